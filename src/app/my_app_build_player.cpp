@@ -48,7 +48,7 @@ void MyApp::Members::buildPlayer(PluginRegistry& registry) {
                                                                   *m_deviceSettingsProvider);
     m_discoverAppSource = std::make_unique<DiscoverAppSource>(DiscoverAppSource::Services{
         m_deviceSession.get(), m_apiClients->streamingApps.get(), m_streamingAppCommands.get(),
-        m_deviceSettingsProvider.get(), m_dacDeviceProvider.get(), m_apiClients->folders.get()});
+        m_deviceSettingsProvider.get(), m_dacDeviceProvider.get(), m_apiClients->folders.get(), m_streamingServices.get()});
     m_veLinkBrowserSource = std::make_unique<VeLinkBrowserSource>(m_deviceVeLinkRepository.get(), m_deviceSession.get());
     m_urlSchemeLauncher = std::make_unique<XdgUrlSchemeLauncher>(registry.find<UrlLauncherPlugin>());
     m_dacExternalAppLauncher = std::make_unique<DacExternalAppLauncher>(m_urlSchemeLauncher.get());

@@ -15,11 +15,14 @@
 #include "features/kugou_music/data/kugou_music_settings.h"
 #include "features/kugou_music/kugou_music_service.h"
 #include "features/netease_music/data/netease_music_settings.h"
+#include "features/apple_music/apple_music_service.h"
 #include "features/netease_music/netease_music_service.h"
 #include "features/qq_music/qq_music_service.h"
 
 void MyApp::Members::registerStreamingServices() {
+    // Each offers only what is built so far; the rest answers "not available".
     m_streamingServices->add(std::make_unique<KugouMusicService>());
+    m_streamingServices->add(std::make_unique<AppleMusicService>());
     m_streamingServices->add(std::make_unique<NeteaseMusicService>());
     m_streamingServices->add(std::make_unique<QqMusicService>(*m_api));
     StreamingServiceSettings& settings = *m_streamingServiceSettings;
@@ -33,4 +36,10 @@ void MyApp::Members::registerStreamingServices() {
     m_commandTransport->setSessionResumingPackages({KugouMusicPackage::kName});
     // A Kugou track the player found no lyrics for is asked once more by its external path.
     m_lyrics->addRetryRule(KugouMusicLyricRetry::rule());
+    // Each offers only what it has built so far; the rest answers "not available".
+    // Each offers only what is built so far; the rest answers "not available".
+    m_streamingServices->add(std::make_unique<KugouMusicService>());
+    m_streamingServices->add(std::make_unique<AppleMusicService>());
+    m_streamingServices->add(std::make_unique<AppleMusicService>());
+    m_streamingServices->add(std::make_unique<NeteaseMusicService>());
 }

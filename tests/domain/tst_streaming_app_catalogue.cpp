@@ -1,4 +1,3 @@
-#include "domain/streaming/kugou_entry_app_policy.h"
 #include "domain/playback/player_streaming_entry_resolver.h"
 #include "data/services/streaming/spotify_deep_link_utils.h"
 #include "domain/streaming/streaming_app_availability.h"
@@ -71,20 +70,12 @@ private slots:
         QCOMPARE(read(R"({"data":"x"})"), Z{});
     }
 
-    void marksBuiltInDrivesAndOrdersKugou() {
+    void marksBuiltInDrives() {
         QCOMPARE(StreamingAppAvailability::normalizeNetfileApp({"Baidu_Netdisk", "false"}).install, "false");
         QCOMPARE(StreamingAppAvailability::normalizeNetfileApp({" 百度 网盘 ", "false"}),
                  (StreamingApp{" 百度 网盘 ", "true"}));
         QCOMPARE(StreamingAppAvailability::normalizeNetfileApp({"Web-DAV", ""}).install, "true");
         QCOMPARE(StreamingAppAvailability::normalizeNetfileApp({"OneDrive", "no"}).install, "no");
-
-        QVERIFY(KugouEntryAppPolicy::isKugouHifi("RoDaz OvAv"));
-        QVERIFY(KugouEntryAppPolicy::isKugouHifi(" 酷狗 音乐 "));
-        QVERIFY(KugouEntryAppPolicy::isKugouHifi("KugouHiFi"));
-        QVERIFY(!KugouEntryAppPolicy::isKugouHifi("酷狗概念版"));
-        const QList<StreamingApp> apps{{"Tidal", ""}, {"酷狗HIFI", ""}, {"Qobuz", ""}, {"酷狗音乐", ""}};
-        QCOMPARE(catalogueNames(KugouEntryAppPolicy::moveKugouHifiFirst(apps)),
-                 (QStringList{"酷狗HIFI", "酷狗音乐", "Tidal", "Qobuz"}));
     }
 
     void acceptsOnlySpotifyTrackLinks_data() {

@@ -1,5 +1,4 @@
 #include "domain/home/quick_app_rules.h"
-#include "presentation/screens/home/home_quick_apps_controller.h"
 #include "providers/quick_apps_provider.h"
 #include <QCoroSignal>
 #include <QCoroTask>
@@ -188,28 +187,6 @@ private slots:
         player.release();
         QCOMPARE(provider.errorMessage(), "Streaming apps response is empty");
         QCOMPARE(names(provider.installed().streaming), (QStringList{"Apple Music", "QQ音乐"}));
-    }
-
-    void eachAppOpensWhereItBelongs_data() {
-        QTest::addColumn<int>("category");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("route");
-        const int streaming = int(QuickAppCategory::streaming), apps = int(QuickAppCategory::apps);
-        QTest::newRow("apple") << streaming << "Apple Music" << "AppleMusicPage";
-        QTest::newRow("netease") << streaming << "网易云音乐" << "NetEaseMusicPage";
-        QTest::newRow("netease in latin letters") << streaming << "NetEase Cloud Music" << "";
-        QTest::newRow("qq") << streaming << "QQ音乐" << "QqMusicPage";
-        QTest::newRow("kugou") << streaming << "Kugou Music HiFi" << "KugouMusicPage";
-        QTest::newRow("kugou cn") << streaming << "酷狗 HiFi" << "KugouMusicPage";
-        QTest::newRow("storage link") << int(QuickAppCategory::cloud) << "Ve-Link" << "VeLinkBrowseScreen";
-        QTest::newRow("apple as a maker's app") << apps << "Apple Music" << "";
-        QTest::newRow("tidal") << apps << "Tidal" << "";
-    }
-    void eachAppOpensWhereItBelongs() {
-        QFETCH(int, category);
-        QFETCH(QString, name);
-        QFETCH(QString, route);
-        QCOMPARE(HomeQuickAppsController::inAppRoute({QuickAppCategory(category), name}), route);
     }
 
     void pickingAgainMovesToTheEnd() {

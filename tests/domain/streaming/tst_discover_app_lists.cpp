@@ -1,4 +1,5 @@
 #include "domain/streaming/discover_app_lists.h"
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -7,6 +8,18 @@ QStringList names(const QList<StreamingApp>& apps) {
     QStringList out;
     for (const auto& a : apps) out << a.appName;
     return out;
+}
+
+// What the services ask today: QQ Music's own row, Kugou first.
+DiscoverAppLists::StreamRules serviceRules() {
+    static const QRegularExpression separators(QStringLiteral("[\\s_-]+"));
+    DiscoverAppLists::StreamRules rules;
+    rules.ownRows.append({QStringLiteral("QQ音乐"), [](const QString& name) {
+                              const QString key = name.trimmed().toLower().remove(separators);
+                              return key == u"qq音乐" || key == u"qqmusic";
+                          }});
+    rules.leads = [](const QString& name) { return name == u"酷狗HIFI"; };
+    return rules;
 }
 }  // namespace
 
@@ -29,15 +42,22 @@ private slots:
         QFETCH(QStringList, expected);
         StreamingAppsResponse library;
         library.vsnMusicApp = {app("Tidal"), app(" qq_Music "), app("网易云音乐"), app("QQ 音乐", false), app("酷狗HIFI")};
-        const QList<StreamingApp> shown = DiscoverAppLists::streamTab(library, zone, zoneId);
+        const QList<StreamingApp> shown = DiscoverAppLists::streamTab(library, zone, zoneId, serviceRules());
         QCOMPARE(names(shown), expected);
         // The added QQ row is always installed, whatever the player said of its own.
         for (const auto& a : shown)
             if (a.appName == u"QQ音乐") QVERIFY(a.isInstalled());
     }
 
+    // Without services' rules the player's rows show as listed, for the region.
+    void withoutServicesThePlayersRowsStay() {
+        StreamingAppsResponse library;
+        library.vsnMusicApp = {app("Tidal"), app(" qq_Music "), app("酷狗HIFI")};
+        QCOMPARE(names(DiscoverAppLists::streamTab(library, "", "Asia/Shanghai")), (QStringList{"Tidal", " qq_Music ", "酷狗HIFI"}));
+    }
+
     void withoutALibraryOnlyTheRegionRowShows() {
-        QCOMPARE(names(DiscoverAppLists::streamTab(std::nullopt, "上海", "")), QStringList{"QQ音乐"});
+        QCOMPARE(names(DiscoverAppLists::streamTab(std::nullopt, "上海", "", serviceRules())), QStringList{"QQ音乐"});
         QVERIFY(DiscoverAppLists::appsTab(std::nullopt).isEmpty());
         QVERIFY(DiscoverAppLists::cloudTab(std::nullopt).isEmpty());
     }
@@ -56,15 +76,14 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("storageLink");
         QTest::addColumn<bool>("mirroringUnsupported");
-        QTest::addColumn<QString>("package");
-        QTest::newRow("Ve-Link") << "Ve-Link" << true << false << "";
-        QTest::newRow("velink") << "velink" << true << false << "";
-        QTest::newRow("Ve Link") << "Ve Link" << false << false << "";
-        QTest::newRow("spotify padded") << " SPOTIFY " << false << true << "";
-        QTest::newRow("amazon music") << "Amazon Music" << false << true << "";
-        QTest::newRow("amazon") << "Amazon" << false << false << "";
-        QTest::newRow("netease") << "网易云音乐" << false << false << "com.netease.cloudmusic.iot";
-        QTest::newRow("tidal") << "Tidal" << false << false << "";
+        QTest::newRow("Ve-Link") << "Ve-Link" << true << false;
+        QTest::newRow("velink") << "velink" << true << false;
+        QTest::newRow("Ve Link") << "Ve Link" << false << false;
+        QTest::newRow("spotify padded") << " SPOTIFY " << false << true;
+        QTest::newRow("amazon music") << "Amazon Music" << false << true;
+        QTest::newRow("amazon") << "Amazon" << false << false;
+        QTest::newRow("netease") << "网易云音乐" << false << false;
+        QTest::newRow("tidal") << "Tidal" << false << false;
     }
     void namesThatDecideATap() {
         QFETCH(QString, name);
@@ -72,8 +91,6 @@ private slots:
         QCOMPARE(DiscoverAppLists::isStorageLinkAppName(name), storageLink);
         QFETCH(bool, mirroringUnsupported);
         QCOMPARE(DiscoverAppLists::isMirroringUnsupported(name), mirroringUnsupported);
-        QFETCH(QString, package);
-        QCOMPARE(DiscoverAppLists::launchPackageName(name), package);
     }
 };
 

@@ -1,17 +1,21 @@
 #include "domain/streaming/discover_app_lists.h"
-#include "domain/streaming/kugou_entry_app_policy.h"
 #include "domain/streaming/streaming_app_availability.h"
 #include "domain/streaming/streaming_app_region_policy.h"
 #include <QRegularExpression>
 
 QList<StreamingApp> DiscoverAppLists::streamTab(const std::optional<StreamingAppsResponse>& library,
-                                                const QString& timeZone, const QString& timeZoneId) {
-    QList<StreamingApp> apps = StreamingAppRegionPolicy::filterForDeviceTimeZone(
-        library ? library->vsnMusicApp : QList<StreamingApp>{}, timeZone, timeZoneId);
-    apps.removeIf([](const StreamingApp& app) { return isQqMusicAppName(app.appName); });
-    if (StreamingAppRegionPolicy::isGreaterChinaTimeZone(timeZone, timeZoneId))
-        apps.append(StreamingApp{QStringLiteral("QQ音乐"), QStringLiteral("true")});
-    return KugouEntryAppPolicy::moveKugouHifiFirst(apps);
+                                                const QString& timeZone, const QString& timeZoneId,
+                                                const StreamRules& rules) {
+    QList<StreamingApp> apps = library ? library->vsnMusicApp : QList<StreamingApp>{};
+    for (const StreamRules::OwnRow& own : rules.ownRows) {
+        if (own.replaces) apps.removeIf([&](const StreamingApp& app) { return own.replaces(app.appName); });
+        apps.append(StreamingApp{own.name, QStringLiteral("true")});
+    }
+    apps = StreamingAppRegionPolicy::filterForDeviceTimeZone(apps, timeZone, timeZoneId);
+    if (!rules.leads) return apps;
+    QList<StreamingApp> leading, rest;
+    for (const auto& app : apps) (rules.leads(app.appName) ? leading : rest).append(app);
+    return leading + rest;
 }
 
 QList<StreamingApp> DiscoverAppLists::appsTab(const std::optional<StreamingAppsResponse>& library) {
@@ -25,12 +29,6 @@ QList<StreamingApp> DiscoverAppLists::cloudTab(const std::optional<StreamingApps
     return out;
 }
 
-bool DiscoverAppLists::isQqMusicAppName(const QString& name) {
-    static const QRegularExpression separators(QStringLiteral("[\\s_-]+"));
-    const QString key = name.trimmed().toLower().remove(separators);
-    return key == u"qq音乐" || key == u"qqmusic";
-}
-
 bool DiscoverAppLists::isStorageLinkAppName(const QString& name) {
     return name.toLower().remove(u'-') == u"velink";
 }
@@ -38,8 +36,4 @@ bool DiscoverAppLists::isStorageLinkAppName(const QString& name) {
 bool DiscoverAppLists::isMirroringUnsupported(const QString& name) {
     const QString key = name.trimmed().toLower();
     return key == u"spotify" || key == u"amazon music";
-}
-
-QString DiscoverAppLists::launchPackageName(const QString& name) {
-    return name.trimmed() == u"网易云音乐" ? QStringLiteral("com.netease.cloudmusic.iot") : QString();
 }

@@ -1,14 +1,19 @@
 #pragma once
+#include "app_export.h"
 #include "data/services/streaming/streaming_service.h"
+#include "features/kugou_music/application/kugou_music_entry.h"
 #include "features/kugou_music/data/kugou_music_quality.h"
 
-// Kugou (the Rodaz OvAv app on the player) as the registry knows it.
-class KugouMusicService final : public StreamingService {
+// Kugou (the Rodaz OvAv app on the player) as the rest of the app reaches it
+// through the registry; it offers only what is built so far.
+class APP_EXPORT KugouMusicService final : public StreamingService {
 public:
     QString packageName() const override { return QStringLiteral("com.vessany.kugouhifi"); }
     QString sourceKind() const override { return QStringLiteral("kugou"); }
+    StreamingEntry* entry() override { return &m_entry; }
     StreamingQuality* quality() override { return &m_quality; }
 
 private:
+    KugouMusicEntry m_entry;
     KugouMusicQuality m_quality;
 };

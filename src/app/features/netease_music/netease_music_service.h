@@ -1,14 +1,19 @@
 #pragma once
+#include "app_export.h"
 #include "data/services/streaming/streaming_service.h"
+#include "features/netease_music/application/netease_music_entry.h"
 #include "features/netease_music/data/netease_music_quality.h"
 
-// NetEase Cloud Music as the registry knows it.
-class NeteaseMusicService final : public StreamingService {
+// NetEase Cloud Music as the rest of the app reaches it through the registry;
+// it offers only what is built so far.
+class APP_EXPORT NeteaseMusicService final : public StreamingService {
 public:
     QString packageName() const override { return QStringLiteral("com.vessany.vsncloudmusic"); }
     QString sourceKind() const override { return QStringLiteral("netease"); }
+    StreamingEntry* entry() override { return &m_entry; }
     StreamingQuality* quality() override { return &m_quality; }
 
 private:
+    NeteaseMusicEntry m_entry;
     NeteaseMusicQuality m_quality;
 };

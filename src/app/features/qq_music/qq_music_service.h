@@ -1,15 +1,22 @@
 #pragma once
+#include "app_export.h"
 #include "data/services/streaming/streaming_service.h"
+#include "features/qq_music/application/qq_music_entry.h"
 #include "features/qq_music/data/qq_music_quality.h"
 
-// QQ Music as the registry knows it.
-class QqMusicService final : public StreamingService {
+class ApiService;
+
+// QQ Music as the rest of the app reaches it through the registry; it offers
+// only what is built so far.
+class APP_EXPORT QqMusicService final : public StreamingService {
 public:
     explicit QqMusicService(ApiService& api) : m_quality(api) {}
     QString packageName() const override { return QStringLiteral("com.vessany.qqmusic"); }
     QString sourceKind() const override { return QStringLiteral("qqMusic"); }
+    StreamingEntry* entry() override { return &m_entry; }
     StreamingQuality* quality() override { return &m_quality; }
 
 private:
+    QqMusicEntry m_entry;
     QqMusicQuality m_quality;
 };

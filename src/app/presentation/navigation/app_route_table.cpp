@@ -56,7 +56,6 @@ constexpr AppRouteEntry kAppRoutes[] = {
     {"HomeShortcutEditorScreen", "qrc:/Vessany/presentation/screens/home/HomeShortcutEditorScreen.qml"},
     {"KugouActivityWebPage", nullptr},
     {"KugouAlbumDetailPage", nullptr},
-    {"KugouBiPage", nullptr},
     {"KugouCategoryAlbumsPage", nullptr},
     {"KugouCategoryDetailPage", nullptr},
     {"KugouCategorySongsPage", nullptr},

@@ -1,4 +1,9 @@
+#include "data/services/streaming/streaming_service_registry.h"
 #include "domain/playback/player_streaming_entry.h"
+#include "features/apple_music/apple_music_service.h"
+#include "features/kugou_music/application/kugou_music_entry.h"
+#include "features/netease_music/netease_music_service.h"
+#include "features/qq_music/qq_music_service.h"
 #include "fake_clock.h"
 #include "presentation/screens/discover/discover_app_source.h"
 #include "presentation/screens/discover/discover_screen_controller.h"
@@ -18,10 +23,50 @@ Reply library(const QByteArray& json) {
     return Reply{Reply::Kind::Library, {}, StreamingAppsReply::fromJson(QJsonDocument::fromJson(json).object())};
 }
 
+// Kugou's entry rules with the account answers the test gives.
+class ScriptedKugouEntry final : public KugouMusicEntry {
+public:
+    std::optional<Outcome<bool>> login;  // none: "not available"
+    std::optional<Outcome<QString>> text;  // likewise
+    int textCalls = 0;
+    QCoro::Task<Outcome<bool>> isSignedIn() override {
+        if (!login) co_return co_await KugouMusicEntry::isSignedIn();
+        co_return *login;
+    }
+    QCoro::Task<Outcome<QString>> badgeText() override {
+        ++textCalls;
+        if (!text) co_return co_await KugouMusicEntry::badgeText();
+        co_return *text;
+    }
+};
+
+class ScriptedKugouService final : public StreamingService {
+public:
+    QString packageName() const override { return QStringLiteral("com.vessany.kugouhifi"); }
+    QString sourceKind() const override { return QStringLiteral("kugou"); }
+    StreamingEntry* entry() override { return &scripted; }
+    ScriptedKugouEntry scripted;
+};
+
+// The app's four services, Kugou's scripted.
+struct DiscoverServices {
+    StreamingServiceRegistry registry;
+    ScriptedKugouEntry* kugou = nullptr;
+    DiscoverServices() {
+        auto scripted = std::make_unique<ScriptedKugouService>();
+        kugou = &scripted->scripted;
+        registry.add(std::move(scripted));
+        registry.add(std::make_unique<AppleMusicService>());
+        registry.add(std::make_unique<NeteaseMusicService>());
+        registry.add(std::make_unique<QqMusicService>());
+    }
+};
+
 class ScriptedDiscoverSource : public DiscoverAppSource {
     Q_OBJECT
 public:
-    ScriptedDiscoverSource() : DiscoverAppSource(Services{}) {}
+    explicit ScriptedDiscoverSource(StreamingServiceRegistry& services)
+        : DiscoverAppSource(Services{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &services}) {}
     bool online = true;
     bool acceptLaunch = true;
     // The player answers a launch over HTTP: its result comes before the send returns.
@@ -79,18 +124,6 @@ public:
         emit answered();
         QCoreApplication::processEvents();
     }
-    std::optional<Outcome<bool>> kugouLogin;     // none: the service's "not available"
-    std::optional<Outcome<QString>> kugouText;   // likewise
-    int kugouTextCalls = 0;
-    QCoro::Task<Outcome<bool>> kugouSignedIn() override {
-        if (!kugouLogin) co_return co_await DiscoverAppSource::kugouSignedIn();
-        co_return *kugouLogin;
-    }
-    QCoro::Task<Outcome<QString>> kugouEntryText() override {
-        ++kugouTextCalls;
-        if (!kugouText) co_return co_await DiscoverAppSource::kugouEntryText();
-        co_return *kugouText;
-    }
     void switchTo(const QString& sn) {
         who = DeviceEndpointIdentity("mdns", "127.0.0.3", 8080, sn);
         emit deviceChanged();
@@ -117,7 +150,9 @@ QStringList toastKeys(const QSignalSpy& spy) {
 struct Stage {
     FakeClock fakeClock;
     AppClock clock{fakeClock};
-    ScriptedDiscoverSource source;
+    DiscoverServices services;
+    ScriptedKugouEntry& kugou = *services.kugou;
+    ScriptedDiscoverSource source{services.registry};
     DiscoverScreenController controller;
     QSignalSpy toasts{&controller, &DiscoverScreenController::toastRequested};
     QSignalSpy routes{&controller, &DiscoverScreenController::openRouteRequested};
@@ -429,7 +464,7 @@ private slots:
         discoverPage.setProperty("bottomChromeScope", QVariant::fromValue<QObject*>(&scope));
         s.controller.setHost(&discoverPage);
         s.source.zoneId = "Asia/Shanghai";
-        s.source.kugouLogin = Outcome<bool>(true);
+        s.kugou.login = Outcome<bool>(true);
         s.startWith(R"({"vsn_music_app":[{"app_name":"Apple Music","install":"true"},{"app_name":"RODAZ OvAv","install":"true"}]})");
         s.controller.tapApp(DiscoverScreenController::StreamTab, app);
         QCOMPARE(shell.currentIndex(), reused ? 1 : 0);
@@ -481,9 +516,9 @@ private slots:
         QFETCH(int, loginResult);
         QFETCH(bool, pageOpens);
         Stage s;
-        QSignalSpy logins(&s.controller, &DiscoverScreenController::kugouLoginRequested);
+        QSignalSpy logins(&s.controller, &DiscoverScreenController::signInRequested);
         s.source.zoneId = "Asia/Shanghai";
-        if (signedIn >= 0) s.source.kugouLogin = Outcome<bool>(signedIn == 1);
+        if (signedIn >= 0) s.kugou.login = Outcome<bool>(signedIn == 1);
         s.startWith(R"({"vsn_music_app":[{"app_name":"Apple Music","install":"true"},{"app_name":"RODAZ OvAv","install":"true"}]})");
         QCOMPARE(names(s.controller.streamApps()).first(), QString("RODAZ OvAv"));
         s.controller.tapApp(DiscoverScreenController::StreamTab, "RODAZ OvAv");
@@ -493,12 +528,13 @@ private slots:
             QCOMPARE(logins.size(), 0);
         } else {
             QTRY_COMPARE(logins.size(), 1);
+            QCOMPARE(logins.first().at(0).toString(), QString("KugouLoginPage"));
             QVERIFY(s.routes.isEmpty());
             QVERIFY(s.controller.isLaunching("RODAZ OvAv"));  // busy through the sign-in
             s.controller.tapApp(DiscoverScreenController::StreamTab, "RODAZ OvAv");
             QCOMPARE(s.source.launches.size(), 1);
-            s.controller.kugouLoginFinished(loginResult == 1);
-            s.controller.kugouLoginFinished(true);  // a late second report changes nothing
+            s.controller.signInFinished(loginResult == 1);
+            s.controller.signInFinished(true);  // a late second report changes nothing
         }
         QCOMPARE(s.routes.size(), pageOpens ? 1 : 0);
         if (pageOpens) QCOMPARE(s.routes.last().at(0).toString(), QString("KugouMusicPage"));
@@ -519,16 +555,16 @@ private slots:
         };
         // The service not built yet: no badge.
         s.startWith(library);
-        QCOMPARE(s.source.kugouTextCalls, 1);
+        QCOMPARE(s.kugou.textCalls, 1);
         QCOMPARE(badges(), (QStringList{"", "", ""}));  // Rodaz OvAv, Apple Music, QQ Music
 
-        s.source.kugouText = Outcome<QString>(QStringLiteral("VIP"));
+        s.kugou.text = Outcome<QString>(QStringLiteral("VIP"));
         s.controller.reselectTab();
         s.source.answer(s.source.libraryCalls - 1, ::library(library));
-        QCOMPARE(s.source.kugouTextCalls, 2);
+        QCOMPARE(s.kugou.textCalls, 2);
         QCOMPARE(badges(), (QStringList{"VIP", "", ""}));  // only on the Rodaz OvAv row
 
-        s.source.kugouText = Outcome<QString>(Failure{OutcomeKind::Failed, "timeout"});
+        s.kugou.text = Outcome<QString>(Failure{OutcomeKind::Failed, "timeout"});
         s.controller.reselectTab();
         s.source.answer(s.source.libraryCalls - 1, ::library(library));
         QCOMPARE(badges(), (QStringList{"", "", ""}));

@@ -1,5 +1,6 @@
 #include "data/services/session/device_session.h"
-#include "data/services/streaming/kugou_entry_services.h"
+#include "data/services/streaming/streaming_service_registry.h"
+#include "fake_streaming_service.h"
 #include "presentation/screens/discover/discover_app_source.h"
 #include "fake_discover_routes.h"
 #include "fake_player.h"
@@ -33,13 +34,6 @@ const QByteArray kLibrary = FakeDiscoverRoutes::library(
     R"({"app_name":"Deezer","install":"false"},{"app_name":"Presto Music","install":"true"}])",
     R"([{"app_name":"Ve-Link","install":"true"},{"app_name":"OneDrive","install":"false"},)"
     R"({"app_name":"WebDAV","install":"false"}])");
-
-// A Kugou service that has a note for its entry and nobody signed in.
-class NotedKugou final : public KugouEntryServices {
-public:
-    QCoro::Task<Outcome<bool>> isLoggedIn() override { co_return Outcome<bool>(false); }
-    QCoro::Task<Outcome<QString>> fetchEntryContent() override { co_return Outcome<QString>(QStringLiteral("VIP")); }
-};
 
 bool connectPlayer(MyApp& app, FakePlayer& player, const QString& sn) {
     if (!player.start()) return false;
@@ -76,6 +70,18 @@ class TestScreenDiscover : public QObject {
         }
         bool toastShows(const QString& text) { return qml.app().toasts().messages().contains(text); }
         QString shot(const QString& name) { return ScreenCapture::save(window, name, 500); }
+        // A visible route of the given name that is not on its way out.
+        bool pageShown(const QString& route) const {
+            std::function<bool(QQuickItem*)> shown = [&](QQuickItem* from) {
+                for (QQuickItem* child : from->childItems()) {
+                    if (!child->isVisible()) continue;
+                    if (child->property("routeName").toString() == route && !child->property("closing").toBool()) return true;
+                    if (shown(child)) return true;
+                }
+                return false;
+            };
+            return shown(window->contentItem());
+        }
     };
 
 private slots:
@@ -135,41 +141,61 @@ private slots:
         QVERIFY(!s.shot("discover_launch_dialog_" + suffix).isEmpty());
     }
 
-    // Rodaz OvAv (listed here under a name kept outside Greater China too) shows
-    // the service's note, starts on the player without its remote screen and
-    // then asks for the Kugou sign-in.
-    void rodazEntryShowsItsBadgeAndSignsInFirst_data() { QmlScreenStage::addWindowSizes(); }
-    void rodazEntryShowsItsBadgeAndSignsInFirst() {
+    // A registered service's row shows its note and opens the page its entry
+    // names; the row stays busy until that page closes.
+    void aServiceRowOpensItsPage_data() { QmlScreenStage::addWindowSizes(); }
+    void aServiceRowOpensItsPage() {
         QFETCH(QSize, size);
         QFETCH(QString, suffix);
-        NotedKugou kugou;
         Stage s;
-        s.qml.app().discoverAppSource().setKugouServices(&kugou);
+        auto service = std::make_unique<FakeStreamingService>();
+        FakeStreamingEntry& fake = service->fakeEntry;
+        fake.badge = QStringLiteral("VIP");
+        QVERIFY(s.qml.app().streamingServices().add(std::move(service)));
+        QVERIFY2(s.start(size, FakeDiscoverRoutes::library(
+                                   R"([{"app_name":"Apple Music","install":"true"},{"app_name":"Fake Music","install":"true"}])",
+                                   "[]", "[]")),
+                 qPrintable(s.qml.errorString()));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("discoverAppBadge-Fake Music") && s.item("discoverAppBadge-Fake Music")->isVisible(),
+                                 10'000);
+        QVERIFY(!s.item("discoverAppBadge-Apple Music") || !s.item("discoverAppBadge-Apple Music")->isVisible());
+        QVERIFY(fake.calls.contains("badge"));
+        QVERIFY(!s.shot("discover_service_badge_" + suffix).isEmpty());
+
+        s.player.clearLog();
+        QTRY_VERIFY_WITH_TIMEOUT((s.click("discoverApp-Fake Music"), s.pageShown("FavoritePage")), 10'000);
+        QCOMPARE(fake.calls.count("page"), 1);
+        QCOMPARE(s.player.requestCount("/music/command"), 0);
+        QVERIFY(!s.item("discoverApp-Fake Music")->isEnabled());
+        QVERIFY(!s.shot("discover_service_page_" + suffix).isEmpty());
+        // Back from the page: the row takes presses again.
+        QVERIFY(QTest::qWaitFor([&] {
+            if (!s.pageShown("FavoritePage")) return true;
+            if (s.item("placeholderBackButton")) (void)s.click("placeholderBackButton");
+            return QTest::qWaitFor([&] { return !s.pageShown("FavoritePage"); }, 2000);
+        }, 15'000));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("discoverApp-Fake Music") && s.item("discoverApp-Fake Music")->isEnabled(), 10'000);
+    }
+
+    // Rodaz OvAv (listed here under a name kept outside Greater China too)
+    // starts on the player without its remote screen and then asks for the
+    // Kugou sign-in, whose check is not available yet.
+    void rodazEntrySignsInFirst_data() { QmlScreenStage::addWindowSizes(); }
+    void rodazEntrySignsInFirst() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage s;
         QVERIFY2(s.start(size, FakeDiscoverRoutes::library(
                                    R"([{"app_name":"Apple Music","install":"true"},{"app_name":"Kugou HiFi","install":"true"}])",
                                    "[]", "[]")),
                  qPrintable(s.qml.errorString()));
-        QTRY_VERIFY_WITH_TIMEOUT(s.item("discoverAppBadge-Kugou HiFi") && s.item("discoverAppBadge-Kugou HiFi")->isVisible(),
-                                 10'000);
-        QVERIFY(!s.item("discoverAppBadge-Apple Music") || !s.item("discoverAppBadge-Apple Music")->isVisible());
-        QVERIFY(!s.shot("discover_rodaz_badge_" + suffix).isEmpty());
-
-        auto signInShown = [&] {
-            std::function<bool(QQuickItem*)> shown = [&](QQuickItem* from) {
-                for (QQuickItem* child : from->childItems()) {
-                    if (!child->isVisible()) continue;
-                    if (child->property("routeName").toString() == u"KugouLoginPage" && !child->property("closing").toBool())
-                        return true;
-                    if (shown(child)) return true;
-                }
-                return false;
-            };
-            return shown(s.window->contentItem());
-        };
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("discoverApp-Kugou HiFi"), 10'000);
+        // Without a note from the service the row has no badge.
+        QVERIFY(!s.item("discoverAppBadge-Kugou HiFi") || !s.item("discoverAppBadge-Kugou HiFi")->isVisible());
         s.player.clearLog();
         QTRY_VERIFY_WITH_TIMEOUT((s.click("discoverApp-Kugou HiFi"), s.player.requestCount("/music/command") > 0), 10'000);
         QCOMPARE(s.player.requests("/music/command").last().queryValue("streaming_media_type"), QString("Kugou HiFi"));
-        QTRY_VERIFY_WITH_TIMEOUT(signInShown(), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.pageShown("KugouLoginPage"), 10'000);
         QVERIFY(!s.item("remote-control-screen"));
         QVERIFY(!s.shot("discover_rodaz_sign_in_" + suffix).isEmpty());
     }

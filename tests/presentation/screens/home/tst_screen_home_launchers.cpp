@@ -5,7 +5,9 @@
 #include <QQmlEngine>
 #include "data/services/preferences/preferences_utils.h"
 #include "data/services/session/device_session.h"
+#include "data/services/streaming/streaming_service_registry.h"
 #include "fake_discover_routes.h"
+#include "fake_streaming_service.h"
 #include "fake_home_shelves.h"
 #include "fake_music_library.h"
 #include "fake_player.h"
@@ -212,6 +214,28 @@ private slots:
         QTRY_VERIFY(s.settled());
         QVERIFY(s.item("home-screen"));
         QVERIFY(!s.page("KugouMusicPage"));
+    }
+
+    // A registered service's quick app opens the page its entry names, with nothing launched on the player.
+    void aServiceQuickAppOpensItsPage() {
+        Stage s;
+        auto service = std::make_unique<FakeStreamingService>();
+        FakeStreamingEntry& fake = service->fakeEntry;
+        QVERIFY(s.screen.app().streamingServices().add(std::move(service)));
+        s.musicApps = R"([{"app_name":"Apple Music","install":"true"},{"app_name":"Fake Music","install":"true"}])";
+        QVERIFY2(s.start(QSize(420, 860)), qPrintable(s.screen.errorString()));
+        QVERIFY(s.pickOnlyQuickApp("streaming:fakemusic", R"({"category":"streaming","appName":"Fake Music"})"));
+        QTRY_VERIFY(s.item("home-quick-app-1"));
+        s.player.clearLog();
+        fake.calls.clear();
+        // A push refused while Home still settles opens nothing: pressed until the page shows.
+        QVERIFY(QTest::qWaitFor([&] {
+            if (s.settled() && !s.page("FavoritePage")) (void)s.press("home-quick-app-0");
+            return QTest::qWaitFor([&] { return s.page("FavoritePage") != nullptr; }, 2000);
+        }, 15'000));
+        QVERIFY(fake.calls.contains("page"));
+        QCOMPARE(s.player.requestCount("/music/command"), 0);
+        QVERIFY(!s.shot("home_service_page_420x860").isEmpty());
     }
 
     // A service whose page Discover already shows is switched to from Home,

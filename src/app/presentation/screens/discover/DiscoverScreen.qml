@@ -35,10 +35,10 @@ FocusScope {
             if (route) route.finished.connect(() => controller.routeEnded(name))
             else controller.routeEnded(name)
         }
-        onKugouLoginRequested: {
-            const page = AppNavigator.push(screen, "KugouLoginPage", { bottomBarBehavior: BottomBarBehavior.HideOnScroll })
-            if (page) page.finished.connect(result => controller.kugouLoginFinished(result === true))
-            else controller.kugouLoginFinished(false)
+        onSignInRequested: (name, properties) => {
+            const page = AppNavigator.push(screen, name, { bottomBarBehavior: BottomBarBehavior.HideOnScroll, properties: properties })
+            if (page) page.finished.connect(result => controller.signInFinished(result === true))
+            else controller.signInFinished(false)
         }
     }
     RemoteControlEntry { id: remoteEntry; host: screen }
@@ -259,7 +259,7 @@ FocusScope {
                     opacity: row.dimmed ? 0.5 : 1
                     font.pixelSize: 16
                 }
-                // The Kugou row's short note from the service, when it sent one.
+                // A streaming service's short note on its row, when it sent one.
                 Rectangle {
                     id: badge
                     objectName: "discoverAppBadge-" + row.modelData.appName

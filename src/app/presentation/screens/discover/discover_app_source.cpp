@@ -3,6 +3,9 @@
 #include "data/services/device_api/folder_api.h"
 #include "data/services/device_api/streaming_apps_api.h"
 #include "data/services/session/device_session.h"
+#include "data/services/streaming/capabilities/streaming_entry.h"
+#include "data/services/streaming/streaming_service.h"
+#include "data/services/streaming/streaming_service_registry.h"
 #include "my_app.h"
 #include "providers/dac_device_provider.h"
 #include "providers/device_settings_provider.h"
@@ -80,10 +83,28 @@ QCoro::Task<ApiResult<FolderListResponse>> DiscoverAppSource::webDavRoot() {
     co_return co_await m_services.folders->getFolderList(query);
 }
 
-QCoro::Task<Outcome<bool>> DiscoverAppSource::kugouSignedIn() {
-    co_return co_await kugou().isLoggedIn();
+QList<StreamingEntry*> DiscoverAppSource::streamingEntries() const {
+    QList<StreamingEntry*> out;
+    if (!m_services.streaming) return out;
+    for (StreamingService* service : m_services.streaming->services())
+        if (StreamingEntry* entry = service->entry()) out.append(entry);
+    return out;
 }
 
-QCoro::Task<Outcome<QString>> DiscoverAppSource::kugouEntryText() {
-    co_return co_await kugou().fetchEntryContent();
+StreamingEntry* DiscoverAppSource::entryListing(const QString& appName) const {
+    for (StreamingEntry* entry : streamingEntries())
+        if (entry->listsApp(appName)) return entry;
+    return nullptr;
+}
+
+StreamingEntry* DiscoverAppSource::entryOfQuickApp(const QString& canonicalName) const {
+    for (StreamingEntry* entry : streamingEntries())
+        if (entry->isQuickApp(canonicalName)) return entry;
+    return nullptr;
+}
+
+QString DiscoverAppSource::makersAppPackage(const QString& appName) const {
+    for (StreamingEntry* entry : streamingEntries())
+        if (QString package = entry->makersAppPackage(appName); !package.isEmpty()) return package;
+    return {};
 }

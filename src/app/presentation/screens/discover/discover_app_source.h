@@ -5,7 +5,6 @@
 #include "app_export.h"
 #include "core/result/outcome.h"
 #include "data/services/session/device_endpoint_identity.h"
-#include "data/services/streaming/kugou_entry_services.h"
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QObject>
@@ -21,6 +20,8 @@ struct FolderListResponse;
 class QJSEngine;
 class QQmlEngine;
 class StreamingAppCommands;
+class StreamingEntry;
+class StreamingServiceRegistry;
 
 // What the Discover tab asks of the current player: its app library, app
 // launches and their results, whether it is online, who it is and its time
@@ -38,8 +39,8 @@ public:
         DeviceSettingsProvider* settings = nullptr;
         DacDeviceProvider* dac = nullptr;
         FolderApi* folders = nullptr;
-        // None: Kugou's answers are "not available".
-        KugouEntryServices* kugou = nullptr;
+        // The streaming services whose entries lead to their pages; none: no row leads to one.
+        StreamingServiceRegistry* streaming = nullptr;
     };
     struct LibraryReply {
         enum class Kind { Failed, Refused, Library };
@@ -70,12 +71,15 @@ public:
     virtual QCoro::Task<ApiResult<bool>> cloudLogin();
     // The root of the player's WebDAV share.
     virtual QCoro::Task<ApiResult<FolderListResponse>> webDavRoot();
-    // Kugou's answers from here on; null leaves them "not available".
-    void setKugouServices(KugouEntryServices* kugou) { m_services.kugou = kugou; }
-    // Whether a Kugou account is signed in on this app.
-    virtual QCoro::Task<Outcome<bool>> kugouSignedIn();
-    // The text of the badge on the Kugou entry; empty for none.
-    virtual QCoro::Task<Outcome<QString>> kugouEntryText();
+    // The entries of the registered streaming services, in the registry's
+    // order, asked afresh on every call (tests register services late).
+    QList<StreamingEntry*> streamingEntries() const;
+    // The entry of the service a row of the player's own music apps is; null for none.
+    StreamingEntry* entryListing(const QString& appName) const;
+    // The package a launch of a maker's app names, for the few apps that need one.
+    QString makersAppPackage(const QString& appName) const;
+    // The entry of the service a Home quick app is, by its canonical name; null for none.
+    StreamingEntry* entryOfQuickApp(const QString& canonicalName) const;
 
 signals:
     // The current player, its link or the DAC state changed.
@@ -85,9 +89,5 @@ signals:
     void launchResult(const QString& appName, bool success);
 
 private:
-    KugouEntryServices& kugou() { return m_services.kugou ? *m_services.kugou : m_noKugou; }
-
     Services m_services;
-    // Answers "not available" while no Kugou service is set.
-    KugouEntryServices m_noKugou;
 };

@@ -5,24 +5,16 @@
 #include "domain/playback/player_streaming_entry_resolver.h"
 #include "domain/streaming/discover_app_lists.h"
 #include "presentation/shell/bottom_chrome_scope.h"
-#include "domain/streaming/kugou_entry_app_policy.h"
+#include "data/services/streaming/capabilities/streaming_entry.h"
 #include "domain/streaming/streaming_app_mapper.h"
 #include "presentation/screens/discover/discover_app_source.h"
 #include "presentation/widgets/app_clock.h"
 #include <QFile>
+#include <algorithm>
 #include <QVariantMap>
 
 namespace {
 constexpr auto kDiscoverTag = "[DiscoverScreen] ";
-const QString kKugouEntryPackage = QStringLiteral("com.vessany.kugouhifi");
-
-// The Stream tab's services whose pages live in this app.
-QString inAppServiceRoute(const QString& name) {
-    if (name == u"Apple Music") return QStringLiteral("AppleMusicPage");
-    if (name == u"网易云音乐") return QStringLiteral("NetEaseMusicPage");
-    if (name == u"QQ音乐") return QStringLiteral("QqMusicPage");
-    return {};
-}
 }  // namespace
 
 DiscoverScreenController::DiscoverScreenController(QObject* parent) : QObject(parent) {
@@ -71,7 +63,20 @@ bool DiscoverScreenController::dacMode() const { return m_source && m_source->da
 
 QVariantList DiscoverScreenController::streamApps() const {
     if (!m_source) return {};
-    return rows(DiscoverAppLists::streamTab(m_library, m_source->timeZone(), m_source->timeZoneId()), StreamTab);
+    return rows(streamList(), StreamTab);
+}
+
+QList<StreamingApp> DiscoverScreenController::streamList() const {
+    DiscoverAppLists::StreamRules rules;
+    const QList<StreamingEntry*> entries = m_source->streamingEntries();
+    for (StreamingEntry* entry : entries)
+        if (const QString own = entry->ownRowName(); !own.isEmpty())
+            rules.ownRows.append({own, [entry](const QString& name) { return entry->listsApp(name); }});
+    rules.leads = [entries](const QString& name) {
+        return std::any_of(entries.cbegin(), entries.cend(),
+                           [&](const StreamingEntry* e) { return e->leadsList() && e->listsApp(name); });
+    };
+    return DiscoverAppLists::streamTab(m_library, m_source->timeZone(), m_source->timeZoneId(), rules);
 }
 QVariantList DiscoverScreenController::apps() const { return rows(DiscoverAppLists::appsTab(m_library), AppsTab); }
 QVariantList DiscoverScreenController::cloudApps() const { return rows(DiscoverAppLists::cloudTab(m_library), CloudTab); }
@@ -80,24 +85,21 @@ QVariantList DiscoverScreenController::rows(const QList<StreamingApp>& list, int
     QVariantList out;
     for (const StreamingApp& app : list) {
         QString name, icon;
+        // A streaming service's row may carry its own name, picture and badge.
+        const StreamingEntry* entry = tab == StreamTab && m_source ? m_source->entryListing(app.appName) : nullptr;
         if (tab == CloudTab) {
             name = StreamingAppMapper::getNetfileAppDisplayName(app.appName, m_languageCode);
             icon = StreamingAppMapper::getNetfileAppIcon(app.appName);
-        } else if (tab == StreamTab && KugouEntryAppPolicy::isKugouHifi(app.appName)) {
-            name = QStringLiteral("RODAZ OvAv");
-            icon = QStringLiteral("assets/images/svg/app_icon_kugou_hifi.svg");
         } else {
-            name = StreamingAppMapper::getStreamAppDisplayName(app.appName, m_languageCode);
-            icon = app.appName == u"Apple Music" && tab == StreamTab
-                       ? QStringLiteral("assets/images/third_party/icon_apple_discover_logo.svg")
-                       : StreamingAppMapper::getStreamAppIcon(app.appName);
+            name = entry && !entry->rowName().isEmpty() ? entry->rowName()
+                                                         : StreamingAppMapper::getStreamAppDisplayName(app.appName, m_languageCode);
+            icon = entry && !entry->rowIcon().isEmpty() ? entry->rowIcon() : StreamingAppMapper::getStreamAppIcon(app.appName);
         }
         // Artwork that is not drawn yet leaves the row its lettered tile.
         if (!QFile::exists(QStringLiteral(":/Vessany/") + icon)) icon.clear();
-        const bool kugouRow = tab == StreamTab && KugouEntryAppPolicy::isKugouHifi(app.appName);
         out.append(QVariantMap{{"appName", app.appName},
                                {"displayName", name},
-                               {"badge", kugouRow ? m_kugouBadge : QString()},
+                               {"badge", entry ? m_badges.value(entry) : QString()},
                                {"icon", icon},
                                {"installed", app.isInstalled()},
                                {"launching", isLaunching(app.appName)}});
@@ -107,7 +109,7 @@ QVariantList DiscoverScreenController::rows(const QList<StreamingApp>& list, int
 
 std::optional<StreamingApp> DiscoverScreenController::findRow(int tab, const QString& appName) const {
     QList<StreamingApp> list;
-    if (tab == StreamTab && m_source) list = DiscoverAppLists::streamTab(m_library, m_source->timeZone(), m_source->timeZoneId());
+    if (tab == StreamTab && m_source) list = streamList();
     else if (tab == AppsTab) list = DiscoverAppLists::appsTab(m_library);
     else if (tab == CloudTab) list = DiscoverAppLists::cloudTab(m_library);
     for (const StreamingApp& app : list)
@@ -169,8 +171,8 @@ QCoro::Task<> DiscoverScreenController::loadLibrary(bool force, QString reason, 
     } else {
         m_refreshing = true;
     }
-    // The badge text is asked for with every load.
-    Async::startDetached(loadKugouBadge(), "discover kugou badge");
+    // The services' badge texts are asked for with every load.
+    for (StreamingEntry* entry : m_source->streamingEntries()) Async::startDetached(loadBadge(entry), "discover entry badge");
     const quint64 generation = m_libraryGeneration;
     qCInfo(lcUi).noquote() << kDiscoverTag + QStringLiteral("刷新流媒体库: ") + reason;
     QPointer<DiscoverScreenController> self(this);
@@ -213,18 +215,19 @@ void DiscoverScreenController::tapApp(int tab, const QString& appName) {
     if (!row || isLaunching(appName)) return;
     const bool installed = row->isInstalled();
     if (tab == StreamTab && installed) {
-        const bool kugou = KugouEntryAppPolicy::isKugouHifi(appName);
-        const QString route = kugou ? QStringLiteral("KugouMusicPage") : inAppServiceRoute(appName);
-        const auto entry = kugou ? std::optional(PlayerStreamingEntry::kugouHifi) : PlayerStreamingEntryResolver::resolve(appName);
-        if (!route.isEmpty() && entry) {
+        // A streaming service's row opens the service's page in this app.
+        StreamingEntry* entry = m_source ? m_source->entryListing(appName) : nullptr;
+        const StreamingEntryPage page = entry ? entry->page() : StreamingEntryPage{};
+        if (!page.isEmpty()) {
             // A service page already open is shown again, never stacked twice.
-            if (showExistingStreamingEntry(int(*entry))) return;
-            if (kugou) {
+            const auto shown = PlayerStreamingEntryResolver::ofRoute(page.route);
+            if (shown && showExistingStreamingEntry(int(*shown))) return;
+            if (!entry->playerPackage().isEmpty() || !entry->signInPage().isEmpty()) {
                 beginEntryFlow(appName, {});
-                Async::startDetached(openKugouEntry(appName), "discover kugou entry");
+                Async::startDetached(openServiceEntry(appName), "discover service entry");
             } else {
-                beginEntryFlow(appName, route);
-                emit openRouteRequested(route);
+                beginEntryFlow(appName, page.route);
+                emit openRouteRequested(page.route, page.arguments);
             }
             return;
         }
@@ -252,7 +255,7 @@ void DiscoverScreenController::tapApp(int tab, const QString& appName) {
         return;
     }
     Async::startDetached(
-        m_launches.launchMirrored(appName, tab == AppsTab ? DiscoverAppLists::launchPackageName(appName) : QString()),
+        m_launches.launchMirrored(appName, tab == AppsTab && m_source ? m_source->makersAppPackage(appName) : QString()),
         "discover launch");
 }
 
@@ -308,48 +311,64 @@ QCoro::Task<> DiscoverScreenController::openWebDav() {
     co_await m_launches.launchMirrored(QStringLiteral("WebDAV"), QString());
 }
 
-QCoro::Task<> DiscoverScreenController::openKugouEntry(QString appName) {
-    m_kugouApp = appName;
-    if (!m_source || !m_source->playerOnline()) {
+QCoro::Task<> DiscoverScreenController::openServiceEntry(QString appName) {
+    m_signInApp = appName;
+    StreamingEntry* entry = m_source ? m_source->entryListing(appName) : nullptr;
+    if (!entry) {
+        endEntryFlow(appName);
+        co_return;
+    }
+    const QString package = entry->playerPackage();
+    if (!package.isEmpty() && !m_source->playerOnline()) {
         toast(QStringLiteral("deviceNotConnectedPleaseTryAgain"), {}, kShortToastMs);
         endEntryFlow(appName);
         co_return;
     }
     QPointer<DiscoverScreenController> self(this);
-    const bool accepted = co_await m_launches.launchEntry(appName, kKugouEntryPackage);
+    // The service's app on the player starts first; its page follows only a launch the player took.
+    bool accepted = true;
+    if (!package.isEmpty()) accepted = co_await m_launches.launchEntry(appName, package);
     if (!self) co_return;
     if (accepted) {
-        co_await openKugouByLoginState();
+        co_await openBySignInState(entry, !package.isEmpty());
     } else {
         toast(QStringLiteral("sendLaunchCommandFailed"), {}, kShortToastMs);
     }
     // The sign-in page keeps the mark until it closes.
-    if (self && !m_awaitingKugouLogin) endEntryFlow(appName);
+    if (self && !m_awaitingSignIn) endEntryFlow(appName);
 }
 
-QCoro::Task<> DiscoverScreenController::openKugouByLoginState() {
-    if (!m_source || !m_source->playerOnline()) {
+QCoro::Task<> DiscoverScreenController::openBySignInState(StreamingEntry* entry, bool needsPlayer) {
+    if (needsPlayer && (!m_source || !m_source->playerOnline())) {
         toast(QStringLiteral("deviceNotConnectedPleaseTryAgain"), {}, kShortToastMs);
         co_return;
     }
+    const StreamingEntryPage page = entry->page();
+    const StreamingEntryPage signIn = entry->signInPage();
+    if (signIn.isEmpty()) {
+        emit openRouteRequested(page.route, page.arguments);
+        co_return;
+    }
     QPointer<DiscoverScreenController> self(this);
-    const Outcome<bool> signedIn = co_await m_source->kugouSignedIn();
+    const Outcome<bool> signedIn = co_await entry->isSignedIn();
     if (!self) co_return;
     if (signedIn.ok() && signedIn.value()) {
-        emit openRouteRequested(QStringLiteral("KugouMusicPage"));
+        emit openRouteRequested(page.route, page.arguments);
         co_return;
     }
     if (!signedIn.ok())
-        qCInfo(lcUi).noquote() << kDiscoverTag + QStringLiteral("Kugou sign-in state unknown: ") + signedIn.message();
-    m_awaitingKugouLogin = true;
-    emit kugouLoginRequested();
+        qCInfo(lcUi).noquote() << kDiscoverTag + QStringLiteral("sign-in state unknown: ") + signedIn.message();
+    m_awaitingSignIn = true;
+    emit signInRequested(signIn.route, signIn.arguments);
 }
 
-void DiscoverScreenController::kugouLoginFinished(bool signedIn) {
-    if (!m_awaitingKugouLogin) return;
-    m_awaitingKugouLogin = false;
-    endEntryFlow(m_kugouApp);
-    if (signedIn) emit openRouteRequested(QStringLiteral("KugouMusicPage"));
+void DiscoverScreenController::signInFinished(bool signedIn) {
+    if (!m_awaitingSignIn) return;
+    m_awaitingSignIn = false;
+    endEntryFlow(m_signInApp);
+    const StreamingEntry* entry = m_source ? m_source->entryListing(m_signInApp) : nullptr;
+    const StreamingEntryPage page = entry ? entry->page() : StreamingEntryPage{};
+    if (signedIn && !page.isEmpty()) emit openRouteRequested(page.route, page.arguments);
 }
 
 void DiscoverScreenController::routeEnded(const QString& routeName) {
@@ -369,22 +388,19 @@ void DiscoverScreenController::endEntryFlow(const QString& appName) {
     emit listsChanged();
 }
 
-QCoro::Task<> DiscoverScreenController::loadKugouBadge() {
-    if (!m_source || m_loadingKugouBadge) co_return;
-    m_loadingKugouBadge = true;
+QCoro::Task<> DiscoverScreenController::loadBadge(StreamingEntry* entry) {
+    if (m_loadingBadges.contains(entry)) co_return;
+    m_loadingBadges.insert(entry);
     QPointer<DiscoverScreenController> self(this);
-    const Outcome<QString> text = co_await m_source->kugouEntryText();
+    const Outcome<QString> text = co_await entry->badgeText();
     if (!self) co_return;
-    m_loadingKugouBadge = false;
-    if (text.ok()) {
-        if (m_kugouBadge == text.value()) co_return;
-        m_kugouBadge = text.value();
-        emit listsChanged();
-        co_return;
-    }
-    qCInfo(lcUi).noquote() << kDiscoverTag + QStringLiteral("获取酷狗入口文案失败，隐藏入口标签: ") + text.message();
-    if (m_kugouBadge.isEmpty()) co_return;
-    m_kugouBadge.clear();
+    m_loadingBadges.remove(entry);
+    const QString badge = text.ok() ? text.value() : QString();
+    if (!text.ok() && text.kind() != OutcomeKind::Unsupported)
+        qCInfo(lcUi).noquote() << kDiscoverTag + QStringLiteral("获取入口文案失败，隐藏入口标签: ") + text.message();
+    if (m_badges.value(entry) == badge) co_return;
+    if (badge.isEmpty()) m_badges.remove(entry);
+    else m_badges.insert(entry, badge);
     emit listsChanged();
 }
 

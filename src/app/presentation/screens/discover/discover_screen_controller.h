@@ -7,6 +7,7 @@
 #include "presentation/widgets/app_clock.h"
 #include <QCoroTask>
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
@@ -18,6 +19,7 @@
 #include <qqmlregistration.h>
 
 class ClockTimer;
+class StreamingEntry;
 
 // The Discover tab: the player's app library in three tabs (Stream, Apps,
 // Cloud) and what a tap on a row does. A library load belongs to one player:
@@ -68,7 +70,7 @@ public:
     bool dacMode() const;
     QString launchDialogApp() const { return m_launches.dialogApp(); }
     QString checkDialogKey() const { return m_checkDialogKey; }
-    // Busy from the tap until its launch settles, its service page closes or the Kugou flow ends.
+    // Busy from the tap until its launch settles, its service page closes or its service's entry flow ends.
     bool isLaunching(const QString& appName) const {
         return m_launches.isLaunching(appName) || m_entryFlows.contains(appName);
     }
@@ -82,11 +84,10 @@ public:
     Q_INVOKABLE void reselectTab() { refresh(QStringLiteral("discover_tab_reselect")); }
     // A tap on the row `appName` of `tab`.
     Q_INVOKABLE void tapApp(int tab, const QString& appName);
-    // The Kugou sign-in page closed; the Kugou pages open only after a sign-in.
-    Q_INVOKABLE void kugouLoginFinished(bool signedIn);
+    // The service's sign-in page closed; its page opens only after a sign-in.
+    Q_INVOKABLE void signInFinished(bool signedIn);
     // A page this screen asked for has closed, or was never pushed.
     Q_INVOKABLE void routeEnded(const QString& routeName);
-    QString kugouBadge() const { return m_kugouBadge; }
 
 signals:
     void sourceChanged();
@@ -99,16 +100,21 @@ signals:
     // A page to push into the Discover tab, by route name, with its properties.
     void openRouteRequested(const QString& routeName, const QVariantMap& properties = {});
     void remoteScreenRequested();
-    // Nobody is signed in to Kugou: its sign-in page, whose result comes back to kugouLoginFinished.
-    void kugouLoginRequested();
+    // Nobody is signed in to the service: its sign-in page, by route name with
+    // its properties, whose result comes back to signInFinished.
+    void signInRequested(const QString& routeName, const QVariantMap& properties);
 
 private:
     QCoro::Task<> loadLibrary(bool force, QString reason, bool showErrors, bool showLoading);
     void refresh(const QString& reason);
     void onDeviceChanged();
-    QCoro::Task<> openKugouEntry(QString appName);
-    QCoro::Task<> openKugouByLoginState();
-    QCoro::Task<> loadKugouBadge();
+    // A service whose page needs its app on the player or a sign-in: the
+    // player starts the app first, then the page or the sign-in page opens.
+    QCoro::Task<> openServiceEntry(QString appName);
+    QCoro::Task<> openBySignInState(StreamingEntry* entry, bool needsPlayer);
+    QCoro::Task<> loadBadge(StreamingEntry* entry);
+    // The Stream tab with the services' own rows and order.
+    QList<StreamingApp> streamList() const;
     // Baidu: the player's sign-in is checked first. WebDAV: its root is read
     // first; a share not set up says so, anything else launches the player's app.
     QCoro::Task<> openBaiduDrive();
@@ -133,12 +139,12 @@ private:
     quint64 m_libraryGeneration = 0;
     DeviceAppLaunches m_launches{QStringLiteral("[DiscoverScreen] ")};
     QString m_checkDialogKey;
-    // The text on the Kugou row; empty shows no badge.
-    QString m_kugouBadge;
-    bool m_loadingKugouBadge = false;
-    bool m_awaitingKugouLogin = false;
-    QString m_kugouApp;
-    // App name → the route whose end clears its busy mark; empty while the Kugou flow runs.
+    // The text on a service's row; none shows no badge.
+    QHash<const StreamingEntry*, QString> m_badges;
+    QSet<const StreamingEntry*> m_loadingBadges;
+    bool m_awaitingSignIn = false;
+    QString m_signInApp;
+    // App name → the route whose end clears its busy mark; empty while a service's entry flow runs.
     QHash<QString, QString> m_entryFlows;
     QMetaObject::Connection m_deviceConnection;
     QMetaObject::Connection m_timeZoneConnection;

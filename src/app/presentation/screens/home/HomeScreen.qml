@@ -22,14 +22,14 @@ Item {
         clock: AppClock
         host: home
         onToastRequested: (key, args, ms) => ToastUtils.show(S.message(key, args, S.localeName), ms)
-        onOpenRouteRequested: name => AppNavigator.push(home, name, name === "VeLinkBrowseScreen"
+        onOpenRouteRequested: (name, properties) => AppNavigator.push(home, name, name === "VeLinkBrowseScreen"
             ? { bottomBarBehavior: BottomBarBehavior.Fixed, properties: { updateRequiredHandler: home.mirrorAfterFrame } }
-            : { bottomBarBehavior: BottomBarBehavior.HideOnScroll })
+            : { bottomBarBehavior: BottomBarBehavior.HideOnScroll, properties: properties })
         onRemoteScreenRequested: remoteEntry.openAfterLaunch()
-        onKugouLoginRequested: {
-            const page = AppNavigator.push(home, "KugouLoginPage", { bottomBarBehavior: BottomBarBehavior.HideOnScroll })
-            if (page) page.finished.connect(result => quickApps.kugouLoginFinished(result === true))
-            else quickApps.kugouLoginFinished(false)
+        onSignInRequested: (name, properties) => {
+            const page = AppNavigator.push(home, name, { bottomBarBehavior: BottomBarBehavior.HideOnScroll, properties: properties })
+            if (page) page.finished.connect(result => quickApps.signInFinished(result === true))
+            else quickApps.signInFinished(false)
         }
     }
     RemoteControlEntry { id: remoteEntry; host: home }

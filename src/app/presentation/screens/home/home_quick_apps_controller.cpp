@@ -4,11 +4,13 @@
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "domain/streaming/discover_app_lists.h"
+#include "data/services/streaming/capabilities/streaming_entry.h"
 
 HomeQuickAppsController::HomeQuickAppsController(QObject* parent) : QObject(parent) {
     connect(&m_launches, &DeviceAppLaunches::changed, this, &HomeQuickAppsController::launchesChanged);
     connect(&m_launches, &DeviceAppLaunches::toastRequested, this, &HomeQuickAppsController::toastRequested);
-    connect(&m_launches, &DeviceAppLaunches::openRouteRequested, this, &HomeQuickAppsController::openRouteRequested);
+    connect(&m_launches, &DeviceAppLaunches::openRouteRequested, this,
+            [this](const QString& route) { emit openRouteRequested(route, {}); });
     connect(&m_launches, &DeviceAppLaunches::remoteScreenRequested, this, &HomeQuickAppsController::remoteScreenRequested);
 }
 
@@ -32,38 +34,41 @@ void HomeQuickAppsController::setClock(AppClock* clock) {
     emit servicesChanged();
 }
 
-QString HomeQuickAppsController::inAppRoute(const QuickAppOption& app) {
-    const QString key = app.canonicalName();
-    if (key == u"velink") return QStringLiteral("VeLinkBrowseScreen");
-    if (app.category != QuickAppCategory::streaming) return {};
-    if (key == u"applemusic") return QStringLiteral("AppleMusicPage");
-    if (key == u"网易云音乐") return QStringLiteral("NetEaseMusicPage");
-    if (key == u"kugou_hifi") return QStringLiteral("KugouMusicPage");
-    if (key == u"qq音乐" || key == u"qqmusic") return QStringLiteral("QqMusicPage");
-    return {};
+StreamingEntry* HomeQuickAppsController::serviceEntry(const QuickAppOption& app) const {
+    if (app.category != QuickAppCategory::streaming || !m_source) return nullptr;
+    return m_source->entryOfQuickApp(app.canonicalName());
+}
+
+StreamingEntryPage HomeQuickAppsController::inAppPage(const QuickAppOption& app) const {
+    if (app.canonicalName() == u"velink") return {QStringLiteral("VeLinkBrowseScreen"), {}};
+    const StreamingEntry* entry = serviceEntry(app);
+    return entry ? entry->page() : StreamingEntryPage{};
 }
 
 void HomeQuickAppsController::open(const QString& id) {
     const std::optional<QuickAppOption> app = m_apps ? m_apps->option(id) : std::nullopt;
     if (!app) return;
-    const QString route = inAppRoute(*app);
+    const StreamingEntryPage page = inAppPage(*app);
+    StreamingEntry* entry = serviceEntry(*app);
     const bool online = m_source && m_source->playerOnline();
-    if (!route.isEmpty()) {
+    if (!page.isEmpty()) {
         // A service page already open in a tab is shown there instead of stacking another.
-        const auto entry = PlayerStreamingEntryResolver::ofRoute(route);
+        const auto shown = PlayerStreamingEntryResolver::ofRoute(page.route);
         auto* scope = BottomChromeScope::find(m_host);
-        if (entry && scope && scope->showExistingStreamingEntryOf(int(*entry))) return;
-        // The storage link and Kugou need the player; the other services' pages load their own data.
-        const bool needsPlayer = route == u"VeLinkBrowseScreen" || route == u"KugouMusicPage";
+        if (shown && scope && scope->showExistingStreamingEntryOf(int(*shown))) return;
+        // The storage link and a service backed by its app on the player need
+        // the player; the other services' pages load their own data.
+        const bool needsPlayer = !entry || !entry->playerPackage().isEmpty();
         if (needsPlayer && !online) {
             emit toastRequested(QStringLiteral("deviceNotConnectedPleaseTryAgain"), {}, DeviceAppLaunches::kShortToastMs);
-        } else if (route == u"KugouMusicPage") {
-            if (m_openingKugou) return;
-            m_openingKugou = true;
+        } else if (entry && !entry->signInPage().isEmpty()) {
+            if (m_openingEntry) return;
+            m_openingEntry = true;
+            m_openingId = id;
             emit launchesChanged();
-            Async::startDetached(openKugou(), "home Kugou entry");
+            Async::startDetached(openSignedIn(entry), "home service entry");
         } else {
-            emit openRouteRequested(route);
+            emit openRouteRequested(page.route, page.arguments);
         }
         return;
     }
@@ -73,32 +78,37 @@ void HomeQuickAppsController::open(const QString& id) {
         emit toastRequested(QStringLiteral("appScreenMirroringUnsupported"), {app->appName}, 2'000);
         return;
     }
-    const QString package = app->category == QuickAppCategory::apps ? DiscoverAppLists::launchPackageName(app->appName) : QString();
+    const QString package = app->category == QuickAppCategory::apps && m_source ? m_source->makersAppPackage(app->appName) : QString();
     Async::startDetached(m_launches.launchMirrored(app->appName, package), "home quick app launch");
 }
 
-QCoro::Task<> HomeQuickAppsController::openKugou() {
+QCoro::Task<> HomeQuickAppsController::openSignedIn(StreamingEntry* entry) {
     QPointer<HomeQuickAppsController> self(this);
-    const Outcome<bool> signedIn = co_await m_source->kugouSignedIn();
+    const Outcome<bool> signedIn = co_await entry->isSignedIn();
     if (!self) co_return;
     if (signedIn.ok() && signedIn.value()) {
-        endKugou();
-        emit openRouteRequested(QStringLiteral("KugouMusicPage"));
+        endEntry();
+        const StreamingEntryPage page = entry->page();
+        emit openRouteRequested(page.route, page.arguments);
         co_return;
     }
     if (!signedIn.ok())
-        qCInfo(lcUi).noquote() << QStringLiteral("[HomeQuickApps] Kugou sign-in state unknown: ") + signedIn.message();
-    emit kugouLoginRequested();
+        qCInfo(lcUi).noquote() << QStringLiteral("[HomeQuickApps] sign-in state unknown: ") + signedIn.message();
+    const StreamingEntryPage signIn = entry->signInPage();
+    emit signInRequested(signIn.route, signIn.arguments);
 }
 
-void HomeQuickAppsController::kugouLoginFinished(bool signedIn) {
-    if (!m_openingKugou) return;
-    endKugou();
-    if (signedIn) emit openRouteRequested(QStringLiteral("KugouMusicPage"));
+void HomeQuickAppsController::signInFinished(bool signedIn) {
+    if (!m_openingEntry) return;
+    const std::optional<QuickAppOption> app = m_apps ? m_apps->option(m_openingId) : std::nullopt;
+    endEntry();
+    const StreamingEntryPage page = app ? inAppPage(*app) : StreamingEntryPage{};
+    if (signedIn && !page.isEmpty()) emit openRouteRequested(page.route, page.arguments);
 }
 
-void HomeQuickAppsController::endKugou() {
-    m_openingKugou = false;
+void HomeQuickAppsController::endEntry() {
+    m_openingEntry = false;
+    m_openingId.clear();
     emit launchesChanged();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "data/services/streaming/capabilities/streaming_entry.h"
 #include "presentation/screens/discover/device_app_launches.h"
 #include "presentation/screens/discover/discover_app_source.h"
 #include "presentation/widgets/app_clock.h"
@@ -21,8 +22,8 @@ class APP_EXPORT HomeQuickAppsController : public QObject {
     Q_PROPERTY(QString launchDialogApp READ launchDialogApp NOTIFY launchesChanged)
     // The page: the shell around it is asked for a service page already open.
     Q_PROPERTY(QQuickItem* host READ host WRITE setHost NOTIFY servicesChanged)
-    // From the Kugou tap until its page opens or its sign-in ends.
-    Q_PROPERTY(bool openingKugou READ openingKugou NOTIFY launchesChanged)
+    // From the tap on a service that needs a sign-in until its page opens or its sign-in ends.
+    Q_PROPERTY(bool openingEntry READ openingEntry NOTIFY launchesChanged)
 
 public:
     explicit HomeQuickAppsController(QObject* parent = nullptr);
@@ -36,33 +37,37 @@ public:
     QQuickItem* host() const { return m_host; }
     void setHost(QQuickItem* host);
     QString launchDialogApp() const { return m_launches.dialogApp(); }
-    bool openingKugou() const { return m_openingKugou; }
+    bool openingEntry() const { return m_openingEntry; }
 
-    // The route a quick app opens in this app, empty when it is launched on the player.
-    static QString inAppRoute(const QuickAppOption& app);
+    // The page a quick app opens in this app (the storage-link browser or its
+    // streaming service's page), empty when it is launched on the player.
+    StreamingEntryPage inAppPage(const QuickAppOption& app) const;
     // A tap on the quick app with this id.
     Q_INVOKABLE void open(const QString& id);
-    // The Kugou sign-in page closed; its page opens only after a sign-in.
-    Q_INVOKABLE void kugouLoginFinished(bool signedIn);
+    // The service's sign-in page closed; its page opens only after a sign-in.
+    Q_INVOKABLE void signInFinished(bool signedIn);
 
 signals:
     void servicesChanged();
     void launchesChanged();
     // A catalogue key with its arguments, shown for `durationMs`.
     void toastRequested(const QString& key, const QStringList& arguments, qint64 durationMs);
-    void openRouteRequested(const QString& routeName);
+    void openRouteRequested(const QString& routeName, const QVariantMap& properties);
     void remoteScreenRequested();
-    // Nobody is signed in to Kugou: the sign-in page, whose result comes back to kugouLoginFinished.
-    void kugouLoginRequested();
+    // Nobody is signed in to the service: its sign-in page, whose result comes back to signInFinished.
+    void signInRequested(const QString& routeName, const QVariantMap& properties);
 
 private:
-    QCoro::Task<> openKugou();
-    void endKugou();
+    // The entry of the streaming service a quick app is; null for any other app.
+    StreamingEntry* serviceEntry(const QuickAppOption& app) const;
+    QCoro::Task<> openSignedIn(StreamingEntry* entry);
+    void endEntry();
 
     QPointer<QuickAppsProvider> m_apps;
     QPointer<DiscoverAppSource> m_source;
     QPointer<AppClock> m_clock;
     QPointer<QQuickItem> m_host;
     DeviceAppLaunches m_launches{QStringLiteral("[HomeQuickApps] ")};
-    bool m_openingKugou = false;
+    bool m_openingEntry = false;
+    QString m_openingId;
 };

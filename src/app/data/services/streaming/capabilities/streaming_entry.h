@@ -1,11 +1,67 @@
 #pragma once
 #include "app_export.h"
+#include "core/result/outcome.h"
+#include "data/services/streaming/streaming_unavailable.h"
+#include <QCoroTask>
+#include <QString>
+#include <QVariantMap>
 
-// The service's row in Discover and its quick app on Home: its badge text, its sign-in check and the page it opens.
-// Every method's default answers as a service that does not offer it
+// A page a service's entry opens: a route of the app's route table and the
+// properties it opens with.
+struct APP_EXPORT StreamingEntryPage {
+    QString route;
+    QVariantMap arguments;
+    bool isEmpty() const { return route.isEmpty(); }
+    bool operator==(const StreamingEntryPage&) const = default;
+};
+
+// The service's row in Discover and its quick app on Home: which of the
+// player's apps it is, its badge text, its sign-in check and the page it
+// opens. Every method's default answers as a service that does not offer it
 // ("not available", StreamingUnavailable), so the registry's shared default
 // is a plain instance of this class.
 class APP_EXPORT StreamingEntry {
 public:
     virtual ~StreamingEntry() = default;
+
+    // Whether a row of the player's own music apps, by the name the player
+    // lists it under, is this service.
+    virtual bool listsApp(const QString& appName) const {
+        Q_UNUSED(appName);
+        return false;
+    }
+    // Whether a Home quick app, by its canonical name (QuickAppOption), is this service.
+    virtual bool isQuickApp(const QString& canonicalName) const {
+        Q_UNUSED(canonicalName);
+        return false;
+    }
+    // The row this app lists for the service in place of the player's own
+    // rows of it (the player may report it under several spellings); empty: the player's rows stay.
+    virtual QString ownRowName() const { return {}; }
+    // The row leads the list of the player's own music apps.
+    virtual bool leadsList() const { return false; }
+    // The name and picture (an asset path) of the service's row in Discover;
+    // empty: the shared app tables'.
+    virtual QString rowName() const { return {}; }
+    virtual QString rowIcon() const { return {}; }
+
+    // The package to name when the player launches the service's app listed
+    // among other makers' apps under `appName`; empty: none needed.
+    virtual QString makersAppPackage(const QString& appName) const {
+        Q_UNUSED(appName);
+        return {};
+    }
+
+    // The page the entry opens; empty: the row is launched on the player like any other app.
+    virtual StreamingEntryPage page() const { return {}; }
+    // The service's app on the player backs the page: the entry needs the
+    // player online, and Discover starts this package before the page opens. Empty: no app.
+    virtual QString playerPackage() const { return {}; }
+    // The sign-in page that must close signed in before the page opens while
+    // nobody is signed in; empty: the page needs no sign-in.
+    virtual StreamingEntryPage signInPage() const { return {}; }
+    // Whether an account is signed in on this app.
+    virtual QCoro::Task<Outcome<bool>> isSignedIn() { co_return StreamingUnavailable::failure(); }
+    // The short text of the entry's badge; empty for none.
+    virtual QCoro::Task<Outcome<QString>> badgeText() { co_return StreamingUnavailable::failure(); }
 };

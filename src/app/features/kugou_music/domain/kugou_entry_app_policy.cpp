@@ -1,4 +1,4 @@
-#include "domain/streaming/kugou_entry_app_policy.h"
+#include "features/kugou_music/domain/kugou_entry_app_policy.h"
 #include <QRegularExpression>
 
 bool KugouEntryAppPolicy::isKugouHifi(const QString& appName) {

@@ -1,0 +1,15 @@
+#pragma once
+#include "app_export.h"
+#include "data/services/streaming/streaming_service.h"
+#include "features/apple_music/application/apple_music_entry.h"
+
+// Apple Music as the rest of the app reaches it through the registry.
+class APP_EXPORT AppleMusicService final : public StreamingService {
+public:
+    QString packageName() const override { return QStringLiteral("com.vessany.vsnapplemusic"); }
+    QString sourceKind() const override { return QStringLiteral("appleMusic"); }
+    StreamingEntry* entry() override { return &m_entry; }
+
+private:
+    AppleMusicEntry m_entry;
+};

@@ -1,0 +1,13 @@
+#pragma once
+#include "app_export.h"
+#include "data/services/streaming/capabilities/streaming_entry.h"
+
+// Apple Music's row in Discover and quick app on Home: its page loads its own
+// data; its Discover row shows the service's own logo.
+class APP_EXPORT AppleMusicEntry : public StreamingEntry {
+public:
+    bool listsApp(const QString& appName) const override;
+    bool isQuickApp(const QString& canonicalName) const override;
+    QString rowIcon() const override;
+    StreamingEntryPage page() const override;
+};

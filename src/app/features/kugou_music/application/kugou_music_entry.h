@@ -1,0 +1,20 @@
+#pragma once
+#include "app_export.h"
+#include "data/services/streaming/capabilities/streaming_entry.h"
+
+// Kugou's row in Discover and quick app on Home: its app on the player
+// (listed under several names, the brand name "RODAZ OvAv" among them) leads
+// the list, starts before its page opens, and the page waits for a sign-in.
+// The sign-in state and the badge stay "not available" until Kugou's account
+// service answers them.
+class APP_EXPORT KugouMusicEntry : public StreamingEntry {
+public:
+    bool listsApp(const QString& appName) const override;
+    bool isQuickApp(const QString& canonicalName) const override;
+    bool leadsList() const override { return true; }
+    QString rowName() const override;
+    QString rowIcon() const override;
+    StreamingEntryPage page() const override;
+    QString playerPackage() const override;
+    StreamingEntryPage signInPage() const override;
+};

@@ -1,0 +1,13 @@
+#pragma once
+#include "app_export.h"
+#include "data/services/streaming/capabilities/streaming_entry.h"
+
+// NetEase Cloud Music's row in Discover and quick app on Home: its page loads its own data.
+class APP_EXPORT NeteaseMusicEntry : public StreamingEntry {
+public:
+    bool listsApp(const QString& appName) const override;
+    bool isQuickApp(const QString& canonicalName) const override;
+    // The player's NetEase app among other makers' apps starts by its package.
+    QString makersAppPackage(const QString& appName) const override;
+    StreamingEntryPage page() const override;
+};
