@@ -36,10 +36,4 @@ void MyApp::Members::registerStreamingServices() {
     m_commandTransport->setSessionResumingPackages({KugouMusicPackage::kName});
     // A Kugou track the player found no lyrics for is asked once more by its external path.
     m_lyrics->addRetryRule(KugouMusicLyricRetry::rule());
-    // Each offers only what it has built so far; the rest answers "not available".
-    // Each offers only what is built so far; the rest answers "not available".
-    m_streamingServices->add(std::make_unique<KugouMusicService>());
-    m_streamingServices->add(std::make_unique<AppleMusicService>());
-    m_streamingServices->add(std::make_unique<AppleMusicService>());
-    m_streamingServices->add(std::make_unique<NeteaseMusicService>());
 }
