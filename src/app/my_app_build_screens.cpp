@@ -80,7 +80,7 @@ void MyApp::Members::buildScreens(MyApp& root) {
             StreamingSearchLanes::Services{*m_appleMusicSearch, *m_neteaseSearch, *m_kugouSearch, *m_qqMusicSearch},
             m_clock);
         m_searchDeviceLibrary = std::make_unique<ApiSearchDeviceLibrary>(*m_apiClients->search);
-        m_searchState = std::make_unique<SearchState>(*m_searchDeviceLibrary, *m_streamingSearch,
+        m_searchState = std::make_unique<SearchState>(*m_searchDeviceLibrary, *m_streamingSearch, *m_streamingServices,
                                                       m_searchHistoryRepository.get(), m_clock);
         m_searchProvider = std::make_unique<SearchProvider>(*m_searchState);
         m_searchTabServices = std::make_unique<AppSearchTabServices>(

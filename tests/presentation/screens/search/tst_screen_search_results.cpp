@@ -1,4 +1,5 @@
 #include "data/services/search/search_state.h"
+#include "data/services/streaming/streaming_service_registry.h"
 #include "data/services/session/device_session.h"
 #include "domain/search/search_hit_rules.h"
 #include "fake_clock.h"
@@ -101,8 +102,8 @@ void servePlayer(FakePlayer& player, FakeSearchRoutes& routes) {
 }
 
 // A search state over fake lanes whose NetEase lane answers n1, n2 and n3 and whose library has no songs.
-struct StreamingSearch {
-    explicit StreamingSearch(FakeClock& clock) : device{clock}, lanes{{apple, netease, kugou, qq}, clock}, state{device, lanes, nullptr, clock} {
+struct StreamingSearchFakes {
+    explicit StreamingSearchFakes(FakeClock& clock) : device{clock}, lanes{{apple, netease, kugou, qq}, clock}, state{device, lanes, services, nullptr, clock} {
         device.songCount = 0;
         netease.loginReply = QJsonObject{{"data", QJsonObject{{"accessToken", "x"}}}};
         for (const QString& id : {"n1", "n2", "n3"}) netease.cards.append(FakeSearch::neteaseCard(id));
@@ -113,6 +114,7 @@ struct StreamingSearch {
     FakeSearch::Kugou kugou;
     FakeSearch::Qq qq;
     StreamingSearchLanes lanes;
+    StreamingServiceRegistry services;
     SearchState state;
     SearchProvider search{state};
 };
@@ -422,7 +424,7 @@ private slots:
         QFETCH(QString, suffix);
         FakeClock fakeClock;
         AppClock clock(fakeClock);
-        StreamingSearch fakes(fakeClock);
+        StreamingSearchFakes fakes(fakeClock);
         SearchProvider& search = fakes.search;
         HandOverServices services;
         services.handOvers.netease.clock = &fakeClock;
@@ -544,7 +546,7 @@ private slots:
         servePlayer(player, routes);
         FakeClock fakeClock;
         AppClock clock(fakeClock);
-        StreamingSearch fakes(fakeClock);
+        StreamingSearchFakes fakes(fakeClock);
         FakeSearch::Qq& qq = fakes.qq;
         qq.page.items = {QJsonObject{{"resourceType", "song"}, {"songMid", "001xyz"}, {"title", "Q1"}, {"artist", "Band"}},
                          QJsonObject{{"resourceType", "song"}, {"songMid", "002abc"}, {"title", "Q2"}, {"isPlayable", false}},

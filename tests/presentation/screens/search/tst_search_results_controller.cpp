@@ -1,5 +1,6 @@
 #include "core/async/detached_task.h"
 #include "data/services/search/search_state.h"
+#include "data/services/streaming/streaming_service_registry.h"
 #include "domain/search/search_hit_rules.h"
 #include "fake_song_actions.h"
 #include "fake_clock.h"
@@ -91,7 +92,8 @@ struct Stage {
     FakeSearch::Kugou kugou;
     FakeSearch::Qq qq;
     StreamingSearchLanes lanes{{apple, netease, kugou, qq}, clock};
-    SearchState state{device, lanes, nullptr, clock};
+    StreamingServiceRegistry streamingServices;
+    SearchState state{device, lanes, streamingServices, nullptr, clock};
     SearchProvider search{state};
     MusicProvider music{clock};
     Services services;

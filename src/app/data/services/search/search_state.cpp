@@ -2,10 +2,16 @@
 #include "core/async/timed_task.h"
 #include "core/log/log_categories.h"
 #include "data/repositories/search_history_repository.h"
+#include "data/services/streaming/streaming_service.h"
+#include "data/services/streaming/streaming_service_registry.h"
 #include <QElapsedTimer>
+#include <algorithm>
 #include <vector>
 
 namespace {
+// A streaming lane's first page, as today's lanes ask for it.
+constexpr int kStreamingFirstPageSize = 20;
+
 void searchLog(const QString& line) { qCDebug(lcLibrary).noquote() << QStringLiteral("SearchProvider: ") + line; }
 
 template <class T>
@@ -35,7 +41,25 @@ struct SearchState::Run {
     }
 };
 
+QList<StreamingSearchHit>& SearchState::Results::StreamingLane::hits(StreamingSearchKind kind) {
+    return kind == StreamingSearchKind::Songs ? songs : kind == StreamingSearchKind::Albums ? albums : artists;
+}
+
+std::optional<int>& SearchState::Results::StreamingLane::nextPage(StreamingSearchKind kind) {
+    return kind == StreamingSearchKind::Songs    ? songsNextPage
+           : kind == StreamingSearchKind::Albums ? albumsNextPage
+                                                 : artistsNextPage;
+}
+
+const SearchState::Results::StreamingLane* SearchState::Results::streamingLane(const QString& sourceKind) const {
+    for (const StreamingLane& lane : streaming)
+        if (lane.sourceKind == sourceKind) return &lane;
+    return nullptr;
+}
+
 bool SearchState::Results::isEmpty() const {
+    for (const StreamingLane& lane : streaming)
+        if (!lane.songs.isEmpty() || !lane.albums.isEmpty() || !lane.artists.isEmpty()) return false;
     return localSongs.isEmpty() && appleMusicSongs.isEmpty() && spotifySongs.isEmpty() && neteaseSongs.isEmpty() &&
            kugouSongs.isEmpty() && qqMusicSongs.isEmpty() && localAlbums.isEmpty() && appleMusicAlbums.isEmpty() &&
            neteaseAlbums.isEmpty() && kugouAlbums.isEmpty() && qqMusicAlbums.isEmpty() && localArtists.isEmpty() &&
@@ -43,9 +67,11 @@ bool SearchState::Results::isEmpty() const {
            qqMusicArtists.isEmpty();
 }
 
-SearchState::SearchState(SearchDeviceLibrary& device, StreamingSearchLanes& streaming, SearchHistoryRepository* history,
-                         Clock& clock, QObject* parent)
-    : QObject(parent), m_device(device), m_streaming(streaming), m_history(history), m_clock(clock) {}
+SearchState::SearchState(SearchDeviceLibrary& device, StreamingSearchLanes& streaming,
+                         StreamingServiceRegistry& services, SearchHistoryRepository* history, Clock& clock,
+                         QObject* parent)
+    : QObject(parent), m_device(device), m_streaming(streaming), m_services(services), m_history(history),
+      m_clock(clock) {}
 
 SearchState::~SearchState() {
     if (m_activeCancelToken) m_activeCancelToken->cancel(QStringLiteral("search state ended"));
@@ -137,6 +163,7 @@ QCoro::Task<> SearchState::searchMusic(QString keyword, SearchScope scope) {
         m_results.qqMusicSongs.clear();
         m_results.kugouSongsNextPage.reset();
         m_results.qqMusicSongsNextPage.reset();
+        clearStreaming(StreamingSearchKind::Songs);
         m_cachedSinglesQuery.reset();
     }
     if (keywordChanged || albums) {
@@ -147,6 +174,7 @@ QCoro::Task<> SearchState::searchMusic(QString keyword, SearchScope scope) {
         m_results.qqMusicAlbums.clear();
         m_results.kugouAlbumsNextPage.reset();
         m_results.qqMusicAlbumsNextPage.reset();
+        clearStreaming(StreamingSearchKind::Albums);
         m_cachedAlbumsQuery.reset();
     }
     if (keywordChanged || artists) {
@@ -157,6 +185,7 @@ QCoro::Task<> SearchState::searchMusic(QString keyword, SearchScope scope) {
         m_results.qqMusicArtists.clear();
         m_results.kugouArtistsNextPage.reset();
         m_results.qqMusicArtistsNextPage.reset();
+        clearStreaming(StreamingSearchKind::Artists);
         m_cachedArtistsQuery.reset();
     }
     notify();
@@ -189,6 +218,43 @@ QCoro::Task<> SearchState::lane(std::shared_ptr<Run> run, QString label,
     } else {
         searchLog(label + QStringLiteral(" failed in ") + ms + QStringLiteral("ms error=") + answer.error());
     }
+    notify();
+}
+
+void SearchState::clearStreaming(StreamingSearchKind kind) {
+    for (Results::StreamingLane& lane : m_results.streaming) {
+        lane.hits(kind).clear();
+        lane.nextPage(kind).reset();
+    }
+}
+
+QCoro::Task<> SearchState::streamingLane(std::shared_ptr<Run> run, QString sourceKind, StreamingSearchKind kind) {
+    // The service is asked now, not kept: one registered later is searched from its first search on.
+    StreamingSearch& search = m_services.search(sourceKind);
+    const QString label = sourceKind + QStringLiteral(" lane ") + QString::number(int(kind));
+    const Outcome<> usable = co_await search.checkUsable();
+    if (!run->current()) co_return;
+    if (!usable) {
+        searchLog(label + QStringLiteral(" not usable: ") + usable.message());
+        co_return;
+    }
+    const int first = search.firstPage();
+    const auto page = co_await search.searchPage(kind, run->keyword, first, kStreamingFirstPageSize);
+    if (!run->current()) co_return;
+    if (!page) {
+        // A failed lane shows no hits, as an unusable one.
+        searchLog(label + QStringLiteral(" failed: ") + page.message());
+        co_return;
+    }
+    auto it = std::find_if(m_results.streaming.begin(), m_results.streaming.end(),
+                           [&](const Results::StreamingLane& lane) { return lane.sourceKind == sourceKind; });
+    if (it == m_results.streaming.end()) {
+        m_results.streaming.append(Results::StreamingLane{sourceKind, {}, {}, {}, {}, {}, {}});
+        it = std::prev(m_results.streaming.end());
+    }
+    it->hits(kind) = page->hits;
+    it->nextPage(kind) = page->nextPage;
+    searchLog(label + QStringLiteral(" hits=") + QString::number(page->hits.size()));
     notify();
 }
 
@@ -302,6 +368,19 @@ QCoro::Task<> SearchState::runLanes(std::shared_ptr<Run> run) {
             m_streaming.qqLane(QqKind::Songs, keyword, qqAccess(), current, &m_results.qqMusicSongsNextPage),
             &Results::qqMusicSongs));
     }
+
+    QStringList searching;
+    for (StreamingService* service : m_services.services())
+        if (service->search()) searching.append(service->sourceKind());
+    const std::pair<bool, std::pair<StreamingSearchKind, std::vector<QCoro::Task<>>*>> kinds[] = {
+        {SearchRules::runsAlbums(scope), {StreamingSearchKind::Albums, &albumLanes}},
+        {SearchRules::runsArtists(scope), {StreamingSearchKind::Artists, &artistLanes}},
+        {SearchRules::runsSongs(scope), {StreamingSearchKind::Songs, &songLanes}},
+    };
+    for (const auto& [runs, kindLanes] : kinds)
+        if (runs)
+            for (const QString& sourceKind : searching)
+                kindLanes.second->push_back(streamingLane(run, sourceKind, kindLanes.first));
 
     auto join = [](std::vector<QCoro::Task<>> lanes, std::shared_ptr<Run> run, std::function<void()> onDone) -> QCoro::Task<> {
         for (auto& task : lanes) co_await std::move(task);

@@ -4,11 +4,13 @@
 #include "core/async/serial_task_queue.h"
 #include "data/services/search/search_device_library.h"
 #include "data/services/search/streaming_search_lanes.h"
+#include "data/services/streaming/capabilities/streaming_search.h"
 #include <QObject>
 #include <memory>
 
 class Clock;
 class SearchHistoryRepository;
+class StreamingServiceRegistry;
 
 // The one search of the app: a keyword and a scope fan out to lanes (the
 // player's library, its "spotify" search, four streaming services), each
@@ -33,11 +35,21 @@ public:
         QList<QJsonObject> appleMusicArtists, neteaseArtists, kugouArtists, qqMusicArtists;
         std::optional<int> kugouSongsNextPage, kugouAlbumsNextPage, kugouArtistsNextPage;
         std::optional<int> qqMusicSongsNextPage, qqMusicAlbumsNextPage, qqMusicArtistsNextPage;
+        // The lanes of the registered services that search, one per service, in the registry's order.
+        struct StreamingLane {
+            QString sourceKind;
+            QList<StreamingSearchHit> songs, albums, artists;
+            std::optional<int> songsNextPage, albumsNextPage, artistsNextPage;
+            QList<StreamingSearchHit>& hits(StreamingSearchKind kind);
+            std::optional<int>& nextPage(StreamingSearchKind kind);
+        };
+        QList<StreamingLane> streaming;
+        const StreamingLane* streamingLane(const QString& sourceKind) const;
         bool isEmpty() const;
     };
 
-    SearchState(SearchDeviceLibrary& device, StreamingSearchLanes& streaming, SearchHistoryRepository* history,
-                Clock& clock, QObject* parent = nullptr);
+    SearchState(SearchDeviceLibrary& device, StreamingSearchLanes& streaming, StreamingServiceRegistry& services,
+                SearchHistoryRepository* history, Clock& clock, QObject* parent = nullptr);
     ~SearchState() override;
 
     const Results& results() const { return m_results; }
@@ -62,6 +74,7 @@ public:
     QCoro::Task<ApiResult<QList<ArtistItem>>> searchLocalArtistsPage(QString keyword, int limit, int offset,
                                                                      CancelToken token = {});
     StreamingSearchLanes& streaming() { return m_streaming; }
+    StreamingServiceRegistry& streamingServices() { return m_services; }
 
 signals:
     void changed();
@@ -75,11 +88,15 @@ private:
     template <class T>
     QCoro::Task<> lane(std::shared_ptr<Run> run, QString label, QCoro::Task<Expected<QList<T>, QString>> operation,
                        QList<T> Results::*list);
+    // One registered service's lane of one kind; its hits land under its source kind.
+    QCoro::Task<> streamingLane(std::shared_ptr<Run> run, QString sourceKind, StreamingSearchKind kind);
+    void clearStreaming(StreamingSearchKind kind);
     void recordHistory(const QString& keyword);
     bool isCurrent(const Run& run) const;
 
     SearchDeviceLibrary& m_device;
     StreamingSearchLanes& m_streaming;
+    StreamingServiceRegistry& m_services;
     SearchHistoryRepository* m_history;
     Clock& m_clock;
 

@@ -49,6 +49,7 @@ FocusScope {
         })
     }
     function sourceLabel(group, tab) {
+        if (group.sourceKind) return group.label
         if (tab === 1 && group.source === 0) return S.localAlbums
         if (tab === 2 && group.source === 0) return S.localArtists
         if (group.source === 0) return S.localMusic
@@ -287,7 +288,8 @@ FocusScope {
                 id: groupItem
                 required property var modelData
                 required property int index
-                objectName: "searchResultsGroup" + modelData.source
+                objectName: modelData.sourceKind ? "searchResultsGroup_" + modelData.sourceKind
+                                                 : "searchResultsGroup" + modelData.source
                 width: list.width
                 Item {
                     width: parent.width
@@ -369,6 +371,7 @@ FocusScope {
                 hoverColor: page.boxColor
                 // A library hit opens the library's page; a streaming service's pages come with that service.
                 onClicked: {
+                    if (row.streaming === true) controller.openStreamingCollection(row.key)
                     if (row.local !== true) return
                     if (kind === 1) detailRoutes.openAlbum(row)
                     else if (kind === 2) detailRoutes.openArtist(row)

@@ -23,8 +23,8 @@ MusicItemWidget {
     isPlaying: hit.state === "playing" ? true : undefined
     isCurrent: hit.state === "playing" || hit.state === "paused"
     hasFavoriteAction: false
-    hasMoreAction: hit.source !== 5
-    moreButtonVisible: hit.source !== 5
+    hasMoreAction: hit.hasActions === true
+    moreButtonVisible: hit.hasActions === true
     onMoreTapped: hitRow.moreRequested()
     enabled: true
     // A preparing row ignores taps, and so gives no press feedback.

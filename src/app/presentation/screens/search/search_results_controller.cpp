@@ -355,19 +355,22 @@ QVariantList groupsOf(const SearchResultsController& c, int tab, std::initialize
 QVariantList SearchResultsController::songGroups() const {
     return groupsOf(*this, 0,
                     {SearchMusicSource::Local, SearchMusicSource::AppleMusic, SearchMusicSource::Spotify,
-                     SearchMusicSource::Netease, SearchMusicSource::Kugou, SearchMusicSource::QqMusic});
+                     SearchMusicSource::Netease, SearchMusicSource::Kugou, SearchMusicSource::QqMusic}) +
+           streamingGroups(0);
 }
 
 QVariantList SearchResultsController::albumGroups() const {
     return groupsOf(*this, 1,
                     {SearchMusicSource::Local, SearchMusicSource::AppleMusic, SearchMusicSource::Netease,
-                     SearchMusicSource::Kugou, SearchMusicSource::QqMusic});
+                     SearchMusicSource::Kugou, SearchMusicSource::QqMusic}) +
+           streamingGroups(1);
 }
 
 QVariantList SearchResultsController::artistGroups() const {
     return groupsOf(*this, 2,
                     {SearchMusicSource::Local, SearchMusicSource::AppleMusic, SearchMusicSource::Netease,
-                     SearchMusicSource::Kugou, SearchMusicSource::QqMusic});
+                     SearchMusicSource::Kugou, SearchMusicSource::QqMusic}) +
+           streamingGroups(2);
 }
 
 QString SearchResultsController::errorMessage() const {
@@ -416,11 +419,12 @@ void SearchResultsController::clearPreparing(std::optional<quint64> generation) 
     m_pendingKey.clear();
     m_pendingSong.reset();
     m_pendingQqItem.reset();
+    m_pendingStreamingHit.reset();
     emit resultsChanged();
 }
 
 void SearchResultsController::confirmPreparing() {
-    if (qqPendingPlaying()) {
+    if (qqPendingPlaying() || streamingPendingDone()) {
         clearPreparing(m_pendingGeneration);
         return;
     }
@@ -450,7 +454,10 @@ void SearchResultsController::onDeviceChanged() {
 }
 
 void SearchResultsController::playSong(const QString& key) {
-    if (const auto item = qqItemFor(key)) playQqMusicItem(*item);
+    if (auto ref = streamingHitFor(key)) {
+        if (!m_pendingKey.isEmpty()) return;
+        Async::startDetached(playStreamingHit(std::move(*ref), key), "search streaming hit");
+    } else if (const auto item = qqItemFor(key)) playQqMusicItem(*item);
     else if (const auto hit = hitFor(key)) playHit(hit->source, hit->song);
 }
 

@@ -4,6 +4,7 @@
 #include "data/models/library/album_item.h"
 #include "data/models/library/artist_item.h"
 #include "data/models/library/music_model.h"
+#include "data/services/streaming/capabilities/streaming_search.h"
 #include "data/services/streaming/search_queue_hand_overs.h"
 #include "domain/search/search_music_source.h"
 #include "presentation/screens/search/search_tab_services.h"
@@ -154,6 +155,10 @@ public:
     QVariantList openAppleSheet(const MusicModel& song);
     // An entry of the Apple Music sheet that appleOptionsRequested offered.
     Q_INVOKABLE void chooseAppleOption(const QString& key);
+    // The groups of the registered streaming services' lanes of one tab, in the registry's order.
+    QVariantList streamingGroups(int tab) const;
+    // A streaming album or artist row was tapped: its service's page of it.
+    Q_INVOKABLE void openStreamingCollection(const QString& key);
     // The page goes: running lanes stop, the hits stay.
     Q_INVOKABLE void close();
 
@@ -220,6 +225,19 @@ private:
     QCoro::Task<> runKugouMore(MusicModel song);
     QCoro::Task<> runAppleOption(MusicModel song, QString key);
     QCoro::Task<> playSpotify(MusicModel song, QString key);
+    // A hit of a registered streaming service's lane, found by its row key.
+    struct StreamingHitRef {
+        QString sourceKind;
+        int tab = 0;
+        int index = 0;
+        QList<StreamingSearchHit> hits;
+    };
+    std::optional<StreamingHitRef> streamingHitFor(const QString& key) const;
+    QVariantMap streamingHitRow(const QString& sourceKind, int tab, int index, const StreamingSearchHit& hit) const;
+    QCoro::Task<> playStreamingHit(StreamingHitRef ref, QString key);
+    QCoro::Task<> openStreamingHit(StreamingHitRef ref);
+    // The preparing streaming hit's service no longer waits for the player.
+    bool streamingPendingDone() const;
 
     QPointer<SearchProvider> m_search;
     // The Apple Music hit whose sheet is open.
@@ -237,6 +255,7 @@ private:
     QString m_pendingKey;
     std::optional<MusicModel> m_pendingSong;
     std::optional<QJsonObject> m_pendingQqItem;
+    std::optional<StreamingHitRef> m_pendingStreamingHit;
     quint64 m_pendingGeneration = 0;
     std::optional<DeviceEndpointIdentity> m_identity;
     std::optional<QString> m_savedSn;

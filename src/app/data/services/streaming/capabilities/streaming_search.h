@@ -1,5 +1,38 @@
 #pragma once
 #include "app_export.h"
+#include "core/result/outcome.h"
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// One hit of a service's search lane, as generic code sees it. What the
+// service needs to act on the hit later stays in `payload`, opaque to search.
+struct APP_EXPORT StreamingSearchHit {
+    QString id;
+    QString title;
+    QString subtitle;
+    QString artworkUrl;
+    QString albumId;
+    QString artistId;
+    QJsonObject payload;
+};
+
+enum class StreamingSearchKind { Songs, Albums, Artists };
+
+// One page of a lane; `nextPage` is none when the service has no further page.
+struct APP_EXPORT StreamingSearchPage {
+    QList<StreamingSearchHit> hits;
+    std::optional<int> nextPage;
+};
+
+// What the user chose in the service's own song sheet: "album", "artist" or
+// nothing, with the hit the sheet passes back.
+struct APP_EXPORT StreamingSearchSheetChoice {
+    QString entry;
+    StreamingSearchHit hit;
+};
 
 // What search asks of a service: its lane of hits, a hit's hand-over to the player, further pages, and its album and artist rows.
 // Every method's default answers as a service that does not offer it
@@ -8,4 +41,30 @@
 class APP_EXPORT StreamingSearch {
 public:
     virtual ~StreamingSearch() = default;
+
+    // The name and badge of the service's groups and filter tile; empty: the service shows no groups.
+    virtual QString sourceLabel(const QString& localeName) const {
+        Q_UNUSED(localeName);
+        return {};
+    }
+    virtual QString sourceIcon() const { return {}; }
+    // The page a lane starts at (services count from 0 or 1).
+    virtual int firstPage() const { return 0; }
+    // Whether the lanes can search now (signed in, token known…); an unusable
+    // service's lanes stay empty.
+    virtual QCoro::Task<Outcome<>> checkUsable();
+    // One page of hits for a keyword (the first page of a lane, or a further one).
+    virtual QCoro::Task<Outcome<StreamingSearchPage>> searchPage(StreamingSearchKind kind, QString keyword, int page,
+                                                                 int pageSize);
+    // Plays `hits[index]` with the hits it forms a queue with.
+    virtual QCoro::Task<Outcome<>> playHit(QList<StreamingSearchHit> hits, int index);
+    // The hit still waits for the player (the row keeps its preparing mark).
+    virtual bool isPreparing(const StreamingSearchHit&) const { return false; }
+    // The hit after the current song, the player's queue kept.
+    virtual QCoro::Task<Outcome<>> playNext(StreamingSearchHit hit);
+    // The service's own song sheet of a hit.
+    virtual QCoro::Task<Outcome<StreamingSearchSheetChoice>> showSongSheet(StreamingSearchHit hit);
+    // The service's album page of an album hit, and its artist page of an artist hit.
+    virtual QCoro::Task<Outcome<>> openAlbum(StreamingSearchHit hit);
+    virtual QCoro::Task<Outcome<>> openArtist(StreamingSearchHit hit);
 };

@@ -1,0 +1,22 @@
+#include "data/services/streaming/capabilities/streaming_search.h"
+#include "data/services/streaming/streaming_unavailable.h"
+
+QCoro::Task<Outcome<>> StreamingSearch::checkUsable() { co_return StreamingUnavailable::failure(); }
+
+QCoro::Task<Outcome<StreamingSearchPage>> StreamingSearch::searchPage(StreamingSearchKind, QString, int, int) {
+    co_return StreamingUnavailable::failure();
+}
+
+QCoro::Task<Outcome<>> StreamingSearch::playHit(QList<StreamingSearchHit>, int) {
+    co_return StreamingUnavailable::failure();
+}
+
+QCoro::Task<Outcome<>> StreamingSearch::playNext(StreamingSearchHit) { co_return StreamingUnavailable::failure(); }
+
+QCoro::Task<Outcome<StreamingSearchSheetChoice>> StreamingSearch::showSongSheet(StreamingSearchHit) {
+    co_return StreamingUnavailable::failure();
+}
+
+QCoro::Task<Outcome<>> StreamingSearch::openAlbum(StreamingSearchHit) { co_return StreamingUnavailable::failure(); }
+
+QCoro::Task<Outcome<>> StreamingSearch::openArtist(StreamingSearchHit) { co_return StreamingUnavailable::failure(); }
