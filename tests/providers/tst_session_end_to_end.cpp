@@ -7,6 +7,7 @@
 #include "fake_datagram_transport.h"
 #include "fake_player.h"
 #include "platform/preferences_plugin.h"
+#include "data/services/realtime/realtime_message_router.h"
 #include "data/services/session/device_session.h"
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
@@ -132,7 +133,8 @@ private slots:
         DualMdnsScanner scanner(env);
         DeviceSession::Network net;
         net.localAddress = [](const QString&) { return std::optional<QString>("10.213.9.1"); };
-        DeviceSession session(api, ws, scanner, prefs, clock, nullptr, net);
+        RealtimeMessageRouter router(clock);
+        DeviceSession session(api, ws, router, scanner, prefs, clock, nullptr, net);
         const auto advance = [&](qint64 ms, qint64 step = 100) {
             for (qint64 done = 0; done < ms; done += step) {
                 clock.advance(step);
