@@ -37,7 +37,7 @@ public:
     QStringList played;  // "<title> of <queue size>"
     QStringList opened;
 
-    QString packageName() const override { return u"com.example.hub"_qs; }
+    QString packageName() const override { return u"com.vessany.vsnapplemusic"_qs; }
     QString sourceKind() const override { return u"appleMusic"_qs; }
     StreamingFavorites* favorites() override { return this; }
     StreamingHub* hub() override { return this; }
@@ -172,6 +172,8 @@ class TestScreenUnifiedFavorites : public QObject {
     };
 
     std::unique_ptr<Stage> m_stage;
+    // The app's own service while a test's fake stands in its place.
+    std::unique_ptr<StreamingService> m_replaced;
 
 private slots:
     void initTestCase() {
@@ -390,7 +392,9 @@ private slots:
         Stage& s = *m_stage;
         auto owned = std::make_unique<LoggingStreamingService>();
         LoggingStreamingService* service = owned.get();
-        QVERIFY(s.screen.app().streamingServices().add(std::move(owned)));
+        // The app's own table holds this service already: the fake takes its place.
+        m_replaced = s.screen.app().streamingServices().replace(std::move(owned));
+        QVERIFY(m_replaced);
         if (!s.screen.app().deviceSession().isCurrentDeviceHealthy()) QVERIFY(s.connectPlayer());
         QVERIFY(s.useZone("", "Europe/Berlin"));
         QVERIFY(s.home(QSize(1180, 820)));

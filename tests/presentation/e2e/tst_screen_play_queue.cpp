@@ -316,8 +316,9 @@ private slots:
 
         auto owned = std::make_unique<FakeStreamingPlaybackService>("com.vessany.vsnapplemusic", "appleMusic");
         FakeStreamingPlaybackService* service = owned.get();
-        // The registry refuses a package that the app's own table already holds.
-        QVERIFY(stage.app().streamingServices().add(std::move(owned)));
+        // The app's own table holds this service already: the fake takes its place.
+        const std::unique_ptr<StreamingService> replaced = stage.app().streamingServices().replace(std::move(owned));
+        QVERIFY(replaced);
         player.fake.clearLog();
         click(o.window, findVisible(findVisible(content, "play-queue-row-4"), "play-queue-row-text"));
         QTRY_COMPARE_WITH_TIMEOUT(service->log, QStringList{"play applemusic:song:4711 @4"}, 5000);

@@ -56,6 +56,22 @@ private slots:
         QVERIFY(!registry.add(nullptr));
         QCOMPARE(registry.services().size(), 1);
     }
+
+    void aServiceIsReplacedOnlyUnderItsOwnPackageAndKind() {
+        StreamingServiceRegistry registry;
+        auto first = std::make_unique<OneCapabilityService>(QStringLiteral("com.example.one"), QStringLiteral("one"));
+        OneCapabilityService* original = first.get();
+        registry.add(std::move(first));
+        QVERIFY(!registry.replace(std::make_unique<OneCapabilityService>(QStringLiteral("com.example.one"), QStringLiteral("two"))));
+        QCOMPARE(registry.byPackage(QStringLiteral("com.example.one")), original);
+
+        auto second = std::make_unique<OneCapabilityService>(QStringLiteral("com.example.one"), QStringLiteral("one"));
+        OneCapabilityService* fuller = second.get();
+        const std::unique_ptr<StreamingService> replaced = registry.replace(std::move(second));
+        QCOMPARE(replaced.get(), original);
+        QCOMPARE(&registry.search(QStringLiteral("one")), &fuller->m_search);
+        QCOMPARE(registry.services().size(), 1);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStreamingServiceRegistry)

@@ -39,6 +39,16 @@ bool StreamingServiceRegistry::add(std::unique_ptr<StreamingService> service) {
     return true;
 }
 
+std::unique_ptr<StreamingService> StreamingServiceRegistry::replace(std::unique_ptr<StreamingService> service) {
+    if (!service) return nullptr;
+    for (auto& s : m_services) {
+        if (s->packageName() != service->packageName() || s->sourceKind() != service->sourceKind()) continue;
+        std::swap(s, service);
+        return service;
+    }
+    return nullptr;
+}
+
 StreamingService* StreamingServiceRegistry::byPackage(const QString& packageName) const {
     for (const auto& s : m_services)
         if (!packageName.isEmpty() && s->packageName() == packageName) return s.get();

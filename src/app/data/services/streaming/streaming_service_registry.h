@@ -30,6 +30,11 @@ public:
 
     // A second service with a taken package or source kind replaces nothing: it is refused.
     bool add(std::unique_ptr<StreamingService> service);
+    // Puts a service in the place of the one registered under its package and
+    // source kind (a fuller build of the same service, or a test's fake); the
+    // one it replaces is handed back, so its owner decides when it goes. Null,
+    // and nothing changed, when no such service is registered.
+    std::unique_ptr<StreamingService> replace(std::unique_ptr<StreamingService> service);
 
     StreamingService* byPackage(const QString& packageName) const;
     StreamingService* bySourceKind(const QString& sourceKind) const;
