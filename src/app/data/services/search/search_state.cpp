@@ -238,8 +238,10 @@ QCoro::Task<> SearchState::streamingLane(std::shared_ptr<Run> run, QString sourc
         searchLog(label + QStringLiteral(" not usable: ") + usable.message());
         co_return;
     }
-    const int first = search.firstPage();
-    const auto page = co_await search.searchPage(kind, run->keyword, first, kStreamingFirstPageSize);
+    // Looked up again after the wait: the service may have been replaced meanwhile.
+    StreamingSearch& lane = m_services.search(sourceKind);
+    const int first = lane.firstPage();
+    const auto page = co_await lane.searchPage(kind, run->keyword, first, kStreamingFirstPageSize);
     if (!run->current()) co_return;
     if (!page) {
         // A failed lane shows no hits, as an unusable one.

@@ -5,6 +5,7 @@
 #include "domain/recent/recent_music_source_resolver.h"
 #include "data/services/streaming/capabilities/streaming_artwork.h"
 #include "data/services/streaming/capabilities/streaming_hub.h"
+#include "data/services/streaming/streaming_service.h"
 #include "data/services/streaming/streaming_service_registry.h"
 #include "data/services/streaming/streaming_unavailable.h"
 #include "domain/streaming/streaming_app_region_policy.h"
@@ -247,6 +248,13 @@ QString favoriteArtworkAddress(const FavoriteItem& item, const StreamingServiceR
                                        .artworkUrl(item.artworkUrl, UnifiedFavoritesController::kArtworkSizePx);
     return sized.ok() ? *sized : item.artworkUrl;
 }
+
+// A streaming song has actions only where its service offers the hub's: a
+// registered service without them would show a button that does nothing.
+bool offersHub(const StreamingServiceRegistry* services, FavoriteSource source) {
+    StreamingService* service = services ? services->bySourceKind(favoriteSourceName(source)) : nullptr;
+    return service && service->hub();
+}
 }  // namespace
 
 QVariantMap UnifiedFavoritesController::itemView(const FavoriteItem& item, const QString& coverBaseUrl,
@@ -266,7 +274,7 @@ QVariantMap UnifiedFavoritesController::itemView(const FavoriteItem& item, const
             {"hasActions", item.resourceType == FavoriteResourceType::song &&
                                (item.resourceRef.kind == FavoriteResourceRef::Kind::localSong ||
                                 item.resourceRef.kind == FavoriteResourceRef::Kind::recentSong ||
-                                (services && services->isRegistered(favoriteSourceName(item.source))))}};
+                                offersHub(services, item.source))}};
 }
 
 QVariantMap UnifiedFavoritesController::itemMap(const FavoriteItem& item) const {

@@ -408,6 +408,8 @@ quint64 SearchResultsController::beginPreparing(const QString& key, std::optiona
     m_pendingKey = key;
     m_pendingSong = std::move(song);
     m_pendingQqItem = std::move(qqItem);
+    // A streaming hand-over sets its hit after this; any other tap must not inherit the last one.
+    m_pendingStreamingHit.reset();
     emit resultsChanged();
     return m_pendingGeneration;
 }
