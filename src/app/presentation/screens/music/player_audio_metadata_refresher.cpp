@@ -169,21 +169,23 @@ void PlayerAudioMetadataRefresher::scheduleQqMusicPlaybackQualityRefresh(const s
     }
     m_qqRequestedIdentity = identity;
     const quint64 generation = ++m_qqGeneration;
-    Async::startDetached(loadQqMusicPlaybackQuality(identity, generation), "now-playing QQ Music quality");
+    Async::startDetached(loadQqMusicPlaybackQuality(identity, generation, *info), "now-playing QQ Music quality");
 }
 
 void PlayerAudioMetadataRefresher::forceQqMusicQualityRefresh() { scheduleQqMusicPlaybackQualityRefresh(appTrack(), true); }
 
-QCoro::Task<> PlayerAudioMetadataRefresher::loadQqMusicPlaybackQuality(QString identity, quint64 generation) {
+QCoro::Task<> PlayerAudioMetadataRefresher::loadQqMusicPlaybackQuality(QString identity, quint64 generation,
+                                                                        ThirdPartyMusicInfo track) {
     if (!m_clock || !m_actions) co_return;
     QPointer<PlayerAudioMetadataRefresher> self(this);
     co_await m_clock->clock().sleep(kQqQualityDelayMs);
-    if (!self) co_return;
-    const auto track = appTrack();
-    if (!track || !m_actions) co_return;
+    // The track asked about is the one checked when the request was made: the
+    // app's track may be missing for a moment while it changes, and the
+    // answer is dropped below if the song moved on meanwhile.
+    if (!self || !m_actions) co_return;
     Outcome<QString> key;
     try {
-        key = co_await m_actions->currentSongQuality(*track);
+        key = co_await m_actions->currentSongQuality(track);
     } catch (const std::exception& e) {
         key = Failure{OutcomeKind::Failed, QString::fromUtf8(e.what())};
     }

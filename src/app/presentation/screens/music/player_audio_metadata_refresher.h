@@ -68,7 +68,7 @@ signals:
 private:
     void onPlaybackChanged();
     QCoro::Task<> refreshCurrentPlayingAudioMetadata(QString identity);
-    QCoro::Task<> loadQqMusicPlaybackQuality(QString identity, quint64 generation);
+    QCoro::Task<> loadQqMusicPlaybackQuality(QString identity, quint64 generation, ThirdPartyMusicInfo track);
     std::optional<ThirdPartyMusicInfo> appTrack() const;
 
     QPointer<MusicProvider> m_music;
