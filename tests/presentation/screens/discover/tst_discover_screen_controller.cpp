@@ -1,3 +1,4 @@
+#include "data/services/device_api/api_service.h"
 #include "data/services/streaming/streaming_service_registry.h"
 #include "domain/playback/player_streaming_entry.h"
 #include "features/apple_music/apple_music_service.h"
@@ -50,6 +51,7 @@ public:
 
 // The app's four services, Kugou's scripted.
 struct DiscoverServices {
+    ApiService api;  // QQ Music's quality client; never asked here
     StreamingServiceRegistry registry;
     ScriptedKugouEntry* kugou = nullptr;
     DiscoverServices() {
@@ -58,7 +60,7 @@ struct DiscoverServices {
         registry.add(std::move(scripted));
         registry.add(std::make_unique<AppleMusicService>());
         registry.add(std::make_unique<NeteaseMusicService>());
-        registry.add(std::make_unique<QqMusicService>());
+        registry.add(std::make_unique<QqMusicService>(api));
     }
 };
 

@@ -1,3 +1,4 @@
+#include "data/services/device_api/api_service.h"
 #include "data/services/streaming/streaming_service_registry.h"
 #include "fake_clock.h"
 #include "features/apple_music/apple_music_service.h"
@@ -41,6 +42,7 @@ public:
 };
 
 struct QuickAppServices {
+    ApiService api;  // QQ Music's quality client; never asked here
     StreamingServiceRegistry registry;
     HeldKugouEntry* kugou = nullptr;
     QuickAppServices() {
@@ -49,7 +51,7 @@ struct QuickAppServices {
         registry.add(std::move(held));
         registry.add(std::make_unique<AppleMusicService>());
         registry.add(std::make_unique<NeteaseMusicService>());
-        registry.add(std::make_unique<QqMusicService>());
+        registry.add(std::make_unique<QqMusicService>(api));
     }
 };
 
