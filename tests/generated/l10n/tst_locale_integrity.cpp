@@ -275,9 +275,10 @@ private slots:
         QStringList missing;
         for (const QString& key : catalogueKeys(en))
             if (!textIn(locale, key)) missing << key;
-        if (!missing.isEmpty())
-            QSKIP(qPrintable(u"%1 pending: %2 of %3 keys missing (first: %4)"_qs.arg(locale).arg(missing.size())
-                                 .arg(catalogueKeys(en).size()).arg(missing.first())));
+        QVERIFY2(missing.isEmpty(),
+                 qPrintable(missing.isEmpty() ? QString()
+                                              : u"%1: %2 of %3 keys missing (first: %4)"_qs.arg(locale).arg(missing.size())
+                                                    .arg(catalogueKeys(en).size()).arg(missing.first())));
     }
 
     void gateTable_data() {
@@ -290,7 +291,7 @@ private slots:
     void gateTable() {
         QFETCH(QString, language);
         const QString path = kGateDir + u"/gate_table_"_qs + language + u".json"_qs;
-        if (!QFile::exists(path)) QSKIP(qPrintable(language + u" table pending"_qs));
+        QVERIFY2(QFile::exists(path), qPrintable(language + u" gate table is missing"_qs));
         const QJsonObject table = mergedGateTable(language);
         QStringList templates;
         const QStringList keys = gateKeys(&templates);

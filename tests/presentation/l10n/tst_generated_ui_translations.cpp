@@ -58,8 +58,9 @@ private slots:
         QTest::newRow("untranslated rendering") << u"Switch to landscape"_qs << QString();
     }
     void polish() {
-        if (!QFile::exists(QStringLiteral(VSN_TEST_SOURCE_DIR "/../src/app/presentation/l10n/data/gate_table_pl.json")))
-            QSKIP("Polish table pending");
+        // A missing table is a fault, not work in progress.
+        QVERIFY2(QFile::exists(QStringLiteral(VSN_TEST_SOURCE_DIR "/../src/app/presentation/l10n/data/gate_table_pl.json")),
+                 "the Polish gate table is missing");
         QFETCH(QString, text);
         QFETCH(QString, contains);
         const std::optional<QString> polish = translateGeneratedHardcodedUiTextPl(text);
