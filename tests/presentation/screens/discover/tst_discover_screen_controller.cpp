@@ -1,10 +1,6 @@
-#include "data/services/device_api/api_service.h"
-#include "data/services/streaming/streaming_service_registry.h"
 #include "domain/playback/player_streaming_entry.h"
-#include "features/apple_music/apple_music_service.h"
 #include "features/kugou_music/application/kugou_music_entry.h"
-#include "features/netease_music/netease_music_service.h"
-#include "features/qq_music/qq_music_service.h"
+#include "app_streaming_services.h"
 #include "fake_clock.h"
 #include "presentation/screens/discover/discover_app_source.h"
 #include "presentation/screens/discover/discover_screen_controller.h"
@@ -41,28 +37,8 @@ public:
     }
 };
 
-class ScriptedKugouService final : public StreamingService {
-public:
-    QString packageName() const override { return QStringLiteral("com.vessany.kugouhifi"); }
-    QString sourceKind() const override { return QStringLiteral("kugou"); }
-    StreamingEntry* entry() override { return &scripted; }
-    ScriptedKugouEntry scripted;
-};
-
 // The app's four services, Kugou's scripted.
-struct DiscoverServices {
-    ApiService api;  // QQ Music's quality client; never asked here
-    StreamingServiceRegistry registry;
-    ScriptedKugouEntry* kugou = nullptr;
-    DiscoverServices() {
-        auto scripted = std::make_unique<ScriptedKugouService>();
-        kugou = &scripted->scripted;
-        registry.add(std::move(scripted));
-        registry.add(std::make_unique<AppleMusicService>());
-        registry.add(std::make_unique<NeteaseMusicService>());
-        registry.add(std::make_unique<QqMusicService>(api));
-    }
-};
+using DiscoverServices = AppStreamingServicesWithKugouEntry<ScriptedKugouEntry>;
 
 class ScriptedDiscoverSource : public DiscoverAppSource {
     Q_OBJECT

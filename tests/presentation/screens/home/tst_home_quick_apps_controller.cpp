@@ -1,10 +1,6 @@
-#include "data/services/device_api/api_service.h"
-#include "data/services/streaming/streaming_service_registry.h"
+#include "app_streaming_services.h"
 #include "fake_clock.h"
-#include "features/apple_music/apple_music_service.h"
 #include "features/kugou_music/application/kugou_music_entry.h"
-#include "features/netease_music/netease_music_service.h"
-#include "features/qq_music/qq_music_service.h"
 #include "presentation/screens/home/home_quick_apps_controller.h"
 #include "providers/quick_apps_provider.h"
 #include <QCoroSignal>
@@ -33,27 +29,7 @@ signals:
     void answered();
 };
 
-class HeldKugouService final : public StreamingService {
-public:
-    QString packageName() const override { return QStringLiteral("com.vessany.kugouhifi"); }
-    QString sourceKind() const override { return QStringLiteral("kugou"); }
-    StreamingEntry* entry() override { return &held; }
-    HeldKugouEntry held;
-};
-
-struct QuickAppServices {
-    ApiService api;  // QQ Music's quality client; never asked here
-    StreamingServiceRegistry registry;
-    HeldKugouEntry* kugou = nullptr;
-    QuickAppServices() {
-        auto held = std::make_unique<HeldKugouService>();
-        kugou = &held->held;
-        registry.add(std::move(held));
-        registry.add(std::make_unique<AppleMusicService>());
-        registry.add(std::make_unique<NeteaseMusicService>());
-        registry.add(std::make_unique<QqMusicService>(api));
-    }
-};
+using QuickAppServices = AppStreamingServicesWithKugouEntry<HeldKugouEntry>;
 
 class KugouSource : public DiscoverAppSource {
     Q_OBJECT

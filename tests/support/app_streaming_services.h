@@ -1,0 +1,33 @@
+#pragma once
+#include "data/services/device_api/api_service.h"
+#include "data/services/streaming/streaming_service_registry.h"
+#include "features/apple_music/apple_music_service.h"
+#include "features/netease_music/netease_music_service.h"
+#include "features/qq_music/qq_music_service.h"
+#include <memory>
+
+// The app's four streaming services as its table registers them, but with
+// Kugou's entry played by the test's own `KugouEntry` (a KugouMusicEntry).
+template <class KugouEntry>
+struct AppStreamingServicesWithKugouEntry {
+    class KugouService final : public StreamingService {
+    public:
+        QString packageName() const override { return QStringLiteral("com.vessany.kugouhifi"); }
+        QString sourceKind() const override { return QStringLiteral("kugou"); }
+        StreamingEntry* entry() override { return &kugou; }
+        KugouEntry kugou;
+    };
+
+    ApiService api;  // QQ Music's quality client; never asked by these tests
+    StreamingServiceRegistry registry;
+    KugouEntry* kugou = nullptr;
+
+    AppStreamingServicesWithKugouEntry() {
+        auto service = std::make_unique<KugouService>();
+        kugou = &service->kugou;
+        registry.add(std::move(service));
+        registry.add(std::make_unique<AppleMusicService>());
+        registry.add(std::make_unique<NeteaseMusicService>());
+        registry.add(std::make_unique<QqMusicService>(api));
+    }
+};
