@@ -4,6 +4,7 @@
 #include "data/models/playback/now_playing_snapshot.h"
 #include "domain/playback/playback_handlers.h"
 #include "domain/playback/playback_text_rules.h"
+#include "domain/streaming/streaming_playback_hooks.h"
 #include "my_app.h"
 
 MusicProvider::MusicProvider(Clock& clock, QObject* parent) : QObject(parent), m_clock(clock) {
@@ -251,3 +252,8 @@ bool MusicProvider::syncThirdPartyPlaybackSnapshotFromHttp(const std::optional<Q
 
 
 
+
+const StreamingPlaybackHookSet& MusicProvider::playbackHooks() const {
+    static const StreamingPlaybackHookSet none;
+    return m_playbackHooks ? *m_playbackHooks : none;
+}

@@ -15,6 +15,7 @@ class Clock;
 class ClockTimer;
 class QQmlEngine;
 class QJSEngine;
+class StreamingPlaybackHookSet;
 struct NowPlayingSnapshot;
 
 // The QML face of the playback state every player surface and song list
@@ -74,6 +75,11 @@ public:
     ~MusicProvider() override;
 
     static MusicProvider* create(QQmlEngine*, QJSEngine*);
+
+    // The registered streaming services' playback hooks (the registry's set,
+    // which outlives this provider); until set, no service claims a track.
+    void setPlaybackHooks(const StreamingPlaybackHookSet& hooks) { m_playbackHooks = &hooks; }
+    const StreamingPlaybackHookSet& playbackHooks() const;
 
     // The whole playback state, as the last change left it.
     const PlaybackState& state() const { return m_state; }
@@ -190,6 +196,7 @@ private:
 
     Clock& m_clock;
     PlaybackState m_state;
+    const StreamingPlaybackHookSet* m_playbackHooks = nullptr;
     // The groups readers were last told about.
     PlaybackState m_notified;
     std::unique_ptr<ClockTimer> m_progressTimer;

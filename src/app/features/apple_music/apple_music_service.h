@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "data/services/streaming/streaming_service.h"
+#include "features/apple_music/domain/apple_music_playback_hooks.h"
 #include "features/apple_music/application/apple_music_entry.h"
 
 // Apple Music as the rest of the app reaches it through the registry.
@@ -10,6 +11,9 @@ public:
     QString sourceKind() const override { return QStringLiteral("appleMusic"); }
     StreamingEntry* entry() override { return &m_entry; }
 
+    StreamingPlaybackHooks* playbackHooks() override { return &m_playbackHooks; }
+
 private:
+    AppleMusicPlaybackHooks m_playbackHooks;
     AppleMusicEntry m_entry;
 };

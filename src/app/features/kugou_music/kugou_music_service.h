@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "data/services/streaming/streaming_service.h"
+#include "features/kugou_music/domain/kugou_playback_hooks.h"
 #include "features/kugou_music/application/kugou_music_entry.h"
 #include "features/kugou_music/data/kugou_music_quality.h"
 
@@ -13,7 +14,10 @@ public:
     StreamingEntry* entry() override { return &m_entry; }
     StreamingQuality* quality() override { return &m_quality; }
 
+    StreamingPlaybackHooks* playbackHooks() override { return &m_playbackHooks; }
+
 private:
+    KugouPlaybackHooks m_playbackHooks;
     KugouMusicEntry m_entry;
     KugouMusicQuality m_quality;
 };

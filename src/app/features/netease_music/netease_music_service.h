@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "data/services/streaming/streaming_service.h"
+#include "features/netease_music/domain/netease_playback_hooks.h"
 #include "features/netease_music/application/netease_music_entry.h"
 #include "features/netease_music/data/netease_music_quality.h"
 
@@ -13,7 +14,10 @@ public:
     StreamingEntry* entry() override { return &m_entry; }
     StreamingQuality* quality() override { return &m_quality; }
 
+    StreamingPlaybackHooks* playbackHooks() override { return &m_playbackHooks; }
+
 private:
+    NeteasePlaybackHooks m_playbackHooks;
     NeteaseMusicEntry m_entry;
     NeteaseMusicQuality m_quality;
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "data/services/streaming/streaming_service.h"
+#include "features/qq_music/domain/qq_music_playback_hooks.h"
 #include "features/qq_music/application/qq_music_entry.h"
 #include "features/qq_music/data/qq_music_quality.h"
 
@@ -16,7 +17,10 @@ public:
     StreamingEntry* entry() override { return &m_entry; }
     StreamingQuality* quality() override { return &m_quality; }
 
+    StreamingPlaybackHooks* playbackHooks() override { return &m_playbackHooks; }
+
 private:
+    QqMusicPlaybackHooks m_playbackHooks;
     QqMusicEntry m_entry;
     QqMusicQuality m_quality;
 };

@@ -2,6 +2,7 @@
 #include "data/services/streaming/capabilities/streaming_search.h"
 #include "data/services/streaming/capabilities/streaming_entry.h"
 #include "data/services/streaming/streaming_service.h"
+#include "domain/streaming/streaming_playback_hooks.h"
 #include <QTest>
 
 namespace {
@@ -18,6 +19,38 @@ private:
     QString m_package;
     QString m_kind;
 };
+
+// Claims the tracks whose source is its package, and names them by their path.
+class PackageHooks final : public StreamingPlaybackHooks {
+public:
+    explicit PackageHooks(QString package) : m_package(std::move(package)) {}
+    QString package() const override { return m_package; }
+    Text songId(const ThirdPartyMusicInfo& track) const override { return ownsTrack(track) ? track.songPath : Text(); }
+
+private:
+    QString m_package;
+};
+
+class HookedService final : public StreamingService {
+public:
+    HookedService(QString package, QString kind) : m_hooks(package), m_package(std::move(package)), m_kind(std::move(kind)) {}
+    QString packageName() const override { return m_package; }
+    QString sourceKind() const override { return m_kind; }
+    StreamingPlaybackHooks* playbackHooks() override { return &m_hooks; }
+
+    PackageHooks m_hooks;
+
+private:
+    QString m_package;
+    QString m_kind;
+};
+
+ThirdPartyMusicInfo trackOf(const QString& source, const QString& path) {
+    ThirdPartyMusicInfo t;
+    t.metadataKeySource = source;
+    t.songPath = path;
+    return t;
+}
 }  // namespace
 
 class TestStreamingServiceRegistry : public QObject {
@@ -71,6 +104,38 @@ private slots:
         QCOMPARE(replaced.get(), original);
         QCOMPARE(&registry.search(QStringLiteral("one")), &fuller->m_search);
         QCOMPARE(registry.services().size(), 1);
+    }
+
+    // The playback rules find a track's service through the registry's hook
+    // set, which follows add() and replace() and keeps registration order.
+    void theHookSetFollowsTheRegisteredServices() {
+        StreamingServiceRegistry registry;
+        const StreamingPlaybackHookSet& set = registry.playbackHookSet();
+        const ThirdPartyMusicInfo track = trackOf(QStringLiteral(" COM.example.one "), QStringLiteral("song-7"));
+        QVERIFY(!set.forTrack(track));
+        QVERIFY(set.forTrackOrDefault(track).package().isEmpty());
+        QVERIFY(!set.forTrackOrDefault(track).remoteSourceId(track));
+
+        registry.add(std::make_unique<HookedService>(QStringLiteral("com.example.one"), QStringLiteral("one")));
+        registry.add(std::make_unique<OneCapabilityService>(QStringLiteral("com.example.bare"), QStringLiteral("bare")));
+        registry.add(std::make_unique<HookedService>(QStringLiteral("com.example.two"), QStringLiteral("two")));
+        QCOMPARE(set.all().size(), 2);
+        const StreamingPlaybackHooks* one = set.forTrack(track);
+        QVERIFY(one);
+        QCOMPARE(one->package(), QStringLiteral("com.example.one"));
+        QCOMPARE(one->remoteSourceId(track), QStringLiteral("external_com.example.one:song-7"));
+        QCOMPARE(one->sourcePlatform(track), QStringLiteral("com.example.one"));
+        QCOMPARE(set.forValue(QStringLiteral("com.example.two"))->package(), QStringLiteral("com.example.two"));
+        QVERIFY(!set.forValue(QStringLiteral("com.example.bare")));
+        QVERIFY(!set.forValue(QString()));
+
+        auto fuller = std::make_unique<HookedService>(QStringLiteral("com.example.one"), QStringLiteral("one"));
+        const StreamingPlaybackHooks* fullerHooks = &fuller->m_hooks;
+        const auto replaced = registry.replace(std::move(fuller));
+        QVERIFY(replaced);
+        QCOMPARE(set.all().size(), 2);
+        QCOMPARE(set.all().first(), fullerHooks);
+        QCOMPARE(set.forTrack(track), fullerHooks);
     }
 };
 

@@ -3,12 +3,12 @@
 #include "data/services/streaming/capabilities/streaming_entry.h"
 #include "data/services/streaming/capabilities/streaming_favorites.h"
 #include "data/services/streaming/capabilities/streaming_hub.h"
-#include "data/services/streaming/capabilities/streaming_playback_hooks.h"
 #include "data/services/streaming/capabilities/streaming_quality.h"
 #include "data/services/streaming/capabilities/streaming_queue_player.h"
 #include "data/services/streaming/capabilities/streaming_search.h"
 #include "data/services/streaming/capabilities/streaming_song_actions.h"
 #include "data/services/streaming/streaming_service.h"
+#include "domain/streaming/streaming_playback_hooks.h"
 #include "core/log/log_categories.h"
 #include <QLoggingCategory>
 
@@ -25,7 +25,8 @@ struct StreamingServiceRegistry::Defaults {
     StreamingPlaybackHooks playbackHooks;
 };
 
-StreamingServiceRegistry::StreamingServiceRegistry() : m_defaults(std::make_unique<Defaults>()) {}
+StreamingServiceRegistry::StreamingServiceRegistry()
+    : m_defaults(std::make_unique<Defaults>()), m_hookSet(std::make_unique<StreamingPlaybackHookSet>()) {}
 StreamingServiceRegistry::~StreamingServiceRegistry() = default;
 
 bool StreamingServiceRegistry::add(std::unique_ptr<StreamingService> service) {
@@ -36,6 +37,7 @@ bool StreamingServiceRegistry::add(std::unique_ptr<StreamingService> service) {
         return false;
     }
     m_services.push_back(std::move(service));
+    rebuildHookSet();
     return true;
 }
 
@@ -44,6 +46,7 @@ std::unique_ptr<StreamingService> StreamingServiceRegistry::replace(std::unique_
     for (auto& s : m_services) {
         if (s->packageName() != service->packageName() || s->sourceKind() != service->sourceKind()) continue;
         std::swap(s, service);
+        rebuildHookSet();
         return service;
     }
     return nullptr;
@@ -90,3 +93,11 @@ VSN_CAPABILITY(StreamingQuality, quality)
 VSN_CAPABILITY(StreamingArtwork, artwork)
 VSN_CAPABILITY(StreamingPlaybackHooks, playbackHooks)
 #undef VSN_CAPABILITY
+
+const StreamingPlaybackHookSet& StreamingServiceRegistry::playbackHookSet() const { return *m_hookSet; }
+
+// In registration order, so a replaced service keeps its place.
+void StreamingServiceRegistry::rebuildHookSet() {
+    *m_hookSet = {};
+    for (const auto& s : m_services) m_hookSet->add(s->playbackHooks());
+}

@@ -15,6 +15,7 @@ class StreamingEntry;
 class StreamingQuality;
 class StreamingArtwork;
 class StreamingPlaybackHooks;
+class StreamingPlaybackHookSet;
 
 // The streaming services this build has, keyed by their package on the player
 // and by the source kind their records carry. Owned by the root; every place
@@ -51,11 +52,16 @@ public:
     StreamingQuality& quality(const QString& key) const;
     StreamingArtwork& artwork(const QString& key) const;
     StreamingPlaybackHooks& playbackHooks(const QString& key) const;
+    // Every registered service's playback hooks, for the rules that must find
+    // which service a track belongs to; kept in step with add() and replace().
+    const StreamingPlaybackHookSet& playbackHookSet() const;
 
 private:
     StreamingService* find(const QString& key) const;
+    void rebuildHookSet();
 
     std::vector<std::unique_ptr<StreamingService>> m_services;
     struct Defaults;
     std::unique_ptr<Defaults> m_defaults;
+    std::unique_ptr<StreamingPlaybackHookSet> m_hookSet;
 };

@@ -1,0 +1,49 @@
+#include "domain/streaming/streaming_playback_hooks.h"
+
+StreamingPlaybackHooks::~StreamingPlaybackHooks() = default;
+
+bool StreamingPlaybackHooks::isOwnValue(const Text& value) const {
+    const QString own = package();
+    return value && !own.isEmpty() && value->trimmed().compare(own, Qt::CaseInsensitive) == 0;
+}
+
+StreamingPlaybackHooks::Text StreamingPlaybackHooks::remoteSourceId(const ThirdPartyMusicInfo& track) const {
+    const Text id = songId(track);
+    if (!id || id->trimmed().isEmpty()) return std::nullopt;
+    return QStringLiteral("external_") + package() + u':' + id->trimmed();
+}
+
+StreamingPlaybackHooks::Text StreamingPlaybackHooks::sourcePlatform(const ThirdPartyMusicInfo& track) const {
+    if (!ownsTrack(track)) return std::nullopt;
+    return package();
+}
+
+void StreamingPlaybackHookSet::add(const StreamingPlaybackHooks* hooks) {
+    if (hooks && !m_hooks.contains(hooks)) m_hooks.append(hooks);
+}
+
+void StreamingPlaybackHookSet::remove(const StreamingPlaybackHooks* hooks) { m_hooks.removeAll(hooks); }
+
+const StreamingPlaybackHooks* StreamingPlaybackHookSet::forTrack(const ThirdPartyMusicInfo& track) const {
+    for (const auto* h : m_hooks)
+        if (h->ownsTrack(track)) return h;
+    return nullptr;
+}
+
+const StreamingPlaybackHooks* StreamingPlaybackHookSet::forValue(const StreamingPlaybackHooks::Text& value) const {
+    if (!value || value->trimmed().isEmpty()) return nullptr;
+    for (const auto* h : m_hooks)
+        if (h->isOwnValue(value)) return h;
+    return nullptr;
+}
+
+const StreamingPlaybackHooks& StreamingPlaybackHookSet::forTrackOrDefault(const ThirdPartyMusicInfo& track) const {
+    const auto* h = forTrack(track);
+    return h ? *h : m_default;
+}
+
+const StreamingPlaybackHooks& StreamingPlaybackHookSet::forValueOrDefault(
+    const StreamingPlaybackHooks::Text& value) const {
+    const auto* h = forValue(value);
+    return h ? *h : m_default;
+}
