@@ -68,6 +68,9 @@ DualMdnsScanner& MyApp::scanner() const { return *m->m_scanner; }
 DeviceSession& MyApp::deviceSession() const { return *m->m_deviceSession; }
 MdnsDeviceProvider& MyApp::mdnsDeviceProvider() const { return *m->m_mdnsDeviceProvider; }
 DeviceSettingsProvider& MyApp::deviceSettingsProvider() const { return *m->m_deviceSettingsProvider; }
+DeviceOutputSwitchesProvider& MyApp::deviceOutputSwitchesProvider() const { return *m->m_deviceOutputSwitches; }
+PcmUpsamplingProvider& MyApp::pcmUpsamplingProvider() const { return *m->m_pcmUpsampling; }
+SplitScreenInputProvider& MyApp::splitScreenInputProvider() const { return *m->m_splitScreenInput; }
 SoundProcessingProvider& MyApp::soundProcessingProvider() const { return *m->m_soundProcessingProvider; }
 DeviceCommandTransport& MyApp::commandTransport() const { return *m->m_commandTransport; }
 QueueCommands& MyApp::queueCommands() const { return *m->m_queueCommands; }

@@ -65,6 +65,9 @@ class DualMdnsScanner;
 class DeviceSession;
 class RealtimeMessageRouter;
 class DeviceSettingsProvider;
+class DeviceOutputSwitchesProvider;
+class PcmUpsamplingProvider;
+class SplitScreenInputProvider;
 class SoundProcessingProvider;
 class MdnsDeviceProvider;
 class MdnsForegroundPollSession;
@@ -221,6 +224,9 @@ public:
     DeviceSession& deviceSession() const;
     MdnsDeviceProvider& mdnsDeviceProvider() const;
     DeviceSettingsProvider& deviceSettingsProvider() const;
+    DeviceOutputSwitchesProvider& deviceOutputSwitchesProvider() const;
+    PcmUpsamplingProvider& pcmUpsamplingProvider() const;
+    SplitScreenInputProvider& splitScreenInputProvider() const;
     SoundProcessingProvider& soundProcessingProvider() const;
     // The command families over the device session (built right after it).
     DeviceCommandTransport& commandTransport() const;

@@ -9,6 +9,9 @@
 #include "data/services/device_api/device_api_clients.h"
 #include "data/services/device_api/api_service.h"
 #include "providers/device_settings_provider.h"
+#include "providers/device_output_switches_provider.h"
+#include "providers/pcm_upsampling_provider.h"
+#include "providers/split_screen_input_provider.h"
 #include "providers/sound_processing_provider.h"
 #include "data/services/commands/device_command_transport.h"
 #include "data/services/commands/library_edit_commands.h"
@@ -88,6 +91,9 @@ void MyApp::Members::buildSession(PluginRegistry& registry, const LocaleProvider
         m_deviceSettingsProvider->setHttpMainConnectionChecker(
             [session = m_deviceSession.get()] { return session->isCurrentDeviceHealthy() && !session->isConnecting(); });
         m_deviceSettingsProvider->followSession(*m_deviceSession);
+        m_deviceOutputSwitches = std::make_unique<DeviceOutputSwitchesProvider>(*m_deviceSettingsProvider);
+        m_pcmUpsampling = std::make_unique<PcmUpsamplingProvider>(*m_deviceSettingsProvider);
+        m_splitScreenInput = std::make_unique<SplitScreenInputProvider>(*m_deviceSettingsProvider);
     }
     // Sound processing: read when a player's connection comes up, forgotten when it goes.
     m_soundProcessingProvider = std::make_unique<SoundProcessingProvider>(*m_apiClients->soundProcessing, m_clock);

@@ -104,6 +104,10 @@ struct MyApp::Members {
     std::unique_ptr<RealtimeMessageRouter> m_realtimeRouter;
     std::unique_ptr<DeviceSession> m_deviceSession;
     std::unique_ptr<DeviceSettingsProvider> m_deviceSettingsProvider;
+    // the jobs that follow the settings provider's binding: output switches, PCM upsampling, split-screen input
+    std::unique_ptr<DeviceOutputSwitchesProvider> m_deviceOutputSwitches;
+    std::unique_ptr<PcmUpsamplingProvider> m_pcmUpsampling;
+    std::unique_ptr<SplitScreenInputProvider> m_splitScreenInput;
     std::unique_ptr<SoundProcessingProvider> m_soundProcessingProvider;
     std::unique_ptr<MdnsDeviceProvider> m_mdnsDeviceProvider;
     std::unique_ptr<DeviceCommandTransport> m_commandTransport;

@@ -1,54 +1,12 @@
-#include "api_test_fixture.h"
-#include "data/services/device_api/device_settings_api.h"
+#include "device_settings_stage.h"
 #include "fake_music_mute_player.h"
-#include "fake_settings_device.h"
-#include "providers/device_settings_provider.h"
-#include "web_socket_service_harness.h"
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTest>
 
 namespace {
-const QString kKey = QStringLiteral("sn:SN-1");
-
-// A settings provider over a fake player's HTTP side and a real WebSocket
-// client; the test decides whether the HTTP main connection counts as usable.
-struct Stage {
-    ApiTestFixture api;
-    FakeSettingsDevice device;
-    WebSocketServiceHarness ws;
-    bool httpUp = true;
-    std::unique_ptr<DeviceSettingsProvider> provider;
-
-    bool start(bool withWebSocket = false) {
-        if (!api.start()) return false;
-        device.install(api.player);
-        provider = std::make_unique<DeviceSettingsProvider>(DeviceSettingsProvider::Services{
-            *api.clients->deviceSettings, *api.api, ws.service, api.clock});
-        provider->setHttpMainConnectionChecker([this] { return httpUp; });
-        provider->bindAudioDevice(kKey);
-        if (withWebSocket && !ws.connectTo(api.player.webSocketUrl())) return false;
-        return true;
-    }
-    bool loadSettings() { return ApiTestFixture::await(provider->requestDeviceSettings()); }
-    bool loadAudioStatus() { return ApiTestFixture::await(provider->requestAudioStatus()); }
-    QList<QByteArray> commands() const { return FakeSettingsDevice::commandBodies(api.player); }
-    QStringList settingsFrames() const {
-        QStringList frames;
-        for (const QString& f : api.player.framesReceived())
-            if (f.contains(u"changeDevicesSettings")) frames.append(f);
-        return frames;
-    }
-    // Advances the clock by `ms` once something waits exactly that long.
-    bool advanceWhenWaiting(qint64 ms) {
-        if (!QTest::qWaitFor([&] { return api.clock.nextDueMs() == api.clock.nowMs() + ms; }, 5000)) return false;
-        api.clock.advance(ms);
-        return true;
-    }
-    // Gives a request that should not be made the time a loopback one takes
-    // to arrive; the behaviour under test runs on the fake clock.
-    static void settle(int ms = 150) { QTest::qWait(ms); }
-};
+using Stage = DeviceSettingsStage;
+const QString kKey = DeviceSettingsStage::kKey;
 
 // A music-mute change started without waiting for it.
 struct BackgroundMute {
@@ -318,95 +276,6 @@ private slots:
         QCOMPARE(s.api.player.requestCount("/settings/audio/gain"), 0);
     }
 
-    void outputSwitchReadsTakeOnlyBooleans_data() {
-        QTest::addColumn<QJsonObject>("audio");
-        QTest::addColumn<bool>("supported");
-        QTest::addColumn<QVariant>("enabled");  // invalid: unknown
-        QTest::addColumn<bool>("usable");
-        QTest::newRow("supported, off") << QJsonObject{{"relay_mute_supported", true}, {"relay_mute_enabled", false}}
-                                        << true << QVariant(false) << true;
-        QTest::newRow("state as text") << QJsonObject{{"relay_mute_supported", true}, {"relay_mute_enabled", "true"}}
-                                       << true << QVariant() << false;
-        QTest::newRow("support as text") << QJsonObject{{"relay_mute_supported", "true"}, {"relay_mute_enabled", true}}
-                                         << false << QVariant(true) << false;
-        QTest::newRow("not reported") << QJsonObject{} << false << QVariant() << false;
-    }
-    void outputSwitchReadsTakeOnlyBooleans() {
-        QFETCH(QJsonObject, audio);
-        QFETCH(bool, supported);
-        QFETCH(QVariant, enabled);
-        QFETCH(bool, usable);
-        Stage s;
-        QVERIFY(s.start());
-        s.device.info.code = 1;
-        s.device.audioExtras = audio;
-        QCOMPARE(ApiTestFixture::await(s.provider->refreshRelayMuteSettings()), usable);
-        const DeviceSettingsProvider::OutputSwitch& relay = s.provider->relayMute();
-        QCOMPARE(relay.supported, supported);
-        QCOMPARE(relay.enabled.has_value(), enabled.isValid());
-        if (enabled.isValid()) QCOMPARE(*relay.enabled, enabled.toBool());
-        QCOMPARE(s.provider->canToggleRelayMute(), usable);
-        // An unusable switch sends nothing.
-        if (!usable) {
-            QCOMPARE(ApiTestFixture::await(s.provider->setRelayMute(true)), false);
-            QVERIFY(s.commands().isEmpty());
-        }
-    }
-
-    void aSwitchChangesOnlyThroughItsReadBack_data() {
-        QTest::addColumn<bool>("accepts");
-        QTest::addColumn<bool>("applies");
-        QTest::addColumn<bool>("result");
-        QTest::newRow("taken and applied") << true << true << true;
-        QTest::newRow("taken, state unchanged") << true << false << false;
-        QTest::newRow("refused") << false << false << false;
-    }
-    void aSwitchChangesOnlyThroughItsReadBack() {
-        QFETCH(bool, accepts);
-        QFETCH(bool, applies);
-        QFETCH(bool, result);
-        Stage s;
-        QVERIFY(s.start());
-        s.device.info.code = 1;
-        s.device.audioExtras = {{"relay_mute_supported", true}, {"relay_mute_enabled", false}};
-        QVERIFY(ApiTestFixture::await(s.provider->refreshRelayMuteSettings()));
-        s.device.acceptCommands = accepts;
-        s.device.applySwitchWrites = applies;
-        s.api.player.clearLog();
-        // Every state the provider shows, with how many reads had reached the player then.
-        QList<QPair<bool, int>> shown;
-        QObject::connect(s.provider.get(), &DeviceSettingsProvider::changed, [&] {
-            shown.append({s.provider->relayMute().enabled.value_or(false), s.api.player.requestCount("/settings/get_info")});
-        });
-        QCOMPARE(ApiTestFixture::await(s.provider->setRelayMute(true)), result);
-        QCOMPARE(s.commands(), QList<QByteArray>{R"({"type":"changeDevicesSettings","operate":"changeRelayMute","changeRelayMute":true})"});
-        QCOMPARE(s.api.player.requestCount("/settings/get_info"), 1);
-        for (const auto& [enabled, reads] : shown)
-            if (enabled) QVERIFY2(reads == 1, "the switch flipped before the device was read back");
-        QCOMPARE(s.provider->relayMute().enabled, std::optional<bool>(result));
-        QVERIFY(!s.provider->relayMute().writing());
-        // Asking for what is already shown sends nothing.
-        s.api.player.clearLog();
-        QCOMPARE(ApiTestFixture::await(s.provider->setRelayMute(result)), true);
-        QVERIFY(s.commands().isEmpty());
-    }
-
-    void aSettingsReadCarriesMqa() {
-        Stage s;
-        QVERIFY(s.start());
-        s.device.info.code = 1;
-        QVERIFY(s.loadSettings());
-        QVERIFY(!s.provider->mqaUnfold().supported);
-        QVERIFY(!s.provider->canToggleMqaUnfold());
-        s.device.audioExtras = {{"mqa_unfold_supported", true}, {"mqa_unfold_enabled", true}};
-        QVERIFY(s.loadSettings());
-        QCOMPARE(s.provider->mqaUnfold().enabled, std::optional<bool>(true));
-        QVERIFY(s.provider->canToggleMqaUnfold());
-        // The write's read-back is mirrored into the settings record.
-        QCOMPARE(ApiTestFixture::await(s.provider->setMqaUnfold(false)), true);
-        QCOMPARE(s.provider->settings()->data.audio.mqaUnfoldEnabled, std::optional<bool>(false));
-    }
-
     void aNewDeviceForgetsSwitchesUpsamplingAndTheSplitScreenFlag() {
         Stage s;
         QVERIFY(s.start());
@@ -414,34 +283,30 @@ private slots:
         s.device.audioExtras = {{"relay_mute_supported", true}, {"relay_mute_enabled", true}};
         s.device.upsampling = {{"mode", "pcm"}, {"factor", 4}, {"algorithm", "kaiser"}};
         s.device.interceptInput = true;
-        QVERIFY(ApiTestFixture::await(s.provider->refreshRelayMuteSettings()));
-        QVERIFY(ApiTestFixture::await(s.provider->refreshPcmUpsamplingSettings()));
-        QCOMPARE(ApiTestFixture::await(s.provider->getSplitScreenInputMethodStatus()), std::optional<bool>(true));
+        QVERIFY(ApiTestFixture::await(s.switches->refreshRelayMuteSettings()));
+        QVERIFY(ApiTestFixture::await(s.upsampling->refresh()));
+        QCOMPARE(ApiTestFixture::await(s.splitScreen->getInputMethodStatus()), std::optional<bool>(true));
         // Cached: a second ask makes no request.
-        QCOMPARE(ApiTestFixture::await(s.provider->getSplitScreenInputMethodStatus()), std::optional<bool>(true));
+        QCOMPARE(ApiTestFixture::await(s.splitScreen->getInputMethodStatus()), std::optional<bool>(true));
         QCOMPARE(s.api.player.requestCount("/accessibility/intercept-input"), 1);
 
+        QSignalSpy switchesShown(s.switches.get(), &DeviceOutputSwitchesProvider::changed);
+        QSignalSpy upsamplingShown(s.upsampling.get(), &PcmUpsamplingProvider::changed);
+        QSignalSpy splitScreenShown(s.splitScreen.get(), &SplitScreenInputProvider::changed);
         s.provider->bindAudioDevice(QStringLiteral("sn:OTHER"));
-        QVERIFY(!s.provider->relayMute().supported);
-        QVERIFY(!s.provider->relayMute().enabled);
-        QVERIFY(!s.provider->pcmUpsamplingSettings());
-        QVERIFY(!s.provider->splitScreenInputMethodEnabled());
+        // Each job tells its watchers once that what it showed is gone.
+        QCOMPARE(switchesShown.size(), 1);
+        QCOMPARE(upsamplingShown.size(), 1);
+        QCOMPARE(splitScreenShown.size(), 1);
+        QVERIFY(!s.switches->relayMute().supported);
+        QVERIFY(!s.switches->relayMute().enabled);
+        QVERIFY(!s.upsampling->settings());
+        QVERIFY(!s.splitScreen->inputMethodEnabled());
         s.device.interceptInput = false;
-        QCOMPARE(ApiTestFixture::await(s.provider->getSplitScreenInputMethodStatus()), std::optional<bool>(false));
+        QCOMPARE(ApiTestFixture::await(s.splitScreen->getInputMethodStatus()), std::optional<bool>(false));
         QCOMPARE(s.api.player.requestCount("/accessibility/intercept-input"), 2);
         s.provider->clearAudioDeviceBinding();
-        QVERIFY(!s.provider->splitScreenInputMethodEnabled());
-    }
-
-    void aRefusedSplitScreenWriteShowsTheOpposite() {
-        Stage s;
-        QVERIFY(s.start());
-        ApiTestFixture::await(s.provider->updateSplitScreenInputMethod(true));
-        QCOMPARE(s.provider->splitScreenInputMethodEnabled(), std::optional<bool>(true));
-        QCOMPARE(s.api.player.requests("/accessibility/intercept-input").value(0).queryValue("enabled"), QStringLiteral("true"));
-        s.device.interceptStatus = 0;
-        ApiTestFixture::await(s.provider->updateSplitScreenInputMethod(false));
-        QCOMPARE(s.provider->splitScreenInputMethodEnabled(), std::optional<bool>(true));
+        QVERIFY(!s.splitScreen->inputMethodEnabled());
     }
 
     void muteIsOfferedOnlyAsReported_data() {
@@ -558,28 +423,6 @@ private slots:
         QVERIFY(s.provider->errorMessage().isEmpty());
     }
 
-    void upsamplingTakesOnlyKnownValues() {
-        Stage s;
-        QVERIFY(s.start());
-        s.device.upsampling = {{"mode", "pcm"}, {"factor", 3}, {"algorithm", "kaiser"}};
-        QCOMPARE(ApiTestFixture::await(s.provider->refreshPcmUpsamplingSettings()), false);
-        QCOMPARE(s.provider->pcmUpsamplingAvailable(), std::optional<bool>(false));
-        // Unavailable: a change is not sent.
-        QCOMPARE(ApiTestFixture::await(s.provider->setPcmUpsamplingOption("factor", "2")), false);
-        QCOMPARE(s.api.player.requests("/settings/audio/upsampling").size(), 1);
-
-        s.device.upsampling["factor"] = 2;
-        QVERIFY(ApiTestFixture::await(s.provider->refreshPcmUpsamplingSettings()));
-        QVERIFY(ApiTestFixture::await(s.provider->setPcmUpsamplingOption("factor", "8")));
-        QCOMPARE(s.api.player.requests("/settings/audio/upsampling").last().body, QByteArray(R"({"key":"factor","value":"8"})"));
-        QCOMPARE(s.provider->pcmUpsamplingSettings()->factor, 8);
-        // An answer that is no valid record: false, and the settings are read again.
-        s.api.player.clearLog();
-        QCOMPARE(ApiTestFixture::await(s.provider->setPcmUpsamplingOption("mode", "wide")), false);
-        QTRY_COMPARE(s.api.player.requests("/settings/audio/upsampling").size(), 2);
-        QCOMPARE(s.api.player.requests("/settings/audio/upsampling").last().method, QByteArray("GET"));
-        QVERIFY(!s.provider->isSavingPcmUpsampling());
-    }
 };
 
 QTEST_GUILESS_MAIN(TestDeviceSettingsProvider)

@@ -32,6 +32,8 @@ bool SettingsPageStage::start(const QString& pageUrl, QSize size, const QString&
     provider = std::make_unique<DeviceSettingsProvider>(
         DeviceSettingsProvider::Services{*api.clients->deviceSettings, *api.api, ws.service, api.clock});
     provider->setHttpMainConnectionChecker([] { return true; });
+    switches = std::make_unique<DeviceOutputSwitchesProvider>(*provider);
+    pcmUpsampling = std::make_unique<PcmUpsamplingProvider>(*provider);
     provider->bindAudioDevice(QStringLiteral("sn:SN-1"));
     if (QmlItemSearch::awaitTask(provider->requestDeviceSettings()) != std::optional<bool>(true)) return false;
     appClock = std::make_unique<AppClock>(api.clock);
@@ -45,8 +47,14 @@ bool SettingsPageStage::start(const QString& pageUrl, QSize size, const QString&
     // A page without a controller of its own shows what the test hands it.
     controller = page->property("controller").value<QObject*>();
     if (controller) {
-        controller->setProperty("settings", QVariant::fromValue(provider.get()));
-        controller->setProperty("clock", QVariant::fromValue(appClock.get()));
+        // Each collaborator the controller takes: the settings, its jobs, the clock.
+        const QList<std::pair<const char*, QVariant>> collaborators = {
+            {"settings", QVariant::fromValue(provider.get())},
+            {"switches", QVariant::fromValue(switches.get())},
+            {"upsampling", QVariant::fromValue(pcmUpsampling.get())},
+            {"clock", QVariant::fromValue(appClock.get())}};
+        for (const auto& [name, value] : collaborators)
+            if (controller->metaObject()->indexOfProperty(name) >= 0) controller->setProperty(name, value);
     }
     return true;
 }

@@ -2,7 +2,9 @@
 #include "api_test_fixture.h"
 #include "fake_settings_device.h"
 #include "presentation/widgets/app_clock.h"
+#include "providers/device_output_switches_provider.h"
 #include "providers/device_settings_provider.h"
+#include "providers/pcm_upsampling_provider.h"
 #include "qml_screen_stage.h"
 #include "web_socket_service_harness.h"
 #include <QJsonObject>
@@ -15,12 +17,14 @@ class QQuickWindow;
 
 // One page of the player's settings, pushed into a window that mirrors in
 // right-to-left languages, over a loopback fake player's settings. The page's
-// controller is handed this stage's provider and fake clock.
+// controller is handed this stage's providers and fake clock.
 struct SettingsPageStage {
     ApiTestFixture api;
     FakeSettingsDevice device;
     WebSocketServiceHarness ws;
     std::unique_ptr<DeviceSettingsProvider> provider;
+    std::unique_ptr<DeviceOutputSwitchesProvider> switches;
+    std::unique_ptr<PcmUpsamplingProvider> pcmUpsampling;
     std::unique_ptr<AppClock> appClock;
     QmlScreenStage screen;
     QQuickWindow* window = nullptr;

@@ -138,11 +138,8 @@ void DeviceSettingsProvider::forgetBoundDevice() {
     m_deviceTimeZone.reset();
     m_deviceTimeZoneId.reset();
     resetAudioDeviceState();
-    resetOutputSwitches();
     m_musicMuteWriteToken = 0;
-    forgetPcmUpsampling();
-    // The split-screen flag belongs to the player that answered it.
-    m_splitScreenInputMethodEnabled.reset();
+    emit boundDeviceChanged();
 }
 
 void DeviceSettingsProvider::resetAudioDeviceState() {
@@ -157,19 +154,14 @@ void DeviceSettingsProvider::forgetDeviceReadings() {
     m_audio.forgetLinkReadings();
     m_lastSentVolumeValue.reset();
     m_lastSentVolumeAt.reset();
-    forgetPcmUpsampling();
+    emit linkReadingsForgotten();
 }
 
 void DeviceSettingsProvider::dispose() {
     if (m_disposed) return;
     m_disposed = true;
     ++m_audioStatusGeneration;
-    for (OutputSwitch* s : {&m_relayMute, &m_mqaUnfold}) {
-        ++s->generation;
-        s->writeToken = 0;
-    }
     m_musicMuteWriteToken = 0;
-    ++m_pcmUpsamplingGeneration;
     if (m_volumeQueue) m_volumeQueue->dispose();
     disconnect(m_statusConnection);
     disconnect(m_messageConnection);
@@ -209,7 +201,7 @@ QCoro::Task<bool> DeviceSettingsProvider::requestDeviceSettings() {
     if (m_disposed || !hasUsableHttpMainConnection()) co_return false;
     QPointer<DeviceSettingsProvider> self(this);
     const std::optional<QString> key = m_deviceKey;
-    const quint64 mqaGeneration = m_mqaUnfold.generation;
+    const quint64 readMark = m_readObserver ? m_readObserver->settingsReadStarting() : 0;
     m_isLoading = true;
     m_errorMessage.reset();
     notify();
@@ -228,7 +220,7 @@ QCoro::Task<bool> DeviceSettingsProvider::requestDeviceSettings() {
         if (reply->info) {
             m_settings = reply->info;
             m_audio.syncFromSettings(*m_settings);
-            applyMqaFromSettingsRead(reply->mqaUnfold, mqaGeneration);
+            if (m_readObserver) m_readObserver->settingsReadTaken(*reply, readMark, *m_settings);
             m_errorMessage.reset();
             ok = true;
         } else {
@@ -378,6 +370,15 @@ void DeviceSettingsProvider::updateDeviceName(const QString& name) {
 
 void DeviceSettingsProvider::clearModifyDeviceNameResult() {
     m_modifyDeviceNameResult.reset();
+    notify();
+}
+
+void DeviceSettingsProvider::adoptMqaUnfold(bool supported, std::optional<bool> enabled) {
+    if (!m_settings) return;
+    DeviceAudioSettings& audio = m_settings->data.audio;
+    if (audio.mqaUnfoldSupported == supported && audio.mqaUnfoldEnabled == enabled) return;
+    audio.mqaUnfoldSupported = supported;
+    audio.mqaUnfoldEnabled = enabled;
     notify();
 }
 

@@ -3,7 +3,6 @@
 #include "core/async/latest_wins_async_scheduler.h"
 #include "core/json/ordered_json.h"
 #include "data/models/device/device_settings_info.h"
-#include "data/models/device/pcm_upsampling_settings.h"
 #include "data/services/device_api/device_settings_records.h"
 #include "data/services/realtime/web_socket_connection_status.h"
 #include "domain/settings/device_audio_state.h"
@@ -27,9 +26,22 @@ class QQmlEngine;
 class WebSocketService;
 struct AudioOutputRouteSetResult;
 
-// The one owner of the current player's settings and audio status. Bound to
+// A job provider whose state rides on the full settings read (MQA unfold does).
+class DeviceSettingsReadObserver {
+public:
+    // Asked as a read starts; the answer comes back with the read it belongs to.
+    virtual quint64 settingsReadStarting() = 0;
+    // A read taken for the bound player; `record` is the fresh record, not yet shown.
+    virtual void settingsReadTaken(const DeviceSettingsRead& read, quint64 startMark, DeviceSettingsInfo& record) = 0;
+
+protected:
+    ~DeviceSettingsReadObserver() = default;
+};
+
+// The one owner of the current player's settings record and audio status. Bound to
 // a device by its audio device key; every answer that arrives after the key
-// changed is dropped. Commands go over HTTP when the main connection is
+// changed is dropped. The output switches, PCM upsampling and the split-screen
+// input method are providers of their own that follow this binding. Commands go over HTTP when the main connection is
 // usable and as one WebSocket frame otherwise; volume commands go through a
 // latest-wins queue so a drag sends only what is still needed.
 class APP_EXPORT DeviceSettingsProvider : public QObject {
@@ -54,12 +66,6 @@ class APP_EXPORT DeviceSettingsProvider : public QObject {
     Q_PROPERTY(bool canAdjustMaxVolume READ canAdjustMaxVolume NOTIFY changed)
     Q_PROPERTY(bool outputGainVisible READ outputGainVisible NOTIFY changed)
     Q_PROPERTY(bool isUpdatingOutputGain READ isUpdatingOutputGain NOTIFY changed)
-    // The player's PCM upsampling (mode, factor, algorithm); empty while unknown.
-    Q_PROPERTY(QVariantMap pcmUpsampling READ pcmUpsamplingForQml NOTIFY changed)
-    Q_PROPERTY(bool pcmUpsamplingReading READ pcmUpsamplingReading NOTIFY changed)
-    Q_PROPERTY(bool pcmUpsamplingBusy READ pcmUpsamplingBusy NOTIFY changed)
-    // The player's split-screen input method; null while unknown.
-    Q_PROPERTY(QVariant splitScreenInputMethod READ splitScreenInputMethodForQml NOTIFY changed)
     // The music mute of the current output; false while unknown.
     Q_PROPERTY(bool musicMuted READ musicMutedShown NOTIFY changed)
     Q_PROPERTY(bool canToggleMusicMute READ canToggleMusicMute NOTIFY changed)
@@ -97,6 +103,18 @@ public:
     void clearAudioDeviceBinding();
     void dispose();
     bool isDisposed() const { return m_disposed; }
+
+    // --- for the providers that own one job of the same player ---
+    DeviceSettingsApi& api() const { return m_services.api; }
+    std::optional<QString> boundDeviceKey() const { return m_deviceKey; }
+    // Still bound to `key` and not disposed: an answer asked for under `key` may land.
+    bool isBoundTo(const std::optional<QString>& key) const { return keyIs(key); }
+    // Either channel up; otherwise the not-connected message is shown.
+    bool checkConnection();
+    // One at most; null clears it.
+    void setSettingsReadObserver(DeviceSettingsReadObserver* observer) { m_readObserver = observer; }
+    // The MQA state the switch read, kept in the record; notifies only on a change.
+    void adoptMqaUnfold(bool supported, std::optional<bool> enabled);
 
     // --- values ---
     QString deviceKey() const { return m_deviceKey.value_or(QString()); }
@@ -186,33 +204,6 @@ public:
     Q_INVOKABLE void updateDigitalFilterMode(int index);
     Q_INVOKABLE void queryCanSettingsFixSamplingOutput();
 
-    // --- output switches (relay mute, MQA unfold), PCM upsampling, split-screen input ---
-    // A switch shows only what the device reported: a write never changes
-    // `enabled` itself, the read-back after it does.
-    struct OutputSwitch {
-        bool supported = false;
-        std::optional<bool> enabled;  // none unless the device sent a boolean
-        bool loaded = false;          // supported and a boolean state known
-        bool loading = false;
-        quint64 writeToken = 0;       // the running write; 0 when none
-        quint64 generation = 0;       // moved by reads, write start and end, resets
-        bool writing() const { return writeToken != 0; }
-    };
-    enum class OutputSwitchKind { relayMute, mqaUnfold };
-    const OutputSwitch& relayMute() const { return m_relayMute; }
-    const OutputSwitch& mqaUnfold() const { return m_mqaUnfold; }
-    const OutputSwitch& outputSwitch(OutputSwitchKind kind) const;
-    bool canToggleRelayMute() const { return canToggleOutputSwitch(OutputSwitchKind::relayMute); }
-    bool canToggleMqaUnfold() const { return canToggleOutputSwitch(OutputSwitchKind::mqaUnfold); }
-    bool canToggleOutputSwitch(OutputSwitchKind kind) const;
-    QCoro::Task<bool> refreshRelayMuteSettings() { return refreshOutputSwitch(OutputSwitchKind::relayMute); }
-    QCoro::Task<bool> refreshMqaUnfoldSettings() { return refreshOutputSwitch(OutputSwitchKind::mqaUnfold); }
-    QCoro::Task<bool> refreshOutputSwitch(OutputSwitchKind kind);
-    // True only when the device took the write and the read-back shows `enabled`.
-    QCoro::Task<bool> setRelayMute(bool enabled) { return setOutputSwitch(OutputSwitchKind::relayMute, enabled); }
-    QCoro::Task<bool> setMqaUnfold(bool enabled) { return setOutputSwitch(OutputSwitchKind::mqaUnfold, enabled); }
-    QCoro::Task<bool> setOutputSwitch(OutputSwitchKind kind, bool enabled);
-
     // Music mute of the current output, as the audio status reports it. A
     // change waits for the volume queue, holds back new volume calls while it
     // runs and shows only what the player confirms.
@@ -221,29 +212,6 @@ public:
     bool canToggleMusicMute() const;
     // True only when the player took it and its audio status now shows `muted`.
     QCoro::Task<bool> setMusicMuted(bool muted);
-
-    const std::optional<PcmUpsamplingSettings>& pcmUpsamplingSettings() const { return m_pcmUpsampling; }
-    std::optional<bool> pcmUpsamplingAvailable() const { return m_pcmUpsamplingAvailable; }
-    bool isLoadingPcmUpsampling() const { return m_isLoadingPcmUpsampling; }
-    bool isSavingPcmUpsampling() const { return m_isSavingPcmUpsampling; }
-    QCoro::Task<bool> refreshPcmUpsamplingSettings();
-    // The key and value are the upsampling page's own, passed through unchanged.
-    QCoro::Task<bool> setPcmUpsamplingOption(QString key, QString value);
-
-    std::optional<bool> splitScreenInputMethodEnabled() const { return m_splitScreenInputMethodEnabled; }
-    // The cached flag when known, else one read of the device.
-    QCoro::Task<std::optional<bool>> getSplitScreenInputMethodStatus();
-    QCoro::Task<> updateSplitScreenInputMethod(bool enabled);
-
-    // What the settings pages bind to.
-    QVariant splitScreenInputMethodForQml() const;
-    Q_INVOKABLE void requestSplitScreenInputMethodStatus();
-    // Shown at once; put back when the player refuses or does not answer.
-    Q_INVOKABLE void setSplitScreenInputMethod(bool enabled);
-    QVariantMap pcmUpsamplingForQml() const;
-    bool pcmUpsamplingReading() const { return m_isLoadingPcmUpsampling; }
-    bool pcmUpsamplingBusy() const { return m_isLoadingPcmUpsampling || m_isSavingPcmUpsampling; }
-    Q_INVOKABLE void reloadPcmUpsamplingSettings();
 
     // --- ambient light ---
     // Each answers whether the player took the change. The value shows at
@@ -255,6 +223,10 @@ public:
 
 signals:
     void changed();
+    // A new player was bound or the binding cleared: every reading of the old one is void.
+    void boundDeviceChanged();
+    // The realtime link went with no usable HTTP connection: what was read over it is void.
+    void linkReadingsForgotten();
 
 private:
     struct QueuedVolumeCommand {
@@ -266,8 +238,8 @@ private:
 
     void notify();
     void setError(const QString& message);
-    bool checkConnection();
     bool checkWebSocketOnlyConnection();
+
     bool sendWebSocketMessage(const OrderedJson& message, const QString& description);
     QCoro::Task<bool> sendSettingsCommand(OrderedJson command, QString description);
     QCoro::Task<> runSettingsCommand(OrderedJson command, QString description);
@@ -302,12 +274,6 @@ private:
     bool keyIs(const std::optional<QString>& key) const { return !m_disposed && m_deviceKey == key; }
     QCoro::Task<> runVolumeCommand(QueuedVolumeCommand queued);
 
-    OutputSwitch& outputSwitchRef(OutputSwitchKind kind);
-    QCoro::Task<bool> readOutputSwitch(OutputSwitchKind kind);
-    void applyOutputSwitch(OutputSwitchKind kind, const AudioSwitchState& state);
-    void applyMqaFromSettingsRead(const AudioSwitchState& mqa, quint64 mqaGenerationAtStart);
-    void resetOutputSwitches();
-    void forgetPcmUpsampling();
 
     Services m_services;
     std::function<bool()> m_httpMainConnectionChecker;
@@ -329,16 +295,9 @@ private:
     std::shared_ptr<AsyncLatch> m_audioStatusRead;
     std::optional<QString> m_audioStatusReadKey;
     quint64 m_audioStatusGeneration = 0;
-    OutputSwitch m_relayMute;
-    OutputSwitch m_mqaUnfold;
-    quint64 m_lastSwitchWriteToken = 0;
+    quint64 m_lastMusicMuteWriteToken = 0;
     quint64 m_musicMuteWriteToken = 0;  // the running music-mute change; 0 when none
-    std::optional<PcmUpsamplingSettings> m_pcmUpsampling;
-    std::optional<bool> m_pcmUpsamplingAvailable;
-    bool m_isLoadingPcmUpsampling = false;
-    bool m_isSavingPcmUpsampling = false;
-    quint64 m_pcmUpsamplingGeneration = 0;
-    std::optional<bool> m_splitScreenInputMethodEnabled;
+    DeviceSettingsReadObserver* m_readObserver = nullptr;
 
     QMetaObject::Connection m_statusConnection;
     QMetaObject::Connection m_messageConnection;

@@ -250,3 +250,52 @@ void DeviceSettingsProvider::changeAudioOutputGain(int gainDb) {
     }(this, gainDb), "output gain");
 }
 
+// ---------------------------------------------------------------- music mute
+
+bool DeviceSettingsProvider::canToggleMusicMute() const {
+    return !m_disposed && hasUsableHttpMainConnection() && m_audio.musicMuteSupported == true
+           && m_audio.musicMuted.has_value() && m_audio.canMuteMusic == true && !musicMutePending()
+           && !m_audio.pendingAudioInputPort && !m_audio.pendingAudioOutputPort;
+}
+
+QCoro::Task<bool> DeviceSettingsProvider::setMusicMuted(bool muted) {
+    if (!canToggleMusicMute()) co_return false;
+    if (m_audio.musicMuted == muted) co_return true;
+    QPointer<DeviceSettingsProvider> self(this);
+    const std::optional<QString> key = m_deviceKey;
+    const quint64 token = ++m_lastMusicMuteWriteToken;
+    const std::optional<QString> output = m_audio.currentAudioOutput;
+    const QString target = m_audio.musicMuteOutput.value_or(output.value_or(QString()));
+    m_musicMuteWriteToken = token;
+    ++m_audioStatusGeneration;  // a status read already under way predates the change
+    m_errorMessage.reset();
+    notify();
+    const auto current = [&] { return self && keyIs(key) && m_musicMuteWriteToken == token; };
+    const auto finish = [&](bool result) {
+        if (current()) {
+            ++m_audioStatusGeneration;
+            m_musicMuteWriteToken = 0;
+            notify();
+        }
+        return result;
+    };
+    // A mute must not overtake the volume the user set just before it.
+    co_await idleVolumeQueue();
+    if (!current() || !hasUsableHttpMainConnection() || m_audio.currentAudioOutput != output) co_return finish(false);
+    const ApiResult<MusicMuteReply> reply = co_await m_services.api.setMusicMuted(muted, target);
+    if (!current()) co_return false;
+    ++m_audioStatusGeneration;
+    if (reply.ok() && reply->status) {
+        if (m_audio.applyAudioStatus(reply->status->fields)) notify();
+    } else {
+        co_await requestAudioStatusViaHttp({}, key, false);
+        if (!current()) co_return false;
+    }
+    const bool confirmed = reply.ok() && reply->accepted && m_audio.musicMuted == muted;
+    if (!confirmed) {
+        if (!reply.ok())
+            qCWarning(lcUi).noquote() << kSettingsProviderTag + QStringLiteral("播放静音失败: ") + reply.error.toString();
+        m_errorMessage = QStringLiteral("静音操作未完成");
+    }
+    co_return finish(confirmed);
+}

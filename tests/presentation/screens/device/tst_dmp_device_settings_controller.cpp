@@ -4,7 +4,9 @@
 #include "fake_settings_device.h"
 #include "presentation/screens/device/dmp_device_settings_controller.h"
 #include "presentation/widgets/app_clock.h"
+#include "providers/device_output_switches_provider.h"
 #include "providers/device_settings_provider.h"
+#include "providers/pcm_upsampling_provider.h"
 #include "web_socket_service_harness.h"
 #include <QSignalSpy>
 #include <QTest>
@@ -18,6 +20,8 @@ struct Stage {
     FakeSettingsDevice device;
     WebSocketServiceHarness ws;
     std::unique_ptr<DeviceSettingsProvider> provider;
+    std::unique_ptr<DeviceOutputSwitchesProvider> switches;
+    std::unique_ptr<PcmUpsamplingProvider> upsampling;
     std::unique_ptr<AppClock> appClock;
     DmpDeviceSettingsController controller;
 
@@ -27,9 +31,13 @@ struct Stage {
         provider = std::make_unique<DeviceSettingsProvider>(DeviceSettingsProvider::Services{
             *api.clients->deviceSettings, *api.api, ws.service, api.clock});
         provider->setHttpMainConnectionChecker([] { return true; });
+        switches = std::make_unique<DeviceOutputSwitchesProvider>(*provider);
+        upsampling = std::make_unique<PcmUpsamplingProvider>(*provider);
         provider->bindAudioDevice(QStringLiteral("sn:SN-1"));
         appClock = std::make_unique<AppClock>(api.clock);
         controller.setSettings(provider.get());
+        controller.setSwitches(switches.get());
+        controller.setUpsampling(upsampling.get());
         controller.setClock(appClock.get());
         return true;
     }
@@ -104,8 +112,8 @@ private slots:
         s.device.info.code = 1;
         s.device.audioExtras = audio;
         s.controller.tick();  // a full round reads both switches
-        QTRY_VERIFY(s.api.player.requestCount(QStringLiteral("/settings/get_info")) == 2 && !s.provider->relayMute().loading
-                    && !s.provider->mqaUnfold().loading);
+        QTRY_VERIFY(s.api.player.requestCount(QStringLiteral("/settings/get_info")) == 2 && !s.switches->relayMute().loading
+                    && !s.switches->mqaUnfold().loading);
         QCOMPARE(s.row("relayMute").value("visible").toBool(), visible);
         QCOMPARE(s.row("relayMute").value("enabled").toBool(), enabled);
         QCOMPARE(s.row("relayMute").value("checked").toBool(), checked);
@@ -118,8 +126,8 @@ private slots:
         s.device.info.code = 1;
         s.device.audioExtras = {{"relay_mute_supported", true}, {"relay_mute_enabled", false},
                                 {"mqa_unfold_supported", true}, {"mqa_unfold_enabled", false}};
-        QVERIFY(ApiTestFixture::await(s.provider->refreshRelayMuteSettings()));
-        QVERIFY(ApiTestFixture::await(s.provider->refreshMqaUnfoldSettings()));
+        QVERIFY(ApiTestFixture::await(s.switches->refreshRelayMuteSettings()));
+        QVERIFY(ApiTestFixture::await(s.switches->refreshMqaUnfoldSettings()));
         s.device.applySwitchWrites = false;
         QSignalSpy failures(&s.controller, &DmpDeviceSettingsController::switchFailed);
         s.controller.setSwitch("relayMute", true);
@@ -148,7 +156,7 @@ private slots:
         s.controller.start();
         QTRY_COMPARE(s.row("upsampling").value("value").toString(), QStringLiteral("4×"));
         s.device.upsampling = {{"mode", "bypass"}, {"factor", 1}, {"algorithm", "kaiser"}};
-        QVERIFY(ApiTestFixture::await(s.provider->refreshPcmUpsamplingSettings()));
+        QVERIFY(ApiTestFixture::await(s.upsampling->refresh()));
         QCOMPARE(s.row("upsampling").value("value").toString(), QStringLiteral("pcmUpsamplingBypass"));
         QCOMPARE(s.row("upsampling").value("description").toString(), QStringLiteral("pcmUpsamplingBypassSummary"));
     }

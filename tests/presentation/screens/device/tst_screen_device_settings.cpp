@@ -4,7 +4,9 @@
 #include "fake_settings_device.h"
 #include "my_app.h"
 #include "presentation/widgets/app_clock.h"
+#include "providers/device_output_switches_provider.h"
 #include "providers/device_settings_provider.h"
+#include "providers/pcm_upsampling_provider.h"
 #include "qml_screen_stage.h"
 #include "quick_item_lookup.h"
 #include "screen_capture.h"
@@ -76,6 +78,8 @@ class TestScreenDeviceSettings : public QObject {
         FakeSettingsDevice device;
         WebSocketServiceHarness ws;
         std::unique_ptr<DeviceSettingsProvider> provider;
+        std::unique_ptr<DeviceOutputSwitchesProvider> switches;
+        std::unique_ptr<PcmUpsamplingProvider> upsampling;
         std::unique_ptr<AppClock> appClock;
         QmlScreenStage screen;
         QQuickWindow* window = nullptr;
@@ -88,6 +92,8 @@ class TestScreenDeviceSettings : public QObject {
             provider = std::make_unique<DeviceSettingsProvider>(DeviceSettingsProvider::Services{
                 *api.clients->deviceSettings, *api.api, ws.service, api.clock});
             provider->setHttpMainConnectionChecker([] { return true; });
+            switches = std::make_unique<DeviceOutputSwitchesProvider>(*provider);
+            upsampling = std::make_unique<PcmUpsamplingProvider>(*provider);
             provider->bindAudioDevice(QStringLiteral("sn:SN-1"));
             appClock = std::make_unique<AppClock>(api.clock);
             window = screen.show(kWindow, size);
@@ -99,9 +105,11 @@ class TestScreenDeviceSettings : public QObject {
                                       Q_ARG(QVariant, properties));
             page = qobject_cast<QQuickItem*>(pushed.value<QObject*>());
             if (!page) return false;
-            // The page's controller runs over this test's provider and clock.
+            // The page's controller runs over this test's providers and clock.
             QObject* controller = page->property("controller").value<QObject*>();
             controller->setProperty("settings", QVariant::fromValue(provider.get()));
+            controller->setProperty("switches", QVariant::fromValue(switches.get()));
+            controller->setProperty("upsampling", QVariant::fromValue(upsampling.get()));
             controller->setProperty("clock", QVariant::fromValue(appClock.get()));
             return QTest::qWaitFor([&] { return provider->hasSettings() && provider->canAdjustMaxVolume(); }, 5000);
         }
@@ -128,7 +136,7 @@ private slots:
         QTRY_COMPARE(s.item("value_maxVolume")->property("text").toString(), QStringLiteral("-14dB"));
         QCOMPARE(s.item("value_fixedSampleRate")->property("text").toString(), QStringLiteral("44.1kHz"));
         QCOMPARE(s.item("value_screensaver")->property("text").toString(), QStringLiteral("Retro Clock"));
-        QTRY_VERIFY(s.provider->canToggleRelayMute() && s.provider->canToggleMqaUnfold());
+        QTRY_VERIFY(s.switches->canToggleRelayMute() && s.switches->canToggleMqaUnfold());
         QTRY_COMPARE(s.item("value_upsampling")->property("text").toString(), QStringLiteral("4×"));
         QVERIFY(!s.shot("device_settings_top_" + suffix).isEmpty());
         auto* scroller = s.item("settingsScroller");

@@ -28,8 +28,8 @@ struct Stage : SettingsPageStage {
             upsampling[key] = key == u"factor" ? QJsonValue(option.value("value").toString().toInt()) : option.value("value");
             return reply();
         });
-        provider->reloadPcmUpsamplingSettings();
-        return QTest::qWaitFor([&] { return provider->pcmUpsamplingSettings().has_value(); }, 15000);
+        pcmUpsampling->reload();
+        return QTest::qWaitFor([&] { return pcmUpsampling->settings().has_value(); }, 15000);
     }
     bool checked(const QString& row) const {
         QQuickItem* option = item(row);
@@ -96,7 +96,7 @@ private slots:
         Stage s;
         QVERIFY(s.open(QSize(420, 860)));
         s.upsampling["mode"] = "surround";
-        QCOMPARE(QmlItemSearch::awaitTask(s.provider->refreshPcmUpsamplingSettings()), std::optional<bool>(false));
+        QCOMPARE(QmlItemSearch::awaitTask(s.pcmUpsampling->refresh()), std::optional<bool>(false));
         QTRY_VERIFY(s.item("pcmUnavailable"));
         QVERIFY(!s.shot("pcm_upsampling_unavailable").isEmpty());
         s.upsampling["mode"] = "bypass";

@@ -7,6 +7,7 @@
 #include "presentation/screens/settings/app_version_source.h"
 #include "presentation/screens/settings/settings_screen_controller.h"
 #include "providers/device_settings_provider.h"
+#include "providers/split_screen_input_provider.h"
 #include "providers/theme_provider.h"
 #include "providers/toast_utils.h"
 #include "providers/volume_slider_settings_provider.h"
@@ -117,7 +118,7 @@ private slots:
         const RecordedRequest post = s.player.requests("/accessibility/intercept-input").last();
         QCOMPARE(post.method, QByteArray("POST"));
         QCOMPARE(post.queryValue("enabled"), QString("true"));
-        QCOMPARE(app.deviceSettingsProvider().splitScreenInputMethodEnabled(), std::optional<bool>(true));
+        QCOMPARE(app.splitScreenInputProvider().inputMethodEnabled(), std::optional<bool>(true));
         QCOMPARE(split->property("on").toBool(), true);
 
         // Gradual volume off warns, and only its button closes the warning.
@@ -159,7 +160,7 @@ private slots:
         QVERIFY(!split->property("known").toBool());
         QVERIFY(!split->property("on").toBool());
         QVERIFY(s.click("settings-split-screen-switch"));
-        QVERIFY(!s.qml.app().deviceSettingsProvider().splitScreenInputMethodEnabled().has_value());
+        QVERIFY(!s.qml.app().splitScreenInputProvider().inputMethodEnabled().has_value());
         QVERIFY(!split->property("known").toBool());
     }
 

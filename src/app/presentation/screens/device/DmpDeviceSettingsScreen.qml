@@ -18,6 +18,8 @@ DevicesPageFrame {
     DmpDeviceSettingsController {
         id: controller
         settings: DeviceSettingsProvider
+        switches: DeviceOutputSwitchesProvider
+        upsampling: PcmUpsamplingProvider
         clock: AppClock
         deviceName: page.deviceName
         // Sheets sit on this screen's navigator: they pause the periodic reads.

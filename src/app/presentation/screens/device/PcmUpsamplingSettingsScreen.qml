@@ -12,19 +12,19 @@ DevicesPageFrame {
     property string screenName
     pageTitle: S.pcmUpsamplingTitle
     readonly property alias controller: controller
-    readonly property var provider: controller.settings
-    readonly property var settings: provider ? provider.pcmUpsampling : ({})
+    readonly property var provider: controller.upsampling
+    readonly property var settings: provider ? provider.settings : ({})
     readonly property bool known: settings.mode !== undefined
-    readonly property bool reading: provider ? provider.pcmUpsamplingReading : false
-    readonly property bool busy: provider ? provider.pcmUpsamplingBusy : false
+    readonly property bool reading: provider ? provider.reading : false
+    readonly property bool busy: provider ? provider.busy : false
     readonly property color tileColor: ThemeProvider.isLight ? "#14000000" : "#26FFFFFF"
 
     PcmUpsamplingController {
         id: controller
-        settings: DeviceSettingsProvider
+        upsampling: PcmUpsamplingProvider
         onSelectFailed: ToastUtils.show(S.operationFailedRetry)
     }
-    Component.onCompleted: Qt.callLater(() => { if (page.provider) page.provider.reloadPcmUpsamplingSettings() })
+    Component.onCompleted: Qt.callLater(() => { if (page.provider) page.provider.reload() })
     onBackRequested: navigation.back()
 
     component SectionTitle: Text {
@@ -95,7 +95,7 @@ DevicesPageFrame {
             anchors.horizontalCenter: parent.horizontalCenter
             flat: true
             text: "\u21BB  " + S.pcmUpsamplingRetry
-            onClicked: page.provider.reloadPcmUpsamplingSettings()
+            onClicked: page.provider.reload()
         }
     }
 

@@ -24,9 +24,9 @@ QVariantMap settingsSwitchRow(bool checked, bool enabled = true, bool visible = 
 }
 // Shown only when supported, usable only when it can be toggled now, busy
 // while its write runs; the mark is what the device last reported.
-QVariantMap outputSwitchRow(const DeviceSettingsProvider* p, DeviceSettingsProvider::OutputSwitchKind kind) {
+QVariantMap outputSwitchRow(const DeviceOutputSwitchesProvider* p, DeviceOutputSwitchesProvider::OutputSwitchKind kind) {
     if (!p) return settingsSwitchRow(false, false, false);
-    const DeviceSettingsProvider::OutputSwitch& s = p->outputSwitch(kind);
+    const DeviceOutputSwitchesProvider::OutputSwitch& s = p->outputSwitch(kind);
     QVariantMap row = settingsSwitchRow(s.enabled.value_or(false), p->canToggleOutputSwitch(kind), s.supported);
     row["busy"] = s.writing();
     return row;
@@ -47,6 +47,28 @@ void DmpDeviceSettingsController::setSettings(DeviceSettingsProvider* settings) 
     if (m_settings)
         m_settingsConnection = connect(m_settings, &DeviceSettingsProvider::changed, this,
                                        &DmpDeviceSettingsController::rebuildRows);
+    rebuildRows();
+    emit collaboratorsChanged();
+}
+
+void DmpDeviceSettingsController::setSwitches(DeviceOutputSwitchesProvider* switches) {
+    if (m_switches == switches) return;
+    disconnect(m_switchesConnection);
+    m_switches = switches;
+    if (m_switches)
+        m_switchesConnection = connect(m_switches, &DeviceOutputSwitchesProvider::changed, this,
+                                       &DmpDeviceSettingsController::rebuildRows);
+    rebuildRows();
+    emit collaboratorsChanged();
+}
+
+void DmpDeviceSettingsController::setUpsampling(PcmUpsamplingProvider* upsampling) {
+    if (m_upsampling == upsampling) return;
+    disconnect(m_upsamplingConnection);
+    m_upsampling = upsampling;
+    if (m_upsampling)
+        m_upsamplingConnection = connect(m_upsampling, &PcmUpsamplingProvider::changed, this,
+                                         &DmpDeviceSettingsController::rebuildRows);
     rebuildRows();
     emit collaboratorsChanged();
 }
@@ -110,9 +132,9 @@ void DmpDeviceSettingsController::start() {
     tick();
     m_settings->requestAudioOutput();
     m_settings->queryCurrentVolumeAboutInfo();
-    Async::startDetached([](QPointer<DeviceSettingsProvider> p) -> QCoro::Task<> {
-        if (p) co_await p->refreshPcmUpsamplingSettings();
-    }(m_settings), "upsampling read");
+    Async::startDetached([](QPointer<PcmUpsamplingProvider> p) -> QCoro::Task<> {
+        if (p) co_await p->refresh();
+    }(m_upsampling), "upsampling read");
 }
 
 void DmpDeviceSettingsController::tick() { runRound(refreshRound(m_inForeground, m_screenOnTop, m_maxVolumeSheetOnTop)); }
@@ -120,10 +142,10 @@ void DmpDeviceSettingsController::tick() { runRound(refreshRound(m_inForeground,
 void DmpDeviceSettingsController::runRound(RefreshRound round) {
     if (!m_settings || round == RefreshRound::none) return;
     if (round == RefreshRound::full) {
-        Async::startDetached([](QPointer<DeviceSettingsProvider> p) -> QCoro::Task<> {
+        Async::startDetached([](QPointer<DeviceOutputSwitchesProvider> p) -> QCoro::Task<> {
             if (p) co_await p->refreshMqaUnfoldSettings();
             if (p) co_await p->refreshRelayMuteSettings();
-        }(m_settings), "output switch reads");
+        }(m_switches), "output switch reads");
     }
     m_settings->requestAudioOutput();
 }
@@ -145,7 +167,7 @@ void DmpDeviceSettingsController::rebuildRows() {
     const std::optional<QString> limit = p ? p->effectiveMaxVolumeLimit() : std::nullopt;
     rows["maxVolume"] = settingsRow(PlayerSettingsTexts::maxVolume(limit, showMode), p && p->canAdjustMaxVolume());
     rows["fixedSampleRate"] = settingsRow(PlayerSettingsTexts::sampleRate(has ? data.dsd.fixSamplingOutput : std::nullopt));
-    const std::optional<PcmUpsamplingSettings> pcm = p ? p->pcmUpsamplingSettings() : std::nullopt;
+    const std::optional<PcmUpsamplingSettings> pcm = m_upsampling ? m_upsampling->settings() : std::nullopt;
     const std::optional<QString> pcmMode = pcm ? std::optional(pcm->mode) : std::nullopt;
     QVariantMap upsampling = settingsRow(PlayerSettingsTexts::upsamplingValue(pcmMode, pcm ? pcm->factor : 1));
     const SettingText upsamplingDescription = PlayerSettingsTexts::upsamplingDescription(pcmMode);
@@ -161,8 +183,8 @@ void DmpDeviceSettingsController::rebuildRows() {
     rows["outputMute"] = settingsSwitchRow(has && audio.volumeReset.value_or(false));
     rows["jumpWithPlay"] = settingsSwitchRow(!has || audio.jumpWithPlay.value_or(true));
     rows["singlePlaylist"] = settingsSwitchRow(has && audio.addSingleSongToList.value_or(false));
-    rows["mqaUnfold"] = outputSwitchRow(p, DeviceSettingsProvider::OutputSwitchKind::mqaUnfold);
-    rows["relayMute"] = outputSwitchRow(p, DeviceSettingsProvider::OutputSwitchKind::relayMute);
+    rows["mqaUnfold"] = outputSwitchRow(m_switches, DeviceOutputSwitchesProvider::OutputSwitchKind::mqaUnfold);
+    rows["relayMute"] = outputSwitchRow(m_switches, DeviceOutputSwitchesProvider::OutputSwitchKind::relayMute);
     rows["vuMeter"] = settingsRow(PlayerSettingsTexts::vuMeterAlgorithm(has ? audio.vuMeterAlgorithm : std::nullopt));
 
     rows["brightness"] = settingsRow(SettingText::plain(QString::number(has ? display.brightness.value_or(80) : 80)));
@@ -256,22 +278,24 @@ void DmpDeviceSettingsController::setSwitch(const QString& rowId, bool value) {
     else if (rowId == u"jumpWithPlay") m_settings->updateJumpWithPlay(value);
     else if (rowId == u"singlePlaylist") m_settings->updateAddSingleSongToList(value);
     else if (rowId == u"autoTime") m_settings->updateAutoSetTime(value);
-    else if (rowId == u"mqaUnfold") setOutputSwitch(DeviceSettingsProvider::OutputSwitchKind::mqaUnfold, value);
-    else if (rowId == u"relayMute") setOutputSwitch(DeviceSettingsProvider::OutputSwitchKind::relayMute, value);
+    else if (rowId == u"mqaUnfold") setOutputSwitch(DeviceOutputSwitchesProvider::OutputSwitchKind::mqaUnfold, value);
+    else if (rowId == u"relayMute") setOutputSwitch(DeviceOutputSwitchesProvider::OutputSwitchKind::relayMute, value);
 }
 
-void DmpDeviceSettingsController::setOutputSwitch(DeviceSettingsProvider::OutputSwitchKind kind, bool value) {
-    if (!m_settings->canToggleOutputSwitch(kind)) return;
-    const QString failureKey = kind == DeviceSettingsProvider::OutputSwitchKind::mqaUnfold ? QStringLiteral("mqaUnfoldUpdateFailed")
-                                                                                           : QStringLiteral("operationFailedRetry");
+void DmpDeviceSettingsController::setOutputSwitch(DeviceOutputSwitchesProvider::OutputSwitchKind kind, bool value) {
+    if (!m_switches || !m_switches->canToggleOutputSwitch(kind)) return;
+    const QString failureKey = kind == DeviceOutputSwitchesProvider::OutputSwitchKind::mqaUnfold
+                                   ? QStringLiteral("mqaUnfoldUpdateFailed")
+                                   : QStringLiteral("operationFailedRetry");
     Async::startDetached([](QPointer<DmpDeviceSettingsController> self, QPointer<DeviceSettingsProvider> settings,
-                            DeviceSettingsProvider::OutputSwitchKind kind, bool value, QString failureKey) -> QCoro::Task<> {
+                            QPointer<DeviceOutputSwitchesProvider> switches, DeviceOutputSwitchesProvider::OutputSwitchKind kind,
+                            bool value, QString failureKey) -> QCoro::Task<> {
         const QString key = settings->deviceKey();
-        const bool confirmed = co_await settings->setOutputSwitch(kind, value);
+        const bool confirmed = co_await switches->setOutputSwitch(kind, value);
         // A failure of another player, or after the screen went, shows nothing.
-        if (confirmed || !self || !settings || settings->deviceKey() != key) co_return;
+        if (confirmed || !self || !settings || !switches || settings->deviceKey() != key) co_return;
         emit self->switchFailed(failureKey);
-    }(this, m_settings, kind, value, failureKey), "output switch");
+    }(this, m_settings, m_switches, kind, value, failureKey), "output switch");
 }
 
 void DmpDeviceSettingsController::openSampleRates() {

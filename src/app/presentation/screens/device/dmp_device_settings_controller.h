@@ -1,7 +1,9 @@
 #pragma once
 #include "app_export.h"
 #include "presentation/widgets/app_clock.h"
+#include "providers/device_output_switches_provider.h"
 #include "providers/device_settings_provider.h"
+#include "providers/pcm_upsampling_provider.h"
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -13,13 +15,15 @@
 class ClockTimer;
 
 // The player settings screen's decisions: every row's value, state and
-// visibility from the settings provider, the option sheets' contents and what
+// visibility from the settings, output switch and upsampling providers, the option sheets' contents and what
 // a choice sends, the number rules of the sliders and the playlist sheet, and
 // the 3 s refresh (only while the screen is on top and the app in front).
 class APP_EXPORT DmpDeviceSettingsController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(DeviceSettingsProvider* settings READ settings WRITE setSettings NOTIFY collaboratorsChanged REQUIRED)
+    Q_PROPERTY(DeviceOutputSwitchesProvider* switches READ switches WRITE setSwitches NOTIFY collaboratorsChanged REQUIRED)
+    Q_PROPERTY(PcmUpsamplingProvider* upsampling READ upsampling WRITE setUpsampling NOTIFY collaboratorsChanged REQUIRED)
     Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY collaboratorsChanged REQUIRED)
     Q_PROPERTY(QString deviceName READ deviceName WRITE setDeviceName NOTIFY rowsChanged)
     Q_PROPERTY(QString title READ title NOTIFY rowsChanged)
@@ -46,6 +50,10 @@ public:
 
     DeviceSettingsProvider* settings() const { return m_settings; }
     void setSettings(DeviceSettingsProvider* settings);
+    DeviceOutputSwitchesProvider* switches() const { return m_switches; }
+    void setSwitches(DeviceOutputSwitchesProvider* switches);
+    PcmUpsamplingProvider* upsampling() const { return m_upsampling; }
+    void setUpsampling(PcmUpsamplingProvider* upsampling);
     AppClock* clock() const { return m_clock; }
     void setClock(AppClock* clock);
     QString deviceName() const { return m_deviceName; }
@@ -111,12 +119,16 @@ signals:
 private:
     void rebuildRows();
     void runRound(RefreshRound round);
-    void setOutputSwitch(DeviceSettingsProvider::OutputSwitchKind kind, bool value);
+    void setOutputSwitch(DeviceOutputSwitchesProvider::OutputSwitchKind kind, bool value);
 
     QPointer<DeviceSettingsProvider> m_settings;
+    QPointer<DeviceOutputSwitchesProvider> m_switches;
+    QPointer<PcmUpsamplingProvider> m_upsampling;
     QPointer<AppClock> m_clock;
     std::unique_ptr<ClockTimer> m_timer;
     QMetaObject::Connection m_settingsConnection;
+    QMetaObject::Connection m_switchesConnection;
+    QMetaObject::Connection m_upsamplingConnection;
     QString m_deviceName;
     QVariantMap m_rows;
     QString m_title;

@@ -3,17 +3,17 @@
 
 PcmUpsamplingController::PcmUpsamplingController(QObject* parent) : QObject(parent) {}
 
-void PcmUpsamplingController::setSettings(DeviceSettingsProvider* settings) {
-    if (m_settings == settings) return;
-    m_settings = settings;
-    emit settingsChanged();
+void PcmUpsamplingController::setUpsampling(PcmUpsamplingProvider* upsampling) {
+    if (m_upsampling == upsampling) return;
+    m_upsampling = upsampling;
+    emit upsamplingChanged();
 }
 
 void PcmUpsamplingController::select(const QString& key, const QString& value) {
-    if (!m_settings) return;
-    Async::startDetached([](QPointer<PcmUpsamplingController> self, QPointer<DeviceSettingsProvider> settings, QString key,
+    if (!m_upsampling) return;
+    Async::startDetached([](QPointer<PcmUpsamplingController> self, QPointer<PcmUpsamplingProvider> upsampling, QString key,
                             QString value) -> QCoro::Task<> {
-        const bool taken = co_await settings->setPcmUpsamplingOption(key, value);
+        const bool taken = co_await upsampling->setOption(key, value);
         if (self && !taken) emit self->selectFailed();
-    }(this, m_settings, key, value), "PCM upsampling option");
+    }(this, m_upsampling, key, value), "PCM upsampling option");
 }

@@ -1,6 +1,6 @@
 #pragma once
 #include "app_export.h"
-#include "providers/device_settings_provider.h"
+#include "providers/pcm_upsampling_provider.h"
 #include <QObject>
 #include <QPointer>
 #include <qqmlregistration.h>
@@ -10,20 +10,20 @@
 class APP_EXPORT PcmUpsamplingController : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(DeviceSettingsProvider* settings READ settings WRITE setSettings NOTIFY settingsChanged REQUIRED)
+    Q_PROPERTY(PcmUpsamplingProvider* upsampling READ upsampling WRITE setUpsampling NOTIFY upsamplingChanged REQUIRED)
 
 public:
     explicit PcmUpsamplingController(QObject* parent = nullptr);
 
-    DeviceSettingsProvider* settings() const { return m_settings; }
-    void setSettings(DeviceSettingsProvider* settings);
+    PcmUpsamplingProvider* upsampling() const { return m_upsampling; }
+    void setUpsampling(PcmUpsamplingProvider* upsampling);
 
     Q_INVOKABLE void select(const QString& key, const QString& value);
 
 signals:
-    void settingsChanged();
+    void upsamplingChanged();
     void selectFailed();
 
 private:
-    QPointer<DeviceSettingsProvider> m_settings;
+    QPointer<PcmUpsamplingProvider> m_upsampling;
 };

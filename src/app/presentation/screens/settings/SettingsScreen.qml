@@ -25,7 +25,7 @@ FocusScope {
 
     Component.onCompleted: {
         controller.start()
-        Qt.callLater(DeviceSettingsProvider.requestSplitScreenInputMethodStatus)
+        Qt.callLater(SplitScreenInputProvider.requestInputMethodStatus)
     }
     Connections {
         target: Qt.application
@@ -175,8 +175,8 @@ FocusScope {
                     iconSource: "qrc:/Vessany/assets/images/svg/icon_settings_keyboard.svg"
                     title: S.splitScreenInputMethod
                     switchRow: true
-                    switchValue: DeviceSettingsProvider.splitScreenInputMethod
-                    onSwitchRequested: requested => DeviceSettingsProvider.setSplitScreenInputMethod(requested)
+                    switchValue: SplitScreenInputProvider.inputMethod
+                    onSwitchRequested: requested => SplitScreenInputProvider.setInputMethod(requested)
                 }
                 SettingsRow {
                     objectName: "settings-gradual-volume"
