@@ -33,6 +33,7 @@
 #include "providers/home_sections_provider.h"
 #include "providers/home_shortcuts_provider.h"
 #include "providers/quick_apps_provider.h"
+#include "data/services/streaming/streaming_quick_app_naming.h"
 #include "data/models/streaming/streaming_apps_response.h"
 #include "presentation/screens/discover/discover_app_source.h"
 #include <QGuiApplication>
@@ -146,7 +147,8 @@ void MyApp::Members::buildScreens(MyApp& root) {
         m_quickAppsProvider = std::make_unique<QuickAppsProvider>(QuickAppsProvider::Services{
             [apps = m_discoverAppSource.get()] { return fetchQuickApps(apps); },
             [prefs] { return prefs->getHomeQuickAppsSelection(); },
-            [prefs](const QStringList& list) { return prefs->saveHomeQuickAppsSelection(list); }});
+            [prefs](const QStringList& list) { return prefs->saveHomeQuickAppsSelection(list); },
+            std::make_shared<StreamingQuickAppNaming>(m_streamingServices.get())});
         // The player's apps are read again for each player that becomes ready.
         QObject::connect(m_deviceSession.get(), &DeviceSession::changed, m_quickAppsProvider.get(),
                          [session = m_deviceSession.get(), quickApps = m_quickAppsProvider.get()] {

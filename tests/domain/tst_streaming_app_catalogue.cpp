@@ -1,4 +1,7 @@
+#include "app_streaming_services.h"
+#include "data/services/streaming/streaming_quick_app_naming.h"
 #include "domain/playback/player_streaming_entry_resolver.h"
+#include "features/kugou_music/application/kugou_music_entry.h"
 #include "data/services/streaming/spotify_deep_link_utils.h"
 #include "domain/streaming/streaming_app_availability.h"
 #include "domain/streaming/streaming_app_mapper.h"
@@ -17,20 +20,30 @@ QStringList catalogueNames(const QList<StreamingApp>& apps) {
     for (const auto& a : apps) out << a.appName;
     return out;
 }
+
+// The app's four services' entries, as the Discover tab hands them to the tables.
+QList<StreamingEntry*> appEntries(StreamingServiceRegistry& registry) {
+    QList<StreamingEntry*> out;
+    for (StreamingService* service : registry.services()) out << service->entry();
+    return out;
+}
 }  // namespace
 
 class TestStreamingAppCatalogue : public QObject {
     Q_OBJECT
+    AppStreamingServicesWithKugouEntry<KugouMusicEntry> app;
+    const QList<StreamingAppMapper::Row> rows = StreamingQuickAppNaming::appRowsOf(appEntries(app.registry));
+
 private slots:
     void mapsNamesAndIcons() {
-        QCOMPARE(StreamingAppMapper::getStreamAppDisplayName("网易云音乐", "zh"), "网易云音乐");
-        QCOMPARE(StreamingAppMapper::getStreamAppDisplayName("网易云音乐", "en"), "NetEase Cloud Music");
-        QCOMPARE(StreamingAppMapper::getStreamAppDisplayName("Presto Music", "zh_TW"), "PrestoMusic");
-        QCOMPARE(StreamingAppMapper::getStreamAppDisplayName("Presto Music", "de"), "PrestoMusic");
-        QCOMPARE(StreamingAppMapper::getStreamAppDisplayName("Nobody", "en"), "Nobody");
-        QCOMPARE(StreamingAppMapper::getStreamAppIcon("Nobody"), "assets/images/icon_music_no.png");
-        QCOMPARE(StreamingAppMapper::getStreamAppIcon("amazon music"), "assets/images/icon_music_no.png");
-        QCOMPARE(StreamingAppMapper::getStreamAppIcon("Amazon music"), "assets/images/third_party/app_icon_amazon_music.png");
+        QCOMPARE(StreamingAppMapper::getStreamAppDisplayName("网易云音乐", "zh", rows), "网易云音乐");
+        QCOMPARE(StreamingAppMapper::getStreamAppDisplayName("网易云音乐", "en", rows), "NetEase Cloud Music");
+        QCOMPARE(StreamingAppMapper::getStreamAppDisplayName("Presto Music", "zh_TW", rows), "PrestoMusic");
+        QCOMPARE(StreamingAppMapper::getStreamAppDisplayName("Presto Music", "de", rows), "PrestoMusic");
+        QCOMPARE(StreamingAppMapper::getStreamAppDisplayName("Nobody", "en", rows), "Nobody");
+        QCOMPARE(StreamingAppMapper::getStreamAppIcon("Nobody", rows), "assets/images/icon_music_no.png");
+        QCOMPARE(StreamingAppMapper::getStreamAppIcon("amazon music", rows), "assets/images/icon_music_no.png");
+        QCOMPARE(StreamingAppMapper::getStreamAppIcon("Amazon music", rows), "assets/images/third_party/app_icon_amazon_music.png");
         QCOMPARE(StreamingAppMapper::getNetfileAppDisplayName("115网盘", "fr"), "115 Cloud");
         QCOMPARE(StreamingAppMapper::getNetfileAppIcon("WebDAV"), "assets/images/third_party/app_icon_webdav.svg");
         QVERIFY(StreamingAppMapper::isKnownVideoApp("优酷"));
@@ -56,7 +69,8 @@ private slots:
         QCOMPARE(StreamingAppRegionPolicy::hasResolvedDeviceTimeZone(zone, zoneId), resolved);
         const QList<StreamingApp> apps{{"Tidal", "true"}, {" 网易云音乐 ", "true"}, {"RODAZ OvAv", "false"}, {"Qobuz", "false"}};
         const QStringList expected = china ? catalogueNames(apps) : QStringList{"Tidal", "Qobuz"};
-        QCOMPARE(catalogueNames(StreamingAppRegionPolicy::filterForDeviceTimeZone(apps, zone, zoneId)), expected);
+        const QStringList services = StreamingQuickAppNaming::greaterChinaOnlyAppsOf(appEntries(app.registry));
+        QCOMPARE(catalogueNames(StreamingAppRegionPolicy::filterForDeviceTimeZone(apps, zone, zoneId, services)), expected);
     }
 
     void readsZoneFromSettingsReply() {

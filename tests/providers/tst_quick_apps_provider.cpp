@@ -1,4 +1,8 @@
+#include "app_streaming_services.h"
+#include "data/services/streaming/streaming_quick_app_naming.h"
 #include "domain/home/quick_app_rules.h"
+#include "fake_streaming_service.h"
+#include "features/kugou_music/application/kugou_music_entry.h"
 #include "providers/quick_apps_provider.h"
 #include <QCoroSignal>
 #include <QCoroTask>
@@ -25,10 +29,43 @@ QString stored(const char* category, const char* name) {
 }
 }  // namespace
 
+// A service of the test's own whose entry names its quick app: the player
+// spells it any way with "wave" in it, Home offers it although the player
+// lists none, and the shared tables know it by its own row.
+class WaveEntry final : public StreamingEntry {
+public:
+    bool isQuickApp(const QString& canonicalName) const override { return canonicalName == quickAppName(); }
+    QString ownRowName() const override { return QStringLiteral("Wave Radio"); }
+    QString rowIcon() const override { return QStringLiteral("assets/wave_tile.svg"); }
+    QList<StreamingAppMapper::Row> appRows() const override {
+        return {{QStringLiteral("Wave Radio"), QStringLiteral("assets/wave.svg"), QStringLiteral("波浪"), QStringLiteral("Wave")}};
+    }
+    QString quickAppName() const override { return QStringLiteral("wave"); }
+    QString quickAppSpelling(const QString& key) const override { return key.contains(u"wave") ? quickAppName() : QString(); }
+    QString quickAppTableName(const QString& canonicalName) const override {
+        return isQuickApp(canonicalName) ? ownRowName() : QString();
+    }
+    bool darkTile() const override { return true; }
+};
+class WaveService final : public StreamingService {
+public:
+    QString packageName() const override { return QStringLiteral("com.example.wave"); }
+    QString sourceKind() const override { return QStringLiteral("wave"); }
+    StreamingEntry* entry() override { return &wave; }
+    WaveEntry wave;
+};
+
+// The app's four streaming services, as the quick apps see them.
+struct AppServices {
+    AppStreamingServicesWithKugouEntry<KugouMusicEntry> services;
+    std::shared_ptr<const QuickAppNaming> naming = std::make_shared<StreamingQuickAppNaming>(&services.registry);
+};
+
 // A player whose answers the test releases one at a time.
 class ScriptedApps : public QObject {
     Q_OBJECT
 public:
+    AppServices appServices;
     int calls = 0;
     std::deque<QuickAppsProvider::FetchReply> replies;
     QStringList saved;
@@ -41,7 +78,8 @@ public:
                     saved = list;
                     ++saves;
                     return true;
-                }};
+                },
+                appServices.naming};
     }
     // The waiting fetches answer, oldest first, and their refreshes finish.
     void release() {
@@ -64,6 +102,8 @@ private:
 
 class TestQuickAppsProvider : public QObject {
     Q_OBJECT
+    AppServices appServices;
+    const QuickAppNaming& naming = *appServices.naming;
 
     static QuickAppsProvider::FetchReply reply(QList<StreamingApp> vsn, QList<StreamingApp> stream = {},
                                                QList<StreamingApp> netfile = {}) {
@@ -89,12 +129,12 @@ private slots:
         QFETCH(QString, canonical);
         QFETCH(QString, english);
         QFETCH(QString, chinese);
-        const QuickAppOption option{QuickAppCategory::streaming, name};
-        QCOMPARE(QuickAppOption::canonicalAppName(name), canonical);
+        const QuickAppOption option = QuickAppOption::of(QuickAppCategory::streaming, name, naming);
+        QCOMPARE(QuickAppOption::canonicalAppName(name, naming), canonical);
         QCOMPARE(option.id(), "streaming:" + canonical);
-        QCOMPARE(option.displayName("en"), english);
-        QCOMPARE(option.displayName("zh_CN"), chinese);
-        QCOMPARE(QuickAppOption::fromStorageValue(option.toStorageValue()), option);
+        QCOMPARE(option.displayName("en", naming), english);
+        QCOMPARE(option.displayName("zh_CN", naming), chinese);
+        QCOMPARE(QuickAppOption::fromStorageValue(option.toStorageValue(), naming), option);
     }
 
     void storedTextIsWrittenMemberByMemberAndReadStrictly() {
@@ -102,10 +142,11 @@ private slots:
                  QStringLiteral(R"({"category":"streaming","appName":"Tidal"})"));
         for (const char* bad : {R"({"category":"music","appName":"Tidal"})", R"({"category":"apps","appName":"  "})",
                                 R"({"category":"apps"})", R"(["apps","Tidal"])", "{"})
-            QVERIFY2(!QuickAppOption::fromStorageValue(QString::fromUtf8(bad)), bad);
+            QVERIFY2(!QuickAppOption::fromStorageValue(QString::fromUtf8(bad), naming), bad);
         // Duplicates by id load once, the first spelling kept.
         const QList<QuickAppOption> loaded =
-            QuickAppRules::fromStorage({stored("streaming", "qq音乐"), "junk", stored("streaming", "QQ音乐"), stored("apps", "QQ音乐")});
+            QuickAppRules::fromStorage({stored("streaming", "qq音乐"), "junk", stored("streaming", "QQ音乐"), stored("apps", "QQ音乐")},
+                                       naming);
         QCOMPARE(ids(loaded), (QStringList{"streaming:qq音乐", "apps:qq音乐"}));
         QCOMPARE(loaded.first().appName, "qq音乐");
     }
@@ -115,21 +156,23 @@ private slots:
         QuickAppRules::Installed offered = QuickAppRules::installed(
             *reply({app("酷狗HIFI"), app("RODAZ OvAv"), app("  "), app("Tidal", "false"), app("Apple Music")},
                    {app("TIDAL"), app("YouTube", "TRUE")}, {app("百度网盘", "false"), app("OneDrive", "false")})
-                 .apps);
+                 .apps,
+            naming);
         QCOMPARE(names(offered.streaming), (QStringList{"酷狗HIFI", "Apple Music", "QQ音乐"}));
         QCOMPARE(names(offered.apps), QStringList{"TIDAL"});
         QCOMPARE(names(offered.cloud), QStringList{"百度网盘"});
         // Listed under another spelling: no extra entry.
-        offered = QuickAppRules::installed(*reply({app("QQ Music")}).apps);
+        offered = QuickAppRules::installed(*reply({app("QQ Music")}).apps, naming);
         QCOMPARE(names(offered.streaming), QStringList{"QQ Music"});
     }
 
     void picksFollowTheNewAppList() {
         const QuickAppRules::Installed offered =
-            QuickAppRules::installed(*reply({app("Apple Music")}, {app("TIDAL"), app("Apple Music")}).apps);
+            QuickAppRules::installed(*reply({app("Apple Music")}, {app("TIDAL"), app("Apple Music")}).apps, naming);
         const QList<QuickAppOption> picks = QuickAppRules::fromStorage(
-            {stored("streaming", "Tidal"), stored("streaming", "Apple Music"), stored("apps", "Plex"), stored("streaming", "qq音乐")});
-        const QList<QuickAppOption> carried = QuickAppRules::carrySelection(picks, offered);
+            {stored("streaming", "Tidal"), stored("streaming", "Apple Music"), stored("apps", "Plex"), stored("streaming", "qq音乐")},
+            naming);
+        const QList<QuickAppOption> carried = QuickAppRules::carrySelection(picks, offered, naming);
         // The old Tidal pick is now the maker's app in the player's spelling; Apple Music stays
         // a service; Plex, which this player lacks, stays picked.
         QCOMPARE(ids(carried), (QStringList{"apps:tidal", "streaming:applemusic", "apps:plex", "streaming:qq音乐"}));
@@ -187,6 +230,45 @@ private slots:
         player.release();
         QCOMPARE(provider.errorMessage(), "Streaming apps response is empty");
         QCOMPARE(names(provider.installed().streaming), (QStringList{"Apple Music", "QQ音乐"}));
+    }
+
+    void aServicesEntryNamesItsQuickApp() {
+        ScriptedApps player;
+        player.store = {stored("streaming", "WAVE fm")};
+        QVERIFY(player.appServices.services.registry.add(std::make_unique<WaveService>()));
+        QuickAppsProvider provider(player.services());
+        // The player lists the service only among the makers' apps: it is
+        // offered on its own row too, and the old pick is that row.
+        player.replies.push_back(reply({app("Tidal")}, {app("wave-FM")}));
+        provider.setActiveDevice("sn:A");
+        player.release();
+        QCOMPARE(ids(provider.installed().streaming), (QStringList{"streaming:tidal", "streaming:qq音乐", "streaming:wave"}));
+        QCOMPARE(ids(provider.selection()), QStringList{"streaming:wave"});
+        const QVariantMap offered = provider.streamingAppsForQml().value(2).toMap();
+        QCOMPARE(offered.value("icon").toString(), "assets/wave_tile.svg");
+        QList<bool> darkTiles;  // Tidal's by the shared rule, the service's by its entry
+        for (const QVariant& row : provider.streamingAppsForQml()) darkTiles << row.toMap().value("darkTile").toBool();
+        QCOMPARE(darkTiles, (QList<bool>{true, false, true}));
+        const QVariantMap asApp = provider.appsForQml().value(0).toMap();
+        QCOMPARE(asApp.value("id").toString(), "apps:wave");
+        QCOMPARE(asApp.value("icon").toString(), "assets/wave.svg");
+        QCOMPARE(provider.displayName("apps:wave", "en"), "Wave");
+        QCOMPARE(provider.displayName("streaming:wave", "zh_CN"), "波浪");
+
+        // A pick of the service stays a streaming pick where a maker's app has its name.
+        const QuickAppRules::Installed makersOnly{{}, {QuickAppOption::of(QuickAppCategory::apps, "wave-FM", provider.naming())}, {}};
+        const QList<QuickAppOption> picks{QuickAppOption::of(QuickAppCategory::streaming, "WAVE fm", provider.naming())};
+        QCOMPARE(ids(QuickAppRules::carrySelection(picks, makersOnly, provider.naming())), QStringList{"streaming:wave"});
+
+        // Without the service nothing of it is known: its spelling is the
+        // player's, nothing is offered, and the pick is a maker's app's.
+        const QuickAppNaming none;
+        const QuickAppOption plain = QuickAppOption::of(QuickAppCategory::streaming, "WAVE fm", none);
+        QCOMPARE(plain.id(), "streaming:wavefm");
+        QCOMPARE(names(QuickAppRules::installed(*reply({app("Tidal")}).apps, none).streaming), QStringList{"Tidal"});
+        const QuickAppRules::Installed plainMakers{{}, {QuickAppOption::of(QuickAppCategory::apps, "wave-FM", none)}, {}};
+        QCOMPARE(ids(QuickAppRules::carrySelection({plain}, plainMakers, none)), QStringList{"apps:wavefm"});
+        QCOMPARE(plain.displayName("en", none), "WAVE fm");
     }
 
     void pickingAgainMovesToTheEnd() {

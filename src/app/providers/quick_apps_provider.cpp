@@ -18,8 +18,13 @@ void QuickAppsProvider::initialize() {
     if (m_initialized) return;
     m_initialized = true;
     // Not written back here: the cleaned list is stored with the next change.
-    m_selection = QuickAppRules::fromStorage(m_services.load ? m_services.load() : QStringList());
+    m_selection = QuickAppRules::fromStorage(m_services.load ? m_services.load() : QStringList(), naming());
     emit changed();
+}
+
+const QuickAppNaming& QuickAppsProvider::naming() const {
+    static const QuickAppNaming none;
+    return m_services.naming ? *m_services.naming : none;
 }
 
 std::optional<QuickAppOption> QuickAppsProvider::option(const QString& id) const {
@@ -55,7 +60,7 @@ void QuickAppsProvider::setSelected(const QString& id, bool selected) {
 
 QString QuickAppsProvider::displayName(const QString& id, const QString& languageCode) const {
     const std::optional<QuickAppOption> o = option(id);
-    return o ? o->displayName(languageCode) : QString();
+    return o ? o->displayName(languageCode, naming()) : QString();
 }
 
 void QuickAppsProvider::refreshInstalledApps() { Async::startDetached(refresh(), "quick apps refresh"); }
@@ -75,8 +80,8 @@ QCoro::Task<> QuickAppsProvider::refresh() {
         m_errorMessage = reply.error.isEmpty() ? QStringLiteral("Streaming apps response is empty") : reply.error;
         qCWarning(lcApp).noquote() << kQuickAppsTag + QStringLiteral("refresh failed: ") + m_errorMessage;
     } else {
-        m_installed = QuickAppRules::installed(*reply.apps);
-        QList<QuickAppOption> carried = QuickAppRules::carrySelection(m_selection, m_installed);
+        m_installed = QuickAppRules::installed(*reply.apps, naming());
+        QList<QuickAppOption> carried = QuickAppRules::carrySelection(m_selection, m_installed, naming());
         const bool moved = !QuickAppRules::sameIds(carried, m_selection);
         m_selection = std::move(carried);
         if (moved && !save()) m_errorMessage = QStringLiteral("Could not store the picked apps");
@@ -105,12 +110,13 @@ bool QuickAppsProvider::save() {
     return !m_services.save || m_services.save(stored);
 }
 
-QVariantList QuickAppsProvider::toQml(const QList<QuickAppOption>& options) {
+QVariantList QuickAppsProvider::toQml(const QList<QuickAppOption>& options) const {
     QVariantList out;
     for (const QuickAppOption& o : options)
         out.append(QVariantMap{{"id", o.id()},
                                {"appName", o.appName},
                                {"category", QuickAppOption::categoryName(o.category)},
-                               {"icon", o.homeIconAsset()}});
+                               {"icon", o.homeIconAsset(naming())},
+                               {"darkTile", o.hasDarkTile(naming())}});
     return out;
 }

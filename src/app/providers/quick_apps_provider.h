@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QVariantList>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <qqmlregistration.h>
 
@@ -20,7 +21,7 @@ class APP_EXPORT QuickAppsProvider : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    // Each entry: id, appName, category, icon.
+    // Each entry: id, appName, category, icon, darkTile.
     Q_PROPERTY(QVariantList visibleSelectedApps READ visibleSelectedAppsForQml NOTIFY changed)
     Q_PROPERTY(QVariantList streamingApps READ streamingAppsForQml NOTIFY changed)
     Q_PROPERTY(QVariantList apps READ appsForQml NOTIFY changed)
@@ -38,6 +39,8 @@ public:
         std::function<QCoro::Task<FetchReply>()> fetch;
         std::function<QStringList()> load;
         std::function<bool(const QStringList&)> save;
+        // What the streaming services say of their quick apps; none: no app is a service's.
+        std::shared_ptr<const QuickAppNaming> naming;
     };
 
     explicit QuickAppsProvider(Services services, QObject* parent = nullptr);
@@ -48,6 +51,7 @@ public:
     const QList<QuickAppOption>& selection() const { return m_selection; }
     const QuickAppRules::Installed& installed() const { return m_installed; }
     QList<QuickAppOption> visibleSelectedApps() const { return QuickAppRules::visibleSelected(m_selection, m_installed); }
+    const QuickAppNaming& naming() const;
     bool isLoading() const { return m_isLoading; }
     QString errorMessage() const { return m_errorMessage; }
     std::optional<QuickAppOption> option(const QString& id) const;
@@ -72,7 +76,7 @@ signals:
     void changed();
 
 private:
-    static QVariantList toQml(const QList<QuickAppOption>& options);
+    QVariantList toQml(const QList<QuickAppOption>& options) const;
     bool save();
 
     Services m_services;

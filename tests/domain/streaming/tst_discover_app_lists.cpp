@@ -10,7 +10,8 @@ QStringList names(const QList<StreamingApp>& apps) {
     return out;
 }
 
-// What the services ask today: QQ Music's own row, Kugou first.
+// What the services ask today: QQ Music's own row, Kugou first, their apps
+// only in Greater China.
 DiscoverAppLists::StreamRules serviceRules() {
     static const QRegularExpression separators(QStringLiteral("[\\s_-]+"));
     DiscoverAppLists::StreamRules rules;
@@ -19,6 +20,7 @@ DiscoverAppLists::StreamRules serviceRules() {
                               return key == u"qq音乐" || key == u"qqmusic";
                           }});
     rules.leads = [](const QString& name) { return name == u"酷狗HIFI"; };
+    rules.greaterChinaOnly = {QStringLiteral("QQ音乐"), QStringLiteral("网易云音乐"), QStringLiteral("酷狗HIFI")};
     return rules;
 }
 }  // namespace

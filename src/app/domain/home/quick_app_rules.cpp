@@ -1,7 +1,6 @@
 #include "domain/home/quick_app_rules.h"
 #include "domain/streaming/streaming_app_availability.h"
 #include <QHash>
-#include <algorithm>
 #include <QSet>
 
 namespace {
@@ -18,10 +17,8 @@ QList<QuickAppOption> firstQuickAppOfEachId(const QList<QuickAppOption>& options
 
 // Services this app browses itself stay streaming picks; any other streaming
 // pick is from before makers' apps had their own group.
-bool isLegacyAppsSelection(const QuickAppOption& o) {
-    if (o.category != QuickAppCategory::streaming) return false;
-    const QString key = o.canonicalName();
-    return key != u"applemusic" && key != u"网易云音乐" && key != u"kugou_hifi" && key != u"qq音乐";
+bool isLegacyAppsSelection(const QuickAppOption& o, const QuickAppNaming& naming) {
+    return o.category == QuickAppCategory::streaming && !naming.isService(o.canonicalName());
 }
 
 QHash<QString, QuickAppOption> quickAppsById(const QuickAppRules::Installed& installed) {
@@ -33,39 +30,40 @@ QHash<QString, QuickAppOption> quickAppsById(const QuickAppRules::Installed& ins
 }
 }  // namespace
 
-QList<QuickAppOption> QuickAppRules::visibleOptions(const QList<StreamingApp>& apps, QuickAppCategory category) {
+QList<QuickAppOption> QuickAppRules::visibleOptions(const QList<StreamingApp>& apps, QuickAppCategory category,
+                                                   const QuickAppNaming& naming) {
     QList<QuickAppOption> out;
     for (const StreamingApp& app : apps) {
         const QString name = app.appName.trimmed();
         if (name.isEmpty() || !app.isInstalled()) continue;
-        out.append(QuickAppOption{category, name});
+        out.append(QuickAppOption::of(category, name, naming));
     }
     return firstQuickAppOfEachId(out);
 }
 
-QuickAppRules::Installed QuickAppRules::installed(const StreamingAppsResponse& reply) {
+QuickAppRules::Installed QuickAppRules::installed(const StreamingAppsResponse& reply, const QuickAppNaming& naming) {
     Installed out;
-    out.streaming = visibleOptions(reply.vsnMusicApp, QuickAppCategory::streaming);
-    const bool hasQq = std::any_of(out.streaming.cbegin(), out.streaming.cend(), [](const QuickAppOption& o) {
-        const QString key = o.canonicalName();
-        return key == u"qq音乐" || key == u"qqmusic";
-    });
-    if (!hasQq) out.streaming.append(QuickAppOption{QuickAppCategory::streaming, QStringLiteral("QQ音乐")});
-    out.apps = visibleOptions(reply.streamApp, QuickAppCategory::apps);
+    out.streaming = visibleOptions(reply.vsnMusicApp, QuickAppCategory::streaming, naming);
+    QStringList listed;
+    for (const QuickAppOption& o : std::as_const(out.streaming)) listed.append(o.canonicalName());
+    for (const QString& name : naming.alwaysOffered(listed))
+        out.streaming.append(QuickAppOption::of(QuickAppCategory::streaming, name, naming));
+    out.apps = visibleOptions(reply.streamApp, QuickAppCategory::apps, naming);
     QList<StreamingApp> cloud;
     for (const StreamingApp& app : reply.netfileApp) cloud.append(StreamingAppAvailability::normalizeNetfileApp(app));
-    out.cloud = visibleOptions(cloud, QuickAppCategory::cloud);
+    out.cloud = visibleOptions(cloud, QuickAppCategory::cloud, naming);
     return out;
 }
 
-QList<QuickAppOption> QuickAppRules::fromStorage(const QStringList& stored) {
+QList<QuickAppOption> QuickAppRules::fromStorage(const QStringList& stored, const QuickAppNaming& naming) {
     QList<QuickAppOption> out;
     for (const QString& text : stored)
-        if (auto option = QuickAppOption::fromStorageValue(text)) out.append(*option);
+        if (auto option = QuickAppOption::fromStorageValue(text, naming)) out.append(*option);
     return firstQuickAppOfEachId(out);
 }
 
-QList<QuickAppOption> QuickAppRules::carrySelection(const QList<QuickAppOption>& selection, const Installed& installed) {
+QList<QuickAppOption> QuickAppRules::carrySelection(const QList<QuickAppOption>& selection, const Installed& installed,
+                                                   const QuickAppNaming& naming) {
     const QHash<QString, QuickAppOption> ids = quickAppsById(installed);
     QHash<QString, QuickAppOption> appsByName;
     for (const QuickAppOption& o : installed.apps)
@@ -74,7 +72,7 @@ QList<QuickAppOption> QuickAppRules::carrySelection(const QList<QuickAppOption>&
     for (const QuickAppOption& picked : selection) {
         if (auto it = ids.constFind(picked.id()); it != ids.cend()) out.append(*it);
         else if (auto named = appsByName.constFind(picked.canonicalName());
-                 isLegacyAppsSelection(picked) && named != appsByName.cend())
+                 isLegacyAppsSelection(picked, naming) && named != appsByName.cend())
             out.append(*named);
         else out.append(picked);
     }

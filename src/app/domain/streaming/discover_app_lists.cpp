@@ -11,7 +11,7 @@ QList<StreamingApp> DiscoverAppLists::streamTab(const std::optional<StreamingApp
         if (own.replaces) apps.removeIf([&](const StreamingApp& app) { return own.replaces(app.appName); });
         apps.append(StreamingApp{own.name, QStringLiteral("true")});
     }
-    apps = StreamingAppRegionPolicy::filterForDeviceTimeZone(apps, timeZone, timeZoneId);
+    apps = StreamingAppRegionPolicy::filterForDeviceTimeZone(apps, timeZone, timeZoneId, rules.greaterChinaOnly);
     if (!rules.leads) return apps;
     QList<StreamingApp> leading, rest;
     for (const auto& app : apps) (rules.leads(app.appName) ? leading : rest).append(app);

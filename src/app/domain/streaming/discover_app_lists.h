@@ -3,6 +3,7 @@
 #include "data/models/streaming/streaming_apps_response.h"
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -19,6 +20,8 @@ public:
         QList<OwnRow> ownRows;
         // Rows that lead the list, in the player's order.
         std::function<bool(const QString&)> leads;
+        // The names of the services' apps offered only in Greater China.
+        QStringList greaterChinaOnly;
     };
     // The player's own music apps for the player's time zone: China-only apps
     // leave outside Greater China. A service's own row replaces the player's

@@ -1,21 +1,20 @@
 #include "domain/streaming/streaming_app_mapper.h"
 #include <QHash>
+#include <optional>
 
 namespace {
 
-struct StreamingAppRow {
+struct StreamingAppTableRow {
     QString icon;
     QString displayName;
     QString englishName;
 };
-using StreamingAppTable = QHash<QString, StreamingAppRow>;
+using StreamingAppTable = QHash<QString, StreamingAppTableRow>;
 
 const QString kThirdParty = QStringLiteral("assets/images/third_party/");
 
 const StreamingAppTable& streamApps() {
     static const StreamingAppTable t{
-        {"Apple Music", {kThirdParty + "app_icon_applemusic.png", "Apple Music", {}}},
-        {"Apple Classical", {kThirdParty + "app_icon_applemusicclassical.png", "Apple Classical", {}}},
         {"Amazon music", {kThirdParty + "app_icon_amazon_music.png", "Amazon Music", {}}},
         {"SoundCloud", {kThirdParty + "app_icon_soundcloud.png", "SoundCloud", {}}},
         {"Deezer", {kThirdParty + "app_icon_deezer.png", "Deezer", {}}},
@@ -28,11 +27,6 @@ const StreamingAppTable& streamApps() {
         {"Yandex Music", {kThirdParty + "app_icon_yandex_music.svg", "Yandex Music", {}}},
         {"JOOX", {"assets/images/svg/app_icon_joox.svg", "JOOX", {}}},
         {"SoundInstants", {kThirdParty + "app_icon_soundinstants.png", "SoundInstants", {}}},
-        {"QQ音乐HD", {"assets/images/icon_music_qq.png", "QQ音乐HD", "QQ Music HD"}},
-        {"QQ音乐", {"assets/images/icon_music_qq.png", "QQ音乐", "QQ Music"}},
-        {"网易云音乐", {kThirdParty + "app_icon_wangyicloud.png", "网易云音乐", "NetEase Cloud Music"}},
-        {"酷狗音乐", {kThirdParty + "app_icon_kugou.png", "酷狗音乐", "Kugou Music"}},
-        {"酷狗HIFI", {"assets/images/svg/app_icon_kugou_hifi.svg", "RODAZ OvAv", "RODAZ OvAv"}},
         {"酷我音乐", {kThirdParty + "app_icon_kuwomusic.png", "酷我音乐", "Kuwo Music"}},
         {"华为音乐", {kThirdParty + "app_icon_huawei_music.png", "华为音乐", "Huawei Music"}},
         {"喜马拉雅", {kThirdParty + "app_icon_ximalaya.png", "喜马拉雅", "Ximalaya"}},
@@ -71,16 +65,20 @@ const StreamingAppTable& videoApps() {
     return t;
 }
 
-QString appIcon(const StreamingAppTable& table, const QString& name) {
+std::optional<StreamingAppTableRow> streamingAppTableRow(const StreamingAppTable& table, const QString& name,
+                                const QList<StreamingAppMapper::Row>& serviceRows = {}) {
+    for (const StreamingAppMapper::Row& row : serviceRows)
+        if (row.name == name) return StreamingAppTableRow{row.icon, row.displayName, row.englishName};
     const auto it = table.constFind(name);
-    return it == table.constEnd() ? StreamingAppMapper::kDefaultIcon : it->icon;
+    return it == table.constEnd() ? std::nullopt : std::optional<StreamingAppTableRow>(*it);
 }
 
-QString localizedDisplayName(const StreamingAppTable& table, const QString& name, const QString& languageCode) {
-    const auto it = table.constFind(name);
-    if (it == table.constEnd()) return name;
-    const QString& first = languageCode.startsWith(QLatin1String("zh")) ? it->displayName : it->englishName;
-    const QString& second = languageCode.startsWith(QLatin1String("zh")) ? it->englishName : it->displayName;
+QString appIcon(const std::optional<StreamingAppTableRow>& row) { return row ? row->icon : StreamingAppMapper::kDefaultIcon; }
+
+QString localizedDisplayName(const std::optional<StreamingAppTableRow>& row, const QString& name, const QString& languageCode) {
+    if (!row) return name;
+    const QString& first = languageCode.startsWith(QLatin1String("zh")) ? row->displayName : row->englishName;
+    const QString& second = languageCode.startsWith(QLatin1String("zh")) ? row->englishName : row->displayName;
     return !first.isEmpty() ? first : !second.isEmpty() ? second : name;
 }
 
@@ -88,15 +86,18 @@ QString localizedDisplayName(const StreamingAppTable& table, const QString& name
 
 const QString StreamingAppMapper::kDefaultIcon = QStringLiteral("assets/images/icon_music_no.png");
 
-QString StreamingAppMapper::getStreamAppIcon(const QString& name) { return appIcon(streamApps(), name); }
-QString StreamingAppMapper::getNetfileAppIcon(const QString& name) { return appIcon(netfileApps(), name); }
+QString StreamingAppMapper::getStreamAppIcon(const QString& name, const QList<Row>& serviceRows) {
+    return appIcon(streamingAppTableRow(streamApps(), name, serviceRows));
+}
+QString StreamingAppMapper::getNetfileAppIcon(const QString& name) { return appIcon(streamingAppTableRow(netfileApps(), name)); }
 
-QString StreamingAppMapper::getStreamAppDisplayName(const QString& name, const QString& languageCode) {
-    return localizedDisplayName(streamApps(), name, languageCode);
+QString StreamingAppMapper::getStreamAppDisplayName(const QString& name, const QString& languageCode,
+                                                    const QList<Row>& serviceRows) {
+    return localizedDisplayName(streamingAppTableRow(streamApps(), name, serviceRows), name, languageCode);
 }
 
 QString StreamingAppMapper::getNetfileAppDisplayName(const QString& name, const QString& languageCode) {
-    return localizedDisplayName(netfileApps(), name, languageCode);
+    return localizedDisplayName(streamingAppTableRow(netfileApps(), name), name, languageCode);
 }
 
 bool StreamingAppMapper::isKnownVideoApp(const QString& name) { return videoApps().contains(name); }

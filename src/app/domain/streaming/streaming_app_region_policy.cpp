@@ -45,14 +45,16 @@ bool StreamingAppRegionPolicy::hasResolvedDeviceTimeZone(const QString& timeZone
 
 QList<StreamingApp> StreamingAppRegionPolicy::filterForDeviceTimeZone(const QList<StreamingApp>& apps,
                                                                       const QString& timeZone,
-                                                                      const QString& timeZoneId) {
+                                                                      const QString& timeZoneId,
+                                                                      const QStringList& serviceApps) {
     if (isGreaterChinaTimeZone(timeZone, timeZoneId)) return apps;
-    static const QSet<QString> chinaOnly{"QQ音乐", "QQ音乐HD", "网易云音乐", "酷狗音乐", "酷狗HIFI", "RODAZ OVAV",
-                                         "RODAZ OvAv", "酷我音乐", "华为音乐", "喜马拉雅", "Viper HiFi", "VIPER HIFI",
-                                         "汽水音乐", "小宇宙", "百度网盘", "阿里云盘", "夸克网盘", "115网盘", "芒果TV",
+    static const QSet<QString> chinaOnly{"酷我音乐", "华为音乐", "喜马拉雅", "Viper HiFi", "VIPER HIFI", "汽水音乐",
+                                         "小宇宙", "百度网盘", "阿里云盘", "夸克网盘", "115网盘", "芒果TV",
                                          "腾讯视频", "哔哩哔哩", "爱奇艺", "优酷"};
     QList<StreamingApp> out;
-    for (const auto& app : apps)
-        if (!chinaOnly.contains(app.appName.trimmed())) out.append(app);
+    for (const auto& app : apps) {
+        const QString name = app.appName.trimmed();
+        if (!chinaOnly.contains(name) && !serviceApps.contains(name)) out.append(app);
+    }
     return out;
 }

@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // Hides the apps offered only in mainland China, Hong Kong and Taiwan when
@@ -20,6 +21,8 @@ public:
     static bool isGreaterChinaTimeZone(const QString& timeZone, const QString& timeZoneId);
     // An unresolved zone is "not known yet", not "outside China".
     static bool hasResolvedDeviceTimeZone(const QString& timeZone, const QString& timeZoneId);
+    // `serviceApps`: the names the streaming services' China-only apps are
+    // listed under (StreamingEntry::greaterChinaOnlyApps); the shared table holds the others.
     static QList<StreamingApp> filterForDeviceTimeZone(const QList<StreamingApp>& apps, const QString& timeZone,
-                                                       const QString& timeZoneId);
+                                                       const QString& timeZoneId, const QStringList& serviceApps);
 };

@@ -1,4 +1,5 @@
 #include "app_streaming_services.h"
+#include "data/services/streaming/streaming_quick_app_naming.h"
 #include "fake_clock.h"
 #include "features/kugou_music/application/kugou_music_entry.h"
 #include "presentation/screens/home/home_quick_apps_controller.h"
@@ -51,7 +52,8 @@ struct Fixture {
     QuickAppsProvider apps{QuickAppsProvider::Services{
         [] { return noApps(); },
         [] { return QStringList{QStringLiteral(R"({"category":"streaming","appName":"Kugou Music HiFi"})")}; },
-        [](const QStringList&) { return true; }}};
+        [](const QStringList&) { return true; },
+        std::make_shared<StreamingQuickAppNaming>(&services.registry)}};
     HomeQuickAppsController controller;
     QSignalSpy routes{&controller, &HomeQuickAppsController::openRouteRequested};
     QSignalSpy logins{&controller, &HomeQuickAppsController::signInRequested};
@@ -90,13 +92,13 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, route);
         Fixture f;
-        QCOMPARE(f.controller.inAppPage({QuickAppCategory(category), name}).route, route);
+        const QuickAppOption app = QuickAppOption::of(QuickAppCategory(category), name, f.apps.naming());
+        QCOMPARE(f.controller.inAppPage(app).route, route);
         // Without any service registered only the storage link opens here.
         StreamingServiceRegistry none;
         KugouSource bare(none);
         f.controller.setSource(&bare);
-        QCOMPARE(f.controller.inAppPage({QuickAppCategory(category), name}).route,
-                 route == u"VeLinkBrowseScreen" ? route : QString());
+        QCOMPARE(f.controller.inAppPage(app).route, route == u"VeLinkBrowseScreen" ? route : QString());
     }
 
     void kugouOpensThroughItsSignIn_data() {

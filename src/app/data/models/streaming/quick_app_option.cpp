@@ -1,17 +1,24 @@
 #include "data/models/streaming/quick_app_option.h"
+#include "data/models/streaming/quick_app_naming.h"
 #include "core/json/ordered_json.h"
 #include "domain/streaming/streaming_app_mapper.h"
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 
-QString QuickAppOption::canonicalAppName(const QString& name) {
+namespace {
+QString quickAppPlainSpelling(const QString& name) {
     static const QRegularExpression separators(QStringLiteral("[\\s_-]+"), QRegularExpression::UseUnicodePropertiesOption);
-    QString key = name.trimmed().toLower().remove(separators);
-    // The player also reports Kugou HiFi under its brand name.
-    if (((key.contains(u"kugou") || key.contains(u"酷狗")) && key.contains(u"hifi")) || key == u"rodazovav")
-        return QStringLiteral("kugou_hifi");
-    return key;
+    return name.trimmed().toLower().remove(separators);
+}
+}  // namespace
+
+QuickAppOption QuickAppOption::of(QuickAppCategory category, const QString& appName, const QuickAppNaming& naming) {
+    return {category, appName, canonicalAppName(appName, naming)};
+}
+
+QString QuickAppOption::canonicalAppName(const QString& name, const QuickAppNaming& naming) {
+    return naming.canonicalName(quickAppPlainSpelling(name));
 }
 
 QString QuickAppOption::categoryName(QuickAppCategory category) {
@@ -30,6 +37,7 @@ std::optional<QuickAppCategory> QuickAppOption::categoryFromName(const QString& 
 }
 
 QString QuickAppOption::id() const { return categoryName(category) + u':' + canonicalName(); }
+QString QuickAppOption::canonicalName() const { return key.isEmpty() ? quickAppPlainSpelling(appName) : key; }
 
 QString QuickAppOption::toStorageValue() const {
     return QString::fromUtf8(OrderedJson{{QStringLiteral("category"), categoryName(category)},
@@ -37,7 +45,7 @@ QString QuickAppOption::toStorageValue() const {
                                  .toJson());
 }
 
-std::optional<QuickAppOption> QuickAppOption::fromStorageValue(const QString& text) {
+std::optional<QuickAppOption> QuickAppOption::fromStorageValue(const QString& text, const QuickAppNaming& naming) {
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) return std::nullopt;
@@ -46,34 +54,35 @@ std::optional<QuickAppOption> QuickAppOption::fromStorageValue(const QString& te
         categoryFromName(object.value(u"category").toVariant().toString());
     const QString name = object.value(u"appName").toVariant().toString().trimmed();
     if (!category || name.isEmpty()) return std::nullopt;
-    return QuickAppOption{*category, name};
+    return of(*category, name, naming);
 }
 
-QString QuickAppOption::displayName(const QString& languageCode) const {
+QString QuickAppOption::displayName(const QString& languageCode, const QuickAppNaming& naming) const {
     const QString key = canonicalName();
-    if (key == u"kugou_hifi") return QStringLiteral("RODAZ OVAV");
+    if (QString own = naming.displayName(key, languageCode); !own.isEmpty()) return own;
     if (key == u"tidal") return QStringLiteral("TIDAL");
     if (key == u"velink") return QStringLiteral("Ve-Link");
-    if (key == u"qq音乐hd" || key == u"qq音乐")
-        return languageCode.startsWith(u"zh") ? QStringLiteral("QQ音乐") : QStringLiteral("QQ Music");
-    return category == QuickAppCategory::cloud ? StreamingAppMapper::getNetfileAppDisplayName(mapperAppName(), languageCode)
-                                               : StreamingAppMapper::getStreamAppDisplayName(mapperAppName(), languageCode);
+    const QString name = mapperAppName(naming);
+    return category == QuickAppCategory::cloud ? StreamingAppMapper::getNetfileAppDisplayName(name, languageCode)
+                                               : StreamingAppMapper::getStreamAppDisplayName(name, languageCode, naming.appRows());
 }
 
-QString QuickAppOption::mapperAppName() const {
+QString QuickAppOption::mapperAppName(const QuickAppNaming& naming) const {
     const QString key = canonicalName();
-    if (key == u"applemusic") return QStringLiteral("Apple Music");
-    if (key == u"kugou_hifi") return QStringLiteral("酷狗HIFI");
+    if (QString table = naming.tableName(key); !table.isEmpty()) return table;
     if (key == u"tidal") return QStringLiteral("Tidal");
     if (key == u"velink") return QStringLiteral("Ve-link");
-    if (key == u"qq音乐hd") return QStringLiteral("QQ音乐HD");
-    if (key == u"qq音乐") return QStringLiteral("QQ音乐");
     return appName;
 }
 
-QString QuickAppOption::homeIconAsset() const {
-    if (category == QuickAppCategory::cloud) return StreamingAppMapper::getNetfileAppIcon(mapperAppName());
-    if (category == QuickAppCategory::streaming && canonicalName() == u"applemusic")
-        return QStringLiteral("assets/images/third_party/icon_apple_discover_logo.svg");
-    return StreamingAppMapper::getStreamAppIcon(mapperAppName());
+QString QuickAppOption::homeIconAsset(const QuickAppNaming& naming) const {
+    if (category == QuickAppCategory::cloud) return StreamingAppMapper::getNetfileAppIcon(mapperAppName(naming));
+    if (category == QuickAppCategory::streaming)
+        if (QString own = naming.icon(canonicalName()); !own.isEmpty()) return own;
+    return StreamingAppMapper::getStreamAppIcon(mapperAppName(naming), naming.appRows());
+}
+
+bool QuickAppOption::hasDarkTile(const QuickAppNaming& naming) const {
+    const QString key = canonicalName();
+    return key == u"tidal" || naming.darkTile(key);
 }

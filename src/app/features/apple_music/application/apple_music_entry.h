@@ -10,4 +10,8 @@ public:
     bool isQuickApp(const QString& canonicalName) const override;
     QString rowIcon() const override;
     StreamingEntryPage page() const override;
+
+    QList<StreamingAppMapper::Row> appRows() const override;
+    QString quickAppName() const override;
+    QString quickAppTableName(const QString& canonicalName) const override;
 };

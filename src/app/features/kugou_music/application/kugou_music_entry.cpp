@@ -3,9 +3,30 @@
 
 bool KugouMusicEntry::listsApp(const QString& appName) const { return KugouEntryAppPolicy::isKugouHifi(appName); }
 // Home's quick apps know any Kugou HiFi spelling by one canonical name.
-bool KugouMusicEntry::isQuickApp(const QString& canonicalName) const { return canonicalName == u"kugou_hifi"; }
+bool KugouMusicEntry::isQuickApp(const QString& canonicalName) const { return canonicalName == quickAppName(); }
 QString KugouMusicEntry::rowName() const { return QStringLiteral("RODAZ OvAv"); }
 QString KugouMusicEntry::rowIcon() const { return QStringLiteral("assets/images/svg/app_icon_kugou_hifi.svg"); }
 StreamingEntryPage KugouMusicEntry::page() const { return {QStringLiteral("KugouMusicPage"), {}}; }
 QString KugouMusicEntry::playerPackage() const { return QStringLiteral("com.vessany.kugouhifi"); }
 StreamingEntryPage KugouMusicEntry::signInPage() const { return {QStringLiteral("KugouLoginPage"), {}}; }
+
+QList<StreamingAppMapper::Row> KugouMusicEntry::appRows() const {
+    return {{QStringLiteral("酷狗音乐"), QStringLiteral("assets/images/third_party/app_icon_kugou.png"), QStringLiteral("酷狗音乐"),
+             QStringLiteral("Kugou Music")},
+            {QStringLiteral("酷狗HIFI"), rowIcon(), rowName(), rowName()}};
+}
+QStringList KugouMusicEntry::greaterChinaOnlyApps() const {
+    return {QStringLiteral("酷狗音乐"), QStringLiteral("酷狗HIFI"), QStringLiteral("RODAZ OVAV"), QStringLiteral("RODAZ OvAv")};
+}
+QString KugouMusicEntry::quickAppName() const { return QStringLiteral("kugou_hifi"); }
+QString KugouMusicEntry::quickAppSpelling(const QString& key) const {
+    const bool kugouHifi = (key.contains(u"kugou") || key.contains(u"酷狗")) && key.contains(u"hifi");
+    return kugouHifi || key == u"rodazovav" ? quickAppName() : QString();
+}
+QString KugouMusicEntry::quickAppDisplayName(const QString& canonicalName, const QString& languageCode) const {
+    Q_UNUSED(languageCode);
+    return isQuickApp(canonicalName) ? QStringLiteral("RODAZ OVAV") : QString();
+}
+QString KugouMusicEntry::quickAppTableName(const QString& canonicalName) const {
+    return isQuickApp(canonicalName) ? QStringLiteral("酷狗HIFI") : QString();
+}

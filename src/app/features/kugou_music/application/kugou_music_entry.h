@@ -17,4 +17,13 @@ public:
     StreamingEntryPage page() const override;
     QString playerPackage() const override;
     StreamingEntryPage signInPage() const override;
+
+    QList<StreamingAppMapper::Row> appRows() const override;
+    QStringList greaterChinaOnlyApps() const override;
+    QString quickAppName() const override;
+    // Any Kugou HiFi spelling, the brand name among them, is "kugou_hifi".
+    QString quickAppSpelling(const QString& key) const override;
+    QString quickAppDisplayName(const QString& canonicalName, const QString& languageCode) const override;
+    QString quickAppTableName(const QString& canonicalName) const override;
+    bool darkTile() const override { return true; }
 };

@@ -1,8 +1,15 @@
 #include "features/netease_music/application/netease_music_entry.h"
 
 bool NeteaseMusicEntry::listsApp(const QString& appName) const { return appName == u"网易云音乐"; }
-bool NeteaseMusicEntry::isQuickApp(const QString& canonicalName) const { return canonicalName == u"网易云音乐"; }
+bool NeteaseMusicEntry::isQuickApp(const QString& canonicalName) const { return canonicalName == quickAppName(); }
 StreamingEntryPage NeteaseMusicEntry::page() const { return {QStringLiteral("NetEaseMusicPage"), {}}; }
 QString NeteaseMusicEntry::makersAppPackage(const QString& appName) const {
     return appName.trimmed() == u"网易云音乐" ? QStringLiteral("com.netease.cloudmusic.iot") : QString();
 }
+
+QList<StreamingAppMapper::Row> NeteaseMusicEntry::appRows() const {
+    return {{QStringLiteral("网易云音乐"), QStringLiteral("assets/images/third_party/app_icon_wangyicloud.png"),
+             QStringLiteral("网易云音乐"), QStringLiteral("NetEase Cloud Music")}};
+}
+QStringList NeteaseMusicEntry::greaterChinaOnlyApps() const { return {QStringLiteral("网易云音乐")}; }
+QString NeteaseMusicEntry::quickAppName() const { return QStringLiteral("网易云音乐"); }

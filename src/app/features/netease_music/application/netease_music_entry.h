@@ -10,4 +10,8 @@ public:
     // The player's NetEase app among other makers' apps starts by its package.
     QString makersAppPackage(const QString& appName) const override;
     StreamingEntryPage page() const override;
+
+    QList<StreamingAppMapper::Row> appRows() const override;
+    QStringList greaterChinaOnlyApps() const override;
+    QString quickAppName() const override;
 };

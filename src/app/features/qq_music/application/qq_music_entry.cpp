@@ -10,3 +10,19 @@ bool QqMusicEntry::isQuickApp(const QString& canonicalName) const {
 }
 QString QqMusicEntry::ownRowName() const { return QStringLiteral("QQ音乐"); }
 StreamingEntryPage QqMusicEntry::page() const { return {QStringLiteral("QqMusicPage"), {}}; }
+
+QList<StreamingAppMapper::Row> QqMusicEntry::appRows() const {
+    const QString icon = QStringLiteral("assets/images/icon_music_qq.png");
+    return {{QStringLiteral("QQ音乐HD"), icon, QStringLiteral("QQ音乐HD"), QStringLiteral("QQ Music HD")},
+            {QStringLiteral("QQ音乐"), icon, QStringLiteral("QQ音乐"), QStringLiteral("QQ Music")}};
+}
+QStringList QqMusicEntry::greaterChinaOnlyApps() const { return {QStringLiteral("QQ音乐"), QStringLiteral("QQ音乐HD")}; }
+QString QqMusicEntry::quickAppName() const { return QStringLiteral("qq音乐"); }
+QString QqMusicEntry::quickAppDisplayName(const QString& canonicalName, const QString& languageCode) const {
+    if (canonicalName != u"qq音乐hd" && canonicalName != u"qq音乐") return {};
+    return languageCode.startsWith(u"zh") ? QStringLiteral("QQ音乐") : QStringLiteral("QQ Music");
+}
+QString QqMusicEntry::quickAppTableName(const QString& canonicalName) const {
+    if (canonicalName == u"qq音乐hd") return QStringLiteral("QQ音乐HD");
+    return canonicalName == u"qq音乐" ? QStringLiteral("QQ音乐") : QString();
+}

@@ -11,4 +11,11 @@ public:
     bool isQuickApp(const QString& canonicalName) const override;
     QString ownRowName() const override;
     StreamingEntryPage page() const override;
+
+    QList<StreamingAppMapper::Row> appRows() const override;
+    QStringList greaterChinaOnlyApps() const override;
+    QString quickAppName() const override;
+    // Its HD app too shows as QQ Music on Home.
+    QString quickAppDisplayName(const QString& canonicalName, const QString& languageCode) const override;
+    QString quickAppTableName(const QString& canonicalName) const override;
 };

@@ -7,6 +7,7 @@
 #include "presentation/shell/bottom_chrome_scope.h"
 #include "data/services/streaming/capabilities/streaming_entry.h"
 #include "domain/streaming/streaming_app_mapper.h"
+#include "data/services/streaming/streaming_quick_app_naming.h"
 #include "presentation/screens/discover/discover_app_source.h"
 #include "presentation/widgets/app_clock.h"
 #include <QFile>
@@ -72,6 +73,7 @@ QList<StreamingApp> DiscoverScreenController::streamList() const {
     for (StreamingEntry* entry : entries)
         if (const QString own = entry->ownRowName(); !own.isEmpty())
             rules.ownRows.append({own, [entry](const QString& name) { return entry->listsApp(name); }});
+    rules.greaterChinaOnly = StreamingQuickAppNaming::greaterChinaOnlyAppsOf(entries);
     rules.leads = [entries](const QString& name) {
         return std::any_of(entries.cbegin(), entries.cend(),
                            [&](const StreamingEntry* e) { return e->leadsList() && e->listsApp(name); });
@@ -83,6 +85,8 @@ QVariantList DiscoverScreenController::cloudApps() const { return rows(DiscoverA
 
 QVariantList DiscoverScreenController::rows(const QList<StreamingApp>& list, int tab) const {
     QVariantList out;
+    const QList<StreamingAppMapper::Row> serviceRows =
+        m_source ? StreamingQuickAppNaming::appRowsOf(m_source->streamingEntries()) : QList<StreamingAppMapper::Row>{};
     for (const StreamingApp& app : list) {
         QString name, icon;
         // A streaming service's row may carry its own name, picture and badge.
@@ -92,8 +96,9 @@ QVariantList DiscoverScreenController::rows(const QList<StreamingApp>& list, int
             icon = StreamingAppMapper::getNetfileAppIcon(app.appName);
         } else {
             name = entry && !entry->rowName().isEmpty() ? entry->rowName()
-                                                         : StreamingAppMapper::getStreamAppDisplayName(app.appName, m_languageCode);
-            icon = entry && !entry->rowIcon().isEmpty() ? entry->rowIcon() : StreamingAppMapper::getStreamAppIcon(app.appName);
+                                                         : StreamingAppMapper::getStreamAppDisplayName(app.appName, m_languageCode, serviceRows);
+            icon = entry && !entry->rowIcon().isEmpty() ? entry->rowIcon()
+                                                         : StreamingAppMapper::getStreamAppIcon(app.appName, serviceRows);
         }
         // Artwork that is not drawn yet leaves the row its lettered tile.
         if (!QFile::exists(QStringLiteral(":/Vessany/") + icon)) icon.clear();

@@ -95,7 +95,7 @@ DevicesPageFrame {
                                 size: 48
                                 radius: 10
                                 asset: row.modelData.icon
-                                darkTile: row.modelData.id.endsWith(":kugou_hifi") || row.modelData.id.endsWith(":tidal")
+                                darkTile: row.modelData.darkTile === true
                             }
                             Label {
                                 anchors { left: picture.right; leftMargin: 16; right: toggle.left; rightMargin: 12; verticalCenter: parent.verticalCenter }

@@ -12,7 +12,7 @@ AppBottomSheet {
     readonly property var rows: {
         const list = [
             { key: "album", label: S.songDetailAlbumLabel, value: SongRowRules.albumText(song.album || "", LocaleProvider.localeName) },
-            { key: "artist", label: S.neteaseArtistLabel, value: sheet.artistShown },
+            { key: "artist", label: S.songDetailArtistLabel, value: sheet.artistShown },
             { key: "format", label: S.labelFormat, value: (song.format || "").trim() !== "" ? song.format.trim() : S.unknownFormat },
             { key: "path", label: S.labelFilePath, value: song.path || "" }
         ]

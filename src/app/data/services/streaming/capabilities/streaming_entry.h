@@ -2,8 +2,11 @@
 #include "app_export.h"
 #include "core/result/outcome.h"
 #include "data/services/streaming/streaming_unavailable.h"
+#include "domain/streaming/streaming_app_mapper.h"
 #include <QCoroTask>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 // A page a service's entry opens: a route of the app's route table and the
@@ -64,4 +67,35 @@ public:
     virtual QCoro::Task<Outcome<bool>> isSignedIn() { co_return StreamingUnavailable::failure(); }
     // The short text of the entry's badge; empty for none.
     virtual QCoro::Task<Outcome<QString>> badgeText() { co_return StreamingUnavailable::failure(); }
+
+    // --- the player's app tables and Home's quick apps ---
+    // The service's rows of the shared app tables (icon and names by the name
+    // the player reports); none: the service has no app of its own there.
+    virtual QList<StreamingAppMapper::Row> appRows() const { return {}; }
+    // The names the player lists the service's apps under that are offered
+    // only in mainland China, Hong Kong and Taiwan; none: offered everywhere.
+    virtual QStringList greaterChinaOnlyApps() const { return {}; }
+    // The canonical name of the service's own quick app ("" none): a streaming
+    // pick by this name stays a streaming pick when the player moves apps.
+    virtual QString quickAppName() const { return {}; }
+    // The canonical name the service gives a quick app it spells its own way,
+    // from `key` (lower case, without white space, "_" and "-"); empty: not its spelling.
+    virtual QString quickAppSpelling(const QString& key) const {
+        Q_UNUSED(key);
+        return {};
+    }
+    // The name Home shows for a quick app by its canonical name; empty: not
+    // the service's, or the shared tables' name.
+    virtual QString quickAppDisplayName(const QString& canonicalName, const QString& languageCode) const {
+        Q_UNUSED(canonicalName);
+        Q_UNUSED(languageCode);
+        return {};
+    }
+    // The name the shared app tables know a quick app by; empty: its own.
+    virtual QString quickAppTableName(const QString& canonicalName) const {
+        Q_UNUSED(canonicalName);
+        return {};
+    }
+    // The service's picture is drawn for a dark tile.
+    virtual bool darkTile() const { return false; }
 };
