@@ -3,6 +3,8 @@
 #include "domain/playback/managed_music_source_policy.h"
 #include "domain/recent/recent_music_source_resolver.h"
 #include "domain/recent/recent_playback_selection_matcher.h"
+#include "domain/recent/recent_played_display.h"
+#include "app_playback_hooks.h"
 #include "data/models/library/music_model.h"
 #include "data/models/playback/current_playlist_item.h"
 #include "data/models/streaming/third_party_music_info.h"
@@ -162,57 +164,115 @@ private slots:
         QTest::addColumn<QString>("platform");
         QTest::addColumn<QString>("sourceId");
         QTest::addColumn<RecentMusicOrigin>("origin");
+        QTest::addColumn<QString>("service");
         QTest::addColumn<QString>("mediaId");
+        const QString kugou = "com.vessany.kugouhifi", apple = "com.vessany.vsnapplemusic",
+                      netease = "com.vessany.vsncloudmusic";
         QTest::newRow("kugou media uri") << "vsnmedia://com.vessany.kugouhifi/kugou/song/8807" << "" << ""
-                                         << RecentMusicOrigin::kugou << "8807";
+                                         << RecentMusicOrigin::streaming << kugou << "8807";
         QTest::newRow("apple, decoded id with slash") << " VSNMEDIA://Com.Vessany.VsnAppleMusic/Apple_Music/SONG/a%20b/c "
-                                                      << "netease" << "x" << RecentMusicOrigin::appleMusic << "a b/c";
+                                                      << "netease" << "x" << RecentMusicOrigin::streaming << apple
+                                                      << "a b/c";
         QTest::newRow("wrong pair keeps its id") << "vsnmedia://com.vessany.vsncloudmusic/kugou/song/1" << "" << ""
-                                                 << RecentMusicOrigin::unsupported << "1";
+                                                 << RecentMusicOrigin::unsupported << "" << "1";
         QTest::newRow("not song") << "vsnmedia://com.vessany.vsncloudmusic/netease/album/1" << "" << ""
-                                  << RecentMusicOrigin::unsupported << "";
+                                  << RecentMusicOrigin::unsupported << "" << "";
         QTest::newRow("too short") << "vsnmedia://com.vessany.vsncloudmusic/netease" << "netease" << "1"
-                                   << RecentMusicOrigin::unsupported << "";
+                                   << RecentMusicOrigin::unsupported << "" << "";
         QTest::newRow("unparsable media uri") << "vsnmedia://bad host/x/song/1" << "netease" << "1"
-                                              << RecentMusicOrigin::unsupported << "";
-        QTest::newRow("platform") << "/m/a.flac" << " NETEASE " << " 42 " << RecentMusicOrigin::netease << "42";
-        QTest::newRow("other app platform") << "" << "com.spotify.music" << "9" << RecentMusicOrigin::local << "";
-        QTest::newRow("nothing") << "/m/a.flac" << "" << "" << RecentMusicOrigin::local << "";
+                                              << RecentMusicOrigin::unsupported << "" << "";
+        QTest::newRow("platform") << "/m/a.flac" << " NETEASE " << " 42 " << RecentMusicOrigin::streaming << netease
+                                  << "42";
+        QTest::newRow("kugou hifi platform") << "" << "Kugou_HiFi" << "7" << RecentMusicOrigin::streaming << kugou << "7";
+        QTest::newRow("package platform") << "" << "com.vessany.vsnapplemusic" << "3" << RecentMusicOrigin::streaming
+                                          << apple << "3";
+        // QQ Music claims no recent plays: its records count as the library's.
+        QTest::newRow("qq music platform") << "" << "com.vessany.qqmusic" << "5" << RecentMusicOrigin::local << "" << "";
+        QTest::newRow("other app platform") << "" << "com.spotify.music" << "9" << RecentMusicOrigin::local << "" << "";
+        QTest::newRow("nothing") << "/m/a.flac" << "" << "" << RecentMusicOrigin::local << "" << "";
     }
     void resolvesRecentOrigins() {
         QFETCH(QString, path);
         QFETCH(QString, platform);
         QFETCH(QString, sourceId);
         QFETCH(RecentMusicOrigin, origin);
+        QFETCH(QString, service);
         QFETCH(QString, mediaId);
+        const AppPlaybackHooks hooks;
         const auto identity = RecentMusicSourceResolver::resolve(
-            MusicModel{.name = "x", .path = path, .sourcePlatform = platform, .sourceId = sourceId});
+            MusicModel{.name = "x", .path = path, .sourcePlatform = platform, .sourceId = sourceId}, hooks.set);
         QCOMPARE(identity.origin, origin);
+        QCOMPARE(identity.service, service);
         QCOMPARE(identity.mediaId, mediaId);
+        // Without the service registered, nothing claims the record.
+        if (origin == RecentMusicOrigin::streaming) {
+            const StreamingPlaybackHookSet none;
+            QVERIFY(RecentMusicSourceResolver::resolve(
+                        MusicModel{.name = "x", .path = path, .sourcePlatform = platform, .sourceId = sourceId}, none)
+                        .origin != RecentMusicOrigin::streaming);
+        }
     }
 
     void matchesRecentEntriesToWhatPlays() {
+        const AppPlaybackHooks hooks;
         const ThirdPartyMusicInfo playing{.title = "Song", .artist = "Singer", .source = "com.vessany.vsncloudmusic",
                                           .songPath = "external_com.vessany.vsncloudmusic:100"};
         const MusicModel candidate{.artist = "singer ", .name = "x", .title = " SONG"};
-        const RecentMusicSourceIdentity same{RecentMusicOrigin::netease, "100"};
-        const RecentMusicSourceIdentity other{RecentMusicOrigin::netease, "101"};
-        const RecentMusicSourceIdentity noId{RecentMusicOrigin::netease, ""};
-        QVERIFY(same.matchesThirdParty(&playing));
-        QVERIFY(!other.matchesThirdParty(&playing));
-        QVERIFY(!noId.matchesThirdParty(&playing));
-        QVERIFY(!same.matchesThirdParty(nullptr));
-        QVERIFY(RecentPlaybackSelectionMatcher::matches(nullptr, &playing, candidate, same));
-        QVERIFY(!RecentPlaybackSelectionMatcher::matches(nullptr, &playing, candidate, other));
-        QVERIFY(RecentPlaybackSelectionMatcher::matches(nullptr, &playing, candidate, noId));  // title and artist
-        QVERIFY(!RecentPlaybackSelectionMatcher::matches(nullptr, &playing, candidate,
-                                                         {RecentMusicOrigin::kugou, "100"}));
+        const auto netease = [](const QString& id) {
+            return RecentMusicSourceIdentity::streaming("com.vessany.vsncloudmusic", id);
+        };
+        const RecentMusicSourceIdentity same = netease("100");
+        const RecentMusicSourceIdentity other = netease("101");
+        const RecentMusicSourceIdentity noId = netease("");
+        QVERIFY(same.matchesThirdParty(&playing, hooks.set));
+        QVERIFY(!other.matchesThirdParty(&playing, hooks.set));
+        QVERIFY(!noId.matchesThirdParty(&playing, hooks.set));
+        QVERIFY(!same.matchesThirdParty(nullptr, hooks.set));
+        QVERIFY(RecentPlaybackSelectionMatcher::matches(nullptr, &playing, candidate, same, hooks.set));
+        QVERIFY(!RecentPlaybackSelectionMatcher::matches(nullptr, &playing, candidate, other, hooks.set));
+        QVERIFY(RecentPlaybackSelectionMatcher::matches(nullptr, &playing, candidate, noId, hooks.set));  // title and artist
+        QVERIFY(!RecentPlaybackSelectionMatcher::matches(
+            nullptr, &playing, candidate, RecentMusicSourceIdentity::streaming("com.vessany.kugouhifi", "100"), hooks.set));
 
         const MusicModel local{.name = "a", .path = "/m/a.flac"};
-        QVERIFY(RecentPlaybackSelectionMatcher::matches(&local, nullptr, local, RecentMusicSourceIdentity::local()));
-        QVERIFY(!RecentPlaybackSelectionMatcher::matches(&local, &playing, local, RecentMusicSourceIdentity::local()));
+        QVERIFY(RecentPlaybackSelectionMatcher::matches(&local, nullptr, local, RecentMusicSourceIdentity::local(), hooks.set));
+        QVERIFY(!RecentPlaybackSelectionMatcher::matches(&local, &playing, local, RecentMusicSourceIdentity::local(), hooks.set));
         QVERIFY(!RecentPlaybackSelectionMatcher::matches(&local, nullptr, local,
-                                                         RecentMusicSourceIdentity::unsupported()));
+                                                         RecentMusicSourceIdentity::unsupported(), hooks.set));
+    }
+
+    // A service's hooks alone decide which records are its own, how its
+    // tracks are matched and whether its plays show outside Greater China.
+    void aRegisteredServiceClaimsItsRecentPlays() {
+        struct RadioHooks final : StreamingPlaybackHooks {
+            QString package() const override { return "com.example.radio"; }
+            bool ownsTrack(const ThirdPartyMusicInfo& track) const override { return track.source == package(); }
+            Text songId(const ThirdPartyMusicInfo& track) const override {
+                return ownsTrack(track) ? track.songPath : std::nullopt;
+            }
+            bool isRecentPlaySource(const QString& platform) const override { return platform == u"radio"; }
+            bool isRecentPlayMedia(const QString& host, const QString& segment) const override {
+                return host == package() && segment == u"fm";
+            }
+            bool offersRecentPlaysOutsideChina() const override { return false; }
+        } radio;
+        StreamingPlaybackHookSet hooks;
+        hooks.add(&radio);
+        const auto recordOf = [](const QString& path, const QString& platform) {
+            RecentPlayedRecord r;
+            r.music = MusicModel{.name = path, .path = path, .sourcePlatform = platform, .sourceId = "s1"};
+            return r;
+        };
+        const RecentPlayedRecord byPlatform = recordOf("/x", " RADIO "), byUri = recordOf("vsnmedia://com.example.radio/fm/song/9", "");
+        const RecentPlayedRecord library = recordOf("/m/a.flac", "");
+        QCOMPARE(RecentMusicSourceResolver::resolve(byPlatform.music, hooks),
+                 RecentMusicSourceIdentity::streaming("com.example.radio", "s1"));
+        QCOMPARE(RecentMusicSourceResolver::resolve(byUri.music, hooks),
+                 RecentMusicSourceIdentity::streaming("com.example.radio", "9"));
+        const ThirdPartyMusicInfo playing{.source = "com.example.radio", .songPath = "9"};
+        QVERIFY(RecentMusicSourceResolver::resolve(byUri.music, hooks).matchesThirdParty(&playing, hooks));
+        QCOMPARE(RecentPlayedDisplay::filterByRegion({byPlatform, library, byUri}, false, hooks).size(), 1);
+        QCOMPARE(RecentPlayedDisplay::filterByRegion({byPlatform, library, byUri}, true, hooks).size(), 3);
     }
 
     void fingerprintsAlbumQueues() {

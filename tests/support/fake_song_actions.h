@@ -1,5 +1,7 @@
 #pragma once
-#include "data/services/streaming/recent_song_actions.h"
+#include "features/apple_music/data/apple_music_song_actions.h"
+#include "features/kugou_music/data/kugou_song_actions.h"
+#include "features/netease_music/data/netease_song_actions.h"
 #include <QJsonObject>
 #include <QStringList>
 #include <functional>

@@ -1,5 +1,6 @@
 #include "core/async/async_latch.h"
 #include "core/async/detached_task.h"
+#include "app_playback_hooks.h"
 #include "fake_clock.h"
 #include "features/unified_favorites/application/favorite_hub_controller.h"
 #include "features/unified_favorites/application/favorite_playback_coordinator.h"
@@ -70,6 +71,8 @@ public:
     }
     const MusicModel* currentTrack() const override { return current ? &*current : nullptr; }
     const ThirdPartyMusicInfo* currentStreamingTrack() const override { return nullptr; }
+    const StreamingPlaybackHookSet& playbackHooks() const override { return hooks.set; }
+    AppPlaybackHooks hooks;
     QMetaObject::Connection watchPlayback(QObject* receiver, std::function<void()> onChange) override {
         return connect(this, &ScriptedPlayer::changed, receiver, std::move(onChange));
     }
@@ -191,7 +194,7 @@ private slots:
     // Recent plays: before any probe the services' records are hidden;
     // error and disconnected keep them; an authoritative id shows once.
     void recentVisibility() {
-        using O = RecentMusicOrigin;
+        const AppPlaybackHooks hooks;
         auto record = [](qint64 id, const QString& platform, bool authoritative) {
             RecentPlayedRecord r;
             r.recordId = id;
@@ -208,9 +211,10 @@ private slots:
                 co_return FavoriteAvailability{s, {}};
             };
         };
-        RecentPlayedVisibilityFilter filter({{O::appleMusic, answer(FavoriteAvailabilityStatus::error)},
-                                             {O::netease, answer(FavoriteAvailabilityStatus::disconnected)},
-                                             {O::kugou, answer(FavoriteAvailabilityStatus::uninstalled)}});
+        RecentPlayedVisibilityFilter filter({{hooks.appleMusic.package(), answer(FavoriteAvailabilityStatus::error)},
+                                             {hooks.netease.package(), answer(FavoriteAvailabilityStatus::disconnected)},
+                                             {hooks.kugou.package(), answer(FavoriteAvailabilityStatus::uninstalled)}},
+                                            hooks.set);
         const QList<RecentPlayedRecord> records{record(1, "", true), record(2, "apple_music", true),
                                                 record(3, "netease", true), record(4, "kugou", true)};
         QCOMPARE(filter.filterUsingCachedAvailability(records, true).size(), 1);
@@ -218,7 +222,7 @@ private slots:
         QCOMPARE(QCoro::waitFor(filter.filterRecords(records, true)).size(), 3);
         QCOMPARE(probes, 3);
         QCOMPARE(filter.filterUsingCachedAvailability(records, true).size(), 3);
-        QCOMPARE(RecentPlayedVisibilityFilter::filterByRegion(records, false).size(), 2);
+        QCOMPARE(filter.filterByRegion(records, false).size(), 2);
 
         // Pages: record 5 on two pages appears once; at most ten device pages a call.
         int reads = 0;

@@ -7,6 +7,7 @@
 #include "features/unified_favorites/data/recent_favorite_source_gateway.h"
 #include <QJsonArray>
 #include <QJsonObject>
+#include "app_playback_hooks.h"
 #include <QTest>
 
 // The library's and the recent plays' sources over a loopback player, and
@@ -140,7 +141,8 @@ private slots:
         for (int i = 0; i < 5; ++i)
             s.routes.recent.append({i + 1, QStringLiteral("R%1").arg(i), i == 1 ? u"netease"_qs : QString()});
         s.routes.recentPageSize = 2;
-        RecentFavoriteSourceGateway recent(*s.f.collections, *s.availability, false, {});
+        const AppPlaybackHooks hooks;
+        RecentFavoriteSourceGateway recent(*s.f.collections, *s.availability, false, {hooks.set, {}, {}});
         const FavoritePageResult refused =
             ApiTestFixture::await(recent.loadSection(section("recent_songs"), 100, FavoritePageCursor::page(1)));
         QVERIFY(!refused.page);
@@ -162,7 +164,8 @@ private slots:
     void recentRemovalNeedsTheRecordId() {
         Stage s;
         QVERIFY(s.start());
-        RecentFavoriteSourceGateway recent(*s.f.collections, *s.availability, true, {});
+        const AppPlaybackHooks hooks;
+        RecentFavoriteSourceGateway recent(*s.f.collections, *s.availability, true, {hooks.set, {}, {}});
         FavoriteItem item;
         item.source = FavoriteSource::recent;
         item.resourceRef.kind = FavoriteResourceRef::Kind::recentSong;

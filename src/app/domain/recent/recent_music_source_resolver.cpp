@@ -1,10 +1,11 @@
 #include "domain/recent/recent_music_source_resolver.h"
 #include "data/models/library/music_model.h"
+#include "domain/streaming/streaming_playback_hooks.h"
 #include <QUrl>
 
 namespace {
 
-std::optional<RecentMusicSourceIdentity> resolveVsnMediaPath(const QString& path) {
+std::optional<RecentMusicSourceIdentity> resolveVsnMediaPath(const QString& path, const StreamingPlaybackHookSet& hooks) {
     const QUrl url(path, QUrl::StrictMode);
     if (!url.isValid() || url.scheme().toLower() != u"vsnmedia") return std::nullopt;
     QStringList segments = url.path(QUrl::FullyDecoded).split(u'/');
@@ -14,32 +15,23 @@ std::optional<RecentMusicSourceIdentity> resolveVsnMediaPath(const QString& path
     const QString mediaId = segments.mid(2).join(u'/').trimmed();
     if (mediaId.isEmpty()) return RecentMusicSourceIdentity::unsupported();
     const QString host = url.host().toLower();
-    const QString service = segments.first().toLower();
-    RecentMusicOrigin origin = RecentMusicOrigin::unsupported;
-    if (host == u"com.vessany.vsnapplemusic" && service == u"apple_music") origin = RecentMusicOrigin::appleMusic;
-    else if (host == u"com.vessany.vsncloudmusic" && service == u"netease") origin = RecentMusicOrigin::netease;
-    else if (host == u"com.vessany.kugouhifi"
-             && (service == u"kugou" || service == u"kugou_hifi" || service == u"kugouhifi"))
-        origin = RecentMusicOrigin::kugou;
-    return RecentMusicSourceIdentity{origin, mediaId};
-}
-
-std::optional<RecentMusicOrigin> originFromSourceValue(const QString& value) {
-    const QString v = value.trimmed().toLower();
-    if (v == u"com.vessany.vsnapplemusic" || v == u"apple_music") return RecentMusicOrigin::appleMusic;
-    if (v == u"com.vessany.vsncloudmusic" || v == u"netease") return RecentMusicOrigin::netease;
-    if (v == u"com.vessany.kugouhifi" || v == u"kugou" || v == u"kugou_hifi" || v == u"kugouhifi")
-        return RecentMusicOrigin::kugou;
-    return std::nullopt;
+    const QString segment = segments.first().toLower();
+    for (const StreamingPlaybackHooks* h : hooks.all())
+        if (h->isRecentPlayMedia(host, segment)) return RecentMusicSourceIdentity::streaming(h->package(), mediaId);
+    // A media URI no service claims keeps its id, but nothing plays it.
+    return RecentMusicSourceIdentity{RecentMusicOrigin::unsupported, mediaId, {}};
 }
 
 }  // namespace
 
-RecentMusicSourceIdentity RecentMusicSourceResolver::resolve(const MusicModel& record) {
+RecentMusicSourceIdentity RecentMusicSourceResolver::resolve(const MusicModel& record, const StreamingPlaybackHookSet& hooks) {
     const QString path = record.path.trimmed();
-    if (const auto media = resolveVsnMediaPath(path)) return *media;
+    if (const auto media = resolveVsnMediaPath(path, hooks)) return *media;
     if (path.toLower().startsWith(QLatin1String("vsnmedia://"))) return RecentMusicSourceIdentity::unsupported();
-    const auto origin = originFromSourceValue(record.sourcePlatform);
-    if (!origin) return RecentMusicSourceIdentity::local();
-    return {*origin, record.sourceId.trimmed()};
+    const QString platform = record.sourcePlatform.trimmed().toLower();
+    if (!platform.isEmpty())
+        for (const StreamingPlaybackHooks* h : hooks.all())
+            if (h->isRecentPlaySource(platform))
+                return RecentMusicSourceIdentity::streaming(h->package(), record.sourceId.trimmed());
+    return RecentMusicSourceIdentity::local();
 }

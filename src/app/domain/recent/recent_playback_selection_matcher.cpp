@@ -1,19 +1,11 @@
 #include "domain/recent/recent_playback_selection_matcher.h"
 #include "data/models/library/music_model.h"
 #include "data/models/streaming/third_party_music_info.h"
+#include "domain/streaming/streaming_playback_hooks.h"
 
 namespace {
 
 QString recentNormalized(const std::optional<QString>& v) { return v.value_or(QString()).trimmed().toLower(); }
-
-bool isOfService(RecentMusicOrigin origin, const ThirdPartyMusicInfo& track) {
-    switch (origin) {
-    case RecentMusicOrigin::appleMusic: return track.isAppleMusic();
-    case RecentMusicOrigin::netease: return track.isCloudMusic();
-    case RecentMusicOrigin::kugou: return track.isKugouHifi();
-    default: return false;
-    }
-}
 
 bool matchesThirdPartyMetadata(const MusicModel& candidate, const ThirdPartyMusicInfo& track) {
     const QString title = candidate.displayTitle().trimmed().toLower();
@@ -29,16 +21,18 @@ bool matchesThirdPartyMetadata(const MusicModel& candidate, const ThirdPartyMusi
 
 bool RecentPlaybackSelectionMatcher::matches(const MusicModel* currentTrack,
                                              const ThirdPartyMusicInfo* currentStreamingTrack,
-                                             const MusicModel& candidate, const RecentMusicSourceIdentity& identity) {
+                                             const MusicModel& candidate, const RecentMusicSourceIdentity& identity,
+                                             const StreamingPlaybackHookSet& hooks) {
     switch (identity.origin) {
     case RecentMusicOrigin::unsupported: return false;
     case RecentMusicOrigin::local:
         return !currentStreamingTrack && currentTrack && candidate.hasSamePlaybackIdentity(*currentTrack);
-    default: break;
+    case RecentMusicOrigin::streaming: break;
     }
-    if (!currentStreamingTrack || !isOfService(identity.origin, *currentStreamingTrack)) return false;
+    const StreamingPlaybackHooks* service = hooks.forValue(identity.service);
+    if (!currentStreamingTrack || !service || !service->ownsTrack(*currentStreamingTrack)) return false;
     const QString ours = identity.mediaId.trimmed();
-    const QString theirs = RecentMusicSourceIdentity::thirdPartyMediaId(identity.origin, *currentStreamingTrack);
+    const QString theirs = identity.thirdPartyMediaId(*currentStreamingTrack, hooks);
     if (!ours.isEmpty() && !theirs.isEmpty()) return ours == theirs;
     return matchesThirdPartyMetadata(candidate, *currentStreamingTrack);
 }

@@ -35,6 +35,21 @@ public:
     virtual Text remoteSourceId(const ThirdPartyMusicInfo& track) const;
     // The package alone, when the track is this service's.
     virtual Text sourcePlatform(const ThirdPartyMusicInfo& track) const;
+
+    // --- recent plays ---
+    // Whether a recent-play record's source platform (trimmed, lower case) names this service.
+    virtual bool isRecentPlaySource(const QString& platform) const {
+        Q_UNUSED(platform);
+        return false;
+    }
+    // Whether a "vsnmedia://<host>/<segment>/song/<id>" record is this service's (both lower case).
+    virtual bool isRecentPlayMedia(const QString& host, const QString& segment) const {
+        Q_UNUSED(host);
+        Q_UNUSED(segment);
+        return false;
+    }
+    // Whether the service's recent plays are offered outside Greater China.
+    virtual bool offersRecentPlaysOutsideChina() const { return true; }
 };
 
 // The registered services' hooks as one list: which service a track or a

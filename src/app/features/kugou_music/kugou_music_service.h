@@ -1,6 +1,8 @@
 #pragma once
 #include "app_export.h"
 #include "data/services/streaming/streaming_service.h"
+#include "features/kugou_music/application/kugou_recent_song_actions.h"
+#include "features/kugou_music/data/kugou_song_actions.h"
 #include "features/kugou_music/domain/kugou_playback_hooks.h"
 #include "features/kugou_music/application/kugou_music_entry.h"
 #include "features/kugou_music/data/kugou_music_quality.h"
@@ -14,10 +16,13 @@ public:
     StreamingEntry* entry() override { return &m_entry; }
     StreamingQuality* quality() override { return &m_quality; }
 
+    StreamingSongActions* songActions() override { return &m_songActions; }
     StreamingPlaybackHooks* playbackHooks() override { return &m_playbackHooks; }
 
 private:
     KugouPlaybackHooks m_playbackHooks;
     KugouMusicEntry m_entry;
     KugouMusicQuality m_quality;
+    KugouSongActions m_songActionService;  // not available until the service's client lands
+    KugouRecentSongActions m_songActions{m_songActionService};
 };

@@ -1,6 +1,8 @@
 #pragma once
 #include "app_export.h"
 #include "data/services/streaming/streaming_service.h"
+#include "features/netease_music/application/netease_recent_song_actions.h"
+#include "features/netease_music/data/netease_song_actions.h"
 #include "features/netease_music/domain/netease_playback_hooks.h"
 #include "features/netease_music/application/netease_music_entry.h"
 #include "features/netease_music/data/netease_music_quality.h"
@@ -14,10 +16,13 @@ public:
     StreamingEntry* entry() override { return &m_entry; }
     StreamingQuality* quality() override { return &m_quality; }
 
+    StreamingSongActions* songActions() override { return &m_songActions; }
     StreamingPlaybackHooks* playbackHooks() override { return &m_playbackHooks; }
 
 private:
     NeteasePlaybackHooks m_playbackHooks;
     NeteaseMusicEntry m_entry;
     NeteaseMusicQuality m_quality;
+    NetEaseSongActions m_songActionService;  // not available until the service's client lands
+    NeteaseRecentSongActions m_songActions{m_songActionService};
 };

@@ -7,6 +7,7 @@
 #include "presentation/screens/favorites/unified_favorites_list_controller.h"
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include "domain/streaming/streaming_playback_hooks.h"
 #include <QTest>
 
 // The whole list of a favourites section: 30 a request, pages that repeat
@@ -68,6 +69,8 @@ public:
     void showPlaying(const MusicModel&) override {}
     const MusicModel* currentTrack() const override { return nullptr; }
     const ThirdPartyMusicInfo* currentStreamingTrack() const override { return nullptr; }
+    const StreamingPlaybackHookSet& playbackHooks() const override { return hooks; }
+    StreamingPlaybackHookSet hooks;  // this list's songs are the library's
     QMetaObject::Connection watchPlayback(QObject* receiver, std::function<void()> onChange) override {
         return connect(this, &LoggingPlayer::changed, receiver, std::move(onChange));
     }

@@ -1,4 +1,5 @@
 #include "fake_clock.h"
+#include "app_playback_hooks.h"
 #include "presentation/screens/home/home_layout.h"
 #include "presentation/screens/home/home_screen_controller.h"
 #include "presentation/screens/home/home_screen_services.h"
@@ -51,6 +52,8 @@ public:
     std::optional<QString> summaryCacheKey() const override { return "sn:" + address; }
     QString songCacheKey() const override { return "SN-" + address; }
     bool isChinaMusicRegion() const override { return china; }
+    const StreamingPlaybackHookSet& playbackHooks() const override { return hooks.set; }
+    AppPlaybackHooks hooks;
     QCoro::Task<SummaryResult> loadSummary(CancelToken token) override {
         auto promise = std::make_shared<QPromise<SummaryResult>>();
         promise->start();

@@ -1,5 +1,11 @@
 #include "presentation/screens/recent/recent_music_action_sheet.h"
+#include "app_playback_hooks.h"
+#include "data/services/streaming/streaming_service.h"
+#include "data/services/streaming/streaming_service_registry.h"
 #include "fake_song_actions.h"
+#include "features/apple_music/application/apple_music_recent_song_actions.h"
+#include "features/kugou_music/application/kugou_recent_song_actions.h"
+#include "features/netease_music/application/netease_recent_song_actions.h"
 #include <QSignalSpy>
 #include <QTest>
 
@@ -18,16 +24,49 @@ using Apple = FakeSongActions::Apple;
 
 using NetEase = FakeSongActions::NetEase;
 
+// A service of the registry that offers recent song actions over the test's backend.
+template <class Hooks, class Actions>
+class SongActionsService final : public StreamingService {
+public:
+    template <class Backend>
+    SongActionsService(QString kind, Backend& backend) : m_kind(std::move(kind)), m_actions(backend) {}
+    QString packageName() const override { return m_hooks.package(); }
+    QString sourceKind() const override { return m_kind; }
+    StreamingSongActions* songActions() override { return &m_actions; }
+    StreamingPlaybackHooks* playbackHooks() override { return &m_hooks; }
+
+private:
+    QString m_kind;
+    Hooks m_hooks;
+    Actions m_actions;
+};
+
+class RegistryHubServices final : public FavoriteHubServices {
+public:
+    explicit RegistryHubServices(StreamingServiceRegistry& registry) : m_registry(registry) {}
+    StreamingServiceRegistry* streamingServices() override { return &m_registry; }
+
+private:
+    StreamingServiceRegistry& m_registry;
+};
+
 struct Sheet {
     Apple apple;
     NetEase netease;
     KugouSongActions kugou;  // not available
+    StreamingServiceRegistry registry;
+    RegistryHubServices services{registry};
     RecentMusicActionSheet sheet;
     QSignalSpy local{&sheet, &RecentMusicActionSheet::localRequested};
     QSignalSpy options{&sheet, &RecentMusicActionSheet::optionsRequested};
     QSignalSpy removes{&sheet, &RecentMusicActionSheet::removeRequested};
     QSignalSpy toasts{&sheet, &RecentMusicActionSheet::toast};
-    Sheet() { sheet.setServices({&apple, &netease, &kugou}); }
+    Sheet() {
+        registry.add(std::make_unique<SongActionsService<AppleMusicPlaybackHooks, AppleMusicRecentSongActions>>("appleMusic", apple));
+        registry.add(std::make_unique<SongActionsService<NeteasePlaybackHooks, NeteaseRecentSongActions>>("netease", netease));
+        registry.add(std::make_unique<SongActionsService<KugouPlaybackHooks, KugouRecentSongActions>>("kugou", kugou));
+        sheet.setProperty("services", QVariant::fromValue(static_cast<FavoriteHubServices*>(&services)));
+    }
     QStringList optionKeys() const {
         QStringList keys;
         for (const QVariant& o : options.last().first().toList()) keys << o.toMap().value("key").toString();
@@ -82,6 +121,51 @@ private slots:
         if (!options.isEmpty()) QCOMPARE(s.optionKeys(), options);
         QCOMPARE(s.toasts.size(), toast.isEmpty() ? 0 : 1);
         if (!toast.isEmpty()) QCOMPARE(s.toasts.first().first().toString(), toast);
+    }
+
+    // Any service that claims the record decides its sheet: the page shows its
+    // entries, hands the pick back with the record's id, and removes on its word.
+    void aRegisteredServiceDecidesItsSongsActions() {
+        struct RadioHooks final : StreamingPlaybackHooks {
+            QString package() const override { return "com.example.radio"; }
+            bool isRecentPlaySource(const QString& platform) const override { return platform == u"radio"; }
+        };
+        struct RadioActions final : StreamingSongActions {
+            QStringList picks;
+            QCoro::Task<Outcome<StreamingSongActionStep>> openRecentSong(QPointer<QObject>, StreamingRecentSong song) override {
+                co_return StreamingSongActionStep::showMenu({QVariantMap{{"key", "tune"}, {"label", song.mediaId}}});
+            }
+            QCoro::Task<Outcome<StreamingSongActionStep>> chooseRecentEntry(QPointer<QObject>, StreamingRecentSong song,
+                                                                            QString key) override {
+                picks << key + ":" + song.mediaId;
+                if (key == u"drop") co_return StreamingSongActionStep::remove();
+                co_return StreamingSongActionStep::done("tuned " + song.record.displayTitle());
+            }
+        };
+        struct Radio final : StreamingService {
+            RadioHooks hooks;
+            RadioActions actions;
+            QString packageName() const override { return hooks.package(); }
+            QString sourceKind() const override { return "radio"; }
+            StreamingSongActions* songActions() override { return &actions; }
+            StreamingPlaybackHooks* playbackHooks() override { return &hooks; }
+        };
+        Sheet s;
+        auto owned = std::make_unique<Radio>();
+        Radio* radio = owned.get();
+        QVERIFY(s.registry.add(std::move(owned)));
+        MusicModel song{.name = "Night", .path = "/r/1", .sourcePlatform = "Radio", .sourceId = "fm9"};
+        s.sheet.open(song.toJson().toVariantMap(), false);
+        s.settle();
+        QCOMPARE(s.optionKeys(), QStringList{"tune"});
+        QCOMPARE(s.options.last().first().toList().first().toMap().value("label").toString(), QString("fm9"));
+        s.sheet.choose("tune");
+        s.sheet.choose("drop");
+        s.settle();
+        QCOMPARE(radio->actions.picks, (QStringList{"tune:fm9", "drop:fm9"}));
+        QCOMPARE(s.toasts.size(), 1);
+        QCOMPARE(s.toasts.first().first().toString(), QString("tuned Night"));
+        QCOMPARE(s.removes.size(), 1);
     }
 
     void withoutFavouriteActionsAppleMusicOffersNoLibraryEntry() {
@@ -219,9 +303,9 @@ private slots:
         QFETCH(QString, url);
         QFETCH(QString, id);
         QFETCH(QString, title);
-        QCOMPARE(RecentMusicActionSheet::extractAppleAlbumId(url), id);
-        QCOMPARE(RecentMusicActionSheet::appleAlbumTitle(url, " Kind of Blue "), title);
-        QCOMPARE(RecentMusicActionSheet::appleArtistId(" Miles  Davis\tQuintet ", "1440"),
+        QCOMPARE(AppleSongSheetEntries::extractAlbumId(url), id);
+        QCOMPARE(AppleSongSheetEntries::albumTitle(url, " Kind of Blue "), title);
+        QCOMPARE(AppleSongSheetEntries::artistId(" Miles  Davis\tQuintet ", "1440"),
                  QString("artist_miles_davis_quintet_1440"));
     }
 };

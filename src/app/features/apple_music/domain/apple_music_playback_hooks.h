@@ -9,4 +9,12 @@ public:
     bool isOwnValue(const Text& value) const override;
     bool ownsTrack(const ThirdPartyMusicInfo& track) const override;
     Text songId(const ThirdPartyMusicInfo& track) const override;
+
+    // --- recent plays ---
+    bool isRecentPlaySource(const QString& platform) const override {
+        return platform == package() || platform == u"apple_music";
+    }
+    bool isRecentPlayMedia(const QString& host, const QString& segment) const override {
+        return host == package() && segment == u"apple_music";
+    }
 };

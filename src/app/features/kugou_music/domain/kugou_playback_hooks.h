@@ -9,4 +9,18 @@ public:
     bool isOwnValue(const Text& value) const override;
     bool ownsTrack(const ThirdPartyMusicInfo& track) const override;
     Text songId(const ThirdPartyMusicInfo& track) const override;
+
+    // --- recent plays ---
+    bool isRecentPlaySource(const QString& platform) const override {
+        return platform == package() || isRecentPlayName(platform);
+    }
+    bool isRecentPlayMedia(const QString& host, const QString& segment) const override {
+        return host == package() && isRecentPlayName(segment);
+    }
+    bool offersRecentPlaysOutsideChina() const override { return false; }
+
+private:
+    static bool isRecentPlayName(const QString& name) {
+        return name == u"kugou" || name == u"kugou_hifi" || name == u"kugouhifi";
+    }
 };

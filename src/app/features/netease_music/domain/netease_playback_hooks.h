@@ -9,4 +9,13 @@ public:
     bool isOwnValue(const Text& value) const override;
     bool ownsTrack(const ThirdPartyMusicInfo& track) const override;
     Text songId(const ThirdPartyMusicInfo& track) const override;
+
+    // --- recent plays ---
+    bool isRecentPlaySource(const QString& platform) const override {
+        return platform == package() || platform == u"netease";
+    }
+    bool isRecentPlayMedia(const QString& host, const QString& segment) const override {
+        return host == package() && segment == u"netease";
+    }
+    bool offersRecentPlaysOutsideChina() const override { return false; }
 };

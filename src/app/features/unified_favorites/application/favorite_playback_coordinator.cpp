@@ -136,7 +136,7 @@ QCoro::Task<FavoritePlaybackResult> FavoritePlaybackCoordinator::execute(std::sh
         showLocal = true;
     } else if (item.source == FavoriteSource::recent) {
         if (ref.kind != FavoriteResourceRef::Kind::recentSong) co_return FavoritePlaybackResult{false, u"歌曲信息无效"_qs};
-        const RecentMusicOrigin origin = RecentMusicSourceResolver::resolve(ref.music).origin;
+        const RecentMusicOrigin origin = RecentMusicSourceResolver::resolve(ref.music, m_device.playbackHooks()).origin;
         if (origin == RecentMusicOrigin::unsupported) co_return FavoritePlaybackResult{false, u"暂不支持此歌曲来源"_qs};
         sent = co_await m_device.playRecentPlayed(ref.music, ref.recordId);
         showLocal = origin == RecentMusicOrigin::local;
@@ -163,7 +163,8 @@ bool FavoritePlaybackCoordinator::isPlaybackSelection(const FavoriteItem& item) 
     }
     if (item.source == FavoriteSource::recent && ref.kind == FavoriteResourceRef::Kind::recentSong)
         return RecentPlaybackSelectionMatcher::matches(m_device.currentTrack(), m_device.currentStreamingTrack(), ref.music,
-                                                       RecentMusicSourceResolver::resolve(ref.music));
+                                                       RecentMusicSourceResolver::resolve(ref.music, m_device.playbackHooks()),
+                                                       m_device.playbackHooks());
     return false;
 }
 

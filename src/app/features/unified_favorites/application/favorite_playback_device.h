@@ -8,6 +8,7 @@
 #include <functional>
 
 class QObject;
+class StreamingPlaybackHookSet;
 struct ThirdPartyMusicInfo;
 
 // What playing a favourite needs of the player and of the playback state.
@@ -25,6 +26,8 @@ public:
     virtual void showPlaying(const MusicModel& track) = 0;
     virtual const MusicModel* currentTrack() const = 0;
     virtual const ThirdPartyMusicInfo* currentStreamingTrack() const = 0;
+    // The registered services' playback hooks: which service a record or a track is.
+    virtual const StreamingPlaybackHookSet& playbackHooks() const = 0;
     // Calls `onChange` (in `receiver`'s thread, while it lives) whenever what plays changes.
     virtual QMetaObject::Connection watchPlayback(QObject* receiver, std::function<void()> onChange) = 0;
 };

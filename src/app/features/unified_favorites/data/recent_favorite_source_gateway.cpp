@@ -6,18 +6,21 @@
 RecentFavoriteSourceGateway::RecentFavoriteSourceGateway(CollectionsApi& api,
                                                          DeviceFavoriteAvailabilityService& availability,
                                                          bool chinaMusicRegion,
-                                                         QMap<RecentMusicOrigin, RecentPlayedVisibilityFilter::Loader> loaders)
-    : m_api(api), m_availability(availability), m_chinaRegion(chinaMusicRegion), m_filter(std::move(loaders)) {}
+                                                         RecentPlayServices services)
+    : m_api(api), m_availability(availability), m_chinaRegion(chinaMusicRegion), m_sources(std::move(services.sources)),
+      m_filter(std::move(services.probes), services.hooks) {}
 
 QCoro::Task<FavoriteAvailability> RecentFavoriteSourceGateway::checkAvailability() {
     return m_availability.check(FavoriteSource::recent);
 }
 
-FavoriteItem RecentFavoriteSourceGateway::recentItem(const FavoriteSectionDefinition& d, const RecentPlayedRecord& r) {
+FavoriteItem RecentFavoriteSourceGateway::recentItem(const FavoriteSectionDefinition& d, const RecentPlayedRecord& r) const {
     FavoriteItem item = LocalFavoriteSourceGateway::songItem(d, r.music);
-    const RecentMusicOrigin origin = RecentPlayedVisibilityFilter::originOf(r);
-    item.isPlayable = origin != RecentMusicOrigin::unsupported && r.recordId >= 1;
-    item.playbackSource = RecentPlayedVisibilityFilter::sourceOf(origin);
+    const RecentMusicSourceIdentity identity = m_filter.identityOf(r);
+    item.isPlayable = identity.origin != RecentMusicOrigin::unsupported && r.recordId >= 1;
+    if (identity.origin == RecentMusicOrigin::local) item.playbackSource = FavoriteSource::local;
+    else if (identity.origin == RecentMusicOrigin::streaming && m_sources.contains(identity.service))
+        item.playbackSource = m_sources.value(identity.service);
     item.resourceRef.kind = FavoriteResourceRef::Kind::recentSong;
     item.resourceRef.recordId = r.recordId;
     item.resourceRef.isRemovable = r.hasAuthoritativeRecordId && r.recordId > 0;

@@ -13,12 +13,21 @@ struct FavoriteItemRemovalResult {
     QString message;
 };
 
+// The streaming services whose records the recent plays can hold, by the
+// package their playback hooks name: the sign-in check of each, and the hub
+// source its records play through.
+struct RecentPlayServices {
+    const StreamingPlaybackHookSet& hooks;
+    QMap<QString, RecentPlayedVisibilityFilter::Loader> probes;
+    QMap<QString, FavoriteSource> sources;
+};
+
 // The player's recent plays, without the records of services the user
 // cannot use here. Paged by the device's continuation tokens.
 class APP_EXPORT RecentFavoriteSourceGateway final : public FavoriteSourceGateway {
 public:
     RecentFavoriteSourceGateway(CollectionsApi& api, DeviceFavoriteAvailabilityService& availability,
-                                bool chinaMusicRegion, QMap<RecentMusicOrigin, RecentPlayedVisibilityFilter::Loader> loaders);
+                                bool chinaMusicRegion, RecentPlayServices services);
 
     FavoriteSource source() const override { return FavoriteSource::recent; }
     QCoro::Task<FavoriteAvailability> checkAvailability() override;
@@ -28,12 +37,13 @@ public:
     QCoro::Task<bool> checkItemRemovalAvailability();
     QCoro::Task<FavoriteItemRemovalResult> removeItem(FavoriteItem item);
 
-    static FavoriteItem recentItem(const FavoriteSectionDefinition& definition, const RecentPlayedRecord& record);
+    FavoriteItem recentItem(const FavoriteSectionDefinition& definition, const RecentPlayedRecord& record) const;
     bool isChinaMusicRegion() const { return m_chinaRegion; }
 
 private:
     CollectionsApi& m_api;
     DeviceFavoriteAvailabilityService& m_availability;
     bool m_chinaRegion = false;
+    QMap<QString, FavoriteSource> m_sources;
     RecentPlayedVisibilityFilter m_filter;
 };

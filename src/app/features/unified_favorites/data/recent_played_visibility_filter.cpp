@@ -12,39 +12,26 @@ struct RecentPlayedVisibilityFilter::Probe {
     bool visible = true;  // a probe that fails keeps the records
 };
 
-RecentPlayedVisibilityFilter::RecentPlayedVisibilityFilter(QMap<RecentMusicOrigin, Loader> loaders)
-    : m_loaders(std::move(loaders)) {}
+RecentPlayedVisibilityFilter::RecentPlayedVisibilityFilter(QMap<QString, Loader> loaders,
+                                                           const StreamingPlaybackHookSet& hooks)
+    : m_loaders(std::move(loaders)), m_hooks(hooks) {}
 
 // Answers still on their way find the filter gone and change nothing.
 RecentPlayedVisibilityFilter::~RecentPlayedVisibilityFilter() { *m_resets = -1; }
 
-std::optional<FavoriteSource> RecentPlayedVisibilityFilter::sourceOf(RecentMusicOrigin origin) {
-    switch (origin) {
-    case RecentMusicOrigin::local: return FavoriteSource::local;
-    case RecentMusicOrigin::appleMusic: return FavoriteSource::appleMusic;
-    case RecentMusicOrigin::netease: return FavoriteSource::netease;
-    case RecentMusicOrigin::kugou: return FavoriteSource::kugou;
-    case RecentMusicOrigin::unsupported: return std::nullopt;
-    }
-    return std::nullopt;
+RecentMusicSourceIdentity RecentPlayedVisibilityFilter::identityOf(const RecentPlayedRecord& record) const {
+    return RecentMusicSourceResolver::resolve(record.music, m_hooks);
 }
 
-QList<std::pair<RecentMusicOrigin, FavoriteSource>> RecentPlayedVisibilityFilter::probedSources() {
-    QList<std::pair<RecentMusicOrigin, FavoriteSource>> out;
-    for (int o = 0; o <= int(RecentMusicOrigin::kugou); ++o) {
-        const std::optional<FavoriteSource> source = sourceOf(RecentMusicOrigin(o));
-        if (source && source != FavoriteSource::local) out.append({RecentMusicOrigin(o), *source});
-    }
-    return out;
-}
-
-RecentMusicOrigin RecentPlayedVisibilityFilter::originOf(const RecentPlayedRecord& record) {
-    return RecentMusicSourceResolver::resolve(record.music).origin;
+QString RecentPlayedVisibilityFilter::probedServiceOf(const RecentPlayedRecord& record) const {
+    const RecentMusicSourceIdentity identity = identityOf(record);
+    if (identity.origin != RecentMusicOrigin::streaming || !m_loaders.contains(identity.service)) return {};
+    return identity.service;
 }
 
 QList<RecentPlayedRecord> RecentPlayedVisibilityFilter::filterByRegion(const QList<RecentPlayedRecord>& records,
-                                                                       bool chinaRegion) {
-    return RecentPlayedDisplay::filterByRegion(records, chinaRegion);
+                                                                       bool chinaRegion) const {
+    return RecentPlayedDisplay::filterByRegion(records, chinaRegion, m_hooks);
 }
 
 QCoro::Task<> RecentPlayedVisibilityFilter::runProbe(Loader loader, std::shared_ptr<Probe> probe) {
@@ -57,11 +44,11 @@ QCoro::Task<> RecentPlayedVisibilityFilter::runProbe(Loader loader, std::shared_
 QCoro::Task<QList<RecentPlayedRecord>> RecentPlayedVisibilityFilter::filterRecords(QList<RecentPlayedRecord> records,
                                                                                   bool chinaRegion) {
     records = filterByRegion(records, chinaRegion);
-    QList<std::pair<RecentMusicOrigin, std::shared_ptr<Probe>>> probes;
-    QSet<RecentMusicOrigin> origins;
+    QList<std::pair<QString, std::shared_ptr<Probe>>> probes;
+    QSet<QString> origins;
     for (const RecentPlayedRecord& r : records) {
-        const RecentMusicOrigin o = originOf(r);
-        if (!m_loaders.contains(o) || origins.contains(o)) continue;
+        const QString o = probedServiceOf(r);
+        if (o.isEmpty() || origins.contains(o)) continue;
         origins.insert(o);
         std::shared_ptr<Probe>& probe = m_probes[o];
         if (!probe) {
@@ -72,7 +59,7 @@ QCoro::Task<QList<RecentPlayedRecord>> RecentPlayedVisibilityFilter::filterRecor
     }
     const std::shared_ptr<int> resets = m_resets;
     const int resetsBefore = *resets;
-    QMap<RecentMusicOrigin, bool> decided;
+    QMap<QString, bool> decided;
     for (const auto& [origin, probe] : probes) {
         while (!probe->done->isOpen()) co_await QueuedSignalWait(probe->done.get(), &AsyncLatch::wake);
         decided.insert(origin, probe->visible);
@@ -83,8 +70,8 @@ QCoro::Task<QList<RecentPlayedRecord>> RecentPlayedVisibilityFilter::filterRecor
         for (auto it = decided.cbegin(); it != decided.cend(); ++it) m_visibility.insert(it.key(), it.value());
     QList<RecentPlayedRecord> out;
     for (const RecentPlayedRecord& r : records) {
-        const RecentMusicOrigin o = originOf(r);
-        if (decided.value(o, true)) out << r;
+        const QString o = probedServiceOf(r);
+        if (o.isEmpty() || decided.value(o, true)) out << r;
     }
     co_return out;
 }
@@ -93,8 +80,8 @@ QList<RecentPlayedRecord> RecentPlayedVisibilityFilter::filterUsingCachedAvailab
     const QList<RecentPlayedRecord>& records, bool chinaRegion) const {
     QList<RecentPlayedRecord> out;
     for (const RecentPlayedRecord& r : filterByRegion(records, chinaRegion)) {
-        const RecentMusicOrigin o = originOf(r);
-        if (!m_loaders.contains(o) || m_visibility.value(o, false)) out << r;
+        const QString o = probedServiceOf(r);
+        if (o.isEmpty() || m_visibility.value(o, false)) out << r;
     }
     return out;
 }

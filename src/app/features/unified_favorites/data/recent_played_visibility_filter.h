@@ -1,7 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "data/models/library/recent_played_page.h"
-#include "domain/recent/recent_music_origin.h"
+#include "domain/recent/recent_music_source_identity.h"
 #include "features/unified_favorites/domain/favorite_records.h"
 #include <QCoroTask>
 #include <QMap>
@@ -9,9 +9,12 @@
 #include <memory>
 #include <optional>
 
+class StreamingPlaybackHookSet;
+
 // Which recent plays are worth showing: the region's own services only (as
 // Home's recent plays), and a streaming service's records only while its app
-// is installed and signed in. Each service is probed once until reset().
+// is installed and signed in. Each service is probed once until reset(); the
+// services are known by their packages, which their playback hooks name.
 class APP_EXPORT RecentPlayedVisibilityFilter {
 public:
     using Loader = std::function<QCoro::Task<FavoriteAvailability>()>;
@@ -30,17 +33,14 @@ public:
     // A mostly hidden history is read at most this many device pages a call.
     static constexpr int kMaxDevicePagesPerCall = 10;
 
-    explicit RecentPlayedVisibilityFilter(QMap<RecentMusicOrigin, Loader> loaders);
+    // `loaders`: the sign-in check of each service whose records it can hide, by package.
+    RecentPlayedVisibilityFilter(QMap<QString, Loader> loaders, const StreamingPlaybackHookSet& hooks);
     ~RecentPlayedVisibilityFilter();
     RecentPlayedVisibilityFilter(const RecentPlayedVisibilityFilter&) = delete;
     RecentPlayedVisibilityFilter& operator=(const RecentPlayedVisibilityFilter&) = delete;
 
-    // The services whose sign-in decides which recent plays show, with the hub source that checks it.
-    static QList<std::pair<RecentMusicOrigin, FavoriteSource>> probedSources();
-    // The hub source an origin plays through; none for a record nothing plays.
-    static std::optional<FavoriteSource> sourceOf(RecentMusicOrigin origin);
-    static RecentMusicOrigin originOf(const RecentPlayedRecord& record);
-    static QList<RecentPlayedRecord> filterByRegion(const QList<RecentPlayedRecord>& records, bool chinaRegion);
+    RecentMusicSourceIdentity identityOf(const RecentPlayedRecord& record) const;
+    QList<RecentPlayedRecord> filterByRegion(const QList<RecentPlayedRecord>& records, bool chinaRegion) const;
     QCoro::Task<QList<RecentPlayedRecord>> filterRecords(QList<RecentPlayedRecord> records, bool chinaRegion);
     QList<RecentPlayedRecord> filterUsingCachedAvailability(const QList<RecentPlayedRecord>& records,
                                                             bool chinaRegion) const;
@@ -51,8 +51,12 @@ public:
 private:
     struct Probe;
     static QCoro::Task<> runProbe(Loader loader, std::shared_ptr<Probe> probe);
-    QMap<RecentMusicOrigin, Loader> m_loaders;
-    QMap<RecentMusicOrigin, std::shared_ptr<Probe>> m_probes;
-    QMap<RecentMusicOrigin, bool> m_visibility;
+    // The service of a record the loaders cover; empty for any other.
+    QString probedServiceOf(const RecentPlayedRecord& record) const;
+
+    QMap<QString, Loader> m_loaders;
+    const StreamingPlaybackHookSet& m_hooks;
+    QMap<QString, std::shared_ptr<Probe>> m_probes;
+    QMap<QString, bool> m_visibility;
     std::shared_ptr<int> m_resets = std::make_shared<int>(0);  // -1 once the filter is gone
 };

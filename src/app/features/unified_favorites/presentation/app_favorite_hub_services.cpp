@@ -75,6 +75,8 @@ const MusicModel* AppFavoriteHubServices::currentTrack() const {
     return current ? &*current : nullptr;
 }
 
+const StreamingPlaybackHookSet& AppFavoriteHubServices::playbackHooks() const { return m_s.streaming.playbackHookSet(); }
+
 const ThirdPartyMusicInfo* AppFavoriteHubServices::currentStreamingTrack() const {
     const auto& track = m_s.music.state().app.thirdPartyMusicInfo;
     return track ? &*track : nullptr;

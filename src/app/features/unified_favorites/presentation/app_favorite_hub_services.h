@@ -47,6 +47,7 @@ public:
     void showPlaying(const MusicModel& track) override;
     const MusicModel* currentTrack() const override;
     const ThirdPartyMusicInfo* currentStreamingTrack() const override;
+    const StreamingPlaybackHookSet& playbackHooks() const override;
     QMetaObject::Connection watchPlayback(QObject* receiver, std::function<void()> onChange) override;
 
 private:

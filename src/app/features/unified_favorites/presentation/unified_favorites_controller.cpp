@@ -1,4 +1,5 @@
 #include "features/unified_favorites/presentation/unified_favorites_controller.h"
+#include "domain/streaming/streaming_playback_hooks.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "data/services/device_api/music_cover_url_builder.h"
@@ -504,7 +505,11 @@ void UnifiedFavoritesController::openSongActions(const QString& sectionId, int i
     if (!item || item->resourceType != FavoriteResourceType::song) return;
     const FavoriteResourceRef& ref = item->resourceRef;
     MusicModel music = ref.music;
-    const bool library = RecentMusicSourceResolver::resolve(music).origin == RecentMusicOrigin::local;
+    const StreamingServiceRegistry* registry = m_services ? m_services->streamingServices() : nullptr;
+    const StreamingPlaybackHookSet noServices;
+    const bool library =
+        RecentMusicSourceResolver::resolve(music, registry ? registry->playbackHookSet() : noServices).origin
+        == RecentMusicOrigin::local;
     if (ref.kind == FavoriteResourceRef::Kind::localSong) {
         music.isFavorite = 1;  // a favourite, whatever the list's copy says
         emit songActionsRequested(music.toJson().toVariantMap(), true, false);

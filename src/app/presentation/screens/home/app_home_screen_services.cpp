@@ -88,7 +88,7 @@ QCoro::Task<Outcome<>> AppHomeScreenServices::playRecent(RecentPlayedRecord reco
     if (!self) co_return Failure{OutcomeKind::Cancelled};
     if (!result.success) co_return Failure{OutcomeKind::Refused, result.message};
     if (!stillCurrent()) co_return Outcome<>();
-    const RecentMusicSourceIdentity identity = RecentMusicSourceResolver::resolve(song);
+    const RecentMusicSourceIdentity identity = RecentMusicSourceResolver::resolve(song, playbackHooks());
     if (identity.origin == RecentMusicOrigin::local || identity.origin == RecentMusicOrigin::unsupported) {
         m_s.music.setCurrentPlayingMusic(song);
         m_s.music.setPlayingState(true);
@@ -101,7 +101,7 @@ QCoro::Task<Outcome<>> AppHomeScreenServices::playRecent(RecentPlayedRecord reco
         stillCurrent,
         [music, identity] {
             const auto& track = music->state().app.thirdPartyMusicInfo;
-            return identity.matchesThirdParty(track ? &*track : nullptr);
+            return identity.matchesThirdParty(track ? &*track : nullptr, music->playbackHooks());
         },
         music, &MusicProvider::appTrackChanged);
     co_return Outcome<>();
@@ -109,13 +109,15 @@ QCoro::Task<Outcome<>> AppHomeScreenServices::playRecent(RecentPlayedRecord reco
 
 std::optional<MusicModel> AppHomeScreenServices::currentTrack() const { return m_s.music.state().track.currentMusic; }
 
+const StreamingPlaybackHookSet& AppHomeScreenServices::playbackHooks() const { return m_s.music.playbackHooks(); }
+
 bool AppHomeScreenServices::isRecentSelected(const MusicModel& song) const {
-    const RecentMusicSourceIdentity identity = RecentMusicSourceResolver::resolve(song);
+    const RecentMusicSourceIdentity identity = RecentMusicSourceResolver::resolve(song, playbackHooks());
     if (identity.origin == RecentMusicOrigin::local) return m_s.music.reads().isMusicPlaying(song);
     const auto& current = m_s.music.state().track.currentMusic;
     const auto& streaming = m_s.music.state().app.thirdPartyMusicInfo;
     return RecentPlaybackSelectionMatcher::matches(current ? &*current : nullptr, streaming ? &*streaming : nullptr,
-                                                   song, identity);
+                                                   song, identity, playbackHooks());
 }
 
 QString AppHomeScreenServices::coverUrl(const QString& path) const {

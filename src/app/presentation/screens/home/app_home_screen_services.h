@@ -40,6 +40,7 @@ public:
     QCoro::Task<ApiResult<MusicHomeSummary>> loadSummary(CancelToken token) override;
     QCoro::Task<Outcome<>> playRecent(RecentPlayedRecord record, std::function<bool()> stillCurrent) override;
     std::optional<MusicModel> currentTrack() const override;
+    const StreamingPlaybackHookSet& playbackHooks() const override;
     bool isRecentSelected(const MusicModel& song) const override;
     QString coverUrl(const QString& path) const override;
     QList<QVariantMap> localFavoriteAlbums() const override;

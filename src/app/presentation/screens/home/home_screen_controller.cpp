@@ -1,4 +1,5 @@
 #include "presentation/screens/home/home_screen_controller.h"
+#include "domain/streaming/streaming_playback_hooks.h"
 #include "domain/home/home_favorite_shelves.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
@@ -70,8 +71,10 @@ void HomeScreenController::setClock(AppClock* clock) {
 qint64 HomeScreenController::nowMs() const { return m_clock ? m_clock->clock().nowMs() : 0; }
 
 QList<RecentPlayedRecord> HomeScreenController::recentForDisplay() const {
+    const StreamingPlaybackHookSet noServices;
     return RecentPlayedDisplay::forDisplay(m_shown.recentPlayed, chinaRegion(),
-                                           m_services ? m_services->currentTrack() : std::nullopt);
+                                           m_services ? m_services->currentTrack() : std::nullopt,
+                                           m_services ? m_services->playbackHooks() : noServices);
 }
 
 QString HomeScreenController::recentState() const {
@@ -182,7 +185,9 @@ bool HomeScreenController::applyCachedSummary() {
 
 void HomeScreenController::applySummary(const MusicHomeSummary& summary) {
     m_shown = summary;
-    m_shown.recentPlayed = RecentPlayedDisplay::filterByRegion(summary.recentPlayed, chinaRegion());
+    const StreamingPlaybackHookSet noServices;
+    m_shown.recentPlayed = RecentPlayedDisplay::filterByRegion(summary.recentPlayed, chinaRegion(),
+                                                               m_services ? m_services->playbackHooks() : noServices);
     m_isRecentPlayedLoading = false;
     m_isFavoriteAlbumsLoading = false;
     m_isFavoriteArtistsLoading = false;

@@ -1,4 +1,5 @@
 #include "presentation/screens/home/home_screen_services.h"
+#include "domain/streaming/streaming_playback_hooks.h"
 #include "my_app.h"
 
 HomeScreenServices* HomeScreenServices::create(QQmlEngine*, QJSEngine*) {
@@ -7,6 +8,11 @@ HomeScreenServices* HomeScreenServices::create(QQmlEngine*, QJSEngine*) {
 
 QCoro::Task<ApiResult<MusicHomeSummary>> HomeScreenServices::loadSummary(CancelToken) {
     co_return ApiResult<MusicHomeSummary>::failure(ApiError::make(ApiError::Kind::Other, QStringLiteral("请先连接设备")));
+}
+
+const StreamingPlaybackHookSet& HomeScreenServices::playbackHooks() const {
+    static const StreamingPlaybackHookSet none;
+    return none;
 }
 
 QCoro::Task<Outcome<>> HomeScreenServices::playRecent(RecentPlayedRecord, std::function<bool()>) {

@@ -18,6 +18,7 @@
 #include <qqmlregistration.h>
 
 class QJSEngine;
+class StreamingPlaybackHookSet;
 class QQmlEngine;
 
 // What the home screen reads and sends: whether the player is ready, the keys
@@ -56,6 +57,8 @@ public:
     // `stillCurrent`). Refused: the playback state is untouched.
     virtual QCoro::Task<Outcome<>> playRecent(RecentPlayedRecord record, std::function<bool()> stillCurrent);
     virtual std::optional<MusicModel> currentTrack() const { return std::nullopt; }
+    // The registered streaming services' playback hooks: whose a recent play is; none in this base.
+    virtual const StreamingPlaybackHookSet& playbackHooks() const;
     // Whether the entry is what plays now (by identity, or by the service's id).
     virtual bool isRecentSelected(const MusicModel&) const { return false; }
 

@@ -131,6 +131,7 @@ Item {
     }
     RecentMusicActionSheet {
         id: songSheet
+        services: FavoriteHubServices
         onLocalRequested: record => actions.openOptions(record)
         onOptionsRequested: options => streamingMenu.show(page, list.itemAtIndex(page.sheetRow), options, page.barHeight)
         onRemoveRequested: controller.remove(page.sheetRow)
@@ -143,7 +144,7 @@ Item {
         offersPlayNext: false
         onRemoveRecentChosen: controller.remove(page.sheetRow)
     }
-    // A streaming song's own entries (Apple Music), or Remove alone while its service's sheet is missing.
+    // A streaming song's entries its service hands the page, or Remove alone while its service's sheet is missing.
     StreamingSongMenu {
         id: streamingMenu
         objectName: "recent-remove-menu"

@@ -1,4 +1,6 @@
 #include "presentation/screens/recent/recent_played_list_controller.h"
+#include "data/services/streaming/streaming_service_registry.h"
+#include "domain/streaming/streaming_playback_hooks.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "domain/recent/recent_music_source_resolver.h"
@@ -192,7 +194,10 @@ QCoro::Task<> RecentPlayedListController::loadPage(int offset, quint64 generatio
 QVariantMap RecentPlayedListController::rowOf(const FavoriteItem& item, int index) const {
     const MusicModel& music = item.resourceRef.music;
     const QString base = m_services ? m_services->coverBaseUrl() : QString();
-    const RecentMusicOrigin origin = RecentMusicSourceResolver::resolve(music).origin;
+    const StreamingServiceRegistry* registry = m_services ? m_services->streamingServices() : nullptr;
+    const StreamingPlaybackHookSet noServices;
+    const RecentMusicOrigin origin =
+        RecentMusicSourceResolver::resolve(music, registry ? registry->playbackHookSet() : noServices).origin;
     // A record without its own id may repeat: its index keeps the row's key unique.
     const QString key = item.resourceRef.isRemovable ? item.stableKey() : item.stableKey() + u':' + QString::number(index);
     // The coordinator knows a record by its stable key alone: the preparing mark compares with that.

@@ -1,5 +1,5 @@
 #include "presentation/screens/search/search_hand_over_policy.h"
-#include "presentation/screens/recent/recent_music_action_sheet.h"
+#include "features/apple_music/data/apple_music_song_actions.h"
 #include "core/log/log_redactor.h"
 #include "data/models/library/music_model_display.h"
 #include "data/models/streaming/third_party_music_info.h"
@@ -295,7 +295,7 @@ std::optional<QJsonObject> SearchHandOverPolicy::appleAlbumOf(const MusicModel& 
     const QString name = displayAlbum(hit).trimmed();
     if (auto found = titled(albums, name)) return found;
     const QString url = hit.platformUrl.trimmed();
-    const QString id = RecentMusicActionSheet::extractAppleAlbumId(url);
+    const QString id = AppleSongSheetEntries::extractAlbumId(url);
     if (id.isEmpty()) return std::nullopt;
     return QJsonObject{{"id", id},
                        {"type", "albums"},
@@ -311,7 +311,7 @@ std::optional<QJsonObject> SearchHandOverPolicy::appleArtistOf(const MusicModel&
     if (name.isEmpty()) return std::nullopt;
     if (auto found = titled(artists, name)) return found;
     // The catalogue's English "Artist": the service's pages show it through the catalogue's text lookup.
-    return QJsonObject{{"id", RecentMusicActionSheet::appleArtistId(name, appleSongId(hit))},
+    return QJsonObject{{"id", AppleSongSheetEntries::artistId(name, appleSongId(hit))},
                        {"type", "artists"},
                        {"title", name},
                        {"subtitle", QStringLiteral("Artist")},

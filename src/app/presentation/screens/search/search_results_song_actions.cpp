@@ -4,7 +4,7 @@
 #include "data/services/search/streaming_search_lanes.h"
 #include "presentation/screens/search/search_hand_over_policy.h"
 #include "presentation/screens/search/search_results_controller.h"
-#include "presentation/screens/recent/recent_music_action_sheet.h"
+#include "features/apple_music/data/apple_music_song_actions.h"
 #include "providers/search_provider.h"
 
 namespace {
@@ -32,7 +32,7 @@ void SearchResultsController::showStreamingMoreOf(SearchMusicSource source, cons
 QVariantList SearchResultsController::openAppleSheet(const MusicModel& song) {
     m_appleSheetSong = song;
     // The recent list's five entries; a search hit offers no Remove.
-    return AppleSongSheetEntries::options(RecentMusicActionSheet::appleOptionKeys(true, false));
+    return AppleSongSheetEntries::options(AppleSongSheetEntries::optionKeys(true, false));
 }
 
 void SearchResultsController::chooseAppleOption(const QString& key) {

@@ -5,7 +5,7 @@
 #include "data/models/playback/search_play_result.h"
 #include "data/models/device/service_capabilities.h"
 #include "data/services/session/device_endpoint_identity.h"
-#include "data/services/streaming/recent_song_actions.h"
+#include "presentation/screens/search/search_song_action_services.h"
 #include "data/services/streaming/search_queue_hand_overs.h"
 #include <QCoroTask>
 #include <QJsonObject>

@@ -1,0 +1,52 @@
+#include "features/netease_music/application/netease_recent_song_actions.h"
+#include "features/netease_music/data/netease_song_actions.h"
+
+namespace Texts = StreamingSongActionTexts;
+
+namespace {
+QString recentSongArtist(const MusicModel& m) {
+    const QString a = m.artist.value_or(QString()).trimmed();
+    return a.isEmpty() ? m.sourceSubtitle.trimmed() : a;
+}
+QString recentSongArtwork(const MusicModel& m) {
+    const QString c = m.coverArt.value_or(QString()).trimmed();
+    return c.isEmpty() ? m.sourceCoverUrl.trimmed() : c;
+}
+}  // namespace
+
+QCoro::Task<Outcome<StreamingSongActionStep>> NeteaseRecentSongActions::openRecentSong(QPointer<QObject> page,
+                                                                                      StreamingRecentSong song) {
+    NetEaseSongActions& netease = m_service;
+    const QString artist = recentSongArtist(song.record);
+    const QString album = song.record.album.value_or(QString()).trimmed();
+    const QString artwork = recentSongArtwork(song.record);
+    const StreamingSongSheetRequest request{.songId = song.mediaId,
+                                            .title = song.record.displayTitle().trimmed(),
+                                            .artist = artist,
+                                            .album = album,
+                                            .artwork = artwork,
+                                            .isFavorite = song.record.isFavorite.value_or(0) == 1,
+                                            .showFavoriteAction = song.showFavoriteAction,
+                                            .offersArtist = true,
+                                            .offersAlbum = true,
+                                            .offersRemove = song.offersRemove};
+    const Outcome<QString> chosen = co_await netease.showSongActionSheet(request);
+    if (!chosen.ok()) co_return chosen.failure();
+    if (!page) co_return StreamingSongActionStep::done();
+    if (chosen.value() == StreamingSongSheetChoice::kRemove) co_return StreamingSongActionStep::remove();
+    if (chosen.value() == StreamingSongSheetChoice::kArtist) {
+        if (artist.isEmpty()) co_return StreamingSongActionStep::done(Texts::kNoArtist);
+        const NetEaseQueueCard card{.id = artist, .title = artist, .subtitle = QStringLiteral("艺人"),
+                                    .coverUrl = artwork, .kind = QStringLiteral("artist"), .artistName = artist};
+        const Outcome<> opened = co_await netease.openArtist(card);
+        co_return StreamingSongActionStep::done(opened.ok() ? QString() : Texts::kUnsupported);
+    }
+    if (chosen.value() == StreamingSongSheetChoice::kAlbum) {
+        if (album.isEmpty()) co_return StreamingSongActionStep::done(Texts::kNoAlbum);
+        const NetEaseQueueCard card{.title = album, .subtitle = artist, .coverUrl = artwork,
+                                    .kind = QStringLiteral("album"), .artistName = artist};
+        const Outcome<> opened = co_await netease.openAlbum(card);
+        co_return StreamingSongActionStep::done(opened.ok() ? QString() : Texts::kUnsupported);
+    }
+    co_return StreamingSongActionStep::done();
+}

@@ -1,0 +1,17 @@
+#pragma once
+#include "app_export.h"
+#include "core/result/outcome.h"
+#include "data/services/streaming/recent_song_actions.h"
+#include "data/services/streaming/search_queue_hand_overs.h"
+#include <QCoroTask>
+
+// What NetEase Cloud Music's song actions need of the service; every call
+// answers "not available" until the service's client lands.
+class APP_EXPORT NetEaseSongActions {
+public:
+    virtual ~NetEaseSongActions() = default;
+    // The service's song sheet; the caller's entry the user chose, or empty.
+    virtual QCoro::Task<Outcome<QString>> showSongActionSheet(StreamingSongSheetRequest request);
+    virtual QCoro::Task<Outcome<>> openArtist(NetEaseQueueCard card);
+    virtual QCoro::Task<Outcome<>> openAlbum(NetEaseQueueCard card);
+};
