@@ -173,7 +173,7 @@ private slots:
         LoopbackSession loopback;
         Stage stage;
         QVERIFY(stage.load(2));
-        stage.controller->setSession(loopback.session.get());
+        stage.controller->setSessionObject(loopback.session.get());
         QVERIFY(!stage.controller->chromeMounted());  // Device tab, nothing connected
         QVERIFY(!stage.item("bottomChrome")->isVisible());
 
@@ -206,7 +206,7 @@ private slots:
         LoopbackSession loopback;
         Stage stage;
         QVERIFY(stage.load(2));
-        stage.controller->setSession(loopback.session.get());
+        stage.controller->setSessionObject(loopback.session.get());
         QVERIFY(loopback.connect(player));
         QTRY_COMPARE(stage.controller->chromeValue(), 1.0);
 
