@@ -84,7 +84,8 @@ private slots:
         DevicesServices::Parts overrides;
         overrides.dac = &lan;
         overrides.connection = &address;
-        auto devices = AppDevicesGateway::wire(stage.app(), *loopback.session, *loopback.session, *loopback.session, loopback.clock, overrides);
+        auto devices = AppDevicesGateway::wire(stage.app(), *loopback.session, *loopback.session,
+            *loopback.session, loopback.clock, overrides);
         lan.inner = devices.gateway.get();
         address.inner = devices.gateway.get();
         tab->setServices(devices.services.get());
