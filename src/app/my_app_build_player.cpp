@@ -48,7 +48,8 @@ void MyApp::Members::buildPlayer(PluginRegistry& registry) {
                                                                   *m_deviceSettingsProvider);
     m_discoverAppSource = std::make_unique<DiscoverAppSource>(DiscoverAppSource::Services{
         m_deviceSession.get(), m_apiClients->streamingApps.get(), m_streamingAppCommands.get(),
-        m_deviceSettingsProvider.get(), m_dacDeviceProvider.get(), m_apiClients->folders.get(), m_streamingServices.get()});
+        m_deviceSettingsProvider.get(), m_dacDeviceProvider.get(), m_apiClients->folders.get(), m_streamingServices.get(),
+        m_deviceSession.get()});
     m_veLinkBrowserSource = std::make_unique<VeLinkBrowserSource>(m_deviceVeLinkRepository.get(), m_deviceSession.get());
     m_urlSchemeLauncher = std::make_unique<XdgUrlSchemeLauncher>(registry.find<UrlLauncherPlugin>());
     m_dacExternalAppLauncher = std::make_unique<DacExternalAppLauncher>(m_urlSchemeLauncher.get());
@@ -70,7 +71,7 @@ void MyApp::Members::buildPlayer(PluginRegistry& registry) {
     m_coverArtworkSource = std::make_unique<DeviceCoverArtworkSource>(
         ArtworkImageProvider::loaderFor(*m_deviceArtwork, m_api->network()), *m_coverPalette);
     m_deviceConnectingStatus =
-        std::make_unique<DeviceConnectingStatus>(*m_deviceSession, *m_localeProvider);
+        std::make_unique<DeviceConnectingStatus>(*m_deviceSession, *m_deviceSession, *m_localeProvider);
     m_systemUi = std::make_unique<SystemUiStandIn>(nullptr);
     m_connectionDiagnosticSheet = std::make_unique<ConnectionDiagnosticSheetHost>(nullptr);
     m_multiRoomService = std::make_unique<MultiRoomService>(m_clock);

@@ -13,7 +13,7 @@
 
 void MyApp::Members::buildRoot() {
     m_rootServices = std::make_unique<AppRootServices>(AppRootServices::Services{
-        *m_deviceSession, *m_preferences, *m_privacyConsent, *m_themeProvider, *m_localeProvider,
+        *m_deviceSession, *m_deviceSession, *m_deviceSession, *m_preferences, *m_privacyConsent, *m_themeProvider, *m_localeProvider,
         *m_volumeSliderSettings, *m_updateDownload, *m_dacDeviceProvider, *m_versionService, *m_toasts, *m_catalogue,
         *m_webSocket, m_connectivity});
     m_rootState = std::make_unique<AppRootState>(

@@ -62,7 +62,7 @@ QString quickAppsDeviceKey(const DeviceSession& session) {
 void MyApp::Members::buildScreens(MyApp& root) {
     {
         // The Devices screens: one gateway over the real services, handed to their pages.
-        AppDevicesGateway::Wiring devices = AppDevicesGateway::wire(root, *m_deviceSession, m_clock);
+        AppDevicesGateway::Wiring devices = AppDevicesGateway::wire(root, *m_deviceSession, *m_deviceSession, *m_deviceSession, m_clock);
         m_wifiNameReader = std::move(devices.wifi);
         m_devicesGateway = std::move(devices.gateway);
         m_devicesServices = std::move(devices.services);

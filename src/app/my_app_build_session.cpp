@@ -98,9 +98,10 @@ void MyApp::Members::buildSession(PluginRegistry& registry, const LocaleProvider
     // Sound processing: read when a player's connection comes up, forgotten when it goes.
     m_soundProcessingProvider = std::make_unique<SoundProcessingProvider>(*m_apiClients->soundProcessing, m_clock);
     m_soundProcessingProvider->followSession(*m_deviceSession);
-    m_mdnsDeviceProvider = std::make_unique<MdnsDeviceProvider>(*m_deviceSession);
-    m_commandTransport = std::make_unique<DeviceCommandTransport>(*m_deviceSession, *m_realtimeRouter, *m_apiClients,
-                                                                  *m_webSocket, m_clock);
+    m_mdnsDeviceProvider =
+        std::make_unique<MdnsDeviceProvider>(*m_deviceSession, *m_deviceSession, *m_deviceSession, m_clock);
+    m_commandTransport = std::make_unique<DeviceCommandTransport>(*m_deviceSession, *m_deviceSession, *m_realtimeRouter,
+                                                                  *m_apiClients, *m_webSocket, m_clock);
     m_queueCommands = std::make_unique<QueueCommands>(*m_commandTransport, m_database.get(), m_preferences.get());
     m_nowPlayingCommands = std::make_unique<NowPlayingCommands>(*m_commandTransport, *m_queueCommands);
     m_playCommands = std::make_unique<PlayCommands>(*m_commandTransport);
@@ -147,7 +148,8 @@ void MyApp::Members::buildSession(PluginRegistry& registry, const LocaleProvider
     m_dacSetupRegistrar =
         std::make_unique<DacSetupDeviceRegistrar>(*m_dacSetupStore, *m_dacSetupDiscovery, *m_bleCentral, m_clock);
     m_dacSetupHandOver = std::make_unique<AppDacSetupHandOver>(*m_dacSetupReady, *m_dacSetupRegistrar,
-                                                               *m_dacDeviceProvider, *m_deviceSession);
+                                                               *m_dacDeviceProvider, *m_deviceSession,
+                                                               *m_deviceSession);
     m_dacSetupServices = std::make_unique<DacSetupServices>(*m_bleCentral, m_clock, *m_dacSetupHandOver);
     m_foregroundPollSession = std::make_unique<MdnsForegroundPollSession>(*m_deviceSession, *m_api, *m_apiClients->nowPlaying);
     m_foregroundPollSession->setDacSessionActive(

@@ -2,9 +2,10 @@
 """House rules a compiler cannot see: which way includes point, who may reach
 the root through its global, that src/app reports failures as values, and
 that a coroutine hands back state it does not own as a copy, and that the
-device API's family clients answer records rather than raw JSON.
+device API's family clients answer records rather than raw JSON, and that
+only the session's folder and the root include the whole session.
 
-Usage: check_house_rules.py SRC_APP_DIR RULE...   (rules: floors, root, throw, coreturn, size, rawjson, services)
+Usage: check_house_rules.py SRC_APP_DIR RULE...   (rules: floors, root, throw, coreturn, size, rawjson, services, session)
 Prints every breach as file:line and exits 1 when there is one."""
 import os, re, sys
 
@@ -117,6 +118,13 @@ def sources(root):
                 yield path, os.path.relpath(path, root)
 
 
+# The whole session is the root's to build: everything else reads the current
+# player through `CurrentDeviceSource` and asks through the other small
+# interfaces beside it.
+SESSION_INCLUDE = re.compile(r'^\s*#\s*include\s+"data/services/session/device_session\.h"')
+SESSION_OWNERS = ('data/services/session/', 'my_app')
+
+
 # A file past this many lines is split by what it does before it grows further.
 MAX_LINES = 899
 
@@ -152,6 +160,9 @@ def check(root, rules):
                     factory_depth += line.count('{') - line.count('}')
                     if factory_depth <= 0 and '}' in line:
                         factory_depth = None
+            if 'session' in rules and SESSION_INCLUDE.match(line) and \
+                    not rel.replace(os.sep, '/').startswith(SESSION_OWNERS):
+                breaches.append(f'{rel}:{no}: includes the whole session: {raw.strip()}')
             if 'throw' in rules and THROW.search(line) and '"' not in line:
                 breaches.append(f'{rel}:{no}: throw: {raw.strip()}')
             if 'coreturn' in rules and SHARED_CORETURN.search(line):

@@ -39,7 +39,7 @@ struct CommandSessionFixture : command_session_detail::FreshHealthClients, Loopb
 
     CommandSessionFixture() {
         clients = std::make_unique<DeviceApiClients>(*api, scanSettings);
-        transport = std::make_unique<DeviceCommandTransport>(*session, router, *clients, *ws, clock);
+        transport = std::make_unique<DeviceCommandTransport>(*session, *session, router, *clients, *ws, clock);
     }
     ~CommandSessionFixture() {
         // The session goes before the player it talks to.

@@ -1,11 +1,11 @@
 #include "providers/app_hardware_volume_inputs.h"
-#include "data/services/session/device_session.h"
+#include "data/services/session/current_device_source.h"
 #include "providers/device_settings_provider.h"
 
-AppHardwareVolumeInputs::AppHardwareVolumeInputs(DeviceSession& session, DeviceSettingsProvider& settings,
+AppHardwareVolumeInputs::AppHardwareVolumeInputs(CurrentDeviceSource& session, DeviceSettingsProvider& settings,
                                                  QObject* parent)
     : HardwareVolumeInputs(parent), m_session(session), m_settings(settings) {
-    connect(&m_session, &DeviceSession::changed, this, &HardwareVolumeInputs::changed);
+    m_session.observeCurrentDevice(this, [this] { emit changed(); });
     connect(&m_settings, &DeviceSettingsProvider::changed, this, &HardwareVolumeInputs::changed);
 }
 

@@ -2,14 +2,14 @@
 #include "app_export.h"
 #include "providers/hardware_volume_inputs.h"
 
-class DeviceSession;
+class CurrentDeviceSource;
 class DeviceSettingsProvider;
 
 // The hardware volume keys' view of the root's session and device settings.
 class APP_EXPORT AppHardwareVolumeInputs final : public HardwareVolumeInputs {
     Q_OBJECT
 public:
-    AppHardwareVolumeInputs(DeviceSession& session, DeviceSettingsProvider& settings, QObject* parent = nullptr);
+    AppHardwareVolumeInputs(CurrentDeviceSource& session, DeviceSettingsProvider& settings, QObject* parent = nullptr);
 
     bool deviceUsable() const override;
     DeviceAudioState audio() const override;
@@ -18,6 +18,6 @@ public:
     QCoro::Task<bool> requestAudioStatus() override;
 
 private:
-    DeviceSession& m_session;
+    CurrentDeviceSource& m_session;
     DeviceSettingsProvider& m_settings;
 };

@@ -4,13 +4,17 @@
 #include <QPointer>
 #include <qqmlregistration.h>
 
-class DeviceSession;
+class Clock;
+class CurrentDeviceCommands;
+class CurrentDeviceSource;
+class DeviceDiscoveryControl;
 class QJSEngine;
 class QQmlEngine;
 
 // What QML sees of the device session: the current device and its link, read
-// through to the session (data/services/session/device_session.h), which owns
-// them. C++ code uses the session itself.
+// through to the session, which owns them. The C++ controllers a page hands
+// this façade read and ask through its interfaces; other C++ code is handed
+// the interfaces themselves.
 class APP_EXPORT MdnsDeviceProvider : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -26,10 +30,15 @@ class APP_EXPORT MdnsDeviceProvider : public QObject {
     Q_PROPERTY(bool isWebSocketConnected READ isWebSocketConnected NOTIFY changed)
 
 public:
-    explicit MdnsDeviceProvider(DeviceSession& session, QObject* parent = nullptr);
+    MdnsDeviceProvider(CurrentDeviceSource& device, CurrentDeviceCommands& commands, DeviceDiscoveryControl& discovery,
+                       Clock& clock, QObject* parent = nullptr);
     static MdnsDeviceProvider* create(QQmlEngine*, QJSEngine*);
 
-    DeviceSession& session() const { return m_session; }
+    CurrentDeviceSource& device() const { return m_device; }
+    CurrentDeviceCommands& commands() const { return m_commands; }
+    DeviceDiscoveryControl& discovery() const { return m_discovery; }
+    // The session's clock.
+    Clock& clock() const { return m_clock; }
 
     bool isConnecting() const;
     bool isHttpMainOnline() const;
@@ -47,5 +56,8 @@ signals:
     void changed();
 
 private:
-    DeviceSession& m_session;
+    CurrentDeviceSource& m_device;
+    CurrentDeviceCommands& m_commands;
+    DeviceDiscoveryControl& m_discovery;
+    Clock& m_clock;
 };

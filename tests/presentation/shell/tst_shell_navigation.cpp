@@ -5,6 +5,7 @@
 #include "data/services/realtime/web_socket_service.h"
 #include "loopback_session.h"
 #include "fake_clock.h"
+#include "fake_current_device.h"
 #include "fake_datagram_transport.h"
 #include "fake_player.h"
 #include "fake_service_discovery_plugin.h"
@@ -173,7 +174,7 @@ private slots:
         LoopbackSession loopback;
         Stage stage;
         QVERIFY(stage.load(2));
-        stage.controller->setSession(loopback.session.get());
+        stage.controller->setSessionObject(loopback.session.get());
         QVERIFY(!stage.controller->chromeMounted());  // Device tab, nothing connected
         QVERIFY(!stage.item("bottomChrome")->isVisible());
 
@@ -200,14 +201,16 @@ private slots:
     }
 
     // The chrome slides away under a dialog and comes back once Escape closes it.
+    // The controller reads the player through the small interface: a fake one does.
     void chromeHidesUnderADialog() {
-        FakePlayer player;
-        QVERIFY(startConnectable(player));
-        LoopbackSession loopback;
+        FakeCurrentDevice device;
+        device.link = DeviceLinkState::none;
         Stage stage;
         QVERIFY(stage.load(2));
-        stage.controller->setSession(loopback.session.get());
-        QVERIFY(loopback.connect(player));
+        stage.controller->setSessionObject(&device);
+        QVERIFY(!stage.controller->chromeMounted());
+        device.setPlayer(QStringLiteral("Living room"), QStringLiteral("127.0.0.1"), 5000, QStringLiteral("SN1"));
+        device.move(DeviceLinkState::online, 1);
         QTRY_COMPARE(stage.controller->chromeValue(), 1.0);
 
         auto* dialog = stage.window->findChild<QObject*>(QStringLiteral("confirmation"));

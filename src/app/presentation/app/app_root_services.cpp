@@ -3,6 +3,8 @@
 #include "core/log/log_categories.h"
 #include "data/services/preferences/preferences_utils.h"
 #include "data/services/realtime/web_socket_service.h"
+#include "data/services/session/current_device_source.h"
+#include "data/services/session/device_discovery_control.h"
 #include "data/services/support/version_service.h"
 #include "generated/l10n/qml_catalogue.h"
 #include "providers/dac_device_provider.h"
@@ -14,20 +16,20 @@
 #include "providers/volume_slider_settings_provider.h"
 
 namespace {
-QCoro::Task<> startRootSession(DeviceSession& session) { co_await session.initialize(); }
+QCoro::Task<> startRootSession(CurrentDeviceCommands& session) { co_await session.initialize(); }
 
-QCoro::Task<bool> rootConnect(DeviceSession& session, ServiceInfo device) {
-    DeviceSession::ConnectOptions options;
+QCoro::Task<bool> rootConnect(CurrentDeviceCommands& session, ServiceInfo device) {
+    DeviceConnectOptions options;
     options.origin = HttpMainConnectionOrigin::resumeAuto;
     co_return co_await session.connectToDevice(std::move(device), options);
 }
 
-QCoro::Task<bool> rootManualReconnect(DeviceSession& session) {
-    if (const auto device = session.currentDevice()) {
-        DeviceSession::ConnectOptions options;
+QCoro::Task<bool> rootManualReconnect(const CurrentDeviceSource& device, CurrentDeviceCommands& session) {
+    if (const auto current = device.currentDevice()) {
+        DeviceConnectOptions options;
         options.origin = HttpMainConnectionOrigin::manualDeviceList;
         options.preemptAutomaticConnection = true;
-        co_return co_await session.connectToDevice(*device, options);
+        co_return co_await session.connectToDevice(*current, options);
     }
     co_return co_await session.connectToLastDevice(HttpMainConnectionOrigin::manualDeviceList);
 }
@@ -49,10 +51,10 @@ QCoro::Task<std::optional<RootStartupServices::UpdateOffer>> rootCheckForUpdate(
 }  // namespace
 
 bool AppRootServices::primaryControlAvailable() const {
-    DeviceSession& s = m_s.session;
+    const CurrentDeviceSource& s = m_s.session;
     return s.hasCurrentDevice() && !s.isConnecting() && s.isReachable() && s.isHttpMainOnline();
 }
-bool AppRootServices::manualSelectionActive() const { return m_s.session.isManualSelectionActive(); }
+bool AppRootServices::manualSelectionActive() const { return m_s.discovery.isManualSelectionActive(); }
 bool AppRootServices::sessionConnecting() const { return m_s.session.isConnecting(); }
 // The session is the one connection owner; no second provider connects on its own.
 bool AppRootServices::olderProviderConnecting() const { return false; }
@@ -73,16 +75,16 @@ QList<ConnectivityPlugin::Result> AppRootServices::currentConnectivity() const {
 }
 
 QCoro::Task<bool> AppRootServices::ensurePrimaryControl(HttpMainConnectionOrigin origin) {
-    return m_s.session.ensurePrimaryControlAvailable(origin);
+    return m_s.sessionCommands.ensurePrimaryControlAvailable(origin);
 }
 bool AppRootServices::cancelAutomaticConnection(QString reason) {
-    return m_s.session.cancelActiveAutomaticHttpConnection(reason);
+    return m_s.sessionCommands.cancelActiveAutomaticHttpConnection(reason);
 }
-QCoro::Task<bool> AppRootServices::connectToDevice(ServiceInfo device) { return rootConnect(m_s.session, std::move(device)); }
-QCoro::Task<bool> AppRootServices::manualReconnect() { return rootManualReconnect(m_s.session); }
-QCoro::Task<bool> AppRootServices::checkHttpMainNow(QString reason) { return m_s.session.checkHttpMainConnectionNow(reason); }
+QCoro::Task<bool> AppRootServices::connectToDevice(ServiceInfo device) { return rootConnect(m_s.sessionCommands, std::move(device)); }
+QCoro::Task<bool> AppRootServices::manualReconnect() { return rootManualReconnect(m_s.session, m_s.sessionCommands); }
+QCoro::Task<bool> AppRootServices::checkHttpMainNow(QString reason) { return m_s.sessionCommands.checkHttpMainConnectionNow(reason); }
 void AppRootServices::setAppForeground(bool foreground) {
-    m_s.session.setAppForeground(foreground);
+    m_s.sessionCommands.setAppForeground(foreground);
     m_s.dac.setAppForeground(foreground);
 }
 
@@ -94,7 +96,7 @@ void AppRootServices::deferredStartupWork() {
     m_s.theme.loadTheme();
     m_s.locale.loadLocale();
     m_s.volumeSlider.loadSettings();
-    Async::startDetached(startRootSession(m_s.session), "device session start");
+    Async::startDetached(startRootSession(m_s.sessionCommands), "device session start");
     Async::startDetached(m_s.updateDownload.initialize(), "update download start");
     Async::startDetached(m_s.dac.initialize(), "DAC start");
 }

@@ -6,7 +6,9 @@
 
 class DacDeviceProvider;
 class LocaleProvider;
-class DeviceSession;
+class CurrentDeviceCommands;
+class CurrentDeviceSource;
+class DeviceDiscoveryControl;
 class PreferencesUtils;
 class PrivacyConsentService;
 class QmlCatalogue;
@@ -24,7 +26,9 @@ class APP_EXPORT AppRootServices : public RootConnectionStatus,
                                    public RootStartupServices {
 public:
     struct Services {
-        DeviceSession& session;
+        CurrentDeviceSource& session;
+        CurrentDeviceCommands& sessionCommands;
+        DeviceDiscoveryControl& discovery;
         PreferencesUtils& preferences;
         PrivacyConsentService& privacyConsent;
         ThemeProvider& theme;

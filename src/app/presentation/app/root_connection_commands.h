@@ -1,6 +1,6 @@
 #pragma once
 #include "app_export.h"
-#include "data/services/session/device_session.h"
+#include "data/services/session/current_device_commands.h"
 #include <QCoroTask>
 #include <QString>
 

@@ -2,7 +2,7 @@
 #include "core/async/clock.h"
 #include "core/log/log_categories.h"
 #include "presentation/shell/shell_services.h"
-#include "data/services/session/device_session.h"
+#include "data/services/session/current_device_source.h"
 #include "providers/mdns_device_provider.h"
 #include "presentation/shell/tab_route_depth_observer.h"
 #include <QTimer>
@@ -67,12 +67,14 @@ BottomChromeRules::Room MainTabController::room() const {
                        tabBarFraction());
 }
 
-void MainTabController::setSession(DeviceSession* session) {
+void MainTabController::setSession(CurrentDeviceSource* session, QObject* owner) {
+    if (!owner) session = nullptr;
     if (this->session() == session) return;
     if (m_sessionConnection) disconnect(m_sessionConnection);
-    m_sessionGuard = session;
+    m_session = session;
+    m_sessionGuard = session ? owner : nullptr;
     if (session) {
-        m_sessionConnection = connect(session, &DeviceSession::changed, this, &MainTabController::readSession);
+        m_sessionConnection = session->observeCurrentDevice(this, [this] { readSession(); });
         // The state at the first look is the baseline, not a change.
         m_networkConnected = ShellServices::isDeviceReady(session->hasCurrentDevice(), session->isConnecting(),
                                                           session->isReachable(), session->isHttpMainOnline());
@@ -83,20 +85,17 @@ void MainTabController::setSession(DeviceSession* session) {
     emit changed();
 }
 
-DeviceSession* MainTabController::session() const {
-    return static_cast<DeviceSession*>(m_sessionGuard.data());
-}
+CurrentDeviceSource* MainTabController::session() const { return m_sessionGuard ? m_session : nullptr; }
 
 QObject* MainTabController::sessionObject() const { return m_sessionGuard; }
 
 void MainTabController::setSessionObject(QObject* session) {
-    // QML hands over the session's façade; C++ tests the session itself.
-    if (auto* facade = qobject_cast<MdnsDeviceProvider*>(session)) setSession(&facade->session());
-    else setSession(qobject_cast<DeviceSession*>(session));
+    if (auto* facade = qobject_cast<MdnsDeviceProvider*>(session)) setSession(&facade->device(), facade);
+    else setSession(dynamic_cast<CurrentDeviceSource*>(session), session);
 }
 
 void MainTabController::readSession() {
-    DeviceSession* s = session();
+    CurrentDeviceSource* s = session();
     if (!s) return;
     const bool ready =
         ShellServices::isDeviceReady(s->hasCurrentDevice(), s->isConnecting(), s->isReachable(), s->isHttpMainOnline());

@@ -13,7 +13,7 @@
 
 class Clock;
 class ClockTimer;
-class DeviceSession;
+class CurrentDeviceSource;
 
 // The five-tab shell's state: the current and built tabs, each tab's page
 // depth, popups, bottom-bar behaviour and scroll flag, the bottom chrome's
@@ -97,9 +97,11 @@ public:
     bool scrollVisible(int page) const { return m_scrollVisible[page]; }
     int behavior(int page) const { return m_behavior[page]; }
 
-    DeviceSession* session() const;
-    void setSession(DeviceSession* session);
+    CurrentDeviceSource* session() const;
+    // `owner` is the object whose life bounds the source's (the façade, or the source itself).
+    void setSession(CurrentDeviceSource* session, QObject* owner);
     QObject* sessionObject() const;
+    // The façade QML hands over, or any object that is a `CurrentDeviceSource` (C++ tests).
     void setSessionObject(QObject* session);
     bool dacConnected() const { return m_dacConnected; }
     void setDacConnected(bool connected);
@@ -208,7 +210,8 @@ private:
     double m_t = 1.0;
     bool m_handlingBack = false;
 
-    QPointer<QObject> m_sessionGuard;  // the session, while it lives
+    CurrentDeviceSource* m_session = nullptr;
+    QPointer<QObject> m_sessionGuard;  // the source's owner, while it lives
     QMetaObject::Connection m_sessionConnection;
     bool m_networkConnected = false;
     bool m_dacConnected = false;

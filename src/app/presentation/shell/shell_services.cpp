@@ -9,16 +9,16 @@
 #include "presentation/l10n/hardcoded_ui_text.h"
 #include "presentation/l10n/ui_text_context.h"
 #include "providers/locale_provider.h"
-#include "data/services/session/device_session.h"
+#include "data/services/session/current_device_source.h"
 #include "presentation/shell/bottom_chrome_scope.h"
 #include <QQuickItem>
 
-ShellServices::ShellServices(DeviceSession& session, PreferencesUtils& preferences, LocaleProvider& locale,
+ShellServices::ShellServices(CurrentDeviceSource& session, PreferencesUtils& preferences, LocaleProvider& locale,
                              UrlLauncherPlugin* urlLauncher, QObject* parent)
     : QObject(parent), m_session(session), m_preferences(preferences), m_locale(locale), m_urlLauncher(urlLauncher),
       m_privacyPolicyRoot(PrivacyPolicyLocalization::platformRoot()), m_neutralScope(new BottomChromeScope(this)) {
     m_deviceReady = deviceReady();
-    connect(&m_session, &DeviceSession::changed, this, [this] {
+    m_session.observeCurrentDevice(this, [this] {
         const bool ready = deviceReady();
         if (ready == m_deviceReady) return;
         m_deviceReady = ready;

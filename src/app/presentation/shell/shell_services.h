@@ -8,7 +8,7 @@
 #include <qqmlregistration.h>
 
 class LocaleProvider;
-class DeviceSession;
+class CurrentDeviceSource;
 class PreferencesUtils;
 class QJSEngine;
 class QQmlEngine;
@@ -29,7 +29,7 @@ class APP_EXPORT ShellServices : public QObject {
     Q_PROPERTY(QUrl privacyPolicyRoot READ privacyPolicyRoot WRITE setPrivacyPolicyRoot NOTIFY privacyPolicyRootChanged)
 
 public:
-    ShellServices(DeviceSession& session, PreferencesUtils& preferences, LocaleProvider& locale,
+    ShellServices(CurrentDeviceSource& session, PreferencesUtils& preferences, LocaleProvider& locale,
                   UrlLauncherPlugin* urlLauncher, QObject* parent = nullptr);
     static ShellServices* create(QQmlEngine*, QJSEngine*);
 
@@ -72,7 +72,7 @@ signals:
     void privacyPolicyRootChanged();
 
 private:
-    DeviceSession& m_session;
+    CurrentDeviceSource& m_session;
     PreferencesUtils& m_preferences;
     LocaleProvider& m_locale;
     UrlLauncherPlugin* m_urlLauncher;

@@ -3,7 +3,8 @@
 #include "my_app.h"
 #include "presentation/widgets/device_connecting_dialog_message.h"
 #include "providers/locale_provider.h"
-#include "data/services/session/device_session.h"
+#include "data/services/session/current_device_source.h"
+#include "data/services/session/device_discovery_control.h"
 
 namespace {
 // By the catalogue's own name: QLocale("pt") would read as pt_BR.
@@ -13,9 +14,10 @@ S connectingDialogCatalogue(const QString& localeName) {
 }
 }  // namespace
 
-DeviceConnectingStatus::DeviceConnectingStatus(DeviceSession& session, LocaleProvider& locale, QObject* parent)
-    : QObject(parent), m_session(session), m_locale(locale) {
-    connect(&m_session, &DeviceSession::changed, this, &DeviceConnectingStatus::refresh);
+DeviceConnectingStatus::DeviceConnectingStatus(CurrentDeviceSource& session, DeviceDiscoveryControl& discovery,
+                                               LocaleProvider& locale, QObject* parent)
+    : QObject(parent), m_session(session), m_discovery(discovery), m_locale(locale) {
+    m_session.observeCurrentDevice(this, [this] { refresh(); });
     connect(&m_locale, &LocaleProvider::localeChanged, this, &DeviceConnectingStatus::refresh);
     refresh();
 }
@@ -34,7 +36,7 @@ void DeviceConnectingStatus::refresh() {
     in.maxReconnectAttempts = m_session.webSocketMaxReconnectAttempts();
     in.sessionConnecting = m_session.isConnecting();
     // Scans run in the session now; the older provider has none.
-    in.scanning = m_session.isScanning();
+    in.scanning = m_discovery.isScanning();
     const QString next = DeviceConnectingDialogMessage::choose(in, connectingDialogCatalogue(m_locale.localeName()));
     if (next == m_message) return;
     m_message = next;

@@ -5,7 +5,8 @@
 #include <qqmlregistration.h>
 
 class LocaleProvider;
-class DeviceSession;
+class CurrentDeviceSource;
+class DeviceDiscoveryControl;
 class QJSEngine;
 class QQmlEngine;
 
@@ -19,7 +20,8 @@ class APP_EXPORT DeviceConnectingStatus : public QObject {
     Q_PROPERTY(QString message READ message NOTIFY messageChanged)
 
 public:
-    DeviceConnectingStatus(DeviceSession& session, LocaleProvider& locale, QObject* parent = nullptr);
+    DeviceConnectingStatus(CurrentDeviceSource& session, DeviceDiscoveryControl& discovery, LocaleProvider& locale,
+                           QObject* parent = nullptr);
     static DeviceConnectingStatus* create(QQmlEngine*, QJSEngine*);
 
     QString message() const { return m_message; }
@@ -30,7 +32,8 @@ signals:
 private:
     void refresh();
 
-    DeviceSession& m_session;
+    CurrentDeviceSource& m_session;
+    DeviceDiscoveryControl& m_discovery;
     LocaleProvider& m_locale;
     QString m_message;
 };

@@ -84,11 +84,12 @@ private slots:
         DevicesServices::Parts overrides;
         overrides.dac = &lan;
         overrides.connection = &address;
-        auto devices = AppDevicesGateway::wire(stage.app(), *loopback.session, loopback.clock, overrides);
+        auto devices = AppDevicesGateway::wire(stage.app(), *loopback.session, *loopback.session,
+            *loopback.session, loopback.clock, overrides);
         lan.inner = devices.gateway.get();
         address.inner = devices.gateway.get();
         tab->setServices(devices.services.get());
-        qvariant_cast<MainTabController*>(item("shell")->property("controller"))->setSession(loopback.session.get());
+        qvariant_cast<MainTabController*>(item("shell")->property("controller"))->setSessionObject(loopback.session.get());
         tab->handleTabBecameVisible();
 
         // Two configured DACs, neither connected: idle cards saying their network is set up.

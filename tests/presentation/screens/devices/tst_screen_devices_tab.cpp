@@ -101,10 +101,10 @@ class TestScreenDevicesTab : public QObject {
             return tab != nullptr;
         }
         void attach(LoopbackSession& loopback) {
-            devices = AppDevicesGateway::wire(*app, *loopback.session, loopback.clock);
+            devices = AppDevicesGateway::wire(*app, *loopback.session, *loopback.session, *loopback.session, loopback.clock);
             tab->setServices(devices.services.get());
             auto* shell = item("shell");
-            qvariant_cast<MainTabController*>(shell->property("controller"))->setSession(loopback.session.get());
+            qvariant_cast<MainTabController*>(shell->property("controller"))->setSessionObject(loopback.session.get());
             tab->handleTabBecameVisible();
         }
         QQuickItem* item(const char* name) const {

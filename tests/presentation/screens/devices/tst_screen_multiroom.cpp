@@ -93,9 +93,10 @@ class TestScreenMultiRoom : public QObject {
             if (!tab) return false;
             DevicesServices::Parts overrides;
             overrides.multiRoom = &provider;
-            devices = AppDevicesGateway::wire(screen.app(), *loopback.session, loopback.clock, overrides);
+            devices = AppDevicesGateway::wire(screen.app(), *loopback.session, *loopback.session,
+                *loopback.session, loopback.clock, overrides);
             tab->setServices(devices.services.get());
-            qvariant_cast<MainTabController*>(item("shell")->property("controller"))->setSession(loopback.session.get());
+            qvariant_cast<MainTabController*>(item("shell")->property("controller"))->setSessionObject(loopback.session.get());
             tab->handleTabBecameVisible();
             return loopback.connect(host);
         }

@@ -8,7 +8,8 @@
 #include "data/services/device_api/api_service.h"
 #include "data/services/device_api/device_api_clients.h"
 #include "data/services/realtime/web_socket_service.h"
-#include "data/services/session/device_session.h"
+#include "data/services/session/current_device_commands.h"
+#include "data/services/session/current_device_source.h"
 #include <QJsonDocument>
 #include <exception>
 
@@ -17,10 +18,11 @@ constexpr auto kTransportTag = "[DeviceCommandTransport] ";
 constexpr auto kHttpRoadTag = "[HTTP主路径] ";
 }  // namespace
 
-DeviceCommandTransport::DeviceCommandTransport(DeviceSession& session, RealtimeMessageRouter& router,
-                                               DeviceApiClients& clients, WebSocketService& webSocket, Clock& clock,
-                                               QObject* parent)
-    : QObject(parent), m_session(session), m_router(router), m_clients(clients), m_webSocket(webSocket), m_clock(clock) {}
+DeviceCommandTransport::DeviceCommandTransport(CurrentDeviceSource& session, CurrentDeviceCommands& sessionCommands,
+                                               RealtimeMessageRouter& router, DeviceApiClients& clients,
+                                               WebSocketService& webSocket, Clock& clock, QObject* parent)
+    : QObject(parent), m_session(session), m_sessionCommands(sessionCommands), m_router(router), m_clients(clients),
+      m_webSocket(webSocket), m_clock(clock) {}
 
 DeviceCommandTransport::~DeviceCommandTransport() = default;
 
@@ -88,7 +90,7 @@ const std::optional<NowPlayingSnapshot>& DeviceCommandTransport::nowPlayingV2Sna
 }
 
 void DeviceCommandTransport::setNowPlayingV2Snapshot(std::optional<NowPlayingSnapshot> snapshot) {
-    m_session.setNowPlayingV2Snapshot(std::move(snapshot));
+    m_sessionCommands.setNowPlayingV2Snapshot(std::move(snapshot));
 }
 
 Outcome<> DeviceCommandTransport::sendFrame(const OrderedJson& frame, const QString& label) {

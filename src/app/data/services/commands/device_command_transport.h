@@ -14,7 +14,8 @@
 #include <optional>
 
 class Clock;
-class DeviceSession;
+class CurrentDeviceCommands;
+class CurrentDeviceSource;
 class RealtimeMessageRouter;
 class WebSocketService;
 struct DeviceApiClients;
@@ -37,11 +38,14 @@ public:
     static inline const QString kLocalPlayerPackage = QStringLiteral("com.vessany.vsnplayer");
     static inline const QString kAudioEnginePackage = QStringLiteral("com.vessany.audioengine");
 
-    DeviceCommandTransport(DeviceSession& session, RealtimeMessageRouter& router, DeviceApiClients& clients,
-                           WebSocketService& webSocket, Clock& clock, QObject* parent = nullptr);
+    DeviceCommandTransport(CurrentDeviceSource& session, CurrentDeviceCommands& sessionCommands,
+                           RealtimeMessageRouter& router, DeviceApiClients& clients, WebSocketService& webSocket,
+                           Clock& clock, QObject* parent = nullptr);
     ~DeviceCommandTransport() override;
 
-    DeviceSession& session() const { return m_session; }
+    // The current player as the families read it, and what they ask of the session.
+    CurrentDeviceSource& session() const { return m_session; }
+    CurrentDeviceCommands& sessionCommands() const { return m_sessionCommands; }
     // The realtime frames the families take (replies, progress, scans, ...).
     RealtimeMessageRouter& router() const { return m_router; }
     DeviceApiClients& clients() const { return m_clients; }
@@ -136,7 +140,8 @@ signals:
 private:
     qint64 nextStamp(qint64& last) const;
 
-    DeviceSession& m_session;
+    CurrentDeviceSource& m_session;
+    CurrentDeviceCommands& m_sessionCommands;
     RealtimeMessageRouter& m_router;
     DeviceApiClients& m_clients;
     WebSocketService& m_webSocket;

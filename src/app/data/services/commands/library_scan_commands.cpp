@@ -11,7 +11,7 @@
 #include "data/services/device_api/scan_api.h"
 #include "data/services/realtime/web_socket_service.h"
 #include "data/services/realtime/realtime_message_router.h"
-#include "data/services/session/device_session.h"
+#include "data/services/session/current_device_source.h"
 #include <QPointer>
 #include <cmath>
 

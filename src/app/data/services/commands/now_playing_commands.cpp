@@ -10,7 +10,7 @@
 #include "data/services/device_api/playback_api.h"
 #include "data/services/realtime/web_socket_service.h"
 #include "data/services/realtime/realtime_message_router.h"
-#include "data/services/session/device_session.h"
+#include "data/services/session/current_device_source.h"
 #include <QJsonDocument>
 #include <QPointer>
 #include <cmath>
@@ -45,7 +45,7 @@ std::optional<QString> firstProgressText(const QJsonObject& m, std::initializer_
 
 std::optional<QString> instanceIdOf(const QString& id) { return id.isEmpty() ? std::nullopt : std::optional<QString>(id); }
 
-QString deviceOrLocalAddress(const DeviceSession& session) {
+QString deviceOrLocalAddress(const CurrentDeviceSource& session) {
     if (session.hasCurrentDevice()) return session.currentDeviceAddress();
     return NetworkUtils::getLocalIPAddress().value_or(QString());
 }
@@ -54,13 +54,13 @@ QString deviceOrLocalAddress(const DeviceSession& session) {
 NowPlayingCommands::NowPlayingCommands(DeviceCommandTransport& transport, QueueCommands& queue, QObject* parent)
     : QObject(parent), m_transport(transport), m_queue(queue) {
     connect(&transport.router(), &RealtimeMessageRouter::realtimeProgress, this, &NowPlayingCommands::handlePlayProgress);
-    DeviceSession& session = transport.session();
+    CurrentDeviceSource& session = transport.session();
     // A lost connection or a cleared device forgets the snapshot sequence.
-    connect(&session, &DeviceSession::changed, this, [this] {
+    session.observeCurrentDevice(this, [this] {
         if (!m_transport.session().isHttpMainOnline() && (m_transport.nowPlayingV2Snapshot() || m_nowPlayingV2ServiceInstanceId))
             resetNowPlayingV2State();
     });
-    connect(&session, &DeviceSession::deviceDisconnected, this, &NowPlayingCommands::resetNowPlayingV2State);
+    session.observeDeviceDisconnected(this, [this] { resetNowPlayingV2State(); });
     connect(&transport.webSocket(), &WebSocketService::messageReceived, this, [this](const QString& text) {
         if (m_currentMusicInfoRefreshReason != kProgressTrackChangeReason) return;
         const QJsonObject o = QJsonDocument::fromJson(text.toUtf8()).object();

@@ -6,7 +6,7 @@
 #include "data/services/device_api/api_outcome.h"
 #include "data/services/device_api/device_api_clients.h"
 #include "data/services/device_api/playback_api.h"
-#include "data/services/session/device_session.h"
+#include "data/services/session/current_device_source.h"
 #include <QPointer>
 
 namespace {
@@ -29,7 +29,7 @@ void putPlayTrackIds(OrderedJson& frame, int trackId) {
     frame.set(QStringLiteral("cue_track_id"), trackId);
 }
 
-ConnectionRequestGuard::Target playGuardTarget(const DeviceSession& session) {
+ConnectionRequestGuard::Target playGuardTarget(const CurrentDeviceSource& session) {
     ConnectionRequestGuard::Target t;
     if (const auto device = session.currentDevice()) {
         t.address = device->address;
@@ -47,7 +47,7 @@ PlayCommands::PlayCommands(DeviceCommandTransport& transport, QObject* parent)
 bool PlayCommands::isPrimaryControlAvailable() const { return m_transport.isPrimaryControlAvailable(); }
 
 QCoro::Task<bool> PlayCommands::shouldUseLegacySplitTrackDirectPlay() {
-    DeviceSession& session = m_transport.session();
+    CurrentDeviceSource& session = m_transport.session();
     ServiceCapabilitiesProbeResult probe = session.serviceCapabilities()
                                                ? ServiceCapabilitiesProbeResult::available(*session.serviceCapabilities())
                                                : session.serviceCapabilitiesProbeResult();

@@ -10,7 +10,7 @@
 #include "data/services/device_api/api_outcome.h"
 #include "data/services/device_api/device_api_clients.h"
 #include "data/services/device_api/playback_api.h"
-#include "data/services/session/device_session.h"
+#include "data/services/session/current_device_source.h"
 #include <QPointer>
 
 namespace {

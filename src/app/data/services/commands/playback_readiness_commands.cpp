@@ -10,7 +10,7 @@
 #include "data/services/commands/queue_commands.h"
 #include "domain/library/album_playback_queue_matcher.h"
 #include "data/models/library/music_model.h"
-#include "data/services/session/device_session.h"
+#include "data/services/session/current_device_source.h"
 #include "data/services/device_api/device_api_clients.h"
 #include "data/services/device_api/playback_api.h"
 #include <QPointer>

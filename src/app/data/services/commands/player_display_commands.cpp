@@ -9,7 +9,7 @@
 #include "data/services/device_api/device_api_clients.h"
 #include "data/services/device_api/player_display_api.h"
 #include "data/services/realtime/web_socket_service.h"
-#include "data/services/session/device_session.h"
+#include "data/services/session/current_device_source.h"
 #include <QPointer>
 
 namespace {
@@ -31,8 +31,7 @@ PlayerDisplayCommands::PlayerDisplayCommands(DeviceCommandTransport& transport, 
                                              QObject* parent)
     : QObject(parent), m_transport(transport), m_keys(keys) {
     // What the screen shows is unknown once the device went away.
-    connect(&m_transport.session(), &DeviceSession::deviceDisconnected, this,
-            [this] { m_lastPlayerDisplayMode.reset(); });
+    m_transport.session().observeDeviceDisconnected(this, [this] { m_lastPlayerDisplayMode.reset(); });
 }
 
 QCoro::Task<std::shared_ptr<PlayerDisplayCommands::ChainTurn>> PlayerDisplayCommands::waitForTurn() {
@@ -99,12 +98,12 @@ QCoro::Task<PlayerDisplayCommandResult> PlayerDisplayCommands::runPlayerStyleCom
     };
     auto probe = std::make_shared<ProbeOutcome>();
     Async::startDetached(
-        [](QPointer<DeviceSession> session, std::shared_ptr<ProbeOutcome> out) -> QCoro::Task<> {
-            if (!session) co_return;
-            const auto result = co_await session->resolveServiceCapabilities(true);
+        [](QPointer<DeviceCommandTransport> transport, std::shared_ptr<ProbeOutcome> out) -> QCoro::Task<> {
+            if (!transport) co_return;
+            const auto result = co_await transport->session().resolveServiceCapabilities(true);
             out->result = result;
             out->done->open();
-        }(&m_transport.session(), probe),
+        }(&m_transport, probe),
         "player style capability probe");
     const bool answered = co_await AsyncLatch::wait(probe->done, m_transport.clock(), kStyleCapabilityTimeoutMs);
     if (!self) co_return displayFailure("DEVICE_CHANGED");

@@ -8,7 +8,8 @@
 #include "data/services/device_api/player_display_api.h"
 #include "data/services/device_api/power_api.h"
 #include "data/services/realtime/web_socket_service.h"
-#include "data/services/session/device_session.h"
+#include "data/services/session/current_device_commands.h"
+#include "data/services/session/current_device_source.h"
 #include <QPointer>
 
 namespace {
@@ -72,7 +73,7 @@ QCoro::Task<Outcome<>> RemoteKeyCommands::sendRemoteKeyCommand(QString label, QS
 
 QCoro::Task<Outcome<>> RemoteKeyCommands::restartDeviceViaWebSocket(std::optional<ServiceInfo> device) {
     QPointer<RemoteKeyCommands> self(this);
-    DeviceSession& session = m_transport.session();
+    CurrentDeviceSource& session = m_transport.session();
     const std::optional<ServiceInfo> target = device ? device : session.currentDevice();
     Outcome<> http = DeviceCommandTransport::notConnected();
     if (target) {
@@ -81,7 +82,7 @@ QCoro::Task<Outcome<>> RemoteKeyCommands::restartDeviceViaWebSocket(std::optiona
         if (!self) co_return DeviceCommandTransport::superseded();
         if (reply.ok()) {
             qCDebug(lcSession).noquote() << kRemoteKeyHttpTag + QStringLiteral("重启指令发送成功");
-            session.applyRestartDisconnect(target);
+            m_transport.sessionCommands().applyRestartDisconnect(target);
             co_return Outcome<>::success();
         }
         http = ApiOutcome::done(reply);
@@ -97,7 +98,7 @@ QCoro::Task<Outcome<>> RemoteKeyCommands::restartDeviceViaWebSocket(std::optiona
         co_return DeviceCommandTransport::frameNotSent();
     }
     remoteKeyLog(QStringLiteral("WebSocket重启指令发送成功: ") + QString::fromUtf8(body.toJson()));
-    session.applyRestartDisconnect(target);
+    m_transport.sessionCommands().applyRestartDisconnect(target);
     co_return Outcome<>::success();
 }
 
@@ -112,7 +113,7 @@ QCoro::Task<Outcome<>> RemoteKeyCommands::standbyDeviceViaHttp(std::optional<Ser
         co_return ApiOutcome::done(reply);
     }
     remoteKeyLog(QStringLiteral("[HTTP] 待机指令发送成功"));
-    m_transport.session().applyShutdownDisconnect(target);
+    m_transport.sessionCommands().applyShutdownDisconnect(target);
     co_return Outcome<>::success();
 }
 

@@ -7,7 +7,7 @@
 #include "data/services/device_api/device_api_clients.h"
 #include "data/services/device_api/playback_api.h"
 #include "data/services/realtime/realtime_message_router.h"
-#include "data/services/session/device_session.h"
+#include "data/services/session/current_device_source.h"
 #include <QPointer>
 
 namespace {
@@ -21,7 +21,7 @@ struct SearchPlayTarget {
     int port = 5000;
 };
 
-SearchPlayTarget searchPlayTargetOf(const DeviceSession& session) {
+SearchPlayTarget searchPlayTargetOf(const CurrentDeviceSource& session) {
     SearchPlayTarget t;
     t.generation = session.connectionGeneration();
     if (const auto device = session.currentDevice()) {

@@ -8,7 +8,7 @@
 #include "data/services/device_api/streaming_apps_api.h"
 #include "data/services/realtime/web_socket_service.h"
 #include "data/services/realtime/realtime_message_router.h"
-#include "data/services/session/device_session.h"
+#include "data/services/session/current_device_source.h"
 #include <QJsonDocument>
 #include <QPointer>
 

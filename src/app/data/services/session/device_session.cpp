@@ -188,6 +188,10 @@ QMetaObject::Connection DeviceSession::observeCurrentDevice(QObject* context, st
     return connect(this, &DeviceSession::changed, context, std::move(onChange));
 }
 
+QMetaObject::Connection DeviceSession::observeDeviceDisconnected(QObject* context, std::function<void()> onDisconnect) {
+    return connect(this, &DeviceSession::deviceDisconnected, context, std::move(onDisconnect));
+}
+
 std::optional<NowPlayingSnapshot> DeviceSession::acceptNowPlayingV2Snapshot(const NowPlayingSnapshot& snapshot) {
     if (m_nowPlayingV2Snapshot && m_nowPlayingV2Snapshot->serviceInstanceId == snapshot.serviceInstanceId &&
         snapshot.snapshotRevision < m_nowPlayingV2Snapshot->snapshotRevision)

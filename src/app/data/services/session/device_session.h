@@ -9,7 +9,9 @@
 #include "data/services/realtime/web_socket_connection_status.h"
 #include "data/services/session/capped_reconnect_backoff.h"
 #include "data/services/session/device_endpoint_identity.h"
+#include "data/services/session/current_device_commands.h"
 #include "data/services/session/current_device_source.h"
+#include "data/services/session/device_discovery_control.h"
 #include "data/services/session/device_link.h"
 #include <QCoroTask>
 #include <QHash>
@@ -33,22 +35,23 @@ class RealtimeMessageRouter;
 class WebSocketService;
 struct DeviceHttpSuccessEvent;
 
-// Why a connection to a device is made.
-enum class HttpMainConnectionOrigin { manualDeviceList, manualIp, startupAuto, resumeAuto, restartAuto };
-APP_EXPORT QString originName(HttpMainConnectionOrigin origin);
-
 // The one current player and how it is reached: the HTTP main connection
 // (connect, heartbeat, offline marking, reconnect), discovery control and the
 // realtime WebSocket session that screens ask for on demand; frames that are
 // not about the link go to the `RealtimeMessageRouter` it feeds. The link is one
 // `DeviceLink` (state plus reason) moved only through `moveLink`; whether a
 // player is offline is decided by `DeviceLink::next` and nowhere else. It
-// publishes one `CurrentDevice` value, read through `CurrentDeviceSource`.
+// publishes one `CurrentDevice` value. The rest of the app reads it through
+// `CurrentDeviceSource`, asks through `CurrentDeviceCommands` and picks players
+// through `DeviceDiscoveryControl`; only the root sees the session whole.
 // Plain C++: QML sees it through `MdnsDeviceProvider`. Every callback a
 // screen or the root listens to is a signal, so several listeners coexist.
 // The implementation is split by seam: device_session_{connect,health,
 // discovery,realtime,capabilities,saved}.cpp.
-class APP_EXPORT DeviceSession : public QObject, public CurrentDeviceSource {
+class APP_EXPORT DeviceSession : public QObject,
+                                 public CurrentDeviceSource,
+                                 public CurrentDeviceCommands,
+                                 public DeviceDiscoveryControl {
     Q_OBJECT
 
 public:
@@ -86,14 +89,7 @@ public:
         std::function<QCoro::Task<std::optional<QString>>(QString host, int port, int timeoutMs)> httpSerial;
     };
 
-    struct ConnectOptions {
-        HttpMainConnectionOrigin origin = HttpMainConnectionOrigin::manualDeviceList;
-        bool allowRoutedPrivateNetwork = false;
-        bool preemptAutomaticConnection = false;
-        bool requireExpectedIdentity = false;
-        bool fromRestartAutoReconnect = false;
-        std::optional<CancelToken> cancellationHandle;
-    };
+    using ConnectOptions = DeviceConnectOptions;
 
     DeviceSession(ApiService& api, WebSocketService& webSocket, RealtimeMessageRouter& router,
                   DualMdnsScanner& scanner, PreferencesUtils& preferences, Clock& clock, ConnectivityPlugin* connectivity = nullptr,
@@ -101,120 +97,118 @@ public:
     ~DeviceSession() override;
 
     // Binds the clients once. A run that failed is retried by the next call.
-    QCoro::Task<bool> initialize();
+    QCoro::Task<bool> initialize() override;
     void dispose();
 
     // ---- state -------------------------------------------------------------
     // The link to the current player; `none` while nothing is current and no attempt runs.
     DeviceLinkState linkState() const override;
-    QString linkReason() const { return m_link.reason; }
-    bool isConnecting() const { return m_link.isConnecting(); }
-    bool isHttpMainOnline() const { return m_link.isOnline(); }
-    bool isReachable() const { return m_link.isReachable(); }
-    bool hasCurrentDevice() const { return m_currentDevice.has_value(); }
-    QString currentDeviceName() const { return m_currentDevice ? m_currentDevice->name : QString(); }
+    bool isConnecting() const override { return m_link.isConnecting(); }
+    bool isHttpMainOnline() const override { return m_link.isOnline(); }
+    bool isReachable() const override { return m_link.isReachable(); }
+    bool hasCurrentDevice() const override { return m_currentDevice.has_value(); }
+    QString currentDeviceName() const override { return m_currentDevice ? m_currentDevice->name : QString(); }
     QString currentDeviceAddress() const override { return m_currentDevice ? m_currentDevice->address : QString(); }
     CurrentDevice currentDeviceValue() const override;
     QMetaObject::Connection observeCurrentDevice(QObject* context, std::function<void()> onChange) override;
+    QMetaObject::Connection observeDeviceDisconnected(QObject* context, std::function<void()> onDisconnect) override;
     // The now-playing v2 snapshot of the current player (one owner: here).
-    const std::optional<NowPlayingSnapshot>& nowPlayingV2Snapshot() const { return m_nowPlayingV2Snapshot; }
-    void setNowPlayingV2Snapshot(std::optional<NowPlayingSnapshot> snapshot) { m_nowPlayingV2Snapshot = std::move(snapshot); }
+    const std::optional<NowPlayingSnapshot>& nowPlayingV2Snapshot() const override { return m_nowPlayingV2Snapshot; }
+    void setNowPlayingV2Snapshot(std::optional<NowPlayingSnapshot> snapshot) override { m_nowPlayingV2Snapshot = std::move(snapshot); }
     // Keeps `snapshot` unless it is older than the one held from the same
     // service instance; answers the snapshot held afterwards.
     std::optional<NowPlayingSnapshot> acceptNowPlayingV2Snapshot(const NowPlayingSnapshot& snapshot);
-    std::optional<ServiceInfo> currentDevice() const { return m_currentDevice; }
-    QString errorMessage() const { return m_errorMessage.value_or(QString()); }
-    QString connectionDiagnosticMessage() const { return m_connectionDiagnosticMessage.value_or(QString()); }
+    std::optional<ServiceInfo> currentDevice() const override { return m_currentDevice; }
+    QString errorMessage() const override { return m_errorMessage.value_or(QString()); }
+    QString connectionDiagnosticMessage() const override { return m_connectionDiagnosticMessage.value_or(QString()); }
     std::optional<QString> httpMainUnavailableReason() const {
         return m_link.reason.isEmpty() ? std::nullopt : std::optional<QString>(m_link.reason);
     }
-    QList<ServiceInfo> discoveredDevices() const { return m_discoveredDevices; }
-    bool isWebSocketConnected() const;
-    bool isRealtimeSessionRequested() const { return m_realtimeSessionRequested; }
-    bool isHeartbeatInFlight() const { return m_heartbeatInFlight != nullptr; }
-    bool isManualSelectionActive() const { return !m_manualLeases.isEmpty(); }
-    bool isAppForeground() const { return m_isAppForeground; }
-    bool isCurrentDeviceHealthy() const;
-    bool hasConfirmedHttpMainFailure() const;
+    QList<ServiceInfo> discoveredDevices() const override { return m_discoveredDevices; }
+    bool isWebSocketConnected() const override;
+    bool isRealtimeSessionRequested() const override { return m_realtimeSessionRequested; }
+    bool isHeartbeatInFlight() const override { return m_heartbeatInFlight != nullptr; }
+    bool isManualSelectionActive() const override { return !m_manualLeases.isEmpty(); }
+    bool isCurrentDeviceHealthy() const override;
+    bool hasConfirmedHttpMainFailure() const override;
     // The current endpoint; its serial is the confirmed capabilities' when they carry one.
-    std::optional<DeviceEndpointIdentity> currentDeviceEndpointIdentity() const;
-    QString connectionHealthContext() const;
-    QString connectionHealthDiagnosticSummary() const;
-    quint64 connectionGeneration() const { return m_connectionGeneration; }
+    std::optional<DeviceEndpointIdentity> currentDeviceEndpointIdentity() const override;
+    QString connectionHealthContext() const override;
+    QString connectionHealthDiagnosticSummary() const override;
+    quint64 connectionGeneration() const override { return m_connectionGeneration; }
     quint64 networkGeneration() const { return m_networkGeneration; }
 
     // ---- connecting ----------------------------------------------------------
-    QCoro::Task<bool> connectToDeviceByIp(QString address, std::optional<CancelToken> handle);
+    QCoro::Task<bool> connectToDeviceByIp(QString address, std::optional<CancelToken> handle) override;
     QCoro::Task<bool> connectToDeviceByIp(QString address) { return connectToDeviceByIp(std::move(address), std::nullopt); }
-    QCoro::Task<bool> connectToDevice(ServiceInfo device, ConnectOptions options);
+    QCoro::Task<bool> connectToDevice(ServiceInfo device, ConnectOptions options) override;
     QCoro::Task<bool> connectToDevice(ServiceInfo device) { return connectToDevice(std::move(device), ConnectOptions()); }
-    QCoro::Task<bool> connectToLastDevice(HttpMainConnectionOrigin origin);
-    QCoro::Task<bool> ensurePrimaryControlAvailable(HttpMainConnectionOrigin origin = HttpMainConnectionOrigin::resumeAuto);
-    bool cancelActiveAutomaticHttpConnection(const QString& reason);
+    QCoro::Task<bool> connectToLastDevice(HttpMainConnectionOrigin origin) override;
+    QCoro::Task<bool> ensurePrimaryControlAvailable(HttpMainConnectionOrigin origin = HttpMainConnectionOrigin::resumeAuto) override;
+    bool cancelActiveAutomaticHttpConnection(const QString& reason) override;
     // The user ends the connection: the device is told and forgotten.
-    QCoro::Task<> disconnectDevice();
-    QCoro::Task<bool> switchToDevice(ServiceInfo device);
+    QCoro::Task<> disconnectDevice() override;
+    QCoro::Task<bool> switchToDevice(ServiceInfo device) override;
     // Another player was picked and its attempt has not begun (then: connecting).
-    bool isSwitchingDevice() const { return m_link.isSwitching(); }
-    void updateCurrentDeviceName(const QString& name);
+    bool isSwitchingDevice() const override { return m_link.isSwitching(); }
+    void updateCurrentDeviceName(const QString& name) override;
     // Local effect of a standby or shutdown the device accepted: the device is
     // cleared and its announcements are ignored for 30 s.
-    void applyShutdownDisconnect(std::optional<ServiceInfo> device = std::nullopt);
+    void applyShutdownDisconnect(std::optional<ServiceInfo> device = std::nullopt) override;
     // Local effect of an accepted restart: reconnection attempts from 8 s on, every 5 s, for 90 s.
-    void applyRestartDisconnect(std::optional<ServiceInfo> device = std::nullopt);
+    void applyRestartDisconnect(std::optional<ServiceInfo> device = std::nullopt) override;
     bool isRestartAutoReconnectPending() const;
-    bool isAutomaticHttpConnectionActive() const;
-    int acquireManualDeviceSelectionLease();
-    void releaseManualDeviceSelectionLease(int lease);
+    bool isAutomaticHttpConnectionActive() const override;
+    int acquireManualDeviceSelectionLease() override;
+    void releaseManualDeviceSelectionLease(int lease) override;
 
     // ---- health --------------------------------------------------------------
     QCoro::Task<bool> checkHttpMainConnectionNow(QString reason,
-                                                 std::optional<quint64> identityVerifiedNetworkGeneration = std::nullopt);
+                                                 std::optional<quint64> identityVerifiedNetworkGeneration = std::nullopt) override;
     QCoro::Task<bool> ensureHttpMainConnectionRegistration(QString reason, bool force = false);
-    void setAppForeground(bool foreground);
+    void setAppForeground(bool foreground) override;
 
     // ---- service capabilities ----------------------------------------------------
     // Known capabilities at once unless forced; a failed probe falls back to
     // the confirmed ones unless forced.
-    QCoro::Task<ServiceCapabilitiesProbeResult> resolveServiceCapabilities(bool forceRefresh = false);
-    std::optional<ServiceCapabilities> serviceCapabilities() const { return m_serviceCapabilities; }
+    QCoro::Task<ServiceCapabilitiesProbeResult> resolveServiceCapabilities(bool forceRefresh = false) override;
+    std::optional<ServiceCapabilities> serviceCapabilities() const override { return m_serviceCapabilities; }
     // The last probe's outcome, and whether a load for the current endpoint is out.
-    ServiceCapabilitiesProbeResult serviceCapabilitiesProbeResult() const { return m_serviceCapabilitiesProbeResult; }
-    bool isServiceCapabilitiesLoadInFlight() const;
+    ServiceCapabilitiesProbeResult serviceCapabilitiesProbeResult() const override { return m_serviceCapabilitiesProbeResult; }
+    bool isServiceCapabilitiesLoadInFlight() const override;
 
     // ---- discovery -------------------------------------------------------------
     QCoro::Task<> startScanning(QString reason);
     // A screen that needs discovery takes over a running scan or starts one;
     // the lease it gets back lets only its own stop end the scan.
-    QCoro::Task<std::optional<qint64>> startOrClaimScanning(QString reason);
-    QCoro::Task<> stopScanning(QString reason, std::optional<qint64> expectedLeaseId = std::nullopt);
-    bool isScanning() const;
+    QCoro::Task<std::optional<qint64>> startOrClaimScanning(QString reason) override;
+    QCoro::Task<> stopScanning(QString reason, std::optional<qint64> expectedLeaseId = std::nullopt) override;
+    bool isScanning() const override;
 
     // ---- saved players and the realtime link's feedback -----------------------------
     // Models or names of this series are DACs, not players: never listed.
     static inline const QString kDacSeriesLabel = QStringLiteral("ZOD");
     static bool isDacDevice(const ServiceInfo& device);
     // Players saved by earlier connections by key ("sn:" + serial, else
-    // "addr:" + address), first record wins; DACs left out. The splash reads it.
+    // "addr:" + address), first record wins; DACs left out.
     QList<QPair<QString, ServiceInfo>> savedDeviceCache() const;
     // A saved player or a configured DAC exists: the splash opens the tab shell.
-    bool hasSavedDevice() const;
-    Clock& clock() const { return m_clock; }
+    bool hasSavedDevice() const override;
     // The check the WebSocket client runs before it reconnects (installed by
     // `initialize`): false only when this computer's LAN address is known and
     // outside the host's /24.
     QCoro::Task<bool> checkSameSubnet(QString host);
     // What the connecting dialog shows of the realtime link.
-    std::optional<DeviceStatusMessageData> linkStatusMessage() const { return m_linkStatusMessage; }
+    std::optional<DeviceStatusMessageData> linkStatusMessage() const override { return m_linkStatusMessage; }
     std::optional<bool> diagnosticTcpReachable() const { return m_linkTcpReachable; }
-    WebSocketConnectionStatus webSocketStatus() const { return m_webSocketStatus; }
-    int webSocketReconnectAttempts() const;
-    int webSocketMaxReconnectAttempts() const;
+    WebSocketConnectionStatus webSocketStatus() const override { return m_webSocketStatus; }
+    int webSocketReconnectAttempts() const override;
+    int webSocketMaxReconnectAttempts() const override;
 
     // ---- realtime session --------------------------------------------------------
     QCoro::Task<bool> ensureRealtimeSession(QString reason, bool forceReconnect = false,
-                                            bool keepRequestedOnFailure = false);
-    void releaseRealtimeSession(const QString& reason);
+                                            bool keepRequestedOnFailure = false) override;
+    void releaseRealtimeSession(const QString& reason) override;
 
 signals:
     // Screens bind to this one notification; it fires once per change.

@@ -3,7 +3,7 @@
 #include <QCoroTask>
 #include <QString>
 
-class DeviceSession;
+class CurrentDeviceCommands;
 class WebSocketService;
 
 // The player's realtime WebSocket session as remote control holds it: asked
@@ -19,13 +19,13 @@ public:
 // The app's own: the device session and its one WebSocket.
 class APP_EXPORT DeviceRealtimeSessionControl final : public RealtimeSessionControl {
 public:
-    DeviceRealtimeSessionControl(DeviceSession& session, WebSocketService& webSocket)
+    DeviceRealtimeSessionControl(CurrentDeviceCommands& session, WebSocketService& webSocket)
         : m_session(session), m_webSocket(webSocket) {}
     QCoro::Task<bool> ensureRealtimeSession(QString reason) override;
     void releaseRealtimeSession(const QString& reason) override;
     bool webSocketConnected() const override;
 
 private:
-    DeviceSession& m_session;
+    CurrentDeviceCommands& m_session;
     WebSocketService& m_webSocket;
 };

@@ -3,7 +3,7 @@
 #include "data/services/commands/device_command_transport.h"
 #include "data/services/commands/playback_readiness_commands.h"
 #include "data/services/device_api/api_service.h"
-#include "data/services/session/device_session.h"
+#include "data/services/session/current_device_source.h"
 #include "data/services/streaming/capabilities/streaming_hub.h"
 #include "data/services/streaming/streaming_service_registry.h"
 #include "features/unified_favorites/application/favorite_source_set.h"
@@ -13,7 +13,7 @@
 
 AppFavoriteHubServices::AppFavoriteHubServices(Services services, QObject* parent)
     : FavoriteHubServices(parent), m_s(services) {
-    connect(&m_s.session, &DeviceSession::changed, this, &FavoriteHubServices::deviceChanged);
+    m_s.session.observeCurrentDevice(this, [this] { emit deviceChanged(); });
 }
 
 std::unique_ptr<FavoriteSourceSet> AppFavoriteHubServices::buildSourceSet(bool china) {

@@ -8,7 +8,7 @@ class ApiService;
 class Clock;
 class CollectionsApi;
 class DeviceCommandTransport;
-class DeviceSession;
+class CurrentDeviceSource;
 class MusicProvider;
 class PlaybackReadinessCommands;
 class StreamingServiceRegistry;
@@ -20,7 +20,7 @@ class APP_EXPORT AppFavoriteHubServices final : public FavoriteHubServices,
     Q_OBJECT
 public:
     struct Services {
-        DeviceSession& session;
+        CurrentDeviceSource& session;
         ApiService& api;
         CollectionsApi& collections;
         DeviceCommandTransport& transport;

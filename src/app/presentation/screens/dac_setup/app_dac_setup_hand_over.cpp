@@ -1,11 +1,13 @@
 #include "presentation/screens/dac_setup/app_dac_setup_hand_over.h"
 #include <utility>
-#include "data/services/session/device_session.h"
+#include "data/services/session/current_device_commands.h"
+#include "data/services/session/current_device_source.h"
 #include "providers/dac_device_provider.h"
 
 AppDacSetupHandOver::AppDacSetupHandOver(const DacWifiFsapiReadyService& ready, const DacSetupDeviceRegistrar& registrar,
-                                         DacDeviceProvider& dac, DeviceSession& session)
-    : m_ready(ready), m_registrar(registrar), m_dac(dac), m_session(session) {}
+                                         DacDeviceProvider& dac, CurrentDeviceSource& session,
+                                         CurrentDeviceCommands& sessionCommands)
+    : m_ready(ready), m_registrar(registrar), m_dac(dac), m_session(session), m_sessionCommands(sessionCommands) {}
 
 QCoro::Task<std::optional<DacSetupHandOver::Ready>> AppDacSetupHandOver::waitUntilReady(std::optional<QString> ipAddress,
                                                                                         QString bleName) {
@@ -27,7 +29,7 @@ QCoro::Task<> AppDacSetupHandOver::reloadConfiguredDacs() { co_await m_dac.loadC
 
 QCoro::Task<> AppDacSetupHandOver::releaseConnectedPlayer() {
     if (m_session.currentDevice() && !m_session.isConnecting() && m_session.isCurrentDeviceHealthy())
-        co_await m_session.disconnectDevice();
+        co_await m_sessionCommands.disconnectDevice();
 }
 
 QCoro::Task<BleOutcome<BleDone>> AppDacSetupHandOver::connectRegisteredDac() {

@@ -5,14 +5,16 @@
 #include <optional>
 
 class DacDeviceProvider;
-class DeviceSession;
+class CurrentDeviceCommands;
+class CurrentDeviceSource;
 
 // The hand-over over the real pieces: the LAN wait and the registrar, the
 // DAC provider and the players' session.
 class APP_EXPORT AppDacSetupHandOver : public DacSetupHandOver {
 public:
     AppDacSetupHandOver(const DacWifiFsapiReadyService& ready, const DacSetupDeviceRegistrar& registrar,
-                        DacDeviceProvider& dac, DeviceSession& session);
+                        DacDeviceProvider& dac, CurrentDeviceSource& session,
+                        CurrentDeviceCommands& sessionCommands);
 
     QCoro::Task<std::optional<Ready>> waitUntilReady(std::optional<QString> ipAddress, QString bleName) override;
     QCoro::Task<std::optional<QString>> registerDac(BleDevice device, std::optional<QString> address, QString model,
@@ -26,6 +28,7 @@ private:
     const DacWifiFsapiReadyService& m_ready;
     const DacSetupDeviceRegistrar& m_registrar;
     DacDeviceProvider& m_dac;
-    DeviceSession& m_session;
+    CurrentDeviceSource& m_session;
+    CurrentDeviceCommands& m_sessionCommands;
     std::optional<ServiceInfo> m_registered;
 };

@@ -18,7 +18,9 @@
 #include "presentation/screens/devices/connection_diagnostic_utils.h"
 #include "presentation/screens/devices/devices_services.h"
 #include "providers/dac_device_provider.h"
-#include "data/services/session/device_session.h"
+#include "data/services/session/current_device_commands.h"
+#include "data/services/session/current_device_source.h"
+#include "data/services/session/device_discovery_control.h"
 #include "providers/music_provider.h"
 #include "providers/toast_utils.h"
 #include <QPointer>
@@ -34,12 +36,13 @@ AppDevicesGateway::Wiring::Wiring(Wiring&&) noexcept = default;
 AppDevicesGateway::Wiring& AppDevicesGateway::Wiring::operator=(Wiring&&) noexcept = default;
 AppDevicesGateway::Wiring::~Wiring() = default;
 
-AppDevicesGateway::Wiring AppDevicesGateway::wire(MyApp& app, DeviceSession& session, Clock& clock,
-                                                   const DevicesServices::Parts& overrides) {
+AppDevicesGateway::Wiring AppDevicesGateway::wire(MyApp& app, CurrentDeviceSource& session,
+                                                   CurrentDeviceCommands& sessionCommands, DeviceDiscoveryControl& discovery,
+                                                   Clock& clock, const DevicesServices::Parts& overrides) {
     Wiring w;
     w.wifi = std::make_unique<WifiNetworkNameReader>(std::make_shared<SystemBusNetworkManagerProperties>(),
                                                      Clock::system());
-    w.gateway = std::make_unique<AppDevicesGateway>(Deps{session, app.preferences(), app.preferenceStore(), app.toasts(),
+    w.gateway = std::make_unique<AppDevicesGateway>(Deps{session, sessionCommands, discovery, app.preferences(), app.preferenceStore(), app.toasts(),
                                                          app.catalogue(), app.musicProvider(), app.api(),
                                                          app.dacDeviceProvider(), app.connectivity(), app.webSocket(),
                                                          app.networkDiagnostic(), *w.wifi, clock,
@@ -58,7 +61,7 @@ AppDevicesGateway::Wiring AppDevicesGateway::wire(MyApp& app, DeviceSession& ses
     parts.diagnosticSheet = pick(overrides.diagnosticSheet, &app.connectionDiagnosticSheet());
     w.services = std::make_unique<DevicesServices>(parts, clock);
     DevicesServices* services = w.services.get();
-    QObject::connect(&session, &DeviceSession::changed, services, &DevicesServices::sessionChanged);
+    session.observeCurrentDevice(services, [services] { emit services->sessionChanged(); });
     QObject::connect(&app.musicProvider(), SIGNAL(changed()), services, SIGNAL(nowPlayingChanged()));
     QObject::connect(&app.playerVolume(), &PlayerVolumeSource::volumeChanged, services, &DevicesServices::nowPlayingChanged);
     QObject::connect(&app.dacDeviceProvider(), &DacDeviceProvider::changed, services, &DevicesServices::dacChanged);
@@ -67,23 +70,23 @@ AppDevicesGateway::Wiring AppDevicesGateway::wire(MyApp& app, DeviceSession& ses
 
 // DeviceDiscoveryGateway
 
-QList<ServiceInfo> AppDevicesGateway::discovered() const { return m_deps.session.discoveredDevices(); }
-bool AppDevicesGateway::isScanning() const { return m_deps.session.isScanning(); }
+QList<ServiceInfo> AppDevicesGateway::discovered() const { return m_deps.discovery.discoveredDevices(); }
+bool AppDevicesGateway::isScanning() const { return m_deps.discovery.isScanning(); }
 QCoro::Task<std::optional<qint64>> AppDevicesGateway::startScan(QString reason) {
-    return m_deps.session.startOrClaimScanning(std::move(reason));
+    return m_deps.discovery.startOrClaimScanning(std::move(reason));
 }
 void AppDevicesGateway::stopScan(QString reason, qint64 lease) {
-    Async::startDetached(m_deps.session.stopScanning(std::move(reason), lease), "device screen scan stop");
+    Async::startDetached(m_deps.discovery.stopScanning(std::move(reason), lease), "device screen scan stop");
 }
-int AppDevicesGateway::acquireSelectionLease() { return m_deps.session.acquireManualDeviceSelectionLease(); }
-void AppDevicesGateway::releaseSelectionLease(int lease) { m_deps.session.releaseManualDeviceSelectionLease(lease); }
+int AppDevicesGateway::acquireSelectionLease() { return m_deps.discovery.acquireManualDeviceSelectionLease(); }
+void AppDevicesGateway::releaseSelectionLease(int lease) { m_deps.discovery.releaseManualDeviceSelectionLease(lease); }
 
 // DeviceConnectionGateway
 
 std::optional<ServiceInfo> AppDevicesGateway::currentDevice() const { return m_deps.session.currentDevice(); }
 
 bool AppDevicesGateway::currentOnline() const {
-    const DeviceSession& s = m_deps.session;
+    const CurrentDeviceSource& s = m_deps.session;
     return s.hasCurrentDevice() && !s.isConnecting() && s.isReachable() && s.isHttpMainOnline();
 }
 
@@ -92,30 +95,30 @@ bool AppDevicesGateway::sessionBusy() const {
 }
 
 bool AppDevicesGateway::manualConnectBusy() const {
-    const DeviceSession& s = m_deps.session;
+    const CurrentDeviceSource& s = m_deps.session;
     return (s.isConnecting() && !s.isAutomaticHttpConnectionActive()) || s.isSwitchingDevice();
 }
 
 QCoro::Task<bool> AppDevicesGateway::connectDevice(ServiceInfo device, CancelToken handle) {
-    DeviceSession::ConnectOptions options;
+    DeviceConnectOptions options;
     const bool hasSerial = !DiscoveryKeys::trimmedSerial(device).isEmpty();
     options.origin = HttpMainConnectionOrigin::manualDeviceList;
     options.requireExpectedIdentity = hasSerial;
     options.allowRoutedPrivateNetwork = hasSerial;
     options.preemptAutomaticConnection = true;
     options.cancellationHandle = handle;
-    return m_deps.session.connectToDevice(std::move(device), options);
+    return m_deps.sessionCommands.connectToDevice(std::move(device), options);
 }
 
 QCoro::Task<bool> AppDevicesGateway::connectAddress(QString address, CancelToken handle) {
-    return m_deps.session.connectToDeviceByIp(std::move(address), handle);
+    return m_deps.sessionCommands.connectToDeviceByIp(std::move(address), handle);
 }
 
 QCoro::Task<bool> AppDevicesGateway::switchToDevice(ServiceInfo device) {
-    return m_deps.session.switchToDevice(std::move(device));
+    return m_deps.sessionCommands.switchToDevice(std::move(device));
 }
 
-QCoro::Task<> AppDevicesGateway::disconnect() { return m_deps.session.disconnectDevice(); }
+QCoro::Task<> AppDevicesGateway::disconnect() { return m_deps.sessionCommands.disconnectDevice(); }
 
 QString AppDevicesGateway::failureReason() const {
     const QString diagnostic = m_deps.session.connectionDiagnosticMessage();
@@ -133,9 +136,9 @@ std::optional<QString> AppDevicesGateway::localAddress() const { return NetworkU
 
 QCoro::Task<bool> AppDevicesGateway::probe(ServiceInfo device, bool isCurrent, std::optional<QString> local) {
     if (isCurrent) {
-        QPointer<DeviceSession> guard(&m_deps.session);
+        QPointer<QObject> guard(dynamic_cast<QObject*>(&m_deps.session));  // the session, while it lives
         if (!m_deps.session.isConnecting() && !m_deps.session.isSwitchingDevice())
-            co_await m_deps.session.checkHttpMainConnectionNow(QStringLiteral("managed_device_status_refresh"));
+            co_await m_deps.sessionCommands.checkHttpMainConnectionNow(QStringLiteral("managed_device_status_refresh"));
         co_return guard && currentOnline();
     }
     co_return co_await NetworkUtils::isSavedDeviceHttpServiceHealthy(device.address, device.sn.value_or(QString()), local,

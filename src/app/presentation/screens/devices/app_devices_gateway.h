@@ -8,7 +8,9 @@ class ApiService;
 class Clock;
 class ConnectivityPlugin;
 class DacDeviceProvider;
-class DeviceSession;
+class CurrentDeviceCommands;
+class CurrentDeviceSource;
+class DeviceDiscoveryControl;
 class MusicProvider;
 class MyApp;
 class NetworkDiagnosticService;
@@ -31,7 +33,9 @@ class APP_EXPORT AppDevicesGateway final : public DeviceDiscoveryGateway,
                                            public ScreenFeedback {
 public:
     struct Deps {
-        DeviceSession& session;
+        CurrentDeviceSource& session;
+        CurrentDeviceCommands& sessionCommands;
+        DeviceDiscoveryControl& discovery;
         PreferencesUtils& preferences;
         PreferencesPlugin& store;
         ToastUtils& toasts;
@@ -60,7 +64,9 @@ public:
         Wiring& operator=(Wiring&&) noexcept;
         ~Wiring();
     };
-    static Wiring wire(MyApp& app, DeviceSession& session, Clock& clock, const DevicesServices::Parts& overrides = {});
+    // The three session interfaces are the one session's (the root's, or a test's loopback one).
+    static Wiring wire(MyApp& app, CurrentDeviceSource& session, CurrentDeviceCommands& sessionCommands,
+                       DeviceDiscoveryControl& discovery, Clock& clock, const DevicesServices::Parts& overrides = {});
 
     // DeviceDiscoveryGateway
     QList<ServiceInfo> discovered() const override;

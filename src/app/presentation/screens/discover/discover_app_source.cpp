@@ -2,7 +2,8 @@
 #include "data/services/commands/streaming_app_commands.h"
 #include "data/services/device_api/folder_api.h"
 #include "data/services/device_api/streaming_apps_api.h"
-#include "data/services/session/device_session.h"
+#include "data/services/session/current_device_commands.h"
+#include "data/services/session/current_device_source.h"
 #include "data/services/streaming/capabilities/streaming_entry.h"
 #include "data/services/streaming/streaming_service.h"
 #include "data/services/streaming/streaming_service_registry.h"
@@ -12,7 +13,7 @@
 #include <QPointer>
 
 DiscoverAppSource::DiscoverAppSource(Services services, QObject* parent) : QObject(parent), m_services(services) {
-    if (m_services.session) connect(m_services.session, &DeviceSession::changed, this, &DiscoverAppSource::deviceChanged);
+    if (m_services.session) m_services.session->observeCurrentDevice(this, [this] { emit deviceChanged(); });
     if (m_services.dac) connect(m_services.dac, &DacDeviceProvider::changed, this, &DiscoverAppSource::deviceChanged);
     if (m_services.settings)
         connect(m_services.settings, &DeviceSettingsProvider::changed, this, &DiscoverAppSource::timeZoneChanged);
@@ -23,7 +24,7 @@ DiscoverAppSource::DiscoverAppSource(Services services, QObject* parent) : QObje
 DiscoverAppSource* DiscoverAppSource::create(QQmlEngine*, QJSEngine*) { return MyApp::forQml(&MyApp::discoverAppSource); }
 
 bool DiscoverAppSource::playerOnline() const {
-    const DeviceSession* s = m_services.session;
+    const CurrentDeviceSource* s = m_services.session;
     return s && s->hasCurrentDevice() && !s->isConnecting() && s->isReachable() && s->isHttpMainOnline();
 }
 
@@ -61,12 +62,12 @@ QCoro::Task<bool> DiscoverAppSource::launch(QString appName, QString packageName
 }
 
 QCoro::Task<bool> DiscoverAppSource::ensureRealtimeSession(QString reason) {
-    if (!m_services.session) co_return true;
-    co_return co_await m_services.session->ensureRealtimeSession(std::move(reason));
+    if (!m_services.sessionCommands) co_return true;
+    co_return co_await m_services.sessionCommands->ensureRealtimeSession(std::move(reason));
 }
 
 void DiscoverAppSource::releaseRealtimeSession(const QString& reason) {
-    if (m_services.session) m_services.session->releaseRealtimeSession(reason);
+    if (m_services.sessionCommands) m_services.sessionCommands->releaseRealtimeSession(reason);
 }
 
 QCoro::Task<ApiResult<bool>> DiscoverAppSource::cloudLogin() {

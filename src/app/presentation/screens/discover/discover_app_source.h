@@ -13,7 +13,8 @@
 #include <qqmlregistration.h>
 
 class DacDeviceProvider;
-class DeviceSession;
+class CurrentDeviceCommands;
+class CurrentDeviceSource;
 class DeviceSettingsProvider;
 class FolderApi;
 struct FolderListResponse;
@@ -33,7 +34,7 @@ class APP_EXPORT DiscoverAppSource : public QObject {
 
 public:
     struct Services {
-        DeviceSession* session = nullptr;
+        CurrentDeviceSource* session = nullptr;
         StreamingAppsApi* apps = nullptr;
         StreamingAppCommands* commands = nullptr;
         DeviceSettingsProvider* settings = nullptr;
@@ -41,6 +42,8 @@ public:
         FolderApi* folders = nullptr;
         // The streaming services whose entries lead to their pages; none: no row leads to one.
         StreamingServiceRegistry* streaming = nullptr;
+        // Holds the realtime session while the page needs it; none: nothing to hold.
+        CurrentDeviceCommands* sessionCommands = nullptr;
     };
     struct LibraryReply {
         enum class Kind { Failed, Refused, Library };

@@ -8,7 +8,7 @@
 #include "data/services/commands/playback_readiness_commands.h"
 #include "data/services/commands/player_display_commands.h"
 #include "data/services/preferences/preferences_utils.h"
-#include "data/services/session/device_session.h"
+#include "data/services/session/current_device_source.h"
 #include "domain/recent/recent_music_source_resolver.h"
 #include "domain/recent/recent_playback_selection_matcher.h"
 #include "domain/streaming/streaming_app_region_policy.h"
@@ -27,7 +27,7 @@ std::optional<QString> normalisedHomeKey(const std::optional<QString>& text) {
 
 AppHomeScreenServices::AppHomeScreenServices(Services services, QObject* parent)
     : HomeScreenServices(parent), m_s(services) {
-    connect(&m_s.session, &DeviceSession::changed, this, &HomeScreenServices::deviceChanged);
+    m_s.session.observeCurrentDevice(this, [this] { emit deviceChanged(); });
     connect(&m_s.settings, &DeviceSettingsProvider::changed, this, &HomeScreenServices::regionChanged);
     connect(&m_s.music, &MusicProvider::trackChanged, this, &HomeScreenServices::playbackChanged);
     connect(&m_s.music, &MusicProvider::appTrackChanged, this, &HomeScreenServices::playbackChanged);

@@ -4,7 +4,7 @@
 
 class ApiService;
 class Clock;
-class DeviceSession;
+class CurrentDeviceSource;
 class DeviceSettingsProvider;
 class FavoriteState;
 class MusicHomeSummaryRepository;
@@ -19,7 +19,7 @@ class APP_EXPORT AppHomeScreenServices final : public HomeScreenServices {
     Q_OBJECT
 public:
     struct Services {
-        DeviceSession& session;
+        CurrentDeviceSource& session;
         DeviceSettingsProvider& settings;
         MusicHomeSummaryRepository& summaries;
         PlaybackReadinessCommands& readiness;

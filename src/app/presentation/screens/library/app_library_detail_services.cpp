@@ -7,7 +7,7 @@
 #include "data/services/device_api/collections_api.h"
 #include "data/services/device_api/library_api.h"
 #include "data/services/preferences/preferences_utils.h"
-#include "data/services/session/device_session.h"
+#include "data/services/session/current_device_source.h"
 #include "providers/music_provider.h"
 
 AppLibraryDetailServices::AppLibraryDetailServices(Services services, QObject* parent)

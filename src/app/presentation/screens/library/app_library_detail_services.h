@@ -4,7 +4,7 @@
 
 class Clock;
 class CollectionsApi;
-class DeviceSession;
+class CurrentDeviceSource;
 class LibraryApi;
 class MusicProvider;
 class NowPlayingCommands;
@@ -18,7 +18,7 @@ class APP_EXPORT AppLibraryDetailServices final : public LibraryDetailServices {
     Q_OBJECT
 public:
     struct Services {
-        DeviceSession& session;
+        CurrentDeviceSource& session;
         PreferencesUtils& preferences;
         CollectionsApi& collections;
         LibraryApi& library;

@@ -5,13 +5,13 @@
 #include "data/services/device_api/covers_api.h"
 #include "data/services/device_api/library_api.h"
 #include "data/services/preferences/preferences_utils.h"
-#include "data/services/session/device_session.h"
+#include "data/services/session/current_device_source.h"
 #include "providers/music_provider.h"
 #include <QPointer>
 
 AppLibraryPageServices::AppLibraryPageServices(Services services, QObject* parent)
     : LibraryPageServices(parent, &services.clock), m_s(services) {
-    connect(&m_s.session, &DeviceSession::changed, this, &LibraryPageServices::deviceChanged);
+    m_s.session.observeCurrentDevice(this, [this] { emit deviceChanged(); });
 }
 
 std::optional<QString> AppLibraryPageServices::currentDeviceSn() {

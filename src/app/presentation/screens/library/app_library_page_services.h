@@ -5,7 +5,7 @@
 class Clock;
 class CoversApi;
 class FavoriteCommands;
-class DeviceSession;
+class CurrentDeviceSource;
 class LibraryApi;
 class MusicProvider;
 class MusicRepository;
@@ -18,7 +18,7 @@ class APP_EXPORT AppLibraryPageServices final : public LibraryPageServices {
     Q_OBJECT
 public:
     struct Services {
-        DeviceSession& session;
+        CurrentDeviceSource& session;
         PreferencesUtils& preferences;
         LibraryApi& library;
         MusicRepository& repository;

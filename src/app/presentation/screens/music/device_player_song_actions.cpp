@@ -8,7 +8,7 @@
 #include "data/services/commands/queue_commands.h"
 #include "data/services/device_api/api_service.h"
 #include "my_app.h"
-#include "data/services/session/device_session.h"
+#include "data/services/session/current_device_source.h"
 #include "data/services/streaming/capabilities/streaming_quality.h"
 #include "data/services/streaming/streaming_service.h"
 #include "data/services/streaming/streaming_service_registry.h"
@@ -49,7 +49,7 @@ bool DevicePlayerSongActions::supportsEditSongInformation() const {
 }
 
 QCoro::Task<std::optional<bool>> DevicePlayerSongActions::probeEditSongInformation() {
-    DeviceSession& session = m_services.session;  // lives as long as the root, like this object
+    CurrentDeviceSource& session = m_services.session;  // lives as long as the root, like this object
     const auto probe = co_await session.resolveServiceCapabilities(true);
     if (!probe.capabilities) co_return std::nullopt;
     co_return probe.capabilities->supportsHttpEditSongInformationV1();

@@ -5,7 +5,7 @@
 class ApiService;
 class FavoriteCommands;
 class LibraryEditCommands;
-class DeviceSession;
+class CurrentDeviceSource;
 class MusicRepository;
 class NowPlayingCommands;
 class QJSEngine;
@@ -21,7 +21,7 @@ class APP_EXPORT DevicePlayerSongActions : public PlayerSongActions {
     QML_SINGLETON
 public:
     struct Services {
-        DeviceSession& session;
+        CurrentDeviceSource& session;
         ApiService& api;
         FavoriteCommands& favorites;
         QueueCommands& queue;

@@ -7,12 +7,12 @@
 #include "data/services/commands/queue_commands.h"
 #include "data/services/device_api/api_service.h"
 #include "data/services/device_api/collections_api.h"
-#include "data/services/session/device_session.h"
+#include "data/services/session/current_device_source.h"
 #include "providers/music_provider.h"
 
 AppPlaylistServices::AppPlaylistServices(Services services, QObject* parent)
     : PlaylistServices(parent), m_s(services) {
-    connect(&m_s.session, &DeviceSession::changed, this, &PlaylistServices::deviceChanged);
+    m_s.session.observeCurrentDevice(this, [this] { emit deviceChanged(); });
 }
 
 bool AppPlaylistServices::isPrimaryControlAvailable() const { return m_s.play.isPrimaryControlAvailable(); }

@@ -5,7 +5,7 @@
 class ApiService;
 class CollectionsApi;
 class DeviceCommandTransport;
-class DeviceSession;
+class CurrentDeviceSource;
 class FavoriteCommands;
 class LibraryEditCommands;
 class MusicProvider;
@@ -19,7 +19,7 @@ class APP_EXPORT AppPlaylistServices final : public PlaylistServices {
     Q_OBJECT
 public:
     struct Services {
-        DeviceSession& session;
+        CurrentDeviceSource& session;
         ApiService& api;
         CollectionsApi& collections;
         DeviceCommandTransport& transport;

@@ -9,7 +9,7 @@
 #include "data/services/commands/search_play_commands.h"
 #include "data/services/preferences/preferences_utils.h"
 #include "data/services/search/search_state.h"
-#include "data/services/session/device_session.h"
+#include "data/services/session/current_device_source.h"
 #include "my_app.h"
 
 SearchTabServices* SearchTabServices::create(QQmlEngine*, QJSEngine*) {
@@ -31,7 +31,7 @@ QCoro::Task<std::optional<QString>> SearchTabServices::playLocalQueue(int, QList
 QCoro::Task<bool> SearchTabServices::launchSpotify(QString) { co_return false; }
 QCoro::Task<bool> SearchTabServices::waitForStreamingPlayback(QString, QString) { co_return false; }
 
-AppSearchTabServices::AppSearchTabServices(SearchHistoryRepository& history, DeviceSession& session,
+AppSearchTabServices::AppSearchTabServices(SearchHistoryRepository& history, CurrentDeviceSource& session,
                                            PreferencesUtils& preferences, SearchState& search,
                                            SearchPlayCommands& searchPlay, QueueCommands& queue, PlayCommands& play,
                                            StreamingAppCommands& apps, PlaybackReadinessCommands& readiness,
@@ -40,7 +40,7 @@ AppSearchTabServices::AppSearchTabServices(SearchHistoryRepository& history, Dev
     : SearchTabServices(parent), m_history(history), m_session(session), m_preferences(preferences), m_search(search),
       m_searchPlay(searchPlay), m_queue(queue), m_play(play), m_apps(apps), m_readiness(readiness),
       m_handOvers(handOvers), m_songActions(songActions) {
-    connect(&m_session, &DeviceSession::changed, this, &SearchTabServices::deviceChanged);
+    m_session.observeCurrentDevice(this, [this] { emit deviceChanged(); });
 }
 
 void AppSearchTabServices::initializeHistory() { m_history.initialize(); }
@@ -101,6 +101,6 @@ std::optional<ServiceCapabilities> AppSearchTabServices::serviceCapabilities() c
 
 void AppSearchTabServices::resolveServiceCapabilities() {
     Async::startDetached(
-        [](DeviceSession* session) -> QCoro::Task<> { co_await session->resolveServiceCapabilities(); }(&m_session),
+        [](CurrentDeviceSource* session) -> QCoro::Task<> { co_await session->resolveServiceCapabilities(); }(&m_session),
         "search capabilities");
 }

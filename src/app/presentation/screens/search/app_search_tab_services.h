@@ -2,7 +2,7 @@
 #include "app_export.h"
 #include "presentation/screens/search/search_tab_services.h"
 
-class DeviceSession;
+class CurrentDeviceSource;
 class PlayCommands;
 class PlaybackReadinessCommands;
 class StreamingAppCommands;
@@ -16,7 +16,7 @@ class SearchState;
 class APP_EXPORT AppSearchTabServices final : public SearchTabServices {
     Q_OBJECT
 public:
-    AppSearchTabServices(SearchHistoryRepository& history, DeviceSession& session, PreferencesUtils& preferences,
+    AppSearchTabServices(SearchHistoryRepository& history, CurrentDeviceSource& session, PreferencesUtils& preferences,
                          SearchState& search, SearchPlayCommands& searchPlay, QueueCommands& queue,
                          PlayCommands& play, StreamingAppCommands& apps, PlaybackReadinessCommands& readiness,
                          SearchQueueHandOvers handOvers, RecentSongActionServices songActions,
@@ -42,7 +42,7 @@ public:
 
 private:
     SearchHistoryRepository& m_history;
-    DeviceSession& m_session;
+    CurrentDeviceSource& m_session;
     PreferencesUtils& m_preferences;
     SearchState& m_search;
     SearchPlayCommands& m_searchPlay;

@@ -1,13 +1,13 @@
 #include "presentation/screens/settings/mobile_support_source.h"
 #include "core/async/timed_task.h"
 #include "core/log/log_categories.h"
-#include "data/services/session/device_session.h"
+#include "data/services/session/current_device_source.h"
 #include "my_app.h"
 #include "providers/device_settings_provider.h"
 #include <QPointer>
 
 MobileSupportSource::MobileSupportSource(MobileSupportService& service, MobileSupportCooldownStore& cooldowns,
-                                         DeviceSession& session, DeviceSettingsProvider& settings, QObject* parent)
+                                         CurrentDeviceSource& session, DeviceSettingsProvider& settings, QObject* parent)
     : QObject(parent), m_service(service), m_cooldowns(cooldowns), m_session(session), m_settings(settings) {}
 
 MobileSupportSource* MobileSupportSource::create(QQmlEngine*, QJSEngine*) {

@@ -8,7 +8,7 @@
 #include <qqmlregistration.h>
 
 class Clock;
-class DeviceSession;
+class CurrentDeviceSource;
 class DeviceSettingsProvider;
 class QJSEngine;
 class QQmlEngine;
@@ -23,7 +23,7 @@ class APP_EXPORT MobileSupportSource : public QObject {
 public:
     static constexpr int kDeviceInfoRefreshMs = 3000;
 
-    MobileSupportSource(MobileSupportService& service, MobileSupportCooldownStore& cooldowns, DeviceSession& session,
+    MobileSupportSource(MobileSupportService& service, MobileSupportCooldownStore& cooldowns, CurrentDeviceSource& session,
                         DeviceSettingsProvider& settings, QObject* parent = nullptr);
     static MobileSupportSource* create(QQmlEngine*, QJSEngine*);
 
@@ -40,6 +40,6 @@ public:
 private:
     MobileSupportService& m_service;
     MobileSupportCooldownStore& m_cooldowns;
-    DeviceSession& m_session;
+    CurrentDeviceSource& m_session;
     DeviceSettingsProvider& m_settings;
 };

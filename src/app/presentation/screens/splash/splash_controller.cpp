@@ -2,7 +2,8 @@
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
-#include "data/services/session/device_session.h"
+#include "data/services/session/current_device_commands.h"
+#include "data/services/session/device_discovery_control.h"
 #include "providers/mdns_device_provider.h"
 #include <QEasingCurve>
 #include <QPointer>
@@ -22,12 +23,13 @@ void SplashController::setSessionObject(QObject* session) {
     if (facade == m_session) return;
     m_session = facade;
     if (!facade) return;
-    DeviceSession* s = &facade->session();
-    if (!m_clock) setClock(s->clock());
+    if (!m_clock) setClock(facade->clock());
+    CurrentDeviceCommands* commands = &facade->commands();
+    DeviceDiscoveryControl* discovery = &facade->discovery();
     QPointer<MdnsDeviceProvider> guard(facade);
-    m_check = [guard, s]() -> QCoro::Task<bool> {
-        if (!guard || !co_await s->initialize() || !guard) co_return false;
-        co_return s->hasSavedDevice();
+    m_check = [guard, commands, discovery]() -> QCoro::Task<bool> {
+        if (!guard || !co_await commands->initialize() || !guard) co_return false;
+        co_return discovery->hasSavedDevice();
     };
     emit sessionChanged();
 }

@@ -5,12 +5,12 @@
 #include "data/services/device_api/folder_api.h"
 #include "data/services/device_api/storage_api.h"
 #include "data/services/device_api/streaming_apps_api.h"
-#include "data/services/session/device_session.h"
+#include "data/services/session/current_device_source.h"
 #include "providers/music_provider.h"
 
 AppStorageBrowseServices::AppStorageBrowseServices(Services services, QObject* parent)
     : StorageBrowseServices(parent), m_s(services) {
-    connect(&m_s.session, &DeviceSession::changed, this, &StorageBrowseServices::deviceChanged);
+    m_s.session.observeCurrentDevice(this, [this] { emit deviceChanged(); });
     connect(&m_s.music, &MusicProvider::trackChanged, this, &StorageBrowseServices::playbackChanged);
     connect(&m_s.music, &MusicProvider::contractChanged, this, &StorageBrowseServices::playbackChanged);
 }

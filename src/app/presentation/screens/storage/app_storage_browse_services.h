@@ -2,7 +2,7 @@
 #include "app_export.h"
 #include "presentation/screens/storage/storage_browse_services.h"
 
-class DeviceSession;
+class CurrentDeviceSource;
 class FolderApi;
 class LibraryEditCommands;
 class MusicProvider;
@@ -17,7 +17,7 @@ class APP_EXPORT AppStorageBrowseServices final : public StorageBrowseServices {
     Q_OBJECT
 public:
     struct Services {
-        DeviceSession& session;
+        CurrentDeviceSource& session;
         FolderApi& folders;
         PlayCommands& play;
         LibraryEditCommands& libraryEdits;

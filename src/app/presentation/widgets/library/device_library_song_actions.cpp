@@ -3,7 +3,7 @@
 #include "data/services/commands/library_edit_commands.h"
 #include "data/services/device_api/device_api_clients.h"
 #include "data/services/library_batch/api_local_album_action_gateway.h"
-#include "data/services/session/device_session.h"
+#include "data/services/session/current_device_source.h"
 #include "my_app.h"
 #include "presentation/screens/music/player_song_actions.h"
 #include "providers/music_provider.h"
@@ -65,7 +65,7 @@ std::optional<LibrarySongActions::Capabilities> DeviceLibrarySongActions::knownC
 }
 
 QCoro::Task<std::optional<LibrarySongActions::Capabilities>> DeviceLibrarySongActions::probeCapabilities() {
-    DeviceSession& session = m_services.session;  // lives as long as the root, like this object
+    CurrentDeviceSource& session = m_services.session;  // lives as long as the root, like this object
     const auto probe = co_await session.resolveServiceCapabilities(false);
     if (probe.status != ServiceCapabilitiesProbeStatus::available || !probe.capabilities) co_return std::nullopt;
     co_return declared(*probe.capabilities);

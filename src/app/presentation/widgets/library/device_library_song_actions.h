@@ -4,7 +4,7 @@
 
 class ApiService;
 class DeviceCommandTransport;
-class DeviceSession;
+class CurrentDeviceSource;
 class LibraryEditCommands;
 class MusicProvider;
 class PlayerSongActions;
@@ -20,7 +20,7 @@ class APP_EXPORT DeviceLibrarySongActions : public LibrarySongActions {
     QML_SINGLETON
 public:
     struct Services {
-        DeviceSession& session;
+        CurrentDeviceSource& session;
         DeviceCommandTransport& transport;
         LibraryEditCommands& libraryEdit;
         PlayerSongActions& player;

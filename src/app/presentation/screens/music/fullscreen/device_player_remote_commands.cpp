@@ -1,13 +1,13 @@
 #include "presentation/screens/music/fullscreen/device_player_remote_commands.h"
 #include "data/services/commands/now_playing_commands.h"
 #include "data/services/commands/remote_key_commands.h"
-#include "data/services/session/device_session.h"
+#include "data/services/session/current_device_commands.h"
 #include "my_app.h"
 
 // Each call hands back the command's own task: no coroutine frame of ours
 // outlives the control that awaits it.
 DevicePlayerRemoteCommands::DevicePlayerRemoteCommands(RemoteKeyCommands& keys, NowPlayingCommands& nowPlaying,
-                                                       DeviceSession& session, QObject* parent)
+                                                       CurrentDeviceCommands& session, QObject* parent)
     : PlayerRemoteCommands(parent), m_keys(keys), m_nowPlaying(nowPlaying), m_session(session) {}
 
 DevicePlayerRemoteCommands* DevicePlayerRemoteCommands::create(QQmlEngine*, QJSEngine*) {

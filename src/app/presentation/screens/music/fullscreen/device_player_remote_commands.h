@@ -2,7 +2,7 @@
 #include "app_export.h"
 #include "presentation/screens/music/fullscreen/player_remote_commands.h"
 
-class DeviceSession;
+class CurrentDeviceCommands;
 class NowPlayingCommands;
 class QJSEngine;
 class QQmlEngine;
@@ -15,7 +15,7 @@ class APP_EXPORT DevicePlayerRemoteCommands : public PlayerRemoteCommands {
     QML_ELEMENT
     QML_SINGLETON
 public:
-    DevicePlayerRemoteCommands(RemoteKeyCommands& keys, NowPlayingCommands& nowPlaying, DeviceSession& session,
+    DevicePlayerRemoteCommands(RemoteKeyCommands& keys, NowPlayingCommands& nowPlaying, CurrentDeviceCommands& session,
                                QObject* parent = nullptr);
     static DevicePlayerRemoteCommands* create(QQmlEngine*, QJSEngine*);
 
@@ -31,5 +31,5 @@ public:
 private:
     RemoteKeyCommands& m_keys;
     NowPlayingCommands& m_nowPlaying;
-    DeviceSession& m_session;
+    CurrentDeviceCommands& m_session;
 };

@@ -2,11 +2,11 @@
 #include "data/models/library/folder_continuation_preview_data.h"
 #include "data/services/commands/queue_commands.h"
 #include "data/services/preferences/preferences_utils.h"
-#include "data/services/session/device_session.h"
+#include "data/services/session/current_device_source.h"
 #include "data/services/streaming/streaming_service_registry.h"
 #include "my_app.h"
 
-DevicePlayQueueSource::DevicePlayQueueSource(QueueCommands& queue, DeviceSession& session, PreferencesUtils& preferences,
+DevicePlayQueueSource::DevicePlayQueueSource(QueueCommands& queue, CurrentDeviceSource& session, PreferencesUtils& preferences,
                                              const StreamingServiceRegistry& streaming, QObject* parent)
     : PlayQueueSource(parent), m_queue(queue), m_session(session), m_preferences(preferences), m_streaming(streaming) {
     m_session.observeCurrentDevice(this, [this] { emit changed(); });

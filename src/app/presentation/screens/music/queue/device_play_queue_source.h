@@ -2,7 +2,7 @@
 #include "app_export.h"
 #include "presentation/screens/music/queue/play_queue_source.h"
 
-class DeviceSession;
+class CurrentDeviceSource;
 class PreferencesUtils;
 class QueueCommands;
 class StreamingServiceRegistry;
@@ -16,7 +16,7 @@ class APP_EXPORT DevicePlayQueueSource : public PlayQueueSource {
     QML_ELEMENT
     QML_SINGLETON
 public:
-    DevicePlayQueueSource(QueueCommands& queue, DeviceSession& session, PreferencesUtils& preferences,
+    DevicePlayQueueSource(QueueCommands& queue, CurrentDeviceSource& session, PreferencesUtils& preferences,
                           const StreamingServiceRegistry& streaming, QObject* parent = nullptr);
     ~DevicePlayQueueSource() override;
     static DevicePlayQueueSource* create(QQmlEngine*, QJSEngine*);
@@ -33,7 +33,7 @@ public:
 
 private:
     QueueCommands& m_queue;
-    DeviceSession& m_session;
+    CurrentDeviceSource& m_session;
     PreferencesUtils& m_preferences;
     const StreamingServiceRegistry& m_streaming;
 };
