@@ -9,4 +9,6 @@ public:
     bool isOwnValue(const Text& value) const override;
     bool ownsTrack(const ThirdPartyMusicInfo& track) const override;
     Text songId(const ThirdPartyMusicInfo& track) const override;
+
+    Text controlSongPath(const ThirdPartyMusicInfo& track) const override;
 };

@@ -9,4 +9,7 @@ public:
     bool isOwnValue(const Text& value) const override;
     bool ownsTrack(const ThirdPartyMusicInfo& track) const override;
     Text songId(const ThirdPartyMusicInfo& track) const override;
+
+    Text controlSongPath(const ThirdPartyMusicInfo& track) const override;
+    std::optional<bool> matchesListTrack(const ThirdPartyMusicInfo& playing, const MusicModel& track) const override;
 };
