@@ -157,6 +157,7 @@ void MyApp::Members::buildSession(PluginRegistry& registry, const LocaleProvider
     m_foregroundPoll = std::make_unique<ForegroundDevicePoll>(*m_foregroundPollSession, m_clock);
     m_musicPollSink = std::make_unique<MusicProviderPollSink>(*m_musicProvider);
     m_foregroundPoll->setSink(m_musicPollSink.get());
+    m_foregroundPoll->setPlaybackHooks(m_streamingServices->playbackHookSet());
     m_nowPlayingArtwork = std::make_unique<DeviceNowPlayingArtworkSource>(
         ArtworkImageProvider::loaderFor(*m_deviceArtwork, m_api->network()), *m_musicRepository, *m_api);
     m_artworkProcessing = std::make_unique<OffThreadArtworkProcessing>();

@@ -1,6 +1,7 @@
 #include "data/models/library/music_model.h"
 #include "data/models/playback/now_playing_snapshot.h"
 #include "domain/playback/playback_handlers.h"
+#include "app_streaming_services.h"
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
@@ -13,6 +14,8 @@ using Text = std::optional<QString>;
 const QString kKugou = QStringLiteral("com.vessany.kugouhifi");
 const QString kQq = QStringLiteral("com.vessany.qqmusic");
 constexpr qint64 kT0 = 1'000'000;  // an arbitrary monotonic instant
+
+const StreamingPlaybackHookSet& hooks() { return appPlaybackHookSet(); }
 
 QString json(const QJsonObject& o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
 
@@ -31,8 +34,8 @@ QJsonObject kugouFrame(const QString& songId, const QJsonObject& extra = {}) {
 
 // An app track playing 10 s into 200 s, announced at kT0.
 PlaybackState playingAppTrack(const QString& title = QStringLiteral("First")) {
-    PlaybackStep step = PlaybackHandlers::realtimeText(PlaybackState{}, json(appFrame(title)), kT0);
-    return PlaybackHandlers::realTimeProgress(step.state, 10'000, 200'000, true, {}, kQq, kT0).state;
+    PlaybackStep step = PlaybackHandlers::realtimeText(PlaybackState{}, hooks(), json(appFrame(title)), kT0);
+    return PlaybackHandlers::realTimeProgress(step.state, hooks(), 10'000, 200'000, true, {}, kQq, kT0).state;
 }
 
 NowPlayingSnapshot v2Snapshot(qint64 positionMs, bool playing = true) {
@@ -69,7 +72,7 @@ private slots:
         QFETCH(qint64, afterMs);
         QFETCH(bool, restarted);
         const PlaybackState before = playingAppTrack();
-        const PlaybackStep step = PlaybackHandlers::realtimeText(before, json(appFrame(title)), kT0 + afterMs);
+        const PlaybackStep step = PlaybackHandlers::realtimeText(before, hooks(), json(appFrame(title)), kT0 + afterMs);
         QCOMPARE(step.state.app.thirdPartyMusicInfo->title, Text(title));
         QCOMPARE(step.state.progress.storedPosition, restarted ? 0.0 : 10.0);
         QVERIFY(step.state.track.isPlaying);
@@ -85,15 +88,15 @@ private slots:
         track.title = QStringLiteral("Local");
         track.duration = 180'000;
         const PlaybackStep chosen =
-            PlaybackHandlers::run(PlaybackState{}, kT0, [&](PlaybackRules& r) { r.setCurrentPlayingMusic(track); });
+            PlaybackHandlers::run(PlaybackState{}, hooks(), kT0, [&](PlaybackRules& r) { r.setCurrentPlayingMusic(track); });
         QVERIFY(chosen.state.track.currentMusic.has_value());
         QVERIFY(chosen.effects.last().kind == Kind::startProgressTimer);
         QCOMPARE(chosen.effects.last().intervalMs, PlaybackReads::kSlowTickMs);
 
-        const PlaybackStep app = PlaybackHandlers::realtimeText(chosen.state, json(appFrame("Remote")), kT0 + 100);
+        const PlaybackStep app = PlaybackHandlers::realtimeText(chosen.state, hooks(), json(appFrame("Remote")), kT0 + 100);
         QCOMPARE(app.state.app.thirdPartyMusicInfo->title, Text("Remote"));
         QVERIFY(!app.state.track.currentMusic.has_value());
-        const PlaybackStep progress = PlaybackHandlers::realTimeProgress(app.state, 5'000, 200'000, true, {}, kQq, kT0 + 200);
+        const PlaybackStep progress = PlaybackHandlers::realTimeProgress(app.state, hooks(), 5'000, 200'000, true, {}, kQq, kT0 + 200);
         QCOMPARE(progress.state.app.activePlaybackPackageName, Text(kQq));
         QCOMPARE(progress.state.identity.lastThirdPartyPackageName, Text(kQq));
     }
@@ -115,7 +118,7 @@ private slots:
         QFETCH(bool, dropped);
         const PlaybackState before = playingAppTrack();
         const PlaybackStep step =
-            PlaybackHandlers::realTimeProgress(before, positionMs, 200'000, true, {}, package, kT0 + 1'000);
+            PlaybackHandlers::realTimeProgress(before, hooks(), positionMs, 200'000, true, {}, package, kT0 + 1'000);
         QCOMPARE(step.state.progress == before.progress && step.state.track == before.track, dropped);
         QCOMPARE(step.effects.isEmpty(), dropped);
     }
@@ -131,11 +134,11 @@ private slots:
     void commandLockHoldsThePause() {
         QFETCH(qint64, afterMs);
         QFETCH(bool, playing);
-        const PlaybackStep paused = PlaybackHandlers::userPlayingState(playingAppTrack(), false, kT0 + 1'000);
+        const PlaybackStep paused = PlaybackHandlers::userPlayingState(playingAppTrack(), hooks(), false, kT0 + 1'000);
         QVERIFY(!paused.state.track.isPlaying);
         QVERIFY(paused.effects == QList<PlaybackEffect>{{Kind::stopProgressTimer}});
         const PlaybackStep echo =
-            PlaybackHandlers::realTimeProgress(paused.state, 11'000, 200'000, true, {}, kQq, kT0 + 1'000 + afterMs);
+            PlaybackHandlers::realTimeProgress(paused.state, hooks(), 11'000, 200'000, true, {}, kQq, kT0 + 1'000 + afterMs);
         QCOMPARE(echo.state.track.isPlaying, playing);
         QVERIFY(hasEffect(echo, playing ? Kind::startProgressTimer : Kind::stopProgressTimer));
         QVERIFY(hasEffect(echo, Kind::redrawProgress));
@@ -155,15 +158,15 @@ private slots:
         QFETCH(qint64, afterMs);
         QFETCH(qint64, samplePositionMs);
         QFETCH(bool, held);
-        PlaybackState polled = PlaybackHandlers::nowPlayingV2(PlaybackState{}, v2Snapshot(10'000), {}, kT0).step.state;
+        PlaybackState polled = PlaybackHandlers::nowPlayingV2(PlaybackState{}, hooks(), v2Snapshot(10'000), {}, kT0).step.state;
         QVERIFY(polled.contract.httpNowPlayingV2Enabled);
         polled.progress.totalDuration = 200;
-        const PlaybackStep seek = PlaybackHandlers::userSeek(polled, 100.0, kT0);
+        const PlaybackStep seek = PlaybackHandlers::userSeek(polled, hooks(), 100.0, kT0);
         QCOMPARE(seek.state.timeline.pendingSeekTargetMs, std::optional<qint64>(100'000));
         QVERIFY(hasEffect(seek, Kind::redrawProgress));
 
         const qint64 now = kT0 + afterMs;
-        const auto answer = PlaybackHandlers::nowPlayingV2(seek.state, v2Snapshot(samplePositionMs), {}, now);
+        const auto answer = PlaybackHandlers::nowPlayingV2(seek.state, hooks(), v2Snapshot(samplePositionMs), {}, now);
         QVERIFY(answer.value);
         QCOMPARE(answer.step.state.timeline.pendingSeekTargetMs.has_value(), held);
         // Held, the bar runs on from the target; released, it follows the device.
@@ -184,13 +187,13 @@ private slots:
         QFETCH(qint64, afterMs);
         QFETCH(qint64, positionMs);
         QFETCH(bool, playing);
-        const PlaybackStep preview = PlaybackHandlers::handOverPreview(PlaybackState{}, "123", "Song 123", "Singer",
+        const PlaybackStep preview = PlaybackHandlers::handOverPreview(PlaybackState{}, hooks(), "123", "Song 123", "Singer",
                                                                         200'000, kT0);
         QCOMPARE(preview.state.handOver.transitionUntil, std::optional<qint64>(kT0 + 4'000));
         QCOMPARE(preview.state.app.activePlaybackPackageName, Text(kKugou));
         QVERIFY(!preview.state.track.isPlaying);
-        const PlaybackState played = PlaybackHandlers::userPlayingState(preview.state, true, kT0).state;
-        const PlaybackStep sample = PlaybackHandlers::realTimeProgress(played, positionMs, 200'000, false, {}, kKugou,
+        const PlaybackState played = PlaybackHandlers::userPlayingState(preview.state, hooks(), true, kT0).state;
+        const PlaybackStep sample = PlaybackHandlers::realTimeProgress(played, hooks(), positionMs, 200'000, false, {}, kKugou,
                                                                        kT0 + afterMs);
         QCOMPARE(sample.state.track.isPlaying, playing);
     }
@@ -198,10 +201,10 @@ private slots:
     // A device-player frame marked pending holds the first play for 15 s.
     void kugouPendingFrame() {
         const PlaybackStep pending = PlaybackHandlers::devicePlayerFrame(
-            PlaybackState{}, kugouFrame("123", {{"playbackState", "buffering"}}), false, kT0);
+            PlaybackState{}, hooks(), kugouFrame("123", {{"playbackState", "buffering"}}), false, kT0);
         QVERIFY(pending.state.handOver.pending);
         QCOMPARE(pending.state.handOver.pendingAt, std::optional<qint64>(kT0));
-        const PlaybackStep confirmed = PlaybackHandlers::devicePlayerFrame(pending.state, kugouFrame("123"), false, kT0 + 500);
+        const PlaybackStep confirmed = PlaybackHandlers::devicePlayerFrame(pending.state, hooks(), kugouFrame("123"), false, kT0 + 500);
         QVERIFY(!confirmed.state.handOver.pending);
         QCOMPARE(confirmed.state.app.thirdPartyMusicInfo->title, Text("Song 123"));
     }
@@ -223,7 +226,7 @@ private slots:
         MusicModel track;
         track.title = QStringLiteral("Song");
         track.duration = 240'000;
-        const PlaybackStep staged = PlaybackHandlers::playbackStaged(PlaybackState{}, track, " 42 ", QString("r1"), kT0);
+        const PlaybackStep staged = PlaybackHandlers::playbackStaged(PlaybackState{}, hooks(), track, " 42 ", QString("r1"), kT0);
         QCOMPARE(staged.state.staging.pendingSongId, Text("42"));
         QVERIFY(!staged.state.track.isPlaying);
         QCOMPARE(staged.state.progress.totalDuration, 240.0);
@@ -235,8 +238,8 @@ private slots:
                                 {"requestId", "r1"}, {"title", "Song"}};
         const PlaybackStep next =
             outcome == QLatin1String("timeout")
-                ? PlaybackHandlers::stagingConfirmationTimedOut(staged.state, "42", QString("r1"), later)
-                : PlaybackHandlers::stagingStateFrame(staged.state, frame, later);
+                ? PlaybackHandlers::stagingConfirmationTimedOut(staged.state, hooks(), "42", QString("r1"), later)
+                : PlaybackHandlers::stagingStateFrame(staged.state, hooks(), frame, later);
         QCOMPARE(next.state.track.isPlaying, playing);
         QCOMPARE(next.state.track.errorMessage.value_or(QString()), error);
         QVERIFY(!next.state.staging.pendingSongId.has_value());
@@ -248,9 +251,9 @@ private slots:
     void staleAppleMusicTimeoutIsIgnored() {
         MusicModel track;
         track.title = QStringLiteral("Song");
-        const PlaybackState first = PlaybackHandlers::playbackStaged(PlaybackState{}, track, "41", {}, kT0).state;
-        const PlaybackState second = PlaybackHandlers::playbackStaged(first, track, "42", {}, kT0 + 10).state;
-        const PlaybackStep late = PlaybackHandlers::stagingConfirmationTimedOut(second, "41", {}, kT0 + 30'000);
+        const PlaybackState first = PlaybackHandlers::playbackStaged(PlaybackState{}, hooks(), track, "41", {}, kT0).state;
+        const PlaybackState second = PlaybackHandlers::playbackStaged(first, hooks(), track, "42", {}, kT0 + 10).state;
+        const PlaybackStep late = PlaybackHandlers::stagingConfirmationTimedOut(second, hooks(), "41", {}, kT0 + 30'000);
         QVERIFY(late.state == second);
         QVERIFY(late.effects.isEmpty());
     }
@@ -271,7 +274,7 @@ private slots:
         state.track.isPlaying = true;
         state.progress.totalDuration = 200;
         state.progress.storedPosition = position;
-        const PlaybackStep tick = PlaybackHandlers::progressTick(state, PlaybackReads::kSlowTickMs, kT0);
+        const PlaybackStep tick = PlaybackHandlers::progressTick(state, hooks(), PlaybackReads::kSlowTickMs, kT0);
         QCOMPARE(tick.state.progress.storedPosition, next);
         QCOMPARE(tick.state.track.isPlaying, !completed);
         QCOMPARE(tick.state.playbackProgressTicks, completed ? 0 : 1);

@@ -1,3 +1,4 @@
+#include "app_streaming_services.h"
 #include "data/models/library/music_model.h"
 #include "data/models/playback/now_playing_snapshot.h"
 #include "data/models/streaming/third_party_music_info.h"
@@ -57,6 +58,7 @@ private slots:
         QFETCH(bool, playing);
         FakeClock clock;
         MusicProvider provider(clock);
+        provider.setPlaybackHooks(appPlaybackHookSet());
         provider.apply([&](PlaybackRules& r) { r.setCurrentPlayingMusic(libraryTrack("A", "/music/a.flac")); });
         const qint64 pressedAt = clock.nowMs();
         provider.apply([&](PlaybackRules& r) { r.setPlayingState(false); });
@@ -88,6 +90,7 @@ private slots:
     void progressReportsAreClampedOrDropped() {
         FakeClock clock;
         MusicProvider provider(clock);
+        provider.setPlaybackHooks(appPlaybackHookSet());
         provider.apply([&](PlaybackRules& r) {
             r.setCurrentPlayingMusic(libraryTrack("A", "/music/a.flac", 200'000));
         });
@@ -113,6 +116,7 @@ private slots:
         QFETCH(bool, playingAfter);
         FakeClock clock;
         MusicProvider provider(clock);
+        provider.setPlaybackHooks(appPlaybackHookSet());
         provider.apply([&](PlaybackRules& r) {
             r.setCurrentPlayingMusic(libraryTrack("A", "/music/a.flac", 200'000));
         });
@@ -144,6 +148,7 @@ private slots:
         QFETCH(bool, applied);
         FakeClock clock;
         MusicProvider provider(clock);
+        provider.setPlaybackHooks(appPlaybackHookSet());
         QVERIFY(provider.apply([&](PlaybackRules& r) { return r.applyNowPlayingV2Contract(localSnapshot(clock, 10'000, clock.nowMs() - 40), std::nullopt); }));
         provider.apply([&](PlaybackRules& r) {
             r.updateRealTimeProgress(10'000, 200'000, true, {}, {}, QStringLiteral("com.vessany.vsnplayer"), {}, true);
@@ -175,6 +180,7 @@ private slots:
         QFETCH(QString, current);
         FakeClock clock;
         MusicProvider provider(clock);
+        provider.setPlaybackHooks(appPlaybackHookSet());
         provider.apply([&](PlaybackRules& r) { r.setCurrentPlayingMusic(libraryTrack("B", "/music/b.flac")); });
         clock.advance(answerAfterMs);
         provider.apply([&](PlaybackRules& r) {
@@ -189,6 +195,7 @@ private slots:
     void localAnswerAgainstActiveApp() {
         FakeClock clock;
         MusicProvider provider(clock);
+        provider.setPlaybackHooks(appPlaybackHookSet());
         QVERIFY(provider.apply([&](PlaybackRules& r) { return r.syncThirdPartyPlaybackSnapshotFromHttp(
             QStringLiteral("Album"), QStringLiteral("Singer"), std::nullopt, 180'000, QStringLiteral("12345"), {},
             QStringLiteral("com.vessany.vsncloudmusic"), QStringLiteral("Cloud Song")); }));
@@ -229,6 +236,7 @@ private slots:
         QFETCH(qint64, favourite);
         FakeClock clock(10'000);
         MusicProvider provider(clock);
+        provider.setPlaybackHooks(appPlaybackHookSet());
         MusicModel track = libraryTrack("A", "/music/a.flac");
         track.isFavorite = 0;
         provider.apply([&](PlaybackRules& r) { r.setCurrentPlayingMusic(track); });
@@ -244,6 +252,7 @@ private slots:
     void findsThePlayingLibraryEntry() {
         FakeClock clock;
         MusicProvider provider(clock);
+        provider.setPlaybackHooks(appPlaybackHookSet());
         MusicModel current = libraryTrack("Four", "/music/album.cue#track=4");
         current.id = 7;
         current.trackId = 4;
@@ -284,6 +293,7 @@ private slots:
         QFETCH(QString, controlPackage);
         FakeClock clock;
         MusicProvider provider(clock);
+        provider.setPlaybackHooks(appPlaybackHookSet());
         provider.apply([&](PlaybackRules& r) { r.setPlayMode(1); });
         NowPlayingSnapshot first = localSnapshot(clock, 1000, clock.nowMs() - 40);
         first.songPath = first.mediaId = QStringLiteral("/music/old.flac");
@@ -318,6 +328,7 @@ private slots:
         QFETCH(std::optional<bool>, explicitPlaying);
         FakeClock clock;
         MusicProvider provider(clock);
+        provider.setPlaybackHooks(appPlaybackHookSet());
         provider.apply([&](PlaybackRules& r) { r.configureHttpNowPlayingV2(true); });
         provider.apply([&](PlaybackRules& r) { r.setPlayMode(2); });
         provider.apply([&](PlaybackRules& r) { r.setCurrentPlayingMusic(libraryTrack("A", "/music/a.flac")); });
@@ -341,6 +352,7 @@ private slots:
     void notifiesOnlyOnRealChange() {
         FakeClock clock;
         MusicProvider provider(clock);
+        provider.setPlaybackHooks(appPlaybackHookSet());
         QSignalSpy changed(&provider, &MusicProvider::changed);
         provider.apply([&](PlaybackRules& r) { r.setPlayMode(4); });
         provider.apply([&](PlaybackRules& r) { r.setPlayMode(-1); });

@@ -1,10 +1,35 @@
 #pragma once
 #include "data/services/device_api/api_service.h"
 #include "data/services/streaming/streaming_service_registry.h"
+#include "domain/streaming/streaming_playback_hooks.h"
 #include "features/apple_music/apple_music_service.h"
+#include "features/apple_music/domain/apple_music_playback_hooks.h"
+#include "features/kugou_music/domain/kugou_playback_hooks.h"
+#include "features/netease_music/domain/netease_playback_hooks.h"
 #include "features/netease_music/netease_music_service.h"
+#include "features/qq_music/domain/qq_music_playback_hooks.h"
 #include "features/qq_music/qq_music_service.h"
 #include <memory>
+
+// The app's four services' playback hooks as one set, in the order of the
+// registry's table: what the playback rules ask in the app.
+inline const StreamingPlaybackHookSet& appPlaybackHookSet() {
+    struct Hooks {
+        KugouPlaybackHooks kugou;
+        AppleMusicPlaybackHooks apple;
+        NeteasePlaybackHooks netease;
+        QqMusicPlaybackHooks qq;
+        StreamingPlaybackHookSet set;
+        Hooks() {
+            set.add(&kugou);
+            set.add(&apple);
+            set.add(&netease);
+            set.add(&qq);
+        }
+    };
+    static const Hooks hooks;
+    return hooks.set;
+}
 
 // The app's four streaming services as its table registers them, but with
 // Kugou's entry played by the test's own `KugouEntry` (a KugouMusicEntry).

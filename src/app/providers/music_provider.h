@@ -90,7 +90,7 @@ public:
     //   music.apply([&](PlaybackRules& r) { r.setPlayingState(true); });
     template <class F>
     auto apply(F&& change) {
-        auto answer = PlaybackHandlers::run(m_state, nowMs(), std::forward<F>(change));
+        auto answer = PlaybackHandlers::run(m_state, playbackHooks(), nowMs(), std::forward<F>(change));
         if constexpr (std::is_same_v<decltype(answer), PlaybackStep>) {
             commit(std::move(answer));
         } else {
@@ -99,7 +99,7 @@ public:
         }
     }
     // The rules' questions about the state as it is now.
-    PlaybackReads reads() const { return PlaybackReads(m_state, nowMs()); }
+    PlaybackReads reads() const { return PlaybackReads(m_state, nowMs(), playbackHooks()); }
 
     // ---- the QML properties' reads (C++ code reads `state()` or `reads()`)
     bool isPlaying() const { return m_state.track.isPlaying; }

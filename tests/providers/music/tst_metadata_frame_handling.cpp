@@ -1,3 +1,4 @@
+#include "app_streaming_services.h"
 #include "data/models/library/music_model.h"
 #include "fake_clock.h"
 #include "domain/playback/device_player_frame_handler.h"
@@ -61,6 +62,7 @@ private slots:
         QFETCH(bool, restarted);
         FakeClock clock;
         MusicProvider provider(clock);
+        provider.setPlaybackHooks(appPlaybackHookSet());
         send(provider, songFrame(type, "First"));
         QVERIFY(provider.isPlaying());
         provider.apply([&](PlaybackRules& r) { r.updateRealTimeProgress(positionMs, 200'000, true, {}, {}, {}, {}); });
@@ -85,6 +87,7 @@ private slots:
         QFETCH(QString, album);
         FakeClock clock;
         MusicProvider provider(clock);
+        provider.setPlaybackHooks(appPlaybackHookSet());
         send(provider, songFrame(kDevicePlayerType, "First"));
         clock.advance(delayMs);
         send(provider, QJsonObject{{"type", kStreamingType},
@@ -124,6 +127,7 @@ private slots:
         QFETCH(bool, kept);
         FakeClock clock;
         MusicProvider provider(clock);
+        provider.setPlaybackHooks(appPlaybackHookSet());
         provider.apply([&](PlaybackRules& r) { r.setCurrentPlayingMusic(libraryTrack(localPath, localTrackId)); });
         QJsonObject frame = songFrame(kDevicePlayerType, "Album");
         frame.insert("songPath", framePath);
@@ -138,6 +142,7 @@ private slots:
     void sparserRepeatKeepsKnownDetails() {
         FakeClock clock;
         MusicProvider provider(clock);
+        provider.setPlaybackHooks(appPlaybackHookSet());
         QJsonObject rich = songFrame(kDevicePlayerType, "Album");
         rich.insert("coverUrl", "http://127.0.0.1:5000/cover.jpg");
         rich.insert("format", "FLAC");
@@ -160,6 +165,7 @@ private slots:
     void emptyDescriptionRemovesTheAppTrack() {
         FakeClock clock;
         MusicProvider provider(clock);
+        provider.setPlaybackHooks(appPlaybackHookSet());
         send(provider, songFrame(kStreamingType, "Album"));
         clock.advance(2'500);
         send(provider, QJsonObject{{"type", kStreamingType}, {"metadata_key_source", "com.vessany.qqmusic"}});
@@ -177,6 +183,7 @@ private slots:
         QFETCH(bool, devicePlaying);
         FakeClock clock;
         MusicProvider provider(clock);
+        provider.setPlaybackHooks(appPlaybackHookSet());
         const auto kugouSong = [](const QString& id) {
             return QJsonObject{{"type", kStreamingType}, {"metadata_key_source", "com.vessany.kugouhifi"},
                                {"songId", id},           {"title", "Song " + id},

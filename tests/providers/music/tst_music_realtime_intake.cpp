@@ -1,3 +1,4 @@
+#include "app_streaming_services.h"
 #include "data/models/library/music_model.h"
 #include "fake_clock.h"
 #include "providers/music_provider.h"
@@ -41,6 +42,7 @@ private slots:
         QFETCH(bool, playing);
         FakeClock clock;
         MusicProvider provider(clock);
+        provider.setPlaybackHooks(appPlaybackHookSet());
         provider.apply([&](PlaybackRules& r) { r.configureHttpNowPlayingV2(v2); });
         provider.apply([&](PlaybackRules& r) { r.setCurrentPlayingMusic(intakeTrack()); });
         provider.apply([&](PlaybackRules& r) { r.setPlayingState(false); });
@@ -52,6 +54,7 @@ private slots:
     void equalPlayReportNotifiesNobody() {
         FakeClock clock;
         MusicProvider provider(clock);
+        provider.setPlaybackHooks(appPlaybackHookSet());
         provider.apply([&](PlaybackRules& r) { r.setCurrentPlayingMusic(intakeTrack()); });
         clock.advance(1'000);
         QSignalSpy changed(&provider, &MusicProvider::changed);
@@ -65,6 +68,7 @@ private slots:
     void playModeLineReachesThePlayMode() {
         FakeClock clock;
         MusicProvider provider(clock);
+        provider.setPlaybackHooks(appPlaybackHookSet());
         provider.handleRealtimeMessage("  vsn_native_player_play_mode : 2 ");
         QCOMPARE(provider.playMode(), 2);
         provider.handleRealtimeMessage("vsn_native_player_play_mode:7");
@@ -90,6 +94,7 @@ private slots:
         QFETCH(QString, frame);
         FakeClock clock;
         MusicProvider provider(clock);
+        provider.setPlaybackHooks(appPlaybackHookSet());
         QSignalSpy changed(&provider, &MusicProvider::changed);
         provider.handleRealtimeMessage(frame);
         QCOMPARE(changed.count(), 0);
@@ -99,6 +104,7 @@ private slots:
     void streamingFramesWaitWhileV2OwnsMetadata() {
         FakeClock clock;
         MusicProvider provider(clock);
+        provider.setPlaybackHooks(appPlaybackHookSet());
         provider.apply([&](PlaybackRules& r) { r.configureHttpNowPlayingV2(true); });
         provider.handleRealtimeMessage(R"({"type":"hirdPartyMusicType","metadata_key_source":"com.vessany.qqmusic","title":"T"})");
         provider.handleRealtimeMessage(R"({"type":"hirdPartyMusicTypeVSN","source":"local","title":"T"})");
@@ -124,6 +130,7 @@ private slots:
         QFETCH(QString, shown);
         FakeClock clock;
         MusicProvider provider(clock);
+        provider.setPlaybackHooks(appPlaybackHookSet());
         provider.apply([&](PlaybackRules& r) {
             r.previewHandOverTrack("123", "Song", "Singer", "Album", QString(), 240'000);
         });
@@ -150,6 +157,7 @@ private slots:
         QFETCH(bool, stillPreview);
         FakeClock clock;
         MusicProvider provider(clock);
+        provider.setPlaybackHooks(appPlaybackHookSet());
         provider.apply([&](PlaybackRules& r) {
             r.previewHandOverTrack("123", "Song", "Singer", "Album", QString(), 240'000);
         });

@@ -1,3 +1,4 @@
+#include "app_streaming_services.h"
 #include "data/models/library/music_model.h"
 #include "data/models/streaming/third_party_music_info.h"
 #include "fake_clock.h"
@@ -27,6 +28,7 @@ private slots:
         QFETCH(QString, text);
         FakeClock clock;
         MusicProvider provider(clock);
+        provider.setPlaybackHooks(appPlaybackHookSet());
         QString built;
         if (appTrack) {
             ThirdPartyMusicInfo info;
@@ -49,6 +51,7 @@ private slots:
     void emptyWhenNothingIsKnown() {
         FakeClock clock;
         MusicProvider provider(clock);
+        provider.setPlaybackHooks(appPlaybackHookSet());
         QCOMPARE(PlaybackAudioInfoText::forLibraryTrack(MusicModel{}, provider), QString());
     }
 };

@@ -1,14 +1,13 @@
 #include "domain/playback/playback_reads.h"
-#include "features/kugou_music/domain/kugou_audition_window.h"
-#include "features/kugou_music/domain/kugou_frame_identity_guards.h"
-#include "features/kugou_music/domain/kugou_hand_over_guards.h"
 #include "core/log/log_categories.h"
 #include "data/models/playback/current_playlist_item.h"
 #include "data/models/playback/now_playing_snapshot.h"
 #include "domain/playback/local_track_match.h"
 #include "domain/playback/local_track_path_utils.h"
 #include "domain/playback/playback_rule_text.h"
+#include "domain/playback/hand_over_guards.h"
 #include "domain/playback/playback_text_rules.h"
+#include "domain/streaming/streaming_playback_hooks.h"
 #include <QJsonObject>
 #include <cmath>
 #include <cstdlib>
@@ -16,6 +15,8 @@
 using namespace PlaybackRuleText;
 using R = PlaybackTextRules;
 using Text = std::optional<QString>;
+
+const StreamingPlaybackHooks& PlaybackReads::currentHooks() const { return m_hooks.forCurrent(s.app.thirdPartyMusicInfo); }
 
 bool PlaybackReads::isWithin(std::optional<qint64> at, qint64 windowMs, bool inclusive) const {
     if (!at) return false;
@@ -68,10 +69,11 @@ bool PlaybackReads::isDifferentSongProgress(const Text& packageName, const Text&
     const QString source = R::identifierPart(musicInfoSource(info));
     const QString package = R::identifierPart(packageName);
     if (!source.isEmpty() && !package.isEmpty() && source != package) return true;
-    if (!info.isKugouHifi()) return false;
-    if (packageName && package != QLatin1String(R::kKugouHifiPackage)) return false;
+    const StreamingPlaybackHooks* hooks = m_hooks.forTrack(info);
+    if (!hooks || !hooks->reportsProgressBySongId()) return false;
+    if (packageName && package != hooks->package()) return false;
     const QString reportId = R::identifierPart(mediaId);
-    const QString songId = R::identifierPart(info.kugouHifiSongId());
+    const QString songId = R::identifierPart(hooks->songId(info));
     if (!reportId.isEmpty() && !songId.isEmpty()) return reportId != songId;
     const QString reportTitle = R::identifierPart(title);
     const QString infoTitle = R::identifierPart(info.title);
@@ -106,11 +108,12 @@ ThirdPartyMusicInfo PlaybackReads::thirdPartyInfoFromHttpCurrentPlaying(const Mu
     putInt("trackId", track.trackId);
     putInt("startOffset", track.startOffset);
     putInt("endOffset", track.endOffset);
-    if (package.compare(QLatin1String(R::kKugouHifiPackage), Qt::CaseInsensitive) == 0 && track.startOffset &&
+    const StreamingPlaybackHooks* hooks = m_hooks.forValue(package);
+    if (hooks && hooks->previewWindowFromOffsets() && track.startOffset &&
         track.endOffset && *track.startOffset >= 0 && *track.endOffset > *track.startOffset &&
         (track.duration.value_or(0) < 1 || *track.duration >= *track.endOffset - 1000)) {
         // The offsets mark a preview window inside the full track.
-        map.insert(QStringLiteral("isKugouAudition"), true);
+        map.insert(QStringLiteral("isAudition"), true);
         map.insert(QStringLiteral("trialBeginMs"), double(*track.startOffset));
         map.insert(QStringLiteral("trialEndMs"), double(*track.endOffset));
     }
@@ -165,10 +168,7 @@ QString PlaybackReads::musicIdentifier(const std::optional<ThirdPartyMusicInfo>&
     if (source.isEmpty()) source = R::identifierPart(info->source);
     const QString suffix = info->trackId.value_or(0) >= 1 ? QStringLiteral("_track%1").arg(*info->trackId) : QString();
     const QString head = QStringLiteral("third:") + source;
-    if (info->isKugouHifi()) {
-        const QString songId = R::identifierPart(info->kugouHifiSongId());
-        if (!songId.isEmpty()) return head + QStringLiteral("|kugou:") + songId;
-    }
+    if (const Text key = m_hooks.forTrackOrDefault(*info).trackIdentifierKey(*info)) return head + u'|' + *key;
     const QString title = R::identifierPart(info->title);
     const QString artist = R::identifierPart(musicInfoArtist(*info));
     if (!title.isEmpty() || !artist.isEmpty()) return head + u'|' + title + u'|' + artist + suffix;
@@ -184,7 +184,7 @@ bool PlaybackReads::isSameAsCurrentLocalSong(const ThirdPartyMusicInfo& info) co
     const QString b = R::comparablePlaybackPath(musicOrEmpty(info.songPath));
     const qint64 localTrack = local.trackId.value_or(0), infoTrack = info.trackId.value_or(0);
     if (!a.isEmpty() && a == b) {
-        if (a.startsWith(QLatin1String(R::kKugouHifiPathPrefix))) return true;
+        if (m_hooks.pathNamesWholeSong(a)) return true;
         if (localTrack < 1 && infoTrack < 1) return true;
         return localTrack >= 1 && infoTrack >= 1 && localTrack == infoTrack;
     }
@@ -216,21 +216,11 @@ bool PlaybackReads::isMusicPlaying(const MusicModel& track) const {
         return track.hasSamePlaybackIdentity(*s.track.currentMusic) || matchesCurrentLocalPlayback(track, *s.track.currentMusic);
     if (!s.app.thirdPartyMusicInfo) return false;
     const ThirdPartyMusicInfo& info = *s.app.thirdPartyMusicInfo;
-    if (info.isCloudMusic()) {
-        const QString songId = musicOrEmpty(info.cloudMusicSongId()).trimmed();
-        if (!songId.isEmpty()) {
-            const QList<Text> candidates{track.sourceId, track.musicId, track.path,
-                                         track.trackId ? Text(QString::number(*track.trackId)) : std::nullopt,
-                                         track.platformUrl};
-            for (const Text& c : candidates)
-                if (ThirdPartyMusicInfo::extractCloudMusicSongId(c) == songId) return true;
-            return false;
-        }
-    }
+    if (const auto bySongId = m_hooks.forTrackOrDefault(info).matchesListTrack(info, track)) return *bySongId;
     const QString infoPath = R::comparablePlaybackPath(musicOrEmpty(info.songPath));
     const qint64 infoTrack = info.trackId.value_or(0), trackTrack = track.trackId.value_or(0);
     if (!infoPath.isEmpty() && infoPath == R::comparablePlaybackPath(track.path)) {
-        if (infoPath.startsWith(QLatin1String(R::kKugouHifiPathPrefix))) return true;
+        if (m_hooks.pathNamesWholeSong(infoPath)) return true;
         if (infoTrack < 1 && !track.hasTrackSegment()) return true;
         return infoTrack >= 1 && trackTrack >= 1 && infoTrack == trackTrack;
     }
@@ -290,13 +280,15 @@ int PlaybackReads::findCurrentLibraryMusicIndex(const QList<MusicModel>& tracks)
 }
 
 bool PlaybackReads::matchesCurrentThirdPartySong(const QString& artist, const QString& title,
-                                                 const Text& kugouHifiSongId) const {
+                                                 const Text& handOverSongId) const {
     if (!s.app.thirdPartyMusicInfo) return false;
     const ThirdPartyMusicInfo& info = *s.app.thirdPartyMusicInfo;
-    if (!R::isBlank(kugouHifiSongId)) {
-        if (!info.isKugouHifi()) return false;
-        const Text own = info.kugouHifiSongId();
-        if (!R::isBlank(own)) return R::equalsIgnoringCase(own, kugouHifiSongId);
+    if (!R::isBlank(handOverSongId)) {
+        // A hand-over names its song by the service's id.
+        const StreamingPlaybackHooks* hooks = m_hooks.forTrack(info);
+        if (!hooks || !hooks->handsOverPlayback()) return false;
+        const Text own = hooks->songId(info);
+        if (!R::isBlank(own)) return R::equalsIgnoringCase(own, handOverSongId);
     }
     if (R::isBlank(info.title) || !R::equalsIgnoringCase(info.title, title)) return false;
     const Text infoArtist = musicInfoArtist(info);
@@ -304,10 +296,10 @@ bool PlaybackReads::matchesCurrentThirdPartySong(const QString& artist, const QS
     return true;
 }
 
-bool PlaybackReads::isCurrentSongMatch(const QString& artist, const QString& title, const Text& kugouHifiSongId) const {
+bool PlaybackReads::isCurrentSongMatch(const QString& artist, const QString& title, const Text& handOverSongId) const {
     if (R::isBlank(title)) return false;
-    if (matchesCurrentThirdPartySong(artist, title, kugouHifiSongId)) return true;
-    if (!R::isBlank(kugouHifiSongId)) return false;
+    if (matchesCurrentThirdPartySong(artist, title, handOverSongId)) return true;
+    if (!R::isBlank(handOverSongId)) return false;
     if (!s.track.currentMusic) return false;
     if (!R::equalsIgnoringCase(s.track.currentMusic->displayTitle(), title)) return false;
     if (R::isBlank(artist)) return true;
@@ -329,13 +321,7 @@ QString PlaybackReads::controlMetadataKeySource() const {
 std::optional<QString> PlaybackReads::controlSongPath() const {
     if (!s.app.thirdPartyMusicInfo) return s.track.currentMusic ? R::trimmedOrNone(s.track.currentMusic->path) : std::nullopt;
     const ThirdPartyMusicInfo& info = *s.app.thirdPartyMusicInfo;
-    Text remote;
-    if (info.isKugouHifi())
-        remote = info.kugouHifiRemoteSourceId();
-    else if (info.isCloudMusic())
-        remote = info.cloudMusicRemoteSourceId();
-    else if (info.isAppleMusic())
-        remote = info.appleMusicRemoteSourceId();
+    const Text remote = m_hooks.forTrackOrDefault(info).controlSongPath(info);
     if (auto r = R::trimmedOrNone(remote)) return r;
     return R::trimmedOrNone(info.songPath);
 }
@@ -349,8 +335,9 @@ std::optional<QString> PlaybackReads::controlSongName() const {
 }
 
 bool PlaybackReads::requiresConcreteControlSongPath() const {
-    return (s.app.thirdPartyMusicInfo && s.app.thirdPartyMusicInfo->isKugouHifi()) ||
-           R::identifierPart(controlMetadataKeySource()) == QLatin1String(R::kKugouHifiPackage);
+    if (currentHooks().requiresControlSongPath()) return true;
+    const StreamingPlaybackHooks* control = m_hooks.forValue(controlMetadataKeySource());
+    return control && control->requiresControlSongPath();
 }
 
 bool PlaybackReads::hasRequiredControlSongPath() const {
@@ -388,29 +375,38 @@ bool PlaybackReads::isLocalSource() const {
 }
 
 double PlaybackReads::previewLengthSeconds() const {
-    return KugouAuditionWindow::limitSeconds(s.app.thirdPartyMusicInfo).value_or(0);
+    if (!s.app.thirdPartyMusicInfo) return 0;
+    return currentHooks().previewLengthSeconds(*s.app.thirdPartyMusicInfo).value_or(0);
 }
 
 double PlaybackReads::mapPreviewPosition(double positionSeconds, double limit) const {
-    return KugouAuditionWindow::normalizePositionSeconds(s.app.thirdPartyMusicInfo, positionSeconds, limit);
+    if (!s.app.thirdPartyMusicInfo) return positionSeconds;
+    return currentHooks().mapPreviewPosition(*s.app.thirdPartyMusicInfo, positionSeconds, limit);
 }
 
 bool PlaybackReads::isPreviewAtLimit(double positionSeconds) const {
-    return KugouAuditionWindow::isAtLimit(s.app.thirdPartyMusicInfo, previewLengthSeconds(), positionSeconds);
+    if (!s.app.thirdPartyMusicInfo) return false;
+    return currentHooks().isPreviewAtLimit(*s.app.thirdPartyMusicInfo, previewLengthSeconds(), positionSeconds);
+}
+
+bool PlaybackReads::currentHandsOver() const { return currentHooks().handsOverPlayback(); }
+
+bool PlaybackReads::handsOver(const std::optional<QString>& packageName) const {
+    const StreamingPlaybackHooks* hooks = m_hooks.forValue(packageName);
+    return hooks && hooks->handsOverPlayback();
 }
 
 bool PlaybackReads::isHandOverTransitionActive() const {
-    const bool kugou = s.app.thirdPartyMusicInfo && s.app.thirdPartyMusicInfo->isKugouHifi();
-    return KugouHandOverGuards::trackTransitionState(s.handOver.transitionUntil,
-                                                     s.handOver.transitionIdentifier, nowMs(), kugou,
-                                                     kugou ? musicIdentifier(s.app.thirdPartyMusicInfo, std::nullopt)
-                                                           : QString()) == KugouHandOverGuards::Window::active;
+    const bool handing = currentHandsOver();
+    return HandOverGuards::trackTransitionState(s.handOver.transitionUntil, s.handOver.transitionIdentifier, nowMs(),
+                                                handing,
+                                                handing ? musicIdentifier(s.app.thirdPartyMusicInfo, std::nullopt)
+                                                        : QString()) == HandOverGuards::Window::active;
 }
 
 bool PlaybackReads::isTransientHandOverPause(const std::optional<QString>& packageName, qint64 positionMs) const {
-    return KugouHandOverGuards::isTransientPause(isHandOverTransitionActive(), isRecentUserPause(), packageName,
-                                                 s.app.thirdPartyMusicInfo && s.app.thirdPartyMusicInfo->isKugouHifi(),
-                                                 s.app.activePlaybackPackageName, positionMs);
+    const bool concerns = handsOver(packageName) || currentHandsOver() || handsOver(s.app.activePlaybackPackageName);
+    return HandOverGuards::isTransientPause(isHandOverTransitionActive(), isRecentUserPause(), concerns, positionMs);
 }
 
 bool PlaybackReads::isStagedPlaybackPreparing() const {
@@ -422,17 +418,16 @@ bool PlaybackReads::shouldKeepHandOverForAuthoritativeSource(const std::optional
                                                               const std::optional<QString>& mediaId,
                                                               const QString& packageName,
                                                               const std::optional<QString>& title) const {
-    return KugouFrameIdentityGuards::shouldPreserveForInternalHttpPlayback(s.app.thirdPartyMusicInfo, artist, track, mediaId,
-                                                                           packageName, title);
+    if (!s.app.thirdPartyMusicInfo) return false;
+    return currentHooks().keepsTrackForInternalHttpPlayback(*s.app.thirdPartyMusicInfo, artist, track, mediaId,
+                                                            packageName, title);
 }
 
 bool PlaybackReads::isHandOverAwaitingConfirmation() const {
-    return KugouHandOverGuards::isAwaitingConfirmation(s.handOver.pending, s.handOver.pendingAt, nowMs(),
-                                                       s.app.thirdPartyMusicInfo && s.app.thirdPartyMusicInfo->isKugouHifi());
+    return HandOverGuards::isAwaitingConfirmation(s.handOver.pending, s.handOver.pendingAt, nowMs(), currentHandsOver());
 }
 
 bool PlaybackReads::shouldBlockHandOverPauseCommand(const QString& packageName) const {
-    return KugouHandOverGuards::shouldBlockPauseCommand(packageName,
-                                                        s.app.thirdPartyMusicInfo && s.app.thirdPartyMusicInfo->isKugouHifi(),
-                                                        s.track.isPlaying, isHandOverAwaitingConfirmation());
+    return HandOverGuards::shouldBlockPauseCommand(currentHandsOver() || handsOver(packageName), s.track.isPlaying,
+                                                   isHandOverAwaitingConfirmation());
 }

@@ -3,9 +3,13 @@
 #include "domain/playback/playback_state.h"
 #include <QList>
 
+class StreamingPlaybackHooks;
+class StreamingPlaybackHookSet;
+
 // Questions answered from a playback state at one monotonic instant: what
 // plays, which song in a list is current, which package and path a control
-// command names, whether a guard window is open.
+// command names, whether a guard window is open. What a streaming service
+// decides about its own tracks is asked through the registered services' hooks.
 class APP_EXPORT PlaybackReads {
 public:
     static constexpr qint64 kRecentProgressMs = 3000;
@@ -16,9 +20,13 @@ public:
     static constexpr qint64 kFastTickMs = 100;
     static constexpr qint64 kSlowTickMs = 1000;
 
-    PlaybackReads(const PlaybackState& state, qint64 nowMs) : s(state), m_now(nowMs) {}
+    PlaybackReads(const PlaybackState& state, qint64 nowMs, const StreamingPlaybackHookSet& hooks)
+        : s(state), m_now(nowMs), m_hooks(hooks) {}
 
     qint64 nowMs() const { return m_now; }
+    const StreamingPlaybackHookSet& hooks() const { return m_hooks; }
+    // The hooks of the service of the track shown now (the shared default for none).
+    const StreamingPlaybackHooks& currentHooks() const;
     const PlaybackState& state() const { return s; }
 
     double currentPosition() const;
@@ -70,8 +78,12 @@ public:
                                                    const std::optional<QString>& title) const;
     bool isHandOverAwaitingConfirmation() const;
     bool shouldBlockHandOverPauseCommand(const QString& packageName) const;
+    // The current track's service, or the one a package names, takes plays over.
+    bool currentHandsOver() const;
+    bool handsOver(const std::optional<QString>& packageName) const;
 
 protected:
     const PlaybackState& s;
     qint64 m_now;
+    const StreamingPlaybackHookSet& m_hooks;
 };

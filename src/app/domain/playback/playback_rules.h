@@ -11,8 +11,9 @@ struct NowPlayingSnapshot;
 // only built by `PlaybackHandlers`, which hand the new value back.
 class APP_EXPORT PlaybackRules : public PlaybackReads {
 public:
-    PlaybackRules(PlaybackState& state, qint64 nowMs, QList<PlaybackEffect>& effects)
-        : PlaybackReads(state, nowMs), s(state), m_effects(effects) {}
+    PlaybackRules(PlaybackState& state, qint64 nowMs, QList<PlaybackEffect>& effects,
+                  const StreamingPlaybackHookSet& hooks)
+        : PlaybackReads(state, nowMs, hooks), s(state), m_effects(effects) {}
 
     PlaybackState& state() { return s; }
 

@@ -1,4 +1,5 @@
 #include "domain/streaming/streaming_playback_hooks.h"
+#include "data/models/playback/now_playing_snapshot.h"
 
 StreamingPlaybackHooks::~StreamingPlaybackHooks() = default;
 
@@ -16,6 +17,19 @@ StreamingPlaybackHooks::Text StreamingPlaybackHooks::remoteSourceId(const ThirdP
 StreamingPlaybackHooks::Text StreamingPlaybackHooks::sourcePlatform(const ThirdPartyMusicInfo& track) const {
     if (!ownsTrack(track)) return std::nullopt;
     return package();
+}
+
+bool StreamingPlaybackHooks::keepsTrackForInternalHttpPlayback(const ThirdPartyMusicInfo& current, const Text& artist,
+                                                               const std::optional<MusicModel>& localTrack,
+                                                               const Text& mediaId, const QString& packageName,
+                                                               const Text& title) const {
+    Q_UNUSED(current);
+    Q_UNUSED(artist);
+    Q_UNUSED(localTrack);
+    Q_UNUSED(mediaId);
+    Q_UNUSED(packageName);
+    Q_UNUSED(title);
+    return false;
 }
 
 void StreamingPlaybackHookSet::add(const StreamingPlaybackHooks* hooks) {
@@ -46,4 +60,21 @@ const StreamingPlaybackHooks& StreamingPlaybackHookSet::forValueOrDefault(
     const StreamingPlaybackHooks::Text& value) const {
     const auto* h = forValue(value);
     return h ? *h : m_default;
+}
+
+// --- playback rules ---
+
+const StreamingPlaybackHooks& StreamingPlaybackHookSet::forCurrent(const std::optional<ThirdPartyMusicInfo>& track) const {
+    return track ? forTrackOrDefault(*track) : m_default;
+}
+
+bool StreamingPlaybackHookSet::pathNamesWholeSong(const QString& comparablePath) const {
+    for (const auto* h : m_hooks)
+        if (h->pathNamesWholeSong(comparablePath)) return true;
+    return false;
+}
+
+bool StreamingPlaybackHookSet::needsQueueEntryOffsets(const NowPlayingSnapshot& snapshot) const {
+    const auto* h = forValue(snapshot.packageName);
+    return h && h->previewWindowFromOffsets() && (!snapshot.startOffset || !snapshot.endOffset);
 }

@@ -5,6 +5,9 @@
 #include <QString>
 #include <optional>
 
+struct MusicModel;
+struct NowPlayingSnapshot;
+
 // A streaming service's say in what the app believes is playing: how the
 // playback rules, the now-playing page and the lyrics tell the service's
 // tracks apart and name them, and its decisions where the player's frames need
@@ -36,6 +39,72 @@ public:
     // The package alone, when the track is this service's.
     virtual Text sourcePlatform(const ThirdPartyMusicInfo& track) const;
 
+    // --- playback rules ---
+    // Asked by the playback rules about one of the service's tracks (the
+    // current one unless said otherwise); the defaults are a service whose app
+    // plays what it is told, names songs by its path and has no preview.
+    //
+    // The key the rules tell this track apart by ("<tag>:<song id>"), in place
+    // of its title and artist; none to use those.
+    virtual Text trackIdentifierKey(const ThirdPartyMusicInfo& track) const {
+        Q_UNUSED(track);
+        return std::nullopt;
+    }
+    // The path a control command names for the track; none for its own song path.
+    virtual Text controlSongPath(const ThirdPartyMusicInfo& track) const {
+        Q_UNUSED(track);
+        return std::nullopt;
+    }
+    // A control command of this service's app must name a song path.
+    virtual bool requiresControlSongPath() const { return false; }
+    // Whether a comparable path names one whole song of this service, so two
+    // equal paths are the same song whatever their track numbers.
+    virtual bool pathNamesWholeSong(const QString& comparablePath) const {
+        Q_UNUSED(comparablePath);
+        return false;
+    }
+    // Whether a list's track is the playing one, by the service's song id;
+    // none to match by path, title and artist.
+    virtual std::optional<bool> matchesListTrack(const ThirdPartyMusicInfo& playing, const MusicModel& track) const {
+        Q_UNUSED(playing);
+        Q_UNUSED(track);
+        return std::nullopt;
+    }
+    // A progress report names its song by the service's song id, so a report
+    // of another id (or title, or artist) is another song's.
+    virtual bool reportsProgressBySongId() const { return false; }
+    // The service's app takes a play over and confirms it later: the rules
+    // hold a track-change window, a pending confirmation, and refuse a pause
+    // pressed before the app confirmed.
+    virtual bool handsOverPlayback() const { return false; }
+    // While the hand-over waits, an authoritative HTTP sample of the player's
+    // own source keeps the service's track shown.
+    virtual bool keepsTrackForInternalHttpPlayback(const ThirdPartyMusicInfo& current, const Text& artist,
+                                                   const std::optional<MusicModel>& localTrack, const Text& mediaId,
+                                                   const QString& packageName, const Text& title) const;
+    // The preview window of a track playing only a preview: its length in
+    // seconds (none for a full track), a device position mapped into it, and
+    // whether a position reached its end.
+    virtual std::optional<double> previewLengthSeconds(const ThirdPartyMusicInfo& track) const {
+        Q_UNUSED(track);
+        return std::nullopt;
+    }
+    virtual double mapPreviewPosition(const ThirdPartyMusicInfo& track, double positionSeconds, double limit) const {
+        Q_UNUSED(track);
+        Q_UNUSED(limit);
+        return positionSeconds;
+    }
+    virtual bool isPreviewAtLimit(const ThirdPartyMusicInfo& track, double limit, double positionSeconds) const {
+        Q_UNUSED(track);
+        Q_UNUSED(limit);
+        Q_UNUSED(positionSeconds);
+        return false;
+    }
+    // A queue entry's start and end offsets mark the preview window inside
+    // the full track, so the now-playing poll fetches the entry when the
+    // sample lacks them.
+    virtual bool previewWindowFromOffsets() const { return false; }
+
     // --- recent plays ---
     // Whether a recent-play record's source platform (trimmed, lower case) names this service.
     virtual bool isRecentPlaySource(const QString& platform) const {
@@ -66,6 +135,14 @@ public:
     const StreamingPlaybackHooks& forTrackOrDefault(const ThirdPartyMusicInfo& track) const;
     const StreamingPlaybackHooks& forValueOrDefault(const StreamingPlaybackHooks::Text& packageOrSource) const;
     const QList<const StreamingPlaybackHooks*>& all() const { return m_hooks; }
+
+    // --- playback rules ---
+    // The hooks of a track that may be absent, or the shared default.
+    const StreamingPlaybackHooks& forCurrent(const std::optional<ThirdPartyMusicInfo>& track) const;
+    // Whether a registered service says the path names one whole song.
+    bool pathNamesWholeSong(const QString& comparablePath) const;
+    // Whether the sample's service takes its preview window from the queue entry's offsets.
+    bool needsQueueEntryOffsets(const NowPlayingSnapshot& snapshot) const;
 
 private:
     QList<const StreamingPlaybackHooks*> m_hooks;

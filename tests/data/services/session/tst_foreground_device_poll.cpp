@@ -1,3 +1,4 @@
+#include "app_streaming_services.h"
 #include "fake_clock.h"
 #include "fake_foreground_poll_session.h"
 #include "data/services/session/foreground_device_poll.h"
@@ -113,6 +114,7 @@ struct PollRig {
     ForegroundDevicePoll poll{session, clock};
     PollRig() {
         poll.setSink(&sink);
+        poll.setPlaybackHooks(appPlaybackHookSet());
         session.currentItem = playingItem(QStringLiteral("Song"));
         session.progress = jsonObject(R"({"hasActivePlayback":true,"current":1000,"duration":90000,"isPlaying":true})");
     }

@@ -1,3 +1,4 @@
+#include "app_streaming_services.h"
 #include "data/models/library/music_model.h"
 #include "fake_clock.h"
 #include "presentation/l10n/hardcoded_ui_text.h"
@@ -32,6 +33,7 @@ private slots:
         QFETCH(bool, failed);
         FakeClock clock;
         MusicProvider provider(clock);
+        provider.setPlaybackHooks(appPlaybackHookSet());
         provider.apply([&](PlaybackRules& r) {
             r.stageStreamingPlayback(appleTrack("Song"), " 42 ", QStringLiteral("r1"));
         });
@@ -56,6 +58,7 @@ private slots:
         QFETCH(QString, shown);
         FakeClock clock;
         MusicProvider provider(clock);
+        provider.setPlaybackHooks(appPlaybackHookSet());
         provider.apply([&](PlaybackRules& r) { r.stageStreamingPlayback(appleTrack("Song"), "42"); });
         clock.advance(30'000);
         QCOMPARE(localizeHardcodedUiText(UiTextContext::forLocale(QLocale(locale)), provider.errorMessageText()), shown);
@@ -64,6 +67,7 @@ private slots:
     void deferredFailureLosesToAConfirmation() {
         FakeClock clock;
         MusicProvider provider(clock);
+        provider.setPlaybackHooks(appPlaybackHookSet());
         provider.apply([&](PlaybackRules& r) {
             r.stageStreamingPlayback(appleTrack("Song"), "42", QStringLiteral("r1"));
         });
@@ -82,6 +86,7 @@ private slots:
     void replacedSongNeitherTimesOutNorConfirms() {
         FakeClock clock;
         MusicProvider provider(clock);
+        provider.setPlaybackHooks(appPlaybackHookSet());
         provider.apply([&](PlaybackRules& r) { r.stageStreamingPlayback(appleTrack("A"), "1"); });
         clock.advance(10'000);
         provider.apply([&](PlaybackRules& r) { r.stageStreamingPlayback(appleTrack("B"), "2"); });
@@ -124,6 +129,7 @@ private slots:
         QFETCH(QString, error);
         FakeClock clock;
         MusicProvider provider(clock);
+        provider.setPlaybackHooks(appPlaybackHookSet());
         if (!confirmed.isEmpty()) provider.handleRealtimeMessage(appleFrame("playing", confirmed, R"(,"requestId":"new")"));
         if (!staged.isEmpty()) provider.apply([&](PlaybackRules& r) {
             r.stageStreamingPlayback(appleTrack("Staged"), staged);
@@ -137,6 +143,7 @@ private slots:
     void preparingFrameAcknowledgesWithoutATimer() {
         FakeClock clock;
         MusicProvider provider(clock);
+        provider.setPlaybackHooks(appPlaybackHookSet());
         provider.handleRealtimeMessage(appleFrame("preparing", "5", R"(,"requestId":"r9","title":"Song")"));
         QVERIFY(provider.state().staging.pendingAcknowledged);
         QCOMPARE(provider.state().staging.pendingRequestId, std::optional<QString>("r9"));

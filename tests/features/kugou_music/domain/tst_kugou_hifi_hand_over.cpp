@@ -1,3 +1,4 @@
+#include "app_streaming_services.h"
 #include "fake_clock.h"
 #include "providers/music_provider.h"
 #include <QJsonDocument>
@@ -28,6 +29,7 @@ private slots:
     void handOverShowsTheChosenTrackPaused() {
         FakeClock clock;
         MusicProvider provider(clock);
+        provider.setPlaybackHooks(appPlaybackHookSet());
         provider.apply([&](PlaybackRules& r) { r.previewHandOverTrack("123", "  ", "Singer", "Album", QString()); });
         QVERIFY(!provider.state().app.thirdPartyMusicInfo.has_value());  // a blank title shows nothing
 
@@ -61,6 +63,7 @@ private slots:
         QFETCH(bool, playing);
         FakeClock clock;
         MusicProvider provider(clock);
+        provider.setPlaybackHooks(appPlaybackHookSet());
         provider.apply([&](PlaybackRules& r) {
             r.previewHandOverTrack("123", "Song 123", "Singer", "Album", QString(), 200'000);
         });
@@ -85,6 +88,7 @@ private slots:
         QFETCH(bool, awaiting);
         FakeClock clock;
         MusicProvider provider(clock);
+        provider.setPlaybackHooks(appPlaybackHookSet());
         provider.handleRealtimeMessage(kugouFrame("hirdPartyMusicTypeVSN", "123", {{"playbackState", "buffering"}}));
         QVERIFY(provider.state().handOver.pending);
         QVERIFY(!provider.reads().shouldBlockHandOverPauseCommand(kKugou));  // nothing plays yet
@@ -99,6 +103,7 @@ private slots:
     void playReportEndsBothGuards() {
         FakeClock clock;
         MusicProvider provider(clock);
+        provider.setPlaybackHooks(appPlaybackHookSet());
         provider.handleRealtimeMessage(kugouFrame("hirdPartyMusicTypeVSN", "123", {{"isPending", "yes"}}));
         provider.apply([&](PlaybackRules& r) {
             r.previewHandOverTrack("123", "Song 123", "Singer", "Album", QString());
@@ -121,6 +126,7 @@ private slots:
         QFETCH(bool, shown);
         FakeClock clock;
         MusicProvider provider(clock);
+        provider.setPlaybackHooks(appPlaybackHookSet());
         provider.apply([&](PlaybackRules& r) { r.updateHandOverFavoriteStatus(true, " 123 "); });  // not current yet: only remembered
         QVERIFY(!provider.state().app.thirdPartyMusicInfo.has_value());
         clock.advance(afterMs);
@@ -131,6 +137,7 @@ private slots:
     void rollbackOnlyUndoesTheFailedValue() {
         FakeClock clock;
         MusicProvider provider(clock);
+        provider.setPlaybackHooks(appPlaybackHookSet());
         provider.handleRealtimeMessage(kugouFrame("hirdPartyMusicType", "kg123", {{"collect", false}}));
         provider.apply([&](PlaybackRules& r) { r.updateHandOverFavoriteStatus(true, "KG123"); });
         QCOMPARE(provider.state().app.thirdPartyMusicInfo->collect, std::optional<bool>(true));
@@ -147,6 +154,7 @@ private slots:
     void differentSongIdsAreDifferentSongs() {
         FakeClock clock;
         MusicProvider provider(clock);
+        provider.setPlaybackHooks(appPlaybackHookSet());
         provider.apply([&](PlaybackRules& r) {
             r.previewHandOverTrack("123", "Same", "Singer", "Album", QString(), 200'000, true);
         });

@@ -1,12 +1,15 @@
 #include "data/models/streaming/third_party_music_info.h"
-#include "core/net/strict_percent_decoding.h"
 #include "core/json/json_reader.h"
+#include "domain/streaming/streaming_song_reference.h"
+#include "features/apple_music/domain/apple_music_track_identity.h"
+#include "features/kugou_music/domain/kugou_track_identity.h"
+#include "features/netease_music/domain/netease_track_identity.h"
+#include "features/qq_music/domain/qq_music_track_identity.h"
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringList>
 #include <QUrl>
-#include <QUrlQuery>
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -17,8 +20,6 @@ using Text = ThirdPartyMusicInfo::Text;
 using Int = ThirdPartyMusicInfo::Int;
 
 using JsonReader::keys;
-
-const QString kKugou = QStringLiteral("com.vessany.kugouhifi");
 
 // --- value readers ---
 
@@ -89,250 +90,7 @@ Text descriptionValue(const Text& description, const QStringList& names) {
     return std::nullopt;
 }
 
-// --- id rules ---
-
-// Standard "%" decoding as UTF-8 ("+" stays); none for malformed escapes,
-// characters outside ASCII or escapes that are not valid UTF-8.
-std::optional<QString> percentDecode(const QString& s) {
-    return StrictPercentDecoding::decode(s, nullptr, StrictPercentDecoding::NonAscii::Refuse);
-}
-
-bool isPlainIdCandidate(const QString& raw) {
-    const QString t = raw.trimmed();
-    if (t.isEmpty()) return false;
-    const QString lower = t.toLower();
-    for (const char* prefix : {"http://", "https://", "content://", "file://", "external_"})
-        if (lower.startsWith(QLatin1String(prefix))) return false;
-    return !t.contains(QLatin1String("://")) && !t.contains(u'|');
-}
-
-bool isAppleCandidate(const QString& s) {
-    if (!isPlainIdCandidate(s)) return false;
-    for (const QChar c : s)
-        if (c.isSpace()) return false;
-    return true;
-}
-
-const QRegularExpression& idCharsPattern() {
-    static const QRegularExpression re(QStringLiteral("^[0-9A-Za-z_-]+$"));
-    return re;
-}
-
-bool isCloudCandidate(const QString& s) {
-    return isPlainIdCandidate(s) && idCharsPattern().match(s.trimmed()).hasMatch();
-}
-
-// The rest after a lower-case prefix, from the text before lower-casing.
-std::optional<QString> afterPrefix(const QString& text, const char* prefix) {
-    const QLatin1String p(prefix);
-    if (!text.toLower().startsWith(p)) return std::nullopt;
-    return text.mid(p.size());
-}
-
-QString cutToIdChars(const QString& s) {
-    qsizetype end = 0;
-    while (end < s.size()) {
-        const QChar c = s.at(end);
-        if (!(c.isLetterOrNumber() && c.unicode() < 0x80) && c != u'_' && c != u'-') break;
-        ++end;
-    }
-    return s.left(end);
-}
-
-// The captured value of `pattern`, percent-decoded and trimmed.
-Text capturedParameter(const QString& text, const QString& pattern) {
-    const QRegularExpression re(pattern, QRegularExpression::CaseInsensitiveOption);
-    const auto m = re.match(text);
-    if (!m.hasMatch()) return std::nullopt;
-    const auto decoded = percentDecode(m.captured(1));
-    if (!decoded) return std::nullopt;
-    return decoded->trimmed();
-}
-
-QList<QString> queryValues(const QString& text, const QStringList& names) {
-    QList<QString> out;
-    const QUrl url(text, QUrl::TolerantMode);
-    if (!url.isValid() || !url.hasQuery()) return out;
-    const QUrlQuery query(url);
-    for (const auto& name : names)
-        if (query.hasQueryItem(name)) out.append(query.queryItemValue(name, QUrl::FullyDecoded));
-    return out;
-}
-
-QString lastPathSegment(const QString& text) {
-    const QUrl url(text, QUrl::TolerantMode);
-    if (!url.isValid()) return {};
-    return url.path(QUrl::FullyDecoded).section(u'/', -1).trimmed();
-}
-
-const QRegularExpression& kugouIdPattern() {
-    static const QRegularExpression re(QStringLiteral("^(?:kg)?\\d+$"), QRegularExpression::CaseInsensitiveOption);
-    return re;
-}
-
-bool valueIn(const Text& value, std::initializer_list<const char*> packages) {
-    if (!value) return false;
-    const QString v = value->trimmed().toLower();
-    for (const char* p : packages)
-        if (v == QLatin1String(p)) return true;
-    return false;
-}
-
-bool pathStartsWith(const Text& path, std::initializer_list<const char*> prefixes) {
-    if (!path) return false;
-    const QString p = path->trimmed().toLower();
-    for (const char* prefix : prefixes)
-        if (p.startsWith(QLatin1String(prefix))) return true;
-    return false;
-}
-
-Text qqMediaId(const QString& raw, int depth) {
-    if (depth > 16) return std::nullopt;
-    QString text = raw.trimmed();
-    if (text.isEmpty()) return std::nullopt;
-    if (const auto decoded = percentDecode(text); decoded && *decoded != text) text = decoded->trimmed();
-    const QString lower = text.toLower();
-    if (const qsizetype at = lower.lastIndexOf(QLatin1String("|id:")); at >= 0) return qqMediaId(text.mid(at + 4), depth + 1);
-    for (const char* prefix : {"external_com.vessany.qqmusic:", "qqmusic:song:", "qqmusic://song/", "qqmusic:", "mid:", "id:"})
-        if (const auto rest = afterPrefix(text, prefix)) return qqMediaId(*rest, depth + 1);
-    const QUrl url(text, QUrl::TolerantMode);
-    if (url.isValid() && url.hasQuery()) {
-        for (const auto& value : queryValues(text, keys({"songMid", "song_mid", "songId", "song_id", "mediaId", "media_id", "id", "mid"})))
-            if (auto id = qqMediaId(value, depth + 1)) return id;
-    }
-    return idCharsPattern().match(text).hasMatch() ? Text(text) : std::nullopt;
-}
-
 }  // namespace
-
-// --- static rules ---
-
-bool ThirdPartyMusicInfo::isAppleMusicValue(const Text& v) {
-    return valueIn(v, {"com.vessany.vsnapplemusic", "com.apple.android.music", "com.apple.android.music.classical"});
-}
-bool ThirdPartyMusicInfo::isKugouHifiValue(const Text& v) { return valueIn(v, {"com.vessany.kugouhifi"}); }
-bool ThirdPartyMusicInfo::isCloudMusicValue(const Text& v) {
-    return valueIn(v, {"com.vessany.vsncloudmusic", "com.netease.cloudmusic.iot"});
-}
-bool ThirdPartyMusicInfo::isQqMusicValue(const Text& v) { return valueIn(v, {"com.vessany.qqmusic"}); }
-
-bool ThirdPartyMusicInfo::hasAppleMusicProviderPath(const Text& p) {
-    return pathStartsWith(p, {"external_com.vessany.vsnapplemusic:", "applemusic:song:", "applemusic://song/"});
-}
-bool ThirdPartyMusicInfo::hasKugouHifiProviderPath(const Text& p) {
-    return pathStartsWith(p, {"external_com.vessany.kugouhifi:", "kugouhifi://"});
-}
-
-Text ThirdPartyMusicInfo::extractAppleMusicSongId(const Text& reference) {
-    if (!reference) return std::nullopt;
-    const QString text = reference->trimmed();
-    if (text.isEmpty()) return std::nullopt;
-    if (const auto rest = afterPrefix(text, "external_com.vessany.vsnapplemusic:"))
-        return extractAppleMusicSongId(rest->trimmed());
-    for (const char* prefix : {"applemusic:song:", "applemusic://song/"}) {
-        if (const auto rest = afterPrefix(text, prefix)) {
-            static const QRegularExpression splitter(QStringLiteral("[\\s/?&#]+"));
-            const QString piece = rest->trimmed().split(splitter).value(0).trimmed();
-            return isAppleCandidate(piece) ? Text(piece) : std::nullopt;
-        }
-    }
-    if (isAppleCandidate(text)) return text;
-    const auto captured = capturedParameter(
-        text, QStringLiteral("(?:[?&](?:i|songId|song_id|songid|mediaId|media_id|id)=)([^&]+)"));
-    if (captured && isAppleCandidate(*captured)) return captured;
-    for (const auto& value : queryValues(text, keys({"i", "songId", "song_id", "songid", "mediaId", "media_id", "id"})))
-        if (isAppleCandidate(value.trimmed())) return value.trimmed();
-    return std::nullopt;
-}
-
-Text ThirdPartyMusicInfo::extractKugouHifiSongId(const Text& reference) {
-    if (!reference) return std::nullopt;
-    const QString text = reference->trimmed();
-    if (text.isEmpty()) return std::nullopt;
-    if (const auto rest = afterPrefix(text, "external_com.vessany.kugouhifi:")) {
-        const QString id = cutToIdChars(rest->trimmed());
-        return id.isEmpty() ? std::nullopt : Text(id);
-    }
-    if (kugouIdPattern().match(text).hasMatch()) return text;
-    const auto captured = capturedParameter(text, QStringLiteral("(?:songId|song_id|id)=([^&]+)"));
-    if (captured && !captured->isEmpty()) return captured;
-    for (const auto& value : queryValues(text, keys({"songId", "song_id", "id"})))
-        if (!value.trimmed().isEmpty()) return value.trimmed();
-    const QString last = lastPathSegment(text);
-    return kugouIdPattern().match(last).hasMatch() ? Text(last) : std::nullopt;
-}
-
-Text ThirdPartyMusicInfo::extractCloudMusicSongId(const Text& reference) {
-    if (!reference) return std::nullopt;
-    const QString text = reference->trimmed();
-    if (text.isEmpty()) return std::nullopt;
-    if (const auto rest = afterPrefix(text, "external_com.vessany.vsncloudmusic:")) {
-        const QString id = cutToIdChars(rest->trimmed());
-        return isCloudCandidate(id) ? Text(id) : std::nullopt;
-    }
-    if (isCloudCandidate(text)) return text;
-    const auto captured =
-        capturedParameter(text, QStringLiteral("(?:songId|song_id|songid|id|mediaId|media_id)=([^&]+)"));
-    if (captured && isCloudCandidate(*captured)) return captured;
-    for (const auto& value : queryValues(text, keys({"songId", "song_id", "songid", "id", "mediaId", "media_id"})))
-        if (isCloudCandidate(value.trimmed())) return value.trimmed();
-    const QString last = lastPathSegment(text);
-    return isCloudCandidate(last) ? Text(last) : std::nullopt;
-}
-
-Text ThirdPartyMusicInfo::extractQqMusicMediaId(const Text& reference) {
-    return reference ? qqMediaId(*reference, 0) : std::nullopt;
-}
-
-namespace {
-const QString kQqMidPrefix = QStringLiteral("qqmusic:song:mid:");
-const QString kQqIdPrefix = QStringLiteral("qqmusic:song:id:");
-const QString kStreamingCloudMusicApp = QStringLiteral("com.vessany.vsncloudmusic");
-const QString kStreamingAppleMusicApp = QStringLiteral("com.vessany.vsnapplemusic");
-
-bool isQqMusicMid(const QString& mid) {
-    static const QRegularExpression re(QStringLiteral("^[0-9A-Za-z_-]{1,128}$"));
-    return re.match(mid).hasMatch();
-}
-
-// A decimal integer of at least 1 (sign allowed, "007" is 7), as identity text.
-Text qqMusicNumericIdentity(const QString& id) {
-    bool ok = false;
-    const qint64 n = id.trimmed().toLongLong(&ok, 10);
-    return ok && n > 0 ? Text(kQqIdPrefix + QString::number(n)) : std::nullopt;
-}
-
-Text streamingRemoteSourceId(const QString& app, const Text& songId) {
-    if (!songId || songId->isEmpty()) return std::nullopt;
-    return QStringLiteral("external_") + app + u':' + *songId;
-}
-}  // namespace
-
-Text ThirdPartyMusicInfo::buildQqMusicSongIdentity(const Text& songId, const Text& songMid) {
-    const QString mid = songMid.value_or(QString()).trimmed();
-    if (isQqMusicMid(mid)) return kQqMidPrefix + mid;
-    return songId ? qqMusicNumericIdentity(*songId) : std::nullopt;
-}
-
-Text ThirdPartyMusicInfo::buildCloudMusicRemoteSourceId(const Text& songId) {
-    return streamingRemoteSourceId(kStreamingCloudMusicApp, songId ? Text(songId->trimmed()) : std::nullopt);
-}
-
-Text ThirdPartyMusicInfo::normalizeQqMusicSongIdentity(const Text& reference) {
-    const QString trimmed = reference.value_or(QString()).trimmed();
-    if (trimmed.isEmpty()) return std::nullopt;
-    const auto decoded = percentDecode(trimmed);
-    if (!decoded) return std::nullopt;
-    QString text = decoded->trimmed();
-    if (const qsizetype at = text.toLower().lastIndexOf(QLatin1String("|id:")); at >= 0) text = text.mid(at + 4).trimmed();
-    if (const auto rest = afterPrefix(text, "external_com.vessany.qqmusic:")) text = rest->trimmed();
-    if (const auto rest = afterPrefix(text, "qqmusic:song:mid:")) {
-        const QString m = rest->trimmed();
-        return isQqMusicMid(m) ? Text(kQqMidPrefix + m) : std::nullopt;
-    }
-    if (const auto rest = afterPrefix(text, "qqmusic:song:id:")) return qqMusicNumericIdentity(*rest);
-    return std::nullopt;
-}
 
 // --- reading ---
 
@@ -409,21 +167,19 @@ ThirdPartyMusicInfo ThirdPartyMusicInfo::fromJson(const QJsonObject& o) {
             if (auto id = extract(r)) return id;
         return std::nullopt;
     };
-    if (isKugouHifiValue(m.metadataKeySource)) {
-        if (auto id = firstId(&extractKugouHifiSongId)) m.songPath = QStringLiteral("external_com.vessany.kugouhifi:") + *id;
-    } else if (isCloudMusicValue(m.metadataKeySource)) {
-        if (auto id = firstId(&extractCloudMusicSongId))
-            m.songPath = QStringLiteral("external_com.vessany.vsncloudmusic:") + *id;
+    if (KugouTrackIdentity::isOwnValue(m.metadataKeySource)) {
+        if (auto id = firstId(&KugouTrackIdentity::extractSongId))
+            m.songPath = QLatin1String(KugouTrackIdentity::kPathPrefix) + *id;
+    } else if (NeteaseTrackIdentity::isOwnValue(m.metadataKeySource)) {
+        if (auto id = firstId(&NeteaseTrackIdentity::extractSongId))
+            m.songPath = StreamingSongReference::remoteSourceId(QLatin1String(NeteaseTrackIdentity::kPackage), id);
     }
     const Text tested = m.metadataKeySource ? m.metadataKeySource : m.source;
-    if (!m.songPath && isAppleMusicValue(tested)) {
-        if (auto id = firstId(&extractAppleMusicSongId))
-            m.songPath = QStringLiteral("external_com.vessany.vsnapplemusic:") + *id;
-    } else if (!m.songPath && isQqMusicValue(tested)) {
-        if (auto identity = firstId(&normalizeQqMusicSongIdentity))
-            m.songPath = identity;
-        else if (auto mid = firstId(&extractQqMusicMediaId))
-            m.songPath = QStringLiteral("qqmusic:song:") + *mid;
+    if (!m.songPath && AppleMusicTrackIdentity::isOwnValue(tested)) {
+        if (auto id = firstId(&AppleMusicTrackIdentity::extractSongId))
+            m.songPath = StreamingSongReference::remoteSourceId(QLatin1String(AppleMusicTrackIdentity::kPackage), id);
+    } else if (!m.songPath && QqMusicTrackIdentity::isOwnValue(tested)) {
+        m.songPath = QqMusicTrackIdentity::songPathFrom(refs);
     }
     if (!m.songPath) {
         for (const auto& r : {songPath, platformUrl, musicPath, songId})
@@ -457,38 +213,16 @@ Text ThirdPartyMusicInfo::actualSource() const {
     return metadataKeySource;
 }
 
-bool ThirdPartyMusicInfo::isAppleMusic() const {
-    return isAppleMusicValue(actualSource()) || isAppleMusicValue(metadataKeySource) || isAppleMusicValue(source) ||
-           hasAppleMusicProviderPath(songPath);
-}
-
-bool ThirdPartyMusicInfo::isKugouHifi() const {
-    return isKugouHifiValue(actualSource()) || isKugouHifiValue(metadataKeySource) || isKugouHifiValue(source) ||
-           hasKugouHifiProviderPath(songPath);
-}
-
-bool ThirdPartyMusicInfo::isCloudMusic() const {
-    return isCloudMusicValue(actualSource()) || isCloudMusicValue(metadataKeySource) || isCloudMusicValue(source) ||
-           pathStartsWith(songPath, {"external_com.vessany.vsncloudmusic:"});
-}
-
-bool ThirdPartyMusicInfo::isQqMusic() const {
-    if (isQqMusicValue(actualSource()) || isQqMusicValue(metadataKeySource) || isQqMusicValue(source)) return true;
-    if (songPath && songPath->trimmed().toLower() == u"external_com.vessany.qqmusic") return true;
-    return pathStartsWith(songPath, {"external_com.vessany.qqmusic:", "qqmusic:song:", "qqmusic://song/"});
-}
-
-Text ThirdPartyMusicInfo::appleMusicSongId() const { return isAppleMusic() ? extractAppleMusicSongId(songPath) : std::nullopt; }
-Text ThirdPartyMusicInfo::kugouHifiSongId() const { return isKugouHifi() ? extractKugouHifiSongId(songPath) : std::nullopt; }
-Text ThirdPartyMusicInfo::cloudMusicSongId() const { return isCloudMusic() ? extractCloudMusicSongId(songPath) : std::nullopt; }
-Text ThirdPartyMusicInfo::qqMusicSongIdentity() const {
-    return isQqMusic() ? normalizeQqMusicSongIdentity(songPath) : std::nullopt;
-}
-
-bool ThirdPartyMusicInfo::isKugouAudition() const {
-    const Text actual = actualSource();
-    return actual && actual->toLower() == kKugou && isAudition == true;
-}
+// The per-service rules are their folders'; these forward to them.
+bool ThirdPartyMusicInfo::isAppleMusic() const { return AppleMusicTrackIdentity::ownsTrack(*this); }
+bool ThirdPartyMusicInfo::isKugouHifi() const { return KugouTrackIdentity::ownsTrack(*this); }
+bool ThirdPartyMusicInfo::isCloudMusic() const { return NeteaseTrackIdentity::ownsTrack(*this); }
+bool ThirdPartyMusicInfo::isQqMusic() const { return QqMusicTrackIdentity::ownsTrack(*this); }
+Text ThirdPartyMusicInfo::appleMusicSongId() const { return AppleMusicTrackIdentity::songId(*this); }
+Text ThirdPartyMusicInfo::kugouHifiSongId() const { return KugouTrackIdentity::songId(*this); }
+Text ThirdPartyMusicInfo::cloudMusicSongId() const { return NeteaseTrackIdentity::songId(*this); }
+Text ThirdPartyMusicInfo::qqMusicSongIdentity() const { return QqMusicTrackIdentity::songIdentity(*this); }
+bool ThirdPartyMusicInfo::isKugouAudition() const { return KugouTrackIdentity::isAudition(*this); }
 
 bool ThirdPartyMusicInfo::hasDisplayableInfo() const {
     if (title || artist || album || albumArtist || composer || genre || source || format || qualityLabel) return true;
@@ -498,27 +232,45 @@ bool ThirdPartyMusicInfo::hasDisplayableInfo() const {
 }
 
 bool ThirdPartyMusicInfo::matchesQqMusicSong(const Text& songId, const Text& songMid) const {
-    const Text own = qqMusicSongIdentity();
-    if (!own) return false;
-    const Text byMid = buildQqMusicSongIdentity(std::nullopt, songMid);
-    const Text byId = buildQqMusicSongIdentity(songId, std::nullopt);
-    return (byMid && *byMid == *own) || (byId && *byId == *own);
+    return QqMusicTrackIdentity::matchesSong(*this, songId, songMid);
 }
 
 Text ThirdPartyMusicInfo::cloudMusicRemoteSourceId() const {
-    return streamingRemoteSourceId(kStreamingCloudMusicApp, cloudMusicSongId());
+    return StreamingSongReference::remoteSourceId(QLatin1String(NeteaseTrackIdentity::kPackage), cloudMusicSongId());
 }
-Text ThirdPartyMusicInfo::kugouHifiRemoteSourceId() const { return streamingRemoteSourceId(kKugou, kugouHifiSongId()); }
+Text ThirdPartyMusicInfo::kugouHifiRemoteSourceId() const {
+    return StreamingSongReference::remoteSourceId(QLatin1String(KugouTrackIdentity::kPackage), kugouHifiSongId());
+}
 Text ThirdPartyMusicInfo::appleMusicRemoteSourceId() const {
-    return streamingRemoteSourceId(kStreamingAppleMusicApp, appleMusicSongId());
+    return StreamingSongReference::remoteSourceId(QLatin1String(AppleMusicTrackIdentity::kPackage), appleMusicSongId());
 }
 
 Text ThirdPartyMusicInfo::cloudMusicSourcePlatform() const {
-    return isCloudMusic() ? Text(kStreamingCloudMusicApp) : std::nullopt;
+    return isCloudMusic() ? Text(QLatin1String(NeteaseTrackIdentity::kPackage)) : std::nullopt;
 }
-Text ThirdPartyMusicInfo::kugouHifiSourcePlatform() const { return isKugouHifi() ? Text(kKugou) : std::nullopt; }
+Text ThirdPartyMusicInfo::kugouHifiSourcePlatform() const {
+    return isKugouHifi() ? Text(QLatin1String(KugouTrackIdentity::kPackage)) : std::nullopt;
+}
 Text ThirdPartyMusicInfo::appleMusicSourcePlatform() const {
-    return isAppleMusic() ? Text(kStreamingAppleMusicApp) : std::nullopt;
+    return isAppleMusic() ? Text(QLatin1String(AppleMusicTrackIdentity::kPackage)) : std::nullopt;
+}
+
+bool ThirdPartyMusicInfo::isAppleMusicValue(const Text& v) { return AppleMusicTrackIdentity::isOwnValue(v); }
+bool ThirdPartyMusicInfo::isKugouHifiValue(const Text& v) { return KugouTrackIdentity::isOwnValue(v); }
+bool ThirdPartyMusicInfo::isCloudMusicValue(const Text& v) { return NeteaseTrackIdentity::isOwnValue(v); }
+bool ThirdPartyMusicInfo::isQqMusicValue(const Text& v) { return QqMusicTrackIdentity::isOwnValue(v); }
+bool ThirdPartyMusicInfo::hasAppleMusicProviderPath(const Text& p) { return AppleMusicTrackIdentity::hasProviderPath(p); }
+bool ThirdPartyMusicInfo::hasKugouHifiProviderPath(const Text& p) { return KugouTrackIdentity::hasProviderPath(p); }
+Text ThirdPartyMusicInfo::extractAppleMusicSongId(const Text& r) { return AppleMusicTrackIdentity::extractSongId(r); }
+Text ThirdPartyMusicInfo::extractKugouHifiSongId(const Text& r) { return KugouTrackIdentity::extractSongId(r); }
+Text ThirdPartyMusicInfo::extractCloudMusicSongId(const Text& r) { return NeteaseTrackIdentity::extractSongId(r); }
+Text ThirdPartyMusicInfo::extractQqMusicMediaId(const Text& r) { return QqMusicTrackIdentity::extractMediaId(r); }
+Text ThirdPartyMusicInfo::normalizeQqMusicSongIdentity(const Text& r) { return QqMusicTrackIdentity::normalizeSongIdentity(r); }
+Text ThirdPartyMusicInfo::buildQqMusicSongIdentity(const Text& songId, const Text& songMid) {
+    return QqMusicTrackIdentity::buildSongIdentity(songId, songMid);
+}
+Text ThirdPartyMusicInfo::buildCloudMusicRemoteSourceId(const Text& songId) {
+    return NeteaseTrackIdentity::buildRemoteSourceId(songId);
 }
 
 Text ThirdPartyMusicInfo::formattedDuration() const {

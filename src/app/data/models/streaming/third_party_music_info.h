@@ -6,7 +6,8 @@
 
 // The track a streaming app (or the device's own player) is playing, from the
 // flat metadata objects of WebSocket messages and the current-song reply.
-// Also owns the service recognition and song-id rules of the four services.
+// Which service a track is and which song it names is the services' own say
+// (`StreamingPlaybackHooks`); the per-service methods below forward to it.
 struct APP_EXPORT ThirdPartyMusicInfo {
     using Text = std::optional<QString>;
     using Int = std::optional<qint64>;
@@ -51,6 +52,8 @@ struct APP_EXPORT ThirdPartyMusicInfo {
     ThirdPartyMusicInfo copyWith(const Changes& c) const;
 
     Text actualSource() const;
+    bool hasDisplayableInfo() const;
+    // Kept until its last caller moves to the hooks.
     bool isAppleMusic() const;
     bool isKugouHifi() const;
     bool isCloudMusic() const;
@@ -60,8 +63,8 @@ struct APP_EXPORT ThirdPartyMusicInfo {
     Text cloudMusicSongId() const;
     Text qqMusicSongIdentity() const;
     bool isKugouAudition() const;
-    bool hasDisplayableInfo() const;
 
+    // Kept until its last caller moves to the hooks.
     // The track's QQ Music identity matches the song's mid identity or its
     // numeric-id identity (a track named by mid never matches by numeric id).
     bool matchesQqMusicSong(const Text& songId, const Text& songMid) const;
@@ -79,6 +82,7 @@ struct APP_EXPORT ThirdPartyMusicInfo {
     // "24bit 1411kbps 96kHz 2ch", skipping absent or non-positive parts.
     QString formattedAudioInfo() const;
 
+    // Kept until its last caller moves to the hooks.
     // Service rules, pure functions of their text.
     static bool isAppleMusicValue(const Text& value);
     static bool isKugouHifiValue(const Text& value);

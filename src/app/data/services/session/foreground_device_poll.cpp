@@ -1,4 +1,5 @@
 #include "data/services/session/foreground_device_poll.h"
+#include "domain/streaming/streaming_playback_hooks.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
@@ -141,12 +142,10 @@ QCoro::Task<> ForegroundDevicePoll::runCurrentPlayingRefresh(QString reason, QSt
             foregroundPollLog(QStringLiteral("HTTP now-playing v2同步无返回: ") + reason);
             co_return;
         }
-        // Kugou without offsets and sources without audio details need the queue entry too.
-        const bool kugouWithoutOffsets =
-            snapshot->packageName.trimmed().toLower() == u"com.vessany.kugouhifi" &&
-            (!snapshot->startOffset || !snapshot->endOffset);
+        // A preview window read from the entry's offsets, and sources without audio details, need the queue entry too.
+        const bool needsOffsets = m_playbackHooks && m_playbackHooks->needsQueueEntryOffsets(*snapshot);
         std::optional<CurrentPlaylistItem> item;
-        if (snapshot->hasActivePlayback && (kugouWithoutOffsets || snapshot->needsCurrentPlayingSourceAudio())) {
+        if (snapshot->hasActivePlayback && (needsOffsets || snapshot->needsCurrentPlayingSourceAudio())) {
             item = co_await m_session.getCurrentPlayingMusic(true);
             if (!self || !isCurrentDmpDevice(key)) co_return;
         }

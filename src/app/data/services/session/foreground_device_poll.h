@@ -14,6 +14,7 @@ class Clock;
 class ClockTimer;
 class ForegroundPollSession;
 class ForegroundPollSink;
+class StreamingPlaybackHookSet;
 
 // While the app is in front and the player is reachable over HTTP main, asks
 // it every 2 s for pending remote input and for what it plays, and hands the
@@ -33,6 +34,9 @@ public:
     void setSink(ForegroundPollSink* sink) { m_sink = sink; }
     void setRemoteInputHalf(RemoteInputHalf half) { m_remoteInputHalf = std::move(half); }
     void setUiReadyWait(UiReadyWait wait) { m_uiReadyWait = std::move(wait); }
+    // The streaming services' say over the now-playing sample (the registry's
+    // set, which outlives the poll); without it no service asks for more.
+    void setPlaybackHooks(const StreamingPlaybackHookSet& hooks) { m_playbackHooks = &hooks; }
 
     // "sn:" + trimmed serial, else "address:" + address + ":" + port; none without a device.
     static std::optional<QString> deviceKeyFor(const std::optional<ServiceInfo>& device);
@@ -69,6 +73,7 @@ private:
     ForegroundPollSession& m_session;
     Clock& m_clock;
     ForegroundPollSink* m_sink = nullptr;
+    const StreamingPlaybackHookSet* m_playbackHooks = nullptr;
     RemoteInputHalf m_remoteInputHalf;
     UiReadyWait m_uiReadyWait;
     std::unique_ptr<ClockTimer> m_timer;

@@ -1,5 +1,15 @@
 #include "features/apple_music/domain/apple_music_playback_hooks.h"
+#include "features/apple_music/domain/apple_music_track_identity.h"
+#include "domain/streaming/streaming_song_reference.h"
 
-bool AppleMusicPlaybackHooks::isOwnValue(const Text& value) const { return ThirdPartyMusicInfo::isAppleMusicValue(value); }
-bool AppleMusicPlaybackHooks::ownsTrack(const ThirdPartyMusicInfo& track) const { return track.isAppleMusic(); }
-AppleMusicPlaybackHooks::Text AppleMusicPlaybackHooks::songId(const ThirdPartyMusicInfo& track) const { return track.appleMusicSongId(); }
+bool AppleMusicPlaybackHooks::isOwnValue(const Text& value) const { return AppleMusicTrackIdentity::isOwnValue(value); }
+bool AppleMusicPlaybackHooks::ownsTrack(const ThirdPartyMusicInfo& track) const {
+    return AppleMusicTrackIdentity::ownsTrack(track);
+}
+AppleMusicPlaybackHooks::Text AppleMusicPlaybackHooks::songId(const ThirdPartyMusicInfo& track) const {
+    return AppleMusicTrackIdentity::songId(track);
+}
+
+AppleMusicPlaybackHooks::Text AppleMusicPlaybackHooks::controlSongPath(const ThirdPartyMusicInfo& track) const {
+    return StreamingSongReference::remoteSourceId(package(), AppleMusicTrackIdentity::songId(track));
+}

@@ -5,35 +5,27 @@ KugouHandOverGuards::Window KugouHandOverGuards::trackTransitionState(std::optio
                                                                       const std::optional<QString>& identifier,
                                                                       qint64 nowMs, bool currentIsKugou,
                                                                       const QString& currentIdentifier) {
-    if (!untilMs) return Window::inactive;
-    if (nowMs > *untilMs) return Window::expired;
-    if (!currentIsKugou) return Window::inactive;
-    const QString waited = identifier.value_or(QString());
-    if (!waited.isEmpty() && !currentIdentifier.isEmpty())
-        return waited == currentIdentifier ? Window::active : Window::inactive;
-    return Window::active;
+    return HandOverGuards::trackTransitionState(untilMs, identifier, nowMs, currentIsKugou, currentIdentifier);
 }
 
 bool KugouHandOverGuards::isAwaitingConfirmation(bool pending, std::optional<qint64> pendingAtMs, qint64 nowMs,
                                                  bool currentIsKugou) {
-    return pending && pendingAtMs && currentIsKugou && nowMs - *pendingAtMs <= kPendingConfirmationMs;
+    return HandOverGuards::isAwaitingConfirmation(pending, pendingAtMs, nowMs, currentIsKugou);
 }
 
 bool KugouHandOverGuards::isTransientPause(bool transitionActive, bool recentUserPause,
                                            const std::optional<QString>& source, bool currentIsKugou,
                                            const std::optional<QString>& activePackage,
                                            std::optional<qint64> currentMs) {
-    if (!transitionActive || recentUserPause) return false;
     const bool concernsKugou = (source && source->trimmed().toLower() == kPackage) || currentIsKugou ||
                                (activePackage && activePackage->toLower() == kPackage);
-    if (!concernsKugou) return false;
-    return !currentMs || *currentMs <= kTransientPausePositionLimitMs;
+    return HandOverGuards::isTransientPause(transitionActive, recentUserPause, concernsKugou, currentMs);
 }
 
 bool KugouHandOverGuards::shouldBlockPauseCommand(const QString& packageName, bool currentIsKugou, bool isPlaying,
                                                   bool awaitingConfirmation) {
     const bool kugou = currentIsKugou || packageName.trimmed().toLower() == kPackage;
-    return kugou && isPlaying && awaitingConfirmation;
+    return HandOverGuards::shouldBlockPauseCommand(kugou, isPlaying, awaitingConfirmation);
 }
 
 bool KugouHandOverGuards::isTruthyJsonFlag(const QJsonObject& frame, const QString& key) {

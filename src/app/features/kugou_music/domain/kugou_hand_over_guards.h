@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "domain/playback/hand_over_guards.h"
 #include <QJsonObject>
 #include <QString>
 #include <optional>
@@ -13,12 +14,12 @@ struct ThirdPartyMusicInfo;
 // (checked when asked, no timer). The state lives in MusicProvider.
 class APP_EXPORT KugouHandOverGuards {
 public:
-    static constexpr qint64 kTrackTransitionWindowMs = 4'000;
-    static constexpr qint64 kPendingConfirmationMs = 15'000;
-    static constexpr qint64 kTransientPausePositionLimitMs = 1'500;
+    static constexpr qint64 kTrackTransitionWindowMs = HandOverGuards::kTrackTransitionWindowMs;
+    static constexpr qint64 kPendingConfirmationMs = HandOverGuards::kPendingConfirmationMs;
+    static constexpr qint64 kTransientPausePositionLimitMs = HandOverGuards::kTransientPausePositionLimitMs;
     static inline const QString kPackage = QStringLiteral("com.vessany.kugouhifi");
 
-    enum class Window { inactive, active, expired };
+    using Window = HandOverGuards::Window;
     // The window is active while now is not after its end and the current
     // track is the Kugou track waited for; `expired` tells the caller to clear it.
     static Window trackTransitionState(std::optional<qint64> untilMs, const std::optional<QString>& identifier,

@@ -1,5 +1,46 @@
 #include "features/kugou_music/domain/kugou_playback_hooks.h"
+#include "data/models/library/music_model.h"
+#include "domain/streaming/streaming_song_reference.h"
+#include "features/kugou_music/domain/kugou_audition_window.h"
+#include "features/kugou_music/domain/kugou_frame_identity_guards.h"
+#include "features/kugou_music/domain/kugou_track_identity.h"
 
-bool KugouPlaybackHooks::isOwnValue(const Text& value) const { return ThirdPartyMusicInfo::isKugouHifiValue(value); }
-bool KugouPlaybackHooks::ownsTrack(const ThirdPartyMusicInfo& track) const { return track.isKugouHifi(); }
-KugouPlaybackHooks::Text KugouPlaybackHooks::songId(const ThirdPartyMusicInfo& track) const { return track.kugouHifiSongId(); }
+using Text = KugouPlaybackHooks::Text;
+
+bool KugouPlaybackHooks::isOwnValue(const Text& value) const { return KugouTrackIdentity::isOwnValue(value); }
+bool KugouPlaybackHooks::ownsTrack(const ThirdPartyMusicInfo& track) const { return KugouTrackIdentity::ownsTrack(track); }
+Text KugouPlaybackHooks::songId(const ThirdPartyMusicInfo& track) const { return KugouTrackIdentity::songId(track); }
+
+Text KugouPlaybackHooks::trackIdentifierKey(const ThirdPartyMusicInfo& track) const {
+    const QString id = KugouTrackIdentity::songId(track).value_or(QString()).trimmed().toLower();
+    return id.isEmpty() ? std::nullopt : Text(QStringLiteral("kugou:") + id);
+}
+
+Text KugouPlaybackHooks::controlSongPath(const ThirdPartyMusicInfo& track) const {
+    return StreamingSongReference::remoteSourceId(package(), KugouTrackIdentity::songId(track));
+}
+
+bool KugouPlaybackHooks::pathNamesWholeSong(const QString& comparablePath) const {
+    return comparablePath.startsWith(QLatin1String(KugouTrackIdentity::kPathPrefix));
+}
+
+bool KugouPlaybackHooks::keepsTrackForInternalHttpPlayback(const ThirdPartyMusicInfo& current, const Text& artist,
+                                                           const std::optional<MusicModel>& localTrack,
+                                                           const Text& mediaId, const QString& packageName,
+                                                           const Text& title) const {
+    return KugouFrameIdentityGuards::shouldPreserveForInternalHttpPlayback(current, artist, localTrack, mediaId,
+                                                                           packageName, title);
+}
+
+std::optional<double> KugouPlaybackHooks::previewLengthSeconds(const ThirdPartyMusicInfo& track) const {
+    return KugouAuditionWindow::limitSeconds(track);
+}
+
+double KugouPlaybackHooks::mapPreviewPosition(const ThirdPartyMusicInfo& track, double positionSeconds,
+                                              double limit) const {
+    return KugouAuditionWindow::normalizePositionSeconds(track, positionSeconds, limit);
+}
+
+bool KugouPlaybackHooks::isPreviewAtLimit(const ThirdPartyMusicInfo& track, double limit, double positionSeconds) const {
+    return KugouAuditionWindow::isAtLimit(track, limit, positionSeconds);
+}

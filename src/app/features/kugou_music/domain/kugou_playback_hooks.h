@@ -2,13 +2,28 @@
 #include "app_export.h"
 #include "domain/streaming/streaming_playback_hooks.h"
 
-// Kugou's say in what the playback rules believe is playing.
+// Kugou's say in what the playback rules believe is playing: its app takes a
+// play over and confirms it later, and it may play only a preview window.
 class APP_EXPORT KugouPlaybackHooks final : public StreamingPlaybackHooks {
 public:
     QString package() const override { return QStringLiteral("com.vessany.kugouhifi"); }
     bool isOwnValue(const Text& value) const override;
     bool ownsTrack(const ThirdPartyMusicInfo& track) const override;
     Text songId(const ThirdPartyMusicInfo& track) const override;
+
+    Text trackIdentifierKey(const ThirdPartyMusicInfo& track) const override;
+    Text controlSongPath(const ThirdPartyMusicInfo& track) const override;
+    bool requiresControlSongPath() const override { return true; }
+    bool pathNamesWholeSong(const QString& comparablePath) const override;
+    bool reportsProgressBySongId() const override { return true; }
+    bool handsOverPlayback() const override { return true; }
+    bool keepsTrackForInternalHttpPlayback(const ThirdPartyMusicInfo& current, const Text& artist,
+                                           const std::optional<MusicModel>& localTrack, const Text& mediaId,
+                                           const QString& packageName, const Text& title) const override;
+    std::optional<double> previewLengthSeconds(const ThirdPartyMusicInfo& track) const override;
+    double mapPreviewPosition(const ThirdPartyMusicInfo& track, double positionSeconds, double limit) const override;
+    bool isPreviewAtLimit(const ThirdPartyMusicInfo& track, double limit, double positionSeconds) const override;
+    bool previewWindowFromOffsets() const override { return true; }
 
     // --- recent plays ---
     bool isRecentPlaySource(const QString& platform) const override {

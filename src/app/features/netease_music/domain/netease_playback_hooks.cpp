@@ -1,5 +1,26 @@
 #include "features/netease_music/domain/netease_playback_hooks.h"
+#include "features/netease_music/domain/netease_track_identity.h"
+#include "data/models/library/music_model.h"
+#include "domain/streaming/streaming_song_reference.h"
 
-bool NeteasePlaybackHooks::isOwnValue(const Text& value) const { return ThirdPartyMusicInfo::isCloudMusicValue(value); }
-bool NeteasePlaybackHooks::ownsTrack(const ThirdPartyMusicInfo& track) const { return track.isCloudMusic(); }
-NeteasePlaybackHooks::Text NeteasePlaybackHooks::songId(const ThirdPartyMusicInfo& track) const { return track.cloudMusicSongId(); }
+bool NeteasePlaybackHooks::isOwnValue(const Text& value) const { return NeteaseTrackIdentity::isOwnValue(value); }
+bool NeteasePlaybackHooks::ownsTrack(const ThirdPartyMusicInfo& track) const { return NeteaseTrackIdentity::ownsTrack(track); }
+NeteasePlaybackHooks::Text NeteasePlaybackHooks::songId(const ThirdPartyMusicInfo& track) const {
+    return NeteaseTrackIdentity::songId(track);
+}
+
+NeteasePlaybackHooks::Text NeteasePlaybackHooks::controlSongPath(const ThirdPartyMusicInfo& track) const {
+    return StreamingSongReference::remoteSourceId(package(), NeteaseTrackIdentity::songId(track));
+}
+
+std::optional<bool> NeteasePlaybackHooks::matchesListTrack(const ThirdPartyMusicInfo& playing,
+                                                           const MusicModel& track) const {
+    const QString songId = NeteaseTrackIdentity::songId(playing).value_or(QString()).trimmed();
+    if (songId.isEmpty()) return std::nullopt;
+    const QList<Text> candidates{track.sourceId, track.musicId, track.path,
+                                 track.trackId ? Text(QString::number(*track.trackId)) : std::nullopt,
+                                 track.platformUrl};
+    for (const Text& c : candidates)
+        if (NeteaseTrackIdentity::extractSongId(c) == songId) return true;
+    return false;
+}

@@ -10,6 +10,9 @@ public:
     bool ownsTrack(const ThirdPartyMusicInfo& track) const override;
     Text songId(const ThirdPartyMusicInfo& track) const override;
 
+    Text controlSongPath(const ThirdPartyMusicInfo& track) const override;
+    std::optional<bool> matchesListTrack(const ThirdPartyMusicInfo& playing, const MusicModel& track) const override;
+
     // --- recent plays ---
     bool isRecentPlaySource(const QString& platform) const override {
         return platform == package() || platform == u"netease";
