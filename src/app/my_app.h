@@ -122,13 +122,9 @@ class VersionService;
 class VolumeSliderSettingsProvider;
 class WebSocketService;
 // search and favourites
-class AppleMusicSearchService;
 class FavoriteLists;
 class FavoriteProvider;
 class FavoriteState;
-class KugouSearchService;
-class NetEaseSearchService;
-class QqMusicSearchService;
 class SearchDeviceLibrary;
 class SearchProvider;
 class SearchState;
@@ -149,7 +145,6 @@ class HomeShortcutsProvider;
 class HardwareVolumeProvider;
 class MethodChannel;
 class QtHardwareVolumeKeyBridge;
-class StreamingSearchLanes;
 
 // The root: builds every service, repository, cache and provider once, hands
 // each its real collaborators, owns them and ends them in reverse order.

@@ -16,7 +16,6 @@
 #include "data/services/favorites/favorite_state.h"
 #include "data/services/search/search_device_library.h"
 #include "data/services/search/search_state.h"
-#include "data/services/search/unavailable_streaming_search.h"
 #include "presentation/screens/search/app_search_tab_services.h"
 #include "presentation/screens/library/app_library_detail_services.h"
 #include "presentation/screens/library/app_library_page_services.h"
@@ -73,15 +72,9 @@ void MyApp::Members::buildScreens(MyApp& root) {
         m_favoriteLists = std::make_unique<RepositoryFavoriteLists>(*m_favoriteRepository);
         m_favoriteState = std::make_unique<FavoriteState>(*m_favoriteLists);
         m_favoriteProvider = std::make_unique<FavoriteProvider>(*m_favoriteState);
-        m_appleMusicSearch = std::make_unique<UnavailableAppleMusicSearch>();
-        m_neteaseSearch = std::make_unique<UnavailableNetEaseSearch>();
-        m_kugouSearch = std::make_unique<UnavailableKugouSearch>();
-        m_qqMusicSearch = std::make_unique<UnavailableQqMusicSearch>();
-        m_streamingSearch = std::make_unique<StreamingSearchLanes>(
-            StreamingSearchLanes::Services{*m_appleMusicSearch, *m_neteaseSearch, *m_kugouSearch, *m_qqMusicSearch},
-            m_clock);
         m_searchDeviceLibrary = std::make_unique<ApiSearchDeviceLibrary>(*m_apiClients->search);
-        m_searchState = std::make_unique<SearchState>(*m_searchDeviceLibrary, *m_streamingSearch, *m_streamingServices,
+        // The streaming lanes are the registered services' own searches.
+        m_searchState = std::make_unique<SearchState>(*m_searchDeviceLibrary, *m_streamingServices,
                                                       m_searchHistoryRepository.get(), m_clock);
         m_searchProvider = std::make_unique<SearchProvider>(*m_searchState);
         m_searchTabServices = std::make_unique<AppSearchTabServices>(

@@ -54,8 +54,6 @@
 #include "data/services/realtime/web_socket_service.h"
 #include "data/services/search/search_device_library.h"
 #include "data/services/search/search_state.h"
-#include "data/services/search/streaming_search_lanes.h"
-#include "data/services/search/streaming_search_services.h"
 #include "data/services/realtime/realtime_message_router.h"
 #include "data/services/session/device_session.h"
 #include "data/services/session/foreground_device_poll.h"

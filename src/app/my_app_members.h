@@ -189,16 +189,11 @@ struct MyApp::Members {
     std::unique_ptr<WifiNetworkNameReader> m_wifiNameReader;
     std::unique_ptr<AppDevicesGateway> m_devicesGateway;
     std::unique_ptr<DevicesServices> m_devicesServices;
-    // search and favourites: the streaming services (not usable until they
-    // land), the search lanes and state, the favourite state, their façades
+    // search and favourites: the search state over the registry's services,
+    // the favourite state, their façades
     std::unique_ptr<FavoriteLists> m_favoriteLists;
     std::unique_ptr<FavoriteState> m_favoriteState;
     std::unique_ptr<FavoriteProvider> m_favoriteProvider;
-    std::unique_ptr<AppleMusicSearchService> m_appleMusicSearch;
-    std::unique_ptr<NetEaseSearchService> m_neteaseSearch;
-    std::unique_ptr<KugouSearchService> m_kugouSearch;
-    std::unique_ptr<QqMusicSearchService> m_qqMusicSearch;
-    std::unique_ptr<StreamingSearchLanes> m_streamingSearch;
     std::unique_ptr<SearchDeviceLibrary> m_searchDeviceLibrary;
     std::unique_ptr<SearchState> m_searchState;
     std::unique_ptr<SearchProvider> m_searchProvider;

@@ -1,4 +1,5 @@
 #pragma once
+#include "app_playback_hooks.h"
 #include "data/services/device_api/api_service.h"
 #include "data/services/streaming/streaming_service_registry.h"
 #include "domain/streaming/streaming_playback_hooks.h"
@@ -14,20 +15,7 @@
 // The app's four services' playback hooks as one set, in the order of the
 // registry's table: what the playback rules ask in the app.
 inline const StreamingPlaybackHookSet& appPlaybackHookSet() {
-    struct Hooks {
-        KugouPlaybackHooks kugou;
-        AppleMusicPlaybackHooks apple;
-        NeteasePlaybackHooks netease;
-        QqMusicPlaybackHooks qq;
-        StreamingPlaybackHookSet set;
-        Hooks() {
-            set.add(&kugou);
-            set.add(&apple);
-            set.add(&netease);
-            set.add(&qq);
-        }
-    };
-    static const Hooks hooks;
+    static const AppPlaybackHooks hooks;
     return hooks.set;
 }
 

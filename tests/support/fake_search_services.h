@@ -2,7 +2,14 @@
 #include "core/async/async_latch.h"
 #include "core/async/clock.h"
 #include "data/services/search/search_device_library.h"
-#include "data/services/search/streaming_search_services.h"
+#include "data/services/device_api/api_service.h"
+#include "data/services/search/streaming_search_checks.h"
+#include "data/services/streaming/streaming_service_registry.h"
+#include "features/apple_music/apple_music_service.h"
+#include "features/kugou_music/kugou_music_service.h"
+#include "features/netease_music/domain/netease_search_rules.h"
+#include "features/netease_music/netease_music_service.h"
+#include "features/qq_music/qq_music_service.h"
 #include <QStringList>
 #include <functional>
 #include <optional>
@@ -113,7 +120,7 @@ public:
         co_return std::optional<QJsonObject>(loginReply);
     }
     bool adoptDeviceLogin(const std::optional<QJsonObject>& reply) override {
-        return SearchRules::carriesNeteaseAccessToken(reply);
+        return NeteaseSearchRules::carriesAccessToken(reply);
     }
     // Albums and artists answer these when set, else `cards` as songs do.
     std::optional<QList<QJsonObject>> albumCards, artistCards;
@@ -165,6 +172,32 @@ public:
         ++searches;
         co_return Expected<Page, QString>::success(page);
     }
+};
+
+// The app's four services in a registry, each searching through its fake
+// client, their checks on one shared queue.
+struct Streaming {
+    explicit Streaming(Clock& clock) : checks(clock) {
+        auto appleService = std::make_unique<AppleMusicService>();
+        auto neteaseService = std::make_unique<NeteaseMusicService>();
+        auto kugouService = std::make_unique<KugouMusicService>();
+        auto qqService = std::make_unique<QqMusicService>(api);
+        appleService->useSearch(std::make_unique<AppleMusicSearch>(apple, checks));
+        neteaseService->useSearch(std::make_unique<NeteaseMusicSearch>(netease, checks));
+        kugouService->useSearch(std::make_unique<KugouMusicSearch>(kugou, checks));
+        qqService->useSearch(std::make_unique<QqMusicSearch>(qq, checks));
+        registry.add(std::move(appleService));
+        registry.add(std::move(neteaseService));
+        registry.add(std::move(kugouService));
+        registry.add(std::move(qqService));
+    }
+    Apple apple;
+    NetEase netease;
+    Kugou kugou;
+    Qq qq;
+    ApiService api;  // QQ Music's quality client; never asked by search
+    StreamingSearchChecks checks;
+    StreamingServiceRegistry registry;
 };
 
 }  // namespace FakeSearch

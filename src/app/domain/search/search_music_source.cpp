@@ -35,3 +35,21 @@ QString SearchMusicSourceRules::iconName(SearchMusicSource source) {
     }
     return {};
 }
+
+QString SearchMusicSourceRules::sourceKind(SearchMusicSource source) {
+    switch (source) {
+    case SearchMusicSource::AppleMusic: return QStringLiteral("appleMusic");
+    case SearchMusicSource::Netease: return QStringLiteral("netease");
+    case SearchMusicSource::Kugou: return QStringLiteral("kugou");
+    case SearchMusicSource::QqMusic: return QStringLiteral("qqMusic");
+    case SearchMusicSource::Local:
+    case SearchMusicSource::Spotify: return {};
+    }
+    return {};
+}
+
+std::optional<SearchMusicSource> SearchMusicSourceRules::fromSourceKind(const QString& sourceKind) {
+    for (SearchMusicSource source : all())
+        if (!sourceKind.isEmpty() && SearchMusicSourceRules::sourceKind(source) == sourceKind) return source;
+    return std::nullopt;
+}

@@ -2,6 +2,7 @@
 #include "app_export.h"
 #include <QList>
 #include <QString>
+#include <optional>
 
 // The sources of search hits, in the order the filter sheet shows them.
 enum class SearchMusicSource { Local, AppleMusic, Netease, Kugou, QqMusic, Spotify };
@@ -12,6 +13,10 @@ struct APP_EXPORT SearchMusicSourceRules {
     // QQ Music reads "QQ音乐" in any Chinese locale ("zh", any script or region).
     static QString fixedLabel(SearchMusicSource source, const QString& localeName);
     static bool isChineseLocale(const QString& localeName);
+    // The source kind of the registered streaming service whose lane feeds the
+    // source's groups; empty for the library and Spotify.
+    static QString sourceKind(SearchMusicSource source);
+    static std::optional<SearchMusicSource> fromSourceKind(const QString& sourceKind);
     // The icon's asset name under images/search/sources.
     static QString iconName(SearchMusicSource source);
 };

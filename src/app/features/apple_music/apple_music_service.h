@@ -3,6 +3,8 @@
 #include "data/services/streaming/streaming_service.h"
 #include "features/apple_music/application/apple_music_recent_song_actions.h"
 #include "features/apple_music/data/apple_music_song_actions.h"
+#include "features/apple_music/application/apple_music_search.h"
+#include <memory>
 #include "features/apple_music/domain/apple_music_playback_hooks.h"
 #include "features/apple_music/application/apple_music_entry.h"
 
@@ -14,9 +16,15 @@ public:
     StreamingEntry* entry() override { return &m_entry; }
 
     StreamingSongActions* songActions() override { return &m_songActions; }
+    // Its search lanes; until the service's client is built they are not available.
+    StreamingSearch* search() override { return m_search.get(); }
+    // A search over a real client (a fuller build, or a test's fake).
+    void useSearch(std::unique_ptr<AppleMusicSearch> search) { m_search = std::move(search); }
+
     StreamingPlaybackHooks* playbackHooks() override { return &m_playbackHooks; }
 
 private:
+    std::unique_ptr<AppleMusicSearch> m_search = std::make_unique<AppleMusicSearch>();
     AppleMusicPlaybackHooks m_playbackHooks;
     AppleMusicEntry m_entry;
     AppleMusicSongActions m_songActionService;  // not available until the service's client lands

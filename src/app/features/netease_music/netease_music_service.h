@@ -3,6 +3,8 @@
 #include "data/services/streaming/streaming_service.h"
 #include "features/netease_music/application/netease_recent_song_actions.h"
 #include "features/netease_music/data/netease_song_actions.h"
+#include "features/netease_music/application/netease_music_search.h"
+#include <memory>
 #include "features/netease_music/domain/netease_playback_hooks.h"
 #include "features/netease_music/application/netease_music_entry.h"
 #include "features/netease_music/data/netease_music_quality.h"
@@ -17,9 +19,15 @@ public:
     StreamingQuality* quality() override { return &m_quality; }
 
     StreamingSongActions* songActions() override { return &m_songActions; }
+    // Its search lanes; until the service's client is built they are not available.
+    StreamingSearch* search() override { return m_search.get(); }
+    // A search over a real client (a fuller build, or a test's fake).
+    void useSearch(std::unique_ptr<NeteaseMusicSearch> search) { m_search = std::move(search); }
+
     StreamingPlaybackHooks* playbackHooks() override { return &m_playbackHooks; }
 
 private:
+    std::unique_ptr<NeteaseMusicSearch> m_search = std::make_unique<NeteaseMusicSearch>();
     NeteasePlaybackHooks m_playbackHooks;
     NeteaseMusicEntry m_entry;
     NeteaseMusicQuality m_quality;

@@ -1,6 +1,8 @@
 #pragma once
 #include "app_export.h"
 #include "data/services/streaming/streaming_service.h"
+#include "features/qq_music/application/qq_music_search.h"
+#include <memory>
 #include "features/qq_music/domain/qq_music_playback_hooks.h"
 #include "features/qq_music/application/qq_music_entry.h"
 #include "features/qq_music/data/qq_music_quality.h"
@@ -17,9 +19,15 @@ public:
     StreamingEntry* entry() override { return &m_entry; }
     StreamingQuality* quality() override { return &m_quality; }
 
+    // Its search lanes; until the service's client is built they are not available.
+    StreamingSearch* search() override { return m_search.get(); }
+    // A search over a real client (a fuller build, or a test's fake).
+    void useSearch(std::unique_ptr<QqMusicSearch> search) { m_search = std::move(search); }
+
     StreamingPlaybackHooks* playbackHooks() override { return &m_playbackHooks; }
 
 private:
+    std::unique_ptr<QqMusicSearch> m_search = std::make_unique<QqMusicSearch>();
     QqMusicPlaybackHooks m_playbackHooks;
     QqMusicEntry m_entry;
     QqMusicQuality m_quality;

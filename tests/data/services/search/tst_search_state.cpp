@@ -10,20 +10,15 @@
 #include <QTest>
 
 namespace {
-// The search state over fake lanes: a device library, four streaming services
-// that answer at once, and a real history table.
+// The search state over a fake device library, the test's registered
+// streaming services and a real history table.
 struct Stage {
     FakeClock clock;
     FakeSearch::DeviceLibrary device{clock};
-    FakeSearch::Apple apple;
-    FakeSearch::NetEase netease;
-    FakeSearch::Kugou kugou;
-    FakeSearch::Qq qq;
-    StreamingSearchLanes lanes{{apple, netease, kugou, qq}, clock};
     RepositoryFixture repo{clock};
     SearchHistoryRepository history{repo.db, clock};
     StreamingServiceRegistry services;
-    SearchState state{device, lanes, services, &history, clock};
+    SearchState state{device, services, &history, clock};
 
     void search(const QString& keyword, SearchScope scope) {
         Async::startDetached(state.searchMusic(keyword, scope), "test search");

@@ -103,18 +103,17 @@ void servePlayer(FakePlayer& player, FakeSearchRoutes& routes) {
 
 // A search state over fake lanes whose NetEase lane answers n1, n2 and n3 and whose library has no songs.
 struct StreamingSearchFakes {
-    explicit StreamingSearchFakes(FakeClock& clock) : device{clock}, lanes{{apple, netease, kugou, qq}, clock}, state{device, lanes, services, nullptr, clock} {
+    explicit StreamingSearchFakes(FakeClock& clock)
+        : device{clock}, streaming{clock}, netease{streaming.netease}, qq{streaming.qq},
+          state{device, streaming.registry, nullptr, clock} {
         device.songCount = 0;
         netease.loginReply = QJsonObject{{"data", QJsonObject{{"accessToken", "x"}}}};
         for (const QString& id : {"n1", "n2", "n3"}) netease.cards.append(FakeSearch::neteaseCard(id));
     }
     FakeSearch::DeviceLibrary device;
-    FakeSearch::Apple apple;
-    FakeSearch::NetEase netease;
-    FakeSearch::Kugou kugou;
-    FakeSearch::Qq qq;
-    StreamingSearchLanes lanes;
-    StreamingServiceRegistry services;
+    FakeSearch::Streaming streaming;
+    FakeSearch::NetEase& netease;
+    FakeSearch::Qq& qq;
     SearchState state;
     SearchProvider search{state};
 };
@@ -430,8 +429,8 @@ private slots:
         services.handOvers.netease.clock = &fakeClock;
         services.handOvers.netease.gate.close();
         services.handOvers.netease.answer = Failure{OutcomeKind::Unsupported, "not available"};
-        fakes.apple.token = "token";
-        fakes.apple.tracks = {FakeSearch::streamingTrack("a1"), FakeSearch::streamingTrack("a2"),
+        fakes.streaming.apple.token = "token";
+        fakes.streaming.apple.tracks = {FakeSearch::streamingTrack("a1"), FakeSearch::streamingTrack("a2"),
                               FakeSearch::streamingTrack("a3")};
 
         QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
@@ -555,7 +554,7 @@ private slots:
         qq.page.hasMore = true;
         qq.page.page = 1;
         qq.page.nextPage = 2;
-        SearchState& state = fakes.state;
+        [[maybe_unused]] SearchState& state = fakes.state;
         SearchProvider& search = fakes.search;
 
         QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
@@ -575,7 +574,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] {
             fakeClock.advance(0);
             return controller->songsOf(SearchMusicSource::Netease).size() == 3 &&
-                   state.results().qqMusicSongs.size() == 3;
+                   controller->qqSongs().size() == 3;
         }, 10'000));
 
         const QString key =

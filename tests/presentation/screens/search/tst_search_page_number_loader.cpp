@@ -1,3 +1,5 @@
+#include "features/kugou_music/domain/kugou_search_rules.h"
+#include "features/qq_music/domain/qq_music_search_rules.h"
 #include "presentation/screens/search/search_page_number_loader.h"
 #include "qml_item_search.h"
 #include <QTest>
@@ -57,8 +59,10 @@ private slots:
         QFETCH(int, nextPage);
         QFETCH(int, expected);
         const std::optional<int> next =
-            qq ? SearchPageCursor::qqNext(cursor, hasMore, nextPage ? std::optional<int>(nextPage) : std::nullopt)
-               : SearchPageCursor::kugouNext(cursor, rawCount);
+            SearchPageCursor::next(cursor, qq ? QqMusicSearchRules::nextPage(hasMore, nextPage ? std::optional<int>(nextPage)
+                                                                                               : std::nullopt,
+                                                                             cursor)
+                                              : KugouSearchRules::nextPage(rawCount, cursor));
         QCOMPARE(next.value_or(0), expected);
     }
 

@@ -87,13 +87,12 @@ struct Stage {
     FakeClock clock;
     AppClock appClock{clock};
     FakeSearch::DeviceLibrary device{clock};
-    FakeSearch::Apple apple;
-    FakeSearch::NetEase netease;
-    FakeSearch::Kugou kugou;
-    FakeSearch::Qq qq;
-    StreamingSearchLanes lanes{{apple, netease, kugou, qq}, clock};
-    StreamingServiceRegistry streamingServices;
-    SearchState state{device, lanes, streamingServices, nullptr, clock};
+    FakeSearch::Streaming streaming{clock};
+    FakeSearch::Apple& apple = streaming.apple;
+    FakeSearch::NetEase& netease = streaming.netease;
+    FakeSearch::Kugou& kugou = streaming.kugou;
+    FakeSearch::Qq& qq = streaming.qq;
+    SearchState state{device, streaming.registry, nullptr, clock};
     SearchProvider search{state};
     MusicProvider music{clock};
     Services services;
@@ -445,8 +444,8 @@ private slots:
         s.kugou.answers = {page({"101", "102", "103"}, 3), page({"103", "104"}, 2), page({}, 0)};
         s.controller.open("blue");
         s.settle();
-        QCOMPARE(s.state.results().kugouSongs.size(), 3);
-        QVERIFY(s.state.results().kugouSongsNextPage.has_value());
+        QCOMPARE(s.controller.laneSongs(SearchMusicSource::Kugou).size(), 3);
+        QVERIFY(s.controller.laneNextPage(SearchMusicSource::Kugou, 0).has_value());
         const int searchFetches = s.kugou.fetches;
         SearchMoreResultsController more;
         s.openFurther(more, int(SearchMusicSource::Kugou));
@@ -478,7 +477,7 @@ private slots:
                            QJsonObject{{"resourceType", "song"}, {"songMid", "003"}, {"title", "C"}}};
         s.controller.open("blue");
         s.settle();
-        QCOMPARE(s.state.results().qqMusicSongsNextPage, std::optional<int>(2));
+        QCOMPARE(s.controller.laneNextPage(SearchMusicSource::QqMusic, 0), std::optional<int>(2));
         const int searches = s.qq.searches;
         SearchMoreResultsController more;
         s.openFurther(more, int(SearchMusicSource::QqMusic));
@@ -966,7 +965,7 @@ private slots:
                            QJsonObject{{"resourceType", "song"}, {"songMid", "002abc"}, {"title", "B"}}};
         s.controller.open("blue");
         s.settle();
-        QCOMPARE(s.state.results().qqMusicSongs.size(), 2);
+        QCOMPARE(s.controller.laneRecords(SearchMusicSource::QqMusic, 0).size(), 2);
         s.services.handOvers.qq.pending = pendingElsewhere;
         s.services.handOvers.qq.answer = reply;
         QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
@@ -980,7 +979,7 @@ private slots:
         if (!toast.isEmpty()) QCOMPARE(toasts.first().at(1).toString(), toast);
         if (stillPreparing) {
             // Any preparing hit keeps QQ Music taps away.
-            s.controller.playQqMusicItem(s.state.results().qqMusicSongs.first());
+            s.controller.playQqMusicItem(s.controller.laneRecords(SearchMusicSource::QqMusic, 0).first());
             s.settle();
             QCOMPARE(s.services.handOvers.qq.calls.size(), 1);
         }
@@ -1276,8 +1275,8 @@ private slots:
         s.state.clearSearch();
         Async::startDetached(s.state.searchMusic("blue", SearchScope::All), "test search");
         s.settle();
-        QCOMPARE(s.state.results().neteaseAlbums.size(), 2);
-        QCOMPARE(s.state.results().neteaseArtists.size(), 1);
+        QCOMPARE(s.controller.laneRecords(SearchMusicSource::Netease, 1).size(), 2);
+        QCOMPARE(s.controller.laneRecords(SearchMusicSource::Netease, 2).size(), 1);
         if (choice != "-") s.services.neteaseActions.choice = choice;
         MusicModel song{.name = "So What", .path = "/x"};
         song.musicId = "n9";
@@ -1328,7 +1327,7 @@ private slots:
         s.controller.setTab(1);
         s.controller.open("blue");
         s.settle();
-        QCOMPARE(s.state.results().kugouAlbums.size(), amongHits ? 1 : 0);
+        QCOMPARE(s.controller.laneRecords(SearchMusicSource::Kugou, 1).size(), amongHits ? 1 : 0);
         const int fetches = s.kugou.fetches;
         s.services.kugouActions.choice = "album";
         MusicModel song{.name = "Track", .path = "external_com.vessany.kugouhifi:77"};

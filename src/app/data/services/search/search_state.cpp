@@ -21,10 +21,6 @@ Expected<QList<T>, QString> searchFromApi(const ApiResult<QList<T>>& r) {
                                                                          : r.error.message);
 }
 
-template <class T>
-QCoro::Task<Expected<QList<T>, QString>> laneNeverFails(QCoro::Task<QList<T>> task) {
-    co_return Expected<QList<T>, QString>::success(co_await std::move(task));
-}
 }  // namespace
 
 struct SearchState::Run {
@@ -51,6 +47,16 @@ std::optional<int>& SearchState::Results::StreamingLane::nextPage(StreamingSearc
                                                  : artistsNextPage;
 }
 
+const QList<StreamingSearchHit>& SearchState::Results::StreamingLane::hits(StreamingSearchKind kind) const {
+    return kind == StreamingSearchKind::Songs ? songs : kind == StreamingSearchKind::Albums ? albums : artists;
+}
+
+std::optional<int> SearchState::Results::StreamingLane::nextPage(StreamingSearchKind kind) const {
+    return kind == StreamingSearchKind::Songs    ? songsNextPage
+           : kind == StreamingSearchKind::Albums ? albumsNextPage
+                                                 : artistsNextPage;
+}
+
 const SearchState::Results::StreamingLane* SearchState::Results::streamingLane(const QString& sourceKind) const {
     for (const StreamingLane& lane : streaming)
         if (lane.sourceKind == sourceKind) return &lane;
@@ -60,18 +66,12 @@ const SearchState::Results::StreamingLane* SearchState::Results::streamingLane(c
 bool SearchState::Results::isEmpty() const {
     for (const StreamingLane& lane : streaming)
         if (!lane.songs.isEmpty() || !lane.albums.isEmpty() || !lane.artists.isEmpty()) return false;
-    return localSongs.isEmpty() && appleMusicSongs.isEmpty() && spotifySongs.isEmpty() && neteaseSongs.isEmpty() &&
-           kugouSongs.isEmpty() && qqMusicSongs.isEmpty() && localAlbums.isEmpty() && appleMusicAlbums.isEmpty() &&
-           neteaseAlbums.isEmpty() && kugouAlbums.isEmpty() && qqMusicAlbums.isEmpty() && localArtists.isEmpty() &&
-           appleMusicArtists.isEmpty() && neteaseArtists.isEmpty() && kugouArtists.isEmpty() &&
-           qqMusicArtists.isEmpty();
+    return localSongs.isEmpty() && spotifySongs.isEmpty() && localAlbums.isEmpty() && localArtists.isEmpty();
 }
 
-SearchState::SearchState(SearchDeviceLibrary& device, StreamingSearchLanes& streaming,
-                         StreamingServiceRegistry& services, SearchHistoryRepository* history, Clock& clock,
-                         QObject* parent)
-    : QObject(parent), m_device(device), m_streaming(streaming), m_services(services), m_history(history),
-      m_clock(clock) {}
+SearchState::SearchState(SearchDeviceLibrary& device, StreamingServiceRegistry& services,
+                         SearchHistoryRepository* history, Clock& clock, QObject* parent)
+    : QObject(parent), m_device(device), m_services(services), m_history(history), m_clock(clock) {}
 
 SearchState::~SearchState() {
     if (m_activeCancelToken) m_activeCancelToken->cancel(QStringLiteral("search state ended"));
@@ -82,7 +82,8 @@ bool SearchState::isCurrent(const Run& run) const { return run.current(); }
 void SearchState::cancelActiveTransport(const QString& reason) {
     auto token = std::exchange(m_activeCancelToken, std::nullopt);
     if (token && !token->isCancelled()) token->cancel(reason);
-    m_streaming.dropPendingCatalogRequest();
+    for (StreamingService* service : m_services.services())
+        if (StreamingSearch* search = service->search()) search->dropPendingRequests();
 }
 
 void SearchState::clearSearch() {
@@ -156,35 +157,17 @@ QCoro::Task<> SearchState::searchMusic(QString keyword, SearchScope scope) {
     m_errorMessage.reset();
     if (keywordChanged) {
         m_results.localSongs.clear();
-        m_results.appleMusicSongs.clear();
         m_results.spotifySongs.clear();
-        m_results.neteaseSongs.clear();
-        m_results.kugouSongs.clear();
-        m_results.qqMusicSongs.clear();
-        m_results.kugouSongsNextPage.reset();
-        m_results.qqMusicSongsNextPage.reset();
         clearStreaming(StreamingSearchKind::Songs);
         m_cachedSinglesQuery.reset();
     }
     if (keywordChanged || albums) {
         m_results.localAlbums.clear();
-        m_results.appleMusicAlbums.clear();
-        m_results.neteaseAlbums.clear();
-        m_results.kugouAlbums.clear();
-        m_results.qqMusicAlbums.clear();
-        m_results.kugouAlbumsNextPage.reset();
-        m_results.qqMusicAlbumsNextPage.reset();
         clearStreaming(StreamingSearchKind::Albums);
         m_cachedAlbumsQuery.reset();
     }
     if (keywordChanged || artists) {
         m_results.localArtists.clear();
-        m_results.appleMusicArtists.clear();
-        m_results.neteaseArtists.clear();
-        m_results.kugouArtists.clear();
-        m_results.qqMusicArtists.clear();
-        m_results.kugouArtistsNextPage.reset();
-        m_results.qqMusicArtistsNextPage.reset();
         clearStreaming(StreamingSearchKind::Artists);
         m_cachedArtistsQuery.reset();
     }
@@ -240,8 +223,7 @@ QCoro::Task<> SearchState::streamingLane(std::shared_ptr<Run> run, QString sourc
     }
     // Looked up again after the wait: the service may have been replaced meanwhile.
     StreamingSearch& lane = m_services.search(sourceKind);
-    const int first = lane.firstPage();
-    const auto page = co_await lane.searchPage(kind, run->keyword, first, kStreamingFirstPageSize);
+    const auto page = co_await lane.searchLane(kind, run->keyword, kStreamingFirstPageSize);
     if (!run->current()) co_return;
     if (!page) {
         // A failed lane shows no hits, as an unusable one.
@@ -310,14 +292,6 @@ QCoro::Task<> SearchState::runLanes(std::shared_ptr<Run> run) {
     stopwatch.start();
     const QString keyword = run->keyword;
     const SearchScope scope = run->scope;
-    auto current = [run] { return run->current(); };
-    // The QQ Music lanes of this search share one access check.
-    std::shared_ptr<StreamingSearchLanes::QqAccess> access;
-    auto qqAccess = [&] {
-        if (!access) access = m_streaming.qqAccessCheck();
-        return access;
-    };
-    using QqKind = QqMusicSearchService::Kind;
     // Lanes start at once (tasks run eagerly); each kind is joined on its own.
     std::vector<QCoro::Task<>> albumLanes, artistLanes, songLanes;
     if (SearchRules::runsAlbums(scope)) {
@@ -326,17 +300,6 @@ QCoro::Task<> SearchState::runLanes(std::shared_ptr<Run> run) {
         };
         albumLanes.push_back(lane<AlbumItem>(run, QStringLiteral("local albums"), localAlbums(this, keyword, run->token),
                                              &Results::localAlbums));
-        albumLanes.push_back(lane<QJsonObject>(run, QStringLiteral("apple catalog albums"),
-                                            laneNeverFails(m_streaming.appleAlbumsLane(keyword)), &Results::appleMusicAlbums));
-        albumLanes.push_back(lane<QJsonObject>(run, QStringLiteral("netease albums"),
-                                            laneNeverFails(m_streaming.neteaseAlbumsLane(keyword)), &Results::neteaseAlbums));
-        albumLanes.push_back(lane<QJsonObject>(
-            run, QStringLiteral("kugou albums"),
-            laneNeverFails(m_streaming.kugouAlbumsLane(keyword, current, &m_results.kugouAlbumsNextPage)), &Results::kugouAlbums));
-        albumLanes.push_back(lane<QJsonObject>(
-            run, QStringLiteral("qq music albums"),
-            m_streaming.qqLane(QqKind::Albums, keyword, qqAccess(), current, &m_results.qqMusicAlbumsNextPage),
-            &Results::qqMusicAlbums));
     }
     if (SearchRules::runsArtists(scope)) {
         auto localArtists = [](SearchState* self, QString keyword, CancelToken token) -> QCoro::Task<Expected<QList<ArtistItem>, QString>> {
@@ -344,31 +307,9 @@ QCoro::Task<> SearchState::runLanes(std::shared_ptr<Run> run) {
         };
         artistLanes.push_back(lane<ArtistItem>(run, QStringLiteral("local artists"), localArtists(this, keyword, run->token),
                                                &Results::localArtists));
-        artistLanes.push_back(lane<QJsonObject>(run, QStringLiteral("apple catalog artists"),
-                                             laneNeverFails(m_streaming.appleArtistsLane(keyword)), &Results::appleMusicArtists));
-        artistLanes.push_back(lane<QJsonObject>(run, QStringLiteral("netease artists"),
-                                             laneNeverFails(m_streaming.neteaseArtistsLane(keyword)), &Results::neteaseArtists));
-        artistLanes.push_back(lane<QJsonObject>(
-            run, QStringLiteral("kugou artists"),
-            laneNeverFails(m_streaming.kugouArtistsLane(keyword, current, &m_results.kugouArtistsNextPage)), &Results::kugouArtists));
-        artistLanes.push_back(lane<QJsonObject>(
-            run, QStringLiteral("qq music artists"),
-            m_streaming.qqLane(QqKind::Artists, keyword, qqAccess(), current, &m_results.qqMusicArtistsNextPage),
-            &Results::qqMusicArtists));
     }
     if (SearchRules::runsSongs(scope)) {
         songLanes.push_back(deviceSongLane(run));
-        songLanes.push_back(lane<MusicModel>(run, QStringLiteral("apple catalog songs"),
-                                          laneNeverFails(m_streaming.appleSongsLane(keyword)), &Results::appleMusicSongs));
-        songLanes.push_back(lane<MusicModel>(run, QStringLiteral("netease songs"),
-                                          laneNeverFails(m_streaming.neteaseSongsLane(keyword)), &Results::neteaseSongs));
-        songLanes.push_back(lane<MusicModel>(
-            run, QStringLiteral("kugou songs"),
-            laneNeverFails(m_streaming.kugouSongsLane(keyword, current, &m_results.kugouSongsNextPage)), &Results::kugouSongs));
-        songLanes.push_back(lane<QJsonObject>(
-            run, QStringLiteral("qq music songs"),
-            m_streaming.qqLane(QqKind::Songs, keyword, qqAccess(), current, &m_results.qqMusicSongsNextPage),
-            &Results::qqMusicSongs));
     }
 
     QStringList searching;
@@ -411,28 +352,21 @@ QCoro::Task<> SearchState::runLanes(std::shared_ptr<Run> run) {
     for (auto& task : joins) co_await std::move(task);
     if (!run->current()) co_return;
     const Results& r = m_results;
-    searchLog(QStringLiteral("search completed query=%1 scope=%2 elapsed=%3ms local=%4 apple=%5 spotify=%6 netease=%7 "
-                       "kugou=%8 albums=%9 qqMusic=%10 appleAlbums=%11 neteaseAlbums=%12 kugouAlbums=%13 "
-                       "qqMusicAlbums=%14 artists=%15 appleArtists=%16 neteaseArtists=%17 kugouArtists=%18 "
-                       "qqMusicArtists=%19")
-            .arg(keyword, SearchRules::scopeName(scope))
-            .arg(stopwatch.elapsed())
-            .arg(r.localSongs.size())
-            .arg(r.appleMusicSongs.size())
-            .arg(r.spotifySongs.size())
-            .arg(r.neteaseSongs.size())
-            .arg(r.kugouSongs.size())
-            .arg(r.localAlbums.size())
-            .arg(r.qqMusicSongs.size())
-            .arg(r.appleMusicAlbums.size())
-            .arg(r.neteaseAlbums.size())
-            .arg(r.kugouAlbums.size())
-            .arg(r.qqMusicAlbums.size())
-            .arg(r.localArtists.size())
-            .arg(r.appleMusicArtists.size())
-            .arg(r.neteaseArtists.size())
-            .arg(r.kugouArtists.size())
-            .arg(r.qqMusicArtists.size()));
+    QString streaming;
+    for (const Results::StreamingLane& lane : r.streaming)
+        streaming += QStringLiteral(" %1=%2/%3/%4")
+                         .arg(lane.sourceKind)
+                         .arg(lane.songs.size())
+                         .arg(lane.albums.size())
+                         .arg(lane.artists.size());
+    searchLog(QStringLiteral("search completed query=%1 scope=%2 elapsed=%3ms local=%4 spotify=%5 albums=%6 artists=%7")
+                  .arg(keyword, SearchRules::scopeName(scope))
+                  .arg(stopwatch.elapsed())
+                  .arg(r.localSongs.size())
+                  .arg(r.spotifySongs.size())
+                  .arg(r.localAlbums.size())
+                  .arg(r.localArtists.size()) +
+              streaming);
 }
 
 QCoro::Task<ApiResult<QList<MusicModel>>> SearchState::searchLocalSongsPage(QString keyword, int limit, int offset) {

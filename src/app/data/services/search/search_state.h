@@ -3,7 +3,8 @@
 #include "core/async/cancel_token.h"
 #include "core/async/serial_task_queue.h"
 #include "data/services/search/search_device_library.h"
-#include "data/services/search/streaming_search_lanes.h"
+#include "core/result/expected.h"
+#include "domain/search/search_rules.h"
 #include "data/services/streaming/capabilities/streaming_search.h"
 #include <QObject>
 #include <memory>
@@ -13,7 +14,7 @@ class SearchHistoryRepository;
 class StreamingServiceRegistry;
 
 // The one search of the app: a keyword and a scope fan out to lanes (the
-// player's library, its "spotify" search, four streaming services), each
+// player's library, its "spotify" search, each registered streaming service), each
 // filling its own list as soon as it answers. Two counters move together on
 // every accepted search, clear and cancel; a lane applies its answer only
 // while the counter it captured is still current.
@@ -27,14 +28,9 @@ public:
     static inline const QString kLocalSearchFailed = QStringLiteral("本地歌曲搜索失败，请重试");
 
     struct Results {
-        QList<MusicModel> localSongs, appleMusicSongs, spotifySongs, neteaseSongs, kugouSongs;
-        QList<QJsonObject> qqMusicSongs;
+        QList<MusicModel> localSongs, spotifySongs;
         QList<AlbumItem> localAlbums;
-        QList<QJsonObject> appleMusicAlbums, neteaseAlbums, kugouAlbums, qqMusicAlbums;
         QList<ArtistItem> localArtists;
-        QList<QJsonObject> appleMusicArtists, neteaseArtists, kugouArtists, qqMusicArtists;
-        std::optional<int> kugouSongsNextPage, kugouAlbumsNextPage, kugouArtistsNextPage;
-        std::optional<int> qqMusicSongsNextPage, qqMusicAlbumsNextPage, qqMusicArtistsNextPage;
         // The lanes of the registered services that search, one per service, in the registry's order.
         struct StreamingLane {
             QString sourceKind;
@@ -42,14 +38,16 @@ public:
             std::optional<int> songsNextPage, albumsNextPage, artistsNextPage;
             QList<StreamingSearchHit>& hits(StreamingSearchKind kind);
             std::optional<int>& nextPage(StreamingSearchKind kind);
+            const QList<StreamingSearchHit>& hits(StreamingSearchKind kind) const;
+            std::optional<int> nextPage(StreamingSearchKind kind) const;
         };
         QList<StreamingLane> streaming;
         const StreamingLane* streamingLane(const QString& sourceKind) const;
         bool isEmpty() const;
     };
 
-    SearchState(SearchDeviceLibrary& device, StreamingSearchLanes& streaming, StreamingServiceRegistry& services,
-                SearchHistoryRepository* history, Clock& clock, QObject* parent = nullptr);
+    SearchState(SearchDeviceLibrary& device, StreamingServiceRegistry& services, SearchHistoryRepository* history,
+                Clock& clock, QObject* parent = nullptr);
     ~SearchState() override;
 
     const Results& results() const { return m_results; }
@@ -73,7 +71,6 @@ public:
                                                                    CancelToken token = {});
     QCoro::Task<ApiResult<QList<ArtistItem>>> searchLocalArtistsPage(QString keyword, int limit, int offset,
                                                                      CancelToken token = {});
-    StreamingSearchLanes& streaming() { return m_streaming; }
     StreamingServiceRegistry& streamingServices() { return m_services; }
 
 signals:
@@ -95,7 +92,6 @@ private:
     bool isCurrent(const Run& run) const;
 
     SearchDeviceLibrary& m_device;
-    StreamingSearchLanes& m_streaming;
     StreamingServiceRegistry& m_services;
     SearchHistoryRepository* m_history;
     Clock& m_clock;

@@ -1,7 +1,8 @@
 #include "presentation/screens/search/search_more_results_controller.h"
 #include "core/async/detached_task.h"
 #include "data/services/search/search_state.h"
-#include "data/services/search/streaming_search_lanes.h"
+#include "data/services/search/streaming_search_hits.h"
+#include "data/services/streaming/streaming_service_registry.h"
 #include "domain/search/search_hit_rules.h"
 #include "presentation/screens/search/search_hand_over_policy.h"
 #include "providers/search_provider.h"
@@ -64,34 +65,21 @@ namespace {
 using SongLoader = SearchPageNumberLoader<MusicModel>;
 using ItemLoader = SearchPageNumberLoader<QJsonObject>;
 
-QCoro::Task<Expected<SongLoader::Page, QString>> kugouSongs(QPointer<SearchResultsController> results, QString keyword,
-                                                            int page, int size) {
-    if (!results || !results->search()) co_return Expected<SongLoader::Page, QString>::failure(QString());
-    const auto reply = co_await results->search()->state().streaming().searchKugouSongsPage(keyword, page, size);
-    if (!reply) co_return Expected<SongLoader::Page, QString>::failure(reply.error());
-    co_return Expected<SongLoader::Page, QString>::success({reply->items, SearchPageCursor::kugouNext(page, reply->rawCount)});
-}
-
-QCoro::Task<Expected<ItemLoader::Page, QString>> streamingItems(QPointer<SearchResultsController> results,
-                                                                SearchMusicSource source, int kind, QString keyword,
-                                                                int page, int size) {
-    if (!results || !results->search()) co_return Expected<ItemLoader::Page, QString>::failure(QString());
-    StreamingSearchLanes& lanes = results->search()->state().streaming();
-    if (source == SearchMusicSource::Kugou) {
-        StreamingSearchLanes::Result<StreamingSearchLanes::KugouPage> reply;
-        if (kind == 1) reply = co_await lanes.searchKugouAlbumsPage(keyword, page, size);
-        else reply = co_await lanes.searchKugouArtistsPage(keyword, page, size);
-        if (!reply) co_return Expected<ItemLoader::Page, QString>::failure(reply.error());
-        co_return Expected<ItemLoader::Page, QString>::success(
-            {reply->items, SearchPageCursor::kugouNext(page, reply->rawCount)});
-    }
-    StreamingSearchLanes::Result<StreamingSearchLanes::QqPage> reply;
-    if (kind == 0) reply = co_await lanes.searchQqMusicSongsPage(keyword, page, size);
-    else if (kind == 1) reply = co_await lanes.searchQqMusicAlbumsPage(keyword, page, size);
-    else reply = co_await lanes.searchQqMusicArtistsPage(keyword, page, size);
-    if (!reply) co_return Expected<ItemLoader::Page, QString>::failure(reply.error());
-    co_return Expected<ItemLoader::Page, QString>::success(
-        {reply->items, SearchPageCursor::qqNext(page, reply->hasMore, reply->nextPage)});
+// One further page of the source's lane, by its service's own numbering.
+template <class T>
+QCoro::Task<Expected<typename SearchPageNumberLoader<T>::Page, QString>> lanePage(
+    QPointer<SearchResultsController> results, SearchMusicSource source, int kind, QString keyword, int page,
+    int size, std::function<QList<T>(const QList<StreamingSearchHit>&)> records) {
+    using Page = typename SearchPageNumberLoader<T>::Page;
+    if (!results || !results->search()) co_return Expected<Page, QString>::failure(QString());
+    StreamingSearch& lane =
+        results->search()->state().streamingServices().search(SearchMusicSourceRules::sourceKind(source));
+    const StreamingSearchKind laneKind = kind == 1   ? StreamingSearchKind::Albums
+                                         : kind == 2 ? StreamingSearchKind::Artists
+                                                     : StreamingSearchKind::Songs;
+    const auto reply = co_await lane.searchPage(laneKind, keyword, page, size);
+    if (!reply) co_return Expected<Page, QString>::failure(reply.message());
+    co_return Expected<Page, QString>::success({records(reply->hits), SearchPageCursor::next(page, reply->nextPage)});
 }
 
 }  // namespace
@@ -102,25 +90,23 @@ void SearchMoreResultsController::makeLoaders() {
     if (!m_results || !m_results->search()) return;
     const auto source = SearchMusicSource(m_source);
     if (source != SearchMusicSource::Kugou && source != SearchMusicSource::QqMusic) return;
-    const auto& r = m_results->search()->state().results();
-    const bool kugou = source == SearchMusicSource::Kugou;
-    const std::optional<int> first = m_kind == 0   ? (kugou ? r.kugouSongsNextPage : r.qqMusicSongsNextPage)
-                                     : m_kind == 1 ? (kugou ? r.kugouAlbumsNextPage : r.qqMusicAlbumsNextPage)
-                                                   : (kugou ? r.kugouArtistsNextPage : r.qqMusicArtistsNextPage);
+    const std::optional<int> first = m_results->laneNextPage(source, m_kind);
     // The search left no further page: only the hits it holds.
     if (!first) return;
     const QPointer<SearchResultsController> results = m_results;
     const QString keyword = m_keyword;
-    if (kugou && m_kind == 0) {
+    const int kind = m_kind;
+    if (source == SearchMusicSource::Kugou && m_kind == 0) {
         m_songLoader = std::make_shared<SongLoader>(
-            [results, keyword](int page, int size) { return kugouSongs(results, keyword, page, size); },
+            [results, source, keyword](int page, int size) {
+                return lanePage<MusicModel>(results, source, 0, keyword, page, size, &StreamingSearchHits::songsOf);
+            },
             [](const MusicModel& song) { return song.playbackIdentity(); }, first);
         return;
     }
-    const int kind = m_kind;
     m_itemLoader = std::make_shared<ItemLoader>(
         [results, source, kind, keyword](int page, int size) {
-            return streamingItems(results, source, kind, keyword, page, size);
+            return lanePage<QJsonObject>(results, source, kind, keyword, page, size, &StreamingSearchHits::recordsOf);
         },
         [source](const QJsonObject& item) { return SearchResultsController::streamingCollectionIdentity(source, item); }, first);
 }

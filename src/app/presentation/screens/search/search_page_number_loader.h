@@ -12,11 +12,11 @@
 
 // Where the next page of a service that pages by number starts.
 struct APP_EXPORT SearchPageCursor {
-    // Rodaz OvAv: no further page once a page brought no items at all (before its own filtering).
-    static std::optional<int> kugouNext(int cursor, int rawCount);
-    // QQ Music: the page's next number, else the one after; none when it says it has no more,
-    // or names a page that is not after this one.
-    static std::optional<int> qqNext(int cursor, bool hasMore, std::optional<int> nextPage);
+    // The page the service names after `cursor`; none when it names none, or
+    // one that is not after this one (a page that names itself would never end).
+    static std::optional<int> next(int cursor, std::optional<int> serviceNext) {
+        return serviceNext && *serviceNext > cursor ? serviceNext : std::nullopt;
+    }
 };
 
 // The further results of a service that pages by number, asked for by

@@ -3,6 +3,7 @@
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "data/services/search/search_state.h"
+#include "data/services/search/streaming_search_hits.h"
 #include "data/services/streaming/spotify_deep_link_utils.h"
 #include "domain/playback/playback_reads.h"
 #include "domain/search/search_hit_rules.h"
@@ -208,16 +209,43 @@ QList<SearchResultsController::SongHit> SearchResultsController::songHits() cons
     QList<SongHit> hits;
     if (!m_search) return hits;
     const auto& r = m_search->state().results();
+    const QList<MusicModel> apple = laneSongs(SearchMusicSource::AppleMusic);
+    const QList<MusicModel> netease = laneSongs(SearchMusicSource::Netease);
+    const QList<MusicModel> kugou = laneSongs(SearchMusicSource::Kugou);
     const std::pair<SearchMusicSource, const QList<MusicModel>*> lists[] = {
-        {SearchMusicSource::Local, &r.localSongs},     {SearchMusicSource::AppleMusic, &r.appleMusicSongs},
-        {SearchMusicSource::Spotify, &r.spotifySongs}, {SearchMusicSource::Netease, &r.neteaseSongs},
-        {SearchMusicSource::Kugou, &r.kugouSongs},
+        {SearchMusicSource::Local, &r.localSongs},     {SearchMusicSource::AppleMusic, &apple},
+        {SearchMusicSource::Spotify, &r.spotifySongs}, {SearchMusicSource::Netease, &netease},
+        {SearchMusicSource::Kugou, &kugou},
     };
     for (const auto& [source, list] : lists) {
         if (!isEnabled(source)) continue;
         for (const MusicModel& song : *list) hits.append({source, song, SearchHitRules::itemKey(source, song)});
     }
     return hits;
+}
+
+namespace {
+StreamingSearchKind laneKind(int tab) {
+    return tab == 1 ? StreamingSearchKind::Albums : tab == 2 ? StreamingSearchKind::Artists : StreamingSearchKind::Songs;
+}
+}  // namespace
+
+QList<MusicModel> SearchResultsController::laneSongs(SearchMusicSource source) const {
+    if (!m_search) return {};
+    const auto* lane = m_search->state().results().streamingLane(SearchMusicSourceRules::sourceKind(source));
+    return lane ? StreamingSearchHits::songsOf(lane->songs) : QList<MusicModel>{};
+}
+
+QList<QJsonObject> SearchResultsController::laneRecords(SearchMusicSource source, int tab) const {
+    if (!m_search) return {};
+    const auto* lane = m_search->state().results().streamingLane(SearchMusicSourceRules::sourceKind(source));
+    return lane ? StreamingSearchHits::recordsOf(lane->hits(laneKind(tab))) : QList<QJsonObject>{};
+}
+
+std::optional<int> SearchResultsController::laneNextPage(SearchMusicSource source, int tab) const {
+    if (!m_search) return std::nullopt;
+    const auto* lane = m_search->state().results().streamingLane(SearchMusicSourceRules::sourceKind(source));
+    return lane ? lane->nextPage(laneKind(tab)) : std::nullopt;
 }
 
 std::optional<SearchResultsController::SongHit> SearchResultsController::hitFor(const QString& key) const {
@@ -282,13 +310,7 @@ QList<QVariantMap> SearchResultsController::albumRows(SearchMusicSource source) 
         for (const AlbumItem& album : r.localAlbums) rows.append(albumRow(album));
         return rows;
     }
-    const QList<QJsonObject>* list = source == SearchMusicSource::AppleMusic ? &r.appleMusicAlbums
-                                     : source == SearchMusicSource::Netease  ? &r.neteaseAlbums
-                                     : source == SearchMusicSource::Kugou    ? &r.kugouAlbums
-                                     : source == SearchMusicSource::QqMusic  ? &r.qqMusicAlbums
-                                                                             : nullptr;
-    if (list)
-        for (const QJsonObject& item : *list) rows.append(streamingCollectionRow(source, item, 1));
+    for (const QJsonObject& item : laneRecords(source, 1)) rows.append(streamingCollectionRow(source, item, 1));
     return rows;
 }
 
@@ -300,19 +322,13 @@ QList<QVariantMap> SearchResultsController::artistRows(SearchMusicSource source)
         for (const ArtistItem& artist : r.localArtists) rows.append(artistRow(artist));
         return rows;
     }
-    const QList<QJsonObject>* list = source == SearchMusicSource::AppleMusic ? &r.appleMusicArtists
-                                     : source == SearchMusicSource::Netease  ? &r.neteaseArtists
-                                     : source == SearchMusicSource::Kugou    ? &r.kugouArtists
-                                     : source == SearchMusicSource::QqMusic  ? &r.qqMusicArtists
-                                                                             : nullptr;
-    if (list)
-        for (const QJsonObject& item : *list) rows.append(streamingCollectionRow(source, item, 2));
+    for (const QJsonObject& item : laneRecords(source, 2)) rows.append(streamingCollectionRow(source, item, 2));
     return rows;
 }
 
 QList<QJsonObject> SearchResultsController::qqSongs() const {
     if (!m_search || !isEnabled(SearchMusicSource::QqMusic)) return {};
-    return m_search->state().results().qqMusicSongs;
+    return laneRecords(SearchMusicSource::QqMusic, 0);
 }
 
 QList<QVariantMap> SearchResultsController::qqSongRows() const {
@@ -836,7 +852,7 @@ QCoro::Task<> SearchResultsController::playQqMusicQueue(QJsonObject item, QList<
         clearPreparing(generation);
         co_return;
     }
-    if (items.isEmpty() && m_search) items = m_search->state().results().qqMusicSongs;
+    if (items.isEmpty()) items = laneRecords(SearchMusicSource::QqMusic, 0);
     const int index = SearchHandOverPolicy::qqQueueIndex(items, item);
     if (index < 0) {
         clearPreparing(generation);

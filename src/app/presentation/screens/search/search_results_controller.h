@@ -108,6 +108,11 @@ public:
     // Every visible hit of one source in one tab (0 songs, 1 albums, 2 artists), as rows.
     QList<QVariantMap> rowsOf(int tab, SearchMusicSource source) const;
     QList<MusicModel> songsOf(SearchMusicSource source) const;
+    // The songs, or the album (tab 1) and artist (tab 2) records, of the source's streaming lane.
+    QList<MusicModel> laneSongs(SearchMusicSource source) const;
+    QList<QJsonObject> laneRecords(SearchMusicSource source, int tab) const;
+    // Where the source's lane of a tab goes on, or none.
+    std::optional<int> laneNextPage(SearchMusicSource source, int tab) const;
     // The QQ Music song hits the search holds, when the filter shows them.
     QList<QJsonObject> qqSongs() const;
     QVariantMap songRow(SearchMusicSource source, const MusicModel& song) const;

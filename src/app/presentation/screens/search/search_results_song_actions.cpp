@@ -1,7 +1,8 @@
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "data/services/search/search_state.h"
-#include "data/services/search/streaming_search_lanes.h"
+#include "data/services/search/streaming_search_hits.h"
+#include "data/services/streaming/streaming_service_registry.h"
 #include "presentation/screens/search/search_hand_over_policy.h"
 #include "presentation/screens/search/search_results_controller.h"
 #include "features/apple_music/data/apple_music_song_actions.h"
@@ -45,9 +46,9 @@ QCoro::Task<> SearchResultsController::runAppleOption(MusicModel song, QString k
     AppleMusicSongActions* found = m_services ? m_services->songActions().appleMusic : nullptr;
     AppleMusicSongActions& apple = found ? *found : unavailable;
     if (key == u"artist" || key == u"album") {
-        const auto& r = m_search ? m_search->state().results() : SearchState::Results{};
-        const auto item = key == u"album" ? SearchHandOverPolicy::appleAlbumOf(song, r.appleMusicAlbums)
-                                          : SearchHandOverPolicy::appleArtistOf(song, r.appleMusicArtists);
+        const auto item = key == u"album"
+                              ? SearchHandOverPolicy::appleAlbumOf(song, laneRecords(SearchMusicSource::AppleMusic, 1))
+                              : SearchHandOverPolicy::appleArtistOf(song, laneRecords(SearchMusicSource::AppleMusic, 2));
         if (!item) {
             emit toastRequested(QString(), key == u"album" ? kNoAlbumInfo : kNoArtistInfo);
             co_return;
@@ -83,16 +84,15 @@ QCoro::Task<> SearchResultsController::runNeteaseMore(MusicModel song) {
             emit toastRequested(kSongActionsUnavailable, QString());
             co_return;
         }
-        const auto& r = m_search->state().results();
         if (choice.value() == StreamingSongSheetChoice::kAlbum) {
-            const auto album = SearchHandOverPolicy::neteaseAlbumOf(song, r.neteaseAlbums);
+            const auto album = SearchHandOverPolicy::neteaseAlbumOf(song, laneRecords(SearchMusicSource::Netease, 1));
             if (!album) {
                 emit toastRequested(QString(), kNoAlbumInfo);
                 co_return;
             }
             opened = co_await netease->openAlbum(*album);
         } else if (choice.value() == StreamingSongSheetChoice::kArtist) {
-            const auto artist = SearchHandOverPolicy::neteaseArtistOf(song, r.neteaseArtists);
+            const auto artist = SearchHandOverPolicy::neteaseArtistOf(song, laneRecords(SearchMusicSource::Netease, 2));
             if (!artist) {
                 emit toastRequested(QString(), kNoArtistInfo);
                 co_return;
@@ -128,17 +128,17 @@ QCoro::Task<> SearchResultsController::runKugouMore(MusicModel song) {
         // The hit's own name, not the placeholder shown for none: that is no album or singer to look up.
         const QString name = (album ? song.album : song.artist).value_or(QString()).trimmed();
         const char* field = album ? "albumName" : "singerName";
-        const auto& r = search->state().results();
         QList<QJsonObject> matches =
-            name.isEmpty() ? QList<QJsonObject>{} : SearchHandOverPolicy::kugouNamed(album ? r.kugouAlbums : r.kugouArtists, field, name);
+            name.isEmpty() ? QList<QJsonObject>{}
+                           : SearchHandOverPolicy::kugouNamed(laneRecords(SearchMusicSource::Kugou, album ? 1 : 2), field, name);
         if (matches.isEmpty() && !name.isEmpty()) {
             // Not among the hits: one small search by the name; its failure counts as no match.
-            StreamingSearchLanes& lanes = search->state().streaming();
-            StreamingSearchLanes::Result<StreamingSearchLanes::KugouPage> found;
-            if (album) found = co_await lanes.searchKugouAlbumsPage(name, 1, kKugouLookupSize);
-            else found = co_await lanes.searchKugouArtistsPage(name, 1, kKugouLookupSize);
+            StreamingSearch& lane =
+                search->state().streamingServices().search(SearchMusicSourceRules::sourceKind(SearchMusicSource::Kugou));
+            const auto found = co_await lane.searchPage(album ? StreamingSearchKind::Albums : StreamingSearchKind::Artists,
+                                                        name, lane.firstPage(), kKugouLookupSize);
             if (!self) co_return;
-            if (found) matches = SearchHandOverPolicy::kugouNamed(found->items, field, name);
+            if (found) matches = SearchHandOverPolicy::kugouNamed(StreamingSearchHits::recordsOf(found->hits), field, name);
         }
         if (matches.isEmpty()) {
             emit toastRequested(QString(), album ? kKugouAlbumMissing : kKugouSingerMissing);

@@ -48,6 +48,8 @@ QVariantList SearchResultsController::streamingGroups(int tab) const {
     StreamingServiceRegistry& services = m_search->state().streamingServices();
     const QString locale = QLocale().name();
     for (const auto& lane : m_search->state().results().streaming) {
+        // A lane that feeds a source of the filter shows in that source's groups.
+        if (SearchMusicSourceRules::fromSourceKind(lane.sourceKind)) continue;
         const QList<StreamingSearchHit>& hits = streamingHitsOf(lane, tab);
         if (hits.isEmpty()) continue;
         const StreamingSearch& search = services.search(lane.sourceKind);

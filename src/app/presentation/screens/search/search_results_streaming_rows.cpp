@@ -1,6 +1,7 @@
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "data/services/search/search_state.h"
+#include "data/services/search/streaming_search_hits.h"
 #include "domain/search/search_hit_rules.h"
 #include "providers/search_provider.h"
 #include "presentation/screens/search/search_hand_over_policy.h"
@@ -8,11 +9,7 @@
 
 namespace {
 QString jsonText(const QJsonObject& item, std::initializer_list<const char*> keys) {
-    for (const char* key : keys) {
-        const QString value = item.value(QLatin1String(key)).toVariant().toString().trimmed();
-        if (!value.isEmpty()) return value;
-    }
-    return {};
+    return StreamingSearchHits::firstText(item, keys);
 }
 }  // namespace
 
@@ -59,7 +56,7 @@ QString SearchResultsController::qqKey(const QJsonObject& item) {
 
 std::optional<QJsonObject> SearchResultsController::qqItemFor(const QString& key) const {
     if (!m_search || !key.startsWith(u"search-song:qq:")) return std::nullopt;
-    for (const QJsonObject& item : m_search->state().results().qqMusicSongs)
+    for (const QJsonObject& item : laneRecords(SearchMusicSource::QqMusic, 0))
         if (qqKey(item) == key) return item;
     return std::nullopt;
 }

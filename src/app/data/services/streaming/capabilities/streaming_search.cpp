@@ -7,6 +7,11 @@ QCoro::Task<Outcome<StreamingSearchPage>> StreamingSearch::searchPage(StreamingS
     co_return StreamingUnavailable::failure();
 }
 
+QCoro::Task<Outcome<StreamingSearchPage>> StreamingSearch::searchLane(StreamingSearchKind kind, QString keyword,
+                                                                       int pageSize) {
+    co_return co_await searchPage(kind, std::move(keyword), firstPage(), pageSize);
+}
+
 QCoro::Task<Outcome<>> StreamingSearch::playHit(QList<StreamingSearchHit>, int) {
     co_return StreamingUnavailable::failure();
 }

@@ -56,6 +56,13 @@ public:
     // One page of hits for a keyword (the first page of a lane, or a further one).
     virtual QCoro::Task<Outcome<StreamingSearchPage>> searchPage(StreamingSearchKind kind, QString keyword, int page,
                                                                  int pageSize);
+    // The first page of a lane of one search, once checkUsable() passed: by
+    // default the first page; a service may share one request among its lanes
+    // or size its first page its own way.
+    virtual QCoro::Task<Outcome<StreamingSearchPage>> searchLane(StreamingSearchKind kind, QString keyword,
+                                                                 int pageSize);
+    // The search the lanes belong to was superseded: requests shared among its lanes are forgotten.
+    virtual void dropPendingRequests() {}
     // Plays `hits[index]` with the hits it forms a queue with.
     virtual QCoro::Task<Outcome<>> playHit(QList<StreamingSearchHit> hits, int index);
     // The hit still waits for the player (the row keeps its preparing mark).

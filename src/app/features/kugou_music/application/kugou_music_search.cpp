@@ -1,0 +1,103 @@
+#include "features/kugou_music/application/kugou_music_search.h"
+#include "data/services/search/streaming_search_checks.h"
+#include "data/services/search/streaming_search_hits.h"
+#include "features/kugou_music/domain/kugou_search_rules.h"
+
+namespace {
+void laneLog(const QString& line) { StreamingSearchChecks::log(line); }
+}  // namespace
+
+KugouMusicSearch::KugouMusicSearch(KugouSearchService& client, StreamingSearchChecks& checks)
+    : m_client(&client), m_checks(&checks) {}
+
+QCoro::Task<Outcome<>> KugouMusicSearch::checkUsable() {
+    if (!m_client) co_return co_await StreamingSearch::checkUsable();
+    // Each request checks the sign-in on its own, on the shared queue.
+    co_return Outcome<>();
+}
+
+QCoro::Task<Outcome<StreamingSearchPage>> KugouMusicSearch::searchPage(StreamingSearchKind kind, QString keyword,
+                                                                       int page, int pageSize) {
+    if (!m_client) co_return co_await StreamingSearch::searchPage(kind, keyword, page, pageSize);
+    if (kind == StreamingSearchKind::Songs) {
+        const auto songs = co_await songsPage(keyword, page, pageSize);
+        if (!songs) {
+            laneLog(QStringLiteral("kugou hifi song search failed: ") + songs.error());
+            co_return Failure{OutcomeKind::Failed, songs.error()};
+        }
+        laneLog(QStringLiteral("kugou hifi song search completed size=") + QString::number(songs->items.size()));
+        co_return StreamingSearchPage{StreamingSearchHits::ofSongs(songs->items),
+                                      KugouSearchRules::nextPage(songs->rawCount, page)};
+    }
+    const bool albums = kind == StreamingSearchKind::Albums;
+    Result<Page> records;
+    if (albums) records = co_await albumsPage(keyword, page, pageSize);
+    else records = co_await artistsPage(keyword, page, pageSize);
+    if (!records) {
+        laneLog(QStringLiteral("rodaz ovav %1 search failed query=").arg(albums ? QStringLiteral("album") : QStringLiteral("artist")) +
+                keyword + QStringLiteral(" error=") + records.error());
+        co_return Failure{OutcomeKind::Failed, records.error()};
+    }
+    co_return StreamingSearchPage{StreamingSearchHits::ofRecords(records->items),
+                                  KugouSearchRules::nextPage(records->rawCount, page)};
+}
+
+QCoro::Task<KugouMusicSearch::Result<KugouMusicSearch::Page>> KugouMusicSearch::request(
+    KugouSearchService::Kind kind, QString keyword, int page, int pageSize, QString label) {
+    using State = std::optional<KugouSearchService::LoginState>;
+    auto usable = [](const State& s) { return s && s->installed && s->loggedIn; };
+    const State state = co_await m_checks->run<State>(QStringLiteral("kugou"), [this]() -> QCoro::Task<State> {
+        co_return co_await m_client->checkLogin(false);
+    });
+    if (!usable(state)) co_return Result<Page>::failure(kUnavailable);
+
+    using Answer = Expected<Page, KugouSearchService::Failure>;
+    const QString requestId = m_client->createSearchRequestId();
+    auto fetch = [this, kind, keyword, page, pageSize, requestId]() -> QCoro::Task<Answer> {
+        co_return co_await m_client->fetchSearch(kind, keyword, pageSize, page, requestId);
+    };
+    Answer first = co_await m_checks->run<Answer>(label, fetch);
+    if (first) co_return Result<Page>::success(*first);
+    if (!first.error().authExpired) co_return Result<Page>::failure(first.error().message);
+
+    // An expired authorisation is refreshed once; the retry's outcome is final.
+    const State refreshed = co_await m_checks->run<State>(QStringLiteral("kugou_refresh"), [this]() -> QCoro::Task<State> {
+        co_return co_await m_client->checkLogin(true);
+    });
+    laneLog(QStringLiteral("kugou forced auth refresh result=") +
+            (usable(refreshed) ? QStringLiteral("true") : QStringLiteral("false")));
+    if (!usable(refreshed)) co_return Result<Page>::failure(first.error().message);
+    const Answer second = co_await m_checks->run<Answer>(label, fetch);
+    if (second) co_return Result<Page>::success(*second);
+    co_return Result<Page>::failure(second.error().message);
+}
+
+QCoro::Task<KugouMusicSearch::Result<KugouMusicSearch::SongsPage>> KugouMusicSearch::songsPage(QString keyword, int page,
+                                                                                              int pageSize) {
+    keyword = keyword.trimmed();
+    if (keyword.isEmpty() || !m_client) co_return Result<SongsPage>::success({});
+    const auto answer =
+        co_await request(KugouSearchService::Kind::Songs, keyword, page, pageSize, QStringLiteral("kugou_song_search"));
+    if (!answer) co_return Result<SongsPage>::failure(answer.error());
+    SongsPage songs;
+    for (const auto& song : answer->songs) songs.items.append(KugouSearchRules::song(song));
+    songs.total = answer->total;
+    songs.rawCount = answer->rawCount;
+    co_return Result<SongsPage>::success(songs);
+}
+
+QCoro::Task<KugouMusicSearch::Result<KugouMusicSearch::Page>> KugouMusicSearch::albumsPage(QString keyword, int page,
+                                                                                          int pageSize) {
+    keyword = keyword.trimmed();
+    if (keyword.isEmpty() || !m_client) co_return Result<Page>::success({});
+    co_return co_await request(KugouSearchService::Kind::Albums, keyword, page, pageSize,
+                               QStringLiteral("kugou_album_search"));
+}
+
+QCoro::Task<KugouMusicSearch::Result<KugouMusicSearch::Page>> KugouMusicSearch::artistsPage(QString keyword, int page,
+                                                                                           int pageSize) {
+    keyword = keyword.trimmed();
+    if (keyword.isEmpty() || !m_client) co_return Result<Page>::success({});
+    co_return co_await request(KugouSearchService::Kind::Singers, keyword, page, pageSize,
+                               QStringLiteral("kugou_artist_search"));
+}

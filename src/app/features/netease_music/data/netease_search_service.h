@@ -1,0 +1,22 @@
+#pragma once
+#include "app_export.h"
+#include "core/result/expected.h"
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QList>
+#include <optional>
+
+// What NetEase Cloud Music's search needs of its client: the player signs in
+// and hands an access token over.
+class APP_EXPORT NetEaseSearchService {
+public:
+    enum class Kind { Songs, Albums, Artists };
+    virtual ~NetEaseSearchService() = default;
+    // The player's login reply, or none when it did not answer.
+    virtual QCoro::Task<std::optional<QJsonObject>> deviceLogin() = 0;
+    // Adopts the access token of a login reply; false when it carries none.
+    virtual bool adoptDeviceLogin(const std::optional<QJsonObject>& reply) = 0;
+    // Cards: id, title, subtitle, coverUrl, songId, artistLine.
+    virtual QCoro::Task<Expected<QList<QJsonObject>, QString>> search(Kind kind, QString keyword, int limit,
+                                                                      int offset) = 0;
+};

@@ -1,0 +1,16 @@
+#pragma once
+#include "app_export.h"
+#include "data/models/library/music_model.h"
+#include <QJsonObject>
+#include <optional>
+
+// NetEase Cloud Music's sign-in replies and song cards as the search reads them, pure.
+struct APP_EXPORT NeteaseSearchRules {
+    // Whether the player's login reply says it is signed in (once the reply
+    // carried an access token at all).
+    static bool loginSucceeded(const std::optional<QJsonObject>& reply);
+    // An access token in "data" or at the top ("access_token" or "accessToken").
+    static bool carriesAccessToken(const std::optional<QJsonObject>& reply);
+    // A song card: id, title, subtitle, cover, song id and artist line.
+    static MusicModel song(const QJsonObject& card);
+};

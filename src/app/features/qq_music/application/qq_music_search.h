@@ -1,0 +1,44 @@
+#pragma once
+#include "app_export.h"
+#include "data/services/streaming/capabilities/streaming_search.h"
+#include "features/qq_music/data/qq_music_search_service.h"
+#include <memory>
+
+class StreamingSearchChecks;
+
+// QQ Music's lanes of the search, paged by number from 0: only while the
+// player is signed in. The lanes of one search share one access check (made
+// on the shared check queue, at most 4 s); a further page checks again.
+// Built without a client, the service is not available and has no hits.
+class APP_EXPORT QqMusicSearch final : public StreamingSearch {
+public:
+    static constexpr qint64 kLoginTimeoutMs = 4'000;
+    static inline const QString kUnavailable = QStringLiteral("QQ Music search is unavailable");
+
+    QqMusicSearch() = default;
+    QqMusicSearch(QqMusicSearchService& client, StreamingSearchChecks& checks);
+    ~QqMusicSearch() override { *m_alive = false; }
+
+    QString sourceLabel(const QString& localeName) const override;
+    QString sourceIcon() const override { return QStringLiteral("qq"); }
+    // The lanes of one search share the first one's check.
+    QCoro::Task<Outcome<>> checkUsable() override;
+    QCoro::Task<Outcome<StreamingSearchPage>> searchPage(StreamingSearchKind kind, QString keyword, int page,
+                                                         int pageSize) override;
+    // The first page without a check of its own: the lane's check has passed.
+    QCoro::Task<Outcome<StreamingSearchPage>> searchLane(StreamingSearchKind kind, QString keyword,
+                                                         int pageSize) override;
+    // A new search checks anew.
+    void dropPendingRequests() override { m_access.reset(); }
+
+private:
+    QCoro::Task<bool> allowed();
+    QCoro::Task<Outcome<StreamingSearchPage>> search(StreamingSearchKind kind, QString keyword, int page, int pageSize,
+                                                     bool afterReplyPage);
+    struct Access;
+
+    QqMusicSearchService* m_client = nullptr;
+    StreamingSearchChecks* m_checks = nullptr;
+    std::shared_ptr<Access> m_access;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
