@@ -2,6 +2,7 @@
 #include "data/services/device_api/api_service.h"
 #include "data/services/streaming/streaming_service_registry.h"
 #include "features/apple_music/apple_music_service.h"
+#include "features/kugou_music/kugou_music_service.h"
 #include "features/netease_music/netease_music_service.h"
 #include "features/qq_music/qq_music_service.h"
 #include <memory>
@@ -30,4 +31,18 @@ struct AppStreamingServicesWithKugouEntry {
         registry.add(std::make_unique<NeteaseMusicService>());
         registry.add(std::make_unique<QqMusicService>(api));
     }
+};
+
+// The app's four streaming services as its table registers them.
+struct AppStreamingServices {
+    ApiService api;  // QQ Music's quality client; tests that ask it answer through a fake first
+    StreamingServiceRegistry registry;
+
+    AppStreamingServices() {
+        registry.add(std::make_unique<KugouMusicService>());
+        registry.add(std::make_unique<AppleMusicService>());
+        registry.add(std::make_unique<NeteaseMusicService>());
+        registry.add(std::make_unique<QqMusicService>(api));
+    }
+    const StreamingPlaybackHookSet& hooks() const { return registry.playbackHookSet(); }
 };

@@ -18,6 +18,10 @@ StreamingPlaybackHooks::Text StreamingPlaybackHooks::sourcePlatform(const ThirdP
     return package();
 }
 
+QString StreamingPlaybackHooks::favoriteSongPath(const QString& songId) const {
+    return QStringLiteral("external_") + package() + u':' + songId;
+}
+
 void StreamingPlaybackHookSet::add(const StreamingPlaybackHooks* hooks) {
     if (hooks && !m_hooks.contains(hooks)) m_hooks.append(hooks);
 }

@@ -9,4 +9,13 @@ public:
     bool isOwnValue(const Text& value) const override;
     bool ownsTrack(const ThirdPartyMusicInfo& track) const override;
     Text songId(const ThirdPartyMusicInfo& track) const override;
+
+    bool ownsPlaybackControls(const QString& metadataSource, bool managesPlayback) const override {
+        Q_UNUSED(metadataSource);
+        return managesPlayback;
+    }
+
+    Text favoriteSongId(const QString& songPath, const QString& mediaIdentity) const override;
+    QString favoriteSongPath(const QString& songId) const override;
+    QString favoriteRemovalRefusal() const override { return QStringLiteral("Apple Music 暂不支持远程取消收藏"); }
 };

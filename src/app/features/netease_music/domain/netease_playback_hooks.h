@@ -9,4 +9,13 @@ public:
     bool isOwnValue(const Text& value) const override;
     bool ownsTrack(const ThirdPartyMusicInfo& track) const override;
     Text songId(const ThirdPartyMusicInfo& track) const override;
+
+    bool ownsPlaybackControls(const QString& metadataSource, bool managesPlayback) const override {
+        Q_UNUSED(managesPlayback);
+        return metadataSource == package();
+    }
+
+    Text favoriteSongId(const QString& songPath, const QString& mediaIdentity) const override;
+    // A path alone names the song for the lyrics.
+    Text lyricSongIdFromPath(const QString& path) const override;
 };
