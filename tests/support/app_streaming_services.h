@@ -7,6 +7,7 @@
 #include "features/apple_music/domain/apple_music_playback_hooks.h"
 #include "features/kugou_music/domain/kugou_playback_hooks.h"
 #include "features/netease_music/domain/netease_playback_hooks.h"
+#include "features/kugou_music/kugou_music_service.h"
 #include "features/netease_music/netease_music_service.h"
 #include "features/qq_music/domain/qq_music_playback_hooks.h"
 #include "features/qq_music/qq_music_service.h"
@@ -43,4 +44,18 @@ struct AppStreamingServicesWithKugouEntry {
         registry.add(std::make_unique<NeteaseMusicService>());
         registry.add(std::make_unique<QqMusicService>(api));
     }
+};
+
+// The app's four streaming services as its table registers them.
+struct AppStreamingServices {
+    ApiService api;  // QQ Music's quality client; tests that ask it answer through a fake first
+    StreamingServiceRegistry registry;
+
+    AppStreamingServices() {
+        registry.add(std::make_unique<KugouMusicService>());
+        registry.add(std::make_unique<AppleMusicService>());
+        registry.add(std::make_unique<NeteaseMusicService>());
+        registry.add(std::make_unique<QqMusicService>(api));
+    }
+    const StreamingPlaybackHookSet& hooks() const { return registry.playbackHookSet(); }
 };

@@ -1,6 +1,9 @@
 #pragma once
 #include "fake_clock.h"
 #include "fake_player_controls.h"
+#include "data/services/streaming/capabilities/streaming_quality.h"
+#include "data/services/streaming/streaming_service.h"
+#include "data/services/streaming/streaming_service_registry.h"
 #include "presentation/screens/music/player_song_actions.h"
 #include <QHash>
 #include <QList>
@@ -38,6 +41,8 @@ public:
     bool editDeclared = true;
     std::optional<NowPlayingSnapshot>& snapshot = link.snapshot;
     QHash<QString, QString> localCovers;  // "name|path" → file
+    // The streaming services whose quality the page shows; none: no service owns a track.
+    const StreamingServiceRegistry* streaming = nullptr;
 
     QList<std::optional<bool>> externalAnswers;
     QList<bool> collectAnswers;
@@ -109,6 +114,12 @@ public:
         co_await clock.sleep(replyMs);
         if (!answer) co_return Failure{OutcomeKind::Refused, QStringLiteral("no quality list")};
         co_return *answer;
+    }
+    StreamingQuality* streamingQuality(const ThirdPartyMusicInfo& track) const override {
+        if (!streaming) return nullptr;
+        for (StreamingService* service : streaming->services())
+            if (StreamingQuality* quality = service->quality(); quality && quality->isOwnTrack(track)) return quality;
+        return nullptr;
     }
     std::optional<QString> localCoverPath(const QString& name, const QString& path) override {
         const auto it = localCovers.constFind(name + u'|' + path);

@@ -1,4 +1,5 @@
 #pragma once
+#include "app_streaming_services.h"
 #include "fake_clock.h"
 #include "fake_lyric_source.h"
 #include "presentation/widgets/app_clock.h"
@@ -6,12 +7,14 @@
 #include "providers/music_provider.h"
 
 // What a lyric view stands on in tests: the playback state and a scripted
-// lyric source, both on one fake clock.
+// lyric source, both on one fake clock; the app's streaming services name their songs.
 struct LyricPlaybackFixture {
+    AppStreamingServices services;
     FakeClock clock;
     AppClock appClock{clock};
     MusicProvider music{clock};
     FakeLyricSource source{clock};
+    LyricPlaybackFixture() { music.setPlaybackHooks(services.hooks()); }
 
     // A five-minute library track named `title`, at `positionMs`.
     void play(const QString& title, qint64 positionMs = 0, bool playing = true) {

@@ -220,6 +220,7 @@ private slots:
         auto kugou = base;
         kugou.source = " com.vessany.KugouHifi ";
         kugou.requiresConcreteControlSongPath = true;
+        kugou.resumesWithoutSongPath = true;  // its service's hooks say so
         QTest::newRow("kugou resume") << kugou << int(Rules::Action::Play) << "" << 0 << true;
         auto missing = kugou;
         missing.songPath.reset();

@@ -32,6 +32,10 @@ bool StreamingPlaybackHooks::keepsTrackForInternalHttpPlayback(const ThirdPartyM
     return false;
 }
 
+QString StreamingPlaybackHooks::favoriteSongPath(const QString& songId) const {
+    return QStringLiteral("external_") + package() + u':' + songId;
+}
+
 void StreamingPlaybackHookSet::add(const StreamingPlaybackHooks* hooks) {
     if (hooks && !m_hooks.contains(hooks)) m_hooks.append(hooks);
 }

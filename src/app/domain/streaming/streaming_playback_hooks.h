@@ -119,6 +119,57 @@ public:
     }
     // Whether the service's recent plays are offered outside Greater China.
     virtual bool offersRecentPlaysOutsideChina() const { return true; }
+
+    // --- now playing ---
+    // The service's app resumes its own session when a play names no song.
+    virtual bool resumesWithoutSongPath() const { return false; }
+    // The catalogue key shown when a play of the service's track lacks the song it needs; empty: none of its own.
+    virtual QString missingSongMessageKey() const { return {}; }
+    // Whether the service's app owns the transport row's playback (the row then is not the library's):
+    // `metadataSource` is the track's lower-cased metadata source, `managesPlayback` that the service plays now.
+    virtual bool ownsPlaybackControls(const QString& metadataSource, bool managesPlayback) const {
+        Q_UNUSED(metadataSource);
+        Q_UNUSED(managesPlayback);
+        return false;
+    }
+    // Whether the now-playing page hides its "more" button for the service's tracks.
+    virtual bool hidesSongMore() const { return false; }
+    // The play mode the page shows for the player's `mode`.
+    virtual int shownPlayMode(int mode) const { return mode; }
+    // The mode a press moves to when the player lists no modes; none: the shared cycle.
+    virtual std::optional<int> nextPlayMode(int current) const {
+        Q_UNUSED(current);
+        return std::nullopt;
+    }
+    // The song id a favourite names, from the track's path, else the player's media identity; none without one.
+    virtual Text favoriteSongId(const QString& songPath, const QString& mediaIdentity) const {
+        Q_UNUSED(songPath);
+        Q_UNUSED(mediaIdentity);
+        return std::nullopt;
+    }
+    // The song path a favourite names for the song id ("external_" + package + ":" + id).
+    virtual QString favoriteSongPath(const QString& songId) const;
+    // Whether the track's own song path, when it has one, is named instead of the built one.
+    virtual bool favoriteNamesTrackPath() const { return true; }
+    // Whether the favourite state follows the hand-over's record of the song instead of the track's.
+    virtual bool favoriteFollowsHandOver() const { return false; }
+    // The words shown when removing a favourite cannot be asked of the app (a UI literal); empty: it can.
+    virtual QString favoriteRemovalRefusal() const { return {}; }
+    // The song id the karaoke page names for the track (or for `songPath` alone); none without one.
+    virtual Text karaokeSongId(const std::optional<ThirdPartyMusicInfo>& track, const QString& songPath) const {
+        Q_UNUSED(track);
+        Q_UNUSED(songPath);
+        return std::nullopt;
+    }
+    // Whether the karaoke sheet lists only the modes the song offers (else every mode, the missing ones disabled).
+    virtual bool karaokeListsOnlySupportedModes() const { return false; }
+    // The song id the lyrics ask with for one of the service's tracks; none: they ask by title and path.
+    virtual Text lyricSongId(const ThirdPartyMusicInfo& track) const { return songId(track); }
+    // The song id the lyrics ask with when only a path names the song; none: the path says nothing.
+    virtual Text lyricSongIdFromPath(const QString& path) const {
+        Q_UNUSED(path);
+        return std::nullopt;
+    }
 };
 
 // The registered services' hooks as one list: which service a track or a

@@ -2,6 +2,7 @@
 #include "providers/outcome_feedback.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
+#include "domain/streaming/streaming_playback_hooks.h"
 #include "presentation/l10n/hardcoded_ui_text.h"
 #include "presentation/l10n/music_metadata_localization.h"
 #include "presentation/l10n/ui_text_context.h"
@@ -296,10 +297,15 @@ QCoro::Task<> MiniPlayerController::playPauseTask() {
     in.source = music->reads().controlMetadataKeySource();
     in.songPath = music->reads().controlSongPath();
     in.songName = music->reads().controlSongName();
+    const StreamingPlaybackHookSet& hooks = music->playbackHooks();
+    const StreamingPlaybackHooks* trackService = nullptr;
     if (const auto& rt = music->state().app.thirdPartyMusicInfo) {
         in.realtimeTrackId = rt->trackId;
-        in.realtimeIsKugouHifi = rt->isKugouHifi();
+        trackService = hooks.forTrack(*rt);
     }
+    const StreamingPlaybackHooks* sourceService = hooks.forValue(in.source.trimmed().toLower());
+    in.resumesWithoutSongPath = (trackService && trackService->resumesWithoutSongPath()) ||
+                                (sourceService && sourceService->resumesWithoutSongPath());
     if (const auto& local = music->state().track.currentMusic) in.localTrackId = local->trackId;
     in.wasPlaying = music->isPlaying();
     in.requiresConcreteControlSongPath = music->reads().requiresConcreteControlSongPath();
@@ -314,14 +320,17 @@ QCoro::Task<> MiniPlayerController::playPauseTask() {
     case MiniRules::Action::NotReady:
         reportConnectionError();
         co_return;
-    case MiniRules::Action::MissingTarget:
-        qCInfo(lcUi).noquote() << tag + QStringLiteral("酷狗 HiFi 播放目标缺失，已拦截空播放指令 (metadataKeySource=") +
-                                      in.source + u')';
-        if (m_shellActions) emit snackBarRequested(catalogue().neteaseSongIdMissingCannotPlay(), false);
-        else toast(catalogue().neteaseSongIdMissingCannotPlay());
+    case MiniRules::Action::MissingTarget: {
+        qCInfo(lcUi).noquote() << tag + QStringLiteral("播放目标缺失，已拦截空播放指令 (metadataKeySource=") + in.source + u')';
+        QString key = trackService ? trackService->missingSongMessageKey() : QString();
+        if (key.isEmpty() && sourceService) key = sourceService->missingSongMessageKey();
+        const QString text = catalogue().message(key.isEmpty() ? QStringLiteral("songPathMissing") : key);
+        if (m_shellActions) emit snackBarRequested(text, false);
+        else toast(text);
         co_return;
+    }
     case MiniRules::Action::IgnorePause:
-        qCInfo(lcUi).noquote() << tag + QStringLiteral("酷狗 HiFi 首播等待确认中，忽略暂停指令");
+        qCInfo(lcUi).noquote() << tag + QStringLiteral("首播等待确认中，忽略暂停指令");
         co_return;
     case MiniRules::Action::Pause:
     case MiniRules::Action::Play:

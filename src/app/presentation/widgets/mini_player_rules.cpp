@@ -211,16 +211,15 @@ MiniPlayerRules::PlayPausePlan MiniPlayerRules::planPlayPause(const PlayPauseInp
         plan.songPath = in.songPath.value_or(QString());
         return plan;
     }
-    const bool kugouResume = in.realtimeIsKugouHifi || in.source.trimmed().toLower() == u"com.vessany.kugouhifi";
     plan.action = Action::Play;
-    if (!kugouResume && needsTarget) {
+    if (!in.resumesWithoutSongPath && needsTarget) {
         plan.songName = in.songName.value_or(QString());
         plan.songPath = in.songPath.value_or(QString());
         const auto id = in.realtimeTrackId.value_or(0) >= 1 ? in.realtimeTrackId : in.localTrackId;
         plan.trackId = id.value_or(0) >= 1 ? int(*id) : 0;
     }
     plan.options.metadataKeySource = in.source;
-    plan.options.allowResumeWithoutSongPath = kugouResume;
+    plan.options.allowResumeWithoutSongPath = in.resumesWithoutSongPath;
     plan.options.forceDirectPlay = in.canRestartInactiveLocalTrack;
     return plan;
 }

@@ -91,7 +91,8 @@ struct APP_EXPORT MiniPlayerRules {
         bool requiresConcreteControlSongPath = false;
         bool canRestartInactiveLocalTrack = false;
         bool hasRequiredControlSongPath = true;
-        bool realtimeIsKugouHifi = false;
+        // The playing service's app resumes its own session when a play names no song.
+        bool resumesWithoutSongPath = false;
         bool blockPause = false;
         bool shellRules = false;  // the shell's guard reads hasRequiredControlSongPath
     };

@@ -1,7 +1,63 @@
+#include "app_streaming_services.h"
 #include "fake_clock.h"
+#include "fake_player_song_actions.h"
+#include "domain/streaming/streaming_playback_hooks.h"
 #include "presentation/screens/music/music_screen_controller.h"
 #include "providers/music_provider.h"
 #include <QTest>
+
+namespace {
+// A service of the test's own: its quality and hooks alone decide what the page shows of its tracks.
+class FakeBadgeService final : public StreamingService {
+public:
+    class Quality final : public StreamingQuality {
+    public:
+        bool isOwnTrack(const ThirdPartyMusicInfo& track) const override {
+            return track.metadataKeySource == QStringLiteral("com.example.fake");
+        }
+        QString sheetName() const override { return QStringLiteral("fake"); }
+        QString sheetRoute() const override { return QStringLiteral("FakeQualitySheet"); }
+        std::optional<StreamingQualityBadge> badge(const ThirdPartyMusicInfo& track, const QString&,
+                                                   const QString&) const override {
+            if (track.qualityLabel != QStringLiteral("gold")) return std::nullopt;
+            return StreamingQualityBadge{QStringLiteral("fakeGold"), QStringLiteral("Gold")};
+        }
+        bool showsContainerWord(const ThirdPartyMusicInfo& track) const override {
+            return track.qualityLabel == QStringLiteral("clip");
+        }
+    };
+    class Hooks final : public StreamingPlaybackHooks {
+    public:
+        QString package() const override { return QStringLiteral("com.example.fake"); }
+        bool ownsTrack(const ThirdPartyMusicInfo& track) const override {
+            return track.metadataKeySource == QStringLiteral("com.example.fake");
+        }
+        bool hidesSongMore() const override { return true; }
+    };
+    QString packageName() const override { return QStringLiteral("com.example.fake"); }
+    QString sourceKind() const override { return QStringLiteral("fake"); }
+    StreamingQuality* quality() override { return &m_quality; }
+    StreamingPlaybackHooks* playbackHooks() override { return &m_hooks; }
+
+private:
+    Quality m_quality;
+    Hooks m_hooks;
+};
+
+// The now-playing page over a registry of streaming services, as the app builds it.
+struct SongInfoPage {
+    FakeClock clock;
+    MusicProvider music{clock};
+    FakePlayerSongActions device{clock};
+    MusicScreenController screen;
+    explicit SongInfoPage(const StreamingServiceRegistry& registry) {
+        music.setPlaybackHooks(registry.playbackHookSet());
+        device.streaming = &registry;
+        screen.setActions(&device);
+        screen.setMusic(&music);
+    }
+};
+}  // namespace
 
 // The audio row of the song information: the quality picture, a streaming
 // service's own quality badge with the key of its sheet, and the CD chip.
@@ -39,11 +95,10 @@ private slots:
         QFETCH(QString, buttonKey);
         QFETCH(bool, qualityIcon);
         QFETCH(bool, cdChip);
-        FakeClock clock;
-        MusicProvider music(clock);
-        MusicScreenController screen;
-        screen.setMusic(&music);
-        music.handleRealtimeMessage(QStringLiteral(R"({"type":"hirdPartyMusicType","title":"Song",)") + frame + u'}');
+        AppStreamingServices services;
+        SongInfoPage page(services.registry);
+        MusicScreenController& screen = page.screen;
+        page.music.handleRealtimeMessage(QStringLiteral(R"({"type":"hirdPartyMusicType","title":"Song",)") + frame + u'}');
         QCOMPARE(screen.songInfoVariant(), QString("app"));
         QCOMPARE(screen.serviceBadgeService(), service);
         QCOMPARE(screen.serviceBadgeType(), badge);
@@ -55,15 +110,55 @@ private slots:
 
     // A QQ Music quality fetched for another track is ignored.
     void qqFetchedQualityBelongsToItsTrack() {
-        FakeClock clock;
-        MusicProvider music(clock);
-        MusicScreenController screen;
-        screen.setMusic(&music);
-        music.handleRealtimeMessage(QStringLiteral(
+        AppStreamingServices services;
+        SongInfoPage page(services.registry);
+        MusicScreenController& screen = page.screen;
+        page.music.handleRealtimeMessage(QStringLiteral(
             R"({"type":"hirdPartyMusicType","title":"晴天","metadata_key_source":"com.vessany.qqmusic","songPath":"external_com.vessany.qqmusic:001AAA","qualityLabel":"HQ"})"));
         QCOMPARE(screen.serviceBadgeType(), QString("hq"));
-        screen.setQqMusicPlaybackQuality(QStringLiteral("qqmusic:song:mid:999ZZZ"), QStringLiteral("master_tape"));
+        screen.setAskedQuality(QStringLiteral("qqmusic:song:mid:999ZZZ"), QStringLiteral("master_tape"));
         QCOMPARE(screen.serviceBadgeType(), QString("hq"));
+    }
+
+    // The service that owns the track decides its badge, its sheet, its clip word and its "more" button;
+    // with no service registered the same frame is a plain app track.
+    void aServiceOfItsOwnDecidesTheSongInfo_data() {
+        QTest::addColumn<bool>("registered");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("badge");
+        QTest::addColumn<QString>("buttonKey");
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<bool>("clipWord");
+        QTest::addColumn<bool>("more");
+        QTest::newRow("its badge") << true << "gold" << "fakeGold" << "fake-music-player-quality-button"
+                                   << "FakeQualitySheet" << false << false;
+        QTest::newRow("no badge: the sheet stays") << true << "plain" << "" << "fake-music-player-quality-button"
+                                                   << "FakeQualitySheet" << false << false;
+        QTest::newRow("its clip word") << true << "clip" << "" << "fake-music-player-quality-button"
+                                       << "FakeQualitySheet" << true << false;
+        QTest::newRow("not registered") << false << "gold" << "" << "" << "" << false << true;
+    }
+    void aServiceOfItsOwnDecidesTheSongInfo() {
+        QFETCH(bool, registered);
+        QFETCH(QString, label);
+        QFETCH(QString, badge);
+        QFETCH(QString, buttonKey);
+        QFETCH(QString, sheet);
+        QFETCH(bool, clipWord);
+        QFETCH(bool, more);
+        StreamingServiceRegistry registry;
+        if (registered) QVERIFY(registry.add(std::make_unique<FakeBadgeService>()));
+        SongInfoPage page(registry);
+        page.music.handleRealtimeMessage(
+            QStringLiteral(R"({"type":"hirdPartyMusicType","title":"Song","metadata_key_source":"com.example.fake",)"
+                           R"("qualityLabel":"%1","format":"flac","sampleRate":96,"bitDepth":24,"channels":2})")
+                .arg(label));
+        QCOMPARE(page.screen.songInfoVariant(), QString("app"));
+        QCOMPARE(page.screen.serviceBadgeType(), badge);
+        QCOMPARE(page.screen.qualityButtonKey(), buttonKey);
+        QCOMPARE(page.screen.qualitySheetRoute(), sheet);
+        QCOMPARE(page.screen.auditionWord(), clipWord);
+        QCOMPARE(page.screen.moreVisible(), more);
     }
 
     // A library track: the quality picture by its rate; the CD chip from the audio input.

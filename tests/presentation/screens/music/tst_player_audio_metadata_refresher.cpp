@@ -1,3 +1,4 @@
+#include "app_streaming_services.h"
 #include "fake_clock.h"
 #include "fake_player_song_actions.h"
 #include "presentation/screens/music/music_screen_controller.h"
@@ -13,6 +14,7 @@ class TestPlayerAudioMetadataRefresher : public QObject {
     Q_OBJECT
 
     struct Rig {
+        AppStreamingServices services;
         FakeClock clock;
         MusicProvider music{clock};
         FakePlayerSongActions device{clock};
@@ -20,7 +22,10 @@ class TestPlayerAudioMetadataRefresher : public QObject {
         MusicScreenController screen;
         PlayerAudioMetadataRefresher refresher;
         Rig() {
+            music.setPlaybackHooks(services.hooks());
+            device.streaming = &services.registry;
             screen.setMusic(&music);
+            screen.setActions(&device);
             refresher.setMusic(&music);
             refresher.setActions(&device);
             refresher.setLink(&device.link);
@@ -153,18 +158,19 @@ private slots:
         Rig rig;
         rig.device.qqAnswers = {QStringLiteral("master_tape"), QStringLiteral("hq")};
         rig.playQq(QStringLiteral("001AAA"));
-        rig.clock.advance(PlayerAudioMetadataRefresher::kQqQualityDelayMs);
+        rig.clock.advance(PlayerAudioMetadataRefresher::kQualityDelayMs);
         QCOMPARE(rig.device.qqCalls, 1);
         rig.playQq(QStringLiteral("002BBB"));
         rig.clock.advance(rig.device.replyMs);  // the first answer arrives, for a song no longer shown
-        QVERIFY(!rig.refresher.qqMusicPlaybackQuality());
+        QVERIFY(!rig.refresher.askedQuality());
         QVERIFY(rig.screen.serviceBadgeType() != QString("masterTape"));
-        rig.clock.advance(PlayerAudioMetadataRefresher::kQqQualityDelayMs + rig.device.replyMs);
+        rig.clock.advance(PlayerAudioMetadataRefresher::kQualityDelayMs + rig.device.replyMs);
         QCOMPARE(rig.device.qqCalls, 2);
-        QCOMPARE(rig.refresher.qqMusicPlaybackQuality(), std::optional<QString>("hq"));
-        QCOMPARE(rig.refresher.qqMusicQualityTrackIdentity(),
-                 PlayerAudioMetadataRefresher::qqMusicTrackIdentity(*rig.music.state().app.thirdPartyMusicInfo));
-        QVERIFY(rig.refresher.qqMusicQualityTrackIdentity().contains("002BBB"));
+        QCOMPARE(rig.refresher.askedQuality(), std::optional<QString>("hq"));
+        QCOMPARE(rig.refresher.askedQualityIdentity(),
+                 rig.services.registry.quality(QStringLiteral("com.vessany.qqmusic"))
+                     .currentSongIdentity(*rig.music.state().app.thirdPartyMusicInfo));
+        QVERIFY(rig.refresher.askedQualityIdentity().contains("002BBB"));
         QCOMPARE(rig.screen.serviceBadgeType(), QString("hq"));  // the fetched key comes first
     }
 
@@ -175,10 +181,10 @@ private slots:
         rig.playQq(QStringLiteral("003CCC"), QStringLiteral("SQ"));
         rig.clock.advance(1000);
         QCOMPARE(rig.device.qqCalls, 0);
-        rig.refresher.forceQqMusicQualityRefresh();
-        rig.clock.advance(PlayerAudioMetadataRefresher::kQqQualityDelayMs + rig.device.replyMs);
+        rig.refresher.forceCurrentSongQualityRefresh();
+        rig.clock.advance(PlayerAudioMetadataRefresher::kQualityDelayMs + rig.device.replyMs);
         QCOMPARE(rig.device.qqCalls, 1);
-        QCOMPARE(rig.refresher.qqMusicPlaybackQuality(), std::optional<QString>("dolby"));
+        QCOMPARE(rig.refresher.askedQuality(), std::optional<QString>("dolby"));
     }
 
     // A failed read leaves the state as it was.
@@ -188,7 +194,7 @@ private slots:
         rig.playQq(QStringLiteral("004DDD"));
         rig.clock.advance(1000);
         QCOMPARE(rig.device.qqCalls, 1);
-        QVERIFY(!rig.refresher.qqMusicPlaybackQuality());
+        QVERIFY(!rig.refresher.askedQuality());
     }
 };
 

@@ -1,3 +1,4 @@
+#include "app_streaming_services.h"
 #include "fake_clock.h"
 #include "fake_player_song_actions.h"
 #include "presentation/screens/music/music_screen_controller.h"
@@ -14,6 +15,7 @@ class TestPlayerFavoriteController : public QObject {
     Q_OBJECT
 
     struct Rig {
+        AppStreamingServices services;
         FakeClock clock;
         MusicProvider music{clock};
         FakePlayerSongActions device{clock};
@@ -24,6 +26,7 @@ class TestPlayerFavoriteController : public QObject {
         QSignalSpy infos{&favorite, &PlayerFavoriteController::infoMessage};
 
         Rig() {
+            music.setPlaybackHooks(services.hooks());
             screen.setMusic(&music);
             favorite.setMusic(&music);
             favorite.setActions(&device);
@@ -246,15 +249,17 @@ private slots:
         QFETCH(QString, favouritePath);
         QCOMPARE(PlayerFavoriteController::resolveExternalSongIdBySource(package, value).value_or(QString()), id);
         const QString songId = id.isEmpty() ? QStringLiteral("42") : id;
-        QCOMPARE(PlayerFavoriteController::buildExternalFavoriteSongPath(package, songId), favouritePath);
+        const AppStreamingServices services;
+        QCOMPARE(PlayerFavoriteController::buildExternalFavoriteSongPath(services.hooks(), package, songId), favouritePath);
     }
 
     // A QQ Music track without a usable path takes its id from the now-playing media identity.
     void qqSongIdFallsBackToMediaIdentity() {
         ThirdPartyMusicInfo info;
         info.songPath = QString();
-        const auto id = PlayerFavoriteController::resolveExternalFavoriteSongId(info, QStringLiteral("com.vessany.qqmusic"),
-                                                                                QStringLiteral("qqmusic:song:mid:003aBc"));
+        const AppStreamingServices services;
+        const auto id = PlayerFavoriteController::resolveExternalFavoriteSongId(
+            services.hooks(), info, QStringLiteral("com.vessany.qqmusic"), QStringLiteral("qqmusic:song:mid:003aBc"));
         QCOMPARE(id, std::optional<QString>("qqmusic:song:mid:003aBc"));
     }
 

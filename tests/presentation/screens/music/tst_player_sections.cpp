@@ -1,3 +1,4 @@
+#include "app_streaming_services.h"
 #include "fake_clock.h"
 #include "fake_player_controls.h"
 #include "presentation/widgets/app_clock.h"
@@ -136,7 +137,10 @@ private slots:
         QFETCH(QList<int>, supported);
         QFETCH(bool, kugou);
         QFETCH(int, next);
-        QCOMPARE(PlayerControlButtonState::nextPlayMode(current, supported, kugou), next);
+        const AppStreamingServices services;
+        const StreamingPlaybackHooks& service =
+            services.registry.playbackHooks(kugou ? QStringLiteral("com.vessany.kugouhifi") : QString());
+        QCOMPARE(PlayerControlButtonState::nextPlayMode(current, supported, service), next);
     }
 
     void playModePressWritesOnlyAfterTheDeviceAccepts() {

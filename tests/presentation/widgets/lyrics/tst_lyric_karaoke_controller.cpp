@@ -104,11 +104,12 @@ private slots:
     void rowsByPackage() {
         QFETCH(QString, package);
         QFETCH(QString, rows);
+        const AppStreamingServices services;
         KaraokeState state;
         state.sourcePackage = package;
         state.supportedModes = {KaraokeMode::original, KaraokeMode::instrumental};
         QStringList got;
-        for (const auto& row : LyricKaraokeController::rowsOf(state))
+        for (const auto& row : LyricKaraokeController::rowsOf(services.hooks(), state))
             got << KaraokeModeWire::wireValue(row.mode) + u':' + QString::number(row.supported);
         QCOMPARE(got.join(u' '), rows);
     }

@@ -1,3 +1,4 @@
+#include "app_streaming_services.h"
 #include "presentation/widgets/lyrics/lyric_playback_request.h"
 #include <QTest>
 
@@ -62,7 +63,8 @@ private slots:
         QFETCH(std::optional<ThirdPartyMusicInfo>, info);
         QFETCH(QString, identitySource);
         QFETCH(bool, expected);
-        const auto request = LyricPlaybackRequest::from(local, info, identitySource);
+        const AppStreamingServices services;
+        const auto request = LyricPlaybackRequest::from(services.hooks(), local, info, identitySource);
         QCOMPARE(request.has_value(), expected);
         if (!expected) return;
         QFETCH(QString, key);

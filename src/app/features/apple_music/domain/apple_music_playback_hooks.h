@@ -19,4 +19,13 @@ public:
     bool isRecentPlayMedia(const QString& host, const QString& segment) const override {
         return host == package() && segment == u"apple_music";
     }
+
+    bool ownsPlaybackControls(const QString& metadataSource, bool managesPlayback) const override {
+        Q_UNUSED(metadataSource);
+        return managesPlayback;
+    }
+
+    Text favoriteSongId(const QString& songPath, const QString& mediaIdentity) const override;
+    QString favoriteSongPath(const QString& songId) const override;
+    QString favoriteRemovalRefusal() const override { return QStringLiteral("Apple Music 暂不支持远程取消收藏"); }
 };

@@ -7,6 +7,9 @@ class APP_EXPORT KugouMusicQuality final : public StreamingQuality {
 public:
     bool isOwnTrack(const ThirdPartyMusicInfo& track) const override;
     QString sheetName() const override { return QStringLiteral("kugou"); }
+    QString sheetRoute() const override { return QStringLiteral("KugouMusicPlayerQualitySheet"); }
+    // A preview clip shows its container word.
+    bool showsContainerWord(const ThirdPartyMusicInfo& track) const override { return track.isKugouAudition(); }
     std::optional<StreamingQualityBadge> badge(const ThirdPartyMusicInfo& track, const QString& word,
                                                const QString& askedQuality) const override;
 };

@@ -4,6 +4,7 @@
 #include "features/kugou_music/domain/kugou_audition_window.h"
 #include "features/kugou_music/domain/kugou_frame_identity_guards.h"
 #include "features/kugou_music/domain/kugou_track_identity.h"
+#include "domain/playback/streaming_song_ids.h"
 
 using Text = KugouPlaybackHooks::Text;
 
@@ -43,4 +44,18 @@ double KugouPlaybackHooks::mapPreviewPosition(const ThirdPartyMusicInfo& track, 
 
 bool KugouPlaybackHooks::isPreviewAtLimit(const ThirdPartyMusicInfo& track, double limit, double positionSeconds) const {
     return KugouAuditionWindow::isAtLimit(track, limit, positionSeconds);
+}
+
+std::optional<int> KugouPlaybackHooks::nextPlayMode(int current) const {
+    const int mode = shownPlayMode(current);
+    return mode == 1 ? 2 : mode == 2 ? 3 : 1;
+}
+
+KugouPlaybackHooks::Text KugouPlaybackHooks::favoriteSongId(const QString& songPath, const QString&) const {
+    const QString path = songPath.trimmed();
+    return path.isEmpty() ? std::nullopt : StreamingSongIds::bySource(package(), path);
+}
+
+QString KugouPlaybackHooks::favoriteSongPath(const QString& songId) const {
+    return QStringLiteral("kugouhifi://song?songId=") + songId;
 }

@@ -11,6 +11,22 @@ public:
     bool ownsTrack(const ThirdPartyMusicInfo& track) const override;
     Text songId(const ThirdPartyMusicInfo& track) const override;
 
+    bool ownsPlaybackControls(const QString& metadataSource, bool managesPlayback) const override {
+        Q_UNUSED(managesPlayback);
+        return metadataSource == package();
+    }
+
+    // Its app resumes its own session, so a play needs no song; its modes run 1 → 2 → 3 → 1.
+    bool resumesWithoutSongPath() const override { return true; }
+    bool hidesSongMore() const override { return true; }
+    QString missingSongMessageKey() const override { return QStringLiteral("neteaseSongIdMissingCannotPlay"); }
+    int shownPlayMode(int mode) const override { return mode == 2 || mode == 3 ? mode : 1; }
+    std::optional<int> nextPlayMode(int current) const override;
+    Text favoriteSongId(const QString& songPath, const QString& mediaIdentity) const override;
+    QString favoriteSongPath(const QString& songId) const override;
+    // The hand-over keeps the song's favourite state until the player's frames agree.
+    bool favoriteFollowsHandOver() const override { return true; }
+
     Text trackIdentifierKey(const ThirdPartyMusicInfo& track) const override;
     Text controlSongPath(const ThirdPartyMusicInfo& track) const override;
     bool requiresControlSongPath() const override { return true; }

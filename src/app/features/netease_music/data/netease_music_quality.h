@@ -7,6 +7,7 @@ class APP_EXPORT NeteaseMusicQuality final : public StreamingQuality {
 public:
     bool isOwnTrack(const ThirdPartyMusicInfo& track) const override;
     QString sheetName() const override { return QStringLiteral("netease"); }
+    QString sheetRoute() const override { return QStringLiteral("NetEaseMusicPlayerQualitySheet"); }
     std::optional<StreamingQualityBadge> badge(const ThirdPartyMusicInfo& track, const QString& word,
                                                const QString& askedQuality) const override;
 };

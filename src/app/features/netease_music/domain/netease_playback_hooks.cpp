@@ -2,6 +2,7 @@
 #include "features/netease_music/domain/netease_track_identity.h"
 #include "data/models/library/music_model.h"
 #include "domain/streaming/streaming_song_reference.h"
+#include "domain/playback/streaming_song_ids.h"
 
 bool NeteasePlaybackHooks::isOwnValue(const Text& value) const { return NeteaseTrackIdentity::isOwnValue(value); }
 bool NeteasePlaybackHooks::ownsTrack(const ThirdPartyMusicInfo& track) const { return NeteaseTrackIdentity::ownsTrack(track); }
@@ -23,4 +24,15 @@ std::optional<bool> NeteasePlaybackHooks::matchesListTrack(const ThirdPartyMusic
     for (const Text& c : candidates)
         if (NeteaseTrackIdentity::extractSongId(c) == songId) return true;
     return false;
+}
+
+NeteasePlaybackHooks::Text NeteasePlaybackHooks::favoriteSongId(const QString& songPath, const QString&) const {
+    const QString path = songPath.trimmed();
+    return path.isEmpty() ? std::nullopt : StreamingSongIds::bySource(package(), path);
+}
+
+NeteasePlaybackHooks::Text NeteasePlaybackHooks::lyricSongIdFromPath(const QString& path) const {
+    const Text id = ThirdPartyMusicInfo::extractCloudMusicSongId(path);
+    if (!id || id->trimmed().isEmpty()) return std::nullopt;
+    return id->trimmed();
 }

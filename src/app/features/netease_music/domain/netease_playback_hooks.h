@@ -21,4 +21,13 @@ public:
         return host == package() && segment == u"netease";
     }
     bool offersRecentPlaysOutsideChina() const override { return false; }
+
+    bool ownsPlaybackControls(const QString& metadataSource, bool managesPlayback) const override {
+        Q_UNUSED(managesPlayback);
+        return metadataSource == package();
+    }
+
+    Text favoriteSongId(const QString& songPath, const QString& mediaIdentity) const override;
+    // A path alone names the song for the lyrics.
+    Text lyricSongIdFromPath(const QString& path) const override;
 };

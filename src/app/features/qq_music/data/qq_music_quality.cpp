@@ -26,6 +26,10 @@ std::optional<StreamingQualityBadge> QqMusicQuality::badge(const ThirdPartyMusic
     return StreamingQualityBadge{P::name(*type), P::label(*type)};
 }
 
+bool QqMusicQuality::qualityNeedsAsking(const ThirdPartyMusicInfo& track) const {
+    return !QqMusicQualityBadgePolicy::resolve({track.qualityLabel.value_or(QString()), track.format.value_or(QString())});
+}
+
 QString QqMusicQuality::currentSongIdentity(const ThirdPartyMusicInfo& track) const { return trackIdentity(track); }
 
 QString QqMusicQuality::trackIdentity(const ThirdPartyMusicInfo& track) {

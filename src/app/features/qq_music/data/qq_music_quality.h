@@ -13,6 +13,9 @@ public:
 
     bool isOwnTrack(const ThirdPartyMusicInfo& track) const override;
     QString sheetName() const override { return QStringLiteral("qq"); }
+    QString sheetRoute() const override { return QStringLiteral("QqMusicPlayerQualitySheet"); }
+    // The track's own label or format, when they name a badge, spare the question.
+    bool qualityNeedsAsking(const ThirdPartyMusicInfo& track) const override;
     // The asked quality, when it is this song's, decides before the track's own words.
     std::optional<StreamingQualityBadge> badge(const ThirdPartyMusicInfo& track, const QString& word,
                                                const QString& askedQuality) const override;

@@ -6,3 +6,24 @@ bool QqMusicPlaybackHooks::ownsTrack(const ThirdPartyMusicInfo& track) const { r
 QqMusicPlaybackHooks::Text QqMusicPlaybackHooks::songId(const ThirdPartyMusicInfo& track) const {
     return QqMusicTrackIdentity::songIdentity(track);
 }
+
+namespace {
+QqMusicPlaybackHooks::Text qqIdentity(const QqMusicPlaybackHooks::Text& reference) {
+    const auto id = ThirdPartyMusicInfo::normalizeQqMusicSongIdentity(reference);
+    if (!id || id->trimmed().isEmpty()) return std::nullopt;
+    return id->trimmed();
+}
+}  // namespace
+
+QqMusicPlaybackHooks::Text QqMusicPlaybackHooks::favoriteSongId(const QString& songPath,
+                                                                const QString& mediaIdentity) const {
+    if (auto id = qqIdentity(songPath.trimmed())) return id;
+    return qqIdentity(mediaIdentity);
+}
+
+QqMusicPlaybackHooks::Text QqMusicPlaybackHooks::karaokeSongId(const std::optional<ThirdPartyMusicInfo>& track,
+                                                               const QString& songPath) const {
+    if (track && ownsTrack(*track))
+        if (auto id = qqIdentity(track->songPath)) return id;
+    return qqIdentity(songPath);
+}

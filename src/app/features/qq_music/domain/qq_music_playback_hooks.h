@@ -9,4 +9,17 @@ public:
     bool isOwnValue(const Text& value) const override;
     bool ownsTrack(const ThirdPartyMusicInfo& track) const override;
     Text songId(const ThirdPartyMusicInfo& track) const override;
+
+    // The favourite and the karaoke page name the song by its identity, from the path or the player's media id.
+    Text favoriteSongId(const QString& songPath, const QString& mediaIdentity) const override;
+    // The favourite always names the built path.
+    bool favoriteNamesTrackPath() const override { return false; }
+    Text karaokeSongId(const std::optional<ThirdPartyMusicInfo>& track, const QString& songPath) const override;
+    // Its karaoke sheet lists only the modes the song offers.
+    bool karaokeListsOnlySupportedModes() const override { return true; }
+    // The lyrics name its songs by title and path, not by an id.
+    Text lyricSongId(const ThirdPartyMusicInfo& track) const override {
+        Q_UNUSED(track);
+        return std::nullopt;
+    }
 };

@@ -18,17 +18,18 @@ Item {
 
     function toggleFavorite() { favorite.toggle() }
     function showOptions() { options.showForCurrent() }
+    // The sheet of the service whose quality the page shows.
     function openQualitySheet(service) {
-        placeholderRequested(service === "qq" ? "QqMusicPlayerQualitySheet"
-                             : service === "netease" ? "NetEaseMusicPlayerQualitySheet" : "KugouMusicPlayerQualitySheet")
+        const route = screenController.qualitySheetRoute
+        if (route !== "") placeholderRequested(route)
     }
     // The outcomes go to the page's snack bar: 0 error, 1 information.
     signal feedback(int kind, string text)
     // Sheets other parts of the app bring open on the page's placeholder sheet.
     signal placeholderRequested(string screenName)
     function placeholderClosed(screenName) {
-        // The quality may have changed in the QQ Music sheet: ask again.
-        if (screenName === "QqMusicPlayerQualitySheet") refresher.forceQqMusicQualityRefresh()
+        // The quality may have changed in the service's sheet: ask again.
+        if (screenName !== "" && screenName === screenController.qualitySheetRoute) refresher.forceCurrentSongQualityRefresh()
     }
     function showMessage(text, error) { feedback(error ? 0 : 1, text) }
 

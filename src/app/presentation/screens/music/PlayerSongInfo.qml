@@ -12,7 +12,7 @@ Item {
     signal favoriteRequested()
     signal moreRequested()
     signal upsamplingInfoRequested()
-    // "kugou", "qq" or "netease": that service's player quality sheet.
+    // The name of the service whose player quality sheet opens.
     signal qualitySheetRequested(string service)
 
     Text {
@@ -142,9 +142,9 @@ Item {
                 TapHandler { onTapped: info.qualitySheetRequested(info.controller.serviceBadgeService) }
             }
 
-            // A Kugou preview clip: its container word as plain text.
+            // A service's preview clip: its container word as plain text.
             Text {
-                objectName: "kugou-music-player-quality-button"
+                objectName: info.controller.qualityButtonKey
                 visible: info.controller.auditionWord && info.controller.serviceBadgeType === ""
                 anchors.verticalCenter: parent.verticalCenter
                 text: info.controller.formatWord
@@ -152,7 +152,7 @@ Item {
                 color: Qt.rgba(1, 1, 1, 0.7)
                 font.pixelSize: Math.max(1, info.v * 12)
                 font.weight: Font.Medium
-                TapHandler { onTapped: info.qualitySheetRequested("kugou") }
+                TapHandler { onTapped: info.qualitySheetRequested(info.controller.qualityButtonService) }
             }
 
             Rectangle {

@@ -64,10 +64,14 @@ QCoro::Task<std::optional<CurrentPlaylistItem>> DevicePlayerSongActions::current
 }
 
 QCoro::Task<Outcome<QString>> DevicePlayerSongActions::currentSongQuality(ThirdPartyMusicInfo track) {
-    for (StreamingService* service : m_services.streaming.services())
-        if (StreamingQuality* quality = service->quality(); quality && quality->isOwnTrack(track))
-            return quality->currentSongQuality();
+    if (StreamingQuality* quality = streamingQuality(track)) return quality->currentSongQuality();
     return m_services.streaming.quality(QString()).currentSongQuality();  // the shared "not available"
+}
+
+StreamingQuality* DevicePlayerSongActions::streamingQuality(const ThirdPartyMusicInfo& track) const {
+    for (StreamingService* service : m_services.streaming.services())
+        if (StreamingQuality* quality = service->quality(); quality && quality->isOwnTrack(track)) return quality;
+    return nullptr;
 }
 
 std::optional<QString> DevicePlayerSongActions::localCoverPath(const QString& name, const QString& path) {

@@ -43,6 +43,7 @@ public:
     QCoro::Task<bool> editSongInformation(SongEdit edit, QString path, int trackId) override;
     QCoro::Task<std::optional<CurrentPlaylistItem>> currentPlayingMusic() override;
     QCoro::Task<Outcome<QString>> currentSongQuality(ThirdPartyMusicInfo track) override;
+    StreamingQuality* streamingQuality(const ThirdPartyMusicInfo& track) const override;
     std::optional<QString> localCoverPath(const QString& name, const QString& path) override;
     QCoro::Task<PlaylistListSource::Reply> customPlaylists(bool includeCatalogRevision) override;
     QString deviceBaseUrl() const override;

@@ -6,11 +6,10 @@
 #include "domain/favorites/favorite_action_policy.h"
 #include "domain/playback/playback_quality_icon.h"
 #include "domain/playback/playlist_backed_track_policy.h"
-#include "features/kugou_music/domain/kugou_quality_badge_policy.h"
-#include "features/netease_music/domain/netease_quality_badge_policy.h"
-#include "features/qq_music/domain/qq_music_quality_badge_policy.h"
+#include "data/services/streaming/capabilities/streaming_quality.h"
 #include "domain/playback/player_dismiss_decision.h"
 #include "domain/streaming/third_party_audio_quality.h"
+#include "domain/streaming/streaming_playback_hooks.h"
 #include "data/services/device_api/music_cover_url_builder.h"
 #include "presentation/l10n/hardcoded_ui_text.h"
 #include "presentation/l10n/music_metadata_localization.h"
@@ -90,15 +89,13 @@ void MusicScreenController::setDeviceAudio(const AudioQualityLabelPolicy::Device
 }
 
 QString MusicScreenController::qualityButtonKey() const {
-    if (m_info.buttonService == u"kugou") return QStringLiteral("kugou-music-player-quality-button");
-    if (m_info.buttonService == u"qq") return QStringLiteral("qq-music-player-quality-button");
-    if (m_info.buttonService == u"netease") return QStringLiteral("netease-music-player-quality-button");
-    return {};
+    if (m_info.buttonService.isEmpty()) return {};
+    return m_info.buttonService + QStringLiteral("-music-player-quality-button");
 }
 
-void MusicScreenController::setQqMusicPlaybackQuality(const QString& trackIdentity, const std::optional<QString>& quality) {
-    m_qqQualityIdentity = trackIdentity;
-    m_qqQuality = quality;
+void MusicScreenController::setAskedQuality(const QString& trackIdentity, const std::optional<QString>& quality) {
+    m_askedQualityIdentity = trackIdentity;
+    m_askedQuality = quality;
     refresh();
 }
 
@@ -292,39 +289,29 @@ MusicScreenController::SongInfo MusicScreenController::buildSongInfo() const {
         out.favorite = info->collect.value_or(false);
         out.favoriteEnabled = FavoriteActionPolicy::isEnabled(p.activePlaybackPackageName, m_music->state().contract.nowPlayingCapabilities,
                                                               out.favorite, p.httpNowPlayingV2Enabled, p.isLocalSource, &*info);
-        out.moreVisible = !info->isKugouHifi();
+        const StreamingPlaybackHooks* service = m_music->playbackHooks().forTrack(*info);
+        StreamingQuality* serviceQuality = m_actions ? m_actions->streamingQuality(*info) : nullptr;
+        const bool clip = serviceQuality && serviceQuality->showsContainerWord(*info);
+        out.moreVisible = !(service && service->hidesSongMore());
         out.moreEnabled = p.isLocalSource && !p.isAirPlaySource;
         const auto quality = ThirdPartyAudioQuality::resolve(*info, p.outputSampleRate, p.isAirPlaySource);
-        const auto word = info->isKugouAudition() ? L::thirdPartyContainerFormatDisplayName(info->format)
-                                                  : L::thirdPartyFormatDisplayName(quality.label);
-        if (word) out.formatWord = info->isKugouAudition() ? *word : gate(*word);
+        const auto word = clip ? L::thirdPartyContainerFormatDisplayName(info->format)
+                               : L::thirdPartyFormatDisplayName(quality.label);
+        if (word) out.formatWord = clip ? *word : gate(*word);
         out.formatWordGold = quality.icon != ThirdPartyQualityIcon::standard;
         out.badges = L::parameterBadges(L::outputAwareAudioInfoText(*info, m_device, p));
         const QString rawWord = word.value_or(QString());
-        if (info->isKugouHifi()) {
-            out.buttonService = QStringLiteral("kugou");
-            using B = KugouQualityBadgePolicy;
-            if (const auto t = B::resolve({rawWord, info->qualityLabel.value_or(QString()), info->format.value_or(QString())})) {
-                out.badgeType = B::name(*t);
-                out.badgeLabel = gate(B::label(*t));
-            }
-        } else if (info->isQqMusic()) {
-            out.buttonService = QStringLiteral("qq");
-            const bool fetchedForThis = m_qqQualityIdentity == PlayerAudioMetadataRefresher::qqMusicTrackIdentity(*info);
-            using B = QqMusicQualityBadgePolicy;
-            if (const auto t = B::resolve(
-                    {fetchedForThis ? m_qqQuality.value_or(QString()) : QString(), info->qualityLabel.value_or(QString()),
-                     info->format.value_or(QString()), rawWord})) {
-                out.badgeType = B::name(*t);
-                out.badgeLabel = gate(B::label(*t));
-            }
-        } else if (info->isCloudMusic()) {
-            out.buttonService = QStringLiteral("netease");
-            using B = NeteaseQualityBadgePolicy;
-            if (const auto t = B::resolve(
-                    {info->qualityLabel.value_or(QString()), info->format.value_or(QString()), rawWord})) {
-                out.badgeType = B::name(*t);
-                out.badgeLabel = gate(B::label(*t));
+        if (serviceQuality) {
+            out.buttonService = serviceQuality->sheetName();
+            out.sheetRoute = serviceQuality->sheetRoute();
+            // An asked quality counts only for the song it was asked for.
+            const QString identity = serviceQuality->currentSongIdentity(*info);
+            const QString asked = !identity.isEmpty() && identity == m_askedQualityIdentity
+                                      ? m_askedQuality.value_or(QString())
+                                      : QString();
+            if (const auto badge = serviceQuality->badge(*info, rawWord, asked)) {
+                out.badgeType = badge->name;
+                out.badgeLabel = gate(badge->label);
             }
         }
         if (!out.badgeType.isEmpty()) out.badgeService = out.buttonService;
@@ -334,8 +321,8 @@ MusicScreenController::SongInfo MusicScreenController::buildSongInfo() const {
             out.badgeType.clear();
             out.badgeLabel.clear();
         }
-        out.auditionWord = info->isKugouAudition() && !out.formatWord.isEmpty();
-        if (!out.badges.isEmpty() && !info->isKugouAudition() && out.badgeType.isEmpty())
+        out.auditionWord = clip && !out.formatWord.isEmpty();
+        if (!out.badges.isEmpty() && !clip && out.badgeType.isEmpty())
             out.qualityIcon = musicScreenAssetUrl(quality.iconAsset());
     }
     {

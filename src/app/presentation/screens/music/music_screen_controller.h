@@ -54,6 +54,7 @@ class APP_EXPORT MusicScreenController : public QObject {
     Q_PROPERTY(QString serviceBadgeLabel READ serviceBadgeLabel NOTIFY trackChanged)
     Q_PROPERTY(QString qualityButtonService READ qualityButtonService NOTIFY trackChanged)
     Q_PROPERTY(QString qualityButtonKey READ qualityButtonKey NOTIFY trackChanged)
+    Q_PROPERTY(QString qualitySheetRoute READ qualitySheetRoute NOTIFY trackChanged)
     Q_PROPERTY(bool auditionWord READ auditionWord NOTIFY trackChanged)
     Q_PROPERTY(bool cdRippingVisible READ cdRippingVisible NOTIFY trackChanged)
 
@@ -108,18 +109,20 @@ public:
     bool isPlaying() const { return m_info.playing; }
     // The quality picture before the badges, as a URL; empty without one.
     QString qualityIconUrl() const { return m_info.qualityIcon; }
-    // A streaming service's own quality badge: "kugou", "qq" or "netease", its kind and words.
+    // A streaming service's own quality badge: the service's sheet name, its kind and words.
     QString serviceBadgeService() const { return m_info.badgeService; }
     QString serviceBadgeType() const { return m_info.badgeType; }
     QString serviceBadgeLabel() const { return m_info.badgeLabel; }
     // The service whose quality sheet the plain format word opens; empty: no action.
     QString qualityButtonService() const { return m_info.buttonService; }
     QString qualityButtonKey() const;
-    // A Kugou preview clip shows its container word as plain text.
+    // The page of that service's quality sheet; empty: none.
+    QString qualitySheetRoute() const { return m_info.sheetRoute; }
+    // A service's preview clip shows its container word as plain text.
     bool auditionWord() const { return m_info.auditionWord; }
     bool cdRippingVisible() const { return m_info.cdRipping; }
-    // The QQ Music app's quality key, fetched for one track identity.
-    void setQqMusicPlaybackQuality(const QString& trackIdentity, const std::optional<QString>& quality);
+    // The quality key the track's service reported, fetched for one track identity (the service's key).
+    void setAskedQuality(const QString& trackIdentity, const std::optional<QString>& quality);
     void setCurrentAudioInput(const std::optional<QString>& input);
 
     QString sourceIconAsset() const;
@@ -179,6 +182,7 @@ private:
         QString badgeType;
         QString badgeLabel;
         QString buttonService;
+        QString sheetRoute;
         bool auditionWord = false;
         bool cdRipping = false;
         bool operator==(const SongInfo&) const = default;
@@ -215,8 +219,8 @@ private:
     bool m_volumeSliderInteracting = false;
 
     QList<CurrentPlaylistItem> m_playlistItems;
-    QString m_qqQualityIdentity;
-    std::optional<QString> m_qqQuality;
+    QString m_askedQualityIdentity;
+    std::optional<QString> m_askedQuality;
     std::optional<QString> m_currentAudioInput;
     QHash<QString, std::optional<QString>> m_localCoverPathCache;
     QString m_inlineArtworkKey;

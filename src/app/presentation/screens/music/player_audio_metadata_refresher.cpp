@@ -2,7 +2,7 @@
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
-#include "features/qq_music/domain/qq_music_quality_badge_policy.h"
+#include "data/services/streaming/capabilities/streaming_quality.h"
 #include "presentation/screens/music/music_screen_controller.h"
 #include "providers/music_provider.h"
 
@@ -12,8 +12,8 @@ bool refresherBelowOne(const std::optional<qint64>& v) { return !v || *v < 1; }
 }  // namespace
 
 PlayerAudioMetadataRefresher::PlayerAudioMetadataRefresher(QObject* parent) : QObject(parent) {
-    connect(this, &PlayerAudioMetadataRefresher::qqMusicPlaybackQualityChanged, this, [this] {
-        if (m_screen) m_screen->setQqMusicPlaybackQuality(m_qqTrackIdentity, m_qqQuality);
+    connect(this, &PlayerAudioMetadataRefresher::askedQualityChanged, this, [this] {
+        if (m_screen) m_screen->setAskedQuality(m_qualityIdentity, m_quality);
     });
 }
 
@@ -58,7 +58,7 @@ std::optional<ThirdPartyMusicInfo> PlayerAudioMetadataRefresher::appTrack() cons
 
 void PlayerAudioMetadataRefresher::onPlaybackChanged() {
     scheduleCurrentPlayingAudioMetadataRefresh();
-    scheduleQqMusicPlaybackQualityRefresh(appTrack());
+    scheduleCurrentSongQualityRefresh(appTrack());
 }
 
 // ---- audio parameters -------------------------------------------------------------------
@@ -136,49 +136,39 @@ QCoro::Task<> PlayerAudioMetadataRefresher::refreshCurrentPlayingAudioMetadata(Q
     }
 }
 
-// ---- QQ Music quality ---------------------------------------------------------------------
+// ---- the current song's quality ---------------------------------------------------------
 
-QString PlayerAudioMetadataRefresher::qqMusicTrackIdentity(const ThirdPartyMusicInfo& info) {
-    const QString own = refresherTrimmed(info.qqMusicSongIdentity());
-    if (!own.isEmpty()) return own;
-    const QString path = refresherTrimmed(info.songPath);
-    if (!path.isEmpty()) return path;
-    QString artist = info.artist.value_or(QString());
-    if (artist.isEmpty()) artist = info.albumArtist.value_or(QString());
-    return info.title.value_or(QStringLiteral("未知歌曲")) + u'|' + artist;
-}
-
-void PlayerAudioMetadataRefresher::scheduleQqMusicPlaybackQualityRefresh(const std::optional<ThirdPartyMusicInfo>& info,
-                                                                         bool force) {
-    if (!info || !info->isQqMusic()) return;
-    const QString identity = qqMusicTrackIdentity(*info);
+void PlayerAudioMetadataRefresher::scheduleCurrentSongQualityRefresh(const std::optional<ThirdPartyMusicInfo>& info,
+                                                                     bool force) {
+    if (!info || !m_actions) return;
+    StreamingQuality* quality = m_actions->streamingQuality(*info);
+    if (!quality) return;
+    const QString identity = quality->currentSongIdentity(*info);
     if (identity.isEmpty()) return;
-    if (identity != m_qqTrackIdentity) {
-        m_qqTrackIdentity = identity;
-        m_qqRequestedIdentity.clear();
-        const bool had = m_qqQuality.has_value();
-        m_qqQuality.reset();
-        ++m_qqGeneration;
-        if (had) emit qqMusicPlaybackQualityChanged();
+    if (identity != m_qualityIdentity) {
+        m_qualityIdentity = identity;
+        m_qualityRequestedIdentity.clear();
+        const bool had = m_quality.has_value();
+        m_quality.reset();
+        ++m_qualityGeneration;
+        if (had) emit askedQualityChanged();
     }
     if (!force) {
-        if (QqMusicQualityBadgePolicy::resolve(
-                {info->qualityLabel.value_or(QString()), info->format.value_or(QString())}))
-            return;
-        if (m_qqRequestedIdentity == identity) return;
+        if (!quality->qualityNeedsAsking(*info)) return;
+        if (m_qualityRequestedIdentity == identity) return;
     }
-    m_qqRequestedIdentity = identity;
-    const quint64 generation = ++m_qqGeneration;
-    Async::startDetached(loadQqMusicPlaybackQuality(identity, generation, *info), "now-playing QQ Music quality");
+    m_qualityRequestedIdentity = identity;
+    const quint64 generation = ++m_qualityGeneration;
+    Async::startDetached(loadCurrentSongQuality(identity, generation, *info), "now-playing song quality");
 }
 
-void PlayerAudioMetadataRefresher::forceQqMusicQualityRefresh() { scheduleQqMusicPlaybackQualityRefresh(appTrack(), true); }
+void PlayerAudioMetadataRefresher::forceCurrentSongQualityRefresh() { scheduleCurrentSongQualityRefresh(appTrack(), true); }
 
-QCoro::Task<> PlayerAudioMetadataRefresher::loadQqMusicPlaybackQuality(QString identity, quint64 generation,
-                                                                        ThirdPartyMusicInfo track) {
+QCoro::Task<> PlayerAudioMetadataRefresher::loadCurrentSongQuality(QString identity, quint64 generation,
+                                                                    ThirdPartyMusicInfo track) {
     if (!m_clock || !m_actions) co_return;
     QPointer<PlayerAudioMetadataRefresher> self(this);
-    co_await m_clock->clock().sleep(kQqQualityDelayMs);
+    co_await m_clock->clock().sleep(kQualityDelayMs);
     // The track asked about is the one checked when the request was made: the
     // app's track may be missing for a moment while it changes, and the
     // answer is dropped below if the song moved on meanwhile.
@@ -191,11 +181,11 @@ QCoro::Task<> PlayerAudioMetadataRefresher::loadQqMusicPlaybackQuality(QString i
     }
     if (!self) co_return;
     if (!key) {
-        qCWarning(lcUi).noquote() << QStringLiteral("MusicScreen: QQ音乐当前歌曲音质查询失败: ") + key.message();
+        qCWarning(lcUi).noquote() << QStringLiteral("[PlayerAudioMetadataRefresher] 当前歌曲音质查询失败: ") + key.message();
         co_return;
     }
     // A newer track or request came first: this answer is not for the song shown.
-    if (generation != m_qqGeneration || identity != m_qqTrackIdentity) co_return;
-    m_qqQuality = *key;
-    emit qqMusicPlaybackQualityChanged();
+    if (generation != m_qualityGeneration || identity != m_qualityIdentity) co_return;
+    m_quality = *key;
+    emit askedQualityChanged();
 }

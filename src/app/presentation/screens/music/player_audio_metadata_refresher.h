@@ -15,9 +15,9 @@
 class MusicScreenController;
 
 // Two background reads of the now-playing page: the audio parameters of a
-// library track that lacks them (asked once per track) and the QQ Music
-// app's playback quality of the current QQ Music song. Late answers of an
-// older track or request are dropped.
+// library track that lacks them (asked once per track) and the current
+// song's quality, asked of the streaming service that owns the track when its
+// own words do not say it. Late answers of an older track or request are dropped.
 class APP_EXPORT PlayerAudioMetadataRefresher : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -29,7 +29,7 @@ class APP_EXPORT PlayerAudioMetadataRefresher : public QObject {
 
 public:
     static constexpr qint64 kMetadataDelayMs = 300;
-    static constexpr qint64 kQqQualityDelayMs = 200;
+    static constexpr qint64 kQualityDelayMs = 200;
 
     explicit PlayerAudioMetadataRefresher(QObject* parent = nullptr);
     MusicProvider* music() const { return m_music; }
@@ -47,28 +47,28 @@ public:
     static bool needsAudioMetadataRefresh(const MusicModel& track);
     static bool hasAnyAudioMetadata(const MusicModel& track);
     static bool isSameAudioMetadataSong(const MusicModel& current, const MusicModel& fetched);
-    static QString qqMusicTrackIdentity(const ThirdPartyMusicInfo& info);
 
     // Both run whenever the playback state changes.
     void scheduleCurrentPlayingAudioMetadataRefresh();
-    void scheduleQqMusicPlaybackQualityRefresh(const std::optional<ThirdPartyMusicInfo>& info, bool force = false);
-    // After the QQ Music quality sheet closed: ask again for the current song.
-    Q_INVOKABLE void forceQqMusicQualityRefresh();
+    void scheduleCurrentSongQualityRefresh(const std::optional<ThirdPartyMusicInfo>& info, bool force = false);
+    // After the service's quality sheet closed: ask again for the current song.
+    Q_INVOKABLE void forceCurrentSongQualityRefresh();
 
-    QString qqMusicQualityTrackIdentity() const { return m_qqTrackIdentity; }
-    std::optional<QString> qqMusicPlaybackQuality() const { return m_qqQuality; }
+    // The identity (the service's key) of the song the asked quality is for.
+    QString askedQualityIdentity() const { return m_qualityIdentity; }
+    std::optional<QString> askedQuality() const { return m_quality; }
     bool isRefreshingAudioMetadata() const { return m_refreshingMetadata; }
 
 signals:
     void collaboratorsChanged();
     void screenChanged();
-    // The stored QQ Music quality changed (the badge rebuilds).
-    void qqMusicPlaybackQualityChanged();
+    // The stored asked quality changed (the badge rebuilds).
+    void askedQualityChanged();
 
 private:
     void onPlaybackChanged();
     QCoro::Task<> refreshCurrentPlayingAudioMetadata(QString identity);
-    QCoro::Task<> loadQqMusicPlaybackQuality(QString identity, quint64 generation, ThirdPartyMusicInfo track);
+    QCoro::Task<> loadCurrentSongQuality(QString identity, quint64 generation, ThirdPartyMusicInfo track);
     std::optional<ThirdPartyMusicInfo> appTrack() const;
 
     QPointer<MusicProvider> m_music;
@@ -79,8 +79,8 @@ private:
 
     bool m_refreshingMetadata = false;
     std::optional<QString> m_lastMetadataIdentity;
-    QString m_qqTrackIdentity;
-    QString m_qqRequestedIdentity;
-    std::optional<QString> m_qqQuality;
-    quint64 m_qqGeneration = 0;
+    QString m_qualityIdentity;
+    QString m_qualityRequestedIdentity;
+    std::optional<QString> m_quality;
+    quint64 m_qualityGeneration = 0;
 };

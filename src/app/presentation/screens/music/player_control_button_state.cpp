@@ -28,6 +28,10 @@ PlayerControlButtonState PlayerControlButtonState::from(const MusicProvider& mus
     }
     s.canRestartInactiveLocalTrack = music.reads().canRestartInactiveLocalTrack();
     s.isMixedSkipQueue = mixedSkipQueue;
+    const QString managed = s.managedPackage();
+    for (const StreamingPlaybackHooks* service : music.playbackHooks().all())
+        s.streamingAppOwnsControls = s.streamingAppOwnsControls ||
+                                     service->ownsPlaybackControls(s.metadataSource, !managed.isEmpty() && service->isOwnValue(managed));
     return s;
 }
 
@@ -38,10 +42,12 @@ std::optional<ManagedMusicSource> PlayerControlButtonState::managedSource() cons
 
 bool PlayerControlButtonState::controlsEnabled() const { return hasTrack && !(isDlnaOrAirPlay && !isAirPlay); }
 
-bool PlayerControlButtonState::ownedByStreamingApp() const {
-    return metadataSource == u"com.vessany.vsncloudmusic" || metadataSource == u"com.vessany.kugouhifi" ||
-           managedSource() == ManagedMusicSource::vsnAppleMusic;
+QString PlayerControlButtonState::managedPackage() const {
+    const auto managed = managedSource();
+    return managed ? managedMusicSourceAppId(*managed) : QString();
 }
+
+bool PlayerControlButtonState::ownedByStreamingApp() const { return streamingAppOwnsControls; }
 
 bool PlayerControlButtonState::localPlayback() const { return isLocalSource && !isAirPlay && !ownedByStreamingApp(); }
 
@@ -74,7 +80,8 @@ bool PlayerControlButtonState::queueEnabled() const {
     return hasNowPlayingCapabilities ? canBrowseQueue : managedSource().has_value();
 }
 
-int PlayerControlButtonState::nextPlayMode(int current, const QList<int>& supportedModes, bool kugou) {
+int PlayerControlButtonState::nextPlayMode(int current, const QList<int>& supportedModes,
+                                           const StreamingPlaybackHooks& service) {
     if (!supportedModes.isEmpty()) {
         QList<int> modes = supportedModes;
         std::sort(modes.begin(), modes.end());
@@ -82,10 +89,7 @@ int PlayerControlButtonState::nextPlayMode(int current, const QList<int>& suppor
         const qsizetype at = modes.indexOf(current);
         return at < 0 || at + 1 >= modes.size() ? modes.first() : modes.at(at + 1);
     }
-    if (kugou) {
-        const int mode = kugouDisplayMode(current);
-        return mode == 1 ? 2 : mode == 2 ? 3 : 1;
-    }
+    if (const auto own = service.nextPlayMode(current)) return *own;
     return current >= 0 && current < 3 ? current + 1 : 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "domain/playback/managed_music_source.h"
+#include "domain/streaming/streaming_playback_hooks.h"
 #include <QList>
 #include <QString>
 #include <optional>
@@ -27,6 +28,7 @@ struct APP_EXPORT PlayerControlButtonState {
     bool canChangePlayMode = true;
     bool canBrowseQueue = true;
     bool isMixedSkipQueue = false;
+    bool streamingAppOwnsControls = false;  // a streaming service's app owns the playback
 
     static PlayerControlButtonState from(const MusicProvider& music, bool mixedSkipQueue);
     bool operator==(const PlayerControlButtonState&) const = default;
@@ -43,9 +45,11 @@ struct APP_EXPORT PlayerControlButtonState {
     bool playModeEnabled() const;
     bool queueEnabled() const;
 
+    // The package of the service the row's playback belongs to; empty for none.
+    QString managedPackage() const;
+
     // Next play mode: the device's supported modes when it lists them, else
-    // the Kugou cycle 1→2→3→1, else 0→1→2→3→0.
-    static int nextPlayMode(int current, const QList<int>& supportedModes, bool kugou);
-    static int kugouDisplayMode(int mode) { return mode == 2 || mode == 3 ? mode : 1; }
+    // the playing service's own cycle, else 0→1→2→3→0.
+    static int nextPlayMode(int current, const QList<int>& supportedModes, const StreamingPlaybackHooks& service);
     static QString playModeIcon(int mode);
 };

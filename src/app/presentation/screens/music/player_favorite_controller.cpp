@@ -13,11 +13,6 @@
 #include <cmath>
 
 namespace {
-const QString kFavKugouPackage = QStringLiteral("com.vessany.kugouhifi");
-const QString kFavApplePackage = QStringLiteral("com.vessany.vsnapplemusic");
-const QString kFavCloudPackage = QStringLiteral("com.vessany.vsncloudmusic");
-const QString kFavQqPackage = QStringLiteral("com.vessany.qqmusic");
-
 QString favText(const std::optional<QString>& s) { return s.value_or(QString()).trimmed(); }
 
 std::optional<QString> favNonEmpty(const std::optional<QString>& s) {
@@ -110,23 +105,18 @@ std::optional<QString> PlayerFavoriteController::resolveExternalSongIdBySource(c
     return StreamingSongIds::bySource(package, value);
 }
 
-std::optional<QString> PlayerFavoriteController::resolveExternalFavoriteSongId(const ThirdPartyMusicInfo& info,
+std::optional<QString> PlayerFavoriteController::resolveExternalFavoriteSongId(const StreamingPlaybackHookSet& hooks,
+                                                                               const ThirdPartyMusicInfo& info,
                                                                                const QString& package,
                                                                                const QString& nowPlayingMediaIdentity) {
-    const QString p = package.trimmed().toLower();
-    const QString path = favText(info.songPath);
-    if (p == kFavQqPackage) {
-        if (auto id = favNonEmpty(ThirdPartyMusicInfo::normalizeQqMusicSongIdentity(path))) return id;
-        return favNonEmpty(ThirdPartyMusicInfo::normalizeQqMusicSongIdentity(nowPlayingMediaIdentity));
-    }
-    if (p == kFavKugouPackage || p == kFavCloudPackage || p == kFavApplePackage)
-        return path.isEmpty() ? std::nullopt : resolveExternalSongIdBySource(p, path);
-    return std::nullopt;
+    const StreamingPlaybackHooks* service = hooks.forValue(package.trimmed().toLower());
+    if (!service) return std::nullopt;
+    return favNonEmpty(service->favoriteSongId(favText(info.songPath), nowPlayingMediaIdentity));
 }
 
-QString PlayerFavoriteController::buildExternalFavoriteSongPath(const QString& package, const QString& songId) {
-    if (package == kFavKugouPackage) return QStringLiteral("kugouhifi://song?songId=") + songId;
-    if (package == kFavApplePackage) return QStringLiteral("applemusic:song:") + songId;
+QString PlayerFavoriteController::buildExternalFavoriteSongPath(const StreamingPlaybackHookSet& hooks,
+                                                                const QString& package, const QString& songId) {
+    if (const StreamingPlaybackHooks* service = hooks.forValue(package)) return service->favoriteSongPath(songId);
     return QStringLiteral("external_") + package + u':' + songId;
 }
 
@@ -181,7 +171,7 @@ std::optional<ThirdPartyMusicInfo> PlayerFavoriteController::buildExternalFavori
         info.sampleRateKhz = *track.sampleRate >= 1000 ? double(*track.sampleRate) / 1000.0 : double(*track.sampleRate);
     info.bitRateKbps = musicBitRateKbps(track);
     info.collect = track.isFavorite.value_or(0) == 1;
-    info.songPath = buildExternalFavoriteSongPath(*package, *songId);
+    info.songPath = buildExternalFavoriteSongPath(m_music->playbackHooks(), *package, *songId);
     info.trackId = track.trackId;
     return info;
 }
@@ -230,7 +220,9 @@ QCoro::Task<> PlayerFavoriteController::toggleExternalFavorite(ThirdPartyMusicIn
         emit errorMessage(catalogue(QStringLiteral("operationFailedRetry")));
         co_return;
     }
-    const auto songId = resolveExternalFavoriteSongId(info, *package, m_music->state().contract.nowPlayingMediaIdentity);
+    const StreamingPlaybackHookSet& hooks = m_music->playbackHooks();
+    const auto songId =
+        resolveExternalFavoriteSongId(hooks, info, *package, m_music->state().contract.nowPlayingMediaIdentity);
     if (!songId) {
         emit errorMessage(catalogue(QStringLiteral("songPathMissing")));
         co_return;
@@ -238,15 +230,16 @@ QCoro::Task<> PlayerFavoriteController::toggleExternalFavorite(ThirdPartyMusicIn
     m_togglingExternal = true;
     const bool current = info.collect.value_or(false);
     const bool wanted = !current;
-    const bool kugou = *package == kFavKugouPackage;
-    if (*package == kFavApplePackage && !wanted) {
-        emit infoMessage(PlayerSongTexts::gate(m_locale, QStringLiteral("Apple Music 暂不支持远程取消收藏")));
+    const StreamingPlaybackHooks& service = hooks.forValueOrDefault(*package);
+    const bool handOver = service.favoriteFollowsHandOver();
+    if (const QString refusal = service.favoriteRemovalRefusal(); !refusal.isEmpty() && !wanted) {
+        emit infoMessage(PlayerSongTexts::gate(m_locale, refusal));
         m_togglingExternal = false;
         co_return;
     }
-    if (kugou) m_music->updateHandOverFavoriteStatus(wanted, *songId);
-    QString songPath = buildExternalFavoriteSongPath(*package, *songId);
-    if (*package != kFavQqPackage && !favText(info.songPath).isEmpty()) songPath = favText(info.songPath);
+    if (handOver) m_music->updateHandOverFavoriteStatus(wanted, *songId);
+    QString songPath = buildExternalFavoriteSongPath(hooks, *package, *songId);
+    if (service.favoriteNamesTrackPath() && !favText(info.songPath).isEmpty()) songPath = favText(info.songPath);
 
     PlayerSongActions::ExternalFavorite request;
     request.album = info.album.value_or(QString());
@@ -268,12 +261,12 @@ QCoro::Task<> PlayerFavoriteController::toggleExternalFavorite(ThirdPartyMusicIn
     if (!self) co_return;
     m_togglingExternal = false;
     if (threw || !result) {
-        if (kugou && m_music) m_music->rollbackHandOverFavoriteStatus(wanted, current, *songId);
+        if (handOver && m_music) m_music->rollbackHandOverFavoriteStatus(wanted, current, *songId);
         emit errorMessage(catalogue(QStringLiteral("operationFailedRetry")));
         co_return;
     }
     if (!m_music) co_return;
-    if (!kugou) m_music->updateThirdPartyMusicFavoriteStatus(*result);
+    if (!handOver) m_music->updateThirdPartyMusicFavoriteStatus(*result);
     if (const auto& track = m_music->state().track.currentMusic) {
         if (resolveExternalSongIdBySource(*package, track->path) == songId)
             m_music->updateCurrentMusicFavoriteStatus(*result);

@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "domain/streaming/streaming_playback_hooks.h"
 #include "data/models/library/music_model.h"
 #include "data/models/streaming/third_party_music_info.h"
 #include "providers/music_provider.h"
@@ -52,9 +53,12 @@ public:
     static std::optional<QString> resolveExternalFavoriteSource(const ThirdPartyMusicInfo& info, const QString& activeSource);
     // The service's song id inside a raw value (path, URL, id).
     static std::optional<QString> resolveExternalSongIdBySource(const QString& package, const QString& value);
-    static std::optional<QString> resolveExternalFavoriteSongId(const ThirdPartyMusicInfo& info, const QString& package,
+    // The song id the favourite of `package`'s track names, as that service's hooks find it.
+    static std::optional<QString> resolveExternalFavoriteSongId(const StreamingPlaybackHookSet& hooks,
+                                                                const ThirdPartyMusicInfo& info, const QString& package,
                                                                 const QString& nowPlayingMediaIdentity);
-    static QString buildExternalFavoriteSongPath(const QString& package, const QString& songId);
+    static QString buildExternalFavoriteSongPath(const StreamingPlaybackHookSet& hooks, const QString& package,
+                                                 const QString& songId);
     // A value above 9999 is taken as bit/s.
     static std::optional<qint64> musicBitRateKbps(const MusicModel& track);
 

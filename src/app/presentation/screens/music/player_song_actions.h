@@ -10,6 +10,8 @@
 #include <optional>
 #include <qqmlregistration.h>
 
+class StreamingQuality;
+
 // What the now-playing page's song actions ask of the current player:
 // favourites, the queue, song editing, the played item and its streaming
 // quality. The app's implementation sends them over the command families,
@@ -54,6 +56,11 @@ public:
     // its current song, asked through the service's quality; "not available"
     // when no registered service owns the track or asks it.
     virtual QCoro::Task<Outcome<QString>> currentSongQuality(ThirdPartyMusicInfo track) = 0;
+    // The quality of the registered streaming service that owns `track`; null when none does.
+    virtual StreamingQuality* streamingQuality(const ThirdPartyMusicInfo& track) const {
+        Q_UNUSED(track);
+        return nullptr;
+    }
     // The cover file the device's library keeps for a local track; none without one.
     virtual std::optional<QString> localCoverPath(const QString& name, const QString& path) = 0;
     // The device's custom playlists, for the playlist picker.

@@ -58,8 +58,9 @@ void PlayerTransportController::rebuildState() {
 
 QString PlayerTransportController::playModeIcon() const {
     const int mode = m_music ? m_music->playMode() : 0;
-    const bool kugou = m_state.managedSource() == ManagedMusicSource::kugouHifi;
-    return PlayerControlButtonState::playModeIcon(kugou ? PlayerControlButtonState::kugouDisplayMode(mode) : mode);
+    if (!m_music) return PlayerControlButtonState::playModeIcon(mode);
+    const auto& service = m_music->playbackHooks().forValueOrDefault(m_state.managedPackage());
+    return PlayerControlButtonState::playModeIcon(service.shownPlayMode(mode));
 }
 
 void PlayerTransportController::show(Feedback kind, const QString& key, const QVariantList& arguments) {
@@ -93,15 +94,20 @@ QCoro::Task<> PlayerTransportController::handlePlayPausePress() {
     else if (music.state().track.currentMusic && music.state().track.currentMusic->trackId.value_or(0) >= 1) trackId = int(*music.state().track.currentMusic->trackId);
     const bool wasPlaying = music.isPlaying();
     const bool needsTarget = music.reads().requiresConcreteControlSongPath() || music.reads().canRestartInactiveLocalTrack();
-    const bool kugouResume = !wasPlaying && ((info && info->isKugouHifi()) ||
-                                             package.trimmed().toLower() == u"com.vessany.kugouhifi");
+    const StreamingPlaybackHookSet& hooks = music.playbackHooks();
+    const StreamingPlaybackHooks* trackService = info ? hooks.forTrack(*info) : nullptr;
+    const StreamingPlaybackHooks* packageService = hooks.forValue(package.trimmed().toLower());
+    const bool serviceResume = !wasPlaying && ((trackService && trackService->resumesWithoutSongPath()) ||
+                                               (packageService && packageService->resumesWithoutSongPath()));
     if (!wasPlaying && music.reads().requiresConcreteControlSongPath() && !songPath) {
-        qCWarning(lcUi).noquote() << "MusicScreen: 酷狗 HiFi 播放目标缺失，已拦截空播放指令 (metadataKeySource=" + package + ")";
-        show(Feedback::errorSnackBar, QStringLiteral("neteaseSongIdMissingCannotPlay"));
+        qCWarning(lcUi).noquote() << "[PlayerTransportController] 播放目标缺失，已拦截空播放指令 (metadataKeySource=" + package + ")";
+        QString key = trackService ? trackService->missingSongMessageKey() : QString();
+        if (key.isEmpty() && packageService) key = packageService->missingSongMessageKey();
+        show(Feedback::errorSnackBar, key.isEmpty() ? QStringLiteral("songPathMissing") : key);
         co_return;
     }
     if (wasPlaying && music.shouldBlockHandOverPauseCommand(package)) {
-        qCInfo(lcUi).noquote() << "MusicScreen: 酷狗 HiFi 首播等待确认中，忽略暂停指令";
+        qCInfo(lcUi).noquote() << "[PlayerTransportController] 首播等待确认中，忽略暂停指令";
         co_return;
     }
     // Presses may overlap: PlayPausePresses decides which answer may write the state.
@@ -111,14 +117,14 @@ QCoro::Task<> PlayerTransportController::handlePlayPausePress() {
         if (wasPlaying) {
             outcome = co_await m_commands->pauseMusic(package, songName.value_or(QString()), songPath.value_or(QString()));
         } else {
-            if (kugouResume || !needsTarget) {
+            if (serviceResume || !needsTarget) {
                 songName.reset();
                 songPath.reset();
                 trackId = 0;
             }
             PlayMusicOptions options;
             options.metadataKeySource = package;
-            options.allowResumeWithoutSongPath = kugouResume;
+            options.allowResumeWithoutSongPath = serviceResume;
             options.forceDirectPlay = music.reads().canRestartInactiveLocalTrack();
             options.validateCurrentSession = true;
             outcome = co_await m_commands->playMusic(songName.value_or(QString()), songPath.value_or(QString()), trackId,
@@ -213,9 +219,10 @@ QCoro::Task<> PlayerTransportController::handleTogglePlayMode() {
     QList<int> supported;
     if (m_music->httpNowPlayingV2Enabled() && m_music->state().contract.nowPlayingCapabilities)
         supported = m_music->state().contract.nowPlayingCapabilities->supportedPlayModes;
-    const std::optional<ManagedMusicSource> managed = m_state.managedSource();
-    const int next = PlayerControlButtonState::nextPlayMode(current, supported, managed == ManagedMusicSource::kugouHifi);
-    QString package = managed ? managedMusicSourceAppId(*managed) : m_music->reads().controlMetadataKeySource().trimmed();
+    const QString managed = m_state.managedPackage();
+    const int next = PlayerControlButtonState::nextPlayMode(current, supported,
+                                                            m_music->playbackHooks().forValueOrDefault(managed));
+    QString package = !managed.isEmpty() ? managed : m_music->reads().controlMetadataKeySource().trimmed();
     try {
         const Outcome<> outcome = co_await m_commands->setPlayMode(next, package);
         if (!self || !m_music) co_return;

@@ -76,14 +76,11 @@ std::optional<LyricKaraokeController::Identity> LyricKaraokeController::identity
     const QString songPath = LyricPlaybackRequest::preferRealtime(local, info) ? karaokeFirstNonEmpty(infoPath, localPath)
                                                                               : karaokeFirstNonEmpty(localPath, infoPath);
     const QString control = LyricPlaybackRequest::identitySourceOf(music);
-    if (ManagedMusicSourcePolicy::resolve(control, LyricPlaybackRequest::trackSourcesOf(info, songPath)) ==
-        ManagedMusicSource::vsnQqMusic) {
-        std::optional<QString> id;
-        if (info && info->isQqMusic()) id = ThirdPartyMusicInfo::normalizeQqMusicSongIdentity(info->songPath);
-        if (!id || id->trimmed().isEmpty()) id = ThirdPartyMusicInfo::normalizeQqMusicSongIdentity(songPath);
-        if (id && !id->trimmed().isEmpty()) return Identity{id->trimmed(), QString::fromLatin1(kQqMusicPackage)};
-    }
-    const auto external = LyricPlaybackRequest::externalIdentity(info, control, songPath);
+    const StreamingPlaybackHookSet& hooks = music.playbackHooks();
+    if (const auto* service = LyricPlaybackRequest::playingService(hooks, info, control, songPath))
+        if (const auto id = service->karaokeSongId(info, songPath); id && !id->trimmed().isEmpty())
+            return Identity{id->trimmed(), service->package()};
+    const auto external = LyricPlaybackRequest::externalIdentity(hooks, info, control, songPath);
     if (!external) return std::nullopt;
     return Identity{external->songId, external->sourcePlatform};
 }
@@ -92,12 +89,14 @@ std::optional<LyricKaraokeController::Identity> LyricKaraokeController::currentI
     return m_music ? identityOf(*m_music) : std::nullopt;
 }
 
-QList<LyricKaraokeController::Row> LyricKaraokeController::rowsOf(const KaraokeState& state) {
-    const bool qq = state.sourcePackage.toLower() == QLatin1String(kQqMusicPackage);
+QList<LyricKaraokeController::Row> LyricKaraokeController::rowsOf(const StreamingPlaybackHookSet& hooks,
+                                                                 const KaraokeState& state) {
+    const StreamingPlaybackHooks* service = hooks.forValue(state.sourcePackage.toLower());
+    const bool onlySupported = service && service->karaokeListsOnlySupportedModes();
     QList<Row> out;
     for (KaraokeMode mode : {KaraokeMode::original, KaraokeMode::guideVocal, KaraokeMode::instrumental}) {
         const bool supported = state.supportedModes.contains(mode);
-        if (supported || !qq) out << Row{mode, supported};
+        if (supported || !onlySupported) out << Row{mode, supported};
     }
     return out;
 }
@@ -122,7 +121,7 @@ QString LyricKaraokeController::effectiveModeWire() const {
 QVariantList LyricKaraokeController::rows() const {
     QVariantList out;
     if (!available()) return out;
-    for (const Row& row : rowsOf(*m_state))
+    for (const Row& row : rowsOf(m_music ? m_music->playbackHooks() : StreamingPlaybackHookSet(), *m_state))
         out << QVariantMap{{"mode", KaraokeModeWire::wireValue(row.mode)},
                            {"labelKey", QString::fromLatin1(karaokeLabelKey(row.mode))},
                            {"supported", row.supported},

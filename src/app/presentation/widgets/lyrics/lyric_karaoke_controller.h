@@ -36,7 +36,6 @@ class APP_EXPORT LyricKaraokeController : public QObject {
     Q_PROPERTY(bool canIncreaseVolume READ canIncreaseVolume NOTIFY stateChanged)
 
 public:
-    static constexpr auto kQqMusicPackage = "com.vessany.qqmusic";
     static constexpr qint64 kSwitchingRereadMs = 1000;
     static constexpr int kMaxSwitchingRereads = 3;
 
@@ -54,8 +53,8 @@ public:
         KaraokeMode mode;
         bool supported;
     };
-    // All three modes in order; for QQ Music only the supported ones.
-    static QList<Row> rowsOf(const KaraokeState& state);
+    // All three modes in order; only the supported ones where the song's service asks so.
+    static QList<Row> rowsOf(const StreamingPlaybackHookSet& hooks, const KaraokeState& state);
     struct VolumePercent {
         int lowest;
         int highest;

@@ -56,61 +56,46 @@ ManagedMusicSourcePolicy::TrackSources LyricPlaybackRequest::trackSourcesOf(cons
     return track;
 }
 
+const StreamingPlaybackHooks* LyricPlaybackRequest::playingService(const StreamingPlaybackHookSet& hooks,
+                                                                  const std::optional<ThirdPartyMusicInfo>& info,
+                                                                  const QString& identitySource,
+                                                                  const QString& songPath) {
+    const std::optional<ManagedMusicSource> source =
+        ManagedMusicSourcePolicy::resolve(identitySource, trackSourcesOf(info, songPath));
+    return source ? hooks.forValue(managedMusicSourceAppId(*source)) : nullptr;
+}
+
 std::optional<LyricPlaybackRequest::ExternalIdentity> LyricPlaybackRequest::externalIdentity(
-    const std::optional<ThirdPartyMusicInfo>& info, const QString& identitySource, const QString& songPath) {
+    const StreamingPlaybackHookSet& hooks, const std::optional<ThirdPartyMusicInfo>& info,
+    const QString& identitySource, const QString& songPath) {
     QString path = songPath;
     if (path.trimmed().isEmpty() && info) path = info->songPath.value_or(QString());
-    const std::optional<ManagedMusicSource> source =
-        ManagedMusicSourcePolicy::resolve(identitySource, trackSourcesOf(info, path));
-    if (info) {
-        struct Service {
-            bool is;
-            ManagedMusicSource source;
-            ThirdPartyMusicInfo::Text id, remote, platform;
-            const char* prefix;
-            const char* package;
-        };
-        const Service services[] = {
-            {info->isKugouHifi(), ManagedMusicSource::kugouHifi, info->kugouHifiSongId(), info->kugouHifiRemoteSourceId(),
-             info->kugouHifiSourcePlatform(), "external_com.vessany.kugouhifi:", "com.vessany.kugouhifi"},
-            {info->isCloudMusic(), ManagedMusicSource::vsnCloudMusic, info->cloudMusicSongId(),
-             info->cloudMusicRemoteSourceId(), info->cloudMusicSourcePlatform(), "external_com.vessany.vsncloudmusic:",
-             "com.vessany.vsncloudmusic"},
-            {info->isAppleMusic(), ManagedMusicSource::vsnAppleMusic, info->appleMusicSongId(),
-             info->appleMusicRemoteSourceId(), info->appleMusicSourcePlatform(), "external_com.vessany.vsnapplemusic:",
-             "com.vessany.vsnapplemusic"},
-        };
-        for (const Service& s : services) {
-            const std::optional<QString> id = s.is ? lyricNonEmpty(s.id) : std::nullopt;
-            if (source != s.source || !id) continue;
-            return ExternalIdentity{lyricNonEmpty(s.remote).value_or(QLatin1String(s.prefix) + *id), *id,
-                                    lyricNonEmpty(s.platform).value_or(QLatin1String(s.package))};
-        }
-    }
-    if (source == ManagedMusicSource::vsnCloudMusic) {
-        const auto id = lyricNonEmpty(ThirdPartyMusicInfo::extractCloudMusicSongId(path));
-        const auto remote = lyricNonEmpty(ThirdPartyMusicInfo::buildCloudMusicRemoteSourceId(id));
-        if (id && remote) return ExternalIdentity{*remote, *id, QStringLiteral("com.vessany.vsncloudmusic")};
-    }
+    const StreamingPlaybackHooks* service = playingService(hooks, info, identitySource, path);
+    if (!service) return std::nullopt;
+    const QString external = QStringLiteral("external_") + service->package() + u':';
+    if (info && service->ownsTrack(*info))
+        if (const auto id = lyricNonEmpty(service->lyricSongId(*info)))
+            return ExternalIdentity{lyricNonEmpty(service->remoteSourceId(*info)).value_or(external + *id), *id,
+                                    lyricNonEmpty(service->sourcePlatform(*info)).value_or(service->package())};
+    if (const auto id = lyricNonEmpty(service->lyricSongIdFromPath(path)))
+        return ExternalIdentity{external + *id, *id, service->package()};
     return std::nullopt;
 }
 
-std::optional<QString> LyricPlaybackRequest::lyricMusicPath(const QString& identitySource, const QString& remoteSourceId,
+std::optional<QString> LyricPlaybackRequest::lyricMusicPath(const StreamingPlaybackHookSet& hooks,
+                                                            const QString& identitySource, const QString& remoteSourceId,
                                                             const QString& songPath,
                                                             const std::optional<ThirdPartyMusicInfo>& info) {
     if (!remoteSourceId.trimmed().isEmpty()) return remoteSourceId;
     QString id;
-    if (info) {
-        const auto songId = info->isKugouHifi()    ? info->kugouHifiSongId()
-                            : info->isCloudMusic() ? info->cloudMusicSongId()
-                            : info->isAppleMusic() ? info->appleMusicSongId()
-                                                   : std::nullopt;
-        id = songId.value_or(QString());
-    }
+    if (info)
+        if (const StreamingPlaybackHooks* service = hooks.forTrack(*info))
+            id = service->lyricSongId(*info).value_or(QString());
     return lyricNonEmpty(ManagedMusicSourcePolicy::rebindManagedPathToActiveSource(identitySource, id, songPath));
 }
 
-std::optional<LyricPlaybackRequest> LyricPlaybackRequest::from(const std::optional<MusicModel>& local,
+std::optional<LyricPlaybackRequest> LyricPlaybackRequest::from(const StreamingPlaybackHookSet& hooks,
+                                                               const std::optional<MusicModel>& local,
                                                                const std::optional<ThirdPartyMusicInfo>& info,
                                                                const QString& identitySource) {
     const bool realtime = preferRealtime(local, info);
@@ -138,8 +123,8 @@ std::optional<LyricPlaybackRequest> LyricPlaybackRequest::from(const std::option
     r.durationSec = ceilSeconds(realtime ? (infoMs ? infoMs : localMs) : (localMs ? localMs : infoMs));
 
     const QString path = songPath.value_or(QString());
-    const auto identity = externalIdentity(info, identitySource, path);
-    r.musicPath = lyricMusicPath(identitySource, identity ? identity->remoteSourceId : QString(), path, info);
+    const auto identity = externalIdentity(hooks, info, identitySource, path);
+    r.musicPath = lyricMusicPath(hooks, identitySource, identity ? identity->remoteSourceId : QString(), path, info);
     if (identity) {
         r.sourcePlatform = identity->sourcePlatform;
         r.songId = identity->songId;
@@ -154,7 +139,8 @@ std::optional<LyricPlaybackRequest> LyricPlaybackRequest::from(const std::option
 }
 
 std::optional<LyricPlaybackRequest> LyricPlaybackRequest::fromProvider(const MusicProvider& music) {
-    return from(music.state().track.currentMusic, music.state().app.thirdPartyMusicInfo, identitySourceOf(music));
+    return from(music.playbackHooks(), music.state().track.currentMusic, music.state().app.thirdPartyMusicInfo,
+                identitySourceOf(music));
 }
 
 LyricService::Query LyricPlaybackRequest::query() const {

@@ -4,6 +4,7 @@
 #include "data/models/streaming/third_party_music_info.h"
 #include "data/services/lyrics/lyric_service.h"
 #include "domain/playback/managed_music_source_policy.h"
+#include "domain/streaming/streaming_playback_hooks.h"
 #include <QString>
 #include <optional>
 
@@ -31,7 +32,9 @@ struct APP_EXPORT LyricPlaybackRequest {
     };
 
     // None without a title on either side.
-    static std::optional<LyricPlaybackRequest> from(const std::optional<MusicModel>& local,
+    // `hooks`: the registered services, which name their own songs.
+    static std::optional<LyricPlaybackRequest> from(const StreamingPlaybackHookSet& hooks,
+                                                    const std::optional<MusicModel>& local,
                                                     const std::optional<ThirdPartyMusicInfo>& info,
                                                     const QString& identitySource);
     static std::optional<LyricPlaybackRequest> fromProvider(const MusicProvider& music);
@@ -42,9 +45,15 @@ struct APP_EXPORT LyricPlaybackRequest {
     // The track's own source values, as the managed-source rule reads them.
     static ManagedMusicSourcePolicy::TrackSources trackSourcesOf(const std::optional<ThirdPartyMusicInfo>& info,
                                                                  const QString& songPath);
-    static std::optional<ExternalIdentity> externalIdentity(const std::optional<ThirdPartyMusicInfo>& info,
+    // The service that plays: the managed source the identity source and the track's values name.
+    static const StreamingPlaybackHooks* playingService(const StreamingPlaybackHookSet& hooks,
+                                                        const std::optional<ThirdPartyMusicInfo>& info,
+                                                        const QString& identitySource, const QString& songPath);
+    static std::optional<ExternalIdentity> externalIdentity(const StreamingPlaybackHookSet& hooks,
+                                                            const std::optional<ThirdPartyMusicInfo>& info,
                                                             const QString& identitySource, const QString& songPath);
-    static std::optional<QString> lyricMusicPath(const QString& identitySource, const QString& remoteSourceId,
+    static std::optional<QString> lyricMusicPath(const StreamingPlaybackHookSet& hooks, const QString& identitySource,
+                                                 const QString& remoteSourceId,
                                                  const QString& songPath,
                                                  const std::optional<ThirdPartyMusicInfo>& info);
     // Whole seconds rounded up; none below 1 ms.

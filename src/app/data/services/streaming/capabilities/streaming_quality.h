@@ -45,6 +45,15 @@ public:
         Q_UNUSED(track);
         return {};
     }
+    // The page (a route name) of the service's player quality sheet; empty without a sheet.
+    virtual QString sheetRoute() const { return {}; }
+    // Whether the service's app must be asked for the song's quality: the track's own words do not say it.
+    virtual bool qualityNeedsAsking(const ThirdPartyMusicInfo& track) const { return !currentSongIdentity(track).isEmpty(); }
+    // A clip that shows its container word as plain text in place of the quality word.
+    virtual bool showsContainerWord(const ThirdPartyMusicInfo& track) const {
+        Q_UNUSED(track);
+        return false;
+    }
     // The quality key the service's app reports for the song it plays now.
     virtual QCoro::Task<Outcome<QString>> currentSongQuality() { co_return StreamingUnavailable::failure(); }
 };
