@@ -5,6 +5,7 @@
 #include "presentation/app/root_startup_services.h"
 
 class DacDeviceProvider;
+class DacNotifySession;
 class LocaleProvider;
 class DeviceSession;
 class PreferencesUtils;
@@ -32,6 +33,7 @@ public:
         VolumeSliderSettingsProvider& volumeSlider;
         UpdateDownloadProvider& updateDownload;
         DacDeviceProvider& dac;
+        DacNotifySession& dacNotifies;
         VersionService& versions;
         ToastUtils& toasts;
         QmlCatalogue& catalogue;

@@ -18,6 +18,7 @@
 #include "presentation/screens/devices/connection_diagnostic_utils.h"
 #include "presentation/screens/devices/devices_services.h"
 #include "providers/dac_device_provider.h"
+#include "providers/dac_volume_provider.h"
 #include "data/services/session/device_session.h"
 #include "providers/music_provider.h"
 #include "providers/toast_utils.h"
@@ -55,6 +56,7 @@ AppDevicesGateway::Wiring AppDevicesGateway::wire(MyApp& app, DeviceSession& ses
     parts.feedback = pick(overrides.feedback, static_cast<ScreenFeedback*>(g));
     parts.multiRoom = pick(overrides.multiRoom, &app.multiRoomProvider());
     parts.dacProvider = pick(overrides.dacProvider, &app.dacDeviceProvider());
+    parts.dacVolume = pick(overrides.dacVolume, &app.dacVolumeProvider());
     parts.diagnosticSheet = pick(overrides.diagnosticSheet, &app.connectionDiagnosticSheet());
     w.services = std::make_unique<DevicesServices>(parts, clock);
     DevicesServices* services = w.services.get();
