@@ -12,6 +12,10 @@
 #include "data/services/session/foreground_device_poll.h"
 #include "presentation/app/app_root_state.h"
 #include "providers/dac_device_provider.h"
+#include "providers/dac_inputs_provider.h"
+#include "providers/dac_notify_session.h"
+#include "providers/dac_playback_provider.h"
+#include "providers/dac_volume_provider.h"
 
 namespace {
 MyApp* g_currentRoot = nullptr;
@@ -121,6 +125,10 @@ MusicProvider& MyApp::musicProvider() const { return *m->m_musicProvider; }
 NowPlayingVisualProvider& MyApp::nowPlayingVisual() const { return *m->m_nowPlayingVisual; }
 DacNetRemoteClient& MyApp::dacNetRemoteClient() const { return *m->m_dacNetRemoteClient; }
 DacDeviceProvider& MyApp::dacDeviceProvider() const { return *m->m_dacDeviceProvider; }
+DacNotifySession& MyApp::dacNotifySession() const { return *m->m_dacNotifySession; }
+DacVolumeProvider& MyApp::dacVolumeProvider() const { return *m->m_dacVolumeProvider; }
+DacInputsProvider& MyApp::dacInputsProvider() const { return *m->m_dacInputsProvider; }
+DacPlaybackProvider& MyApp::dacPlaybackProvider() const { return *m->m_dacPlaybackProvider; }
 ForegroundDevicePoll& MyApp::foregroundPoll() const { return *m->m_foregroundPoll; }
 RemoteInputController& MyApp::remoteInput() const { return *m->m_remoteInput; }
 RemoteControlProvider& MyApp::remoteControlProvider() const { return *m->m_remoteControl; }

@@ -40,6 +40,10 @@ class DevicePlayQueueSource;
 class DevicePlayerVolume;
 class CoverSyncService;
 class DacDeviceProvider;
+class DacNotifySession;
+class DacVolumeProvider;
+class DacInputsProvider;
+class DacPlaybackProvider;
 class DacSetupServices;
 class DacNetRemoteClient;
 class DatabaseHelper;
@@ -273,6 +277,11 @@ public:
     NowPlayingVisualProvider& nowPlayingVisual() const;
     DacNetRemoteClient& dacNetRemoteClient() const;
     DacDeviceProvider& dacDeviceProvider() const;
+    // The jobs that ride on the DAC link.
+    DacNotifySession& dacNotifySession() const;
+    DacVolumeProvider& dacVolumeProvider() const;
+    DacInputsProvider& dacInputsProvider() const;
+    DacPlaybackProvider& dacPlaybackProvider() const;
     ForegroundDevicePoll& foregroundPoll() const;
     RemoteInputController& remoteInput() const;
     RemoteControlProvider& remoteControlProvider() const;

@@ -14,7 +14,7 @@
 void MyApp::Members::buildRoot() {
     m_rootServices = std::make_unique<AppRootServices>(AppRootServices::Services{
         *m_deviceSession, *m_deviceSession, *m_deviceSession, *m_preferences, *m_privacyConsent, *m_themeProvider, *m_localeProvider,
-        *m_volumeSliderSettings, *m_updateDownload, *m_dacDeviceProvider, *m_versionService, *m_toasts, *m_catalogue,
+        *m_volumeSliderSettings, *m_updateDownload, *m_dacDeviceProvider, *m_dacNotifySession, *m_versionService, *m_toasts, *m_catalogue,
         *m_webSocket, m_connectivity});
     m_rootState = std::make_unique<AppRootState>(
         AppRootState::Deps{&m_clock, m_rootServices.get(), m_rootServices.get(), m_rootServices.get()});

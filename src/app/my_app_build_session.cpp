@@ -58,6 +58,10 @@
 #include "providers/volume_slider_settings_provider.h"
 #include "data/services/dac/dac_net_remote_client.h"
 #include "providers/dac_device_provider.h"
+#include "providers/dac_inputs_provider.h"
+#include "providers/dac_notify_session.h"
+#include "providers/dac_playback_provider.h"
+#include "providers/dac_volume_provider.h"
 #include <QRegularExpression>
 #include "presentation/widgets/device_now_playing_artwork_source.h"
 #include "providers/off_thread_artwork_processing.h"
@@ -136,6 +140,11 @@ void MyApp::Members::buildSession(PluginRegistry& registry, const LocaleProvider
                                                                 dacNetRemotePinSetting(*m_preferenceStore));
     m_dacDeviceProvider = std::make_unique<DacDeviceProvider>(DacDeviceStateStore(*m_preferenceStore),
                                                               *m_dacNetRemoteClient, m_clock);
+    m_dacNotifySession = std::make_unique<DacNotifySession>(*m_dacDeviceProvider);
+    m_dacVolumeProvider = std::make_unique<DacVolumeProvider>(*m_dacDeviceProvider);
+    m_dacInputsProvider = std::make_unique<DacInputsProvider>(*m_dacDeviceProvider, *m_dacNotifySession);
+    m_dacPlaybackProvider = std::make_unique<DacPlaybackProvider>(*m_dacDeviceProvider, *m_dacNotifySession,
+                                                                  *m_dacVolumeProvider, *m_dacInputsProvider);
     DiscoveryEnvironment undokEnvironment;
     undokEnvironment.clock = &m_clock;
     undokEnvironment.serviceDiscovery = registry.find<ServiceDiscoveryPlugin>();

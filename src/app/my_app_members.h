@@ -138,6 +138,11 @@ struct MyApp::Members {
     std::unique_ptr<MusicProvider> m_musicProvider;
     std::unique_ptr<DacNetRemoteClient> m_dacNetRemoteClient;
     std::unique_ptr<DacDeviceProvider> m_dacDeviceProvider;
+    // the jobs that follow the DAC link, destroyed before it
+    std::unique_ptr<DacNotifySession> m_dacNotifySession;
+    std::unique_ptr<DacVolumeProvider> m_dacVolumeProvider;
+    std::unique_ptr<DacInputsProvider> m_dacInputsProvider;
+    std::unique_ptr<DacPlaybackProvider> m_dacPlaybackProvider;
     // the DAC's set-up over Bluetooth LE and its hand-over to the LAN
     std::unique_ptr<BleCentral> m_bleCentral;
     std::unique_ptr<DacUndokDiscoveryService> m_dacSetupDiscovery;

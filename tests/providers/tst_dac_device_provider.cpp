@@ -3,7 +3,7 @@
 #include "fake_clock.h"
 #include "fake_netremote_dac.h"
 #include "platform/preferences_plugin.h"
-#include "providers/dac_device_provider.h"
+#include "dac_link_parts.h"
 #include <QCoroTask>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -39,7 +39,7 @@ class TestDacDeviceProvider : public QObject {
     QNetworkAccessManager m_network;
     std::unique_ptr<PreferencesPlugin> m_prefs;
     std::unique_ptr<DacNetRemoteClient> m_client;
-    std::unique_ptr<DacDeviceProvider> m_provider;
+    std::unique_ptr<DacLinkParts> m_dacs;
     std::unique_ptr<FakeNetRemoteDac> m_dac;
 
     template <class T>
@@ -53,7 +53,7 @@ class TestDacDeviceProvider : public QObject {
     }
     ServiceInfo connectedEntry() {
         const ServiceInfo entry = dacProviderEntry("DAC-X1", m_dac->host());
-        [&] { QVERIFY(run(m_provider->connectToDevice(entry))); }();
+        [&] { QVERIFY(run(m_dacs->link.connectToDevice(entry))); }();
         return entry;
     }
     // The tunnel's volume settings (0x04 …), without the queries of the connection's playback refreshes.
@@ -72,7 +72,7 @@ class TestDacDeviceProvider : public QObject {
     }
     // A confirming read that answers what was asked.
     void confirmEveryVolume() {
-        m_provider->setTunnelVolumeQuery([](DacNetRemoteTarget, int expected) -> QCoro::Task<std::optional<int>> {
+        m_dacs->volume.setTunnelVolumeQuery([](DacNetRemoteTarget, int expected) -> QCoro::Task<std::optional<int>> {
             co_return expected;
         });
     }
@@ -82,43 +82,43 @@ class TestDacDeviceProvider : public QObject {
         m_dac->setList(kDacModes, {dacInput(0, "USB"), dacInput(1, "Bluetooth"), dacInput(3, "Coaxial")}, 2);
         m_dac->setNodeValue(kDacMode, "<u32>0</u32>");
         connectedEntry();
-        QTRY_COMPARE(m_provider->sourceModes().size(), 3);
-        m_provider->applyNetRemoteNotifies({{"netremote.sys.mode", qint64(0)}, {"netremote.play.info.name", QStringLiteral("Blue in Green")}});
-        QCOMPARE(m_provider->playbackState().sourceLabel, std::optional<QString>("USB"));
+        QTRY_COMPARE(m_dacs->inputs.sourceModes().size(), 3);
+        m_dacs->playback.applyNetRemoteNotifies({{"netremote.sys.mode", qint64(0)}, {"netremote.play.info.name", QStringLiteral("Blue in Green")}});
+        QCOMPARE(m_dacs->link.playbackState().sourceLabel, std::optional<QString>("USB"));
     }
 
 private slots:
     void init() {
         m_prefs = std::make_unique<PreferencesPlugin>();
         m_client = std::make_unique<DacNetRemoteClient>(m_network, m_clock);
-        m_provider = std::make_unique<DacDeviceProvider>(DacDeviceStateStore(*m_prefs), *m_client, m_clock);
+        m_dacs = std::make_unique<DacLinkParts>(DacDeviceStateStore(*m_prefs), *m_client, m_clock);
         m_dac = std::make_unique<FakeNetRemoteDac>();
         QVERIFY(m_dac->start());
         saveRecords({dacProviderRecord("DAC-X1", m_dac->host())});
-        run(m_provider->loadConfiguredDevices());
+        run(m_dacs->link.loadConfiguredDevices());
     }
     void cleanup() {
-        m_provider.reset();
+        m_dacs.reset();
         m_dac.reset();
         QTest::qWait(50);  // reads the connection started on their own unwind before their client goes
     }
 
     void connectsThroughTheRecordAndReusesTheConnection() {
-        QSignalSpy changed(m_provider.get(), &DacDeviceProvider::changed);
+        QSignalSpy changed(&m_dacs->link, &DacDeviceProvider::changed);
         // No port on the entry: the record's NetRemote port is used.
         const ServiceInfo entry = dacProviderEntry("DAC-X1", m_dac->host(), 0);
-        QVERIFY(run(m_provider->connectToDevice(entry)));
-        QVERIFY(m_provider->isConnected());
-        QVERIFY(!m_provider->isConnecting());
-        QVERIFY(m_provider->hasSession());
-        QCOMPARE(m_provider->sessionId(), std::optional<QString>("1837462910"));
-        QCOMPARE(m_provider->connectedDevice()->port, 80);
-        QVERIFY(m_provider->isConnectedTo(entry));
-        QVERIFY(!m_provider->isConnectedTo(dacProviderEntry("DAC-OTHER", "10.9.9.9")));
+        QVERIFY(run(m_dacs->link.connectToDevice(entry)));
+        QVERIFY(m_dacs->link.isConnected());
+        QVERIFY(!m_dacs->link.isConnecting());
+        QVERIFY(m_dacs->link.hasSession());
+        QCOMPARE(m_dacs->link.sessionId(), std::optional<QString>("1837462910"));
+        QCOMPARE(m_dacs->link.connectedDevice()->port, 80);
+        QVERIFY(m_dacs->link.isConnectedTo(entry));
+        QVERIFY(!m_dacs->link.isConnectedTo(dacProviderEntry("DAC-OTHER", "10.9.9.9")));
         QVERIFY(changed.count() >= 2);
         const int sessions = m_dac->createSessionCount();
         changed.clear();
-        QVERIFY(run(m_provider->connectToDevice(entry)));
+        QVERIFY(run(m_dacs->link.connectToDevice(entry)));
         QCOMPARE(m_dac->createSessionCount(), sessions);
         QCOMPARE(changed.count(), 0);
     }
@@ -141,61 +141,61 @@ private slots:
             m_dac->setPin("0000");
             entry.port = 443;
         }
-        QVERIFY(!run(m_provider->connectToDevice(entry)));
-        QVERIFY(!m_provider->isConnected());
-        QVERIFY(!m_provider->isConnecting());
-        QVERIFY(!m_provider->hasSession());
-        QVERIFY(!m_provider->connectedDevice());
-        QCOMPARE(m_provider->errorText(), message);
+        QVERIFY(!run(m_dacs->link.connectToDevice(entry)));
+        QVERIFY(!m_dacs->link.isConnected());
+        QVERIFY(!m_dacs->link.isConnecting());
+        QVERIFY(!m_dacs->link.hasSession());
+        QVERIFY(!m_dacs->link.connectedDevice());
+        QCOMPARE(m_dacs->link.errorText(), message);
     }
 
     void switchingKeepsOnlyTheNewestAttempt() {
         FakeNetRemoteDac other;
         QVERIFY(other.start());
-        auto first = m_provider->connectToDevice(dacProviderEntry("DAC-X1", m_dac->host(), 80));
-        auto second = m_provider->connectToDevice(dacProviderEntry("DAC-Y2", other.host(), 80));
-        QVERIFY(m_provider->isConnecting());
+        auto first = m_dacs->link.connectToDevice(dacProviderEntry("DAC-X1", m_dac->host(), 80));
+        auto second = m_dacs->link.connectToDevice(dacProviderEntry("DAC-Y2", other.host(), 80));
+        QVERIFY(m_dacs->link.isConnecting());
         QVERIFY(!QCoro::waitFor(std::move(first)));
         QVERIFY(QCoro::waitFor(std::move(second)));
-        QVERIFY(m_provider->isConnectedTo(dacProviderEntry("DAC-Y2", other.host())));
-        QVERIFY(!m_provider->isConnecting());
+        QVERIFY(m_dacs->link.isConnectedTo(dacProviderEntry("DAC-Y2", other.host())));
+        QVERIFY(!m_dacs->link.isConnecting());
     }
 
     void disconnectDuringAnAttemptWins() {
-        auto attempt = m_provider->connectToDevice(dacProviderEntry("DAC-X1", m_dac->host(), 80));
+        auto attempt = m_dacs->link.connectToDevice(dacProviderEntry("DAC-X1", m_dac->host(), 80));
         // Naming another DAC changes nothing.
-        run(m_provider->disconnectDevice(dacProviderEntry("DAC-Y2", "10.9.9.9")));
-        QVERIFY(m_provider->isConnecting());
-        run(m_provider->disconnectDevice());
+        run(m_dacs->link.disconnectDevice(dacProviderEntry("DAC-Y2", "10.9.9.9")));
+        QVERIFY(m_dacs->link.isConnecting());
+        run(m_dacs->link.disconnectDevice());
         QVERIFY(!QCoro::waitFor(std::move(attempt)));
-        QVERIFY(!m_provider->isConnected());
-        QVERIFY(!m_provider->isConnecting());
+        QVERIFY(!m_dacs->link.isConnected());
+        QVERIFY(!m_dacs->link.isConnecting());
     }
 
     void reconnectsAfterTheDacComesBack() {
         const ServiceInfo entry = connectedEntry();
-        run(m_provider->disconnectDevice(entry));
-        QVERIFY(!m_provider->isConnected());
+        run(m_dacs->link.disconnectDevice(entry));
+        QVERIFY(!m_dacs->link.isConnected());
         const QString host = m_dac->host();
         m_dac->stop();
-        QVERIFY(!run(m_provider->connectToDevice(entry)));
-        QCOMPARE(m_provider->errorText(), DacDeviceProvider::kUnreachableMessage);
+        QVERIFY(!run(m_dacs->link.connectToDevice(entry)));
+        QCOMPARE(m_dacs->link.errorText(), DacDeviceProvider::kUnreachableMessage);
         m_dac = std::make_unique<FakeNetRemoteDac>();
         QVERIFY(m_dac->start(host.section('.', 3).toInt()));
-        QVERIFY(run(m_provider->connectToDevice(entry)));
-        QVERIFY(m_provider->errorText().isEmpty());
+        QVERIFY(run(m_dacs->link.connectToDevice(entry)));
+        QVERIFY(m_dacs->link.errorText().isEmpty());
     }
 
     void startUpConnectsTheNewestRecordWithAnAddress() {
         saveRecords({QJsonObject{{"name", "DAC-NOADDR"}}, dacProviderRecord("DAC-X1", m_dac->host())});
-        auto a = m_provider->initialize();
-        auto b = m_provider->initialize();
+        auto a = m_dacs->link.initialize();
+        auto b = m_dacs->link.initialize();
         QCoro::waitFor(std::move(a));
         QCoro::waitFor(std::move(b));
-        QVERIFY(m_provider->isConnected());
-        QCOMPARE(m_provider->connectedDevice()->address, m_dac->host());
+        QVERIFY(m_dacs->link.isConnected());
+        QCOMPARE(m_dacs->link.connectedDevice()->address, m_dac->host());
         QCOMPARE(m_dac->createSessionCount(), 1);
-        QCOMPARE(m_provider->configuredDeviceInfos().size(), 2);
+        QCOMPARE(m_dacs->link.configuredDeviceInfos().size(), 2);
     }
 
     void confirmedVolumeIsWrittenThroughTheTunnel_data() {
@@ -212,32 +212,32 @@ private slots:
         QFETCH(double, shown);
         const ServiceInfo entry = connectedEntry();
         confirmEveryVolume();
-        QVERIFY(run(m_provider->setVolume(entry, percent)));
+        QVERIFY(run(m_dacs->volume.setVolume(entry, percent)));
         QCOMPARE(volumeWrites().last(), hex);
-        QCOMPARE(m_provider->volumePercent(), shown);
-        QCOMPARE(m_provider->volumeSource(), std::optional(DacDeviceProvider::ValueSource::getUnverified));
+        QCOMPARE(m_dacs->volume.volumePercent(), shown);
+        QCOMPARE(m_dacs->volume.volumeSource(), std::optional(DacDeviceProvider::ValueSource::getUnverified));
     }
 
     void unconfirmedOrFailedVolumeIsRolledBack() {
         const ServiceInfo entry = connectedEntry();
         // No report answers the tunnel's confirming read: the setting is put back, without an error text.
-        auto unanswered = m_provider->setVolume(entry, 80);
+        auto unanswered = m_dacs->volume.setVolume(entry, 80);
         QTRY_VERIFY([&] {
             m_clock.advance(100);
             return unanswered.isReady();
         }());
         QVERIFY(!run(std::move(unanswered)));
-        QCOMPARE(m_provider->volumePercent(), 50.0);
-        QVERIFY(!m_provider->volumeRaw());
-        QVERIFY(m_provider->errorText().isEmpty());
+        QCOMPARE(m_dacs->volume.volumePercent(), 50.0);
+        QVERIFY(!m_dacs->volume.volumeRaw());
+        QVERIFY(m_dacs->link.errorText().isEmpty());
         // A refused write puts the display back and says why.
         confirmEveryVolume();
         m_dac->setSetStatuses(kDacTunnel, {"FS_FAIL"});
-        QSignalSpy changed(m_provider.get(), &DacDeviceProvider::changed);
-        QVERIFY(!run(m_provider->setVolume(entry, 20)));
-        QCOMPARE(m_provider->volumePercent(), 50.0);
-        QVERIFY(!m_provider->volumeRaw());
-        QVERIFY2(m_provider->errorText().startsWith("DAC tunnel SET failed: "), qPrintable(m_provider->errorText()));
+        QSignalSpy changed(&m_dacs->link, &DacDeviceProvider::changed);
+        QVERIFY(!run(m_dacs->volume.setVolume(entry, 20)));
+        QCOMPARE(m_dacs->volume.volumePercent(), 50.0);
+        QVERIFY(!m_dacs->volume.volumeRaw());
+        QVERIFY2(m_dacs->link.errorText().startsWith("DAC tunnel SET failed: "), qPrintable(m_dacs->link.errorText()));
         QVERIFY(changed.count() >= 2);  // shown at once, then restored
     }
 
@@ -256,33 +256,33 @@ private slots:
         QFETCH(int, legacy);
         QFETCH(int, expected);
         QFETCH(int, confirmed);
-        QCOMPARE(DacDeviceProvider::confirmedFromLegacy(legacy, expected), std::optional(confirmed));
-        QCOMPARE(DacDeviceProvider::confirmedFromLegacy(std::nullopt, expected), std::nullopt);
+        QCOMPARE(DacVolumeProvider::confirmedFromLegacy(legacy, expected), std::optional(confirmed));
+        QCOMPARE(DacVolumeProvider::confirmedFromLegacy(std::nullopt, expected), std::nullopt);
     }
     void volumeIsConfirmedThroughTheOlderNode() {
         const ServiceInfo entry = connectedEntry();
-        m_provider->setTunnelVolumeQuery(DacDeviceProvider::legacyNodeVolumeQuery(*m_client));
-        m_dac->setNodeValue(DacDeviceProvider::kLegacyVolumeNode, "<u8>128</u8>");
-        QVERIFY(run(m_provider->setVolume(entry, 50)));
-        QCOMPARE(m_provider->volumePercent(), 50.0);
+        m_dacs->volume.setTunnelVolumeQuery(DacVolumeProvider::legacyNodeVolumeQuery(*m_client));
+        m_dac->setNodeValue(DacVolumeProvider::kLegacyVolumeNode, "<u8>128</u8>");
+        QVERIFY(run(m_dacs->volume.setVolume(entry, 50)));
+        QCOMPARE(m_dacs->volume.volumePercent(), 50.0);
         // The DAC reports another volume: it is shown, and the setting is not confirmed.
-        m_dac->setNodeValue(DacDeviceProvider::kLegacyVolumeNode, "<u8>200</u8>");
-        QVERIFY(!run(m_provider->setVolume(entry, 50)));
-        QCOMPARE(m_provider->volumeRaw(), std::optional(470));
+        m_dac->setNodeValue(DacVolumeProvider::kLegacyVolumeNode, "<u8>200</u8>");
+        QVERIFY(!run(m_dacs->volume.setVolume(entry, 50)));
+        QCOMPARE(m_dacs->volume.volumeRaw(), std::optional(470));
     }
 
     void anOvertakenSettingKeepsNeitherItsWriteNorItsResult() {
         const ServiceInfo entry = connectedEntry();
         waitForIdleRequestChain();
         confirmEveryVolume();
-        auto older = m_provider->setVolume(entry, 40);
-        auto middle = m_provider->setVolume(entry, 45);
-        auto newest = m_provider->setVolume(entry, 50);
-        QCOMPARE(m_provider->volumePercent(), 50.0);  // the newest shows at once
+        auto older = m_dacs->volume.setVolume(entry, 40);
+        auto middle = m_dacs->volume.setVolume(entry, 45);
+        auto newest = m_dacs->volume.setVolume(entry, 50);
+        QCOMPARE(m_dacs->volume.volumePercent(), 50.0);  // the newest shows at once
         QVERIFY(!QCoro::waitFor(std::move(older)));
         QVERIFY(!QCoro::waitFor(std::move(middle)));
         QVERIFY(QCoro::waitFor(std::move(newest)));
-        QCOMPARE(m_provider->volumePercent(), 50.0);
+        QCOMPARE(m_dacs->volume.volumePercent(), 50.0);
         // The first write was already on its way; the middle one was skipped at its turn.
         QCOMPARE(volumeWrites(), (QStringList{"040168", "04012c"}));
     }
@@ -292,65 +292,65 @@ private slots:
         waitForIdleRequestChain();
         auto gate = AsyncLatch::create();
         FakeClock& clock = m_clock;
-        m_provider->setTunnelVolumeQuery([gate, &clock](DacNetRemoteTarget, int) -> QCoro::Task<std::optional<int>> {
+        m_dacs->volume.setTunnelVolumeQuery([gate, &clock](DacNetRemoteTarget, int) -> QCoro::Task<std::optional<int>> {
             co_await AsyncLatch::wait(gate, clock, -1);
             co_return std::nullopt;
         });
-        auto a = m_provider->setVolume(entry, 40);  // 360
-        auto b = m_provider->setVolume(entry, 45);  // 330
-        auto c = m_provider->setVolume(entry, 50);  // 300
+        auto a = m_dacs->volume.setVolume(entry, 40);  // 360
+        auto b = m_dacs->volume.setVolume(entry, 45);  // 330
+        auto c = m_dacs->volume.setVolume(entry, 50);  // 300
         QTRY_VERIFY(volumeWrites().size() >= 2);
-        m_provider->applyTunnelVolumeReport(360, false);
-        m_provider->applyTunnelVolumeReport(330, false);
-        QCOMPARE(m_provider->volumePercent(), 50.0);
-        m_provider->applyTunnelVolumeReport(300, false);  // confirms the newest
-        QCOMPARE(m_provider->volumeSource(), std::optional(DacDeviceProvider::ValueSource::notifyConfirmed));
-        m_provider->applyTunnelVolumeReport(330, false);  // still a late echo
-        QCOMPARE(m_provider->volumePercent(), 50.0);
+        m_dacs->volume.applyTunnelVolumeReport(360, false);
+        m_dacs->volume.applyTunnelVolumeReport(330, false);
+        QCOMPARE(m_dacs->volume.volumePercent(), 50.0);
+        m_dacs->volume.applyTunnelVolumeReport(300, false);  // confirms the newest
+        QCOMPARE(m_dacs->volume.volumeSource(), std::optional(DacDeviceProvider::ValueSource::notifyConfirmed));
+        m_dacs->volume.applyTunnelVolumeReport(330, false);  // still a late echo
+        QCOMPARE(m_dacs->volume.volumePercent(), 50.0);
         gate->open();
         QVERIFY(!QCoro::waitFor(std::move(a)));
         QVERIFY(!QCoro::waitFor(std::move(b)));
         // The read-back gave nothing, but a notification confirmed 300 meanwhile.
         QVERIFY(QCoro::waitFor(std::move(c)));
         // Once the setting is finished, 330 is the DAC's own change.
-        m_provider->applyTunnelVolumeReport(330, false);
-        QCOMPARE(m_provider->volumePercent(), 45.0);
+        m_dacs->volume.applyTunnelVolumeReport(330, false);
+        QCOMPARE(m_dacs->volume.volumePercent(), 45.0);
     }
 
     void answeredQueryAlwaysWins() {
         connectedEntry();
-        QVERIFY(m_provider->acceptRemoteVolumeRaw(120, true));
-        QVERIFY(m_provider->acceptRemoteVolumeRaw(600, false));
+        QVERIFY(m_dacs->volume.acceptRemoteVolumeRaw(120, true));
+        QVERIFY(m_dacs->volume.acceptRemoteVolumeRaw(600, false));
     }
 
     void muteWritesTheNodeAndKeepsTheStateOnFailure() {
         const ServiceInfo entry = connectedEntry();
-        QVERIFY(run(m_provider->setMuted(entry, true)));
-        QVERIFY(m_provider->muted());
+        QVERIFY(run(m_dacs->volume.setMuted(entry, true)));
+        QVERIFY(m_dacs->volume.muted());
         QCOMPARE(m_dac->sets(kDacMute).last().values, QStringList{"1"});
         m_dac->setSetStatuses(kDacMute, {"FS_FAIL"});
-        QVERIFY(!run(m_provider->setMuted(entry, false)));
-        QVERIFY(m_provider->muted());
-        QVERIFY2(m_provider->errorText().startsWith("DAC SET failed: "), qPrintable(m_provider->errorText()));
+        QVERIFY(!run(m_dacs->volume.setMuted(entry, false)));
+        QVERIFY(m_dacs->volume.muted());
+        QVERIFY2(m_dacs->link.errorText().startsWith("DAC SET failed: "), qPrintable(m_dacs->link.errorText()));
     }
 
     void commandsForAnUnreachableDacAnswerFalse() {
         m_dac->stop();
-        QVERIFY(!run(m_provider->setVolume(dacProviderEntry("DAC-X1", m_dac->host()), 30)));
-        QVERIFY(!run(m_provider->setMuted(dacProviderEntry("DAC-X1", m_dac->host()), true)));
-        QVERIFY(!m_provider->muted());
-        QCOMPARE(m_provider->volumePercent(), 50.0);
+        QVERIFY(!run(m_dacs->volume.setVolume(dacProviderEntry("DAC-X1", m_dac->host()), 30)));
+        QVERIFY(!run(m_dacs->volume.setMuted(dacProviderEntry("DAC-X1", m_dac->host()), true)));
+        QVERIFY(!m_dacs->volume.muted());
+        QCOMPARE(m_dacs->volume.volumePercent(), 50.0);
     }
 
     void configuredMeansMarkedOrStored() {
-        QVERIFY(m_provider->isConfiguredDevice(dacProviderEntry("DAC-X1", m_dac->host())));
+        QVERIFY(m_dacs->link.isConfiguredDevice(dacProviderEntry("DAC-X1", m_dac->host())));
         ServiceInfo marked = dacProviderEntry("DAC-NEW", "10.1.1.1");
-        QVERIFY(!m_provider->isConfiguredDevice(marked));
+        QVERIFY(!m_dacs->link.isConfiguredDevice(marked));
         marked.attributes.insert("dacConfigured", "true");
-        QVERIFY(m_provider->isConfiguredDevice(marked));
-        run(m_provider->removeConfiguredDevice(dacProviderEntry("DAC-X1", m_dac->host())));
-        QVERIFY(!m_provider->hasConfiguredDevices());
-        QVERIFY(!m_provider->isConfiguredDevice(dacProviderEntry("DAC-X1", m_dac->host())));
+        QVERIFY(m_dacs->link.isConfiguredDevice(marked));
+        run(m_dacs->link.removeConfiguredDevice(dacProviderEntry("DAC-X1", m_dac->host())));
+        QVERIFY(!m_dacs->link.hasConfiguredDevices());
+        QVERIFY(!m_dacs->link.isConfiguredDevice(dacProviderEntry("DAC-X1", m_dac->host())));
     }
 
     void aConnectedDacReportsItsIdentityAndBluetooth_data() {
@@ -374,21 +374,21 @@ private slots:
         for (const QString& state : deviceStates)
             devices.append({devices.size(), {{"devicestate", state}, {"devicename", "<c8_array>Phone</c8_array>"}}});
         if (!devices.isEmpty()) m_dac->setList("netRemote.bluetooth.connectedDevices", devices);
-        QVERIFY(!m_provider->isBluetoothConnected() && !m_provider->playbackState().identity);
+        QVERIFY(!m_dacs->inputs.isBluetoothConnected() && !m_dacs->link.playbackState().identity);
         const ServiceInfo entry = connectedEntry();
-        QTRY_VERIFY(m_provider->playbackState().identity);
-        QCOMPARE(m_provider->playbackState().identity->modelName, QString("DAC-X1 Pro"));
+        QTRY_VERIFY(m_dacs->link.playbackState().identity);
+        QCOMPARE(m_dacs->link.playbackState().identity->modelName, QString("DAC-X1 Pro"));
         waitForIdleRequestChain();
-        QTRY_COMPARE(m_provider->isBluetoothConnected(), bluetooth);
+        QTRY_COMPARE(m_dacs->inputs.isBluetoothConnected(), bluetooth);
         // A later report of the same value is no change; another one is.
-        QSignalSpy changed(m_provider.get(), &DacDeviceProvider::changed);
-        m_provider->applyBluetoothConnected(bluetooth);
+        QSignalSpy changed(&m_dacs->link, &DacDeviceProvider::changed);
+        m_dacs->inputs.applyBluetoothConnected(bluetooth);
         QCOMPARE(changed.size(), 0);
-        m_provider->applyBluetoothConnected(!bluetooth.value_or(false));
+        m_dacs->inputs.applyBluetoothConnected(!bluetooth.value_or(false));
         QCOMPARE(changed.size(), 1);
         // They were the connected DAC's.
-        run(m_provider->disconnectDevice(entry));
-        QVERIFY(!m_provider->isBluetoothConnected() && !m_provider->playbackState().identity);
+        run(m_dacs->link.disconnectDevice(entry));
+        QVERIFY(!m_dacs->inputs.isBluetoothConnected() && !m_dacs->link.playbackState().identity);
     }
 
     // ---- input sources
@@ -396,13 +396,13 @@ private slots:
     void readsTheListOnceAtConnectInTheDacsOrder() {
         connectOnUsb();
         QStringList shown;
-        for (const DacSourceMode& m : m_provider->sourceModes()) shown << QString::number(m.key) + u'=' + m.displayLabel();
+        for (const DacSourceMode& m : m_dacs->inputs.sourceModes()) shown << QString::number(m.key) + u'=' + m.displayLabel();
         QCOMPARE(shown, (QStringList{"0=USB", "1=Bluetooth", "3=Coaxial"}));
         QCOMPARE(m_dac->listRequestCount(kDacModes), 2);  // two pages of two
-        QVERIFY(!m_provider->sourceModesRefreshing());
+        QVERIFY(!m_dacs->inputs.sourceModesRefreshing());
         // An input the list does not name has no label; a later list names it.
-        m_provider->applyNetRemoteNotifies({{"netremote.sys.mode", qint64(9)}});
-        QCOMPARE(m_provider->playbackState().sourceLabel, std::nullopt);
+        m_dacs->playback.applyNetRemoteNotifies({{"netremote.sys.mode", qint64(9)}});
+        QCOMPARE(m_dacs->link.playbackState().sourceLabel, std::nullopt);
     }
 
     void switchesAndKeepsOnlyWhatTheDacReadsBack_data() {
@@ -433,44 +433,44 @@ private slots:
         QFETCH(QString, titleAfter);
         QFETCH(bool, errorShown);
         connectOnUsb();
-        const DacPlaybackState before = m_provider->playbackState();
+        const DacPlaybackState before = m_dacs->link.playbackState();
         m_dac->holdMode(held);
         if (held) m_dac->setNodeValue(kDacMode, readBack);
         m_dac->setSetStatuses(kDacMode, {setStatus});
-        QCOMPARE(run(m_provider->setSource(key)), ok);
+        QCOMPARE(run(m_dacs->inputs.setSource(key)), ok);
         QCOMPARE(m_dac->sets(kDacMode).size(), 1);
         QCOMPARE(m_dac->sets(kDacMode).first().values, QStringList{QString::number(key)});
-        QCOMPARE(m_provider->playbackState().sourceId, std::optional<qint64>(sourceAfter));
-        QCOMPARE(m_provider->playbackState().title.value_or(QString()), titleAfter);
-        if (!ok) QVERIFY(m_provider->playbackState() == before);
-        QCOMPARE(m_provider->errorMessage().has_value(), errorShown);
+        QCOMPARE(m_dacs->link.playbackState().sourceId, std::optional<qint64>(sourceAfter));
+        QCOMPARE(m_dacs->link.playbackState().title.value_or(QString()), titleAfter);
+        if (!ok) QVERIFY(m_dacs->link.playbackState() == before);
+        QCOMPARE(m_dacs->link.errorMessage().has_value(), errorShown);
     }
 
     void aNewerSwitchOvertakesTheFirst() {
         connectOnUsb();
-        auto first = m_provider->setSource(3);
-        auto second = m_provider->setSource(1);
+        auto first = m_dacs->inputs.setSource(3);
+        auto second = m_dacs->inputs.setSource(1);
         QVERIFY(!run(std::move(first)));
         QVERIFY(run(std::move(second)));
-        QCOMPARE(m_provider->playbackState().sourceId, std::optional<qint64>(1));
-        QCOMPARE(m_provider->playbackState().sourceLabel, std::optional<QString>("Bluetooth"));
+        QCOMPARE(m_dacs->link.playbackState().sourceId, std::optional<qint64>(1));
+        QCOMPARE(m_dacs->link.playbackState().sourceLabel, std::optional<QString>("Bluetooth"));
     }
 
     void anInputReportOfAnotherSourceIsIgnoredWhileASwitchWaits() {
         connectOnUsb();
         m_dac->holdMode(true);
         m_dac->setNodeValue(kDacMode, "<u32>3</u32>");
-        auto switching = m_provider->setSource(3);
+        auto switching = m_dacs->inputs.setSource(3);
         // The DAC's report of its old input, sent before it switched, changes nothing.
-        m_provider->applyNetRemoteNotifies({{"netremote.sys.mode", qint64(0)}});
-        QCOMPARE(m_provider->playbackState().sourceId, std::optional<qint64>(3));
+        m_dacs->playback.applyNetRemoteNotifies({{"netremote.sys.mode", qint64(0)}});
+        QCOMPARE(m_dacs->link.playbackState().sourceId, std::optional<qint64>(3));
         QVERIFY(run(std::move(switching)));
-        QCOMPARE(m_provider->playbackState().sourceLabel, std::optional<QString>("Coaxial"));
+        QCOMPARE(m_dacs->link.playbackState().sourceLabel, std::optional<QString>("Coaxial"));
     }
 
     void noSwitchWithoutAConnection() {
-        QVERIFY(!run(m_provider->setSource(3)));
-        QVERIFY(!run(m_provider->refreshSourceModes()));
+        QVERIFY(!run(m_dacs->inputs.setSource(3)));
+        QVERIFY(!run(m_dacs->inputs.refreshSourceModes()));
         QCOMPARE(m_dac->sets(kDacMode).size(), 0);
     }
 };

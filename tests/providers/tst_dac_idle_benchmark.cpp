@@ -2,7 +2,7 @@
 #include "data/services/dac/dac_net_remote_client.h"
 #include "fake_netremote_dac.h"
 #include "platform/preferences_plugin.h"
-#include "providers/dac_device_provider.h"
+#include "dac_link_parts.h"
 #include <QCoroTask>
 #include <QElapsedTimer>
 #include <QFile>
@@ -79,15 +79,15 @@ private slots:
                                      .arg(rssBefore).arg(benchRssKb());
         };
         {
-            DacDeviceProvider provider(DacDeviceStateStore(prefs), client, clock);
+            DacLinkParts dacs(DacDeviceStateStore(prefs), client, clock);
             measure("without a DAC");
         }
-        DacDeviceProvider provider(DacDeviceStateStore(prefs), client, clock);
-        QVERIFY(QCoro::waitFor(provider.connectToDevice(entry)));
+        DacLinkParts dacs(DacDeviceStateStore(prefs), client, clock);
+        QVERIFY(QCoro::waitFor(dacs.link.connectToDevice(entry)));
         QTest::qWait(10000);  // past the first refresh and its reads
         measure("connected DAC");
-        QVERIFY(provider.isConnected());
-        QVERIFY(!provider.notificationRecoveryFailed());
+        QVERIFY(dacs.link.isConnected());
+        QVERIFY(!dacs.notifies.recoveryFailed());
     }
 };
 

@@ -2,7 +2,7 @@
 #include "fake_clock.h"
 #include "fake_netremote_dac.h"
 #include "platform/preferences_plugin.h"
-#include "providers/dac_device_provider.h"
+#include "dac_link_parts.h"
 #include <QCoroTask>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -21,7 +21,7 @@ class TestDacNotificationSession : public QObject {
     QNetworkAccessManager m_network;
     std::unique_ptr<PreferencesPlugin> m_prefs;
     std::unique_ptr<DacNetRemoteClient> m_client;
-    std::unique_ptr<DacDeviceProvider> m_provider;
+    std::unique_ptr<DacLinkParts> m_dacs;
     std::unique_ptr<FakeNetRemoteDac> m_dac;
     ServiceInfo m_entry;
 
@@ -50,20 +50,20 @@ private slots:
     void init() {
         m_prefs = std::make_unique<PreferencesPlugin>();
         m_client = std::make_unique<DacNetRemoteClient>(m_network, m_clock);
-        m_provider = std::make_unique<DacDeviceProvider>(DacDeviceStateStore(*m_prefs), *m_client, m_clock);
+        m_dacs = std::make_unique<DacLinkParts>(DacDeviceStateStore(*m_prefs), *m_client, m_clock);
         m_dac = std::make_unique<FakeNetRemoteDac>();
         QVERIFY(m_dac->start());
         const QJsonObject record{{"name", "DAC-X1"}, {"address", m_dac->host()}, {"port", 80}, {"netRemotePort", 80},
                                  {"fsapiPath", "/fsapi"}, {"model", "DAC-X1"}};
         m_prefs->setValue("dac_configured_devices", QString::fromUtf8(QJsonDocument(QJsonArray{record}).toJson(QJsonDocument::Compact)));
-        QCoro::waitFor(m_provider->loadConfiguredDevices());
+        QCoro::waitFor(m_dacs->link.loadConfiguredDevices());
         m_entry = ServiceInfo({}, "DAC-X1", "_undok._tcp", m_dac->host(), m_dac->host(), 0, QStringLiteral("DAC-X1"));
-        QVERIFY(QCoro::waitFor(m_provider->connectToDevice(m_entry)));
-        QVERIFY(m_provider->notificationsRunning());
+        QVERIFY(QCoro::waitFor(m_dacs->link.connectToDevice(m_entry)));
+        QVERIFY(m_dacs->notifies.isRunning());
         QTRY_COMPARE(m_dac->notifyCount(), 1);
     }
     void cleanup() {
-        m_provider.reset();
+        m_dacs.reset();
         QTest::qWait(20);  // cancelled polls unwind before their client goes
         m_dac.reset();
         QTest::qWait(50);
@@ -76,7 +76,7 @@ private slots:
         m_dac->setTunnelReport(100, {100, 'P', 'C', 'M', 0x00, 0x00, 0xAC, 0x44});
         m_dac->setTunnelReport(103, {103, 1, 44});
         const auto replies = [&] { return m_network.findChildren<QNetworkReply*>().size(); };
-        const auto objects = [&] { return m_provider->findChildren<QObject*>().size(); };
+        const auto objects = [&] { return m_dacs->childCount(); };
         // Half a poll spacing a turn: the loopback answers between turns.
         const auto pollUntil = [&](int count) {
             return QTest::qWaitFor([&] {
@@ -94,7 +94,7 @@ private slots:
         QVERIFY2(replies() <= 2, qPrintable(QString::number(replies())));
         QVERIFY2(m_clock.activeTimerCount() <= timersEarly + 2, qPrintable(QString::number(m_clock.activeTimerCount())));
         QCOMPARE(objects(), objectsEarly);
-        QVERIFY(m_provider->isConnected());
+        QVERIFY(m_dacs->link.isConnected());
     }
 
     void recoversAtOnceOn404AfterTwoFailuresAndGivesUpTheThirdTime() {
@@ -103,11 +103,11 @@ private slots:
         m_dac->queueNotifyStatus(500);  // one failure is not yet one
         m_dac->queueNotifyStatus(500);  // the second is
         m_dac->queueNotifyStatus(404);  // the third recovery without a good poll gives up
-        QVERIFY(advanceUntil([&] { return m_provider->notificationRecoveryFailed(); }));
+        QVERIFY(advanceUntil([&] { return m_dacs->notifies.recoveryFailed(); }));
         QCOMPARE(m_dac->notifyCount(), 5);
         QCOMPARE(m_dac->createSessionCount(), 3);
-        QCOMPARE(m_provider->errorText(), DacDeviceProvider::kNotifyRecoveryFailedMessage);
-        QVERIFY(advanceUntil([&] { return !m_provider->notificationsRunning(); }));
+        QCOMPARE(m_dacs->link.errorText(), DacNotifySession::kRecoveryFailedMessage);
+        QVERIFY(advanceUntil([&] { return !m_dacs->notifies.isRunning(); }));
         m_clock.advance(5000);
         QTest::qWait(20);
         QCOMPARE(m_dac->notifyCount(), 5);
@@ -119,13 +119,13 @@ private slots:
         m_dac->queueNotifyStatus(500);
         QVERIFY(advanceUntil([&] { return m_dac->notifyCount() == 5; }));
         QCOMPARE(m_dac->createSessionCount(), 1);
-        QVERIFY(m_provider->playbackState().isPlaying());
+        QVERIFY(m_dacs->link.playbackState().isPlaying());
     }
 
     void aVolumeSettingIsConfirmedByTheTunnelsOwnRead() {
         bool done = false, confirmed = false;
         auto body = [&]() -> QCoro::Task<> {
-            confirmed = co_await m_provider->setVolume(m_entry, 50);
+            confirmed = co_await m_dacs->volume.setVolume(m_entry, 50);
             done = true;
         };
         auto setting = body();
@@ -134,8 +134,8 @@ private slots:
         m_dac->queueNotifies({{"netRemote.platform.tunnel.app", "<u8>103</u8><u8>1</u8><u8>44</u8>"}});
         QVERIFY(advanceUntil([&] { return done; }));
         QVERIFY(confirmed);
-        QCOMPARE(m_provider->playbackState().volumeDbLabel(), QString("-30 dB"));
-        QCOMPARE(m_provider->volumeSource(), std::optional(DacDeviceProvider::ValueSource::notifyConfirmed));
+        QCOMPARE(m_dacs->link.playbackState().volumeDbLabel(), QString("-30 dB"));
+        QCOMPARE(m_dacs->volume.volumeSource(), std::optional(DacDeviceProvider::ValueSource::notifyConfirmed));
     }
 
     void anOutputPortTheDacDoesNotConfirmIsPutBack_data() {
@@ -149,36 +149,36 @@ private slots:
         QFETCH(int, answer);
         QFETCH(int, shown);
         m_dac->queueNotifies({{"netRemote.platform.tunnel.app", "<u8>101</u8><u8>0</u8>"}});
-        QVERIFY(advanceUntil([&] { return m_provider->playbackState().outputPort.has_value(); }));
+        QVERIFY(advanceUntil([&] { return m_dacs->link.playbackState().outputPort.has_value(); }));
         bool done = false, confirmed = true;
         auto body = [&]() -> QCoro::Task<> {
-            confirmed = co_await m_provider->setOutputPort(DacOutputPort::aux);
+            confirmed = co_await m_dacs->inputs.setOutputPort(DacOutputPort::aux);
             done = true;
         };
         auto setting = body();
-        QCOMPARE(m_provider->playbackState().outputPort, std::optional(DacOutputPort::aux));  // shown at once
+        QCOMPARE(m_dacs->link.playbackState().outputPort, std::optional(DacOutputPort::aux));  // shown at once
         // The setting and its confirming query are one tunnel operation: nothing between them.
         QVERIFY(advanceUntil([&] { return writtenInTurn("0201", "65"); }));
         if (answer >= 0)
             m_dac->queueNotifies({{"netRemote.platform.tunnel.app", QStringLiteral("<u8>101</u8><u8>%1</u8>").arg(answer)}});
         QVERIFY(advanceUntil([&] { return done; }));
         QVERIFY(!confirmed);
-        QCOMPARE(m_provider->playbackState().outputPort, std::optional(DacOutputPort(shown)));
+        QCOMPARE(m_dacs->link.playbackState().outputPort, std::optional(DacOutputPort(shown)));
     }
 
     void aBatchOfModeAndFormatReachesThePlaybackState() {
         m_dac->queueNotifies({{"netRemote.platform.tunnel.app", "<u8>100</u8><u8>80</u8><u8>67</u8><u8>77</u8><u8>0</u8><u8>0</u8><u8>172</u8><u8>68</u8>"},
                               {"netRemote.sys.mode", "<u32>3</u32>"},
                               {"netRemote.play.info.name", "<c8_array>Song</c8_array>"}});
-        QVERIFY(advanceUntil([&] { return m_provider->playbackState().sourceId.has_value(); }));
-        const DacPlaybackState& s = m_provider->playbackState();
+        QVERIFY(advanceUntil([&] { return m_dacs->link.playbackState().sourceId.has_value(); }));
+        const DacPlaybackState& s = m_dacs->link.playbackState();
         QCOMPARE(s.sourceId, std::optional<qint64>(3));
         QCOMPARE(s.audioInfo->compactLabel(), QString("44.1 kHz"));
         QCOMPARE(s.title, std::optional<QString>("Song"));
         m_dac->queueNotifies({{"netRemote.sys.mode", "<u32>4294967295</u32>"}});
-        QVERIFY(advanceUntil([&] { return !m_provider->playbackState().sourceId.has_value(); }));
-        QVERIFY(!m_provider->playbackState().title);
-        QVERIFY(m_provider->playbackState().audioInfo->stale);
+        QVERIFY(advanceUntil([&] { return !m_dacs->link.playbackState().sourceId.has_value(); }));
+        QVERIFY(!m_dacs->link.playbackState().title);
+        QVERIFY(m_dacs->link.playbackState().audioInfo->stale);
     }
 };
 

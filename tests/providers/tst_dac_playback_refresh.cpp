@@ -3,7 +3,7 @@
 #include "fake_clock.h"
 #include "fake_netremote_dac.h"
 #include "platform/preferences_plugin.h"
-#include "providers/dac_device_provider.h"
+#include "dac_link_parts.h"
 #include <QCoroTask>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -35,7 +35,7 @@ class TestDacPlaybackRefresh : public QObject {
     QNetworkAccessManager m_network;
     std::unique_ptr<PreferencesPlugin> m_prefs;
     std::unique_ptr<DacNetRemoteClient> m_client;
-    std::unique_ptr<DacDeviceProvider> m_provider;
+    std::unique_ptr<DacLinkParts> m_dacs;
     std::unique_ptr<FakeNetRemoteDac> m_dac;
     ServiceInfo m_entry;
 
@@ -70,15 +70,15 @@ class TestDacPlaybackRefresh : public QObject {
         m_prefs->setValue("dac_configured_devices", QString::fromUtf8(QJsonDocument(QJsonArray{record}).toJson(QJsonDocument::Compact)));
     }
     void connectAndSettle() {
-        QVERIFY(QCoro::waitFor(m_provider->connectToDevice(m_entry)));
-        QVERIFY(advanceUntil([&] { return m_dac->tunnelCommands().size() == 4 && !m_provider->playbackRefreshing(); }));
+        QVERIFY(QCoro::waitFor(m_dacs->link.connectToDevice(m_entry)));
+        QVERIFY(advanceUntil([&] { return m_dac->tunnelCommands().size() == 4 && !m_dacs->playback.playbackRefreshing(); }));
     }
 
 private slots:
     void init() {
         m_prefs = std::make_unique<PreferencesPlugin>();
         m_client = std::make_unique<DacNetRemoteClient>(m_network, m_clock);
-        m_provider = std::make_unique<DacDeviceProvider>(DacDeviceStateStore(*m_prefs), *m_client, m_clock);
+        m_dacs = std::make_unique<DacLinkParts>(DacDeviceStateStore(*m_prefs), *m_client, m_clock);
         m_dac = std::make_unique<FakeNetRemoteDac>();
         QVERIFY(m_dac->start());
         m_dac->setList(kRefreshModes, {refreshInput(0, "USB"), refreshInput(3, "Bluetooth")});
@@ -93,11 +93,11 @@ private slots:
         m_dac->setNodeValue("netRemote.sys.info.friendlyName", "<c8_array>Desk</c8_array>");
         saveRecord({{"name", "DAC-X1"}, {"address", m_dac->host()}, {"port", 80}, {"netRemotePort", 80}, {"fsapiPath", "/fsapi"},
                     {"model", "DAC-X1"}, {"bleRemoteId", "AA:BB"}});
-        QCoro::waitFor(m_provider->loadConfiguredDevices());
+        QCoro::waitFor(m_dacs->link.loadConfiguredDevices());
         m_entry = ServiceInfo({}, "DAC-X1", "_vsnctrl._tcp", m_dac->host(), m_dac->host(), 0, QStringLiteral("DAC-X1"));
     }
     void cleanup() {
-        m_provider.reset();
+        m_dacs.reset();
         QTest::qWait(20);  // cancelled polls unwind before their client goes
         m_dac.reset();
         QTest::qWait(50);
@@ -115,7 +115,7 @@ private slots:
         const qsizetype first = sizes.indexOf(6);
         QVERIFY2(first >= 0 && sizes.mid(first, 3) == (QList<int>{6, 6, 5}), qPrintable(QString::number(sizes.size())));
         QCOMPARE(m_dac->tunnelCommands(), (QList<int>{100, 101, 102, 103}));
-        const DacPlaybackState& s = m_provider->playbackState();
+        const DacPlaybackState& s = m_dacs->link.playbackState();
         QCOMPARE(s.title, std::optional<QString>("Blue in Green"));
         QCOMPARE(s.durationMs, std::optional<qint64>(215000));
         QCOMPARE(s.sourceLabel, std::optional<QString>("USB"));
@@ -126,19 +126,19 @@ private slots:
         QCOMPARE(s.outputPort, std::optional(DacOutputPort::xlrAux));
         QCOMPARE(s.identity->modelName, QString("DAC-X1 Pro"));
         QCOMPARE(s.volumeDbLabel(), QString("-30 dB"));
-        QVERIFY(m_provider->positionPolling());  // playing
+        QVERIFY(m_dacs->playback.positionPolling());  // playing
         // The reported identity went into the DAC's record, which kept its Bluetooth id.
-        QTRY_COMPARE(m_provider->configuredDeviceInfos().first().value("modelName").toString(), QString("DAC-X1 Pro"));
-        const QJsonObject record = m_provider->configuredDeviceInfos().first();
+        QTRY_COMPARE(m_dacs->link.configuredDeviceInfos().first().value("modelName").toString(), QString("DAC-X1 Pro"));
+        const QJsonObject record = m_dacs->link.configuredDeviceInfos().first();
         QCOMPARE(record.value("firmwareVersion").toString(), QString("V2.1"));
         QCOMPARE(record.value("bleRemoteId").toString(), QString("AA:BB"));
-        QCOMPARE(m_provider->configuredDeviceInfos().size(), 1);
-        QCOMPARE(m_provider->connectedDevice()->attributes.value("dacModelName"), QString("DAC-X1 Pro"));
+        QCOMPARE(m_dacs->link.configuredDeviceInfos().size(), 1);
+        QCOMPARE(m_dacs->link.connectedDevice()->attributes.value("dacModelName"), QString("DAC-X1 Pro"));
     }
 
     // Without reports each query waits its full 1200 ms before the next is written.
     void unansweredQueriesAreWrittenOneAfterAnother() {
-        QVERIFY(QCoro::waitFor(m_provider->connectToDevice(m_entry)));
+        QVERIFY(QCoro::waitFor(m_dacs->link.connectToDevice(m_entry)));
         QList<qint64> writtenAt;
         QVERIFY(advanceUntil([&] {
             while (writtenAt.size() < m_dac->tunnelCommands().size()) writtenAt << m_clock.nowMs();
@@ -147,9 +147,9 @@ private slots:
         QCOMPARE(m_dac->tunnelCommands(), (QList<int>{100, 101, 102, 103}));
         for (int i = 1; i < 4; ++i) QVERIFY2(writtenAt[i] - writtenAt[i - 1] >= 1200, qPrintable(QString::number(writtenAt[i] - writtenAt[i - 1])));
         // The node values stay shown although no query was answered.
-        QVERIFY(advanceUntil([&] { return !m_provider->playbackRefreshing(); }));
-        QCOMPARE(m_provider->playbackState().title, std::optional<QString>("Blue in Green"));
-        QVERIFY(!m_provider->playbackState().audioInfo);
+        QVERIFY(advanceUntil([&] { return !m_dacs->playback.playbackRefreshing(); }));
+        QCOMPARE(m_dacs->link.playbackState().title, std::optional<QString>("Blue in Green"));
+        QVERIFY(!m_dacs->link.playbackState().audioInfo);
     }
 
     // Every 5 s a full refresh while connected, the position every second while
@@ -160,13 +160,13 @@ private slots:
         m_dac->setTunnelReport(102, refreshAscii(102, "DAC-X1 V1"));
         m_dac->setTunnelReport(103, {103, 1, 44});
         connectAndSettle();
-        QVERIFY(m_provider->playbackPolling());
+        QVERIFY(m_dacs->playback.playbackPolling());
         const int reads = playbackReads(), positions = positionReads();
         QVERIFY(advanceUntil([&] { return playbackReads() >= reads + 2; }, 600));
         QVERIFY(positionReads() >= positions + 5);
-        QCoro::waitFor(m_provider->disconnectDevice());
-        QVERIFY(!m_provider->playbackPolling());
-        QVERIFY(!m_provider->positionPolling());
+        QCoro::waitFor(m_dacs->link.disconnectDevice());
+        QVERIFY(!m_dacs->playback.playbackPolling());
+        QVERIFY(!m_dacs->playback.positionPolling());
         QTest::qWait(20);
         const int after = playbackReads(), positionsAfter = positionReads();
         m_clock.advance(12000);
@@ -196,16 +196,16 @@ private slots:
 
     // A refresh asked for while one runs is refused; immediate ones asked meanwhile run once afterwards.
     void overlappingRefreshesQueueOnlyTheLatestReason() {
-        QVERIFY(QCoro::waitFor(m_provider->connectToDevice(m_entry)));
+        QVERIFY(QCoro::waitFor(m_dacs->link.connectToDevice(m_entry)));
         QTRY_COMPARE(m_dac->tunnelCommands().size(), 1);  // the first refresh is past its node read
-        QVERIFY(m_provider->playbackRefreshing());
-        QVERIFY(!QCoro::waitFor(m_provider->refreshPlayback()));
+        QVERIFY(m_dacs->playback.playbackRefreshing());
+        QVERIFY(!QCoro::waitFor(m_dacs->playback.refreshPlayback()));
         const int before = playbackReads();
         QCOMPARE(before, 1);
-        m_provider->applyNetRemoteNotifies({{"netremote.sys.mode", qint64(3)}});  // asks for an immediate refresh
-        m_provider->applyNetRemoteNotifies({{"netremote.sys.mode", qint64(0)}});
-        QVERIFY(advanceUntil([&] { return !m_provider->playbackRefreshing() && playbackReads() > before; }));
-        QVERIFY(advanceUntil([&] { return !m_provider->playbackRefreshing(); }));
+        m_dacs->playback.applyNetRemoteNotifies({{"netremote.sys.mode", qint64(3)}});  // asks for an immediate refresh
+        m_dacs->playback.applyNetRemoteNotifies({{"netremote.sys.mode", qint64(0)}});
+        QVERIFY(advanceUntil([&] { return !m_dacs->playback.playbackRefreshing() && playbackReads() > before; }));
+        QVERIFY(advanceUntil([&] { return !m_dacs->playback.playbackRefreshing(); }));
         QCOMPARE(playbackReads(), before + 1);
     }
 
@@ -214,22 +214,22 @@ private slots:
         m_dac->setTunnelReport(100, {100, 'D', 'S', 'D', 0x00, 0x2B, 0x11, 0x00});
         m_dac->setNodeValue("netRemote.bluetooth.bmr.connectStatus", "<u8>2</u8>");
         connectAndSettle();
-        QVERIFY(m_provider->isBluetoothConnected() == std::optional(true));
+        QVERIFY(m_dacs->inputs.isBluetoothConnected() == std::optional(true));
         m_dac->setNodeValue("netRemote.bluetooth.bmr.connectStatus", "<u8>0</u8>");
         const int formatQueries = m_dac->tunnelCommands().count(100);
         bool done = false, switched = false;
         auto body = [&]() -> QCoro::Task<> {
-            switched = co_await m_provider->setSource(3);
+            switched = co_await m_dacs->inputs.setSource(3);
             done = true;
         };
         auto task = body();
         QVERIFY(advanceUntil([&] { return done; }));
         QVERIFY(switched);
         QVERIFY(advanceUntil([&] { return m_dac->tunnelCommands().count(100) > formatQueries; }));
-        QVERIFY(advanceUntil([&] { return m_provider->isBluetoothConnected() == std::optional(false); }));
-        QVERIFY(advanceUntil([&] { return m_provider->playbackState().audioInfo && !m_provider->playbackState().audioInfo->stale; }));
-        QCOMPARE(m_provider->playbackState().sourceLabel, std::optional<QString>("Bluetooth"));
-        QCOMPARE(m_provider->playbackState().audioInfo->compactLabel(), QString("DSD64"));
+        QVERIFY(advanceUntil([&] { return m_dacs->inputs.isBluetoothConnected() == std::optional(false); }));
+        QVERIFY(advanceUntil([&] { return m_dacs->link.playbackState().audioInfo && !m_dacs->link.playbackState().audioInfo->stale; }));
+        QCOMPARE(m_dacs->link.playbackState().sourceLabel, std::optional<QString>("Bluetooth"));
+        QCOMPARE(m_dacs->link.playbackState().audioInfo->compactLabel(), QString("DSD64"));
     }
 
     // Start-up browses "_undok._tcp" once and reaches the DAC at the address it announces.
@@ -237,33 +237,33 @@ private slots:
         saveRecord({{"name", "DAC-X1"}, {"address", "10.255.255.1"}, {"netRemotePort", 80}, {"fsapiPath", "/fsapi"}, {"model", "DAC-X1"}});
         int browses = 0;
         const QString host = m_dac->host();
-        m_provider->setUndokDiscovery([&browses, host]() -> QCoro::Task<Expected<QList<ServiceInfo>, QString>> {
+        m_dacs->link.setUndokDiscovery([&browses, host]() -> QCoro::Task<Expected<QList<ServiceInfo>, QString>> {
             ++browses;
             co_return Expected<QList<ServiceInfo>, QString>::success(
                 {ServiceInfo({{"commonIp", host}}, "DAC-X1", "_undok._tcp", host, host, 8443, std::nullopt)});
         });
-        auto first = m_provider->initialize();
-        auto second = m_provider->initialize();
+        auto first = m_dacs->link.initialize();
+        auto second = m_dacs->link.initialize();
         QCoro::waitFor(std::move(first));
         QCoro::waitFor(std::move(second));
         QCOMPARE(browses, 1);
-        QVERIFY(m_provider->isConnected());
-        QCOMPARE(m_provider->connectedDevice()->address, host);
-        QCOMPARE(m_provider->connectedDevice()->port, 80);  // the record's NetRemote port, not the announced one
-        QCOMPARE(m_provider->connectedDevice()->attributes.value("dacConfigured"), QString("true"));
+        QVERIFY(m_dacs->link.isConnected());
+        QCOMPARE(m_dacs->link.connectedDevice()->address, host);
+        QCOMPARE(m_dacs->link.connectedDevice()->port, 80);  // the record's NetRemote port, not the announced one
+        QCOMPARE(m_dacs->link.connectedDevice()->attributes.value("dacConfigured"), QString("true"));
     }
 
     // Back in front after being minimised, a connected DAC gets a new notification session.
     void returningToTheForegroundRecreatesTheSession() {
-        QVERIFY(QCoro::waitFor(m_provider->connectToDevice(m_entry)));
+        QVERIFY(QCoro::waitFor(m_dacs->link.connectToDevice(m_entry)));
         const int sessions = m_dac->createSessionCount();
-        m_provider->setAppForeground(true);  // never left: nothing
+        m_dacs->notifies.setAppForeground(true);  // never left: nothing
         QTest::qWait(20);
         QCOMPARE(m_dac->createSessionCount(), sessions);
-        m_provider->setAppForeground(false);
-        m_provider->setAppForeground(true);
+        m_dacs->notifies.setAppForeground(false);
+        m_dacs->notifies.setAppForeground(true);
         QTRY_COMPARE(m_dac->createSessionCount(), sessions + 1);
-        QVERIFY(advanceUntil([&] { return m_provider->notificationsRunning() && !m_provider->notificationRecoveryFailed(); }));
+        QVERIFY(advanceUntil([&] { return m_dacs->notifies.isRunning() && !m_dacs->notifies.recoveryFailed(); }));
     }
 };
 

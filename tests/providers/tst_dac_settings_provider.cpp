@@ -4,7 +4,7 @@
 #include "fake_netremote_dac.h"
 #include "platform/preferences_plugin.h"
 #include "presentation/screens/device/dac_settings_controller.h"
-#include "providers/dac_device_provider.h"
+#include "dac_link_parts.h"
 #include "providers/dac_settings_provider.h"
 #include <QCoroTask>
 #include <QJsonArray>
@@ -22,7 +22,7 @@ class TestDacSettingsProvider : public QObject {
     QNetworkAccessManager m_network;
     std::unique_ptr<PreferencesPlugin> m_prefs;
     std::unique_ptr<DacNetRemoteClient> m_client;
-    std::unique_ptr<DacDeviceProvider> m_dacs;
+    std::unique_ptr<DacLinkParts> m_dacs;
     std::unique_ptr<FakeNetRemoteDac> m_dac;
     std::unique_ptr<DacSettingsProvider> m_settings;
 
@@ -41,15 +41,15 @@ private slots:
     void init() {
         m_prefs = std::make_unique<PreferencesPlugin>();
         m_client = std::make_unique<DacNetRemoteClient>(m_network, m_clock);
-        m_dacs = std::make_unique<DacDeviceProvider>(DacDeviceStateStore(*m_prefs), *m_client, m_clock);
+        m_dacs = std::make_unique<DacLinkParts>(DacDeviceStateStore(*m_prefs), *m_client, m_clock);
         m_dac = std::make_unique<FakeNetRemoteDac>();
         QVERIFY(m_dac->start());
         const QJsonObject record{{"name", "DAC-X1 Study"}, {"address", m_dac->host()}, {"netRemotePort", 80},
                                  {"fsapiPath", "/fsapi"}, {"model", "DAC-X1"}, {"bluetoothName", "DAC-X1-BT"}};
         m_prefs->setValue("dac_configured_devices",
                           QString::fromUtf8(QJsonDocument(QJsonArray{record}).toJson(QJsonDocument::Compact)));
-        run(m_dacs->loadConfiguredDevices());
-        m_settings = std::make_unique<DacSettingsProvider>(*m_dacs, m_clock);
+        run(m_dacs->link.loadConfiguredDevices());
+        m_settings = std::make_unique<DacSettingsProvider>(m_dacs->link, m_clock);
     }
     void cleanup() {
         m_settings.reset();

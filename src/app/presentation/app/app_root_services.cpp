@@ -8,6 +8,7 @@
 #include "data/services/support/version_service.h"
 #include "generated/l10n/qml_catalogue.h"
 #include "providers/dac_device_provider.h"
+#include "providers/dac_notify_session.h"
 #include "providers/locale_provider.h"
 #include "providers/privacy_consent_service.h"
 #include "providers/theme_provider.h"
@@ -85,7 +86,7 @@ QCoro::Task<bool> AppRootServices::manualReconnect() { return rootManualReconnec
 QCoro::Task<bool> AppRootServices::checkHttpMainNow(QString reason) { return m_s.sessionCommands.checkHttpMainConnectionNow(reason); }
 void AppRootServices::setAppForeground(bool foreground) {
     m_s.sessionCommands.setAppForeground(foreground);
-    m_s.dac.setAppForeground(foreground);
+    m_s.dacNotifies.setAppForeground(foreground);
 }
 
 bool AppRootServices::shouldShowConsent(bool initial) { return m_s.privacyConsent.shouldShowForInitialDeviceSetup(initial); }

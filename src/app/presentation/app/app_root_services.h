@@ -5,6 +5,7 @@
 #include "presentation/app/root_startup_services.h"
 
 class DacDeviceProvider;
+class DacNotifySession;
 class LocaleProvider;
 class CurrentDeviceCommands;
 class CurrentDeviceSource;
@@ -36,6 +37,7 @@ public:
         VolumeSliderSettingsProvider& volumeSlider;
         UpdateDownloadProvider& updateDownload;
         DacDeviceProvider& dac;
+        DacNotifySession& dacNotifies;
         VersionService& versions;
         ToastUtils& toasts;
         QmlCatalogue& catalogue;

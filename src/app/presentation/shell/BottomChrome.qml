@@ -180,6 +180,8 @@ Item {
             DacPlayerController {
                 id: dacPlayback
                 dac: DacDeviceProvider
+                dacPlayback: DacPlaybackProvider
+                dacVolume: DacVolumeProvider
             }
         }
     }

@@ -2,6 +2,9 @@
 #include "platform/preferences_plugin.h"
 #include "presentation/navigation/player_navigator.h"
 #include "providers/dac_device_provider.h"
+#include "providers/dac_inputs_provider.h"
+#include "providers/dac_playback_provider.h"
+#include "providers/dac_volume_provider.h"
 #include "qml_screen_stage.h"
 #include "quick_items.h"
 #include "screen_capture.h"
@@ -98,7 +101,7 @@ private slots:
         QVERIFY(QuickItems::pressWhereDrawn(window, "dacMuteButton"));
         QTRY_COMPARE(dac.sets("netRemote.sys.audio.mute").size(), 1);
         QCOMPARE(dac.sets("netRemote.sys.audio.mute").last().values, QStringList{"1"});
-        QTRY_VERIFY(provider.muted());
+        QTRY_VERIFY(stage.app().dacVolumeProvider().muted());
         QVERIFY(QuickItems::waitForFrame(window));
         QVERIFY(!ScreenCapture::save(window, "dac_home_muted_" + suffix).isEmpty());
 
@@ -140,18 +143,18 @@ private slots:
         QTest::qWait(400);  // the page has slid in
         QVERIFY(!ScreenCapture::save(window, "dac_player_" + suffix).isEmpty());
         QVERIFY(QuickItems::pressWhereDrawn(window, "dacPlayButton"));
-        QTRY_COMPARE(dac.sets(DacDeviceProvider::kPlayControlNode).size(), 1);
-        QCOMPARE(dac.sets(DacDeviceProvider::kPlayControlNode).last().values, QStringList{"2"});  // it was playing: pause
+        QTRY_COMPARE(dac.sets(DacPlaybackProvider::kPlayControlNode).size(), 1);
+        QCOMPARE(dac.sets(DacPlaybackProvider::kPlayControlNode).last().values, QStringList{"2"});  // it was playing: pause
         QVERIFY(QuickItems::pressWhereDrawn(window, "dacNextButton"));
-        QTRY_COMPARE(dac.sets(DacDeviceProvider::kPlayControlNode).size(), 2);
-        QCOMPARE(dac.sets(DacDeviceProvider::kPlayControlNode).last().values, QStringList{"3"});
+        QTRY_COMPARE(dac.sets(DacPlaybackProvider::kPlayControlNode).size(), 2);
+        QCOMPARE(dac.sets(DacPlaybackProvider::kPlayControlNode).last().values, QStringList{"3"});
         // A press in the middle of the progress seeks once, to half the duration.
         QVERIFY(QuickItems::pressWhereDrawn(window, "dacPlayerProgress"));
-        QTRY_COMPARE(dac.sets(DacDeviceProvider::kPlayPositionNode).size(), 1);
-        const int seekMs = dac.sets(DacDeviceProvider::kPlayPositionNode).last().values.value(0).toInt();
+        QTRY_COMPARE(dac.sets(DacPlaybackProvider::kPlayPositionNode).size(), 1);
+        const int seekMs = dac.sets(DacPlaybackProvider::kPlayPositionNode).last().values.value(0).toInt();
         QVERIFY2(qAbs(seekMs - 100000) <= 2000, qPrintable(QString::number(seekMs)));  // the handle's padding
         QTest::qWait(200);
-        QCOMPARE(dac.sets(DacDeviceProvider::kPlayPositionNode).size(), 1);
+        QCOMPARE(dac.sets(DacPlaybackProvider::kPlayPositionNode).size(), 1);
         provider.dispose();
     }
 
@@ -173,7 +176,7 @@ private slots:
         QQuickWindow* window = showConnectedDac(stage, dac, size);
         QVERIFY2(window, qPrintable(stage.errorString()));
         DacDeviceProvider& provider = stage.app().dacDeviceProvider();
-        QTRY_COMPARE(provider.sourceModes().size(), 5);
+        QTRY_COMPARE(stage.app().dacInputsProvider().sourceModes().size(), 5);
         dac.queueNotifies({{"netRemote.sys.mode", "<u32>0</u32>"}});
         QTRY_COMPARE(provider.playbackState().sourceId, std::optional<qint64>(0));
         QTRY_VERIFY(QuickItems::findVisible(window->contentItem(), "dacHomeScreen"));
@@ -235,13 +238,13 @@ private slots:
         QTRY_COMPARE(provider.playbackState().playStatus, std::optional<qint64>(2));
         QTRY_VERIFY(QuickItems::findVisible(window->contentItem(), "shellMiniPlayer")->property("isPlaying").toBool());
         QVERIFY(QuickItems::pressWhereDrawn(window, "miniPlayerPlayPause"));
-        QTRY_COMPARE(dac.sets(DacDeviceProvider::kPlayControlNode).size(), 1);
-        QCOMPARE(dac.sets(DacDeviceProvider::kPlayControlNode).last().values, QStringList{"2"});  // playing: pause
+        QTRY_COMPARE(dac.sets(DacPlaybackProvider::kPlayControlNode).size(), 1);
+        QCOMPARE(dac.sets(DacPlaybackProvider::kPlayControlNode).last().values, QStringList{"2"});  // playing: pause
         QTRY_COMPARE(provider.playbackState().playStatus, std::optional<qint64>(3));
         QSignalSpy nextAnswered(&provider, &DacDeviceProvider::changed);
         QVERIFY(QuickItems::pressWhereDrawn(window, "miniPlayerNext"));
-        QTRY_COMPARE(dac.sets(DacDeviceProvider::kPlayControlNode).size(), 2);
-        QCOMPARE(dac.sets(DacDeviceProvider::kPlayControlNode).last().values, QStringList{"3"});
+        QTRY_COMPARE(dac.sets(DacPlaybackProvider::kPlayControlNode).size(), 2);
+        QCOMPARE(dac.sets(DacPlaybackProvider::kPlayControlNode).last().values, QStringList{"3"});
         QTRY_VERIFY(!nextAnswered.isEmpty());  // no request outlives the app
         provider.dispose();
     }

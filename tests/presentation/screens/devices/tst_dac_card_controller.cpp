@@ -4,7 +4,7 @@
 #include "fake_netremote_dac.h"
 #include "platform/preferences_plugin.h"
 #include "presentation/screens/devices/dac/dac_card_controller.h"
-#include "providers/dac_device_provider.h"
+#include "dac_link_parts.h"
 #include <QCoroTask>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
@@ -17,7 +17,7 @@ class TestDacCardController : public QObject {
     QNetworkAccessManager m_network;
     std::unique_ptr<PreferencesPlugin> m_prefs;
     std::unique_ptr<DacNetRemoteClient> m_client;
-    std::unique_ptr<DacDeviceProvider> m_provider;
+    std::unique_ptr<DacLinkParts> m_dacs;
     std::unique_ptr<FakeNetRemoteDac> m_dac;
     FakeDevicesGateway m_world;  // the toasts the card shows
     std::unique_ptr<DevicesServices> m_services;
@@ -31,12 +31,13 @@ private slots:
         // One client for the whole run: a read of the last test can still be
         // unwinding inside it when the next test starts.
         if (!m_client) m_client = std::make_unique<DacNetRemoteClient>(m_network, m_clock);
-        m_provider = std::make_unique<DacDeviceProvider>(DacDeviceStateStore(*m_prefs), *m_client, m_clock);
+        m_dacs = std::make_unique<DacLinkParts>(DacDeviceStateStore(*m_prefs), *m_client, m_clock);
         m_dac = std::make_unique<FakeNetRemoteDac>();
         QVERIFY(m_dac->start());
         m_card = std::make_unique<DacCardController>();
         DevicesServices::Parts parts;
-        parts.dacProvider = m_provider.get();
+        parts.dacProvider = &m_dacs->link;
+        parts.dacVolume = &m_dacs->volume;
         m_services = m_world.services(m_clock, parts);
         m_card->setServices(m_services.get());
         m_card->setName("Study DAC-ZOD1");
@@ -55,7 +56,7 @@ private slots:
         }
         m_card.reset();
         m_services.reset();
-        m_provider.reset();
+        m_dacs.reset();
         m_dac.reset();
     }
 
@@ -64,12 +65,12 @@ private slots:
         QCOMPARE(m_card->status(), QStringLiteral("configured"));  // any attribute value by its text
         QVERIFY(!m_card->connected());
         QCOMPARE(m_card->volumeLabel(), QStringLiteral("-30 dB"));
-        QVERIFY(QCoro::waitFor(m_provider->connectToDevice(m_card->entry())));
+        QVERIFY(QCoro::waitFor(m_dacs->link.connectToDevice(m_card->entry())));
         QVERIFY(m_card->connected());
     }
 
     void aDragSendsOnceAtItsEnd() {
-        QVERIFY(QCoro::waitFor(m_provider->connectToDevice(m_card->entry())));
+        QVERIFY(QCoro::waitFor(m_dacs->link.connectToDevice(m_card->entry())));
         m_card->beginVolumeDrag(50);
         m_card->updateVolumeDrag(72.4);
         m_card->updateVolumeDrag(140);
@@ -123,7 +124,7 @@ private slots:
     }
 
     void nothingReactsWhileTheServiceConnects() {
-        auto attempt = m_provider->connectToDevice(m_card->entry());
+        auto attempt = m_dacs->link.connectToDevice(m_card->entry());
         QVERIFY(m_card->connecting());
         m_card->beginVolumeDrag(10);
         m_card->endVolumeDrag(10);

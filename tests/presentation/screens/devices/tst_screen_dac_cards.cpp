@@ -6,6 +6,7 @@
 #include "presentation/screens/devices/device_screen_controller.h"
 #include "presentation/shell/main_tab_controller.h"
 #include "providers/dac_device_provider.h"
+#include "providers/dac_volume_provider.h"
 #include "providers/theme_provider.h"
 #include "qml_screen_stage.h"
 #include "screen_capture.h"
@@ -113,7 +114,7 @@ private slots:
 
         // Mute goes to the DAC's mute node.
         QMetaObject::invokeMethod(item("dacMuteButton"), "clicked");
-        QTRY_VERIFY(stage.app().dacDeviceProvider().muted());
+        QTRY_VERIFY(stage.app().dacVolumeProvider().muted());
         QCOMPARE(dac.sets("netRemote.sys.audio.mute").last().values, QStringList{"1"});
         QTest::qWait(200);
         QVERIFY(!ScreenCapture::save(window, "dac_cards_muted_" + suffix).isEmpty());

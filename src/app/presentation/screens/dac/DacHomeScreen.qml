@@ -16,6 +16,9 @@ Rectangle {
     DacHomeController {
         id: controller
         dac: DacDeviceProvider
+        dacInputs: DacInputsProvider
+        dacPlayback: DacPlaybackProvider
+        dacVolume: DacVolumeProvider
         localeName: LocaleProvider.localeName
         onMessage: text => ToastUtils.show(text)
         onOutputChosen: outputSheet.close()

@@ -17,6 +17,8 @@ Rectangle {
     DacPlayerController {
         id: controller
         dac: DacDeviceProvider
+        dacPlayback: DacPlaybackProvider
+        dacVolume: DacVolumeProvider
     }
 
     function leave() { if (page.StackView.view) page.StackView.view.pop() }

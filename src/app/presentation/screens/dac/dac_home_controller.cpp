@@ -19,10 +19,10 @@ std::optional<DacAudioFormatInfo> shownFormat(const DacPlaybackState& s) {
 }  // namespace
 
 namespace {
-QCoro::Task<> dacHomeOpenRefresh(QPointer<DacDeviceProvider> dac) {
-    if (!dac) co_return;
-    if (dac->sourceModes().isEmpty() && !dac->sourceModesRefreshing()) co_await dac->refreshSourceModes();
-    if (dac) co_await dac->refreshPlayback();
+QCoro::Task<> dacHomeOpenRefresh(QPointer<DacInputsProvider> inputs, QPointer<DacPlaybackProvider> playback) {
+    if (!inputs || !playback) co_return;
+    if (inputs->sourceModes().isEmpty() && !inputs->sourceModesRefreshing()) co_await inputs->refreshSourceModes();
+    if (playback) co_await playback->refreshPlayback();
 }
 }  // namespace
 
@@ -33,10 +33,35 @@ void DacHomeController::setDac(DacDeviceProvider* dac) {
     if (m_dac) disconnect(m_dac, nullptr, this, nullptr);
     m_dac = dac;
     if (m_dac) connect(m_dac, &DacDeviceProvider::changed, this, &DacHomeController::changed);
-    // What the DAC plays now, not what the last poll saw.
-    if (m_dac) Async::startDetached(dacHomeOpenRefresh(m_dac), "DAC screen open");
     emit collaboratorsChanged();
     emit changed();
+}
+
+void DacHomeController::setDacInputs(DacInputsProvider* inputs) {
+    if (m_inputs == inputs) return;
+    m_inputs = inputs;
+    refreshOnOpen();
+    emit collaboratorsChanged();
+    emit changed();
+}
+
+void DacHomeController::setDacPlayback(DacPlaybackProvider* playback) {
+    if (m_playback == playback) return;
+    m_playback = playback;
+    refreshOnOpen();
+    emit collaboratorsChanged();
+}
+
+void DacHomeController::setDacVolume(DacVolumeProvider* volume) {
+    if (m_volume == volume) return;
+    m_volume = volume;
+    emit collaboratorsChanged();
+    emit changed();
+}
+
+void DacHomeController::refreshOnOpen() {
+    // What the DAC plays now, not what the last poll saw.
+    if (m_inputs && m_playback) Async::startDetached(dacHomeOpenRefresh(m_inputs, m_playback), "DAC screen open");
 }
 
 void DacHomeController::setLocaleName(const QString& name) {
@@ -51,7 +76,7 @@ QString DacHomeController::gate(const QString& text) const {
 
 const DacPlaybackState& DacHomeController::state() const { return m_dac ? m_dac->playbackState() : emptyDacPlayback(); }
 
-QList<DacSourceMode> DacHomeController::modes() const { return m_dac ? m_dac->sourceModes() : QList<DacSourceMode>(); }
+QList<DacSourceMode> DacHomeController::modes() const { return m_inputs ? m_inputs->sourceModes() : QList<DacSourceMode>(); }
 
 QString DacHomeController::title() const {
     return DacHomeRules::title(state(), m_dac ? m_dac->connectedDevice() : std::nullopt);
@@ -72,7 +97,7 @@ QString DacHomeController::unitText() const {
     return f ? f->unit.trimmed() : QString();
 }
 
-bool DacHomeController::bluetoothConnected() const { return m_dac && m_dac->isBluetoothConnected().value_or(false); }
+bool DacHomeController::bluetoothConnected() const { return m_inputs && m_inputs->isBluetoothConnected().value_or(false); }
 
 QString DacHomeController::bluetoothText() const {
     return gate(bluetoothConnected() ? QStringLiteral("已连接") : QStringLiteral("未连接"));
@@ -114,7 +139,7 @@ double DacHomeController::volume() const { return std::clamp(m_pendingVolume.val
 
 QString DacHomeController::dbLabel() const { return state().volumeDbLabel().remove(u' '); }
 
-bool DacHomeController::muted() const { return m_dac && m_dac->muted(); }
+bool DacHomeController::muted() const { return m_volume && m_volume->muted(); }
 
 void DacHomeController::dragVolume(double value) {
     m_pendingVolume = std::clamp(value, 0.0, 1.0);
@@ -128,10 +153,10 @@ void DacHomeController::commitVolume(double value) {
 }
 
 QCoro::Task<> DacHomeController::runVolume(double value) {
-    if (!m_dac || !m_dac->connectedDevice()) co_return;
+    if (!m_dac || !m_volume || !m_dac->connectedDevice()) co_return;
     const quint64 serial = ++m_volumeSerial;
     QPointer<DacHomeController> self(this);
-    co_await m_dac->setVolume(*m_dac->connectedDevice(), value * 100.0);
+    co_await m_volume->setVolume(*m_dac->connectedDevice(), value * 100.0);
     // Only the newest write hands the bar back to the provider.
     if (!self || serial != m_volumeSerial) co_return;
     m_pendingVolume.reset();
@@ -139,17 +164,17 @@ QCoro::Task<> DacHomeController::runVolume(double value) {
 }
 
 void DacHomeController::toggleMuted() {
-    if (!m_dac || !m_dac->connectedDevice()) return;
+    if (!m_dac || !m_volume || !m_dac->connectedDevice()) return;
     Async::startDetached(
-        [](QPointer<DacDeviceProvider> dac, ServiceInfo device, bool muted) -> QCoro::Task<> {
-            if (dac) co_await dac->setMuted(device, muted);
-        }(m_dac, *m_dac->connectedDevice(), !m_dac->muted()),
+        [](QPointer<DacVolumeProvider> volume, ServiceInfo device, bool muted) -> QCoro::Task<> {
+            if (volume) co_await volume->setMuted(device, muted);
+        }(m_volume, *m_dac->connectedDevice(), !m_volume->muted()),
         "DAC home mute");
 }
 
 void DacHomeController::chooseOutput(int index) {
     const auto kinds = DacHomeRules::outputKinds();
-    if (m_switchingOutput || index < 0 || index >= kinds.size() || !m_dac) return;
+    if (m_switchingOutput || index < 0 || index >= kinds.size() || !m_inputs) return;
     Async::startDetached(runOutput(DacHomeRules::portOf(kinds[index])), "DAC home output");
 }
 
@@ -158,7 +183,7 @@ QCoro::Task<> DacHomeController::runOutput(DacOutputPort port) {
     emit changed();
     QPointer<DacHomeController> self(this);
     bool ok = false;
-    if (m_dac) ok = co_await m_dac->setOutputPort(port);
+    if (m_inputs) ok = co_await m_inputs->setOutputPort(port);
     if (!self) co_return;
     m_switchingOutput.reset();
     emit changed();
@@ -183,8 +208,8 @@ void DacHomeController::openInputSources() { Async::startDetached(runOpenInputs(
 
 QCoro::Task<> DacHomeController::runOpenInputs() {
     QPointer<DacHomeController> self(this);
-    if (m_dac && m_dac->sourceModes().isEmpty() && !m_dac->sourceModesRefreshing()) {
-        co_await m_dac->refreshSourceModes();
+    if (m_inputs && m_inputs->sourceModes().isEmpty() && !m_inputs->sourceModesRefreshing()) {
+        co_await m_inputs->refreshSourceModes();
         if (!self) co_return;
     }
     const auto options = DacHomeRules::inputOptions(modes());
@@ -199,7 +224,7 @@ QCoro::Task<> DacHomeController::runOpenInputs() {
 }
 
 void DacHomeController::chooseInput(int index) {
-    if (m_switchingSource || index < 0 || index >= m_inputSheet.size() || !m_dac) return;
+    if (m_switchingSource || index < 0 || index >= m_inputSheet.size() || !m_inputs) return;
     Async::startDetached(runInput(m_inputSheet[index].mode.key), "DAC home input");
 }
 
@@ -208,7 +233,7 @@ QCoro::Task<> DacHomeController::runInput(qint64 key) {
     emit changed();
     QPointer<DacHomeController> self(this);
     bool ok = false;
-    if (m_dac) ok = co_await m_dac->setSource(key);
+    if (m_inputs) ok = co_await m_inputs->setSource(key);
     if (!self) co_return;
     m_switchingSource.reset();
     emit changed();

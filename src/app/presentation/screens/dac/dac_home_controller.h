@@ -2,6 +2,9 @@
 #include "app_export.h"
 #include "presentation/screens/dac/dac_home_rules.h"
 #include "providers/dac_device_provider.h"
+#include "providers/dac_inputs_provider.h"
+#include "providers/dac_playback_provider.h"
+#include "providers/dac_volume_provider.h"
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
@@ -15,6 +18,9 @@ class APP_EXPORT DacHomeController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(DacDeviceProvider* dac READ dac WRITE setDac NOTIFY collaboratorsChanged REQUIRED)
+    Q_PROPERTY(DacInputsProvider* dacInputs READ dacInputs WRITE setDacInputs NOTIFY collaboratorsChanged REQUIRED)
+    Q_PROPERTY(DacPlaybackProvider* dacPlayback READ dacPlayback WRITE setDacPlayback NOTIFY collaboratorsChanged REQUIRED)
+    Q_PROPERTY(DacVolumeProvider* dacVolume READ dacVolume WRITE setDacVolume NOTIFY collaboratorsChanged REQUIRED)
     // The user's language, for the UI text gate.
     Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
@@ -44,6 +50,12 @@ public:
 
     DacDeviceProvider* dac() const { return m_dac; }
     void setDac(DacDeviceProvider* dac);
+    DacInputsProvider* dacInputs() const { return m_inputs; }
+    void setDacInputs(DacInputsProvider* inputs);
+    DacPlaybackProvider* dacPlayback() const { return m_playback; }
+    void setDacPlayback(DacPlaybackProvider* playback);
+    DacVolumeProvider* dacVolume() const { return m_volume; }
+    void setDacVolume(DacVolumeProvider* volume);
     QString localeName() const { return m_localeName; }
     void setLocaleName(const QString& name);
 
@@ -90,6 +102,7 @@ signals:
     void inputChosen();
 
 private:
+    void refreshOnOpen();
     QString gate(const QString& text) const;
     const DacPlaybackState& state() const;
     QList<DacSourceMode> modes() const;
@@ -99,6 +112,9 @@ private:
     QCoro::Task<> runInput(qint64 key);
 
     QPointer<DacDeviceProvider> m_dac;
+    QPointer<DacInputsProvider> m_inputs;
+    QPointer<DacPlaybackProvider> m_playback;
+    QPointer<DacVolumeProvider> m_volume;
     QString m_localeName;
     std::optional<double> m_pendingVolume;
     quint64 m_volumeSerial = 0;

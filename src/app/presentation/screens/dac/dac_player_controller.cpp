@@ -13,8 +13,8 @@ const DacPlaybackState& emptyDacPlayerState() {
 }  // namespace
 
 namespace {
-QCoro::Task<> dacPlayerOpenRefresh(QPointer<DacDeviceProvider> dac) {
-    if (dac) co_await dac->refreshPlayback();
+QCoro::Task<> dacPlayerOpenRefresh(QPointer<DacPlaybackProvider> playback) {
+    if (playback) co_await playback->refreshPlayback();
 }
 }  // namespace
 
@@ -25,8 +25,21 @@ void DacPlayerController::setDac(DacDeviceProvider* dac) {
     if (m_dac) disconnect(m_dac, nullptr, this, nullptr);
     m_dac = dac;
     if (m_dac) connect(m_dac, &DacDeviceProvider::changed, this, &DacPlayerController::changed);
+    emit collaboratorsChanged();
+    emit changed();
+}
+
+void DacPlayerController::setDacPlayback(DacPlaybackProvider* playback) {
+    if (m_playback == playback) return;
+    m_playback = playback;
     // What the DAC plays now, not what the last poll saw.
-    if (m_dac) Async::startDetached(dacPlayerOpenRefresh(m_dac), "DAC screen open");
+    if (m_playback) Async::startDetached(dacPlayerOpenRefresh(m_playback), "DAC screen open");
+    emit collaboratorsChanged();
+}
+
+void DacPlayerController::setDacVolume(DacVolumeProvider* volume) {
+    if (m_volume == volume) return;
+    m_volume = volume;
     emit collaboratorsChanged();
     emit changed();
 }
@@ -102,15 +115,15 @@ void DacPlayerController::startDetached(QCoro::Task<bool> task, const char* what
 }
 
 void DacPlayerController::togglePlay() {
-    if (m_dac) startDetached(m_dac->togglePlayPause(), "DAC player play/pause");
+    if (m_playback) startDetached(m_playback->togglePlayPause(), "DAC player play/pause");
 }
 
 void DacPlayerController::previous() {
-    if (canPrevious()) startDetached(m_dac->previousTrack(), "DAC player previous");
+    if (canPrevious() && m_playback) startDetached(m_playback->previousTrack(), "DAC player previous");
 }
 
 void DacPlayerController::next() {
-    if (canNext()) startDetached(m_dac->nextTrack(), "DAC player next");
+    if (canNext() && m_playback) startDetached(m_playback->nextTrack(), "DAC player next");
 }
 
 void DacPlayerController::dragProgress(double value) {
@@ -120,10 +133,10 @@ void DacPlayerController::dragProgress(double value) {
 }
 
 void DacPlayerController::releaseProgress(double value) {
-    if (!seekEnabled()) return;
+    if (!seekEnabled() || !m_playback) return;
     m_pendingProgress.reset();
     emit changed();
-    startDetached(m_dac->seekToProgress(std::clamp(value, 0.0, 1.0)), "DAC player seek");
+    startDetached(m_playback->seekToProgress(std::clamp(value, 0.0, 1.0)), "DAC player seek");
 }
 
 void DacPlayerController::dragVolume(double value) {
@@ -138,16 +151,16 @@ void DacPlayerController::commitVolume(double value) {
 }
 
 QCoro::Task<> DacPlayerController::runVolume(double value) {
-    if (!m_dac || !m_dac->connectedDevice()) co_return;
+    if (!m_dac || !m_volume || !m_dac->connectedDevice()) co_return;
     const quint64 serial = ++m_volumeSerial;
     QPointer<DacPlayerController> self(this);
-    co_await m_dac->setVolume(*m_dac->connectedDevice(), value * 100.0);
+    co_await m_volume->setVolume(*m_dac->connectedDevice(), value * 100.0);
     if (!self || serial != m_volumeSerial) co_return;
     m_pendingVolume.reset();
     emit changed();
 }
 
 void DacPlayerController::toggleMuted() {
-    if (!m_dac || !m_dac->connectedDevice()) return;
-    startDetached(m_dac->setMuted(*m_dac->connectedDevice(), !m_dac->muted()), "DAC player mute");
+    if (!m_dac || !m_volume || !m_dac->connectedDevice()) return;
+    startDetached(m_volume->setMuted(*m_dac->connectedDevice(), !m_volume->muted()), "DAC player mute");
 }

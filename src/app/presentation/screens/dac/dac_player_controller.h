@@ -1,6 +1,8 @@
 #pragma once
 #include "app_export.h"
 #include "providers/dac_device_provider.h"
+#include "providers/dac_playback_provider.h"
+#include "providers/dac_volume_provider.h"
 #include <QObject>
 #include <QPointer>
 #include <optional>
@@ -13,6 +15,8 @@ class APP_EXPORT DacPlayerController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(DacDeviceProvider* dac READ dac WRITE setDac NOTIFY collaboratorsChanged REQUIRED)
+    Q_PROPERTY(DacPlaybackProvider* dacPlayback READ dacPlayback WRITE setDacPlayback NOTIFY collaboratorsChanged REQUIRED)
+    Q_PROPERTY(DacVolumeProvider* dacVolume READ dacVolume WRITE setDacVolume NOTIFY collaboratorsChanged REQUIRED)
     Q_PROPERTY(QString headerText READ headerText NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString artist READ artist NOTIFY changed)
@@ -35,6 +39,10 @@ public:
 
     DacDeviceProvider* dac() const { return m_dac; }
     void setDac(DacDeviceProvider* dac);
+    DacPlaybackProvider* dacPlayback() const { return m_playback; }
+    void setDacPlayback(DacPlaybackProvider* playback);
+    DacVolumeProvider* dacVolume() const { return m_volume; }
+    void setDacVolume(DacVolumeProvider* volume);
 
     QString headerText() const;
     QString title() const;
@@ -51,7 +59,7 @@ public:
     bool playing() const { return state().isPlaying(); }
     double volume() const;
     QString dbLabel() const;
-    bool muted() const { return m_dac && m_dac->muted(); }
+    bool muted() const { return m_volume && m_volume->muted(); }
 
     // 0 or less, or none: "00:00"; minutes are not capped (4 500 000 ms → "75:00").
     static QString formatTime(std::optional<qint64> ms);
@@ -77,6 +85,8 @@ private:
     QCoro::Task<> runVolume(double value);
 
     QPointer<DacDeviceProvider> m_dac;
+    QPointer<DacPlaybackProvider> m_playback;
+    QPointer<DacVolumeProvider> m_volume;
     std::optional<double> m_pendingProgress;
     std::optional<double> m_pendingVolume;
     quint64 m_volumeSerial = 0;

@@ -19,6 +19,7 @@ DevicesPageFrame {
     DacSettingsController {
         id: controller
         dac: DacDeviceProvider
+        dacInputs: DacInputsProvider
         clock: AppClock
         localeName: LocaleProvider.localeName
         unknownText: S.unknown

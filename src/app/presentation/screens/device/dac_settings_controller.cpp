@@ -26,6 +26,13 @@ void DacSettingsController::setDac(DacDeviceProvider* dac) {
     emit collaboratorsChanged();
 }
 
+void DacSettingsController::setDacInputs(DacInputsProvider* inputs) {
+    if (m_inputs == inputs) return;
+    m_inputs = inputs;
+    emit collaboratorsChanged();
+    emit changed();
+}
+
 void DacSettingsController::setClock(AppClock* clock) {
     if (m_clock == clock) return;
     m_clock = clock;
@@ -89,7 +96,7 @@ DacSettingsController::LiveValues DacSettingsController::liveValues() const {
     LiveValues live;
     // Only the connected DAC's reports are this page's when it shows that DAC.
     if (!m_dac || !m_settings || !m_settings->device() || !m_dac->isConnectedTo(*m_settings->device())) return live;
-    if (const std::optional<bool> connected = m_dac->isBluetoothConnected())
+    if (const std::optional<bool> connected = m_inputs ? m_inputs->isBluetoothConnected() : std::nullopt)
         live.bluetoothText = *connected ? QStringLiteral("已连接") : QStringLiteral("未连接");
     if (const auto& identity = m_dac->playbackState().identity) {
         const QString version = identity->firmwareVersion.trimmed();

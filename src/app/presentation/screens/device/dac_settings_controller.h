@@ -2,6 +2,7 @@
 #include "app_export.h"
 #include "presentation/widgets/app_clock.h"
 #include "providers/dac_device_provider.h"
+#include "providers/dac_inputs_provider.h"
 #include "providers/dac_settings_provider.h"
 #include <QObject>
 #include <QPointer>
@@ -17,6 +18,8 @@ class APP_EXPORT DacSettingsController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(DacDeviceProvider* dac READ dac WRITE setDac NOTIFY collaboratorsChanged REQUIRED)
+    // The receiver's live Bluetooth state.
+    Q_PROPERTY(DacInputsProvider* dacInputs READ dacInputs WRITE setDacInputs NOTIFY collaboratorsChanged REQUIRED)
     Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY collaboratorsChanged REQUIRED)
     // The user's language, for the gate.
     Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY changed)
@@ -39,6 +42,8 @@ public:
 
     DacDeviceProvider* dac() const { return m_dac; }
     void setDac(DacDeviceProvider* dac);
+    DacInputsProvider* dacInputs() const { return m_inputs; }
+    void setDacInputs(DacInputsProvider* inputs);
     AppClock* clock() const { return m_clock; }
     void setClock(AppClock* clock);
     QString localeName() const { return m_localeName; }
@@ -92,6 +97,7 @@ private:
     void rebuildProvider();
 
     QPointer<DacDeviceProvider> m_dac;
+    QPointer<DacInputsProvider> m_inputs;
     QPointer<AppClock> m_clock;
     std::unique_ptr<DacSettingsProvider> m_settings;
     QString m_localeName;

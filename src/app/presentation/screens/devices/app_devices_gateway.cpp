@@ -21,6 +21,7 @@
 #include "data/services/session/current_device_commands.h"
 #include "data/services/session/current_device_source.h"
 #include "data/services/session/device_discovery_control.h"
+#include "providers/dac_volume_provider.h"
 #include "providers/music_provider.h"
 #include "providers/toast_utils.h"
 #include <QPointer>
@@ -58,6 +59,7 @@ AppDevicesGateway::Wiring AppDevicesGateway::wire(MyApp& app, CurrentDeviceSourc
     parts.feedback = pick(overrides.feedback, static_cast<ScreenFeedback*>(g));
     parts.multiRoom = pick(overrides.multiRoom, &app.multiRoomProvider());
     parts.dacProvider = pick(overrides.dacProvider, &app.dacDeviceProvider());
+    parts.dacVolume = pick(overrides.dacVolume, &app.dacVolumeProvider());
     parts.diagnosticSheet = pick(overrides.diagnosticSheet, &app.connectionDiagnosticSheet());
     w.services = std::make_unique<DevicesServices>(parts, clock);
     DevicesServices* services = w.services.get();

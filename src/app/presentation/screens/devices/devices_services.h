@@ -6,6 +6,7 @@
 class Clock;
 class ConnectionDiagnosticSheetHost;
 class DacDeviceProvider;
+class DacVolumeProvider;
 class DacGateway;
 class DeviceConnectionGateway;
 class DeviceDiscoveryGateway;
@@ -36,6 +37,7 @@ public:
         ScreenFeedback* feedback = nullptr;
         MultiRoomProvider* multiRoom = nullptr;
         DacDeviceProvider* dacProvider = nullptr;
+        DacVolumeProvider* dacVolume = nullptr;
         ConnectionDiagnosticSheetHost* diagnosticSheet = nullptr;
     };
 
@@ -51,6 +53,7 @@ public:
     ScreenFeedback* feedback() const { return m_parts.feedback; }
     MultiRoomProvider* multiRoom() const { return m_parts.multiRoom; }
     DacDeviceProvider* dacProvider() const { return m_parts.dacProvider; }
+    DacVolumeProvider* dacVolume() const { return m_parts.dacVolume; }
     ConnectionDiagnosticSheetHost* diagnosticSheet() const { return m_parts.diagnosticSheet; }
     Clock& clock() const { return m_clock; }
 

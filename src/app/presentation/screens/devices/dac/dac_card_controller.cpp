@@ -2,6 +2,7 @@
 #include "core/async/detached_task.h"
 #include "presentation/screens/devices/dac/dac_card_rules.h"
 #include "providers/dac_device_provider.h"
+#include "providers/dac_volume_provider.h"
 #include "presentation/screens/devices/device_screen_gateways.h"
 #include "presentation/screens/devices/devices_services.h"
 #include "app_localizations.h"
@@ -17,6 +18,7 @@ void DacCardController::setServices(DevicesServices* services) {
     if (m_provider) disconnect(m_provider, nullptr, this, nullptr);
     m_services = services;
     m_provider = services ? services->dacProvider() : nullptr;
+    m_volume = services ? services->dacVolume() : nullptr;
     if (m_provider) connect(m_provider, &DacDeviceProvider::changed, this, &DacCardController::stateChanged);
     emit servicesChanged();
     emit stateChanged();
@@ -107,10 +109,10 @@ QColor DacCardController::statusColor() const {
 
 bool DacCardController::connected() const { return m_provider && m_provider->isConnectedTo(m_entry); }
 bool DacCardController::connecting() const { return m_provider && m_provider->isConnecting(); }
-bool DacCardController::muted() const { return m_provider && m_provider->muted(); }
+bool DacCardController::muted() const { return m_volume && m_volume->muted(); }
 
 double DacCardController::volume() const {
-    return DacCardRules::shownVolume(m_dragging, m_dragValue, m_provider ? m_provider->volumePercent() : 50.0);
+    return DacCardRules::shownVolume(m_dragging, m_dragValue, m_volume ? m_volume->volumePercent() : 50.0);
 }
 
 QString DacCardController::volumeLabel() const { return DacCardRules::volumeDbLabel(volume()); }
@@ -147,17 +149,17 @@ void DacCardController::failed(const QString& fallback) {
 }
 
 QCoro::Task<> DacCardController::setVolume(double value) {
-    if (!m_provider) co_return;
+    if (!m_volume) co_return;
     std::weak_ptr<bool> alive = m_alive;
-    const bool ok = co_await m_provider->setVolume(m_entry, value);
+    const bool ok = co_await m_volume->setVolume(m_entry, value);
     if (alive.expired() || ok) co_return;
     failed(kVolumeFailed);
 }
 
 QCoro::Task<> DacCardController::setMuted(bool muted) {
-    if (!m_provider) co_return;
+    if (!m_volume) co_return;
     std::weak_ptr<bool> alive = m_alive;
-    const bool ok = co_await m_provider->setMuted(m_entry, muted);
+    const bool ok = co_await m_volume->setMuted(m_entry, muted);
     if (alive.expired() || ok) co_return;
     failed(kMuteFailed);
 }

@@ -10,6 +10,7 @@
 #include <qqmlregistration.h>
 
 class DacDeviceProvider;
+class DacVolumeProvider;
 class DevicesServices;
 Q_MOC_INCLUDE("presentation/screens/devices/devices_services.h")
 
@@ -102,6 +103,7 @@ private:
 
     ServiceInfo m_entry;
     QPointer<DacDeviceProvider> m_provider;
+    QPointer<DacVolumeProvider> m_volume;
     QPointer<DevicesServices> m_services;
     bool m_dragging = false;
     double m_dragValue = 50;
