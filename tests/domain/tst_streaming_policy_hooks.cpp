@@ -3,6 +3,7 @@
 #include "domain/playback/managed_music_source_policy.h"
 #include "domain/playback/mixed_playback_skip_control_policy.h"
 #include "domain/playback/streaming_song_ids.h"
+#include "domain/streaming/third_party_audio_quality.h"
 #include <QTest>
 
 using Text = std::optional<QString>;
@@ -53,7 +54,7 @@ private slots:
                               "applemusic:song:1440", "qqmusic://song/003abc", "kugouhifi://play?id=9",
                               "external_com.vessany.vsncloudmusic:77", "com.netease.cloudmusic.iot", "netease",
                               "applemusic", "kugou", "com.kugou.playerhd", "com.apple.android.music.classical",
-                              "local", "/music/a.flac", "external_com.other.app:1", "com.other.app", ""})
+                              "local", "/music/a.flac", "Kugou Music", "cloud_music", "FLAC", "external_com.other.app:1", "com.other.app", ""})
             QTest::newRow(v) << QString::fromUtf8(v);
     }
     void appServicesAnswerAsBefore() {
@@ -79,6 +80,10 @@ private slots:
                  AiEncyclopediaEntryPolicy::isManagedExternal(track));
         QCOMPARE(M::rebindManagedPathToActiveSource(hooks, "com.other.app", "m 1", value),
                  M::rebindManagedPathToActiveSource("com.other.app", "m 1", value));
+        track.qualityLabel = value;
+        QVERIFY(ThirdPartyAudioQuality::resolve(hooks, track, 96'000) == ThirdPartyAudioQuality::resolve(track, 96'000));
+        track.source = QStringLiteral("com.vessany.vsnapplemusic");
+        QVERIFY(ThirdPartyAudioQuality::resolve(hooks, track, 96'000) == ThirdPartyAudioQuality::resolve(track, 96'000));
     }
 
     // A service registered only in the test decides through its hooks alone;

@@ -201,6 +201,13 @@ public:
     virtual bool isPlaylistSourceAlias(const QString& value) const { return isSkipSourceAlias(value); }
     // Whether the AI encyclopedia names the service's tracks by their own title and artist first.
     virtual bool namesTrackFirstInEncyclopedia() const { return false; }
+    // Whether a track's quality word (lower case) only names the service, not a quality.
+    virtual bool isServiceWord(const QString& word) const {
+        Q_UNUSED(word);
+        return false;
+    }
+    // Whether the service's quality badge follows the sample rate alone, not its quality word.
+    virtual bool ratesQualityBySampleRate() const { return false; }
 };
 
 // The registered services' hooks as one list: which service a track or a

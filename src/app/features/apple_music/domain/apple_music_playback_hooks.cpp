@@ -51,3 +51,9 @@ bool AppleMusicPlaybackHooks::isSkipSourceAlias(const QString& value) const {
 bool AppleMusicPlaybackHooks::isPlaylistSourceAlias(const QString& value) const {
     return value == QLatin1String("applemusic") || isSkipSourceAlias(value);
 }
+
+bool AppleMusicPlaybackHooks::isServiceWord(const QString& word) const {
+    for (const char* name : {"apple_music", "applemusic", "apple music"})
+        if (word == QLatin1String(name)) return true;
+    return false;
+}

@@ -33,6 +33,8 @@ public:
     bool isManagedSourceName(const QString& value) const override;
     bool isManagedSongPath(const QString& path) const override;
     Text songIdInValue(const QString& value) const override;
+    bool isServiceWord(const QString& word) const override;
+    bool ratesQualityBySampleRate() const override { return true; }
     bool isSkipSourceAlias(const QString& value) const override;
     bool isPlaylistSourceAlias(const QString& value) const override;
     bool namesTrackFirstInEncyclopedia() const override { return true; }

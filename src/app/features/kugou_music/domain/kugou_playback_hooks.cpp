@@ -86,3 +86,9 @@ bool KugouPlaybackHooks::isSkipSourceAlias(const QString& value) const {
 bool KugouPlaybackHooks::isPlaylistSourceAlias(const QString& value) const {
     return value == QLatin1String("kugou") || isSkipSourceAlias(value);
 }
+
+bool KugouPlaybackHooks::isServiceWord(const QString& word) const {
+    for (const char* name : {"kugou_hifi", "kugouhifi", "rodaz ovav", "kugou_music", "kugou music", "kugou"})
+        if (word == QLatin1String(name)) return true;
+    return false;
+}

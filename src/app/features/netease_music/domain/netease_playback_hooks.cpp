@@ -63,3 +63,9 @@ bool NeteasePlaybackHooks::isSkipSourceAlias(const QString& value) const {
 bool NeteasePlaybackHooks::isPlaylistSourceAlias(const QString& value) const {
     return value == QLatin1String("netease") || isSkipSourceAlias(value);
 }
+
+bool NeteasePlaybackHooks::isServiceWord(const QString& word) const {
+    for (const char* name : {"netease", "cloud_music"})
+        if (word == QLatin1String(name)) return true;
+    return false;
+}

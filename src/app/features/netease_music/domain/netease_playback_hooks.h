@@ -35,6 +35,7 @@ public:
     bool isManagedSourceName(const QString& value) const override;
     bool isManagedSongPath(const QString& path) const override;
     Text songIdInValue(const QString& value) const override;
+    bool isServiceWord(const QString& word) const override;
     bool isSkipSourceAlias(const QString& value) const override;
     bool isPlaylistSourceAlias(const QString& value) const override;
     bool namesTrackFirstInEncyclopedia() const override { return true; }
