@@ -10,27 +10,75 @@ std::optional<QString> AiEncyclopediaEntryPolicy::normalize(const std::optional<
     return t;
 }
 
+namespace {
+using Info = AiEncyclopediaEntryPolicy::Info;
+
+std::optional<QString> preferredText(bool externalFirst, const std::optional<QString>& local,
+                                 const std::optional<QString>& external) {
+    if (externalFirst) return external ? external : local;
+    return local ? local : external;
+}
+
+std::optional<QString> libraryTitleText(const AiEncyclopediaEntryPolicy::Track& track) {
+    return track ? AiEncyclopediaEntryPolicy::normalize(track->displayTitle()) : std::nullopt;
+}
+
+std::optional<QString> appTitleText(const Info& info) {
+    return info ? AiEncyclopediaEntryPolicy::normalize(info->title) : std::nullopt;
+}
+
+std::optional<QString> appArtistText(const Info& info) {
+    if (!info) return std::nullopt;
+    if (auto artist = AiEncyclopediaEntryPolicy::normalize(info->artist)) return artist;
+    return AiEncyclopediaEntryPolicy::normalize(info->albumArtist);
+}
+
+QString encyclopediaIdentity(bool externalFirst, const AiEncyclopediaEntryPolicy::Track& track, const Info& info) {
+    const QString own = track ? track->playbackIdentity().trimmed() : QString();
+    const QString path = info ? info->songPath.value_or(QString()).trimmed() : QString();
+    const QString& first = externalFirst ? path : own;
+    const QString& second = externalFirst ? own : path;
+    return first.isEmpty() ? second : first;
+}
+}  // namespace
+
+bool AiEncyclopediaEntryPolicy::isManagedExternal(const HookSet& hooks, const Info& info) {
+    if (!info) return false;
+    for (const auto* h : hooks.all())
+        if (h->namesTrackFirstInEncyclopedia() && h->ownsTrack(*info)) return true;
+    return false;
+}
+
+std::optional<QString> AiEncyclopediaEntryPolicy::songTitle(const HookSet& hooks, const Track& track, const Info& info) {
+    return preferredText(isManagedExternal(hooks, info), libraryTitleText(track), appTitleText(info));
+}
+
+std::optional<QString> AiEncyclopediaEntryPolicy::artistName(const HookSet& hooks,
+                                                             const std::optional<QString>& localArtist,
+                                                             const Track& track, const Info& info) {
+    return preferredText(isManagedExternal(hooks, info), track ? normalize(localArtist) : std::nullopt,
+                     appArtistText(info));
+}
+
+QString AiEncyclopediaEntryPolicy::trackIdentity(const HookSet& hooks, const Track& track, const Info& info) {
+    return encyclopediaIdentity(isManagedExternal(hooks, info), track, info);
+}
+
 bool AiEncyclopediaEntryPolicy::isManagedExternal(const Info& info) {
     return info && (info->isKugouHifi() || info->isCloudMusic() || info->isAppleMusic());
 }
 
 std::optional<QString> AiEncyclopediaEntryPolicy::songTitle(const Track& track, const Info& info) {
-    const auto local = track ? normalize(track->displayTitle()) : std::nullopt;
-    const auto external = info ? normalize(info->title) : std::nullopt;
-    if (isManagedExternal(info)) return external ? external : local;
-    return local ? local : external;
+    return preferredText(isManagedExternal(info), libraryTitleText(track), appTitleText(info));
 }
 
 std::optional<QString> AiEncyclopediaEntryPolicy::artistName(const std::optional<QString>& localArtist, const Track& track,
                                                              const Info& info) {
-    const auto local = track ? normalize(localArtist) : std::nullopt;
-    std::optional<QString> external;
-    if (info) {
-        external = normalize(info->artist);
-        if (!external) external = normalize(info->albumArtist);
-    }
-    if (isManagedExternal(info)) return external ? external : local;
-    return local ? local : external;
+    return preferredText(isManagedExternal(info), track ? normalize(localArtist) : std::nullopt, appArtistText(info));
+}
+
+QString AiEncyclopediaEntryPolicy::trackIdentity(const Track& track, const Info& info) {
+    return encyclopediaIdentity(isManagedExternal(info), track, info);
 }
 
 QString AiEncyclopediaEntryPolicy::deviceKey(const std::optional<QString>& capabilitySerial,
@@ -41,14 +89,6 @@ QString AiEncyclopediaEntryPolicy::deviceKey(const std::optional<QString>& capab
     if (!serial.isEmpty()) return QStringLiteral("sn:") + serial.toLower();
     const QString host = address ? address->trimmed().toLower() : QStringLiteral("unknown");
     return QStringLiteral("endpoint:") + host + u':' + QString::number(address ? port : 0);
-}
-
-QString AiEncyclopediaEntryPolicy::trackIdentity(const Track& track, const Info& info) {
-    const QString identity = track ? track->playbackIdentity().trimmed() : QString();
-    const QString path = info ? info->songPath.value_or(QString()).trimmed() : QString();
-    const QString& first = isManagedExternal(info) ? path : identity;
-    const QString& second = isManagedExternal(info) ? identity : path;
-    return first.isEmpty() ? second : first;
 }
 
 QString AiEncyclopediaEntryPolicy::language(const std::optional<QString>& deviceLanguage) {

@@ -2,6 +2,7 @@
 #include "app_export.h"
 #include "data/models/library/music_model.h"
 #include "data/models/streaming/third_party_music_info.h"
+#include "domain/streaming/streaming_playback_hooks.h"
 #include <QString>
 #include <optional>
 
@@ -14,14 +15,26 @@ public:
 
     // Trimmed text, none for empty text and the usual placeholders.
     static std::optional<QString> normalize(const std::optional<QString>& text);
-    // The managed streaming apps name their track first; otherwise the library track does.
-    static bool isManagedExternal(const Info& info);
-    static std::optional<QString> songTitle(const Track& track, const Info& info);
+    using HookSet = StreamingPlaybackHookSet;
+
+    // A service whose hooks say so names its track first; otherwise the library track does.
+    static bool isManagedExternal(const HookSet& hooks, const Info& info);
+    static std::optional<QString> songTitle(const HookSet& hooks, const Track& track, const Info& info);
     // `localArtist`: the library track's artist as the UI shows it (through the artist localisation).
+    static std::optional<QString> artistName(const HookSet& hooks, const std::optional<QString>& localArtist,
+                                             const Track& track, const Info& info);
+    static QString trackIdentity(const HookSet& hooks, const Track& track, const Info& info);
+
+    // Kept until its last caller moves to the hooks.
+    static bool isManagedExternal(const Info& info);
+    // Kept until its last caller moves to the hooks.
+    static std::optional<QString> songTitle(const Track& track, const Info& info);
+    // Kept until its last caller moves to the hooks.
     static std::optional<QString> artistName(const std::optional<QString>& localArtist, const Track& track, const Info& info);
     // "sn:<serial>" or "endpoint:<address>:<port>".
     static QString deviceKey(const std::optional<QString>& capabilitySerial, const std::optional<QString>& deviceSerial,
                              const std::optional<QString>& address, int port);
+    // Kept until its last caller moves to the hooks.
     static QString trackIdentity(const Track& track, const Info& info);
     static QString language(const std::optional<QString>& deviceLanguage);
 };

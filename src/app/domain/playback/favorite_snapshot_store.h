@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-// The favourite value the app last set per Kugou song id. The device keeps
+// The favourite value the app last set per streaming song id. The device keeps
 // echoing the old flag for a while, so the app's value wins for 300 s
 // (monotonic clock: a wall-clock step must not extend or cut it).
 class APP_EXPORT FavoriteSnapshotStore {

@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "domain/playback/managed_music_source.h"
+#include "domain/streaming/streaming_playback_hooks.h"
 #include <QString>
 #include <optional>
 
@@ -15,12 +16,28 @@ public:
         QString source;
     };
 
-    static std::optional<ManagedMusicSource> resolveValue(const QString& value);
+    using Hooks = StreamingPlaybackHooks;
+    using HookSet = StreamingPlaybackHookSet;
+
+    // The managed app's hooks a source name or song path names; null for none.
+    static const Hooks* resolveValue(const HookSet& hooks, const QString& value);
     // An active source decides alone; without one the track's values must
     // agree on one managed app, and another app's package rules them out.
+    static const Hooks* resolve(const HookSet& hooks, const QString& activeSource, const TrackSources& track = {});
+    // The package of the managed app either names; empty for none.
+    static QString packageOfValue(const HookSet& hooks, const QString& value);
+    static QString packageOf(const HookSet& hooks, const QString& activeSource, const TrackSources& track = {});
+    // As `rebindManagedPathToActiveSource` below, asking the hooks.
+    static std::optional<QString> rebindManagedPathToActiveSource(const HookSet& hooks, const QString& activeSource,
+                                                                  const QString& mediaId, const QString& songPath);
+
+    // Kept until its last caller moves to the hooks.
+    static std::optional<ManagedMusicSource> resolveValue(const QString& value);
+    // Kept until its last caller moves to the hooks.
     static std::optional<ManagedMusicSource> resolve(const QString& activeSource, const TrackSources& track = {});
     // A managed song path rewritten as "external_<active>:<media id>" while
     // another app is active; none when that app needs a media id we lack.
+    // Kept until its last caller moves to the hooks.
     static std::optional<QString> rebindManagedPathToActiveSource(const QString& activeSource, const QString& mediaId,
                                                                   const QString& songPath);
 };

@@ -5,6 +5,95 @@
 
 namespace {
 const QString kOwnPlayerPackage = QStringLiteral("com.vessany.vsnplayer");
+
+bool isOwnPlayerName(const QString& v) { return v == u"local" || v == u"local_music" || v == u"this_device"; }
+
+// "external_<package>:<id>"'s package; empty for another path.
+QString externalPathPackage(const QString& path) {
+    const qsizetype colon = path.indexOf(u':');
+    return path.startsWith(QLatin1String("external_")) && colon >= 10 ? path.mid(9, colon - 9) : QString();
+}
+
+bool isOwnPlayerPath(const QString& p) {
+    static const QRegularExpression drive(QStringLiteral("^[a-z]:[\\\\/]"));
+    return p.startsWith(u'/') || p.startsWith(u'\\') || p.startsWith(QLatin1String("file:")) ||
+           p.startsWith(QLatin1String("content:")) || drive.match(p).hasMatch();
+}
+
+template <class Normalize>
+bool namesTwoSources(const QList<std::optional<QString>>& sources, Normalize normalize) {
+    std::optional<QString> first;
+    for (const auto& s : sources) {
+        if (!s) continue;
+        const auto canonical = normalize(*s);
+        if (!canonical) continue;
+        if (!first) first = canonical;
+        else if (*first != *canonical) return true;
+    }
+    return false;
+}
+
+bool skipControlEnabled(bool queueBrowsable, bool controlsAvailable, bool nowPlayingV2, bool localSource, bool mixedManaged,
+                 bool directionAllowed) {
+    if (!controlsAvailable) return false;
+    if (localSource && queueBrowsable) return true;
+    if (mixedManaged) return true;
+    if (nowPlayingV2) return directionAllowed;
+    return true;
+}
+}  // namespace
+
+std::optional<QString> MixedPlaybackSkipControlPolicy::normalizePlaylistSource(const HookSet& hooks,
+                                                                              const QString& value) {
+    const QString v = value.trimmed().toLower();
+    if (v.isEmpty()) return std::nullopt;
+    if (const auto* managed = ManagedMusicSourcePolicy::resolveValue(hooks, v)) return managed->package();
+    for (const auto* h : hooks.all())
+        if (h->isPlaylistSourceAlias(v)) return h->package();
+    if (isOwnPlayerName(v)) return kOwnPlayerPackage;
+    return v;
+}
+
+std::optional<QString> MixedPlaybackSkipControlPolicy::resolvePlaylistItemSource(const HookSet& hooks,
+                                                                                const QString& songPath,
+                                                                                const QString& sourcePlatform) {
+    if (const auto platform = normalizePlaylistSource(hooks, sourcePlatform)) return platform;
+    const QString p = songPath.trimmed().toLower();
+    if (p.isEmpty()) return std::nullopt;
+    if (const auto* managed = ManagedMusicSourcePolicy::resolveValue(hooks, p)) return managed->package();
+    if (const QString package = externalPathPackage(p); !package.isEmpty()) return normalizePlaylistSource(hooks, package);
+    if (isOwnPlayerPath(p)) return kOwnPlayerPackage;
+    return std::nullopt;
+}
+
+bool MixedPlaybackSkipControlPolicy::hasMixedPlaylistSources(const HookSet& hooks,
+                                                             const QList<std::optional<QString>>& sources) {
+    return namesTwoSources(sources, [&](const QString& s) { return normalizePlaylistSource(hooks, s); });
+}
+
+bool MixedPlaybackSkipControlPolicy::isManagedSkipSource(const HookSet& hooks, const QString& value) {
+    const QString v = value.trimmed().toLower();
+    if (v.isEmpty()) return false;
+    if (ManagedMusicSourcePolicy::resolveValue(hooks, v)) return true;
+    for (const auto* h : hooks.all())
+        if (h->isSkipSourceAlias(v)) return true;
+    return false;
+}
+
+MixedPlaybackSkipCommandRoute MixedPlaybackSkipControlPolicy::resolveCommandRoute(const HookSet& hooks,
+                                                                                 const QString& currentSource,
+                                                                                 bool queueIsMixed) {
+    // In a mixed queue the device's own player takes a skip away from a managed app's track.
+    if (queueIsMixed && isManagedSkipSource(hooks, currentSource)) return {kOwnPlayerPackage, false};
+    return {currentSource, true};
+}
+
+bool MixedPlaybackSkipControlPolicy::isSkipControlEnabled(const HookSet& hooks, bool queueBrowsable,
+                                                          bool controlsAvailable, bool nowPlayingV2, bool localSource,
+                                                          bool queueIsMixed, bool directionAllowed,
+                                                          const QString& currentSource) {
+    return skipControlEnabled(queueBrowsable, controlsAvailable, nowPlayingV2, localSource,
+                       queueIsMixed && isManagedSkipSource(hooks, currentSource), directionAllowed);
 }
 
 std::optional<QString> MixedPlaybackSkipControlPolicy::normalizePlaylistSource(const QString& value) {
@@ -16,7 +105,7 @@ std::optional<QString> MixedPlaybackSkipControlPolicy::normalizePlaylistSource(c
     if (v == u"com.apple.android.music" || v == u"com.apple.android.music.classical" || v == u"applemusic")
         return QStringLiteral("com.vessany.vsnapplemusic");
     if (v == u"com.kugou.playerhd" || v == u"kugou") return QStringLiteral("com.vessany.kugouhifi");
-    if (v == u"local" || v == u"local_music" || v == u"this_device") return kOwnPlayerPackage;
+    if (isOwnPlayerName(v)) return kOwnPlayerPackage;
     return v;
 }
 
@@ -26,25 +115,13 @@ std::optional<QString> MixedPlaybackSkipControlPolicy::resolvePlaylistItemSource
     const QString p = songPath.trimmed().toLower();
     if (p.isEmpty()) return std::nullopt;
     if (const auto managed = ManagedMusicSourcePolicy::resolveValue(p)) return managedMusicSourceAppId(*managed);
-    const qsizetype colon = p.indexOf(u':');
-    if (p.startsWith(QLatin1String("external_")) && colon >= 10) return normalizePlaylistSource(p.mid(9, colon - 9));
-    static const QRegularExpression drive(QStringLiteral("^[a-z]:[\\\\/]"));
-    if (p.startsWith(u'/') || p.startsWith(u'\\') || p.startsWith(QLatin1String("file:"))
-        || p.startsWith(QLatin1String("content:")) || drive.match(p).hasMatch())
-        return kOwnPlayerPackage;
+    if (const QString package = externalPathPackage(p); !package.isEmpty()) return normalizePlaylistSource(package);
+    if (isOwnPlayerPath(p)) return kOwnPlayerPackage;
     return std::nullopt;
 }
 
 bool MixedPlaybackSkipControlPolicy::hasMixedPlaylistSources(const QList<std::optional<QString>>& sources) {
-    std::optional<QString> first;
-    for (const auto& s : sources) {
-        if (!s) continue;
-        const auto canonical = normalizePlaylistSource(*s);
-        if (!canonical) continue;
-        if (!first) first = canonical;
-        else if (*first != *canonical) return true;
-    }
-    return false;
+    return namesTwoSources(sources, [](const QString& s) { return normalizePlaylistSource(s); });
 }
 
 bool MixedPlaybackSkipControlPolicy::isManagedSkipSource(const QString& value) {
@@ -65,9 +142,6 @@ MixedPlaybackSkipCommandRoute MixedPlaybackSkipControlPolicy::resolveCommandRout
 bool MixedPlaybackSkipControlPolicy::isSkipControlEnabled(bool queueBrowsable, bool controlsAvailable,
                                                           bool nowPlayingV2, bool localSource, bool queueIsMixed,
                                                           bool directionAllowed, const QString& currentSource) {
-    if (!controlsAvailable) return false;
-    if (localSource && queueBrowsable) return true;
-    if (queueIsMixed && isManagedSkipSource(currentSource)) return true;
-    if (nowPlayingV2) return directionAllowed;
-    return true;
+    return skipControlEnabled(queueBrowsable, controlsAvailable, nowPlayingV2, localSource,
+                       queueIsMixed && isManagedSkipSource(currentSource), directionAllowed);
 }

@@ -58,7 +58,7 @@ public:
     // "01", "02", … : the entry's place in the whole queue.
     QString indexLabel(int position) const;
 
-    // The managed app an entry belongs to ("com.vessany.kugouhifi", …); empty for local files.
+    // The package of the managed app an entry belongs to; empty for local files.
     static QString controlSource(const CurrentPlaylistItem& item);
     static QString stableKey(const CurrentPlaylistItem& item);
     static QString dedupPath(const CurrentPlaylistItem& item);

@@ -7,12 +7,36 @@ std::optional<QString> songIdText(const std::optional<QString>& s) {
     const QString t = s->trimmed();
     return t.isEmpty() ? std::nullopt : std::optional<QString>(t);
 }
+
+ManagedMusicSourcePolicy::TrackSources songIdTrackSources(const ThirdPartyMusicInfo& track) {
+    return {track.actualSource().value_or(QString()), track.metadataKeySource.value_or(QString()),
+            track.songPath.value_or(QString()), track.source.value_or(QString())};
+}
 }  // namespace
 
+std::optional<QString> StreamingSongIds::currentSource(const HookSet& hooks, const ThirdPartyMusicInfo& track,
+                                                       const QString& activeSource) {
+    const auto* managed = ManagedMusicSourcePolicy::resolve(hooks, activeSource, songIdTrackSources(track));
+    if (!managed) return std::nullopt;
+    return managed->package();
+}
+
+std::optional<QString> StreamingSongIds::bySource(const HookSet& hooks, const QString& package, const QString& value) {
+    const QString p = package.trimmed().toLower();
+    if (p.isEmpty()) return std::nullopt;
+    for (const auto* h : hooks.all())
+        if (h->package() == p) return songIdText(h->songIdInValue(value));
+    return std::nullopt;
+}
+
+std::optional<QString> StreamingSongIds::ofAppTrack(const HookSet& hooks, const ThirdPartyMusicInfo& track,
+                                                    const QString& package) {
+    const QString path = track.songPath.value_or(QString()).trimmed();
+    return path.isEmpty() ? std::nullopt : bySource(hooks, package, path);
+}
+
 std::optional<QString> StreamingSongIds::currentSource(const ThirdPartyMusicInfo& track, const QString& activeSource) {
-    const auto managed = ManagedMusicSourcePolicy::resolve(
-        activeSource, {track.actualSource().value_or(QString()), track.metadataKeySource.value_or(QString()),
-                       track.songPath.value_or(QString()), track.source.value_or(QString())});
+    const auto managed = ManagedMusicSourcePolicy::resolve(activeSource, songIdTrackSources(track));
     if (!managed) return std::nullopt;
     return managedMusicSourceAppId(*managed);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "data/models/streaming/third_party_music_info.h"
+#include "domain/streaming/streaming_playback_hooks.h"
 #include <QString>
 #include <optional>
 
@@ -9,11 +10,22 @@
 // id, and only the id says two of them are the same song.
 class APP_EXPORT StreamingSongIds {
 public:
-    // The managed app an app track belongs to ("com.vessany.kugouhifi", …); none for others.
-    static std::optional<QString> currentSource(const ThirdPartyMusicInfo& track, const QString& activeSource = {});
+    using HookSet = StreamingPlaybackHookSet;
+
+    // The package of the managed app an app track belongs to; none for others.
+    static std::optional<QString> currentSource(const HookSet& hooks, const ThirdPartyMusicInfo& track,
+                                                const QString& activeSource = {});
     // The song id that `package`'s rules find in one raw value; none for an unmanaged package.
-    static std::optional<QString> bySource(const QString& package, const QString& value);
+    static std::optional<QString> bySource(const HookSet& hooks, const QString& package, const QString& value);
     // The song id of an app track of `package`, read from its song path.
+    static std::optional<QString> ofAppTrack(const HookSet& hooks, const ThirdPartyMusicInfo& track,
+                                             const QString& package);
+
+    // Kept until its last caller moves to the hooks.
+    static std::optional<QString> currentSource(const ThirdPartyMusicInfo& track, const QString& activeSource = {});
+    // Kept until its last caller moves to the hooks.
+    static std::optional<QString> bySource(const QString& package, const QString& value);
+    // Kept until its last caller moves to the hooks.
     static std::optional<QString> ofAppTrack(const ThirdPartyMusicInfo& track, const QString& package);
     // Both trimmed, both non-empty and equal.
     static bool same(const QString& a, const QString& b);

@@ -170,6 +170,44 @@ public:
         Q_UNUSED(path);
         return std::nullopt;
     }
+
+    // --- policies ---
+    // Asked by the playback policies, the queue window and the device commands
+    // about a service whose app the player hosts and controls itself. Values
+    // come trimmed and lower case; the defaults claim nothing.
+    //
+    // Whether a source value is one of the names the managed app goes by (a name decides alone).
+    virtual bool isManagedSourceName(const QString& value) const {
+        Q_UNUSED(value);
+        return false;
+    }
+    // Whether a song path names one of the managed app's songs.
+    virtual bool isManagedSongPath(const QString& path) const {
+        Q_UNUSED(path);
+        return false;
+    }
+    // The song id the service's rules find in one raw value (not normalised); none without one.
+    virtual Text songIdInValue(const QString& value) const {
+        Q_UNUSED(value);
+        return std::nullopt;
+    }
+    // Whether another app's package the player may report for the service's
+    // songs counts as the service in a mixed queue (its skips go to the player).
+    virtual bool isSkipSourceAlias(const QString& value) const {
+        Q_UNUSED(value);
+        return false;
+    }
+    // Whether a queue entry's source value names the service (a skip alias or a short name).
+    virtual bool isPlaylistSourceAlias(const QString& value) const { return isSkipSourceAlias(value); }
+    // Whether the AI encyclopedia names the service's tracks by their own title and artist first.
+    virtual bool namesTrackFirstInEncyclopedia() const { return false; }
+    // Whether a track's quality word (lower case) only names the service, not a quality.
+    virtual bool isServiceWord(const QString& word) const {
+        Q_UNUSED(word);
+        return false;
+    }
+    // Whether the service's quality badge follows the sample rate alone, not its quality word.
+    virtual bool ratesQualityBySampleRate() const { return false; }
 };
 
 // The registered services' hooks as one list: which service a track or a

@@ -4,6 +4,7 @@
 #include <QString>
 
 struct ThirdPartyMusicInfo;
+class StreamingPlaybackHookSet;
 
 // The quality word and badge shown beside a streaming track.
 struct APP_EXPORT ThirdPartyAudioQuality {
@@ -11,6 +12,11 @@ struct APP_EXPORT ThirdPartyAudioQuality {
     ThirdPartyQualityIcon icon = ThirdPartyQualityIcon::standard;
 
     QString iconAsset() const { return thirdPartyQualityIconAsset(icon); }
+    // The track's service (through its hooks) says which words only name it
+    // and whether its badge follows the sample rate alone.
+    static ThirdPartyAudioQuality resolve(const StreamingPlaybackHookSet& hooks, const ThirdPartyMusicInfo& track,
+                                          qint64 outputSampleRateHz, bool isAirPlay = false);
+    // Kept until its last caller moves to the hooks.
     static ThirdPartyAudioQuality resolve(const ThirdPartyMusicInfo& track, qint64 outputSampleRateHz,
                                           bool isAirPlay = false);
 

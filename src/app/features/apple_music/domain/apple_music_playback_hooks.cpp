@@ -23,3 +23,37 @@ AppleMusicPlaybackHooks::Text AppleMusicPlaybackHooks::favoriteSongId(const QStr
 QString AppleMusicPlaybackHooks::favoriteSongPath(const QString& songId) const {
     return QStringLiteral("applemusic:song:") + songId;
 }
+
+// --- policies ---
+bool AppleMusicPlaybackHooks::isManagedSourceName(const QString& value) const {
+    for (const char* name : {"com.vessany.vsnapplemusic", "apple_music"})
+        if (value == QLatin1String(name)) return true;
+    return false;
+}
+
+bool AppleMusicPlaybackHooks::isManagedSongPath(const QString& path) const {
+    for (const char* prefix : {"external_com.vessany.vsnapplemusic:", "applemusic:song:", "applemusic://song/"})
+        if (path.startsWith(QLatin1String(prefix))) return true;
+    return false;
+}
+
+AppleMusicPlaybackHooks::Text AppleMusicPlaybackHooks::songIdInValue(const QString& value) const {
+    if (value.trimmed().isEmpty()) return std::nullopt;
+    return ThirdPartyMusicInfo::extractAppleMusicSongId(value);
+}
+
+bool AppleMusicPlaybackHooks::isSkipSourceAlias(const QString& value) const {
+    for (const char* name : {"com.apple.android.music", "com.apple.android.music.classical"})
+        if (value == QLatin1String(name)) return true;
+    return false;
+}
+
+bool AppleMusicPlaybackHooks::isPlaylistSourceAlias(const QString& value) const {
+    return value == QLatin1String("applemusic") || isSkipSourceAlias(value);
+}
+
+bool AppleMusicPlaybackHooks::isServiceWord(const QString& word) const {
+    for (const char* name : {"apple_music", "applemusic", "apple music"})
+        if (word == QLatin1String(name)) return true;
+    return false;
+}

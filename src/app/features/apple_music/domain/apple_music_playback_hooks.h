@@ -28,4 +28,14 @@ public:
     Text favoriteSongId(const QString& songPath, const QString& mediaIdentity) const override;
     QString favoriteSongPath(const QString& songId) const override;
     QString favoriteRemovalRefusal() const override { return QStringLiteral("Apple Music 暂不支持远程取消收藏"); }
+
+    // --- policies ---
+    bool isManagedSourceName(const QString& value) const override;
+    bool isManagedSongPath(const QString& path) const override;
+    Text songIdInValue(const QString& value) const override;
+    bool isServiceWord(const QString& word) const override;
+    bool ratesQualityBySampleRate() const override { return true; }
+    bool isSkipSourceAlias(const QString& value) const override;
+    bool isPlaylistSourceAlias(const QString& value) const override;
+    bool namesTrackFirstInEncyclopedia() const override { return true; }
 };

@@ -59,3 +59,36 @@ KugouPlaybackHooks::Text KugouPlaybackHooks::favoriteSongId(const QString& songP
 QString KugouPlaybackHooks::favoriteSongPath(const QString& songId) const {
     return QStringLiteral("kugouhifi://song?songId=") + songId;
 }
+
+// --- policies ---
+bool KugouPlaybackHooks::isManagedSourceName(const QString& value) const {
+    for (const char* name : {"com.vessany.kugouhifi"})
+        if (value == QLatin1String(name)) return true;
+    return false;
+}
+
+bool KugouPlaybackHooks::isManagedSongPath(const QString& path) const {
+    for (const char* prefix : {"external_com.vessany.kugouhifi:", "kugouhifi://"})
+        if (path.startsWith(QLatin1String(prefix))) return true;
+    return false;
+}
+
+KugouPlaybackHooks::Text KugouPlaybackHooks::songIdInValue(const QString& value) const {
+    return ThirdPartyMusicInfo::extractKugouHifiSongId(value);
+}
+
+bool KugouPlaybackHooks::isSkipSourceAlias(const QString& value) const {
+    for (const char* name : {"com.kugou.playerhd"})
+        if (value == QLatin1String(name)) return true;
+    return false;
+}
+
+bool KugouPlaybackHooks::isPlaylistSourceAlias(const QString& value) const {
+    return value == QLatin1String("kugou") || isSkipSourceAlias(value);
+}
+
+bool KugouPlaybackHooks::isServiceWord(const QString& word) const {
+    for (const char* name : {"kugou_hifi", "kugouhifi", "rodaz ovav", "kugou_music", "kugou music", "kugou"})
+        if (word == QLatin1String(name)) return true;
+    return false;
+}

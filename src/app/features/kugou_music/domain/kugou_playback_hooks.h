@@ -50,6 +50,15 @@ public:
     }
     bool offersRecentPlaysOutsideChina() const override { return false; }
 
+
+    // --- policies ---
+    bool isManagedSourceName(const QString& value) const override;
+    bool isManagedSongPath(const QString& path) const override;
+    Text songIdInValue(const QString& value) const override;
+    bool isServiceWord(const QString& word) const override;
+    bool isSkipSourceAlias(const QString& value) const override;
+    bool isPlaylistSourceAlias(const QString& value) const override;
+    bool namesTrackFirstInEncyclopedia() const override { return true; }
 private:
     static bool isRecentPlayName(const QString& name) {
         return name == u"kugou" || name == u"kugou_hifi" || name == u"kugouhifi";

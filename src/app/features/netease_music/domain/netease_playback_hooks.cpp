@@ -36,3 +36,36 @@ NeteasePlaybackHooks::Text NeteasePlaybackHooks::lyricSongIdFromPath(const QStri
     if (!id || id->trimmed().isEmpty()) return std::nullopt;
     return id->trimmed();
 }
+
+// --- policies ---
+bool NeteasePlaybackHooks::isManagedSourceName(const QString& value) const {
+    for (const char* name : {"com.vessany.vsncloudmusic"})
+        if (value == QLatin1String(name)) return true;
+    return false;
+}
+
+bool NeteasePlaybackHooks::isManagedSongPath(const QString& path) const {
+    for (const char* prefix : {"external_com.vessany.vsncloudmusic:"})
+        if (path.startsWith(QLatin1String(prefix))) return true;
+    return false;
+}
+
+NeteasePlaybackHooks::Text NeteasePlaybackHooks::songIdInValue(const QString& value) const {
+    return ThirdPartyMusicInfo::extractCloudMusicSongId(value);
+}
+
+bool NeteasePlaybackHooks::isSkipSourceAlias(const QString& value) const {
+    for (const char* name : {"com.netease.cloudmusic.iot"})
+        if (value == QLatin1String(name)) return true;
+    return false;
+}
+
+bool NeteasePlaybackHooks::isPlaylistSourceAlias(const QString& value) const {
+    return value == QLatin1String("netease") || isSkipSourceAlias(value);
+}
+
+bool NeteasePlaybackHooks::isServiceWord(const QString& word) const {
+    for (const char* name : {"netease", "cloud_music"})
+        if (word == QLatin1String(name)) return true;
+    return false;
+}

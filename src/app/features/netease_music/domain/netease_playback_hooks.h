@@ -30,4 +30,13 @@ public:
     Text favoriteSongId(const QString& songPath, const QString& mediaIdentity) const override;
     // A path alone names the song for the lyrics.
     Text lyricSongIdFromPath(const QString& path) const override;
+
+    // --- policies ---
+    bool isManagedSourceName(const QString& value) const override;
+    bool isManagedSongPath(const QString& path) const override;
+    Text songIdInValue(const QString& value) const override;
+    bool isServiceWord(const QString& word) const override;
+    bool isSkipSourceAlias(const QString& value) const override;
+    bool isPlaylistSourceAlias(const QString& value) const override;
+    bool namesTrackFirstInEncyclopedia() const override { return true; }
 };

@@ -27,3 +27,21 @@ QqMusicPlaybackHooks::Text QqMusicPlaybackHooks::karaokeSongId(const std::option
         if (auto id = qqIdentity(track->songPath)) return id;
     return qqIdentity(songPath);
 }
+
+// --- policies ---
+bool QqMusicPlaybackHooks::isManagedSourceName(const QString& value) const {
+    for (const char* name : {"com.vessany.qqmusic", "qq_music"})
+        if (value == QLatin1String(name)) return true;
+    return false;
+}
+
+bool QqMusicPlaybackHooks::isManagedSongPath(const QString& path) const {
+    if (path == QLatin1String("external_com.vessany.qqmusic")) return true;
+    for (const char* prefix : {"external_com.vessany.qqmusic:", "qqmusic:song:", "qqmusic://song/"})
+        if (path.startsWith(QLatin1String(prefix))) return true;
+    return false;
+}
+
+QqMusicPlaybackHooks::Text QqMusicPlaybackHooks::songIdInValue(const QString& value) const {
+    return ThirdPartyMusicInfo::normalizeQqMusicSongIdentity(value);
+}

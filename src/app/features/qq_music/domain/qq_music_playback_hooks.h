@@ -22,4 +22,9 @@ public:
         Q_UNUSED(track);
         return std::nullopt;
     }
+
+    // --- policies ---
+    bool isManagedSourceName(const QString& value) const override;
+    bool isManagedSongPath(const QString& path) const override;
+    Text songIdInValue(const QString& value) const override;
 };
