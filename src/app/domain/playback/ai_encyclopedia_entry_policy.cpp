@@ -11,7 +11,7 @@ std::optional<QString> AiEncyclopediaEntryPolicy::normalize(const std::optional<
 }
 
 namespace {
-using Info = AiEncyclopediaEntryPolicy::Info;
+using EntryAppTrack = AiEncyclopediaEntryPolicy::Info;
 
 std::optional<QString> preferredText(bool externalFirst, const std::optional<QString>& local,
                                  const std::optional<QString>& external) {
@@ -23,17 +23,17 @@ std::optional<QString> libraryTitleText(const AiEncyclopediaEntryPolicy::Track& 
     return track ? AiEncyclopediaEntryPolicy::normalize(track->displayTitle()) : std::nullopt;
 }
 
-std::optional<QString> appTitleText(const Info& info) {
+std::optional<QString> appTitleText(const EntryAppTrack& info) {
     return info ? AiEncyclopediaEntryPolicy::normalize(info->title) : std::nullopt;
 }
 
-std::optional<QString> appArtistText(const Info& info) {
+std::optional<QString> appArtistText(const EntryAppTrack& info) {
     if (!info) return std::nullopt;
     if (auto artist = AiEncyclopediaEntryPolicy::normalize(info->artist)) return artist;
     return AiEncyclopediaEntryPolicy::normalize(info->albumArtist);
 }
 
-QString encyclopediaIdentity(bool externalFirst, const AiEncyclopediaEntryPolicy::Track& track, const Info& info) {
+QString encyclopediaIdentity(bool externalFirst, const AiEncyclopediaEntryPolicy::Track& track, const EntryAppTrack& info) {
     const QString own = track ? track->playbackIdentity().trimmed() : QString();
     const QString path = info ? info->songPath.value_or(QString()).trimmed() : QString();
     const QString& first = externalFirst ? path : own;
@@ -42,42 +42,42 @@ QString encyclopediaIdentity(bool externalFirst, const AiEncyclopediaEntryPolicy
 }
 }  // namespace
 
-bool AiEncyclopediaEntryPolicy::isManagedExternal(const HookSet& hooks, const Info& info) {
+bool AiEncyclopediaEntryPolicy::isManagedExternal(const HookSet& hooks, const EntryAppTrack& info) {
     if (!info) return false;
     for (const auto* h : hooks.all())
         if (h->namesTrackFirstInEncyclopedia() && h->ownsTrack(*info)) return true;
     return false;
 }
 
-std::optional<QString> AiEncyclopediaEntryPolicy::songTitle(const HookSet& hooks, const Track& track, const Info& info) {
+std::optional<QString> AiEncyclopediaEntryPolicy::songTitle(const HookSet& hooks, const Track& track, const EntryAppTrack& info) {
     return preferredText(isManagedExternal(hooks, info), libraryTitleText(track), appTitleText(info));
 }
 
 std::optional<QString> AiEncyclopediaEntryPolicy::artistName(const HookSet& hooks,
                                                              const std::optional<QString>& localArtist,
-                                                             const Track& track, const Info& info) {
+                                                             const Track& track, const EntryAppTrack& info) {
     return preferredText(isManagedExternal(hooks, info), track ? normalize(localArtist) : std::nullopt,
                      appArtistText(info));
 }
 
-QString AiEncyclopediaEntryPolicy::trackIdentity(const HookSet& hooks, const Track& track, const Info& info) {
+QString AiEncyclopediaEntryPolicy::trackIdentity(const HookSet& hooks, const Track& track, const EntryAppTrack& info) {
     return encyclopediaIdentity(isManagedExternal(hooks, info), track, info);
 }
 
-bool AiEncyclopediaEntryPolicy::isManagedExternal(const Info& info) {
+bool AiEncyclopediaEntryPolicy::isManagedExternal(const EntryAppTrack& info) {
     return info && (info->isKugouHifi() || info->isCloudMusic() || info->isAppleMusic());
 }
 
-std::optional<QString> AiEncyclopediaEntryPolicy::songTitle(const Track& track, const Info& info) {
+std::optional<QString> AiEncyclopediaEntryPolicy::songTitle(const Track& track, const EntryAppTrack& info) {
     return preferredText(isManagedExternal(info), libraryTitleText(track), appTitleText(info));
 }
 
 std::optional<QString> AiEncyclopediaEntryPolicy::artistName(const std::optional<QString>& localArtist, const Track& track,
-                                                             const Info& info) {
+                                                             const EntryAppTrack& info) {
     return preferredText(isManagedExternal(info), track ? normalize(localArtist) : std::nullopt, appArtistText(info));
 }
 
-QString AiEncyclopediaEntryPolicy::trackIdentity(const Track& track, const Info& info) {
+QString AiEncyclopediaEntryPolicy::trackIdentity(const Track& track, const EntryAppTrack& info) {
     return encyclopediaIdentity(isManagedExternal(info), track, info);
 }
 
