@@ -2,6 +2,7 @@
 #include "data/services/device_api/api_service.h"
 #include "data/services/streaming/streaming_service_registry.h"
 #include "features/apple_music/apple_music_service.h"
+#include "features/kugou_music/data/kugou_favorite_tab.h"
 #include "features/netease_music/netease_music_service.h"
 #include "features/qq_music/qq_music_service.h"
 #include <memory>
@@ -15,7 +16,9 @@ struct AppStreamingServicesWithKugouEntry {
         QString packageName() const override { return QStringLiteral("com.vessany.kugouhifi"); }
         QString sourceKind() const override { return QStringLiteral("kugou"); }
         StreamingEntry* entry() override { return &kugou; }
+        StreamingFavorites* favorites() override { return &favoriteTab; }
         KugouEntry kugou;
+        KugouFavoriteTab favoriteTab;
     };
 
     ApiService api;  // QQ Music's quality client; never asked by these tests

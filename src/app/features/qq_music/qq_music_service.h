@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "data/services/streaming/streaming_service.h"
+#include "features/qq_music/data/qq_music_favorite_tab.h"
 #include "features/qq_music/domain/qq_music_playback_hooks.h"
 #include "features/qq_music/application/qq_music_entry.h"
 #include "features/qq_music/data/qq_music_quality.h"
@@ -15,11 +16,13 @@ public:
     QString packageName() const override { return QStringLiteral("com.vessany.qqmusic"); }
     QString sourceKind() const override { return QStringLiteral("qqMusic"); }
     StreamingEntry* entry() override { return &m_entry; }
+    StreamingFavorites* favorites() override { return &m_favorites; }
     StreamingQuality* quality() override { return &m_quality; }
 
     StreamingPlaybackHooks* playbackHooks() override { return &m_playbackHooks; }
 
 private:
+    QqMusicFavoriteTab m_favorites;  // the hub's tab; its lists are not built yet
     QqMusicPlaybackHooks m_playbackHooks;
     QqMusicEntry m_entry;
     QqMusicQuality m_quality;
