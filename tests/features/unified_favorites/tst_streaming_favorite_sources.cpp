@@ -1,5 +1,6 @@
 #include "favorite_streaming_stage.h"
 #include "features/unified_favorites/application/favorite_source_set.h"
+#include "features/unified_favorites/presentation/unified_favorites_controller.h"
 #include <QTest>
 
 // The hub's streaming sources: the player is asked first, then the service the
@@ -129,6 +130,30 @@ private slots:
             }
         }
         QCOMPARE(fake.checks, described && !chinaOnly ? 2 : described ? 1 : 0);
+    }
+
+    // A recent play is marked in the colour of the service it came from, by
+    // the service's tab; the library's and an unknown service's keep the page's.
+    void aRecentPlayTakesItsServiceAccent_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("accent");
+        QTest::newRow("netease") << u"netease"_qs << u"#E5484D"_qs;
+        QTest::newRow("apple music") << u"appleMusic"_qs << u"#FB213E"_qs;
+        QTest::newRow("kugou") << u"kugou"_qs << u"#FFD2A6"_qs;
+        QTest::newRow("qq music") << u"qqMusic"_qs << u"#00F285"_qs;
+        QTest::newRow("library") << u"local"_qs << QString();
+        QTest::newRow("unknown service") << u"other"_qs << QString();
+        QTest::newRow("no origin") << QString() << QString();
+    }
+    void aRecentPlayTakesItsServiceAccent() {
+        QFETCH(QString, from);
+        QFETCH(QString, accent);
+        FavoriteStreamingStage::Stage s;
+        FavoriteItem item;
+        item.source = kNetease;  // where it is listed does not decide
+        if (!from.isEmpty()) item.playbackSource = FavoriteSource(from);
+        QCOMPARE(UnifiedFavoritesController::accentOf(item, &s.services), accent);
+        QCOMPARE(UnifiedFavoritesController::itemView(item, {}, u"en"_qs, nullptr, &s.services).value("accent").toString(), accent);
     }
 
     // Switching region drops the whole set while its checks wait for the

@@ -70,9 +70,11 @@ void UnifiedFavoritesListController::setHub(UnifiedFavoritesController* hub) {
 
 void UnifiedFavoritesListController::resolveSection() {
     // A streaming service's sections are known to the hub that holds its tab.
+    // One found before stays when a hub rebuilt for another region lacks its tab.
     FavoriteHubController* hub = m_hubState ? m_hubState.data() : m_owner ? m_owner->hub() : nullptr;
-    m_section = hub ? hub->sectionById(m_sectionId) : std::nullopt;
-    if (!m_section) m_section = favoriteSectionById(m_sectionId);
+    std::optional<FavoriteSectionDefinition> found = hub ? hub->sectionById(m_sectionId) : std::nullopt;
+    if (!found) found = favoriteSectionById(m_sectionId);
+    if (found || !m_section || m_section->id != m_sectionId) m_section = found;
 }
 
 void UnifiedFavoritesListController::setSectionId(const QString& id) {
