@@ -8,6 +8,7 @@
 #include "features/kugou_music/domain/kugou_playback_hooks.h"
 #include "features/netease_music/domain/netease_playback_hooks.h"
 #include "features/kugou_music/kugou_music_service.h"
+#include "features/kugou_music/data/kugou_favorite_tab.h"
 #include "features/netease_music/netease_music_service.h"
 #include "features/qq_music/domain/qq_music_playback_hooks.h"
 #include "features/qq_music/qq_music_service.h"
@@ -29,7 +30,9 @@ struct AppStreamingServicesWithKugouEntry {
         QString packageName() const override { return QStringLiteral("com.vessany.kugouhifi"); }
         QString sourceKind() const override { return QStringLiteral("kugou"); }
         StreamingEntry* entry() override { return &kugou; }
+        StreamingFavorites* favorites() override { return &favoriteTab; }
         KugouEntry kugou;
+        KugouFavoriteTab favoriteTab;
     };
 
     ApiService api;  // QQ Music's quality client; never asked by these tests

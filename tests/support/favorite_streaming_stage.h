@@ -7,7 +7,9 @@
 #include "data/services/streaming/capabilities/streaming_hub.h"
 #include "data/services/streaming/streaming_service.h"
 #include "data/services/streaming/streaming_service_registry.h"
+#include "app_streaming_services.h"
 #include "fake_clock.h"
+#include "features/kugou_music/application/kugou_music_entry.h"
 #include "features/unified_favorites/data/device_favorite_availability_service.h"
 #include "features/unified_favorites/data/favorite_device_link.h"
 #include "features/unified_favorites/data/streaming_favorite_source_gateway.h"
@@ -15,7 +17,8 @@
 #include <memory>
 
 // A player for the favourites' streaming sources: connected, every service's
-// app installed, and a registry a test registers its streaming services in.
+// app installed, and a registry that holds the app's services (their tabs,
+// without lists) in whose place a test puts its own favourites.
 namespace FavoriteStreamingStage {
 
 struct ScriptedLink final : FavoriteDeviceLink {
@@ -41,34 +44,57 @@ inline StreamingAppsResponse allInstalled() {
 // A service that offers the hub's capabilities it is given, under a source kind.
 class FavoritesService final : public StreamingService {
 public:
-    FavoritesService(QString sourceKind, StreamingFavorites* favorites, StreamingHub* hub = nullptr)
-        : m_kind(std::move(sourceKind)), m_favorites(favorites), m_hub(hub) {}
-    QString packageName() const override { return u"com.example."_qs + m_kind; }
+    FavoritesService(QString sourceKind, StreamingFavorites* favorites, StreamingHub* hub = nullptr,
+                     QString packageName = {})
+        : m_kind(std::move(sourceKind)),
+          m_package(packageName.isEmpty() ? u"com.example."_qs + m_kind : std::move(packageName)),
+          m_favorites(favorites),
+          m_hub(hub) {}
+    QString packageName() const override { return m_package; }
     QString sourceKind() const override { return m_kind; }
     StreamingFavorites* favorites() override { return m_favorites; }
     StreamingHub* hub() override { return m_hub; }
 
 private:
     QString m_kind;
+    QString m_package;
     StreamingFavorites* m_favorites;
     StreamingHub* m_hub;
 };
 
+// The tab the app's service of `sourceKind` describes; empty when it has none.
+inline StreamingFavoriteTab appTab(const QString& sourceKind) {
+    AppStreamingServicesWithKugouEntry<KugouMusicEntry> app;
+    return app.registry.favorites(sourceKind).favoriteTab().value_or(StreamingFavoriteTab{});
+}
+
+// A section of the tab of the app's service of `sourceKind`.
+inline FavoriteSectionDefinition appSection(const QString& sourceKind, const QString& id) {
+    return appTab(sourceKind).section(id).value_or(FavoriteSectionDefinition{});
+}
+
 struct Stage {
     FakeClock clock;
     ScriptedLink link;
-    StreamingServiceRegistry services;
+    AppStreamingServicesWithKugouEntry<KugouMusicEntry> app;
+    StreamingServiceRegistry& services = app.registry;
     std::unique_ptr<DeviceFavoriteAvailabilityService> availability;
+    std::vector<std::unique_ptr<StreamingService>> replaced;  // the app's own, while a test's stand in
     Stage() {
         link.library = allInstalled();
         availability = std::make_unique<DeviceFavoriteAvailabilityService>(link, clock);
     }
-    // `favorites` answers for `source` from now on.
-    void registerFavorites(FavoriteSource source, StreamingFavorites& favorites) {
-        services.add(std::make_unique<FavoritesService>(favoriteSourceName(source), &favorites));
+    // `favorites` answers for `source` from now on, in the place of the app's
+    // service of that kind (whose tab stays with a set built before).
+    void registerFavorites(const FavoriteSource& source, StreamingFavorites& favorites) {
+        const StreamingService* own = services.bySourceKind(source.name());
+        auto fake = std::make_unique<FavoritesService>(source.name(), &favorites, nullptr, own ? own->packageName() : QString());
+        if (own) replaced.push_back(services.replace(std::move(fake)));
+        else services.add(std::move(fake));
     }
-    std::unique_ptr<StreamingFavoriteSourceGateway> gateway(FavoriteSource source) {
-        return std::make_unique<StreamingFavoriteSourceGateway>(source, services, *availability);
+    // The source's gateway, with the tab of the app's service of that kind.
+    std::unique_ptr<StreamingFavoriteSourceGateway> gateway(const FavoriteSource& source) {
+        return std::make_unique<StreamingFavoriteSourceGateway>(appTab(source.name()), source, services, *availability);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "api_test_fixture.h"
 #include "core/async/async_latch.h"
 #include "fake_favorites_routes.h"
+#include "favorite_streaming_stage.h"
 #include "features/unified_favorites/data/device_favorite_availability_service.h"
 #include "features/unified_favorites/data/favorite_device_link.h"
 #include "features/unified_favorites/data/local_favorite_source_gateway.h"
@@ -37,6 +38,12 @@ StreamingAppsResponse libraryWith(const QList<std::pair<QString, QString>>& apps
 }
 
 FavoriteSectionDefinition section(const QString& id) { return *favoriteSectionById(id); }
+
+// The tab of the app's service of `kind`; none for the library.
+std::optional<StreamingFavoriteTab> tabOf(const QString& kind) {
+    if (kind == u"local") return std::nullopt;
+    return FavoriteStreamingStage::appTab(kind);
+}
 }  // namespace
 
 class TestFavoriteSources : public QObject {
@@ -180,30 +187,30 @@ private slots:
     // Whether a source can be used, from the link and the app library.
     void availability_data() {
         QTest::addColumn<bool>("connected");
-        QTest::addColumn<int>("source");
+        QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("appName");
         QTest::addColumn<QString>("install");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
         using A = FavoriteAvailabilityStatus;
-        QTest::newRow("no device") << false << int(FavoriteSource::local) << "" << "" << int(A::disconnected) << u"请先连接设备"_qs;
-        QTest::newRow("library") << true << int(FavoriteSource::local) << "" << "" << int(A::available) << QString();
-        QTest::newRow("qq without app") << true << int(FavoriteSource::qqMusic) << "" << "" << int(A::available) << QString();
-        QTest::newRow("netease installed") << true << int(FavoriteSource::netease) << "网易云音乐" << "true" << int(A::available) << QString();
-        QTest::newRow("install True") << true << int(FavoriteSource::netease) << "网易云音乐" << "True" << int(A::uninstalled)
+        QTest::newRow("no device") << false << u"local"_qs << "" << "" << int(A::disconnected) << u"请先连接设备"_qs;
+        QTest::newRow("library") << true << u"local"_qs << "" << "" << int(A::available) << QString();
+        QTest::newRow("qq without app") << true << u"qqMusic"_qs << "" << "" << int(A::available) << QString();
+        QTest::newRow("netease installed") << true << u"netease"_qs << "网易云音乐" << "true" << int(A::available) << QString();
+        QTest::newRow("install True") << true << u"netease"_qs << "网易云音乐" << "True" << int(A::uninstalled)
                                       << u"网易云音乐尚未安装"_qs;
-        QTest::newRow("install 1") << true << int(FavoriteSource::kugou) << "酷狗音乐" << "1" << int(A::uninstalled)
+        QTest::newRow("install 1") << true << u"kugou"_qs << "酷狗音乐" << "1" << int(A::uninstalled)
                                    << u"RODAZ OvAv尚未安装"_qs;
-        QTest::newRow("apple music") << true << int(FavoriteSource::appleMusic) << " Apple Music " << "true" << int(A::available)
+        QTest::newRow("apple music") << true << u"appleMusic"_qs << " Apple Music " << "true" << int(A::available)
                                      << QString();
-        QTest::newRow("applemusic") << true << int(FavoriteSource::appleMusic) << "AppleMusic" << "true" << int(A::available)
+        QTest::newRow("applemusic") << true << u"appleMusic"_qs << "AppleMusic" << "true" << int(A::available)
                                     << QString();
-        QTest::newRow("classical") << true << int(FavoriteSource::appleMusic) << "Apple Music Classical" << "true"
+        QTest::newRow("classical") << true << u"appleMusic"_qs << "Apple Music Classical" << "true"
                                    << int(A::uninstalled) << u"Apple Music尚未安装"_qs;
     }
     void availability() {
         QFETCH(bool, connected);
-        QFETCH(int, source);
+        QFETCH(QString, source);
         QFETCH(QString, appName);
         QFETCH(QString, install);
         QFETCH(int, status);
@@ -214,7 +221,7 @@ private slots:
         link.primary = connected;
         link.library = libraryWith({{appName, install}});
         DeviceFavoriteAvailabilityService service(link, clock);
-        const FavoriteAvailability a = QCoro::waitFor(service.check(FavoriteSource(source)));
+        const FavoriteAvailability a = QCoro::waitFor(service.check(tabOf(source)));
         QCOMPARE(int(a.status), status);
         QCOMPARE(a.message, message);
         if (!connected) QCOMPARE(link.reads, 0);
@@ -228,10 +235,10 @@ private slots:
         link.gate = AsyncLatch::create();
         DeviceFavoriteAvailabilityService service(link, clock);
         std::optional<FavoriteAvailability> first, second;
-        auto run = [](DeviceFavoriteAvailabilityService& s, FavoriteSource src,
-                      std::optional<FavoriteAvailability>& out) -> QCoro::Task<> { out = co_await s.check(src); };
-        auto a = run(service, FavoriteSource::netease, first);
-        auto b = run(service, FavoriteSource::appleMusic, second);
+        auto run = [](DeviceFavoriteAvailabilityService& s, QString kind,
+                      std::optional<FavoriteAvailability>& out) -> QCoro::Task<> { out = co_await s.check(tabOf(kind)); };
+        auto a = run(service, u"netease"_qs, first);
+        auto b = run(service, u"appleMusic"_qs, second);
         QCOMPARE(link.reads, 1);
         link.gate->open();
         QTRY_VERIFY(first && second);
@@ -240,7 +247,7 @@ private slots:
         // A player that never answers: the check gives up after 8 s.
         link.gate = AsyncLatch::create();
         std::optional<FavoriteAvailability> late;
-        auto c = run(service, FavoriteSource::kugou, late);
+        auto c = run(service, u"kugou"_qs, late);
         clock.advance(DeviceFavoriteAvailabilityService::kLibraryWaitMs);
         QTRY_VERIFY(late);
         QCOMPARE(late->status, FavoriteAvailabilityStatus::error);
@@ -255,9 +262,10 @@ private slots:
                                                                QJsonObject{{"app_name", "Apple Music"}, {"install", true}},
                                                                QJsonObject{{"app_name", "酷狗音乐"}, {"install", "true"}}}}}}});
         QVERIFY(library);
-        QVERIFY(!DeviceFavoriteAvailabilityService::isInstalled(*library, FavoriteSource::netease));
-        QVERIFY(!DeviceFavoriteAvailabilityService::isInstalled(*library, FavoriteSource::appleMusic));
-        QVERIFY(DeviceFavoriteAvailabilityService::isInstalled(*library, FavoriteSource::kugou));
+        using FavoriteStreamingStage::appTab;
+        QVERIFY(!DeviceFavoriteAvailabilityService::isInstalled(*library, appTab(u"netease"_qs)));
+        QVERIFY(!DeviceFavoriteAvailabilityService::isInstalled(*library, appTab(u"appleMusic"_qs)));
+        QVERIFY(DeviceFavoriteAvailabilityService::isInstalled(*library, appTab(u"kugou"_qs)));
     }
 };
 

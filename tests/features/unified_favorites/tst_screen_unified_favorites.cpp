@@ -3,6 +3,7 @@
 #include "data/services/streaming/capabilities/streaming_hub.h"
 #include "data/services/streaming/streaming_service.h"
 #include "data/services/streaming/streaming_service_registry.h"
+#include "features/apple_music/data/apple_music_favorite_tab.h"
 #include "connected_shell_stage.h"
 #include "fake_favorites_routes.h"
 #include "fake_player.h"
@@ -28,9 +29,10 @@ using QuickItems::findVisible;
 
 namespace {
 // A streaming service registered by the test under the source kind of the
-// region's one streaming tab: signed out until its sign-in runs, a list of
+// region's one streaming tab, whose description it keeps: signed out until
+// its sign-in runs, a list of
 // collections and one of songs, and a log of what the hub asked of it.
-class LoggingStreamingService final : public StreamingService, StreamingFavorites, StreamingHub {
+class LoggingStreamingService final : public StreamingService, AppleMusicFavoriteTab, StreamingHub {
 public:
     bool signedIn = false;
     int signIns = 0;

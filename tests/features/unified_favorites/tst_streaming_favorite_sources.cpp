@@ -1,5 +1,6 @@
 #include "favorite_streaming_stage.h"
 #include "features/unified_favorites/application/favorite_source_set.h"
+#include "features/unified_favorites/presentation/unified_favorites_controller.h"
 #include <QTest>
 
 // The hub's streaming sources: the player is asked first, then the service the
@@ -7,9 +8,17 @@
 namespace {
 using Status = FavoriteAvailabilityStatus;
 
-// A service whose user is signed in, counting the checks that reached it.
+const FavoriteSource kNetease(u"netease"_qs);
+const FavoriteSource kApple(u"appleMusic"_qs);
+const FavoriteSource kKugou(u"kugou"_qs);
+const FavoriteSource kQq(u"qqMusic"_qs);
+
+// A service whose user is signed in, counting the checks that reached it; it
+// has a tab only when given one.
 struct SignedInFavorites final : StreamingFavorites {
     int checks = 0;
+    std::optional<StreamingFavoriteTab> tab;
+    std::optional<StreamingFavoriteTab> favoriteTab() const override { return tab; }
     QCoro::Task<Outcome<FavoriteAvailability>> checkSignIn() override {
         ++checks;
         co_return FavoriteAvailability::available();
@@ -28,7 +37,7 @@ QMap<FavoriteSource, FavoriteAvailability> streamingChecks(const FavoriteSourceS
 class TestStreamingFavoriteSources : public QObject {
     Q_OBJECT
 private slots:
-    // Services not in this build answer "not available" under their own name;
+    // Services whose lists are not in this build answer "not available" under their own name;
     // an app missing on the player says so first.
     void setWithoutServices() {
         FavoriteStreamingStage::Stage s;
@@ -36,14 +45,14 @@ private slots:
         FavoriteSourceSet set(s.link, s.services, s.clock, true);
         const QMap<FavoriteSource, FavoriteAvailability> seen = streamingChecks(set);
         QCOMPARE(seen.size(), 4);
-        QCOMPARE(seen[FavoriteSource::netease], (FavoriteAvailability{Status::unsupported, u"当前版本暂不支持网易云音乐"_qs}));
-        QCOMPARE(seen[FavoriteSource::appleMusic], (FavoriteAvailability{Status::unsupported, u"当前版本暂不支持Apple Music"_qs}));
-        QCOMPARE(seen[FavoriteSource::qqMusic], (FavoriteAvailability{Status::unsupported, u"当前版本暂不支持QQ音乐"_qs}));
-        QCOMPARE(seen[FavoriteSource::kugou].status, Status::uninstalled);
+        QCOMPARE(seen[kNetease], (FavoriteAvailability{Status::unsupported, u"当前版本暂不支持网易云音乐"_qs}));
+        QCOMPARE(seen[kApple], (FavoriteAvailability{Status::unsupported, u"当前版本暂不支持Apple Music"_qs}));
+        QCOMPARE(seen[kQq], (FavoriteAvailability{Status::unsupported, u"当前版本暂不支持QQ音乐"_qs}));
+        QCOMPARE(seen[kKugou].status, Status::uninstalled);
 
         // A section of a service this build lacks says so too.
         for (FavoriteSourceGateway* g : set.gateways()) {
-            if (g->source() != FavoriteSource::netease) continue;
+            if (g->source() != kNetease) continue;
             const FavoritePageResult r = QCoro::waitFor(g->loadSection(g->sections().first(), 10, std::nullopt));
             QVERIFY(!r.page);
             QCOMPARE(r.failure.message, u"当前版本暂不支持网易云音乐"_qs);
@@ -55,16 +64,96 @@ private slots:
         FavoriteStreamingStage::Stage s;
         FavoriteSourceSet set(s.link, s.services, s.clock, true);
         SignedInFavorites kugou;
-        s.registerFavorites(FavoriteSource::kugou, kugou);
-        QCOMPARE(streamingChecks(set)[FavoriteSource::kugou], FavoriteAvailability::available());
+        s.registerFavorites(kKugou, kugou);
+        QCOMPARE(streamingChecks(set)[kKugou], FavoriteAvailability::available());
         QCOMPARE(kugou.checks, 1);
     }
 
     // Outside Greater China only the library, the recent plays and Apple Music.
     void tabsPerRegion() {
         using S = FavoriteSource;
-        QCOMPARE(FavoriteSourceSet::sourcesFor(true), (QList<S>{S::local, S::recent, S::qqMusic, S::netease, S::appleMusic, S::kugou}));
-        QCOMPARE(FavoriteSourceSet::sourcesFor(false), (QList<S>{S::local, S::recent, S::appleMusic}));
+        FavoriteStreamingStage::Stage s;
+        QCOMPARE(FavoriteSourceSet::sourcesFor(s.services, true), (QList<S>{S::local, S::recent, kQq, kNetease, kApple, kKugou}));
+        QCOMPARE(FavoriteSourceSet::sourcesFor(s.services, false), (QList<S>{S::local, S::recent, kApple}));
+    }
+
+    // A registered service gets a tab by describing one: its region and its
+    // place in Greater China decide where it stands, and its sections are the
+    // tab's. A service without a description has none.
+    void aFakeServiceDescriptionMakesItsTab_data() {
+        QTest::addColumn<bool>("described");
+        QTest::addColumn<bool>("chinaOnly");
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QStringList>("china");
+        QTest::addColumn<QStringList>("elsewhere");
+        const QString apps = u"local recent qqMusic netease appleMusic kugou"_qs;
+        QTest::newRow("no description") << false << false << 0 << apps.split(u' ') << QStringList{"local", "recent", "appleMusic"};
+        QTest::newRow("everywhere, first") << true << false << 0
+                                           << QStringList{"local", "recent", "fake", "qqMusic", "netease", "appleMusic", "kugou"}
+                                           << QStringList{"local", "recent", "appleMusic", "fake"};
+        QTest::newRow("China only, between") << true << true << 2
+                                             << QStringList{"local", "recent", "qqMusic", "netease", "fake", "appleMusic", "kugou"}
+                                             << QStringList{"local", "recent", "appleMusic"};
+        QTest::newRow("China only, last") << true << true << 99
+                                          << QStringList{"local", "recent", "qqMusic", "netease", "appleMusic", "kugou", "fake"}
+                                          << QStringList{"local", "recent", "appleMusic"};
+    }
+    void aFakeServiceDescriptionMakesItsTab() {
+        QFETCH(bool, described);
+        QFETCH(bool, chinaOnly);
+        QFETCH(int, order);
+        QFETCH(QStringList, china);
+        QFETCH(QStringList, elsewhere);
+        FavoriteStreamingStage::Stage s;
+        SignedInFavorites fake;
+        if (described) {
+            StreamingFavoriteTab tab;
+            tab.name = u"试听"_qs;
+            tab.needsApp = false;
+            tab.greaterChinaOnly = chinaOnly;
+            tab.greaterChinaOrder = order;
+            tab.sections = {{u"fake_songs"_qs, u"歌曲"_qs, FavoriteSource(u"fake"_qs), FavoriteResourceType::song,
+                             FavoriteMembershipRole::saved}};
+            fake.tab = tab;
+        }
+        s.registerFavorites(FavoriteSource(u"fake"_qs), fake);
+        for (const bool region : {true, false}) {
+            FavoriteSourceSet set(s.link, s.services, s.clock, region);
+            QStringList names;
+            for (FavoriteSourceGateway* g : set.gateways()) names << g->source().name();
+            QCOMPARE(names, region ? china : elsewhere);
+            for (FavoriteSourceGateway* g : set.gateways()) {
+                if (g->source() != FavoriteSource(u"fake"_qs)) continue;
+                QCOMPARE(g->sections().size(), 1);
+                QCOMPARE(g->sections().first().id, u"fake_songs"_qs);
+                QCOMPARE(QCoro::waitFor(g->checkAvailability()), FavoriteAvailability::available());
+            }
+        }
+        QCOMPARE(fake.checks, described && !chinaOnly ? 2 : described ? 1 : 0);
+    }
+
+    // A recent play is marked in the colour of the service it came from, by
+    // the service's tab; the library's and an unknown service's keep the page's.
+    void aRecentPlayTakesItsServiceAccent_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("accent");
+        QTest::newRow("netease") << u"netease"_qs << u"#E5484D"_qs;
+        QTest::newRow("apple music") << u"appleMusic"_qs << u"#FB213E"_qs;
+        QTest::newRow("kugou") << u"kugou"_qs << u"#FFD2A6"_qs;
+        QTest::newRow("qq music") << u"qqMusic"_qs << u"#00F285"_qs;
+        QTest::newRow("library") << u"local"_qs << QString();
+        QTest::newRow("unknown service") << u"other"_qs << QString();
+        QTest::newRow("no origin") << QString() << QString();
+    }
+    void aRecentPlayTakesItsServiceAccent() {
+        QFETCH(QString, from);
+        QFETCH(QString, accent);
+        FavoriteStreamingStage::Stage s;
+        FavoriteItem item;
+        item.source = kNetease;  // where it is listed does not decide
+        if (!from.isEmpty()) item.playbackSource = FavoriteSource(from);
+        QCOMPARE(UnifiedFavoritesController::accentOf(item, &s.services), accent);
+        QCOMPARE(UnifiedFavoritesController::itemView(item, {}, u"en"_qs, nullptr, &s.services).value("accent").toString(), accent);
     }
 
     // Switching region drops the whole set while its checks wait for the
@@ -74,7 +163,8 @@ private slots:
         FavoriteStreamingStage::Stage s;
         s.link.gate = AsyncLatch::create();
         SignedInFavorites netease;
-        s.registerFavorites(FavoriteSource::netease, netease);
+        netease.tab = FavoriteStreamingStage::appTab(kNetease.name());
+        s.registerFavorites(kNetease, netease);
         auto set = std::make_unique<FavoriteSourceSet>(s.link, s.services, s.clock, true);
         std::vector<QCoro::Task<FavoriteAvailability>> checks;
         for (FavoriteSourceGateway* g : set->gateways())

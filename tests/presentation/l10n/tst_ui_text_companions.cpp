@@ -1,4 +1,6 @@
 #include "app_localizations.h"
+#include "app_streaming_services.h"
+#include "features/kugou_music/application/kugou_music_entry.h"
 #include "presentation/l10n/favorite_ui_localizations.h"
 #include "presentation/l10n/music_metadata_localization.h"
 #include "presentation/l10n/network_diagnostic_localizer.h"
@@ -10,6 +12,19 @@ UiTextContext companionContext(const QString& locale) {
     return locale == u"-" ? UiTextContext(S(), std::nullopt) : UiTextContext::forLocale(QLocale(locale));
 }
 const char* const kNone = "<none>";
+
+// The tab of the app's service of `kind`, as its folder describes it.
+StreamingFavoriteTab appTab(const QString& kind) {
+    AppStreamingServicesWithKugouEntry<KugouMusicEntry> app;
+    return app.registry.favorites(kind).favoriteTab().value_or(StreamingFavoriteTab{});
+}
+
+// The catalogue key the app's services give a section; empty for the library's and unknown ids.
+QString appSectionKey(const QString& id) {
+    for (const QString& kind : {u"netease"_qs, u"appleMusic"_qs, u"kugou"_qs, u"qqMusic"_qs})
+        if (const std::optional<FavoriteSectionDefinition> d = appTab(kind).section(id)) return d->titleKey;
+    return {};
+}
 }  // namespace
 
 class TestUiTextCompanions : public QObject {
@@ -114,7 +129,7 @@ private slots:
         QFETCH(QString, sectionTitle);
         QFETCH(QString, listTitle);
         const FavoriteSectionDefinition d{id, u"默认"_qs, FavoriteSource::local, FavoriteResourceType(type),
-                                          FavoriteMembershipRole(role)};
+                                          FavoriteMembershipRole(role), appSectionKey(id)};
         const UiTextContext en = companionContext(u"en"_qs);
         QCOMPARE(favoriteSectionTitle(en, d), sectionTitle);
         QCOMPARE(favoriteListTitle(en, d), listTitle);
@@ -122,21 +137,23 @@ private slots:
 
     void favoriteSources_data() {
         QTest::addColumn<QString>("locale");
-        QTest::addColumn<int>("source");
+        QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("title");
-        QTest::newRow("local") << "en" << int(FavoriteSource::local) << u"Local"_qs;
-        QTest::newRow("netease zh") << "zh_CN" << int(FavoriteSource::netease) << u"网易云音乐"_qs;
-        QTest::newRow("apple in zh") << "zh_CN" << int(FavoriteSource::appleMusic) << u"Apple Music"_qs;
-        QTest::newRow("kugou") << "zh_HK" << int(FavoriteSource::kugou) << u"RODAZ OvAv"_qs;
-        QTest::newRow("qq in zh_TW") << "zh_TW" << int(FavoriteSource::qqMusic) << u"QQ音乐"_qs;
-        QTest::newRow("qq in en") << "en" << int(FavoriteSource::qqMusic) << u"QQ Music"_qs;
-        QTest::newRow("qq without locale") << "-" << int(FavoriteSource::qqMusic) << u"QQ Music"_qs;
+        QTest::newRow("local") << "en" << u"local"_qs << u"Local"_qs;
+        QTest::newRow("netease zh") << "zh_CN" << u"netease"_qs << u"网易云音乐"_qs;
+        QTest::newRow("apple in zh") << "zh_CN" << u"appleMusic"_qs << u"Apple Music"_qs;
+        QTest::newRow("kugou") << "zh_HK" << u"kugou"_qs << u"RODAZ OvAv"_qs;
+        QTest::newRow("qq in zh_TW") << "zh_TW" << u"qqMusic"_qs << u"QQ音乐"_qs;
+        QTest::newRow("qq in en") << "en" << u"qqMusic"_qs << u"QQ Music"_qs;
+        QTest::newRow("qq without locale") << "-" << u"qqMusic"_qs << u"QQ Music"_qs;
     }
     void favoriteSources() {
         QFETCH(QString, locale);
-        QFETCH(int, source);
+        QFETCH(QString, source);
         QFETCH(QString, title);
-        QCOMPARE(favoriteSourceTitle(companionContext(locale), FavoriteSource(source)), title);
+        const UiTextContext context = companionContext(locale);
+        const FavoriteSource s(source);
+        QCOMPARE(s.isStreaming() ? favoriteTabTitle(context, appTab(source)) : favoriteSourceTitle(context, s), title);
     }
 };
 

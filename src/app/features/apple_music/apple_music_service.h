@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "data/services/streaming/streaming_service.h"
+#include "features/apple_music/data/apple_music_favorite_tab.h"
 #include "features/apple_music/application/apple_music_recent_song_actions.h"
 #include "features/apple_music/data/apple_music_song_actions.h"
 #include "features/apple_music/application/apple_music_search.h"
@@ -14,6 +15,7 @@ public:
     QString packageName() const override { return QStringLiteral("com.vessany.vsnapplemusic"); }
     QString sourceKind() const override { return QStringLiteral("appleMusic"); }
     StreamingEntry* entry() override { return &m_entry; }
+    StreamingFavorites* favorites() override { return &m_favorites; }
 
     StreamingSongActions* songActions() override { return &m_songActions; }
     // Its search lanes; until the service's client is built they are not available.
@@ -25,6 +27,7 @@ public:
 
 private:
     std::unique_ptr<AppleMusicSearch> m_search = std::make_unique<AppleMusicSearch>();
+    AppleMusicFavoriteTab m_favorites;  // the hub's tab; its lists are not built yet
     AppleMusicPlaybackHooks m_playbackHooks;
     AppleMusicEntry m_entry;
     AppleMusicSongActions m_songActionService;  // not available until the service's client lands

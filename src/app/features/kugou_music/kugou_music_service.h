@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "data/services/streaming/streaming_service.h"
+#include "features/kugou_music/data/kugou_favorite_tab.h"
 #include "features/kugou_music/application/kugou_recent_song_actions.h"
 #include "features/kugou_music/data/kugou_song_actions.h"
 #include "features/kugou_music/application/kugou_music_search.h"
@@ -16,6 +17,7 @@ public:
     QString packageName() const override { return QStringLiteral("com.vessany.kugouhifi"); }
     QString sourceKind() const override { return QStringLiteral("kugou"); }
     StreamingEntry* entry() override { return &m_entry; }
+    StreamingFavorites* favorites() override { return &m_favorites; }
     StreamingQuality* quality() override { return &m_quality; }
 
     StreamingSongActions* songActions() override { return &m_songActions; }
@@ -28,6 +30,7 @@ public:
 
 private:
     std::unique_ptr<KugouMusicSearch> m_search = std::make_unique<KugouMusicSearch>();
+    KugouFavoriteTab m_favorites;  // the hub's tab; its lists are not built yet
     KugouPlaybackHooks m_playbackHooks;
     KugouMusicEntry m_entry;
     KugouMusicQuality m_quality;

@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "data/services/streaming/streaming_service.h"
+#include "features/netease_music/data/netease_favorite_tab.h"
 #include "features/netease_music/application/netease_recent_song_actions.h"
 #include "features/netease_music/data/netease_song_actions.h"
 #include "features/netease_music/application/netease_music_search.h"
@@ -16,6 +17,7 @@ public:
     QString packageName() const override { return QStringLiteral("com.vessany.vsncloudmusic"); }
     QString sourceKind() const override { return QStringLiteral("netease"); }
     StreamingEntry* entry() override { return &m_entry; }
+    StreamingFavorites* favorites() override { return &m_favorites; }
     StreamingQuality* quality() override { return &m_quality; }
 
     StreamingSongActions* songActions() override { return &m_songActions; }
@@ -28,6 +30,7 @@ public:
 
 private:
     std::unique_ptr<NeteaseMusicSearch> m_search = std::make_unique<NeteaseMusicSearch>();
+    NetEaseFavoriteTab m_favorites;  // the hub's tab; its lists are not built yet
     NeteasePlaybackHooks m_playbackHooks;
     NeteaseMusicEntry m_entry;
     NeteaseMusicQuality m_quality;

@@ -3,6 +3,7 @@
 #include "data/services/streaming/streaming_service.h"
 #include "features/qq_music/application/qq_music_search.h"
 #include <memory>
+#include "features/qq_music/data/qq_music_favorite_tab.h"
 #include "features/qq_music/domain/qq_music_playback_hooks.h"
 #include "features/qq_music/application/qq_music_entry.h"
 #include "features/qq_music/data/qq_music_quality.h"
@@ -17,6 +18,7 @@ public:
     QString packageName() const override { return QStringLiteral("com.vessany.qqmusic"); }
     QString sourceKind() const override { return QStringLiteral("qqMusic"); }
     StreamingEntry* entry() override { return &m_entry; }
+    StreamingFavorites* favorites() override { return &m_favorites; }
     StreamingQuality* quality() override { return &m_quality; }
 
     // Its search lanes; until the service's client is built they are not available.
@@ -28,6 +30,7 @@ public:
 
 private:
     std::unique_ptr<QqMusicSearch> m_search = std::make_unique<QqMusicSearch>();
+    QqMusicFavoriteTab m_favorites;  // the hub's tab; its lists are not built yet
     QqMusicPlaybackHooks m_playbackHooks;
     QqMusicEntry m_entry;
     QqMusicQuality m_quality;

@@ -1,4 +1,5 @@
 #include "presentation/l10n/favorite_ui_localizations.h"
+#include "data/services/streaming/capabilities/streaming_favorites.h"
 #include "presentation/l10n/hardcoded_ui_text.h"
 #include "presentation/l10n/ui_text_context.h"
 #include "presentation/l10n/ui_text_rules.h"
@@ -16,32 +17,13 @@ struct FavoriteSectionText {
     QString (S::*message)() const;
 };
 
+// The library's and the recent plays' sections; a service's name their keys in its tab.
 const FavoriteSectionText kFavoriteSectionTexts[] = {
     {u"local_playlists", &S::unifiedFavoritesSectionLocalCreatedPlaylists},
     {u"local_songs", &S::unifiedFavoritesSectionLocalSavedSongs},
     {u"local_albums", &S::unifiedFavoritesSectionLocalSavedAlbums},
     {u"local_artists", &S::unifiedFavoritesSectionLocalSavedArtists},
     {u"recent_songs", &S::recentPlayed},
-    {u"netease_created_playlists", &S::unifiedFavoritesSectionNetEaseCreatedPlaylists},
-    {u"netease_liked_songs", &S::unifiedFavoritesSectionNetEaseLikedSongs},
-    {u"netease_collected_playlists", &S::unifiedFavoritesSectionNetEaseSavedPlaylists},
-    {u"netease_albums", &S::unifiedFavoritesSectionLocalSavedAlbums},
-    {u"netease_artists", &S::unifiedFavoritesSectionNetEaseSavedArtists},
-    {u"apple_playlists", &S::unifiedFavoritesSectionApplePlaylists},
-    {u"apple_songs", &S::unifiedFavoritesSectionAppleSongs},
-    {u"apple_recently_added", &S::unifiedFavoritesSectionAppleRecentlyAdded},
-    {u"apple_albums", &S::albumsTab},
-    {u"apple_artists", &S::artistsTab},
-    {u"kugou_self_playlists", &S::unifiedFavoritesSectionKugouCreatedPlaylists},
-    {u"kugou_songs", &S::kugouFavoriteSongsLabel},
-    {u"kugou_playlists", &S::unifiedFavoritesSectionKugouSavedPlaylists},
-    {u"kugou_albums", &S::homeSectionAlbums},
-    {u"kugou_artists", &S::homeSectionArtists},
-    {u"qq_created_playlists", &S::unifiedFavoritesSectionKugouCreatedPlaylists},
-    {u"qq_liked_songs", &S::unifiedFavoritesSectionNetEaseLikedSongs},
-    {u"qq_collected_playlists", &S::unifiedFavoritesSectionKugouSavedPlaylists},
-    {u"qq_albums", &S::homeSectionAlbums},
-    {u"qq_artists", &S::neteaseMineFollowedArtists},
 };
 
 }  // namespace
@@ -62,6 +44,7 @@ QString favoriteUiMessage(const UiTextContext& context, const QString& message) 
 
 QString favoriteSectionTitle(const UiTextContext& context, const FavoriteSectionDefinition& definition) {
     const S catalogue = context.catalogueOrEnglish();
+    if (!definition.titleKey.isEmpty()) return catalogue.message(definition.titleKey);
     for (const FavoriteSectionText& row : kFavoriteSectionTexts)
         if (definition.id == QStringView(row.id)) return (catalogue.*row.message)();
     return definition.defaultTitle;
@@ -73,33 +56,27 @@ QString favoriteListTitle(const UiTextContext& context, const FavoriteSectionDef
         return favoriteSectionTitle(context, definition);
     switch (definition.resourceType) {
     case FavoriteResourceType::song:
-        return catalogue.kugouFavoriteSongsLabel();
+        return catalogue.favoriteListFavoriteSongs();
     case FavoriteResourceType::playlist:
-        return definition.role == FavoriteMembershipRole::owned ? catalogue.neteaseMineCreatedPlaylists()
+        return definition.role == FavoriteMembershipRole::owned ? catalogue.favoriteListCreatedPlaylists()
                                                                 : catalogue.unifiedFavoritesListSavedPlaylists();
     case FavoriteResourceType::album:
         return catalogue.unifiedFavoritesListSavedAlbums();
     case FavoriteResourceType::artist:
-        return catalogue.neteaseMineFollowedArtists();
+        return catalogue.favoriteSectionFollowedArtists();
     }
     return definition.defaultTitle;
 }
 
-QString favoriteSourceTitle(const UiTextContext& context, FavoriteSource source) {
+QString favoriteSourceTitle(const UiTextContext& context, const FavoriteSource& source) {
     const S catalogue = context.catalogueOrEnglish();
-    switch (source) {
-    case FavoriteSource::local:
-        return catalogue.unifiedFavoritesSourceLocal();
-    case FavoriteSource::recent:
-        return catalogue.recentPlayed();
-    case FavoriteSource::netease:
-        return catalogue.unifiedFavoritesSourceNetEase();
-    case FavoriteSource::appleMusic:
-        return QStringLiteral("Apple Music");
-    case FavoriteSource::kugou:
-        return QStringLiteral("RODAZ OvAv");
-    case FavoriteSource::qqMusic:
-        return context.languageCode() == u"zh" ? QStringLiteral("QQ音乐") : QStringLiteral("QQ Music");
-    }
+    if (source == FavoriteSource::local) return catalogue.unifiedFavoritesSourceLocal();
+    if (source == FavoriteSource::recent) return catalogue.recentPlayed();
     return {};
+}
+
+QString favoriteTabTitle(const UiTextContext& context, const StreamingFavoriteTab& tab) {
+    if (!tab.titleKey.isEmpty()) return context.catalogueOrEnglish().message(tab.titleKey);
+    if (context.languageCode() == u"zh" || tab.otherTitle.isEmpty()) return tab.name;
+    return tab.otherTitle;
 }

@@ -3,6 +3,7 @@
 #include "features/unified_favorites/domain/favorite_section_definition.h"
 #include <QString>
 
+struct StreamingFavoriteTab;
 class UiTextContext;
 
 // Texts of the favourites hub in the user's locale.
@@ -14,4 +15,7 @@ class UiTextContext;
 APP_EXPORT QString favoriteUiMessage(const UiTextContext& context, const QString& message);
 APP_EXPORT QString favoriteSectionTitle(const UiTextContext& context, const FavoriteSectionDefinition& definition);
 APP_EXPORT QString favoriteListTitle(const UiTextContext& context, const FavoriteSectionDefinition& definition);
-APP_EXPORT QString favoriteSourceTitle(const UiTextContext& context, FavoriteSource source);
+// The library's or the recent plays' tab; a service's is favoriteTabTitle.
+APP_EXPORT QString favoriteSourceTitle(const UiTextContext& context, const FavoriteSource& source);
+// A service's tab: its catalogue title, else its name (in Chinese) or its other title.
+APP_EXPORT QString favoriteTabTitle(const UiTextContext& context, const StreamingFavoriteTab& tab);

@@ -39,12 +39,12 @@ private slots:
         FavoriteStreamingStage::Stage s;
         ScriptedApple apple;
         AppleMusicFavoriteSource source(apple, s.clock);
-        s.registerFavorites(FavoriteSource::appleMusic, source);
-        const auto gateway = s.gateway(FavoriteSource::appleMusic);
+        s.registerFavorites(FavoriteSource(u"appleMusic"_qs), source);
+        const auto gateway = s.gateway(FavoriteSource(u"appleMusic"_qs));
         for (int i = 0; i < 25; ++i) apple.entries << appleEntry(i);
         apple.entries[1].type = u"library-playlists"_qs;
         FavoritePageResult r =
-            QCoro::waitFor(gateway->loadSection(*favoriteSectionById(u"apple_recently_added"_qs), 100, std::nullopt));
+            QCoro::waitFor(gateway->loadSection(FavoriteStreamingStage::appSection(u"appleMusic"_qs, u"apple_recently_added"_qs), 100, std::nullopt));
         QCOMPARE(apple.asked.last(), std::pair(25, 0));
         QCOMPARE(r.page->nextCursor, FavoritePageCursor::offset(25));
         QCOMPARE(r.page->items[0].resourceType, FavoriteResourceType::album);
@@ -57,7 +57,7 @@ private slots:
         apple.entries[1].subtitle = u"Fallback"_qs;
         apple.entries[1].playabilityKnown = true;
         apple.entries[1].isPlayable = true;  // but no play parameters
-        r = QCoro::waitFor(gateway->loadSection(*favoriteSectionById(u"apple_songs"_qs), 9, std::nullopt));
+        r = QCoro::waitFor(gateway->loadSection(FavoriteStreamingStage::appSection(u"appleMusic"_qs, u"apple_songs"_qs), 9, std::nullopt));
         QVERIFY(!r.page->nextCursor);
         QCOMPARE(r.page->items[0].subtitle, u"Artist"_qs);
         QCOMPARE(r.page->items[1].subtitle, u"Fallback"_qs);

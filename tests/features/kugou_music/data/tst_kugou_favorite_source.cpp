@@ -58,13 +58,13 @@ private slots:
         FavoriteStreamingStage::Stage s;
         ScriptedKugou kugou;
         KugouFavoriteSource source(kugou);
-        s.registerFavorites(FavoriteSource::kugou, source);
-        const auto gateway = s.gateway(FavoriteSource::kugou);
+        s.registerFavorites(FavoriteSource(u"kugou"_qs), source);
+        const auto gateway = s.gateway(FavoriteSource(u"kugou"_qs));
         for (int i = 0; i < 8; ++i)
             kugou.playlists.items << KugouFavoriteCollection{QString::number(i), u"x%1"_qs.arg(i), u"List %1"_qs.arg(i), {}, {}, {}, u"intro"_qs, {}, {}, 12};
         kugou.playlists.sentCount = 10;
         const FavoritePageResult r =
-            QCoro::waitFor(gateway->loadSection(*favoriteSectionById(u"kugou_self_playlists"_qs), 10, std::nullopt));
+            QCoro::waitFor(gateway->loadSection(FavoriteStreamingStage::appSection(u"kugou"_qs, u"kugou_self_playlists"_qs), 10, std::nullopt));
         QCOMPARE(kugou.pages, QList<int>{1});
         QCOMPARE(r.page->nextCursor, FavoritePageCursor::page(2));
         const FavoriteItem& first = r.page->items.first();

@@ -72,8 +72,8 @@ private slots:
         FavoriteStreamingStage::Stage s;
         ScriptedNetEase netease;
         NetEaseFavoriteSource source(netease, s.clock);
-        s.registerFavorites(FavoriteSource::netease, source);
-        const auto gateway = s.gateway(FavoriteSource::netease);
+        s.registerFavorites(FavoriteSource(u"netease"_qs), source);
+        const auto gateway = s.gateway(FavoriteSource(u"netease"_qs));
         netease.loginReply = QJsonDocument::fromJson(R"({"code":"200"})").object();
         netease.token = false;
         QCOMPARE(QCoro::waitFor(gateway->checkAvailability()),
@@ -100,8 +100,8 @@ private slots:
         ScriptedNetEase netease;
         netease.silentOn = &s.clock;
         NetEaseFavoriteSource source(netease, s.clock);
-        s.registerFavorites(FavoriteSource::netease, source);
-        const auto gateway = s.gateway(FavoriteSource::netease);
+        s.registerFavorites(FavoriteSource(u"netease"_qs), source);
+        const auto gateway = s.gateway(FavoriteSource(u"netease"_qs));
         const qint64 start = s.clock.nowMs();
         QTimer nudge;
         connect(&nudge, &QTimer::timeout, [&] { s.clock.advance(500); });
@@ -117,11 +117,11 @@ private slots:
         FavoriteStreamingStage::Stage s;
         ScriptedNetEase netease;
         NetEaseFavoriteSource source(netease, s.clock);
-        s.registerFavorites(FavoriteSource::netease, source);
-        const auto gateway = s.gateway(FavoriteSource::netease);
+        s.registerFavorites(FavoriteSource(u"netease"_qs), source);
+        const auto gateway = s.gateway(FavoriteSource(u"netease"_qs));
         for (int i = 0; i < 9; ++i) netease.cards << netEaseCard(i);
         netease.cards[0].secondaryLine = u"line"_qs;
-        const FavoriteSectionDefinition liked = *favoriteSectionById(u"netease_liked_songs"_qs);
+        const FavoriteSectionDefinition liked = FavoriteStreamingStage::appSection(u"netease"_qs, u"netease_liked_songs"_qs);
         FavoritePageResult r = QCoro::waitFor(gateway->loadSection(liked, 9, FavoritePageCursor::offset(18)));
         QVERIFY(r.page);
         QCOMPARE(r.page->nextCursor, FavoritePageCursor::offset(27));
@@ -135,7 +135,7 @@ private slots:
         QVERIFY(!r.page->nextCursor);
         QCOMPARE(netease.asked.last(), std::pair(9, 0));
         // Not in this build: the section's failure says so.
-        r = QCoro::waitFor(gateway->loadSection(*favoriteSectionById(u"netease_albums"_qs), 10, std::nullopt));
+        r = QCoro::waitFor(gateway->loadSection(FavoriteStreamingStage::appSection(u"netease"_qs, u"netease_albums"_qs), 10, std::nullopt));
         QVERIFY(!r.page);
         QCOMPARE(r.failure.kind, FavoriteFailureKind::unsupported);
         QCOMPARE(r.failure.message, u"当前版本暂不支持网易云音乐"_qs);

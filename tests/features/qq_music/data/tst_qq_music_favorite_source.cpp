@@ -54,10 +54,10 @@ private slots:
         FavoriteStreamingStage::Stage s;
         ScriptedQq qq;
         QqMusicFavoriteSource source(qq, s.clock);
-        s.registerFavorites(FavoriteSource::qqMusic, source);
-        const auto gateway = s.gateway(FavoriteSource::qqMusic);
-        const FavoriteSectionDefinition liked = *favoriteSectionById(u"qq_liked_songs"_qs);
-        const FavoriteSectionDefinition albums = *favoriteSectionById(u"qq_albums"_qs);
+        s.registerFavorites(FavoriteSource(u"qqMusic"_qs), source);
+        const auto gateway = s.gateway(FavoriteSource(u"qqMusic"_qs));
+        const FavoriteSectionDefinition liked = FavoriteStreamingStage::appSection(u"qqMusic"_qs, u"qq_liked_songs"_qs);
+        const FavoriteSectionDefinition albums = FavoriteStreamingStage::appSection(u"qqMusic"_qs, u"qq_albums"_qs);
         qq.page.items << QqMusicFavoriteItem{u"7"_qs, u"Song"_qs, u"  "_qs, u" Sub "_qs, {}, 0, true, {}};
         qq.page.hasMore = true;
         qq.page.nextToken = u" t2 "_qs;

@@ -34,6 +34,13 @@ FavoriteSourceGateway* FavoriteHubController::gatewayFor(FavoriteSource source) 
     return nullptr;
 }
 
+std::optional<FavoriteSectionDefinition> FavoriteHubController::sectionById(const QString& id) const {
+    for (FavoriteSourceGateway* g : m_gateways)
+        for (const FavoriteSectionDefinition& d : g->sections())
+            if (d.id == id) return d;
+    return std::nullopt;
+}
+
 int FavoriteHubController::previewLimit(const FavoriteSectionDefinition& d) {
     if (d.source == FavoriteSource::recent) return kRecentPreview;
     return d.resourceType == FavoriteResourceType::song ? kSongPreview : kCollectionPreview;

@@ -30,6 +30,8 @@ public:
     FavoriteSourceState currentState() const { return stateFor(m_current); }
     FavoriteSourceState stateFor(FavoriteSource source) const;
     FavoriteSourceGateway* gatewayFor(FavoriteSource source) const;
+    // A section of one of the hub's sources.
+    std::optional<FavoriteSectionDefinition> sectionById(const QString& id) const;
     quint64 generationOf(FavoriteSource source) const { return m_generations.value(source); }
     // The clock of the hub's time-outs; the full lists time their pages by it too.
     Clock& clock() const { return m_clock; }

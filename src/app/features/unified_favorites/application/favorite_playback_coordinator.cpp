@@ -145,7 +145,7 @@ QCoro::Task<FavoritePlaybackResult> FavoritePlaybackCoordinator::execute(std::sh
         sent = co_await m_device.playStreaming(item, r->queue);
         if (!self || r->id != m_counter) co_return FavoritePlaybackResult{};
         if (!sent.ok() && sent.kind() == OutcomeKind::Unsupported && sent.message() == StreamingUnavailable::kMessage)
-            co_return FavoritePlaybackResult{false, DeviceFavoriteAvailabilityService::notBuiltMessage(item.source)};
+            co_return FavoritePlaybackResult{false, DeviceFavoriteAvailabilityService::notBuiltMessage(m_device.streamingName(item.source))};
     }
     // An overtaken request ends quietly and leaves the playback state to the newer one.
     if (!self || r->id != m_counter) co_return FavoritePlaybackResult{};

@@ -4,3 +4,5 @@
 QCoro::Task<Outcome<>> FavoritePlaybackDevice::playStreaming(FavoriteItem, QList<FavoriteItem>) {
     co_return StreamingUnavailable::failure();
 }
+
+QString FavoritePlaybackDevice::streamingName(const FavoriteSource&) const { return {}; }

@@ -22,6 +22,8 @@ public:
     // Hands a streaming entry to its service, `queue` being its section's entries;
     // without a service, "not available" (StreamingUnavailable).
     virtual QCoro::Task<Outcome<>> playStreaming(FavoriteItem item, QList<FavoriteItem> queue);
+    // The name of a streaming source's service, as its tab gives it, for the hub's messages; empty: none.
+    virtual QString streamingName(const FavoriteSource& source) const;
     // Shows `track` as playing before the player reports it.
     virtual void showPlaying(const MusicModel& track) = 0;
     virtual const MusicModel* currentTrack() const = 0;

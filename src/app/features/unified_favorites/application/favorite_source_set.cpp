@@ -1,4 +1,5 @@
 #include "features/unified_favorites/application/favorite_source_set.h"
+#include "data/services/streaming/capabilities/streaming_favorites.h"
 #include "data/services/streaming/streaming_service.h"
 #include "data/services/streaming/streaming_service_registry.h"
 #include "domain/streaming/streaming_playback_hooks.h"
@@ -7,45 +8,65 @@
 #include "features/unified_favorites/data/local_favorite_source_gateway.h"
 #include "features/unified_favorites/data/recent_favorite_source_gateway.h"
 #include "features/unified_favorites/data/streaming_favorite_source_gateway.h"
-
-QList<FavoriteSource> FavoriteSourceSet::sourcesFor(bool china) { return favoriteSourcesFor(china); }
+#include <algorithm>
 
 namespace {
-// The hub's source of a service, by the source kind it is registered under.
-std::optional<FavoriteSource> hubSourceOf(const QString& sourceKind) {
-    for (FavoriteSource s : favoriteSourcesFor(true))
-        if (s != FavoriteSource::local && s != FavoriteSource::recent && favoriteSourceName(s) == sourceKind) return s;
-    return std::nullopt;
+// A registered service's tab, if its favourites describe one.
+struct ServiceTab {
+    StreamingService* service;
+    StreamingFavoriteTab tab;
+};
+
+QList<ServiceTab> serviceTabsOf(const StreamingServiceRegistry& services) {
+    QList<ServiceTab> out;
+    for (StreamingService* service : services.services()) {
+        const StreamingFavorites* favorites = service->favorites();
+        if (std::optional<StreamingFavoriteTab> tab = favorites ? favorites->favoriteTab() : std::nullopt)
+            out.append({service, std::move(*tab)});
+    }
+    return out;
+}
+
+// The services' tabs of a region, in its order: Greater China by each tab's
+// place there, elsewhere the registry's order.
+QList<ServiceTab> regionTabsOf(const StreamingServiceRegistry& services, bool china) {
+    QList<ServiceTab> out;
+    for (ServiceTab& t : serviceTabsOf(services))
+        if (china || !t.tab.greaterChinaOnly) out.append(std::move(t));
+    if (china)
+        std::stable_sort(out.begin(), out.end(), [](const ServiceTab& a, const ServiceTab& b) {
+            return a.tab.greaterChinaOrder < b.tab.greaterChinaOrder;
+        });
+    return out;
 }
 }  // namespace
+
+QList<FavoriteSource> FavoriteSourceSet::sourcesFor(const StreamingServiceRegistry& services, bool china) {
+    QList<FavoriteSource> out{FavoriteSource::local, FavoriteSource::recent};
+    for (const ServiceTab& t : regionTabsOf(services, china)) out.append(FavoriteSource(t.service->sourceKind()));
+    return out;
+}
 
 FavoriteSourceSet::FavoriteSourceSet(FavoriteDeviceLink& device, const StreamingServiceRegistry& services, Clock& clock,
                                      bool china)
     : m_china(china), m_availability(std::make_unique<DeviceFavoriteAvailabilityService>(device, clock)) {
-    const auto streamingSource = [&](FavoriteSource s) -> std::unique_ptr<FavoriteSourceGateway> {
-        return std::make_unique<StreamingFavoriteSourceGateway>(s, services, *m_availability);
+    const auto streamingSource = [&](const ServiceTab& t) -> std::unique_ptr<FavoriteSourceGateway> {
+        return std::make_unique<StreamingFavoriteSourceGateway>(t.tab, FavoriteSource(t.service->sourceKind()), services,
+                                                                *m_availability);
     };
     // The recent plays ask these services only whether they are signed in.
     RecentPlayServices recent{services.playbackHookSet(), {}, {}};
-    for (StreamingService* service : services.services()) {
-        const StreamingPlaybackHooks* hooks = service->playbackHooks();
-        const std::optional<FavoriteSource> source = hubSourceOf(service->sourceKind());
-        if (!hooks || !source) continue;
-        FavoriteSourceGateway* probe = m_probes.emplace_back(streamingSource(*source)).get();
+    for (const ServiceTab& t : serviceTabsOf(services)) {
+        const StreamingPlaybackHooks* hooks = t.service->playbackHooks();
+        if (!hooks) continue;
+        FavoriteSourceGateway* probe = m_probes.emplace_back(streamingSource(t)).get();
         recent.probes.insert(hooks->package(), [probe] { return probe->checkAvailability(); });
-        recent.sources.insert(hooks->package(), *source);
+        recent.sources.insert(hooks->package(), probe->source());
     }
-    for (FavoriteSource s : sourcesFor(china)) {
-        if (s == FavoriteSource::local)
-            m_gateways.push_back(std::make_unique<LocalFavoriteSourceGateway>(device.collections(), *m_availability));
-        else if (s == FavoriteSource::recent)
-            m_gateways.push_back(
-                std::make_unique<RecentFavoriteSourceGateway>(device.collections(), *m_availability, china, recent));
-        else
-            m_gateways.push_back(streamingSource(s));
-    }
+    m_gateways.push_back(std::make_unique<LocalFavoriteSourceGateway>(device.collections(), *m_availability));
+    m_gateways.push_back(std::make_unique<RecentFavoriteSourceGateway>(device.collections(), *m_availability, china, recent));
+    for (const ServiceTab& t : regionTabsOf(services, china)) m_gateways.push_back(streamingSource(t));
 }
-
 FavoriteSourceSet::~FavoriteSourceSet() = default;
 
 QList<FavoriteSourceGateway*> FavoriteSourceSet::gateways() const {

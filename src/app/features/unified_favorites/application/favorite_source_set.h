@@ -11,16 +11,16 @@ class FavoriteDeviceLink;
 class StreamingServiceRegistry;
 
 // The hub's sources for one device region, in tab order: the library, the
-// recent plays, then the streaming services the region offers. A streaming
-// source asks the registry for its service at call time. All share one
-// availability service.
+// recent plays, then the registered services whose favourites describe a tab
+// the region offers. A streaming source asks the registry for its service at
+// call time. All share one availability service.
 class APP_EXPORT FavoriteSourceSet {
 public:
     FavoriteSourceSet(FavoriteDeviceLink& device, const StreamingServiceRegistry& services, Clock& clock,
                       bool chinaMusicRegion);
     ~FavoriteSourceSet();
 
-    static QList<FavoriteSource> sourcesFor(bool chinaMusicRegion);
+    static QList<FavoriteSource> sourcesFor(const StreamingServiceRegistry& services, bool chinaMusicRegion);
     bool chinaMusicRegion() const { return m_china; }
     QList<FavoriteSourceGateway*> gateways() const;
 

@@ -14,46 +14,16 @@ DeviceFavoriteAvailabilityService::DeviceFavoriteAvailabilityService(FavoriteDev
 
 DeviceFavoriteAvailabilityService::~DeviceFavoriteAvailabilityService() = default;
 
-QString DeviceFavoriteAvailabilityService::displayName(FavoriteSource source) {
-    switch (source) {
-    case FavoriteSource::local: return u"本地"_qs;
-    case FavoriteSource::recent: return u"最近播放"_qs;
-    case FavoriteSource::netease: return u"网易云音乐"_qs;
-    case FavoriteSource::appleMusic: return u"Apple Music"_qs;
-    case FavoriteSource::kugou: return u"RODAZ OvAv"_qs;
-    case FavoriteSource::qqMusic: return u"QQ音乐"_qs;
-    }
-    return {};
-}
-
-bool DeviceFavoriteAvailabilityService::isInstalled(const StreamingAppsResponse& library, FavoriteSource source) {
-    for (const StreamingApp& app : library.vsnMusicApp) {
-        if (!app.isInstalled()) continue;
-        const QString name = app.appName.trimmed().toLower();
-        switch (source) {
-        case FavoriteSource::netease:
-            if (name.contains(u"网易云") || name.contains(u"netease")) return true;
-            break;
-        case FavoriteSource::appleMusic:
-            if (name == u"apple music" || name.contains(u"applemusic")) return true;
-            break;
-        case FavoriteSource::kugou:
-            if (name.contains(u"kugou") || name.contains(u"酷狗")) return true;
-            break;
-        case FavoriteSource::qqMusic:
-            if (name.contains(u"qq音乐") || name.contains(u"qq music") || name.contains(u"qqmusic")) return true;
-            break;
-        case FavoriteSource::local:
-        case FavoriteSource::recent: return true;
-        }
-    }
+bool DeviceFavoriteAvailabilityService::isInstalled(const StreamingAppsResponse& library, const StreamingFavoriteTab& tab) {
+    for (const StreamingApp& app : library.vsnMusicApp)
+        if (app.isInstalled() && tab.listsApp(app.appName)) return true;
     return false;
 }
 
 FavoriteAvailability DeviceFavoriteAvailabilityService::forLibrary(const StreamingAppsResponse& library,
-                                                                   FavoriteSource source) {
-    if (isInstalled(library, source)) return FavoriteAvailability::available();
-    return {FavoriteAvailabilityStatus::uninstalled, displayName(source) + u"尚未安装"_qs};
+                                                                   const StreamingFavoriteTab& tab) {
+    if (isInstalled(library, tab)) return FavoriteAvailability::available();
+    return {FavoriteAvailabilityStatus::uninstalled, tab.name + u"尚未安装"_qs};
 }
 
 QCoro::Task<> DeviceFavoriteAvailabilityService::runRead(std::shared_ptr<Shared> shared, FavoriteDeviceLink* device) {
@@ -81,13 +51,12 @@ std::optional<FavoriteAvailability> DeviceFavoriteAvailabilityService::disconnec
     return FavoriteAvailability{FavoriteAvailabilityStatus::disconnected, u"请先连接设备"_qs};
 }
 
-QCoro::Task<FavoriteAvailability> DeviceFavoriteAvailabilityService::check(FavoriteSource source) {
+QCoro::Task<FavoriteAvailability> DeviceFavoriteAvailabilityService::check(std::optional<StreamingFavoriteTab> tab) {
     if (const std::optional<FavoriteAvailability> none = disconnected()) co_return *none;
-    if (source == FavoriteSource::local || source == FavoriteSource::recent || source == FavoriteSource::qqMusic)
-        co_return FavoriteAvailability::available();
+    if (!tab || !tab->needsApp) co_return FavoriteAvailability::available();
     std::shared_ptr<Shared> shared = m_shared;
     if (shared->library) {
-        const FavoriteAvailability now = forLibrary(*shared->library, source);
+        const FavoriteAvailability now = forLibrary(*shared->library, *tab);
         Async::startDetached([](DeviceFavoriteAvailabilityService* self, std::shared_ptr<Shared> keep) -> QCoro::Task<> {
             if (!keep->inFlight) {
                 keep->inFlight = AsyncLatch::create();
@@ -99,7 +68,7 @@ QCoro::Task<FavoriteAvailability> DeviceFavoriteAvailabilityService::check(Favor
     const bool held = co_await refresh();
     if (!held || !shared->library)
         co_return FavoriteAvailability{FavoriteAvailabilityStatus::error, u"暂时无法获取流媒体应用状态"_qs};
-    co_return forLibrary(*shared->library, source);
+    co_return forLibrary(*shared->library, *tab);
 }
 
 std::optional<StreamingAppsResponse> DeviceFavoriteAvailabilityService::libraryFromReply(const QJsonObject& reply) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "data/models/streaming/streaming_apps_response.h"
+#include "data/services/streaming/capabilities/streaming_favorites.h"
 #include "features/unified_favorites/domain/favorite_records.h"
 #include <QCoroTask>
 #include <QJsonObject>
@@ -12,7 +13,7 @@ class Clock;
 class FavoriteDeviceLink;
 
 // Whether a source can be used on the current player: connected, and for
-// the streaming services whose app the player must have, that app installed. The app library is read
+// a streaming service whose tab needs its app on the player, that app installed. The app library is read
 // once and shared by every check waiting for it; a known library answers at
 // once and is refreshed in the background.
 class APP_EXPORT DeviceFavoriteAvailabilityService {
@@ -21,18 +22,18 @@ public:
     DeviceFavoriteAvailabilityService(FavoriteDeviceLink& device, Clock& clock);
     ~DeviceFavoriteAvailabilityService();
 
-    QCoro::Task<FavoriteAvailability> check(FavoriteSource source);
+    // `tab`: a streaming service's; none for the library and the recent plays.
+    QCoro::Task<FavoriteAvailability> check(std::optional<StreamingFavoriteTab> tab = std::nullopt);
     // The answer for a source without a player to ask; none when one is connected.
     std::optional<FavoriteAvailability> disconnected() const;
 
-    static QString displayName(FavoriteSource source);
-    // "当前版本暂不支持<name>": what a source answers whose service this build lacks.
-    static QString notBuiltMessage(FavoriteSource source) { return u"当前版本暂不支持"_qs + displayName(source); }
-    static bool isInstalled(const StreamingAppsResponse& library, FavoriteSource source);
+    // "当前版本暂不支持<name>": what a tab answers whose lists this build lacks.
+    static QString notBuiltMessage(const QString& name) { return u"当前版本暂不支持"_qs + name; }
+    static bool isInstalled(const StreamingAppsResponse& library, const StreamingFavoriteTab& tab);
     // The "vsn_music_app" group of an "/apps/search" reply as the player wrote it
     // (install values untouched); none when the reply has no such list.
     static std::optional<StreamingAppsResponse> libraryFromReply(const QJsonObject& reply);
-    static FavoriteAvailability forLibrary(const StreamingAppsResponse& library, FavoriteSource source);
+    static FavoriteAvailability forLibrary(const StreamingAppsResponse& library, const StreamingFavoriteTab& tab);
 
 private:
     struct Shared;

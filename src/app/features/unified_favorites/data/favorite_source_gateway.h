@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 
+struct StreamingFavoriteTab;
+
 // One favourites source as the hub reads it. Failures are answers, never
 // exceptions: the availability says why a source cannot be read, a page
 // result carries a FavoriteGatewayFailure.
@@ -13,7 +15,10 @@ class APP_EXPORT FavoriteSourceGateway {
 public:
     virtual ~FavoriteSourceGateway() = default;
     virtual FavoriteSource source() const = 0;
-    const QList<FavoriteSectionDefinition>& sections() const { return favoriteSectionsOf(source()); }
+    // In the order the hub shows and loads them.
+    virtual QList<FavoriteSectionDefinition> sections() const { return favoriteSectionsOf(source()); }
+    // A streaming service's tab; none for the library and the recent plays.
+    virtual const StreamingFavoriteTab* tab() const { return nullptr; }
     virtual QCoro::Task<FavoriteAvailability> checkAvailability() = 0;
     // `limit` is a wish: a source may answer fewer or more entries.
     virtual QCoro::Task<FavoritePageResult> loadSection(FavoriteSectionDefinition definition, int limit,

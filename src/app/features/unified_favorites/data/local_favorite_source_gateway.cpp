@@ -17,7 +17,7 @@ LocalFavoriteSourceGateway::LocalFavoriteSourceGateway(CollectionsApi& api, Devi
     : m_api(api), m_availability(availability) {}
 
 QCoro::Task<FavoriteAvailability> LocalFavoriteSourceGateway::checkAvailability() {
-    return m_availability.check(FavoriteSource::local);
+    return m_availability.check();
 }
 
 FavoriteItem LocalFavoriteSourceGateway::songItem(const FavoriteSectionDefinition& d, const MusicModel& track) {

@@ -11,7 +11,7 @@ RecentFavoriteSourceGateway::RecentFavoriteSourceGateway(CollectionsApi& api,
       m_filter(std::move(services.probes), services.hooks) {}
 
 QCoro::Task<FavoriteAvailability> RecentFavoriteSourceGateway::checkAvailability() {
-    return m_availability.check(FavoriteSource::recent);
+    return m_availability.check();
 }
 
 FavoriteItem RecentFavoriteSourceGateway::recentItem(const FavoriteSectionDefinition& d, const RecentPlayedRecord& r) const {

@@ -8,25 +8,26 @@
 QCoro::Task<FavoriteAvailability> StreamingFavoriteSourceGateway::checkAvailability() {
     using Status = FavoriteAvailabilityStatus;
     const std::weak_ptr<const void> alive = lifetime();
-    const FavoriteSource source = m_source;
+    const QString kind = m_source.name();
+    const StreamingFavoriteTab tab = m_tab;
     const StreamingServiceRegistry* services = &m_services;
-    const FavoriteAvailability device = co_await m_availability.check(source);
+    const FavoriteAvailability device = co_await m_availability.check(tab);
     if (alive.expired()) co_return gone();
     if (device.status != Status::available) co_return device;
-    const Outcome<FavoriteAvailability> signedIn = co_await services->favorites(favoriteSourceName(source)).checkSignIn();
+    const Outcome<FavoriteAvailability> signedIn = co_await services->favorites(kind).checkSignIn();
     if (alive.expired()) co_return gone();
     if (signedIn.ok()) co_return *signedIn;
     if (signedIn.kind() == OutcomeKind::Unsupported)
-        co_return FavoriteAvailability{Status::unsupported, DeviceFavoriteAvailabilityService::notBuiltMessage(source)};
+        co_return FavoriteAvailability{Status::unsupported, DeviceFavoriteAvailabilityService::notBuiltMessage(tab.name)};
     co_return favoriteAvailabilityOf(normalizeFavoriteFailure(signedIn.message(), signedIn.kind() == OutcomeKind::Timeout,
                                                               u"暂时无法确认登录状态"_qs));
 }
 
 QCoro::Task<FavoritePageResult> StreamingFavoriteSourceGateway::loadSection(FavoriteSectionDefinition definition, int limit,
                                                                             std::optional<FavoritePageCursor> cursor) {
-    const FavoriteSource source = m_source;
-    FavoritePageResult r = co_await m_services.favorites(favoriteSourceName(source)).loadSection(definition, limit, cursor);
+    const StreamingFavoriteTab tab = m_tab;
+    FavoritePageResult r = co_await m_services.favorites(m_source.name()).loadSection(definition, limit, cursor);
     if (!r.page && r.failure.message == StreamingUnavailable::kMessage)
-        r.failure.message = DeviceFavoriteAvailabilityService::notBuiltMessage(source);
+        r.failure.message = DeviceFavoriteAvailabilityService::notBuiltMessage(tab.name);
     co_return r;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "data/services/streaming/capabilities/streaming_favorites.h"
 #include "features/unified_favorites/data/favorite_source_gateway.h"
 
 class DeviceFavoriteAvailabilityService;
@@ -7,20 +8,25 @@ class StreamingServiceRegistry;
 
 // A streaming service's own lists, whose login and playback live on the
 // player. The player is asked first (connected, app installed), then the
-// service registered for the source's kind, at call time; a service this build
-// lacks answers "当前版本暂不支持<name>". No caching or retries: the hub owns those.
+// service registered for the source's kind, at call time; a service whose
+// lists this build lacks answers "当前版本暂不支持<name>". No caching or
+// retries: the hub owns those.
 class APP_EXPORT StreamingFavoriteSourceGateway final : public FavoriteSourceGateway {
 public:
-    StreamingFavoriteSourceGateway(FavoriteSource source, const StreamingServiceRegistry& services,
+    // `tab`: the service's tab, as its favourites describe it.
+    StreamingFavoriteSourceGateway(StreamingFavoriteTab tab, FavoriteSource source, const StreamingServiceRegistry& services,
                                    DeviceFavoriteAvailabilityService& availability)
-        : m_source(source), m_services(services), m_availability(availability) {}
+        : m_tab(std::move(tab)), m_source(std::move(source)), m_services(services), m_availability(availability) {}
 
     FavoriteSource source() const override { return m_source; }
+    QList<FavoriteSectionDefinition> sections() const override { return m_tab.sections; }
+    const StreamingFavoriteTab* tab() const override { return &m_tab; }
     QCoro::Task<FavoriteAvailability> checkAvailability() override;
     QCoro::Task<FavoritePageResult> loadSection(FavoriteSectionDefinition definition, int limit,
                                                 std::optional<FavoritePageCursor> cursor) override;
 
 private:
+    StreamingFavoriteTab m_tab;
     FavoriteSource m_source;
     const StreamingServiceRegistry& m_services;
     DeviceFavoriteAvailabilityService& m_availability;

@@ -1,23 +1,5 @@
 #include "features/unified_favorites/domain/favorite_records.h"
 
-QString favoriteSourceName(FavoriteSource source) {
-    switch (source) {
-    case FavoriteSource::local: return QStringLiteral("local");
-    case FavoriteSource::recent: return QStringLiteral("recent");
-    case FavoriteSource::netease: return QStringLiteral("netease");
-    case FavoriteSource::appleMusic: return QStringLiteral("appleMusic");
-    case FavoriteSource::kugou: return QStringLiteral("kugou");
-    case FavoriteSource::qqMusic: return QStringLiteral("qqMusic");
-    }
-    return {};
-}
-
-QList<FavoriteSource> favoriteSourcesFor(bool china) {
-    using S = FavoriteSource;
-    if (china) return {S::local, S::recent, S::qqMusic, S::netease, S::appleMusic, S::kugou};
-    return {S::local, S::recent, S::appleMusic};
-}
-
 QString favoriteResourceTypeName(FavoriteResourceType type) {
     switch (type) {
     case FavoriteResourceType::song: return QStringLiteral("song");
@@ -28,48 +10,24 @@ QString favoriteResourceTypeName(FavoriteResourceType type) {
     return {};
 }
 
-const QList<FavoriteSectionDefinition>& favoriteSectionsOf(FavoriteSource source) {
+const QList<FavoriteSectionDefinition>& favoriteSectionsOf(const FavoriteSource& source) {
     using S = FavoriteSource;
     using T = FavoriteResourceType;
     using R = FavoriteMembershipRole;
-    static const QMap<S, QList<FavoriteSectionDefinition>> table{
-        {S::local,
-         {{"local_playlists", u"我创建的歌单"_qs, S::local, T::playlist, R::owned},
-          {"local_songs", u"我收藏的单曲"_qs, S::local, T::song, R::saved},
-          {"local_albums", u"我收藏的专辑"_qs, S::local, T::album, R::saved},
-          {"local_artists", u"我收藏的艺人"_qs, S::local, T::artist, R::saved}}},
-        {S::recent, {{"recent_songs", u"最近播放"_qs, S::recent, T::song, R::recent}}},
-        {S::netease,
-         {{"netease_created_playlists", u"我创建的歌单"_qs, S::netease, T::playlist, R::owned},
-          {"netease_liked_songs", u"我喜欢的音乐"_qs, S::netease, T::song, R::liked},
-          {"netease_collected_playlists", u"我收藏的歌单"_qs, S::netease, T::playlist, R::saved},
-          {"netease_albums", u"我收藏的专辑"_qs, S::netease, T::album, R::saved},
-          {"netease_artists", u"我收藏的歌手"_qs, S::netease, T::artist, R::saved}}},
-        {S::appleMusic,
-         {{"apple_playlists", u"播放列表"_qs, S::appleMusic, T::playlist, R::saved},
-          {"apple_songs", u"歌曲"_qs, S::appleMusic, T::song, R::saved},
-          {"apple_recently_added", u"最近添加"_qs, S::appleMusic, T::album, R::recentlyAdded},
-          {"apple_albums", u"专辑"_qs, S::appleMusic, T::album, R::saved},
-          {"apple_artists", u"艺人"_qs, S::appleMusic, T::artist, R::saved}}},
-        {S::kugou,
-         {{"kugou_self_playlists", u"自建歌单"_qs, S::kugou, T::playlist, R::owned},
-          {"kugou_songs", u"收藏单曲"_qs, S::kugou, T::song, R::saved},
-          {"kugou_playlists", u"收藏歌单"_qs, S::kugou, T::playlist, R::saved},
-          {"kugou_albums", u"收藏专辑"_qs, S::kugou, T::album, R::saved},
-          {"kugou_artists", u"收藏艺人"_qs, S::kugou, T::artist, R::saved}}},
-        {S::qqMusic,
-         {{"qq_created_playlists", u"自建歌单"_qs, S::qqMusic, T::playlist, R::owned},
-          {"qq_liked_songs", u"我喜欢的音乐"_qs, S::qqMusic, T::song, R::liked},
-          {"qq_collected_playlists", u"收藏歌单"_qs, S::qqMusic, T::playlist, R::saved},
-          {"qq_albums", u"收藏专辑"_qs, S::qqMusic, T::album, R::saved},
-          {"qq_artists", u"关注歌手"_qs, S::qqMusic, T::artist, R::saved}}},
-    };
-    return *table.find(source);
+    static const QList<FavoriteSectionDefinition> local{
+        {"local_playlists", u"我创建的歌单"_qs, S::local, T::playlist, R::owned},
+        {"local_songs", u"我收藏的单曲"_qs, S::local, T::song, R::saved},
+        {"local_albums", u"我收藏的专辑"_qs, S::local, T::album, R::saved},
+        {"local_artists", u"我收藏的艺人"_qs, S::local, T::artist, R::saved}};
+    static const QList<FavoriteSectionDefinition> recent{{"recent_songs", u"最近播放"_qs, S::recent, T::song, R::recent}};
+    static const QList<FavoriteSectionDefinition> none;
+    if (source == S::local) return local;
+    if (source == S::recent) return recent;
+    return none;
 }
 
 std::optional<FavoriteSectionDefinition> favoriteSectionById(const QString& id) {
-    for (FavoriteSource s : {FavoriteSource::local, FavoriteSource::recent, FavoriteSource::netease,
-                             FavoriteSource::appleMusic, FavoriteSource::kugou, FavoriteSource::qqMusic})
+    for (const FavoriteSource& s : {FavoriteSource::local, FavoriteSource::recent})
         for (const FavoriteSectionDefinition& d : favoriteSectionsOf(s))
             if (d.id == id) return d;
     return std::nullopt;

@@ -14,12 +14,12 @@ enum class FavoriteSectionStatus { initial, loading, data, empty, refreshing, er
 enum class FavoriteFailureKind { unauthenticated, network, unsupported, server };
 
 // The short name of a source; a streaming source's is its service's source kind in the registry.
-APP_EXPORT QString favoriteSourceName(FavoriteSource source);
-// The hub's tabs in order: the library, the recent plays, then the streaming services of the region.
-APP_EXPORT QList<FavoriteSource> favoriteSourcesFor(bool chinaMusicRegion);
+inline QString favoriteSourceName(const FavoriteSource& source) { return source.name(); }
 APP_EXPORT QString favoriteResourceTypeName(FavoriteResourceType type);
-// The fixed sections of a source, in the order the hub shows and loads them.
-APP_EXPORT const QList<FavoriteSectionDefinition>& favoriteSectionsOf(FavoriteSource source);
+// The sections of the library and of the recent plays, in the order the hub
+// shows and loads them; a streaming service's come with its tab (none here).
+APP_EXPORT const QList<FavoriteSectionDefinition>& favoriteSectionsOf(const FavoriteSource& source);
+// A section of the library or of the recent plays.
 APP_EXPORT std::optional<FavoriteSectionDefinition> favoriteSectionById(const QString& id);
 
 struct APP_EXPORT FavoriteAvailability {

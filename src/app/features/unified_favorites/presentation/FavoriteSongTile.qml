@@ -10,8 +10,8 @@ ItemDelegate {
     property color textColor
     property color secondaryColor
     readonly property string playbackState: item.state || "idle"
-    // The source's accent marks the song the player plays.
-    readonly property color accent: ({ netease: "#E5484D", appleMusic: "#FB213E", kugou: "#FFD2A6", qqMusic: "#00F285" })[item.badge] || "#4CB1FF"
+    // The accent of the service a recent play came from marks the song the player plays.
+    readonly property color accent: item.accent || "#4CB1FF"
     property bool hasActions: false
     signal moreRequested()
     padding: 0

@@ -4,6 +4,7 @@
 #include "data/services/commands/playback_readiness_commands.h"
 #include "data/services/device_api/api_service.h"
 #include "data/services/session/current_device_source.h"
+#include "data/services/streaming/capabilities/streaming_favorites.h"
 #include "data/services/streaming/capabilities/streaming_hub.h"
 #include "data/services/streaming/streaming_service_registry.h"
 #include "features/unified_favorites/application/favorite_source_set.h"
@@ -63,6 +64,11 @@ QCoro::Task<Outcome<>> AppFavoriteHubServices::playRecentPlayed(MusicModel track
 
 QCoro::Task<Outcome<>> AppFavoriteHubServices::playStreaming(FavoriteItem item, QList<FavoriteItem> queue) {
     return m_s.streaming.hub(favoriteSourceName(item.source)).play(std::move(item), std::move(queue));
+}
+
+QString AppFavoriteHubServices::streamingName(const FavoriteSource& source) const {
+    const std::optional<StreamingFavoriteTab> tab = m_s.streaming.favorites(source.name()).favoriteTab();
+    return tab ? tab->name : QString();
 }
 
 void AppFavoriteHubServices::showPlaying(const MusicModel& track) {

@@ -5,6 +5,7 @@
 #include "data/services/device_api/music_cover_url_builder.h"
 #include "domain/recent/recent_music_source_resolver.h"
 #include "data/services/streaming/capabilities/streaming_artwork.h"
+#include "data/services/streaming/capabilities/streaming_favorites.h"
 #include "data/services/streaming/capabilities/streaming_hub.h"
 #include "data/services/streaming/streaming_service.h"
 #include "data/services/streaming/streaming_service_registry.h"
@@ -221,12 +222,17 @@ QVariantList UnifiedFavoritesController::tabs() const {
     QVariantList out;
     if (!m_hub) return out;
     const UiTextContext context = UiTextContext::forLocale(QLocale(m_localeName));
-    for (FavoriteSource s : m_hub->enabledSources())
-        out << QVariantMap{{"source", int(s)}, {"name", favoriteSourceName(s)}, {"title", favoriteSourceTitle(context, s)}};
+    for (const FavoriteSource& s : m_hub->enabledSources()) {
+        const FavoriteSourceGateway* gateway = m_hub->gatewayFor(s);
+        const StreamingFavoriteTab* tab = gateway ? gateway->tab() : nullptr;
+        out << QVariantMap{{"source", s.name()},
+                           {"name", favoriteSourceName(s)},
+                           {"title", tab ? favoriteTabTitle(context, *tab) : favoriteSourceTitle(context, s)}};
+    }
     return out;
 }
 
-int UnifiedFavoritesController::currentSource() const { return m_hub ? int(m_hub->currentSource()) : 0; }
+QString UnifiedFavoritesController::currentSource() const { return m_hub ? m_hub->currentSource().name() : QString(); }
 
 bool UnifiedFavoritesController::refreshing() const { return m_hub && m_hub->currentState().isLoading; }
 
@@ -250,6 +256,16 @@ QString favoriteArtworkAddress(const FavoriteItem& item, const StreamingServiceR
     return sized.ok() ? *sized : item.artworkUrl;
 }
 
+}  // namespace
+
+QString UnifiedFavoritesController::accentOf(const FavoriteItem& item, const StreamingServiceRegistry* services) {
+    if (!services || !item.playbackSource || !item.playbackSource->isStreaming()) return {};
+    const std::optional<StreamingFavoriteTab> tab = services->favorites(item.playbackSource->name()).favoriteTab();
+    return tab ? tab->accent : QString();
+}
+
+namespace {
+
 // A streaming song has actions only where its service offers the hub's: a
 // registered service without them would show a button that does nothing.
 bool offersHub(const StreamingServiceRegistry* services, FavoriteSource source) {
@@ -271,6 +287,7 @@ QVariantMap UnifiedFavoritesController::itemView(const FavoriteItem& item, const
             {"playable", item.isPlayable},
             {"coverUrls", item.resourceRef.coverUrls},
             {"badge", item.playbackSource ? favoriteSourceName(*item.playbackSource) : QString()},
+            {"accent", accentOf(item, services)},
             {"state", playbackStateName(coordinator ? coordinator->stateFor(item) : FavoritePlaybackState::idle)},
             {"hasActions", item.resourceType == FavoriteResourceType::song &&
                                (item.resourceRef.kind == FavoriteResourceRef::Kind::localSong ||
@@ -349,13 +366,15 @@ QVariantMap UnifiedFavoritesController::panel() const {
 
 // ---------------------------------------------------------------- actions
 
-void UnifiedFavoritesController::selectSource(int source) {
+void UnifiedFavoritesController::selectSource(const QString& source) {
     if (!m_hub) return;
-    Async::startDetached(m_hub->selectSource(FavoriteSource(source)), "favourites tab");
+    const FavoriteSource chosen(source);
+    if (!m_hub->gatewayFor(chosen)) return;
+    Async::startDetached(m_hub->selectSource(chosen), "favourites tab");
 }
 
 void UnifiedFavoritesController::retrySection(const QString& sectionId) {
-    const std::optional<FavoriteSectionDefinition> d = favoriteSectionById(sectionId);
+    const std::optional<FavoriteSectionDefinition> d = sectionOf(sectionId);
     if (!m_hub || !d) return;
     Async::startDetached(m_hub->retrySection(d->source, *d), "favourites section retry");
 }
@@ -363,7 +382,7 @@ void UnifiedFavoritesController::retrySection(const QString& sectionId) {
 void UnifiedFavoritesController::reloadSection(const QString& sectionId) { retrySection(sectionId); }
 
 void UnifiedFavoritesController::loadMore(const QString& sectionId) {
-    const std::optional<FavoriteSectionDefinition> d = favoriteSectionById(sectionId);
+    const std::optional<FavoriteSectionDefinition> d = sectionOf(sectionId);
     if (!m_hub || !d) return;
     Async::startDetached(m_hub->loadMoreSection(d->source, *d), "favourites next page");
 }
@@ -398,8 +417,12 @@ void UnifiedFavoritesController::runStreamingAction(QCoro::Task<Outcome<>> actio
     }(this, std::move(action), recheck), what);
 }
 
+std::optional<FavoriteSectionDefinition> UnifiedFavoritesController::sectionOf(const QString& sectionId) const {
+    return m_hub ? m_hub->sectionById(sectionId) : std::nullopt;
+}
+
 std::optional<FavoriteItem> UnifiedFavoritesController::itemAt(const QString& sectionId, int index) const {
-    const std::optional<FavoriteSectionDefinition> d = favoriteSectionById(sectionId);
+    const std::optional<FavoriteSectionDefinition> d = sectionOf(sectionId);
     if (!m_hub || !d) return std::nullopt;
     const QList<FavoriteItem> items = m_hub->stateFor(d->source).sections.value(sectionId).items;
     if (index < 0 || index >= items.size()) return std::nullopt;
@@ -411,7 +434,7 @@ void UnifiedFavoritesController::openItem(const QString& sectionId, int index) {
     if (!item) return;
     const FavoriteResourceRef& ref = item->resourceRef;
     if (item->resourceType == FavoriteResourceType::song) {
-        const std::optional<FavoriteSectionDefinition> d = favoriteSectionById(sectionId);
+        const std::optional<FavoriteSectionDefinition> d = sectionOf(sectionId);
         if (!m_coordinator || !d || m_coordinator->stateFor(*item) == FavoritePlaybackState::preparing) return;
         const QList<FavoriteItem> queue = m_hub->stateFor(d->source).sections.value(sectionId).items;
         Async::startDetached([](QPointer<UnifiedFavoritesController> self, QPointer<FavoritePlaybackCoordinator> coordinator,
@@ -454,25 +477,18 @@ UnifiedFavoritesController::collectionRouteOf(const FavoriteItem& item, const QS
 }
 
 void UnifiedFavoritesController::openFullList(const QString& sectionId) {
-    if (!favoriteSectionById(sectionId)) return;
+    if (!sectionOf(sectionId)) return;
     if (sectionId == u"local_playlists") emit openRoute(u"MyPlaylistScreen"_qs, {}, sectionId);
     else emit openRoute(u"UnifiedFavoritesListPage"_qs, {{"hub", QVariant::fromValue(this)}, {"sectionId", sectionId}}, sectionId);
 }
 
-QString UnifiedFavoritesController::searchRouteOf(FavoriteSource source) {
-    switch (source) {
-    case FavoriteSource::local:
-    case FavoriteSource::recent: return u"SearchScreen"_qs;
-    case FavoriteSource::netease: return u"NetEaseSearchPage"_qs;
-    case FavoriteSource::appleMusic: return u"AppleMusicSearchPage"_qs;
-    case FavoriteSource::kugou: return u"KugouSearchPage"_qs;
-    case FavoriteSource::qqMusic: return u"QqMusicSearchPage"_qs;
-    }
-    return u"SearchScreen"_qs;
+QString UnifiedFavoritesController::searchRouteOf(const StreamingFavoriteTab* tab) {
+    return tab && !tab->searchRoute.isEmpty() ? tab->searchRoute : u"SearchScreen"_qs;
 }
 
 QString UnifiedFavoritesController::searchRoute() const {
-    return searchRouteOf(m_hub ? m_hub->currentSource() : FavoriteSource::local);
+    const FavoriteSourceGateway* gateway = m_hub ? m_hub->gatewayFor(m_hub->currentSource()) : nullptr;
+    return searchRouteOf(gateway ? gateway->tab() : nullptr);
 }
 
 void UnifiedFavoritesController::createPlaylist(const QString& name) {

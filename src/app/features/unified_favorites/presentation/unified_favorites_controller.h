@@ -20,6 +20,7 @@ class FavoriteHubController;
 class FavoritePlaybackCoordinator;
 class FavoriteSourceSet;
 class StreamingServiceRegistry;
+struct StreamingFavoriteTab;
 
 // The favourites hub page: builds the sources for the player's region (read
 // from the device settings), keeps the hub in step with the player, and
@@ -33,7 +34,8 @@ class APP_EXPORT UnifiedFavoritesController : public QObject {
     Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY servicesChanged REQUIRED)
     Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY changed)
     Q_PROPERTY(QVariantList tabs READ tabs NOTIFY changed)
-    Q_PROPERTY(int currentSource READ currentSource NOTIFY changed)
+    // The name of the source shown (a tab's "source").
+    Q_PROPERTY(QString currentSource READ currentSource NOTIFY changed)
     // "checking", "sections", "recent" or "panel".
     Q_PROPERTY(QString contentKind READ contentKind NOTIFY changed)
     Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
@@ -57,6 +59,8 @@ public:
     static QVariantMap itemView(const FavoriteItem& item, const QString& coverBaseUrl, const QString& localeName,
                                 const FavoritePlaybackCoordinator* coordinator,
                                 const StreamingServiceRegistry* services = nullptr);
+    // The colour of the service a recent play came from (a tab's accent); empty: the page's own.
+    static QString accentOf(const FavoriteItem& item, const StreamingServiceRegistry* services);
     // The size the hub asks a service's artwork at.
     static constexpr int kArtworkSizePx = 300;
     // The page a library playlist, album or artist opens: a route and its properties.
@@ -65,9 +69,9 @@ public:
         QVariantMap properties;
     };
     static std::optional<CollectionRoute> collectionRouteOf(const FavoriteItem& item, const QString& sectionId);
-    // The search the header's button opens for a source: the Search tab's for the library
-    // and the recent plays, else the service's own.
-    static QString searchRouteOf(FavoriteSource source);
+    // The search the header's button opens for a source: the service's own where its
+    // tab names one, else the Search tab's (the library, the recent plays).
+    static QString searchRouteOf(const StreamingFavoriteTab* tab);
 
     explicit UnifiedFavoritesController(QObject* parent = nullptr);
     ~UnifiedFavoritesController() override;
@@ -84,7 +88,7 @@ public:
     void setLocaleName(const QString& name);
 
     QVariantList tabs() const;
-    int currentSource() const;
+    QString currentSource() const;
     QString contentKind() const;
     QVariantList sections() const;
     QVariantMap recent() const;
@@ -97,7 +101,7 @@ public:
     Q_INVOKABLE int pageWidth(qreal screenWidth) const { return songPageWidth(screenWidth); }
     // Builds the sources once every collaborator is set.
     Q_INVOKABLE void start();
-    Q_INVOKABLE void selectSource(int source);
+    Q_INVOKABLE void selectSource(const QString& source);
     Q_INVOKABLE void retrySection(const QString& sectionId);
     Q_INVOKABLE void loadMore(const QString& sectionId);
     Q_INVOKABLE void refresh();
@@ -140,6 +144,7 @@ private:
     QString ui(const QString& text) const;
     QVariantMap itemMap(const FavoriteItem& item) const;
     QVariantMap sectionMap(const FavoriteSectionDefinition& d, const FavoriteSectionState& s) const;
+    std::optional<FavoriteSectionDefinition> sectionOf(const QString& sectionId) const;
     std::optional<FavoriteItem> itemAt(const QString& sectionId, int index) const;
 
     QPointer<FavoriteHubServices> m_services;

@@ -23,9 +23,8 @@ QString favoriteListStateName(FavoritePlaybackState s) {
 }
 }  // namespace
 
-bool UnifiedFavoritesListController::usesSongListDesign(const QString& sectionId) {
+bool UnifiedFavoritesListController::usesSongListDesign(const std::optional<FavoriteSectionDefinition>& d) {
     // Every section of songs but the recent plays, whose own page lists them.
-    const std::optional<FavoriteSectionDefinition> d = favoriteSectionById(sectionId);
     return d && d->resourceType == FavoriteResourceType::song && d->source != FavoriteSource::recent;
 }
 
@@ -50,7 +49,7 @@ qreal UnifiedFavoritesListController::gridTileHeight(bool artist, qreal maxWidth
 UnifiedFavoritesListController::UnifiedFavoritesListController(QObject* parent)
     : QObject(parent),
       m_rows(new PagedListModel({u"key"_qs, u"title"_qs, u"subtitle"_qs, u"itemCount"_qs, u"artwork"_qs, u"type"_qs,
-                                 u"playable"_qs, u"coverUrls"_qs, u"badge"_qs, u"hasActions"_qs},
+                                 u"playable"_qs, u"coverUrls"_qs, u"badge"_qs, u"accent"_qs, u"hasActions"_qs},
                                 this)) {
     m_rows->setPageSize(kPageSize);
     // The next page waits for the user to near the end of what is shown.
@@ -65,13 +64,23 @@ UnifiedFavoritesListController::~UnifiedFavoritesListController() { ++m_generati
 void UnifiedFavoritesListController::setHub(UnifiedFavoritesController* hub) {
     if (m_owner == hub) return;
     m_owner = hub;
+    resolveSection();
     emit hubChanged();
+}
+
+void UnifiedFavoritesListController::resolveSection() {
+    // A streaming service's sections are known to the hub that holds its tab.
+    // One found before stays when a hub rebuilt for another region lacks its tab.
+    FavoriteHubController* hub = m_hubState ? m_hubState.data() : m_owner ? m_owner->hub() : nullptr;
+    std::optional<FavoriteSectionDefinition> found = hub ? hub->sectionById(m_sectionId) : std::nullopt;
+    if (!found) found = favoriteSectionById(m_sectionId);
+    if (found || !m_section || m_section->id != m_sectionId) m_section = found;
 }
 
 void UnifiedFavoritesListController::setSectionId(const QString& id) {
     if (m_sectionId == id) return;
     m_sectionId = id;
-    m_section = favoriteSectionById(id);
+    resolveSection();
     emit hubChanged();
 }
 
@@ -108,6 +117,7 @@ void UnifiedFavoritesListController::attach(FavoriteHubController* hubState, Fav
     m_hubState = hubState;
     m_coordinator = coordinator;
     m_coverBaseUrl = coverBaseUrl;
+    resolveSection();
     if (m_coordinator)
         connect(m_coordinator.data(), &FavoritePlaybackCoordinator::changed, this, [this] {
             ++m_playbackRevision;
@@ -233,9 +243,18 @@ QString UnifiedFavoritesListController::messageOf(const FavoriteGatewayFailure& 
 QList<QVariantMap> UnifiedFavoritesListController::rowsOf(const QList<FavoriteItem>& items) const {
     QList<QVariantMap> out;
     out.reserve(items.size());
-    for (const FavoriteItem& item : items)
-        out << UnifiedFavoritesController::itemView(item, m_coverBaseUrl, m_localeName, nullptr);
+    const StreamingServiceRegistry* services = streamingServices();
+    for (const FavoriteItem& item : items) {
+        QVariantMap row = UnifiedFavoritesController::itemView(item, m_coverBaseUrl, m_localeName, nullptr);
+        row.insert(u"accent"_qs, UnifiedFavoritesController::accentOf(item, services));
+        out << row;
+    }
     return out;
+}
+
+StreamingServiceRegistry* UnifiedFavoritesListController::streamingServices() const {
+    FavoriteHubServices* services = m_owner ? m_owner->services() : nullptr;
+    return services ? services->streamingServices() : nullptr;
 }
 
 std::optional<FavoriteItem> UnifiedFavoritesListController::itemAt(int row) const {

@@ -42,7 +42,7 @@ class APP_EXPORT UnifiedFavoritesListController : public QObject {
 public:
     static constexpr int kPageSize = 30;
     // The sections drawn with the newer song-list look.
-    static bool usesSongListDesign(const QString& sectionId);
+    static bool usesSongListDesign(const std::optional<FavoriteSectionDefinition>& section);
     // Two columns as on a phone; a wide window adds columns rather than drawing covers
     // wider than kMaxTileWidth.
     static constexpr qreal kMaxTileWidth = 220;
@@ -60,7 +60,7 @@ public:
     void setSectionId(const QString& id);
     PagedListModel* rows() const { return m_rows; }
     QString resourceType() const;
-    bool songListDesign() const { return usesSongListDesign(m_sectionId); }
+    bool songListDesign() const { return usesSongListDesign(m_section); }
     QString title() const;
     int titleCount() const;
     bool refreshing() const { return m_refreshing; }
@@ -100,6 +100,8 @@ private:
     QList<QVariantMap> rowsOf(const QList<FavoriteItem>& items) const;
     QString messageOf(const FavoriteGatewayFailure& failure) const;
     std::optional<FavoriteItem> itemAt(int row) const;
+    void resolveSection();
+    StreamingServiceRegistry* streamingServices() const;
 
     QPointer<UnifiedFavoritesController> m_owner;
     QString m_sectionId;

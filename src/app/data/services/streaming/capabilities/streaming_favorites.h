@@ -3,7 +3,40 @@
 #include "core/result/outcome.h"
 #include "features/unified_favorites/domain/favorite_records.h"
 #include <QCoroTask>
+#include <QList>
+#include <QString>
+#include <QStringList>
 #include <optional>
+
+// A service's tab of the favourites hub: how it is named and marked, its
+// sections, where it is offered, and how the player shows it has the app.
+struct APP_EXPORT StreamingFavoriteTab {
+    // The service's name in Simplified Chinese, inside the hub's own messages ("<name>尚未安装").
+    QString name;
+    // The catalogue key of the tab's title; empty: `name` in Chinese, `otherTitle` in other languages.
+    QString titleKey;
+    QString otherTitle;  // empty: `name`
+    // The colour that marks the service's song the player plays (a recent play's badge).
+    QString accent;
+    // The route of the service's own search, which the hub's search button opens; empty: the Search tab.
+    QString searchRoute;
+    // In the order the hub shows and loads them; each with its catalogue key.
+    QList<FavoriteSectionDefinition> sections;
+    // Offered only in mainland China, Hong Kong and Taiwan.
+    bool greaterChinaOnly = false;
+    // The tab's place among the services' tabs in Greater China, lowest first;
+    // elsewhere the registry's order.
+    int greaterChinaOrder = 0;
+    // The service's lists live in its app on the player, which must be installed.
+    bool needsApp = true;
+    // A player's app counts as installed when its trimmed, lower-case name
+    // contains one of `appNamesContaining` or equals one of `appNames`.
+    QStringList appNamesContaining;
+    QStringList appNames;
+
+    bool listsApp(const QString& appName) const;
+    std::optional<FavoriteSectionDefinition> section(const QString& id) const;
+};
 
 // What the favourites hub asks of a service once the player is connected and
 // has the service's app: whether the user is signed in, and its sections'
@@ -13,6 +46,8 @@
 class APP_EXPORT StreamingFavorites {
 public:
     virtual ~StreamingFavorites() = default;
+    // The service's tab; none: the hub shows no tab for it.
+    virtual std::optional<StreamingFavoriteTab> favoriteTab() const { return std::nullopt; }
     // The hub's availability of the service: available, or why not (signed out, time-out, …).
     virtual QCoro::Task<Outcome<FavoriteAvailability>> checkSignIn();
     // `limit` is a wish; a cursor of another kind than the section pages by reads the first page.
