@@ -3,11 +3,11 @@
 // and the keys of its settings; its lines here register them. Everything else
 // reaches a service through the registry.
 #include "my_app_members.h"
-#include "core/media/artwork_url_utils.h"
 #include "data/services/commands/device_command_transport.h"
 #include "data/services/device_api/api_service.h"
 #include "data/services/lyrics/lyric_service.h"
 #include "data/services/preferences/streaming_service_settings.h"
+#include "data/services/streaming/streaming_artwork_rules.h"
 #include "data/services/streaming/streaming_service_registry.h"
 #include "features/apple_music/data/apple_music_settings.h"
 #include "features/kugou_music/data/kugou_music_lyric_retry.h"
@@ -23,15 +23,19 @@ void MyApp::Members::registerStreamingServices() {
     // Each offers only what is built so far; the rest answers "not available".
     m_streamingServices->add(std::make_unique<KugouMusicService>());
     m_streamingServices->add(std::make_unique<AppleMusicService>());
-    m_streamingServices->add(std::make_unique<NeteaseMusicService>());
+    auto netease = std::make_unique<NeteaseMusicService>();
+    NeteaseMusicService& neteaseService = *netease;  // the table adds each service once: none is refused
+    m_streamingServices->add(std::move(netease));
     m_streamingServices->add(std::make_unique<QqMusicService>(*m_api));
     StreamingServiceSettings& settings = *m_streamingServiceSettings;
     settings.declare(NeteaseMusicSettings::keys());
     settings.declare(KugouMusicSettings::keys());
     settings.declare(AppleMusicSettings::keys());
     // The cover rules read the image CDN and web origin from here too.
-    ArtworkUrlUtils::setSettings({settings.value(NeteaseMusicSettings::kImageDomain),
-                                  settings.value(NeteaseMusicSettings::kWebOrigin)});
+    neteaseService.useArtworkSettings({settings.value(NeteaseMusicSettings::kImageDomain),
+                                       settings.value(NeteaseMusicSettings::kWebOrigin)});
+    m_artworkRules = std::make_unique<StreamingArtworkRules>(*m_streamingServices);
+    ArtworkUrlUtils::setServiceRules(m_artworkRules.get());
     // Kugou's app resumes its own session when a play names no song.
     m_commandTransport->setSessionResumingPackages({KugouMusicPackage::kName});
     // A Kugou track the player found no lyrics for is asked once more by its external path.

@@ -33,6 +33,7 @@
 #include "data/services/commands/search_play_commands.h"
 #include "data/services/commands/streaming_app_commands.h"
 #include "data/services/streaming/streaming_service_registry.h"
+#include "data/services/streaming/streaming_artwork_rules.h"
 #include "data/services/preferences/streaming_service_settings.h"
 #include "data/services/dac/dac_net_remote_client.h"
 #include "data/services/device_api/api_service.h"

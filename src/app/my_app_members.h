@@ -21,6 +21,7 @@ class RealtimeSessionControl;
 class RemoteControlProvider;
 class QtRoomMeasurementRecorderBackend;
 class RoomMeasurementServices;
+class StreamingArtworkRules;
 class StreamingServiceRegistry;
 class StreamingServiceSettings;
 
@@ -115,6 +116,8 @@ struct MyApp::Members {
     // build has (my_app_build_streaming.cpp)
     std::unique_ptr<StreamingServiceSettings> m_streamingServiceSettings;
     std::unique_ptr<StreamingServiceRegistry> m_streamingServices;
+    // the artwork surfaces' rules over the registry (installed in ArtworkUrlUtils)
+    std::unique_ptr<StreamingArtworkRules> m_artworkRules;
     std::unique_ptr<QueueCommands> m_queueCommands;
     std::unique_ptr<NowPlayingCommands> m_nowPlayingCommands;
     std::unique_ptr<PlayCommands> m_playCommands;

@@ -1,6 +1,7 @@
 #pragma once
 #include "app_playback_hooks.h"
 #include "data/services/device_api/api_service.h"
+#include "data/services/streaming/streaming_artwork_rules.h"
 #include "data/services/streaming/streaming_service_registry.h"
 #include "domain/streaming/streaming_playback_hooks.h"
 #include "features/apple_music/apple_music_service.h"
@@ -61,4 +62,12 @@ struct AppStreamingServices {
         registry.add(std::make_unique<QqMusicService>(api));
     }
     const StreamingPlaybackHookSet& hooks() const { return registry.playbackHookSet(); }
+};
+
+// The app's services' artwork rules installed for the holder's lifetime, as
+// the root installs them: the rules that pick a cover ask the services.
+struct InstalledAppArtworkRules {
+    AppStreamingServices services;
+    StreamingArtworkRules rules{services.registry};
+    InstalledAppArtworkRules() { ArtworkUrlUtils::setServiceRules(&rules); }
 };

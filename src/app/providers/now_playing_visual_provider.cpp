@@ -99,7 +99,7 @@ std::optional<QString> NowPlayingVisualProvider::preferredRealtimeArtwork(const 
     if (!thumb.isEmpty() && !AppTrackPreference::isUnreachableExternalCoverArtwork(thumb)) thumbnail = thumb;
     const QString art = visualTrimmed(info->artworkUrl);
     if (!art.isEmpty() && !AppTrackPreference::isUnreachableExternalCoverArtwork(art) &&
-        !ArtworkUrlUtils::shouldPreferDeviceThumbnailForNetease(art, thumbnail))
+        !ArtworkUrlUtils::prefersDeviceThumbnail(art, thumbnail))
         return art;
     return thumbnail;
 }

@@ -1,3 +1,4 @@
+#include "app_streaming_services.h"
 #include "domain/playback/vsn_music_info_merge.h"
 #include <QTest>
 
@@ -18,6 +19,8 @@ Info keyed(const QString& key, const QString& source) {
 
 class TestVsnMusicInfoMerge : public QObject {
     Q_OBJECT
+    InstalledAppArtworkRules m_artworkRules;  // the CDN cover rules ask the services
+
 private slots:
     void namesTheDevicePlayersSource_data() {
         QTest::addColumn<QString>("key");

@@ -6,24 +6,35 @@
 #include <QString>
 #include <optional>
 
-// Rules every artwork surface shares: which URLs are NetEase image-CDN covers
-// or device metadata thumbnails, when the thumbnail wins, and the headers the
-// NetEase CDN wants before it serves an image.
+using ArtworkRequestHeaders = QList<QPair<QByteArray, QByteArray>>;
+
+// The streaming services' say over artwork URLs, asked by every artwork
+// surface; the root installs the one over its registry. Defaults: no service
+// claims the URL.
+class APP_EXPORT ArtworkServiceRules {
+public:
+    virtual ~ArtworkServiceRules() = default;
+    // The player's metadata thumbnail shows in place of `artwork`.
+    virtual bool prefersDeviceThumbnail(const std::optional<QString>& artwork,
+                                        const std::optional<QString>& thumbnail) const;
+    // The headers a service's image host wants before it serves `url`; none: a plain request.
+    virtual std::optional<ArtworkRequestHeaders> requestHeaders(const std::optional<QString>& url) const;
+};
+
+// Rules every artwork surface shares: which URLs are device metadata
+// thumbnails, and, through the installed service rules, when the thumbnail
+// wins and which headers an image request carries.
 class APP_EXPORT ArtworkUrlUtils {
 public:
-    using Headers = QList<QPair<QByteArray, QByteArray>>;
+    using Headers = ArtworkRequestHeaders;
 
-    // Settings of the system: the NetEase image CDN domain and web origin.
-    struct Settings {
-        QString neteaseImageDomain = QStringLiteral("music.126.net");
-        QString neteaseWebOrigin = QStringLiteral("https://music.163.com/");
-    };
-    static Settings settings();
-    static void setSettings(const Settings& settings);
+    // Null: no service claims any artwork. The caller keeps `rules` alive
+    // until it installs another (or null).
+    static void setServiceRules(const ArtworkServiceRules* rules);
+    static const ArtworkServiceRules& serviceRules();
 
-    static bool isNeteaseDirectArtwork(const std::optional<QString>& url);
     static bool isDeviceMetadataArtwork(const std::optional<QString>& url);
-    static bool shouldPreferDeviceThumbnailForNetease(const std::optional<QString>& artworkUrl,
-                                                      const std::optional<QString>& thumbnailUrl);
+    static bool prefersDeviceThumbnail(const std::optional<QString>& artworkUrl,
+                                       const std::optional<QString>& thumbnailUrl);
     static std::optional<Headers> imageHeadersFor(const std::optional<QString>& url);
 };

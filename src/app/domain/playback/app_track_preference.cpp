@@ -37,7 +37,7 @@ Text AppTrackPreference::mergeArtworkField(const Text& incoming, const Text& pre
     const Text in = incoming ? Text(incoming->trimmed()) : std::nullopt;
     const Text prev = previous ? Text(previous->trimmed()) : std::nullopt;
     if (appTrackHasText(in) && !isUnreachableExternalCoverArtwork(in)) {
-        if (ArtworkUrlUtils::isNeteaseDirectArtwork(in) && ArtworkUrlUtils::isDeviceMetadataArtwork(prev)) return prev;
+        if (ArtworkUrlUtils::prefersDeviceThumbnail(in, prev)) return prev;
         return in;
     }
     if (in && !appTrackHasText(in) && !preserveArtwork) return std::nullopt;

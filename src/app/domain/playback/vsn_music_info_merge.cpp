@@ -100,7 +100,7 @@ bool VsnMusicInfoMerge::shouldApplyArtworkUpdate(const Text& newUrl, const Text&
     if (!AppTrackPreference::hasUsableArtwork(newUrl)) return false;
     if (!vsnMergeHasText(oldUrl)) return true;
     if (AppTrackPreference::isUnreachableExternalCoverArtwork(oldUrl)) return true;
-    return ArtworkUrlUtils::isNeteaseDirectArtwork(oldUrl) && ArtworkUrlUtils::isDeviceMetadataArtwork(newUrl);
+    return ArtworkUrlUtils::prefersDeviceThumbnail(oldUrl, newUrl);
 }
 
 int VsnMusicInfoMerge::audioMetadataScore(const Info& info) {

@@ -7,6 +7,7 @@
 #include "features/netease_music/application/netease_music_search.h"
 #include <memory>
 #include "features/netease_music/domain/netease_playback_hooks.h"
+#include "features/netease_music/application/netease_music_artwork.h"
 #include "features/netease_music/application/netease_music_entry.h"
 #include "features/netease_music/data/netease_music_quality.h"
 
@@ -27,6 +28,9 @@ public:
     void useSearch(std::unique_ptr<NeteaseMusicSearch> search) { m_search = std::move(search); }
 
     StreamingPlaybackHooks* playbackHooks() override { return &m_playbackHooks; }
+    StreamingArtwork* artwork() override { return &m_artwork; }
+    // The image CDN and web origin the artwork rules read (the service's settings).
+    void useArtworkSettings(const NeteaseArtworkRules::Settings& settings) { m_artwork.setSettings(settings); }
 
 private:
     std::unique_ptr<NeteaseMusicSearch> m_search = std::make_unique<NeteaseMusicSearch>();
@@ -34,6 +38,7 @@ private:
     NeteasePlaybackHooks m_playbackHooks;
     NeteaseMusicEntry m_entry;
     NeteaseMusicQuality m_quality;
+    NeteaseMusicArtwork m_artwork;
     NetEaseSongActions m_songActionService;  // not available until the service's client lands
     NeteaseRecentSongActions m_songActions{m_songActionService};
 };

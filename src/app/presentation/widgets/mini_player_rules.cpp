@@ -131,7 +131,7 @@ QString MiniPlayerRules::preferredRealtimeArtwork(const ThirdPartyMusicInfo& rt)
     const QString full = miniTrimmed(rt.artworkUrl);
     const QString thumb = thumbnailRealtimeArtwork(rt);
     if (!full.isEmpty() && !isUnreachableArtwork(full) &&
-        !ArtworkUrlUtils::shouldPreferDeviceThumbnailForNetease(full, thumb.isEmpty() ? std::nullopt
+        !ArtworkUrlUtils::prefersDeviceThumbnail(full, thumb.isEmpty() ? std::nullopt
                                                                                      : std::optional<QString>(thumb)))
         return full;
     return thumb;

@@ -1,8 +1,35 @@
+#include "app_streaming_services.h"
 #include "core/media/artwork_url_utils.h"
+#include "data/services/streaming/capabilities/streaming_artwork.h"
+#include "features/netease_music/domain/netease_artwork_rules.h"
 #include <QtTest>
+
+namespace {
+// A service whose own image host is "img.fake.test" and wants a token header.
+class FakeArtworkService final : public StreamingService {
+public:
+    QString packageName() const override { return QStringLiteral("com.example.fake"); }
+    QString sourceKind() const override { return QStringLiteral("fake"); }
+    StreamingArtwork* artwork() override { return &m_artwork; }
+
+private:
+    class Artwork final : public StreamingArtwork {
+    public:
+        bool prefersDeviceThumbnail(const std::optional<QString>& artwork, const std::optional<QString>&) const override {
+            return artwork && artwork->contains(QLatin1String("img.fake.test"));
+        }
+        std::optional<ArtworkRequestHeaders> requestHeaders(const std::optional<QString>& url) const override {
+            if (!url || !url->contains(QLatin1String("img.fake.test"))) return std::nullopt;
+            return ArtworkRequestHeaders{{"X-Token", "t"}};
+        }
+    } m_artwork;
+};
+}  // namespace
 
 class TestArtworkUrlUtils : public QObject {
     Q_OBJECT
+    InstalledAppArtworkRules m_artworkRules;
+
 private slots:
     void classifiesUrls_data() {
         QTest::addColumn<QString>("url");
@@ -21,7 +48,7 @@ private slots:
         QFETCH(QString, url);
         QFETCH(bool, netease);
         QFETCH(bool, metadata);
-        QCOMPARE(ArtworkUrlUtils::isNeteaseDirectArtwork(url), netease);
+        QCOMPARE(NeteaseArtworkRules::isCdnArtwork(url, {}), netease);
         QCOMPARE(ArtworkUrlUtils::isDeviceMetadataArtwork(url), metadata);
         QCOMPARE(ArtworkUrlUtils::imageHeadersFor(url).has_value(), netease);
     }
@@ -41,13 +68,13 @@ private slots:
         QFETCH(QString, artwork);
         QFETCH(QString, thumbnail);
         QFETCH(bool, prefer);
-        QCOMPARE(ArtworkUrlUtils::shouldPreferDeviceThumbnailForNetease(artwork, thumbnail), prefer);
+        QCOMPARE(ArtworkUrlUtils::prefersDeviceThumbnail(artwork, thumbnail), prefer);
     }
 
     void absentInputsAnswerFalseOrAbsent() {
-        QVERIFY(!ArtworkUrlUtils::isNeteaseDirectArtwork(std::nullopt));
+        QVERIFY(!NeteaseArtworkRules::isCdnArtwork(std::nullopt, {}));
         QVERIFY(!ArtworkUrlUtils::isDeviceMetadataArtwork(std::nullopt));
-        QVERIFY(!ArtworkUrlUtils::shouldPreferDeviceThumbnailForNetease(std::nullopt, std::nullopt));
+        QVERIFY(!ArtworkUrlUtils::prefersDeviceThumbnail(std::nullopt, std::nullopt));
         QVERIFY(!ArtworkUrlUtils::imageHeadersFor(std::nullopt));
     }
 
@@ -57,6 +84,43 @@ private slots:
         QCOMPARE(headers->size(), 4);
         QCOMPARE(headers->at(0), (QPair<QByteArray, QByteArray>("Referer", "https://music.163.com/")));
         QCOMPARE(headers->at(3), (QPair<QByteArray, QByteArray>("Accept-Language", "zh-CN,zh;q=0.9,en;q=0.8")));
+    }
+
+    void neteaseRulesFollowTheirSettings() {
+        const NeteaseArtworkRules::Settings settings{QStringLiteral("img.example.org"), QStringLiteral("https://w.example.org/")};
+        QVERIFY(NeteaseArtworkRules::isCdnArtwork(QString("https://a.img.example.org/x.jpg"), settings));
+        QVERIFY(!NeteaseArtworkRules::isCdnArtwork(QString("https://p1.music.126.net/x.jpg"), settings));
+        QCOMPARE(NeteaseArtworkRules::requestHeaders(QString("https://img.example.org/x.jpg"), settings)->at(0).second,
+                 QByteArray("https://w.example.org/"));
+        QVERIFY(!NeteaseArtworkRules::isCdnArtwork(QString("https://p1.music.126.net/x.jpg"), {QString(), QString()}));
+    }
+
+    void everyRegisteredServiceIsAsked() {
+        AppStreamingServices app;
+        QVERIFY(app.registry.add(std::make_unique<FakeArtworkService>()));
+        StreamingArtworkRules rules(app.registry);
+        const QString thumb = "http://10.0.0.2:5000/media/metadata/art_cover/9.jpg";
+        QVERIFY(rules.prefersDeviceThumbnail(QString("https://img.fake.test/c.jpg"), thumb));
+        QVERIFY(rules.prefersDeviceThumbnail(QString("https://p2.music.126.net/c.jpg"), thumb));
+        QVERIFY(!rules.prefersDeviceThumbnail(QString("https://img.example.com/c.jpg"), thumb));
+        QCOMPARE(*rules.requestHeaders(QString("https://img.fake.test/c.jpg")), (ArtworkRequestHeaders{{"X-Token", "t"}}));
+        QVERIFY(!rules.requestHeaders(QString("https://img.example.com/c.jpg")));
+    }
+
+    void withoutServiceRulesNoCoverIsClaimed() {
+        const QString cdn = "https://p2.music.126.net/c.jpg";
+        const QString thumb = "http://10.0.0.2:5000/media/metadata/art_cover/9.jpg";
+        {
+            StreamingServiceRegistry empty;
+            StreamingArtworkRules rules(empty);
+            ArtworkUrlUtils::setServiceRules(&rules);
+            QVERIFY(!ArtworkUrlUtils::prefersDeviceThumbnail(cdn, thumb));
+            QVERIFY(!ArtworkUrlUtils::imageHeadersFor(cdn));
+        }
+        // The rules that went uninstalled themselves: nothing dangles.
+        QVERIFY(!ArtworkUrlUtils::prefersDeviceThumbnail(cdn, thumb));
+        ArtworkUrlUtils::setServiceRules(&m_artworkRules.rules);
+        QVERIFY(ArtworkUrlUtils::prefersDeviceThumbnail(cdn, thumb));
     }
 };
 

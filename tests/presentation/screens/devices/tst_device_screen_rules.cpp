@@ -1,3 +1,4 @@
+#include "app_streaming_services.h"
 #include "presentation/widgets/library/local_default_artwork.h"
 #include "domain/device/device_model_image_resolver.h"
 #include "data/models/library/music_model.h"
@@ -22,6 +23,8 @@ QJsonObject json(const QByteArray& text) { return QJsonDocument::fromJson(text).
 
 class TestDeviceScreenRules : public QObject {
     Q_OBJECT
+    InstalledAppArtworkRules m_artworkRules;  // the CDN cover rules ask the services
+
 private slots:
     void sameDevice_data() {
         QTest::addColumn<ServiceInfo>("a");

@@ -274,7 +274,7 @@ std::optional<QString> DeviceScreenRules::coverTitle(const std::optional<MusicMo
 std::optional<QString> DeviceScreenRules::preferredThirdPartyArtwork(const std::optional<ThirdPartyMusicInfo>& remote) {
     if (!remote) return std::nullopt;
     const QString art = deviceRulesTrimmed(remote->artworkUrl), thumb = deviceRulesTrimmed(remote->artworkThumbnailUrl);
-    if (ArtworkUrlUtils::shouldPreferDeviceThumbnailForNetease(art, thumb)) return thumb;
+    if (ArtworkUrlUtils::prefersDeviceThumbnail(art, thumb)) return thumb;
     if (!art.isEmpty()) return art;
     if (!thumb.isEmpty()) return thumb;
     return std::nullopt;

@@ -2,3 +2,11 @@
 #include "data/services/streaming/streaming_unavailable.h"
 
 Outcome<QString> StreamingArtwork::artworkUrl(const QString&, int) const { return StreamingUnavailable::failure(); }
+
+bool StreamingArtwork::prefersDeviceThumbnail(const std::optional<QString>&, const std::optional<QString>&) const {
+    return false;
+}
+
+std::optional<ArtworkRequestHeaders> StreamingArtwork::requestHeaders(const std::optional<QString>&) const {
+    return std::nullopt;
+}

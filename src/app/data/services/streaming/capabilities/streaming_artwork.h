@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "core/media/artwork_url_utils.h"
 #include "core/result/outcome.h"
 #include <QString>
 
@@ -12,4 +13,12 @@ public:
     virtual ~StreamingArtwork() = default;
     // `address` as the service's record holds it (it may carry a size template).
     virtual Outcome<QString> artworkUrl(const QString& address, int sizePx) const;
+
+    // --- the player's thumbnails and image requests ---
+    // The player's metadata thumbnail shows in place of `artwork` when the
+    // service's image host serves the cover poorly; default: the artwork stays.
+    virtual bool prefersDeviceThumbnail(const std::optional<QString>& artwork,
+                                        const std::optional<QString>& thumbnail) const;
+    // The headers the service's image host wants before it serves `url`; none: not its URL.
+    virtual std::optional<ArtworkRequestHeaders> requestHeaders(const std::optional<QString>& url) const;
 };
