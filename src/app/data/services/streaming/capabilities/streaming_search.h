@@ -43,6 +43,7 @@ public:
     virtual ~StreamingSearch() = default;
 
     // The name and badge of the service's groups and filter tile; empty: the service shows no groups.
+    // The badge is "<colour> <glyph>" ("#31C27C Q"), as SearchSourceIcon draws it.
     virtual QString sourceLabel(const QString& localeName) const {
         Q_UNUSED(localeName);
         return {};
