@@ -21,6 +21,9 @@ public:
 
     QString sourceLabel(const QString& localeName) const override;
     QString sourceIcon() const override { return QStringLiteral("#31C27C Q"); }
+    bool pagesFurther() const override { return true; }
+    // Its songs stay the service's items, as its rows and its queue take them.
+    bool songHitsAreRecords() const override { return true; }
     // The lanes of one search share the first one's check.
     QCoro::Task<Outcome<>> checkUsable() override;
     QCoro::Task<Outcome<StreamingSearchPage>> searchPage(StreamingSearchKind kind, QString keyword, int page,

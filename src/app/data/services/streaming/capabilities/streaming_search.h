@@ -75,4 +75,12 @@ public:
     // The service's album page of an album hit, and its artist page of an artist hit.
     virtual QCoro::Task<Outcome<>> openAlbum(StreamingSearchHit hit);
     virtual QCoro::Task<Outcome<>> openArtist(StreamingSearchHit hit);
+
+    // --- further pages ---
+    // The further-results page goes on through searchPage() from where the
+    // lane stopped; otherwise it shows only the hits the search holds.
+    virtual bool pagesFurther() const { return false; }
+    // The lane's song hits are the service's own records (its rows, its queue),
+    // not library-shaped songs.
+    virtual bool songHitsAreRecords() const { return false; }
 };
