@@ -26,12 +26,12 @@ QString SearchMusicSourceRules::fixedLabel(SearchMusicSource source, const QStri
 
 QString SearchMusicSourceRules::iconName(SearchMusicSource source) {
     switch (source) {
-    case SearchMusicSource::Local: return QStringLiteral("local");
-    case SearchMusicSource::AppleMusic: return QStringLiteral("apple");
-    case SearchMusicSource::Netease: return QStringLiteral("netease");
-    case SearchMusicSource::Kugou: return QStringLiteral("kugou");
-    case SearchMusicSource::QqMusic: return QStringLiteral("qq");
-    case SearchMusicSource::Spotify: return QStringLiteral("spotify");
+    case SearchMusicSource::Local: return QStringLiteral("#52C8FF \u266A");
+    case SearchMusicSource::AppleMusic: return QStringLiteral("#FA2D48 A");
+    case SearchMusicSource::Netease: return QStringLiteral("#D81E06 N");
+    case SearchMusicSource::Kugou: return QStringLiteral("#1E88E5 R");
+    case SearchMusicSource::QqMusic: return QStringLiteral("#31C27C Q");
+    case SearchMusicSource::Spotify: return QStringLiteral("#1DB954 S");
     }
     return {};
 }

@@ -17,6 +17,6 @@ struct APP_EXPORT SearchMusicSourceRules {
     // source's groups; empty for the library and Spotify.
     static QString sourceKind(SearchMusicSource source);
     static std::optional<SearchMusicSource> fromSourceKind(const QString& sourceKind);
-    // The icon's asset name under images/search/sources.
+    // The source's badge, "<colour> <glyph>", as SearchSourceIcon draws it.
     static QString iconName(SearchMusicSource source);
 };

@@ -2,6 +2,7 @@
 #include "providers/theme_provider.h"
 #include "qml_screen_stage.h"
 #include "screen_capture.h"
+#include <QColor>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -63,6 +64,23 @@ private slots:
         const QVariant first = QVariantList{0, 2, 4};
         QMetaObject::invokeMethod(root, "open", Q_ARG(QVariant, first));
         QTRY_VERIFY(find(overlay, "searchSourceTile5"));
+        // Each tile's badge is drawn from the source's "<colour> <glyph>".
+        const QList<std::pair<QColor, QString>> badges{{QColor("#52C8FF"), u"\u266A"_qs}, {QColor("#FA2D48"), "A"},
+                                                       {QColor("#D81E06"), "N"}, {QColor("#1E88E5"), "R"},
+                                                       {QColor("#31C27C"), "Q"}, {QColor("#1DB954"), "S"}};
+        for (int i = 0; i < badges.size(); ++i) {
+            QQuickItem* badge = find(overlay, "searchSourceBadge" + QString::number(i));
+            QVERIFY(badge);
+            QCOMPARE(badge->property("color").value<QColor>(), badges.at(i).first);
+            QCOMPARE(badge->childItems().value(0)->property("text").toString(), badges.at(i).second);
+        }
+        QQuickItem* badge = find(overlay, "searchSourceBadge4");
+        for (const QString& malformed : {u""_qs, u"#31C27C"_qs, u"#31C27C "_qs}) {
+            badge->setProperty("icon", malformed);
+            QCOMPARE(badge->property("color").value<QColor>(), QColor("#888888"));
+            QCOMPARE(badge->childItems().value(0)->property("text").toString(), u"?"_qs);
+        }
+        badge->setProperty("icon", u"#31C27C Q"_qs);
         QVERIFY(!ScreenCapture::save(window, "search_source_filter_" + suffix, 400).isEmpty());
         click(window, find(overlay, "searchSourceTile0"));
         click(window, find(overlay, "searchSourceTile5"));

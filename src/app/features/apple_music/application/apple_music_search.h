@@ -24,7 +24,7 @@ public:
     ~AppleMusicSearch() override { *m_alive = false; }
 
     QString sourceLabel(const QString&) const override { return QStringLiteral("Apple Music"); }
-    QString sourceIcon() const override { return QStringLiteral("apple"); }
+    QString sourceIcon() const override { return QStringLiteral("#FA2D48 A"); }
     QCoro::Task<Outcome<>> checkUsable() override;
     // `page` counts pages of `pageSize` from 0.
     QCoro::Task<Outcome<StreamingSearchPage>> searchPage(StreamingSearchKind kind, QString keyword, int page,

@@ -18,8 +18,9 @@ public:
     KugouMusicSearch(KugouSearchService& client, StreamingSearchChecks& checks);
 
     QString sourceLabel(const QString&) const override { return QStringLiteral("RODAZ OvAv"); }
-    QString sourceIcon() const override { return QStringLiteral("kugou"); }
+    QString sourceIcon() const override { return QStringLiteral("#1E88E5 R"); }
     int firstPage() const override { return 1; }
+    bool pagesFurther() const override { return true; }
     QCoro::Task<Outcome<>> checkUsable() override;
     QCoro::Task<Outcome<StreamingSearchPage>> searchPage(StreamingSearchKind kind, QString keyword, int page,
                                                          int pageSize) override;

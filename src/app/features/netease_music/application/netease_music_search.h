@@ -17,7 +17,7 @@ public:
     NeteaseMusicSearch() = default;
     NeteaseMusicSearch(NetEaseSearchService& client, StreamingSearchChecks& checks);
 
-    QString sourceIcon() const override { return QStringLiteral("netease"); }
+    QString sourceIcon() const override { return QStringLiteral("#D81E06 N"); }
     QCoro::Task<Outcome<>> checkUsable() override;
     // `page` counts pages of `pageSize` from 0.
     QCoro::Task<Outcome<StreamingSearchPage>> searchPage(StreamingSearchKind kind, QString keyword, int page,

@@ -20,7 +20,10 @@ public:
     ~QqMusicSearch() override { *m_alive = false; }
 
     QString sourceLabel(const QString& localeName) const override;
-    QString sourceIcon() const override { return QStringLiteral("qq"); }
+    QString sourceIcon() const override { return QStringLiteral("#31C27C Q"); }
+    bool pagesFurther() const override { return true; }
+    // Its songs stay the service's items, as its rows and its queue take them.
+    bool songHitsAreRecords() const override { return true; }
     // The lanes of one search share the first one's check.
     QCoro::Task<Outcome<>> checkUsable() override;
     QCoro::Task<Outcome<StreamingSearchPage>> searchPage(StreamingSearchKind kind, QString keyword, int page,

@@ -85,7 +85,7 @@ Rectangle {
                         anchors.leftMargin: 12
                         anchors.rightMargin: 12
                         spacing: 0
-                        SearchSourceIcon { icon: tile.modelData.icon; size: 24 }
+                        SearchSourceIcon { objectName: "searchSourceBadge" + tile.modelData.value; icon: tile.modelData.icon; size: 24 }
                         Label {
                             objectName: "searchSourceLabel" + tile.modelData.value
                             Layout.fillWidth: true

@@ -84,19 +84,28 @@ QCoro::Task<Expected<typename SearchPageNumberLoader<T>::Page, QString>> lanePag
 
 }  // namespace
 
+StreamingSearch& SearchMoreResultsController::laneService() const {
+    static StreamingSearch none;
+    if (!m_results || !m_results->search()) return none;
+    // The library's own source has no service: the shared "not available" one answers.
+    return m_results->search()->state().streamingServices().search(
+        SearchMusicSourceRules::sourceKind(SearchMusicSource(m_source)));
+}
+
 void SearchMoreResultsController::makeLoaders() {
     m_songLoader.reset();
     m_itemLoader.reset();
     if (!m_results || !m_results->search()) return;
     const auto source = SearchMusicSource(m_source);
-    if (source != SearchMusicSource::Kugou && source != SearchMusicSource::QqMusic) return;
+    const StreamingSearch& lane = laneService();
+    if (!lane.pagesFurther()) return;
     const std::optional<int> first = m_results->laneNextPage(source, m_kind);
     // The search left no further page: only the hits it holds.
     if (!first) return;
     const QPointer<SearchResultsController> results = m_results;
     const QString keyword = m_keyword;
     const int kind = m_kind;
-    if (source == SearchMusicSource::Kugou && m_kind == 0) {
+    if (m_kind == 0 && !lane.songHitsAreRecords()) {
         m_songLoader = std::make_shared<SongLoader>(
             [results, source, keyword](int page, int size) {
                 return lanePage<MusicModel>(results, source, 0, keyword, page, size, &StreamingSearchHits::songsOf);
@@ -213,7 +222,7 @@ void SearchMoreResultsController::onPageRequested(int offset, int, quint64 gener
         // The first "page" is what the results page already shows.
         const auto source = SearchMusicSource(m_source);
         const QList<QVariantMap> rows = m_results->rowsOf(m_kind, source);
-        if (m_kind == 0 && source == SearchMusicSource::QqMusic)
+        if (m_kind == 0 && laneService().songHitsAreRecords())
             for (const QJsonObject& item : m_results->qqSongs()) m_qqSongs.insert(m_results->qqSongRow(item).value("key").toString(), item);
         else if (m_kind == 0)
             for (const MusicModel& song : m_results->songsOf(source)) m_songs.insert(SearchHitRules::itemKey(source, song), song);

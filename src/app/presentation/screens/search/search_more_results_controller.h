@@ -66,8 +66,10 @@ private:
     // A hit's preparing and playing look follows the results page's.
     void refreshRowStates();
     bool pages() const;
+    // The service of the page's lane; the shared "not available" one for the library.
+    StreamingSearch& laneService() const;
     void makeLoaders();
-    // One page of Rodaz OvAv or QQ Music hits as rows; an empty text on success.
+    // One further page of the lane's hits as rows; an empty text on success.
     QCoro::Task<QString> loadNumberedPage(QList<QVariantMap>* rows);
     void onPageRequested(int offset, int limit, quint64 generation);
     QCoro::Task<> loadPage(int rowOffset, quint64 generation);

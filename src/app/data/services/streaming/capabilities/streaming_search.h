@@ -43,6 +43,7 @@ public:
     virtual ~StreamingSearch() = default;
 
     // The name and badge of the service's groups and filter tile; empty: the service shows no groups.
+    // The badge is "<colour> <glyph>" ("#31C27C Q"), as SearchSourceIcon draws it.
     virtual QString sourceLabel(const QString& localeName) const {
         Q_UNUSED(localeName);
         return {};
@@ -74,4 +75,12 @@ public:
     // The service's album page of an album hit, and its artist page of an artist hit.
     virtual QCoro::Task<Outcome<>> openAlbum(StreamingSearchHit hit);
     virtual QCoro::Task<Outcome<>> openArtist(StreamingSearchHit hit);
+
+    // --- further pages ---
+    // The further-results page goes on through searchPage() from where the
+    // lane stopped; otherwise it shows only the hits the search holds.
+    virtual bool pagesFurther() const { return false; }
+    // The lane's song hits are the service's own records (its rows, its queue),
+    // not library-shaped songs.
+    virtual bool songHitsAreRecords() const { return false; }
 };
