@@ -210,7 +210,11 @@ private slots:
         QCOMPARE(FakeSearchRoutes::localSearches(player).size(), 1);
         fakeClock.advance(400);
         QTRY_COMPARE(FakeSearchRoutes::localSearches(player), (QStringList{"blue", "abc"}));
-        const RecordedRequest abc = player.requests("/search/music/single").last();
+        // The Spotify lane asks the same route; the library's own request is the one checked.
+        RecordedRequest abc;
+        for (const RecordedRequest& r : player.requests("/search/music/single"))
+            if (r.queryValue("source") == QLatin1String("local")) abc = r;
+        QCOMPARE(abc.queryValue("keyword"), QString("abc"));
         QCOMPARE(abc.queryValue("offset"), QString("0"));
         QCOMPARE(abc.queryValue("limit"), QString("10"));
 
