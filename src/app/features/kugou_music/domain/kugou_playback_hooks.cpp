@@ -3,6 +3,8 @@
 #include "domain/streaming/streaming_song_reference.h"
 #include "features/kugou_music/domain/kugou_audition_window.h"
 #include "features/kugou_music/domain/kugou_frame_identity_guards.h"
+#include "features/kugou_music/domain/kugou_hand_over_guards.h"
+#include "features/kugou_music/domain/kugou_hifi_hand_over.h"
 #include "features/kugou_music/domain/kugou_track_identity.h"
 #include "domain/playback/streaming_song_ids.h"
 
@@ -58,4 +60,40 @@ KugouPlaybackHooks::Text KugouPlaybackHooks::favoriteSongId(const QString& songP
 
 QString KugouPlaybackHooks::favoriteSongPath(const QString& songId) const {
     return QStringLiteral("kugouhifi://song?songId=") + songId;
+}
+
+// --- frames ---
+ThirdPartyMusicInfo KugouPlaybackHooks::reconcileFrame(PlaybackRules& rules, const ThirdPartyMusicInfo& frame) const {
+    return KugouHifiHandOver(rules).reconcileD2pHandoff(frame);
+}
+
+std::optional<bool> KugouPlaybackHooks::rememberedFavorite(PlaybackRules& rules, const ThirdPartyMusicInfo& incoming,
+                                                           const std::optional<ThirdPartyMusicInfo>& previous) const {
+    return KugouHifiHandOver(rules).resolveFavorite(incoming, previous, std::nullopt);
+}
+
+bool KugouPlaybackHooks::isSameSong(PlaybackRules& rules, const ThirdPartyMusicInfo& a,
+                                    const ThirdPartyMusicInfo& b) const {
+    return KugouHifiHandOver(rules).isSameSong(a, b);
+}
+
+bool KugouPlaybackHooks::isStaleRollback(PlaybackRules& rules, const ThirdPartyMusicInfo& frame,
+                                         const QString& identifier, bool isDevicePlayerFrame) const {
+    return KugouHifiHandOver(rules).isStaleRollback(frame, identifier, isDevicePlayerFrame);
+}
+
+bool KugouPlaybackHooks::takePendingFrame(PlaybackRules& rules, const QJsonObject& raw,
+                                          const ThirdPartyMusicInfo& frame, const QString& identifier) const {
+    if (!KugouHandOverGuards::isPendingFrame(raw, frame)) return false;
+    KugouHifiHandOver(rules).handlePendingFrame(frame, identifier);
+    return true;
+}
+
+void KugouPlaybackHooks::armTrackChangeWindow(PlaybackRules& rules, const QString& identifier) const {
+    KugouHifiHandOver(rules).armTrackTransition(identifier);
+}
+
+bool KugouPlaybackHooks::anchorsWeakFrame(const ThirdPartyMusicInfo& frame,
+                                          const std::optional<ThirdPartyMusicInfo>& current) const {
+    return KugouFrameIdentityGuards::shouldAnchorWeakFrameToCurrentSong(frame, current);
 }
