@@ -1,7 +1,10 @@
 #include "data/models/library/music_model.h"
 #include "data/models/playback/now_playing_snapshot.h"
+#include "domain/playback/device_player_frame_handler.h"
 #include "domain/playback/playback_reads.h"
+#include "domain/playback/playback_rules.h"
 #include "domain/streaming/streaming_playback_hooks.h"
+#include <QJsonObject>
 #include <QTest>
 #include <functional>
 
@@ -35,6 +38,43 @@ public:
         return position >= limit;
     }
     bool previewWindowFromOffsets() const override { return true; }
+};
+
+// A service with a say over each frame: a frame marked "held" is its pending
+// one, a title "Old" a stale echo, its frames' titles are its own reading, it
+// remembers the song as a favourite and opens a window for a new song.
+class FakeFrameHooks final : public StreamingPlaybackHooks {
+public:
+    QString package() const override { return kFake; }
+    ThirdPartyMusicInfo reconcileFrame(PlaybackRules&, const ThirdPartyMusicInfo& frame) const override {
+        ThirdPartyMusicInfo out = frame;
+        if (out.title == u"Raw") out.title = QStringLiteral("Read");
+        return out;
+    }
+    std::optional<bool> rememberedFavorite(PlaybackRules&, const ThirdPartyMusicInfo& incoming,
+                                           const std::optional<ThirdPartyMusicInfo>&) const override {
+        return ownsTrack(incoming) ? std::optional<bool>(true) : std::nullopt;
+    }
+    bool isStaleRollback(PlaybackRules&, const ThirdPartyMusicInfo& frame, const QString&, bool) const override {
+        return frame.title == u"Old";
+    }
+    bool takePendingFrame(PlaybackRules& rules, const QJsonObject& raw, const ThirdPartyMusicInfo&,
+                          const QString&) const override {
+        if (!raw.contains(u"held")) return false;
+        rules.state().handOver.pending = true;
+        return true;
+    }
+    void armTrackChangeWindow(PlaybackRules& rules, const QString& identifier) const override {
+        rules.state().handOver.transitionIdentifier = identifier;
+    }
+};
+
+struct FrameRow {
+    const char* rule;
+    QJsonObject frame;
+    std::function<QString(const PlaybackState&)> shown;
+    QString withService;
+    QString without;
 };
 
 // The fake service's song 7, waiting for its app to confirm the hand-over.
@@ -110,6 +150,51 @@ private slots:
             const QString without = row.ask(PlaybackReads(state, kT0, none));
             QVERIFY2(withService == row.withService, qPrintable(QString("%1: %2").arg(row.rule, withService)));
             QVERIFY2(without == row.without, qPrintable(QString("%1 without the service: %2").arg(row.rule, without)));
+        }
+    }
+
+    void aServiceDecidesAboutEachDevicePlayerFrame() {
+        FakeFrameHooks fake;
+        StreamingPlaybackHookSet registered;
+        registered.add(&fake);
+        const StreamingPlaybackHookSet none;
+        const auto frame = [](const QString& title) {
+            return QJsonObject{{"title", title}, {"artist", "Singer"}, {"metadata_key_source", kFake},
+                               {"collect", false}};
+        };
+        const auto title = [](const PlaybackState& s) {
+            return s.app.thirdPartyMusicInfo ? s.app.thirdPartyMusicInfo->title.value_or(QString()) : QString();
+        };
+        QJsonObject held = frame(QStringLiteral("Song"));
+        held.insert(QStringLiteral("held"), true);
+
+        const QList<FrameRow> rows{
+            {"frame read by its service", frame(QStringLiteral("Raw")), title, "Read", "Raw"},
+            {"stale echo refused", frame(QStringLiteral("Old")), title, "Shown", "Old"},
+            {"pending frame held", held,
+             [&](const PlaybackState& s) { return QStringLiteral("%1 %2").arg(title(s), flag(s.handOver.pending)); },
+             "Shown yes", "Song no"},
+            {"remembered favourite", frame(QStringLiteral("Song")),
+             [](const PlaybackState& s) { return flag(s.app.thirdPartyMusicInfo->collect == true); }, "yes", "no"},
+            {"track-change window", frame(QStringLiteral("Song")),
+             [](const PlaybackState& s) { return flag(s.handOver.transitionIdentifier.has_value()); }, "yes", "no"},
+        };
+        for (const FrameRow& row : rows) {
+            for (const bool withService : {true, false}) {
+                PlaybackState state;
+                ThirdPartyMusicInfo shown;
+                shown.title = QStringLiteral("Shown");
+                shown.artist = QStringLiteral("Singer");
+                shown.metadataKeySource = kFake;
+                state.app.thirdPartyMusicInfo = shown;
+                state.track.isPlaying = true;
+                QList<PlaybackEffect> effects;
+                PlaybackRules rules(state, kT0, effects, withService ? registered : none);
+                DevicePlayerFrameHandler(rules).handle(row.frame, false);
+                const QString got = row.shown(state);
+                const QString& want = withService ? row.withService : row.without;
+                QVERIFY2(got == want, qPrintable(QString("%1%2: %3").arg(row.rule, withService ? "" : " without the service", got)));
+            }
         }
     }
 

@@ -2,11 +2,10 @@
 #include "core/log/log_categories.h"
 #include "data/models/library/music_model.h"
 #include "domain/playback/app_track_preference.h"
-#include "features/kugou_music/domain/kugou_hand_over_guards.h"
-#include "features/kugou_music/domain/kugou_hifi_hand_over.h"
 #include "domain/playback/playback_rules.h"
 #include "domain/playback/playback_text_rules.h"
 #include "domain/playback/vsn_music_info_merge.h"
+#include "domain/streaming/streaming_playback_hooks.h"
 
 using Info = ThirdPartyMusicInfo;
 using Text = std::optional<QString>;
@@ -49,7 +48,7 @@ bool DevicePlayerFrameHandler::clearCurrentLocalMusicIfDifferent(const Info& inf
     bool conflict = false;
     if (bothPaths) {
         conflict = localPath != devicePath ||
-                   (!localPath.startsWith(QLatin1String(R::kKugouHifiPathPrefix)) && localTrack >= 1 &&
+                   (!m_rules.hooks().pathNamesWholeSong(localPath) && localTrack >= 1 &&
                     deviceTrack >= 1 && localTrack != deviceTrack);
     }
     if (!conflict && !R::isBlank(info.title) && !R::equalsIgnoringCase(info.title, local->displayTitle())) {
@@ -68,17 +67,15 @@ bool DevicePlayerFrameHandler::clearCurrentLocalMusicIfDifferent(const Info& inf
 
 void DevicePlayerFrameHandler::handle(const QJsonObject& frame, bool isFallback) {
     PlaybackState& a = m_rules.state();
-    KugouHifiHandOver kugou(m_rules);
     const qint64 now = m_rules.nowMs();
     auto& current = a.app.thirdPartyMusicInfo;
 
-    Info d = kugou.reconcileD2pHandoff(Merge::normalizeVsnMetadataSource(Info::fromJson(frame)));
-    d = kugou.withResolvedFavorite(withCdDefaults(d));
+    Info d = m_rules.reconcileFrame(Merge::normalizeVsnMetadataSource(Info::fromJson(frame)));
+    d = m_rules.withResolvedFavorite(withCdDefaults(d));
 
     if (!d.hasDisplayableInfo()) {
         qCDebug(lcApp).noquote() << "[MusicProvider] 没有可显示的信息，忽略";
-        kugou.clearPendingPlayback();
-        kugou.clearTrackTransition();
+        m_rules.clearHandOverGuards();
         if (current) {
             current.reset();
         }
@@ -86,13 +83,10 @@ void DevicePlayerFrameHandler::handle(const QJsonObject& frame, bool isFallback)
     }
     const QString id = m_rules.musicIdentifier(d, std::nullopt);
     if (!isFallback) {
-        if (kugou.isStaleRollback(d, id, true)) return;
-        if (KugouHandOverGuards::isPendingFrame(frame, d)) {
-            kugou.handlePendingFrame(d, id);
-            return;
-        }
+        if (m_rules.isStaleRollback(d, id, true)) return;
+        if (m_rules.takePendingFrame(frame, d, id)) return;
     }
-    if (d.isKugouHifi()) kugou.clearPendingPlayback();
+    if (const auto* own = m_rules.hooks().forTrack(d); own && own->handsOverPlayback()) m_rules.clearPendingHandOver();
     if (!isFallback) a.identity.lastDevicePlayerFrameAt = now;
     clearCurrentLocalMusicIfDifferent(d);
 
@@ -109,7 +103,7 @@ void DevicePlayerFrameHandler::handle(const QJsonObject& frame, bool isFallback)
                         (d.trialEndMs && d.trialEndMs != current->trialEndMs));
         const bool favoriteChanged = current && d.collect && d.collect != current->collect;
         if (previewChanged || favoriteChanged) {
-            current = kugou.merge(d, current, d.metadataKeySource);
+            current = m_rules.mergeFrame(d, current, d.metadataKeySource);
             adoptIdentifier();
             return;
         }
@@ -118,7 +112,7 @@ void DevicePlayerFrameHandler::handle(const QJsonObject& frame, bool isFallback)
                             !current || R::isBlank(current->metadataKeySource) ||
                             Merge::isAudioMetadataRicher(d, *current);
         if (richer) {
-            current = kugou.merge(d, current, d.metadataKeySource);
+            current = m_rules.mergeFrame(d, current, d.metadataKeySource);
             adoptIdentifier();
             if (devicePlayerPositive(d.durationMs)) {
                 a.progress.totalDuration = *d.durationMs / 1000.0;
@@ -130,7 +124,7 @@ void DevicePlayerFrameHandler::handle(const QJsonObject& frame, bool isFallback)
         if (Merge::shouldApplyArtworkUpdate(d.artworkUrl, current->artworkUrl) ||
             Merge::shouldApplyArtworkUpdate(d.artworkThumbnailUrl, current->artworkThumbnailUrl)) {
             const Text key = R::isBlank(current->metadataKeySource) ? d.metadataKeySource : current->metadataKeySource;
-            current = kugou.merge(d, current, key, false);
+            current = m_rules.mergeFrame(d, current, key, false);
             return;
         }
         const qint64 interval = a.identity.lastThirdPartyIdentifierAt ? now - *a.identity.lastThirdPartyIdentifierAt : 10'000;
@@ -156,8 +150,7 @@ void DevicePlayerFrameHandler::handle(const QJsonObject& frame, bool isFallback)
     if (newTrack || replay) {
         m_rules.resetProgress();
         a.identity.currentTrackIdentifier = id;
-        if (d.isKugouHifi() && newTrack && (a.track.isPlaying || a.track.explicitPlayingState == true))
-            kugou.armTrackTransition(id);
+        if (newTrack && (a.track.isPlaying || a.track.explicitPlayingState == true)) m_rules.armTrackChangeWindow(d, id);
         a.track.currentMusic.reset();
     }
     a.identity.lastThirdPartyIdentifier = id;
@@ -173,8 +166,8 @@ void DevicePlayerFrameHandler::handle(const QJsonObject& frame, bool isFallback)
          (AppTrackPreference::isPlaceholderAudioFormat(d.format) && !AppTrackPreference::isPlaceholderAudioFormat(current->format)) ||
          lacksWhatCurrentHas(d.sampleRateKhz, current->sampleRateKhz) || lacksWhatCurrentHas(d.channels, current->channels) ||
          lacksWhatCurrentHas(d.bitDepth, current->bitDepth) || (R::isBlank(d.source) && !R::isBlank(current->source)));
-    if (keep) current = kugou.merge(d, current, d.metadataKeySource);
-    else current = kugou.merge(d, sameShown ? current : std::optional<Info>(), d.metadataKeySource, false);
+    if (keep) current = m_rules.mergeFrame(d, current, d.metadataKeySource);
+    else current = m_rules.mergeFrame(d, sameShown ? current : std::optional<Info>(), d.metadataKeySource, false);
 
     const QString shownId = m_rules.musicIdentifier(current, std::nullopt);
     if (!shownId.isEmpty() && a.identity.currentTrackIdentifier != std::optional<QString>(shownId)) a.identity.currentTrackIdentifier = shownId;

@@ -8,6 +8,8 @@
 #include "domain/playback/local_track_path_utils.h"
 #include "domain/playback/playback_rule_text.h"
 #include "domain/playback/playback_text_rules.h"
+#include "domain/playback/vsn_music_info_merge.h"
+#include "domain/streaming/streaming_playback_hooks.h"
 #include <QJsonObject>
 #include <cmath>
 #include <cstdlib>
@@ -123,6 +125,11 @@ void PlaybackRules::clearHandOverGuards() {
     s.handOver.pendingAt.reset();
     s.handOver.transitionUntil.reset();
     s.handOver.transitionIdentifier.reset();
+}
+
+void PlaybackRules::clearPendingHandOver() {
+    s.handOver.pending = false;
+    s.handOver.pendingAt.reset();
 }
 
 void PlaybackRules::clearStagedPlayback() {
@@ -515,4 +522,61 @@ void PlaybackRules::onProgressTick(qint64 intervalMs) {
         cancelProgressTimer();
     else
         completeSong(limit);
+}
+
+ThirdPartyMusicInfo PlaybackRules::reconcileFrame(const ThirdPartyMusicInfo& frame) {
+    ThirdPartyMusicInfo out = frame;
+    for (const StreamingPlaybackHooks* h : hooks().all()) out = h->reconcileFrame(*this, out);
+    return out;
+}
+
+namespace {
+std::optional<bool> standingFavorite(PlaybackRules& rules, const ThirdPartyMusicInfo& incoming,
+                                     const std::optional<ThirdPartyMusicInfo>& previous) {
+    for (const StreamingPlaybackHooks* h : rules.hooks().all())
+        if (const auto remembered = h->rememberedFavorite(rules, incoming, previous)) return remembered;
+    return incoming.collect ? incoming.collect : (previous ? previous->collect : std::nullopt);
+}
+}  // namespace
+
+ThirdPartyMusicInfo PlaybackRules::withResolvedFavorite(const ThirdPartyMusicInfo& incoming) {
+    const auto resolved = standingFavorite(*this, incoming, s.app.thirdPartyMusicInfo);
+    if (!resolved || resolved == incoming.collect) return incoming;
+    ThirdPartyMusicInfo out = incoming;
+    out.collect = resolved;
+    return out;
+}
+
+ThirdPartyMusicInfo PlaybackRules::mergeFrame(const ThirdPartyMusicInfo& incoming,
+                                              const std::optional<ThirdPartyMusicInfo>& previous,
+                                              const std::optional<QString>& metadataKeySource, bool preserveArtwork) {
+    bool same = false;
+    if (previous)
+        for (const StreamingPlaybackHooks* h : hooks().all()) same = same || h->isSameSong(*this, incoming, *previous);
+    return VsnMusicInfoMerge::merge(incoming, previous, metadataKeySource, preserveArtwork,
+                                    standingFavorite(*this, incoming, previous), same);
+}
+
+bool PlaybackRules::isStaleRollback(const ThirdPartyMusicInfo& frame, const QString& identifier,
+                                    bool isDevicePlayerFrame) {
+    for (const StreamingPlaybackHooks* h : hooks().all())
+        if (h->isStaleRollback(*this, frame, identifier, isDevicePlayerFrame)) return true;
+    return false;
+}
+
+bool PlaybackRules::takePendingFrame(const QJsonObject& raw, const ThirdPartyMusicInfo& frame,
+                                     const QString& identifier) {
+    for (const StreamingPlaybackHooks* h : hooks().all())
+        if (h->takePendingFrame(*this, raw, frame, identifier)) return true;
+    return false;
+}
+
+void PlaybackRules::armTrackChangeWindow(const ThirdPartyMusicInfo& frame, const QString& identifier) {
+    if (const StreamingPlaybackHooks* h = hooks().forTrack(frame)) h->armTrackChangeWindow(*this, identifier);
+}
+
+bool PlaybackRules::anchorsWeakFrame(const ThirdPartyMusicInfo& frame) {
+    for (const StreamingPlaybackHooks* h : hooks().all())
+        if (h->anchorsWeakFrame(frame, s.app.thirdPartyMusicInfo)) return true;
+    return false;
 }

@@ -3,6 +3,8 @@
 #include "domain/playback/playback_reads.h"
 #include <QList>
 
+class QJsonObject;
+
 struct CurrentPlaylistItem;
 struct NowPlayingSnapshot;
 
@@ -47,6 +49,8 @@ public:
     void syncCurrentLocalThirdPartyFavorite(bool isFavorite);
     void clearPendingLocalSelection();
     void clearHandOverGuards();
+    // The hand-over stops waiting for its app's confirmation (its track-change window stays).
+    void clearPendingHandOver();
     void clearStagedPlayback();
     void clearPlaybackAfterPlaylistClear();
     void reset();
@@ -102,6 +106,19 @@ public:
     void updateHandOverFavoriteStatus(bool isFavorite, const QString& songId);
     bool rollbackHandOverFavoriteStatus(bool failedValue, bool restoreValue, const QString& songId);
     void updateThirdPartyMusicFavoriteStatus(bool isFavorite);
+
+    // ---- frames: every registered service has its say (see StreamingPlaybackHooks' frames)
+    ThirdPartyMusicInfo reconcileFrame(const ThirdPartyMusicInfo& frame);
+    // The frame with the favourite value that stands: a service's remembered one, the frame's, the shown track's.
+    ThirdPartyMusicInfo withResolvedFavorite(const ThirdPartyMusicInfo& incoming);
+    // The field-by-field merge of a frame into `previous`, favourites resolved as above.
+    ThirdPartyMusicInfo mergeFrame(const ThirdPartyMusicInfo& incoming, const std::optional<ThirdPartyMusicInfo>& previous,
+                                   const std::optional<QString>& metadataKeySource, bool preserveArtwork = true);
+    bool isStaleRollback(const ThirdPartyMusicInfo& frame, const QString& identifier, bool isDevicePlayerFrame);
+    bool takePendingFrame(const QJsonObject& raw, const ThirdPartyMusicInfo& frame, const QString& identifier);
+    // Asked of the frame's own service only.
+    void armTrackChangeWindow(const ThirdPartyMusicInfo& frame, const QString& identifier);
+    bool anchorsWeakFrame(const ThirdPartyMusicInfo& frame);
 
 private:
     void addTimerEffect(PlaybackEffect effect, bool progressTimer);

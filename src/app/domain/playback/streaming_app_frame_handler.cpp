@@ -2,8 +2,6 @@
 #include "core/log/log_categories.h"
 #include "domain/playback/app_track_preference.h"
 #include "domain/playback/device_player_frame_handler.h"
-#include "features/kugou_music/domain/kugou_frame_identity_guards.h"
-#include "features/kugou_music/domain/kugou_hifi_hand_over.h"
 #include "domain/playback/playback_rules.h"
 #include "domain/playback/playback_text_rules.h"
 #include "domain/playback/vsn_music_info_merge.h"
@@ -55,12 +53,11 @@ Info StreamingAppFrameHandler::coverOnlyCopy(const Info& current, const Info& fr
 
 void StreamingAppFrameHandler::handle(const QJsonObject& frame) {
     PlaybackState& a = m_rules.state();
-    KugouHifiHandOver kugou(m_rules);
     const qint64 now = m_rules.nowMs();
     const auto since = [now](const std::optional<qint64>& at) { return at ? now - *at : qint64(10'000); };
     auto& current = a.app.thirdPartyMusicInfo;
 
-    Info d = kugou.withResolvedFavorite(Info::fromJson(frame));
+    Info d = m_rules.withResolvedFavorite(Info::fromJson(frame));
 
     // The local player's short notice: the fuller device-player frame decides.
     if (d.metadataKeySource == std::optional<QString>(QLatin1String(R::kLocalPlayerPackage))) {
@@ -90,16 +87,16 @@ void StreamingAppFrameHandler::handle(const QJsonObject& frame) {
     const Text key = Merge::deriveEffectiveThirdPartyMetadataKeySource(d, current, a.identity.lastThirdPartyPackageName);
     if (key != d.metadataKeySource) {
         d.metadataKeySource = key;
-        d = kugou.withResolvedFavorite(d);
+        d = m_rules.withResolvedFavorite(d);
     }
     QString id = m_rules.musicIdentifier(d, std::nullopt);
 
-    const bool anchored = KugouFrameIdentityGuards::shouldAnchorWeakFrameToCurrentSong(d, current);
+    const bool anchored = m_rules.anchorsWeakFrame(d);
     if (anchored) {
         const QString currentId = m_rules.musicIdentifier(current, std::nullopt);
         if (!currentId.isEmpty()) id = currentId;
     }
-    if (kugou.isStaleRollback(d, id, false)) return;
+    if (m_rules.isStaleRollback(d, id, false)) return;
 
     const bool hasKey = !R::isBlank(key);
     if (hasKey) {
@@ -111,7 +108,7 @@ void StreamingAppFrameHandler::handle(const QJsonObject& frame) {
     if (anchored && current) {
         const Info before = *current;
         const Text mergeKey = R::isBlank(current->metadataKeySource) ? d.metadataKeySource : current->metadataKeySource;
-        current = kugou.merge(d, current, mergeKey);
+        current = m_rules.mergeFrame(d, current, mergeKey);
         changed = !(*current == before);
         if (const QString merged = m_rules.musicIdentifier(current, std::nullopt); !merged.isEmpty()) id = merged;
     }
@@ -146,13 +143,12 @@ void StreamingAppFrameHandler::handle(const QJsonObject& frame) {
         if (newTrack || replay) {
             m_rules.resetProgress();
             a.identity.currentTrackIdentifier = id;
-            if (d.isKugouHifi() && newTrack && (a.track.isPlaying || a.track.explicitPlayingState == true))
-                kugou.armTrackTransition(id);
+            if (newTrack && (a.track.isPlaying || a.track.explicitPlayingState == true)) m_rules.armTrackChangeWindow(d, id);
         }
         a.identity.lastThirdPartyIdentifier = id;
         a.identity.lastThirdPartyIdentifierAt = now;
         if (newTrack || !current) current = d;
-        else current = kugou.merge(d, current, key);
+        else current = m_rules.mergeFrame(d, current, key);
         a.track.currentMusic.reset();
         if (d.durationMs.value_or(0) > 0) {
             a.progress.totalDuration = *d.durationMs / 1000.0;

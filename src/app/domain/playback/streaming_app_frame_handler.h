@@ -7,7 +7,7 @@ class PlaybackRules;
 
 // Applies a streaming-app metadata frame ("hirdPartyMusicType"), sent for
 // whatever app or input plays on the device: repeats are dropped, sparse
-// repeats merged, cover-only updates taken, stale Kugou HiFi frames refused.
+// repeats merged, cover-only updates taken, a service's stale echoes refused.
 class APP_EXPORT StreamingAppFrameHandler {
 public:
     static constexpr qint64 kDuplicateWindowMs = 2'000;

@@ -36,6 +36,30 @@ QString StreamingPlaybackHooks::favoriteSongPath(const QString& songId) const {
     return QStringLiteral("external_") + package() + u':' + songId;
 }
 
+// --- frames ---
+ThirdPartyMusicInfo StreamingPlaybackHooks::reconcileFrame(PlaybackRules&, const ThirdPartyMusicInfo& frame) const {
+    return frame;
+}
+std::optional<bool> StreamingPlaybackHooks::rememberedFavorite(PlaybackRules&, const ThirdPartyMusicInfo&,
+                                                               const std::optional<ThirdPartyMusicInfo>&) const {
+    return std::nullopt;
+}
+bool StreamingPlaybackHooks::isSameSong(PlaybackRules&, const ThirdPartyMusicInfo&, const ThirdPartyMusicInfo&) const {
+    return false;
+}
+bool StreamingPlaybackHooks::isStaleRollback(PlaybackRules&, const ThirdPartyMusicInfo&, const QString&, bool) const {
+    return false;
+}
+bool StreamingPlaybackHooks::takePendingFrame(PlaybackRules&, const QJsonObject&, const ThirdPartyMusicInfo&,
+                                              const QString&) const {
+    return false;
+}
+void StreamingPlaybackHooks::armTrackChangeWindow(PlaybackRules&, const QString&) const {}
+bool StreamingPlaybackHooks::anchorsWeakFrame(const ThirdPartyMusicInfo&,
+                                              const std::optional<ThirdPartyMusicInfo>&) const {
+    return false;
+}
+
 void StreamingPlaybackHookSet::add(const StreamingPlaybackHooks* hooks) {
     if (hooks && !m_hooks.contains(hooks)) m_hooks.append(hooks);
 }

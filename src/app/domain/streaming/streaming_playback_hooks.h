@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+class PlaybackRules;
+class QJsonObject;
 struct MusicModel;
 struct NowPlayingSnapshot;
 
@@ -104,6 +106,31 @@ public:
     // the full track, so the now-playing poll fetches the entry when the
     // sample lacks them.
     virtual bool previewWindowFromOffsets() const { return false; }
+
+    // --- frames ---
+    // Asked of every registered service about each frame of the player (the
+    // service tells whether the frame or the shown track is its own); `rules`
+    // holds the state the frame changes. The defaults pass the frame through.
+    //
+    // The frame as the service reads it before anything else looks at it.
+    virtual ThirdPartyMusicInfo reconcileFrame(PlaybackRules& rules, const ThirdPartyMusicInfo& frame) const;
+    // The favourite value the app set for the song of `incoming` (else of `previous`), while it outweighs
+    // the frame's; none: the frame's (or the shown track's) value stands.
+    virtual std::optional<bool> rememberedFavorite(PlaybackRules& rules, const ThirdPartyMusicInfo& incoming,
+                                                   const std::optional<ThirdPartyMusicInfo>& previous) const;
+    // Whether two tracks are the same song of this service, so the merge keeps the shown song's identity.
+    virtual bool isSameSong(PlaybackRules& rules, const ThirdPartyMusicInfo& a, const ThirdPartyMusicInfo& b) const;
+    // Whether the frame is a late echo of the song the app just left, to be refused.
+    virtual bool isStaleRollback(PlaybackRules& rules, const ThirdPartyMusicInfo& frame, const QString& identifier,
+                                 bool isDevicePlayerFrame) const;
+    // Whether the service took the frame as its hand-over's pending one (nothing else is done with it).
+    virtual bool takePendingFrame(PlaybackRules& rules, const QJsonObject& raw, const ThirdPartyMusicInfo& frame,
+                                  const QString& identifier) const;
+    // A new track of the service started while playing: open its track-change window.
+    virtual void armTrackChangeWindow(PlaybackRules& rules, const QString& identifier) const;
+    // Whether a weak frame (no key of its own) belongs to the shown track and keeps its identifier.
+    virtual bool anchorsWeakFrame(const ThirdPartyMusicInfo& frame,
+                                  const std::optional<ThirdPartyMusicInfo>& current) const;
 
     // --- recent plays ---
     // Whether a recent-play record's source platform (trimmed, lower case) names this service.

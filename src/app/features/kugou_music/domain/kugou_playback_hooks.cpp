@@ -3,6 +3,8 @@
 #include "domain/streaming/streaming_song_reference.h"
 #include "features/kugou_music/domain/kugou_audition_window.h"
 #include "features/kugou_music/domain/kugou_frame_identity_guards.h"
+#include "features/kugou_music/domain/kugou_hand_over_guards.h"
+#include "features/kugou_music/domain/kugou_hifi_hand_over.h"
 #include "features/kugou_music/domain/kugou_track_identity.h"
 #include "domain/playback/streaming_song_ids.h"
 
@@ -91,4 +93,40 @@ bool KugouPlaybackHooks::isServiceWord(const QString& word) const {
     for (const char* name : {"kugou_hifi", "kugouhifi", "rodaz ovav", "kugou_music", "kugou music", "kugou"})
         if (word == QLatin1String(name)) return true;
     return false;
+}
+
+// --- frames ---
+ThirdPartyMusicInfo KugouPlaybackHooks::reconcileFrame(PlaybackRules& rules, const ThirdPartyMusicInfo& frame) const {
+    return KugouHifiHandOver(rules).reconcileD2pHandoff(frame);
+}
+
+std::optional<bool> KugouPlaybackHooks::rememberedFavorite(PlaybackRules& rules, const ThirdPartyMusicInfo& incoming,
+                                                           const std::optional<ThirdPartyMusicInfo>& previous) const {
+    return KugouHifiHandOver(rules).resolveFavorite(incoming, previous, std::nullopt);
+}
+
+bool KugouPlaybackHooks::isSameSong(PlaybackRules& rules, const ThirdPartyMusicInfo& a,
+                                    const ThirdPartyMusicInfo& b) const {
+    return KugouHifiHandOver(rules).isSameSong(a, b);
+}
+
+bool KugouPlaybackHooks::isStaleRollback(PlaybackRules& rules, const ThirdPartyMusicInfo& frame,
+                                         const QString& identifier, bool isDevicePlayerFrame) const {
+    return KugouHifiHandOver(rules).isStaleRollback(frame, identifier, isDevicePlayerFrame);
+}
+
+bool KugouPlaybackHooks::takePendingFrame(PlaybackRules& rules, const QJsonObject& raw,
+                                          const ThirdPartyMusicInfo& frame, const QString& identifier) const {
+    if (!KugouHandOverGuards::isPendingFrame(raw, frame)) return false;
+    KugouHifiHandOver(rules).handlePendingFrame(frame, identifier);
+    return true;
+}
+
+void KugouPlaybackHooks::armTrackChangeWindow(PlaybackRules& rules, const QString& identifier) const {
+    KugouHifiHandOver(rules).armTrackTransition(identifier);
+}
+
+bool KugouPlaybackHooks::anchorsWeakFrame(const ThirdPartyMusicInfo& frame,
+                                          const std::optional<ThirdPartyMusicInfo>& current) const {
+    return KugouFrameIdentityGuards::shouldAnchorWeakFrameToCurrentSong(frame, current);
 }

@@ -41,6 +41,21 @@ public:
     bool isPreviewAtLimit(const ThirdPartyMusicInfo& track, double limit, double positionSeconds) const override;
     bool previewWindowFromOffsets() const override { return true; }
 
+    // --- frames ---
+    // Its hand-over's rules: the device's D2P hand-off frame keeps the song, the favourite the app set
+    // outweighs the frames' until they agree, late echoes of the song it left are refused.
+    ThirdPartyMusicInfo reconcileFrame(PlaybackRules& rules, const ThirdPartyMusicInfo& frame) const override;
+    std::optional<bool> rememberedFavorite(PlaybackRules& rules, const ThirdPartyMusicInfo& incoming,
+                                           const std::optional<ThirdPartyMusicInfo>& previous) const override;
+    bool isSameSong(PlaybackRules& rules, const ThirdPartyMusicInfo& a, const ThirdPartyMusicInfo& b) const override;
+    bool isStaleRollback(PlaybackRules& rules, const ThirdPartyMusicInfo& frame, const QString& identifier,
+                         bool isDevicePlayerFrame) const override;
+    bool takePendingFrame(PlaybackRules& rules, const QJsonObject& raw, const ThirdPartyMusicInfo& frame,
+                          const QString& identifier) const override;
+    void armTrackChangeWindow(PlaybackRules& rules, const QString& identifier) const override;
+    bool anchorsWeakFrame(const ThirdPartyMusicInfo& frame,
+                          const std::optional<ThirdPartyMusicInfo>& current) const override;
+
     // --- recent plays ---
     bool isRecentPlaySource(const QString& platform) const override {
         return platform == package() || isRecentPlayName(platform);
