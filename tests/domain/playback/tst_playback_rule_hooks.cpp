@@ -1,8 +1,12 @@
 #include "data/models/library/music_model.h"
+#include "data/models/playback/current_playlist_item.h"
 #include "data/models/playback/now_playing_snapshot.h"
+#include "domain/playback/app_track_preference.h"
 #include "domain/playback/device_player_frame_handler.h"
+#include "domain/playback/music_frame_classifier.h"
 #include "domain/playback/playback_reads.h"
 #include "domain/playback/playback_rules.h"
+#include "domain/playback/playback_text_rules.h"
 #include "domain/streaming/streaming_playback_hooks.h"
 #include <QJsonObject>
 #include <QTest>
@@ -66,6 +70,49 @@ public:
     }
     void armTrackChangeWindow(PlaybackRules& rules, const QString& identifier) const override {
         rules.state().handOver.transitionIdentifier = identifier;
+    }
+};
+
+// A service with frames of its own ("fake_state"), a preview, a hand-over
+// and a staged play, its own song paths and a say over the source bit depth.
+class FakeServiceHooks final : public StreamingPlaybackHooks {
+public:
+    QString package() const override { return kFake; }
+    bool ownsFrameName(const QString& name) const override { return name == u"fake_state"; }
+    void applyOwnFrame(PlaybackRules& rules, const MusicFrame& frame) const override {
+        rules.state().track.errorMessage = frame.payload.toString();
+    }
+    bool holdsPauseReport(PlaybackRules&) const override { return true; }
+    bool marksPreview(const ThirdPartyMusicInfo& frame) const override {
+        return ownsTrack(frame) && frame.trialEndMs.value_or(0) > 0;
+    }
+    bool playsPreview(const ThirdPartyMusicInfo& track) const override {
+        return ownsTrack(track) && track.isAudition == true;
+    }
+    bool isSameSong(PlaybackRules&, const ThirdPartyMusicInfo& a, const ThirdPartyMusicInfo& b) const override {
+        return ownsTrack(a) && ownsTrack(b);
+    }
+    bool handsOverPlayback() const override { return true; }
+    void previewHandOverTrack(PlaybackRules& rules, const QString&, const QString& title, const QString&,
+                              const QString&, const QString&, std::optional<qint64>, std::optional<bool>,
+                              const Text&) const override {
+        ThirdPartyMusicInfo shown;
+        shown.title = title;
+        rules.state().app.thirdPartyMusicInfo = shown;
+    }
+    bool stagesPlayback() const override { return true; }
+    void stagePlayback(PlaybackRules& rules, const MusicModel&, const QString& songId, const Text&) const override {
+        rules.state().staging.pendingSongId = songId;
+    }
+    Text packageOfTrackPath(const QString& path) const override {
+        return path.startsWith(u"fake-song:") ? Text(package()) : std::nullopt;
+    }
+    bool decidesSourceBitDepth(const QString& package) const override { return package == kFake; }
+    std::optional<qint64> trustedSourceBitDepth(const NowPlayingSnapshot&) const override { return 24; }
+    bool namesProviderSong(const QString& path) const override { return path.startsWith(u"fake-song:"); }
+    Text comparableSongPath(const QString& path) const override {
+        if (!path.startsWith(u"fakeapp://song/")) return std::nullopt;
+        return QStringLiteral("fake-song:") + path.mid(15).toLower();
     }
 };
 
@@ -192,6 +239,90 @@ private slots:
                 PlaybackRules rules(state, kT0, effects, withService ? registered : none);
                 DevicePlayerFrameHandler(rules).handle(row.frame, false);
                 const QString got = row.shown(state);
+                const QString& want = withService ? row.withService : row.without;
+                QVERIFY2(got == want, qPrintable(QString("%1%2: %3").arg(row.rule, withService ? "" : " without the service", got)));
+            }
+        }
+    }
+
+    void aServiceAppliesItsFramesPlaysAndPaths() {
+        FakeServiceHooks fake;
+        StreamingPlaybackHookSet registered;
+        registered.add(&fake);
+        const StreamingPlaybackHookSet none;
+        using Ask = std::function<QString(PlaybackRules&)>;
+        const auto fakeTrack = [](std::optional<qint64> trialEnd) {
+            ThirdPartyMusicInfo info;
+            info.title = QStringLiteral("Song");
+            info.metadataKeySource = kFake;
+            info.trialEndMs = trialEnd;
+            return info;
+        };
+        struct ServiceRow {
+            const char* rule;
+            Ask ask;
+            QString withService;
+            QString without;
+        };
+        const QList<ServiceRow> rows{
+            {"own frame, line form", [](PlaybackRules& r) {
+                 r.handleRealtimeMessage(QStringLiteral("fake_state: boom "));
+                 return r.state().track.errorMessage.value_or(QString());
+             }, "boom", ""},
+            {"own frame, object form", [](PlaybackRules& r) {
+                 r.handleRealtimeMessage(QStringLiteral(R"({"type":"fake_state","value":"boom"})"));
+                 return r.state().track.errorMessage.value_or(QString());
+             }, "boom", ""},
+            {"pause report held", [](PlaybackRules& r) {
+                 r.handleRealtimeMessage(QStringLiteral(R"({"type":"typePausePlayback","isPlaying":false})"));
+                 return flag(r.state().track.isPlaying);
+             }, "yes", "no"},
+            {"frame marks a preview", [&](PlaybackRules& r) {
+                 return flag(r.mergeFrame(fakeTrack(30'000), std::nullopt, {}).isAudition == true);
+             }, "yes", "no"},
+            {"preview window kept within the song", [&](PlaybackRules& r) {
+                 ThirdPartyMusicInfo previous = fakeTrack(90'000);
+                 previous.isAudition = true;
+                 previous.trialBeginMs = 30'000;
+                 ThirdPartyMusicInfo sparse = fakeTrack(0);
+                 sparse.trialBeginMs = 0;
+                 return QString::number(r.mergeFrame(sparse, previous, {}).trialBeginMs.value_or(-1));
+             }, "30000", "0"},
+            {"hand-over preview", [](PlaybackRules& r) {
+                 r.previewHandOverTrack(QStringLiteral("1"), QStringLiteral("Chosen"), QStringLiteral("Singer"), {}, {});
+                 const auto& shown = r.state().app.thirdPartyMusicInfo;
+                 return shown ? shown->title.value_or(QString()) : QString();
+             }, "Chosen", ""},
+            {"staged play", [](PlaybackRules& r) {
+                 r.stageStreamingPlayback(MusicModel(), QStringLiteral("42"));
+                 return r.state().staging.pendingSongId.value_or(QString());
+             }, "42", ""},
+            {"HTTP track named by its path", [](PlaybackRules& r) {
+                 MusicModel track;
+                 track.name = QStringLiteral("Song");
+                 track.path = QStringLiteral("fake-song:1");
+                 return flag(r.syncThirdPartyCurrentPlayingFromHttp(track));
+             }, "yes", "no"},
+            {"source bit depth", [](PlaybackRules& r) {
+                 NowPlayingSnapshot snapshot;
+                 snapshot.packageName = QStringLiteral("COM.EXAMPLE.FAKEMUSIC");
+                 r.applyNowPlayingV2Contract(snapshot, std::nullopt);
+                 return QString::number(r.state().contract.nowPlayingSourceBitDepth.value_or(0));
+             }, "24", "0"},
+            {"own song path is rich", [](PlaybackRules& r) {
+                 return flag(AppTrackPreference::hasProviderSongPath(QStringLiteral(" FAKE-SONG:1 "), r.hooks()));
+             }, "yes", "no"},
+            {"comparable song path", [](PlaybackRules& r) {
+                 return PlaybackTextRules::comparablePlaybackPath(QStringLiteral("fakeapp://song/AB#track=2"), r.hooks());
+             }, "fake-song:ab", "fakeapp://song/ab"},
+        };
+        for (const ServiceRow& row : rows) {
+            for (const bool withService : {true, false}) {
+                PlaybackState state;
+                state.track.isPlaying = true;
+                QList<PlaybackEffect> effects;
+                PlaybackRules rules(state, kT0, effects, withService ? registered : none);
+                const QString got = row.ask(rules);
                 const QString& want = withService ? row.withService : row.without;
                 QVERIFY2(got == want, qPrintable(QString("%1%2: %3").arg(row.rule, withService ? "" : " without the service", got)));
             }

@@ -1,3 +1,4 @@
+#include "app_streaming_services.h"
 #include "domain/playback/app_track_preference.h"
 #include <QTest>
 
@@ -42,7 +43,7 @@ private slots:
         if (incomingChannels) in.channels = incomingChannels;
         if (!incomingPath.isEmpty()) in.songPath = incomingPath;
         prev.sampleRateKhz = 96.0;
-        QCOMPARE(AppTrackPreference::preferSampleRateKhz(in, prev), kept);
+        QCOMPARE(AppTrackPreference::preferSampleRateKhz(in, prev, appPlaybackHookSet()), kept);
     }
 
     void mergesArtwork_data() {

@@ -1,3 +1,4 @@
+#include "app_streaming_services.h"
 #include "domain/playback/playback_text_rules.h"
 #include <QTest>
 
@@ -51,7 +52,7 @@ private slots:
     void comparesPlaybackPaths() {
         QFETCH(QString, path);
         QFETCH(QString, comparable);
-        QCOMPARE(PlaybackTextRules::comparablePlaybackPath(path), comparable);
+        QCOMPARE(PlaybackTextRules::comparablePlaybackPath(path, appPlaybackHookSet()), comparable);
     }
 
     void findsLocalFileIdentity_data() {

@@ -77,7 +77,7 @@ private slots:
         Info in, prev;
         if (incoming != -1) in.bitDepth = incoming;
         prev.bitDepth = previous;
-        QCOMPARE(VsnMusicInfoMerge::merge(in, prev, {}, true, {}, false).bitDepth.value_or(-1), merged);
+        QCOMPARE(VsnMusicInfoMerge::merge(in, prev, {}, true, {}, false, appPlaybackHookSet()).bitDepth.value_or(-1), merged);
     }
 
     // A trial window of 0 keeps a known one only within the same previewed song.
@@ -102,7 +102,7 @@ private slots:
         in.metadataKeySource = prev.metadataKeySource;
         in.trialBeginMs = 0;
         if (authoritative) in.auditionFinal = true;
-        QCOMPARE(VsnMusicInfoMerge::merge(in, prev, {}, true, {}, sameSong).trialBeginMs.value_or(-1), begin);
+        QCOMPARE(VsnMusicInfoMerge::merge(in, prev, {}, true, {}, sameSong, appPlaybackHookSet()).trialBeginMs.value_or(-1), begin);
     }
 
     void artworkUpdateRule_data() {
@@ -131,15 +131,15 @@ private slots:
         rich.bitDepth = 24;
         rich.bitRateKbps = 4608;
         rich.songPath = QStringLiteral("external_com.vessany.kugouhifi:1");
-        QCOMPARE(VsnMusicInfoMerge::audioMetadataScore(rich), 9);
+        QCOMPARE(VsnMusicInfoMerge::audioMetadataScore(rich, appPlaybackHookSet()), 9);
         Info placeholder;
         placeholder.format = QStringLiteral("unknown");
-        QCOMPARE(VsnMusicInfoMerge::audioMetadataScore(placeholder), 0);
-        QVERIFY(VsnMusicInfoMerge::isAudioMetadataRicher(rich, placeholder));
-        QVERIFY(!VsnMusicInfoMerge::isAudioMetadataRicher(rich, rich));  // equal is not richer
+        QCOMPARE(VsnMusicInfoMerge::audioMetadataScore(placeholder, appPlaybackHookSet()), 0);
+        QVERIFY(VsnMusicInfoMerge::isAudioMetadataRicher(rich, placeholder, appPlaybackHookSet()));
+        QVERIFY(!VsnMusicInfoMerge::isAudioMetadataRicher(rich, rich, appPlaybackHookSet()));  // equal is not richer
         Info other = rich;
         other.bitDepth = 16;
-        QVERIFY(VsnMusicInfoMerge::isAudioMetadataRicher(other, rich));  // same score, reliable and different
+        QVERIFY(VsnMusicInfoMerge::isAudioMetadataRicher(other, rich, appPlaybackHookSet()));  // same score, reliable and different
     }
 };
 

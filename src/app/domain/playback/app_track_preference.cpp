@@ -1,5 +1,6 @@
 #include "domain/playback/app_track_preference.h"
 #include "core/media/artwork_url_utils.h"
+#include "domain/streaming/streaming_playback_hooks.h"
 #include <QStringList>
 #include <QUrl>
 #include <QUrlQuery>
@@ -50,22 +51,14 @@ bool AppTrackPreference::isPlaceholderAudioFormat(const Text& format) {
     return !format || placeholders.contains(format->trimmed().toLower());
 }
 
-bool AppTrackPreference::hasProviderSongPath(const Text& songPath) {
-    if (!songPath) return false;
-    static const QStringList prefixes{
-        QStringLiteral("kugouhifi://"), QStringLiteral("external_com.vessany.kugouhifi:"),
-        QStringLiteral("external_com.vessany.vsncloudmusic:"), QStringLiteral("external_com.vessany.vsnapplemusic:"),
-        QStringLiteral("applemusic:song:"), QStringLiteral("applemusic://song/")};
-    const QString lower = songPath->trimmed().toLower();
-    for (const QString& p : prefixes)
-        if (lower.startsWith(p)) return true;
-    return false;
+bool AppTrackPreference::hasProviderSongPath(const Text& songPath, const StreamingPlaybackHookSet& hooks) {
+    return songPath && hooks.namesProviderSong(songPath->trimmed().toLower());
 }
 
-bool AppTrackPreference::hasReliableAudioMetadata(const ThirdPartyMusicInfo& info) {
+bool AppTrackPreference::hasReliableAudioMetadata(const ThirdPartyMusicInfo& info, const StreamingPlaybackHookSet& hooks) {
     return !isPlaceholderAudioFormat(info.format) || appTrackHasText(info.qualityLabel) ||
            info.bitRateKbps.value_or(0) >= 1 || info.channels.value_or(0) >= 1 || info.bitDepth.value_or(0) >= 1 ||
-           hasProviderSongPath(info.songPath);
+           hasProviderSongPath(info.songPath, hooks);
 }
 
 Text AppTrackPreference::preferAudioFormat(const ThirdPartyMusicInfo& incoming,
@@ -85,10 +78,11 @@ Text AppTrackPreference::preferQualityLabel(const ThirdPartyMusicInfo& incoming,
 }
 
 std::optional<double> AppTrackPreference::preferSampleRateKhz(const ThirdPartyMusicInfo& incoming,
-                                                              const std::optional<ThirdPartyMusicInfo>& previous) {
+                                                              const std::optional<ThirdPartyMusicInfo>& previous,
+                                                              const StreamingPlaybackHookSet& hooks) {
     const std::optional<double> in = incoming.sampleRateKhz;
     const std::optional<double> prev = previous ? previous->sampleRateKhz : std::nullopt;
-    if (in.value_or(0) > 0 && (!prev || *prev <= 0 || hasReliableAudioMetadata(incoming))) return in;
+    if (in.value_or(0) > 0 && (!prev || *prev <= 0 || hasReliableAudioMetadata(incoming, hooks))) return in;
     if (prev.value_or(0) > 0) return prev;
     return in ? in : prev;
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+class StreamingPlaybackHookSet;
+
 // Which side to keep, field by field, when a newer description of the same
 // app track meets the current one: a sparse or placeholder-laden update must
 // not wipe a known cover, format, quality label or sample rate.
@@ -17,10 +19,12 @@ public:
     static Text mergeArtworkField(const Text& incoming, const Text& previous, bool preserveArtwork = true);
 
     static bool isPlaceholderAudioFormat(const Text& format);
-    static bool hasProviderSongPath(const Text& songPath);
-    static bool hasReliableAudioMetadata(const ThirdPartyMusicInfo& info);
+    // Whether the path names a streaming service's own song (`hooks` say whose).
+    static bool hasProviderSongPath(const Text& songPath, const StreamingPlaybackHookSet& hooks);
+    static bool hasReliableAudioMetadata(const ThirdPartyMusicInfo& info, const StreamingPlaybackHookSet& hooks);
     static Text preferAudioFormat(const ThirdPartyMusicInfo& incoming, const std::optional<ThirdPartyMusicInfo>& previous);
     static Text preferQualityLabel(const ThirdPartyMusicInfo& incoming, const std::optional<ThirdPartyMusicInfo>& previous);
     static std::optional<double> preferSampleRateKhz(const ThirdPartyMusicInfo& incoming,
-                                                     const std::optional<ThirdPartyMusicInfo>& previous);
+                                                     const std::optional<ThirdPartyMusicInfo>& previous,
+                                                     const StreamingPlaybackHookSet& hooks);
 };

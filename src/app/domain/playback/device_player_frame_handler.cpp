@@ -41,8 +41,8 @@ bool DevicePlayerFrameHandler::clearCurrentLocalMusicIfDifferent(const Info& inf
     PlaybackState& a = m_rules.state();
     auto& local = a.track.currentMusic;
     if (!local || m_rules.isSameAsCurrentLocalSong(info)) return false;
-    const QString localPath = R::comparablePlaybackPath(local->path);
-    const QString devicePath = R::comparablePlaybackPath(info.songPath.value_or(QString()));
+    const QString localPath = R::comparablePlaybackPath(local->path, m_rules.hooks());
+    const QString devicePath = R::comparablePlaybackPath(info.songPath.value_or(QString()), m_rules.hooks());
     const bool bothPaths = !localPath.isEmpty() && !devicePath.isEmpty();
     const qint64 localTrack = local->trackId.value_or(0), deviceTrack = info.trackId.value_or(0);
     bool conflict = false;
@@ -110,7 +110,7 @@ void DevicePlayerFrameHandler::handle(const QJsonObject& frame, bool isFallback)
         const bool formatUsable = !AppTrackPreference::isPlaceholderAudioFormat(d.format);
         const bool richer = (formatUsable && (!current || AppTrackPreference::isPlaceholderAudioFormat(current->format))) ||
                             !current || R::isBlank(current->metadataKeySource) ||
-                            Merge::isAudioMetadataRicher(d, *current);
+                            Merge::isAudioMetadataRicher(d, *current, m_rules.hooks());
         if (richer) {
             current = m_rules.mergeFrame(d, current, d.metadataKeySource);
             adoptIdentifier();

@@ -1,8 +1,9 @@
 #include "domain/playback/music_frame_classifier.h"
+#include "domain/streaming/streaming_playback_hooks.h"
 #include <QJsonDocument>
 #include <QJsonParseError>
 
-MusicFrame MusicFrameClassifier::classify(const QString& frame) {
+MusicFrame MusicFrameClassifier::classify(const QString& frame, const StreamingPlaybackHookSet& hooks) {
     MusicFrame result;
     const QString text = frame.trimmed();
     const qsizetype colon = text.indexOf(u':');
@@ -18,9 +19,11 @@ MusicFrame MusicFrameClassifier::classify(const QString& frame) {
             }
             return result;
         }
-        if (key == QLatin1String("vsn_kugou_audition_info")) {
-            result.kind = MusicFrame::Kind::kugouAudition;
-            result.auditionPayload = value;
+        if (const StreamingPlaybackHooks* service = hooks.forFrameName(key)) {
+            result.kind = MusicFrame::Kind::serviceFrame;
+            result.name = key;
+            result.service = service;
+            result.payload = value;
             return result;
         }
     }
@@ -39,14 +42,15 @@ MusicFrame MusicFrameClassifier::classify(const QString& frame) {
     if (type.isUndefined() || type.isNull()) return result;
     // Exact, case-sensitive: a leading "t" matches neither metadata type.
     const QString name = type.isString() ? type.toString() : type.toVariant().toString();
-    if (name == QLatin1String("appleMusicPlaybackState")) result.kind = MusicFrame::Kind::appleMusicState;
-    else if (name == QLatin1String("vsn_kugou_audition_info")) {
-        result.kind = MusicFrame::Kind::kugouAudition;
-        result.auditionPayload = object.contains(QLatin1String("value")) ? object.value(QLatin1String("value")) : QJsonValue(object);
-    } else if (name == QLatin1String("typePausePlayback")) result.kind = MusicFrame::Kind::playPauseReport;
+    if (name == QLatin1String("typePausePlayback")) result.kind = MusicFrame::Kind::playPauseReport;
     else if (name == QLatin1String("hirdPartyMusicTypeVSN")) result.kind = MusicFrame::Kind::devicePlayerMetadata;
     else if (name == QLatin1String("hirdPartyMusicType")) result.kind = MusicFrame::Kind::streamingAppMetadata;
-    else return result;
+    else if (const StreamingPlaybackHooks* service = hooks.forFrameName(name)) {
+        result.kind = MusicFrame::Kind::serviceFrame;
+        result.name = name;
+        result.service = service;
+        result.payload = object.contains(QLatin1String("value")) ? object.value(QLatin1String("value")) : QJsonValue(object);
+    } else return result;
     result.object = object;
     return result;
 }

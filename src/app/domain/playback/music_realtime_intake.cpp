@@ -1,22 +1,14 @@
 #include "domain/playback/music_realtime_intake.h"
 #include "core/log/log_categories.h"
-#include "features/apple_music/domain/apple_music_playback_staging.h"
 #include "domain/playback/device_player_frame_handler.h"
-#include "features/kugou_music/domain/kugou_audition_window.h"
-#include "features/kugou_music/domain/kugou_hifi_hand_over.h"
 #include "domain/playback/music_frame_classifier.h"
 #include "domain/playback/playback_rules.h"
-#include "domain/playback/playback_text_rules.h"
 #include "domain/playback/streaming_app_frame_handler.h"
-#include <QJsonDocument>
+#include "domain/streaming/streaming_playback_hooks.h"
 #include <exception>
 
-using R = PlaybackTextRules;
-
 namespace {
-const QString kIntakeKugouPackage = QStringLiteral("com.vessany.kugouhifi");
 QString intakeBool(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
-QString intakeCompact(const QJsonObject& o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
 }  // namespace
 
 void MusicRealtimeIntake::handle(const QString& text) {
@@ -31,7 +23,7 @@ void MusicRealtimeIntake::handle(const QString& text) {
 }
 
 void MusicRealtimeIntake::dispatch(const QString& text) {
-    const MusicFrame frame = MusicFrameClassifier::classify(text);
+    const MusicFrame frame = MusicFrameClassifier::classify(text, m_rules.hooks());
     PlaybackState& a = m_rules.state();
     switch (frame.kind) {
     case MusicFrame::Kind::ignored:
@@ -43,15 +35,8 @@ void MusicRealtimeIntake::dispatch(const QString& text) {
         m_rules.setPlayMode(frame.playMode);
         qCDebug(lcApp).noquote() << QStringLiteral("[MusicProvider] 收到播放模式更新: %1").arg(frame.playMode);
         return;
-    case MusicFrame::Kind::kugouAudition: {
-        QString error;
-        const QJsonObject map = KugouAuditionWindow::decodePayload(frame.auditionPayload, &error);
-        if (!error.isEmpty()) qCDebug(lcApp).noquote() << "[MusicProvider] 酷狗试听消息JSON解析失败: " + error;
-        handleKugouAuditionInfo(map);
-        return;
-    }
-    case MusicFrame::Kind::appleMusicState:
-        AppleMusicPlaybackStaging(m_rules).handleStateFrame(frame.object);
+    case MusicFrame::Kind::serviceFrame:
+        frame.service->applyOwnFrame(m_rules, frame);
         return;
     case MusicFrame::Kind::playPauseReport:
         handlePlayPauseReport(frame.object);
@@ -79,10 +64,12 @@ void MusicRealtimeIntake::handlePlayPauseReport(const QJsonObject& frame) {
     const QJsonValue reported = frame.value(QStringLiteral("isPlaying"));
     if (!reported.isBool()) return;  // "true" as text or a number is not a report
     const bool playing = reported.toBool();
-    KugouHifiHandOver kugou(m_rules);
-    if (!playing && (kugou.isAwaitingConfirmation() || kugou.isTransientPause())) {
-        qCDebug(lcApp).noquote() << "[MusicProvider] 酷狗HiFi等待播放确认中，忽略设备暂停态回写";
-        return;
+    if (!playing) {
+        for (const StreamingPlaybackHooks* h : m_rules.hooks().all()) {
+            if (!h->holdsPauseReport(m_rules)) continue;
+            qCDebug(lcApp).noquote() << "[MusicProvider] 等待第三方应用播放确认中，忽略设备暂停态回写";
+            return;
+        }
     }
     if (!m_rules.canApplyDevicePlayingState(playing)) {
         qCDebug(lcApp).noquote() << "[MusicProvider] 状态锁定中，忽略设备状态更新 (设备状态: " + intakeBool(playing) +
@@ -90,10 +77,7 @@ void MusicRealtimeIntake::handlePlayPauseReport(const QJsonObject& frame) {
         return;
     }
     a.track.explicitPlayingState = playing;
-    if (playing) {
-        kugou.clearPendingPlayback();
-        kugou.clearTrackTransition();
-    }
+    if (playing) m_rules.clearHandOverGuards();
     if (playing != a.track.isPlaying) {
         a.track.isPlaying = playing;
         if (playing) m_rules.startProgressTimer();
@@ -101,37 +85,4 @@ void MusicRealtimeIntake::handlePlayPauseReport(const QJsonObject& frame) {
     } else if (!playing) {
         m_rules.cancelProgressTimer();
     }
-}
-
-void MusicRealtimeIntake::handleKugouAuditionInfo(const QJsonObject& map) {
-    PlaybackState& a = m_rules.state();
-    ThirdPartyMusicInfo d = ThirdPartyMusicInfo::fromJson(map);
-    std::optional<QString> source = R::trimmedOrNone(d.actualSource());
-    for (const std::optional<QString>& next :
-         {d.metadataKeySource, d.source, std::optional<QString>(map.value(QStringLiteral("sourcePlatform")).toString()),
-          std::optional<QString>(map.value(QStringLiteral("packageName")).toString())}) {
-        if (source) break;
-        source = R::trimmedOrNone(next);
-    }
-    if (source.value_or(QString()) != kIntakeKugouPackage &&
-        a.app.activePlaybackPackageName.value_or(QString()).trimmed() != kIntakeKugouPackage) {
-        qCDebug(lcApp).noquote() << "[MusicProvider] 酷狗试听消息来源不匹配，忽略: " + intakeCompact(map);
-        return;
-    }
-    const auto& current = a.app.thirdPartyMusicInfo;
-    if (current && !R::isBlank(current->title) && !R::isBlank(d.title) && *current->title != *d.title) {
-        qCDebug(lcApp).noquote() << "[MusicProvider] 酷狗试听消息与当前歌曲不一致，忽略: " + *d.title + " != " + *current->title;
-        return;
-    }
-    if (R::isBlank(d.metadataKeySource))
-        d.metadataKeySource = current && !R::isBlank(current->metadataKeySource) ? current->metadataKeySource
-                                                                                  : std::optional<QString>(kIntakeKugouPackage);
-    if (R::isBlank(d.source))
-        d.source = current && !R::isBlank(current->source) ? current->source : std::optional<QString>(kIntakeKugouPackage);
-    if (!d.isAudition && !d.trialBeginMs && !d.trialEndMs) {
-        qCDebug(lcApp).noquote() << "[MusicProvider] 酷狗试听消息没有试听字段，忽略: " + intakeCompact(map);
-        return;
-    }
-    a.app.thirdPartyMusicInfo = KugouHifiHandOver(m_rules).merge(d, current, d.metadataKeySource);
-    a.identity.lastThirdPartyPackageName = kIntakeKugouPackage;
 }

@@ -15,8 +15,6 @@ public:
     void handle(const QString& text);
     // The device's own play/pause report ("isPlaying" must be a JSON boolean).
     void handlePlayPauseReport(const QJsonObject& frame);
-    // A Kugou preview window, as decoded from either frame form.
-    void handleKugouAuditionInfo(const QJsonObject& map);
 
 private:
     void dispatch(const QString& text);

@@ -1,9 +1,9 @@
 #include "domain/playback/playback_handlers.h"
 #include "data/models/playback/current_playlist_item.h"
 #include "data/models/playback/now_playing_snapshot.h"
-#include "features/apple_music/domain/apple_music_playback_staging.h"
 #include "domain/playback/device_player_frame_handler.h"
 #include "domain/playback/streaming_app_frame_handler.h"
+#include "domain/streaming/streaming_playback_hooks.h"
 
 namespace PlaybackHandlers {
 
@@ -20,7 +20,9 @@ PlaybackStep streamingAppFrame(const PlaybackState& state, const StreamingPlayba
 }
 
 PlaybackStep stagingStateFrame(const PlaybackState& state, const StreamingPlaybackHookSet& hooks, const QJsonObject& frame, qint64 nowMs) {
-    return run(state, hooks, nowMs, [&](PlaybackRules& r) { AppleMusicPlaybackStaging(r).handleStateFrame(frame); });
+    return run(state, hooks, nowMs, [&](PlaybackRules& r) {
+        if (const StreamingPlaybackHooks* h = r.hooks().stagingService()) h->applyStagingState(r, frame);
+    });
 }
 
 PlaybackStep realTimeProgress(const PlaybackState& state, const StreamingPlaybackHookSet& hooks, qint64 positionMs, qint64 durationMs,

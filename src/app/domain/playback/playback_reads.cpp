@@ -180,8 +180,8 @@ QString PlaybackReads::musicIdentifier(const std::optional<ThirdPartyMusicInfo>&
 bool PlaybackReads::isSameAsCurrentLocalSong(const ThirdPartyMusicInfo& info) const {
     if (!s.track.currentMusic) return false;
     const MusicModel& local = *s.track.currentMusic;
-    const QString a = R::comparablePlaybackPath(local.path);
-    const QString b = R::comparablePlaybackPath(musicOrEmpty(info.songPath));
+    const QString a = R::comparablePlaybackPath(local.path, m_hooks);
+    const QString b = R::comparablePlaybackPath(musicOrEmpty(info.songPath), m_hooks);
     const qint64 localTrack = local.trackId.value_or(0), infoTrack = info.trackId.value_or(0);
     if (!a.isEmpty() && a == b) {
         if (m_hooks.pathNamesWholeSong(a)) return true;
@@ -217,9 +217,9 @@ bool PlaybackReads::isMusicPlaying(const MusicModel& track) const {
     if (!s.app.thirdPartyMusicInfo) return false;
     const ThirdPartyMusicInfo& info = *s.app.thirdPartyMusicInfo;
     if (const auto bySongId = m_hooks.forTrackOrDefault(info).matchesListTrack(info, track)) return *bySongId;
-    const QString infoPath = R::comparablePlaybackPath(musicOrEmpty(info.songPath));
+    const QString infoPath = R::comparablePlaybackPath(musicOrEmpty(info.songPath), m_hooks);
     const qint64 infoTrack = info.trackId.value_or(0), trackTrack = track.trackId.value_or(0);
-    if (!infoPath.isEmpty() && infoPath == R::comparablePlaybackPath(track.path)) {
+    if (!infoPath.isEmpty() && infoPath == R::comparablePlaybackPath(track.path, m_hooks)) {
         if (m_hooks.pathNamesWholeSong(infoPath)) return true;
         if (infoTrack < 1 && !track.hasTrackSegment()) return true;
         return infoTrack >= 1 && trackTrack >= 1 && infoTrack == trackTrack;

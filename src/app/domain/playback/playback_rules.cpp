@@ -1,6 +1,5 @@
 #include "domain/playback/playback_rules.h"
 #include "domain/playback/app_track_preference.h"
-#include "features/apple_music/domain/apple_music_playback_staging.h"
 #include "core/log/log_categories.h"
 #include "data/models/playback/current_playlist_item.h"
 #include "data/models/playback/now_playing_snapshot.h"
@@ -261,9 +260,10 @@ void PlaybackRules::updateRealTimeProgress(qint64 positionMs, qint64 durationMs,
             s.track.isPlaying = value;
             qCInfo(lcApp).noquote() << "[MusicProvider] 实时同步播放状态: " + QString(value ? "true" : "false");
         }
-        if (value && R::identifierPart(package) == QLatin1String(R::kAppleMusicPackage) &&
-            s.staging.pendingAcknowledged && s.staging.pendingSongId && s.app.thirdPartyMusicInfo &&
-            s.app.thirdPartyMusicInfo->appleMusicSongId() == s.staging.pendingSongId) {
+        const StreamingPlaybackHooks* staging = value ? hooks().stagingService() : nullptr;
+        if (staging && R::identifierPart(package) == staging->package() && s.staging.pendingAcknowledged &&
+            s.staging.pendingSongId && s.app.thirdPartyMusicInfo &&
+            staging->songId(*s.app.thirdPartyMusicInfo) == s.staging.pendingSongId) {
             s.staging.confirmedSongId = s.staging.pendingSongId;
             s.staging.confirmedRequestId = s.staging.pendingRequestId;
             s.staging.pendingSongId.reset();
@@ -357,8 +357,13 @@ bool PlaybackRules::applyNowPlayingV2Contract(const NowPlayingSnapshot& snapshot
     const std::optional<MusicModel> track = snapshot.toMusicModel(currentPlayingItem ? &*currentPlayingItem : nullptr);
     if (snapshot.hasActivePlayback && track && shouldIgnoreStaleHttpLocalSelection(*track)) return false;
     s.contract.httpNowPlayingV2Enabled = true;
-    s.contract.nowPlayingSourceBitDepth = snapshot.isAppleMusicSourcePackage() ? snapshot.trustedAppleMusicSourceBitDepth()
-                                                                      : (track ? track->bitDepth : std::nullopt);
+    s.contract.nowPlayingSourceBitDepth = track ? track->bitDepth : std::nullopt;
+    const QString samplePackage = snapshot.packageName.toLower();
+    for (const StreamingPlaybackHooks* h : hooks().all()) {
+        if (!h->decidesSourceBitDepth(samplePackage)) continue;
+        s.contract.nowPlayingSourceBitDepth = h->trustedSourceBitDepth(snapshot);
+        break;
+    }
     s.contract.audioProcessing = snapshot.hasActivePlayback ? snapshot.audioProcessing : std::nullopt;
     s.contract.mqaStatus = snapshot.hasActivePlayback ? snapshot.mqa : std::nullopt;
 
@@ -464,10 +469,9 @@ void PlaybackRules::startProgressTimer() {
     addTimerEffect({PlaybackEffect::Kind::startProgressTimer, fast ? kFastTickMs : kSlowTickMs}, true);
 }
 
-void PlaybackRules::startStagingConfirmation(const QString& songId, const std::optional<QString>& requestId) {
-    addTimerEffect({PlaybackEffect::Kind::startStagingConfirmation, AppleMusicPlaybackStaging::kConfirmationTimeoutMs,
-                    songId, requestId},
-                   false);
+void PlaybackRules::startStagingConfirmation(const QString& songId, const std::optional<QString>& requestId,
+                                             qint64 timeoutMs) {
+    addTimerEffect({PlaybackEffect::Kind::startStagingConfirmation, timeoutMs, songId, requestId}, false);
 }
 
 void PlaybackRules::stopStagingConfirmation() {
@@ -554,7 +558,7 @@ ThirdPartyMusicInfo PlaybackRules::mergeFrame(const ThirdPartyMusicInfo& incomin
     if (previous)
         for (const StreamingPlaybackHooks* h : hooks().all()) same = same || h->isSameSong(*this, incoming, *previous);
     return VsnMusicInfoMerge::merge(incoming, previous, metadataKeySource, preserveArtwork,
-                                    standingFavorite(*this, incoming, previous), same);
+                                    standingFavorite(*this, incoming, previous), same, hooks());
 }
 
 bool PlaybackRules::isStaleRollback(const ThirdPartyMusicInfo& frame, const QString& identifier,
@@ -577,6 +581,6 @@ void PlaybackRules::armTrackChangeWindow(const ThirdPartyMusicInfo& frame, const
 
 bool PlaybackRules::anchorsWeakFrame(const ThirdPartyMusicInfo& frame) {
     for (const StreamingPlaybackHooks* h : hooks().all())
-        if (h->anchorsWeakFrame(frame, s.app.thirdPartyMusicInfo)) return true;
+        if (h->anchorsWeakFrame(*this, frame, s.app.thirdPartyMusicInfo)) return true;
     return false;
 }

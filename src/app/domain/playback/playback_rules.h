@@ -30,7 +30,7 @@ public:
     // ---- effects
     void startProgressTimer();
     void cancelProgressTimer();
-    void startStagingConfirmation(const QString& songId, const std::optional<QString>& requestId);
+    void startStagingConfirmation(const QString& songId, const std::optional<QString>& requestId, qint64 timeoutMs);
     void stopStagingConfirmation();
     void redrawProgress();
     void bumpProgressTicks();

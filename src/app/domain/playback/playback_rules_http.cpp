@@ -1,7 +1,5 @@
 #include "domain/playback/playback_rules.h"
 #include "domain/playback/app_track_preference.h"
-#include "features/apple_music/domain/apple_music_playback_staging.h"
-#include "features/kugou_music/domain/kugou_hifi_hand_over.h"
 #include "domain/playback/music_realtime_intake.h"
 #include "core/log/log_categories.h"
 #include "data/models/playback/current_playlist_item.h"
@@ -11,6 +9,7 @@
 #include "domain/playback/playback_rule_text.h"
 #include "domain/playback/playback_text_rules.h"
 #include "core/net/strict_percent_decoding.h"
+#include "domain/streaming/streaming_playback_hooks.h"
 #include <QJsonObject>
 #include <QUrl>
 #include <cmath>
@@ -32,21 +31,18 @@ Text musicHttpIdentityFromInfo(const ThirdPartyMusicInfo& info, const QString& p
 }
 
 // The app package of an HTTP current-playing track, from its source or its path.
-Text musicPackageOfHttpTrack(const MusicModel& track) {
+Text musicPackageOfHttpTrack(const MusicModel& track, const StreamingPlaybackHookSet& hooks) {
     const QString source = track.sourcePlatform.trimmed();
     if (R::isAppPackage(source)) return source;
     const QString path = track.path.trimmed().toLower();
-    if (path.startsWith(QLatin1String("external_com.vessany.kugouhifi:"))) return QString::fromLatin1(R::kKugouHifiPackage);
-    if (path.startsWith(QLatin1String("external_com.vessany.vsncloudmusic:")))
-        return QString::fromLatin1(R::kCloudMusicPackage);
-    if (path.startsWith(QLatin1String("external_com.vessany.vsnapplemusic:")) ||
-        path.startsWith(QLatin1String("applemusic:song:")) || path.startsWith(QLatin1String("applemusic://song/")))
-        return QString::fromLatin1(R::kAppleMusicPackage);
+    for (const StreamingPlaybackHooks* h : hooks.all())
+        if (Text package = h->packageOfTrackPath(path)) return package;
     return std::nullopt;
 }
 
 // Newer description of the same app track merged into the current one.
-ThirdPartyMusicInfo musicMergeAppTrack(const ThirdPartyMusicInfo& incoming, const ThirdPartyMusicInfo& current) {
+ThirdPartyMusicInfo musicMergeAppTrack(const ThirdPartyMusicInfo& incoming, const ThirdPartyMusicInfo& current,
+                                       const StreamingPlaybackHookSet& hooks) {
     ThirdPartyMusicInfo m = current;
     auto take = [](auto& field, const auto& value) {
         if (value) field = value;
@@ -77,7 +73,7 @@ ThirdPartyMusicInfo musicMergeAppTrack(const ThirdPartyMusicInfo& incoming, cons
         AppTrackPreference::mergeArtworkField(incoming.artworkThumbnailUrl, current.artworkThumbnailUrl);
     m.format = AppTrackPreference::preferAudioFormat(incoming, current);
     m.qualityLabel = AppTrackPreference::preferQualityLabel(incoming, current);
-    m.sampleRateKhz = AppTrackPreference::preferSampleRateKhz(incoming, current);
+    m.sampleRateKhz = AppTrackPreference::preferSampleRateKhz(incoming, current, hooks);
     return m;
 }
 }  // namespace
@@ -92,7 +88,8 @@ void PlaybackRules::prepareForAuthoritativeHttpPlaybackSource(const Text& artist
         setActivePlaybackPackageName(package);
         return;
     }
-    if (s.app.thirdPartyMusicInfo->isAppleMusic() && isStagedPlaybackPreparing()) return;
+    const StreamingPlaybackHooks* staging = hooks().stagingService();
+    if (staging && staging->ownsTrack(*s.app.thirdPartyMusicInfo) && isStagedPlaybackPreparing()) return;
     if (shouldKeepHandOverForAuthoritativeSource(artist, track, mediaId, package, title)) return;
     const QString from = musicOrEmpty(R::trimmedOrNone(s.app.thirdPartyMusicInfo->metadataKeySource)
                                           .value_or(musicOrEmpty(s.app.thirdPartyMusicInfo->actualSource())));
@@ -145,7 +142,8 @@ bool PlaybackRules::syncThirdPartyPlaybackSnapshotFromHttp(const Text& album, co
         identity = joined.isEmpty() ? QStringLiteral("active") : joined;
     }
 
-    const bool agrees = track && musicPackageOfHttpTrack(*track).value_or(QString()).compare(package, Qt::CaseInsensitive) == 0 &&
+    const bool agrees = track &&
+                        musicPackageOfHttpTrack(*track, hooks()).value_or(QString()).compare(package, Qt::CaseInsensitive) == 0 &&
                         (!(t && !track->displayTitle().trimmed().isEmpty()) ||
                          R::equalsIgnoringCase(track->displayTitle(), t)) &&
                         (!(a && track->artist) || R::artistsMatchLoosely(track->artist, a));
@@ -179,26 +177,28 @@ bool PlaybackRules::syncThirdPartyPlaybackSnapshotFromHttp(const Text& album, co
 }
 
 bool PlaybackRules::syncThirdPartyCurrentPlayingFromHttp(const MusicModel& track, const Text& httpMediaIdentity) {
-    const Text packageText = musicPackageOfHttpTrack(track);
+    const Text packageText = musicPackageOfHttpTrack(track, hooks());
     if (!packageText) return false;
     const QString package = *packageText;
     const ThirdPartyMusicInfo incoming = thirdPartyInfoFromHttpCurrentPlaying(track, package);
     if (!incoming.hasDisplayableInfo()) return false;
 
-    if (package == QLatin1String(R::kAppleMusicPackage) && s.staging.pendingSongId) {
-        const QString incomingId = musicOrEmpty(incoming.appleMusicSongId()).trimmed();
+    const StreamingPlaybackHooks* staging = hooks().stagingService();
+    if (staging && package == staging->package() && s.staging.pendingSongId) {
+        const QString incomingId = musicOrEmpty(staging->songId(incoming)).trimmed();
         if (incomingId != *s.staging.pendingSongId) {
-            qCInfo(lcApp).noquote() << "[MusicProvider] Apple Music准备期间忽略旧HTTP歌曲: pending=" + *s.staging.pendingSongId +
-                                           ", incoming=" + incomingId;
+            qCInfo(lcApp).noquote() << "[MusicProvider] " + package + " 准备期间忽略旧HTTP歌曲: pending=" +
+                                           *s.staging.pendingSongId + ", incoming=" + incomingId;
             return true;
         }
         s.staging.pendingAcknowledged = true;
     }
-    if (package == QLatin1String(R::kKugouHifiPackage) && isHandOverTransitionActive() && s.app.thirdPartyMusicInfo) {
-        const QString currentId = musicOrEmpty(s.app.thirdPartyMusicInfo->kugouHifiSongId()).trimmed();
-        const QString incomingId = musicOrEmpty(incoming.kugouHifiSongId()).trimmed();
+    const StreamingPlaybackHooks* handOver = hooks().handOverService();
+    if (handOver && package == handOver->package() && isHandOverTransitionActive() && s.app.thirdPartyMusicInfo) {
+        const QString currentId = musicOrEmpty(handOver->songId(*s.app.thirdPartyMusicInfo)).trimmed();
+        const QString incomingId = musicOrEmpty(handOver->songId(incoming)).trimmed();
         if (!currentId.isEmpty() && !incomingId.isEmpty() && currentId != incomingId) {
-            qCInfo(lcApp).noquote() << "[MusicProvider] 酷狗HiFi切歌期间忽略旧HTTP歌曲: pending=" + currentId +
+            qCInfo(lcApp).noquote() << "[MusicProvider] " + package + " 切歌期间忽略旧HTTP歌曲: pending=" + currentId +
                                            ", incoming=" + incomingId;
             return true;
         }
@@ -218,7 +218,7 @@ bool PlaybackRules::syncThirdPartyCurrentPlayingFromHttp(const MusicModel& track
         resetProgress();
         if (track.duration.value_or(0) < 1) s.progress.totalDuration = 0;
     }
-    s.app.thirdPartyMusicInfo = (!s.app.thirdPartyMusicInfo || isNew) ? incoming : musicMergeAppTrack(incoming, *s.app.thirdPartyMusicInfo);
+    s.app.thirdPartyMusicInfo = (!s.app.thirdPartyMusicInfo || isNew) ? incoming : musicMergeAppTrack(incoming, *s.app.thirdPartyMusicInfo, hooks());
     s.track.currentMusic.reset();
     s.identity.lastThirdPartySnapshotAt = nowMs();
     s.identity.lastThirdPartyPackageName = package;
@@ -345,33 +345,39 @@ void PlaybackRules::previewHandOverTrack(const QString& songId, const QString& t
                                           const QString& album, const QString& coverUrl,
                                           std::optional<qint64> durationMs, std::optional<bool> isFavorite,
                                           const std::optional<QString>& qualityLabel) {
-    KugouHifiHandOver(*this).previewTrack(songId, title, artist, album, coverUrl, durationMs, isFavorite, qualityLabel);
+    if (const StreamingPlaybackHooks* h = hooks().handOverService())
+        h->previewHandOverTrack(*this, songId, title, artist, album, coverUrl, durationMs, isFavorite, qualityLabel);
 }
 
 void PlaybackRules::stageStreamingPlayback(const MusicModel& track, const QString& songId,
                                             const std::optional<QString>& requestId) {
-    AppleMusicPlaybackStaging(*this).stage(track, songId, requestId);
+    if (const StreamingPlaybackHooks* h = hooks().stagingService()) h->stagePlayback(*this, track, songId, requestId);
 }
 
 void PlaybackRules::deferStagedPlaybackFailure(const QString& songId, const QString& message,
                                                    const std::optional<QString>& requestId) {
-    AppleMusicPlaybackStaging(*this).deferFailure(songId, message, requestId);
+    if (const StreamingPlaybackHooks* h = hooks().stagingService())
+        h->deferStagedFailure(*this, songId, message, requestId);
 }
 
 void PlaybackRules::markStagedPlaybackFailed(const QString& songId, const QString& message,
                                                  const std::optional<QString>& requestId) {
-    AppleMusicPlaybackStaging(*this).markFailed(songId, message, requestId);
+    if (const StreamingPlaybackHooks* h = hooks().stagingService()) h->markStagedFailed(*this, songId, message, requestId);
 }
 
 void PlaybackRules::updateHandOverFavoriteStatus(bool isFavorite, const QString& songId) {
-    KugouHifiHandOver(*this).updateFavoriteStatus(isFavorite, songId);
+    if (const StreamingPlaybackHooks* h = hooks().handOverService()) h->updateHandOverFavorite(*this, isFavorite, songId);
 }
 
 bool PlaybackRules::rollbackHandOverFavoriteStatus(bool failedValue, bool restoreValue, const QString& songId) {
-    return KugouHifiHandOver(*this).rollbackFavoriteStatus(failedValue, restoreValue, songId);
+    const StreamingPlaybackHooks* h = hooks().handOverService();
+    return h && h->rollbackHandOverFavorite(*this, failedValue, restoreValue, songId);
 }
 
 void PlaybackRules::updateThirdPartyMusicFavoriteStatus(bool isFavorite) {
-    KugouHifiHandOver(*this).updateCurrentFavoriteStatus(isFavorite);
+    auto& current = s.app.thirdPartyMusicInfo;
+    if (!current) return;
+    for (const StreamingPlaybackHooks* h : hooks().all()) h->rememberShownFavorite(*this, isFavorite);
+    current = current->copyWith({.collect = isFavorite});
 }
 void PlaybackRules::handleRealtimeMessage(const QString& text) { MusicRealtimeIntake(*this).handle(text); }

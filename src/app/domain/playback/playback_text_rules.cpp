@@ -1,6 +1,6 @@
 #include "domain/playback/playback_text_rules.h"
 #include "domain/playback/local_track_path_utils.h"
-#include "data/models/streaming/third_party_music_info.h"
+#include "domain/streaming/streaming_playback_hooks.h"
 #include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
@@ -88,11 +88,10 @@ QString PlaybackTextRules::stripTrackSuffix(const QString& path) {
     return text;
 }
 
-QString PlaybackTextRules::comparablePlaybackPath(const QString& path) {
+QString PlaybackTextRules::comparablePlaybackPath(const QString& path, const StreamingPlaybackHookSet& hooks) {
     const QString text = stripTrackSuffix(path);
     if (text.isEmpty()) return {};
-    if (const auto id = ThirdPartyMusicInfo::extractKugouHifiSongId(text))
-        return QString::fromLatin1(kKugouHifiPathPrefix) + id->toLower();
+    if (const auto comparable = hooks.comparableSongPath(text)) return *comparable;
     return text.toLower();
 }
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <optional>
 
+class StreamingPlaybackHookSet;
+
 // The text and package rules the playback state compares tracks and sources
 // by. Pure functions; packages are compared trimmed and lower-cased.
 class APP_EXPORT PlaybackTextRules {
@@ -12,10 +14,6 @@ public:
     static constexpr auto kLocalPlayerPackage = "com.vessany.vsnplayer";
     static constexpr auto kAudioEnginePackage = "com.vessany.audioengine";
     static constexpr auto kCdPlayerPackage = "com.vessany.vsncd";
-    static constexpr auto kKugouHifiPackage = "com.vessany.kugouhifi";
-    static constexpr auto kCloudMusicPackage = "com.vessany.vsncloudmusic";
-    static constexpr auto kAppleMusicPackage = "com.vessany.vsnapplemusic";
-    static constexpr auto kKugouHifiPathPrefix = "external_com.vessany.kugouhifi:";
     static constexpr auto kUnknownArtist = "未知艺术家";
     static constexpr auto kUnknownSong = "未知歌曲";
 
@@ -37,7 +35,8 @@ public:
     static bool isExplicitNonLocalSource(const Text& sourcePlatform);
 
     static QString stripTrackSuffix(const QString& path);
-    static QString comparablePlaybackPath(const QString& path);
+    // The path without its track suffix, lower case; a path naming a service's song in that service's form.
+    static QString comparablePlaybackPath(const QString& path, const StreamingPlaybackHookSet& hooks);
     static bool hasConcreteLocalPath(const QString& path);
     static Text localFileIdentityPath(const QString& path);
 

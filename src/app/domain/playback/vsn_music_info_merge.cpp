@@ -2,6 +2,7 @@
 #include "core/media/artwork_url_utils.h"
 #include "domain/playback/app_track_preference.h"
 #include "domain/playback/playback_text_rules.h"
+#include "domain/streaming/streaming_playback_hooks.h"
 
 using Info = VsnMusicInfoMerge::Info;
 using Text = VsnMusicInfoMerge::Text;
@@ -55,7 +56,8 @@ Text VsnMusicInfoMerge::deriveEffectiveThirdPartyMetadataKeySource(const Info& f
 }
 
 Info VsnMusicInfoMerge::merge(const Info& incoming, const std::optional<Info>& previous, const Text& metadataKeySource,
-                              bool preserveArtwork, std::optional<bool> collect, bool sameKugouSong) {
+                              bool preserveArtwork, std::optional<bool> collect, bool sameSong,
+                              const StreamingPlaybackHookSet& hooks) {
     Info out;
     out.artworkUrl = AppTrackPreference::mergeArtworkField(incoming.artworkUrl, previous ? previous->artworkUrl : Text(),
                                                            preserveArtwork);
@@ -78,13 +80,13 @@ Info VsnMusicInfoMerge::merge(const Info& incoming, const std::optional<Info>& p
         metadataKeySource ? metadataKeySource : incomingElsePrevious(incoming.metadataKeySource, previous, &Info::metadataKeySource);
     out.format = AppTrackPreference::preferAudioFormat(incoming, previous);
     out.qualityLabel = AppTrackPreference::preferQualityLabel(incoming, previous);
-    out.sampleRateKhz = AppTrackPreference::preferSampleRateKhz(incoming, previous);
+    out.sampleRateKhz = AppTrackPreference::preferSampleRateKhz(incoming, previous, hooks);
     out.bitRateKbps = preferPositiveCount(incoming.bitRateKbps, previous ? previous->bitRateKbps : std::nullopt);
     out.channels = preferPositiveCount(incoming.channels, previous ? previous->channels : std::nullopt);
     out.bitDepth = preferPositiveCount(incoming.bitDepth, previous ? previous->bitDepth : std::nullopt);
     out.trackId = preferPositiveCount(incoming.trackId, previous ? previous->trackId : std::nullopt);
-    out.isAudition = preferKugouAuditionState(incoming, previous, sameKugouSong);
-    const bool keepWindow = shouldKeepPreviousKugouTrialWindow(incoming, previous, sameKugouSong);
+    out.isAudition = preferPreviewState(incoming, previous, sameSong, hooks);
+    const bool keepWindow = shouldKeepPreviousPreviewWindow(incoming, previous, sameSong, hooks);
     const auto trialField = [&](const std::optional<qint64>& in, const std::optional<qint64>& prev) {
         if (in && *in >= 1) return in;
         if (!in) return prev;
@@ -103,21 +105,22 @@ bool VsnMusicInfoMerge::shouldApplyArtworkUpdate(const Text& newUrl, const Text&
     return ArtworkUrlUtils::prefersDeviceThumbnail(oldUrl, newUrl);
 }
 
-int VsnMusicInfoMerge::audioMetadataScore(const Info& info) {
+int VsnMusicInfoMerge::audioMetadataScore(const Info& info, const StreamingPlaybackHookSet& hooks) {
     int score = 0;
     if (!AppTrackPreference::isPlaceholderAudioFormat(info.format) || vsnMergeHasText(info.qualityLabel)) score += 4;
     if (info.sampleRateKhz.value_or(0) > 0) ++score;
     if (info.channels.value_or(0) > 0) ++score;
     if (info.bitDepth.value_or(0) > 0) ++score;
     if (info.bitRateKbps.value_or(0) > 0) ++score;
-    if (AppTrackPreference::hasProviderSongPath(info.songPath)) ++score;
+    if (AppTrackPreference::hasProviderSongPath(info.songPath, hooks)) ++score;
     return score;
 }
 
-bool VsnMusicInfoMerge::isAudioMetadataRicher(const Info& incoming, const Info& current) {
-    const int in = audioMetadataScore(incoming), cur = audioMetadataScore(current);
+bool VsnMusicInfoMerge::isAudioMetadataRicher(const Info& incoming, const Info& current,
+                                              const StreamingPlaybackHookSet& hooks) {
+    const int in = audioMetadataScore(incoming, hooks), cur = audioMetadataScore(current, hooks);
     if (in != cur) return in > cur;
-    return AppTrackPreference::hasReliableAudioMetadata(incoming) && isAudioMetadataDifferent(incoming, current);
+    return AppTrackPreference::hasReliableAudioMetadata(incoming, hooks) && isAudioMetadataDifferent(incoming, current);
 }
 
 bool VsnMusicInfoMerge::isAudioMetadataDifferent(const Info& a, const Info& b) {
@@ -126,23 +129,22 @@ bool VsnMusicInfoMerge::isAudioMetadataDifferent(const Info& a, const Info& b) {
            a.songPath != b.songPath;
 }
 
-bool VsnMusicInfoMerge::shouldKeepPreviousKugouTrialWindow(const Info& incoming, const std::optional<Info>& previous,
-                                                           bool sameKugouSong) {
-    return previous && previous->isKugouAudition() && sameKugouSong && incoming.auditionFinal != true &&
-           incoming.trialBeginMs.value_or(0) < 1 && incoming.trialEndMs.value_or(0) < 1;
+bool VsnMusicInfoMerge::shouldKeepPreviousPreviewWindow(const Info& incoming, const std::optional<Info>& previous,
+                                                        bool sameSong, const StreamingPlaybackHookSet& hooks) {
+    if (!previous || !sameSong || incoming.auditionFinal == true || incoming.trialBeginMs.value_or(0) >= 1 ||
+        incoming.trialEndMs.value_or(0) >= 1)
+        return false;
+    for (const StreamingPlaybackHooks* h : hooks.all())
+        if (h->playsPreview(*previous)) return true;
+    return false;
 }
 
-bool VsnMusicInfoMerge::shouldKeepPreviousKugouAudition(const Info& incoming, const std::optional<Info>& previous,
-                                                        bool sameKugouSong) {
-    return shouldKeepPreviousKugouTrialWindow(incoming, previous, sameKugouSong) && incoming.isAudition == false;
-}
-
-std::optional<bool> VsnMusicInfoMerge::preferKugouAuditionState(const Info& incoming, const std::optional<Info>& previous,
-                                                                bool sameKugouSong) {
-    if (incoming.isKugouHifi() && (incoming.isAudition == true || incoming.trialBeginMs.value_or(0) > 0 ||
-                                   incoming.trialEndMs.value_or(0) > 0))
-        return true;
-    if (shouldKeepPreviousKugouAudition(incoming, previous, sameKugouSong)) return true;
+std::optional<bool> VsnMusicInfoMerge::preferPreviewState(const Info& incoming, const std::optional<Info>& previous,
+                                                          bool sameSong, const StreamingPlaybackHookSet& hooks) {
+    for (const StreamingPlaybackHooks* h : hooks.all())
+        if (h->marksPreview(incoming)) return true;
+    // A kept window keeps the preview flag too, even against a frame's false.
+    if (shouldKeepPreviousPreviewWindow(incoming, previous, sameSong, hooks)) return true;
     if (incoming.isAudition) return incoming.isAudition;
     return previous ? previous->isAudition : std::nullopt;
 }

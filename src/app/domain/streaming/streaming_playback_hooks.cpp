@@ -55,9 +55,30 @@ bool StreamingPlaybackHooks::takePendingFrame(PlaybackRules&, const QJsonObject&
     return false;
 }
 void StreamingPlaybackHooks::armTrackChangeWindow(PlaybackRules&, const QString&) const {}
-bool StreamingPlaybackHooks::anchorsWeakFrame(const ThirdPartyMusicInfo&,
+bool StreamingPlaybackHooks::anchorsWeakFrame(PlaybackRules&, const ThirdPartyMusicInfo&,
                                               const std::optional<ThirdPartyMusicInfo>&) const {
     return false;
+}
+
+// --- realtime frames ---
+void StreamingPlaybackHooks::applyOwnFrame(PlaybackRules&, const MusicFrame&) const {}
+bool StreamingPlaybackHooks::holdsPauseReport(PlaybackRules&) const { return false; }
+
+// --- hand-over and staging ---
+void StreamingPlaybackHooks::previewHandOverTrack(PlaybackRules&, const QString&, const QString&, const QString&,
+                                                  const QString&, const QString&, std::optional<qint64>,
+                                                  std::optional<bool>, const Text&) const {}
+void StreamingPlaybackHooks::updateHandOverFavorite(PlaybackRules&, bool, const QString&) const {}
+bool StreamingPlaybackHooks::rollbackHandOverFavorite(PlaybackRules&, bool, bool, const QString&) const {
+    return false;
+}
+void StreamingPlaybackHooks::rememberShownFavorite(PlaybackRules&, bool) const {}
+void StreamingPlaybackHooks::stagePlayback(PlaybackRules&, const MusicModel&, const QString&, const Text&) const {}
+void StreamingPlaybackHooks::deferStagedFailure(PlaybackRules&, const QString&, const QString&, const Text&) const {}
+void StreamingPlaybackHooks::markStagedFailed(PlaybackRules&, const QString&, const QString&, const Text&) const {}
+void StreamingPlaybackHooks::applyStagingState(PlaybackRules&, const QJsonObject&) const {}
+std::optional<qint64> StreamingPlaybackHooks::trustedSourceBitDepth(const NowPlayingSnapshot&) const {
+    return std::nullopt;
 }
 
 void StreamingPlaybackHookSet::add(const StreamingPlaybackHooks* hooks) {
@@ -105,4 +126,38 @@ bool StreamingPlaybackHookSet::pathNamesWholeSong(const QString& comparablePath)
 bool StreamingPlaybackHookSet::needsQueueEntryOffsets(const NowPlayingSnapshot& snapshot) const {
     const auto* h = forValue(snapshot.packageName);
     return h && h->previewWindowFromOffsets() && (!snapshot.startOffset || !snapshot.endOffset);
+}
+
+// --- realtime frames ---
+
+const StreamingPlaybackHooks* StreamingPlaybackHookSet::forFrameName(const QString& name) const {
+    for (const auto* h : m_hooks)
+        if (h->ownsFrameName(name)) return h;
+    return nullptr;
+}
+
+bool StreamingPlaybackHookSet::namesProviderSong(const QString& path) const {
+    for (const auto* h : m_hooks)
+        if (h->namesProviderSong(path)) return true;
+    return false;
+}
+
+StreamingPlaybackHooks::Text StreamingPlaybackHookSet::comparableSongPath(const QString& path) const {
+    for (const auto* h : m_hooks)
+        if (auto comparable = h->comparableSongPath(path)) return comparable;
+    return std::nullopt;
+}
+
+// --- hand-over and staging ---
+
+const StreamingPlaybackHooks* StreamingPlaybackHookSet::handOverService() const {
+    for (const auto* h : m_hooks)
+        if (h->handsOverPlayback()) return h;
+    return nullptr;
+}
+
+const StreamingPlaybackHooks* StreamingPlaybackHookSet::stagingService() const {
+    for (const auto* h : m_hooks)
+        if (h->stagesPlayback()) return h;
+    return nullptr;
 }

@@ -7,6 +7,7 @@
 
 class PlaybackRules;
 class QJsonObject;
+struct MusicFrame;
 struct MusicModel;
 struct NowPlayingSnapshot;
 
@@ -129,8 +130,74 @@ public:
     // A new track of the service started while playing: open its track-change window.
     virtual void armTrackChangeWindow(PlaybackRules& rules, const QString& identifier) const;
     // Whether a weak frame (no key of its own) belongs to the shown track and keeps its identifier.
-    virtual bool anchorsWeakFrame(const ThirdPartyMusicInfo& frame,
+    virtual bool anchorsWeakFrame(PlaybackRules& rules, const ThirdPartyMusicInfo& frame,
                                   const std::optional<ThirdPartyMusicInfo>& current) const;
+
+    // --- realtime frames ---
+    // The player's text frames that are the service's own, named by a line's key ("<name>:<value>") or an
+    // object's "type"; the service applies them to `rules`. The defaults own none.
+    virtual bool ownsFrameName(const QString& name) const {
+        Q_UNUSED(name);
+        return false;
+    }
+    virtual void applyOwnFrame(PlaybackRules& rules, const MusicFrame& frame) const;
+    // Whether the service's hand-over waits through the device's pause report (its app has not confirmed yet).
+    virtual bool holdsPauseReport(PlaybackRules& rules) const;
+    // Whether a frame of the service's track marks a preview (by its flag or its window), and whether a
+    // shown track plays the service's preview, whose window a sparse frame of the same song keeps.
+    virtual bool marksPreview(const ThirdPartyMusicInfo& frame) const {
+        Q_UNUSED(frame);
+        return false;
+    }
+    virtual bool playsPreview(const ThirdPartyMusicInfo& track) const {
+        Q_UNUSED(track);
+        return false;
+    }
+
+    // --- hand-over and staging ---
+    // Asked by the playback rules of the service whose app takes plays over (`handsOverPlayback`) or that
+    // stages a play until its app confirms it (`stagesPlayback`); the defaults change nothing.
+    virtual void previewHandOverTrack(PlaybackRules& rules, const QString& songId, const QString& title,
+                                      const QString& artist, const QString& album, const QString& coverUrl,
+                                      std::optional<qint64> durationMs, std::optional<bool> isFavorite,
+                                      const Text& qualityLabel) const;
+    virtual void updateHandOverFavorite(PlaybackRules& rules, bool isFavorite, const QString& songId) const;
+    // Whether the failed favourite change was rolled back.
+    virtual bool rollbackHandOverFavorite(PlaybackRules& rules, bool failedValue, bool restoreValue,
+                                          const QString& songId) const;
+    // The shown track (one of the service's, else the service ignores it) became a favourite or stopped being one.
+    virtual void rememberShownFavorite(PlaybackRules& rules, bool isFavorite) const;
+    virtual bool stagesPlayback() const { return false; }
+    virtual void stagePlayback(PlaybackRules& rules, const MusicModel& track, const QString& songId,
+                               const Text& requestId) const;
+    virtual void deferStagedFailure(PlaybackRules& rules, const QString& songId, const QString& message,
+                                    const Text& requestId) const;
+    virtual void markStagedFailed(PlaybackRules& rules, const QString& songId, const QString& message,
+                                  const Text& requestId) const;
+    // The service app's report of the staged play's state.
+    virtual void applyStagingState(PlaybackRules& rules, const QJsonObject& frame) const;
+    // The package of an HTTP current-playing track whose path (trimmed, lower case) names one of the service's songs.
+    virtual Text packageOfTrackPath(const QString& path) const {
+        Q_UNUSED(path);
+        return std::nullopt;
+    }
+    // Whether the service decides the source bit depth a now-playing sample of `package` (lower case) shows,
+    // and the one it trusts (none: none shown).
+    virtual bool decidesSourceBitDepth(const QString& package) const {
+        Q_UNUSED(package);
+        return false;
+    }
+    virtual std::optional<qint64> trustedSourceBitDepth(const NowPlayingSnapshot& snapshot) const;
+    // Whether a song path (trimmed, lower case) names one of the service's songs, a sign of a rich description.
+    virtual bool namesProviderSong(const QString& path) const {
+        Q_UNUSED(path);
+        return false;
+    }
+    // A path naming one of the service's songs in the one form two such paths compare by; none: not its path.
+    virtual Text comparableSongPath(const QString& path) const {
+        Q_UNUSED(path);
+        return std::nullopt;
+    }
 
     // --- recent plays ---
     // Whether a recent-play record's source platform (trimmed, lower case) names this service.
@@ -259,6 +326,19 @@ public:
     bool pathNamesWholeSong(const QString& comparablePath) const;
     // Whether the sample's service takes its preview window from the queue entry's offsets.
     bool needsQueueEntryOffsets(const NowPlayingSnapshot& snapshot) const;
+
+    // --- realtime frames ---
+    // The hooks of the service whose frames are named `name`; null for none.
+    const StreamingPlaybackHooks* forFrameName(const QString& name) const;
+    // Whether a registered service says the path (trimmed, lower case) names one of its songs.
+    bool namesProviderSong(const QString& path) const;
+    // The first service's comparable form of a path naming one of its songs; none when none names it.
+    StreamingPlaybackHooks::Text comparableSongPath(const QString& path) const;
+
+    // --- hand-over and staging ---
+    // The first service whose app takes plays over, and the first that stages them; null for none.
+    const StreamingPlaybackHooks* handOverService() const;
+    const StreamingPlaybackHooks* stagingService() const;
 
 private:
     QList<const StreamingPlaybackHooks*> m_hooks;

@@ -1,3 +1,4 @@
+#include "app_streaming_services.h"
 #include "features/kugou_music/domain/kugou_frame_identity_guards.h"
 #include <QTest>
 
@@ -124,7 +125,7 @@ private slots:
         in.durationConflict = conflict;
         in.isDevicePlayerFrame = devicePlayer;
         QString line;
-        QCOMPARE(Guards::isStaleRollback(old, currentKugouSong(), in, &line), dropped);
+        QCOMPARE(Guards::isStaleRollback(old, currentKugouSong(), in, appPlaybackHookSet(), &line), dropped);
         QCOMPARE(line.startsWith("[MusicProvider] 忽略酷狗HiFi旧元数据回滚包: Old -> 当前 Song"), dropped);
     }
 };

@@ -99,6 +99,7 @@ struct Stage {
     SearchResultsController controller;
 
     Stage() {
+        music.setPlaybackHooks(streaming.registry.playbackHookSet());
         services.clock = &clock;
         services.handOvers.netease.clock = &clock;
         services.handOvers.apple.clock = &clock;

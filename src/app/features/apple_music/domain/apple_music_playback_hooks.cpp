@@ -2,6 +2,9 @@
 #include "features/apple_music/domain/apple_music_track_identity.h"
 #include "domain/streaming/streaming_song_reference.h"
 #include "domain/playback/streaming_song_ids.h"
+#include "data/models/playback/now_playing_snapshot.h"
+#include "domain/playback/music_frame_classifier.h"
+#include "features/apple_music/domain/apple_music_playback_staging.h"
 
 bool AppleMusicPlaybackHooks::isOwnValue(const Text& value) const { return AppleMusicTrackIdentity::isOwnValue(value); }
 bool AppleMusicPlaybackHooks::ownsTrack(const ThirdPartyMusicInfo& track) const {
@@ -56,4 +59,44 @@ bool AppleMusicPlaybackHooks::isServiceWord(const QString& word) const {
     for (const char* name : {"apple_music", "applemusic", "apple music"})
         if (word == QLatin1String(name)) return true;
     return false;
+}
+
+// --- realtime frames ---
+void AppleMusicPlaybackHooks::applyOwnFrame(PlaybackRules& rules, const MusicFrame& frame) const {
+    applyStagingState(rules, frame.object);
+}
+
+// --- hand-over and staging ---
+void AppleMusicPlaybackHooks::stagePlayback(PlaybackRules& rules, const MusicModel& track, const QString& songId,
+                                            const Text& requestId) const {
+    AppleMusicPlaybackStaging(rules).stage(track, songId, requestId);
+}
+
+void AppleMusicPlaybackHooks::deferStagedFailure(PlaybackRules& rules, const QString& songId, const QString& message,
+                                                 const Text& requestId) const {
+    AppleMusicPlaybackStaging(rules).deferFailure(songId, message, requestId);
+}
+
+void AppleMusicPlaybackHooks::markStagedFailed(PlaybackRules& rules, const QString& songId, const QString& message,
+                                               const Text& requestId) const {
+    AppleMusicPlaybackStaging(rules).markFailed(songId, message, requestId);
+}
+
+void AppleMusicPlaybackHooks::applyStagingState(PlaybackRules& rules, const QJsonObject& frame) const {
+    AppleMusicPlaybackStaging(rules).handleStateFrame(frame);
+}
+
+AppleMusicPlaybackHooks::Text AppleMusicPlaybackHooks::packageOfTrackPath(const QString& path) const {
+    return isManagedSongPath(path) ? Text(package()) : std::nullopt;
+}
+
+bool AppleMusicPlaybackHooks::decidesSourceBitDepth(const QString& package) const {
+    return package == this->package() || isSkipSourceAlias(package);
+}
+
+std::optional<qint64> AppleMusicPlaybackHooks::trustedSourceBitDepth(const NowPlayingSnapshot& snapshot) const {
+    if (snapshot.packageName.toLower() != u"com.apple.android.music" || snapshot.technicalInfoVersion != 1)
+        return std::nullopt;
+    if (!snapshot.sourceAudioBitDepth || *snapshot.sourceAudioBitDepth <= 0) return std::nullopt;
+    return snapshot.sourceAudioBitDepth;
 }

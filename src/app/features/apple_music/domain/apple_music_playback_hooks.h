@@ -12,6 +12,27 @@ public:
 
     Text controlSongPath(const ThirdPartyMusicInfo& track) const override;
 
+    // --- realtime frames ---
+    // Its app reports the staged play's state in a frame of its own.
+    bool ownsFrameName(const QString& name) const override { return name == QLatin1String("appleMusicPlaybackState"); }
+    void applyOwnFrame(PlaybackRules& rules, const MusicFrame& frame) const override;
+
+    // --- hand-over and staging ---
+    // A play shows at once, paused, until its app confirms it.
+    bool stagesPlayback() const override { return true; }
+    void stagePlayback(PlaybackRules& rules, const MusicModel& track, const QString& songId,
+                       const Text& requestId) const override;
+    void deferStagedFailure(PlaybackRules& rules, const QString& songId, const QString& message,
+                            const Text& requestId) const override;
+    void markStagedFailed(PlaybackRules& rules, const QString& songId, const QString& message,
+                          const Text& requestId) const override;
+    void applyStagingState(PlaybackRules& rules, const QJsonObject& frame) const override;
+    Text packageOfTrackPath(const QString& path) const override;
+    // The bit depth of its songs is trusted only from the player's own app report of a known version.
+    bool decidesSourceBitDepth(const QString& package) const override;
+    std::optional<qint64> trustedSourceBitDepth(const NowPlayingSnapshot& snapshot) const override;
+    bool namesProviderSong(const QString& path) const override { return isManagedSongPath(path); }
+
     // --- recent plays ---
     bool isRecentPlaySource(const QString& platform) const override {
         return platform == package() || platform == u"apple_music";

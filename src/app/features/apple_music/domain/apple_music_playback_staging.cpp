@@ -1,7 +1,6 @@
 #include "features/apple_music/domain/apple_music_playback_staging.h"
 #include "core/log/log_categories.h"
 #include "data/models/library/music_model.h"
-#include "features/kugou_music/domain/kugou_hifi_hand_over.h"
 #include "domain/playback/playback_rules.h"
 #include "domain/playback/playback_text_rules.h"
 
@@ -53,7 +52,7 @@ void AppleMusicPlaybackStaging::stage(const MusicModel& track, const QString& so
     a.staging.pendingRequestId = appleTrimmedOrNone(requestId);
     a.staging.pendingAcknowledged = false;
     a.staging.failureMessage = kTimeoutMessage;
-    m_rules.startStagingConfirmation(songId, a.staging.pendingRequestId);
+    m_rules.startStagingConfirmation(songId, a.staging.pendingRequestId, kConfirmationTimeoutMs);
 
     m_rules.setActivePlaybackPackageName(kPackage);
     a.track.currentMusic.reset();
@@ -166,7 +165,7 @@ void AppleMusicPlaybackStaging::handleStateFrame(const QJsonObject& frame) {
     ThirdPartyMusicInfo description = ThirdPartyMusicInfo::fromJson(described);
     const auto& current = a.app.thirdPartyMusicInfo;
     if (current && current->isAppleMusic() && current->appleMusicSongId() == std::optional<QString>(songId)) {
-        description = KugouHifiHandOver(m_rules).merge(description, current, kPackage);
+        description = m_rules.mergeFrame(description, current, kPackage);
     } else if (!description.hasDisplayableInfo()) {
         ThirdPartyMusicInfo placeholder;
         placeholder.title = QStringLiteral("Apple Music");

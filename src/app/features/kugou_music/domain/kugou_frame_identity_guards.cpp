@@ -3,6 +3,7 @@
 #include "domain/playback/app_track_preference.h"
 #include "domain/playback/playback_text_rules.h"
 #include "domain/playback/vsn_music_info_merge.h"
+#include "features/kugou_music/domain/kugou_track_identity.h"
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <cstdlib>
@@ -63,7 +64,7 @@ bool KugouFrameIdentityGuards::isD2pHandoffFrame(const Info& frame, const std::o
     if (!R::artistsMatchLoosely(identityGuardArtist(frame), identityGuardArtist(*current))) return false;
     const qint64 a = frame.durationMs.value_or(0), b = current->durationMs.value_or(0);
     if (a >= 1 && b >= 1 && std::llabs(a - b) > 3'000) return false;
-    if (current->songPath.value_or(QString()).trimmed().toLower().startsWith(QLatin1String(R::kKugouHifiPathPrefix)))
+    if (current->songPath.value_or(QString()).trimmed().toLower().startsWith(QLatin1String(KugouTrackIdentity::kPathPrefix)))
         return true;
     return looksLikeDsdMetadata(frame) || looksLikeDsdMetadata(*current);
 }
@@ -75,7 +76,7 @@ Info KugouFrameIdentityGuards::keepD2pIdentity(const Info& merged, const Info& f
     out.source = R::isBlank(current.source) ? Text(kKugouPackage) : current.source;
     out.metadataKeySource = kKugouPackage;
     if (!R::isBlank(current.qualityLabel)) out.qualityLabel = current.qualityLabel;
-    out.songPath = R::isBlank(current.songPath) ? Text(QLatin1String(R::kKugouHifiPathPrefix) + songId) : current.songPath;
+    out.songPath = R::isBlank(current.songPath) ? Text(QLatin1String(KugouTrackIdentity::kPathPrefix) + songId) : current.songPath;
     out.trackId = current.trackId;
     out.startOffset = current.startOffset;
     out.endOffset = current.endOffset;
@@ -122,14 +123,15 @@ bool KugouFrameIdentityGuards::isWeakVsnFrame(const Info& info) {
     return dsd && (info.bitDepth.value_or(0) <= 0 || info.bitRateKbps.value_or(0) <= 0);
 }
 
-bool KugouFrameIdentityGuards::isWeakThirdPartyFrame(const Info& info) {
-    return info.isKugouHifi() && !AppTrackPreference::hasReliableAudioMetadata(info) &&
+bool KugouFrameIdentityGuards::isWeakThirdPartyFrame(const Info& info, const StreamingPlaybackHookSet& hooks) {
+    return info.isKugouHifi() && !AppTrackPreference::hasReliableAudioMetadata(info, hooks) &&
            info.trialBeginMs.value_or(0) < 1 && info.trialEndMs.value_or(0) < 1 && info.isAudition != true;
 }
 
-bool KugouFrameIdentityGuards::shouldAnchorWeakFrameToCurrentSong(const Info& frame, const std::optional<Info>& current) {
-    if (!current || !current->isKugouHifi() || !isWeakThirdPartyFrame(frame)) return false;
-    if (!AppTrackPreference::hasReliableAudioMetadata(*current)) return false;
+bool KugouFrameIdentityGuards::shouldAnchorWeakFrameToCurrentSong(const Info& frame, const std::optional<Info>& current,
+                                                                  const StreamingPlaybackHookSet& hooks) {
+    if (!current || !current->isKugouHifi() || !isWeakThirdPartyFrame(frame, hooks)) return false;
+    if (!AppTrackPreference::hasReliableAudioMetadata(*current, hooks)) return false;
     const Text a = R::trimmedOrNone(frame.kugouHifiSongId()), b = R::trimmedOrNone(current->kugouHifiSongId());
     if (a && b && *a != *b) return false;
     if (R::isBlank(frame.title) || R::isBlank(current->title) || !R::equalsIgnoringCase(frame.title, current->title))
@@ -140,18 +142,20 @@ bool KugouFrameIdentityGuards::shouldAnchorWeakFrameToCurrentSong(const Info& fr
 }
 
 bool KugouFrameIdentityGuards::isStaleRollback(const Info& frame, const std::optional<Info>& current,
-                                               const RollbackInputs& in, QString* logLine) {
+                                               const RollbackInputs& in, const StreamingPlaybackHookSet& hooks,
+                                               QString* logLine) {
     if (!current || !current->isKugouHifi() || !frame.isKugouHifi()) return false;
     if (R::isBlank(current->title) && !R::isBlank(frame.title)) return false;
     if (in.currentIdentifier.isEmpty() || in.currentIdentifier == in.frameIdentifier) return false;
-    if (!AppTrackPreference::hasReliableAudioMetadata(*current)) return false;
+    if (!AppTrackPreference::hasReliableAudioMetadata(*current, hooks)) return false;
     if (!in.recentDescription && !in.durationConflict) return false;
     const Text frameId = R::trimmedOrNone(frame.kugouHifiSongId()), currentId = R::trimmedOrNone(current->kugouHifiSongId());
     const bool idsDiffer = frameId && currentId && *frameId != *currentId;
     if (in.isDevicePlayerFrame) {
         if (!isWeakVsnFrame(frame)) return false;
-    } else if (VsnMusicInfoMerge::audioMetadataScore(frame) >= VsnMusicInfoMerge::audioMetadataScore(*current) &&
-               AppTrackPreference::hasProviderSongPath(frame.songPath)) {
+    } else if (VsnMusicInfoMerge::audioMetadataScore(frame, hooks) >=
+                   VsnMusicInfoMerge::audioMetadataScore(*current, hooks) &&
+               AppTrackPreference::hasProviderSongPath(frame.songPath, hooks)) {
         return false;
     }
     if (!idsDiffer && !in.durationConflict) return false;

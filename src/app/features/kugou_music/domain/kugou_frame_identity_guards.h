@@ -3,6 +3,7 @@
 #include "data/models/streaming/third_party_music_info.h"
 #include <optional>
 
+class StreamingPlaybackHookSet;
 struct MusicModel;
 
 // Tells which Kugou HiFi song is really playing when the metadata misleads:
@@ -26,8 +27,10 @@ public:
 
     static bool isPlaceholderVsnFrame(const Info& info);
     static bool isWeakVsnFrame(const Info& info);
-    static bool isWeakThirdPartyFrame(const Info& info);
-    static bool shouldAnchorWeakFrameToCurrentSong(const Info& frame, const std::optional<Info>& current);
+    // `hooks` tell whose song paths make a description rich.
+    static bool isWeakThirdPartyFrame(const Info& info, const StreamingPlaybackHookSet& hooks);
+    static bool shouldAnchorWeakFrameToCurrentSong(const Info& frame, const std::optional<Info>& current,
+                                                   const StreamingPlaybackHookSet& hooks);
 
     struct RollbackInputs {
         QString frameIdentifier;
@@ -39,5 +42,5 @@ public:
     };
     // True drops the frame; `logLine` then says why.
     static bool isStaleRollback(const Info& frame, const std::optional<Info>& current, const RollbackInputs& in,
-                                QString* logLine = nullptr);
+                                const StreamingPlaybackHookSet& hooks, QString* logLine = nullptr);
 };

@@ -1,10 +1,12 @@
 #include "features/kugou_music/domain/kugou_hifi_hand_over.h"
 #include "core/log/log_categories.h"
+#include "features/kugou_music/domain/kugou_track_identity.h"
 #include "features/kugou_music/domain/kugou_frame_identity_guards.h"
 #include "features/kugou_music/domain/kugou_hand_over_guards.h"
 #include "domain/playback/playback_rules.h"
 #include "domain/playback/playback_text_rules.h"
 #include "domain/playback/vsn_music_info_merge.h"
+#include <QJsonDocument>
 #include <cstdlib>
 
 using Info = KugouHifiHandOver::Info;
@@ -20,6 +22,7 @@ Text handOverTrimmed(const QString& t) {
 }
 Text handOverArtist(const Info& info) { return R::isBlank(info.artist) ? info.albumArtist : info.artist; }
 QString handOverFlag(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
+QString handOverCompact(const QJsonObject& o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
 }  // namespace
 
 void KugouHifiHandOver::previewTrack(const QString& songIdIn, const QString& titleIn, const QString& artist,
@@ -39,7 +42,7 @@ void KugouHifiHandOver::previewTrack(const QString& songIdIn, const QString& tit
     d.source = kKugouHandOverPackage;
     d.metadataKeySource = kKugouHandOverPackage;
     d.collect = isFavorite ? isFavorite : favoriteOverrideFor(songId);
-    d.songPath = QLatin1String(R::kKugouHifiPathPrefix) + songId;
+    d.songPath = QLatin1String(KugouTrackIdentity::kPathPrefix) + songId;
     if (a.app.thirdPartyMusicInfo && isSameSong(*a.app.thirdPartyMusicInfo, d)) d = merge(d, a.app.thirdPartyMusicInfo, kKugouHandOverPackage, false);
     a.app.thirdPartyMusicInfo = d;
     a.track.currentMusic.reset();
@@ -182,7 +185,7 @@ Info KugouHifiHandOver::merge(const Info& incoming, const std::optional<Info>& p
     const std::optional<bool> candidate = incoming.collect ? incoming.collect : (previous ? previous->collect : std::nullopt);
     const bool same = previous && isSameSong(incoming, *previous);
     return VsnMusicInfoMerge::merge(incoming, previous, keySource, preserveArtwork,
-                                    resolveFavorite(incoming, previous, candidate), same);
+                                    resolveFavorite(incoming, previous, candidate), same, m_rules.hooks());
 }
 
 void KugouHifiHandOver::updateFavoriteStatus(bool isFavorite, const QString& songIdIn) {
@@ -260,7 +263,41 @@ bool KugouHifiHandOver::isStaleRollback(const Info& frame, const QString& frameI
     in.progressDurationMs = a.timeline.lastRealTimeProgressDurationMs;
     in.isDevicePlayerFrame = isDevicePlayerFrame;
     QString line;
-    const bool stale = KugouFrameIdentityGuards::isStaleRollback(frame, a.app.thirdPartyMusicInfo, in, &line);
+    const bool stale =
+        KugouFrameIdentityGuards::isStaleRollback(frame, a.app.thirdPartyMusicInfo, in, m_rules.hooks(), &line);
     if (stale) qCDebug(lcApp).noquote() << line;
     return stale;
+}
+
+void KugouHifiHandOver::applyAuditionInfo(const QJsonObject& map) {
+    PlaybackState& a = m_rules.state();
+    ThirdPartyMusicInfo d = ThirdPartyMusicInfo::fromJson(map);
+    std::optional<QString> source = R::trimmedOrNone(d.actualSource());
+    for (const std::optional<QString>& next :
+         {d.metadataKeySource, d.source, std::optional<QString>(map.value(QStringLiteral("sourcePlatform")).toString()),
+          std::optional<QString>(map.value(QStringLiteral("packageName")).toString())}) {
+        if (source) break;
+        source = R::trimmedOrNone(next);
+    }
+    if (source.value_or(QString()) != kKugouHandOverPackage &&
+        a.app.activePlaybackPackageName.value_or(QString()).trimmed() != kKugouHandOverPackage) {
+        qCDebug(lcApp).noquote() << "[MusicProvider] 酷狗试听消息来源不匹配，忽略: " + handOverCompact(map);
+        return;
+    }
+    const auto& current = a.app.thirdPartyMusicInfo;
+    if (current && !R::isBlank(current->title) && !R::isBlank(d.title) && *current->title != *d.title) {
+        qCDebug(lcApp).noquote() << "[MusicProvider] 酷狗试听消息与当前歌曲不一致，忽略: " + *d.title + " != " + *current->title;
+        return;
+    }
+    if (R::isBlank(d.metadataKeySource))
+        d.metadataKeySource = current && !R::isBlank(current->metadataKeySource) ? current->metadataKeySource
+                                                                                  : std::optional<QString>(kKugouHandOverPackage);
+    if (R::isBlank(d.source))
+        d.source = current && !R::isBlank(current->source) ? current->source : std::optional<QString>(kKugouHandOverPackage);
+    if (!d.isAudition && !d.trialBeginMs && !d.trialEndMs) {
+        qCDebug(lcApp).noquote() << "[MusicProvider] 酷狗试听消息没有试听字段，忽略: " + handOverCompact(map);
+        return;
+    }
+    a.app.thirdPartyMusicInfo = merge(d, current, d.metadataKeySource);
+    a.identity.lastThirdPartyPackageName = kKugouHandOverPackage;
 }

@@ -46,6 +46,11 @@ public:
     bool durationConflictsWithRecentProgress(const Info& frame);
     bool isStaleRollback(const Info& frame, const QString& frameIdentifier, bool isDevicePlayerFrame);
 
+    // The device's preview window of the playing song, as decoded from either frame form.
+    void applyAuditionInfo(const QJsonObject& map);
+    // A device pause report waits while the app has not confirmed the play.
+    bool holdsPauseReport() { return isAwaitingConfirmation() || isTransientPause(); }
+
 private:
     PlaybackRules& m_rules;
 };

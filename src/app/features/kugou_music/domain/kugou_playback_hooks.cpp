@@ -1,5 +1,8 @@
 #include "features/kugou_music/domain/kugou_playback_hooks.h"
+#include "core/log/log_categories.h"
 #include "data/models/library/music_model.h"
+#include "domain/playback/music_frame_classifier.h"
+#include "domain/playback/playback_rules.h"
 #include "domain/streaming/streaming_song_reference.h"
 #include "features/kugou_music/domain/kugou_audition_window.h"
 #include "features/kugou_music/domain/kugou_frame_identity_guards.h"
@@ -126,7 +129,62 @@ void KugouPlaybackHooks::armTrackChangeWindow(PlaybackRules& rules, const QStrin
     KugouHifiHandOver(rules).armTrackTransition(identifier);
 }
 
-bool KugouPlaybackHooks::anchorsWeakFrame(const ThirdPartyMusicInfo& frame,
+bool KugouPlaybackHooks::anchorsWeakFrame(PlaybackRules& rules, const ThirdPartyMusicInfo& frame,
                                           const std::optional<ThirdPartyMusicInfo>& current) const {
-    return KugouFrameIdentityGuards::shouldAnchorWeakFrameToCurrentSong(frame, current);
+    return KugouFrameIdentityGuards::shouldAnchorWeakFrameToCurrentSong(frame, current, rules.hooks());
+}
+
+// --- realtime frames ---
+void KugouPlaybackHooks::applyOwnFrame(PlaybackRules& rules, const MusicFrame& frame) const {
+    QString error;
+    const QJsonObject map = KugouAuditionWindow::decodePayload(frame.payload, &error);
+    if (!error.isEmpty()) qCDebug(lcApp).noquote() << "[MusicProvider] 酷狗试听消息JSON解析失败: " + error;
+    KugouHifiHandOver(rules).applyAuditionInfo(map);
+}
+
+bool KugouPlaybackHooks::holdsPauseReport(PlaybackRules& rules) const {
+    return KugouHifiHandOver(rules).holdsPauseReport();
+}
+
+bool KugouPlaybackHooks::marksPreview(const ThirdPartyMusicInfo& frame) const {
+    return KugouTrackIdentity::ownsTrack(frame) &&
+           (frame.isAudition == true || frame.trialBeginMs.value_or(0) > 0 || frame.trialEndMs.value_or(0) > 0);
+}
+
+bool KugouPlaybackHooks::playsPreview(const ThirdPartyMusicInfo& track) const {
+    return KugouTrackIdentity::isAudition(track);
+}
+
+// --- hand-over and staging ---
+void KugouPlaybackHooks::previewHandOverTrack(PlaybackRules& rules, const QString& songId, const QString& title,
+                                              const QString& artist, const QString& album, const QString& coverUrl,
+                                              std::optional<qint64> durationMs, std::optional<bool> isFavorite,
+                                              const Text& qualityLabel) const {
+    KugouHifiHandOver(rules).previewTrack(songId, title, artist, album, coverUrl, durationMs, isFavorite, qualityLabel);
+}
+
+void KugouPlaybackHooks::updateHandOverFavorite(PlaybackRules& rules, bool isFavorite, const QString& songId) const {
+    KugouHifiHandOver(rules).updateFavoriteStatus(isFavorite, songId);
+}
+
+bool KugouPlaybackHooks::rollbackHandOverFavorite(PlaybackRules& rules, bool failedValue, bool restoreValue,
+                                                  const QString& songId) const {
+    return KugouHifiHandOver(rules).rollbackFavoriteStatus(failedValue, restoreValue, songId);
+}
+
+void KugouPlaybackHooks::rememberShownFavorite(PlaybackRules& rules, bool isFavorite) const {
+    PlaybackState& s = rules.state();
+    const auto& current = s.app.thirdPartyMusicInfo;
+    if (!current || !KugouTrackIdentity::ownsTrack(*current)) return;
+    s.handOver.favoriteSnapshots.remember(KugouTrackIdentity::songId(*current).value_or(QString()), isFavorite,
+                                          rules.nowMs());
+}
+
+Text KugouPlaybackHooks::packageOfTrackPath(const QString& path) const {
+    return path.startsWith(QLatin1String(KugouTrackIdentity::kPathPrefix)) ? Text(package()) : std::nullopt;
+}
+
+Text KugouPlaybackHooks::comparableSongPath(const QString& path) const {
+    const Text id = KugouTrackIdentity::extractSongId(path);
+    return id ? Text(QLatin1String(KugouTrackIdentity::kPathPrefix) + id->toLower()) : std::nullopt;
 }

@@ -53,8 +53,28 @@ public:
     bool takePendingFrame(PlaybackRules& rules, const QJsonObject& raw, const ThirdPartyMusicInfo& frame,
                           const QString& identifier) const override;
     void armTrackChangeWindow(PlaybackRules& rules, const QString& identifier) const override;
-    bool anchorsWeakFrame(const ThirdPartyMusicInfo& frame,
+    bool anchorsWeakFrame(PlaybackRules& rules, const ThirdPartyMusicInfo& frame,
                           const std::optional<ThirdPartyMusicInfo>& current) const override;
+
+    // --- realtime frames ---
+    // Its preview window arrives in a frame of its own; its hand-over waits through the device's pause reports.
+    bool ownsFrameName(const QString& name) const override { return name == QLatin1String("vsn_kugou_audition_info"); }
+    void applyOwnFrame(PlaybackRules& rules, const MusicFrame& frame) const override;
+    bool holdsPauseReport(PlaybackRules& rules) const override;
+    bool marksPreview(const ThirdPartyMusicInfo& frame) const override;
+    bool playsPreview(const ThirdPartyMusicInfo& track) const override;
+
+    // --- hand-over and staging ---
+    void previewHandOverTrack(PlaybackRules& rules, const QString& songId, const QString& title, const QString& artist,
+                              const QString& album, const QString& coverUrl, std::optional<qint64> durationMs,
+                              std::optional<bool> isFavorite, const Text& qualityLabel) const override;
+    void updateHandOverFavorite(PlaybackRules& rules, bool isFavorite, const QString& songId) const override;
+    bool rollbackHandOverFavorite(PlaybackRules& rules, bool failedValue, bool restoreValue,
+                                  const QString& songId) const override;
+    void rememberShownFavorite(PlaybackRules& rules, bool isFavorite) const override;
+    Text packageOfTrackPath(const QString& path) const override;
+    bool namesProviderSong(const QString& path) const override { return isManagedSongPath(path); }
+    Text comparableSongPath(const QString& path) const override;
 
     // --- recent plays ---
     bool isRecentPlaySource(const QString& platform) const override {

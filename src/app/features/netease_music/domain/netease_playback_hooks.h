@@ -34,6 +34,11 @@ public:
     // --- policies ---
     bool isManagedSourceName(const QString& value) const override;
     bool isManagedSongPath(const QString& path) const override;
+    // --- hand-over and staging ---
+    Text packageOfTrackPath(const QString& path) const override {
+        return isManagedSongPath(path) ? Text(package()) : std::nullopt;
+    }
+    bool namesProviderSong(const QString& path) const override { return isManagedSongPath(path); }
     Text songIdInValue(const QString& value) const override;
     bool isServiceWord(const QString& word) const override;
     bool isSkipSourceAlias(const QString& value) const override;
