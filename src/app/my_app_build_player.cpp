@@ -35,7 +35,7 @@
 #include "presentation/widgets/device_player_volume.h"
 
 void MyApp::Members::buildPlayer(PluginRegistry& registry) {
-    m_appNavigator = std::make_unique<AppNavigator>(m_clock);
+    m_appNavigator = std::make_unique<AppNavigator>(m_clock, m_streamingServices.get());
     m_rootPopupRoutes = std::make_unique<RootPopupRouteProvider>(nullptr);
     m_playerNavigator = std::make_unique<PlayerNavigator>(*m_appNavigator);
     m_shellServices = std::make_unique<ShellServices>(*m_deviceSession, *m_preferences, *m_localeProvider,

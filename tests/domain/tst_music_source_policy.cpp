@@ -1,9 +1,20 @@
+#include "app_streaming_services.h"
+#include "data/services/streaming/streaming_source_entries.h"
 #include "domain/playback/music_source_policy.h"
 #include <QTest>
 
 using Text = std::optional<QString>;
 Q_DECLARE_METATYPE(Text)
 Q_DECLARE_METATYPE(MusicSourceType)
+
+namespace {
+// A service the app does not know, whose app goes by "fake:" values.
+class SourceAppFakeHooks final : public StreamingPlaybackHooks {
+public:
+    QString package() const override { return QStringLiteral("com.example.fakemusic"); }
+    bool isSourceAppValue(const QString& value) const override { return value.startsWith(u"fake:"); }
+};
+}  // namespace
 
 class TestMusicSourcePolicy : public QObject {
     Q_OBJECT
@@ -58,12 +69,25 @@ private slots:
         QTest::newRow("kugou path") << Text("kugouhifi://song/1") << "com.vessany.kugouhifi";
         QTest::newRow("apple song path") << Text("applemusic://song/9") << "com.vessany.vsnapplemusic";
         QTest::newRow("bare qqmusic") << Text("qqmusic") << "";
+        QTest::newRow("qq song path") << Text("qqmusic://song/1") << "";
+        QTest::newRow("kugou's HD app") << Text("com.kugou.playerHD") << "";
         QTest::newRow("none") << Text() << "";
     }
     void canonicalAppOfAValue() {
         QFETCH(Text, value);
         QFETCH(QString, app);
+        QCOMPARE(MusicSourcePolicy::playlistSourceFromValue(appPlaybackHookSet(), value), app);
         QCOMPARE(MusicSourcePolicy::playlistSourceFromValue(value), app);
+    }
+
+    // The canonical app is the package of whichever service claims the value.
+    void canonicalAppAsksTheServices() {
+        const SourceAppFakeHooks fake;
+        StreamingPlaybackHookSet hooks;
+        hooks.add(&fake);
+        QCOMPARE(MusicSourcePolicy::playlistSourceFromValue(hooks, Text(" FAKE:7 ")), QString("com.example.fakemusic"));
+        QCOMPARE(MusicSourcePolicy::playlistSourceFromValue(hooks, Text("com.vessany.kugouhifi")), QString());
+        QCOMPARE(MusicSourcePolicy::playlistSourceFromValue(StreamingPlaybackHookSet(), Text("fake:7")), QString());
     }
 
     // The top bar: icon and entry button for a control package.
@@ -81,6 +105,8 @@ private slots:
                                          << "player-source-entry-appleMusic" << "Apple Music";
         QTest::newRow("NetEase") << "com.netease.cloudmusic.iot" << "assets/images/third_party/app_icon_wangyicloud.png"
                                  << "player-source-entry-netease" << "网易云音乐";
+        QTest::newRow("Kugou's HD app: icon, no page") << "com.kugou.playerHD" << "assets/images/third_party/app_icon_kugou.png"
+                                                       << "" << "";
         QTest::newRow("Spotify: icon, no page") << "com.spotify.music" << "assets/images/app_icon_spotify_player.png" << ""
                                                 << "";
         QTest::newRow("unknown renderer") << "com.example.renderer" << "assets/images/icon_player_source_local.png" << ""
@@ -92,12 +118,14 @@ private slots:
         QFETCH(QString, icon);
         QFETCH(QString, entryKey);
         QFETCH(QString, label);
+        const AppStreamingServices services;
+        const StreamingSourceEntries entries(&services.registry);
         const MusicSourceType kind = MusicSourcePolicy::fromString(package);
         const Text pkg = kind == MusicSourceType::thirdParty ? Text(package) : Text();
-        QCOMPARE(MusicSourcePolicy::sourceIconAsset(kind, pkg), icon);
-        const auto entry = MusicSourcePolicy::streamingEntryFor(kind, pkg);
-        QCOMPARE(entry ? MusicSourcePolicy::streamingEntryKey(*entry) : QString(), entryKey);
-        QCOMPARE(entry ? MusicSourcePolicy::streamingEntryLabel(*entry) : QString(), label);
+        QCOMPARE(entries.sourceIconAsset(kind, pkg), icon);
+        const QString entry = entries.forSource(kind, pkg);
+        QCOMPARE(entries.key(entry), entryKey);
+        QCOMPARE(entries.label(entry), label);
     }
 
     void activeSourceForDisplay_data() {

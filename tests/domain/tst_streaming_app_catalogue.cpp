@@ -1,6 +1,6 @@
 #include "app_streaming_services.h"
 #include "data/services/streaming/streaming_quick_app_naming.h"
-#include "domain/playback/player_streaming_entry_resolver.h"
+#include "data/services/streaming/streaming_source_entries.h"
 #include "features/kugou_music/application/kugou_music_entry.h"
 #include "data/services/streaming/spotify_deep_link_utils.h"
 #include "domain/streaming/streaming_app_availability.h"
@@ -10,9 +10,7 @@
 #include <QTest>
 
 using Text = std::optional<QString>;
-using Entry = std::optional<PlayerStreamingEntry>;
 Q_DECLARE_METATYPE(Text)
-Q_DECLARE_METATYPE(Entry)
 
 namespace {
 QStringList catalogueNames(const QList<StreamingApp>& apps) {
@@ -123,19 +121,20 @@ private slots:
 
     void resolvesStreamingEntries_data() {
         QTest::addColumn<QString>("value");
-        QTest::addColumn<Entry>("entry");
-        QTest::newRow("managed apple") << "com.vessany.vsnapplemusic" << Entry(PlayerStreamingEntry::appleMusic);
-        QTest::newRow("managed qq path") << "qqmusic://song/1" << Entry(PlayerStreamingEntry::qqMusic);
-        QTest::newRow("QQ Music words") << " QQ Music " << Entry(PlayerStreamingEntry::qqMusic);
-        QTest::newRow("netease app") << "com.netease.cloudmusic" << Entry(PlayerStreamingEntry::netease);
-        QTest::newRow("rodaz") << "RODAZ OvAv" << Entry(PlayerStreamingEntry::kugouHifi);
-        QTest::newRow("spotify") << "com.spotify.music" << Entry();
-        QTest::newRow("empty") << "" << Entry();
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("managed apple") << "com.vessany.vsnapplemusic" << "com.vessany.vsnapplemusic";
+        QTest::newRow("managed qq path") << "qqmusic://song/1" << "com.vessany.qqmusic";
+        QTest::newRow("QQ Music words") << " QQ Music " << "com.vessany.qqmusic";
+        QTest::newRow("netease app") << "com.netease.cloudmusic" << "com.vessany.vsncloudmusic";
+        QTest::newRow("rodaz") << "RODAZ OvAv" << "com.vessany.kugouhifi";
+        QTest::newRow("spotify") << "com.spotify.music" << "";
+        QTest::newRow("empty") << "" << "";
     }
     void resolvesStreamingEntries() {
         QFETCH(QString, value);
-        QFETCH(Entry, entry);
-        QCOMPARE(PlayerStreamingEntryResolver::resolve(value), entry);
+        QFETCH(QString, entry);
+        const AppStreamingServices services;
+        QCOMPARE(StreamingSourceEntries(&services.registry).resolve(value), entry);
     }
 };
 

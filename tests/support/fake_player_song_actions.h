@@ -115,6 +115,7 @@ public:
         if (!answer) co_return Failure{OutcomeKind::Refused, QStringLiteral("no quality list")};
         co_return *answer;
     }
+    const StreamingServiceRegistry* streamingServices() const override { return streaming; }
     StreamingQuality* streamingQuality(const ThirdPartyMusicInfo& track) const override {
         if (!streaming) return nullptr;
         for (StreamingService* service : streaming->services())

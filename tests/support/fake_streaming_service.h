@@ -22,6 +22,17 @@ public:
         calls << QStringLiteral("badge");
         co_return badge;
     }
+
+    // The player's source: "fake radio" names the service, its app on the
+    // player is "com.example.FakeMusic" with its own icon.
+    // Asked without noting a call: the navigators ask it on every push.
+    QString pageRoute() const override { return opens.route; }
+    QStringList sourceAliases() const override { return {QStringLiteral("fake radio")}; }
+    QHash<QString, QString> sourceIcons() const override {
+        return {{QStringLiteral("com.example.FakeMusic"), QStringLiteral("svg/fake_music_source.svg")}};
+    }
+    QString sourceEntryName() const override { return QStringLiteral("fakeMusic"); }
+    QString sourceEntryLabel() const override { return QStringLiteral("Fake Music"); }
 };
 
 class FakeStreamingService final : public StreamingService {

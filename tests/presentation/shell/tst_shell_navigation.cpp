@@ -11,7 +11,6 @@
 #include "fake_service_discovery_plugin.h"
 #include "my_app.h"
 #include "domain/playback/playback_rules.h"
-#include "domain/playback/player_streaming_entry.h"
 #include "providers/music_provider.h"
 #include "platform/plugin_registry.h"
 #include "platform/preferences_plugin.h"
@@ -263,7 +262,7 @@ private slots:
         QCOMPARE(stage.depth(stage.root), 3);  // shell, player, pass-through
         QCOMPARE(stage.depth(stage.tab(1)), 2);
         QCOMPARE(discoverTop()->property("routeName").toString(), QString("NetEaseMusicPage"));
-        QCOMPARE(discoverTop()->property("streamingEntry").toInt(), int(PlayerStreamingEntry::netease));
+        QCOMPARE(discoverTop()->property("streamingEntry").toString(), QString("com.vessany.vsncloudmusic"));
 
         QTest::keyClick(stage.quickWindow, Qt::Key_Escape);  // back: the player returns
         QTRY_COMPARE_WITH_TIMEOUT(stage.depth(stage.root), 2, 15'000);
@@ -276,7 +275,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(pressEntry(), 15'000);
         QCOMPARE(stage.depth(stage.tab(1)), 2);  // back on the service's home, no second copy
         QCOMPARE(discoverTop()->property("routeName").toString(), QString("NetEaseMusicPage"));
-        QCOMPARE(stage.controller->streamingHomeResetVersion(int(PlayerStreamingEntry::netease)), 1);
+        QCOMPARE(stage.controller->streamingHomeResetVersion(QStringLiteral("com.vessany.vsncloudmusic")), 1);
 
         // A tab tap closes the pass-through and the player together.
         QTRY_VERIFY_WITH_TIMEOUT((QTest::mouseClick(stage.quickWindow, Qt::LeftButton, {},

@@ -1,5 +1,5 @@
 #include "domain/playback/music_source_policy.h"
-#include "domain/playback/player_streaming_entry_resolver.h"
+#include "domain/streaming/streaming_playback_hooks.h"
 #include <array>
 
 namespace {
@@ -8,23 +8,14 @@ struct PlayerAppRow {
     const char* icon;
 };
 
-// Player apps the device may run, keyed exactly (case kept).
-constexpr std::array<PlayerAppRow, 20> kMusicSourcePlayerApps{{
-    {"com.tencent.qqmusicpad", "svg/qq_music_player_source.svg"},
-    {"com.vessany.qqmusic", "svg/qq_music_player_source.svg"},
-    {"com.netease.cloudmusic.iot", "app_icon_wangyicloud.png"},
-    {"com.vessany.vsncloudmusic", "app_icon_wangyicloud.png"},
-    {"com.vessany.kugouhifi", "svg/icon_player_source_kugou_hifi.svg"},
-    {"com.apple.android.music", "app_icon_applemusic.png"},
-    {"com.vessany.vsnapplemusic", "icon_apple_discover_logo.png"},
+// Other makers' player apps the device may run, keyed exactly (case kept).
+constexpr std::array<PlayerAppRow, 11> kMusicSourcePlayerApps{{
     {"com.hiresmusic.tv", "app_icon_sonyhires_tv.png"},
     {"cn.kuwo.kwmusiccar", "app_icon_kuwomusic.png"},
-    {"com.kugou.playerHD", "app_icon_kugou.png"},
     {"com.petal.music", "app_icon_huawei_music.png"},
     {"com.ximalaya.ting.android.car", "app_icon_ximalaya.png"},
     {"com.luna.music", "app_icon_sodamusic.png"},
     {"app.podcast.cosmos", "app_icon_podcastmusic.png"},
-    {"com.apple.android.music.classical", "app_icon_applemusicclassical.png"},
     {"com.qobuz.music", "app_icon_qobuz.png"},
     {"com.spotify.music", "assets/images/app_icon_spotify_player.png"},
     {"com.aspiro.tidal", "app_icon_tidal.png"},
@@ -72,6 +63,14 @@ MusicSourceType MusicSourcePolicy::fromAudioInput(const std::optional<QString>& 
     if (v == u"airplay") return T::airplay;
     if (v == u"qplay" || v == u"q_play" || v == u"q-play") return T::qplay;
     return T::local;
+}
+
+QString MusicSourcePolicy::playlistSourceFromValue(const StreamingPlaybackHookSet& hooks, const std::optional<QString>& value) {
+    const QString v = value.value_or(QString()).trimmed().toLower();
+    if (v.isEmpty()) return {};
+    for (const StreamingPlaybackHooks* h : hooks.all())
+        if (h->isSourceAppValue(v)) return h->package();
+    return {};
 }
 
 QString MusicSourcePolicy::playlistSourceFromValue(const std::optional<QString>& value) {
@@ -129,32 +128,6 @@ QString MusicSourcePolicy::sourceIconAsset(MusicSourceType kind, const std::opti
     case T::qplay: return QStringLiteral("assets/images/svg/icon_player_source_qplay.svg");
     default: return kLocalSourceIcon;
     }
-}
-
-std::optional<PlayerStreamingEntry> MusicSourcePolicy::streamingEntryFor(MusicSourceType kind,
-                                                                         const std::optional<QString>& package) {
-    if (kind != MusicSourceType::thirdParty || !package || !isKnownPlayerApp(*package)) return std::nullopt;
-    return PlayerStreamingEntryResolver::resolve(*package);
-}
-
-QString MusicSourcePolicy::streamingEntryKey(PlayerStreamingEntry entry) {
-    switch (entry) {
-    case PlayerStreamingEntry::appleMusic: return QStringLiteral("player-source-entry-appleMusic");
-    case PlayerStreamingEntry::netease: return QStringLiteral("player-source-entry-netease");
-    case PlayerStreamingEntry::kugouHifi: return QStringLiteral("player-source-entry-kugouHifi");
-    case PlayerStreamingEntry::qqMusic: return QStringLiteral("player-source-entry-qqMusic");
-    }
-    return {};
-}
-
-QString MusicSourcePolicy::streamingEntryLabel(PlayerStreamingEntry entry) {
-    switch (entry) {
-    case PlayerStreamingEntry::appleMusic: return QStringLiteral("Apple Music");
-    case PlayerStreamingEntry::netease: return QStringLiteral("网易云音乐");
-    case PlayerStreamingEntry::kugouHifi: return QStringLiteral("RODAZ OvAv");
-    case PlayerStreamingEntry::qqMusic: return QStringLiteral("QQ音乐");
-    }
-    return {};
 }
 
 QString MusicSourcePolicy::name(MusicSourceType kind) {

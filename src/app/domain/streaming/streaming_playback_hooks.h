@@ -302,6 +302,14 @@ public:
     }
     // Whether the service's quality badge follows the sample rate alone, not its quality word.
     virtual bool ratesQualityBySampleRate() const { return false; }
+
+    // --- source apps ---
+    // Whether a source value, package, id or path (trimmed, lower case) names
+    // the service's app as the one a track comes from.
+    virtual bool isSourceAppValue(const QString& value) const {
+        Q_UNUSED(value);
+        return false;
+    }
 };
 
 // The registered services' hooks as one list: which service a track or a

@@ -76,8 +76,8 @@ StackView {
             reverseMs: request.reverseMs,
             routeName: request.routeName || "",
             routeArguments: request.arguments,
-            // A streaming service's pages carry the service's entry as their arguments.
-            streamingEntry: typeof request.arguments === "number" ? request.arguments : undefined,
+            // A streaming service's pages carry the service's entry (its package) as their arguments.
+            streamingEntry: typeof request.arguments === "string" ? request.arguments : undefined,
             pageProperties: request.properties || {},
             pageSource: request.source || "",
             pageComponent: request.component || null,

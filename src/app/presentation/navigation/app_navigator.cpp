@@ -1,5 +1,5 @@
 #include "presentation/navigation/app_navigator.h"
-#include "domain/playback/player_streaming_entry_resolver.h"
+#include "data/services/streaming/streaming_source_entries.h"
 #include "core/async/clock.h"
 #include "core/log/log_categories.h"
 #include "my_app.h"
@@ -28,7 +28,8 @@ QVariant callNavigator(QQuickItem* navigator, const char* function, const QVaria
 }
 }  // namespace
 
-AppNavigator::AppNavigator(Clock& clock, QObject* parent) : QObject(parent), m_clock(clock) {}
+AppNavigator::AppNavigator(Clock& clock, const StreamingServiceRegistry* streaming, QObject* parent)
+    : QObject(parent), m_clock(clock), m_streaming(streaming) {}
 
 AppNavigator::~AppNavigator() = default;
 
@@ -101,8 +102,8 @@ QObject* AppNavigator::push(QQuickItem* context, const QVariant& page, const QVa
     QVariantMap settings = options.value(QStringLiteral("settings")).toMap();
     // A streaming service's page carries its entry, so the shell can find it open later.
     if (!settings.contains(QStringLiteral("arguments")) && page.typeId() == QMetaType::QString)
-        if (const auto entry = PlayerStreamingEntryResolver::ofRoute(page.toString()))
-            settings.insert(QStringLiteral("arguments"), int(*entry));
+        if (const QString entry = StreamingSourceEntries(m_streaming).ofRoute(page.toString()); !entry.isEmpty())
+            settings.insert(QStringLiteral("arguments"), entry);
     QVariantMap routeRequest{
         {QStringLiteral("chrome"), int(chrome)},
         {QStringLiteral("motion"), int(motion)},

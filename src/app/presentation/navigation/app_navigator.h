@@ -13,6 +13,7 @@ class ClockTimer;
 class QJSEngine;
 class QQuickWindow;
 class QQmlEngine;
+class StreamingServiceRegistry;
 
 // Opens every page that is not a tab's root. A navigator is an
 // `AppStackView` (QML); this decides where a page goes, how it moves and
@@ -25,7 +26,8 @@ class APP_EXPORT AppNavigator : public QObject {
     Q_PROPERTY(QQuickItem* rootNavigator READ rootNavigator WRITE setRootNavigator NOTIFY rootNavigatorChanged)
 
 public:
-    explicit AppNavigator(Clock& clock, QObject* parent = nullptr);
+    // `streaming`: the services whose pages are marked with their entry; none: no page is.
+    explicit AppNavigator(Clock& clock, const StreamingServiceRegistry* streaming = nullptr, QObject* parent = nullptr);
     ~AppNavigator() override;
     static AppNavigator* create(QQmlEngine*, QJSEngine*);
 
@@ -64,6 +66,7 @@ private:
     void watchWindow(QQuickWindow* window);
 
     Clock& m_clock;
+    const StreamingServiceRegistry* m_streaming;
     QPointer<QQuickItem> m_rootNavigator;
     QPointer<QQuickWindow> m_watchedWindow;
     // _transitionLockedNavigators: each entry lives for its timer.

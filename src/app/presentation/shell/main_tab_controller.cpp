@@ -416,18 +416,22 @@ QVariant MainTabController::tabStreamingEntry(int page) const {
 }
 
 namespace {
-QString entryKey(const QVariant& entry) {
+// An entry as the routes carry it: QML hands numbers over as doubles, a service's package stays text.
+QVariant mainTabStreamingEntry(const QVariant& entry) {
+    if (!entry.isValid() || entry.isNull()) return {};
     bool ok = false;
     const int index = entry.toInt(&ok);
-    return ok ? QString::number(index) : QString();
+    return ok ? QVariant(index) : QVariant(entry.toString());
 }
+
+QString entryKey(const QVariant& entry) { return mainTabStreamingEntry(entry).toString(); }
 }  // namespace
 
 QObject* MainTabController::existingStreamingHome(const QVariant& entry) const {
     const QString key = entryKey(entry);
     const auto& discover = m_tabObservers[ChromeRules::kDiscover];
     if (key.isEmpty() || !discover || entryKey(discover->topEntry()) != key) return nullptr;
-    return discover->streamingHomeRoute(QVariant(key.toInt()));
+    return discover->streamingHomeRoute(mainTabStreamingEntry(entry));
 }
 
 int MainTabController::existingStreamingEntryTab(const QVariant& entry) const {

@@ -14,7 +14,7 @@ int TabRouteDepthObserver::behaviorOf(const QObject* route) {
 
 QVariant TabRouteDepthObserver::ownEntry(const QObject* route) {
     const QVariant entry = route ? route->property("streamingEntry") : QVariant();
-    // QML hands numbers over as doubles; entries compare as their index.
+    // QML hands numbers over as doubles, compared as their index; a service's package stays text.
     if (!entry.isValid() || entry.isNull()) return {};
     bool ok = false;
     const int index = entry.toInt(&ok);

@@ -1,4 +1,3 @@
-#include "domain/playback/player_streaming_entry.h"
 #include "features/kugou_music/application/kugou_music_entry.h"
 #include "app_streaming_services.h"
 #include "fake_clock.h"
@@ -416,16 +415,16 @@ private slots:
     // pushed again; Rodaz OvAv is not even launched then.
     void openServicePageIsShownAgain_data() {
         QTest::addColumn<QString>("app");
-        QTest::addColumn<int>("openEntry");
+        QTest::addColumn<QString>("openEntry");
         QTest::addColumn<bool>("reused");
-        QTest::newRow("Apple Music open") << "Apple Music" << int(PlayerStreamingEntry::appleMusic) << true;
-        QTest::newRow("QQ Music open") << "QQ音乐" << int(PlayerStreamingEntry::qqMusic) << true;
-        QTest::newRow("Rodaz OvAv open") << "RODAZ OvAv" << int(PlayerStreamingEntry::kugouHifi) << true;
-        QTest::newRow("another service open") << "Apple Music" << int(PlayerStreamingEntry::netease) << false;
+        QTest::newRow("Apple Music open") << "Apple Music" << "com.vessany.vsnapplemusic" << true;
+        QTest::newRow("QQ Music open") << "QQ音乐" << "com.vessany.qqmusic" << true;
+        QTest::newRow("Rodaz OvAv open") << "RODAZ OvAv" << "com.vessany.kugouhifi" << true;
+        QTest::newRow("another service open") << "Apple Music" << "com.vessany.vsncloudmusic" << false;
     }
     void openServicePageIsShownAgain() {
         QFETCH(QString, app);
-        QFETCH(int, openEntry);
+        QFETCH(QString, openEntry);
         QFETCH(bool, reused);
         Stage s;
         MainTabController shell;

@@ -1,6 +1,7 @@
 #include "app_streaming_services.h"
 #include "fake_clock.h"
 #include "fake_player_song_actions.h"
+#include "fake_streaming_service.h"
 #include "domain/streaming/streaming_playback_hooks.h"
 #include "presentation/screens/music/music_screen_controller.h"
 #include "providers/music_provider.h"
@@ -159,6 +160,38 @@ private slots:
         QCOMPARE(page.screen.qualitySheetRoute(), sheet);
         QCOMPARE(page.screen.auditionWord(), clipWord);
         QCOMPARE(page.screen.moreVisible(), more);
+    }
+
+    // The top bar's source button: the registered service that answers to the
+    // playing app leads to its page; any other app leads nowhere.
+    void sourceButtonLeadsToTheServicePage_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("icon");
+        QTest::newRow("the service's app") << "com.example.FakeMusic" << "com.example.fakemusic"
+                                           << "player-source-entry-fakeMusic" << "FavoritePage"
+                                           << "assets/images/svg/fake_music_source.svg";
+        QTest::newRow("an app no service answers to") << "com.example.player" << "" << "" << ""
+                                                      << "assets/images/icon_player_source_local.png";
+    }
+    void sourceButtonLeadsToTheServicePage() {
+        QFETCH(QString, source);
+        QFETCH(QString, entry);
+        QFETCH(QString, key);
+        QFETCH(QString, route);
+        QFETCH(QString, icon);
+        StreamingServiceRegistry registry;
+        QVERIFY(registry.add(std::make_unique<FakeStreamingService>()));
+        SongInfoPage page(registry);
+        page.music.handleRealtimeMessage(
+            QStringLiteral(R"({"type":"hirdPartyMusicType","title":"Song","metadata_key_source":"%1"})").arg(source));
+        QCOMPARE(page.screen.sourceEntry(), entry);
+        QCOMPARE(page.screen.sourceEntryKey(), key);
+        QCOMPARE(page.screen.sourceEntryRoute(), route);
+        QCOMPARE(page.screen.sourceEntryLabel(), key.isEmpty() ? QString() : QString("Fake Music"));
+        QCOMPARE(page.screen.sourceIconAsset(), icon);
     }
 
     // A library track: the quality picture by its rate; the CD chip from the audio input.

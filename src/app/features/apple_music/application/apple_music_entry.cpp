@@ -14,3 +14,15 @@ QString AppleMusicEntry::quickAppName() const { return QStringLiteral("applemusi
 QString AppleMusicEntry::quickAppTableName(const QString& canonicalName) const {
     return isQuickApp(canonicalName) ? QStringLiteral("Apple Music") : QString();
 }
+
+QStringList AppleMusicEntry::sourceAliases() const {
+    return {"com.apple.android.music", "com.apple.android.music.classical", "applemusic", "apple music"};
+}
+
+QHash<QString, QString> AppleMusicEntry::sourceIcons() const {
+    return {
+        {"com.apple.android.music", "app_icon_applemusic.png"},
+        {"com.vessany.vsnapplemusic", "icon_apple_discover_logo.png"},
+        {"com.apple.android.music.classical", "app_icon_applemusicclassical.png"},
+    };
+}

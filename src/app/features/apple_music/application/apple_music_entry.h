@@ -14,4 +14,10 @@ public:
     QList<StreamingAppMapper::Row> appRows() const override;
     QString quickAppName() const override;
     QString quickAppTableName(const QString& canonicalName) const override;
+
+    QStringList sourceAliases() const override;
+    QString pageRoute() const override { return page().route; }
+    QHash<QString, QString> sourceIcons() const override;
+    QString sourceEntryName() const override { return QStringLiteral("appleMusic"); }
+    QString sourceEntryLabel() const override { return QStringLiteral("Apple Music"); }
 };

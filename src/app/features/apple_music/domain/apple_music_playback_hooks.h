@@ -59,4 +59,10 @@ public:
     bool isSkipSourceAlias(const QString& value) const override;
     bool isPlaylistSourceAlias(const QString& value) const override;
     bool namesTrackFirstInEncyclopedia() const override { return true; }
+
+    // --- source apps ---
+    // Its own apps on the player, the classical one among them, are its app too.
+    bool isSourceAppValue(const QString& value) const override {
+        return isManagedSourceName(value) || isManagedSongPath(value) || isSkipSourceAlias(value);
+    }
 };

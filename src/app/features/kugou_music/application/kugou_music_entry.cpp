@@ -30,3 +30,14 @@ QString KugouMusicEntry::quickAppDisplayName(const QString& canonicalName, const
 QString KugouMusicEntry::quickAppTableName(const QString& canonicalName) const {
     return isQuickApp(canonicalName) ? QStringLiteral("酷狗HIFI") : QString();
 }
+
+QStringList KugouMusicEntry::sourceAliases() const {
+    return {"kugouhifi", "kugou_hifi", "rodaz ovav"};
+}
+
+QHash<QString, QString> KugouMusicEntry::sourceIcons() const {
+    return {
+        {"com.vessany.kugouhifi", "svg/icon_player_source_kugou_hifi.svg"},
+        {"com.kugou.playerHD", "app_icon_kugou.png"},
+    };
+}

@@ -26,4 +26,10 @@ public:
     QString quickAppDisplayName(const QString& canonicalName, const QString& languageCode) const override;
     QString quickAppTableName(const QString& canonicalName) const override;
     bool darkTile() const override { return true; }
+
+    QStringList sourceAliases() const override;
+    QString pageRoute() const override { return page().route; }
+    QHash<QString, QString> sourceIcons() const override;
+    QString sourceEntryName() const override { return QStringLiteral("kugouHifi"); }
+    QString sourceEntryLabel() const override { return QStringLiteral("RODAZ OvAv"); }
 };

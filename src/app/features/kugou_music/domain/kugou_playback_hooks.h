@@ -94,6 +94,13 @@ public:
     bool isSkipSourceAlias(const QString& value) const override;
     bool isPlaylistSourceAlias(const QString& value) const override;
     bool namesTrackFirstInEncyclopedia() const override { return true; }
+
+    // --- source apps ---
+    // Its HD app on the player is another app, not this one.
+    bool isSourceAppValue(const QString& value) const override {
+        return isManagedSourceName(value) || isManagedSongPath(value);
+    }
+
 private:
     static bool isRecentPlayName(const QString& name) {
         return name == u"kugou" || name == u"kugou_hifi" || name == u"kugouhifi";

@@ -13,3 +13,14 @@ QList<StreamingAppMapper::Row> NeteaseMusicEntry::appRows() const {
 }
 QStringList NeteaseMusicEntry::greaterChinaOnlyApps() const { return {QStringLiteral("网易云音乐")}; }
 QString NeteaseMusicEntry::quickAppName() const { return QStringLiteral("网易云音乐"); }
+
+QStringList NeteaseMusicEntry::sourceAliases() const {
+    return {"com.netease.cloudmusic.iot", "com.netease.cloudmusic", "netease", "netease_music", "网易云音乐"};
+}
+
+QHash<QString, QString> NeteaseMusicEntry::sourceIcons() const {
+    return {
+        {"com.netease.cloudmusic.iot", "app_icon_wangyicloud.png"},
+        {"com.vessany.vsncloudmusic", "app_icon_wangyicloud.png"},
+    };
+}

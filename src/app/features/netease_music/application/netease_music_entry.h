@@ -14,4 +14,10 @@ public:
     QList<StreamingAppMapper::Row> appRows() const override;
     QStringList greaterChinaOnlyApps() const override;
     QString quickAppName() const override;
+
+    QStringList sourceAliases() const override;
+    QString pageRoute() const override { return page().route; }
+    QHash<QString, QString> sourceIcons() const override;
+    QString sourceEntryName() const override { return QStringLiteral("netease"); }
+    QString sourceEntryLabel() const override { return QStringLiteral("网易云音乐"); }
 };

@@ -44,4 +44,10 @@ public:
     bool isSkipSourceAlias(const QString& value) const override;
     bool isPlaylistSourceAlias(const QString& value) const override;
     bool namesTrackFirstInEncyclopedia() const override { return true; }
+
+    // --- source apps ---
+    // Its car app on the player is its app too.
+    bool isSourceAppValue(const QString& value) const override {
+        return isManagedSourceName(value) || isManagedSongPath(value) || isSkipSourceAlias(value);
+    }
 };

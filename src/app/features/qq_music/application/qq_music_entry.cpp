@@ -26,3 +26,14 @@ QString QqMusicEntry::quickAppTableName(const QString& canonicalName) const {
     if (canonicalName == u"qq音乐hd") return QStringLiteral("QQ音乐HD");
     return canonicalName == u"qq音乐" ? QStringLiteral("QQ音乐") : QString();
 }
+
+QStringList QqMusicEntry::sourceAliases() const {
+    return {"com.tencent.qqmusicpad", "com.tencent.qqmusic", "qqmusic", "qq music", "qq音乐"};
+}
+
+QHash<QString, QString> QqMusicEntry::sourceIcons() const {
+    return {
+        {"com.tencent.qqmusicpad", "svg/qq_music_player_source.svg"},
+        {"com.vessany.qqmusic", "svg/qq_music_player_source.svg"},
+    };
+}

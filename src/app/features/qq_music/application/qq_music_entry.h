@@ -18,4 +18,10 @@ public:
     // Its HD app too shows as QQ Music on Home.
     QString quickAppDisplayName(const QString& canonicalName, const QString& languageCode) const override;
     QString quickAppTableName(const QString& canonicalName) const override;
+
+    QStringList sourceAliases() const override;
+    QString pageRoute() const override { return page().route; }
+    QHash<QString, QString> sourceIcons() const override;
+    QString sourceEntryName() const override { return QStringLiteral("qqMusic"); }
+    QString sourceEntryLabel() const override { return QStringLiteral("QQ音乐"); }
 };

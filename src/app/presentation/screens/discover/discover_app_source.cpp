@@ -7,6 +7,7 @@
 #include "data/services/streaming/capabilities/streaming_entry.h"
 #include "data/services/streaming/streaming_service.h"
 #include "data/services/streaming/streaming_service_registry.h"
+#include "data/services/streaming/streaming_source_entries.h"
 #include "my_app.h"
 #include "providers/dac_device_provider.h"
 #include "providers/device_settings_provider.h"
@@ -102,6 +103,10 @@ StreamingEntry* DiscoverAppSource::entryOfQuickApp(const QString& canonicalName)
     for (StreamingEntry* entry : streamingEntries())
         if (entry->isQuickApp(canonicalName)) return entry;
     return nullptr;
+}
+
+QString DiscoverAppSource::pageEntry(const QString& routeName) const {
+    return StreamingSourceEntries(m_services.streaming).ofRoute(routeName);
 }
 
 QString DiscoverAppSource::makersAppPackage(const QString& appName) const {

@@ -83,6 +83,9 @@ public:
     QString makersAppPackage(const QString& appName) const;
     // The entry of the service a Home quick app is, by its canonical name; null for none.
     StreamingEntry* entryOfQuickApp(const QString& canonicalName) const;
+    // The entry (a service's package) a service's page is marked with in the
+    // tabs, by its route name, as the navigator marks it; empty for none.
+    QString pageEntry(const QString& routeName) const;
 
 signals:
     // The current player, its link or the DAC state changed.

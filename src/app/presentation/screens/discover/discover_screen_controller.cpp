@@ -2,7 +2,6 @@
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
-#include "domain/playback/player_streaming_entry_resolver.h"
 #include "domain/streaming/discover_app_lists.h"
 #include "presentation/shell/bottom_chrome_scope.h"
 #include "data/services/streaming/capabilities/streaming_entry.h"
@@ -225,8 +224,8 @@ void DiscoverScreenController::tapApp(int tab, const QString& appName) {
         const StreamingEntryPage page = entry ? entry->page() : StreamingEntryPage{};
         if (!page.isEmpty()) {
             // A service page already open is shown again, never stacked twice.
-            const auto shown = PlayerStreamingEntryResolver::ofRoute(page.route);
-            if (shown && showExistingStreamingEntry(int(*shown))) return;
+            const QString shown = m_source->pageEntry(page.route);
+            if (!shown.isEmpty() && showExistingStreamingEntry(shown)) return;
             if (!entry->playerPackage().isEmpty() || !entry->signInPage().isEmpty()) {
                 beginEntryFlow(appName, {});
                 Async::startDetached(openServiceEntry(appName), "discover service entry");
@@ -415,7 +414,7 @@ void DiscoverScreenController::setHost(QQuickItem* host) {
     emit sourceChanged();
 }
 
-bool DiscoverScreenController::showExistingStreamingEntry(int entry) {
+bool DiscoverScreenController::showExistingStreamingEntry(const QString& entry) {
     auto* scope = BottomChromeScope::find(m_host);
     return scope && scope->showExistingStreamingEntryOf(entry);
 }

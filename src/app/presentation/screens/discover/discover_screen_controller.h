@@ -124,7 +124,7 @@ private:
     std::optional<StreamingApp> findRow(int tab, const QString& appName) const;
     void toast(const QString& key, const QStringList& arguments, qint64 durationMs) { emit toastRequested(key, arguments, durationMs); }
 
-    bool showExistingStreamingEntry(int entry);
+    bool showExistingStreamingEntry(const QString& entry);
     void beginEntryFlow(const QString& appName, const QString& endsWithRoute);
     void endEntryFlow(const QString& appName);
     QPointer<DiscoverAppSource> m_source;

@@ -1,5 +1,4 @@
 #include "presentation/screens/home/home_quick_apps_controller.h"
-#include "domain/playback/player_streaming_entry_resolver.h"
 #include "presentation/shell/bottom_chrome_scope.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
@@ -53,9 +52,9 @@ void HomeQuickAppsController::open(const QString& id) {
     const bool online = m_source && m_source->playerOnline();
     if (!page.isEmpty()) {
         // A service page already open in a tab is shown there instead of stacking another.
-        const auto shown = PlayerStreamingEntryResolver::ofRoute(page.route);
+        const QString shown = m_source ? m_source->pageEntry(page.route) : QString();
         auto* scope = BottomChromeScope::find(m_host);
-        if (shown && scope && scope->showExistingStreamingEntryOf(int(*shown))) return;
+        if (!shown.isEmpty() && scope && scope->showExistingStreamingEntryOf(shown)) return;
         // The storage link and a service backed by its app on the player need
         // the player; the other services' pages load their own data.
         const bool needsPlayer = !entry || !entry->playerPackage().isEmpty();

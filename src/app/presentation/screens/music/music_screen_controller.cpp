@@ -1,5 +1,4 @@
 #include "presentation/screens/music/music_screen_controller.h"
-#include "domain/playback/player_streaming_entry_resolver.h"
 #include "core/log/log_categories.h"
 #include "core/media/artwork_data_decoder.h"
 #include "domain/playback/ai_encyclopedia_entry_policy.h"
@@ -65,6 +64,7 @@ void MusicScreenController::setActions(PlayerSongActions* actions) {
     m_localCoverPathCache.clear();
     emit collaboratorsChanged();
     refresh();
+    emit sourceChanged();  // the icon and entry come from the services the actions know
 }
 
 void MusicScreenController::setLink(CurrentPlayerLink* link) {
@@ -371,7 +371,7 @@ void MusicScreenController::updateSource() {
         kind = MusicSourceType::local;
         package = std::nullopt;
     }
-    const auto entry = MusicSourcePolicy::streamingEntryFor(kind, package);
+    const QString entry = sourceEntries().forSource(kind, package);
     if (kind == m_source && package == m_sourcePackage && entry == m_sourceEntry) return;
     m_source = kind;
     m_sourcePackage = package;
@@ -379,7 +379,11 @@ void MusicScreenController::updateSource() {
     emit sourceChanged();
 }
 
-QString MusicScreenController::sourceIconAsset() const { return MusicSourcePolicy::sourceIconAsset(m_source, m_sourcePackage); }
+StreamingSourceEntries MusicScreenController::sourceEntries() const {
+    return StreamingSourceEntries(m_actions ? m_actions->streamingServices() : nullptr);
+}
+
+QString MusicScreenController::sourceIconAsset() const { return sourceEntries().sourceIconAsset(m_source, m_sourcePackage); }
 
 QString MusicScreenController::sourceIconUrl() const {
     // Our drawn icons are SVG whatever the asset's name says.
@@ -389,17 +393,13 @@ QString MusicScreenController::sourceIconUrl() const {
     return QStringLiteral("qrc:/Vessany/") + asset;
 }
 
-QString MusicScreenController::sourceEntryKey() const {
-    return m_sourceEntry ? MusicSourcePolicy::streamingEntryKey(*m_sourceEntry) : QString();
-}
+QString MusicScreenController::sourceEntryKey() const { return sourceEntries().key(m_sourceEntry); }
 
 QString MusicScreenController::sourceEntryLabel() const {
-    return m_sourceEntry ? gate(MusicSourcePolicy::streamingEntryLabel(*m_sourceEntry)) : QString();
+    return m_sourceEntry.isEmpty() ? QString() : gate(sourceEntries().label(m_sourceEntry));
 }
 
-QString MusicScreenController::sourceEntryRoute() const {
-    return m_sourceEntry ? PlayerStreamingEntryResolver::routeName(*m_sourceEntry) : QString();
-}
+QString MusicScreenController::sourceEntryRoute() const { return sourceEntries().routeName(m_sourceEntry); }
 
 QString MusicScreenController::resolveCoverSource() {
     if (!m_music) return {};

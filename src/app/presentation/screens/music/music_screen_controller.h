@@ -2,6 +2,7 @@
 #include "app_export.h"
 #include "domain/playback/audio_quality_label_policy.h"
 #include "domain/playback/music_source_policy.h"
+#include "data/services/streaming/streaming_source_entries.h"
 #include "data/models/playback/current_playlist_item.h"
 #include "presentation/screens/music/player_song_actions.h"
 #include "presentation/widgets/current_player_link.h"
@@ -63,7 +64,7 @@ class APP_EXPORT MusicScreenController : public QObject {
     Q_PROPERTY(QString sourceEntryKey READ sourceEntryKey NOTIFY sourceChanged)
     Q_PROPERTY(QString sourceEntryLabel READ sourceEntryLabel NOTIFY sourceChanged)
     Q_PROPERTY(QString sourceEntryRoute READ sourceEntryRoute NOTIFY sourceChanged)
-    Q_PROPERTY(int sourceEntry READ sourceEntry NOTIFY sourceChanged)
+    Q_PROPERTY(QString sourceEntry READ sourceEntry NOTIFY sourceChanged)
 
     Q_PROPERTY(bool streamingPageRevealed READ streamingPageRevealed NOTIFY overlayChanged)
     Q_PROPERTY(bool openingStreamingOverlay READ openingStreamingOverlay NOTIFY overlayChanged)
@@ -130,8 +131,8 @@ public:
     QString sourceEntryKey() const;
     QString sourceEntryLabel() const;
     QString sourceEntryRoute() const;
-    // The entry's index in PlayerStreamingEntry, -1 without one.
-    int sourceEntry() const { return m_sourceEntry ? int(*m_sourceEntry) : -1; }
+    // The service (its package) whose page the source button leads to; empty without one.
+    QString sourceEntry() const { return m_sourceEntry; }
     MusicSourceType currentMusicSource() const { return m_source; }
     std::optional<QString> currentThirdPartySourcePackage() const { return m_sourcePackage; }
 
@@ -195,6 +196,7 @@ private:
     QString resolveCoverSource();
     void decodeInlineArtwork(const QString& key, const QString& data);
     QString gate(const QString& text) const;
+    StreamingSourceEntries sourceEntries() const;
 
     QPointer<MusicProvider> m_music;
     QPointer<PlayerSongActions> m_actions;
@@ -211,7 +213,7 @@ private:
     QString m_coverSource;
     MusicSourceType m_source = MusicSourceType::local;
     std::optional<QString> m_sourcePackage;
-    std::optional<PlayerStreamingEntry> m_sourceEntry;
+    QString m_sourceEntry;
 
     bool m_openingOverlay = false;
     bool m_revealed = false;

@@ -11,6 +11,7 @@
 #include <qqmlregistration.h>
 
 class StreamingQuality;
+class StreamingServiceRegistry;
 
 // What the now-playing page's song actions ask of the current player:
 // favourites, the queue, song editing, the played item and its streaming
@@ -61,6 +62,9 @@ public:
         Q_UNUSED(track);
         return nullptr;
     }
+    // The registered streaming services, whose pages the page's source button
+    // leads to; none: it leads nowhere.
+    virtual const StreamingServiceRegistry* streamingServices() const { return nullptr; }
     // The cover file the device's library keeps for a local track; none without one.
     virtual std::optional<QString> localCoverPath(const QString& name, const QString& path) = 0;
     // The device's custom playlists, for the playlist picker.

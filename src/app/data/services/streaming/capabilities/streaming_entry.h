@@ -4,6 +4,7 @@
 #include "data/services/streaming/streaming_unavailable.h"
 #include "domain/streaming/streaming_app_mapper.h"
 #include <QCoroTask>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -98,4 +99,20 @@ public:
     }
     // The service's picture is drawn for a dark tile.
     virtual bool darkTile() const { return false; }
+
+    // --- the player's source ---
+    // The source values the player reports (trimmed, lower case) that name
+    // the service beyond its package, managed names and song paths (its
+    // playback hooks'), so the top bar's source button leads to its page.
+    virtual QStringList sourceAliases() const { return {}; }
+    // The top bar's source icon (an asset name) of each of the service's apps
+    // on the player, by its package exactly as reported.
+    virtual QHash<QString, QString> sourceIcons() const { return {}; }
+    // The route of the page the entry opens, known without asking for the
+    // page: the navigators mark an open page of the service by it; empty: none.
+    virtual QString pageRoute() const { return {}; }
+    // The source button's key ("player-source-entry-" + name) and its
+    // accessible name (a UI literal); empty: the service offers no button.
+    virtual QString sourceEntryName() const { return {}; }
+    virtual QString sourceEntryLabel() const { return {}; }
 };
