@@ -72,6 +72,7 @@ DualMdnsScanner& MyApp::scanner() const { return *m->m_scanner; }
 DeviceSession& MyApp::deviceSession() const { return *m->m_deviceSession; }
 MdnsDeviceProvider& MyApp::mdnsDeviceProvider() const { return *m->m_mdnsDeviceProvider; }
 DeviceSettingsProvider& MyApp::deviceSettingsProvider() const { return *m->m_deviceSettingsProvider; }
+DeviceAudioProvider& MyApp::deviceAudioProvider() const { return *m->m_deviceAudio; }
 DeviceOutputSwitchesProvider& MyApp::deviceOutputSwitchesProvider() const { return *m->m_deviceOutputSwitches; }
 PcmUpsamplingProvider& MyApp::pcmUpsamplingProvider() const { return *m->m_pcmUpsampling; }
 SplitScreenInputProvider& MyApp::splitScreenInputProvider() const { return *m->m_splitScreenInput; }

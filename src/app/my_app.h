@@ -69,6 +69,7 @@ class DualMdnsScanner;
 class DeviceSession;
 class RealtimeMessageRouter;
 class DeviceSettingsProvider;
+class DeviceAudioProvider;
 class DeviceOutputSwitchesProvider;
 class PcmUpsamplingProvider;
 class SplitScreenInputProvider;
@@ -223,6 +224,7 @@ public:
     DeviceSession& deviceSession() const;
     MdnsDeviceProvider& mdnsDeviceProvider() const;
     DeviceSettingsProvider& deviceSettingsProvider() const;
+    DeviceAudioProvider& deviceAudioProvider() const;
     DeviceOutputSwitchesProvider& deviceOutputSwitchesProvider() const;
     PcmUpsamplingProvider& pcmUpsamplingProvider() const;
     SplitScreenInputProvider& splitScreenInputProvider() const;

@@ -61,7 +61,7 @@ void MyApp::Members::buildPlayer(PluginRegistry& registry) {
         std::make_unique<DevicePlayQueueSource>(*m_queueCommands, *m_deviceSession, *m_preferences, *m_streamingServices);
     m_currentPlayerLink = std::make_unique<DeviceCurrentPlayerLink>(*m_deviceSession, *m_commandTransport, *m_api,
                                                                     *m_nowPlayingCommands, *m_shellServices);
-    m_playerVolume = std::make_unique<DevicePlayerVolume>(*m_deviceSettingsProvider);
+    m_playerVolume = std::make_unique<DevicePlayerVolume>(*m_deviceAudio, *m_deviceSettingsProvider);
     m_playerSongActions = std::make_unique<DevicePlayerSongActions>(DevicePlayerSongActions::Services{
         *m_deviceSession, *m_api, *m_favoriteCommands, *m_queueCommands, *m_libraryEditCommands, *m_nowPlayingCommands,
         *m_musicRepository, *m_streamingServices});

@@ -158,7 +158,7 @@ void MyApp::Members::buildScreens(MyApp& root) {
     m_hardwareVolumeChannel->setHandler([bridge = m_hardwareVolumeBridge.get()](const QString& method, const QVariant& args) {
         return bridge->handle(method, args);
     });
-    m_hardwareVolumeInputs = std::make_unique<AppHardwareVolumeInputs>(*m_deviceSession, *m_deviceSettingsProvider);
+    m_hardwareVolumeInputs = std::make_unique<AppHardwareVolumeInputs>(*m_deviceSession, *m_deviceAudio);
     m_hardwareVolumeProvider =
         std::make_unique<HardwareVolumeProvider>(*m_hardwareVolumeInputs, *m_hardwareVolumeChannel, m_clock);
     {

@@ -9,6 +9,7 @@
 #include "data/services/device_api/device_api_clients.h"
 #include "data/services/device_api/api_service.h"
 #include "providers/device_settings_provider.h"
+#include "providers/device_audio_provider.h"
 #include "providers/device_output_switches_provider.h"
 #include "providers/pcm_upsampling_provider.h"
 #include "providers/split_screen_input_provider.h"
@@ -89,11 +90,14 @@ void MyApp::Members::buildSession(PluginRegistry& registry, const LocaleProvider
     m_deviceSession = std::make_unique<DeviceSession>(*m_api, *m_webSocket, *m_realtimeRouter, *m_scanner, *m_preferences,
                                                       m_clock, registry.find<ConnectivityPlugin>(), sessionNetwork);
     {
-        // Device settings: the one owner of the current player's settings and audio status.
+        // Device settings: the one owner of the current player's settings record; its audio
+        // follows the binding from the first player the session makes current.
         m_deviceSettingsProvider = std::make_unique<DeviceSettingsProvider>(
             DeviceSettingsProvider::Services{*m_apiClients->deviceSettings, *m_api, *m_webSocket, m_clock});
         m_deviceSettingsProvider->setHttpMainConnectionChecker(
             [session = m_deviceSession.get()] { return session->isCurrentDeviceHealthy() && !session->isConnecting(); });
+        m_deviceAudio = std::make_unique<DeviceAudioProvider>(
+            DeviceAudioProvider::Services{*m_deviceSettingsProvider, *m_webSocket, m_clock});
         m_deviceSettingsProvider->followSession(*m_deviceSession);
         m_deviceOutputSwitches = std::make_unique<DeviceOutputSwitchesProvider>(*m_deviceSettingsProvider);
         m_pcmUpsampling = std::make_unique<PcmUpsamplingProvider>(*m_deviceSettingsProvider);

@@ -127,6 +127,7 @@
 #include "providers/dac_playback_provider.h"
 #include "providers/dac_volume_provider.h"
 #include "providers/device_settings_provider.h"
+#include "providers/device_audio_provider.h"
 #include "providers/device_output_switches_provider.h"
 #include "providers/pcm_upsampling_provider.h"
 #include "providers/split_screen_input_provider.h"

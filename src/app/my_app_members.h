@@ -105,7 +105,8 @@ struct MyApp::Members {
     std::unique_ptr<RealtimeMessageRouter> m_realtimeRouter;
     std::unique_ptr<DeviceSession> m_deviceSession;
     std::unique_ptr<DeviceSettingsProvider> m_deviceSettingsProvider;
-    // the jobs that follow the settings provider's binding: output switches, PCM upsampling, split-screen input
+    // the jobs that follow the settings provider's binding: audio, output switches, PCM upsampling, split-screen input
+    std::unique_ptr<DeviceAudioProvider> m_deviceAudio;
     std::unique_ptr<DeviceOutputSwitchesProvider> m_deviceOutputSwitches;
     std::unique_ptr<PcmUpsamplingProvider> m_pcmUpsampling;
     std::unique_ptr<SplitScreenInputProvider> m_splitScreenInput;

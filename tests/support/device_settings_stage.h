@@ -2,6 +2,7 @@
 #include "api_test_fixture.h"
 #include "data/services/device_api/device_settings_api.h"
 #include "fake_settings_device.h"
+#include "providers/device_audio_provider.h"
 #include "providers/device_output_switches_provider.h"
 #include "providers/device_settings_provider.h"
 #include "providers/pcm_upsampling_provider.h"
@@ -20,6 +21,7 @@ struct DeviceSettingsStage {
     WebSocketServiceHarness ws;
     bool httpUp = true;
     std::unique_ptr<DeviceSettingsProvider> provider;
+    std::unique_ptr<DeviceAudioProvider> audio;
     std::unique_ptr<DeviceOutputSwitchesProvider> switches;
     std::unique_ptr<PcmUpsamplingProvider> upsampling;
     std::unique_ptr<SplitScreenInputProvider> splitScreen;
@@ -30,6 +32,7 @@ struct DeviceSettingsStage {
         provider = std::make_unique<DeviceSettingsProvider>(DeviceSettingsProvider::Services{
             *api.clients->deviceSettings, *api.api, ws.service, api.clock});
         provider->setHttpMainConnectionChecker([this] { return httpUp; });
+        audio = std::make_unique<DeviceAudioProvider>(DeviceAudioProvider::Services{*provider, ws.service, api.clock});
         switches = std::make_unique<DeviceOutputSwitchesProvider>(*provider);
         upsampling = std::make_unique<PcmUpsamplingProvider>(*provider);
         splitScreen = std::make_unique<SplitScreenInputProvider>(*provider);
@@ -38,7 +41,7 @@ struct DeviceSettingsStage {
         return true;
     }
     bool loadSettings() { return ApiTestFixture::await(provider->requestDeviceSettings()); }
-    bool loadAudioStatus() { return ApiTestFixture::await(provider->requestAudioStatus()); }
+    bool loadAudioStatus() { return ApiTestFixture::await(audio->requestAudioStatus()); }
     QList<QByteArray> commands() const { return FakeSettingsDevice::commandBodies(api.player); }
     QStringList settingsFrames() const {
         QStringList frames;

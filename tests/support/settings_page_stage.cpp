@@ -32,6 +32,7 @@ bool SettingsPageStage::start(const QString& pageUrl, QSize size, const QString&
     provider = std::make_unique<DeviceSettingsProvider>(
         DeviceSettingsProvider::Services{*api.clients->deviceSettings, *api.api, ws.service, api.clock});
     provider->setHttpMainConnectionChecker([] { return true; });
+    audio = std::make_unique<DeviceAudioProvider>(DeviceAudioProvider::Services{*provider, ws.service, api.clock});
     switches = std::make_unique<DeviceOutputSwitchesProvider>(*provider);
     pcmUpsampling = std::make_unique<PcmUpsamplingProvider>(*provider);
     provider->bindAudioDevice(QStringLiteral("sn:SN-1"));
@@ -50,6 +51,7 @@ bool SettingsPageStage::start(const QString& pageUrl, QSize size, const QString&
         // Each collaborator the controller takes: the settings, its jobs, the clock.
         const QList<std::pair<const char*, QVariant>> collaborators = {
             {"settings", QVariant::fromValue(provider.get())},
+            {"audio", QVariant::fromValue(audio.get())},
             {"switches", QVariant::fromValue(switches.get())},
             {"upsampling", QVariant::fromValue(pcmUpsampling.get())},
             {"clock", QVariant::fromValue(appClock.get())}};

@@ -2,6 +2,7 @@
 #include "api_test_fixture.h"
 #include "fake_settings_device.h"
 #include "presentation/widgets/app_clock.h"
+#include "providers/device_audio_provider.h"
 #include "providers/device_output_switches_provider.h"
 #include "providers/device_settings_provider.h"
 #include "providers/pcm_upsampling_provider.h"
@@ -23,6 +24,7 @@ struct SettingsPageStage {
     FakeSettingsDevice device;
     WebSocketServiceHarness ws;
     std::unique_ptr<DeviceSettingsProvider> provider;
+    std::unique_ptr<DeviceAudioProvider> audio;
     std::unique_ptr<DeviceOutputSwitchesProvider> switches;
     std::unique_ptr<PcmUpsamplingProvider> pcmUpsampling;
     std::unique_ptr<AppClock> appClock;

@@ -3,13 +3,13 @@
 #include "providers/hardware_volume_inputs.h"
 
 class CurrentDeviceSource;
-class DeviceSettingsProvider;
+class DeviceAudioProvider;
 
-// The hardware volume keys' view of the root's session and device settings.
+// The hardware volume keys' view of the root's session and the player's audio.
 class APP_EXPORT AppHardwareVolumeInputs final : public HardwareVolumeInputs {
     Q_OBJECT
 public:
-    AppHardwareVolumeInputs(CurrentDeviceSource& session, DeviceSettingsProvider& settings, QObject* parent = nullptr);
+    AppHardwareVolumeInputs(CurrentDeviceSource& session, DeviceAudioProvider& audio, QObject* parent = nullptr);
 
     bool deviceUsable() const override;
     DeviceAudioState audio() const override;
@@ -19,5 +19,5 @@ public:
 
 private:
     CurrentDeviceSource& m_session;
-    DeviceSettingsProvider& m_settings;
+    DeviceAudioProvider& m_audio;
 };

@@ -1,16 +1,12 @@
 #include "providers/device_settings_provider.h"
-#include "core/async/async_latch.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
-#include "data/models/device/audio_input_route_set_result.h"
-#include "data/models/device/audio_output_route_set_result.h"
 #include "data/services/commands/device_settings_command.h"
 #include "data/services/device_api/api_service.h"
 #include "data/services/device_api/device_settings_api.h"
 #include "data/services/realtime/web_socket_service.h"
 #include "data/services/session/current_device_source.h"
-#include "domain/settings/audio_io_rules.h"
 #include "domain/device/audio_device_profile.h"
 #include "my_app.h"
 #include <QJsonDocument>
@@ -27,37 +23,15 @@ QString maskedSettingsKey(const std::optional<QString>& key) {
     return key ? AudioDeviceProfile::maskedDeviceKey(*key) : QStringLiteral("null");
 }
 
-QVariantList settingsPortsForQml(const QList<AudioPortCapability>& ports) {
-    QVariantList list;
-    for (const AudioPortCapability& p : ports)
-        list.append(QVariantMap{{QStringLiteral("id"), p.id}, {QStringLiteral("uiType"), p.uiType},
-                                {QStringLiteral("available"), p.available}});
-    return list;
-}
-
 // Commands that write into the settings record need one; without it nothing is sent.
 void warnNoSettingsRecord() { qCWarning(lcUi).noquote() << kSettingsProviderTag + kSettingsNoRecord; }
 
 QString settingsOnOff(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
 }  // namespace
 
-QString DeviceSettingsProvider::QueuedVolumeCommand::volumeValue() const {
-    return command.value(QStringLiteral("volume_value")).toString();
-}
-
 DeviceSettingsProvider::DeviceSettingsProvider(Services services, QObject* parent)
     : QObject(parent), m_services(services) {
     QPointer<DeviceSettingsProvider> self(this);
-    m_volumeQueue = std::make_unique<LatestWinsAsyncScheduler<QueuedVolumeCommand>>(
-        m_services.clock, 0,
-        [self](QueuedVolumeCommand queued, std::shared_ptr<LatestWinsExecutionContext>) -> QCoro::Task<> {
-            if (!self) co_return;
-            co_await self->runVolumeCommand(std::move(queued));
-        },
-        [](const QueuedVolumeCommand& a, const QueuedVolumeCommand& b) {
-            return a.deviceKey == b.deviceKey && a.volumeValue() == b.volumeValue();
-        },
-        [](std::exception_ptr) { qCWarning(lcUi).noquote() << kSettingsProviderTag + QStringLiteral("音量命令调度失败"); });
     m_statusConnection = connect(&m_services.webSocket, &WebSocketService::statusChanged, this,
                                  &DeviceSettingsProvider::onWebSocketStatus);
     m_messageConnection = connect(&m_services.webSocket, &WebSocketService::messageReceived, this,
@@ -86,13 +60,22 @@ void DeviceSettingsProvider::notify() {
     if (!m_disposed) emit changed();
 }
 
-void DeviceSettingsProvider::setError(const QString& message) {
+void DeviceSettingsProvider::showError(const QString& message) {
     m_errorMessage = message;
     notify();
 }
 
-void DeviceSettingsProvider::afterDelay(qint64 ms, std::function<void()> fn) {
-    m_services.clock.singleShot(ms, this, std::move(fn));
+void DeviceSettingsProvider::clearError() {
+    if (!m_errorMessage) return;
+    m_errorMessage.reset();
+    notify();
+}
+
+bool DeviceSettingsProvider::editRecord(const std::function<void(DeviceInfoData&)>& write) {
+    if (!m_settings) return false;
+    write(m_settings->data);
+    notify();
+    return true;
 }
 
 // ---------------------------------------------------------------- binding
@@ -116,9 +99,7 @@ void DeviceSettingsProvider::followSession(CurrentDeviceSource& session) {
         const QString key = AudioDeviceProfile::buildDeviceKey(device.address, {}, device.serial.value_or(QString()));
         if (key == m_deviceKey) return;
         bindAudioDevice(key);
-        Async::startDetached([](QPointer<DeviceSettingsProvider> p, QString ip) -> QCoro::Task<> {
-            if (p) co_await p->requestAudioStatus(ip);
-        }(this, device.address), "audio status read");
+        emit sessionDeviceBound(device.address);
     };
     session.observeCurrentDevice(this, follow);
     follow();
@@ -132,59 +113,24 @@ void DeviceSettingsProvider::clearAudioDeviceBinding() {
 
 // What belonged to the player bound before.
 void DeviceSettingsProvider::forgetBoundDevice() {
-    m_audioStatusRead.reset();
-    m_audioStatusReadKey.reset();
     m_settings.reset();
     m_deviceTimeZone.reset();
     m_deviceTimeZoneId.reset();
-    resetAudioDeviceState();
-    m_musicMuteWriteToken = 0;
     emit boundDeviceChanged();
-}
-
-void DeviceSettingsProvider::resetAudioDeviceState() {
-    ++m_audioStatusGeneration;
-    m_audio = DeviceAudioState{};
 }
 
 void DeviceSettingsProvider::forgetDeviceReadings() {
     m_settings.reset();
     m_deviceTimeZone.reset();
     m_deviceTimeZoneId.reset();
-    m_audio.forgetLinkReadings();
-    m_lastSentVolumeValue.reset();
-    m_lastSentVolumeAt.reset();
     emit linkReadingsForgotten();
 }
 
 void DeviceSettingsProvider::dispose() {
     if (m_disposed) return;
     m_disposed = true;
-    ++m_audioStatusGeneration;
-    m_musicMuteWriteToken = 0;
-    if (m_volumeQueue) m_volumeQueue->dispose();
     disconnect(m_statusConnection);
     disconnect(m_messageConnection);
-}
-
-// ---------------------------------------------------------------- values
-
-QVariantList DeviceSettingsProvider::audioInputPortsForQml() const { return settingsPortsForQml(m_audio.audioInputPorts); }
-QVariantList DeviceSettingsProvider::audioOutputPortsForQml() const { return settingsPortsForQml(m_audio.audioOutputPorts); }
-
-std::optional<QString> DeviceSettingsProvider::effectiveMaxVolumeLimit() const {
-    if (m_audio.maxVolumeLimit && !m_audio.maxVolumeLimit->isEmpty()) return m_audio.maxVolumeLimit;
-    if (m_settings && m_settings->data.audio.maxVolumeLimit && !m_settings->data.audio.maxVolumeLimit->isEmpty())
-        return m_settings->data.audio.maxVolumeLimit;
-    return std::nullopt;
-}
-
-int DeviceSettingsProvider::currentVolumeRaw() const {
-    if (!m_audio.currentVolume) return -1;
-    bool ok = false;
-    const double v = m_audio.currentVolume->trimmed().toDouble(&ok);
-    if (!ok) return -1;
-    return std::clamp(static_cast<int>(v), 0, VolumeAdjustPolicy::kRawMax);
 }
 
 // ---------------------------------------------------------------- settings read
@@ -219,7 +165,7 @@ QCoro::Task<bool> DeviceSettingsProvider::requestDeviceSettings() {
         const QString& error = reply->parseError;
         if (reply->info) {
             m_settings = reply->info;
-            m_audio.syncFromSettings(*m_settings);
+            emit settingsRead();
             if (m_readObserver) m_readObserver->settingsReadTaken(*reply, readMark, *m_settings);
             m_errorMessage.reset();
             ok = true;
@@ -240,87 +186,46 @@ void DeviceSettingsProvider::onWebSocketStatus(WebSocketConnectionStatus status)
     if (status == WebSocketConnectionStatus::connected) {
         refreshSettings(QStringLiteral("websocket_connected"));
     } else if (status == WebSocketConnectionStatus::disconnected) {
-        if (hasUsableHttpMainConnection()) {
-            Async::startDetached(
-                [](QPointer<DeviceSettingsProvider> p) -> QCoro::Task<> {
-                    if (p) co_await p->requestAudioStatusViaHttp({}, std::nullopt, true);
-                }(this),
-                "audio status read");
-            return;
-        }
+        // With HTTP still usable the audio provider reads the status again instead.
+        if (hasUsableHttpMainConnection()) return;
         forgetDeviceReadings();
         notify();
     }
 }
 
+// The audio frames are the audio provider's; the rename answer is ours.
 void DeviceSettingsProvider::handleWebSocketMessage(const QString& text) {
-    if (m_disposed) return;
-    const auto rest = [&text](const QString& prefix) { return text.mid(prefix.size()).trimmed(); };
-    if (text.startsWith(u"currentAudioOutput:")) {
-        m_audio.currentAudioOutput = rest(QStringLiteral("currentAudioOutput:"));
-        notify();
-        return;
-    }
-    if (text.startsWith(u"currentAudioInput:")) {
-        m_audio.currentAudioInput = rest(QStringLiteral("currentAudioInput:"));
-        notify();
-        return;
-    }
-    if (text.startsWith(u"queryCanSettingsUsbDacAsOutput:")) {
-        m_audio.canSettingsUsbDacAsOutput = DeviceAudioState::readBool(rest(QStringLiteral("queryCanSettingsUsbDacAsOutput:")));
-        notify();
-        return;
-    }
-    if (text.startsWith(u"modifyDeviceName")) {
-        if (text.contains(u"success")) m_modifyDeviceNameResult = QStringLiteral("success");
-        else if (text.contains(u"fail")) m_modifyDeviceNameResult = QStringLiteral("fail");
-        notify();
-        return;
-    }
-    if (text.startsWith(u"successAudioDSDOutput:")) {
-        if (rest(QStringLiteral("successAudioDSDOutput:")).toLower() == u"true")
-            afterDelay(kDsdResultReadMs, [this] { requestAudioOutput(); });
-        return;
-    }
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError) {
-        qCDebug(lcUi).noquote() << kSettingsProviderTag + QStringLiteral("消息不是JSON格式，跳过: ") + error.errorString();
-        return;
-    }
-    if (!doc.isObject()) return;
-    if (m_audio.applyRealtimeObject(doc.object())) notify();
+    if (m_disposed || !text.startsWith(u"modifyDeviceName")) return;
+    if (text.contains(u"success")) m_modifyDeviceNameResult = QStringLiteral("success");
+    else if (text.contains(u"fail")) m_modifyDeviceNameResult = QStringLiteral("fail");
+    notify();
 }
 
 // ---------------------------------------------------------------- transport
 
 bool DeviceSettingsProvider::checkConnection() {
     if (isWebSocketConnected() || hasUsableHttpMainConnection()) return true;
-    setError(kSettingsNotConnected);
+    showError(kSettingsNotConnected);
     return false;
 }
 
 bool DeviceSettingsProvider::checkWebSocketOnlyConnection() {
     if (isWebSocketConnected()) return true;
-    setError(kSettingsWebSocketOnly);
+    showError(kSettingsWebSocketOnly);
     return false;
 }
 
 bool DeviceSettingsProvider::sendWebSocketMessage(const OrderedJson& message, const QString& description) {
     if (DeviceSettingsCommand::isSettingsCommand(message)) {
-        if (DeviceSettingsCommand::operateOf(message) == u"changeVolume") {
-            m_volumeQueue->add(QueuedVolumeCommand{message, description, m_deviceKey});
-        } else {
-            Async::startDetached(runSettingsCommand(message, description), "settings command");
-        }
+        Async::startDetached(runSettingsCommand(message, description), "settings command");
         return true;
     }
     if (isWebSocketConnected()) return m_services.webSocket.sendMessage(QString::fromUtf8(message.toJson()));
-    setError(kSettingsWebSocketOnly);
+    showError(kSettingsWebSocketOnly);
     return false;
 }
 
-void DeviceSettingsProvider::sendPathA(const OrderedJson& command, const QString& description) {
+void DeviceSettingsProvider::sendCommand(const OrderedJson& command, const QString& description) {
     sendWebSocketMessage(command, description);
 }
 
@@ -347,7 +252,7 @@ QCoro::Task<bool> DeviceSettingsProvider::sendSettingsCommand(OrderedJson comman
         co_return true;
     }
     completeSettingsCommandResult(command, false);
-    setError(QStringLiteral("设置命令发送失败: ") + description);
+    showError(QStringLiteral("设置命令发送失败: ") + description);
     // The value was shown before it was sent; a refusal must not leave it standing.
     if (refused && m_deviceKey == key) refreshSettings(QStringLiteral("command_refused"));
     co_return false;
@@ -365,7 +270,7 @@ void DeviceSettingsProvider::updateDeviceName(const QString& name) {
     if (!checkConnection()) return;
     m_modifyDeviceNameResult.reset();
     notify();
-    sendPathA(DeviceSettingsCommand::single(QStringLiteral("modifyDeviceName"), name), QStringLiteral("修改设备名称: ") + name);
+    sendCommand(DeviceSettingsCommand::single(QStringLiteral("modifyDeviceName"), name), QStringLiteral("修改设备名称: ") + name);
 }
 
 void DeviceSettingsProvider::clearModifyDeviceNameResult() {
@@ -394,20 +299,20 @@ void DeviceSettingsProvider::updateOtgMode(const QString& mode) {
         notify();
     }
     const QString sent = mode == u"Device" ? QStringLiteral("USB") : mode;
-    sendPathA(DeviceSettingsCommand::single(QStringLiteral("changeOtgMode"), sent),
+    sendCommand(DeviceSettingsCommand::single(QStringLiteral("changeOtgMode"), sent),
               QStringLiteral("更新OTG模式: %1 (发送值: %2)").arg(mode, sent));
 }
 
 void DeviceSettingsProvider::updateSystemTime(int hour, int minute) {
     if (!checkConnection()) return;
-    sendPathA(DeviceSettingsCommand::make(QStringLiteral("changeSystemTime"),
+    sendCommand(DeviceSettingsCommand::make(QStringLiteral("changeSystemTime"),
                                           {{QStringLiteral("changeHour"), hour}, {QStringLiteral("changeMinute"), minute}}),
               QStringLiteral("更新系统时间: %1:%2").arg(hour).arg(minute));
 }
 
 void DeviceSettingsProvider::updateSystemDate(int year, int month, int dayOfMonth) {
     if (!checkConnection()) return;
-    sendPathA(DeviceSettingsCommand::make(QStringLiteral("changeSystemDate"),
+    sendCommand(DeviceSettingsCommand::make(QStringLiteral("changeSystemDate"),
                                           {{QStringLiteral("changeYear"), year},
                                            {QStringLiteral("changeMonth"), month},
                                            {QStringLiteral("changeDayOfMonth"), dayOfMonth}}),
@@ -418,7 +323,7 @@ void DeviceSettingsProvider::updateAutoSetTime(bool enabled) {
     if (!checkConnection() || !m_settings) return;
     m_settings->data.common.autoTime = enabled ? 1 : 0;
     notify();
-    sendPathA(DeviceSettingsCommand::single(QStringLiteral("changeAutoSettingTime"), enabled),
+    sendCommand(DeviceSettingsCommand::single(QStringLiteral("changeAutoSettingTime"), enabled),
               QStringLiteral("更新自动设置时间: ") + (enabled ? QStringLiteral("开启") : QStringLiteral("关闭")));
 }
 
@@ -435,7 +340,7 @@ void DeviceSettingsProvider::updateTimeZone(const QString& zone, const QString& 
     }
     OrderedJson command = DeviceSettingsCommand::single(QStringLiteral("changeTimeZone"), zone);
     if (!id.isEmpty()) command.set(QStringLiteral("changeTimeZoneId"), id);
-    sendPathA(command, QStringLiteral("更新时区: ") + zone + (id.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(id)));
+    sendCommand(command, QStringLiteral("更新时区: ") + zone + (id.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(id)));
 }
 
 void DeviceSettingsProvider::updateLanguage(int index, const QString& name) {
@@ -539,12 +444,6 @@ void DeviceSettingsProvider::updatePlayListMaxNum(int count) {
               QStringLiteral("更新播放列表最大曲目: %1").arg(count));
 }
 
-void DeviceSettingsProvider::updateDecoderNumFilterMode(const QString& rate) {
-    writeAndSend([&](DeviceInfoData& data) { data.dsd.fixSamplingOutput = rate; },
-                 DeviceSettingsCommand::single(QStringLiteral("changeFixSamplingOutput"), rate),
-              QStringLiteral("更新DSD固定采样率输出: ") + rate);
-}
-
 void DeviceSettingsProvider::updateRememberPlay(bool enabled) {
     writeAndSend([&](DeviceInfoData& data) { data.audio.remember = enabled; },
                  DeviceSettingsCommand::single(QStringLiteral("changeRememberPlay"), enabled),
@@ -572,7 +471,7 @@ QCoro::Task<bool> DeviceSettingsProvider::applyScreenSaverStyle(int style) {
     }
     m_settings->data.display.screenSaverStyle = style;
     notify();
-    sendPathA(DeviceSettingsCommand::single(QStringLiteral("changeScreenSaverStyle"), style),
+    sendCommand(DeviceSettingsCommand::single(QStringLiteral("changeScreenSaverStyle"), style),
               QStringLiteral("更新屏保样式: %1").arg(style));
     co_return true;
 }
@@ -618,52 +517,6 @@ bool DeviceSettingsProvider::restoreFactory() {
     return sendWebSocketMessage(DeviceSettingsCommand::message(QStringLiteral("restoreFactory")), {});
 }
 
-// ---------------------------------------------------------------- volume
-
-void DeviceSettingsProvider::updateDeviceVolume(bool send, double rawVolume) {
-    // A running music-mute change owns the volume until it ends.
-    if (m_disposed || musicMutePending()) return;
-    const QString limit = maxVolumeLimitText();
-    const VolumeAdjustPolicy::Step step = VolumeAdjustPolicy::volumeStep(rawVolume, limit.isEmpty() ? QStringLiteral("0") : limit);
-    const QString shown = QString::number(step.shown);
-    if (m_settings) m_settings->data.audio.decoderVolume = shown;
-    m_audio.currentVolume = shown;
-    notify();
-    if (!send || !checkConnection()) return;
-    const qint64 now = m_services.clock.nowMs();
-    if (m_lastSentVolumeValue == step.deviceValue && m_lastSentVolumeAt && now - *m_lastSentVolumeAt <= kSameVolumeWindowMs)
-        return;
-    m_lastSentVolumeValue = step.deviceValue;
-    m_lastSentVolumeAt = now;
-    const QString value = QString::number(step.deviceValue);
-    sendWebSocketMessage(DeviceSettingsCommand::make(QStringLiteral("changeVolume"),
-                                                     {{QStringLiteral("volume_value"), value},
-                                                      {QStringLiteral("direction"), QString()}}),
-                         QStringLiteral("更新设备音量: ") + value);
-}
-
-QCoro::Task<> DeviceSettingsProvider::runVolumeCommand(QueuedVolumeCommand queued) {
-    if (m_disposed) co_return;
-    if (queued.deviceKey != m_deviceKey) {
-        qCInfo(lcUi).noquote() << kSettingsProviderTag + QStringLiteral("丢弃旧设备的待发送音量命令: ") + maskedSettingsKey(queued.deviceKey)
-                                      + QStringLiteral(" -> ") + maskedSettingsKey(m_deviceKey);
-        co_return;
-    }
-    co_await sendSettingsCommand(queued.command, queued.description);
-}
-
-QCoro::Task<> DeviceSettingsProvider::idleVolumeQueue() { co_await m_volumeQueue->idle(); }
-
-QVariantMap DeviceSettingsProvider::checkCanAdjustVolumeSync() const {
-    const VolumeAdjustPolicy::Verdict v = VolumeAdjustPolicy::check(m_audio);
-    return {{QStringLiteral("canAdjust"), v.canAdjust},
-            {QStringLiteral("message"), v.canAdjust ? QVariant() : QVariant(v.message)}};
-}
-
-bool DeviceSettingsProvider::canAdjustMaxVolume() const {
-    return !m_disposed && hasUsableHttpMainConnection() && m_audio.volumeLockReason == 0;
-}
-
 void DeviceSettingsProvider::writeAndSend(const std::function<void(DeviceInfoData&)>& write,
                                           const OrderedJson& command, const QString& description, RecordNeed need) {
     if (!checkConnection()) return;
@@ -673,110 +526,5 @@ void DeviceSettingsProvider::writeAndSend(const std::function<void(DeviceInfoDat
     } else if (need == RecordNeed::required) {
         return warnNoSettingsRecord();
     }
-    sendPathA(command, description);
-}
-
-void DeviceSettingsProvider::updateMaxVolume(const QString& limit) {
-    if (!canAdjustMaxVolume() || !checkConnection()) return;
-    if (!m_settings) return warnNoSettingsRecord();
-    m_settings->data.audio.maxVolumeLimit = limit;
-    notify();
-    sendPathA(DeviceSettingsCommand::single(QStringLiteral("changeMaxVolume"), limit),
-              QStringLiteral("更新最大音量限制: ") + limit);
-}
-
-void DeviceSettingsProvider::modifyDigitalSignalVolumeControlStatus(bool enabled) {
-    if (!checkConnection()) return;
-    if (m_settings) m_settings->data.audio.digitalSignalOutputVolumeControl = enabled;
-    else qCWarning(lcUi).noquote() << kSettingsProviderTag + kSettingsNoRecord + QStringLiteral(", continue sending digital volume control command");
-    m_audio.digitalFixedVolumeEnabled = enabled;
-    const std::optional<qint64> lock = m_audio.volumeLockReason;
-    if (!lock || *lock == 0 || *lock == 1) {
-        if (currentOutputSupportsLocalVolume()) {
-            m_audio.canAdjustVolume = true;
-            m_audio.fixedVolume = false;
-            m_audio.volumeLockReason = 0;
-        } else {
-            m_audio.canAdjustVolume = !enabled;
-            m_audio.fixedVolume = enabled;
-            if (enabled) m_audio.volumeLockReason = 1;
-            else if (lock == 1) m_audio.volumeLockReason = 0;
-        }
-    }
-    notify();
-    sendPathA(DeviceSettingsCommand::single(QStringLiteral("modifyDigitalSignalVolumeControlStatus"), enabled),
-              QStringLiteral("设置纯数字信号输出音量控制: ") + settingsOnOff(enabled));
-    afterDelay(kAfterCommandReadMs, [this] { requestAudioOutput(); });
-}
-
-void DeviceSettingsProvider::queryCurrentVolumeAboutInfo() {
-    m_audio.currentVolume.reset();
-    m_audio.maxVolumeLimit.reset();
-    Async::startDetached([](QPointer<DeviceSettingsProvider> p) -> QCoro::Task<> {
-        if (!p) co_return;
-        const bool read = co_await p->requestAudioStatusViaHttp({}, std::nullopt, true);
-        if (!p || read) co_return;
-        if (p->checkWebSocketOnlyConnection())
-            p->sendWebSocketMessage(DeviceSettingsCommand::message(QStringLiteral("queryCurrentVolumeAboutInfo")),
-                                    QStringLiteral("查询当前音量相关信息"));
-    }(this), "volume information");
-}
-
-void DeviceSettingsProvider::refreshCurrentVolumeAboutInfo() {
-    Async::startDetached([](QPointer<DeviceSettingsProvider> p) -> QCoro::Task<> {
-        if (!p) co_return;
-        const bool read = co_await p->requestAudioStatus();
-        if (!p || read) co_return;
-        if (p->checkWebSocketOnlyConnection())
-            p->sendWebSocketMessage(DeviceSettingsCommand::message(QStringLiteral("queryCurrentVolumeAboutInfo")),
-                                    QStringLiteral("刷新当前音量相关信息"));
-    }(this), "volume information");
-}
-
-void DeviceSettingsProvider::updateDsdOutputMode(const QString& outputType, int modeIndex) {
-    if (!checkConnection()) return;
-    const std::optional<bool> control =
-        m_settings && m_settings->data.audio.digitalSignalOutputVolumeControl ? m_settings->data.audio.digitalSignalOutputVolumeControl
-                                                                               : m_audio.digitalFixedVolumeEnabled;
-    if (!control.value_or(true) && modeIndex != 1) {
-        qCWarning(lcUi).noquote() << kSettingsProviderTag + QStringLiteral("digital volume control is off, DSD output is locked to D2P");
-        m_audio.dsdOutputMode = QStringLiteral("1");
-        notify();
-        return;
-    }
-    static const QStringList kModes = {QStringLiteral("DSD"), QStringLiteral("D2P"), QStringLiteral("DOP")};
-    if (modeIndex < 0 || modeIndex >= kModes.size()) {
-        qCWarning(lcUi).noquote() << kSettingsProviderTag + QStringLiteral("Invalid DSD mode index: %1").arg(modeIndex);
-        return;
-    }
-    m_audio.dsdOutputMode = QString::number(modeIndex);
-    notify();
-    sendPathA(DeviceSettingsCommand::make(QStringLiteral("setAudioDSDOutput"),
-                                          {{QStringLiteral("output_type"), outputType},
-                                           {QStringLiteral("dsd_output"), kModes.at(modeIndex)}}),
-              QStringLiteral("更新DSD输出模式: %1 -> %2 (索引: %3)").arg(outputType, kModes.at(modeIndex)).arg(modeIndex));
-    afterDelay(kAfterCommandReadMs, [this] { requestAudioOutput(); });
-}
-
-void DeviceSettingsProvider::updateDigitalFilterMode(int index) {
-    if (!checkConnection()) return;
-    m_audio.numFilter = QString::number(index);
-    if (m_settings) m_settings->data.audio.decoderNumFilterMode = QString::number(index);
-    else qCWarning(lcUi).noquote() << kSettingsProviderTag + kSettingsNoRecord + QStringLiteral(", continue sending digital filter command");
-    notify();
-    sendPathA(DeviceSettingsCommand::single(QStringLiteral("changeNumFilterMode"), index),
-              QStringLiteral("更新数字滤波器模式索引: %1").arg(index));
-    afterDelay(kAfterCommandReadMs, [this] { requestAudioOutput(); });
-}
-
-void DeviceSettingsProvider::queryCanSettingsFixSamplingOutput() {
-    m_audio.canSettingsFixSamplingOutput.reset();
-    m_audio.maxFixSampling.reset();
-    m_audio.fixSamplingQueryError.reset();
-    Async::startDetached([](QPointer<DeviceSettingsProvider> p) -> QCoro::Task<> {
-        if (!p) co_return;
-        const bool read = co_await p->requestAudioStatusViaHttp({}, std::nullopt, true);
-        if (!p || read || !p->checkWebSocketOnlyConnection()) co_return;
-        p->sendWebSocketMessage(DeviceSettingsCommand::message(QStringLiteral("queryCanSettingsFixSamplingOutput")), {});
-    }(this), "fixed sampling query");
+    sendCommand(command, description);
 }

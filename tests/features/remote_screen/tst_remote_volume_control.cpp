@@ -1,6 +1,7 @@
 #include "api_test_fixture.h"
 #include "fake_settings_device.h"
 #include "features/remote_screen/presentation/remote_volume_control.h"
+#include "providers/device_audio_provider.h"
 #include "providers/device_settings_provider.h"
 #include "web_socket_service_harness.h"
 #include <QSignalSpy>
@@ -15,6 +16,7 @@ struct VolumeStage {
     FakeSettingsDevice device;
     WebSocketServiceHarness ws;
     std::unique_ptr<DeviceSettingsProvider> settings;
+    std::unique_ptr<DeviceAudioProvider> audio;
     std::unique_ptr<AppClock> appClock;
     RemoteVolumeControl control;
 
@@ -25,13 +27,14 @@ struct VolumeStage {
         settings = std::make_unique<DeviceSettingsProvider>(DeviceSettingsProvider::Services{
             *api.clients->deviceSettings, *api.api, ws.service, api.clock});
         settings->setHttpMainConnectionChecker([] { return true; });
+        audio = std::make_unique<DeviceAudioProvider>(DeviceAudioProvider::Services{*settings, ws.service, api.clock});
         settings->bindAudioDevice(QStringLiteral("sn:SN-V"));
         device.audioStatus = FakeSettingsDevice::routeStatus("optical", "USB_DAC");
         device.audioStatus.insert("currentVolume", current);
         device.audioStatus.insert("maxVolumeLimit", limit);
         device.audioStatus.insert("canAdjustVolume", true);
         appClock = std::make_unique<AppClock>(api.clock);
-        control.setSettings(settings.get());
+        control.setAudio(audio.get());
         control.setClock(appClock.get());
         return true;
     }

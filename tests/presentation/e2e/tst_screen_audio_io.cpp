@@ -4,7 +4,7 @@
 #include "my_app.h"
 #include "playing_player_routes.h"
 #include "presentation/navigation/player_navigator.h"
-#include "providers/device_settings_provider.h"
+#include "providers/device_audio_provider.h"
 #include "providers/music_provider.h"
 #include "providers/toast_utils.h"
 #include "qml_screen_stage.h"
@@ -155,7 +155,7 @@ private slots:
         QVERIFY2(player.requests("/settings/audio/gain").first().body.contains(R"("target":"-11")"),
                  player.requests("/settings/audio/gain").first().body.constData());
         QTRY_COMPARE_WITH_TIMEOUT(textOf(content, "audio-output-gain-value"), QString("-11dB"), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(app.deviceSettingsProvider().audio().outputGainDb, std::optional<qint64>(-11), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(app.deviceAudioProvider().audio().outputGainDb, std::optional<qint64>(-11), 5000);
     }
 
     // A player that gives its gain but no range to choose from: the slider
@@ -181,7 +181,7 @@ private slots:
 
         // The settings refuse it too, before anything leaves for the player.
         player.clearLog();
-        QCOMPARE(awaitTask(app.deviceSettingsProvider().updateAudioOutputGain(-6)), std::optional<bool>(false));
+        QCOMPARE(awaitTask(app.deviceAudioProvider().updateAudioOutputGain(-6)), std::optional<bool>(false));
         QCOMPARE(player.requestCount("/settings/audio/gain"), 0);
     }
 };

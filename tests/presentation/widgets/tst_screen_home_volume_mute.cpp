@@ -2,7 +2,7 @@
 #include "fake_music_mute_player.h"
 #include "fake_player.h"
 #include "my_app.h"
-#include "providers/device_settings_provider.h"
+#include "providers/device_audio_provider.h"
 #include "qml_item_search.h"
 #include "qml_screen_stage.h"
 #include "quick_items.h"
@@ -77,7 +77,7 @@ private slots:
         QVERIFY(QuickItems::pressWhereDrawn(window, "home-music-mute-button"));
         QTRY_COMPARE(FakeMusicMutePlayer::muteCommands(player.fake), (QList<bool>{true, false}));
         QTRY_VERIFY(findVisible(content, "home-music-volume-icon"));
-        QVERIFY(!app.deviceSettingsProvider().musicMutePending());
+        QVERIFY(!app.deviceAudioProvider().musicMutePending());
     }
 };
 

@@ -10,7 +10,7 @@ ItemDelegate {
     signal openRequested()
     onClicked: openRequested()
     readonly property alias signalInfo: info
-    property bool hasRoute: DeviceSettingsProvider.currentAudioOutput !== ""
+    property bool hasRoute: DeviceAudioProvider.currentAudioOutput !== ""
 
     implicitHeight: 68
     padding: 0

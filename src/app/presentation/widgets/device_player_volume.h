@@ -2,20 +2,21 @@
 #include "app_export.h"
 #include "presentation/widgets/player_volume_source.h"
 
+class DeviceAudioProvider;
 class DeviceSettingsProvider;
 class QJSEngine;
 class QQmlEngine;
 
-// The volume controls' view of the current player's volume. The device
-// settings own the value, the limit, the display mode and the sends (their
-// coalescing, the limit rule and the drop of a value queued for another
-// player); this only adapts them to the rows and the Devices tab.
+// The volume controls' view of the current player's volume. The player's
+// audio owns the value, the limit and the sends (their coalescing, the limit
+// rule and the drop of a value queued for another player), the settings record
+// the display mode; this only adapts them to the rows and the Devices tab.
 class APP_EXPORT DevicePlayerVolume : public PlayerVolumeSource {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 public:
-    explicit DevicePlayerVolume(DeviceSettingsProvider& settings, QObject* parent = nullptr);
+    DevicePlayerVolume(DeviceAudioProvider& audio, DeviceSettingsProvider& settings, QObject* parent = nullptr);
     static DevicePlayerVolume* create(QQmlEngine*, QJSEngine*);
 
     QString currentVolume() const override;
@@ -32,5 +33,6 @@ public:
     void refreshAudioStatus() override;
 
 private:
+    DeviceAudioProvider& m_audio;
     DeviceSettingsProvider& m_settings;
 };

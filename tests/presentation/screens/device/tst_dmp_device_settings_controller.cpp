@@ -4,6 +4,7 @@
 #include "fake_settings_device.h"
 #include "presentation/screens/device/dmp_device_settings_controller.h"
 #include "presentation/widgets/app_clock.h"
+#include "providers/device_audio_provider.h"
 #include "providers/device_output_switches_provider.h"
 #include "providers/device_settings_provider.h"
 #include "providers/pcm_upsampling_provider.h"
@@ -20,6 +21,7 @@ struct Stage {
     FakeSettingsDevice device;
     WebSocketServiceHarness ws;
     std::unique_ptr<DeviceSettingsProvider> provider;
+    std::unique_ptr<DeviceAudioProvider> audio;
     std::unique_ptr<DeviceOutputSwitchesProvider> switches;
     std::unique_ptr<PcmUpsamplingProvider> upsampling;
     std::unique_ptr<AppClock> appClock;
@@ -31,11 +33,13 @@ struct Stage {
         provider = std::make_unique<DeviceSettingsProvider>(DeviceSettingsProvider::Services{
             *api.clients->deviceSettings, *api.api, ws.service, api.clock});
         provider->setHttpMainConnectionChecker([] { return true; });
+        audio = std::make_unique<DeviceAudioProvider>(DeviceAudioProvider::Services{*provider, ws.service, api.clock});
         switches = std::make_unique<DeviceOutputSwitchesProvider>(*provider);
         upsampling = std::make_unique<PcmUpsamplingProvider>(*provider);
         provider->bindAudioDevice(QStringLiteral("sn:SN-1"));
         appClock = std::make_unique<AppClock>(api.clock);
         controller.setSettings(provider.get());
+        controller.setAudio(audio.get());
         controller.setSwitches(switches.get());
         controller.setUpsampling(upsampling.get());
         controller.setClock(appClock.get());

@@ -4,6 +4,7 @@
 #include "fake_settings_device.h"
 #include "my_app.h"
 #include "presentation/widgets/app_clock.h"
+#include "providers/device_audio_provider.h"
 #include "providers/device_output_switches_provider.h"
 #include "providers/device_settings_provider.h"
 #include "providers/pcm_upsampling_provider.h"
@@ -78,6 +79,7 @@ class TestScreenDeviceSettings : public QObject {
         FakeSettingsDevice device;
         WebSocketServiceHarness ws;
         std::unique_ptr<DeviceSettingsProvider> provider;
+        std::unique_ptr<DeviceAudioProvider> audio;
         std::unique_ptr<DeviceOutputSwitchesProvider> switches;
         std::unique_ptr<PcmUpsamplingProvider> upsampling;
         std::unique_ptr<AppClock> appClock;
@@ -92,6 +94,7 @@ class TestScreenDeviceSettings : public QObject {
             provider = std::make_unique<DeviceSettingsProvider>(DeviceSettingsProvider::Services{
                 *api.clients->deviceSettings, *api.api, ws.service, api.clock});
             provider->setHttpMainConnectionChecker([] { return true; });
+            audio = std::make_unique<DeviceAudioProvider>(DeviceAudioProvider::Services{*provider, ws.service, api.clock});
             switches = std::make_unique<DeviceOutputSwitchesProvider>(*provider);
             upsampling = std::make_unique<PcmUpsamplingProvider>(*provider);
             provider->bindAudioDevice(QStringLiteral("sn:SN-1"));
@@ -108,10 +111,11 @@ class TestScreenDeviceSettings : public QObject {
             // The page's controller runs over this test's providers and clock.
             QObject* controller = page->property("controller").value<QObject*>();
             controller->setProperty("settings", QVariant::fromValue(provider.get()));
+            controller->setProperty("audio", QVariant::fromValue(audio.get()));
             controller->setProperty("switches", QVariant::fromValue(switches.get()));
             controller->setProperty("upsampling", QVariant::fromValue(upsampling.get()));
             controller->setProperty("clock", QVariant::fromValue(appClock.get()));
-            return QTest::qWaitFor([&] { return provider->hasSettings() && provider->canAdjustMaxVolume(); }, 5000);
+            return QTest::qWaitFor([&] { return provider->hasSettings() && audio->canAdjustMaxVolume(); }, 5000);
         }
         // Sheets are popups (not items) and the window's own sheets hang off it.
         // Delegates and open popups are found through the visual tree.

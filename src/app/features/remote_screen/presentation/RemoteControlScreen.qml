@@ -44,7 +44,7 @@ Rectangle {
 
     RemoteVolumeControl {
         id: volume
-        settings: DeviceSettingsProvider
+        audio: DeviceAudioProvider
         clock: AppClock
         gradualSliding: VolumeSliderSettingsProvider.enableGradualVolumeSliding
         onToastRequested: (key, text) => ToastUtils.show(key === "" ? text : S.message(key, [], S.localeName), 2000)

@@ -3,7 +3,7 @@
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
-#include "providers/device_settings_provider.h"
+#include "providers/device_audio_provider.h"
 #include <algorithm>
 #include <cmath>
 
@@ -21,9 +21,9 @@ RemoteVolumeControl::~RemoteVolumeControl() {
     resetInteraction();
 }
 
-void RemoteVolumeControl::setSettings(DeviceSettingsProvider* settings) {
-    if (m_settings == settings) return;
-    m_settings = settings;
+void RemoteVolumeControl::setAudio(DeviceAudioProvider* audio) {
+    if (m_audio == audio) return;
+    m_audio = audio;
     emit collaboratorsChanged();
 }
 
@@ -74,8 +74,8 @@ void RemoteVolumeControl::close() {
 }
 
 bool RemoteVolumeControl::hasUsableCurrentVolume() const {
-    if (!m_settings) return false;
-    const std::optional<QString>& text = m_settings->audio().currentVolume;
+    if (!m_audio) return false;
+    const std::optional<QString>& text = m_audio->audio().currentVolume;
     if (!text || text->trimmed().isEmpty()) return false;
     bool ok = false;
     text->trimmed().toDouble(&ok);
@@ -87,16 +87,16 @@ QCoro::Task<> RemoteVolumeControl::toggleAsync() {
         close();
         co_return;
     }
-    if (!m_settings || !m_clock || m_toggling) co_return;
+    if (!m_audio || !m_clock || m_toggling) co_return;
     QPointer<RemoteVolumeControl> self(this);
-    QPointer<DeviceSettingsProvider> settings = m_settings;
+    QPointer<DeviceAudioProvider> audio = m_audio;
     m_toggling = true;
-    const std::optional<double> opened = co_await readOpeningVolume(settings);
+    const std::optional<double> opened = co_await readOpeningVolume(audio);
     if (!self) co_return;
     m_toggling = false;
-    if (!opened || !settings) co_return;
+    if (!opened || !audio) co_return;
     bool ok = false;
-    double limit = settings->maxVolumeLimitText().isEmpty() ? 0 : settings->maxVolumeLimitText().toDouble(&ok);
+    double limit = audio->maxVolumeLimitText().isEmpty() ? 0 : audio->maxVolumeLimitText().toDouble(&ok);
     if (!ok || !std::isfinite(limit)) limit = 0;
     limit = std::clamp(limit, -64.0, 0.0);
     resetInteraction();
@@ -111,12 +111,12 @@ QCoro::Task<> RemoteVolumeControl::toggleAsync() {
     emit changed();
 }
 
-QCoro::Task<std::optional<double>> RemoteVolumeControl::readOpeningVolume(QPointer<DeviceSettingsProvider> settings) {
+QCoro::Task<std::optional<double>> RemoteVolumeControl::readOpeningVolume(QPointer<DeviceAudioProvider> audio) {
     QPointer<RemoteVolumeControl> self(this);
     // The output may have changed on the player: read its audio status first.
-    co_await settings->requestAudioStatus();
-    if (!self || !settings) co_return std::nullopt;
-    const QVariantMap verdict = settings->checkCanAdjustVolumeSync();
+    co_await audio->requestAudioStatus();
+    if (!self || !audio) co_return std::nullopt;
+    const QVariantMap verdict = audio->checkCanAdjustVolumeSync();
     if (!verdict.value(QStringLiteral("canAdjust")).toBool()) {
         const QString reason = verdict.value(QStringLiteral("message")).toString();
         if (reason.isEmpty()) emit toastRequested(QStringLiteral("remoteControlCannotAdjustVolume"), {});
@@ -124,8 +124,8 @@ QCoro::Task<std::optional<double>> RemoteVolumeControl::readOpeningVolume(QPoint
         co_return std::nullopt;
     }
     co_await queryCurrentVolumeIfNeeded();
-    if (!self || !settings) co_return std::nullopt;
-    const std::optional<QString> currentText = settings->audio().currentVolume;
+    if (!self || !audio) co_return std::nullopt;
+    const std::optional<QString> currentText = audio->audio().currentVolume;
     if (!currentText || currentText->isEmpty()) {
         emit toastRequested(QStringLiteral("decoderModuleErrorMessage"), {});
         co_return std::nullopt;
@@ -139,10 +139,10 @@ QCoro::Task<> RemoteVolumeControl::queryCurrentVolumeIfNeeded() {
     if (hasUsableCurrentVolume()) co_return;
     QPointer<RemoteVolumeControl> self(this);
     auto ready = AsyncLatch::create();
-    const QMetaObject::Connection watch = connect(m_settings, &DeviceSettingsProvider::changed, this, [this, ready] {
+    const QMetaObject::Connection watch = connect(m_audio, &DeviceAudioProvider::changed, this, [this, ready] {
         if (hasUsableCurrentVolume()) ready->open();
     });
-    m_settings->queryCurrentVolumeAboutInfo();
+    m_audio->queryCurrentVolumeAboutInfo();
     if (hasUsableCurrentVolume()) ready->open();
     // The WebSocket's answer comes later, or not at all: 500 ms is enough.
     co_await AsyncLatch::wait(ready, m_clock->clock(), kVolumeWaitMs);
@@ -194,11 +194,11 @@ void RemoteVolumeControl::onModelState() {
 void RemoteVolumeControl::rampTick() { m_model.frame(); }
 
 void RemoteVolumeControl::send(double volume) {
-    if (!m_settings) return;
+    if (!m_audio) return;
     qCInfo(lcUi).noquote() << QStringLiteral("RemoteControlScreen: volume %1 dB (player %2)")
                                   .arg(volume, 0, 'f', 1)
                                   .arg(64 + volume, 0, 'f', 1);
-    m_settings->updateDeviceVolume(true, 64 + volume);
+    m_audio->updateDeviceVolume(true, 64 + volume);
 }
 
 void RemoteVolumeControl::step(double deltaDb) {

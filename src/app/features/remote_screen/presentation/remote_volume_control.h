@@ -10,7 +10,7 @@
 #include <qqmlregistration.h>
 
 class ClockTimer;
-class DeviceSettingsProvider;
+class DeviceAudioProvider;
 
 // The remote control screen's volume slider, in dB from −64 up to the
 // player's limit, standing upright. The press, drag and climb rules are the
@@ -22,8 +22,8 @@ class DeviceSettingsProvider;
 class APP_EXPORT RemoteVolumeControl : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_MOC_INCLUDE("providers/device_settings_provider.h")
-    Q_PROPERTY(DeviceSettingsProvider* settings READ settings WRITE setSettings NOTIFY collaboratorsChanged REQUIRED)
+    Q_MOC_INCLUDE("providers/device_audio_provider.h")
+    Q_PROPERTY(DeviceAudioProvider* audio READ audio WRITE setAudio NOTIFY collaboratorsChanged REQUIRED)
     Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY collaboratorsChanged REQUIRED)
     // With gradual sliding off, a drag upwards follows the finger directly.
     Q_PROPERTY(bool gradualSliding READ gradualSliding WRITE setGradualSliding NOTIFY collaboratorsChanged)
@@ -48,8 +48,8 @@ public:
     explicit RemoteVolumeControl(QObject* parent = nullptr);
     ~RemoteVolumeControl() override;
 
-    DeviceSettingsProvider* settings() const { return m_settings; }
-    void setSettings(DeviceSettingsProvider* settings);
+    DeviceAudioProvider* audio() const { return m_audio; }
+    void setAudio(DeviceAudioProvider* audio);
     AppClock* clock() const { return m_clock; }
     void setClock(AppClock* clock);
     bool gradualSliding() const { return m_gradualSliding; }
@@ -90,7 +90,7 @@ signals:
 
 private:
     // The player's value (0 … 64) to open at; none when the control stays closed.
-    QCoro::Task<std::optional<double>> readOpeningVolume(QPointer<DeviceSettingsProvider> settings);
+    QCoro::Task<std::optional<double>> readOpeningVolume(QPointer<DeviceAudioProvider> audio);
     QCoro::Task<> queryCurrentVolumeIfNeeded();
     bool hasUsableCurrentVolume() const;
     double clamp(double volume) const;
@@ -105,7 +105,7 @@ private:
     void send(double volume);
 
     HorizontalVolumeControlModel m_model;
-    QPointer<DeviceSettingsProvider> m_settings;
+    QPointer<DeviceAudioProvider> m_audio;
     QPointer<AppClock> m_clock;
     bool m_gradualSliding = true;
     bool m_open = false;

@@ -18,6 +18,7 @@ DevicesPageFrame {
     DmpDeviceSettingsController {
         id: controller
         settings: DeviceSettingsProvider
+        audio: DeviceAudioProvider
         switches: DeviceOutputSwitchesProvider
         upsampling: PcmUpsamplingProvider
         clock: AppClock

@@ -51,6 +51,16 @@ void DmpDeviceSettingsController::setSettings(DeviceSettingsProvider* settings) 
     emit collaboratorsChanged();
 }
 
+void DmpDeviceSettingsController::setAudio(DeviceAudioProvider* audio) {
+    if (m_audio == audio) return;
+    disconnect(m_audioConnection);
+    m_audio = audio;
+    if (m_audio)
+        m_audioConnection = connect(m_audio, &DeviceAudioProvider::changed, this, &DmpDeviceSettingsController::rebuildRows);
+    rebuildRows();
+    emit collaboratorsChanged();
+}
+
 void DmpDeviceSettingsController::setSwitches(DeviceOutputSwitchesProvider* switches) {
     if (m_switches == switches) return;
     disconnect(m_switchesConnection);
@@ -130,8 +140,10 @@ void DmpDeviceSettingsController::start() {
     }
     m_settings->refreshSettings();
     tick();
-    m_settings->requestAudioOutput();
-    m_settings->queryCurrentVolumeAboutInfo();
+    if (m_audio) {
+        m_audio->requestAudioOutput();
+        m_audio->queryCurrentVolumeAboutInfo();
+    }
     Async::startDetached([](QPointer<PcmUpsamplingProvider> p) -> QCoro::Task<> {
         if (p) co_await p->refresh();
     }(m_upsampling), "upsampling read");
@@ -147,7 +159,7 @@ void DmpDeviceSettingsController::runRound(RefreshRound round) {
             if (p) co_await p->refreshRelayMuteSettings();
         }(m_switches), "output switch reads");
     }
-    m_settings->requestAudioOutput();
+    if (m_audio) m_audio->requestAudioOutput();
 }
 
 void DmpDeviceSettingsController::rebuildRows() {
@@ -164,8 +176,9 @@ void DmpDeviceSettingsController::rebuildRows() {
 
     rows["fileJump"] = settingsSwitchRow(has && audio.jump);
     rows["rememberPlay"] = settingsSwitchRow(has && audio.remember);
-    const std::optional<QString> limit = p ? p->effectiveMaxVolumeLimit() : std::nullopt;
-    rows["maxVolume"] = settingsRow(PlayerSettingsTexts::maxVolume(limit, showMode), p && p->canAdjustMaxVolume());
+    const DeviceAudioProvider* a = m_audio;
+    const std::optional<QString> limit = a ? a->effectiveMaxVolumeLimit() : std::nullopt;
+    rows["maxVolume"] = settingsRow(PlayerSettingsTexts::maxVolume(limit, showMode), a && a->canAdjustMaxVolume());
     rows["fixedSampleRate"] = settingsRow(PlayerSettingsTexts::sampleRate(has ? data.dsd.fixSamplingOutput : std::nullopt));
     const std::optional<PcmUpsamplingSettings> pcm = m_upsampling ? m_upsampling->settings() : std::nullopt;
     const std::optional<QString> pcmMode = pcm ? std::optional(pcm->mode) : std::nullopt;
@@ -178,7 +191,7 @@ void DmpDeviceSettingsController::rebuildRows() {
     rows["volumeDisplay"] = settingsSwitchRow(showMode == 1);
     const std::optional<bool> digital =
         has && audio.digitalSignalOutputVolumeControl ? audio.digitalSignalOutputVolumeControl
-                                                      : (p ? p->audio().digitalFixedVolumeEnabled : std::nullopt);
+                                                      : (a ? a->audio().digitalFixedVolumeEnabled : std::nullopt);
     rows["digitalVolume"] = settingsSwitchRow(digital.value_or(false));
     rows["outputMute"] = settingsSwitchRow(has && audio.volumeReset.value_or(false));
     rows["jumpWithPlay"] = settingsSwitchRow(!has || audio.jumpWithPlay.value_or(true));
@@ -244,7 +257,7 @@ QVariantMap DmpDeviceSettingsController::optionSheet(const QString& rowId) const
     } else if (rowId == u"fixedSampleRate") {
         title = QStringLiteral("selectFixedSampleRate");
         const QString current = has ? data.dsd.fixSamplingOutput.value_or(QString()) : QString();
-        for (const QString& v : availableSampleRates(p ? p->audio().maxFixSampling.value_or(QString()) : QString()))
+        for (const QString& v : availableSampleRates(m_audio ? m_audio->audio().maxFixSampling.value_or(QString()) : QString()))
             options.append(settingsOption(v, PlayerSettingsTexts::sampleRate(v), v == current));
     }
     return {{"rowId", rowId}, {"title", title}, {"options", options}};
@@ -258,7 +271,7 @@ void DmpDeviceSettingsController::chooseOption(const QString& rowId, int index, 
     else if (rowId == u"standby") m_settings->updateScreenTimeOut(standbyMilliseconds(value));
     else if (rowId == u"vuMeter") m_settings->updateVuMeterAlgorithm(value);
     else if (rowId == u"fixedSampleRate") {
-        m_settings->updateDecoderNumFilterMode(value);
+        if (m_audio) m_audio->updateDecoderNumFilterMode(value);
         if (m_clock) {
             QPointer<DeviceSettingsProvider> settings = m_settings;
             m_clock->clock().singleShot(kAfterFixSamplingMs, settings, [settings] {
@@ -273,7 +286,9 @@ void DmpDeviceSettingsController::setSwitch(const QString& rowId, bool value) {
     if (rowId == u"fileJump") m_settings->updateFileJumpSong(value);
     else if (rowId == u"rememberPlay") m_settings->updateRememberPlay(value);
     else if (rowId == u"volumeDisplay") m_settings->updateVolumeDisplayMode(value ? 1 : 0);
-    else if (rowId == u"digitalVolume") m_settings->modifyDigitalSignalVolumeControlStatus(value);
+    else if (rowId == u"digitalVolume") {
+        if (m_audio) m_audio->modifyDigitalSignalVolumeControlStatus(value);
+    }
     else if (rowId == u"outputMute") m_settings->updateOutputMute(value);
     else if (rowId == u"jumpWithPlay") m_settings->updateJumpWithPlay(value);
     else if (rowId == u"singlePlaylist") m_settings->updateAddSingleSongToList(value);
@@ -299,12 +314,12 @@ void DmpDeviceSettingsController::setOutputSwitch(DeviceOutputSwitchesProvider::
 }
 
 void DmpDeviceSettingsController::openSampleRates() {
-    if (!m_settings || !m_clock) return;
-    m_settings->queryCanSettingsFixSamplingOutput();
+    if (!m_audio || !m_clock) return;
+    m_audio->queryCanSettingsFixSamplingOutput();
     QPointer<DmpDeviceSettingsController> self(this);
     m_clock->clock().singleShot(kFixSamplingAnswerMs, this, [self] {
-        if (!self || !self->m_settings) return;
-        const std::optional<bool> can = self->m_settings->audio().canSettingsFixSamplingOutput;
+        if (!self || !self->m_audio) return;
+        const std::optional<bool> can = self->m_audio->audio().canSettingsFixSamplingOutput;
         if (!can) emit self->sampleRateAnswer(QStringLiteral("failed"), {});
         else if (!*can) emit self->sampleRateAnswer(QStringLiteral("unsupported"), {});
         else emit self->sampleRateAnswer(QStringLiteral("ready"), self->optionSheet(QStringLiteral("fixedSampleRate")));
@@ -356,8 +371,8 @@ int DmpDeviceSettingsController::stepPlaylist(int current, int direction) {
 }
 
 double DmpDeviceSettingsController::maxVolumeAttenuation() const {
-    if (!m_settings) return 0;
-    const QString limit = m_settings->maxVolumeLimitText();
+    if (!m_audio) return 0;
+    const QString limit = m_audio->maxVolumeLimitText();
     bool ok = false;
     const double v = limit.trimmed().toDouble(&ok);
     return ok && std::isfinite(v) ? std::clamp(std::abs(v), 0.0, 64.0) : 0.0;
@@ -367,12 +382,12 @@ bool DmpDeviceSettingsController::maxVolumeNumeric() const {
     return m_settings && m_settings->settings() && m_settings->settings()->data.audio.volumeShowMode == 1;
 }
 
-bool DmpDeviceSettingsController::canAdjustMaxVolume() const { return m_settings && m_settings->canAdjustMaxVolume(); }
+bool DmpDeviceSettingsController::canAdjustMaxVolume() const { return m_audio && m_audio->canAdjustMaxVolume(); }
 
 void DmpDeviceSettingsController::releaseMaxVolume(double sliderValue) {
     if (!canAdjustMaxVolume()) return;
     const double raw = VolumeDisplayUtils::rawVolumeFromDisplayValue(maxVolumeNumeric(), sliderValue);
-    m_settings->updateMaxVolume(QString::number(static_cast<int>(std::round(64 - raw))));
+    m_audio->updateMaxVolume(QString::number(static_cast<int>(std::round(64 - raw))));
 }
 
 int DmpDeviceSettingsController::brightnessStart() const {

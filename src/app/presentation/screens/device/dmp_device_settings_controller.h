@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "presentation/widgets/app_clock.h"
+#include "providers/device_audio_provider.h"
 #include "providers/device_output_switches_provider.h"
 #include "providers/device_settings_provider.h"
 #include "providers/pcm_upsampling_provider.h"
@@ -15,13 +16,14 @@
 class ClockTimer;
 
 // The player settings screen's decisions: every row's value, state and
-// visibility from the settings, output switch and upsampling providers, the option sheets' contents and what
+// visibility from the settings, audio, output switch and upsampling providers, the option sheets' contents and what
 // a choice sends, the number rules of the sliders and the playlist sheet, and
 // the 3 s refresh (only while the screen is on top and the app in front).
 class APP_EXPORT DmpDeviceSettingsController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(DeviceSettingsProvider* settings READ settings WRITE setSettings NOTIFY collaboratorsChanged REQUIRED)
+    Q_PROPERTY(DeviceAudioProvider* audio READ audio WRITE setAudio NOTIFY collaboratorsChanged REQUIRED)
     Q_PROPERTY(DeviceOutputSwitchesProvider* switches READ switches WRITE setSwitches NOTIFY collaboratorsChanged REQUIRED)
     Q_PROPERTY(PcmUpsamplingProvider* upsampling READ upsampling WRITE setUpsampling NOTIFY collaboratorsChanged REQUIRED)
     Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY collaboratorsChanged REQUIRED)
@@ -50,6 +52,8 @@ public:
 
     DeviceSettingsProvider* settings() const { return m_settings; }
     void setSettings(DeviceSettingsProvider* settings);
+    DeviceAudioProvider* audio() const { return m_audio; }
+    void setAudio(DeviceAudioProvider* audio);
     DeviceOutputSwitchesProvider* switches() const { return m_switches; }
     void setSwitches(DeviceOutputSwitchesProvider* switches);
     PcmUpsamplingProvider* upsampling() const { return m_upsampling; }
@@ -122,11 +126,13 @@ private:
     void setOutputSwitch(DeviceOutputSwitchesProvider::OutputSwitchKind kind, bool value);
 
     QPointer<DeviceSettingsProvider> m_settings;
+    QPointer<DeviceAudioProvider> m_audio;
     QPointer<DeviceOutputSwitchesProvider> m_switches;
     QPointer<PcmUpsamplingProvider> m_upsampling;
     QPointer<AppClock> m_clock;
     std::unique_ptr<ClockTimer> m_timer;
     QMetaObject::Connection m_settingsConnection;
+    QMetaObject::Connection m_audioConnection;
     QMetaObject::Connection m_switchesConnection;
     QMetaObject::Connection m_upsamplingConnection;
     QString m_deviceName;

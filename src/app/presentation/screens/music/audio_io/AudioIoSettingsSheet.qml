@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Vessany
 
 // The player's audio inputs and outputs as tiles, then the card of the
-// current output. Everything shown is the device settings' state.
+// current output. Everything shown is the player's audio state.
 Drawer {
     id: sheet
     objectName: "audio-io-settings-sheet"
@@ -33,7 +33,7 @@ Drawer {
 
     AudioIoSheetController {
         id: io
-        settings: DeviceSettingsProvider
+        audio: DeviceAudioProvider
         onFeedback: (key) => ToastUtils.show(S.message(key, [], S.localeName))
     }
 

@@ -9,35 +9,32 @@ QVariantMap nameMap(const AudioIoRules::Name& name) {
 }
 }  // namespace
 
-void AudioIoSheetController::setSettings(DeviceSettingsProvider* settings) {
-    if (m_settings == settings) return;
-    if (m_settings) disconnect(m_settings, nullptr, this, nullptr);
-    m_settings = settings;
-    if (m_settings) connect(m_settings, &DeviceSettingsProvider::changed, this, &AudioIoSheetController::changed);
+void AudioIoSheetController::setAudio(DeviceAudioProvider* audio) {
+    if (m_audio == audio) return;
+    if (m_audio) disconnect(m_audio, nullptr, this, nullptr);
+    m_audio = audio;
+    if (m_audio) connect(m_audio, &DeviceAudioProvider::changed, this, &AudioIoSheetController::changed);
     emit changed();
 }
 
 bool AudioIoSheetController::switching() const {
-    return m_settings && (!m_settings->pendingAudioInputPort().isEmpty() || !m_settings->pendingAudioOutputPort().isEmpty());
+    return m_audio && (!m_audio->pendingAudioInputPort().isEmpty() || !m_audio->pendingAudioOutputPort().isEmpty());
 }
 
 std::optional<bool> AudioIoSheetController::fixedDigitalVolume() const {
-    if (!m_settings) return std::nullopt;
-    if (m_settings->settings() && m_settings->settings()->data.audio.digitalSignalOutputVolumeControl)
-        return m_settings->settings()->data.audio.digitalSignalOutputVolumeControl;
-    return m_settings->audio().digitalFixedVolumeEnabled;
+    return m_audio ? m_audio->digitalVolumeControl() : std::nullopt;
 }
 
 QList<AudioIoRules::Name> AudioIoSheetController::names(bool output) const {
-    if (!m_settings) return {};
-    return AudioIoRules::names(output ? m_settings->audio().audioOutputPorts : m_settings->audio().audioInputPorts, output);
+    if (!m_audio) return {};
+    return AudioIoRules::names(output ? m_audio->audio().audioOutputPorts : m_audio->audio().audioInputPorts, output);
 }
 
 std::optional<AudioIoRules::Name> AudioIoSheetController::currentName(bool output) const {
-    if (!m_settings) return std::nullopt;
-    const auto& ports = output ? m_settings->audio().audioOutputPorts : m_settings->audio().audioInputPorts;
-    QString id = output ? m_settings->pendingAudioOutputPort() : QString();
-    if (id.isEmpty()) id = output ? m_settings->currentAudioOutput() : m_settings->currentAudioInput();
+    if (!m_audio) return std::nullopt;
+    const auto& ports = output ? m_audio->audio().audioOutputPorts : m_audio->audio().audioInputPorts;
+    QString id = output ? m_audio->pendingAudioOutputPort() : QString();
+    if (id.isEmpty()) id = output ? m_audio->currentAudioOutput() : m_audio->currentAudioInput();
     if (output && AudioIoRules::isUsbDacFamilyOutput(id)) return AudioIoRules::Name{QStringLiteral("audioPortUsbDacShort"), {}};
     for (const AudioPortCapability& p : ports)
         if (p.id == id) return AudioIoRules::displayName(p.uiType, p.id);
@@ -46,8 +43,8 @@ std::optional<AudioIoRules::Name> AudioIoSheetController::currentName(bool outpu
 }
 
 QVariantList AudioIoSheetController::tiles(bool output) const {
-    if (!m_settings) return {};
-    const auto& ports = output ? m_settings->audio().audioOutputPorts : m_settings->audio().audioInputPorts;
+    if (!m_audio) return {};
+    const auto& ports = output ? m_audio->audio().audioOutputPorts : m_audio->audio().audioInputPorts;
     const auto current = currentName(output);
     const bool pending = switching();
     QVariantList out;
@@ -60,8 +57,8 @@ QVariantList AudioIoSheetController::tiles(bool output) const {
             }
         QVariantMap tile = nameMap(name);
         tile.insert(QStringLiteral("icon"),
-                    AudioIoRules::iconFor(name, output, m_settings->audio().audioDeviceModel,
-                                          AudioDeviceProfile::serialOfDeviceKey(m_settings->deviceKey())));
+                    AudioIoRules::iconFor(name, output, m_audio->audio().audioDeviceModel,
+                                          AudioDeviceProfile::serialOfDeviceKey(m_audio->deviceKey())));
         tile.insert(QStringLiteral("available"), available);
         tile.insert(QStringLiteral("selected"), current && *current == name);
         tile.insert(QStringLiteral("opacity"), !available ? 0.4 : pending ? 0.55 : 1.0);
@@ -72,19 +69,19 @@ QVariantList AudioIoSheetController::tiles(bool output) const {
 }
 
 void AudioIoSheetController::refresh() {
-    if (!m_settings || switching()) return;
+    if (!m_audio || switching()) return;
     Async::startDetached(
-        [](QPointer<DeviceSettingsProvider> s) -> QCoro::Task<> {
+        [](QPointer<DeviceAudioProvider> s) -> QCoro::Task<> {
             if (s) co_await s->requestAudioStatus();
-        }(m_settings),
+        }(m_audio),
         "audio status read");
 }
 
 void AudioIoSheetController::tapTile(bool output, int index) {
-    if (!m_settings || switching()) return;
+    if (!m_audio || switching()) return;
     const QList<AudioIoRules::Name> list = names(output);
     if (index < 0 || index >= list.size()) return;
-    const auto& ports = output ? m_settings->audio().audioOutputPorts : m_settings->audio().audioInputPorts;
+    const auto& ports = output ? m_audio->audio().audioOutputPorts : m_audio->audio().audioInputPorts;
     const QString id = AudioIoRules::portIdOf(ports, list.at(index));
     if (id.isEmpty()) {
         emit feedback(QStringLiteral("audioPortCommandNotFoundMessage"));
@@ -95,34 +92,34 @@ void AudioIoSheetController::tapTile(bool output, int index) {
 
 QCoro::Task<> AudioIoSheetController::switchPort(bool output, QString id) {
     QPointer<AudioIoSheetController> self(this);
-    QPointer<DeviceSettingsProvider> settings = m_settings;
-    const bool confirmed = output ? co_await settings->updateAudioOutputPort(id) : co_await settings->updateAudioInputPort(id);
+    QPointer<DeviceAudioProvider> audio = m_audio;
+    const bool confirmed = output ? co_await audio->updateAudioOutputPort(id) : co_await audio->updateAudioInputPort(id);
     if (self && !confirmed) emit feedback(QStringLiteral("queryDeviceSupportFailed"));
 }
 
 QString AudioIoSheetController::cardKind() const {
-    if (!m_settings) return {};
-    const QString id = m_settings->currentAudioOutput();
+    if (!m_audio) return {};
+    const QString id = m_audio->currentAudioOutput();
     bool listed = false;
-    for (const AudioPortCapability& p : m_settings->audio().audioOutputPorts) listed = listed || p.id == id;
+    for (const AudioPortCapability& p : m_audio->audio().audioOutputPorts) listed = listed || p.id == id;
     if (!listed || id.isEmpty()) return {};
     return AudioIoRules::isAnalogOutput(id) ? QStringLiteral("analog") : QStringLiteral("digital");
 }
 
 QVariantMap AudioIoSheetController::cardTitle() const {
-    if (!m_settings) return {};
-    const QString id = m_settings->currentAudioOutput();
+    if (!m_audio) return {};
+    const QString id = m_audio->currentAudioOutput();
     if (id == u"HDMI_AUDIO") return nameMap({QStringLiteral("audioPortHdmiAudioShort"), {}});
-    for (const AudioPortCapability& p : m_settings->audio().audioOutputPorts)
+    for (const AudioPortCapability& p : m_audio->audio().audioOutputPorts)
         if (p.id == id) return nameMap(AudioIoRules::displayName(p.uiType, p.id));
     return nameMap({{}, id});
 }
 
 QVariantList AudioIoSheetController::dsdModes() const {
-    if (!m_settings || cardKind() != u"digital") return {};
-    const auto selected = AudioIoRules::selectedDsdMode(fixedDigitalVolume(), m_settings->audio().dsdOutputMode);
+    if (!m_audio || cardKind() != u"digital") return {};
+    const auto selected = AudioIoRules::selectedDsdMode(fixedDigitalVolume(), m_audio->audio().dsdOutputMode);
     QVariantList out;
-    for (const auto& mode : AudioIoRules::dsdModes(m_settings->currentAudioOutput()))
+    for (const auto& mode : AudioIoRules::dsdModes(m_audio->currentAudioOutput()))
         out << QVariantMap{{QStringLiteral("label"), mode.label},
                            {QStringLiteral("number"), mode.number},
                            {QStringLiteral("selected"), selected == mode.number}};
@@ -131,46 +128,46 @@ QVariantList AudioIoSheetController::dsdModes() const {
 
 QString AudioIoSheetController::pcmSpecKey() const {
     if (cardKind() == u"analog") return QStringLiteral("maxPcmOutputSpec768");
-    return AudioIoRules::isLimitedDigitalOutput(m_settings ? m_settings->currentAudioOutput() : QString())
+    return AudioIoRules::isLimitedDigitalOutput(m_audio ? m_audio->currentAudioOutput() : QString())
                ? QStringLiteral("maxPcmSampleRate192")
                : QStringLiteral("maxPcmSampleRate768");
 }
 
 QString AudioIoSheetController::dsdSpecKey() const {
-    if (cardKind() == u"digital" && AudioIoRules::isLimitedDigitalOutput(m_settings->currentAudioOutput()))
+    if (cardKind() == u"digital" && AudioIoRules::isLimitedDigitalOutput(m_audio->currentAudioOutput()))
         return QStringLiteral("maxDop64");
     return QStringLiteral("maxDsd512");
 }
 
 int AudioIoSheetController::filterNumber() const {
-    return m_settings ? AudioIoRules::filterNumber(m_settings->audio().numFilter).value_or(-1) : -1;
+    return m_audio ? AudioIoRules::filterNumber(m_audio->audio().numFilter).value_or(-1) : -1;
 }
 
 void AudioIoSheetController::chooseDsdMode(int number) {
-    if (!m_settings || dsdLocked() || m_settings->currentAudioOutput().isEmpty()) return;
-    m_settings->updateDsdOutputMode(m_settings->currentAudioOutput(), number);
+    if (!m_audio || dsdLocked() || m_audio->currentAudioOutput().isEmpty()) return;
+    m_audio->updateDsdOutputMode(m_audio->currentAudioOutput(), number);
 }
 
 void AudioIoSheetController::chooseFilter(int number) {
-    if (m_settings && number >= 0 && number <= 7) m_settings->updateDigitalFilterMode(number);
+    if (m_audio && number >= 0 && number <= 7) m_audio->updateDigitalFilterMode(number);
 }
 
 bool AudioIoSheetController::gainShown() const {
-    if (!m_settings || cardKind() != u"analog") return false;
-    const auto& a = m_settings->audio();
+    if (!m_audio || cardKind() != u"analog") return false;
+    const auto& a = m_audio->audio();
     return a.outputGainVisible && a.outputGainSupported && a.outputGainDb.has_value();
 }
 
 std::optional<AudioIoRules::GainRange> AudioIoSheetController::gainRange() const {
-    if (!m_settings) return std::nullopt;
-    const auto& a = m_settings->audio();
+    if (!m_audio) return std::nullopt;
+    const auto& a = m_audio->audio();
     return AudioIoRules::gainRange(a.outputGainRangeReported, a.outputGainMinDb, a.outputGainMaxDb);
 }
 
 bool AudioIoSheetController::gainRangeKnown() const { return gainRange().has_value(); }
 
 bool AudioIoSheetController::gainEnabled() const {
-    return gainShown() && !m_settings->audio().isUpdatingOutputGain && gainRangeKnown();
+    return gainShown() && !m_audio->audio().isUpdatingOutputGain && gainRangeKnown();
 }
 
 // Without a usable range the slider stands still on the player's own value.
@@ -185,10 +182,10 @@ int AudioIoSheetController::gainMaxDb() const {
 }
 
 int AudioIoSheetController::gainDb() const {
-    if (!m_settings) return 0;
+    if (!m_audio) return 0;
     const auto range = gainRange();
     // Kept to the span a range may have, so any reading fits an int.
-    const int current = int(std::clamp<qint64>(m_settings->audio().outputGainDb.value_or(range ? range->minDb : 0), -1000, 1000));
+    const int current = int(std::clamp<qint64>(m_audio->audio().outputGainDb.value_or(range ? range->minDb : 0), -1000, 1000));
     return range ? std::clamp(current, range->minDb, range->maxDb) : current;
 }
 
@@ -202,8 +199,8 @@ void AudioIoSheetController::commitGain(double value) {
 
 QCoro::Task<> AudioIoSheetController::sendGain(int db) {
     QPointer<AudioIoSheetController> self(this);
-    QPointer<DeviceSettingsProvider> settings = m_settings;
-    const bool confirmed = co_await settings->updateAudioOutputGain(db);
+    QPointer<DeviceAudioProvider> audio = m_audio;
+    const bool confirmed = co_await audio->updateAudioOutputGain(db);
     if (!self) co_return;
     emit gainCommitted(db, confirmed);
     if (!confirmed) emit feedback(QStringLiteral("queryDeviceSupportFailed"));

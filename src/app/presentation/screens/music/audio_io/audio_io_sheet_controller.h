@@ -1,7 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "domain/settings/audio_io_rules.h"
-#include "providers/device_settings_provider.h"
+#include "providers/device_audio_provider.h"
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -10,12 +10,12 @@
 
 // The audio input and output sheet: the player's ports as tiles, the card of
 // the current output (DSD mode, rate limits, digital filter, output gain). It keeps
-// nothing of its own: everything is read from the device settings and every
-// change goes through them.
+// nothing of its own: everything is read from the player's audio and every
+// change goes through it.
 class APP_EXPORT AudioIoSheetController : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(DeviceSettingsProvider* settings READ settings WRITE setSettings NOTIFY changed REQUIRED)
+    Q_PROPERTY(DeviceAudioProvider* audio READ audio WRITE setAudio NOTIFY changed REQUIRED)
     Q_PROPERTY(QVariantList inputTiles READ inputTiles NOTIFY changed)
     Q_PROPERTY(QVariantList outputTiles READ outputTiles NOTIFY changed)
     Q_PROPERTY(bool switching READ switching NOTIFY changed)
@@ -40,8 +40,8 @@ class APP_EXPORT AudioIoSheetController : public QObject {
 public:
     using QObject::QObject;
 
-    DeviceSettingsProvider* settings() const { return m_settings; }
-    void setSettings(DeviceSettingsProvider* settings);
+    DeviceAudioProvider* audio() const { return m_audio; }
+    void setAudio(DeviceAudioProvider* audio);
 
     QVariantList inputTiles() const { return tiles(false); }
     QVariantList outputTiles() const { return tiles(true); }
@@ -86,5 +86,5 @@ private:
     QCoro::Task<> switchPort(bool output, QString id);
     QCoro::Task<> sendGain(int db);
 
-    QPointer<DeviceSettingsProvider> m_settings;
+    QPointer<DeviceAudioProvider> m_audio;
 };

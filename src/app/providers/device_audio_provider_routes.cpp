@@ -1,7 +1,7 @@
-// The audio routes of the settings provider: reading the audio status,
-// switching the input and the output port (with their confirmation reads) and
-// the output gain.
-#include "providers/device_settings_provider.h"
+// The audio provider's routes: reading the audio status, switching the input
+// and the output port (with their confirmation reads), the output gain and the
+// music mute.
+#include "providers/device_audio_provider.h"
 #include "core/async/async_latch.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
@@ -9,38 +9,36 @@
 #include "data/models/device/audio_input_route_set_result.h"
 #include "data/models/device/audio_output_route_set_result.h"
 #include "data/services/commands/device_settings_command.h"
-#include "data/services/device_api/api_service.h"
 #include "data/services/device_api/device_settings_api.h"
-#include "data/services/session/current_device_source.h"
-#include "domain/settings/audio_io_rules.h"
 #include "domain/device/audio_device_profile.h"
+#include "domain/settings/audio_io_rules.h"
+#include "providers/device_settings_provider.h"
 #include <QPointer>
+#include <array>
 
 namespace {
-const QString kSettingsProviderTag = QStringLiteral("[DeviceSettingsProvider] ");
-const QString kSettingsNoRecord = QStringLiteral("deviceSettingsInfo == null");
+const QString kAudioRoutesTag = QStringLiteral("[DeviceAudioProvider] ");
 
-QString maskedSettingsKey(const std::optional<QString>& key) {
+QString maskedRouteKey(const std::optional<QString>& key) {
     return key ? AudioDeviceProfile::maskedDeviceKey(*key) : QStringLiteral("null");
 }
 }  // namespace
 
-QCoro::Task<bool> DeviceSettingsProvider::requestAudioStatus(QString deviceIp) {
+QCoro::Task<bool> DeviceAudioProvider::requestAudioStatus(QString deviceIp) {
     std::shared_ptr<AsyncLatch> latch = m_audioStatusRead;
-    if (!latch || m_audioStatusReadKey != m_deviceKey) {
+    if (!latch || m_audioStatusReadKey != m_settings.boundDeviceKey()) {
         latch = AsyncLatch::create();
         m_audioStatusRead = latch;
-        m_audioStatusReadKey = m_deviceKey;
-        Async::startDetached(runSharedAudioStatusRead(latch, deviceIp, m_deviceKey.value_or(QString())),
-                             "audio status read");
+        m_audioStatusReadKey = m_settings.boundDeviceKey();
+        Async::startDetached(runSharedAudioStatusRead(latch, deviceIp, m_settings.deviceKey()), "audio status read");
     }
     co_await AsyncLatch::wait(latch, m_services.clock, -1);
     co_return latch->outcome() == 1;
 }
 
-QCoro::Task<> DeviceSettingsProvider::runSharedAudioStatusRead(std::shared_ptr<AsyncLatch> latch, QString deviceIp,
-                                                               QString key) {
-    QPointer<DeviceSettingsProvider> self(this);
+QCoro::Task<> DeviceAudioProvider::runSharedAudioStatusRead(std::shared_ptr<AsyncLatch> latch, QString deviceIp,
+                                                            QString key) {
+    QPointer<DeviceAudioProvider> self(this);
     const bool ok = co_await requestAudioStatusViaHttp(deviceIp, key.isEmpty() ? std::nullopt : std::optional(key), true);
     if (self && m_audioStatusRead == latch) {
         m_audioStatusRead.reset();
@@ -49,47 +47,47 @@ QCoro::Task<> DeviceSettingsProvider::runSharedAudioStatusRead(std::shared_ptr<A
     latch->openWith(ok ? 1 : 0);
 }
 
-void DeviceSettingsProvider::requestAudioOutput() {
-    Async::startDetached([](QPointer<DeviceSettingsProvider> p) -> QCoro::Task<> {
+void DeviceAudioProvider::requestAudioOutput() {
+    Async::startDetached([](QPointer<DeviceAudioProvider> p) -> QCoro::Task<> {
         if (p) co_await p->requestAudioStatus();
     }(this), "audio status read");
 }
 
-QCoro::Task<bool> DeviceSettingsProvider::requestAudioStatusViaHttp(QString deviceIp, std::optional<QString> expectedKey,
-                                                                    bool exposeError) {
-    if (m_disposed || !hasUsableHttpMainConnection()) co_return false;
-    QPointer<DeviceSettingsProvider> self(this);
-    const std::optional<QString> expected = expectedKey ? expectedKey : m_deviceKey;
+QCoro::Task<bool> DeviceAudioProvider::requestAudioStatusViaHttp(QString deviceIp, std::optional<QString> expectedKey,
+                                                                 bool exposeError) {
+    if (disposed() || !m_settings.hasUsableHttpMainConnection()) co_return false;
+    QPointer<DeviceAudioProvider> self(this);
+    const std::optional<QString> expected = expectedKey ? expectedKey : m_settings.boundDeviceKey();
     const quint64 generation = m_audioStatusGeneration;
-    const ApiResult<AudioStatusReport> reply = co_await m_services.api.getAudioStatus(deviceIp);
-    if (!self || m_disposed || generation != m_audioStatusGeneration) co_return false;
-    if (m_deviceKey != expected) {
-        qCInfo(lcUi).noquote() << kSettingsProviderTag + QStringLiteral("丢弃旧设备的音频状态响应: ") + maskedSettingsKey(expected) + QStringLiteral(" -> ")
-                                      + maskedSettingsKey(m_deviceKey);
+    const ApiResult<AudioStatusReport> reply = co_await m_settings.api().getAudioStatus(deviceIp);
+    if (!self || disposed() || generation != m_audioStatusGeneration) co_return false;
+    if (m_settings.boundDeviceKey() != expected) {
+        qCInfo(lcUi).noquote() << kAudioRoutesTag + QStringLiteral("丢弃旧设备的音频状态响应: ") + maskedRouteKey(expected) + QStringLiteral(" -> ")
+                                      + maskedRouteKey(m_settings.boundDeviceKey());
         co_return false;
     }
     if (!reply.ok()) {
-        if (exposeError) setError(QStringLiteral("无法获取设备音频状态"));
+        if (exposeError) m_settings.showError(QStringLiteral("无法获取设备音频状态"));
         co_return false;
     }
     const bool applied = m_audio.applyAudioStatus(reply->fields);
     if (applied) {
-        m_errorMessage.reset();
+        m_settings.clearError();
         notify();
     }
     co_return applied;
 }
 
-bool DeviceSettingsProvider::isOutputConfirmed(const QString& output) const {
+bool DeviceAudioProvider::isOutputConfirmed(const QString& output) const {
     return m_audio.audioOutputConfirmed && m_audio.currentAudioOutput == output;
 }
 
-QCoro::Task<bool> DeviceSettingsProvider::updateAudioInputPort(QString input) {
+QCoro::Task<bool> DeviceAudioProvider::updateAudioInputPort(QString input) {
     if (m_audio.pendingAudioInputPort || m_audio.pendingAudioOutputPort) co_return false;
-    QPointer<DeviceSettingsProvider> self(this);
-    const std::optional<QString> key = m_deviceKey;
+    QPointer<DeviceAudioProvider> self(this);
+    const std::optional<QString> key = m_settings.boundDeviceKey();
     m_audio.pendingAudioInputPort = input;
-    m_errorMessage.reset();
+    m_settings.clearError();
     notify();
     const bool ok = co_await runInputSwitchSteps(input, key);
     if (self && keyIs(key)) {
@@ -99,9 +97,9 @@ QCoro::Task<bool> DeviceSettingsProvider::updateAudioInputPort(QString input) {
     co_return ok;
 }
 
-QCoro::Task<bool> DeviceSettingsProvider::runInputSwitchSteps(QString input, std::optional<QString> key) {
-    QPointer<DeviceSettingsProvider> self(this);
-    const ApiResult<AudioInputRouteSetResult> result = co_await m_services.api.setAudioInputRoute(input);
+QCoro::Task<bool> DeviceAudioProvider::runInputSwitchSteps(QString input, std::optional<QString> key) {
+    QPointer<DeviceAudioProvider> self(this);
+    const ApiResult<AudioInputRouteSetResult> result = co_await m_settings.api().setAudioInputRoute(input);
     if (!self || !keyIs(key)) co_return false;
     bool confirmed = false;
     if (result.ok()) {
@@ -119,10 +117,10 @@ QCoro::Task<bool> DeviceSettingsProvider::runInputSwitchSteps(QString input, std
     if (!self || !keyIs(key)) co_return false;
     if (read) confirmed = m_audio.audioInputConfirmed && m_audio.currentAudioInput == input;
     if (!confirmed) {
-        setError(QStringLiteral("设备未确认输入通道切换"));
+        m_settings.showError(QStringLiteral("设备未确认输入通道切换"));
         co_return false;
     }
-    if (m_settings) m_settings->data.inout.input = input;
+    m_settings.editRecord([&](DeviceInfoData& data) { data.inout.input = input; });
     if (input == u"usb_b") {
         co_await m_services.clock.sleep(kUsbInputOutputDelayMs);
         if (!self || !keyIs(key)) co_return false;
@@ -133,12 +131,12 @@ QCoro::Task<bool> DeviceSettingsProvider::runInputSwitchSteps(QString input, std
     co_return true;
 }
 
-QCoro::Task<bool> DeviceSettingsProvider::updateAudioOutputPort(QString output, bool allowDuringInputSwitch) {
+QCoro::Task<bool> DeviceAudioProvider::updateAudioOutputPort(QString output, bool allowDuringInputSwitch) {
     if (m_audio.pendingAudioOutputPort || (m_audio.pendingAudioInputPort && !allowDuringInputSwitch)) co_return false;
-    QPointer<DeviceSettingsProvider> self(this);
-    const std::optional<QString> key = m_deviceKey;
+    QPointer<DeviceAudioProvider> self(this);
+    const std::optional<QString> key = m_settings.boundDeviceKey();
     m_audio.pendingAudioOutputPort = output;
-    m_errorMessage.reset();
+    m_settings.clearError();
     notify();
     const bool ok = co_await runOutputSwitch(output, key);
     if (self && keyIs(key)) {
@@ -148,8 +146,8 @@ QCoro::Task<bool> DeviceSettingsProvider::updateAudioOutputPort(QString output, 
     co_return ok;
 }
 
-bool DeviceSettingsProvider::shouldUseLegacyOutputHttpFallback(const QString& output,
-                                                               const AudioOutputRouteSetResult& result) const {
+bool DeviceAudioProvider::shouldUseLegacyOutputHttpFallback(const QString& output,
+                                                            const AudioOutputRouteSetResult& result) const {
     if (output.trimmed().toUpper() != u"XLR_RCA" || !result.requiresLegacyHttpFallback() || !m_audio.decoderConnected)
         return false;
     for (const AudioPortCapability& port : m_audio.audioOutputPorts)
@@ -157,18 +155,18 @@ bool DeviceSettingsProvider::shouldUseLegacyOutputHttpFallback(const QString& ou
     return false;
 }
 
-QCoro::Task<bool> DeviceSettingsProvider::runOutputSwitch(QString output, std::optional<QString> key) {
-    QPointer<DeviceSettingsProvider> self(this);
-    const ApiResult<AudioOutputRouteSetResult> result = co_await m_services.api.setAudioOutputRoute(output);
+QCoro::Task<bool> DeviceAudioProvider::runOutputSwitch(QString output, std::optional<QString> key) {
+    QPointer<DeviceAudioProvider> self(this);
+    const ApiResult<AudioOutputRouteSetResult> result = co_await m_settings.api().setAudioOutputRoute(output);
     if (!self || !keyIs(key)) co_return false;
     bool legacyAccepted = false;
     if (result.ok() && shouldUseLegacyOutputHttpFallback(output, *result)) {
-        const ApiDone legacy = co_await m_services.api.sendDeviceSettingsCommand(
+        const ApiDone legacy = co_await m_settings.api().sendDeviceSettingsCommand(
             DeviceSettingsCommand::single(QStringLiteral("changeAudioOutputPort"), output));
         if (!self || !keyIs(key)) co_return false;
         legacyAccepted = legacy.ok();
         if (legacyAccepted)
-            qCWarning(lcUi).noquote() << kSettingsProviderTag + QStringLiteral("使用模拟输出双 HTTP 兼容方案: ") + output;
+            qCWarning(lcUi).noquote() << kAudioRoutesTag + QStringLiteral("使用模拟输出双 HTTP 兼容方案: ") + output;
     }
     bool confirmed = false;
     if (result.ok() && result->data) {
@@ -187,17 +185,17 @@ QCoro::Task<bool> DeviceSettingsProvider::runOutputSwitch(QString output, std::o
         }
     }
     if (!confirmed) {
-        setError(QStringLiteral("设备未确认输出通道切换"));
+        m_settings.showError(QStringLiteral("设备未确认输出通道切换"));
         co_return false;
     }
-    if (m_settings) m_settings->data.inout.output = output;
+    m_settings.editRecord([&](DeviceInfoData& data) { data.inout.output = output; });
     co_await requestAudioStatusViaHttp({}, key, false);
     if (!self || !keyIs(key)) co_return false;
     co_return true;
 }
 
-QCoro::Task<bool> DeviceSettingsProvider::pollAudioOutputConfirmation(QString output, QString key) {
-    QPointer<DeviceSettingsProvider> self(this);
+QCoro::Task<bool> DeviceAudioProvider::pollAudioOutputConfirmation(QString output, QString key) {
+    QPointer<DeviceAudioProvider> self(this);
     const std::optional<QString> bound = key.isEmpty() ? std::nullopt : std::optional(key);
     static constexpr std::array<qint64, 4> kWaits{500, 1000, 1500, 2000};
     for (const qint64 wait : kWaits) {
@@ -210,15 +208,15 @@ QCoro::Task<bool> DeviceSettingsProvider::pollAudioOutputConfirmation(QString ou
     co_return false;
 }
 
-QCoro::Task<bool> DeviceSettingsProvider::updateAudioOutputGain(int gainDb) {
+QCoro::Task<bool> DeviceAudioProvider::updateAudioOutputGain(int gainDb) {
     const auto range = AudioIoRules::gainRange(m_audio.outputGainRangeReported, m_audio.outputGainMinDb, m_audio.outputGainMaxDb);
     if (m_audio.isUpdatingOutputGain || !range || gainDb < range->minDb || gainDb > range->maxDb) co_return false;
-    QPointer<DeviceSettingsProvider> self(this);
-    const std::optional<QString> key = m_deviceKey;
+    QPointer<DeviceAudioProvider> self(this);
+    const std::optional<QString> key = m_settings.boundDeviceKey();
     m_audio.isUpdatingOutputGain = true;
-    m_errorMessage.reset();
+    m_settings.clearError();
     notify();
-    const ApiResult<AudioStatusReport> data = co_await m_services.api.setAudioOutputGain(gainDb);
+    const ApiResult<AudioStatusReport> data = co_await m_settings.api().setAudioOutputGain(gainDb);
     if (!self || !keyIs(key)) co_return false;
     bool confirmed = data.ok() && m_audio.applyAudioStatus(data->fields) && m_audio.outputGainDb == gainDb;
     if (!confirmed) {
@@ -226,49 +224,49 @@ QCoro::Task<bool> DeviceSettingsProvider::updateAudioOutputGain(int gainDb) {
         if (!self || !keyIs(key)) co_return false;
         confirmed = m_audio.outputGainDb == gainDb;
     }
-    if (!confirmed) m_errorMessage = QStringLiteral("设备未确认输出增益设置");
+    if (!confirmed) m_settings.showError(QStringLiteral("设备未确认输出增益设置"));
     m_audio.isUpdatingOutputGain = false;
     notify();
     co_return confirmed;
 }
 
-void DeviceSettingsProvider::changeAudioInputPort(const QString& input) {
-    Async::startDetached([](QPointer<DeviceSettingsProvider> p, QString id) -> QCoro::Task<> {
+void DeviceAudioProvider::changeAudioInputPort(const QString& input) {
+    Async::startDetached([](QPointer<DeviceAudioProvider> p, QString id) -> QCoro::Task<> {
         if (p) co_await p->updateAudioInputPort(id);
     }(this, input), "audio input switch");
 }
 
-void DeviceSettingsProvider::changeAudioOutputPort(const QString& output) {
-    Async::startDetached([](QPointer<DeviceSettingsProvider> p, QString id) -> QCoro::Task<> {
+void DeviceAudioProvider::changeAudioOutputPort(const QString& output) {
+    Async::startDetached([](QPointer<DeviceAudioProvider> p, QString id) -> QCoro::Task<> {
         if (p) co_await p->updateAudioOutputPort(id);
     }(this, output), "audio output switch");
 }
 
-void DeviceSettingsProvider::changeAudioOutputGain(int gainDb) {
-    Async::startDetached([](QPointer<DeviceSettingsProvider> p, int gain) -> QCoro::Task<> {
+void DeviceAudioProvider::changeAudioOutputGain(int gainDb) {
+    Async::startDetached([](QPointer<DeviceAudioProvider> p, int gain) -> QCoro::Task<> {
         if (p) co_await p->updateAudioOutputGain(gain);
     }(this, gainDb), "output gain");
 }
 
 // ---------------------------------------------------------------- music mute
 
-bool DeviceSettingsProvider::canToggleMusicMute() const {
-    return !m_disposed && hasUsableHttpMainConnection() && m_audio.musicMuteSupported == true
+bool DeviceAudioProvider::canToggleMusicMute() const {
+    return !disposed() && m_settings.hasUsableHttpMainConnection() && m_audio.musicMuteSupported == true
            && m_audio.musicMuted.has_value() && m_audio.canMuteMusic == true && !musicMutePending()
            && !m_audio.pendingAudioInputPort && !m_audio.pendingAudioOutputPort;
 }
 
-QCoro::Task<bool> DeviceSettingsProvider::setMusicMuted(bool muted) {
+QCoro::Task<bool> DeviceAudioProvider::setMusicMuted(bool muted) {
     if (!canToggleMusicMute()) co_return false;
     if (m_audio.musicMuted == muted) co_return true;
-    QPointer<DeviceSettingsProvider> self(this);
-    const std::optional<QString> key = m_deviceKey;
+    QPointer<DeviceAudioProvider> self(this);
+    const std::optional<QString> key = m_settings.boundDeviceKey();
     const quint64 token = ++m_lastMusicMuteWriteToken;
     const std::optional<QString> output = m_audio.currentAudioOutput;
     const QString target = m_audio.musicMuteOutput.value_or(output.value_or(QString()));
     m_musicMuteWriteToken = token;
     ++m_audioStatusGeneration;  // a status read already under way predates the change
-    m_errorMessage.reset();
+    m_settings.clearError();
     notify();
     const auto current = [&] { return self && keyIs(key) && m_musicMuteWriteToken == token; };
     const auto finish = [&](bool result) {
@@ -281,8 +279,8 @@ QCoro::Task<bool> DeviceSettingsProvider::setMusicMuted(bool muted) {
     };
     // A mute must not overtake the volume the user set just before it.
     co_await idleVolumeQueue();
-    if (!current() || !hasUsableHttpMainConnection() || m_audio.currentAudioOutput != output) co_return finish(false);
-    const ApiResult<MusicMuteReply> reply = co_await m_services.api.setMusicMuted(muted, target);
+    if (!current() || !m_settings.hasUsableHttpMainConnection() || m_audio.currentAudioOutput != output) co_return finish(false);
+    const ApiResult<MusicMuteReply> reply = co_await m_settings.api().setMusicMuted(muted, target);
     if (!current()) co_return false;
     ++m_audioStatusGeneration;
     if (reply.ok() && reply->status) {
@@ -294,8 +292,8 @@ QCoro::Task<bool> DeviceSettingsProvider::setMusicMuted(bool muted) {
     const bool confirmed = reply.ok() && reply->accepted && m_audio.musicMuted == muted;
     if (!confirmed) {
         if (!reply.ok())
-            qCWarning(lcUi).noquote() << kSettingsProviderTag + QStringLiteral("播放静音失败: ") + reply.error.toString();
-        m_errorMessage = QStringLiteral("静音操作未完成");
+            qCWarning(lcUi).noquote() << kAudioRoutesTag + QStringLiteral("播放静音失败: ") + reply.error.toString();
+        m_settings.showError(QStringLiteral("静音操作未完成"));
     }
     co_return finish(confirmed);
 }
