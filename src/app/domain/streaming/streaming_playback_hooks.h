@@ -132,6 +132,25 @@ public:
     virtual bool anchorsWeakFrame(const ThirdPartyMusicInfo& frame,
                                   const std::optional<ThirdPartyMusicInfo>& current) const;
 
+    // --- play queue ---
+    // A queue entry as the queue sheet asks about it: whether its own values
+    // name the service's app, the app track shown (if any) with the managed
+    // app that track belongs to, whether the entry carries one of the
+    // service's song ids, and its path.
+    struct QueueEntry {
+        bool namesService = false;
+        const ThirdPartyMusicInfo* appTrack = nullptr;
+        QString appTrackPackage;
+        bool hasOwnSongId = false;
+        QString musicPath;
+    };
+    // Whether the service's app plays the entry through its own control when
+    // tapped; the default leaves it to the plain play command.
+    virtual bool playsQueueEntry(const QueueEntry& entry) const {
+        Q_UNUSED(entry);
+        return false;
+    }
+
     // --- recent plays ---
     // Whether a recent-play record's source platform (trimmed, lower case) names this service.
     virtual bool isRecentPlaySource(const QString& platform) const {

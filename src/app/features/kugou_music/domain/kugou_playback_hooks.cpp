@@ -55,11 +55,16 @@ std::optional<int> KugouPlaybackHooks::nextPlayMode(int current) const {
 
 KugouPlaybackHooks::Text KugouPlaybackHooks::favoriteSongId(const QString& songPath, const QString&) const {
     const QString path = songPath.trimmed();
-    return path.isEmpty() ? std::nullopt : StreamingSongIds::bySource(package(), path);
+    return path.isEmpty() ? std::nullopt : StreamingSongIds::inValue(*this, path);
 }
 
 QString KugouPlaybackHooks::favoriteSongPath(const QString& songId) const {
     return QStringLiteral("kugouhifi://song?songId=") + songId;
+}
+
+// --- play queue ---
+bool KugouPlaybackHooks::playsQueueEntry(const QueueEntry& entry) const {
+    return entry.namesService || (entry.appTrack && ownsTrack(*entry.appTrack) && entry.hasOwnSongId);
 }
 
 // --- policies ---
@@ -76,7 +81,7 @@ bool KugouPlaybackHooks::isManagedSongPath(const QString& path) const {
 }
 
 KugouPlaybackHooks::Text KugouPlaybackHooks::songIdInValue(const QString& value) const {
-    return ThirdPartyMusicInfo::extractKugouHifiSongId(value);
+    return KugouTrackIdentity::extractSongId(value);
 }
 
 bool KugouPlaybackHooks::isSkipSourceAlias(const QString& value) const {

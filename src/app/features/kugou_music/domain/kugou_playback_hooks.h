@@ -66,6 +66,10 @@ public:
     bool offersRecentPlaysOutsideChina() const override { return false; }
 
 
+    // --- play queue ---
+    // The app playing now claims its entries by song id too.
+    bool playsQueueEntry(const QueueEntry& entry) const override;
+
     // --- policies ---
     bool isManagedSourceName(const QString& value) const override;
     bool isManagedSongPath(const QString& path) const override;

@@ -9,7 +9,7 @@ QqMusicPlaybackHooks::Text QqMusicPlaybackHooks::songId(const ThirdPartyMusicInf
 
 namespace {
 QqMusicPlaybackHooks::Text qqIdentity(const QqMusicPlaybackHooks::Text& reference) {
-    const auto id = ThirdPartyMusicInfo::normalizeQqMusicSongIdentity(reference);
+    const auto id = QqMusicTrackIdentity::normalizeSongIdentity(reference);
     if (!id || id->trimmed().isEmpty()) return std::nullopt;
     return id->trimmed();
 }
@@ -43,5 +43,5 @@ bool QqMusicPlaybackHooks::isManagedSongPath(const QString& path) const {
 }
 
 QqMusicPlaybackHooks::Text QqMusicPlaybackHooks::songIdInValue(const QString& value) const {
-    return ThirdPartyMusicInfo::normalizeQqMusicSongIdentity(value);
+    return QqMusicTrackIdentity::normalizeSongIdentity(value);
 }
