@@ -106,3 +106,11 @@ bool StreamingPlaybackHookSet::needsQueueEntryOffsets(const NowPlayingSnapshot& 
     const auto* h = forValue(snapshot.packageName);
     return h && h->previewWindowFromOffsets() && (!snapshot.startOffset || !snapshot.endOffset);
 }
+
+bool StreamingPlaybackHookSet::needsQueueEntryAudio(const NowPlayingSnapshot& snapshot) const {
+    const auto* h = forValue(snapshot.packageName);
+    if (!snapshot.hasActivePlayback || !h || !h->entryLendsAudio()) return false;
+    auto missing = [](const std::optional<qint64>& v) { return !v || *v <= 0; };
+    return missing(snapshot.sourceAudioSampleRateHz) || missing(snapshot.sourceAudioChannels) ||
+           missing(snapshot.sourceAudioBitDepth);
+}

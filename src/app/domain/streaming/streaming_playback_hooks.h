@@ -7,6 +7,7 @@
 
 class PlaybackRules;
 class QJsonObject;
+struct CurrentPlaylistItem;
 struct MusicModel;
 struct NowPlayingSnapshot;
 
@@ -131,6 +132,18 @@ public:
     // Whether a weak frame (no key of its own) belongs to the shown track and keeps its identifier.
     virtual bool anchorsWeakFrame(const ThirdPartyMusicInfo& frame,
                                   const std::optional<ThirdPartyMusicInfo>& current) const;
+
+    // --- now-playing sample ---
+    // Whether the player's current queue entry is the song of the service's
+    // now-playing sample, so the entry lends the sample what it lacks: the
+    // preview offsets (see `previewWindowFromOffsets`) or its audio facts.
+    virtual bool isSampleEntry(const NowPlayingSnapshot& sample, const CurrentPlaylistItem& entry) const {
+        Q_UNUSED(sample);
+        Q_UNUSED(entry);
+        return false;
+    }
+    // The service's samples leave out audio facts that its queue entry carries.
+    virtual bool entryLendsAudio() const { return false; }
 
     // --- play queue ---
     // A queue entry as the queue sheet asks about it: whether its own values
@@ -278,6 +291,10 @@ public:
     bool pathNamesWholeSong(const QString& comparablePath) const;
     // Whether the sample's service takes its preview window from the queue entry's offsets.
     bool needsQueueEntryOffsets(const NowPlayingSnapshot& snapshot) const;
+
+    // --- now-playing sample ---
+    // Whether the active sample's service takes audio facts from the queue entry and the sample lacks some.
+    bool needsQueueEntryAudio(const NowPlayingSnapshot& snapshot) const;
 
 private:
     QList<const StreamingPlaybackHooks*> m_hooks;

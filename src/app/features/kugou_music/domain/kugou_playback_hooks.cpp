@@ -1,4 +1,6 @@
 #include "features/kugou_music/domain/kugou_playback_hooks.h"
+#include "data/models/playback/current_playlist_item.h"
+#include "data/models/playback/now_playing_snapshot.h"
 #include "data/models/library/music_model.h"
 #include "domain/streaming/streaming_song_reference.h"
 #include "features/kugou_music/domain/kugou_audition_window.h"
@@ -65,6 +67,14 @@ QString KugouPlaybackHooks::favoriteSongPath(const QString& songId) const {
 // --- play queue ---
 bool KugouPlaybackHooks::playsQueueEntry(const QueueEntry& entry) const {
     return entry.namesService || (entry.appTrack && ownsTrack(*entry.appTrack) && entry.hasOwnSongId);
+}
+
+// --- now-playing sample ---
+bool KugouPlaybackHooks::isSampleEntry(const NowPlayingSnapshot& sample, const CurrentPlaylistItem& entry) const {
+    if (sample.packageName.toLower() != package() || entry.sourcePlatform.toLower() != package()) return false;
+    const QString key = !sample.mediaId.trimmed().isEmpty() ? sample.mediaId.trimmed() : sample.songPath.trimmed();
+    if (key.isEmpty() || entry.musicPath.trimmed() != key) return false;
+    return sample.agreesWithEntry(entry, false);
 }
 
 // --- policies ---

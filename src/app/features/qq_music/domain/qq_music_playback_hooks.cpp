@@ -1,4 +1,6 @@
 #include "features/qq_music/domain/qq_music_playback_hooks.h"
+#include "data/models/playback/current_playlist_item.h"
+#include "data/models/playback/now_playing_snapshot.h"
 #include "features/qq_music/domain/qq_music_track_identity.h"
 
 bool QqMusicPlaybackHooks::isOwnValue(const Text& value) const { return QqMusicTrackIdentity::isOwnValue(value); }
@@ -26,6 +28,14 @@ QqMusicPlaybackHooks::Text QqMusicPlaybackHooks::karaokeSongId(const std::option
     if (track && ownsTrack(*track))
         if (auto id = qqIdentity(track->songPath)) return id;
     return qqIdentity(songPath);
+}
+
+// --- now-playing sample ---
+bool QqMusicPlaybackHooks::isSampleEntry(const NowPlayingSnapshot& sample, const CurrentPlaylistItem& entry) const {
+    if (sample.packageName.toLower() != package() || entry.sourcePlatform.trimmed().toLower() != package()) return false;
+    const QString path = entry.musicPath.trimmed();
+    if (path.isEmpty() || (path != sample.mediaId.trimmed() && path != sample.songPath.trimmed())) return false;
+    return sample.agreesWithEntry(entry, true);
 }
 
 // --- policies ---
