@@ -127,6 +127,8 @@ void MyApp::Members::buildSession(PluginRegistry& registry, const LocaleProvider
     m_streamingServiceSettings = std::make_unique<StreamingServiceSettings>(*m_preferenceStore);
     m_streamingServices = std::make_unique<StreamingServiceRegistry>();
     registerStreamingServices();
+    m_commandTransport->setPlaybackHooks(m_streamingServices->playbackHookSet());
+    m_apiClients->playback->setPlaybackHooks(m_streamingServices->playbackHookSet());
     m_localeProvider = std::make_unique<LocaleProvider>(m_preferenceStore, desktopLocale);
     m_catalogue = std::make_unique<QmlCatalogue>(*m_localeProvider);
     m_themeProvider = std::make_unique<ThemeProvider>(*m_preferenceStore);

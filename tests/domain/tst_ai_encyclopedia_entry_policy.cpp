@@ -1,4 +1,5 @@
 #include "domain/playback/ai_encyclopedia_entry_policy.h"
+#include "app_playback_hooks.h"
 #include <QTest>
 
 using A = AiEncyclopediaEntryPolicy;
@@ -59,7 +60,8 @@ private slots:
         QFETCH(Text, title);
         const A::Track local = withLocal ? A::Track(encyclopediaLibraryTrack("Local Song")) : std::nullopt;
         const A::Info app = encyclopediaAppTrack(appTitle, appSource);
-        QCOMPARE(A::songTitle(local, app), title);
+        const AppPlaybackHooks hooks;
+        QCOMPARE(A::songTitle(hooks.set, local, app), title);
     }
 
     void deviceKeys() {

@@ -9,6 +9,7 @@
 #include "data/models/device/audio_port_capability.h"
 #include "data/models/library/music_model.h"
 #include "data/models/streaming/third_party_music_info.h"
+#include "app_playback_hooks.h"
 #include <QFile>
 #include <QJsonDocument>
 #include <QTest>
@@ -46,8 +47,9 @@ private slots:
         QFETCH(qint64, sampleRate);
         QFETCH(QString, icon);
         const MusicModel track{.format = format, .name = "x", .sampleRate = sampleRate};
-        QCOMPARE(playbackQualityIcon(false, &track), icon);
-        QCOMPARE(playbackQualityIcon(true, &track), kStandard);
+        const StreamingPlaybackHookSet noServices;
+        QCOMPARE(playbackQualityIcon(noServices, false, &track), icon);
+        QCOMPARE(playbackQualityIcon(noServices, true, &track), kStandard);
     }
 
     void ratesStreamingTracks_data() {
@@ -82,9 +84,11 @@ private slots:
         QFETCH(QString, label);
         QFETCH(ThirdPartyQualityIcon, icon);
         const ThirdPartyMusicInfo track{.source = source, .format = format, .sampleRateKhz = ownKhz, .qualityLabel = qualityLabel};
-        QCOMPARE(ThirdPartyAudioQuality::resolve(track, outputHz), (ThirdPartyAudioQuality{label, icon}));
-        QCOMPARE(ThirdPartyAudioQuality::resolve(track, outputHz, true), (ThirdPartyAudioQuality{"pcm", ThirdPartyQualityIcon::standard}));
-        QCOMPARE(playbackQualityIcon(false, nullptr, &track, outputHz), thirdPartyQualityIconAsset(icon));
+        const AppPlaybackHooks hooks;
+        QCOMPARE(ThirdPartyAudioQuality::resolve(hooks.set, track, outputHz), (ThirdPartyAudioQuality{label, icon}));
+        QCOMPARE(ThirdPartyAudioQuality::resolve(hooks.set, track, outputHz, true),
+                 (ThirdPartyAudioQuality{"pcm", ThirdPartyQualityIcon::standard}));
+        QCOMPARE(playbackQualityIcon(hooks.set, false, nullptr, &track, outputHz), thirdPartyQualityIconAsset(icon));
     }
 
     void picksRouteIcons() {

@@ -11,9 +11,7 @@
 #include <QTest>
 
 using Id = std::optional<qint64>;
-using Managed = std::optional<ManagedMusicSource>;
 Q_DECLARE_METATYPE(Id)
-Q_DECLARE_METATYPE(Managed)
 Q_DECLARE_METATYPE(RecentMusicOrigin)
 
 namespace {
@@ -106,24 +104,24 @@ private slots:
         QTest::addColumn<QString>("actualSource");
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("songPath");
-        QTest::addColumn<Managed>("expected");
-        const Managed none;
+        QTest::addColumn<QString>("expected");  // the managed app's package; empty: none
+        const QString none;
         QTest::newRow("active managed decides alone") << " COM.VESSANY.KUGOUHIFI " << "com.spotify.music" << "" << ""
-                                                      << "" << Managed(ManagedMusicSource::kugouHifi);
+                                                      << "" << QString("com.vessany.kugouhifi");
         QTest::newRow("active other app") << "com.spotify.music" << "com.vessany.kugouhifi" << "" << ""
                                           << "qqmusic:song:1" << none;
         QTest::newRow("other app package vetoes") << "" << "com.vessany.kugouhifi" << "com.tidal.app" << "" << "" << none;
         QTest::newRow("two managed disagree") << "" << "apple_music" << "qq_music" << "" << "" << none;
         QTest::newRow("aliases agree") << "" << "apple_music" << "com.vessany.vsnapplemusic" << "" << ""
-                                       << Managed(ManagedMusicSource::vsnAppleMusic);
+                                       << QString("com.vessany.vsnapplemusic");
         QTest::newRow("plain word skipped") << "" << "local" << "" << "com.vessany.vsncloudmusic" << ""
-                                            << Managed(ManagedMusicSource::vsnCloudMusic);
+                                            << QString("com.vessany.vsncloudmusic");
         QTest::newRow("song path only") << "" << "" << "" << "" << "qqmusic:song:abc"
-                                        << Managed(ManagedMusicSource::vsnQqMusic);
+                                        << QString("com.vessany.qqmusic");
         QTest::newRow("bare qq path") << "" << "" << "" << "" << "External_com.vessany.qqmusic"
-                                      << Managed(ManagedMusicSource::vsnQqMusic);
+                                      << QString("com.vessany.qqmusic");
         QTest::newRow("kugou scheme path") << "" << "" << "" << "" << "kugouhifi://song/1"
-                                           << Managed(ManagedMusicSource::kugouHifi);
+                                           << QString("com.vessany.kugouhifi");
         QTest::newRow("nothing") << "" << "" << "" << "" << "/m/a.flac" << none;
     }
     void resolvesManagedSources() {
@@ -132,31 +130,34 @@ private slots:
         QFETCH(QString, actualSource);
         QFETCH(QString, source);
         QFETCH(QString, songPath);
-        QFETCH(Managed, expected);
-        QCOMPARE(ManagedMusicSourcePolicy::resolve(
-                     active, {.actualSource = actualSource, .metadataKeySource = metadataKeySource,
-                              .songPath = songPath, .source = source}),
+        QFETCH(QString, expected);
+        const AppPlaybackHooks hooks;
+        QCOMPARE(ManagedMusicSourcePolicy::packageOf(
+                     hooks.set, active, {.actualSource = actualSource, .metadataKeySource = metadataKeySource,
+                                         .songPath = songPath, .source = source}),
                  expected);
     }
 
     void resolvesSingleValuesAndRebindsPaths() {
-        QCOMPARE(ManagedMusicSourcePolicy::resolveValue(" Apple_Music "), Managed(ManagedMusicSource::vsnAppleMusic));
-        QCOMPARE(ManagedMusicSourcePolicy::resolveValue("applemusic://song/5"), Managed(ManagedMusicSource::vsnAppleMusic));
-        QCOMPARE(ManagedMusicSourcePolicy::resolveValue("external_com.vessany.qqmusicx"), Managed());
-        QCOMPARE(ManagedMusicSourcePolicy::resolveValue(""), Managed());
-        QCOMPARE(managedMusicSourceAppId(ManagedMusicSource::vsnQqMusic), QStringLiteral("com.vessany.qqmusic"));
+        const AppPlaybackHooks hooks;
+        using M = ManagedMusicSourcePolicy;
+        QCOMPARE(M::packageOfValue(hooks.set, " Apple_Music "), QString("com.vessany.vsnapplemusic"));
+        QCOMPARE(M::packageOfValue(hooks.set, "applemusic://song/5"), QString("com.vessany.vsnapplemusic"));
+        QCOMPARE(M::packageOfValue(hooks.set, "external_com.vessany.qqmusicx"), QString());
+        QCOMPARE(M::packageOfValue(hooks.set, ""), QString());
+        QCOMPARE(hooks.qqMusic.package(), QStringLiteral("com.vessany.qqmusic"));
 
         using R = std::optional<QString>;
         const QString kugouPath = "external_com.vessany.kugouhifi:8807";
-        QCOMPARE(ManagedMusicSourcePolicy::rebindManagedPathToActiveSource(" Com.Other.App ", " a b/c ", kugouPath),
+        QCOMPARE(M::rebindManagedPathToActiveSource(hooks.set, " Com.Other.App ", " a b/c ", kugouPath),
                  R("external_com.other.app:a%20b%2Fc"));
-        QCOMPARE(ManagedMusicSourcePolicy::rebindManagedPathToActiveSource("com.other.app", "", kugouPath), R());
-        QCOMPARE(ManagedMusicSourcePolicy::rebindManagedPathToActiveSource("com.vessany.qqmusic", "1", kugouPath),
+        QCOMPARE(M::rebindManagedPathToActiveSource(hooks.set, "com.other.app", "", kugouPath), R());
+        QCOMPARE(M::rebindManagedPathToActiveSource(hooks.set, "com.vessany.qqmusic", "1", kugouPath),
                  R(kugouPath));
-        QCOMPARE(ManagedMusicSourcePolicy::rebindManagedPathToActiveSource("com.other.app", "1", " /m/a.flac "),
+        QCOMPARE(M::rebindManagedPathToActiveSource(hooks.set, "com.other.app", "1", " /m/a.flac "),
                  R("/m/a.flac"));
-        QCOMPARE(ManagedMusicSourcePolicy::rebindManagedPathToActiveSource("", "1", kugouPath), R(kugouPath));
-        QCOMPARE(ManagedMusicSourcePolicy::rebindManagedPathToActiveSource("com.other.app", "1", QString()), R());
+        QCOMPARE(M::rebindManagedPathToActiveSource(hooks.set, "", "1", kugouPath), R(kugouPath));
+        QCOMPARE(M::rebindManagedPathToActiveSource(hooks.set, "com.other.app", "1", QString()), R());
     }
 
     void resolvesRecentOrigins_data() {

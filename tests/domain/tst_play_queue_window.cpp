@@ -1,7 +1,14 @@
 #include "domain/playback/play_queue_window.h"
+#include "app_playback_hooks.h"
 #include <QTest>
 
 namespace {
+// The app's four services, which tell their queue entries apart.
+const StreamingPlaybackHookSet& queueHooks() {
+    static const AppPlaybackHooks hooks;
+    return hooks.set;
+}
+
 CurrentPlaylistItem entry(const QString& path, qint64 trackId = 0, qint64 id = 0, qint64 duration = 0) {
     CurrentPlaylistItem e;
     e.musicPath = path;
@@ -64,6 +71,7 @@ private slots:
         QFETCH(QList<QList<CurrentPlaylistItem>>, pages);
         QFETCH(QStringList, expected);
         PlayQueueWindow window;
+        window.setPlaybackHooks(queueHooks());
         window.replace(pages.first(), 0);
         for (int i = 1; i < pages.size(); ++i) window.append(pages.at(i));
         QCOMPARE(keys(window), expected);
@@ -72,6 +80,7 @@ private slots:
     // A page put in front keeps the entries after it and numbers from its start.
     void prependsAPreviousPage() {
         PlayQueueWindow window;
+        window.setPlaybackHooks(queueHooks());
         window.replace({entry("/m/3.flac"), entry("/m/4.flac")}, 500);
         QCOMPARE(window.indexLabel(0), QString("501"));
         window.prepend({entry("/m/1.flac"), entry("/m/3.flac")}, 0);
@@ -79,7 +88,7 @@ private slots:
         QCOMPARE(window.indexLabel(0), QString("01"));
         QCOMPARE(window.indexLabel(8), QString("09"));
         QCOMPARE(window.indexLabel(99), QString("100"));
-        QVERIFY(window.removeKey(PlayQueueWindow::stableKey(entry("/m/3.flac"))));
+        QVERIFY(window.removeKey(PlayQueueWindow::stableKey(queueHooks(), entry("/m/3.flac"))));
         QCOMPARE(keys(window), (QStringList{"/m/1.flac|0", "/m/4.flac|0"}));
     }
 
@@ -128,14 +137,14 @@ private slots:
         QVERIFY(result && result->currentItem);
         QCOMPARE(result->currentIndex, 1007);
         QCOMPARE(result->currentPage, 2);
-        QCOMPARE(result->focusIndex(), 7);
-        QCOMPARE(result->redirectPage(), -1);
+        QCOMPARE(result->focusIndex(queueHooks()), 7);
+        QCOMPARE(result->redirectPage(queueHooks()), -1);
         // The device says the entry moved to page 4: fetch that one instead.
         CurrentPlaylistResponse moved = reply(10, 3000, 1);
         moved.currentIndex = 2100;
         const auto other = PlayQueuePage::fromReply(moved, 3);
         QCOMPARE(other->currentPage, 4);
-        QCOMPARE(other->redirectPage(), 4);
+        QCOMPARE(other->redirectPage(queueHooks()), 4);
     }
 
     // Which entry plays now, by path, track number, duration and title.
@@ -176,6 +185,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(int, expected);
         PlayQueueWindow window;
+        window.setPlaybackHooks(queueHooks());
         window.replace(items, 0);
         MusicModel local;
         local.path = path;
@@ -228,6 +238,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(int, expected);
         PlayQueueWindow window;
+        window.setPlaybackHooks(queueHooks());
         window.replace(items, 0);
         ThirdPartyMusicInfo app;
         app.metadataKeySource = package;
@@ -281,13 +292,14 @@ private slots:
             app->source = playing;
             app->metadataKeySource = playing;
         }
-        QCOMPARE(PlayQueueWindow::entryPlayer(item, app), player);
-        QCOMPARE(PlayQueueWindow::playbackPath(item), sent);
+        QCOMPARE(PlayQueueWindow::entryPlayer(queueHooks(), item, app), player);
+        QCOMPARE(PlayQueueWindow::playbackPath(queueHooks(), item), sent);
     }
 
     // Nothing names the track: the device's own flag decides.
     void fallsBackToTheDevicesFlag() {
         PlayQueueWindow window;
+        window.setPlaybackHooks(queueHooks());
         auto a = entry("/m/a.flac"), b = entry("/m/b.flac");
         b.isCurrentPlaying = 1;
         window.replace({a, b}, 0);

@@ -9,6 +9,7 @@
 #include "data/models/playback/now_playing_capabilities.h"
 #include "data/models/playback/now_playing_snapshot.h"
 #include "data/models/streaming/third_party_music_info.h"
+#include "app_playback_hooks.h"
 #include "fake_clock.h"
 #include <QTest>
 #include <cmath>
@@ -171,41 +172,44 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, platform);
         QFETCH(Text, package);
-        QCOMPARE(MixedPlaybackSkipControlPolicy::resolvePlaylistItemSource(path, platform), package);
+        const AppPlaybackHooks hooks;
+        QCOMPARE(MixedPlaybackSkipControlPolicy::resolvePlaylistItemSource(hooks.set, path, platform), package);
     }
 
     void routesSkipsInMixedQueues() {
         using P = MixedPlaybackSkipControlPolicy;
-        QVERIFY(!P::hasMixedPlaylistSources({Text("local"), Text("com.vessany.vsnplayer"), Text(), Text(" ")}));
-        QVERIFY(P::hasMixedPlaylistSources({Text("com.vessany.vsnplayer"), Text("netease")}));
-        QCOMPARE(P::resolveCommandRoute("com.netease.cloudmusic.iot", true),
+        const AppPlaybackHooks hooks;
+        QVERIFY(!P::hasMixedPlaylistSources(hooks.set, {Text("local"), Text("com.vessany.vsnplayer"), Text(), Text(" ")}));
+        QVERIFY(P::hasMixedPlaylistSources(hooks.set, {Text("com.vessany.vsnplayer"), Text("netease")}));
+        QCOMPARE(P::resolveCommandRoute(hooks.set, "com.netease.cloudmusic.iot", true),
                  (MixedPlaybackSkipCommandRoute{"com.vessany.vsnplayer", false}));
-        QCOMPARE(P::resolveCommandRoute("com.spotify.music", true),
+        QCOMPARE(P::resolveCommandRoute(hooks.set, "com.spotify.music", true),
                  (MixedPlaybackSkipCommandRoute{"com.spotify.music", true}));
-        QCOMPARE(P::resolveCommandRoute("com.netease.cloudmusic.iot", false),
+        QCOMPARE(P::resolveCommandRoute(hooks.set, "com.netease.cloudmusic.iot", false),
                  (MixedPlaybackSkipCommandRoute{"com.netease.cloudmusic.iot", true}));
 
         // queue browsable, controls, v2, local, mixed, direction allowed, source
-        QVERIFY(!P::isSkipControlEnabled(true, false, false, true, false, true, ""));
-        QVERIFY(P::isSkipControlEnabled(true, true, true, true, false, false, ""));
-        QVERIFY(P::isSkipControlEnabled(false, true, true, false, true, false, "com.vessany.kugouhifi"));
-        QVERIFY(!P::isSkipControlEnabled(false, true, true, false, true, false, "com.spotify.music"));
-        QVERIFY(P::isSkipControlEnabled(false, true, false, false, false, false, "com.spotify.music"));
+        QVERIFY(!P::isSkipControlEnabled(hooks.set, true, false, false, true, false, true, ""));
+        QVERIFY(P::isSkipControlEnabled(hooks.set, true, true, true, true, false, false, ""));
+        QVERIFY(P::isSkipControlEnabled(hooks.set, false, true, true, false, true, false, "com.vessany.kugouhifi"));
+        QVERIFY(!P::isSkipControlEnabled(hooks.set, false, true, true, false, true, false, "com.spotify.music"));
+        QVERIFY(P::isSkipControlEnabled(hooks.set, false, true, false, false, false, false, "com.spotify.music"));
     }
 
     void enablesFavouriteButton() {
+        const AppPlaybackHooks hooks;
         NowPlayingCapabilities caps;
         caps.canFavorite = true;
-        QVERIFY(FavoriteActionPolicy::isEnabled("", caps, false, true, false));
-        QVERIFY(!FavoriteActionPolicy::isEnabled("", caps, true, true, false));  // needs canUnfavorite
-        QVERIFY(!FavoriteActionPolicy::isEnabled("", std::nullopt, false, true, true));
-        QVERIFY(FavoriteActionPolicy::isEnabled("", std::nullopt, false, false, true));
+        QVERIFY(FavoriteActionPolicy::isEnabled(hooks.set, "", caps, false, true, false));
+        QVERIFY(!FavoriteActionPolicy::isEnabled(hooks.set, "", caps, true, true, false));  // needs canUnfavorite
+        QVERIFY(!FavoriteActionPolicy::isEnabled(hooks.set, "", std::nullopt, false, true, true));
+        QVERIFY(FavoriteActionPolicy::isEnabled(hooks.set, "", std::nullopt, false, false, true));
         const ThirdPartyMusicInfo kugou{.songPath = "external_com.vessany.kugouhifi:1"};
         const ThirdPartyMusicInfo spotify{.source = "com.spotify.music"};
-        QVERIFY(FavoriteActionPolicy::isEnabled("", std::nullopt, false, false, false, &kugou));
-        QVERIFY(!FavoriteActionPolicy::isEnabled("", std::nullopt, false, false, false, &spotify));
-        QVERIFY(!FavoriteActionPolicy::isEnabled("com.spotify.music", std::nullopt, false, false, false, &kugou));
-        QVERIFY(!FavoriteActionPolicy::isEnabled("", std::nullopt, false, false, false, nullptr));
+        QVERIFY(FavoriteActionPolicy::isEnabled(hooks.set, "", std::nullopt, false, false, false, &kugou));
+        QVERIFY(!FavoriteActionPolicy::isEnabled(hooks.set, "", std::nullopt, false, false, false, &spotify));
+        QVERIFY(!FavoriteActionPolicy::isEnabled(hooks.set, "com.spotify.music", std::nullopt, false, false, false, &kugou));
+        QVERIFY(!FavoriteActionPolicy::isEnabled(hooks.set, "", std::nullopt, false, false, false, nullptr));
     }
 
     void decidesWhichSongsCanBeEdited_data() {

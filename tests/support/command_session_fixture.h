@@ -6,6 +6,7 @@
 #include "data/services/discovery/dual_mdns_scanner.h"
 #include "data/services/preferences/preferences_utils.h"
 #include "data/services/realtime/web_socket_service.h"
+#include "app_playback_hooks.h"
 #include "fake_clock.h"
 #include "fake_datagram_transport.h"
 #include "fake_player.h"
@@ -29,17 +30,21 @@ struct FreshHealthClients {
 }  // namespace command_session_detail
 
 // A real session connected to a fake player on 127.0.0.N, the family clients
-// and the command transport over it, on a fake clock. Command families build
-// on `transport`.
+// and the command transport over it, on a fake clock, with the app's four
+// streaming services as the root hands them in. Command families build on
+// `transport`.
 struct CommandSessionFixture : command_session_detail::FreshHealthClients, LoopbackSession {
     FakePlayer player;
     ScanSyncSettings scanSettings;
+    AppPlaybackHooks appHooks;
     std::unique_ptr<DeviceApiClients> clients;
     std::unique_ptr<DeviceCommandTransport> transport;
 
     CommandSessionFixture() {
         clients = std::make_unique<DeviceApiClients>(*api, scanSettings);
         transport = std::make_unique<DeviceCommandTransport>(*session, *session, router, *clients, *ws, clock);
+        transport->setPlaybackHooks(appHooks.set);
+        clients->playback->setPlaybackHooks(appHooks.set);
     }
     ~CommandSessionFixture() {
         // The session goes before the player it talks to.

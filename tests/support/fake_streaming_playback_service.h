@@ -22,6 +22,10 @@ public:
     QString sourceKind() const override { return m_sourceKind; }
     StreamingQueuePlayer* queuePlayer() override { return &m_queuePlayer; }
     StreamingQuality* quality() override { return &m_quality; }
+    StreamingPlaybackHooks* playbackHooks() override { return hooks; }
+
+    // The say over its tracks of the service the fake stands in for; none by default.
+    StreamingPlaybackHooks* hooks = nullptr;
 
     // What the fake was asked, in order.
     QList<QueuePlay> plays;

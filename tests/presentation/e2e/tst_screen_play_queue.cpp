@@ -1,6 +1,7 @@
 #include "data/services/session/device_session.h"
 #include "data/services/streaming/streaming_service_registry.h"
 #include "fake_streaming_playback_service.h"
+#include "features/apple_music/domain/apple_music_playback_hooks.h"
 #include "fake_clock.h"
 #include "event_loop_probe.h"
 #include "fake_player.h"
@@ -316,6 +317,8 @@ private slots:
 
         auto owned = std::make_unique<FakeStreamingPlaybackService>("com.vessany.vsnapplemusic", "appleMusic");
         FakeStreamingPlaybackService* service = owned.get();
+        static AppleMusicPlaybackHooks appleMusicHooks;  // outlives the app's table, which keeps a pointer
+        service->hooks = &appleMusicHooks;  // the service's own say over which entries its app plays
         // The app's own table holds this service already: the fake takes its place.
         const std::unique_ptr<StreamingService> replaced = stage.app().streamingServices().replace(std::move(owned));
         QVERIFY(replaced);

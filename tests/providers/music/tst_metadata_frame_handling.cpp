@@ -1,3 +1,4 @@
+#include "features/kugou_music/domain/kugou_track_identity.h"
 #include "app_streaming_services.h"
 #include "data/models/library/music_model.h"
 #include "fake_clock.h"
@@ -194,7 +195,7 @@ private slots:
         send(provider, QJsonObject{{"type", "typePausePlayback"}, {"isPlaying", devicePlaying}});
         clock.advance(1'000);
         send(provider, kugouSong("2"));
-        QCOMPARE(provider.state().app.thirdPartyMusicInfo->kugouHifiSongId(), std::optional<QString>("2"));
+        QCOMPARE(KugouTrackIdentity::songId(*provider.state().app.thirdPartyMusicInfo), std::optional<QString>("2"));
         QCOMPARE(provider.isPlaying(), devicePlaying);
         QCOMPARE(provider.state().handOver.transitionUntil.has_value(), devicePlaying);
     }

@@ -1,3 +1,4 @@
+#include "features/kugou_music/domain/kugou_track_identity.h"
 #include "app_streaming_services.h"
 #include "data/models/library/music_model.h"
 #include "fake_clock.h"
@@ -135,7 +136,7 @@ private slots:
             r.previewHandOverTrack("123", "Song", "Singer", "Album", QString(), 240'000);
         });
         provider.handleRealtimeMessage(frame);
-        QVERIFY(provider.state().app.thirdPartyMusicInfo->isKugouAudition());
+        QVERIFY(KugouTrackIdentity::isAudition(*provider.state().app.thirdPartyMusicInfo));
         provider.apply([&](PlaybackRules& r) {
             r.updateRealTimeProgress(devicePositionMs, 240'000, true, {}, {}, QStringLiteral("com.vessany.kugouhifi"), {});
         });
@@ -163,7 +164,7 @@ private slots:
         });
         provider.handleRealtimeMessage(R"(vsn_kugou_audition_info:{"isAudition":true,"trialBeginMs":30000,"trialEndMs":90000})");
         provider.handleRealtimeMessage("vsn_kugou_audition_info:" + payload);
-        QCOMPARE(provider.state().app.thirdPartyMusicInfo->isKugouAudition(), stillPreview);
+        QCOMPARE(KugouTrackIdentity::isAudition(*provider.state().app.thirdPartyMusicInfo), stillPreview);
         QCOMPARE(provider.state().app.thirdPartyMusicInfo->trialEndMs, std::optional<qint64>(90'000));
     }
 };

@@ -3,7 +3,7 @@
 #include "data/models/playback/now_playing_capabilities.h"
 #include "data/models/streaming/third_party_music_info.h"
 
-bool FavoriteActionPolicy::isEnabled(const QString& activeSource,
+bool FavoriteActionPolicy::isEnabled(const StreamingPlaybackHookSet& hooks, const QString& activeSource,
                                      const std::optional<NowPlayingCapabilities>& capabilities, bool isFavorite,
                                      bool nowPlayingV2, bool localSource, const ThirdPartyMusicInfo* thirdPartyInfo) {
     if (nowPlayingV2) return capabilities && (isFavorite ? capabilities->canUnfavorite : capabilities->canFavorite);
@@ -11,9 +11,9 @@ bool FavoriteActionPolicy::isEnabled(const QString& activeSource,
     if (!thirdPartyInfo) return false;
     // Apps the device does not manage get no favourite button.
     const auto text = [](const std::optional<QString>& v) { return v.value_or(QString()); };
-    return ManagedMusicSourcePolicy::resolve(activeSource, {.actualSource = text(thirdPartyInfo->actualSource()),
-                                                            .metadataKeySource = text(thirdPartyInfo->metadataKeySource),
-                                                            .songPath = text(thirdPartyInfo->songPath),
-                                                            .source = text(thirdPartyInfo->source)})
-        .has_value();
+    return ManagedMusicSourcePolicy::resolve(hooks, activeSource,
+                                             {.actualSource = text(thirdPartyInfo->actualSource()),
+                                              .metadataKeySource = text(thirdPartyInfo->metadataKeySource),
+                                              .songPath = text(thirdPartyInfo->songPath),
+                                              .source = text(thirdPartyInfo->source)}) != nullptr;
 }

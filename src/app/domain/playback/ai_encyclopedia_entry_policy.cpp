@@ -64,23 +64,6 @@ QString AiEncyclopediaEntryPolicy::trackIdentity(const HookSet& hooks, const Tra
     return encyclopediaIdentity(isManagedExternal(hooks, info), track, info);
 }
 
-bool AiEncyclopediaEntryPolicy::isManagedExternal(const EntryAppTrack& info) {
-    return info && (info->isKugouHifi() || info->isCloudMusic() || info->isAppleMusic());
-}
-
-std::optional<QString> AiEncyclopediaEntryPolicy::songTitle(const Track& track, const EntryAppTrack& info) {
-    return preferredText(isManagedExternal(info), libraryTitleText(track), appTitleText(info));
-}
-
-std::optional<QString> AiEncyclopediaEntryPolicy::artistName(const std::optional<QString>& localArtist, const Track& track,
-                                                             const EntryAppTrack& info) {
-    return preferredText(isManagedExternal(info), track ? normalize(localArtist) : std::nullopt, appArtistText(info));
-}
-
-QString AiEncyclopediaEntryPolicy::trackIdentity(const Track& track, const EntryAppTrack& info) {
-    return encyclopediaIdentity(isManagedExternal(info), track, info);
-}
-
 QString AiEncyclopediaEntryPolicy::deviceKey(const std::optional<QString>& capabilitySerial,
                                              const std::optional<QString>& deviceSerial,
                                              const std::optional<QString>& address, int port) {

@@ -25,16 +25,8 @@ public:
                                              const Track& track, const Info& info);
     static QString trackIdentity(const HookSet& hooks, const Track& track, const Info& info);
 
-    // Kept until its last caller moves to the hooks.
-    static bool isManagedExternal(const Info& info);
-    // Kept until its last caller moves to the hooks.
-    static std::optional<QString> songTitle(const Track& track, const Info& info);
-    // Kept until its last caller moves to the hooks.
-    static std::optional<QString> artistName(const std::optional<QString>& localArtist, const Track& track, const Info& info);
     // "sn:<serial>" or "endpoint:<address>:<port>".
     static QString deviceKey(const std::optional<QString>& capabilitySerial, const std::optional<QString>& deviceSerial,
                              const std::optional<QString>& address, int port);
-    // Kept until its last caller moves to the hooks.
-    static QString trackIdentity(const Track& track, const Info& info);
     static QString language(const std::optional<QString>& deviceLanguage);
 };

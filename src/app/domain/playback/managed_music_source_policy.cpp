@@ -4,44 +4,7 @@
 
 namespace {
 
-struct ManagedSourceRow {
-    ManagedMusicSource source;
-    const char* appId;
-    std::initializer_list<const char*> identities;
-    std::initializer_list<const char*> pathPrefixes;
-    const char* exactPath;
-};
-
-const ManagedSourceRow kManagedSourceRows[] = {
-    {ManagedMusicSource::kugouHifi, "com.vessany.kugouhifi", {"com.vessany.kugouhifi"},
-     {"external_com.vessany.kugouhifi:", "kugouhifi://"}, nullptr},
-    {ManagedMusicSource::vsnCloudMusic, "com.vessany.vsncloudmusic", {"com.vessany.vsncloudmusic"},
-     {"external_com.vessany.vsncloudmusic:"}, nullptr},
-    {ManagedMusicSource::vsnAppleMusic, "com.vessany.vsnapplemusic", {"com.vessany.vsnapplemusic", "apple_music"},
-     {"external_com.vessany.vsnapplemusic:", "applemusic:song:", "applemusic://song/"}, nullptr},
-    {ManagedMusicSource::vsnQqMusic, "com.vessany.qqmusic", {"com.vessany.qqmusic", "qq_music"},
-     {"external_com.vessany.qqmusic:", "qqmusic:song:", "qqmusic://song/"}, "external_com.vessany.qqmusic"},
-};
-
 QString managedNormalized(const QString& v) { return v.trimmed().toLower(); }
-
-std::optional<ManagedMusicSource> fromSourceIdentity(const QString& normalized) {
-    if (normalized.isEmpty()) return std::nullopt;
-    for (const auto& row : kManagedSourceRows)
-        for (const char* id : row.identities)
-            if (normalized == QLatin1String(id)) return row.source;
-    return std::nullopt;
-}
-
-std::optional<ManagedMusicSource> fromSongPath(const QString& normalized) {
-    if (normalized.isEmpty()) return std::nullopt;
-    for (const auto& row : kManagedSourceRows) {
-        if (row.exactPath && normalized == QLatin1String(row.exactPath)) return row.source;
-        for (const char* prefix : row.pathPrefixes)
-            if (normalized.startsWith(QLatin1String(prefix))) return row.source;
-    }
-    return std::nullopt;
-}
 
 const StreamingPlaybackHooks* managedNameOwner(const StreamingPlaybackHookSet& hooks, const QString& normalized) {
     if (normalized.isEmpty()) return nullptr;
@@ -116,43 +79,48 @@ std::optional<QString> ManagedMusicSourcePolicy::rebindManagedPathToActiveSource
     return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
 }
 
-QString managedMusicSourceAppId(ManagedMusicSource source) {
+// moving: from here to the end, until the streaming entry resolver asks the services.
+namespace {
+struct ManagedSourceRow {
+    ManagedMusicSource source;
+    std::initializer_list<const char*> identities;
+    std::initializer_list<const char*> pathPrefixes;
+    const char* exactPath;
+};
+
+const ManagedSourceRow kManagedSourceRows[] = {
+    {ManagedMusicSource::kugouHifi, {"com.vessany.kugouhifi"},
+     {"external_com.vessany.kugouhifi:", "kugouhifi://"}, nullptr},
+    {ManagedMusicSource::vsnCloudMusic, {"com.vessany.vsncloudmusic"},
+     {"external_com.vessany.vsncloudmusic:"}, nullptr},
+    {ManagedMusicSource::vsnAppleMusic, {"com.vessany.vsnapplemusic", "apple_music"},
+     {"external_com.vessany.vsnapplemusic:", "applemusic:song:", "applemusic://song/"}, nullptr},
+    {ManagedMusicSource::vsnQqMusic, {"com.vessany.qqmusic", "qq_music"},
+     {"external_com.vessany.qqmusic:", "qqmusic:song:", "qqmusic://song/"}, "external_com.vessany.qqmusic"},
+};
+
+std::optional<ManagedMusicSource> fromSourceIdentity(const QString& normalized) {
+    if (normalized.isEmpty()) return std::nullopt;
     for (const auto& row : kManagedSourceRows)
-        if (row.source == source) return QString::fromLatin1(row.appId);
-    return {};
+        for (const char* id : row.identities)
+            if (normalized == QLatin1String(id)) return row.source;
+    return std::nullopt;
 }
+
+std::optional<ManagedMusicSource> fromSongPath(const QString& normalized) {
+    if (normalized.isEmpty()) return std::nullopt;
+    for (const auto& row : kManagedSourceRows) {
+        if (row.exactPath && normalized == QLatin1String(row.exactPath)) return row.source;
+        for (const char* prefix : row.pathPrefixes)
+            if (normalized.startsWith(QLatin1String(prefix))) return row.source;
+    }
+    return std::nullopt;
+}
+}  // namespace
 
 std::optional<ManagedMusicSource> ManagedMusicSourcePolicy::resolveValue(const QString& value) {
     const QString v = managedNormalized(value);
     if (v.isEmpty()) return std::nullopt;
     if (const auto s = fromSourceIdentity(v)) return s;
     return fromSongPath(v);
-}
-
-std::optional<ManagedMusicSource> ManagedMusicSourcePolicy::resolve(const QString& activeSource,
-                                                                   const TrackSources& track) {
-    const QString active = managedNormalized(activeSource);
-    if (!active.isEmpty()) return fromSourceIdentity(active);
-    QSet<ManagedMusicSource> found;
-    for (const QString* candidate : {&track.metadataKeySource, &track.actualSource, &track.source}) {
-        const QString c = managedNormalized(*candidate);
-        if (c.isEmpty()) continue;
-        if (const auto s = fromSourceIdentity(c)) found.insert(*s);
-        else if (namesAnotherApp(c)) return std::nullopt;  // another app plays
-    }
-    if (found.size() == 1) return *found.begin();
-    if (found.size() > 1) return std::nullopt;
-    return fromSongPath(managedNormalized(track.songPath));
-}
-
-std::optional<QString> ManagedMusicSourcePolicy::rebindManagedPathToActiveSource(const QString& activeSource,
-                                                                                 const QString& mediaId,
-                                                                                 const QString& songPath) {
-    const QString s = managedNormalized(activeSource);
-    const QString p = songPath.trimmed();
-    const std::optional<QString> unchanged = songPath.isNull() ? std::nullopt : std::optional<QString>(p);
-    if (s.isEmpty() || p.isEmpty()) return unchanged;
-    if (resolve(s) || !resolveValue(p)) return p;
-    const QString path = reboundPath(s, mediaId);
-    return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
 }

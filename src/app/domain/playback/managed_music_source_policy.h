@@ -27,17 +27,11 @@ public:
     // The package of the managed app either names; empty for none.
     static QString packageOfValue(const HookSet& hooks, const QString& value);
     static QString packageOf(const HookSet& hooks, const QString& activeSource, const TrackSources& track = {});
-    // As `rebindManagedPathToActiveSource` below, asking the hooks.
+    // A managed song path rewritten as "external_<active>:<media id>" while
+    // another app is active; none when that app needs a media id we lack.
     static std::optional<QString> rebindManagedPathToActiveSource(const HookSet& hooks, const QString& activeSource,
                                                                   const QString& mediaId, const QString& songPath);
 
-    // Kept until its last caller moves to the hooks.
+    // moving: the streaming entry resolver's last use; goes once it asks the services.
     static std::optional<ManagedMusicSource> resolveValue(const QString& value);
-    // Kept until its last caller moves to the hooks.
-    static std::optional<ManagedMusicSource> resolve(const QString& activeSource, const TrackSources& track = {});
-    // A managed song path rewritten as "external_<active>:<media id>" while
-    // another app is active; none when that app needs a media id we lack.
-    // Kept until its last caller moves to the hooks.
-    static std::optional<QString> rebindManagedPathToActiveSource(const QString& activeSource, const QString& mediaId,
-                                                                  const QString& songPath);
 };

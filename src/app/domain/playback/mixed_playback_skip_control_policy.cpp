@@ -1,7 +1,6 @@
 #include "domain/playback/mixed_playback_skip_control_policy.h"
 #include "domain/playback/managed_music_source_policy.h"
 #include <QRegularExpression>
-#include <QSet>
 
 namespace {
 const QString kOwnPlayerPackage = QStringLiteral("com.vessany.vsnplayer");
@@ -33,14 +32,6 @@ bool namesTwoSources(const QList<std::optional<QString>>& sources, Normalize nor
     return false;
 }
 
-bool skipControlEnabled(bool queueBrowsable, bool controlsAvailable, bool nowPlayingV2, bool localSource, bool mixedManaged,
-                 bool directionAllowed) {
-    if (!controlsAvailable) return false;
-    if (localSource && queueBrowsable) return true;
-    if (mixedManaged) return true;
-    if (nowPlayingV2) return directionAllowed;
-    return true;
-}
 }  // namespace
 
 std::optional<QString> MixedPlaybackSkipControlPolicy::normalizePlaylistSource(const HookSet& hooks,
@@ -92,56 +83,16 @@ bool MixedPlaybackSkipControlPolicy::isSkipControlEnabled(const HookSet& hooks, 
                                                           bool controlsAvailable, bool nowPlayingV2, bool localSource,
                                                           bool queueIsMixed, bool directionAllowed,
                                                           const QString& currentSource) {
-    return skipControlEnabled(queueBrowsable, controlsAvailable, nowPlayingV2, localSource,
-                       queueIsMixed && isManagedSkipSource(hooks, currentSource), directionAllowed);
-}
-
-std::optional<QString> MixedPlaybackSkipControlPolicy::normalizePlaylistSource(const QString& value) {
-    const QString v = value.trimmed().toLower();
-    if (v.isEmpty()) return std::nullopt;
-    if (const auto managed = ManagedMusicSourcePolicy::resolveValue(v)) return managedMusicSourceAppId(*managed);
-    if (v == u"com.vessany.vsncloudmusic" || v == u"com.netease.cloudmusic.iot" || v == u"netease")
-        return QStringLiteral("com.vessany.vsncloudmusic");
-    if (v == u"com.apple.android.music" || v == u"com.apple.android.music.classical" || v == u"applemusic")
-        return QStringLiteral("com.vessany.vsnapplemusic");
-    if (v == u"com.kugou.playerhd" || v == u"kugou") return QStringLiteral("com.vessany.kugouhifi");
-    if (isOwnPlayerName(v)) return kOwnPlayerPackage;
-    return v;
-}
-
-std::optional<QString> MixedPlaybackSkipControlPolicy::resolvePlaylistItemSource(const QString& songPath,
-                                                                                const QString& sourcePlatform) {
-    if (const auto platform = normalizePlaylistSource(sourcePlatform)) return platform;
-    const QString p = songPath.trimmed().toLower();
-    if (p.isEmpty()) return std::nullopt;
-    if (const auto managed = ManagedMusicSourcePolicy::resolveValue(p)) return managedMusicSourceAppId(*managed);
-    if (const QString package = externalPathPackage(p); !package.isEmpty()) return normalizePlaylistSource(package);
-    if (isOwnPlayerPath(p)) return kOwnPlayerPackage;
-    return std::nullopt;
-}
-
-bool MixedPlaybackSkipControlPolicy::hasMixedPlaylistSources(const QList<std::optional<QString>>& sources) {
-    return namesTwoSources(sources, [](const QString& s) { return normalizePlaylistSource(s); });
-}
-
-bool MixedPlaybackSkipControlPolicy::isManagedSkipSource(const QString& value) {
-    const QString v = value.trimmed().toLower();
-    if (v.isEmpty()) return false;
-    if (ManagedMusicSourcePolicy::resolveValue(v)) return true;
-    return v == u"com.vessany.vsncloudmusic" || v == u"com.netease.cloudmusic.iot" || v == u"com.apple.android.music"
-           || v == u"com.apple.android.music.classical" || v == u"com.kugou.playerhd";
-}
-
-MixedPlaybackSkipCommandRoute MixedPlaybackSkipControlPolicy::resolveCommandRoute(const QString& currentSource,
-                                                                                 bool queueIsMixed) {
-    // In a mixed queue the device's own player takes a skip away from a managed app's track.
-    if (queueIsMixed && isManagedSkipSource(currentSource)) return {kOwnPlayerPackage, false};
-    return {currentSource, true};
+    return isSkipControlEnabled(queueBrowsable, controlsAvailable, nowPlayingV2, localSource,
+                                queueIsMixed && isManagedSkipSource(hooks, currentSource), directionAllowed);
 }
 
 bool MixedPlaybackSkipControlPolicy::isSkipControlEnabled(bool queueBrowsable, bool controlsAvailable,
-                                                          bool nowPlayingV2, bool localSource, bool queueIsMixed,
-                                                          bool directionAllowed, const QString& currentSource) {
-    return skipControlEnabled(queueBrowsable, controlsAvailable, nowPlayingV2, localSource,
-                       queueIsMixed && isManagedSkipSource(currentSource), directionAllowed);
+                                                          bool nowPlayingV2, bool localSource, bool mixedManagedSkip,
+                                                          bool directionAllowed) {
+    if (!controlsAvailable) return false;
+    if (localSource && queueBrowsable) return true;
+    if (mixedManagedSkip) return true;
+    if (nowPlayingV2) return directionAllowed;
+    return true;
 }

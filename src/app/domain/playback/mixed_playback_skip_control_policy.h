@@ -23,13 +23,8 @@ public:
                                      bool nowPlayingV2, bool localSource, bool queueIsMixed, bool directionAllowed,
                                      const QString& currentSource);
 
-    // The signatures below are kept until their last callers move to the hooks.
-    static std::optional<QString> normalizePlaylistSource(const QString& value);
-    static std::optional<QString> resolvePlaylistItemSource(const QString& songPath, const QString& sourcePlatform);
-    static bool hasMixedPlaylistSources(const QList<std::optional<QString>>& sources);
-    static bool isManagedSkipSource(const QString& value);
-    static MixedPlaybackSkipCommandRoute resolveCommandRoute(const QString& currentSource, bool queueIsMixed);
-    static bool isSkipControlEnabled(bool queueBrowsable, bool controlsAvailable, bool nowPlayingV2,
-                                     bool localSource, bool queueIsMixed, bool directionAllowed,
-                                     const QString& currentSource);
+    // The same rule once the caller knows whether the queue is mixed and its
+    // current source one whose skips the player takes (`mixedManagedSkip`).
+    static bool isSkipControlEnabled(bool queueBrowsable, bool controlsAvailable, bool nowPlayingV2, bool localSource,
+                                     bool mixedManagedSkip, bool directionAllowed);
 };

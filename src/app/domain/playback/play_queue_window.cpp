@@ -6,10 +6,6 @@
 #include <cstdlib>
 
 namespace {
-QString managedPackage(const QString& value) {
-    const auto source = ManagedMusicSourcePolicy::resolveValue(value);
-    return source ? managedMusicSourceAppId(*source) : QString();
-}
 
 std::optional<qint64> positive(const std::optional<qint64>& v) { return v && *v >= 1 ? v : std::nullopt; }
 }  // namespace
@@ -42,18 +38,18 @@ std::optional<PlayQueuePage> PlayQueuePage::fromReply(const CurrentPlaylistRespo
     return out;
 }
 
-int PlayQueuePage::focusIndex() const {
+int PlayQueuePage::focusIndex(const StreamingPlaybackHookSet& hooks) const {
     if (currentItem) {
-        const QString key = PlayQueueWindow::stableKey(*currentItem);
+        const QString key = PlayQueueWindow::stableKey(hooks, *currentItem);
         for (int i = 0; i < items.size(); ++i)
-            if (PlayQueueWindow::stableKey(items.at(i)) == key) return i;
+            if (PlayQueueWindow::stableKey(hooks, items.at(i)) == key) return i;
     }
     const int at = currentIndex - pageStart;
     return currentIndex >= 0 && at >= 0 && at < items.size() ? at : -1;
 }
 
-int PlayQueuePage::redirectPage() const {
-    if (focusIndex() >= 0) return -1;
+int PlayQueuePage::redirectPage(const StreamingPlaybackHookSet& hooks) const {
+    if (focusIndex(hooks) >= 0) return -1;
     if (currentPage >= 0 && currentPage != page) return currentPage;
     if (currentIndex >= 0 && currentIndex / kPageSize != page) return currentIndex / kPageSize;
     return -1;
@@ -61,16 +57,21 @@ int PlayQueuePage::redirectPage() const {
 
 // ---- keys -----------------------------------------------------------------------------
 
-QString PlayQueueWindow::controlSource(const CurrentPlaylistItem& item) {
+const StreamingPlaybackHookSet& PlayQueueWindow::playbackHooks() const {
+    static const StreamingPlaybackHookSet noServices;
+    return m_hooks ? *m_hooks : noServices;
+}
+
+QString PlayQueueWindow::controlSource(const HookSet& hooks, const CurrentPlaylistItem& item) {
     for (const QString& value : {item.sourcePlatform, item.musicPath, item.platformURL}) {
-        const QString package = managedPackage(value);
+        const QString package = ManagedMusicSourcePolicy::packageOfValue(hooks, value);
         if (!package.isEmpty()) return package;
     }
     return {};
 }
 
-QString PlayQueueWindow::stableKey(const CurrentPlaylistItem& item) {
-    const QString source = controlSource(item);
+QString PlayQueueWindow::stableKey(const HookSet& hooks, const CurrentPlaylistItem& item) {
+    const QString source = controlSource(hooks, item);
     if (item.id > 0) return source + QStringLiteral("::row=") + QString::number(item.id);
     const QString path = item.musicPath.trimmed();
     if (!path.isEmpty()) return source + QStringLiteral("::") + path + QStringLiteral("#track=") + QString::number(item.trackId);
@@ -82,29 +83,31 @@ QString PlayQueueWindow::dedupPath(const CurrentPlaylistItem& item) {
     return at > 0 ? item.musicPath.left(at) : item.musicPath;
 }
 
-std::optional<QString> PlayQueueWindow::songId(const CurrentPlaylistItem& item, const QString& package) {
-    if (auto id = StreamingSongIds::bySource(package, item.musicPath)) return id;
-    return StreamingSongIds::bySource(package, item.platformURL);
+std::optional<QString> PlayQueueWindow::songId(const HookSet& hooks, const CurrentPlaylistItem& item,
+                                               const QString& package) {
+    if (auto id = StreamingSongIds::bySource(hooks, package, item.musicPath)) return id;
+    return StreamingSongIds::bySource(hooks, package, item.platformURL);
 }
 
-QString PlayQueueWindow::entryPlayer(const CurrentPlaylistItem& item, const std::optional<ThirdPartyMusicInfo>& appTrack) {
-    const QString kugou = managedMusicSourceAppId(ManagedMusicSource::kugouHifi);
-    const QString netease = managedMusicSourceAppId(ManagedMusicSource::vsnCloudMusic);
-    const QString apple = managedMusicSourceAppId(ManagedMusicSource::vsnAppleMusic);
-    const QString control = controlSource(item);
-    if (control == kugou || (appTrack && appTrack->isKugouHifi() && songId(item, kugou))) return kugou;
-    if (control == netease || (appTrack && StreamingSongIds::currentSource(*appTrack) == netease && songId(item, netease)))
-        return netease;
-    if (control == apple || item.musicPath.trimmed().startsWith(QLatin1String("applemusic:song:"), Qt::CaseInsensitive))
-        return apple;
+QString PlayQueueWindow::entryPlayer(const HookSet& hooks, const CurrentPlaylistItem& item,
+                                     const std::optional<ThirdPartyMusicInfo>& appTrack) {
+    const QString control = controlSource(hooks, item);
+    const QString appTrackPackage = appTrack ? StreamingSongIds::currentSource(hooks, *appTrack).value_or(QString()) : QString();
+    for (const auto* h : hooks.all()) {
+        const QString package = h->package();
+        const StreamingPlaybackHooks::QueueEntry entry{control == package, appTrack ? &*appTrack : nullptr,
+                                                       appTrackPackage, songId(hooks, item, package).has_value(),
+                                                       item.musicPath};
+        if (h->playsQueueEntry(entry)) return package;
+    }
     return {};
 }
 
-QString PlayQueueWindow::playbackPath(const CurrentPlaylistItem& item) {
+QString PlayQueueWindow::playbackPath(const HookSet& hooks, const CurrentPlaylistItem& item) {
     if (const QString path = item.musicPath.trimmed(); !path.isEmpty()) return path;
-    const QString control = controlSource(item);
+    const QString control = controlSource(hooks, item);
     if (!control.isEmpty())
-        if (const auto id = songId(item, control)) return *id;
+        if (const auto id = songId(hooks, item, control)) return *id;
     return item.platformURL.trimmed();
 }
 
@@ -114,7 +117,7 @@ QString PlayQueueWindow::indexLabel(int position) const {
 
 int PlayQueueWindow::indexOfKey(const QString& key) const {
     for (int i = 0; i < m_items.size(); ++i)
-        if (stableKey(m_items.at(i)) == key) return i;
+        if (stableKey(playbackHooks(), m_items.at(i)) == key) return i;
     return -1;
 }
 
@@ -209,7 +212,7 @@ std::optional<bool> PlayQueueWindow::durationScopedMatch(const CurrentPlaylistIt
             ++nearCount;
         }
     if (nearCount != 1) return std::nullopt;
-    return stableKey(*near) == stableKey(item);
+    return stableKey(playbackHooks(), *near) == stableKey(playbackHooks(), item);
 }
 
 bool PlayQueueWindow::isCurrent(const CurrentPlaylistItem& item, const PlayQueueNowPlaying& now) const {
@@ -217,15 +220,16 @@ bool PlayQueueWindow::isCurrent(const CurrentPlaylistItem& item, const PlayQueue
     const auto& local = now.localTrack;
     // A streaming entry names its song by the service's id, which its path, URL
     // and the app track may each spell differently.
-    const std::optional<QString> source = app ? StreamingSongIds::currentSource(*app) : std::nullopt;
+    const HookSet& hooks = playbackHooks();
+    const std::optional<QString> source = app ? StreamingSongIds::currentSource(hooks, *app) : std::nullopt;
     QString entryId;
     bool sameSource = false;
     if (source) {
-        entryId = songId(item, *source).value_or(QString());
-        const QString control = controlSource(item);
+        entryId = songId(hooks, item, *source).value_or(QString());
+        const QString control = controlSource(hooks, item);
         sameSource = control == *source || (control.isEmpty() && !entryId.isEmpty());
         if (sameSource) {
-            if (const auto currentId = StreamingSongIds::ofAppTrack(*app, *source))
+            if (const auto currentId = StreamingSongIds::ofAppTrack(hooks, *app, *source))
                 return StreamingSongIds::same(*currentId, entryId);
         }
     }
@@ -238,7 +242,7 @@ bool PlayQueueWindow::isCurrent(const CurrentPlaylistItem& item, const PlayQueue
     if (!path.isEmpty()) {
         if (!PlaylistBackedTrackPolicy::samePath(item.musicPath, path)) {
             if (!sameSource) return false;
-            const auto pathId = StreamingSongIds::bySource(*source, path);
+            const auto pathId = StreamingSongIds::bySource(hooks, *source, path);
             return pathId && StreamingSongIds::same(*pathId, entryId);
         }
         std::optional<qint64> current = positive(app ? app->trackId : std::nullopt);

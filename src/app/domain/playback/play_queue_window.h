@@ -4,6 +4,7 @@
 #include "data/models/playback/current_playlist_item.h"
 #include "data/models/playback/current_playlist_response.h"
 #include "data/models/streaming/third_party_music_info.h"
+#include "domain/streaming/streaming_playback_hooks.h"
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -25,10 +26,11 @@ struct APP_EXPORT PlayQueuePage {
     static constexpr int kPageSize = 500;
     // None when the reply is a failure (any code but 1 or 200).
     static std::optional<PlayQueuePage> fromReply(const CurrentPlaylistResponse& reply, int page);
-    // Where the playing entry sits in `items`, -1 when not there.
-    int focusIndex() const;
+    // Where the playing entry sits in `items`, -1 when not there; `hooks` tell
+    // the services' entries apart.
+    int focusIndex(const StreamingPlaybackHookSet& hooks) const;
     // The page to fetch instead when the playing entry moved off this one, -1 when none.
-    int redirectPage() const;
+    int redirectPage(const StreamingPlaybackHookSet& hooks) const;
 };
 
 // What plays now, as the queue's current-entry match reads it.
@@ -41,6 +43,12 @@ struct APP_EXPORT PlayQueueNowPlaying {
 // CUE tracks replacing the whole-file entry of their file, repeats dropped.
 class APP_EXPORT PlayQueueWindow {
 public:
+    using HookSet = StreamingPlaybackHookSet;
+
+    // The registered services, which tell their entries apart (none until set).
+    void setPlaybackHooks(const HookSet& hooks) { m_hooks = &hooks; }
+    const HookSet& playbackHooks() const;
+
     const QList<CurrentPlaylistItem>& items() const { return m_items; }
     int start() const { return m_start; }
     int size() const { return int(m_items.size()); }
@@ -59,18 +67,19 @@ public:
     QString indexLabel(int position) const;
 
     // The package of the managed app an entry belongs to; empty for local files.
-    static QString controlSource(const CurrentPlaylistItem& item);
-    static QString stableKey(const CurrentPlaylistItem& item);
+    static QString controlSource(const HookSet& hooks, const CurrentPlaylistItem& item);
+    static QString stableKey(const HookSet& hooks, const CurrentPlaylistItem& item);
     static QString dedupPath(const CurrentPlaylistItem& item);
     // The song id of `package` in the entry's path, else in its platform URL.
-    static std::optional<QString> songId(const CurrentPlaylistItem& item, const QString& package);
+    static std::optional<QString> songId(const HookSet& hooks, const CurrentPlaylistItem& item, const QString& package);
 
     // The device app whose own control plays the entry when tapped; empty: the
-    // plain play command. The app playing now claims its entries by song id too.
-    static QString entryPlayer(const CurrentPlaylistItem& item, const std::optional<ThirdPartyMusicInfo>& appTrack);
+    // plain play command. Each service says which entries its app plays.
+    static QString entryPlayer(const HookSet& hooks, const CurrentPlaylistItem& item,
+                               const std::optional<ThirdPartyMusicInfo>& appTrack);
     // What the plain play command sends: the path, else the song id its app
     // knows it by, else its platform URL.
-    static QString playbackPath(const CurrentPlaylistItem& item);
+    static QString playbackPath(const HookSet& hooks, const CurrentPlaylistItem& item);
 
     // The loaded entry that plays now, -1 when none matches.
     int currentIndex(const PlayQueueNowPlaying& now) const;
@@ -82,6 +91,7 @@ private:
     void rebuildIndex();
     std::optional<bool> durationScopedMatch(const CurrentPlaylistItem& item, qint64 durationMs) const;
 
+    const HookSet* m_hooks = nullptr;
     QList<CurrentPlaylistItem> m_items;
     int m_start = 0;
     QHash<QString, QSet<qint64>> m_cueTracks;  // dedup path → track ids of its CUE entries

@@ -3,11 +3,11 @@
 #include "data/models/library/music_model.h"
 #include "data/models/streaming/third_party_music_info.h"
 
-QString playbackQualityIcon(bool isAirPlay, const MusicModel* currentTrack, const ThirdPartyMusicInfo* thirdParty,
-                            qint64 outputSampleRateHz) {
+QString playbackQualityIcon(const StreamingPlaybackHookSet& hooks, bool isAirPlay, const MusicModel* currentTrack,
+                            const ThirdPartyMusicInfo* thirdParty, qint64 outputSampleRateHz) {
     using I = ThirdPartyQualityIcon;
     if (isAirPlay) return thirdPartyQualityIconAsset(I::standard);
-    if (thirdParty) return ThirdPartyAudioQuality::resolve(*thirdParty, outputSampleRateHz).iconAsset();
+    if (thirdParty) return ThirdPartyAudioQuality::resolve(hooks, *thirdParty, outputSampleRateHz).iconAsset();
     const QString f = currentTrack ? currentTrack->format.value_or(QString()).toLower() : QString();
     for (const char* word : {"master", "hires", "hi-res", "jyeffect"})
         if (f.contains(QLatin1String(word))) return thirdPartyQualityIconAsset(I::master);

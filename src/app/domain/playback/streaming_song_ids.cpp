@@ -25,7 +25,7 @@ std::optional<QString> StreamingSongIds::bySource(const HookSet& hooks, const QS
     const QString p = package.trimmed().toLower();
     if (p.isEmpty()) return std::nullopt;
     for (const auto* h : hooks.all())
-        if (h->package() == p) return songIdText(h->songIdInValue(value));
+        if (h->package() == p) return inValue(*h, value);
     return std::nullopt;
 }
 
@@ -35,32 +35,8 @@ std::optional<QString> StreamingSongIds::ofAppTrack(const HookSet& hooks, const 
     return path.isEmpty() ? std::nullopt : bySource(hooks, package, path);
 }
 
-std::optional<QString> StreamingSongIds::currentSource(const ThirdPartyMusicInfo& track, const QString& activeSource) {
-    const auto managed = ManagedMusicSourcePolicy::resolve(activeSource, songIdTrackSources(track));
-    if (!managed) return std::nullopt;
-    return managedMusicSourceAppId(*managed);
-}
-
-std::optional<QString> StreamingSongIds::bySource(const QString& package, const QString& value) {
-    const QString p = package.trimmed().toLower();
-    std::optional<ManagedMusicSource> source;
-    for (const auto s : {ManagedMusicSource::kugouHifi, ManagedMusicSource::vsnCloudMusic, ManagedMusicSource::vsnAppleMusic,
-                         ManagedMusicSource::vsnQqMusic})
-        if (managedMusicSourceAppId(s) == p) source = s;
-    if (!source) return std::nullopt;
-    switch (*source) {
-    case ManagedMusicSource::kugouHifi: return songIdText(ThirdPartyMusicInfo::extractKugouHifiSongId(value));
-    case ManagedMusicSource::vsnCloudMusic: return songIdText(ThirdPartyMusicInfo::extractCloudMusicSongId(value));
-    case ManagedMusicSource::vsnQqMusic: return songIdText(ThirdPartyMusicInfo::normalizeQqMusicSongIdentity(value));
-    case ManagedMusicSource::vsnAppleMusic:
-        return value.trimmed().isEmpty() ? std::nullopt : songIdText(ThirdPartyMusicInfo::extractAppleMusicSongId(value));
-    }
-    return std::nullopt;
-}
-
-std::optional<QString> StreamingSongIds::ofAppTrack(const ThirdPartyMusicInfo& track, const QString& package) {
-    const QString path = track.songPath.value_or(QString()).trimmed();
-    return path.isEmpty() ? std::nullopt : bySource(package, path);
+std::optional<QString> StreamingSongIds::inValue(const StreamingPlaybackHooks& service, const QString& value) {
+    return songIdText(service.songIdInValue(value));
 }
 
 bool StreamingSongIds::same(const QString& a, const QString& b) {

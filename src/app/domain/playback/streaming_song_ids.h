@@ -21,12 +21,8 @@ public:
     static std::optional<QString> ofAppTrack(const HookSet& hooks, const ThirdPartyMusicInfo& track,
                                              const QString& package);
 
-    // Kept until its last caller moves to the hooks.
-    static std::optional<QString> currentSource(const ThirdPartyMusicInfo& track, const QString& activeSource = {});
-    // Kept until its last caller moves to the hooks.
-    static std::optional<QString> bySource(const QString& package, const QString& value);
-    // Kept until its last caller moves to the hooks.
-    static std::optional<QString> ofAppTrack(const ThirdPartyMusicInfo& track, const QString& package);
+    // The song id one service's rules find in a raw value, trimmed; none without one.
+    static std::optional<QString> inValue(const StreamingPlaybackHooks& service, const QString& value);
     // Both trimmed, both non-empty and equal.
     static bool same(const QString& a, const QString& b);
 };

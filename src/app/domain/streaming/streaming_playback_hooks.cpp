@@ -161,3 +161,11 @@ const StreamingPlaybackHooks* StreamingPlaybackHookSet::stagingService() const {
         if (h->stagesPlayback()) return h;
     return nullptr;
 }
+
+bool StreamingPlaybackHookSet::needsQueueEntryAudio(const NowPlayingSnapshot& snapshot) const {
+    const auto* h = forValue(snapshot.packageName);
+    if (!snapshot.hasActivePlayback || !h || !h->entryLendsAudio()) return false;
+    auto missing = [](const std::optional<qint64>& v) { return !v || *v <= 0; };
+    return missing(snapshot.sourceAudioSampleRateHz) || missing(snapshot.sourceAudioChannels) ||
+           missing(snapshot.sourceAudioBitDepth);
+}

@@ -8,6 +8,7 @@
 class PlaybackRules;
 class QJsonObject;
 struct MusicFrame;
+struct CurrentPlaylistItem;
 struct MusicModel;
 struct NowPlayingSnapshot;
 
@@ -199,6 +200,37 @@ public:
         return std::nullopt;
     }
 
+    // --- now-playing sample ---
+    // Whether the player's current queue entry is the song of the service's
+    // now-playing sample, so the entry lends the sample what it lacks: the
+    // preview offsets (see `previewWindowFromOffsets`) or its audio facts.
+    virtual bool isSampleEntry(const NowPlayingSnapshot& sample, const CurrentPlaylistItem& entry) const {
+        Q_UNUSED(sample);
+        Q_UNUSED(entry);
+        return false;
+    }
+    // The service's samples leave out audio facts that its queue entry carries.
+    virtual bool entryLendsAudio() const { return false; }
+
+    // --- play queue ---
+    // A queue entry as the queue sheet asks about it: whether its own values
+    // name the service's app, the app track shown (if any) with the managed
+    // app that track belongs to, whether the entry carries one of the
+    // service's song ids, and its path.
+    struct QueueEntry {
+        bool namesService = false;
+        const ThirdPartyMusicInfo* appTrack = nullptr;
+        QString appTrackPackage;
+        bool hasOwnSongId = false;
+        QString musicPath;
+    };
+    // Whether the service's app plays the entry through its own control when
+    // tapped; the default leaves it to the plain play command.
+    virtual bool playsQueueEntry(const QueueEntry& entry) const {
+        Q_UNUSED(entry);
+        return false;
+    }
+
     // --- recent plays ---
     // Whether a recent-play record's source platform (trimmed, lower case) names this service.
     virtual bool isRecentPlaySource(const QString& platform) const {
@@ -347,6 +379,9 @@ public:
     // The first service whose app takes plays over, and the first that stages them; null for none.
     const StreamingPlaybackHooks* handOverService() const;
     const StreamingPlaybackHooks* stagingService() const;
+    // --- now-playing sample ---
+    // Whether the active sample's service takes audio facts from the queue entry and the sample lacks some.
+    bool needsQueueEntryAudio(const NowPlayingSnapshot& snapshot) const;
 
 private:
     QList<const StreamingPlaybackHooks*> m_hooks;

@@ -72,12 +72,3 @@ ThirdPartyAudioQuality ThirdPartyAudioQuality::resolve(const StreamingPlaybackHo
         return false;
     });
 }
-
-ThirdPartyAudioQuality ThirdPartyAudioQuality::resolve(const ThirdPartyMusicInfo& track, qint64 outputSampleRateHz,
-                                                       bool isAirPlay) {
-    static const QSet<QString> serviceWords{"apple_music", "applemusic", "apple music", "kugou_hifi", "kugouhifi",
-                                            "rodaz ovav", "kugou_music", "kugou music", "kugou", "netease",
-                                            "cloud_music"};
-    return resolveQuality(track, outputSampleRateHz, isAirPlay, track.isAppleMusic(),
-                          [](const QString& word) { return serviceWords.contains(word); });
-}

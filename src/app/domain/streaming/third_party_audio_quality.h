@@ -16,9 +16,6 @@ struct APP_EXPORT ThirdPartyAudioQuality {
     // and whether its badge follows the sample rate alone.
     static ThirdPartyAudioQuality resolve(const StreamingPlaybackHookSet& hooks, const ThirdPartyMusicInfo& track,
                                           qint64 outputSampleRateHz, bool isAirPlay = false);
-    // Kept until its last caller moves to the hooks.
-    static ThirdPartyAudioQuality resolve(const ThirdPartyMusicInfo& track, qint64 outputSampleRateHz,
-                                          bool isAirPlay = false);
 
     bool operator==(const ThirdPartyAudioQuality&) const = default;
 };

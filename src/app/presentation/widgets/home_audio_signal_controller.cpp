@@ -38,6 +38,6 @@ QString HomeAudioSignalController::qualityIcon() const {
     if (!m_music || !hasTrack()) return {};
     const auto& track = m_music->state().track.currentMusic;
     const auto& streaming = m_music->state().app.thirdPartyMusicInfo;
-    return playbackQualityIcon(m_music->reads().isAirPlaySource(), track ? &*track : nullptr,
+    return playbackQualityIcon(m_music->playbackHooks(), m_music->reads().isAirPlaySource(), track ? &*track : nullptr,
                                streaming ? &*streaming : nullptr, m_music->outputSampleRate());
 }

@@ -26,6 +26,10 @@
 #include "data/models/device/service_capabilities.h"
 #include "data/models/streaming/streaming_apps_response.h"
 #include "data/models/streaming/third_party_music_info.h"
+#include "features/apple_music/domain/apple_music_track_identity.h"
+#include "features/kugou_music/domain/kugou_track_identity.h"
+#include "features/netease_music/domain/netease_track_identity.h"
+#include "features/qq_music/domain/qq_music_track_identity.h"
 #include <QTest>
 #include <functional>
 
@@ -106,10 +110,10 @@ private slots:
             "sampleRate":"44.1","bitRate":320000,"collect":"y","displayDescription":"kugouAudition=1"}))
             << Reader([](const QJsonObject& o) {
                    const auto m = ThirdPartyMusicInfo::fromJson(o);
-                   (void)m.qqMusicSongIdentity();
-                   (void)m.cloudMusicSongId();
-                   (void)m.appleMusicSongId();
-                   (void)m.kugouHifiSongId();
+                   (void)QqMusicTrackIdentity::songIdentity(m);
+                   (void)NeteaseTrackIdentity::songId(m);
+                   (void)AppleMusicTrackIdentity::songId(m);
+                   (void)KugouTrackIdentity::songId(m);
                    (void)qHash(m);
                });
         QTest::newRow("ServiceCapabilities") << QByteArray(J({"code":1,"sn":"x","features":{"httpControl":true}}))

@@ -1,4 +1,5 @@
 #include "data/models/playback/current_playlist_item.h"
+#include "app_playback_hooks.h"
 #include "json_fixture.h"
 #include "data/models/library/music_model.h"
 #include "data/models/playback/now_playing_snapshot.h"
@@ -146,14 +147,18 @@ private slots:
     void borrowsAudioFromMatchingQqEntry() {
         const auto n = snap(J({"active":true,"source":{"kind":"app","packageName":"com.vessany.qqmusic"},
                                "track":{"mediaId":"003mid","title":"Song","artist":"Singer"}}));
-        QVERIFY(n.needsCurrentPlayingSourceAudio());
+        const AppPlaybackHooks hooks;
+        const StreamingPlaybackHookSet noServices;
+        QVERIFY(hooks.set.needsQueueEntryAudio(n));
+        QVERIFY(!noServices.needsQueueEntryAudio(n));
         CurrentPlaylistItem entry = CurrentPlaylistItem::fromJson(jsonObject(J(
             {"musicPath":"003mid","sourcePlatform":"com.vessany.qqmusic","title":"song","artist":"SINGER",
              "sampleRate":96000,"format":"FLAC"})));
-        QCOMPARE(n.toMusicModel(&entry)->sampleRate, 96000);
-        QCOMPARE(n.toMusicModel(&entry)->format, QStringLiteral("FLAC"));
+        QCOMPARE(n.toMusicModel(hooks.set, &entry)->sampleRate, 96000);
+        QCOMPARE(n.toMusicModel(hooks.set, &entry)->format, QStringLiteral("FLAC"));
+        QVERIFY(!n.toMusicModel(noServices, &entry)->sampleRate);  // only the service says the entry is its sample's
         entry.artist = QStringLiteral("Other");
-        QVERIFY(!n.toMusicModel(&entry)->sampleRate);
+        QVERIFY(!n.toMusicModel(hooks.set, &entry)->sampleRate);
     }
 
     void borrowsOffsetsFromMatchingKugouEntry() {
@@ -162,9 +167,11 @@ private slots:
         const auto entry = CurrentPlaylistItem::fromJson(jsonObject(J(
             {"musicPath":"k1","sourcePlatform":"com.vessany.kugouhifi","title":"s","startOffset":100,
              "endOffset":900,"artist":"other"})));
-        const auto m = n.toMusicModel(&entry);
+        const AppPlaybackHooks hooks;
+        const auto m = n.toMusicModel(hooks.set, &entry);
         QCOMPARE(m->startOffset, 100);
         QCOMPARE(m->endOffset, 900);
+        QCOMPARE(n.toMusicModel(StreamingPlaybackHookSet{}, &entry)->startOffset, 5);
     }
 
     void appleMusicBitDepthTrust() {

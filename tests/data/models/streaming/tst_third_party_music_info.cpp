@@ -1,5 +1,10 @@
 #include "json_fixture.h"
 #include "data/models/streaming/third_party_music_info.h"
+#include "app_playback_hooks.h"
+#include "features/apple_music/domain/apple_music_track_identity.h"
+#include "features/kugou_music/domain/kugou_track_identity.h"
+#include "features/netease_music/domain/netease_track_identity.h"
+#include "features/qq_music/domain/qq_music_track_identity.h"
 #include <QTest>
 
 using Info = ThirdPartyMusicInfo;
@@ -28,8 +33,8 @@ private slots:
         QCOMPARE(m.isAudition, true);
         QCOMPARE(m.trialBeginMs, 0);
         QCOMPARE(m.trialEndMs, 30000);
-        QVERIFY(m.isKugouHifi() && m.isKugouAudition());
-        QCOMPARE(m.kugouHifiSongId(), QStringLiteral("123456"));
+        QVERIFY(KugouTrackIdentity::ownsTrack(m) && KugouTrackIdentity::isAudition(m));
+        QCOMPARE(KugouTrackIdentity::songId(m), QStringLiteral("123456"));
         QVERIFY(m.hasDisplayableInfo());
     }
 
@@ -81,8 +86,8 @@ private slots:
     void actualSource() {
         const auto m = read(J({"metadata_key_source":"com.vessany.vsnplayer","source":"com.vessany.qqmusic"}));
         QCOMPARE(m.actualSource(), QStringLiteral("com.vessany.qqmusic"));
-        QVERIFY(m.isQqMusic());
-        QVERIFY(!read(J({"metadata_key_source":"com.vessany.kugouhifi"})).isKugouAudition());
+        QVERIFY(QqMusicTrackIdentity::ownsTrack(m));
+        QVERIFY(!KugouTrackIdentity::isAudition(read(J({"metadata_key_source":"com.vessany.kugouhifi"}))));
     }
 
     void resolvesSongPath_data() {
@@ -139,19 +144,19 @@ private slots:
         QFETCH(QString, reference);
         QFETCH(QString, id);
         std::optional<QString> got;
-        if (service == u"apple") got = Info::extractAppleMusicSongId(reference);
-        if (service == u"kugou") got = Info::extractKugouHifiSongId(reference);
-        if (service == u"cloud") got = Info::extractCloudMusicSongId(reference);
-        if (service == u"qqmid") got = Info::extractQqMusicMediaId(reference);
-        if (service == u"qqid") got = Info::normalizeQqMusicSongIdentity(reference);
+        if (service == u"apple") got = AppleMusicTrackIdentity::extractSongId(reference);
+        if (service == u"kugou") got = KugouTrackIdentity::extractSongId(reference);
+        if (service == u"cloud") got = NeteaseTrackIdentity::extractSongId(reference);
+        if (service == u"qqmid") got = QqMusicTrackIdentity::extractMediaId(reference);
+        if (service == u"qqid") got = QqMusicTrackIdentity::normalizeSongIdentity(reference);
         QCOMPARE(orNone(got), id);
     }
 
     void valueTests() {
-        QVERIFY(Info::isCloudMusicValue(QStringLiteral("  COM.NETEASE.CLOUDMUSIC.IOT ")));
-        QVERIFY(!Info::isQqMusicValue(QString()));
-        QVERIFY(!Info::isAppleMusicValue(std::nullopt));
-        QVERIFY(Info::hasKugouHifiProviderPath(QStringLiteral("KugouHifi://x")));
+        QVERIFY(NeteaseTrackIdentity::isOwnValue(QStringLiteral("  COM.NETEASE.CLOUDMUSIC.IOT ")));
+        QVERIFY(!QqMusicTrackIdentity::isOwnValue(QString()));
+        QVERIFY(!AppleMusicTrackIdentity::isOwnValue(std::nullopt));
+        QVERIFY(KugouTrackIdentity::hasProviderPath(QStringLiteral("KugouHifi://x")));
     }
 
     void displayableInfoAndEquality() {
@@ -190,8 +195,8 @@ private slots:
         QFETCH(bool, qq);
         QFETCH(bool, cloud);
         const auto m = read(json);
-        QCOMPARE(m.isQqMusic(), qq);
-        QCOMPARE(m.isCloudMusic(), cloud);
+        QCOMPARE(QqMusicTrackIdentity::ownsTrack(m), qq);
+        QCOMPARE(NeteaseTrackIdentity::ownsTrack(m), cloud);
     }
 
     void buildsQqMusicSongIdentity_data() {
@@ -213,7 +218,7 @@ private slots:
         QFETCH(QString, songMid);
         QFETCH(QString, identity);
         auto opt = [](const QString& v) { return v == u"-" ? std::nullopt : std::optional<QString>(v); };
-        QCOMPARE(orNone(Info::buildQqMusicSongIdentity(opt(songId), opt(songMid))), identity);
+        QCOMPARE(orNone(QqMusicTrackIdentity::buildSongIdentity(opt(songId), opt(songMid))), identity);
     }
 
     void matchesQqMusicSong_data() {
@@ -236,32 +241,33 @@ private slots:
         QFETCH(bool, matches);
         Info m;
         m.songPath = songPath;
-        QCOMPARE(m.matchesQqMusicSong(songId, songMid), matches);
+        QCOMPARE(QqMusicTrackIdentity::matchesSong(m, songId, songMid), matches);
     }
 
     void remoteSourceIdsAndPlatforms() {
-        QCOMPARE(Info::buildCloudMusicRemoteSourceId(QStringLiteral(" 123 ")),
+        const AppPlaybackHooks hooks;
+        QCOMPARE(NeteaseTrackIdentity::buildRemoteSourceId(QStringLiteral(" 123 ")),
                  QStringLiteral("external_com.vessany.vsncloudmusic:123"));
-        QVERIFY(!Info::buildCloudMusicRemoteSourceId(QStringLiteral("   ")));
-        QVERIFY(!Info::buildCloudMusicRemoteSourceId(std::nullopt));
+        QVERIFY(!NeteaseTrackIdentity::buildRemoteSourceId(QStringLiteral("   ")));
+        QVERIFY(!NeteaseTrackIdentity::buildRemoteSourceId(std::nullopt));
 
         const auto iot = read(J({"metadata_key_source":"com.netease.cloudmusic.iot","songId":"5566"}));
-        QCOMPARE(iot.cloudMusicRemoteSourceId(), QStringLiteral("external_com.vessany.vsncloudmusic:5566"));
-        QCOMPARE(iot.cloudMusicSourcePlatform(), QStringLiteral("com.vessany.vsncloudmusic"));
-        QVERIFY(!iot.kugouHifiSourcePlatform() && !iot.appleMusicRemoteSourceId());
+        QCOMPARE(hooks.netease.remoteSourceId(iot), QStringLiteral("external_com.vessany.vsncloudmusic:5566"));
+        QCOMPARE(hooks.netease.sourcePlatform(iot), QStringLiteral("com.vessany.vsncloudmusic"));
+        QVERIFY(!hooks.kugou.sourcePlatform(iot) && !hooks.appleMusic.remoteSourceId(iot));
 
         const auto kugou = read(J({"metadata_key_source":"com.vessany.kugouhifi","song_id":"kg77"}));
-        QCOMPARE(kugou.kugouHifiRemoteSourceId(), QStringLiteral("external_com.vessany.kugouhifi:kg77"));
-        QCOMPARE(kugou.kugouHifiSourcePlatform(), QStringLiteral("com.vessany.kugouhifi"));
+        QCOMPARE(hooks.kugou.remoteSourceId(kugou), QStringLiteral("external_com.vessany.kugouhifi:kg77"));
+        QCOMPARE(hooks.kugou.sourcePlatform(kugou), QStringLiteral("com.vessany.kugouhifi"));
 
         Info apple;
         apple.source = QStringLiteral("com.apple.android.music");
         apple.songPath = QStringLiteral("applemusic:song:1440 extra");
-        QCOMPARE(apple.appleMusicRemoteSourceId(), QStringLiteral("external_com.vessany.vsnapplemusic:1440"));
-        QCOMPARE(apple.appleMusicSourcePlatform(), QStringLiteral("com.vessany.vsnapplemusic"));
+        QCOMPARE(hooks.appleMusic.remoteSourceId(apple), QStringLiteral("external_com.vessany.vsnapplemusic:1440"));
+        QCOMPARE(hooks.appleMusic.sourcePlatform(apple), QStringLiteral("com.vessany.vsnapplemusic"));
         apple.songPath = QStringLiteral("https://music.apple.com/album/x");
-        QVERIFY(!apple.appleMusicRemoteSourceId());  // the service, but no song id
-        QVERIFY(apple.appleMusicSourcePlatform());
+        QVERIFY(!hooks.appleMusic.remoteSourceId(apple));  // the service, but no song id
+        QVERIFY(hooks.appleMusic.sourcePlatform(apple));
     }
 
     void formatsDuration_data() {

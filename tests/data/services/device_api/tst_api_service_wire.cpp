@@ -1,6 +1,7 @@
 // What the player sees on the wire for the requests whose keys, types, ports
 // and ids have been wrong before.
 #include "api_test_fixture.h"
+#include "app_playback_hooks.h"
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QJsonObject>
@@ -61,9 +62,12 @@ private slots:
         f.player.setDefaultReply(FakeReply::json(R"({"code":1})"));
         FakePlayer secondary;
         switch (wireCase) {
-        case WireCase::managedPlayMode:
+        case WireCase::managedPlayMode: {
+            const AppPlaybackHooks appHooks;  // the player's own streaming apps take the bare mode
+            f.playback->setPlaybackHooks(appHooks.set);
             QVERIFY(ApiTestFixture::await(f.playback->setPlayMode({}, 2, QStringLiteral(" com.vessany.qqmusic "), {})).ok());
             break;
+        }
         case WireCase::otherSourcePlayMode:
             QVERIFY(ApiTestFixture::await(f.playback->setPlayMode({}, 1, QStringLiteral("spotify"), {})).ok());
             break;

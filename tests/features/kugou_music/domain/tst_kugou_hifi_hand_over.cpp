@@ -1,3 +1,4 @@
+#include "features/kugou_music/domain/kugou_track_identity.h"
 #include "app_streaming_services.h"
 #include "fake_clock.h"
 #include "providers/music_provider.h"
@@ -161,7 +162,7 @@ private slots:
         provider.apply([&](PlaybackRules& r) { r.previewHandOverTrack("456", "Same", "Singer", "Album", QString()); });
         // Nothing of 123 (its favourite) carries over to 456.
         QVERIFY(!provider.state().app.thirdPartyMusicInfo->collect.has_value());
-        QCOMPARE(provider.state().app.thirdPartyMusicInfo->kugouHifiSongId(), std::optional<QString>("456"));
+        QCOMPARE(KugouTrackIdentity::songId(*provider.state().app.thirdPartyMusicInfo), std::optional<QString>("456"));
     }
 };
 

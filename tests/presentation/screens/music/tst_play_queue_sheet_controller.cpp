@@ -1,3 +1,4 @@
+#include "app_playback_hooks.h"
 #include "fake_clock.h"
 #include "fake_player_controls.h"
 #include "fake_streaming_playback_service.h"
@@ -81,6 +82,7 @@ signals:
 struct Stage {
     FakeClock fakeClock;
     AppClock clock{fakeClock};
+    AppPlaybackHooks appHooks;  // the app's services, which tell their queue entries apart
     MusicProvider music{fakeClock};
     MemoryQueueSource source;
     FakeCurrentPlayerLink link;
@@ -89,6 +91,7 @@ struct Stage {
     QStringList played;
 
     Stage() {
+        music.setPlaybackHooks(appHooks.set);
         sheet.setSource(&source);
         sheet.setMusic(&music);
         sheet.setCommands(&commands);
@@ -224,7 +227,7 @@ private slots:
         QCOMPARE(s.labels().first(), QString("1501"));
         QCOMPARE(scrolls.size(), 1);
         QCOMPARE(scrolls.first().first().toInt(), 100);
-        QCOMPARE(s.sheet.currentKey(), PlayQueueWindow::stableKey(MemoryQueueSource::song(1600)));
+        QCOMPARE(s.sheet.currentKey(), PlayQueueWindow::stableKey(s.sheet.window().playbackHooks(), MemoryQueueSource::song(1600)));
         // Found in the window now: no fetch, only the scroll.
         s.sheet.locateCurrent();
         QCOMPARE(s.source.pagesAsked.size(), 2);
@@ -298,7 +301,7 @@ private slots:
         s.sheet.playRow(2);
         QCOMPARE(s.played, QStringList{MemoryQueueSource::song(2).musicPath});
         QCOMPARE(s.music.state().track.currentMusic->path, MemoryQueueSource::song(2).musicPath);
-        QCOMPARE(s.sheet.currentKey(), PlayQueueWindow::stableKey(MemoryQueueSource::song(2)));
+        QCOMPARE(s.sheet.currentKey(), PlayQueueWindow::stableKey(s.sheet.window().playbackHooks(), MemoryQueueSource::song(2)));
         s.sheet.playRow(3);
         QCOMPARE(s.played.size(), 1);
         QCOMPARE(s.music.state().track.currentMusic->path, MemoryQueueSource::song(2).musicPath);

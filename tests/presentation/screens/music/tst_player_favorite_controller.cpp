@@ -247,9 +247,10 @@ private slots:
         QFETCH(QString, value);
         QFETCH(QString, id);
         QFETCH(QString, favouritePath);
-        QCOMPARE(PlayerFavoriteController::resolveExternalSongIdBySource(package, value).value_or(QString()), id);
-        const QString songId = id.isEmpty() ? QStringLiteral("42") : id;
         const AppStreamingServices services;
+        QCOMPARE(PlayerFavoriteController::resolveExternalSongIdBySource(services.hooks(), package, value).value_or(QString()),
+                 id);
+        const QString songId = id.isEmpty() ? QStringLiteral("42") : id;
         QCOMPARE(PlayerFavoriteController::buildExternalFavoriteSongPath(services.hooks(), package, songId), favouritePath);
     }
 

@@ -2,6 +2,7 @@
 #include "data/models/playback/current_playlist_item.h"
 #include "core/json/json_reader.h"
 #include "data/models/library/music_model.h"
+#include "domain/streaming/streaming_playback_hooks.h"
 #include <QUrl>
 #include <cmath>
 
@@ -195,6 +196,7 @@ NowPlayingCapabilities NowPlayingSnapshot::effectiveCapabilities() const {
     return c;
 }
 
+// moving: from here to `trustedAppleMusicSourceBitDepth`, until the playback rules ask the services.
 bool NowPlayingSnapshot::isAppleMusicSourcePackage() const {
     const QString p = packageName.toLower();
     return p == u"com.vessany.vsnapplemusic" || p == u"com.apple.android.music" ||
@@ -205,12 +207,6 @@ std::optional<qint64> NowPlayingSnapshot::trustedAppleMusicSourceBitDepth() cons
     if (packageName.toLower() != u"com.apple.android.music" || technicalInfoVersion != 1) return std::nullopt;
     if (!sourceAudioBitDepth || *sourceAudioBitDepth <= 0) return std::nullopt;
     return sourceAudioBitDepth;
-}
-
-bool NowPlayingSnapshot::needsCurrentPlayingSourceAudio() const {
-    if (!hasActivePlayback || packageName.toLower() != u"com.vessany.qqmusic") return false;
-    auto missing = [](const std::optional<qint64>& v) { return !v || *v <= 0; };
-    return missing(sourceAudioSampleRateHz) || missing(sourceAudioChannels) || missing(sourceAudioBitDepth);
 }
 
 QJsonObject NowPlayingSnapshot::toProgressMap() const {
@@ -237,16 +233,31 @@ QJsonObject NowPlayingSnapshot::toProgressMap() const {
             {"isNowPlayingV2", true}};
 }
 
+bool NowPlayingSnapshot::agreesWithEntry(const CurrentPlaylistItem& item, bool byArtist) const {
+    const QString itemTitle = item.displayTitle();
+    if (!title.isEmpty() && !itemTitle.isEmpty() && !sameText(title, itemTitle)) return false;
+    return !byArtist || artist.isEmpty() || item.artist.isEmpty() || sameText(artist, item.artist);
+}
+
+std::optional<MusicModel> NowPlayingSnapshot::toMusicModel() const { return musicModelWith(nullptr, nullptr); }
+
+std::optional<MusicModel> NowPlayingSnapshot::toMusicModel(const StreamingPlaybackHookSet& hooks,
+                                                           const CurrentPlaylistItem* currentPlayingItem) const {
+    const StreamingPlaybackHooks* service = hooks.forValue(packageName);
+    const bool entry = currentPlayingItem && service && hasActivePlayback &&
+                       service->isSampleEntry(*this, *currentPlayingItem);
+    return musicModelWith(entry && service->previewWindowFromOffsets() ? currentPlayingItem : nullptr,
+                          entry && service->entryLendsAudio() ? currentPlayingItem : nullptr);
+}
+
+// moving: from here to `toMusicModel`, until the playback rules pass the services' hooks.
 bool NowPlayingSnapshot::matchesQqItem(const CurrentPlaylistItem& item) const {
     const QString package = packageName.toLower();
     if (!hasActivePlayback || package != u"com.vessany.qqmusic") return false;
     if (item.sourcePlatform.trimmed().toLower() != package) return false;
     const QString path = item.musicPath.trimmed();
     if (path.isEmpty() || (path != mediaId.trimmed() && path != songPath.trimmed())) return false;
-    const QString itemTitle = item.displayTitle();
-    if (!title.isEmpty() && !itemTitle.isEmpty() && !sameText(title, itemTitle)) return false;
-    if (!artist.isEmpty() && !item.artist.isEmpty() && !sameText(artist, item.artist)) return false;
-    return true;
+    return agreesWithEntry(item, true);
 }
 
 bool NowPlayingSnapshot::matchesKugouItem(const CurrentPlaylistItem& item) const {
@@ -254,11 +265,16 @@ bool NowPlayingSnapshot::matchesKugouItem(const CurrentPlaylistItem& item) const
     if (!hasActivePlayback || packageName.toLower() != kugou || item.sourcePlatform.toLower() != kugou) return false;
     const QString key = !mediaId.trimmed().isEmpty() ? mediaId.trimmed() : songPath.trimmed();
     if (key.isEmpty() || item.musicPath.trimmed() != key) return false;
-    const QString itemTitle = item.displayTitle();
-    return title.isEmpty() || itemTitle.isEmpty() || sameText(title, itemTitle);
+    return agreesWithEntry(item, false);
 }
 
 std::optional<MusicModel> NowPlayingSnapshot::toMusicModel(const CurrentPlaylistItem* currentPlayingItem) const {
+    return musicModelWith(currentPlayingItem && matchesKugouItem(*currentPlayingItem) ? currentPlayingItem : nullptr,
+                          currentPlayingItem && matchesQqItem(*currentPlayingItem) ? currentPlayingItem : nullptr);
+}
+
+std::optional<MusicModel> NowPlayingSnapshot::musicModelWith(const CurrentPlaylistItem* offsetsFrom,
+                                                             const CurrentPlaylistItem* audioFrom) const {
     if (!hasActivePlayback || (title.isEmpty() && mediaId.isEmpty() && mediaIdentity.isEmpty())) return std::nullopt;
     const QString mediaKey = !mediaId.isEmpty()         ? mediaId
                              : !mediaIdentity.isEmpty() ? mediaIdentity
@@ -269,19 +285,15 @@ std::optional<MusicModel> NowPlayingSnapshot::toMusicModel(const CurrentPlaylist
             : QStringLiteral("external_") + packageName + u':' +
                   QString::fromUtf8(QUrl::toPercentEncoding(mediaKey, QByteArrayLiteral("!~*'()")));
 
-    const CurrentPlaylistItem* kugou =
-        currentPlayingItem && matchesKugouItem(*currentPlayingItem) ? currentPlayingItem : nullptr;
-    const CurrentPlaylistItem* qq =
-        currentPlayingItem && matchesQqItem(*currentPlayingItem) ? currentPlayingItem : nullptr;
     std::optional<qint64> start = startOffset;
     std::optional<qint64> end = endOffset;
-    if (kugou && (!startOffset || !endOffset)) {
-        start = kugou->startOffset;
-        end = kugou->endOffset;
+    if (offsetsFrom && (!startOffset || !endOffset)) {
+        start = offsetsFrom->startOffset;
+        end = offsetsFrom->endOffset;
     }
     auto audio = [&](const std::optional<qint64>& own, qint64 CurrentPlaylistItem::*field) -> std::optional<qint64> {
         if (own && *own >= 1) return own;
-        if (qq && qq->*field > 0) return qq->*field;
+        if (audioFrom && audioFrom->*field > 0) return audioFrom->*field;
         return std::nullopt;
     };
     auto nonEmpty = [](const QString& s) { return s.isEmpty() ? std::nullopt : std::optional<QString>(s); };
@@ -295,7 +307,7 @@ std::optional<MusicModel> NowPlayingSnapshot::toMusicModel(const CurrentPlaylist
         .coverArt = nonEmpty(artworkUrl),
         .duration = durationMs,
         .format = !sourceAudioFormat.isEmpty() ? std::optional<QString>(sourceAudioFormat)
-                  : qq && !qq->format.isEmpty() ? std::optional<QString>(qq->format)
+                  : audioFrom && !audioFrom->format.isEmpty() ? std::optional<QString>(audioFrom->format)
                                                 : std::nullopt,
         .genre = nonEmpty(genre),
         .isFavorite = favorite ? std::optional<qint64>(*favorite ? 1 : 0) : std::nullopt,

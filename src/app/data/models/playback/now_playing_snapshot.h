@@ -7,6 +7,7 @@
 #include <QString>
 #include <optional>
 
+class StreamingPlaybackHookSet;
 struct MusicModel;
 struct CurrentPlaylistItem;
 
@@ -67,18 +68,33 @@ struct APP_EXPORT NowPlayingSnapshot {
     QString resolvedSourceKind() const;
     QString displaySource() const;
     NowPlayingCapabilities effectiveCapabilities() const;
+    // moving: the playback rules' last use; goes once they ask the services.
     bool isAppleMusicSourcePackage() const;
+    // moving: the playback rules' last use; goes once they ask the services.
     std::optional<qint64> trustedAppleMusicSourceBitDepth() const;
-    bool needsCurrentPlayingSourceAudio() const;
     // The flat shape of the older progress reply.
     QJsonObject toProgressMap() const;
     // The playing track, or none without active playback or anything to name it by.
-    // `currentPlayingItem`: the queue's current entry, when the caller has one.
-    std::optional<MusicModel> toMusicModel(const CurrentPlaylistItem* currentPlayingItem = nullptr) const;
+    std::optional<MusicModel> toMusicModel() const;
+    // The same, with the queue's current entry when the caller has one: the
+    // sample's service (through `hooks`) says whether it is the sample's song
+    // and what it lends the sample.
+    std::optional<MusicModel> toMusicModel(const StreamingPlaybackHookSet& hooks,
+                                           const CurrentPlaylistItem* currentPlayingItem) const;
+    // moving: the playback rules' last use; goes once they pass the services' hooks.
+    std::optional<MusicModel> toMusicModel(const CurrentPlaylistItem* currentPlayingItem) const;
+    // Whether a queue entry's title (and, with `byArtist`, its artist) agree
+    // with the sample's wherever both have one, ignoring case and blanks.
+    bool agreesWithEntry(const CurrentPlaylistItem& item, bool byArtist) const;
 
     bool operator==(const NowPlayingSnapshot&) const = default;
 
 private:
+    // The track, with the preview offsets taken from `offsetsFrom` when the
+    // sample lacks them and missing audio facts from `audioFrom`.
+    std::optional<MusicModel> musicModelWith(const CurrentPlaylistItem* offsetsFrom,
+                                             const CurrentPlaylistItem* audioFrom) const;
+    // moving: the two entries the rules' own call still matches by name.
     bool matchesQqItem(const CurrentPlaylistItem& item) const;
     bool matchesKugouItem(const CurrentPlaylistItem& item) const;
 };

@@ -213,17 +213,6 @@ Text ThirdPartyMusicInfo::actualSource() const {
     return metadataKeySource;
 }
 
-// The per-service rules are their folders'; these forward to them.
-bool ThirdPartyMusicInfo::isAppleMusic() const { return AppleMusicTrackIdentity::ownsTrack(*this); }
-bool ThirdPartyMusicInfo::isKugouHifi() const { return KugouTrackIdentity::ownsTrack(*this); }
-bool ThirdPartyMusicInfo::isCloudMusic() const { return NeteaseTrackIdentity::ownsTrack(*this); }
-bool ThirdPartyMusicInfo::isQqMusic() const { return QqMusicTrackIdentity::ownsTrack(*this); }
-Text ThirdPartyMusicInfo::appleMusicSongId() const { return AppleMusicTrackIdentity::songId(*this); }
-Text ThirdPartyMusicInfo::kugouHifiSongId() const { return KugouTrackIdentity::songId(*this); }
-Text ThirdPartyMusicInfo::cloudMusicSongId() const { return NeteaseTrackIdentity::songId(*this); }
-Text ThirdPartyMusicInfo::qqMusicSongIdentity() const { return QqMusicTrackIdentity::songIdentity(*this); }
-bool ThirdPartyMusicInfo::isKugouAudition() const { return KugouTrackIdentity::isAudition(*this); }
-
 bool ThirdPartyMusicInfo::hasDisplayableInfo() const {
     if (title || artist || album || albumArtist || composer || genre || source || format || qualityLabel) return true;
     auto atLeastOne = [](const Int& v) { return v && *v >= 1; };
@@ -231,46 +220,15 @@ bool ThirdPartyMusicInfo::hasDisplayableInfo() const {
            (sampleRateKhz && *sampleRateKhz > 0);
 }
 
-bool ThirdPartyMusicInfo::matchesQqMusicSong(const Text& songId, const Text& songMid) const {
-    return QqMusicTrackIdentity::matchesSong(*this, songId, songMid);
-}
-
-Text ThirdPartyMusicInfo::cloudMusicRemoteSourceId() const {
-    return StreamingSongReference::remoteSourceId(QLatin1String(NeteaseTrackIdentity::kPackage), cloudMusicSongId());
-}
-Text ThirdPartyMusicInfo::kugouHifiRemoteSourceId() const {
-    return StreamingSongReference::remoteSourceId(QLatin1String(KugouTrackIdentity::kPackage), kugouHifiSongId());
-}
-Text ThirdPartyMusicInfo::appleMusicRemoteSourceId() const {
-    return StreamingSongReference::remoteSourceId(QLatin1String(AppleMusicTrackIdentity::kPackage), appleMusicSongId());
-}
-
-Text ThirdPartyMusicInfo::cloudMusicSourcePlatform() const {
-    return isCloudMusic() ? Text(QLatin1String(NeteaseTrackIdentity::kPackage)) : std::nullopt;
-}
-Text ThirdPartyMusicInfo::kugouHifiSourcePlatform() const {
-    return isKugouHifi() ? Text(QLatin1String(KugouTrackIdentity::kPackage)) : std::nullopt;
-}
-Text ThirdPartyMusicInfo::appleMusicSourcePlatform() const {
-    return isAppleMusic() ? Text(QLatin1String(AppleMusicTrackIdentity::kPackage)) : std::nullopt;
-}
-
-bool ThirdPartyMusicInfo::isAppleMusicValue(const Text& v) { return AppleMusicTrackIdentity::isOwnValue(v); }
-bool ThirdPartyMusicInfo::isKugouHifiValue(const Text& v) { return KugouTrackIdentity::isOwnValue(v); }
-bool ThirdPartyMusicInfo::isCloudMusicValue(const Text& v) { return NeteaseTrackIdentity::isOwnValue(v); }
-bool ThirdPartyMusicInfo::isQqMusicValue(const Text& v) { return QqMusicTrackIdentity::isOwnValue(v); }
-bool ThirdPartyMusicInfo::hasAppleMusicProviderPath(const Text& p) { return AppleMusicTrackIdentity::hasProviderPath(p); }
-bool ThirdPartyMusicInfo::hasKugouHifiProviderPath(const Text& p) { return KugouTrackIdentity::hasProviderPath(p); }
-Text ThirdPartyMusicInfo::extractAppleMusicSongId(const Text& r) { return AppleMusicTrackIdentity::extractSongId(r); }
+// moving: from here to `formattedDuration`, until their last callers ask the services.
+bool ThirdPartyMusicInfo::isAppleMusic() const { return AppleMusicTrackIdentity::ownsTrack(*this); }
+bool ThirdPartyMusicInfo::isKugouHifi() const { return KugouTrackIdentity::ownsTrack(*this); }
+Text ThirdPartyMusicInfo::appleMusicSongId() const { return AppleMusicTrackIdentity::songId(*this); }
+Text ThirdPartyMusicInfo::kugouHifiSongId() const { return KugouTrackIdentity::songId(*this); }
+bool ThirdPartyMusicInfo::isKugouAudition() const { return KugouTrackIdentity::isAudition(*this); }
 Text ThirdPartyMusicInfo::extractKugouHifiSongId(const Text& r) { return KugouTrackIdentity::extractSongId(r); }
-Text ThirdPartyMusicInfo::extractCloudMusicSongId(const Text& r) { return NeteaseTrackIdentity::extractSongId(r); }
-Text ThirdPartyMusicInfo::extractQqMusicMediaId(const Text& r) { return QqMusicTrackIdentity::extractMediaId(r); }
-Text ThirdPartyMusicInfo::normalizeQqMusicSongIdentity(const Text& r) { return QqMusicTrackIdentity::normalizeSongIdentity(r); }
 Text ThirdPartyMusicInfo::buildQqMusicSongIdentity(const Text& songId, const Text& songMid) {
     return QqMusicTrackIdentity::buildSongIdentity(songId, songMid);
-}
-Text ThirdPartyMusicInfo::buildCloudMusicRemoteSourceId(const Text& songId) {
-    return NeteaseTrackIdentity::buildRemoteSourceId(songId);
 }
 
 Text ThirdPartyMusicInfo::formattedDuration() const {

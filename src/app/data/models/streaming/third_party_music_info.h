@@ -7,7 +7,7 @@
 // The track a streaming app (or the device's own player) is playing, from the
 // flat metadata objects of WebSocket messages and the current-song reply.
 // Which service a track is and which song it names is the services' own say
-// (`StreamingPlaybackHooks`); the per-service methods below forward to it.
+// (`StreamingPlaybackHooks` and each service's track identity).
 struct APP_EXPORT ThirdPartyMusicInfo {
     using Text = std::optional<QString>;
     using Int = std::optional<qint64>;
@@ -53,53 +53,21 @@ struct APP_EXPORT ThirdPartyMusicInfo {
 
     Text actualSource() const;
     bool hasDisplayableInfo() const;
-    // Kept until its last caller moves to the hooks.
-    bool isAppleMusic() const;
-    bool isKugouHifi() const;
-    bool isCloudMusic() const;
-    bool isQqMusic() const;
-    Text appleMusicSongId() const;
-    Text kugouHifiSongId() const;
-    Text cloudMusicSongId() const;
-    Text qqMusicSongIdentity() const;
-    bool isKugouAudition() const;
-
-    // Kept until its last caller moves to the hooks.
-    // The track's QQ Music identity matches the song's mid identity or its
-    // numeric-id identity (a track named by mid never matches by numeric id).
-    bool matchesQqMusicSong(const Text& songId, const Text& songMid) const;
-    // "external_" + app + ":" + the service's song id: how the device names
-    // the streaming track; none without a song id.
-    Text cloudMusicRemoteSourceId() const;
-    Text kugouHifiRemoteSourceId() const;
-    Text appleMusicRemoteSourceId() const;
-    // The app identifier alone, when the track belongs to that service.
-    Text cloudMusicSourcePlatform() const;
-    Text kugouHifiSourcePlatform() const;
-    Text appleMusicSourcePlatform() const;
     // "mm:ss" with minutes not wrapped at 60; none without a positive duration.
     Text formattedDuration() const;
     // "24bit 1411kbps 96kHz 2ch", skipping absent or non-positive parts.
     QString formattedAudioInfo() const;
 
-    // Kept until its last caller moves to the hooks.
-    // Service rules, pure functions of their text.
-    static bool isAppleMusicValue(const Text& value);
-    static bool isKugouHifiValue(const Text& value);
-    static bool isCloudMusicValue(const Text& value);
-    static bool isQqMusicValue(const Text& value);
-    static bool hasAppleMusicProviderPath(const Text& path);
-    static bool hasKugouHifiProviderPath(const Text& path);
-    static Text extractAppleMusicSongId(const Text& reference);
+    // moving: the last callers of these (the playback rules, the info merge, the
+    // text rules, the search hand-over) ask the services' track identity once
+    // they move; then these go.
+    bool isAppleMusic() const;
+    bool isKugouHifi() const;
+    Text appleMusicSongId() const;
+    Text kugouHifiSongId() const;
+    bool isKugouAudition() const;
     static Text extractKugouHifiSongId(const Text& reference);
-    static Text extractCloudMusicSongId(const Text& reference);
-    static Text extractQqMusicMediaId(const Text& reference);
-    // "qqmusic:song:mid:<mid>" or "qqmusic:song:id:<n>", or none.
-    static Text normalizeQqMusicSongIdentity(const Text& reference);
-    // The canonical identity of a QQ Music song: by mid when the mid is valid,
-    // else by a numeric id of at least 1, else none.
     static Text buildQqMusicSongIdentity(const Text& songId = std::nullopt, const Text& songMid = std::nullopt);
-    static Text buildCloudMusicRemoteSourceId(const Text& songId);
 
     // Equal when all fields match, except genre and offsets (ignored) and the
     // artwork URLs (compared without their query).

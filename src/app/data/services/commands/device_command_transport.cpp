@@ -26,6 +26,11 @@ DeviceCommandTransport::DeviceCommandTransport(CurrentDeviceSource& session, Cur
 
 DeviceCommandTransport::~DeviceCommandTransport() = default;
 
+const StreamingPlaybackHookSet& DeviceCommandTransport::playbackHooks() const {
+    static const StreamingPlaybackHookSet noServices;
+    return m_playbackHooks ? *m_playbackHooks : noServices;
+}
+
 bool DeviceCommandTransport::isPrimaryControlAvailable() const {
     return m_session.isCurrentDeviceHealthy();
 }
@@ -66,8 +71,8 @@ DeviceCommandTransport::resolveNowPlayingControlContext(const QString& packageNa
         return std::nullopt;
 
     QString requested = packageName.trimmed();
-    if (const auto managed = ManagedMusicSourcePolicy::resolveValue(requested)) {
-        requested = managedMusicSourceAppId(*managed);
+    if (const QString managed = ManagedMusicSourcePolicy::packageOfValue(playbackHooks(), requested); !managed.isEmpty()) {
+        requested = managed;
     } else {
         const QString lower = requested.toLower();
         if (lower == u"local" || lower == u"local_music" || lower == u"this_device" || isLocalPlaybackPackageName(requested))

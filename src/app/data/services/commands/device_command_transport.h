@@ -17,6 +17,7 @@ class Clock;
 class CurrentDeviceCommands;
 class CurrentDeviceSource;
 class RealtimeMessageRouter;
+class StreamingPlaybackHookSet;
 class WebSocketService;
 struct DeviceApiClients;
 
@@ -51,6 +52,11 @@ public:
     DeviceApiClients& clients() const { return m_clients; }
     WebSocketService& webSocket() const { return m_webSocket; }
     Clock& clock() const { return m_clock; }
+
+    // --- streaming services ---
+    // The registered services' say over their apps' sources (no service until the root sets them).
+    void setPlaybackHooks(const StreamingPlaybackHookSet& hooks) { m_playbackHooks = &hooks; }
+    const StreamingPlaybackHookSet& playbackHooks() const;
 
     // ---- state ---------------------------------------------------------------
     // A device is current, no connect runs, it is reachable and HTTP main is online.
@@ -146,6 +152,7 @@ private:
     DeviceApiClients& m_clients;
     WebSocketService& m_webSocket;
     Clock& m_clock;
+    const StreamingPlaybackHookSet* m_playbackHooks = nullptr;
 
     qint64 m_lastTransportCommandStamp = 0;
     qint64 m_lastPlayMusicAllRequestStamp = 0;

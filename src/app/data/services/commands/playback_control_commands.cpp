@@ -179,15 +179,15 @@ Outcome<> PlaybackControlCommands::skipViaWebSocket(bool forward, const QString&
 }
 
 QCoro::Task<MixedPlaybackSkipCommandRoute> PlaybackControlCommands::resolveMixedPlaybackSkipRoute(QString packageName) {
-    const bool mixed = MixedPlaybackSkipControlPolicy::isManagedSkipSource(packageName) &&
+    const bool mixed = MixedPlaybackSkipControlPolicy::isManagedSkipSource(m_transport.playbackHooks(), packageName) &&
                        co_await m_queue.isCurrentPlaylistMixed(packageName);
-    co_return MixedPlaybackSkipControlPolicy::resolveCommandRoute(packageName, mixed);
+    co_return MixedPlaybackSkipControlPolicy::resolveCommandRoute(m_transport.playbackHooks(), packageName, mixed);
 }
 
 MixedPlaybackSkipCommandRoute PlaybackControlCommands::resolveCachedMixedPlaybackSkipRoute(const QString& packageName) const {
-    const bool mixed = MixedPlaybackSkipControlPolicy::isManagedSkipSource(packageName) &&
+    const bool mixed = MixedPlaybackSkipControlPolicy::isManagedSkipSource(m_transport.playbackHooks(), packageName) &&
                        m_queue.readMixedPlaybackSkipRouteCache(m_queue.buildMixedPlaybackSkipRouteKey(packageName)).value_or(false);
-    return MixedPlaybackSkipControlPolicy::resolveCommandRoute(packageName, mixed);
+    return MixedPlaybackSkipControlPolicy::resolveCommandRoute(m_transport.playbackHooks(), packageName, mixed);
 }
 
 QCoro::Task<Outcome<>> PlaybackControlCommands::skipInactiveLocalQueue(QString id, QString path, bool forward) {
@@ -212,7 +212,7 @@ QCoro::Task<Outcome<>> PlaybackControlCommands::skipInactiveLocalQueue(QString i
     const auto& snapshot = m_transport.nowPlayingV2Snapshot();
     if (!snapshot || snapshot->hasActivePlayback) co_return DeviceCommandTransport::contextChanged();
     const CurrentPlaylistItem item = target.data[0];
-    if (MixedPlaybackSkipControlPolicy::resolvePlaylistItemSource(item.musicPath, item.sourcePlatform) !=
+    if (MixedPlaybackSkipControlPolicy::resolvePlaylistItemSource(m_transport.playbackHooks(), item.musicPath, item.sourcePlatform) !=
         DeviceCommandTransport::kLocalPlayerPackage)
         co_return queueEnd();
     PlayMusicOptions options;
@@ -272,7 +272,7 @@ Outcome<> PlaybackControlCommands::setPlayModeFrame(int mode, const QString& sou
     OrderedJson frame{{QStringLiteral("type"), QStringLiteral("play_mode")},
                       {QStringLiteral("song_collect"), QString::number(mode)}};
     const QString s = source.trimmed();
-    if (!s.isEmpty() && !ManagedMusicSourcePolicy::resolveValue(s)) {
+    if (!s.isEmpty() && ManagedMusicSourcePolicy::packageOfValue(m_transport.playbackHooks(), s).isEmpty()) {
         frame.set(QStringLiteral("sourcePlatform"), s);
         frame.set(QStringLiteral("metadata_key_source"), s);
         frame.set(QStringLiteral("packageName"), s);

@@ -278,7 +278,7 @@ void QueueCommands::resetMixedPlaybackSkipQueueState() {
 }
 
 void QueueCommands::refreshMixedPlaybackSkipQueueState(const NowPlayingSnapshot& snapshot) {
-    if (snapshot.hasActivePlayback && MixedPlaybackSkipControlPolicy::isManagedSkipSource(snapshot.packageName)) {
+    if (snapshot.hasActivePlayback && MixedPlaybackSkipControlPolicy::isManagedSkipSource(m_transport.playbackHooks(), snapshot.packageName)) {
         Async::startDetached([](QueueCommands* q, QString p) -> QCoro::Task<> { co_await q->isCurrentPlaylistMixed(p); }(
                                  this, snapshot.packageName),
                              "mixed queue check");
@@ -322,6 +322,6 @@ QCoro::Task<bool> QueueCommands::queryCurrentPlaylistMixedState(QString packageN
     if (!isQueuePageSuccess(page.code) || page.data.isEmpty()) co_return false;
     QList<std::optional<QString>> sources{packageName};
     for (const CurrentPlaylistItem& item : page.data)
-        sources << MixedPlaybackSkipControlPolicy::resolvePlaylistItemSource(item.musicPath, item.sourcePlatform);
-    co_return MixedPlaybackSkipControlPolicy::hasMixedPlaylistSources(sources);
+        sources << MixedPlaybackSkipControlPolicy::resolvePlaylistItemSource(m_transport.playbackHooks(), item.musicPath, item.sourcePlatform);
+    co_return MixedPlaybackSkipControlPolicy::hasMixedPlaylistSources(m_transport.playbackHooks(), sources);
 }

@@ -71,6 +71,11 @@ void putContext(StrictUrlQuery& q, const PlaybackApi::PlaybackContext& c) {
 
 PlaybackApi::PlaybackApi(ApiService& api) : m_api(api) {}
 
+const StreamingPlaybackHookSet& PlaybackApi::playbackHooks() const {
+    static const StreamingPlaybackHookSet noServices;
+    return m_playbackHooks ? *m_playbackHooks : noServices;
+}
+
 
 
 // ---- the music command endpoint ---------------------------------------------------------
@@ -228,7 +233,7 @@ QCoro::Task<ApiResult<void>> PlaybackApi::setPlayMode(QString controlContextId, 
         const MusicCommandResult r = co_await sendMusicCommandResult(QStringLiteral("play_mode"), q, mode);
         co_return commandOutcome(r);
     }
-    if (ManagedMusicSourcePolicy::resolveValue(src)) {
+    if (!ManagedMusicSourcePolicy::packageOfValue(playbackHooks(), src).isEmpty()) {
         // The player's own streaming apps take the bare mode without a control context.
         qCDebug(lcDeviceApi).noquote() << kApiServicePlaybackTag + QStringLiteral("自有适配应用播放模式使用兼容标量协议: source=") + src +
                                   QStringLiteral(", mode=") + QString::number(mode);

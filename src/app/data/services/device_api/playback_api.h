@@ -10,11 +10,17 @@
 #include <optional>
 
 class ApiService;
+class StreamingPlaybackHookSet;
 
 // Music commands, playback and search play.
 class APP_EXPORT PlaybackApi {
 public:
     explicit PlaybackApi(ApiService& api);
+
+    // --- streaming services ---
+    // The registered services' say over their apps' sources (no service until the root sets them).
+    void setPlaybackHooks(const StreamingPlaybackHookSet& hooks) { m_playbackHooks = &hooks; }
+    const StreamingPlaybackHookSet& playbackHooks() const;
 
     // ---- music commands --------------------------------------------------------
     // Inputs shared by the playback commands; empty texts are not sent.
@@ -81,4 +87,5 @@ public:
 
 private:
     ApiService& m_api;
+    const StreamingPlaybackHookSet* m_playbackHooks = nullptr;
 };

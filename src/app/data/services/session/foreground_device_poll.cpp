@@ -143,14 +143,16 @@ QCoro::Task<> ForegroundDevicePoll::runCurrentPlayingRefresh(QString reason, QSt
             co_return;
         }
         // A preview window read from the entry's offsets, and sources without audio details, need the queue entry too.
-        const bool needsOffsets = m_playbackHooks && m_playbackHooks->needsQueueEntryOffsets(*snapshot);
+        const StreamingPlaybackHookSet noServices;
+        const StreamingPlaybackHookSet& hooks = m_playbackHooks ? *m_playbackHooks : noServices;
         std::optional<CurrentPlaylistItem> item;
-        if (snapshot->hasActivePlayback && (needsOffsets || snapshot->needsCurrentPlayingSourceAudio())) {
+        if (snapshot->hasActivePlayback &&
+            (hooks.needsQueueEntryOffsets(*snapshot) || hooks.needsQueueEntryAudio(*snapshot))) {
             item = co_await m_session.getCurrentPlayingMusic(true);
             if (!self || !isCurrentDmpDevice(key)) co_return;
         }
         if (!m_sink || !m_sink->applyNowPlayingV2Contract(*snapshot, item)) co_return;
-        std::optional<MusicModel> model = snapshot->toMusicModel(item ? &*item : nullptr);
+        std::optional<MusicModel> model = snapshot->toMusicModel(hooks, item ? &*item : nullptr);
         co_await refreshPlaybackProgressViaHttp(std::move(model), reason, key, MusicProgress::fromJson(snapshot->toProgressMap()),
                                                 snapshot->clientRequestStartedAtElapsedMs);
         co_return;

@@ -20,11 +20,16 @@ AppleMusicPlaybackHooks::Text AppleMusicPlaybackHooks::controlSongPath(const Thi
 
 AppleMusicPlaybackHooks::Text AppleMusicPlaybackHooks::favoriteSongId(const QString& songPath, const QString&) const {
     const QString path = songPath.trimmed();
-    return path.isEmpty() ? std::nullopt : StreamingSongIds::bySource(package(), path);
+    return path.isEmpty() ? std::nullopt : StreamingSongIds::inValue(*this, path);
 }
 
 QString AppleMusicPlaybackHooks::favoriteSongPath(const QString& songId) const {
     return QStringLiteral("applemusic:song:") + songId;
+}
+
+// --- play queue ---
+bool AppleMusicPlaybackHooks::playsQueueEntry(const QueueEntry& entry) const {
+    return entry.namesService || entry.musicPath.trimmed().startsWith(QLatin1String("applemusic:song:"), Qt::CaseInsensitive);
 }
 
 // --- policies ---
@@ -42,7 +47,7 @@ bool AppleMusicPlaybackHooks::isManagedSongPath(const QString& path) const {
 
 AppleMusicPlaybackHooks::Text AppleMusicPlaybackHooks::songIdInValue(const QString& value) const {
     if (value.trimmed().isEmpty()) return std::nullopt;
-    return ThirdPartyMusicInfo::extractAppleMusicSongId(value);
+    return AppleMusicTrackIdentity::extractSongId(value);
 }
 
 bool AppleMusicPlaybackHooks::isSkipSourceAlias(const QString& value) const {

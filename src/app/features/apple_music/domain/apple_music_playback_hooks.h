@@ -50,6 +50,10 @@ public:
     QString favoriteSongPath(const QString& songId) const override;
     QString favoriteRemovalRefusal() const override { return QStringLiteral("Apple Music 暂不支持远程取消收藏"); }
 
+    // --- play queue ---
+    // An entry is the app's by its song path alone, whatever is playing.
+    bool playsQueueEntry(const QueueEntry& entry) const override;
+
     // --- policies ---
     bool isManagedSourceName(const QString& value) const override;
     bool isManagedSongPath(const QString& path) const override;

@@ -1,4 +1,5 @@
 #include "features/apple_music/domain/apple_music_playback_staging.h"
+#include "features/apple_music/domain/apple_music_track_identity.h"
 #include "core/log/log_categories.h"
 #include "data/models/library/music_model.h"
 #include "domain/playback/playback_rules.h"
@@ -164,7 +165,7 @@ void AppleMusicPlaybackStaging::handleStateFrame(const QJsonObject& frame) {
     described.insert(QStringLiteral("sourcePlatform"), kPackage);
     ThirdPartyMusicInfo description = ThirdPartyMusicInfo::fromJson(described);
     const auto& current = a.app.thirdPartyMusicInfo;
-    if (current && current->isAppleMusic() && current->appleMusicSongId() == std::optional<QString>(songId)) {
+    if (current && AppleMusicTrackIdentity::ownsTrack(*current) && AppleMusicTrackIdentity::songId(*current) == std::optional<QString>(songId)) {
         description = m_rules.mergeFrame(description, current, kPackage);
     } else if (!description.hasDisplayableInfo()) {
         ThirdPartyMusicInfo placeholder;

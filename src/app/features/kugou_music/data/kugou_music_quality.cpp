@@ -1,7 +1,8 @@
 #include "features/kugou_music/data/kugou_music_quality.h"
+#include "features/kugou_music/domain/kugou_track_identity.h"
 #include "features/kugou_music/domain/kugou_quality_badge_policy.h"
 
-bool KugouMusicQuality::isOwnTrack(const ThirdPartyMusicInfo& track) const { return track.isKugouHifi(); }
+bool KugouMusicQuality::isOwnTrack(const ThirdPartyMusicInfo& track) const { return KugouTrackIdentity::ownsTrack(track); }
 
 std::optional<StreamingQualityBadge> KugouMusicQuality::badge(const ThirdPartyMusicInfo& track, const QString& word,
                                                               const QString&) const {

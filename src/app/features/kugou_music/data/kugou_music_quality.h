@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "features/kugou_music/domain/kugou_track_identity.h"
 #include "data/services/streaming/capabilities/streaming_quality.h"
 
 // Kugou's quality on the now-playing page: its badge from the track's own words and its player quality sheet.
@@ -9,7 +10,7 @@ public:
     QString sheetName() const override { return QStringLiteral("kugou"); }
     QString sheetRoute() const override { return QStringLiteral("KugouMusicPlayerQualitySheet"); }
     // A preview clip shows its container word.
-    bool showsContainerWord(const ThirdPartyMusicInfo& track) const override { return track.isKugouAudition(); }
+    bool showsContainerWord(const ThirdPartyMusicInfo& track) const override { return KugouTrackIdentity::isAudition(track); }
     std::optional<StreamingQualityBadge> badge(const ThirdPartyMusicInfo& track, const QString& word,
                                                const QString& askedQuality) const override;
 };

@@ -1,23 +1,24 @@
 #include "features/kugou_music/domain/kugou_audition_window.h"
+#include "features/kugou_music/domain/kugou_track_identity.h"
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <algorithm>
 
 std::optional<double> KugouAuditionWindow::limitSeconds(const std::optional<ThirdPartyMusicInfo>& current) {
-    if (!current || !current->isKugouAudition()) return std::nullopt;
+    if (!current || !KugouTrackIdentity::isAudition(*current)) return std::nullopt;
     const qint64 span = current->trialEndMs.value_or(0) - current->trialBeginMs.value_or(0);
     if (span <= 0) return std::nullopt;
     return span / 1000.0;
 }
 
 bool KugouAuditionWindow::isAtLimit(const std::optional<ThirdPartyMusicInfo>& current, double limit, double position) {
-    if (!current || !current->isKugouAudition() || limit <= 0) return false;
+    if (!current || !KugouTrackIdentity::isAudition(*current) || limit <= 0) return false;
     return position >= limit - kEdgeToleranceSeconds;
 }
 
 double KugouAuditionWindow::normalizePositionSeconds(const std::optional<ThirdPartyMusicInfo>& current, double position,
                                                      double limit) {
-    if (!current || !current->isKugouAudition() || limit <= 0) return position;
+    if (!current || !KugouTrackIdentity::isAudition(*current) || limit <= 0) return position;
     const double begin = current->trialBeginMs.value_or(0) / 1000.0;
     const double end = current->trialEndMs.value_or(0) / 1000.0;
     if (begin <= 0 || begin >= end) return position;

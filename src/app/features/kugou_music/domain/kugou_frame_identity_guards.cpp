@@ -1,4 +1,5 @@
 #include "features/kugou_music/domain/kugou_frame_identity_guards.h"
+#include "features/kugou_music/domain/kugou_track_identity.h"
 #include "data/models/library/music_model.h"
 #include "domain/playback/app_track_preference.h"
 #include "domain/playback/playback_text_rules.h"
@@ -33,7 +34,7 @@ Text KugouFrameIdentityGuards::songIdFromD2pPath(const Text& text) {
     if (!text) return std::nullopt;
     const QString trimmed = text->trimmed();
     if (trimmed.isEmpty()) return std::nullopt;
-    if (Text id = ThirdPartyMusicInfo::extractKugouHifiSongId(trimmed)) return id;
+    if (Text id = KugouTrackIdentity::extractSongId(trimmed)) return id;
     static const QRegularExpression mx(QStringLiteral("(?:^|[_/])mx(\\d+)(?=_|[./?&#]|$)"),
                                        QRegularExpression::CaseInsensitiveOption);
     const auto match = mx.match(trimmed);
@@ -52,8 +53,8 @@ bool KugouFrameIdentityGuards::looksLikeDsdMetadata(const Info& info) {
 }
 
 bool KugouFrameIdentityGuards::isD2pHandoffFrame(const Info& frame, const std::optional<Info>& current) {
-    if (!current || !current->isKugouHifi() || frame.isKugouHifi()) return false;
-    const Text currentId = R::trimmedOrNone(current->kugouHifiSongId());
+    if (!current || !KugouTrackIdentity::ownsTrack(*current) || KugouTrackIdentity::ownsTrack(frame)) return false;
+    const Text currentId = R::trimmedOrNone(KugouTrackIdentity::songId(*current));
     if (!currentId) return false;
     if (!isFromLocalPlayer(frame)) return false;
     Text d2pId = songIdFromD2pPath(frame.songPath);
@@ -70,7 +71,7 @@ bool KugouFrameIdentityGuards::isD2pHandoffFrame(const Info& frame, const std::o
 }
 
 Info KugouFrameIdentityGuards::keepD2pIdentity(const Info& merged, const Info& frame, const Info& current) {
-    const QString songId = current.kugouHifiSongId().value_or(QString()).trimmed();
+    const QString songId = KugouTrackIdentity::songId(current).value_or(QString()).trimmed();
     Info out = merged;
     if (songIdFromD2pPath(frame.title) == Text(songId)) out.title = current.title;
     out.source = R::isBlank(current.source) ? Text(kKugouPackage) : current.source;
@@ -88,8 +89,8 @@ bool KugouFrameIdentityGuards::shouldPreserveForInternalHttpPlayback(const std::
                                                                      const std::optional<MusicModel>& localTrack,
                                                                      const Text& mediaId, const QString& packageName,
                                                                      const Text& title) {
-    if (!current || !current->isKugouHifi()) return false;
-    const Text currentId = R::trimmedOrNone(current->kugouHifiSongId());
+    if (!current || !KugouTrackIdentity::ownsTrack(*current)) return false;
+    const Text currentId = R::trimmedOrNone(KugouTrackIdentity::songId(*current));
     const Text media = R::trimmedOrNone(mediaId);
     if (currentId && media && *currentId == *media) return true;
     Text shownTitle = R::trimmedOrNone(title);
@@ -109,7 +110,7 @@ bool KugouFrameIdentityGuards::shouldPreserveForInternalHttpPlayback(const std::
 }
 
 bool KugouFrameIdentityGuards::isPlaceholderVsnFrame(const Info& info) {
-    if (!info.isKugouHifi()) return false;
+    if (!KugouTrackIdentity::ownsTrack(info)) return false;
     const auto isPcm = [](const Text& t) { return t.value_or(QString()).trimmed().toLower() == QLatin1String("pcm"); };
     return (isPcm(info.format) || isPcm(info.qualityLabel)) && info.channels.value_or(0) < 1 &&
            info.bitDepth.value_or(0) < 1 && info.bitRateKbps.value_or(0) < 1;
@@ -117,22 +118,22 @@ bool KugouFrameIdentityGuards::isPlaceholderVsnFrame(const Info& info) {
 
 bool KugouFrameIdentityGuards::isWeakVsnFrame(const Info& info) {
     if (isPlaceholderVsnFrame(info)) return true;
-    if (!info.isKugouHifi()) return false;
+    if (!KugouTrackIdentity::ownsTrack(info)) return false;
     const QString format = info.format.value_or(QString()).trimmed().toLower();
     const bool dsd = format == QLatin1String("dsd") || format == QLatin1String("dsf") || format == QLatin1String("dff");
     return dsd && (info.bitDepth.value_or(0) <= 0 || info.bitRateKbps.value_or(0) <= 0);
 }
 
 bool KugouFrameIdentityGuards::isWeakThirdPartyFrame(const Info& info, const StreamingPlaybackHookSet& hooks) {
-    return info.isKugouHifi() && !AppTrackPreference::hasReliableAudioMetadata(info, hooks) &&
+    return KugouTrackIdentity::ownsTrack(info) && !AppTrackPreference::hasReliableAudioMetadata(info, hooks) &&
            info.trialBeginMs.value_or(0) < 1 && info.trialEndMs.value_or(0) < 1 && info.isAudition != true;
 }
 
 bool KugouFrameIdentityGuards::shouldAnchorWeakFrameToCurrentSong(const Info& frame, const std::optional<Info>& current,
                                                                   const StreamingPlaybackHookSet& hooks) {
-    if (!current || !current->isKugouHifi() || !isWeakThirdPartyFrame(frame, hooks)) return false;
+    if (!current || !KugouTrackIdentity::ownsTrack(*current) || !isWeakThirdPartyFrame(frame, hooks)) return false;
     if (!AppTrackPreference::hasReliableAudioMetadata(*current, hooks)) return false;
-    const Text a = R::trimmedOrNone(frame.kugouHifiSongId()), b = R::trimmedOrNone(current->kugouHifiSongId());
+    const Text a = R::trimmedOrNone(KugouTrackIdentity::songId(frame)), b = R::trimmedOrNone(KugouTrackIdentity::songId(*current));
     if (a && b && *a != *b) return false;
     if (R::isBlank(frame.title) || R::isBlank(current->title) || !R::equalsIgnoringCase(frame.title, current->title))
         return false;
@@ -144,12 +145,12 @@ bool KugouFrameIdentityGuards::shouldAnchorWeakFrameToCurrentSong(const Info& fr
 bool KugouFrameIdentityGuards::isStaleRollback(const Info& frame, const std::optional<Info>& current,
                                                const RollbackInputs& in, const StreamingPlaybackHookSet& hooks,
                                                QString* logLine) {
-    if (!current || !current->isKugouHifi() || !frame.isKugouHifi()) return false;
+    if (!current || !KugouTrackIdentity::ownsTrack(*current) || !KugouTrackIdentity::ownsTrack(frame)) return false;
     if (R::isBlank(current->title) && !R::isBlank(frame.title)) return false;
     if (in.currentIdentifier.isEmpty() || in.currentIdentifier == in.frameIdentifier) return false;
     if (!AppTrackPreference::hasReliableAudioMetadata(*current, hooks)) return false;
     if (!in.recentDescription && !in.durationConflict) return false;
-    const Text frameId = R::trimmedOrNone(frame.kugouHifiSongId()), currentId = R::trimmedOrNone(current->kugouHifiSongId());
+    const Text frameId = R::trimmedOrNone(KugouTrackIdentity::songId(frame)), currentId = R::trimmedOrNone(KugouTrackIdentity::songId(*current));
     const bool idsDiffer = frameId && currentId && *frameId != *currentId;
     if (in.isDevicePlayerFrame) {
         if (!isWeakVsnFrame(frame)) return false;

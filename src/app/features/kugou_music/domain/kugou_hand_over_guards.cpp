@@ -1,4 +1,5 @@
 #include "features/kugou_music/domain/kugou_hand_over_guards.h"
+#include "features/kugou_music/domain/kugou_track_identity.h"
 #include "data/models/streaming/third_party_music_info.h"
 
 KugouHandOverGuards::Window KugouHandOverGuards::trackTransitionState(std::optional<qint64> untilMs,
@@ -51,7 +52,7 @@ std::optional<QString> KugouHandOverGuards::jsonString(const QJsonObject& frame,
 }
 
 bool KugouHandOverGuards::isPendingFrame(const QJsonObject& frame, const ThirdPartyMusicInfo& description) {
-    if (!description.isKugouHifi()) return false;
+    if (!KugouTrackIdentity::ownsTrack(description)) return false;
     for (const char* key : {"metadataPending", "isPending", "pending"})
         if (isTruthyJsonFlag(frame, QLatin1String(key))) return true;
     if (const auto state = jsonString(frame, QStringLiteral("playbackState"))) {

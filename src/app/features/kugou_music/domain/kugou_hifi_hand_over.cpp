@@ -1,4 +1,5 @@
 #include "features/kugou_music/domain/kugou_hifi_hand_over.h"
+#include "features/kugou_music/domain/kugou_track_identity.h"
 #include "core/log/log_categories.h"
 #include "features/kugou_music/domain/kugou_track_identity.h"
 #include "features/kugou_music/domain/kugou_frame_identity_guards.h"
@@ -81,7 +82,7 @@ void KugouHifiHandOver::armTrackTransition(const QString& identifier) {
 
 bool KugouHifiHandOver::isTrackTransitionActive() {
     PlaybackState& a = m_rules.state();
-    const bool kugou = a.app.thirdPartyMusicInfo && a.app.thirdPartyMusicInfo->isKugouHifi();
+    const bool kugou = a.app.thirdPartyMusicInfo && KugouTrackIdentity::ownsTrack(*a.app.thirdPartyMusicInfo);
     const auto state = KugouHandOverGuards::trackTransitionState(
         a.handOver.transitionUntil, a.handOver.transitionIdentifier, m_rules.nowMs(), kugou,
         kugou ? m_rules.musicIdentifier(a.app.thirdPartyMusicInfo, std::nullopt) : QString());
@@ -104,13 +105,13 @@ void KugouHifiHandOver::clearPendingPlayback() {
 bool KugouHifiHandOver::isAwaitingConfirmation() {
     PlaybackState& a = m_rules.state();
     return KugouHandOverGuards::isAwaitingConfirmation(a.handOver.pending, a.handOver.pendingAt,
-                                                       m_rules.nowMs(), a.app.thirdPartyMusicInfo && a.app.thirdPartyMusicInfo->isKugouHifi());
+                                                       m_rules.nowMs(), a.app.thirdPartyMusicInfo && KugouTrackIdentity::ownsTrack(*a.app.thirdPartyMusicInfo));
 }
 
 bool KugouHifiHandOver::isTransientPause(const Text& source, std::optional<qint64> currentMs) {
     PlaybackState& a = m_rules.state();
     return KugouHandOverGuards::isTransientPause(isTrackTransitionActive(), m_rules.isRecentUserPause(), source,
-                                                 a.app.thirdPartyMusicInfo && a.app.thirdPartyMusicInfo->isKugouHifi(), a.app.activePlaybackPackageName,
+                                                 a.app.thirdPartyMusicInfo && KugouTrackIdentity::ownsTrack(*a.app.thirdPartyMusicInfo), a.app.activePlaybackPackageName,
                                                  currentMs);
 }
 
@@ -142,8 +143,8 @@ void KugouHifiHandOver::handlePendingFrame(const Info& description, const QStrin
 }
 
 bool KugouHifiHandOver::isSameSong(const Info& x, const Info& y) {
-    if (!x.isKugouHifi() || !y.isKugouHifi()) return false;
-    const Text idX = R::trimmedOrNone(x.kugouHifiSongId()), idY = R::trimmedOrNone(y.kugouHifiSongId());
+    if (!KugouTrackIdentity::ownsTrack(x) || !KugouTrackIdentity::ownsTrack(y)) return false;
+    const Text idX = R::trimmedOrNone(KugouTrackIdentity::songId(x)), idY = R::trimmedOrNone(KugouTrackIdentity::songId(y));
     if (idX && idY) return *idX == *idY;
     const QString kx = m_rules.musicIdentifier(x, std::nullopt), ky = m_rules.musicIdentifier(y, std::nullopt);
     if (!kx.isEmpty() && !ky.isEmpty()) return kx == ky;
@@ -161,10 +162,10 @@ std::optional<bool> KugouHifiHandOver::favoriteOverrideFor(const Text& songId) {
 
 std::optional<bool> KugouHifiHandOver::resolveFavorite(const Info& incoming, const std::optional<Info>& previous,
                                                        std::optional<bool> candidate) {
-    const bool incomingKugou = incoming.isKugouHifi(), previousKugou = previous && previous->isKugouHifi();
+    const bool incomingKugou = KugouTrackIdentity::ownsTrack(incoming), previousKugou = previous && KugouTrackIdentity::ownsTrack(*previous);
     if (!incomingKugou && !previousKugou) return candidate;
-    Text songId = incomingKugou ? R::trimmedOrNone(incoming.kugouHifiSongId()) : std::nullopt;
-    if (!songId && previousKugou) songId = R::trimmedOrNone(previous->kugouHifiSongId());
+    Text songId = incomingKugou ? R::trimmedOrNone(KugouTrackIdentity::songId(incoming)) : std::nullopt;
+    if (!songId && previousKugou) songId = R::trimmedOrNone(KugouTrackIdentity::songId(*previous));
     if (!songId) return candidate;
     const auto remembered = favoriteOverrideFor(songId);
     return remembered ? remembered : candidate;
@@ -194,7 +195,7 @@ void KugouHifiHandOver::updateFavoriteStatus(bool isFavorite, const QString& son
     PlaybackState& a = m_rules.state();
     a.handOver.favoriteSnapshots.remember(songId, isFavorite, m_rules.nowMs());
     auto& current = a.app.thirdPartyMusicInfo;
-    if (!current || !current->isKugouHifi() || !R::equalsIgnoringCase(current->kugouHifiSongId(), songId)) return;
+    if (!current || !KugouTrackIdentity::ownsTrack(*current) || !R::equalsIgnoringCase(KugouTrackIdentity::songId(*current), songId)) return;
     current = current->copyWith({.collect = isFavorite});
     qCDebug(lcApp).noquote() << "[MusicProvider] 更新酷狗HiFi收藏状态: " + current->title.value_or(QLatin1String(R::kUnknownSong)) +
                                     " -> " + handOverFlag(isFavorite);
@@ -212,7 +213,7 @@ bool KugouHifiHandOver::rollbackFavoriteStatus(bool failedValue, bool restoreVal
         return false;
     }
     auto& current = a.app.thirdPartyMusicInfo;
-    if (current && current->isKugouHifi() && R::equalsIgnoringCase(current->kugouHifiSongId(), songId) &&
+    if (current && KugouTrackIdentity::ownsTrack(*current) && R::equalsIgnoringCase(KugouTrackIdentity::songId(*current), songId) &&
         current->collect == failedValue) {
         current = current->copyWith({.collect = restoreValue});
         qCDebug(lcApp).noquote() << "[MusicProvider] 回滚酷狗HiFi收藏状态: " + current->title.value_or(QString()) + " -> " +
@@ -225,8 +226,8 @@ void KugouHifiHandOver::updateCurrentFavoriteStatus(bool isFavorite) {
     PlaybackState& a = m_rules.state();
     auto& current = a.app.thirdPartyMusicInfo;
     if (!current) return;
-    if (current->isKugouHifi())
-        a.handOver.favoriteSnapshots.remember(current->kugouHifiSongId().value_or(QString()), isFavorite, m_rules.nowMs());
+    if (KugouTrackIdentity::ownsTrack(*current))
+        a.handOver.favoriteSnapshots.remember(KugouTrackIdentity::songId(*current).value_or(QString()), isFavorite, m_rules.nowMs());
     current = current->copyWith({.collect = isFavorite});
 }
 
@@ -236,7 +237,7 @@ Info KugouHifiHandOver::reconcileD2pHandoff(const Info& frame) {
     if (!current || !KugouFrameIdentityGuards::isD2pHandoffFrame(frame, current)) return frame;
     const Info merged = merge(frame, current, kKugouHandOverPackage);
     qCDebug(lcApp).noquote() << "[MusicProvider] 识别酷狗DSD D2P交接帧，保留逻辑歌曲身份: " +
-                                    current->kugouHifiSongId().value_or(QString()) + " (" +
+                                    KugouTrackIdentity::songId(*current).value_or(QString()) + " (" +
                                     frame.metadataKeySource.value_or(QString()) + "/" + frame.source.value_or(QString()) + ")";
     return KugouFrameIdentityGuards::keepD2pIdentity(merged, frame, *current);
 }

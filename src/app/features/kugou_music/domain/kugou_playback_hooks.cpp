@@ -1,5 +1,7 @@
 #include "features/kugou_music/domain/kugou_playback_hooks.h"
 #include "core/log/log_categories.h"
+#include "data/models/playback/current_playlist_item.h"
+#include "data/models/playback/now_playing_snapshot.h"
 #include "data/models/library/music_model.h"
 #include "domain/playback/music_frame_classifier.h"
 #include "domain/playback/playback_rules.h"
@@ -58,11 +60,24 @@ std::optional<int> KugouPlaybackHooks::nextPlayMode(int current) const {
 
 KugouPlaybackHooks::Text KugouPlaybackHooks::favoriteSongId(const QString& songPath, const QString&) const {
     const QString path = songPath.trimmed();
-    return path.isEmpty() ? std::nullopt : StreamingSongIds::bySource(package(), path);
+    return path.isEmpty() ? std::nullopt : StreamingSongIds::inValue(*this, path);
 }
 
 QString KugouPlaybackHooks::favoriteSongPath(const QString& songId) const {
     return QStringLiteral("kugouhifi://song?songId=") + songId;
+}
+
+// --- play queue ---
+bool KugouPlaybackHooks::playsQueueEntry(const QueueEntry& entry) const {
+    return entry.namesService || (entry.appTrack && ownsTrack(*entry.appTrack) && entry.hasOwnSongId);
+}
+
+// --- now-playing sample ---
+bool KugouPlaybackHooks::isSampleEntry(const NowPlayingSnapshot& sample, const CurrentPlaylistItem& entry) const {
+    if (sample.packageName.toLower() != package() || entry.sourcePlatform.toLower() != package()) return false;
+    const QString key = !sample.mediaId.trimmed().isEmpty() ? sample.mediaId.trimmed() : sample.songPath.trimmed();
+    if (key.isEmpty() || entry.musicPath.trimmed() != key) return false;
+    return sample.agreesWithEntry(entry, false);
 }
 
 // --- policies ---
@@ -79,7 +94,7 @@ bool KugouPlaybackHooks::isManagedSongPath(const QString& path) const {
 }
 
 KugouPlaybackHooks::Text KugouPlaybackHooks::songIdInValue(const QString& value) const {
-    return ThirdPartyMusicInfo::extractKugouHifiSongId(value);
+    return KugouTrackIdentity::extractSongId(value);
 }
 
 bool KugouPlaybackHooks::isSkipSourceAlias(const QString& value) const {

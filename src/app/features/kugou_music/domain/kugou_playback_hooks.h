@@ -86,6 +86,14 @@ public:
     bool offersRecentPlaysOutsideChina() const override { return false; }
 
 
+    // --- play queue ---
+    // The app playing now claims its entries by song id too.
+    bool playsQueueEntry(const QueueEntry& entry) const override;
+
+    // --- now-playing sample ---
+    // The entry of the sample's media id (else its song path) with an agreeing title.
+    bool isSampleEntry(const NowPlayingSnapshot& sample, const CurrentPlaylistItem& entry) const override;
+
     // --- policies ---
     bool isManagedSourceName(const QString& value) const override;
     bool isManagedSongPath(const QString& path) const override;

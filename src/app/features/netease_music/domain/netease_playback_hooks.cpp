@@ -28,13 +28,18 @@ std::optional<bool> NeteasePlaybackHooks::matchesListTrack(const ThirdPartyMusic
 
 NeteasePlaybackHooks::Text NeteasePlaybackHooks::favoriteSongId(const QString& songPath, const QString&) const {
     const QString path = songPath.trimmed();
-    return path.isEmpty() ? std::nullopt : StreamingSongIds::bySource(package(), path);
+    return path.isEmpty() ? std::nullopt : StreamingSongIds::inValue(*this, path);
 }
 
 NeteasePlaybackHooks::Text NeteasePlaybackHooks::lyricSongIdFromPath(const QString& path) const {
-    const Text id = ThirdPartyMusicInfo::extractCloudMusicSongId(path);
+    const Text id = NeteaseTrackIdentity::extractSongId(path);
     if (!id || id->trimmed().isEmpty()) return std::nullopt;
     return id->trimmed();
+}
+
+// --- play queue ---
+bool NeteasePlaybackHooks::playsQueueEntry(const QueueEntry& entry) const {
+    return entry.namesService || (entry.appTrackPackage == package() && entry.hasOwnSongId);
 }
 
 // --- policies ---
@@ -51,7 +56,7 @@ bool NeteasePlaybackHooks::isManagedSongPath(const QString& path) const {
 }
 
 NeteasePlaybackHooks::Text NeteasePlaybackHooks::songIdInValue(const QString& value) const {
-    return ThirdPartyMusicInfo::extractCloudMusicSongId(value);
+    return NeteaseTrackIdentity::extractSongId(value);
 }
 
 bool NeteasePlaybackHooks::isSkipSourceAlias(const QString& value) const {

@@ -31,6 +31,10 @@ public:
     // A path alone names the song for the lyrics.
     Text lyricSongIdFromPath(const QString& path) const override;
 
+    // --- play queue ---
+    // The app playing now claims its entries by song id too.
+    bool playsQueueEntry(const QueueEntry& entry) const override;
+
     // --- policies ---
     bool isManagedSourceName(const QString& value) const override;
     bool isManagedSongPath(const QString& path) const override;

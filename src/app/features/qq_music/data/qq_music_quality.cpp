@@ -1,4 +1,5 @@
 #include "features/qq_music/data/qq_music_quality.h"
+#include "features/qq_music/domain/qq_music_track_identity.h"
 #include "core/json/ordered_json.h"
 #include "data/services/commands/device_command_transport.h"
 #include "data/services/device_api/api_call_helpers.h"
@@ -15,7 +16,7 @@ QString qqQualityKeyNormalized(const QJsonValue& v) {
 QString qqTrimmed(const std::optional<QString>& s) { return s.value_or(QString()).trimmed(); }
 }  // namespace
 
-bool QqMusicQuality::isOwnTrack(const ThirdPartyMusicInfo& track) const { return track.isQqMusic(); }
+bool QqMusicQuality::isOwnTrack(const ThirdPartyMusicInfo& track) const { return QqMusicTrackIdentity::ownsTrack(track); }
 
 std::optional<StreamingQualityBadge> QqMusicQuality::badge(const ThirdPartyMusicInfo& track, const QString& word,
                                                            const QString& askedQuality) const {
@@ -33,7 +34,7 @@ bool QqMusicQuality::qualityNeedsAsking(const ThirdPartyMusicInfo& track) const 
 QString QqMusicQuality::currentSongIdentity(const ThirdPartyMusicInfo& track) const { return trackIdentity(track); }
 
 QString QqMusicQuality::trackIdentity(const ThirdPartyMusicInfo& track) {
-    const QString own = qqTrimmed(track.qqMusicSongIdentity());
+    const QString own = qqTrimmed(QqMusicTrackIdentity::songIdentity(track));
     if (!own.isEmpty()) return own;
     const QString path = qqTrimmed(track.songPath);
     if (!path.isEmpty()) return path;

@@ -1,4 +1,6 @@
 #include "features/qq_music/domain/qq_music_playback_hooks.h"
+#include "data/models/playback/current_playlist_item.h"
+#include "data/models/playback/now_playing_snapshot.h"
 #include "features/qq_music/domain/qq_music_track_identity.h"
 
 bool QqMusicPlaybackHooks::isOwnValue(const Text& value) const { return QqMusicTrackIdentity::isOwnValue(value); }
@@ -9,7 +11,7 @@ QqMusicPlaybackHooks::Text QqMusicPlaybackHooks::songId(const ThirdPartyMusicInf
 
 namespace {
 QqMusicPlaybackHooks::Text qqIdentity(const QqMusicPlaybackHooks::Text& reference) {
-    const auto id = ThirdPartyMusicInfo::normalizeQqMusicSongIdentity(reference);
+    const auto id = QqMusicTrackIdentity::normalizeSongIdentity(reference);
     if (!id || id->trimmed().isEmpty()) return std::nullopt;
     return id->trimmed();
 }
@@ -28,6 +30,14 @@ QqMusicPlaybackHooks::Text QqMusicPlaybackHooks::karaokeSongId(const std::option
     return qqIdentity(songPath);
 }
 
+// --- now-playing sample ---
+bool QqMusicPlaybackHooks::isSampleEntry(const NowPlayingSnapshot& sample, const CurrentPlaylistItem& entry) const {
+    if (sample.packageName.toLower() != package() || entry.sourcePlatform.trimmed().toLower() != package()) return false;
+    const QString path = entry.musicPath.trimmed();
+    if (path.isEmpty() || (path != sample.mediaId.trimmed() && path != sample.songPath.trimmed())) return false;
+    return sample.agreesWithEntry(entry, true);
+}
+
 // --- policies ---
 bool QqMusicPlaybackHooks::isManagedSourceName(const QString& value) const {
     for (const char* name : {"com.vessany.qqmusic", "qq_music"})
@@ -43,5 +53,5 @@ bool QqMusicPlaybackHooks::isManagedSongPath(const QString& path) const {
 }
 
 QqMusicPlaybackHooks::Text QqMusicPlaybackHooks::songIdInValue(const QString& value) const {
-    return ThirdPartyMusicInfo::normalizeQqMusicSongIdentity(value);
+    return QqMusicTrackIdentity::normalizeSongIdentity(value);
 }

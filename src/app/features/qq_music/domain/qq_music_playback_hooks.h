@@ -23,6 +23,12 @@ public:
         return std::nullopt;
     }
 
+    // --- now-playing sample ---
+    // The entry of the sample's media id or song path with agreeing title and artist; it
+    // carries the audio facts the sample leaves out.
+    bool isSampleEntry(const NowPlayingSnapshot& sample, const CurrentPlaylistItem& entry) const override;
+    bool entryLendsAudio() const override { return true; }
+
     // --- policies ---
     bool isManagedSourceName(const QString& value) const override;
     bool isManagedSongPath(const QString& path) const override;

@@ -126,9 +126,10 @@ QVariantMap MusicScreenController::aiEncyclopediaArguments() const {
         localArtist = localizeMusicArtist(context, artist.isEmpty() ? QStringLiteral("未知艺术家") : artist);
     }
     const QUrl base(m_link ? m_link->deviceBaseUrl() : QString());
-    return {{"title", A::songTitle(track, info).value_or(QString())},
-            {"artist", A::artistName(localArtist, track, info).value_or(QString())},
-            {"trackIdentity", A::trackIdentity(track, info)},
+    const auto& hooks = m_music->playbackHooks();
+    return {{"title", A::songTitle(hooks, track, info).value_or(QString())},
+            {"artist", A::artistName(hooks, localArtist, track, info).value_or(QString())},
+            {"trackIdentity", A::trackIdentity(hooks, track, info)},
             {"deviceKey", A::deviceKey(std::nullopt, std::nullopt,
                                        base.host().isEmpty() ? std::nullopt : std::optional<QString>(base.host()),
                                        base.port(0))},
@@ -279,7 +280,7 @@ MusicScreenController::SongInfo MusicScreenController::buildSongInfo() const {
         out.formatWordGold = L::usesGoldQualityStyle(*track);
         out.badges = L::parameterBadges(L::outputAwareAudioInfoText(*track, m_device, p));
         if (!out.badges.isEmpty())
-            out.qualityIcon = musicScreenAssetUrl(playbackQualityIcon(p.isAirPlaySource, &*track));
+            out.qualityIcon = musicScreenAssetUrl(playbackQualityIcon(m_music->playbackHooks(), p.isAirPlaySource, &*track));
     } else {
         out.variant = QStringLiteral("app");
         out.title = info->title.value_or(context.catalogueOrEnglish().defaultUnknownSong());
@@ -287,14 +288,14 @@ MusicScreenController::SongInfo MusicScreenController::buildSongInfo() const {
         if (artist.isEmpty()) artist = musicScreenTrimmed(info->albumArtist);
         out.artist = artist.isEmpty() ? context.catalogueOrEnglish().defaultUnknownArtist() : artist;
         out.favorite = info->collect.value_or(false);
-        out.favoriteEnabled = FavoriteActionPolicy::isEnabled(p.activePlaybackPackageName, m_music->state().contract.nowPlayingCapabilities,
+        out.favoriteEnabled = FavoriteActionPolicy::isEnabled(m_music->playbackHooks(), p.activePlaybackPackageName, m_music->state().contract.nowPlayingCapabilities,
                                                               out.favorite, p.httpNowPlayingV2Enabled, p.isLocalSource, &*info);
         const StreamingPlaybackHooks* service = m_music->playbackHooks().forTrack(*info);
         StreamingQuality* serviceQuality = m_actions ? m_actions->streamingQuality(*info) : nullptr;
         const bool clip = serviceQuality && serviceQuality->showsContainerWord(*info);
         out.moreVisible = !(service && service->hidesSongMore());
         out.moreEnabled = p.isLocalSource && !p.isAirPlaySource;
-        const auto quality = ThirdPartyAudioQuality::resolve(*info, p.outputSampleRate, p.isAirPlaySource);
+        const auto quality = ThirdPartyAudioQuality::resolve(m_music->playbackHooks(), *info, p.outputSampleRate, p.isAirPlaySource);
         const auto word = clip ? L::thirdPartyContainerFormatDisplayName(info->format)
                                : L::thirdPartyFormatDisplayName(quality.label);
         if (word) out.formatWord = clip ? *word : gate(*word);

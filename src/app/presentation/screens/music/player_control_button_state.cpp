@@ -28,24 +28,19 @@ PlayerControlButtonState PlayerControlButtonState::from(const MusicProvider& mus
     }
     s.canRestartInactiveLocalTrack = music.reads().canRestartInactiveLocalTrack();
     s.isMixedSkipQueue = mixedSkipQueue;
-    const QString managed = s.managedPackage();
+    const auto& hooks = music.playbackHooks();
+    const QString value = s.activePlaybackPackage.isEmpty() ? s.metadataSource : s.activePlaybackPackage;
+    s.managedServicePackage =
+        ManagedMusicSourcePolicy::packageOf(hooks, value, {.metadataKeySource = s.metadataSource, .songPath = s.appSongPath});
+    s.controlsManagedSkipSource = MixedPlaybackSkipControlPolicy::isManagedSkipSource(hooks, s.controlPackage());
+    const QString& managed = s.managedServicePackage;
     for (const StreamingPlaybackHooks* service : music.playbackHooks().all())
         s.streamingAppOwnsControls = s.streamingAppOwnsControls ||
                                      service->ownsPlaybackControls(s.metadataSource, !managed.isEmpty() && service->isOwnValue(managed));
     return s;
 }
 
-std::optional<ManagedMusicSource> PlayerControlButtonState::managedSource() const {
-    const QString value = activePlaybackPackage.isEmpty() ? metadataSource : activePlaybackPackage;
-    return ManagedMusicSourcePolicy::resolve(value, {.metadataKeySource = metadataSource, .songPath = appSongPath});
-}
-
 bool PlayerControlButtonState::controlsEnabled() const { return hasTrack && !(isDlnaOrAirPlay && !isAirPlay); }
-
-QString PlayerControlButtonState::managedPackage() const {
-    const auto managed = managedSource();
-    return managed ? managedMusicSourceAppId(*managed) : QString();
-}
 
 bool PlayerControlButtonState::ownedByStreamingApp() const { return streamingAppOwnsControls; }
 
@@ -65,19 +60,19 @@ bool PlayerControlButtonState::skipEnabled(bool next) const {
     const bool direction = (next ? canNext : canPrevious) || canRestartInactiveLocalTrack;
     return MixedPlaybackSkipControlPolicy::isSkipControlEnabled(canBrowseQueue, controlsEnabled(),
                                                                 hasNowPlayingCapabilities, isLocalSource,
-                                                                isMixedSkipQueue, direction, controlPackage());
+                                                                isMixedSkipQueue && controlsManagedSkipSource, direction);
 }
 
 bool PlayerControlButtonState::playModeEnabled() const {
     if (isAirPlay) return false;
     if (localPlayback()) return true;
-    return hasNowPlayingCapabilities ? canChangePlayMode : managedSource().has_value();
+    return hasNowPlayingCapabilities ? canChangePlayMode : !managedServicePackage.isEmpty();
 }
 
 bool PlayerControlButtonState::queueEnabled() const {
     if (isAirPlay) return false;
     if (localPlayback()) return true;
-    return hasNowPlayingCapabilities ? canBrowseQueue : managedSource().has_value();
+    return hasNowPlayingCapabilities ? canBrowseQueue : !managedServicePackage.isEmpty();
 }
 
 int PlayerControlButtonState::nextPlayMode(int current, const QList<int>& supportedModes,

@@ -1,6 +1,5 @@
 #pragma once
 #include "app_export.h"
-#include "domain/playback/managed_music_source.h"
 #include "domain/streaming/streaming_playback_hooks.h"
 #include <QList>
 #include <QString>
@@ -29,11 +28,12 @@ struct APP_EXPORT PlayerControlButtonState {
     bool canBrowseQueue = true;
     bool isMixedSkipQueue = false;
     bool streamingAppOwnsControls = false;  // a streaming service's app owns the playback
+    QString managedServicePackage;          // the managed service the playback belongs to; empty: none
+    bool controlsManagedSkipSource = false; // the control package is one whose skips the player takes
 
     static PlayerControlButtonState from(const MusicProvider& music, bool mixedSkipQueue);
     bool operator==(const PlayerControlButtonState&) const = default;
 
-    std::optional<ManagedMusicSource> managedSource() const;
     bool controlsEnabled() const;
     bool ownedByStreamingApp() const;
     bool localPlayback() const;
@@ -46,7 +46,7 @@ struct APP_EXPORT PlayerControlButtonState {
     bool queueEnabled() const;
 
     // The package of the service the row's playback belongs to; empty for none.
-    QString managedPackage() const;
+    QString managedPackage() const { return managedServicePackage; }
 
     // Next play mode: the device's supported modes when it lists them, else
     // the playing service's own cycle, else 0→1→2→3→0.

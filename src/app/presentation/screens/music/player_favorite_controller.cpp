@@ -96,13 +96,16 @@ QString PlayerFavoriteController::playbackIdentity() const {
 
 // ---- rules -------------------------------------------------------------------------
 
-std::optional<QString> PlayerFavoriteController::resolveExternalFavoriteSource(const ThirdPartyMusicInfo& info,
+std::optional<QString> PlayerFavoriteController::resolveExternalFavoriteSource(const StreamingPlaybackHookSet& hooks,
+                                                                               const ThirdPartyMusicInfo& info,
                                                                                const QString& activeSource) {
-    return StreamingSongIds::currentSource(info, activeSource);
+    return StreamingSongIds::currentSource(hooks, info, activeSource);
 }
 
-std::optional<QString> PlayerFavoriteController::resolveExternalSongIdBySource(const QString& package, const QString& value) {
-    return StreamingSongIds::bySource(package, value);
+std::optional<QString> PlayerFavoriteController::resolveExternalSongIdBySource(const StreamingPlaybackHookSet& hooks,
+                                                                               const QString& package,
+                                                                               const QString& value) {
+    return StreamingSongIds::bySource(hooks, package, value);
 }
 
 std::optional<QString> PlayerFavoriteController::resolveExternalFavoriteSongId(const StreamingPlaybackHookSet& hooks,
@@ -130,17 +133,18 @@ std::optional<QString> PlayerFavoriteController::resolveFavoriteSourceFromCurren
     const std::optional<ThirdPartyMusicInfo>& info, const std::optional<MusicModel>& track) const {
     if (!m_music) return std::nullopt;
     const QString active = m_music->activePlaybackPackageText().trimmed();
+    const StreamingPlaybackHookSet& hooks = m_music->playbackHooks();
     if (info)
-        if (auto source = resolveExternalFavoriteSource(*info, active)) return source;
+        if (auto source = resolveExternalFavoriteSource(hooks, *info, active)) return source;
     QString package = active;
     if (package.isEmpty()) package = m_music->reads().controlMetadataKeySource().trimmed();
     if (package.isEmpty()) {
         if (!track) return std::nullopt;
         for (const QString& value : {track->sourcePlatform, track->platformUrl, track->path})
-            if (const auto managed = ManagedMusicSourcePolicy::resolveValue(value)) return managedMusicSourceAppId(*managed);
+            if (const auto* managed = ManagedMusicSourcePolicy::resolveValue(hooks, value)) return managed->package();
         return std::nullopt;
     }
-    if (const auto managed = ManagedMusicSourcePolicy::resolveValue(package)) return managedMusicSourceAppId(*managed);
+    if (const auto* managed = ManagedMusicSourcePolicy::resolveValue(hooks, package)) return managed->package();
     return std::nullopt;
 }
 
@@ -150,7 +154,7 @@ std::optional<ThirdPartyMusicInfo> PlayerFavoriteController::buildExternalFavori
     if (!package) return std::nullopt;
     std::optional<QString> songId;
     for (const QString& value : {track.sourceId, track.path, track.platformUrl}) {
-        songId = resolveExternalSongIdBySource(*package, value);
+        songId = resolveExternalSongIdBySource(m_music->playbackHooks(), *package, value);
         if (songId) break;
     }
     if (!songId) return std::nullopt;
@@ -177,7 +181,8 @@ std::optional<ThirdPartyMusicInfo> PlayerFavoriteController::buildExternalFavori
 }
 
 bool PlayerFavoriteController::isSupportedExternalFavoriteInfo(const ThirdPartyMusicInfo& info) const {
-    return resolveExternalFavoriteSource(info, m_music ? m_music->activePlaybackPackageText() : QString()).has_value();
+    if (!m_music) return false;
+    return resolveExternalFavoriteSource(m_music->playbackHooks(), info, m_music->activePlaybackPackageText()).has_value();
 }
 
 std::optional<ThirdPartyMusicInfo> PlayerFavoriteController::resolveExternalFavoriteInfo(
@@ -215,7 +220,7 @@ QCoro::Task<> PlayerFavoriteController::toggleExternalFavorite(ThirdPartyMusicIn
     }
     QPointer<PlayerFavoriteController> self(this);
     const QString active = m_music->activePlaybackPackageText();
-    const auto package = resolveExternalFavoriteSource(info, active);
+    const auto package = resolveExternalFavoriteSource(m_music->playbackHooks(), info, active);
     if (!package) {
         emit errorMessage(catalogue(QStringLiteral("operationFailedRetry")));
         co_return;
@@ -268,7 +273,7 @@ QCoro::Task<> PlayerFavoriteController::toggleExternalFavorite(ThirdPartyMusicIn
     if (!m_music) co_return;
     if (!handOver) m_music->updateThirdPartyMusicFavoriteStatus(*result);
     if (const auto& track = m_music->state().track.currentMusic) {
-        if (resolveExternalSongIdBySource(*package, track->path) == songId)
+        if (resolveExternalSongIdBySource(m_music->playbackHooks(), *package, track->path) == songId)
             m_music->updateCurrentMusicFavoriteStatus(*result);
     }
 }

@@ -49,10 +49,12 @@ public:
     Q_INVOKABLE void toggle();
     QCoro::Task<> toggleFavorite();
 
-    // The service package of an app track, or none when it is not one of the four.
-    static std::optional<QString> resolveExternalFavoriteSource(const ThirdPartyMusicInfo& info, const QString& activeSource);
+    // The service package of an app track, or none when no registered service claims it.
+    static std::optional<QString> resolveExternalFavoriteSource(const StreamingPlaybackHookSet& hooks,
+                                                                const ThirdPartyMusicInfo& info, const QString& activeSource);
     // The service's song id inside a raw value (path, URL, id).
-    static std::optional<QString> resolveExternalSongIdBySource(const QString& package, const QString& value);
+    static std::optional<QString> resolveExternalSongIdBySource(const StreamingPlaybackHookSet& hooks, const QString& package,
+                                                                const QString& value);
     // The song id the favourite of `package`'s track names, as that service's hooks find it.
     static std::optional<QString> resolveExternalFavoriteSongId(const StreamingPlaybackHookSet& hooks,
                                                                 const ThirdPartyMusicInfo& info, const QString& package,

@@ -60,9 +60,7 @@ const StreamingPlaybackHooks* LyricPlaybackRequest::playingService(const Streami
                                                                   const std::optional<ThirdPartyMusicInfo>& info,
                                                                   const QString& identitySource,
                                                                   const QString& songPath) {
-    const std::optional<ManagedMusicSource> source =
-        ManagedMusicSourcePolicy::resolve(identitySource, trackSourcesOf(info, songPath));
-    return source ? hooks.forValue(managedMusicSourceAppId(*source)) : nullptr;
+    return ManagedMusicSourcePolicy::resolve(hooks, identitySource, trackSourcesOf(info, songPath));
 }
 
 std::optional<LyricPlaybackRequest::ExternalIdentity> LyricPlaybackRequest::externalIdentity(
@@ -91,7 +89,7 @@ std::optional<QString> LyricPlaybackRequest::lyricMusicPath(const StreamingPlayb
     if (info)
         if (const StreamingPlaybackHooks* service = hooks.forTrack(*info))
             id = service->lyricSongId(*info).value_or(QString());
-    return lyricNonEmpty(ManagedMusicSourcePolicy::rebindManagedPathToActiveSource(identitySource, id, songPath));
+    return lyricNonEmpty(ManagedMusicSourcePolicy::rebindManagedPathToActiveSource(hooks, identitySource, id, songPath));
 }
 
 std::optional<LyricPlaybackRequest> LyricPlaybackRequest::from(const StreamingPlaybackHookSet& hooks,

@@ -7,7 +7,7 @@ PlayQueueListModel::PlayQueueListModel(QObject* parent)
 QVariantMap PlayQueueListModel::row(const PlayQueueWindow& window, int position) {
     const CurrentPlaylistItem& item = window.items().at(position);
     const QString title = item.displayTitle();
-    return {{QStringLiteral("key"), PlayQueueWindow::stableKey(item)},
+    return {{QStringLiteral("key"), PlayQueueWindow::stableKey(window.playbackHooks(), item)},
             {QStringLiteral("label"), window.indexLabel(position)},
             {QStringLiteral("title"), title},
             // Empty when unknown: the sheet shows the catalogue's text in the user's language.

@@ -41,6 +41,7 @@ void PlayQueueSheetController::setMusic(MusicProvider* music) {
     if (m_music) disconnect(m_music, nullptr, this, nullptr);
     m_music = music;
     if (m_music) {
+        m_window.setPlaybackHooks(m_music->playbackHooks());
         // Only what names the playing entry or the preview's key: progress ticks change nothing here.
         for (auto signal : {&MusicProvider::trackChanged, &MusicProvider::appTrackChanged, &MusicProvider::contractChanged})
             connect(m_music, signal, this, [this] {
@@ -62,8 +63,9 @@ bool PlayQueueSheetController::editable() const {
     if (!m_source || !m_music || !m_music->reads().isLocalSource() || m_source->isMixedSkipQueue()) return false;
     QList<std::optional<QString>> sources;
     for (const CurrentPlaylistItem& e : m_window.items())
-        sources << MixedPlaybackSkipControlPolicy::resolvePlaylistItemSource(e.musicPath, e.sourcePlatform);
-    return !MixedPlaybackSkipControlPolicy::hasMixedPlaylistSources(sources);
+        sources << MixedPlaybackSkipControlPolicy::resolvePlaylistItemSource(m_music->playbackHooks(), e.musicPath,
+                                                                            e.sourcePlatform);
+    return !MixedPlaybackSkipControlPolicy::hasMixedPlaylistSources(m_music->playbackHooks(), sources);
 }
 
 bool PlayQueueSheetController::canRemove() const { return editable() && m_source->supportsRemove(); }
@@ -88,8 +90,9 @@ bool PlayQueueSheetController::openSheet() {
         if (!app) return false;
         QString keySource = m_music->reads().controlMetadataKeySource();
         if (keySource.isEmpty()) keySource = text(app->metadataKeySource);
-        const auto managed = ManagedMusicSourcePolicy::resolve(
-            m_music->activePlaybackPackageText(), {text(app->actualSource()), keySource, text(app->songPath), text(app->source)});
+        const auto* managed = ManagedMusicSourcePolicy::resolve(
+            m_music->playbackHooks(), m_music->activePlaybackPackageText(),
+            {text(app->actualSource()), keySource, text(app->songPath), text(app->source)});
         if (!managed) return false;  // AirPlay, DLNA, Bluetooth, the CD player: no queue the app can address
     }
     ++m_sheet;
@@ -257,7 +260,7 @@ void PlayQueueSheetController::scrolled(double pixels, double maxExtent, double 
 std::optional<PlayQueueSheetController::Anchor> PlayQueueSheetController::captureAnchor() {
     if (m_window.isEmpty()) return std::nullopt;
     const int row = qBound(0, int(std::floor(m_pixels / kRowHeight)), m_window.size() - 1);
-    Anchor a{PlayQueueWindow::stableKey(m_window.items().at(row)), qBound(0.0, m_pixels - row * kRowHeight, double(kRowHeight)),
+    Anchor a{PlayQueueWindow::stableKey(m_window.playbackHooks(), m_window.items().at(row)), qBound(0.0, m_pixels - row * kRowHeight, double(kRowHeight)),
              m_pixels, m_window.size()};
     return a;
 }
@@ -286,9 +289,9 @@ void PlayQueueSheetController::updateCurrentKey() {
     QString key;
     const PlayQueueNowPlaying now = nowPlaying();
     if (const int at = m_window.currentIndex(now); at >= 0) {
-        key = PlayQueueWindow::stableKey(m_window.items().at(at));
+        key = PlayQueueWindow::stableKey(m_window.playbackHooks(), m_window.items().at(at));
     } else if (m_currentItem && m_window.isCurrent(*m_currentItem, now)) {
-        const QString reported = PlayQueueWindow::stableKey(*m_currentItem);
+        const QString reported = PlayQueueWindow::stableKey(m_window.playbackHooks(), *m_currentItem);
         if (m_window.indexOfKey(reported) >= 0) key = reported;
     }
     if (key == m_currentKey) return;
@@ -306,7 +309,7 @@ QCoro::Task<> PlayQueueSheetController::runLocate() {
         if (const int at = m_window.currentIndex(nowPlaying()); at >= 0) return at;
         const auto& item = page ? page->currentItem : m_currentItem;
         if (item)
-            if (const int at = m_window.indexOfKey(PlayQueueWindow::stableKey(*item)); at >= 0) return at;
+            if (const int at = m_window.indexOfKey(PlayQueueWindow::stableKey(m_window.playbackHooks(), *item)); at >= 0) return at;
         const int at = (page ? page->currentIndex : m_currentIndex) - m_window.start();
         return at >= 0 && at < m_window.size() ? at : -1;
     };
@@ -332,10 +335,10 @@ QCoro::Task<> PlayQueueSheetController::runLocate() {
     emitState();
     auto page = co_await fetch(target);
     if (!stillHere()) co_return;
-    if (page && page->redirectPage() >= 0) {
+    if (page && page->redirectPage(m_window.playbackHooks()) >= 0) {
         qCInfo(lcUi).noquote() << kTag + QStringLiteral("当前播放页已变化，重新请求目标页 -> previousPage: %1, targetPage: %2")
-                                              .arg(target).arg(page->redirectPage());
-        page = co_await fetch(page->redirectPage());
+                                              .arg(target).arg(page->redirectPage(m_window.playbackHooks()));
+        page = co_await fetch(page->redirectPage(m_window.playbackHooks()));
         if (!stillHere()) co_return;
     }
     m_loading = false;
@@ -373,8 +376,8 @@ QCoro::Task<> PlayQueueSheetController::playEntry(CurrentPlaylistItem entry, int
     }
     QPointer<PlayQueueSheetController> self(this);
     const QString name = entry.displayTitle();
-    const QString control = PlayQueueWindow::controlSource(entry);
-    const QString app = PlayQueueWindow::entryPlayer(entry, m_music ? m_music->state().app.thirdPartyMusicInfo : std::nullopt);
+    const QString control = PlayQueueWindow::controlSource(m_window.playbackHooks(), entry);
+    const QString app = PlayQueueWindow::entryPlayer(m_window.playbackHooks(), entry, m_music ? m_music->state().app.thirdPartyMusicInfo : std::nullopt);
     // A streaming app's entry goes through its service's own control; the others through the plain play command.
     const bool streaming = !app.isEmpty();
     Outcome<> outcome;
@@ -384,7 +387,7 @@ QCoro::Task<> PlayQueueSheetController::playEntry(CurrentPlaylistItem entry, int
     } else if (m_commands) {
         PlayMusicOptions options;
         options.metadataKeySource = control;
-        outcome = co_await m_commands->playMusic(name, PlayQueueWindow::playbackPath(entry), int(entry.trackId), options);
+        outcome = co_await m_commands->playMusic(name, PlayQueueWindow::playbackPath(m_window.playbackHooks(), entry), int(entry.trackId), options);
     } else {
         co_return;
     }
@@ -416,13 +419,13 @@ QCoro::Task<> PlayQueueSheetController::playEntry(CurrentPlaylistItem entry, int
 void PlayQueueSheetController::removeRow(int row) {
     if (row < 0 || row >= m_window.size() || !canRemove()) return;
     const CurrentPlaylistItem entry = m_window.items().at(row);
-    if (m_removing.contains(PlayQueueWindow::stableKey(entry))) return;
+    if (m_removing.contains(PlayQueueWindow::stableKey(m_window.playbackHooks(), entry))) return;
     Async::startDetached(removeEntry(entry), "queue remove");
 }
 
 QCoro::Task<> PlayQueueSheetController::removeEntry(CurrentPlaylistItem entry) {
     QPointer<PlayQueueSheetController> self(this);
-    const QString key = PlayQueueWindow::stableKey(entry);
+    const QString key = PlayQueueWindow::stableKey(m_window.playbackHooks(), entry);
     const quint64 sheet = m_sheet;
     m_removing.insert(key);
     emitState();
