@@ -90,3 +90,20 @@ QString SearchHitRules::subtitle(SearchMusicSource source, const MusicModel& son
         return orUnknown(song.artist, kUnknownArtist);
     return orUnknown(song.album, kUnknownAlbum);
 }
+
+QString SearchHitRules::plainSongId(const MusicModel& hit) {
+    const QString musicId = hit.musicId.value_or(QString()).trimmed();
+    if (!musicId.isEmpty()) return musicId;
+    return hit.trackId ? QString::number(*hit.trackId) : QString();
+}
+
+namespace {
+QString searchHitTextOr(const std::optional<QString>& text, const QString& fallback) {
+    const QString value = text.value_or(QString()).trimmed();
+    return value.isEmpty() ? fallback : value;
+}
+}  // namespace
+
+QString SearchHitRules::queueTitle(const MusicModel& hit) { return searchHitTextOr(hit.title, hit.name); }
+QString SearchHitRules::displayAlbum(const MusicModel& hit) { return searchHitTextOr(hit.album, kUnknownAlbum); }
+QString SearchHitRules::displayArtist(const MusicModel& hit) { return searchHitTextOr(hit.artist, kUnknownArtist); }

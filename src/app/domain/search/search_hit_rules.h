@@ -5,7 +5,17 @@
 #include "domain/search/search_music_source.h"
 #include <QJsonObject>
 #include <QList>
+#include <QSet>
 #include <QString>
+
+// The tapped element first, then the rest in order: for players that ignore
+// the start index of a queue. Any index outside 1..length-1 gives an
+// unchanged copy.
+template <class T>
+QList<T> rotateSearchQueueForLegacyPlayback(const QList<T>& list, int index) {
+    if (index <= 0 || index >= list.size()) return list;
+    return list.mid(index) + list.mid(0, index);
+}
 
 // How a song hit of the search becomes a row key, a play item and, when the
 // player cannot keep its queue, the queue of the local hits.
@@ -30,4 +40,26 @@ struct APP_EXPORT SearchHitRules {
     static int queueIndexOf(const QList<MusicModel>& queue, const MusicModel& hit);
     // The second line of a row: the artist for Apple Music and Kugou hits, the album otherwise.
     static QString subtitle(SearchMusicSource source, const MusicModel& song);
+
+    // The music id, else the track id as text; empty without either.
+    static QString plainSongId(const MusicModel& hit);
+    // The title a service's queue shows: the title, else the name.
+    static QString queueTitle(const MusicModel& hit);
+    // The album and artist names a hit shows: its own, else the unknown-album and unknown-artist texts.
+    static QString displayAlbum(const MusicModel& hit);
+    static QString displayArtist(const MusicModel& hit);
+    // One entry per distinct non-empty song id, in hit order; at most `limit` (0: all).
+    template <class Entry, class SongId, class Make>
+    static QList<Entry> distinctQueue(const QList<MusicModel>& hits, SongId songId, Make make, int limit = 0) {
+        QList<Entry> queue;
+        QSet<QString> taken;
+        for (const MusicModel& hit : hits) {
+            const QString id = songId(hit);
+            if (id.isEmpty() || taken.contains(id)) continue;
+            taken.insert(id);
+            queue.append(make(hit, id));
+            if (limit > 0 && queue.size() >= limit) break;
+        }
+        return queue;
+    }
 };

@@ -116,19 +116,29 @@ struct StreamingSearchFakes {
     FakeSearch::Qq& qq;
     SearchState state;
     SearchProvider search{state};
+    // The services' hits hand over through the test's hand-overs; their song actions stay
+    // "not available", as the app's.
+    void useHandOvers() {
+        streaming.appleSearch->useResultsControls(handOvers.apple, appleActions);
+        streaming.neteaseSearch->useResultsControls(handOvers.netease, neteaseActions);
+        streaming.kugouSearch->useResultsControls(handOvers.kugou, kugouActions);
+        streaming.qqSearch->useResultsControls(handOvers.qq);
+    }
+    FakeSearch::HandOvers handOvers;
+    AppleMusicSongActions appleActions;
+    NetEaseSongActions neteaseActions;
+    KugouSongActions kugouActions;
 };
 
 // A player that cannot keep its queue, so a NetEase hit goes to the service's own hand-over.
 class HandOverServices final : public SearchTabServices {
 public:
-    FakeSearch::HandOvers handOvers;
     int plays = 0;
     bool isPrimaryControlAvailable() const override { return true; }
     QCoro::Task<SearchPlayResult> playSearchSong(QJsonObject, QString, QString) override {
         ++plays;
         co_return SearchPlayResult::failure("unsupported", "no");
     }
-    SearchQueueHandOvers queueHandOvers() override { return handOvers.all(); }
 };
 }  // namespace
 
@@ -430,9 +440,10 @@ private slots:
         StreamingSearchFakes fakes(fakeClock);
         SearchProvider& search = fakes.search;
         HandOverServices services;
-        services.handOvers.netease.clock = &fakeClock;
-        services.handOvers.netease.gate.close();
-        services.handOvers.netease.answer = Failure{OutcomeKind::Unsupported, "not available"};
+        fakes.useHandOvers();
+        fakes.handOvers.netease.clock = &fakeClock;
+        fakes.handOvers.netease.gate.close();
+        fakes.handOvers.netease.answer = Failure{OutcomeKind::Unsupported, "not available"};
         fakes.streaming.apple.token = "token";
         fakes.streaming.apple.tracks = {FakeSearch::streamingTrack("a1"), FakeSearch::streamingTrack("a2"),
                               FakeSearch::streamingTrack("a3")};
@@ -462,16 +473,16 @@ private slots:
         QQuickItem* row = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((row = find(page, "searchSongRow_" + key)), 10'000);
         QVERIFY(QTest::qWaitFor([&] {
-            if (!services.handOvers.netease.calls.isEmpty()) return true;
+            if (!fakes.handOvers.netease.calls.isEmpty()) return true;
             if (QQuickItem* r = find(page, "searchSongRow_" + key)) click(window, r);
-            return QTest::qWaitFor([&] { return !services.handOvers.netease.calls.isEmpty(); }, 3000);
+            return QTest::qWaitFor([&] { return !fakes.handOvers.netease.calls.isEmpty(); }, 3000);
         }, 15'000));
         QCOMPARE(services.plays, 1);
-        QCOMPARE(services.handOvers.netease.calls.first().songIds, (QStringList{"n2", "n3", "n1"}));
-        QCOMPARE(services.handOvers.netease.calls.first().currentIndex, 0);
+        QCOMPARE(fakes.handOvers.netease.calls.first().songIds, (QStringList{"n2", "n3", "n1"}));
+        QCOMPARE(fakes.handOvers.netease.calls.first().currentIndex, 0);
         QTRY_VERIFY_WITH_TIMEOUT(find(page, "searchSongRow_" + key)->property("isPreparing").toBool(), 10'000);
         QVERIFY(!ScreenCapture::save(window, "search_results_streaming_preparing_" + suffix).isEmpty());
-        services.handOvers.netease.gate.open();
+        fakes.handOvers.netease.gate.open();
         QTRY_VERIFY_WITH_TIMEOUT(controller->pendingKey().isEmpty(), 10'000);
         QTRY_VERIFY_WITH_TIMEOUT(!find(page, "searchSongRow_" + key)->property("isPreparing").toBool(), 10'000);
 
@@ -578,7 +589,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] {
             fakeClock.advance(0);
             return controller->songsOf(SearchMusicSource::Netease).size() == 3 &&
-                   controller->qqSongs().size() == 3;
+                   controller->recordSongs(SearchMusicSource::QqMusic).size() == 3;
         }, 10'000));
 
         const QString key =

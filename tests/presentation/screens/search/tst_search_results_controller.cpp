@@ -18,8 +18,6 @@
 #include <QTest>
 
 namespace {
-using NetEaseActions = FakeSongActions::NetEase;
-using KugouActions = FakeSongActions::Kugou;
 
 // The player as the results page sees it: the keep-queue answers and the
 // older queue replacement are the test's to script.
@@ -36,7 +34,6 @@ public:
     bool throws = false;
     bool launchOk = true, playingOk = true;
     QStringList launched, awaited;
-    FakeSearch::HandOvers handOvers;
     std::optional<ServiceCapabilities> capabilities;
     int capabilityReads = 0;
 
@@ -69,11 +66,6 @@ public:
     }
     std::optional<ServiceCapabilities> serviceCapabilities() const override { return capabilities; }
     void resolveServiceCapabilities() override { ++capabilityReads; }
-    SearchQueueHandOvers queueHandOvers() override { return handOvers.all(); }
-    NetEaseActions neteaseActions;
-    KugouActions kugouActions;
-    FakeSongActions::Apple appleActions;
-    RecentSongActionServices songActions() override { return {&appleActions, &neteaseActions, &kugouActions}; }
     QCoro::Task<std::optional<QString>> playLocalQueue(int index, QList<MusicModel> queue) override {
         QStringList paths;
         for (const MusicModel& song : queue) paths << song.path;
@@ -87,7 +79,8 @@ struct Stage {
     FakeClock clock;
     AppClock appClock{clock};
     FakeSearch::DeviceLibrary device{clock};
-    FakeSearch::Streaming streaming{clock};
+    FakeSearch::StreamingWithHandOvers streaming{clock};
+    FakeSearch::HandOvers& handOvers = streaming.handOvers;
     FakeSearch::Apple& apple = streaming.apple;
     FakeSearch::NetEase& netease = streaming.netease;
     FakeSearch::Kugou& kugou = streaming.kugou;
@@ -100,8 +93,8 @@ struct Stage {
 
     Stage() {
         services.clock = &clock;
-        services.handOvers.netease.clock = &clock;
-        services.handOvers.apple.clock = &clock;
+        handOvers.netease.clock = &clock;
+        handOvers.apple.clock = &clock;
         controller.setSearch(&search);
         controller.setServices(&services);
         controller.setMusic(&music);
@@ -537,11 +530,11 @@ private slots:
         QVERIFY(toasts.isEmpty());
         QCOMPARE(s.controller.pendingKey(), key);
         if (qq) {
-            QCOMPARE(s.services.handOvers.qq.calls, (QList<QPair<int, int>>{{5, 4}}));
+            QCOMPARE(s.handOvers.qq.calls, (QList<QPair<int, int>>{{5, 4}}));
         } else {
-            QCOMPARE(s.services.handOvers.kugou.calls.size(), 1);
-            QCOMPARE(s.services.handOvers.kugou.calls.first().ids, (QStringList{"101", "102", "103", "104"}));
-            QCOMPARE(s.services.handOvers.kugou.calls.first().index, 3);
+            QCOMPARE(s.handOvers.kugou.calls.size(), 1);
+            QCOMPARE(s.handOvers.kugou.calls.first().ids, (QStringList{"101", "102", "103", "104"}));
+            QCOMPARE(s.handOvers.kugou.calls.first().index, 3);
         }
     }
 
@@ -569,15 +562,15 @@ private slots:
         s.openFurther(more, source);
         QVERIFY(more.model()->rowCount() >= 1);
         const QString key = more.model()->rowAt(more.model()->rowCount() > 1 ? 1 : 0).value("key").toString();
-        QSignalSpy offered(&more, &SearchMoreResultsController::appleOptionsRequested);
-        QSignalSpy resultsOffered(&s.controller, &SearchResultsController::appleOptionsRequested);
+        QSignalSpy offered(&more, &SearchMoreResultsController::sheetEntriesRequested);
+        QSignalSpy resultsOffered(&s.controller, &SearchResultsController::sheetEntriesRequested);
         more.showMore(key);
         s.settle();
         QStringList opened;
         if (!offered.isEmpty()) opened << "apple";
-        for (const StreamingSongSheetRequest& r : s.services.neteaseActions.sheets) opened << "netease:" + r.songId;
-        for (const QString& id : s.services.kugouActions.sheets) opened << "kugou:" + id;
-        for (const QJsonObject& item : s.services.handOvers.qq.sheets) opened << "qq:" + item.value("songMid").toString();
+        for (const StreamingSongSheetRequest& r : s.streaming.neteaseActions.sheets) opened << "netease:" + r.songId;
+        for (const QString& id : s.streaming.kugouActions.sheets) opened << "kugou:" + id;
+        for (const QJsonObject& item : s.handOvers.qq.sheets) opened << "qq:" + item.value("songMid").toString();
         QCOMPARE(opened, sheet.isEmpty() ? QStringList{} : QStringList{sheet});
         // The results page, under this one, opens no sheet of its own.
         QCOMPARE(resultsOffered.size(), 0);
@@ -586,9 +579,9 @@ private slots:
         if (offered.isEmpty()) return;
         // The chosen entry acts on this page's hit.
         QCOMPARE(offered.first().at(0).toList().size(), 5);
-        more.chooseAppleOption("add_to_queue");
+        more.chooseSheetEntry("add_to_queue");
         s.settle();
-        QVERIFY2(s.services.appleActions.calls.contains("login"), qPrintable(s.services.appleActions.calls.join(", ")));
+        QVERIFY2(s.streaming.appleActions.calls.contains("login"), qPrintable(s.streaming.appleActions.calls.join(", ")));
     }
 
     // A library hit removed from the player leaves the further page; the library's next
@@ -672,7 +665,7 @@ private slots:
         s.settle();
         QCOMPARE(s.controller.pendingKey(), key);
         if (qq) {
-            s.services.handOvers.qq.visualStates.insert("003", "playing");
+            s.handOvers.qq.visualStates.insert("003", "playing");
             s.playing(0);  // any track change makes the page look again
         } else {
             s.playing(12);
@@ -734,10 +727,10 @@ private slots:
         QVERIFY2(QRegularExpression("^search_netease_\\d+$").match(s.services.requestIds.first()).hasMatch(),
                  qPrintable(s.services.requestIds.first()));
         QCOMPARE(s.services.plays.first().value("sourceMetadata").toObject().value("songId").toString(), QString("c"));
-        QCOMPARE(s.services.handOvers.netease.calls.size(), 1);
-        QCOMPARE(s.services.handOvers.netease.calls.first().songIds, queue);
-        QCOMPARE(s.services.handOvers.netease.calls.first().currentIndex, index);
-        QCOMPARE(s.services.handOvers.netease.calls.first().correlatedV2, correlated);
+        QCOMPARE(s.handOvers.netease.calls.size(), 1);
+        QCOMPARE(s.handOvers.netease.calls.first().songIds, queue);
+        QCOMPARE(s.handOvers.netease.calls.first().currentIndex, index);
+        QCOMPARE(s.handOvers.netease.calls.first().correlatedV2, correlated);
         QCOMPARE(s.services.capabilityReads, features.isEmpty() ? 1 : 0);
         // Taken: the row prepares until the player shows it or the guard ends it.
         QCOMPARE(s.controller.pendingKey(), s.keyOf(SearchMusicSource::Netease, "c"));
@@ -749,23 +742,23 @@ private slots:
         Stage s;
         s.streamingHits({"a", "b"});
         QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
-        s.services.handOvers.netease.gate.close();
-        s.services.handOvers.netease.answer = Failure{OutcomeKind::Refused, "no"};
+        s.handOvers.netease.gate.close();
+        s.handOvers.netease.answer = Failure{OutcomeKind::Refused, "no"};
         const QString key = s.keyOf(SearchMusicSource::Netease, "b");
         s.controller.playSong(key);
         s.settle();
         s.controller.playSong(key);
         s.settle();
-        QCOMPARE(s.services.handOvers.netease.calls.size(), 1);
+        QCOMPARE(s.handOvers.netease.calls.size(), 1);
         QCOMPARE(s.services.plays.size(), 1);
         // Refused: the mark goes, without a word.
-        s.services.handOvers.netease.gate.open();
+        s.handOvers.netease.gate.open();
         s.settle();
         QVERIFY(s.controller.pendingKey().isEmpty());
         QVERIFY(toasts.isEmpty());
         s.controller.playSong(key);
         s.settle();
-        QCOMPARE(s.services.handOvers.netease.calls.size(), 2);
+        QCOMPARE(s.handOvers.netease.calls.size(), 2);
     }
 
     void kugouHandsItsTracksOverWithTheSearchAsOrigin_data() {
@@ -782,14 +775,14 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, toast);
         Stage s;
-        if (kind != int(OutcomeKind::None)) s.services.handOvers.kugou.answer = Failure{OutcomeKind(kind), message};
+        if (kind != int(OutcomeKind::None)) s.handOvers.kugou.answer = Failure{OutcomeKind(kind), message};
         s.streamingHits({}, {"7", "8", "9"});
         QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
         s.controller.playSong(s.keyOf(SearchMusicSource::Kugou, "8"));
         s.settle();
         QCOMPARE(s.services.plays.size(), 1);
-        QCOMPARE(s.services.handOvers.kugou.calls.size(), 1);
-        const auto call = s.services.handOvers.kugou.calls.first();
+        QCOMPARE(s.handOvers.kugou.calls.size(), 1);
+        const auto call = s.handOvers.kugou.calls.first();
         QCOMPARE(call.ids, (QStringList{"7", "8", "9"}));
         QCOMPARE(call.index, 1);
         QCOMPARE(call.cardId, QString("8"));
@@ -833,7 +826,7 @@ private slots:
         QFETCH(bool, stillPreparing);
         QFETCH(QString, toast);
         Stage s;
-        auto& apple = s.services.handOvers.apple;
+        auto& apple = s.handOvers.apple;
         apple.login = login < 0 ? Outcome<AppleMusicLoginStatus>(Failure{OutcomeKind::Unsupported, "not available"})
                                 : Outcome<AppleMusicLoginStatus>(AppleMusicLoginStatus(login));
         apple.answer = reply;
@@ -868,7 +861,7 @@ private slots:
 
     void appleMusicLoginCheckEndsAfterTenSecondsAndOneHandOverRunsAtATime() {
         Stage s;
-        auto& apple = s.services.handOvers.apple;
+        auto& apple = s.handOvers.apple;
         apple.loginGate.close();
         s.streamingHits({}, {}, {"1", "2"});
         QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
@@ -881,7 +874,7 @@ private slots:
         QCOMPARE(toasts.size(), 1);
         QCOMPARE(toasts.first().at(1).toString(), QString("Apple Music 正在处理播放，请稍候"));
         QVERIFY(s.controller.pendingKey().isEmpty());  // the second tap's mark went with it
-        s.clock.advance(SearchResultsController::kAppleLoginCheckMs);
+        s.clock.advance(AppleMusicSearch::kLoginCheckMs);
         s.settle();
         QCOMPARE(toasts.last().first().toString(), QString("appleMusicLoginCheckTimeout"));
         QVERIFY(apple.calls.isEmpty());
@@ -902,9 +895,9 @@ private slots:
     void aThrowingHandOverClearsTheMarkWithPlayFailed() {
         QFETCH(int, source);
         Stage s;
-        s.services.handOvers.netease.throws = true;
-        s.services.handOvers.kugou.throws = true;
-        s.services.handOvers.apple.loginThrows = true;
+        s.handOvers.netease.throws = true;
+        s.handOvers.kugou.throws = true;
+        s.handOvers.apple.loginThrows = true;
         s.streamingHits({"5"}, {"5"}, {"5"});
         QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
         s.controller.playSong(s.keyOf(SearchMusicSource(source), "5"));
@@ -913,8 +906,8 @@ private slots:
         QCOMPARE(toasts.size(), 1);
         QCOMPARE(toasts.first().first().toString(), QString("playFailed"));
         // Nothing is left half-way: the same song hands over again.
-        s.services.handOvers.netease.throws = s.services.handOvers.kugou.throws = false;
-        s.services.handOvers.apple.loginThrows = false;
+        s.handOvers.netease.throws = s.handOvers.kugou.throws = false;
+        s.handOvers.apple.loginThrows = false;
         s.controller.playSong(s.keyOf(SearchMusicSource(source), "5"));
         s.settle();
         QCOMPARE(s.controller.pendingKey(), s.keyOf(SearchMusicSource(source), "5"));
@@ -966,22 +959,22 @@ private slots:
         s.controller.open("blue");
         s.settle();
         QCOMPARE(s.controller.laneRecords(SearchMusicSource::QqMusic, 0).size(), 2);
-        s.services.handOvers.qq.pending = pendingElsewhere;
-        s.services.handOvers.qq.answer = reply;
+        s.handOvers.qq.pending = pendingElsewhere;
+        s.handOvers.qq.answer = reply;
         QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
-        s.controller.playQqMusicItem(item);
+        s.controller.playRecordHit(SearchMusicSource::QqMusic, item);
         s.settle();
         QVERIFY(s.services.plays.isEmpty());
-        QCOMPARE(s.services.handOvers.qq.calls.size(), calls);
-        if (calls) QCOMPARE(s.services.handOvers.qq.calls.first(), qMakePair(2, 1));
+        QCOMPARE(s.handOvers.qq.calls.size(), calls);
+        if (calls) QCOMPARE(s.handOvers.qq.calls.first(), qMakePair(2, 1));
         QCOMPARE(s.controller.pendingKey().isEmpty(), !stillPreparing);
         QCOMPARE(toasts.isEmpty(), toast.isEmpty());
         if (!toast.isEmpty()) QCOMPARE(toasts.first().at(1).toString(), toast);
         if (stillPreparing) {
             // Any preparing hit keeps QQ Music taps away.
-            s.controller.playQqMusicItem(s.controller.laneRecords(SearchMusicSource::QqMusic, 0).first());
+            s.controller.playRecordHit(SearchMusicSource::QqMusic, s.controller.laneRecords(SearchMusicSource::QqMusic, 0).first());
             s.settle();
-            QCOMPARE(s.services.handOvers.qq.calls.size(), 1);
+            QCOMPARE(s.handOvers.qq.calls.size(), 1);
         }
     }
 
@@ -1005,7 +998,7 @@ private slots:
         QVERIFY(!greyed.value("tappable").toBool());
         s.controller.playSong(row.value("key").toString());
         s.settle();
-        QCOMPARE(s.services.handOvers.qq.calls, (QList<QPair<int, int>>{{3, 1}}));
+        QCOMPARE(s.handOvers.qq.calls, (QList<QPair<int, int>>{{3, 1}}));
         QCOMPARE(s.controller.pendingKey(), row.value("key").toString());
         QCOMPARE(s.controller.rowsOf(0, SearchMusicSource::QqMusic).at(1).value("state").toString(), QString("preparing"));
         QVERIFY(!s.controller.rowsOf(0, SearchMusicSource::QqMusic).at(0).value("tappable").toBool());
@@ -1117,7 +1110,7 @@ private slots:
         QCOMPARE(s.services.nexts.size(), 1);
         QVERIFY(s.services.nexts.first().first.startsWith("search_next_qq_music_"));
         QCOMPARE(s.services.nexts.first().second.value("id").toString(), QString("001xyz"));
-        QVERIFY(s.services.handOvers.qq.calls.isEmpty());
+        QVERIFY(s.handOvers.qq.calls.isEmpty());
     }
 
     // A QQ Music row looks as the service sees its item; a started row ends
@@ -1129,7 +1122,7 @@ private slots:
                            QJsonObject{{"resourceType", "song"}, {"songMid", "002"}, {"title", "B"}}};
         s.controller.open("blue");
         s.settle();
-        s.services.handOvers.qq.visualStates["001"] = "paused";
+        s.handOvers.qq.visualStates["001"] = "paused";
         QList<QVariantMap> rows = s.controller.rowsOf(0, SearchMusicSource::QqMusic);
         QCOMPARE(rows.at(0).value("state").toString(), QString("paused"));
         QCOMPARE(rows.at(1).value("state").toString(), QString("idle"));
@@ -1137,7 +1130,7 @@ private slots:
         s.settle();
         QCOMPARE(s.controller.pendingKey(), rows.at(1).value("key").toString());
         QCOMPARE(s.controller.rowsOf(0, SearchMusicSource::QqMusic).at(1).value("state").toString(), QString("preparing"));
-        s.services.handOvers.qq.visualStates["002"] = "playing";
+        s.handOvers.qq.visualStates["002"] = "playing";
         s.playing(7);  // the player's state moved on
         s.settle();
         QVERIFY(s.controller.pendingKey().isEmpty());
@@ -1165,14 +1158,14 @@ private slots:
         s.qq.page.items = {item};
         s.controller.open("blue");
         s.settle();
-        if (entry != "-") s.services.handOvers.qq.choice = QqMusicSongSheetChoice{entry, item};
+        if (entry != "-") s.handOvers.qq.choice = QqMusicSongSheetChoice{entry, item};
         QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
-        s.controller.showQqMusicMore(s.controller.rowsOf(0, SearchMusicSource::QqMusic).at(0).value("key").toString());
+        s.controller.showMore(s.controller.rowsOf(0, SearchMusicSource::QqMusic).at(0).value("key").toString());
         s.settle();
-        QCOMPARE(s.services.handOvers.qq.sheets, QList<QJsonObject>{item});
-        QCOMPARE(s.services.handOvers.qq.albumsOpened.size(), albums);
-        QCOMPARE(s.services.handOvers.qq.artistsOpened.size(), artists);
-        if (artists) QCOMPARE(s.services.handOvers.qq.artistsOpened.first().value("id").toString(), QString("9"));
+        QCOMPARE(s.handOvers.qq.sheets, QList<QJsonObject>{item});
+        QCOMPARE(s.handOvers.qq.albumsOpened.size(), albums);
+        QCOMPARE(s.handOvers.qq.artistsOpened.size(), artists);
+        if (artists) QCOMPARE(s.handOvers.qq.artistsOpened.first().value("id").toString(), QString("9"));
         QCOMPARE(toasts.size(), toast ? 1 : 0);
         if (toast) QCOMPARE(toasts.first().at(0).toString(), QString("uiSourceActionsUnavailable"));
     }
@@ -1224,17 +1217,17 @@ private slots:
         hit.artist = artist;
         hit.album = "Other Album";
         hit.platformUrl = url;
-        FakeSongActions::Apple& apple = s.services.appleActions;
+        FakeSongActions::Apple& apple = s.streaming.appleActions;
         apple.picked = picked;
         apple.loginThrows = throws;
-        QSignalSpy offered(&s.controller, &SearchResultsController::appleOptionsRequested);
+        QSignalSpy offered(&s.controller, &SearchResultsController::sheetEntriesRequested);
         QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
-        s.controller.showStreamingMoreOf(SearchMusicSource::AppleMusic, hit);
+        s.controller.showSongMoreOf(SearchMusicSource::AppleMusic, hit);
         QCOMPARE(offered.size(), 1);
         QStringList keys;
         for (const QVariant& option : offered.first().at(0).toList()) keys << option.toMap().value("key").toString();
         QCOMPARE(keys, (QStringList{"add_to_library", "add_to_playlist", "add_to_queue", "artist", "album"}));
-        s.controller.chooseAppleOption(key);
+        s.controller.chooseSheetEntry(key);
         s.settle();
         QCOMPARE(apple.calls, calls);
         QCOMPARE(toasts.isEmpty(), toast.isEmpty());
@@ -1277,19 +1270,19 @@ private slots:
         s.settle();
         QCOMPARE(s.controller.laneRecords(SearchMusicSource::Netease, 1).size(), 2);
         QCOMPARE(s.controller.laneRecords(SearchMusicSource::Netease, 2).size(), 1);
-        if (choice != "-") s.services.neteaseActions.choice = choice;
+        if (choice != "-") s.streaming.neteaseActions.choice = choice;
         MusicModel song{.name = "So What", .path = "/x"};
         song.musicId = "n9";
         song.album = album;
         song.artist = artist;
         QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
-        s.controller.showStreamingMoreOf(SearchMusicSource::Netease, song);
+        s.controller.showSongMoreOf(SearchMusicSource::Netease, song);
         s.settle();
-        QCOMPARE(s.services.neteaseActions.sheets.size(), 1);
-        QCOMPARE(s.services.neteaseActions.sheets.first().songId, QString("n9"));
+        QCOMPARE(s.streaming.neteaseActions.sheets.size(), 1);
+        QCOMPARE(s.streaming.neteaseActions.sheets.first().songId, QString("n9"));
         QStringList seen;
-        for (const NetEaseQueueCard& c : s.services.neteaseActions.albums) seen << "album:" + c.id;
-        for (const NetEaseQueueCard& c : s.services.neteaseActions.artists) seen << "artist:" + c.id;
+        for (const NetEaseQueueCard& c : s.streaming.neteaseActions.albums) seen << "album:" + c.id;
+        for (const NetEaseQueueCard& c : s.streaming.neteaseActions.artists) seen << "artist:" + c.id;
         QCOMPARE(seen, opened.isEmpty() ? QStringList{} : QStringList{opened});
         QCOMPARE(toasts.size(), toast.isEmpty() ? 0 : 1);
         if (!toast.isEmpty()) QVERIFY(toasts.first().contains(toast));
@@ -1329,14 +1322,14 @@ private slots:
         s.settle();
         QCOMPARE(s.controller.laneRecords(SearchMusicSource::Kugou, 1).size(), amongHits ? 1 : 0);
         const int fetches = s.kugou.fetches;
-        s.services.kugouActions.choice = "album";
+        s.streaming.kugouActions.choice = "album";
         MusicModel song{.name = "Track", .path = "external_com.vessany.kugouhifi:77"};
         if (!album.isEmpty()) song.album = album;
         QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
-        s.controller.showStreamingMoreOf(SearchMusicSource::Kugou, song);
+        s.controller.showSongMoreOf(SearchMusicSource::Kugou, song);
         s.settle();
         QCOMPARE(s.kugou.fetches - fetches, searches);
-        QCOMPARE(s.services.kugouActions.opened, opened.isEmpty() ? QStringList{} : QStringList{opened});
+        QCOMPARE(s.streaming.kugouActions.opened, opened.isEmpty() ? QStringList{} : QStringList{opened});
         QCOMPARE(toasts.size(), toast.isEmpty() ? 0 : 1);
         if (!toast.isEmpty()) QCOMPARE(toasts.first().at(1).toString(), toast);
     }

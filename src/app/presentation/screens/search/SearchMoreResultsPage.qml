@@ -29,7 +29,7 @@ FocusScope {
         results: page.results
         kind: page.kind
         source: page.source
-        onAppleOptionsRequested: options => appleMenu.show(page, page.actionRow, options)
+        onSheetEntriesRequested: options => appleMenu.show(page, page.actionRow, options)
     }
     Component.onCompleted: { controller.start(); forceActiveFocus() }
 
@@ -185,7 +185,7 @@ FocusScope {
         id: appleMenu
         objectName: "searchMoreAppleMenu"
         entryName: "searchMoreAppleOption_"
-        onChosen: key => controller.chooseAppleOption(key)
+        onChosen: key => controller.chooseSheetEntry(key)
     }
     LibrarySongActionsHost {
         id: songActions

@@ -27,7 +27,7 @@ FocusScope {
         libraryActions: DeviceLibrarySongActions
         onToastRequested: (key, text) => ToastUtils.show(key.length > 0 ? S.message(key, [], S.localeName) : text)
         onCloseRequested: page.leave()
-        onAppleOptionsRequested: options => appleMenu.show(page, page.appleMenuRow, options)
+        onSheetEntriesRequested: options => appleMenu.show(page, page.appleMenuRow, options)
     }
 
     Component.onCompleted: {
@@ -344,13 +344,12 @@ FocusScope {
                     nextName: "searchSongNext_"
                     width: parent.width
                     tint: page.mutedColor
-                    // Library hits open the library's song sheet, Apple Music hits this page's, NetEase,
-                    // Rodaz OvAv and QQ Music hits their service's own.
+                    // Library hits open the library's song sheet; a service's hits this page's sheet
+                    // of the service's entries, or the service's own.
                     onMoreRequested: {
                         field.focus = false
                         page.appleMenuRow = hitRow
-                        if (hit.source === 4) controller.showQqMusicMore(hit.key)
-                        else if (hit.source !== 0) controller.showStreamingMore(hit.key)
+                        if (hit.source !== 0) controller.showMore(hit.key)
                         else songActions.openOptions(controller.localSongRecord(hit.key))
                     }
                     onNextRequested: controller.playNext(hit.key)
@@ -397,7 +396,7 @@ FocusScope {
         id: appleMenu
         objectName: "searchAppleMenu"
         entryName: "searchAppleOption_"
-        onChosen: key => controller.chooseAppleOption(key)
+        onChosen: key => controller.chooseSheetEntry(key)
     }
     LibrarySongActionsHost {
         id: songActions

@@ -4,7 +4,6 @@
 #include "data/services/search/streaming_search_hits.h"
 #include "data/services/streaming/streaming_service_registry.h"
 #include "domain/search/search_hit_rules.h"
-#include "presentation/screens/search/search_hand_over_policy.h"
 #include "providers/search_provider.h"
 
 namespace {
@@ -37,7 +36,7 @@ void SearchMoreResultsController::refreshRowStates() {
     for (int i = 0; i < m_model->rowCount(); ++i) {
         const QString key = m_model->rowAt(i).value("key").toString();
         QVariantMap row;
-        if (const auto item = m_qqSongs.constFind(key); item != m_qqSongs.cend()) row = m_results->qqSongRow(*item);
+        if (const auto item = m_recordSongs.constFind(key); item != m_recordSongs.cend()) row = m_results->recordSongRow(source, *item);
         else if (const auto song = m_songs.constFind(key); song != m_songs.cend()) row = m_results->songRow(source, *song);
         else continue;
         m_model->setField(i, QStringLiteral("state"), row.value("state"));
@@ -117,7 +116,10 @@ void SearchMoreResultsController::makeLoaders() {
         [results, source, kind, keyword](int page, int size) {
             return lanePage<QJsonObject>(results, source, kind, keyword, page, size, &StreamingSearchHits::recordsOf);
         },
-        [source](const QJsonObject& item) { return SearchResultsController::streamingCollectionIdentity(source, item); }, first);
+        [results, source](const QJsonObject& item) {
+            return results ? results->streamingCollectionIdentity(source, item) : QString();
+        },
+        first);
 }
 
 void SearchMoreResultsController::start() {
@@ -148,11 +150,11 @@ QCoro::Task<QString> SearchMoreResultsController::loadNumberedPage(QList<QVarian
     if (!page) co_return page.error().isEmpty() ? QStringLiteral("failed") : page.error();
     for (const QJsonObject& item : *page) {
         if (m_kind != 0) {
-            rows->append(SearchResultsController::streamingCollectionRow(source, item, m_kind));
+            rows->append(m_results->streamingCollectionRow(source, item, m_kind));
             continue;
         }
-        const QVariantMap row = m_results->qqSongRow(item);
-        m_qqSongs.insert(row.value("key").toString(), item);
+        const QVariantMap row = m_results->recordSongRow(source, item);
+        m_recordSongs.insert(row.value("key").toString(), item);
         rows->append(row);
     }
     co_return QString();
@@ -167,17 +169,17 @@ void SearchMoreResultsController::play(const QString& key) {
     QList<MusicModel> songs;
     for (int i = 0; i < m_model->rowCount(); ++i) {
         const QString rowKey = m_model->rowAt(i).value("key").toString();
-        if (const auto it = m_qqSongs.constFind(rowKey); it != m_qqSongs.cend()) items.append(*it);
+        if (const auto it = m_recordSongs.constFind(rowKey); it != m_recordSongs.cend()) items.append(*it);
         else if (const auto song = m_songs.constFind(rowKey); song != m_songs.cend()) songs.append(*song);
     }
-    if (m_qqSongs.contains(key)) m_results->playQqMusicItem(m_qqSongs.value(key), items);
+    if (m_recordSongs.contains(key)) m_results->playRecordHit(SearchMusicSource(m_source), m_recordSongs.value(key), items);
     else if (!m_songs.contains(key)) m_results->playSong(key);
     else m_results->playHit(SearchMusicSource(m_source), m_songs.value(key), songs);
 }
 
 void SearchMoreResultsController::playNext(const QString& key) {
     if (!m_results) return;
-    if (m_qqSongs.contains(key)) m_results->playQqMusicItemNext(m_qqSongs.value(key));
+    if (m_recordSongs.contains(key)) m_results->playRecordHitNext(SearchMusicSource(m_source), m_recordSongs.value(key));
     else if (!m_songs.contains(key)) m_results->playNext(key);
     else m_results->playHitNext(SearchMusicSource(m_source), m_songs.value(key));
 }
@@ -185,19 +187,20 @@ void SearchMoreResultsController::playNext(const QString& key) {
 void SearchMoreResultsController::showMore(const QString& key) {
     if (!m_results) return;
     const auto source = SearchMusicSource(m_source);
-    if (const auto item = m_qqSongs.constFind(key); item != m_qqSongs.cend()) {
-        m_results->showQqMusicMoreOf(*item);
+    if (const auto item = m_recordSongs.constFind(key); item != m_recordSongs.cend()) {
+        m_results->showRecordMoreOf(source, *item);
         return;
     }
     const auto song = m_songs.constFind(key);
     if (song == m_songs.cend()) return;
-    if (source == SearchMusicSource::AppleMusic) emit appleOptionsRequested(m_results->openAppleSheet(*song));
-    else if (source == SearchMusicSource::Netease || source == SearchMusicSource::Kugou)
-        m_results->showStreamingMoreOf(source, *song);
+    // The sheet the page shows itself opens over this page.
+    const QVariantList entries = m_results->openSheet(source, *song);
+    if (!entries.isEmpty()) emit sheetEntriesRequested(entries);
+    else m_results->showSongMoreOf(source, *song);
 }
 
-void SearchMoreResultsController::chooseAppleOption(const QString& key) {
-    if (m_results) m_results->chooseAppleOption(key);
+void SearchMoreResultsController::chooseSheetEntry(const QString& key) {
+    if (m_results) m_results->chooseSheetEntry(key);
 }
 
 QVariantMap SearchMoreResultsController::localSongRecord(const QString& key) const {
@@ -223,7 +226,8 @@ void SearchMoreResultsController::onPageRequested(int offset, int, quint64 gener
         const auto source = SearchMusicSource(m_source);
         const QList<QVariantMap> rows = m_results->rowsOf(m_kind, source);
         if (m_kind == 0 && laneService().songHitsAreRecords())
-            for (const QJsonObject& item : m_results->qqSongs()) m_qqSongs.insert(m_results->qqSongRow(item).value("key").toString(), item);
+            for (const QJsonObject& item : m_results->recordSongs(source))
+                m_recordSongs.insert(m_results->recordSongRow(source, item).value("key").toString(), item);
         else if (m_kind == 0)
             for (const MusicModel& song : m_results->songsOf(source)) m_songs.insert(SearchHitRules::itemKey(source, song), song);
         m_identities.clear();
