@@ -9,32 +9,8 @@ QString orUnknown(const std::optional<QString>& value, const QString& unknown) {
 }
 }  // namespace
 
-QString SearchHitRules::sourceWord(SearchMusicSource source) {
-    switch (source) {
-    case SearchMusicSource::Local: return QStringLiteral("local");
-    case SearchMusicSource::AppleMusic: return QStringLiteral("apple");
-    case SearchMusicSource::Spotify: return QStringLiteral("spotify");
-    case SearchMusicSource::Netease: return QStringLiteral("netease");
-    case SearchMusicSource::Kugou: return QStringLiteral("kugou");
-    case SearchMusicSource::QqMusic: return QStringLiteral("qq");
-    }
-    return QStringLiteral("unknown");
-}
-
-QString SearchHitRules::playSourceValue(SearchMusicSource source) {
-    switch (source) {
-    case SearchMusicSource::Local: return QStringLiteral("local");
-    case SearchMusicSource::AppleMusic: return QStringLiteral("apple_music");
-    case SearchMusicSource::Netease: return QStringLiteral("netease");
-    case SearchMusicSource::Kugou: return QStringLiteral("kugou");
-    case SearchMusicSource::QqMusic: return QStringLiteral("qq_music");
-    case SearchMusicSource::Spotify: return {};
-    }
-    return {};
-}
-
-QString SearchHitRules::itemKey(SearchMusicSource source, const MusicModel& song) {
-    return QStringLiteral("search-song:") + sourceWord(source) + u':' + song.playbackIdentity();
+QString SearchHitRules::itemKey(const QString& sourceWord, const MusicModel& song) {
+    return QStringLiteral("search-song:") + sourceWord + u':' + song.playbackIdentity();
 }
 
 QString SearchHitRules::requestId(const QString& sourceValue, qint64 microseconds, bool next) {
@@ -85,9 +61,8 @@ int SearchHitRules::queueIndexOf(const QList<MusicModel>& queue, const MusicMode
     return -1;
 }
 
-QString SearchHitRules::subtitle(SearchMusicSource source, const MusicModel& song) {
-    if (source == SearchMusicSource::AppleMusic || source == SearchMusicSource::Kugou)
-        return orUnknown(song.artist, kUnknownArtist);
+QString SearchHitRules::subtitle(bool showsArtist, const MusicModel& song) {
+    if (showsArtist) return orUnknown(song.artist, kUnknownArtist);
     return orUnknown(song.album, kUnknownAlbum);
 }
 

@@ -9,6 +9,7 @@
 #include "features/qq_music/application/qq_music_search.h"
 #include "features/qq_music/application/qq_music_search_hand_over_rules.h"
 #include "presentation/screens/search/search_hand_over_policy.h"
+#include "search_sources.h"
 #include <QJsonObject>
 #include <QTest>
 
@@ -30,12 +31,10 @@ const StreamingSearch& laneOf(SearchMusicSource source) {
     static const KugouMusicSearch kugou;
     static const AppleMusicSearch apple;
     static const StreamingSearch none;
-    switch (source) {
-    case SearchMusicSource::Netease: return netease;
-    case SearchMusicSource::Kugou: return kugou;
-    case SearchMusicSource::AppleMusic: return apple;
-    default: return none;
-    }
+    if (source == SearchSources::Netease) return netease;
+    if (source == SearchSources::Kugou) return kugou;
+    if (source == SearchSources::AppleMusic) return apple;
+    return none;
 }
 }  // namespace
 
@@ -50,26 +49,26 @@ private slots:
         QTest::addColumn<MusicModel>("song");
         QTest::addColumn<QString>("wireSource");  // empty: nothing is asked
         QTest::addColumn<QString>("id");
-        QTest::newRow("netease music id") << int(SearchMusicSource::Netease) << hit("/x", "n7") << "netease" << "n7";
-        QTest::newRow("netease track id") << int(SearchMusicSource::Netease) << hit("/x", std::nullopt, 42) << "netease"
+        QTest::newRow("netease music id") << SearchSources::number(SearchSources::Netease) << hit("/x", "n7") << "netease" << "n7";
+        QTest::newRow("netease track id") << SearchSources::number(SearchSources::Netease) << hit("/x", std::nullopt, 42) << "netease"
                                           << "42";
-        QTest::newRow("netease no id") << int(SearchMusicSource::Netease) << hit("/x") << QString() << QString();
-        QTest::newRow("kugou path") << int(SearchMusicSource::Kugou) << hit("kugouhifi://play?songId=77") << "kugou"
+        QTest::newRow("netease no id") << SearchSources::number(SearchSources::Netease) << hit("/x") << QString() << QString();
+        QTest::newRow("kugou path") << SearchSources::number(SearchSources::Kugou) << hit("kugouhifi://play?songId=77") << "kugou"
                                     << "77";
-        QTest::newRow("kugou no id") << int(SearchMusicSource::Kugou) << hit("kugouhifi://play") << QString() << QString();
-        QTest::newRow("apple link") << int(SearchMusicSource::AppleMusic)
+        QTest::newRow("kugou no id") << SearchSources::number(SearchSources::Kugou) << hit("kugouhifi://play") << QString() << QString();
+        QTest::newRow("apple link") << SearchSources::number(SearchSources::AppleMusic)
                                     << hit("", std::nullopt, std::nullopt, "https://music.example/album/x/1?i=555")
                                     << "apple_music" << "555";
-        QTest::newRow("spotify") << int(SearchMusicSource::Spotify) << hit("spotify:track:ABC", "ABC") << QString()
+        QTest::newRow("spotify") << SearchSources::number(SearchSources::Spotify) << hit("spotify:track:ABC", "ABC") << QString()
                                  << QString();
-        QTest::newRow("local") << int(SearchMusicSource::Local) << hit("/music/a.flac", "9") << QString() << QString();
+        QTest::newRow("local") << SearchSources::number(SearchSources::Local) << hit("/music/a.flac", "9") << QString() << QString();
     }
     void playNextRequests() {
         QFETCH(int, source);
         QFETCH(MusicModel, song);
         QFETCH(QString, wireSource);
         QFETCH(QString, id);
-        const StreamingSearch& lane = laneOf(SearchMusicSource(source));
+        const StreamingSearch& lane = laneOf(SearchSources::at(source));
         const auto request = SearchHandOverPolicy::playNextRequest(lane.playSource(), lane.songIdOf(song), song);
         QCOMPARE(request.has_value(), !wireSource.isEmpty());
         if (!request) return;

@@ -13,6 +13,7 @@
 #include "presentation/widgets/app_clock.h"
 #include "providers/music_provider.h"
 #include "providers/search_provider.h"
+#include "search_sources.h"
 #include <QSignalSpy>
 #include <QRegularExpression>
 #include <QTest>
@@ -105,9 +106,9 @@ struct Stage {
         clock.advance(0);
         for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     }
-    QString keyOf(int n) const { return SearchHitRules::itemKey(SearchMusicSource::Local, FakeSearch::song(n)); }
+    QString keyOf(int n) const { return SearchHitRules::itemKey(SearchSources::word(SearchSources::Local), FakeSearch::song(n)); }
     // The further results of one source's songs, opened over the results page.
-    void openFurther(SearchMoreResultsController& more, int source = int(SearchMusicSource::Local)) {
+    void openFurther(SearchMoreResultsController& more, int source = SearchSources::number(SearchSources::Local)) {
         more.setResults(&controller);
         more.setSource(source);
         more.start();
@@ -133,7 +134,7 @@ struct Stage {
     }
     QString keyOf(SearchMusicSource source, const QString& id) const {
         for (const MusicModel& song : controller.songsOf(source))
-            if (song.musicId == id) return SearchHitRules::itemKey(source, song);
+            if (song.musicId == id) return controller.songKey(source, song);
         return {};
     }
     void playing(int n) {
@@ -201,12 +202,12 @@ private slots:
         QCOMPARE(s.controller.songsView(), int(SearchResultsController::Groups));
         QCOMPARE(groups.size(), 2);  // the library, then the player's Spotify search
         const QVariantMap local = groups.at(0).toMap();
-        QCOMPARE(local.value("source").toInt(), int(SearchMusicSource::Local));
+        QCOMPARE(local.value("source").toInt(), SearchSources::number(SearchSources::Local));
         QCOMPARE(local.value("rows").toList().size(), rows);
         QCOMPARE(local.value("hasMore").toBool(), more);
         QCOMPARE(local.value("total").toInt(), kept);
         const QVariantMap spotify = groups.at(1).toMap();
-        QCOMPARE(spotify.value("source").toInt(), int(SearchMusicSource::Spotify));
+        QCOMPARE(spotify.value("source").toInt(), SearchSources::number(SearchSources::Spotify));
         QCOMPARE(spotify.value("rows").toList().first().toMap().value("hasActions").toBool(), false);
     }
 
@@ -220,10 +221,10 @@ private slots:
         QCOMPARE(s.controller.albumGroups().size(), 1);  // Spotify has no albums
         QCOMPARE(s.controller.albumsView(), int(SearchResultsController::Groups));
 
-        s.controller.setEnabledSources({int(SearchMusicSource::Spotify)});
+        s.controller.setEnabledSources({SearchSources::number(SearchSources::Spotify)});
         QCOMPARE(s.controller.albumsView(), int(SearchResultsController::Empty));
         QCOMPARE(s.controller.songGroups().size(), 1);
-        QCOMPARE(s.controller.songGroups().first().toMap().value("source").toInt(), int(SearchMusicSource::Spotify));
+        QCOMPARE(s.controller.songGroups().first().toMap().value("source").toInt(), SearchSources::number(SearchSources::Spotify));
         s.controller.setEnabledSources({});
         QCOMPARE(s.controller.songsView(), int(SearchResultsController::Empty));
     }
@@ -334,7 +335,7 @@ private slots:
         QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
         MusicModel hit{.name = "Blue", .path = "/spotify/1"};
         hit.platformUrl = link;
-        s.controller.playHit(SearchMusicSource::Spotify, hit);
+        s.controller.playHit(SearchSources::Spotify, hit);
         s.settle();
         QCOMPARE(s.services.launched, link.startsWith("spotify:") ? QStringList{link} : QStringList{});
         QCOMPARE(s.services.awaited, awaited.isEmpty() ? QStringList{} : QStringList{awaited});
@@ -381,7 +382,7 @@ private slots:
         s.controller.open("blue");
         s.settle();
         SearchMoreResultsController more;
-        s.openFurther(more, int(SearchMusicSource::Local));
+        s.openFurther(more, SearchSources::number(SearchSources::Local));
         PagedListModel& model = *more.model();
         QCOMPARE(model.rowCount(), 10);  // the ten the search state kept
         QVERIFY(model.hasMore());
@@ -437,11 +438,11 @@ private slots:
         s.kugou.answers = {page({"101", "102", "103"}, 3), page({"103", "104"}, 2), page({}, 0)};
         s.controller.open("blue");
         s.settle();
-        QCOMPARE(s.controller.laneSongs(SearchMusicSource::Kugou).size(), 3);
-        QVERIFY(s.controller.laneNextPage(SearchMusicSource::Kugou, 0).has_value());
+        QCOMPARE(s.controller.laneSongs(SearchSources::Kugou).size(), 3);
+        QVERIFY(s.controller.laneNextPage(SearchSources::Kugou, 0).has_value());
         const int searchFetches = s.kugou.fetches;
         SearchMoreResultsController more;
-        s.openFurther(more, int(SearchMusicSource::Kugou));
+        s.openFurther(more, SearchSources::number(SearchSources::Kugou));
         PagedListModel& model = *more.model();
         QCOMPARE(model.rowCount(), 3);
         QVERIFY(model.hasMore());
@@ -470,10 +471,10 @@ private slots:
                            QJsonObject{{"resourceType", "song"}, {"songMid", "003"}, {"title", "C"}}};
         s.controller.open("blue");
         s.settle();
-        QCOMPARE(s.controller.laneNextPage(SearchMusicSource::QqMusic, 0), std::optional<int>(2));
+        QCOMPARE(s.controller.laneNextPage(SearchSources::QqMusic, 0), std::optional<int>(2));
         const int searches = s.qq.searches;
         SearchMoreResultsController more;
-        s.openFurther(more, int(SearchMusicSource::QqMusic));
+        s.openFurther(more, SearchSources::number(SearchSources::QqMusic));
         QCOMPARE(more.model()->rowCount(), 3);
         QVERIFY(more.model()->hasMore());
         // Page 2 answers the same items and names page 2 again.
@@ -487,8 +488,8 @@ private slots:
     // A hit of a further page plays with every hit the page shows as its service's queue.
     void aFurtherPageHitHandsOverEveryHitThePageShows_data() {
         QTest::addColumn<int>("source");
-        QTest::newRow("qq music") << int(SearchMusicSource::QqMusic);
-        QTest::newRow("kugou") << int(SearchMusicSource::Kugou);
+        QTest::newRow("qq music") << SearchSources::number(SearchSources::QqMusic);
+        QTest::newRow("kugou") << SearchSources::number(SearchSources::Kugou);
     }
     void aFurtherPageHitHandsOverEveryHitThePageShows() {
         QFETCH(int, source);
@@ -521,7 +522,7 @@ private slots:
         more.loadMore();
         s.settle();
         PagedListModel& model = *more.model();
-        const bool qq = source == int(SearchMusicSource::QqMusic);
+        const bool qq = source == SearchSources::number(SearchSources::QqMusic);
         QCOMPARE(model.rowCount(), qq ? 5 : 4);
         QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
         const QString key = model.rowAt(model.rowCount() - 1).value("key").toString();
@@ -543,12 +544,12 @@ private slots:
         QTest::addColumn<int>("source");
         QTest::addColumn<QString>("sheet");  // whose sheet opened; empty: none
         QTest::addColumn<bool>("record");    // the row has a library record for the library's sheet
-        QTest::newRow("library") << int(SearchMusicSource::Local) << QString() << true;
-        QTest::newRow("apple music") << int(SearchMusicSource::AppleMusic) << "apple" << false;
-        QTest::newRow("netease") << int(SearchMusicSource::Netease) << "netease:n2" << false;
-        QTest::newRow("kugou") << int(SearchMusicSource::Kugou) << "kugou:k2" << false;
-        QTest::newRow("qq music") << int(SearchMusicSource::QqMusic) << "qq:002" << false;
-        QTest::newRow("spotify") << int(SearchMusicSource::Spotify) << QString() << false;
+        QTest::newRow("library") << SearchSources::number(SearchSources::Local) << QString() << true;
+        QTest::newRow("apple music") << SearchSources::number(SearchSources::AppleMusic) << "apple" << false;
+        QTest::newRow("netease") << SearchSources::number(SearchSources::Netease) << "netease:n2" << false;
+        QTest::newRow("kugou") << SearchSources::number(SearchSources::Kugou) << "kugou:k2" << false;
+        QTest::newRow("qq music") << SearchSources::number(SearchSources::QqMusic) << "qq:002" << false;
+        QTest::newRow("spotify") << SearchSources::number(SearchSources::Spotify) << QString() << false;
     }
     void aFurtherPagesMoreGoesWhereTheResultsPagesDoes() {
         QFETCH(int, source);
@@ -635,8 +636,8 @@ private slots:
     // and the QQ Music rows wait no longer than that.
     void aFurtherPageHitStopsPreparingOnceItPlays_data() {
         QTest::addColumn<int>("source");
-        QTest::newRow("library") << int(SearchMusicSource::Local);
-        QTest::newRow("qq music") << int(SearchMusicSource::QqMusic);
+        QTest::newRow("library") << SearchSources::number(SearchSources::Local);
+        QTest::newRow("qq music") << SearchSources::number(SearchSources::QqMusic);
     }
     void aFurtherPageHitStopsPreparingOnceItPlays() {
         QFETCH(int, source);
@@ -658,7 +659,7 @@ private slots:
         s.openFurther(more, source);
         more.loadMore();
         s.settle();
-        const bool qq = source == int(SearchMusicSource::QqMusic);
+        const bool qq = source == SearchSources::number(SearchSources::QqMusic);
         const QString key = qq ? more.model()->rowAt(2).value("key").toString() : s.keyOf(12);
         QVERIFY(more.model()->indexOfField("key", key) >= 0);
         more.play(key);
@@ -684,7 +685,7 @@ private slots:
         s.controller.open("blue");
         s.settle();
         SearchMoreResultsController more;
-        s.openFurther(more, int(SearchMusicSource::QqMusic));
+        s.openFurther(more, SearchSources::number(SearchSources::QqMusic));
         QCOMPARE(more.model()->rowCount(), 3);
         QVERIFY(!more.model()->hasMore());
     }
@@ -694,7 +695,7 @@ private slots:
         s.controller.open("blue");
         s.settle();
         SearchMoreResultsController more;
-        s.openFurther(more, int(SearchMusicSource::Spotify));
+        s.openFurther(more, SearchSources::number(SearchSources::Spotify));
         QCOMPARE(more.model()->rowCount(), 1);
         QVERIFY(!more.model()->hasMore());
     }
@@ -721,7 +722,7 @@ private slots:
         if (!features.isEmpty())
             s.services.capabilities = ServiceCapabilities::fromJson(QJsonObject{{"code", 200}, {"features", features}});
         s.streamingHits({"a", "b", "c", "a", "d"});  // the repeated song is queued once
-        s.controller.playSong(s.keyOf(SearchMusicSource::Netease, "c"));
+        s.controller.playSong(s.keyOf(SearchSources::Netease, "c"));
         s.settle();
         QCOMPARE(s.services.plays.size(), 1);
         QVERIFY2(QRegularExpression("^search_netease_\\d+$").match(s.services.requestIds.first()).hasMatch(),
@@ -733,7 +734,7 @@ private slots:
         QCOMPARE(s.handOvers.netease.calls.first().correlatedV2, correlated);
         QCOMPARE(s.services.capabilityReads, features.isEmpty() ? 1 : 0);
         // Taken: the row prepares until the player shows it or the guard ends it.
-        QCOMPARE(s.controller.pendingKey(), s.keyOf(SearchMusicSource::Netease, "c"));
+        QCOMPARE(s.controller.pendingKey(), s.keyOf(SearchSources::Netease, "c"));
         s.clock.advance(SearchResultsController::kPreparingGuardMs);
         QVERIFY(s.controller.pendingKey().isEmpty());
     }
@@ -744,7 +745,7 @@ private slots:
         QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
         s.handOvers.netease.gate.close();
         s.handOvers.netease.answer = Failure{OutcomeKind::Refused, "no"};
-        const QString key = s.keyOf(SearchMusicSource::Netease, "b");
+        const QString key = s.keyOf(SearchSources::Netease, "b");
         s.controller.playSong(key);
         s.settle();
         s.controller.playSong(key);
@@ -778,7 +779,7 @@ private slots:
         if (kind != int(OutcomeKind::None)) s.handOvers.kugou.answer = Failure{OutcomeKind(kind), message};
         s.streamingHits({}, {"7", "8", "9"});
         QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
-        s.controller.playSong(s.keyOf(SearchMusicSource::Kugou, "8"));
+        s.controller.playSong(s.keyOf(SearchSources::Kugou, "8"));
         s.settle();
         QCOMPARE(s.services.plays.size(), 1);
         QCOMPARE(s.handOvers.kugou.calls.size(), 1);
@@ -835,7 +836,7 @@ private slots:
         s.streamingHits({}, {}, ids);
         QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
         const QString id = QString::number(100 + tapped);
-        s.controller.playSong(s.keyOf(SearchMusicSource::AppleMusic, id));
+        s.controller.playSong(s.keyOf(SearchSources::AppleMusic, id));
         s.settle();
         QCOMPARE(s.services.plays.size(), 1);
         QCOMPARE(s.services.plays.first().value("sourceMetadata").toObject().value("songId").toString(), id);
@@ -865,10 +866,10 @@ private slots:
         apple.loginGate.close();
         s.streamingHits({}, {}, {"1", "2"});
         QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
-        s.controller.playSong(s.keyOf(SearchMusicSource::AppleMusic, "1"));
+        s.controller.playSong(s.keyOf(SearchSources::AppleMusic, "1"));
         s.settle();
         QCOMPARE(apple.loginChecks, 1);
-        s.controller.playSong(s.keyOf(SearchMusicSource::AppleMusic, "2"));
+        s.controller.playSong(s.keyOf(SearchSources::AppleMusic, "2"));
         s.settle();
         QCOMPARE(apple.loginChecks, 1);
         QCOMPARE(toasts.size(), 1);
@@ -880,7 +881,7 @@ private slots:
         QVERIFY(apple.calls.isEmpty());
         // Free again.
         apple.loginGate.open();
-        s.controller.playSong(s.keyOf(SearchMusicSource::AppleMusic, "2"));
+        s.controller.playSong(s.keyOf(SearchSources::AppleMusic, "2"));
         s.settle();
         QCOMPARE(apple.calls.size(), 1);
     }
@@ -888,9 +889,9 @@ private slots:
     // A hand-over that throws ends at the tap: the mark goes and the user hears of it.
     void aThrowingHandOverClearsTheMarkWithPlayFailed_data() {
         QTest::addColumn<int>("source");
-        QTest::newRow("netease") << int(SearchMusicSource::Netease);
-        QTest::newRow("kugou") << int(SearchMusicSource::Kugou);
-        QTest::newRow("apple") << int(SearchMusicSource::AppleMusic);
+        QTest::newRow("netease") << SearchSources::number(SearchSources::Netease);
+        QTest::newRow("kugou") << SearchSources::number(SearchSources::Kugou);
+        QTest::newRow("apple") << SearchSources::number(SearchSources::AppleMusic);
     }
     void aThrowingHandOverClearsTheMarkWithPlayFailed() {
         QFETCH(int, source);
@@ -900,7 +901,7 @@ private slots:
         s.handOvers.apple.loginThrows = true;
         s.streamingHits({"5"}, {"5"}, {"5"});
         QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
-        s.controller.playSong(s.keyOf(SearchMusicSource(source), "5"));
+        s.controller.playSong(s.keyOf(SearchSources::at(source), "5"));
         s.settle();
         QVERIFY(s.controller.pendingKey().isEmpty());
         QCOMPARE(toasts.size(), 1);
@@ -908,16 +909,16 @@ private slots:
         // Nothing is left half-way: the same song hands over again.
         s.handOvers.netease.throws = s.handOvers.kugou.throws = false;
         s.handOvers.apple.loginThrows = false;
-        s.controller.playSong(s.keyOf(SearchMusicSource(source), "5"));
+        s.controller.playSong(s.keyOf(SearchSources::at(source), "5"));
         s.settle();
-        QCOMPARE(s.controller.pendingKey(), s.keyOf(SearchMusicSource(source), "5"));
+        QCOMPARE(s.controller.pendingKey(), s.keyOf(SearchSources::at(source), "5"));
     }
 
     void aStreamingHitWithoutAnIdSaysSoAndSendsNothing() {
         Stage s;
         QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
-        s.controller.playHit(SearchMusicSource::Kugou, MusicModel{.name = "x", .path = "kugouhifi://play"});
-        s.controller.playHit(SearchMusicSource::Netease, MusicModel{.name = "x", .path = "/x"});
+        s.controller.playHit(SearchSources::Kugou, MusicModel{.name = "x", .path = "kugouhifi://play"});
+        s.controller.playHit(SearchSources::Netease, MusicModel{.name = "x", .path = "/x"});
         s.settle();
         QVERIFY(s.services.plays.isEmpty());
         QCOMPARE(toasts.size(), 2);
@@ -958,11 +959,11 @@ private slots:
                            QJsonObject{{"resourceType", "song"}, {"songMid", "002abc"}, {"title", "B"}}};
         s.controller.open("blue");
         s.settle();
-        QCOMPARE(s.controller.laneRecords(SearchMusicSource::QqMusic, 0).size(), 2);
+        QCOMPARE(s.controller.laneRecords(SearchSources::QqMusic, 0).size(), 2);
         s.handOvers.qq.pending = pendingElsewhere;
         s.handOvers.qq.answer = reply;
         QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
-        s.controller.playRecordHit(SearchMusicSource::QqMusic, item);
+        s.controller.playRecordHit(SearchSources::QqMusic, item);
         s.settle();
         QVERIFY(s.services.plays.isEmpty());
         QCOMPARE(s.handOvers.qq.calls.size(), calls);
@@ -972,7 +973,7 @@ private slots:
         if (!toast.isEmpty()) QCOMPARE(toasts.first().at(1).toString(), toast);
         if (stillPreparing) {
             // Any preparing hit keeps QQ Music taps away.
-            s.controller.playRecordHit(SearchMusicSource::QqMusic, s.controller.laneRecords(SearchMusicSource::QqMusic, 0).first());
+            s.controller.playRecordHit(SearchSources::QqMusic, s.controller.laneRecords(SearchSources::QqMusic, 0).first());
             s.settle();
             QCOMPARE(s.handOvers.qq.calls.size(), 1);
         }
@@ -988,22 +989,22 @@ private slots:
         s.controller.open("blue");
         s.settle();
         const QVariantMap group = s.controller.songGroups().last().toMap();
-        QCOMPARE(group.value("source").toInt(), int(SearchMusicSource::QqMusic));
+        QCOMPARE(group.value("source").toInt(), SearchSources::number(SearchSources::QqMusic));
         QCOMPARE(group.value("total").toInt(), 3);
         const QVariantMap row = group.value("rows").toList().at(1).toMap();
         QCOMPARE(row.value("subtitle").toString(), QString("Band"));
         QVERIFY(row.value("tappable").toBool());
-        const QVariantMap greyed = s.controller.rowsOf(0, SearchMusicSource::QqMusic).at(2);
+        const QVariantMap greyed = s.controller.rowsOf(0, SearchSources::QqMusic).at(2);
         QVERIFY(!greyed.value("playable").toBool());
         QVERIFY(!greyed.value("tappable").toBool());
         s.controller.playSong(row.value("key").toString());
         s.settle();
         QCOMPARE(s.handOvers.qq.calls, (QList<QPair<int, int>>{{3, 1}}));
         QCOMPARE(s.controller.pendingKey(), row.value("key").toString());
-        QCOMPARE(s.controller.rowsOf(0, SearchMusicSource::QqMusic).at(1).value("state").toString(), QString("preparing"));
-        QVERIFY(!s.controller.rowsOf(0, SearchMusicSource::QqMusic).at(0).value("tappable").toBool());
+        QCOMPARE(s.controller.rowsOf(0, SearchSources::QqMusic).at(1).value("state").toString(), QString("preparing"));
+        QVERIFY(!s.controller.rowsOf(0, SearchSources::QqMusic).at(0).value("tappable").toBool());
         // Hidden by the filter, the group goes.
-        s.controller.setEnabledSources({int(SearchMusicSource::Local)});
+        s.controller.setEnabledSources({SearchSources::number(SearchSources::Local)});
         QVERIFY(s.controller.songGroups().isEmpty());
     }
 
@@ -1016,19 +1017,19 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("text");
         const QList<SearchPlayResult> accepted;
-        QTest::newRow("netease") << int(SearchMusicSource::Netease) << accepted << false << "^search_next_netease_\\d+$"
+        QTest::newRow("netease") << SearchSources::number(SearchSources::Netease) << accepted << false << "^search_next_netease_\\d+$"
                                  << "playNextSuccess" << QString();
-        QTest::newRow("kugou") << int(SearchMusicSource::Kugou) << accepted << false << "^search_next_kugou_\\d+$"
+        QTest::newRow("kugou") << SearchSources::number(SearchSources::Kugou) << accepted << false << "^search_next_kugou_\\d+$"
                                << "playNextSuccess" << QString();
-        QTest::newRow("apple") << int(SearchMusicSource::AppleMusic) << accepted << false
+        QTest::newRow("apple") << SearchSources::number(SearchSources::AppleMusic) << accepted << false
                                << "^search_next_apple_music_\\d+$" << "playNextSuccess" << QString();
-        QTest::newRow("unsupported") << int(SearchMusicSource::Netease)
+        QTest::newRow("unsupported") << SearchSources::number(SearchSources::Netease)
                                      << QList<SearchPlayResult>{SearchPlayResult::failure("unsupported", "x")} << false
                                      << "^search_next_netease_" << "playNextFailed" << QString();
-        QTest::newRow("refused") << int(SearchMusicSource::Netease)
+        QTest::newRow("refused") << SearchSources::number(SearchSources::Netease)
                                  << QList<SearchPlayResult>{SearchPlayResult::failure("busy", "设备忙")} << false
                                  << "^search_next_netease_" << QString() << "设备忙";
-        QTest::newRow("thrown") << int(SearchMusicSource::Netease) << accepted << true << "^search_next_netease_"
+        QTest::newRow("thrown") << SearchSources::number(SearchSources::Netease) << accepted << true << "^search_next_netease_"
                                 << "playNextFailed" << QString();
     }
     void playNextPutsAStreamingHitAfterTheCurrentSong() {
@@ -1044,7 +1045,7 @@ private slots:
         s.services.nextAnswers = answers;
         s.services.throws = throws;
         QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
-        const auto src = SearchMusicSource(source);
+        const auto src = SearchSources::at(source);
         const QString id = s.controller.songsOf(src).at(1).musicId.value_or(QString());
         s.controller.playNext(s.keyOf(src, id));
         s.settle();
@@ -1064,7 +1065,7 @@ private slots:
         s.settle();
         QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
         QSignalSpy closes(&s.controller, &SearchResultsController::closeRequested);
-        s.controller.playHitNext(SearchMusicSource::Netease, MusicModel{.name = "x", .path = "/x"});
+        s.controller.playHitNext(SearchSources::Netease, MusicModel{.name = "x", .path = "/x"});
         s.settle();
         QCOMPARE(toasts.size(), 1);
         QCOMPARE(toasts.first().at(0).toString(), QString("playNextFailed"));
@@ -1072,7 +1073,7 @@ private slots:
         s.services.identity = DeviceEndpointIdentity("mdns", "10.0.0.9", 8080, QString("SN-9"));
         MusicModel song{.name = "y", .path = "/y"};
         song.musicId = "n1";
-        s.controller.playHitNext(SearchMusicSource::Netease, song);
+        s.controller.playHitNext(SearchSources::Netease, song);
         s.settle();
         QCOMPARE(toasts.size(), 2);
         QCOMPARE(toasts.last().at(1).toString(), QString("设备已切换，请重新搜索"));
@@ -1103,7 +1104,7 @@ private slots:
                            QJsonObject{{"resourceType", "song"}, {"songMid", "003def"}, {"isPlayable", false}}};
         s.controller.open("blue");
         s.settle();
-        const QList<QVariantMap> rows = s.controller.rowsOf(0, SearchMusicSource::QqMusic);
+        const QList<QVariantMap> rows = s.controller.rowsOf(0, SearchSources::QqMusic);
         s.controller.playNext(rows.at(1).value("key").toString());
         s.controller.playNext(rows.at(0).value("key").toString());
         s.settle();
@@ -1123,18 +1124,18 @@ private slots:
         s.controller.open("blue");
         s.settle();
         s.handOvers.qq.visualStates["001"] = "paused";
-        QList<QVariantMap> rows = s.controller.rowsOf(0, SearchMusicSource::QqMusic);
+        QList<QVariantMap> rows = s.controller.rowsOf(0, SearchSources::QqMusic);
         QCOMPARE(rows.at(0).value("state").toString(), QString("paused"));
         QCOMPARE(rows.at(1).value("state").toString(), QString("idle"));
         s.controller.playSong(rows.at(1).value("key").toString());
         s.settle();
         QCOMPARE(s.controller.pendingKey(), rows.at(1).value("key").toString());
-        QCOMPARE(s.controller.rowsOf(0, SearchMusicSource::QqMusic).at(1).value("state").toString(), QString("preparing"));
+        QCOMPARE(s.controller.rowsOf(0, SearchSources::QqMusic).at(1).value("state").toString(), QString("preparing"));
         s.handOvers.qq.visualStates["002"] = "playing";
         s.playing(7);  // the player's state moved on
         s.settle();
         QVERIFY(s.controller.pendingKey().isEmpty());
-        QCOMPARE(s.controller.rowsOf(0, SearchMusicSource::QqMusic).at(1).value("state").toString(), QString("playing"));
+        QCOMPARE(s.controller.rowsOf(0, SearchSources::QqMusic).at(1).value("state").toString(), QString("playing"));
     }
 
     void qqMusicMoreOpensTheServicesSheetThenItsPage_data() {
@@ -1160,7 +1161,7 @@ private slots:
         s.settle();
         if (entry != "-") s.handOvers.qq.choice = QqMusicSongSheetChoice{entry, item};
         QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
-        s.controller.showMore(s.controller.rowsOf(0, SearchMusicSource::QqMusic).at(0).value("key").toString());
+        s.controller.showMore(s.controller.rowsOf(0, SearchSources::QqMusic).at(0).value("key").toString());
         s.settle();
         QCOMPARE(s.handOvers.qq.sheets, QList<QJsonObject>{item});
         QCOMPARE(s.handOvers.qq.albumsOpened.size(), albums);
@@ -1222,7 +1223,7 @@ private slots:
         apple.loginThrows = throws;
         QSignalSpy offered(&s.controller, &SearchResultsController::sheetEntriesRequested);
         QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
-        s.controller.showSongMoreOf(SearchMusicSource::AppleMusic, hit);
+        s.controller.showSongMoreOf(SearchSources::AppleMusic, hit);
         QCOMPARE(offered.size(), 1);
         QStringList keys;
         for (const QVariant& option : offered.first().at(0).toList()) keys << option.toMap().value("key").toString();
@@ -1268,15 +1269,15 @@ private slots:
         s.state.clearSearch();
         Async::startDetached(s.state.searchMusic("blue", SearchScope::All), "test search");
         s.settle();
-        QCOMPARE(s.controller.laneRecords(SearchMusicSource::Netease, 1).size(), 2);
-        QCOMPARE(s.controller.laneRecords(SearchMusicSource::Netease, 2).size(), 1);
+        QCOMPARE(s.controller.laneRecords(SearchSources::Netease, 1).size(), 2);
+        QCOMPARE(s.controller.laneRecords(SearchSources::Netease, 2).size(), 1);
         if (choice != "-") s.streaming.neteaseActions.choice = choice;
         MusicModel song{.name = "So What", .path = "/x"};
         song.musicId = "n9";
         song.album = album;
         song.artist = artist;
         QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
-        s.controller.showSongMoreOf(SearchMusicSource::Netease, song);
+        s.controller.showSongMoreOf(SearchSources::Netease, song);
         s.settle();
         QCOMPARE(s.streaming.neteaseActions.sheets.size(), 1);
         QCOMPARE(s.streaming.neteaseActions.sheets.first().songId, QString("n9"));
@@ -1320,13 +1321,13 @@ private slots:
         s.controller.setTab(1);
         s.controller.open("blue");
         s.settle();
-        QCOMPARE(s.controller.laneRecords(SearchMusicSource::Kugou, 1).size(), amongHits ? 1 : 0);
+        QCOMPARE(s.controller.laneRecords(SearchSources::Kugou, 1).size(), amongHits ? 1 : 0);
         const int fetches = s.kugou.fetches;
         s.streaming.kugouActions.choice = "album";
         MusicModel song{.name = "Track", .path = "external_com.vessany.kugouhifi:77"};
         if (!album.isEmpty()) song.album = album;
         QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
-        s.controller.showSongMoreOf(SearchMusicSource::Kugou, song);
+        s.controller.showSongMoreOf(SearchSources::Kugou, song);
         s.settle();
         QCOMPARE(s.kugou.fetches - fetches, searches);
         QCOMPARE(s.streaming.kugouActions.opened, opened.isEmpty() ? QStringList{} : QStringList{opened});

@@ -40,6 +40,13 @@ public:
         m_actions = &actions;
     }
     QString hitKeyWord() const override { return QStringLiteral("netease"); }
+    // Its songs group and filter tile take the catalogue's name; its albums and artists the Chinese one.
+    QString groupLabel(StreamingSearchKind kind, const QString&) const override {
+        return kind == StreamingSearchKind::Songs ? QString() : QStringLiteral("网易云音乐");
+    }
+    QString groupLabelKey(StreamingSearchKind kind) const override {
+        return kind == StreamingSearchKind::Songs ? QStringLiteral("unifiedFavoritesSourceNetEase") : QString();
+    }
     QString playSource() const override { return QStringLiteral("netease"); }
     QString songIdOf(const MusicModel& hit) const override;
     QString missingSongIdText() const override { return kIdMissing; }

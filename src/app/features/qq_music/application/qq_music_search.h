@@ -42,6 +42,10 @@ public:
     // The device control the results page's flows use; "not available" until set.
     void useResultsControls(QqMusicQueueHandOver& handOver) { m_handOver = &handOver; }
     QString hitKeyWord() const override { return QStringLiteral("qq"); }
+    // Its songs group reads "QQ Music" and its albums and artists groups "QQ音乐", in any language.
+    QString groupLabel(StreamingSearchKind kind, const QString&) const override {
+        return kind == StreamingSearchKind::Songs ? QStringLiteral("QQ Music") : QStringLiteral("QQ音乐");
+    }
     QString playSource() const override { return QStringLiteral("qq_music"); }
     QString recordIdentity(const QJsonObject& record) const override;
     bool recordPlayable(const QJsonObject& record) const override;

@@ -18,7 +18,7 @@ class APP_EXPORT SearchMoreResultsController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(SearchResultsController* results READ results WRITE setResults NOTIFY resultsChanged REQUIRED)
-    // 0 songs, 1 albums, 2 artists.
+    // 0 songs, 1 albums, 2 artists; the source by its number (SearchResultsController::sources()).
     Q_PROPERTY(int kind READ kind WRITE setKind NOTIFY kindChanged)
     Q_PROPERTY(int source READ source WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(PagedListModel* model READ model CONSTANT)
@@ -68,6 +68,8 @@ private:
     bool pages() const;
     // The service of the page's lane; the shared "not available" one for the library.
     StreamingSearch& laneService() const;
+    // The source of the page's number.
+    SearchMusicSource pageSource() const;
     void makeLoaders();
     // One further page of the lane's hits as rows; an empty text on success.
     QCoro::Task<QString> loadNumberedPage(QList<QVariantMap>* rows);

@@ -27,17 +27,9 @@ QVariantMap collectionRow(const QString& key, const QString& title, const QStrin
     return {{"key", key}, {"title", title}, {"subtitle", subtitle}};
 }
 
-QVariantMap group(SearchMusicSource source, int total, const QVariantList& rows) {
-    return {{"source", int(source)},
-            {"icon", SearchMusicSourceRules::iconName(source)},
-            {"total", total},
-            {"hasMore", total > kGroupRows},
-            {"rows", rows}};
-}
 }  // namespace
 
 SearchResultsController::SearchResultsController(QObject* parent) : QObject(parent) {
-    for (SearchMusicSource source : SearchMusicSourceRules::all()) m_enabled.insert(source);
 }
 
 SearchResultsController::~SearchResultsController() = default;
@@ -103,23 +95,23 @@ void SearchResultsController::setTab(int tab) {
 
 QVariantList SearchResultsController::enabledSources() const {
     QVariantList out;
-    for (SearchMusicSource source : SearchMusicSourceRules::all())
-        if (m_enabled.contains(source)) out.append(int(source));
+    const QList<SearchMusicSource> all = sources();
+    for (int n = 0; n < all.size(); ++n)
+        if (!m_hidden.contains(all.at(n))) out.append(n);
     return out;
 }
 
-void SearchResultsController::setEnabledSources(const QVariantList& sources) {
-    QSet<SearchMusicSource> enabled;
-    for (const QVariant& value : sources) {
-        const int n = value.toInt();
-        if (n >= 0 && n <= int(SearchMusicSource::Spotify)) enabled.insert(SearchMusicSource(n));
-    }
-    if (enabled == m_enabled) return;
-    m_enabled = enabled;
+void SearchResultsController::setEnabledSources(const QVariantList& numbers) {
+    QSet<SearchMusicSource> hidden;
+    for (const SearchMusicSource& source : sources()) hidden.insert(source);
+    for (const QVariant& value : numbers)
+        if (const auto source = SearchMusicSourceRules::fromNumber(value.toInt(), serviceKinds())) hidden.remove(*source);
+    if (hidden == m_hidden) return;
+    m_hidden = hidden;
     emit resultsChanged();
 }
 
-bool SearchResultsController::isEnabled(SearchMusicSource source) const { return m_enabled.contains(source); }
+bool SearchResultsController::isEnabled(SearchMusicSource source) const { return !m_hidden.contains(source); }
 
 int SearchResultsController::scope() const {
     switch (m_tab) {
@@ -209,13 +201,13 @@ QList<SearchResultsController::SongHit> SearchResultsController::songHits() cons
     QList<SongHit> hits;
     if (!m_search) return hits;
     const auto& r = m_search->state().results();
-    for (SearchMusicSource source : SearchMusicSourceRules::all()) {
+    for (const SearchMusicSource& source : sources()) {
         if (!isEnabled(source)) continue;
         const QList<MusicModel> lane = source == SearchMusicSource::Local     ? r.localSongs
                                        : source == SearchMusicSource::Spotify ? r.spotifySongs
                                        : laneService(source).songHitsAreRecords() ? QList<MusicModel>{}
                                                                                   : laneSongs(source);
-        for (const MusicModel& song : lane) hits.append({source, song, SearchHitRules::itemKey(source, song)});
+        for (const MusicModel& song : lane) hits.append({source, song, songKey(source, song)});
     }
     return hits;
 }
@@ -228,19 +220,19 @@ StreamingSearchKind laneKind(int tab) {
 
 QList<MusicModel> SearchResultsController::laneSongs(SearchMusicSource source) const {
     if (!m_search) return {};
-    const auto* lane = m_search->state().results().streamingLane(SearchMusicSourceRules::sourceKind(source));
+    const auto* lane = m_search->state().results().streamingLane(source.sourceKind());
     return lane ? StreamingSearchHits::songsOf(lane->songs) : QList<MusicModel>{};
 }
 
 QList<QJsonObject> SearchResultsController::laneRecords(SearchMusicSource source, int tab) const {
     if (!m_search) return {};
-    const auto* lane = m_search->state().results().streamingLane(SearchMusicSourceRules::sourceKind(source));
+    const auto* lane = m_search->state().results().streamingLane(source.sourceKind());
     return lane ? StreamingSearchHits::recordsOf(lane->hits(laneKind(tab))) : QList<QJsonObject>{};
 }
 
 std::optional<int> SearchResultsController::laneNextPage(SearchMusicSource source, int tab) const {
     if (!m_search) return std::nullopt;
-    const auto* lane = m_search->state().results().streamingLane(SearchMusicSourceRules::sourceKind(source));
+    const auto* lane = m_search->state().results().streamingLane(source.sourceKind());
     return lane ? lane->nextPage(laneKind(tab)) : std::nullopt;
 }
 
@@ -251,7 +243,7 @@ std::optional<SearchResultsController::SongHit> SearchResultsController::hitFor(
 }
 
 QVariantMap SearchResultsController::songRow(SearchMusicSource source, const MusicModel& song) const {
-    return songRow(SongHit{source, song, SearchHitRules::itemKey(source, song)});
+    return songRow(SongHit{source, song, songKey(source, song)});
 }
 
 QVariantMap SearchResultsController::songRow(const SongHit& hit) const {
@@ -264,9 +256,9 @@ QVariantMap SearchResultsController::songRow(const SongHit& hit) const {
                                     : QStringLiteral("idle");
     const bool local = hit.source == SearchMusicSource::Local;
     return {{"key", hit.key},
-            {"source", int(hit.source)},
+            {"source", numberOf(hit.source)},
             {"title", hit.song.displayTitle()},
-            {"subtitle", SearchHitRules::subtitle(hit.source, hit.song)},
+            {"subtitle", SearchHitRules::subtitle(laneService(hit.source).rowShowsArtist(), hit.song)},
             {"format", !laneService(hit.source).rowShowsFormat() ? QString() : hit.song.format.value_or(QString()).toLower()},
             {"favorite", local ? QVariant(hit.song.isFavorite.value_or(0) == 1) : QVariant()},
             {"coverArt", hit.song.coverArt.value_or(QString())},
@@ -350,40 +342,24 @@ QList<MusicModel> SearchResultsController::songsOf(SearchMusicSource source) con
     return songs;
 }
 
-namespace {
-QVariantList groupsOf(const SearchResultsController& c, int tab, std::initializer_list<SearchMusicSource> order) {
+QVariantList SearchResultsController::groupsOf(int tab) const {
+    // The library's group, the player's Spotify group, then the services' in the registry's order.
+    QList<SearchMusicSource> order{SearchMusicSource::Local, SearchMusicSource::Spotify};
+    for (const QString& kind : serviceKinds()) order.append(SearchMusicSource::service(kind));
     QVariantList groups;
-    for (SearchMusicSource source : order) {
-        const QList<QVariantMap> rows = c.rowsOf(tab, source);
+    for (const SearchMusicSource& source : order) {
+        const QList<QVariantMap> rows = rowsOf(tab, source);
         if (rows.isEmpty()) continue;
         QVariantList first;
         for (const QVariantMap& row : rows.mid(0, kGroupRows)) first.append(row);
-        groups.append(group(source, int(rows.size()), first));
+        groups.append(group(tab, source, int(rows.size()), first));
     }
     return groups;
 }
-}  // namespace
 
-QVariantList SearchResultsController::songGroups() const {
-    return groupsOf(*this, 0,
-                    {SearchMusicSource::Local, SearchMusicSource::AppleMusic, SearchMusicSource::Spotify,
-                     SearchMusicSource::Netease, SearchMusicSource::Kugou, SearchMusicSource::QqMusic}) +
-           streamingGroups(0);
-}
-
-QVariantList SearchResultsController::albumGroups() const {
-    return groupsOf(*this, 1,
-                    {SearchMusicSource::Local, SearchMusicSource::AppleMusic, SearchMusicSource::Netease,
-                     SearchMusicSource::Kugou, SearchMusicSource::QqMusic}) +
-           streamingGroups(1);
-}
-
-QVariantList SearchResultsController::artistGroups() const {
-    return groupsOf(*this, 2,
-                    {SearchMusicSource::Local, SearchMusicSource::AppleMusic, SearchMusicSource::Netease,
-                     SearchMusicSource::Kugou, SearchMusicSource::QqMusic}) +
-           streamingGroups(2);
-}
+QVariantList SearchResultsController::songGroups() const { return groupsOf(0) + streamingGroups(0); }
+QVariantList SearchResultsController::albumGroups() const { return groupsOf(1) + streamingGroups(1); }
+QVariantList SearchResultsController::artistGroups() const { return groupsOf(2) + streamingGroups(2); }
 
 QString SearchResultsController::errorMessage() const {
     return m_search ? m_search->state().errorMessage().value_or(QString()) : QString();
@@ -482,7 +458,7 @@ QVariantMap SearchResultsController::localSongRecord(const QString& key) const {
 
 void SearchResultsController::playHit(SearchMusicSource source, const MusicModel& song,
                                       const QList<MusicModel>& hits) {
-    const QString key = SearchHitRules::itemKey(source, song);
+    const QString key = songKey(source, song);
     if (key == m_pendingKey) return;
     if (source == SearchMusicSource::Spotify) {
         Async::startDetached(playSpotify(song, key), "search spotify play");
@@ -490,7 +466,7 @@ void SearchResultsController::playHit(SearchMusicSource source, const MusicModel
     }
     if (source == SearchMusicSource::Local) {
         Async::startDetached(submitSearchPlay(song, SearchHitRules::playItem(song, SearchHitRules::localPlayId(song)), key,
-                                              SearchHitRules::playSourceValue(source),
+                                              QStringLiteral("local"),
                                               [this, song](quint64 g) { return playLocalLegacy(song, g); }),
                              "search hit play");
         return;

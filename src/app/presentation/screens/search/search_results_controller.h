@@ -38,9 +38,13 @@ class APP_EXPORT SearchResultsController : public QObject {
     Q_PROPERTY(LibrarySongActions* libraryActions MEMBER m_libraryActions NOTIFY collaboratorsChanged)
     Q_PROPERTY(QString keyword READ keyword NOTIFY keywordChanged)
     Q_PROPERTY(int tab READ tab WRITE setTab NOTIFY tabChanged)
-    // Source numbers (SearchMusicSource order) whose groups the tabs show.
+    // One tile per source for the filter sheet, in its order: value (the source's number), label
+    // (empty: the catalogue text of labelKey, else the page's own), labelKey, icon.
+    Q_PROPERTY(QVariantList sourceTiles READ sourceTiles NOTIFY collaboratorsChanged)
+    // Source numbers (SearchMusicSourceRules order) whose groups the tabs show.
     Q_PROPERTY(QVariantList enabledSources READ enabledSources WRITE setEnabledSources NOTIFY resultsChanged)
-    // One entry per group: source, icon, label (empty: the page's catalogue text), hasMore, rows.
+    // One entry per group: source, icon, label (empty: the catalogue text of labelKey, else the
+    // page's own), labelKey, hasMore, rows.
     Q_PROPERTY(QVariantList songGroups READ songGroups NOTIFY resultsChanged)
     Q_PROPERTY(QVariantList albumGroups READ albumGroups NOTIFY resultsChanged)
     Q_PROPERTY(QVariantList artistGroups READ artistGroups NOTIFY resultsChanged)
@@ -77,6 +81,17 @@ public:
     int tab() const { return m_tab; }
     void setTab(int tab);
     QVariantList enabledSources() const;
+    // The sources in the filter's order: the library, the services whose hits the page groups (the
+    // registry's order), Spotify; a source's number is its place there.
+    QList<SearchMusicSource> sources() const;
+    // The source kinds of those services.
+    QStringList serviceKinds() const;
+    int numberOf(const SearchMusicSource& source) const;
+    // The library for a number that names no source.
+    SearchMusicSource sourceAt(int number) const;
+    QVariantList sourceTiles() const;
+    // A song hit's row key.
+    QString songKey(const SearchMusicSource& source, const MusicModel& song) const;
     void setEnabledSources(const QVariantList& sources);
     QVariantList songGroups() const;
     QVariantList albumGroups() const;
@@ -183,6 +198,9 @@ private:
     QList<QVariantMap> recordSongRows(SearchMusicSource source) const;
     QList<QVariantMap> artistRows(SearchMusicSource source) const;
     bool keywordIsBlank() const { return m_keyword.trimmed().isEmpty(); }
+    QString keyWordOf(const SearchMusicSource& source) const;
+    QVariantMap group(int tab, const SearchMusicSource& source, int total, const QVariantList& rows) const;
+    QVariantList groupsOf(int tab) const;
 
     // The hit itself is kept with its key: a hit of a further page is not among the search's own.
     quint64 beginPreparing(const QString& key, std::optional<MusicModel> song = std::nullopt,
@@ -237,7 +255,8 @@ private:
     QString m_keyword;
     QString m_scheduled;
     int m_tab = 0;
-    QSet<SearchMusicSource> m_enabled;
+    // Every source shows until the filter hides it.
+    QSet<SearchMusicSource> m_hidden;
     QString m_pendingKey;
     std::optional<MusicModel> m_pendingSong;
     std::optional<RecordHit> m_pendingRecord;

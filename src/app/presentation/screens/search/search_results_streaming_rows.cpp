@@ -5,13 +5,84 @@
 #include "data/services/streaming/streaming_service_registry.h"
 #include "domain/search/search_hit_rules.h"
 #include "providers/search_provider.h"
+#include "data/services/streaming/streaming_service.h"
+#include <QLocale>
 #include "presentation/screens/search/search_results_controller.h"
 
 StreamingSearch& SearchResultsController::laneService(SearchMusicSource source) const {
     static StreamingSearch none;
-    const QString kind = SearchMusicSourceRules::sourceKind(source);
-    if (!m_search || kind.isEmpty()) return none;
-    return m_search->state().streamingServices().search(kind);
+    if (!m_search || !source.isService()) return none;
+    return m_search->state().streamingServices().search(source.sourceKind());
+}
+
+QStringList SearchResultsController::serviceKinds() const {
+    QStringList kinds;
+    if (!m_search) return kinds;
+    StreamingServiceRegistry& registry = m_search->state().streamingServices();
+    // A service that names its hits in row keys groups them as a source; another's lane shows
+    // in the page's streaming groups.
+    for (StreamingService* service : registry.services())
+        if (!registry.search(service->sourceKind()).hitKeyWord().isEmpty()) kinds.append(service->sourceKind());
+    return kinds;
+}
+
+QList<SearchMusicSource> SearchResultsController::sources() const { return SearchMusicSourceRules::all(serviceKinds()); }
+
+int SearchResultsController::numberOf(const SearchMusicSource& source) const {
+    return SearchMusicSourceRules::number(source, serviceKinds());
+}
+
+SearchMusicSource SearchResultsController::sourceAt(int number) const {
+    return SearchMusicSourceRules::fromNumber(number, serviceKinds()).value_or(SearchMusicSource::Local);
+}
+
+QString SearchResultsController::keyWordOf(const SearchMusicSource& source) const {
+    return source.isService() ? laneService(source).hitKeyWord() : SearchMusicSourceRules::keyWord(source);
+}
+
+QString SearchResultsController::songKey(const SearchMusicSource& source, const MusicModel& song) const {
+    return SearchHitRules::itemKey(keyWordOf(source), song);
+}
+
+namespace {
+constexpr int kSourceGroupRows = 2;
+StreamingSearchKind sourceGroupKind(int tab) {
+    return tab == 1 ? StreamingSearchKind::Albums : tab == 2 ? StreamingSearchKind::Artists : StreamingSearchKind::Songs;
+}
+}  // namespace
+
+QVariantMap SearchResultsController::group(int tab, const SearchMusicSource& source, int total,
+                                           const QVariantList& rows) const {
+    const StreamingSearch& lane = laneService(source);
+    const QString locale = QLocale().name();
+    const bool service = source.isService();
+    return {{"source", numberOf(source)},
+            {"icon", service ? lane.sourceIcon() : SearchMusicSourceRules::iconName(source)},
+            {"label", service                                ? lane.groupLabel(sourceGroupKind(tab), locale)
+                      : source == SearchMusicSource::Spotify ? QStringLiteral("Spotify")
+                                                             : QString()},
+            {"labelKey", service ? lane.groupLabelKey(sourceGroupKind(tab)) : QString()},
+            {"total", total},
+            {"hasMore", total > kSourceGroupRows},
+            {"rows", rows}};
+}
+
+QVariantList SearchResultsController::sourceTiles() const {
+    QVariantList tiles;
+    const QString locale = QLocale().name();
+    const QList<SearchMusicSource> all = sources();
+    for (int n = 0; n < all.size(); ++n) {
+        const SearchMusicSource& source = all.at(n);
+        const StreamingSearch& lane = laneService(source);
+        const bool service = source.isService();
+        tiles.append(QVariantMap{{"value", n},
+                                 {"label", service ? lane.sourceLabel(locale)
+                                           : source == SearchMusicSource::Spotify ? QStringLiteral("Spotify")
+                                                                                  : QString()},
+                                 {"labelKey", service ? lane.groupLabelKey(StreamingSearchKind::Songs) : QString()},
+                                 {"icon", service ? lane.sourceIcon() : SearchMusicSourceRules::iconName(source)}});
+    }
+    return tiles;
 }
 
 QString SearchResultsController::streamingCollectionIdentity(SearchMusicSource source, const QJsonObject& item) const {
@@ -23,7 +94,7 @@ QVariantMap SearchResultsController::streamingCollectionRow(SearchMusicSource so
     const QString id = StreamingSearchHits::firstText(item, {"id", "albumId", "singerId"});
     const auto subtitleKeys = tab == 1 ? std::initializer_list<const char*>{"artistName", "subtitle", "singerName"}
                                        : std::initializer_list<const char*>{"subtitle"};
-    return {{"key", SearchHitRules::sourceWord(source) + (tab == 1 ? QStringLiteral("_album_") : QStringLiteral("_artist_")) + id},
+    return {{"key", keyWordOf(source) + (tab == 1 ? QStringLiteral("_album_") : QStringLiteral("_artist_")) + id},
             {"title", StreamingSearchHits::firstText(item, {"title", "name", "albumName", "singerName"})},
             {"subtitle", StreamingSearchHits::firstText(item, subtitleKeys)},
             // Further pages drop a hit already shown by this.
@@ -31,7 +102,7 @@ QVariantMap SearchResultsController::streamingCollectionRow(SearchMusicSource so
 }
 
 QString SearchResultsController::recordKey(SearchMusicSource source, const QJsonObject& item) const {
-    return QStringLiteral("search-song:") + SearchHitRules::sourceWord(source) + u':' + laneService(source).recordIdentity(item);
+    return QStringLiteral("search-song:") + keyWordOf(source) + u':' + laneService(source).recordIdentity(item);
 }
 
 QVariantMap SearchResultsController::recordSongRow(SearchMusicSource source, const QJsonObject& item) const {
@@ -41,7 +112,7 @@ QVariantMap SearchResultsController::recordSongRow(SearchMusicSource source, con
     const bool pending = !m_pendingKey.isEmpty() && m_pendingKey == key;
     const bool playable = lane.recordPlayable(item);
     return {{"key", key},
-            {"source", int(source)},
+            {"source", numberOf(source)},
             {"title", StreamingSearchHits::firstText(item, {"title", "name"})},
             {"subtitle", StreamingSearchHits::firstText(item, {"artist", "singerName", "subtitle"})},
             {"format", QString()},
@@ -57,7 +128,7 @@ QVariantMap SearchResultsController::recordSongRow(SearchMusicSource source, con
 
 std::optional<SearchResultsController::RecordHit> SearchResultsController::recordHitFor(const QString& key) const {
     if (!m_search || !key.startsWith(u"search-song:")) return std::nullopt;
-    for (SearchMusicSource source : SearchMusicSourceRules::all()) {
+    for (const SearchMusicSource& source : sources()) {
         if (!laneService(source).songHitsAreRecords()) continue;
         for (const QJsonObject& item : laneRecords(source, 0))
             if (recordKey(source, item) == key) return RecordHit{source, item};

@@ -91,8 +91,13 @@ public:
     virtual bool songHitsAreRecords() const { return false; }
 
     // --- song hits on the results page ---
-    // The word of the service's hits in the page's row keys; empty: its source kind.
+    // The word of the service's hits in the page's row keys. A service that names one is a source
+    // of the page's filter and groups; without one its lane shows in the page's streaming groups.
     virtual QString hitKeyWord() const { return {}; }
+    // The title of the service's group of one kind: its label by default, or the catalogue text of
+    // a key (the key wins when both are set).
+    virtual QString groupLabel(StreamingSearchKind, const QString& localeName) const { return sourceLabel(localeName); }
+    virtual QString groupLabelKey(StreamingSearchKind) const { return {}; }
     // The source a keep-queue play or a play next of the service's hit carries to the player; empty: neither.
     virtual QString playSource() const { return {}; }
     // The song id the player plays a song hit under; empty when the hit carries none.
