@@ -43,6 +43,13 @@ struct APP_EXPORT SearchHitRules {
     // The album and artist names a hit shows: its own, else the unknown-album and unknown-artist texts.
     static QString displayAlbum(const MusicModel& hit);
     static QString displayArtist(const MusicModel& hit);
+    // The place of the entry whose `songId(entry)` is `id` in a service's queue, or -1.
+    template <class Entry, class SongId>
+    static int queueIndexOfSongId(const QList<Entry>& queue, const QString& id, SongId songId) {
+        for (int i = 0; i < queue.size(); ++i)
+            if (songId(queue.at(i)) == id) return i;
+        return -1;
+    }
     // One entry per distinct non-empty song id, in hit order; at most `limit` (0: all).
     template <class Entry, class SongId, class Make>
     static QList<Entry> distinctQueue(const QList<MusicModel>& hits, SongId songId, Make make, int limit = 0) {

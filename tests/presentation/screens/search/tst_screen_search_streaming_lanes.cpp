@@ -58,15 +58,19 @@ private:
     }
 };
 
+// A registered service of the test's: its app, its source kind and its search.
 class FakeService final : public StreamingService {
 public:
-    explicit FakeService(FakeSearch* search) : m_search(search) {}
-    QString packageName() const override { return QStringLiteral("com.example.fakestream"); }
-    QString sourceKind() const override { return QStringLiteral("fakeStream"); }
+    FakeService(StreamingSearch* search, QString packageName, QString sourceKind)
+        : m_search(search), m_package(std::move(packageName)), m_kind(std::move(sourceKind)) {}
+    QString packageName() const override { return m_package; }
+    QString sourceKind() const override { return m_kind; }
     StreamingSearch* search() override { return m_search; }
 
 private:
-    FakeSearch* m_search;
+    StreamingSearch* m_search;
+    QString m_package;
+    QString m_kind;
 };
 
 // A service whose song hits the page groups as a source of its own: library-shaped songs, a
@@ -98,17 +102,6 @@ private:
         m.musicId = id;
         return m;
     }
-};
-
-class FakeGroupingService final : public StreamingService {
-public:
-    explicit FakeGroupingService(FakeGroupingSearch* search) : m_search(search) {}
-    QString packageName() const override { return QStringLiteral("com.example.fakegroup"); }
-    QString sourceKind() const override { return QStringLiteral("fakeGroup"); }
-    StreamingSearch* search() override { return m_search; }
-
-private:
-    FakeGroupingSearch* m_search;
 };
 
 QQuickItem* findIn(QQuickItem* from, const QString& name) { return QmlItemSearch::find(from, name); }
@@ -172,7 +165,7 @@ private slots:
         QVERIFY(!findIn(page, "searchResultsGroup_fakeStream"));
         QVERIFY(app.searchState().results().streaming.isEmpty());
 
-        QVERIFY(app.streamingServices().add(std::make_unique<FakeService>(&search)));
+        QVERIFY(app.streamingServices().add(std::make_unique<FakeService>(&search, "com.example.fakestream", "fakeStream")));
         controller->searchAgain();
         QTRY_VERIFY(findIn(page, "searchResultsGroup_fakeStream"));
         QVERIFY(search.log.contains("search 0 blue 0"));
@@ -218,7 +211,7 @@ private slots:
         MyApp& app = stage.app();
         QCOMPARE(QmlItemSearch::awaitTask(app.deviceSession().connectToDeviceByIp(player.host())),
                  std::optional<bool>(true));
-        QVERIFY(app.streamingServices().add(std::make_unique<FakeGroupingService>(&search)));
+        QVERIFY(app.streamingServices().add(std::make_unique<FakeService>(&search, "com.example.fakegroup", "fakeGroup")));
         auto* window = stage.show(QmlScreenStage::kShellWindow, QSize(430, 932));
         QVERIFY2(window, qPrintable(stage.errorString()));
         QQuickItem* page = resultsPageFor(window->contentItem(), QStringLiteral("blue"));

@@ -1,4 +1,5 @@
 #include "core/async/timed_task.h"
+#include "domain/search/search_hit_rules.h"
 #include "core/log/log_categories.h"
 #include "core/log/log_redactor.h"
 #include "data/services/streaming/capabilities/streaming_search_host.h"
@@ -37,9 +38,8 @@ QCoro::Task<> AppleMusicSearch::playInOwnQueue(std::shared_ptr<StreamingSearchHo
         co_return;
     }
     const QList<AppleMusicQueueTrack> queue = AppleMusicSearchHandOverRules::queue(hits);
-    int index = -1;
-    for (int i = 0; i < queue.size() && index < 0; ++i)
-        if (queue.at(i).resolvedSongId() == songId) index = i;
+    const int index = SearchHitRules::queueIndexOfSongId(
+        queue, songId, [](const AppleMusicQueueTrack& track) { return track.resolvedSongId(); });
     if (index < 0) {
         host->clearPreparing(generation);
         host->toast(QString(), kNotInResults);

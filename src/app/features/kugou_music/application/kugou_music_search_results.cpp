@@ -14,9 +14,7 @@ QCoro::Task<> KugouMusicSearch::playInOwnQueue(std::shared_ptr<StreamingSearchHo
                                                MusicModel, QString songId, QList<MusicModel> hits) {
     if (host->deviceSwitched(generation)) co_return;
     const QList<KugouQueueTrack> queue = KugouSearchHandOverRules::queue(hits);
-    int index = -1;
-    for (int i = 0; i < queue.size() && index < 0; ++i)
-        if (queue.at(i).id == songId) index = i;
+    const int index = SearchHitRules::queueIndexOfSongId(queue, songId, [](const KugouQueueTrack& track) { return track.id; });
     if (index < 0) {
         host->clearPreparing(generation);
         host->toast(QString(), kNotInResults);

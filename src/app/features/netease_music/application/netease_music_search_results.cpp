@@ -16,9 +16,8 @@ QCoro::Task<> NeteaseMusicSearch::playInOwnQueue(std::shared_ptr<StreamingSearch
     // The same song's hand-over is still under way.
     if (m_pendingSongId == songId) co_return;
     QList<NetEaseQueueCard> queue = NeteaseSearchHandOverRules::queue(hits);
-    int index = -1;
-    for (int i = 0; i < queue.size() && index < 0; ++i)
-        if (queue.at(i).resolvedSongId() == songId) index = i;
+    int index =
+        SearchHitRules::queueIndexOfSongId(queue, songId, [](const NetEaseQueueCard& card) { return card.resolvedSongId(); });
     if (index < 0) {
         host->clearPreparing(generation);
         host->toast(QString(), kNotInResults);
