@@ -79,8 +79,7 @@ void MyApp::Members::buildScreens(MyApp& root) {
         m_searchProvider = std::make_unique<SearchProvider>(*m_searchState);
         m_searchTabServices = std::make_unique<AppSearchTabServices>(
             *m_searchHistoryRepository, *m_deviceSession, *m_preferences, *m_searchState, *m_searchPlayCommands,
-            *m_queueCommands, *m_playCommands, *m_streamingAppCommands, *m_playbackReadinessCommands,
-            m_searchQueueHandOvers.all(), m_recentSongActions.all());
+            *m_queueCommands, *m_playCommands, *m_streamingAppCommands, *m_playbackReadinessCommands);
         SearchState* search = m_searchState.get();
         FavoriteState* favorites = m_favoriteState.get();
         DeviceSession* session = m_deviceSession.get();

@@ -1,7 +1,5 @@
 #pragma once
 #include "my_app.h"
-#include "data/services/streaming/search_queue_hand_overs.h"
-#include "presentation/screens/search/search_song_action_services.h"
 
 // What the root owns, declared in build order so that the members go
 // last-built-first. Each build step fills its part; a new member goes here,
@@ -206,8 +204,6 @@ struct MyApp::Members {
     std::unique_ptr<SearchDeviceLibrary> m_searchDeviceLibrary;
     std::unique_ptr<SearchState> m_searchState;
     std::unique_ptr<SearchProvider> m_searchProvider;
-    UnavailableSearchQueueHandOvers m_searchQueueHandOvers;
-    UnavailableRecentSongActions m_recentSongActions;
     std::unique_ptr<SearchTabServices> m_searchTabServices;
     std::unique_ptr<LibraryPageServices> m_libraryPageServices;
     std::unique_ptr<SongBatchServices> m_songBatchServices;

@@ -1,6 +1,10 @@
 #pragma once
-#include "data/services/streaming/search_queue_hand_overs.h"
 #include "fake_search_services.h"
+#include "fake_song_actions.h"
+#include "features/apple_music/data/apple_music_queue_hand_over.h"
+#include "features/kugou_music/data/kugou_queue_hand_over.h"
+#include "features/netease_music/data/netease_queue_hand_over.h"
+#include "features/qq_music/data/qq_music_queue_hand_over.h"
 #include <QHash>
 #include <QStringList>
 #include <stdexcept>
@@ -121,7 +125,21 @@ struct HandOvers {
     KugouHandOver kugou;
     QqHandOver qq;
     AppleHandOver apple;
-    SearchQueueHandOvers all() { return {&netease, &kugou, &qq, &apple}; }
+};
+
+// The app's four services searching through fake clients, the results page's
+// flows of their hits through these hand-overs and song actions.
+struct StreamingWithHandOvers : Streaming {
+    explicit StreamingWithHandOvers(Clock& clock) : Streaming(clock) {
+        appleSearch->useResultsControls(handOvers.apple, appleActions);
+        neteaseSearch->useResultsControls(handOvers.netease, neteaseActions);
+        kugouSearch->useResultsControls(handOvers.kugou, kugouActions);
+        qqSearch->useResultsControls(handOvers.qq);
+    }
+    HandOvers handOvers;
+    FakeSongActions::NetEase neteaseActions;
+    FakeSongActions::Kugou kugouActions;
+    FakeSongActions::Apple appleActions;
 };
 
 // Streaming hits for the lanes: NetEase cards, Kugou songs and Apple Music tracks with these ids.

@@ -17,6 +17,8 @@ struct FakeSearchRoutes {
     QString playStatus = "accepted";  // the receipt of /music/search/play: accepted, playing or error
     QString playErrorCode;
     bool keepsQueue = true;  // false: the player knows no keep-queue play (404)
+    // The sources the player keeps its queue for.
+    QStringList keepQueueSources{"local", "netease", "kugou", "apple_music", "qq_music"};
 
     static QByteArray songsBody(const QString& prefix, int count, int offset = 0) {
         QJsonArray data;
@@ -60,8 +62,8 @@ struct FakeSearchRoutes {
                                [this](const RecordedRequest&) { return FakeReply::json(namesBody("Artist", artists)); });
         player.setRouteHandler("GET", "/music/search/capabilities", [this](const RecordedRequest&) {
             if (!keepsQueue) return FakeReply::withStatus(404, R"({"code":404,"msg":"UNKNOWN REQUEST PATH"})");
-            return FakeReply::json(R"({"code":200,"data":{"accepted":true,"version":1,)"
-                                   R"("sources":["local","netease","kugou","apple_music","qq_music"]}})");
+            const QJsonObject data{{"accepted", true}, {"version", 1}, {"sources", QJsonArray::fromStringList(keepQueueSources)}};
+            return FakeReply::json(QJsonDocument(QJsonObject{{"code", 200}, {"data", data}}).toJson(QJsonDocument::Compact));
         });
         player.setRouteHandler("POST", "/music/search/play", [this](const RecordedRequest& r) {
             const QJsonObject body = QJsonDocument::fromJson(r.body).object();

@@ -182,10 +182,18 @@ struct Streaming {
         auto neteaseService = std::make_unique<NeteaseMusicService>();
         auto kugouService = std::make_unique<KugouMusicService>();
         auto qqService = std::make_unique<QqMusicService>(api);
-        appleService->useSearch(std::make_unique<AppleMusicSearch>(apple, checks));
-        neteaseService->useSearch(std::make_unique<NeteaseMusicSearch>(netease, checks));
-        kugouService->useSearch(std::make_unique<KugouMusicSearch>(kugou, checks));
-        qqService->useSearch(std::make_unique<QqMusicSearch>(qq, checks));
+        auto apples = std::make_unique<AppleMusicSearch>(apple, checks);
+        auto neteases = std::make_unique<NeteaseMusicSearch>(netease, checks);
+        auto kugous = std::make_unique<KugouMusicSearch>(kugou, checks);
+        auto qqs = std::make_unique<QqMusicSearch>(qq, checks);
+        appleSearch = apples.get();
+        neteaseSearch = neteases.get();
+        kugouSearch = kugous.get();
+        qqSearch = qqs.get();
+        appleService->useSearch(std::move(apples));
+        neteaseService->useSearch(std::move(neteases));
+        kugouService->useSearch(std::move(kugous));
+        qqService->useSearch(std::move(qqs));
         registry.add(std::move(appleService));
         registry.add(std::move(neteaseService));
         registry.add(std::move(kugouService));
@@ -198,6 +206,11 @@ struct Streaming {
     ApiService api;  // QQ Music's quality client; never asked by search
     StreamingSearchChecks checks;
     StreamingServiceRegistry registry;
+    // The services' searches, owned by the registry.
+    AppleMusicSearch* appleSearch = nullptr;
+    NeteaseMusicSearch* neteaseSearch = nullptr;
+    KugouMusicSearch* kugouSearch = nullptr;
+    QqMusicSearch* qqSearch = nullptr;
 };
 
 }  // namespace FakeSearch

@@ -60,8 +60,8 @@ private slots:
     // One song in two sources is two rows.
     void keysAndRequestIdsCarryTheSource() {
         const MusicModel s = song("a", "/m/a.flac");
-        QCOMPARE(SearchHitRules::itemKey(SearchMusicSource::Local, s), QString("search-song:local:/m/a.flac"));
-        QCOMPARE(SearchHitRules::itemKey(SearchMusicSource::Netease, s), QString("search-song:netease:/m/a.flac"));
+        QCOMPARE(SearchHitRules::itemKey("local", s), QString("search-song:local:/m/a.flac"));
+        QCOMPARE(SearchHitRules::itemKey("netease", s), QString("search-song:netease:/m/a.flac"));
         QCOMPARE(SearchHitRules::requestId("local", 1700000000123456), QString("search_local_1700000000123456"));
         QCOMPARE(SearchHitRules::requestId("kugou", 7, true), QString("search_next_kugou_7"));
     }

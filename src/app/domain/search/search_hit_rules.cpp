@@ -9,32 +9,8 @@ QString orUnknown(const std::optional<QString>& value, const QString& unknown) {
 }
 }  // namespace
 
-QString SearchHitRules::sourceWord(SearchMusicSource source) {
-    switch (source) {
-    case SearchMusicSource::Local: return QStringLiteral("local");
-    case SearchMusicSource::AppleMusic: return QStringLiteral("apple");
-    case SearchMusicSource::Spotify: return QStringLiteral("spotify");
-    case SearchMusicSource::Netease: return QStringLiteral("netease");
-    case SearchMusicSource::Kugou: return QStringLiteral("kugou");
-    case SearchMusicSource::QqMusic: return QStringLiteral("qq");
-    }
-    return QStringLiteral("unknown");
-}
-
-QString SearchHitRules::playSourceValue(SearchMusicSource source) {
-    switch (source) {
-    case SearchMusicSource::Local: return QStringLiteral("local");
-    case SearchMusicSource::AppleMusic: return QStringLiteral("apple_music");
-    case SearchMusicSource::Netease: return QStringLiteral("netease");
-    case SearchMusicSource::Kugou: return QStringLiteral("kugou");
-    case SearchMusicSource::QqMusic: return QStringLiteral("qq_music");
-    case SearchMusicSource::Spotify: return {};
-    }
-    return {};
-}
-
-QString SearchHitRules::itemKey(SearchMusicSource source, const MusicModel& song) {
-    return QStringLiteral("search-song:") + sourceWord(source) + u':' + song.playbackIdentity();
+QString SearchHitRules::itemKey(const QString& sourceWord, const MusicModel& song) {
+    return QStringLiteral("search-song:") + sourceWord + u':' + song.playbackIdentity();
 }
 
 QString SearchHitRules::requestId(const QString& sourceValue, qint64 microseconds, bool next) {
@@ -85,8 +61,24 @@ int SearchHitRules::queueIndexOf(const QList<MusicModel>& queue, const MusicMode
     return -1;
 }
 
-QString SearchHitRules::subtitle(SearchMusicSource source, const MusicModel& song) {
-    if (source == SearchMusicSource::AppleMusic || source == SearchMusicSource::Kugou)
-        return orUnknown(song.artist, kUnknownArtist);
+QString SearchHitRules::subtitle(bool showsArtist, const MusicModel& song) {
+    if (showsArtist) return orUnknown(song.artist, kUnknownArtist);
     return orUnknown(song.album, kUnknownAlbum);
 }
+
+QString SearchHitRules::plainSongId(const MusicModel& hit) {
+    const QString musicId = hit.musicId.value_or(QString()).trimmed();
+    if (!musicId.isEmpty()) return musicId;
+    return hit.trackId ? QString::number(*hit.trackId) : QString();
+}
+
+namespace {
+QString searchHitTextOr(const std::optional<QString>& text, const QString& fallback) {
+    const QString value = text.value_or(QString()).trimmed();
+    return value.isEmpty() ? fallback : value;
+}
+}  // namespace
+
+QString SearchHitRules::queueTitle(const MusicModel& hit) { return searchHitTextOr(hit.title, hit.name); }
+QString SearchHitRules::displayAlbum(const MusicModel& hit) { return searchHitTextOr(hit.album, kUnknownAlbum); }
+QString SearchHitRules::displayArtist(const MusicModel& hit) { return searchHitTextOr(hit.artist, kUnknownArtist); }

@@ -1,8 +1,20 @@
 #include "domain/search/search_music_source.h"
 
-QList<SearchMusicSource> SearchMusicSourceRules::all() {
-    return {SearchMusicSource::Local, SearchMusicSource::AppleMusic, SearchMusicSource::Netease,
-            SearchMusicSource::Kugou, SearchMusicSource::QqMusic,    SearchMusicSource::Spotify};
+QList<SearchMusicSource> SearchMusicSourceRules::all(const QStringList& serviceKinds) {
+    QList<SearchMusicSource> sources{SearchMusicSource::Local};
+    for (const QString& kind : serviceKinds) sources.append(SearchMusicSource::service(kind));
+    sources.append(SearchMusicSource::Spotify);
+    return sources;
+}
+
+int SearchMusicSourceRules::number(const SearchMusicSource& source, const QStringList& serviceKinds) {
+    return int(all(serviceKinds).indexOf(source));
+}
+
+std::optional<SearchMusicSource> SearchMusicSourceRules::fromNumber(int number, const QStringList& serviceKinds) {
+    const QList<SearchMusicSource> sources = all(serviceKinds);
+    if (number < 0 || number >= sources.size()) return std::nullopt;
+    return sources.at(number);
 }
 
 bool SearchMusicSourceRules::isChineseLocale(const QString& localeName) {
@@ -11,45 +23,20 @@ bool SearchMusicSourceRules::isChineseLocale(const QString& localeName) {
     return language.compare(QStringLiteral("zh"), Qt::CaseInsensitive) == 0;
 }
 
-QString SearchMusicSourceRules::fixedLabel(SearchMusicSource source, const QString& localeName) {
-    switch (source) {
-    case SearchMusicSource::AppleMusic: return QStringLiteral("Apple Music");
-    case SearchMusicSource::Kugou: return QStringLiteral("RODAZ OvAv");
-    case SearchMusicSource::QqMusic:
-        return isChineseLocale(localeName) ? QStringLiteral("QQ音乐") : QStringLiteral("QQ Music");
-    case SearchMusicSource::Spotify: return QStringLiteral("Spotify");
-    case SearchMusicSource::Local:
-    case SearchMusicSource::Netease: return {};
+QString SearchMusicSourceRules::iconName(const SearchMusicSource& source) {
+    switch (source.kind()) {
+    case SearchMusicSource::Kind::Library: return QStringLiteral("#52C8FF \u266A");
+    case SearchMusicSource::Kind::Spotify: return QStringLiteral("#1DB954 S");
+    case SearchMusicSource::Kind::Service: return {};
     }
     return {};
 }
 
-QString SearchMusicSourceRules::iconName(SearchMusicSource source) {
-    switch (source) {
-    case SearchMusicSource::Local: return QStringLiteral("#52C8FF \u266A");
-    case SearchMusicSource::AppleMusic: return QStringLiteral("#FA2D48 A");
-    case SearchMusicSource::Netease: return QStringLiteral("#D81E06 N");
-    case SearchMusicSource::Kugou: return QStringLiteral("#1E88E5 R");
-    case SearchMusicSource::QqMusic: return QStringLiteral("#31C27C Q");
-    case SearchMusicSource::Spotify: return QStringLiteral("#1DB954 S");
+QString SearchMusicSourceRules::keyWord(const SearchMusicSource& source) {
+    switch (source.kind()) {
+    case SearchMusicSource::Kind::Library: return QStringLiteral("local");
+    case SearchMusicSource::Kind::Spotify: return QStringLiteral("spotify");
+    case SearchMusicSource::Kind::Service: return source.sourceKind();
     }
     return {};
-}
-
-QString SearchMusicSourceRules::sourceKind(SearchMusicSource source) {
-    switch (source) {
-    case SearchMusicSource::AppleMusic: return QStringLiteral("appleMusic");
-    case SearchMusicSource::Netease: return QStringLiteral("netease");
-    case SearchMusicSource::Kugou: return QStringLiteral("kugou");
-    case SearchMusicSource::QqMusic: return QStringLiteral("qqMusic");
-    case SearchMusicSource::Local:
-    case SearchMusicSource::Spotify: return {};
-    }
-    return {};
-}
-
-std::optional<SearchMusicSource> SearchMusicSourceRules::fromSourceKind(const QString& sourceKind) {
-    for (SearchMusicSource source : all())
-        if (!sourceKind.isEmpty() && SearchMusicSourceRules::sourceKind(source) == sourceKind) return source;
-    return std::nullopt;
 }

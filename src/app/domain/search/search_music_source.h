@@ -1,22 +1,53 @@
 #pragma once
 #include "app_export.h"
+#include <QHashFunctions>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
-// The sources of search hits, in the order the filter sheet shows them.
-enum class SearchMusicSource { Local, AppleMusic, Netease, Kugou, QqMusic, Spotify };
+// A source of search hits: the player's library, a registered streaming
+// service whose hits the results page groups (by its source kind), or the
+// player's Spotify lane, which is no registered service.
+class APP_EXPORT SearchMusicSource {
+public:
+    enum class Kind { Library, Service, Spotify };
+    static const SearchMusicSource Local;
+    static const SearchMusicSource Spotify;
+    // The library.
+    SearchMusicSource() = default;
+    static SearchMusicSource service(const QString& sourceKind) { return {Kind::Service, sourceKind}; }
+
+    Kind kind() const { return m_kind; }
+    bool isService() const { return m_kind == Kind::Service; }
+    // The service's source kind; empty for the library and Spotify.
+    QString sourceKind() const { return m_sourceKind; }
+    bool operator==(const SearchMusicSource&) const = default;
+
+private:
+    SearchMusicSource(Kind kind, QString sourceKind) : m_kind(kind), m_sourceKind(std::move(sourceKind)) {}
+    Kind m_kind = Kind::Library;
+    QString m_sourceKind;
+};
+
+inline const SearchMusicSource SearchMusicSource::Local{SearchMusicSource::Kind::Library, {}};
+inline const SearchMusicSource SearchMusicSource::Spotify{SearchMusicSource::Kind::Spotify, {}};
+
+inline size_t qHash(const SearchMusicSource& source, size_t seed = 0) {
+    return qHashMulti(seed, int(source.kind()), source.sourceKind());
+}
 
 struct APP_EXPORT SearchMusicSourceRules {
-    static QList<SearchMusicSource> all();
-    // The fixed display names (the catalogue names Local and NetEase).
-    // QQ Music reads "QQ音乐" in any Chinese locale ("zh", any script or region).
-    static QString fixedLabel(SearchMusicSource source, const QString& localeName);
+    // The sources in the filter sheet's order: the library, the services of `serviceKinds` (the
+    // registry's order), then Spotify. A source's number is its place in this list.
+    static QList<SearchMusicSource> all(const QStringList& serviceKinds);
+    // -1 when the source is not among them.
+    static int number(const SearchMusicSource& source, const QStringList& serviceKinds);
+    static std::optional<SearchMusicSource> fromNumber(int number, const QStringList& serviceKinds);
     static bool isChineseLocale(const QString& localeName);
-    // The source kind of the registered streaming service whose lane feeds the
-    // source's groups; empty for the library and Spotify.
-    static QString sourceKind(SearchMusicSource source);
-    static std::optional<SearchMusicSource> fromSourceKind(const QString& sourceKind);
-    // The source's badge, "<colour> <glyph>", as SearchSourceIcon draws it.
-    static QString iconName(SearchMusicSource source);
+    // The badge of the library and of Spotify, "<colour> <glyph>", as SearchSourceIcon draws it;
+    // a service's comes from its search.
+    static QString iconName(const SearchMusicSource& source);
+    // The word of the library's and Spotify's hits in row keys; a service's comes from its search.
+    static QString keyWord(const SearchMusicSource& source);
 };

@@ -6,6 +6,7 @@
 #include "features/apple_music/data/apple_music_song_actions.h"
 #include "features/apple_music/application/apple_music_search.h"
 #include <memory>
+#include "features/apple_music/data/apple_music_queue_hand_over.h"
 #include "features/apple_music/domain/apple_music_playback_hooks.h"
 #include "features/apple_music/application/apple_music_entry.h"
 
@@ -26,10 +27,14 @@ public:
     StreamingPlaybackHooks* playbackHooks() override { return &m_playbackHooks; }
 
 private:
+    // The default search's flows reach the service's own device control and song actions.
+    void wireSearch() { m_search->useResultsControls(m_queueHandOver, m_songActionService); }
     std::unique_ptr<AppleMusicSearch> m_search = std::make_unique<AppleMusicSearch>();
     AppleMusicFavoriteTab m_favorites;  // the hub's tab; its lists are not built yet
     AppleMusicPlaybackHooks m_playbackHooks;
     AppleMusicEntry m_entry;
     AppleMusicSongActions m_songActionService;  // not available until the service's client lands
     AppleMusicRecentSongActions m_songActions{m_songActionService};
+    AppleMusicQueueHandOver m_queueHandOver;  // not available until the service's client lands
+    bool m_searchWired = (wireSearch(), true);
 };

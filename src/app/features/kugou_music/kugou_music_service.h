@@ -6,6 +6,7 @@
 #include "features/kugou_music/data/kugou_song_actions.h"
 #include "features/kugou_music/application/kugou_music_search.h"
 #include <memory>
+#include "features/kugou_music/data/kugou_queue_hand_over.h"
 #include "features/kugou_music/domain/kugou_playback_hooks.h"
 #include "features/kugou_music/application/kugou_music_entry.h"
 #include "features/kugou_music/data/kugou_music_quality.h"
@@ -29,6 +30,8 @@ public:
     StreamingPlaybackHooks* playbackHooks() override { return &m_playbackHooks; }
 
 private:
+    // The default search's flows reach the service's own device control and song sheet.
+    void wireSearch() { m_search->useResultsControls(m_queueHandOver, m_songActionService); }
     std::unique_ptr<KugouMusicSearch> m_search = std::make_unique<KugouMusicSearch>();
     KugouFavoriteTab m_favorites;  // the hub's tab; its lists are not built yet
     KugouPlaybackHooks m_playbackHooks;
@@ -36,4 +39,6 @@ private:
     KugouMusicQuality m_quality;
     KugouSongActions m_songActionService;  // not available until the service's client lands
     KugouRecentSongActions m_songActions{m_songActionService};
+    KugouQueueHandOver m_queueHandOver;  // not available until the service's client lands
+    bool m_searchWired = (wireSearch(), true);
 };

@@ -6,6 +6,7 @@
 #include "features/netease_music/data/netease_song_actions.h"
 #include "features/netease_music/application/netease_music_search.h"
 #include <memory>
+#include "features/netease_music/data/netease_queue_hand_over.h"
 #include "features/netease_music/domain/netease_playback_hooks.h"
 #include "features/netease_music/application/netease_music_artwork.h"
 #include "features/netease_music/application/netease_music_entry.h"
@@ -33,6 +34,8 @@ public:
     void useArtworkSettings(const NeteaseArtworkRules::Settings& settings) { m_artwork.setSettings(settings); }
 
 private:
+    // The default search's flows reach the service's own device control and song sheet.
+    void wireSearch() { m_search->useResultsControls(m_queueHandOver, m_songActionService); }
     std::unique_ptr<NeteaseMusicSearch> m_search = std::make_unique<NeteaseMusicSearch>();
     NetEaseFavoriteTab m_favorites;  // the hub's tab; its lists are not built yet
     NeteasePlaybackHooks m_playbackHooks;
@@ -41,4 +44,6 @@ private:
     NeteaseMusicArtwork m_artwork;
     NetEaseSongActions m_songActionService;  // not available until the service's client lands
     NeteaseRecentSongActions m_songActions{m_songActionService};
+    NetEaseQueueHandOver m_queueHandOver;  // not available until the service's client lands
+    bool m_searchWired = (wireSearch(), true);
 };

@@ -3,6 +3,7 @@
 #include "data/services/streaming/streaming_service.h"
 #include "features/qq_music/application/qq_music_search.h"
 #include <memory>
+#include "features/qq_music/data/qq_music_queue_hand_over.h"
 #include "features/qq_music/data/qq_music_favorite_tab.h"
 #include "features/qq_music/domain/qq_music_playback_hooks.h"
 #include "features/qq_music/application/qq_music_entry.h"
@@ -29,9 +30,13 @@ public:
     StreamingPlaybackHooks* playbackHooks() override { return &m_playbackHooks; }
 
 private:
+    // The default search's flows reach the service's own device control.
+    void wireSearch() { m_search->useResultsControls(m_queueHandOver); }
     std::unique_ptr<QqMusicSearch> m_search = std::make_unique<QqMusicSearch>();
     QqMusicFavoriteTab m_favorites;  // the hub's tab; its lists are not built yet
     QqMusicPlaybackHooks m_playbackHooks;
     QqMusicEntry m_entry;
     QqMusicQuality m_quality;
+    QqMusicQueueHandOver m_queueHandOver;  // not available until the service's client lands
+    bool m_searchWired = (wireSearch(), true);
 };

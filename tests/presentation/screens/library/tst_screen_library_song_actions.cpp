@@ -10,6 +10,7 @@
 #include "qml_screen_stage.h"
 #include "quick_items.h"
 #include "screen_capture.h"
+#include "search_sources.h"
 #include <QCoroTask>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -329,7 +330,7 @@ private slots:
         QVERIFY(s.waitFor("searchScreen"));
         QMetaObject::invokeMethod(s.item("searchScreen"), "openResults", Q_ARG(QVariant, QVariant(QStringLiteral("blue"))));
         const QString hit =
-            "searchSongRow_" + SearchHitRules::itemKey(SearchMusicSource::Local,
+            "searchSongRow_" + SearchHitRules::itemKey(SearchSources::word(SearchSources::Local),
                                                        MusicModel{.name = "Local 0", .path = "/music/local/0.flac"});
         QVERIFY(s.waitFor(hit));
         QVERIFY(s.press("song-row-more", hit));

@@ -20,6 +20,7 @@
 #include "qml_screen_stage.h"
 #include "quick_items.h"
 #include "screen_capture.h"
+#include "search_sources.h"
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -89,7 +90,7 @@ QQuickItem* openFurtherPage(QQuickWindow* window, QQuickItem* scope, const QStri
 MusicModel localSong(int n) {
     return MusicModel{.name = QStringLiteral("Local %1").arg(n), .path = QStringLiteral("/music/local/%1.flac").arg(n)};
 }
-QString localKey(int n) { return SearchHitRules::itemKey(SearchMusicSource::Local, localSong(n)); }
+QString localKey(int n) { return SearchHitRules::itemKey(SearchSources::word(SearchSources::Local), localSong(n)); }
 
 // A loopback player that is connected to and answers the search routes.
 void servePlayer(FakePlayer& player, FakeSearchRoutes& routes) {
@@ -116,19 +117,29 @@ struct StreamingSearchFakes {
     FakeSearch::Qq& qq;
     SearchState state;
     SearchProvider search{state};
+    // The services' hits hand over through the test's hand-overs; their song actions stay
+    // "not available", as the app's.
+    void useHandOvers() {
+        streaming.appleSearch->useResultsControls(handOvers.apple, appleActions);
+        streaming.neteaseSearch->useResultsControls(handOvers.netease, neteaseActions);
+        streaming.kugouSearch->useResultsControls(handOvers.kugou, kugouActions);
+        streaming.qqSearch->useResultsControls(handOvers.qq);
+    }
+    FakeSearch::HandOvers handOvers;
+    AppleMusicSongActions appleActions;
+    NetEaseSongActions neteaseActions;
+    KugouSongActions kugouActions;
 };
 
 // A player that cannot keep its queue, so a NetEase hit goes to the service's own hand-over.
 class HandOverServices final : public SearchTabServices {
 public:
-    FakeSearch::HandOvers handOvers;
     int plays = 0;
     bool isPrimaryControlAvailable() const override { return true; }
     QCoro::Task<SearchPlayResult> playSearchSong(QJsonObject, QString, QString) override {
         ++plays;
         co_return SearchPlayResult::failure("unsupported", "no");
     }
-    SearchQueueHandOvers queueHandOvers() override { return handOvers.all(); }
 };
 }  // namespace
 
@@ -430,9 +441,10 @@ private slots:
         StreamingSearchFakes fakes(fakeClock);
         SearchProvider& search = fakes.search;
         HandOverServices services;
-        services.handOvers.netease.clock = &fakeClock;
-        services.handOvers.netease.gate.close();
-        services.handOvers.netease.answer = Failure{OutcomeKind::Unsupported, "not available"};
+        fakes.useHandOvers();
+        fakes.handOvers.netease.clock = &fakeClock;
+        fakes.handOvers.netease.gate.close();
+        fakes.handOvers.netease.answer = Failure{OutcomeKind::Unsupported, "not available"};
         fakes.streaming.apple.token = "token";
         fakes.streaming.apple.tracks = {FakeSearch::streamingTrack("a1"), FakeSearch::streamingTrack("a2"),
                               FakeSearch::streamingTrack("a3")};
@@ -455,31 +467,31 @@ private slots:
         // The fake lanes wait on the test's clock.
         QVERIFY(QTest::qWaitFor([&] {
             fakeClock.advance(0);
-            return controller->songsOf(SearchMusicSource::Netease).size() == 3;
+            return controller->songsOf(SearchSources::Netease).size() == 3;
         }, 10'000));
         const QString key =
-            SearchHitRules::itemKey(SearchMusicSource::Netease, controller->songsOf(SearchMusicSource::Netease).at(1));
+            SearchHitRules::itemKey(SearchSources::word(SearchSources::Netease), controller->songsOf(SearchSources::Netease).at(1));
         QQuickItem* row = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((row = find(page, "searchSongRow_" + key)), 10'000);
         QVERIFY(QTest::qWaitFor([&] {
-            if (!services.handOvers.netease.calls.isEmpty()) return true;
+            if (!fakes.handOvers.netease.calls.isEmpty()) return true;
             if (QQuickItem* r = find(page, "searchSongRow_" + key)) click(window, r);
-            return QTest::qWaitFor([&] { return !services.handOvers.netease.calls.isEmpty(); }, 3000);
+            return QTest::qWaitFor([&] { return !fakes.handOvers.netease.calls.isEmpty(); }, 3000);
         }, 15'000));
         QCOMPARE(services.plays, 1);
-        QCOMPARE(services.handOvers.netease.calls.first().songIds, (QStringList{"n2", "n3", "n1"}));
-        QCOMPARE(services.handOvers.netease.calls.first().currentIndex, 0);
+        QCOMPARE(fakes.handOvers.netease.calls.first().songIds, (QStringList{"n2", "n3", "n1"}));
+        QCOMPARE(fakes.handOvers.netease.calls.first().currentIndex, 0);
         QTRY_VERIFY_WITH_TIMEOUT(find(page, "searchSongRow_" + key)->property("isPreparing").toBool(), 10'000);
         QVERIFY(!ScreenCapture::save(window, "search_results_streaming_preparing_" + suffix).isEmpty());
-        services.handOvers.netease.gate.open();
+        fakes.handOvers.netease.gate.open();
         QTRY_VERIFY_WITH_TIMEOUT(controller->pendingKey().isEmpty(), 10'000);
         QTRY_VERIFY_WITH_TIMEOUT(!find(page, "searchSongRow_" + key)->property("isPreparing").toBool(), 10'000);
 
         // An Apple Music hit's more button offers the page's five entries; while the service is not
         // there, adding to the player's queue says it failed.
-        QCOMPARE(controller->songsOf(SearchMusicSource::AppleMusic).size(), 3);
+        QCOMPARE(controller->songsOf(SearchSources::AppleMusic).size(), 3);
         const QString appleKey =
-            SearchHitRules::itemKey(SearchMusicSource::AppleMusic, controller->songsOf(SearchMusicSource::AppleMusic).first());
+            SearchHitRules::itemKey(SearchSources::word(SearchSources::AppleMusic), controller->songsOf(SearchSources::AppleMusic).first());
         QSignalSpy toasts(controller, &SearchResultsController::toastRequested);
         const auto failed = [&] {
             for (const QList<QVariant>& t : toasts)
@@ -491,17 +503,17 @@ private slots:
             return item && item->isVisible() ? item : nullptr;
         };
         QVERIFY(QTest::qWaitFor([&] {
-            if (shown("searchAppleOption_album")) return true;
+            if (shown("searchSheetOption_album")) return true;
             if (QQuickItem* r = find(page, "searchSongRow_" + appleKey)) click(window, find(r, "song-row-more"));
-            return QTest::qWaitFor([&] { return shown("searchAppleOption_album") != nullptr; }, 3000);
+            return QTest::qWaitFor([&] { return shown("searchSheetOption_album") != nullptr; }, 3000);
         }, 15'000));
-        for (const char* entry : {"searchAppleOption_add_to_library", "searchAppleOption_add_to_playlist",
-                                  "searchAppleOption_artist"})
+        for (const char* entry : {"searchSheetOption_add_to_library", "searchSheetOption_add_to_playlist",
+                                  "searchSheetOption_artist"})
             QVERIFY2(shown(entry), entry);
         QVERIFY(!ScreenCapture::save(window, "search_results_apple_sheet_" + suffix).isEmpty());
         QVERIFY(QTest::qWaitFor([&] {
             if (failed()) return true;
-            if (QQuickItem* entry = shown("searchAppleOption_add_to_queue")) click(window, entry);
+            if (QQuickItem* entry = shown("searchSheetOption_add_to_queue")) click(window, entry);
             else if (QQuickItem* r = find(page, "searchSongRow_" + appleKey)) click(window, find(r, "song-row-more"));
             return QTest::qWaitFor(failed, 2000);
         }, 15'000));
@@ -511,16 +523,16 @@ private slots:
         QQuickItem* morePage = openFurtherPage(window, page, "searchResultsMore1");
         QVERIFY(morePage);
         const QString thirdKey =
-            SearchHitRules::itemKey(SearchMusicSource::AppleMusic, controller->songsOf(SearchMusicSource::AppleMusic).at(2));
+            SearchHitRules::itemKey(SearchSources::word(SearchSources::AppleMusic), controller->songsOf(SearchSources::AppleMusic).at(2));
         QTRY_VERIFY_WITH_TIMEOUT(find(morePage, "searchMoreSongRow_" + thirdKey), 10'000);
         QVERIFY(QTest::qWaitFor([&] {
-            if (shown("searchMoreAppleOption_album")) return true;
+            if (shown("searchMoreSheetOption_album")) return true;
             if (QQuickItem* r = find(morePage, "searchMoreSongRow_" + thirdKey)) click(window, find(r, "song-row-more"));
-            return QTest::qWaitFor([&] { return shown("searchMoreAppleOption_album") != nullptr; }, 3000);
+            return QTest::qWaitFor([&] { return shown("searchMoreSheetOption_album") != nullptr; }, 3000);
         }, 15'000));
         {
             QQuickItem* row = find(morePage, "searchMoreSongRow_" + thirdKey);
-            QQuickItem* entry = shown("searchMoreAppleOption_add_to_library");
+            QQuickItem* entry = shown("searchMoreSheetOption_add_to_library");
             const qreal rowBottom = row->mapToScene(QPointF(0, row->height())).y();
             QVERIFY2(qAbs(entry->mapToScene(QPointF(0, 0)).y() - rowBottom) < 40,
                      qPrintable(QString("entry %1, row bottom %2").arg(entry->mapToScene(QPointF(0, 0)).y()).arg(rowBottom)));
@@ -529,7 +541,7 @@ private slots:
         toasts.clear();
         QVERIFY(QTest::qWaitFor([&] {
             if (failed()) return true;
-            if (QQuickItem* entry = shown("searchMoreAppleOption_add_to_queue")) click(window, entry);
+            if (QQuickItem* entry = shown("searchMoreSheetOption_add_to_queue")) click(window, entry);
             else if (QQuickItem* r = find(morePage, "searchMoreSongRow_" + thirdKey)) click(window, find(r, "song-row-more"));
             return QTest::qWaitFor(failed, 2000);
         }, 15'000));
@@ -577,12 +589,12 @@ private slots:
         controller->submit("blue");
         QVERIFY(QTest::qWaitFor([&] {
             fakeClock.advance(0);
-            return controller->songsOf(SearchMusicSource::Netease).size() == 3 &&
-                   controller->qqSongs().size() == 3;
+            return controller->songsOf(SearchSources::Netease).size() == 3 &&
+                   controller->recordSongs(SearchSources::QqMusic).size() == 3;
         }, 10'000));
 
         const QString key =
-            SearchHitRules::itemKey(SearchMusicSource::Netease, controller->songsOf(SearchMusicSource::Netease).at(1));
+            SearchHitRules::itemKey(SearchSources::word(SearchSources::Netease), controller->songsOf(SearchSources::Netease).at(1));
         QQuickItem* next = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((next = find(page, "searchSongNext_" + key)), 10'000);
         QVERIFY(QuickItems::waitForFrame(window));
@@ -596,10 +608,10 @@ private slots:
             QVERIFY2(qAbs(nextBox.center().y() - moreBox.center().y()) < 1, qPrintable(QString("next %1,%2 more %3,%4").arg(nextBox.top()).arg(nextBox.height()).arg(moreBox.top()).arg(moreBox.height())));
         }
         // A Spotify hit's row has no buttons at all.
-        QVERIFY(!controller->songsOf(SearchMusicSource::Spotify).isEmpty());
+        QVERIFY(!controller->songsOf(SearchSources::Spotify).isEmpty());
         {
             const QString spotify =
-                SearchHitRules::itemKey(SearchMusicSource::Spotify, controller->songsOf(SearchMusicSource::Spotify).first());
+                SearchHitRules::itemKey(SearchSources::word(SearchSources::Spotify), controller->songsOf(SearchSources::Spotify).first());
             QQuickItem* row = find(page, "searchSongRow_" + spotify);
             QVERIFY(row);
             QQuickItem* more = find(row, "song-row-more");
@@ -620,7 +632,7 @@ private slots:
         // Play next never marks the row preparing.
         QVERIFY(controller->pendingKey().isEmpty());
 
-        const QList<QVariantMap> qqRows = controller->rowsOf(0, SearchMusicSource::QqMusic);
+        const QList<QVariantMap> qqRows = controller->rowsOf(0, SearchSources::QqMusic);
         QQuickItem* qqOff = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((qqOff = find(page, "searchSongNext_" + qqRows.at(1).value("key").toString())), 10'000);
         QVERIFY(!qqOff->isEnabled());

@@ -1,4 +1,9 @@
+#include "data/services/search/search_state.h"
+#include "fake_clock.h"
+#include "fake_search_services.h"
 #include "my_app.h"
+#include "presentation/screens/search/search_results_controller.h"
+#include "providers/search_provider.h"
 #include "providers/theme_provider.h"
 #include "qml_screen_stage.h"
 #include "screen_capture.h"
@@ -21,7 +26,7 @@ const QByteArray kSheetWindow = R"(
         color: ThemeProvider.pageBackgroundColor
         property var chosen: "none"
         property int chosenCount: 0
-        function open(sources) { sheet.initialSources = sources; sheet.open() }
+        function open(sources, tiles) { sheet.sources = tiles; sheet.initialSources = sources; sheet.open() }
         SearchSourceFilterSheet {
             id: sheet
             onChosen: sources => { window.chosen = sources; window.chosenCount++ }
@@ -61,8 +66,17 @@ private slots:
         QObject* root = stage.window();
         auto* overlay = window->contentItem();
 
+        // The tiles of a results page over the fake registry's four services.
+        FakeClock clock;
+        FakeSearch::DeviceLibrary device{clock};
+        FakeSearch::Streaming streaming{clock};
+        SearchState state{device, streaming.registry, nullptr, clock};
+        SearchProvider search{state};
+        SearchResultsController results;
+        results.setSearch(&search);
+        const QVariant tiles = results.sourceTiles();
         const QVariant first = QVariantList{0, 2, 4};
-        QMetaObject::invokeMethod(root, "open", Q_ARG(QVariant, first));
+        QMetaObject::invokeMethod(root, "open", Q_ARG(QVariant, first), Q_ARG(QVariant, tiles));
         QTRY_VERIFY(find(overlay, "searchSourceTile5"));
         // Each tile's badge is drawn from the source's "<colour> <glyph>".
         const QList<std::pair<QColor, QString>> badges{{QColor("#52C8FF"), u"\u266A"_qs}, {QColor("#FA2D48"), "A"},
@@ -89,7 +103,7 @@ private slots:
         QCOMPARE(root->property("chosenCount").toInt(), 0);
 
         const QVariant second = QVariantList{0, 4};
-        QMetaObject::invokeMethod(root, "open", Q_ARG(QVariant, second));
+        QMetaObject::invokeMethod(root, "open", Q_ARG(QVariant, second), Q_ARG(QVariant, tiles));
         QTRY_VERIFY(find(overlay, "searchSourceTile0") && find(overlay, "searchSourceTile0")->isVisible());
         // Laid out: the buttons sit inside the window.
         QQuickItem* confirm = find(overlay, "searchSourceConfirm");

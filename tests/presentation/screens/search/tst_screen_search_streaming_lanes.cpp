@@ -2,6 +2,7 @@
 #include "data/services/streaming/streaming_service.h"
 #include "data/services/streaming/streaming_service_registry.h"
 #include "data/services/search/search_state.h"
+#include "data/services/search/streaming_search_hits.h"
 #include "data/services/session/device_session.h"
 #include "fake_player.h"
 #include "fake_search_routes.h"
@@ -10,6 +11,7 @@
 #include "presentation/shell/main_tab_controller.h"
 #include "qml_item_search.h"
 #include "qml_screen_stage.h"
+#include "quick_items.h"
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -56,15 +58,50 @@ private:
     }
 };
 
+// A registered service of the test's: its app, its source kind and its search.
 class FakeService final : public StreamingService {
 public:
-    explicit FakeService(FakeSearch* search) : m_search(search) {}
-    QString packageName() const override { return QStringLiteral("com.example.fakestream"); }
-    QString sourceKind() const override { return QStringLiteral("fakeStream"); }
+    FakeService(StreamingSearch* search, QString packageName, QString sourceKind)
+        : m_search(search), m_package(std::move(packageName)), m_kind(std::move(sourceKind)) {}
+    QString packageName() const override { return m_package; }
+    QString sourceKind() const override { return m_kind; }
     StreamingSearch* search() override { return m_search; }
 
 private:
-    FakeSearch* m_search;
+    StreamingSearch* m_search;
+    QString m_package;
+    QString m_kind;
+};
+
+// A service whose song hits the page groups as a source of its own: library-shaped songs, a
+// play next under its own source, and its own song sheet; a log of what the page asked of it.
+class FakeGroupingSearch final : public StreamingSearch {
+public:
+    QStringList log;
+    QString sourceLabel(const QString&) const override { return QStringLiteral("Fake Group"); }
+    QString sourceIcon() const override { return QStringLiteral("#123456 F"); }
+    QCoro::Task<Outcome<>> checkUsable() override { co_return Outcome<>{}; }
+    QCoro::Task<Outcome<StreamingSearchPage>> searchPage(StreamingSearchKind kind, QString keyword, int,
+                                                         int) override {
+        log.append(QStringLiteral("search %1 %2").arg(int(kind)).arg(keyword));
+        StreamingSearchPage answer;
+        if (kind == StreamingSearchKind::Songs) answer.hits = StreamingSearchHits::ofSongs({song("g1"), song("g2")});
+        co_return answer;
+    }
+    QString hitKeyWord() const override { return QStringLiteral("fakegroup"); }
+    QString playSource() const override { return QStringLiteral("fake_group"); }
+    QString songIdOf(const MusicModel& hit) const override { return hit.musicId.value_or(QString()); }
+    QCoro::Task<> showSongMore(std::shared_ptr<StreamingSearchHost>, MusicModel hit) override {
+        log.append(QStringLiteral("more ") + hit.musicId.value_or(QString()));
+        co_return;
+    }
+
+private:
+    static MusicModel song(const QString& id) {
+        MusicModel m{.name = "Grouped " + id, .path = "fakegroup://" + id};
+        m.musicId = id;
+        return m;
+    }
 };
 
 QQuickItem* findIn(QQuickItem* from, const QString& name) { return QmlItemSearch::find(from, name); }
@@ -99,6 +136,7 @@ void serveSearchPlayer(FakePlayer& player, FakeSearchRoutes& routes) {
 // A streaming service registered with the root: its lanes show its hits on the
 // results page, a tap hands the hit and its lane over to it, and its album and
 // artist rows open through it; without it the page shows no streaming groups.
+// One that names its hits is a source of the page's filter and groups.
 class TestScreenSearchStreamingLanes : public QObject {
     Q_OBJECT
 private slots:
@@ -127,7 +165,7 @@ private slots:
         QVERIFY(!findIn(page, "searchResultsGroup_fakeStream"));
         QVERIFY(app.searchState().results().streaming.isEmpty());
 
-        QVERIFY(app.streamingServices().add(std::make_unique<FakeService>(&search)));
+        QVERIFY(app.streamingServices().add(std::make_unique<FakeService>(&search, "com.example.fakestream", "fakeStream")));
         controller->searchAgain();
         QTRY_VERIFY(findIn(page, "searchResultsGroup_fakeStream"));
         QVERIFY(search.log.contains("search 0 blue 0"));
@@ -157,6 +195,70 @@ private slots:
         QTRY_VERIFY(findIn(page, "searchCollectionRow_" + artist));
         press(window, findIn(page, "searchCollectionRow_" + artist));
         QTRY_VERIFY(search.log.contains("artist r1"));
+    }
+
+    // A service that names its hits groups them as a source of its own, after the app's four and
+    // before Spotify: its filter tile, and its rows' play next and more buttons, ask the service.
+    void aServiceThatNamesItsHitsIsASource() {
+        using namespace streaming_lanes_screen;
+        FakeGroupingSearch search;
+        FakePlayer player;
+        QVERIFY(player.start());
+        FakeSearchRoutes routes;
+        routes.keepQueueSources.append("fake_group");
+        serveSearchPlayer(player, routes);
+        QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
+        MyApp& app = stage.app();
+        QCOMPARE(QmlItemSearch::awaitTask(app.deviceSession().connectToDeviceByIp(player.host())),
+                 std::optional<bool>(true));
+        QVERIFY(app.streamingServices().add(std::make_unique<FakeService>(&search, "com.example.fakegroup", "fakeGroup")));
+        auto* window = stage.show(QmlScreenStage::kShellWindow, QSize(430, 932));
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        QQuickItem* page = resultsPageFor(window->contentItem(), QStringLiteral("blue"));
+        QVERIFY(page);
+        auto* controller = qvariant_cast<SearchResultsController*>(page->property("controller"));
+        QVERIFY(controller);
+
+        const SearchMusicSource grouped = SearchMusicSource::service("fakeGroup");
+        QCOMPARE(controller->numberOf(grouped), 5);
+        QCOMPARE(controller->numberOf(SearchMusicSource::Spotify), 6);
+        QTRY_VERIFY(findIn(page, "searchResultsGroup5"));
+        QVERIFY(search.log.contains("search 0 blue"));
+        const QVariantMap group = controller->songGroups().last().toMap();
+        QCOMPARE(group.value("label").toString(), QString("Fake Group"));
+        QCOMPARE(group.value("icon").toString(), QString("#123456 F"));
+        const QString key = group.value("rows").toList().at(1).toMap().value("key").toString();
+        QCOMPARE(key, QString("search-song:fakegroup:g2"));
+
+        // Play next goes to the player under the service's own source and song id.
+        QQuickItem* next = nullptr;
+        QTRY_VERIFY((next = findIn(page, "searchSongNext_" + key)) && next->isVisible() && next->isEnabled());
+        QVERIFY(QuickItems::waitForFrame(window));
+        // A press during the list's settling may miss: pressed again only while nothing arrived.
+        QVERIFY(QTest::qWaitFor([&] {
+            if (!FakeSearchRoutes::plays(player).isEmpty()) return true;
+            if (QQuickItem* b = findIn(page, "searchSongNext_" + key)) press(window, b);
+            return QTest::qWaitFor([&] { return !FakeSearchRoutes::plays(player).isEmpty(); }, 3000);
+        }, 15'000));
+        QCOMPARE(FakeSearchRoutes::plays(player).size(), 1);
+        const QJsonObject play = FakeSearchRoutes::plays(player).first();
+        QCOMPARE(play.value("operation").toString(), QString("INSERT_NEXT"));
+        QCOMPARE(play.value("source").toString(), QString("fake_group"));
+        QCOMPARE(play.value("item").toObject().value("sourceMetadata").toObject().value("songId").toString(), QString("g2"));
+
+        // The row's more button opens the service's own sheet.
+        QVERIFY(QTest::qWaitFor([&] {
+            if (search.log.contains("more g2")) return true;
+            if (QQuickItem* row = findIn(page, "searchSongRow_" + key)) press(window, findIn(row, "song-row-more"));
+            return QTest::qWaitFor([&] { return search.log.contains("more g2"); }, 3000);
+        }, 15'000));
+
+        // The filter sheet offers it as a tile of its own, between the app's services and Spotify.
+        press(window, findIn(page, "searchResultsFilter"));
+        QQuickItem* label = nullptr;
+        QTRY_VERIFY((label = findIn(window->contentItem(), "searchSourceLabel5")));
+        QCOMPARE(label->property("text").toString(), QString("Fake Group"));
+        QTRY_VERIFY(findIn(window->contentItem(), "searchSourceTile6"));
     }
 };
 

@@ -1,4 +1,15 @@
+#include "domain/search/search_hit_rules.h"
+#include "domain/search/search_music_source.h"
+#include "features/apple_music/application/apple_music_search.h"
+#include "features/apple_music/application/apple_music_search_hand_over_rules.h"
+#include "features/kugou_music/application/kugou_music_search.h"
+#include "features/kugou_music/application/kugou_search_hand_over_rules.h"
+#include "features/netease_music/application/netease_music_search.h"
+#include "features/netease_music/application/netease_search_hand_over_rules.h"
+#include "features/qq_music/application/qq_music_search.h"
+#include "features/qq_music/application/qq_music_search_hand_over_rules.h"
 #include "presentation/screens/search/search_hand_over_policy.h"
+#include "search_sources.h"
 #include <QJsonObject>
 #include <QTest>
 
@@ -13,6 +24,18 @@ MusicModel hit(const QString& path, const std::optional<QString>& musicId = std:
     m.platformUrl = platformUrl;
     return m;
 }
+
+// The search of a source's service, as the results page asks it; the library and Spotify have none.
+const StreamingSearch& laneOf(SearchMusicSource source) {
+    static const NeteaseMusicSearch netease;
+    static const KugouMusicSearch kugou;
+    static const AppleMusicSearch apple;
+    static const StreamingSearch none;
+    if (source == SearchSources::Netease) return netease;
+    if (source == SearchSources::Kugou) return kugou;
+    if (source == SearchSources::AppleMusic) return apple;
+    return none;
+}
 }  // namespace
 
 // How streaming hits become their service's queue: song ids, queues and the
@@ -26,26 +49,27 @@ private slots:
         QTest::addColumn<MusicModel>("song");
         QTest::addColumn<QString>("wireSource");  // empty: nothing is asked
         QTest::addColumn<QString>("id");
-        QTest::newRow("netease music id") << int(SearchMusicSource::Netease) << hit("/x", "n7") << "netease" << "n7";
-        QTest::newRow("netease track id") << int(SearchMusicSource::Netease) << hit("/x", std::nullopt, 42) << "netease"
+        QTest::newRow("netease music id") << SearchSources::number(SearchSources::Netease) << hit("/x", "n7") << "netease" << "n7";
+        QTest::newRow("netease track id") << SearchSources::number(SearchSources::Netease) << hit("/x", std::nullopt, 42) << "netease"
                                           << "42";
-        QTest::newRow("netease no id") << int(SearchMusicSource::Netease) << hit("/x") << QString() << QString();
-        QTest::newRow("kugou path") << int(SearchMusicSource::Kugou) << hit("kugouhifi://play?songId=77") << "kugou"
+        QTest::newRow("netease no id") << SearchSources::number(SearchSources::Netease) << hit("/x") << QString() << QString();
+        QTest::newRow("kugou path") << SearchSources::number(SearchSources::Kugou) << hit("kugouhifi://play?songId=77") << "kugou"
                                     << "77";
-        QTest::newRow("kugou no id") << int(SearchMusicSource::Kugou) << hit("kugouhifi://play") << QString() << QString();
-        QTest::newRow("apple link") << int(SearchMusicSource::AppleMusic)
+        QTest::newRow("kugou no id") << SearchSources::number(SearchSources::Kugou) << hit("kugouhifi://play") << QString() << QString();
+        QTest::newRow("apple link") << SearchSources::number(SearchSources::AppleMusic)
                                     << hit("", std::nullopt, std::nullopt, "https://music.example/album/x/1?i=555")
                                     << "apple_music" << "555";
-        QTest::newRow("spotify") << int(SearchMusicSource::Spotify) << hit("spotify:track:ABC", "ABC") << QString()
+        QTest::newRow("spotify") << SearchSources::number(SearchSources::Spotify) << hit("spotify:track:ABC", "ABC") << QString()
                                  << QString();
-        QTest::newRow("local") << int(SearchMusicSource::Local) << hit("/music/a.flac", "9") << QString() << QString();
+        QTest::newRow("local") << SearchSources::number(SearchSources::Local) << hit("/music/a.flac", "9") << QString() << QString();
     }
     void playNextRequests() {
         QFETCH(int, source);
         QFETCH(MusicModel, song);
         QFETCH(QString, wireSource);
         QFETCH(QString, id);
-        const auto request = SearchHandOverPolicy::playNextRequest(SearchMusicSource(source), song);
+        const StreamingSearch& lane = laneOf(SearchSources::at(source));
+        const auto request = SearchHandOverPolicy::playNextRequest(lane.playSource(), lane.songIdOf(song), song);
         QCOMPARE(request.has_value(), !wireSource.isEmpty());
         if (!request) return;
         QCOMPARE(request->source, wireSource);
@@ -57,16 +81,20 @@ private slots:
     void qqPlayNextCarriesTheServicesRecord() {
         const QJsonObject item{{"songId", " "}, {"songMid", "001x"}, {"title", "Song"}, {"subtitle", "Band"},
                                {"album", "  "}, {"coverUrl", "https://c/1.jpg"}};
-        const auto request = SearchHandOverPolicy::qqPlayNextRequest(item);
-        QCOMPARE(request.source, QString("qq_music"));
-        QCOMPARE(request.item.value("id").toString(), QString("001x"));
-        QCOMPARE(request.item.value("artist").toString(), QString("Band"));
-        QVERIFY(!request.item.contains("album"));
-        QCOMPARE(request.item.value("coverArt").toString(), QString("https://c/1.jpg"));
-        QCOMPARE(request.item.value("sourceMetadata").toObject(), item);
-        QCOMPARE(SearchHandOverPolicy::qqPlayNextRequest(QJsonObject{{"songId", "12"}, {"songMid", "m"}})
-                     .item.value("id").toString(),
+        const auto [source, wireItem] = QqMusicSearchHandOverRules::playNextRequest(item);
+        QCOMPARE(source, QString("qq_music"));
+        QCOMPARE(wireItem.value("id").toString(), QString("001x"));
+        QCOMPARE(wireItem.value("artist").toString(), QString("Band"));
+        QVERIFY(!wireItem.contains("album"));
+        QCOMPARE(wireItem.value("coverArt").toString(), QString("https://c/1.jpg"));
+        QCOMPARE(wireItem.value("sourceMetadata").toObject(), item);
+        QCOMPARE(QqMusicSearchHandOverRules::playNextRequest(QJsonObject{{"songId", "12"}, {"songMid", "m"}})
+                     .second.value("id").toString(),
                  QString("12"));
+        // A record that cannot play has no play next.
+        const QqMusicSearch qq;
+        QVERIFY(!qq.recordPlayNext(QJsonObject{{"songMid", "m"}, {"isPlayable", false}}));
+        QCOMPARE(qq.recordPlayNext(item)->first, QString("qq_music"));
     }
 
     void qqRowStates_data() {
@@ -85,15 +113,15 @@ private slots:
         QFETCH(QString, service);
         QFETCH(bool, pending);
         QFETCH(QString, expected);
-        QCOMPARE(SearchHandOverPolicy::qqRowState(service, pending), expected);
+        QCOMPARE(QqMusicSearchHandOverRules::rowState(service, pending), expected);
     }
 
     void qqArtistOfASong() {
-        const QJsonObject artist = SearchHandOverPolicy::qqArtistOf(
+        const QJsonObject artist = QqMusicSearchHandOverRules::artistOf(
             {{"id", "77"}, {"singerId", " "}, {"title", "Band"}, {"singerMid", "m1"}, {"coverUrl", "https://c"}, {"resourceId", "r9"}});
         QCOMPARE(artist, (QJsonObject{{"id", "77"}, {"name", "Band"}, {"singerMid", "m1"}, {"artworkUrl", "https://c"},
                                       {"resourceId", "r9"}}));
-        QCOMPARE(SearchHandOverPolicy::qqArtistOf({{"id", "77"}, {"singerId", "5"}}).value("id").toString(), QString("5"));
+        QCOMPARE(QqMusicSearchHandOverRules::artistOf({{"id", "77"}, {"singerId", "5"}}).value("id").toString(), QString("5"));
     }
 
     void playNextFeedback_data() {
@@ -144,7 +172,7 @@ private slots:
     void kugouSongIds() {
         QFETCH(MusicModel, song);
         QFETCH(QString, id);
-        QCOMPARE(SearchHandOverPolicy::kugouSongId(song), id);
+        QCOMPARE(KugouSearchHandOverRules::songId(song), id);
     }
 
     void appleMusicSongIds_data() {
@@ -165,20 +193,20 @@ private slots:
         QFETCH(MusicModel, song);
         QFETCH(QString, id);
         QFETCH(QString, target);
-        QCOMPARE(SearchHandOverPolicy::appleSongId(song), id);
-        QCOMPARE(SearchHandOverPolicy::appleTargetUrl(song), target);
+        QCOMPARE(AppleMusicSearchHandOverRules::songId(song), id);
+        QCOMPARE(AppleMusicSearchHandOverRules::targetUrl(song), target);
     }
 
     void queuesHoldEachSongOnceAndAppleMusicTen() {
         QList<MusicModel> hits{hit("", "a"), hit("", std::nullopt, 42), hit("", "a"), hit("/x")};
-        const auto cards = SearchHandOverPolicy::neteaseQueue(hits);
+        const auto cards = NeteaseSearchHandOverRules::queue(hits);
         QCOMPARE(cards.size(), 2);
         QCOMPARE(cards.at(1).songId, QString("42"));
         QCOMPARE(cards.at(0).subtitle, QString("未知艺术家"));
         QList<MusicModel> apple;
         for (int i = 0; i < 12; ++i) apple.append(hit("", QString::number(i % 11)));  // eleven distinct
-        const auto tracks = SearchHandOverPolicy::appleQueue(apple);
-        QCOMPARE(tracks.size(), SearchHandOverPolicy::kAppleQueueLimit);
+        const auto tracks = AppleMusicSearchHandOverRules::queue(apple);
+        QCOMPARE(tracks.size(), AppleMusicSearchHandOverRules::kQueueLimit);
         QCOMPARE(tracks.last().resolvedSongId(), QString("9"));
         QCOMPARE(tracks.first().durationText, QString("--:--"));
         QCOMPARE(tracks.first().albumName, QString("未知专辑"));
@@ -188,14 +216,14 @@ private slots:
         const QJsonObject a{{"resourceType", "song"}, {"songMid", "001xyz"}, {"title", "A"}};
         const QJsonObject b{{"resourceType", "album"}, {"albumId", "7"}, {"title", "B"}};
         const QJsonObject bare{{"resourceType", "song"}, {"title", "C"}, {"subtitle", "Band"}};
-        QCOMPARE(SearchHandOverPolicy::qqIdentity(b), QString("7"));
-        QCOMPARE(SearchHandOverPolicy::qqIdentity(bare), QString("song:C:Band"));
-        QCOMPARE(SearchHandOverPolicy::qqQueueIndex({a, b, bare}, bare), 2);
+        QCOMPARE(QqMusicSearchHandOverRules::identity(b), QString("7"));
+        QCOMPARE(QqMusicSearchHandOverRules::identity(bare), QString("song:C:Band"));
+        QCOMPARE(QqMusicSearchHandOverRules::queueIndex({a, b, bare}, bare), 2);
         // Another record of the same song is found by its identity.
         QJsonObject again = a;
         again.insert("title", "A (live)");
-        QCOMPARE(SearchHandOverPolicy::qqQueueIndex({b, a}, again), 1);
-        QCOMPARE(SearchHandOverPolicy::qqQueueIndex({b}, a), -1);
+        QCOMPARE(QqMusicSearchHandOverRules::queueIndex({b, a}, again), 1);
+        QCOMPARE(QqMusicSearchHandOverRules::queueIndex({b}, a), -1);
     }
 
     void repliesForTheLogAreMaskedAndCut() {

@@ -13,13 +13,12 @@
 #include "presentation/widgets/app_clock.h"
 #include "providers/music_provider.h"
 #include "providers/search_provider.h"
+#include "search_sources.h"
 #include <QSignalSpy>
 #include <QRegularExpression>
 #include <QTest>
 
 namespace {
-using NetEaseActions = FakeSongActions::NetEase;
-using KugouActions = FakeSongActions::Kugou;
 
 // The player as the results page sees it: the keep-queue answers and the
 // older queue replacement are the test's to script.
@@ -36,7 +35,6 @@ public:
     bool throws = false;
     bool launchOk = true, playingOk = true;
     QStringList launched, awaited;
-    FakeSearch::HandOvers handOvers;
     std::optional<ServiceCapabilities> capabilities;
     int capabilityReads = 0;
 
@@ -69,11 +67,6 @@ public:
     }
     std::optional<ServiceCapabilities> serviceCapabilities() const override { return capabilities; }
     void resolveServiceCapabilities() override { ++capabilityReads; }
-    SearchQueueHandOvers queueHandOvers() override { return handOvers.all(); }
-    NetEaseActions neteaseActions;
-    KugouActions kugouActions;
-    FakeSongActions::Apple appleActions;
-    RecentSongActionServices songActions() override { return {&appleActions, &neteaseActions, &kugouActions}; }
     QCoro::Task<std::optional<QString>> playLocalQueue(int index, QList<MusicModel> queue) override {
         QStringList paths;
         for (const MusicModel& song : queue) paths << song.path;
@@ -87,7 +80,8 @@ struct Stage {
     FakeClock clock;
     AppClock appClock{clock};
     FakeSearch::DeviceLibrary device{clock};
-    FakeSearch::Streaming streaming{clock};
+    FakeSearch::StreamingWithHandOvers streaming{clock};
+    FakeSearch::HandOvers& handOvers = streaming.handOvers;
     FakeSearch::Apple& apple = streaming.apple;
     FakeSearch::NetEase& netease = streaming.netease;
     FakeSearch::Kugou& kugou = streaming.kugou;
@@ -101,8 +95,8 @@ struct Stage {
     Stage() {
         music.setPlaybackHooks(streaming.registry.playbackHookSet());
         services.clock = &clock;
-        services.handOvers.netease.clock = &clock;
-        services.handOvers.apple.clock = &clock;
+        handOvers.netease.clock = &clock;
+        handOvers.apple.clock = &clock;
         controller.setSearch(&search);
         controller.setServices(&services);
         controller.setMusic(&music);
@@ -113,9 +107,9 @@ struct Stage {
         clock.advance(0);
         for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     }
-    QString keyOf(int n) const { return SearchHitRules::itemKey(SearchMusicSource::Local, FakeSearch::song(n)); }
+    QString keyOf(int n) const { return SearchHitRules::itemKey(SearchSources::word(SearchSources::Local), FakeSearch::song(n)); }
     // The further results of one source's songs, opened over the results page.
-    void openFurther(SearchMoreResultsController& more, int source = int(SearchMusicSource::Local)) {
+    void openFurther(SearchMoreResultsController& more, int source = SearchSources::number(SearchSources::Local)) {
         more.setResults(&controller);
         more.setSource(source);
         more.start();
@@ -141,7 +135,7 @@ struct Stage {
     }
     QString keyOf(SearchMusicSource source, const QString& id) const {
         for (const MusicModel& song : controller.songsOf(source))
-            if (song.musicId == id) return SearchHitRules::itemKey(source, song);
+            if (song.musicId == id) return controller.songKey(source, song);
         return {};
     }
     void playing(int n) {
@@ -209,12 +203,12 @@ private slots:
         QCOMPARE(s.controller.songsView(), int(SearchResultsController::Groups));
         QCOMPARE(groups.size(), 2);  // the library, then the player's Spotify search
         const QVariantMap local = groups.at(0).toMap();
-        QCOMPARE(local.value("source").toInt(), int(SearchMusicSource::Local));
+        QCOMPARE(local.value("source").toInt(), SearchSources::number(SearchSources::Local));
         QCOMPARE(local.value("rows").toList().size(), rows);
         QCOMPARE(local.value("hasMore").toBool(), more);
         QCOMPARE(local.value("total").toInt(), kept);
         const QVariantMap spotify = groups.at(1).toMap();
-        QCOMPARE(spotify.value("source").toInt(), int(SearchMusicSource::Spotify));
+        QCOMPARE(spotify.value("source").toInt(), SearchSources::number(SearchSources::Spotify));
         QCOMPARE(spotify.value("rows").toList().first().toMap().value("hasActions").toBool(), false);
     }
 
@@ -228,10 +222,10 @@ private slots:
         QCOMPARE(s.controller.albumGroups().size(), 1);  // Spotify has no albums
         QCOMPARE(s.controller.albumsView(), int(SearchResultsController::Groups));
 
-        s.controller.setEnabledSources({int(SearchMusicSource::Spotify)});
+        s.controller.setEnabledSources({SearchSources::number(SearchSources::Spotify)});
         QCOMPARE(s.controller.albumsView(), int(SearchResultsController::Empty));
         QCOMPARE(s.controller.songGroups().size(), 1);
-        QCOMPARE(s.controller.songGroups().first().toMap().value("source").toInt(), int(SearchMusicSource::Spotify));
+        QCOMPARE(s.controller.songGroups().first().toMap().value("source").toInt(), SearchSources::number(SearchSources::Spotify));
         s.controller.setEnabledSources({});
         QCOMPARE(s.controller.songsView(), int(SearchResultsController::Empty));
     }
@@ -342,7 +336,7 @@ private slots:
         QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
         MusicModel hit{.name = "Blue", .path = "/spotify/1"};
         hit.platformUrl = link;
-        s.controller.playHit(SearchMusicSource::Spotify, hit);
+        s.controller.playHit(SearchSources::Spotify, hit);
         s.settle();
         QCOMPARE(s.services.launched, link.startsWith("spotify:") ? QStringList{link} : QStringList{});
         QCOMPARE(s.services.awaited, awaited.isEmpty() ? QStringList{} : QStringList{awaited});
@@ -389,7 +383,7 @@ private slots:
         s.controller.open("blue");
         s.settle();
         SearchMoreResultsController more;
-        s.openFurther(more, int(SearchMusicSource::Local));
+        s.openFurther(more, SearchSources::number(SearchSources::Local));
         PagedListModel& model = *more.model();
         QCOMPARE(model.rowCount(), 10);  // the ten the search state kept
         QVERIFY(model.hasMore());
@@ -445,11 +439,11 @@ private slots:
         s.kugou.answers = {page({"101", "102", "103"}, 3), page({"103", "104"}, 2), page({}, 0)};
         s.controller.open("blue");
         s.settle();
-        QCOMPARE(s.controller.laneSongs(SearchMusicSource::Kugou).size(), 3);
-        QVERIFY(s.controller.laneNextPage(SearchMusicSource::Kugou, 0).has_value());
+        QCOMPARE(s.controller.laneSongs(SearchSources::Kugou).size(), 3);
+        QVERIFY(s.controller.laneNextPage(SearchSources::Kugou, 0).has_value());
         const int searchFetches = s.kugou.fetches;
         SearchMoreResultsController more;
-        s.openFurther(more, int(SearchMusicSource::Kugou));
+        s.openFurther(more, SearchSources::number(SearchSources::Kugou));
         PagedListModel& model = *more.model();
         QCOMPARE(model.rowCount(), 3);
         QVERIFY(model.hasMore());
@@ -478,10 +472,10 @@ private slots:
                            QJsonObject{{"resourceType", "song"}, {"songMid", "003"}, {"title", "C"}}};
         s.controller.open("blue");
         s.settle();
-        QCOMPARE(s.controller.laneNextPage(SearchMusicSource::QqMusic, 0), std::optional<int>(2));
+        QCOMPARE(s.controller.laneNextPage(SearchSources::QqMusic, 0), std::optional<int>(2));
         const int searches = s.qq.searches;
         SearchMoreResultsController more;
-        s.openFurther(more, int(SearchMusicSource::QqMusic));
+        s.openFurther(more, SearchSources::number(SearchSources::QqMusic));
         QCOMPARE(more.model()->rowCount(), 3);
         QVERIFY(more.model()->hasMore());
         // Page 2 answers the same items and names page 2 again.
@@ -495,8 +489,8 @@ private slots:
     // A hit of a further page plays with every hit the page shows as its service's queue.
     void aFurtherPageHitHandsOverEveryHitThePageShows_data() {
         QTest::addColumn<int>("source");
-        QTest::newRow("qq music") << int(SearchMusicSource::QqMusic);
-        QTest::newRow("kugou") << int(SearchMusicSource::Kugou);
+        QTest::newRow("qq music") << SearchSources::number(SearchSources::QqMusic);
+        QTest::newRow("kugou") << SearchSources::number(SearchSources::Kugou);
     }
     void aFurtherPageHitHandsOverEveryHitThePageShows() {
         QFETCH(int, source);
@@ -529,7 +523,7 @@ private slots:
         more.loadMore();
         s.settle();
         PagedListModel& model = *more.model();
-        const bool qq = source == int(SearchMusicSource::QqMusic);
+        const bool qq = source == SearchSources::number(SearchSources::QqMusic);
         QCOMPARE(model.rowCount(), qq ? 5 : 4);
         QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
         const QString key = model.rowAt(model.rowCount() - 1).value("key").toString();
@@ -538,11 +532,11 @@ private slots:
         QVERIFY(toasts.isEmpty());
         QCOMPARE(s.controller.pendingKey(), key);
         if (qq) {
-            QCOMPARE(s.services.handOvers.qq.calls, (QList<QPair<int, int>>{{5, 4}}));
+            QCOMPARE(s.handOvers.qq.calls, (QList<QPair<int, int>>{{5, 4}}));
         } else {
-            QCOMPARE(s.services.handOvers.kugou.calls.size(), 1);
-            QCOMPARE(s.services.handOvers.kugou.calls.first().ids, (QStringList{"101", "102", "103", "104"}));
-            QCOMPARE(s.services.handOvers.kugou.calls.first().index, 3);
+            QCOMPARE(s.handOvers.kugou.calls.size(), 1);
+            QCOMPARE(s.handOvers.kugou.calls.first().ids, (QStringList{"101", "102", "103", "104"}));
+            QCOMPARE(s.handOvers.kugou.calls.first().index, 3);
         }
     }
 
@@ -551,12 +545,12 @@ private slots:
         QTest::addColumn<int>("source");
         QTest::addColumn<QString>("sheet");  // whose sheet opened; empty: none
         QTest::addColumn<bool>("record");    // the row has a library record for the library's sheet
-        QTest::newRow("library") << int(SearchMusicSource::Local) << QString() << true;
-        QTest::newRow("apple music") << int(SearchMusicSource::AppleMusic) << "apple" << false;
-        QTest::newRow("netease") << int(SearchMusicSource::Netease) << "netease:n2" << false;
-        QTest::newRow("kugou") << int(SearchMusicSource::Kugou) << "kugou:k2" << false;
-        QTest::newRow("qq music") << int(SearchMusicSource::QqMusic) << "qq:002" << false;
-        QTest::newRow("spotify") << int(SearchMusicSource::Spotify) << QString() << false;
+        QTest::newRow("library") << SearchSources::number(SearchSources::Local) << QString() << true;
+        QTest::newRow("apple music") << SearchSources::number(SearchSources::AppleMusic) << "apple" << false;
+        QTest::newRow("netease") << SearchSources::number(SearchSources::Netease) << "netease:n2" << false;
+        QTest::newRow("kugou") << SearchSources::number(SearchSources::Kugou) << "kugou:k2" << false;
+        QTest::newRow("qq music") << SearchSources::number(SearchSources::QqMusic) << "qq:002" << false;
+        QTest::newRow("spotify") << SearchSources::number(SearchSources::Spotify) << QString() << false;
     }
     void aFurtherPagesMoreGoesWhereTheResultsPagesDoes() {
         QFETCH(int, source);
@@ -570,15 +564,15 @@ private slots:
         s.openFurther(more, source);
         QVERIFY(more.model()->rowCount() >= 1);
         const QString key = more.model()->rowAt(more.model()->rowCount() > 1 ? 1 : 0).value("key").toString();
-        QSignalSpy offered(&more, &SearchMoreResultsController::appleOptionsRequested);
-        QSignalSpy resultsOffered(&s.controller, &SearchResultsController::appleOptionsRequested);
+        QSignalSpy offered(&more, &SearchMoreResultsController::sheetEntriesRequested);
+        QSignalSpy resultsOffered(&s.controller, &SearchResultsController::sheetEntriesRequested);
         more.showMore(key);
         s.settle();
         QStringList opened;
         if (!offered.isEmpty()) opened << "apple";
-        for (const StreamingSongSheetRequest& r : s.services.neteaseActions.sheets) opened << "netease:" + r.songId;
-        for (const QString& id : s.services.kugouActions.sheets) opened << "kugou:" + id;
-        for (const QJsonObject& item : s.services.handOvers.qq.sheets) opened << "qq:" + item.value("songMid").toString();
+        for (const StreamingSongSheetRequest& r : s.streaming.neteaseActions.sheets) opened << "netease:" + r.songId;
+        for (const QString& id : s.streaming.kugouActions.sheets) opened << "kugou:" + id;
+        for (const QJsonObject& item : s.handOvers.qq.sheets) opened << "qq:" + item.value("songMid").toString();
         QCOMPARE(opened, sheet.isEmpty() ? QStringList{} : QStringList{sheet});
         // The results page, under this one, opens no sheet of its own.
         QCOMPARE(resultsOffered.size(), 0);
@@ -587,9 +581,9 @@ private slots:
         if (offered.isEmpty()) return;
         // The chosen entry acts on this page's hit.
         QCOMPARE(offered.first().at(0).toList().size(), 5);
-        more.chooseAppleOption("add_to_queue");
+        more.chooseSheetEntry("add_to_queue");
         s.settle();
-        QVERIFY2(s.services.appleActions.calls.contains("login"), qPrintable(s.services.appleActions.calls.join(", ")));
+        QVERIFY2(s.streaming.appleActions.calls.contains("login"), qPrintable(s.streaming.appleActions.calls.join(", ")));
     }
 
     // A library hit removed from the player leaves the further page; the library's next
@@ -643,8 +637,8 @@ private slots:
     // and the QQ Music rows wait no longer than that.
     void aFurtherPageHitStopsPreparingOnceItPlays_data() {
         QTest::addColumn<int>("source");
-        QTest::newRow("library") << int(SearchMusicSource::Local);
-        QTest::newRow("qq music") << int(SearchMusicSource::QqMusic);
+        QTest::newRow("library") << SearchSources::number(SearchSources::Local);
+        QTest::newRow("qq music") << SearchSources::number(SearchSources::QqMusic);
     }
     void aFurtherPageHitStopsPreparingOnceItPlays() {
         QFETCH(int, source);
@@ -666,14 +660,14 @@ private slots:
         s.openFurther(more, source);
         more.loadMore();
         s.settle();
-        const bool qq = source == int(SearchMusicSource::QqMusic);
+        const bool qq = source == SearchSources::number(SearchSources::QqMusic);
         const QString key = qq ? more.model()->rowAt(2).value("key").toString() : s.keyOf(12);
         QVERIFY(more.model()->indexOfField("key", key) >= 0);
         more.play(key);
         s.settle();
         QCOMPARE(s.controller.pendingKey(), key);
         if (qq) {
-            s.services.handOvers.qq.visualStates.insert("003", "playing");
+            s.handOvers.qq.visualStates.insert("003", "playing");
             s.playing(0);  // any track change makes the page look again
         } else {
             s.playing(12);
@@ -692,7 +686,7 @@ private slots:
         s.controller.open("blue");
         s.settle();
         SearchMoreResultsController more;
-        s.openFurther(more, int(SearchMusicSource::QqMusic));
+        s.openFurther(more, SearchSources::number(SearchSources::QqMusic));
         QCOMPARE(more.model()->rowCount(), 3);
         QVERIFY(!more.model()->hasMore());
     }
@@ -702,7 +696,7 @@ private slots:
         s.controller.open("blue");
         s.settle();
         SearchMoreResultsController more;
-        s.openFurther(more, int(SearchMusicSource::Spotify));
+        s.openFurther(more, SearchSources::number(SearchSources::Spotify));
         QCOMPARE(more.model()->rowCount(), 1);
         QVERIFY(!more.model()->hasMore());
     }
@@ -729,19 +723,19 @@ private slots:
         if (!features.isEmpty())
             s.services.capabilities = ServiceCapabilities::fromJson(QJsonObject{{"code", 200}, {"features", features}});
         s.streamingHits({"a", "b", "c", "a", "d"});  // the repeated song is queued once
-        s.controller.playSong(s.keyOf(SearchMusicSource::Netease, "c"));
+        s.controller.playSong(s.keyOf(SearchSources::Netease, "c"));
         s.settle();
         QCOMPARE(s.services.plays.size(), 1);
         QVERIFY2(QRegularExpression("^search_netease_\\d+$").match(s.services.requestIds.first()).hasMatch(),
                  qPrintable(s.services.requestIds.first()));
         QCOMPARE(s.services.plays.first().value("sourceMetadata").toObject().value("songId").toString(), QString("c"));
-        QCOMPARE(s.services.handOvers.netease.calls.size(), 1);
-        QCOMPARE(s.services.handOvers.netease.calls.first().songIds, queue);
-        QCOMPARE(s.services.handOvers.netease.calls.first().currentIndex, index);
-        QCOMPARE(s.services.handOvers.netease.calls.first().correlatedV2, correlated);
+        QCOMPARE(s.handOvers.netease.calls.size(), 1);
+        QCOMPARE(s.handOvers.netease.calls.first().songIds, queue);
+        QCOMPARE(s.handOvers.netease.calls.first().currentIndex, index);
+        QCOMPARE(s.handOvers.netease.calls.first().correlatedV2, correlated);
         QCOMPARE(s.services.capabilityReads, features.isEmpty() ? 1 : 0);
         // Taken: the row prepares until the player shows it or the guard ends it.
-        QCOMPARE(s.controller.pendingKey(), s.keyOf(SearchMusicSource::Netease, "c"));
+        QCOMPARE(s.controller.pendingKey(), s.keyOf(SearchSources::Netease, "c"));
         s.clock.advance(SearchResultsController::kPreparingGuardMs);
         QVERIFY(s.controller.pendingKey().isEmpty());
     }
@@ -750,23 +744,23 @@ private slots:
         Stage s;
         s.streamingHits({"a", "b"});
         QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
-        s.services.handOvers.netease.gate.close();
-        s.services.handOvers.netease.answer = Failure{OutcomeKind::Refused, "no"};
-        const QString key = s.keyOf(SearchMusicSource::Netease, "b");
+        s.handOvers.netease.gate.close();
+        s.handOvers.netease.answer = Failure{OutcomeKind::Refused, "no"};
+        const QString key = s.keyOf(SearchSources::Netease, "b");
         s.controller.playSong(key);
         s.settle();
         s.controller.playSong(key);
         s.settle();
-        QCOMPARE(s.services.handOvers.netease.calls.size(), 1);
+        QCOMPARE(s.handOvers.netease.calls.size(), 1);
         QCOMPARE(s.services.plays.size(), 1);
         // Refused: the mark goes, without a word.
-        s.services.handOvers.netease.gate.open();
+        s.handOvers.netease.gate.open();
         s.settle();
         QVERIFY(s.controller.pendingKey().isEmpty());
         QVERIFY(toasts.isEmpty());
         s.controller.playSong(key);
         s.settle();
-        QCOMPARE(s.services.handOvers.netease.calls.size(), 2);
+        QCOMPARE(s.handOvers.netease.calls.size(), 2);
     }
 
     void kugouHandsItsTracksOverWithTheSearchAsOrigin_data() {
@@ -783,14 +777,14 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, toast);
         Stage s;
-        if (kind != int(OutcomeKind::None)) s.services.handOvers.kugou.answer = Failure{OutcomeKind(kind), message};
+        if (kind != int(OutcomeKind::None)) s.handOvers.kugou.answer = Failure{OutcomeKind(kind), message};
         s.streamingHits({}, {"7", "8", "9"});
         QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
-        s.controller.playSong(s.keyOf(SearchMusicSource::Kugou, "8"));
+        s.controller.playSong(s.keyOf(SearchSources::Kugou, "8"));
         s.settle();
         QCOMPARE(s.services.plays.size(), 1);
-        QCOMPARE(s.services.handOvers.kugou.calls.size(), 1);
-        const auto call = s.services.handOvers.kugou.calls.first();
+        QCOMPARE(s.handOvers.kugou.calls.size(), 1);
+        const auto call = s.handOvers.kugou.calls.first();
         QCOMPARE(call.ids, (QStringList{"7", "8", "9"}));
         QCOMPARE(call.index, 1);
         QCOMPARE(call.cardId, QString("8"));
@@ -834,7 +828,7 @@ private slots:
         QFETCH(bool, stillPreparing);
         QFETCH(QString, toast);
         Stage s;
-        auto& apple = s.services.handOvers.apple;
+        auto& apple = s.handOvers.apple;
         apple.login = login < 0 ? Outcome<AppleMusicLoginStatus>(Failure{OutcomeKind::Unsupported, "not available"})
                                 : Outcome<AppleMusicLoginStatus>(AppleMusicLoginStatus(login));
         apple.answer = reply;
@@ -843,7 +837,7 @@ private slots:
         s.streamingHits({}, {}, ids);
         QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
         const QString id = QString::number(100 + tapped);
-        s.controller.playSong(s.keyOf(SearchMusicSource::AppleMusic, id));
+        s.controller.playSong(s.keyOf(SearchSources::AppleMusic, id));
         s.settle();
         QCOMPARE(s.services.plays.size(), 1);
         QCOMPARE(s.services.plays.first().value("sourceMetadata").toObject().value("songId").toString(), id);
@@ -869,26 +863,26 @@ private slots:
 
     void appleMusicLoginCheckEndsAfterTenSecondsAndOneHandOverRunsAtATime() {
         Stage s;
-        auto& apple = s.services.handOvers.apple;
+        auto& apple = s.handOvers.apple;
         apple.loginGate.close();
         s.streamingHits({}, {}, {"1", "2"});
         QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
-        s.controller.playSong(s.keyOf(SearchMusicSource::AppleMusic, "1"));
+        s.controller.playSong(s.keyOf(SearchSources::AppleMusic, "1"));
         s.settle();
         QCOMPARE(apple.loginChecks, 1);
-        s.controller.playSong(s.keyOf(SearchMusicSource::AppleMusic, "2"));
+        s.controller.playSong(s.keyOf(SearchSources::AppleMusic, "2"));
         s.settle();
         QCOMPARE(apple.loginChecks, 1);
         QCOMPARE(toasts.size(), 1);
         QCOMPARE(toasts.first().at(1).toString(), QString("Apple Music 正在处理播放，请稍候"));
         QVERIFY(s.controller.pendingKey().isEmpty());  // the second tap's mark went with it
-        s.clock.advance(SearchResultsController::kAppleLoginCheckMs);
+        s.clock.advance(AppleMusicSearch::kLoginCheckMs);
         s.settle();
         QCOMPARE(toasts.last().first().toString(), QString("appleMusicLoginCheckTimeout"));
         QVERIFY(apple.calls.isEmpty());
         // Free again.
         apple.loginGate.open();
-        s.controller.playSong(s.keyOf(SearchMusicSource::AppleMusic, "2"));
+        s.controller.playSong(s.keyOf(SearchSources::AppleMusic, "2"));
         s.settle();
         QCOMPARE(apple.calls.size(), 1);
     }
@@ -896,36 +890,36 @@ private slots:
     // A hand-over that throws ends at the tap: the mark goes and the user hears of it.
     void aThrowingHandOverClearsTheMarkWithPlayFailed_data() {
         QTest::addColumn<int>("source");
-        QTest::newRow("netease") << int(SearchMusicSource::Netease);
-        QTest::newRow("kugou") << int(SearchMusicSource::Kugou);
-        QTest::newRow("apple") << int(SearchMusicSource::AppleMusic);
+        QTest::newRow("netease") << SearchSources::number(SearchSources::Netease);
+        QTest::newRow("kugou") << SearchSources::number(SearchSources::Kugou);
+        QTest::newRow("apple") << SearchSources::number(SearchSources::AppleMusic);
     }
     void aThrowingHandOverClearsTheMarkWithPlayFailed() {
         QFETCH(int, source);
         Stage s;
-        s.services.handOvers.netease.throws = true;
-        s.services.handOvers.kugou.throws = true;
-        s.services.handOvers.apple.loginThrows = true;
+        s.handOvers.netease.throws = true;
+        s.handOvers.kugou.throws = true;
+        s.handOvers.apple.loginThrows = true;
         s.streamingHits({"5"}, {"5"}, {"5"});
         QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
-        s.controller.playSong(s.keyOf(SearchMusicSource(source), "5"));
+        s.controller.playSong(s.keyOf(SearchSources::at(source), "5"));
         s.settle();
         QVERIFY(s.controller.pendingKey().isEmpty());
         QCOMPARE(toasts.size(), 1);
         QCOMPARE(toasts.first().first().toString(), QString("playFailed"));
         // Nothing is left half-way: the same song hands over again.
-        s.services.handOvers.netease.throws = s.services.handOvers.kugou.throws = false;
-        s.services.handOvers.apple.loginThrows = false;
-        s.controller.playSong(s.keyOf(SearchMusicSource(source), "5"));
+        s.handOvers.netease.throws = s.handOvers.kugou.throws = false;
+        s.handOvers.apple.loginThrows = false;
+        s.controller.playSong(s.keyOf(SearchSources::at(source), "5"));
         s.settle();
-        QCOMPARE(s.controller.pendingKey(), s.keyOf(SearchMusicSource(source), "5"));
+        QCOMPARE(s.controller.pendingKey(), s.keyOf(SearchSources::at(source), "5"));
     }
 
     void aStreamingHitWithoutAnIdSaysSoAndSendsNothing() {
         Stage s;
         QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
-        s.controller.playHit(SearchMusicSource::Kugou, MusicModel{.name = "x", .path = "kugouhifi://play"});
-        s.controller.playHit(SearchMusicSource::Netease, MusicModel{.name = "x", .path = "/x"});
+        s.controller.playHit(SearchSources::Kugou, MusicModel{.name = "x", .path = "kugouhifi://play"});
+        s.controller.playHit(SearchSources::Netease, MusicModel{.name = "x", .path = "/x"});
         s.settle();
         QVERIFY(s.services.plays.isEmpty());
         QCOMPARE(toasts.size(), 2);
@@ -966,23 +960,23 @@ private slots:
                            QJsonObject{{"resourceType", "song"}, {"songMid", "002abc"}, {"title", "B"}}};
         s.controller.open("blue");
         s.settle();
-        QCOMPARE(s.controller.laneRecords(SearchMusicSource::QqMusic, 0).size(), 2);
-        s.services.handOvers.qq.pending = pendingElsewhere;
-        s.services.handOvers.qq.answer = reply;
+        QCOMPARE(s.controller.laneRecords(SearchSources::QqMusic, 0).size(), 2);
+        s.handOvers.qq.pending = pendingElsewhere;
+        s.handOvers.qq.answer = reply;
         QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
-        s.controller.playQqMusicItem(item);
+        s.controller.playRecordHit(SearchSources::QqMusic, item);
         s.settle();
         QVERIFY(s.services.plays.isEmpty());
-        QCOMPARE(s.services.handOvers.qq.calls.size(), calls);
-        if (calls) QCOMPARE(s.services.handOvers.qq.calls.first(), qMakePair(2, 1));
+        QCOMPARE(s.handOvers.qq.calls.size(), calls);
+        if (calls) QCOMPARE(s.handOvers.qq.calls.first(), qMakePair(2, 1));
         QCOMPARE(s.controller.pendingKey().isEmpty(), !stillPreparing);
         QCOMPARE(toasts.isEmpty(), toast.isEmpty());
         if (!toast.isEmpty()) QCOMPARE(toasts.first().at(1).toString(), toast);
         if (stillPreparing) {
             // Any preparing hit keeps QQ Music taps away.
-            s.controller.playQqMusicItem(s.controller.laneRecords(SearchMusicSource::QqMusic, 0).first());
+            s.controller.playRecordHit(SearchSources::QqMusic, s.controller.laneRecords(SearchSources::QqMusic, 0).first());
             s.settle();
-            QCOMPARE(s.services.handOvers.qq.calls.size(), 1);
+            QCOMPARE(s.handOvers.qq.calls.size(), 1);
         }
     }
 
@@ -996,22 +990,22 @@ private slots:
         s.controller.open("blue");
         s.settle();
         const QVariantMap group = s.controller.songGroups().last().toMap();
-        QCOMPARE(group.value("source").toInt(), int(SearchMusicSource::QqMusic));
+        QCOMPARE(group.value("source").toInt(), SearchSources::number(SearchSources::QqMusic));
         QCOMPARE(group.value("total").toInt(), 3);
         const QVariantMap row = group.value("rows").toList().at(1).toMap();
         QCOMPARE(row.value("subtitle").toString(), QString("Band"));
         QVERIFY(row.value("tappable").toBool());
-        const QVariantMap greyed = s.controller.rowsOf(0, SearchMusicSource::QqMusic).at(2);
+        const QVariantMap greyed = s.controller.rowsOf(0, SearchSources::QqMusic).at(2);
         QVERIFY(!greyed.value("playable").toBool());
         QVERIFY(!greyed.value("tappable").toBool());
         s.controller.playSong(row.value("key").toString());
         s.settle();
-        QCOMPARE(s.services.handOvers.qq.calls, (QList<QPair<int, int>>{{3, 1}}));
+        QCOMPARE(s.handOvers.qq.calls, (QList<QPair<int, int>>{{3, 1}}));
         QCOMPARE(s.controller.pendingKey(), row.value("key").toString());
-        QCOMPARE(s.controller.rowsOf(0, SearchMusicSource::QqMusic).at(1).value("state").toString(), QString("preparing"));
-        QVERIFY(!s.controller.rowsOf(0, SearchMusicSource::QqMusic).at(0).value("tappable").toBool());
+        QCOMPARE(s.controller.rowsOf(0, SearchSources::QqMusic).at(1).value("state").toString(), QString("preparing"));
+        QVERIFY(!s.controller.rowsOf(0, SearchSources::QqMusic).at(0).value("tappable").toBool());
         // Hidden by the filter, the group goes.
-        s.controller.setEnabledSources({int(SearchMusicSource::Local)});
+        s.controller.setEnabledSources({SearchSources::number(SearchSources::Local)});
         QVERIFY(s.controller.songGroups().isEmpty());
     }
 
@@ -1024,19 +1018,19 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("text");
         const QList<SearchPlayResult> accepted;
-        QTest::newRow("netease") << int(SearchMusicSource::Netease) << accepted << false << "^search_next_netease_\\d+$"
+        QTest::newRow("netease") << SearchSources::number(SearchSources::Netease) << accepted << false << "^search_next_netease_\\d+$"
                                  << "playNextSuccess" << QString();
-        QTest::newRow("kugou") << int(SearchMusicSource::Kugou) << accepted << false << "^search_next_kugou_\\d+$"
+        QTest::newRow("kugou") << SearchSources::number(SearchSources::Kugou) << accepted << false << "^search_next_kugou_\\d+$"
                                << "playNextSuccess" << QString();
-        QTest::newRow("apple") << int(SearchMusicSource::AppleMusic) << accepted << false
+        QTest::newRow("apple") << SearchSources::number(SearchSources::AppleMusic) << accepted << false
                                << "^search_next_apple_music_\\d+$" << "playNextSuccess" << QString();
-        QTest::newRow("unsupported") << int(SearchMusicSource::Netease)
+        QTest::newRow("unsupported") << SearchSources::number(SearchSources::Netease)
                                      << QList<SearchPlayResult>{SearchPlayResult::failure("unsupported", "x")} << false
                                      << "^search_next_netease_" << "playNextFailed" << QString();
-        QTest::newRow("refused") << int(SearchMusicSource::Netease)
+        QTest::newRow("refused") << SearchSources::number(SearchSources::Netease)
                                  << QList<SearchPlayResult>{SearchPlayResult::failure("busy", "设备忙")} << false
                                  << "^search_next_netease_" << QString() << "设备忙";
-        QTest::newRow("thrown") << int(SearchMusicSource::Netease) << accepted << true << "^search_next_netease_"
+        QTest::newRow("thrown") << SearchSources::number(SearchSources::Netease) << accepted << true << "^search_next_netease_"
                                 << "playNextFailed" << QString();
     }
     void playNextPutsAStreamingHitAfterTheCurrentSong() {
@@ -1052,7 +1046,7 @@ private slots:
         s.services.nextAnswers = answers;
         s.services.throws = throws;
         QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
-        const auto src = SearchMusicSource(source);
+        const auto src = SearchSources::at(source);
         const QString id = s.controller.songsOf(src).at(1).musicId.value_or(QString());
         s.controller.playNext(s.keyOf(src, id));
         s.settle();
@@ -1072,7 +1066,7 @@ private slots:
         s.settle();
         QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
         QSignalSpy closes(&s.controller, &SearchResultsController::closeRequested);
-        s.controller.playHitNext(SearchMusicSource::Netease, MusicModel{.name = "x", .path = "/x"});
+        s.controller.playHitNext(SearchSources::Netease, MusicModel{.name = "x", .path = "/x"});
         s.settle();
         QCOMPARE(toasts.size(), 1);
         QCOMPARE(toasts.first().at(0).toString(), QString("playNextFailed"));
@@ -1080,7 +1074,7 @@ private slots:
         s.services.identity = DeviceEndpointIdentity("mdns", "10.0.0.9", 8080, QString("SN-9"));
         MusicModel song{.name = "y", .path = "/y"};
         song.musicId = "n1";
-        s.controller.playHitNext(SearchMusicSource::Netease, song);
+        s.controller.playHitNext(SearchSources::Netease, song);
         s.settle();
         QCOMPARE(toasts.size(), 2);
         QCOMPARE(toasts.last().at(1).toString(), QString("设备已切换，请重新搜索"));
@@ -1111,14 +1105,14 @@ private slots:
                            QJsonObject{{"resourceType", "song"}, {"songMid", "003def"}, {"isPlayable", false}}};
         s.controller.open("blue");
         s.settle();
-        const QList<QVariantMap> rows = s.controller.rowsOf(0, SearchMusicSource::QqMusic);
+        const QList<QVariantMap> rows = s.controller.rowsOf(0, SearchSources::QqMusic);
         s.controller.playNext(rows.at(1).value("key").toString());
         s.controller.playNext(rows.at(0).value("key").toString());
         s.settle();
         QCOMPARE(s.services.nexts.size(), 1);
         QVERIFY(s.services.nexts.first().first.startsWith("search_next_qq_music_"));
         QCOMPARE(s.services.nexts.first().second.value("id").toString(), QString("001xyz"));
-        QVERIFY(s.services.handOvers.qq.calls.isEmpty());
+        QVERIFY(s.handOvers.qq.calls.isEmpty());
     }
 
     // A QQ Music row looks as the service sees its item; a started row ends
@@ -1130,19 +1124,19 @@ private slots:
                            QJsonObject{{"resourceType", "song"}, {"songMid", "002"}, {"title", "B"}}};
         s.controller.open("blue");
         s.settle();
-        s.services.handOvers.qq.visualStates["001"] = "paused";
-        QList<QVariantMap> rows = s.controller.rowsOf(0, SearchMusicSource::QqMusic);
+        s.handOvers.qq.visualStates["001"] = "paused";
+        QList<QVariantMap> rows = s.controller.rowsOf(0, SearchSources::QqMusic);
         QCOMPARE(rows.at(0).value("state").toString(), QString("paused"));
         QCOMPARE(rows.at(1).value("state").toString(), QString("idle"));
         s.controller.playSong(rows.at(1).value("key").toString());
         s.settle();
         QCOMPARE(s.controller.pendingKey(), rows.at(1).value("key").toString());
-        QCOMPARE(s.controller.rowsOf(0, SearchMusicSource::QqMusic).at(1).value("state").toString(), QString("preparing"));
-        s.services.handOvers.qq.visualStates["002"] = "playing";
+        QCOMPARE(s.controller.rowsOf(0, SearchSources::QqMusic).at(1).value("state").toString(), QString("preparing"));
+        s.handOvers.qq.visualStates["002"] = "playing";
         s.playing(7);  // the player's state moved on
         s.settle();
         QVERIFY(s.controller.pendingKey().isEmpty());
-        QCOMPARE(s.controller.rowsOf(0, SearchMusicSource::QqMusic).at(1).value("state").toString(), QString("playing"));
+        QCOMPARE(s.controller.rowsOf(0, SearchSources::QqMusic).at(1).value("state").toString(), QString("playing"));
     }
 
     void qqMusicMoreOpensTheServicesSheetThenItsPage_data() {
@@ -1166,14 +1160,14 @@ private slots:
         s.qq.page.items = {item};
         s.controller.open("blue");
         s.settle();
-        if (entry != "-") s.services.handOvers.qq.choice = QqMusicSongSheetChoice{entry, item};
+        if (entry != "-") s.handOvers.qq.choice = QqMusicSongSheetChoice{entry, item};
         QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
-        s.controller.showQqMusicMore(s.controller.rowsOf(0, SearchMusicSource::QqMusic).at(0).value("key").toString());
+        s.controller.showMore(s.controller.rowsOf(0, SearchSources::QqMusic).at(0).value("key").toString());
         s.settle();
-        QCOMPARE(s.services.handOvers.qq.sheets, QList<QJsonObject>{item});
-        QCOMPARE(s.services.handOvers.qq.albumsOpened.size(), albums);
-        QCOMPARE(s.services.handOvers.qq.artistsOpened.size(), artists);
-        if (artists) QCOMPARE(s.services.handOvers.qq.artistsOpened.first().value("id").toString(), QString("9"));
+        QCOMPARE(s.handOvers.qq.sheets, QList<QJsonObject>{item});
+        QCOMPARE(s.handOvers.qq.albumsOpened.size(), albums);
+        QCOMPARE(s.handOvers.qq.artistsOpened.size(), artists);
+        if (artists) QCOMPARE(s.handOvers.qq.artistsOpened.first().value("id").toString(), QString("9"));
         QCOMPARE(toasts.size(), toast ? 1 : 0);
         if (toast) QCOMPARE(toasts.first().at(0).toString(), QString("uiSourceActionsUnavailable"));
     }
@@ -1225,17 +1219,17 @@ private slots:
         hit.artist = artist;
         hit.album = "Other Album";
         hit.platformUrl = url;
-        FakeSongActions::Apple& apple = s.services.appleActions;
+        FakeSongActions::Apple& apple = s.streaming.appleActions;
         apple.picked = picked;
         apple.loginThrows = throws;
-        QSignalSpy offered(&s.controller, &SearchResultsController::appleOptionsRequested);
+        QSignalSpy offered(&s.controller, &SearchResultsController::sheetEntriesRequested);
         QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
-        s.controller.showStreamingMoreOf(SearchMusicSource::AppleMusic, hit);
+        s.controller.showSongMoreOf(SearchSources::AppleMusic, hit);
         QCOMPARE(offered.size(), 1);
         QStringList keys;
         for (const QVariant& option : offered.first().at(0).toList()) keys << option.toMap().value("key").toString();
         QCOMPARE(keys, (QStringList{"add_to_library", "add_to_playlist", "add_to_queue", "artist", "album"}));
-        s.controller.chooseAppleOption(key);
+        s.controller.chooseSheetEntry(key);
         s.settle();
         QCOMPARE(apple.calls, calls);
         QCOMPARE(toasts.isEmpty(), toast.isEmpty());
@@ -1276,21 +1270,21 @@ private slots:
         s.state.clearSearch();
         Async::startDetached(s.state.searchMusic("blue", SearchScope::All), "test search");
         s.settle();
-        QCOMPARE(s.controller.laneRecords(SearchMusicSource::Netease, 1).size(), 2);
-        QCOMPARE(s.controller.laneRecords(SearchMusicSource::Netease, 2).size(), 1);
-        if (choice != "-") s.services.neteaseActions.choice = choice;
+        QCOMPARE(s.controller.laneRecords(SearchSources::Netease, 1).size(), 2);
+        QCOMPARE(s.controller.laneRecords(SearchSources::Netease, 2).size(), 1);
+        if (choice != "-") s.streaming.neteaseActions.choice = choice;
         MusicModel song{.name = "So What", .path = "/x"};
         song.musicId = "n9";
         song.album = album;
         song.artist = artist;
         QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
-        s.controller.showStreamingMoreOf(SearchMusicSource::Netease, song);
+        s.controller.showSongMoreOf(SearchSources::Netease, song);
         s.settle();
-        QCOMPARE(s.services.neteaseActions.sheets.size(), 1);
-        QCOMPARE(s.services.neteaseActions.sheets.first().songId, QString("n9"));
+        QCOMPARE(s.streaming.neteaseActions.sheets.size(), 1);
+        QCOMPARE(s.streaming.neteaseActions.sheets.first().songId, QString("n9"));
         QStringList seen;
-        for (const NetEaseQueueCard& c : s.services.neteaseActions.albums) seen << "album:" + c.id;
-        for (const NetEaseQueueCard& c : s.services.neteaseActions.artists) seen << "artist:" + c.id;
+        for (const NetEaseQueueCard& c : s.streaming.neteaseActions.albums) seen << "album:" + c.id;
+        for (const NetEaseQueueCard& c : s.streaming.neteaseActions.artists) seen << "artist:" + c.id;
         QCOMPARE(seen, opened.isEmpty() ? QStringList{} : QStringList{opened});
         QCOMPARE(toasts.size(), toast.isEmpty() ? 0 : 1);
         if (!toast.isEmpty()) QVERIFY(toasts.first().contains(toast));
@@ -1328,16 +1322,16 @@ private slots:
         s.controller.setTab(1);
         s.controller.open("blue");
         s.settle();
-        QCOMPARE(s.controller.laneRecords(SearchMusicSource::Kugou, 1).size(), amongHits ? 1 : 0);
+        QCOMPARE(s.controller.laneRecords(SearchSources::Kugou, 1).size(), amongHits ? 1 : 0);
         const int fetches = s.kugou.fetches;
-        s.services.kugouActions.choice = "album";
+        s.streaming.kugouActions.choice = "album";
         MusicModel song{.name = "Track", .path = "external_com.vessany.kugouhifi:77"};
         if (!album.isEmpty()) song.album = album;
         QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
-        s.controller.showStreamingMoreOf(SearchMusicSource::Kugou, song);
+        s.controller.showSongMoreOf(SearchSources::Kugou, song);
         s.settle();
         QCOMPARE(s.kugou.fetches - fetches, searches);
-        QCOMPARE(s.services.kugouActions.opened, opened.isEmpty() ? QStringList{} : QStringList{opened});
+        QCOMPARE(s.streaming.kugouActions.opened, opened.isEmpty() ? QStringList{} : QStringList{opened});
         QCOMPARE(toasts.size(), toast.isEmpty() ? 0 : 1);
         if (!toast.isEmpty()) QCOMPARE(toasts.first().at(1).toString(), toast);
     }

@@ -1,4 +1,4 @@
-#include "domain/search/search_music_source.h"
+#include "features/qq_music/application/qq_music_search.h"
 #include "presentation/screens/search/search_source_filter_controller.h"
 #include <QTest>
 
@@ -18,11 +18,14 @@ private slots:
     void qqMusicLabelFollowsTheLanguage() {
         QFETCH(QString, locale);
         QFETCH(QString, label);
-        QCOMPARE(SearchMusicSourceRules::fixedLabel(SearchMusicSource::QqMusic, locale), label);
+        QCOMPARE(QqMusicSearch().sourceLabel(locale), label);
     }
 
     void workingSelectionIsACopyAndMayEndEmpty() {
         SearchSourceFilterController controller;
+        QVariantList sources;
+        for (int n = 0; n < 6; ++n) sources.append(QVariantMap{{"value", n}, {"label", QString()}, {"labelKey", QString()}, {"icon", QString()}});
+        controller.setSources(sources);
         const QVariantList given{0, 4};
         controller.setInitialSources(given);
         controller.toggle(4);

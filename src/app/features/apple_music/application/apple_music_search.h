@@ -2,7 +2,9 @@
 #include "app_export.h"
 #include "data/models/library/music_model.h"
 #include "data/services/streaming/capabilities/streaming_search.h"
+#include "features/apple_music/data/apple_music_queue_hand_over.h"
 #include "features/apple_music/data/apple_music_search_service.h"
+#include "features/apple_music/data/apple_music_song_actions.h"
 #include <memory>
 
 class StreamingSearchChecks;
@@ -43,6 +45,28 @@ public:
     QCoro::Task<QList<QJsonObject>> albumsLane(QString keyword);
     QCoro::Task<QList<QJsonObject>> artistsLane(QString keyword);
 
+    // --- song hits on the results page ---
+    static inline const QString kIdMissing = QStringLiteral("无法播放：缺少 Apple Music 歌曲ID");
+    static inline const QString kNotInResults = QStringLiteral("无法播放：当前歌曲不在 Apple Music 搜索结果中");
+    static inline const QString kBusy = QStringLiteral("Apple Music 正在处理播放，请稍候");
+    static constexpr qint64 kLoginCheckMs = 10'000;
+    static constexpr qint64 kPlayRequestMs = 15'000;
+    // The device control and song actions the results page's flows use; "not available" until set.
+    void useResultsControls(AppleMusicQueueHandOver& handOver, AppleMusicSongActions& actions) {
+        m_handOver = &handOver;
+        m_actions = &actions;
+    }
+    QString hitKeyWord() const override { return QStringLiteral("apple"); }
+    QString playSource() const override { return QStringLiteral("apple_music"); }
+    QString songIdOf(const MusicModel& hit) const override;
+    QString missingSongIdText() const override { return kIdMissing; }
+    bool rowShowsArtist() const override { return true; }
+    QCoro::Task<> playInOwnQueue(std::shared_ptr<StreamingSearchHost> host, quint64 generation, MusicModel song,
+                                 QString songId, QList<MusicModel> hits) override;
+    // The recent list's five entries; a search hit offers no Remove.
+    QVariantList songSheetEntries(const MusicModel&) const override;
+    QCoro::Task<> chooseSongSheetEntry(std::shared_ptr<StreamingSearchHost> host, MusicModel song, QString key) override;
+
 private:
     QCoro::Task<bool> ensureToken();
     struct CatalogRequest;
@@ -52,4 +76,12 @@ private:
     StreamingSearchChecks* m_checks = nullptr;
     std::shared_ptr<CatalogRequest> m_pendingCatalog;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    QCoro::Task<> sendPlayRequest(std::shared_ptr<StreamingSearchHost> host, quint64 generation, MusicModel song,
+                                  QString songId, QList<AppleMusicQueueTrack> queue, int index);
+    AppleMusicQueueHandOver m_noHandOver;
+    AppleMusicSongActions m_noActions;
+    AppleMusicQueueHandOver* m_handOver = &m_noHandOver;
+    AppleMusicSongActions* m_actions = &m_noActions;
+    // A hand-over is under way: a second one waits for it.
+    bool m_inFlight = false;
 };

@@ -1,7 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "core/result/outcome.h"
-#include "data/services/streaming/search_queue_hand_overs.h"
+#include "features/apple_music/data/apple_music_queue_hand_over.h"
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QList>

@@ -2,7 +2,9 @@
 #include "app_export.h"
 #include "data/models/library/music_model.h"
 #include "data/services/streaming/capabilities/streaming_search.h"
+#include "features/kugou_music/data/kugou_queue_hand_over.h"
 #include "features/kugou_music/data/kugou_search_service.h"
+#include "features/kugou_music/data/kugou_song_actions.h"
 
 class StreamingSearchChecks;
 
@@ -37,10 +39,37 @@ public:
     QCoro::Task<Result<Page>> albumsPage(QString keyword, int page, int pageSize);
     QCoro::Task<Result<Page>> artistsPage(QString keyword, int page, int pageSize);
 
+    // --- song hits on the results page ---
+    static inline const QString kIdMissing = QStringLiteral("无法播放：缺少酷狗HIFI歌曲ID");
+    static inline const QString kNotInResults = QStringLiteral("无法播放：当前歌曲不在酷狗HIFI搜索结果中");
+    static inline const QString kPlayFailed = QStringLiteral("播放失败，请检查设备连接");
+    static inline const QString kAlbumMissing = QStringLiteral("专辑信息缺失，暂时无法打开");
+    static inline const QString kSingerMissing = QStringLiteral("歌手信息缺失，暂时无法打开");
+    // The lookup of an album or singer the hits do not show.
+    static constexpr int kLookupSize = 5;
+    // The device control and song sheet the results page's flows use; "not available" until set.
+    void useResultsControls(KugouQueueHandOver& handOver, KugouSongActions& actions) {
+        m_handOver = &handOver;
+        m_actions = &actions;
+    }
+    QString hitKeyWord() const override { return QStringLiteral("kugou"); }
+    QString playSource() const override { return QStringLiteral("kugou"); }
+    QString songIdOf(const MusicModel& hit) const override;
+    QString missingSongIdText() const override { return kIdMissing; }
+    bool rowShowsArtist() const override { return true; }
+    bool rowShowsFormat() const override { return false; }
+    QCoro::Task<> playInOwnQueue(std::shared_ptr<StreamingSearchHost> host, quint64 generation, MusicModel song,
+                                 QString songId, QList<MusicModel> hits) override;
+    QCoro::Task<> showSongMore(std::shared_ptr<StreamingSearchHost> host, MusicModel song) override;
+
 private:
     QCoro::Task<Result<Page>> request(KugouSearchService::Kind kind, QString keyword, int page, int pageSize,
                                       QString label);
 
     KugouSearchService* m_client = nullptr;
     StreamingSearchChecks* m_checks = nullptr;
+    KugouQueueHandOver m_noHandOver;
+    KugouSongActions m_noActions;
+    KugouQueueHandOver* m_handOver = &m_noHandOver;
+    KugouSongActions* m_actions = &m_noActions;
 };

@@ -2,7 +2,9 @@
 #include "app_export.h"
 #include "data/models/library/music_model.h"
 #include "data/services/streaming/capabilities/streaming_search.h"
+#include "features/netease_music/data/netease_queue_hand_over.h"
 #include "features/netease_music/data/netease_search_service.h"
+#include "features/netease_music/data/netease_song_actions.h"
 
 class StreamingSearchChecks;
 
@@ -29,6 +31,29 @@ public:
     QCoro::Task<Result<QList<QJsonObject>>> albumsPage(QString keyword, int limit, int offset);
     QCoro::Task<Result<QList<QJsonObject>>> artistsPage(QString keyword, int limit, int offset);
 
+    // --- song hits on the results page ---
+    static inline const QString kIdMissing = QStringLiteral("无法播放：缺少网易云歌曲ID");
+    static inline const QString kNotInResults = QStringLiteral("无法播放：当前歌曲不在网易云搜索结果中");
+    // The device control and song sheet the results page's flows use; "not available" until set.
+    void useResultsControls(NetEaseQueueHandOver& handOver, NetEaseSongActions& actions) {
+        m_handOver = &handOver;
+        m_actions = &actions;
+    }
+    QString hitKeyWord() const override { return QStringLiteral("netease"); }
+    // Its songs group and filter tile take the catalogue's name; its albums and artists the Chinese one.
+    QString groupLabel(StreamingSearchKind kind, const QString&) const override {
+        return kind == StreamingSearchKind::Songs ? QString() : QStringLiteral("网易云音乐");
+    }
+    QString groupLabelKey(StreamingSearchKind kind) const override {
+        return kind == StreamingSearchKind::Songs ? QStringLiteral("unifiedFavoritesSourceNetEase") : QString();
+    }
+    QString playSource() const override { return QStringLiteral("netease"); }
+    QString songIdOf(const MusicModel& hit) const override;
+    QString missingSongIdText() const override { return kIdMissing; }
+    QCoro::Task<> playInOwnQueue(std::shared_ptr<StreamingSearchHost> host, quint64 generation, MusicModel song,
+                                 QString songId, QList<MusicModel> hits) override;
+    QCoro::Task<> showSongMore(std::shared_ptr<StreamingSearchHost> host, MusicModel song) override;
+
 private:
     QCoro::Task<bool> login();
     QCoro::Task<Result<QList<QJsonObject>>> cards(NetEaseSearchService::Kind kind, QString keyword, int limit,
@@ -36,4 +61,11 @@ private:
 
     NetEaseSearchService* m_client = nullptr;
     StreamingSearchChecks* m_checks = nullptr;
+    NetEaseQueueHandOver m_noHandOver;
+    NetEaseSongActions m_noActions;
+    NetEaseQueueHandOver* m_handOver = &m_noHandOver;
+    NetEaseSongActions* m_actions = &m_noActions;
+    // The hand-over under way: a second tap on its song waits for it.
+    quint64 m_handOverGeneration = 0;
+    QString m_pendingSongId;
 };

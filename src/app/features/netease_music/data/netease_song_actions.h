@@ -2,7 +2,7 @@
 #include "app_export.h"
 #include "core/result/outcome.h"
 #include "data/services/streaming/recent_song_actions.h"
-#include "data/services/streaming/search_queue_hand_overs.h"
+#include "features/netease_music/data/netease_queue_hand_over.h"
 #include <QCoroTask>
 
 // What NetEase Cloud Music's song actions need of the service; every call

@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "data/services/streaming/capabilities/streaming_search.h"
+#include "features/qq_music/data/qq_music_queue_hand_over.h"
 #include "features/qq_music/data/qq_music_search_service.h"
 #include <memory>
 
@@ -34,6 +35,29 @@ public:
     // A new search checks anew.
     void dropPendingRequests() override { m_access.reset(); }
 
+    // --- record song hits on the results page ---
+    static inline const QString kNotInResults = QStringLiteral("无法播放：当前歌曲不在 QQ 音乐搜索结果中");
+    static inline const QString kNotPlayable = QStringLiteral("当前 QQ 音乐歌曲暂不可播放");
+    static inline const QString kPlayFailed = QStringLiteral("QQ 音乐播放失败，请检查设备状态");
+    // The device control the results page's flows use; "not available" until set.
+    void useResultsControls(QqMusicQueueHandOver& handOver) { m_handOver = &handOver; }
+    QString hitKeyWord() const override { return QStringLiteral("qq"); }
+    // Its songs group reads "QQ Music" and its albums and artists groups "QQ音乐", in any language.
+    QString groupLabel(StreamingSearchKind kind, const QString&) const override {
+        return kind == StreamingSearchKind::Songs ? QStringLiteral("QQ Music") : QStringLiteral("QQ音乐");
+    }
+    QString playSource() const override { return QStringLiteral("qq_music"); }
+    QString recordIdentity(const QJsonObject& record) const override;
+    bool recordPlayable(const QJsonObject& record) const override;
+    QString notPlayableText() const override { return kNotPlayable; }
+    bool hasPendingPlayback() const override { return m_handOver->hasPendingPlayback(); }
+    QString recordRowState(const QJsonObject& record, bool pending) const override;
+    bool recordIsPlaying(const QJsonObject& record) const override;
+    QCoro::Task<> playRecord(std::shared_ptr<StreamingSearchHost> host, quint64 generation, QJsonObject record,
+                             QList<QJsonObject> records) override;
+    std::optional<std::pair<QString, QJsonObject>> recordPlayNext(const QJsonObject& record) const override;
+    QCoro::Task<> showRecordMore(std::shared_ptr<StreamingSearchHost> host, QJsonObject record) override;
+
 private:
     QCoro::Task<bool> allowed();
     QCoro::Task<Outcome<StreamingSearchPage>> search(StreamingSearchKind kind, QString keyword, int page, int pageSize,
@@ -44,4 +68,6 @@ private:
     StreamingSearchChecks* m_checks = nullptr;
     std::shared_ptr<Access> m_access;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    QqMusicQueueHandOver m_noHandOver;
+    QqMusicQueueHandOver* m_handOver = &m_noHandOver;
 };

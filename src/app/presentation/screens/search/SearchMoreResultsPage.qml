@@ -20,7 +20,7 @@ FocusScope {
     focus: true
 
     readonly property color boxColor: ThemeProvider.isLight ? "#14000000" : "#26FFFFFF"
-    // The row whose sheet or page is open: an Apple Music sheet opens under it, a removal drops it.
+    // The row whose sheet or page is open: a service's sheet of this page opens under it, a removal drops it.
     property Item actionRow: null
     property string actionKey
 
@@ -29,7 +29,7 @@ FocusScope {
         results: page.results
         kind: page.kind
         source: page.source
-        onAppleOptionsRequested: options => appleMenu.show(page, page.actionRow, options)
+        onSheetEntriesRequested: options => sheetMenu.show(page, page.actionRow, options)
     }
     Component.onCompleted: { controller.start(); forceActiveFocus() }
 
@@ -182,10 +182,10 @@ FocusScope {
         onChanged: controller.removeRow(page.actionKey)
     }
     StreamingSongMenu {
-        id: appleMenu
-        objectName: "searchMoreAppleMenu"
-        entryName: "searchMoreAppleOption_"
-        onChosen: key => controller.chooseAppleOption(key)
+        id: sheetMenu
+        objectName: "searchMoreSheetMenu"
+        entryName: "searchMoreSheetOption_"
+        onChosen: key => controller.chooseSheetEntry(key)
     }
     LibrarySongActionsHost {
         id: songActions

@@ -27,7 +27,7 @@ FocusScope {
         libraryActions: DeviceLibrarySongActions
         onToastRequested: (key, text) => ToastUtils.show(key.length > 0 ? S.message(key, [], S.localeName) : text)
         onCloseRequested: page.leave()
-        onAppleOptionsRequested: options => appleMenu.show(page, page.appleMenuRow, options)
+        onSheetEntriesRequested: options => sheetMenu.show(page, page.sheetMenuRow, options)
     }
 
     Component.onCompleted: {
@@ -49,13 +49,11 @@ FocusScope {
         })
     }
     function sourceLabel(group, tab) {
-        if (group.sourceKind) return group.label
-        if (tab === 1 && group.source === 0) return S.localAlbums
-        if (tab === 2 && group.source === 0) return S.localArtists
-        if (group.source === 0) return S.localMusic
-        if (group.source === 2) return tab === 0 ? S.unifiedFavoritesSourceNetEase : "网易云音乐"
-        if (group.source === 4 && tab !== 0) return "QQ音乐"
-        return ({ 1: "Apple Music", 3: "RODAZ OvAv", 4: "QQ Music", 5: "Spotify" })[group.source]
+        if (group.labelKey) return S.message(group.labelKey, [], S.localeName)
+        if (group.sourceKind || group.label) return group.label
+        if (tab === 1) return S.localAlbums
+        if (tab === 2) return S.localArtists
+        return S.localMusic
     }
     Keys.onEscapePressed: event => { event.accepted = true; leave() }
     Keys.onBackPressed: event => { event.accepted = true; leave() }
@@ -317,7 +315,7 @@ FocusScope {
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
                         flat: true
-                        text: S.neteaseViewMore + "  \u203A"
+                        text: S.searchViewMore + "  \u203A"
                         font.pixelSize: 13
                         font.capitalization: Font.MixedCase
                         palette.buttonText: page.mutedColor
@@ -344,13 +342,12 @@ FocusScope {
                     nextName: "searchSongNext_"
                     width: parent.width
                     tint: page.mutedColor
-                    // Library hits open the library's song sheet, Apple Music hits this page's, NetEase,
-                    // Rodaz OvAv and QQ Music hits their service's own.
+                    // Library hits open the library's song sheet; a service's hits this page's sheet
+                    // of the service's entries, or the service's own.
                     onMoreRequested: {
                         field.focus = false
-                        page.appleMenuRow = hitRow
-                        if (hit.source === 4) controller.showQqMusicMore(hit.key)
-                        else if (hit.source !== 0) controller.showStreamingMore(hit.key)
+                        page.sheetMenuRow = hitRow
+                        if (hit.source !== 0) controller.showMore(hit.key)
                         else songActions.openOptions(controller.localSongRecord(hit.key))
                     }
                     onNextRequested: controller.playNext(hit.key)
@@ -383,6 +380,7 @@ FocusScope {
     SearchSourceFilterSheet {
         id: filterSheet
         parent: Overlay.overlay
+        sources: controller.sourceTiles
         onChosen: sources => controller.enabledSources = sources
     }
     // A library page that changed the library (an album or artist removed) searches again.
@@ -391,13 +389,13 @@ FocusScope {
         from: page
         onChanged: controller.searchAgain()
     }
-    // An Apple Music hit's sheet, and the row it opened from.
-    property Item appleMenuRow: null
+    // A service's sheet of a hit, shown by this page, and the row it opened from.
+    property Item sheetMenuRow: null
     StreamingSongMenu {
-        id: appleMenu
-        objectName: "searchAppleMenu"
-        entryName: "searchAppleOption_"
-        onChosen: key => controller.chooseAppleOption(key)
+        id: sheetMenu
+        objectName: "searchSheetMenu"
+        entryName: "searchSheetOption_"
+        onChosen: key => controller.chooseSheetEntry(key)
     }
     LibrarySongActionsHost {
         id: songActions

@@ -3,12 +3,14 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Vessany
 
-// The filter sheet's content: six source tiles and Cancel / Confirm. It
+// The filter sheet's content: a tile per source and Cancel / Confirm. It
 // decides nothing: Confirm hands out the working selection, Cancel nothing.
 Rectangle {
     id: content
     objectName: "searchSourceFilterContent"
     property var initialSources: []
+    // The tiles' sources (SearchResultsController.sourceTiles).
+    property var sources: []
     property real bottomInset: 0
     readonly property alias controller: controller
     signal confirmed(var sources)
@@ -32,7 +34,7 @@ Rectangle {
     SearchSourceFilterController {
         id: controller
         initialSources: content.initialSources
-        localeName: S.localeName
+        sources: content.sources
     }
 
     ColumnLayout {
@@ -72,7 +74,7 @@ Rectangle {
                     required property var modelData
                     objectName: "searchSourceTile" + modelData.value
                     readonly property string label: modelData.label.length > 0 ? modelData.label
-                        : modelData.value === 0 ? S.localMusic : S.unifiedFavoritesSourceNetEase
+                        : modelData.labelKey.length > 0 ? S.message(modelData.labelKey, [], S.localeName) : S.localMusic
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     Layout.preferredHeight: 52

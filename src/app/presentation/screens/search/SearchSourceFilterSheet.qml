@@ -9,6 +9,7 @@ AppPopup {
     objectName: "searchSourceFilterSheet"
     routeName: "SearchSourceFilterSheet"
     property var initialSources: []
+    property var sources: []
     signal chosen(var sources)
 
     modal: true
@@ -24,6 +25,7 @@ AppPopup {
     contentItem: SearchSourceFilterContent {
         id: content
         initialSources: sheet.initialSources
+        sources: sheet.sources
         bottomInset: 20
         onCancelled: sheet.close()
         onConfirmed: sources => { sheet.chosen(sources); sheet.close() }

@@ -35,11 +35,9 @@ AppSearchTabServices::AppSearchTabServices(SearchHistoryRepository& history, Cur
                                            PreferencesUtils& preferences, SearchState& search,
                                            SearchPlayCommands& searchPlay, QueueCommands& queue, PlayCommands& play,
                                            StreamingAppCommands& apps, PlaybackReadinessCommands& readiness,
-                                           SearchQueueHandOvers handOvers, RecentSongActionServices songActions,
                                            QObject* parent)
     : SearchTabServices(parent), m_history(history), m_session(session), m_preferences(preferences), m_search(search),
-      m_searchPlay(searchPlay), m_queue(queue), m_play(play), m_apps(apps), m_readiness(readiness),
-      m_handOvers(handOvers), m_songActions(songActions) {
+      m_searchPlay(searchPlay), m_queue(queue), m_play(play), m_apps(apps), m_readiness(readiness) {
     m_session.observeCurrentDevice(this, [this] { emit deviceChanged(); });
 }
 

@@ -19,7 +19,6 @@ public:
     AppSearchTabServices(SearchHistoryRepository& history, CurrentDeviceSource& session, PreferencesUtils& preferences,
                          SearchState& search, SearchPlayCommands& searchPlay, QueueCommands& queue,
                          PlayCommands& play, StreamingAppCommands& apps, PlaybackReadinessCommands& readiness,
-                         SearchQueueHandOvers handOvers, RecentSongActionServices songActions,
                          QObject* parent = nullptr);
 
     void initializeHistory() override;
@@ -37,8 +36,6 @@ public:
     QCoro::Task<bool> waitForStreamingPlayback(QString mediaId, QString title) override;
     std::optional<ServiceCapabilities> serviceCapabilities() const override;
     void resolveServiceCapabilities() override;
-    SearchQueueHandOvers queueHandOvers() override { return m_handOvers; }
-    RecentSongActionServices songActions() override { return m_songActions; }
 
 private:
     SearchHistoryRepository& m_history;
@@ -50,6 +47,4 @@ private:
     PlayCommands& m_play;
     StreamingAppCommands& m_apps;
     PlaybackReadinessCommands& m_readiness;
-    SearchQueueHandOvers m_handOvers;
-    RecentSongActionServices m_songActions;
 };

@@ -4,7 +4,6 @@
 #include "data/services/search/streaming_search_hits.h"
 #include "data/services/streaming/streaming_service_registry.h"
 #include "domain/search/search_hit_rules.h"
-#include "presentation/screens/search/search_hand_over_policy.h"
 #include "providers/search_provider.h"
 
 namespace {
@@ -33,11 +32,11 @@ void SearchMoreResultsController::setResults(SearchResultsController* results) {
 
 void SearchMoreResultsController::refreshRowStates() {
     if (!m_results || m_kind != 0) return;
-    const auto source = SearchMusicSource(m_source);
+    const SearchMusicSource source = pageSource();
     for (int i = 0; i < m_model->rowCount(); ++i) {
         const QString key = m_model->rowAt(i).value("key").toString();
         QVariantMap row;
-        if (const auto item = m_qqSongs.constFind(key); item != m_qqSongs.cend()) row = m_results->qqSongRow(*item);
+        if (const auto item = m_recordSongs.constFind(key); item != m_recordSongs.cend()) row = m_results->recordSongRow(source, *item);
         else if (const auto song = m_songs.constFind(key); song != m_songs.cend()) row = m_results->songRow(source, *song);
         else continue;
         m_model->setField(i, QStringLiteral("state"), row.value("state"));
@@ -58,7 +57,7 @@ void SearchMoreResultsController::setSource(int source) {
 }
 
 bool SearchMoreResultsController::pages() const {
-    return SearchMusicSource(m_source) == SearchMusicSource::Local || m_songLoader || m_itemLoader;
+    return pageSource() == SearchMusicSource::Local || m_songLoader || m_itemLoader;
 }
 
 namespace {
@@ -73,7 +72,7 @@ QCoro::Task<Expected<typename SearchPageNumberLoader<T>::Page, QString>> lanePag
     using Page = typename SearchPageNumberLoader<T>::Page;
     if (!results || !results->search()) co_return Expected<Page, QString>::failure(QString());
     StreamingSearch& lane =
-        results->search()->state().streamingServices().search(SearchMusicSourceRules::sourceKind(source));
+        results->search()->state().streamingServices().search(source.sourceKind());
     const StreamingSearchKind laneKind = kind == 1   ? StreamingSearchKind::Albums
                                          : kind == 2 ? StreamingSearchKind::Artists
                                                      : StreamingSearchKind::Songs;
@@ -86,17 +85,19 @@ QCoro::Task<Expected<typename SearchPageNumberLoader<T>::Page, QString>> lanePag
 
 StreamingSearch& SearchMoreResultsController::laneService() const {
     static StreamingSearch none;
-    if (!m_results || !m_results->search()) return none;
     // The library's own source has no service: the shared "not available" one answers.
-    return m_results->search()->state().streamingServices().search(
-        SearchMusicSourceRules::sourceKind(SearchMusicSource(m_source)));
+    return m_results ? m_results->laneService(pageSource()) : none;
+}
+
+SearchMusicSource SearchMoreResultsController::pageSource() const {
+    return m_results ? m_results->sourceAt(m_source) : SearchMusicSource::Local;
 }
 
 void SearchMoreResultsController::makeLoaders() {
     m_songLoader.reset();
     m_itemLoader.reset();
     if (!m_results || !m_results->search()) return;
-    const auto source = SearchMusicSource(m_source);
+    const SearchMusicSource source = pageSource();
     const StreamingSearch& lane = laneService();
     if (!lane.pagesFurther()) return;
     const std::optional<int> first = m_results->laneNextPage(source, m_kind);
@@ -117,7 +118,10 @@ void SearchMoreResultsController::makeLoaders() {
         [results, source, kind, keyword](int page, int size) {
             return lanePage<QJsonObject>(results, source, kind, keyword, page, size, &StreamingSearchHits::recordsOf);
         },
-        [source](const QJsonObject& item) { return SearchResultsController::streamingCollectionIdentity(source, item); }, first);
+        [results, source](const QJsonObject& item) {
+            return results ? results->streamingCollectionIdentity(source, item) : QString();
+        },
+        first);
 }
 
 void SearchMoreResultsController::start() {
@@ -129,7 +133,7 @@ void SearchMoreResultsController::start() {
 
 QCoro::Task<QString> SearchMoreResultsController::loadNumberedPage(QList<QVariantMap>* rows) {
     QPointer<SearchMoreResultsController> self(this);
-    const auto source = SearchMusicSource(m_source);
+    const SearchMusicSource source = pageSource();
     if (const auto loader = m_songLoader) {
         const auto page = co_await loader->load(kPageSize);
         if (!self || !m_results) co_return QString();
@@ -148,11 +152,11 @@ QCoro::Task<QString> SearchMoreResultsController::loadNumberedPage(QList<QVarian
     if (!page) co_return page.error().isEmpty() ? QStringLiteral("failed") : page.error();
     for (const QJsonObject& item : *page) {
         if (m_kind != 0) {
-            rows->append(SearchResultsController::streamingCollectionRow(source, item, m_kind));
+            rows->append(m_results->streamingCollectionRow(source, item, m_kind));
             continue;
         }
-        const QVariantMap row = m_results->qqSongRow(item);
-        m_qqSongs.insert(row.value("key").toString(), item);
+        const QVariantMap row = m_results->recordSongRow(source, item);
+        m_recordSongs.insert(row.value("key").toString(), item);
         rows->append(row);
     }
     co_return QString();
@@ -167,41 +171,42 @@ void SearchMoreResultsController::play(const QString& key) {
     QList<MusicModel> songs;
     for (int i = 0; i < m_model->rowCount(); ++i) {
         const QString rowKey = m_model->rowAt(i).value("key").toString();
-        if (const auto it = m_qqSongs.constFind(rowKey); it != m_qqSongs.cend()) items.append(*it);
+        if (const auto it = m_recordSongs.constFind(rowKey); it != m_recordSongs.cend()) items.append(*it);
         else if (const auto song = m_songs.constFind(rowKey); song != m_songs.cend()) songs.append(*song);
     }
-    if (m_qqSongs.contains(key)) m_results->playQqMusicItem(m_qqSongs.value(key), items);
+    if (m_recordSongs.contains(key)) m_results->playRecordHit(pageSource(), m_recordSongs.value(key), items);
     else if (!m_songs.contains(key)) m_results->playSong(key);
-    else m_results->playHit(SearchMusicSource(m_source), m_songs.value(key), songs);
+    else m_results->playHit(pageSource(), m_songs.value(key), songs);
 }
 
 void SearchMoreResultsController::playNext(const QString& key) {
     if (!m_results) return;
-    if (m_qqSongs.contains(key)) m_results->playQqMusicItemNext(m_qqSongs.value(key));
+    if (m_recordSongs.contains(key)) m_results->playRecordHitNext(pageSource(), m_recordSongs.value(key));
     else if (!m_songs.contains(key)) m_results->playNext(key);
-    else m_results->playHitNext(SearchMusicSource(m_source), m_songs.value(key));
+    else m_results->playHitNext(pageSource(), m_songs.value(key));
 }
 
 void SearchMoreResultsController::showMore(const QString& key) {
     if (!m_results) return;
-    const auto source = SearchMusicSource(m_source);
-    if (const auto item = m_qqSongs.constFind(key); item != m_qqSongs.cend()) {
-        m_results->showQqMusicMoreOf(*item);
+    const SearchMusicSource source = pageSource();
+    if (const auto item = m_recordSongs.constFind(key); item != m_recordSongs.cend()) {
+        m_results->showRecordMoreOf(source, *item);
         return;
     }
     const auto song = m_songs.constFind(key);
     if (song == m_songs.cend()) return;
-    if (source == SearchMusicSource::AppleMusic) emit appleOptionsRequested(m_results->openAppleSheet(*song));
-    else if (source == SearchMusicSource::Netease || source == SearchMusicSource::Kugou)
-        m_results->showStreamingMoreOf(source, *song);
+    // The sheet the page shows itself opens over this page.
+    const QVariantList entries = m_results->openSheet(source, *song);
+    if (!entries.isEmpty()) emit sheetEntriesRequested(entries);
+    else m_results->showSongMoreOf(source, *song);
 }
 
-void SearchMoreResultsController::chooseAppleOption(const QString& key) {
-    if (m_results) m_results->chooseAppleOption(key);
+void SearchMoreResultsController::chooseSheetEntry(const QString& key) {
+    if (m_results) m_results->chooseSheetEntry(key);
 }
 
 QVariantMap SearchMoreResultsController::localSongRecord(const QString& key) const {
-    if (SearchMusicSource(m_source) != SearchMusicSource::Local) return {};
+    if (pageSource() != SearchMusicSource::Local) return {};
     const auto song = m_songs.constFind(key);
     return song == m_songs.cend() ? QVariantMap{} : song->toJson().toVariantMap();
 }
@@ -212,7 +217,7 @@ void SearchMoreResultsController::removeRow(const QString& key) {
     m_model->removeRowAt(row);
     m_songs.remove(key);
     // The library's own list lost one entry before the next offset.
-    if (SearchMusicSource(m_source) == SearchMusicSource::Local && m_nextOffset > 0) --m_nextOffset;
+    if (pageSource() == SearchMusicSource::Local && m_nextOffset > 0) --m_nextOffset;
     if (m_results) m_results->searchAgain();
 }
 
@@ -220,12 +225,13 @@ void SearchMoreResultsController::onPageRequested(int offset, int, quint64 gener
     if (!m_results) return;
     if (offset == 0) {
         // The first "page" is what the results page already shows.
-        const auto source = SearchMusicSource(m_source);
+        const SearchMusicSource source = pageSource();
         const QList<QVariantMap> rows = m_results->rowsOf(m_kind, source);
         if (m_kind == 0 && laneService().songHitsAreRecords())
-            for (const QJsonObject& item : m_results->qqSongs()) m_qqSongs.insert(m_results->qqSongRow(item).value("key").toString(), item);
+            for (const QJsonObject& item : m_results->recordSongs(source))
+                m_recordSongs.insert(m_results->recordSongRow(source, item).value("key").toString(), item);
         else if (m_kind == 0)
-            for (const MusicModel& song : m_results->songsOf(source)) m_songs.insert(SearchHitRules::itemKey(source, song), song);
+            for (const MusicModel& song : m_results->songsOf(source)) m_songs.insert(m_results->songKey(source, song), song);
         m_identities.clear();
         for (const QVariantMap& row : rows) m_identities.insert(row.value("identity").toString());
         m_nextOffset = int(rows.size());
@@ -240,7 +246,7 @@ QCoro::Task<> SearchMoreResultsController::loadPage(int rowOffset, quint64 gener
     QPointer<SearchResultsController> results = m_results;
     if (!results || !results->search()) co_return;
     SearchState& state = results->search()->state();
-    const auto source = SearchMusicSource(m_source);
+    const SearchMusicSource source = pageSource();
     QList<QVariantMap> loaded;
     QString failure;
     if (m_songLoader || m_itemLoader) {

@@ -12,13 +12,13 @@
 
 // The further results of one source and kind: the hits the results page
 // holds, then pages of 20 after them, each dropping the hits already shown.
-// The player's library pages by offset; Rodaz OvAv and QQ Music page by
-// number from where the search left them.
+// The player's library pages by offset; a service whose lane pages further
+// pages by number from where the search left them.
 class APP_EXPORT SearchMoreResultsController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(SearchResultsController* results READ results WRITE setResults NOTIFY resultsChanged REQUIRED)
-    // 0 songs, 1 albums, 2 artists.
+    // 0 songs, 1 albums, 2 artists; the source by its number (SearchResultsController::sources()).
     Q_PROPERTY(int kind READ kind WRITE setKind NOTIFY kindChanged)
     Q_PROPERTY(int source READ source WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(PagedListModel* model READ model CONSTANT)
@@ -45,10 +45,10 @@ public:
     Q_INVOKABLE void play(const QString& key);
     Q_INVOKABLE void playNext(const QString& key);
     // A song row's more button, as on the results page: the service's sheet
-    // for a streaming hit, this page's Apple Music sheet. Library hits open the
-    // library's song sheet with their record.
+    // for a streaming hit, or the entries of a sheet the results page offers
+    // (sheetEntriesRequested there). Library hits open the library's song sheet with their record.
     Q_INVOKABLE void showMore(const QString& key);
-    Q_INVOKABLE void chooseAppleOption(const QString& key);
+    Q_INVOKABLE void chooseSheetEntry(const QString& key);
     // The full record of a device library hit of this page; empty for any other.
     Q_INVOKABLE QVariantMap localSongRecord(const QString& key) const;
     // The hit left the player's library: its row goes, later pages of the
@@ -59,8 +59,8 @@ signals:
     void resultsChanged();
     void kindChanged();
     void sourceChanged();
-    // An Apple Music hit's sheet: entries of {key, label}.
-    void appleOptionsRequested(const QVariantList& options);
+    // A hit's sheet this page shows: entries of {key, label}.
+    void sheetEntriesRequested(const QVariantList& options);
 
 private:
     // A hit's preparing and playing look follows the results page's.
@@ -68,6 +68,8 @@ private:
     bool pages() const;
     // The service of the page's lane; the shared "not available" one for the library.
     StreamingSearch& laneService() const;
+    // The source of the page's number.
+    SearchMusicSource pageSource() const;
     void makeLoaders();
     // One further page of the lane's hits as rows; an empty text on success.
     QCoro::Task<QString> loadNumberedPage(QList<QVariantMap>* rows);
@@ -82,7 +84,7 @@ private:
     QString m_keyword;
     QSet<QString> m_identities;
     QHash<QString, MusicModel> m_songs;
-    QHash<QString, QJsonObject> m_qqSongs;
+    QHash<QString, QJsonObject> m_recordSongs;
     std::shared_ptr<SearchPageNumberLoader<MusicModel>> m_songLoader;
     std::shared_ptr<SearchPageNumberLoader<QJsonObject>> m_itemLoader;
 };

@@ -9,7 +9,7 @@
 #include "domain/search/search_hit_rules.h"
 #include "core/async/timed_task.h"
 #include "core/log/log_redactor.h"
-#include "features/netease_music/data/netease_music_device_features.h"
+#include "data/services/streaming/streaming_service_registry.h"
 #include "presentation/screens/search/search_hand_over_policy.h"
 #include "presentation/screens/search/search_tab_services.h"
 #include "presentation/widgets/app_clock.h"
@@ -27,17 +27,9 @@ QVariantMap collectionRow(const QString& key, const QString& title, const QStrin
     return {{"key", key}, {"title", title}, {"subtitle", subtitle}};
 }
 
-QVariantMap group(SearchMusicSource source, int total, const QVariantList& rows) {
-    return {{"source", int(source)},
-            {"icon", SearchMusicSourceRules::iconName(source)},
-            {"total", total},
-            {"hasMore", total > kGroupRows},
-            {"rows", rows}};
-}
 }  // namespace
 
 SearchResultsController::SearchResultsController(QObject* parent) : QObject(parent) {
-    for (SearchMusicSource source : SearchMusicSourceRules::all()) m_enabled.insert(source);
 }
 
 SearchResultsController::~SearchResultsController() = default;
@@ -103,23 +95,23 @@ void SearchResultsController::setTab(int tab) {
 
 QVariantList SearchResultsController::enabledSources() const {
     QVariantList out;
-    for (SearchMusicSource source : SearchMusicSourceRules::all())
-        if (m_enabled.contains(source)) out.append(int(source));
+    const QList<SearchMusicSource> all = sources();
+    for (int n = 0; n < all.size(); ++n)
+        if (!m_hidden.contains(all.at(n))) out.append(n);
     return out;
 }
 
-void SearchResultsController::setEnabledSources(const QVariantList& sources) {
-    QSet<SearchMusicSource> enabled;
-    for (const QVariant& value : sources) {
-        const int n = value.toInt();
-        if (n >= 0 && n <= int(SearchMusicSource::Spotify)) enabled.insert(SearchMusicSource(n));
-    }
-    if (enabled == m_enabled) return;
-    m_enabled = enabled;
+void SearchResultsController::setEnabledSources(const QVariantList& numbers) {
+    QSet<SearchMusicSource> hidden;
+    for (const SearchMusicSource& source : sources()) hidden.insert(source);
+    for (const QVariant& value : numbers)
+        if (const auto source = SearchMusicSourceRules::fromNumber(value.toInt(), serviceKinds())) hidden.remove(*source);
+    if (hidden == m_hidden) return;
+    m_hidden = hidden;
     emit resultsChanged();
 }
 
-bool SearchResultsController::isEnabled(SearchMusicSource source) const { return m_enabled.contains(source); }
+bool SearchResultsController::isEnabled(SearchMusicSource source) const { return !m_hidden.contains(source); }
 
 int SearchResultsController::scope() const {
     switch (m_tab) {
@@ -209,17 +201,13 @@ QList<SearchResultsController::SongHit> SearchResultsController::songHits() cons
     QList<SongHit> hits;
     if (!m_search) return hits;
     const auto& r = m_search->state().results();
-    const QList<MusicModel> apple = laneSongs(SearchMusicSource::AppleMusic);
-    const QList<MusicModel> netease = laneSongs(SearchMusicSource::Netease);
-    const QList<MusicModel> kugou = laneSongs(SearchMusicSource::Kugou);
-    const std::pair<SearchMusicSource, const QList<MusicModel>*> lists[] = {
-        {SearchMusicSource::Local, &r.localSongs},     {SearchMusicSource::AppleMusic, &apple},
-        {SearchMusicSource::Spotify, &r.spotifySongs}, {SearchMusicSource::Netease, &netease},
-        {SearchMusicSource::Kugou, &kugou},
-    };
-    for (const auto& [source, list] : lists) {
+    for (const SearchMusicSource& source : sources()) {
         if (!isEnabled(source)) continue;
-        for (const MusicModel& song : *list) hits.append({source, song, SearchHitRules::itemKey(source, song)});
+        const QList<MusicModel> lane = source == SearchMusicSource::Local     ? r.localSongs
+                                       : source == SearchMusicSource::Spotify ? r.spotifySongs
+                                       : laneService(source).songHitsAreRecords() ? QList<MusicModel>{}
+                                                                                  : laneSongs(source);
+        for (const MusicModel& song : lane) hits.append({source, song, songKey(source, song)});
     }
     return hits;
 }
@@ -232,19 +220,19 @@ StreamingSearchKind laneKind(int tab) {
 
 QList<MusicModel> SearchResultsController::laneSongs(SearchMusicSource source) const {
     if (!m_search) return {};
-    const auto* lane = m_search->state().results().streamingLane(SearchMusicSourceRules::sourceKind(source));
+    const auto* lane = m_search->state().results().streamingLane(source.sourceKind());
     return lane ? StreamingSearchHits::songsOf(lane->songs) : QList<MusicModel>{};
 }
 
 QList<QJsonObject> SearchResultsController::laneRecords(SearchMusicSource source, int tab) const {
     if (!m_search) return {};
-    const auto* lane = m_search->state().results().streamingLane(SearchMusicSourceRules::sourceKind(source));
+    const auto* lane = m_search->state().results().streamingLane(source.sourceKind());
     return lane ? StreamingSearchHits::recordsOf(lane->hits(laneKind(tab))) : QList<QJsonObject>{};
 }
 
 std::optional<int> SearchResultsController::laneNextPage(SearchMusicSource source, int tab) const {
     if (!m_search) return std::nullopt;
-    const auto* lane = m_search->state().results().streamingLane(SearchMusicSourceRules::sourceKind(source));
+    const auto* lane = m_search->state().results().streamingLane(source.sourceKind());
     return lane ? lane->nextPage(laneKind(tab)) : std::nullopt;
 }
 
@@ -255,7 +243,7 @@ std::optional<SearchResultsController::SongHit> SearchResultsController::hitFor(
 }
 
 QVariantMap SearchResultsController::songRow(SearchMusicSource source, const MusicModel& song) const {
-    return songRow(SongHit{source, song, SearchHitRules::itemKey(source, song)});
+    return songRow(SongHit{source, song, songKey(source, song)});
 }
 
 QVariantMap SearchResultsController::songRow(const SongHit& hit) const {
@@ -268,10 +256,10 @@ QVariantMap SearchResultsController::songRow(const SongHit& hit) const {
                                     : QStringLiteral("idle");
     const bool local = hit.source == SearchMusicSource::Local;
     return {{"key", hit.key},
-            {"source", int(hit.source)},
+            {"source", numberOf(hit.source)},
             {"title", hit.song.displayTitle()},
-            {"subtitle", SearchHitRules::subtitle(hit.source, hit.song)},
-            {"format", hit.source == SearchMusicSource::Kugou ? QString() : hit.song.format.value_or(QString()).toLower()},
+            {"subtitle", SearchHitRules::subtitle(laneService(hit.source).rowShowsArtist(), hit.song)},
+            {"format", !laneService(hit.source).rowShowsFormat() ? QString() : hit.song.format.value_or(QString()).toLower()},
             {"favorite", local ? QVariant(hit.song.isFavorite.value_or(0) == 1) : QVariant()},
             {"coverArt", hit.song.coverArt.value_or(QString())},
             {"identity", hit.song.playbackIdentity()},
@@ -326,21 +314,21 @@ QList<QVariantMap> SearchResultsController::artistRows(SearchMusicSource source)
     return rows;
 }
 
-QList<QJsonObject> SearchResultsController::qqSongs() const {
-    if (!m_search || !isEnabled(SearchMusicSource::QqMusic)) return {};
-    return laneRecords(SearchMusicSource::QqMusic, 0);
+QList<QJsonObject> SearchResultsController::recordSongs(SearchMusicSource source) const {
+    if (!m_search || !isEnabled(source) || !laneService(source).songHitsAreRecords()) return {};
+    return laneRecords(source, 0);
 }
 
-QList<QVariantMap> SearchResultsController::qqSongRows() const {
+QList<QVariantMap> SearchResultsController::recordSongRows(SearchMusicSource source) const {
     QList<QVariantMap> rows;
-    for (const QJsonObject& item : qqSongs()) rows.append(qqSongRow(item));
+    for (const QJsonObject& item : recordSongs(source)) rows.append(recordSongRow(source, item));
     return rows;
 }
 
 QList<QVariantMap> SearchResultsController::rowsOf(int tab, SearchMusicSource source) const {
     if (tab == 1) return albumRows(source);
     if (tab == 2) return artistRows(source);
-    if (source == SearchMusicSource::QqMusic) return qqSongRows();
+    if (laneService(source).songHitsAreRecords()) return recordSongRows(source);
     QList<QVariantMap> rows;
     for (const SongHit& hit : songHits())
         if (hit.source == source) rows.append(songRow(hit));
@@ -354,40 +342,24 @@ QList<MusicModel> SearchResultsController::songsOf(SearchMusicSource source) con
     return songs;
 }
 
-namespace {
-QVariantList groupsOf(const SearchResultsController& c, int tab, std::initializer_list<SearchMusicSource> order) {
+QVariantList SearchResultsController::groupsOf(int tab) const {
+    // The library's group, the player's Spotify group, then the services' in the registry's order.
+    QList<SearchMusicSource> order{SearchMusicSource::Local, SearchMusicSource::Spotify};
+    for (const QString& kind : serviceKinds()) order.append(SearchMusicSource::service(kind));
     QVariantList groups;
-    for (SearchMusicSource source : order) {
-        const QList<QVariantMap> rows = c.rowsOf(tab, source);
+    for (const SearchMusicSource& source : order) {
+        const QList<QVariantMap> rows = rowsOf(tab, source);
         if (rows.isEmpty()) continue;
         QVariantList first;
         for (const QVariantMap& row : rows.mid(0, kGroupRows)) first.append(row);
-        groups.append(group(source, int(rows.size()), first));
+        groups.append(group(tab, source, int(rows.size()), first));
     }
     return groups;
 }
-}  // namespace
 
-QVariantList SearchResultsController::songGroups() const {
-    return groupsOf(*this, 0,
-                    {SearchMusicSource::Local, SearchMusicSource::AppleMusic, SearchMusicSource::Spotify,
-                     SearchMusicSource::Netease, SearchMusicSource::Kugou, SearchMusicSource::QqMusic}) +
-           streamingGroups(0);
-}
-
-QVariantList SearchResultsController::albumGroups() const {
-    return groupsOf(*this, 1,
-                    {SearchMusicSource::Local, SearchMusicSource::AppleMusic, SearchMusicSource::Netease,
-                     SearchMusicSource::Kugou, SearchMusicSource::QqMusic}) +
-           streamingGroups(1);
-}
-
-QVariantList SearchResultsController::artistGroups() const {
-    return groupsOf(*this, 2,
-                    {SearchMusicSource::Local, SearchMusicSource::AppleMusic, SearchMusicSource::Netease,
-                     SearchMusicSource::Kugou, SearchMusicSource::QqMusic}) +
-           streamingGroups(2);
-}
+QVariantList SearchResultsController::songGroups() const { return groupsOf(0) + streamingGroups(0); }
+QVariantList SearchResultsController::albumGroups() const { return groupsOf(1) + streamingGroups(1); }
+QVariantList SearchResultsController::artistGroups() const { return groupsOf(2) + streamingGroups(2); }
 
 QString SearchResultsController::errorMessage() const {
     return m_search ? m_search->state().errorMessage().value_or(QString()) : QString();
@@ -418,12 +390,12 @@ int SearchResultsController::artistsView() const {
 // ---- playing a hit -------------------------------------------------------------
 
 quint64 SearchResultsController::beginPreparing(const QString& key, std::optional<MusicModel> song,
-                                                std::optional<QJsonObject> qqItem) {
+                                                std::optional<RecordHit> record) {
     ++m_pendingGeneration;
     if (m_guard) m_guard->start(kPreparingGuardMs);
     m_pendingKey = key;
     m_pendingSong = std::move(song);
-    m_pendingQqItem = std::move(qqItem);
+    m_pendingRecord = std::move(record);
     // A streaming hand-over sets its hit after this; any other tap must not inherit the last one.
     m_pendingStreamingHit.reset();
     emit resultsChanged();
@@ -436,13 +408,13 @@ void SearchResultsController::clearPreparing(std::optional<quint64> generation) 
     if (m_guard) m_guard->stop();
     m_pendingKey.clear();
     m_pendingSong.reset();
-    m_pendingQqItem.reset();
+    m_pendingRecord.reset();
     m_pendingStreamingHit.reset();
     emit resultsChanged();
 }
 
 void SearchResultsController::confirmPreparing() {
-    if (qqPendingPlaying() || streamingPendingDone()) {
+    if (recordPendingPlaying() || streamingPendingDone()) {
         clearPreparing(m_pendingGeneration);
         return;
     }
@@ -475,7 +447,7 @@ void SearchResultsController::playSong(const QString& key) {
     if (auto ref = streamingHitFor(key)) {
         if (!m_pendingKey.isEmpty()) return;
         Async::startDetached(playStreamingHit(std::move(*ref), key), "search streaming hit");
-    } else if (const auto item = qqItemFor(key)) playQqMusicItem(*item);
+    } else if (const auto record = recordHitFor(key)) playRecordHit(record->source, record->item);
     else if (const auto hit = hitFor(key)) playHit(hit->source, hit->song);
 }
 
@@ -486,49 +458,33 @@ QVariantMap SearchResultsController::localSongRecord(const QString& key) const {
 
 void SearchResultsController::playHit(SearchMusicSource source, const MusicModel& song,
                                       const QList<MusicModel>& hits) {
-    const QString key = SearchHitRules::itemKey(source, song);
+    const QString key = songKey(source, song);
     if (key == m_pendingKey) return;
-    QString songId;
-    QString missingId;
-    switch (source) {
-    case SearchMusicSource::Spotify:
+    if (source == SearchMusicSource::Spotify) {
         Async::startDetached(playSpotify(song, key), "search spotify play");
         return;
-    case SearchMusicSource::Local:
+    }
+    if (source == SearchMusicSource::Local) {
         Async::startDetached(submitSearchPlay(song, SearchHitRules::playItem(song, SearchHitRules::localPlayId(song)), key,
-                                              SearchHitRules::playSourceValue(source),
+                                              QStringLiteral("local"),
                                               [this, song](quint64 g) { return playLocalLegacy(song, g); }),
                              "search hit play");
         return;
-    case SearchMusicSource::Netease:
-        songId = SearchHandOverPolicy::neteaseSongId(song);
-        missingId = kNeteaseIdMissing;
-        break;
-    case SearchMusicSource::Kugou:
-        songId = SearchHandOverPolicy::kugouSongId(song);
-        missingId = kKugouIdMissing;
-        break;
-    case SearchMusicSource::AppleMusic:
-        songId = SearchHandOverPolicy::appleSongId(song);
-        missingId = kAppleIdMissing;
-        break;
-    case SearchMusicSource::QqMusic:
-        return;
     }
+    StreamingSearch& lane = laneService(source);
+    if (lane.songHitsAreRecords()) return;
+    const QString songId = lane.songIdOf(song);
     if (songId.isEmpty()) {
-        emit toastRequested(QString(), missingId);
+        emit toastRequested(QString(), lane.missingSongIdText());
         return;
     }
     const QList<MusicModel> queueHits = hits.isEmpty() ? songsOf(source) : hits;
-    Fallback fallback;
-    if (source == SearchMusicSource::Netease)
-        fallback = [this, songId, queueHits](quint64 g) { return playNeteaseLegacy(songId, queueHits, g); };
-    else if (source == SearchMusicSource::Kugou)
-        fallback = [this, songId, queueHits](quint64 g) { return playKugouLegacy(songId, queueHits, g); };
-    else
-        fallback = [this, song, songId, queueHits](quint64 g) { return playAppleLegacy(song, songId, queueHits, g); };
+    // The lane's service outlives the page; the page's host tells the flow when it went.
+    Fallback fallback = [&lane, host = hostFor(source), song, songId, queueHits](quint64 g) {
+        return lane.playInOwnQueue(host, g, song, songId, queueHits);
+    };
     Async::startDetached(submitSearchPlay(song, SearchHitRules::playItem(song, songId, {{"songId", songId}}), key,
-                                          SearchHitRules::playSourceValue(source), std::move(fallback)),
+                                          lane.playSource(), std::move(fallback)),
                          "search hit play");
 }
 
@@ -574,13 +530,6 @@ bool SearchResultsController::fallbackDeviceSwitched(quint64 generation) {
     clearPreparing(generation);
     emit toastRequested(QString(), kDeviceSwitched);
     return true;
-}
-
-void SearchResultsController::handOverThrew(const char* what, const std::exception& e, quint64 generation) {
-    qCWarning(lcUi).noquote() << QStringLiteral("SearchScreen: %1 hand-over failed: %2")
-                                     .arg(QLatin1String(what), QString::fromUtf8(e.what()));
-    clearPreparing(generation);
-    emit toastRequested(QStringLiteral("playFailed"), QString());
 }
 
 QCoro::Task<> SearchResultsController::playLocalLegacy(MusicModel song, quint64 generation) {
@@ -658,221 +607,14 @@ QCoro::Task<> SearchResultsController::playSpotify(MusicModel song, QString key)
     if (!playing) emit toastRequested(QStringLiteral("spotifyNotInstalled"), QString());
 }
 
-namespace {
-NetEaseQueueHandOver& neteaseOf(const SearchQueueHandOvers& h) {
-    static NetEaseQueueHandOver none;
-    return h.netease ? *h.netease : none;
-}
-KugouQueueHandOver& kugouOf(const SearchQueueHandOvers& h) {
-    static KugouQueueHandOver none;
-    return h.kugou ? *h.kugou : none;
-}
-QqMusicQueueHandOver& qqOf(const SearchQueueHandOvers& h) {
-    static QqMusicQueueHandOver none;
-    return h.qqMusic ? *h.qqMusic : none;
-}
-AppleMusicQueueHandOver& appleOf(const SearchQueueHandOvers& h) {
-    static AppleMusicQueueHandOver none;
-    return h.appleMusic ? *h.appleMusic : none;
-}
-
-// A hand-over's reply, or its exception as a failure: it runs under a time
-// limit, where nobody else would see the exception.
-// `thrown`, when given, keeps the exception's text apart from a failure the service reported.
-template <class T>
-QCoro::Task<Outcome<T>> caught(QCoro::Task<Outcome<T>> task, std::shared_ptr<QString> thrown = {}) {
-    try {
-        co_return co_await std::move(task);
-    } catch (const std::exception& e) {
-        if (thrown) *thrown = QString::fromUtf8(e.what());
-        co_return Failure{OutcomeKind::Failed, QString::fromUtf8(e.what())};
-    }
-}
-}  // namespace
-
-QCoro::Task<> SearchResultsController::playNeteaseLegacy(QString songId, QList<MusicModel> hits, quint64 generation) {
-    if (fallbackDeviceSwitched(generation)) co_return;
-    // The same song's hand-over is still under way.
-    if (m_pendingNeteaseSongId == songId) co_return;
-    QList<NetEaseQueueCard> queue = SearchHandOverPolicy::neteaseQueue(hits);
-    int index = -1;
-    for (int i = 0; i < queue.size() && index < 0; ++i)
-        if (queue.at(i).resolvedSongId() == songId) index = i;
-    if (index < 0) {
-        clearPreparing(generation);
-        emit toastRequested(QString(), kNotInNeteaseResults);
-        co_return;
-    }
-    const quint64 n = ++m_neteaseGeneration;
-    m_pendingNeteaseSongId = songId;
-    const auto capabilities = m_services->serviceCapabilities();
-    if (!capabilities) m_services->resolveServiceCapabilities();
-    const bool currentIndex = capabilities && capabilities->has(NeteaseMusicDeviceFeatures::kPlaylistCurrentIndexV1);
-    const bool correlatedV2 = capabilities && capabilities->has(NeteaseMusicDeviceFeatures::kSingleCorrelatedResultV2);
-    if (!currentIndex) {
-        queue = rotateSearchQueueForLegacyPlayback(queue, index);
-        index = 0;
-    }
-    QPointer<SearchResultsController> self(this);
-    Outcome<> reply;
-    try {
-        reply = co_await neteaseOf(m_services->queueHandOvers()).playListFromCards(queue, index, correlatedV2);
-    } catch (const std::exception& e) {
-        if (!self) co_return;
-        if (n == m_neteaseGeneration) m_pendingNeteaseSongId.clear();
-        handOverThrew("NetEase", e, generation);
-        co_return;
-    }
-    if (!self) co_return;
-    if (n != m_neteaseGeneration) co_return;
-    if (!reply.ok()) clearPreparing(generation);
-    m_pendingNeteaseSongId.clear();
-}
-
-QCoro::Task<> SearchResultsController::playKugouLegacy(QString songId, QList<MusicModel> hits, quint64 generation) {
-    if (fallbackDeviceSwitched(generation)) co_return;
-    const QList<KugouQueueTrack> queue = SearchHandOverPolicy::kugouQueue(hits);
-    int index = -1;
-    for (int i = 0; i < queue.size() && index < 0; ++i)
-        if (queue.at(i).id == songId) index = i;
-    if (index < 0) {
-        clearPreparing(generation);
-        emit toastRequested(QString(), kNotInKugouResults);
-        co_return;
-    }
-    const QString keyword = m_keyword.trimmed();
-    const KugouQueueOrigin origin{QStringLiteral("search"), QStringLiteral("global_search_") + keyword,
-                                  QStringLiteral("全局搜索-酷狗HIFI"), keyword};
-    const KugouQueueTrack& tapped = queue.at(index);
-    QPointer<SearchResultsController> self(this);
-    Outcome<> reply;
-    try {
-        reply = co_await kugouOf(m_services->queueHandOvers())
-                    .playTrackList(queue, index, origin, tapped, tapped.album, tapped.albumImage);
-    } catch (const std::exception& e) {
-        if (self) handOverThrew("Kugou", e, generation);
-        co_return;
-    }
-    if (!self || reply.ok()) co_return;
-    clearPreparing(generation);
-    // "Not available" is the app's own answer, not a text of the player.
-    const bool ownText = reply.kind() != OutcomeKind::Unsupported && !reply.message().trimmed().isEmpty();
-    emit toastRequested(QString(), ownText ? reply.message() : kKugouPlayFailed);
-}
-
-QCoro::Task<> SearchResultsController::playAppleLegacy(MusicModel song, QString songId, QList<MusicModel> hits,
-                                                        quint64 generation) {
-    if (fallbackDeviceSwitched(generation)) co_return;
-    if (m_appleInFlight) {
-        clearPreparing(generation);
-        emit toastRequested(QString(), kAppleBusy);
-        co_return;
-    }
-    const QList<AppleMusicQueueTrack> queue = SearchHandOverPolicy::appleQueue(hits);
-    int index = -1;
-    for (int i = 0; i < queue.size() && index < 0; ++i)
-        if (queue.at(i).resolvedSongId() == songId) index = i;
-    if (index < 0) {
-        clearPreparing(generation);
-        emit toastRequested(QString(), kNotInAppleResults);
-        co_return;
-    }
-    m_appleInFlight = true;
-    QPointer<SearchResultsController> self(this);
-    AppleMusicQueueHandOver& apple = appleOf(m_services->queueHandOvers());
-    auto thrown = std::make_shared<QString>();
-    const auto login =
-        co_await Async::withTimeout(caught(apple.checkLogin(), thrown), m_clock->clock(), kAppleLoginCheckMs);
-    if (!self) co_return;
-    if (!thrown->isEmpty()) {
-        m_appleInFlight = false;
-        handOverThrew("Apple Music", std::runtime_error(thrown->toStdString()), generation);
-        co_return;
-    }
-    const AppleMusicLoginStatus status = !login           ? AppleMusicLoginStatus::Timeout
-                                         : !login->ok()   ? AppleMusicLoginStatus::Unknown
-                                                          : login->value();
-    if (status == AppleMusicLoginStatus::LoggedIn) co_await sendApplePlayRequest(song, songId, queue, index, generation);
-    if (!self) co_return;
-    m_appleInFlight = false;
-    if (status == AppleMusicLoginStatus::LoggedIn) co_return;
-    clearPreparing(generation);
-    emit toastRequested(status == AppleMusicLoginStatus::LoggedOut ? QStringLiteral("appleMusicLoginRequired")
-                        : status == AppleMusicLoginStatus::Timeout ? QStringLiteral("appleMusicLoginCheckTimeout")
-                                                                   : QStringLiteral("appleMusicLoginCheckFailed"),
-                        QString());
-}
-
-QCoro::Task<> SearchResultsController::sendApplePlayRequest(MusicModel song, QString songId,
-                                                            QList<AppleMusicQueueTrack> queue, int index,
-                                                            quint64 generation) {
-    AppleMusicQueueHandOver& apple = appleOf(m_services->queueHandOvers());
-    const QString requestId = apple.nextRequestId();
-    if (m_music) m_music->apply([&](PlaybackRules& r) { r.stageStreamingPlayback(song, songId, requestId); });
-    QPointer<SearchResultsController> self(this);
-    const auto answer = co_await Async::withTimeout(
-        caught(apple.playPlaylistFromTracks(queue, QStringLiteral("apple_music_quorvex"), index, requestId)),
-        m_clock->clock(), kApplePlayRequestMs);
-    if (!self) co_return;
-    const auto deferFailure = [&](const QString& message) {
-        if (m_music)
-            m_music->apply([&](PlaybackRules& r) { r.deferStagedPlaybackFailure(songId, message, requestId); });
-        clearPreparing(generation);
-    };
-    if (answer && !answer->ok()) {
-        qCWarning(lcUi).noquote() << QStringLiteral("[SearchHistory] Apple Music play request failed: songId=%1, requestId=%2, error=%3")
-                                         .arg(songId, requestId, LogRedactor::redactSensitiveLogText(answer->message()));
-        deferFailure(QStringLiteral("Apple Music 播放请求失败"));
-        co_return;
-    }
-    const QJsonObject reply = answer ? answer->value()
-                                     : QJsonObject{{"code", 408}, {"message", QStringLiteral("播放超时")}, {"data", false}};
-    if (SearchHandOverPolicy::appleReplyConfirmed(reply)) co_return;
-    qCWarning(lcUi).noquote() << QStringLiteral("[SearchHistory] Apple Music play request not confirmed: songId=%1, requestId=%2, response=%3")
-                                     .arg(songId, requestId, SearchHandOverPolicy::replyForLog(reply));
-    const QString message = reply.value(QLatin1String("message")).toVariant().toString();
-    deferFailure(message.isEmpty() ? QStringLiteral("Apple Music 播放失败") : message);
-}
-
-void SearchResultsController::playQqMusicItem(const QJsonObject& item, const QList<QJsonObject>& items) {
-    if (!SearchHandOverPolicy::qqPlayable(item)) {
-        emit toastRequested(QString(), kQqNotPlayable);
+void SearchResultsController::playRecordHit(SearchMusicSource source, const QJsonObject& item,
+                                            const QList<QJsonObject>& items) {
+    StreamingSearch& lane = laneService(source);
+    if (!lane.recordPlayable(item)) {
+        emit toastRequested(QString(), lane.notPlayableText());
         return;
     }
     if (!m_pendingKey.isEmpty()) return;
-    const quint64 generation = beginPreparing(qqKey(item), std::nullopt, item);
-    Async::startDetached(playQqMusicQueue(item, items, generation), "search qq music play");
-}
-
-QCoro::Task<> SearchResultsController::playQqMusicQueue(QJsonObject item, QList<QJsonObject> items,
-                                                        quint64 generation) {
-    if (!m_services || fallbackDeviceSwitched(generation)) co_return;
-    QqMusicQueueHandOver& qq = qqOf(m_services->queueHandOvers());
-    if (qq.hasPendingPlayback()) {
-        clearPreparing(generation);
-        co_return;
-    }
-    if (items.isEmpty()) items = laneRecords(SearchMusicSource::QqMusic, 0);
-    const int index = SearchHandOverPolicy::qqQueueIndex(items, item);
-    if (index < 0) {
-        clearPreparing(generation);
-        emit toastRequested(QString(), kNotInQqResults);
-        co_return;
-    }
-    QPointer<SearchResultsController> self(this);
-    Outcome<QJsonObject> reply;
-    try {
-        reply = co_await qq.playPlaylist(items, index);
-    } catch (const std::exception& e) {
-        if (!self) co_return;
-        qCWarning(lcUi).noquote() << QStringLiteral("SearchScreen: QQ 音乐播放失败: ") + QString::fromUtf8(e.what());
-        clearPreparing(generation);
-        emit toastRequested(QString(), kQqPlayFailed);
-        co_return;
-    }
-    if (!self) co_return;
-    if (reply.ok() && SearchHandOverPolicy::qqReplyOk(reply.value())) co_return;
-    clearPreparing(generation);
-    const QString message = reply.ok() ? reply->value(QLatin1String("message")).toVariant().toString() : QString();
-    emit toastRequested(QString(), message.isEmpty() ? kQqPlayFailed : message);
+    const quint64 generation = beginPreparing(recordKey(source, item), std::nullopt, RecordHit{source, item});
+    Async::startDetached(lane.playRecord(hostFor(source), generation, item, items), "search record play");
 }

@@ -5,7 +5,7 @@
 #include "data/models/library/artist_item.h"
 #include "data/models/library/music_model.h"
 #include "data/services/streaming/capabilities/streaming_search.h"
-#include "data/services/streaming/search_queue_hand_overs.h"
+#include "data/services/streaming/capabilities/streaming_search_host.h"
 #include "domain/search/search_music_source.h"
 #include "presentation/screens/search/search_tab_services.h"
 #include "presentation/widgets/library/library_song_actions.h"
@@ -38,9 +38,13 @@ class APP_EXPORT SearchResultsController : public QObject {
     Q_PROPERTY(LibrarySongActions* libraryActions MEMBER m_libraryActions NOTIFY collaboratorsChanged)
     Q_PROPERTY(QString keyword READ keyword NOTIFY keywordChanged)
     Q_PROPERTY(int tab READ tab WRITE setTab NOTIFY tabChanged)
-    // Source numbers (SearchMusicSource order) whose groups the tabs show.
+    // One tile per source for the filter sheet, in its order: value (the source's number), label
+    // (empty: the catalogue text of labelKey, else the page's own), labelKey, icon.
+    Q_PROPERTY(QVariantList sourceTiles READ sourceTiles NOTIFY collaboratorsChanged)
+    // Source numbers (SearchMusicSourceRules order) whose groups the tabs show.
     Q_PROPERTY(QVariantList enabledSources READ enabledSources WRITE setEnabledSources NOTIFY resultsChanged)
-    // One entry per group: source, icon, label (empty: the page's catalogue text), hasMore, rows.
+    // One entry per group: source, icon, label (empty: the catalogue text of labelKey, else the
+    // page's own), labelKey, hasMore, rows.
     Q_PROPERTY(QVariantList songGroups READ songGroups NOTIFY resultsChanged)
     Q_PROPERTY(QVariantList albumGroups READ albumGroups NOTIFY resultsChanged)
     Q_PROPERTY(QVariantList artistGroups READ artistGroups NOTIFY resultsChanged)
@@ -58,26 +62,8 @@ public:
     static inline const QString kDeviceSwitched = QStringLiteral("设备已切换，请重新搜索");
     static inline const QString kNotInLocalResults = QStringLiteral("无法播放：当前歌曲不在本地搜索结果中");
     static inline const QString kLocalPlayFailed = QStringLiteral("本地歌曲播放失败");
-    static inline const QString kNeteaseIdMissing = QStringLiteral("无法播放：缺少网易云歌曲ID");
-    static inline const QString kKugouIdMissing = QStringLiteral("无法播放：缺少酷狗HIFI歌曲ID");
-    static inline const QString kAppleIdMissing = QStringLiteral("无法播放：缺少 Apple Music 歌曲ID");
-    static inline const QString kNotInNeteaseResults = QStringLiteral("无法播放：当前歌曲不在网易云搜索结果中");
-    static inline const QString kNotInKugouResults = QStringLiteral("无法播放：当前歌曲不在酷狗HIFI搜索结果中");
-    static inline const QString kNotInAppleResults = QStringLiteral("无法播放：当前歌曲不在 Apple Music 搜索结果中");
-    static inline const QString kNotInQqResults = QStringLiteral("无法播放：当前歌曲不在 QQ 音乐搜索结果中");
-    static inline const QString kKugouPlayFailed = QStringLiteral("播放失败，请检查设备连接");
-    static inline const QString kAppleBusy = QStringLiteral("Apple Music 正在处理播放，请稍候");
-    static inline const QString kQqNotPlayable = QStringLiteral("当前 QQ 音乐歌曲暂不可播放");
-    static inline const QString kQqPlayFailed = QStringLiteral("QQ 音乐播放失败，请检查设备状态");
     // Catalogue key: "this source's song actions are not available".
-    static inline const QString kSongActionsUnavailable = QStringLiteral("uiSourceActionsUnavailable");
-    static inline const QString kNoAlbumInfo = QStringLiteral("暂无专辑信息");
-    static inline const QString kNoArtistInfo = QStringLiteral("暂无艺人信息");
-    static inline const QString kKugouAlbumMissing = QStringLiteral("专辑信息缺失，暂时无法打开");
-    static inline const QString kKugouSingerMissing = QStringLiteral("歌手信息缺失，暂时无法打开");
-    static constexpr int kKugouLookupSize = 5;
-    static constexpr qint64 kAppleLoginCheckMs = 10'000;
-    static constexpr qint64 kApplePlayRequestMs = 15'000;
+    static inline const QString kSongActionsUnavailable = StreamingSearchHost::kActionsUnavailable;
 
     explicit SearchResultsController(QObject* parent = nullptr);
     ~SearchResultsController() override;
@@ -95,6 +81,17 @@ public:
     int tab() const { return m_tab; }
     void setTab(int tab);
     QVariantList enabledSources() const;
+    // The sources in the filter's order: the library, the services whose hits the page groups (the
+    // registry's order), Spotify; a source's number is its place there.
+    QList<SearchMusicSource> sources() const;
+    // The source kinds of those services.
+    QStringList serviceKinds() const;
+    int numberOf(const SearchMusicSource& source) const;
+    // The library for a number that names no source.
+    SearchMusicSource sourceAt(int number) const;
+    QVariantList sourceTiles() const;
+    // A song hit's row key.
+    QString songKey(const SearchMusicSource& source, const MusicModel& song) const;
     void setEnabledSources(const QVariantList& sources);
     QVariantList songGroups() const;
     QVariantList albumGroups() const;
@@ -113,18 +110,20 @@ public:
     QList<QJsonObject> laneRecords(SearchMusicSource source, int tab) const;
     // Where the source's lane of a tab goes on, or none.
     std::optional<int> laneNextPage(SearchMusicSource source, int tab) const;
-    // The QQ Music song hits the search holds, when the filter shows them.
-    QList<QJsonObject> qqSongs() const;
+    // The record song hits (songHitsAreRecords) of the source's lane, when the filter shows them.
+    QList<QJsonObject> recordSongs(SearchMusicSource source) const;
     QVariantMap songRow(SearchMusicSource source, const MusicModel& song) const;
     // A library album or artist as a row; its identity drops repeats across pages.
     static QVariantMap albumRow(const AlbumItem& album);
     static QVariantMap artistRow(const ArtistItem& artist);
     // A streaming service's album (tab 1) or artist (tab 2) hit, which stays the service's JSON.
-    static QVariantMap streamingCollectionRow(SearchMusicSource source, const QJsonObject& item, int tab);
-    // What tells one such hit from another (QQ Music songs included) across further pages.
-    static QString streamingCollectionIdentity(SearchMusicSource source, const QJsonObject& item);
-    // A QQ Music song hit, which stays the service's JSON.
-    QVariantMap qqSongRow(const QJsonObject& item) const;
+    QVariantMap streamingCollectionRow(SearchMusicSource source, const QJsonObject& item, int tab) const;
+    // What tells one such hit (record song hits included) from another across further pages.
+    QString streamingCollectionIdentity(SearchMusicSource source, const QJsonObject& item) const;
+    // A record song hit, which stays the service's JSON.
+    QVariantMap recordSongRow(SearchMusicSource source, const QJsonObject& item) const;
+    // The service that answers for a source's hits; the shared "not available" one for the library and Spotify.
+    StreamingSearch& laneService(SearchMusicSource source) const;
 
     // The page opened, with its keyword (may be empty).
     Q_INVOKABLE void open(const QString& keyword);
@@ -145,21 +144,20 @@ public:
     // service that takes a queue gets `hits` (every hit the tapping page shows),
     // else the search's own hits of the source.
     void playHit(SearchMusicSource source, const MusicModel& song, const QList<MusicModel>& hits = {});
-    // A QQ Music hit: always its service's queue (`items`, else the search's QQ
-    // Music hits), never while another hit prepares.
-    void playQqMusicItem(const QJsonObject& item, const QList<QJsonObject>& items = {});
-    void playQqMusicItemNext(const QJsonObject& item);
-    // A QQ Music row's more button: the service's song sheet, then its album or artist page.
-    Q_INVOKABLE void showQqMusicMore(const QString& key);
-    void showQqMusicMoreOf(const QJsonObject& item);
-    // A NetEase or Rodaz OvAv hit's more button: the service's song sheet, then the artist or album
-    // the page finds for the hit among the results (Rodaz OvAv albums and singers also by a search).
-    Q_INVOKABLE void showStreamingMore(const QString& key);
-    void showStreamingMoreOf(SearchMusicSource source, const MusicModel& song);
-    // The Apple Music sheet's entries for `song`, which chooseAppleOption then acts on.
-    QVariantList openAppleSheet(const MusicModel& song);
-    // An entry of the Apple Music sheet that appleOptionsRequested offered.
-    Q_INVOKABLE void chooseAppleOption(const QString& key);
+    // A record song hit: always its service's queue (`items`, else the search's records of the
+    // source), never while another hit prepares.
+    void playRecordHit(SearchMusicSource source, const QJsonObject& item, const QList<QJsonObject>& items = {});
+    void playRecordHitNext(SearchMusicSource source, const QJsonObject& item);
+    // A song row's more button: the service's sheet and the pages it leads to, or the entries
+    // of a sheet the page shows (sheetEntriesRequested), which chooseSheetEntry then acts on.
+    Q_INVOKABLE void showMore(const QString& key);
+    void showSongMoreOf(SearchMusicSource source, const MusicModel& song);
+    // The entries of the sheet a page shows itself for the hit, which chooseSheetEntry then acts
+    // on; none when the service shows its own.
+    QVariantList openSheet(SearchMusicSource source, const MusicModel& song);
+    void showRecordMoreOf(SearchMusicSource source, const QJsonObject& item);
+    // An entry of the sheet that sheetEntriesRequested offered.
+    Q_INVOKABLE void chooseSheetEntry(const QString& key);
     // The groups of the registered streaming services' lanes of one tab, in the registry's order.
     QVariantList streamingGroups(int tab) const;
     // A streaming album or artist row was tapped: its service's page of it.
@@ -176,10 +174,14 @@ signals:
     void toastRequested(const QString& key, const QString& text);
     // The player changed under the page.
     void closeRequested();
-    // An Apple Music hit's sheet: entries of {key, label}.
-    void appleOptionsRequested(const QVariantList& options);
+    // A hit's sheet the page shows: entries of {key, label}.
+    void sheetEntriesRequested(const QVariantList& options);
 
 private:
+    struct RecordHit {
+        SearchMusicSource source;
+        QJsonObject item;
+    };
     struct SongHit {
         SearchMusicSource source;
         MusicModel song;
@@ -193,13 +195,16 @@ private:
     std::optional<SongHit> hitFor(const QString& key) const;
     QVariantMap songRow(const SongHit& hit) const;
     QList<QVariantMap> albumRows(SearchMusicSource source) const;
-    QList<QVariantMap> qqSongRows() const;
+    QList<QVariantMap> recordSongRows(SearchMusicSource source) const;
     QList<QVariantMap> artistRows(SearchMusicSource source) const;
     bool keywordIsBlank() const { return m_keyword.trimmed().isEmpty(); }
+    QString keyWordOf(const SearchMusicSource& source) const;
+    QVariantMap group(int tab, const SearchMusicSource& source, int total, const QVariantList& rows) const;
+    QVariantList groupsOf(int tab) const;
 
     // The hit itself is kept with its key: a hit of a further page is not among the search's own.
     quint64 beginPreparing(const QString& key, std::optional<MusicModel> song = std::nullopt,
-                           std::optional<QJsonObject> qqItem = std::nullopt);
+                           std::optional<RecordHit> record = std::nullopt);
     void clearPreparing(std::optional<quint64> generation = std::nullopt);
     void confirmPreparing();
     bool deviceSwitched();
@@ -209,26 +214,19 @@ private:
     QCoro::Task<> playLocalNext(MusicModel song);
     void onDeviceChanged();
     using Fallback = std::function<QCoro::Task<>(quint64 generation)>;
-    // Keep-queue play first; the source's older hand-over when the player cannot.
+    // Keep-queue play first; the source's own hand-over when the player cannot.
     QCoro::Task<> submitSearchPlay(MusicModel song, QJsonObject item, QString key, QString source, Fallback fallback);
     bool fallbackDeviceSwitched(quint64 generation);
-    // An exception out of a hand-over ends at the tap, not the program.
-    void handOverThrew(const char* what, const std::exception& e, quint64 generation);
     QCoro::Task<> playLocalLegacy(MusicModel song, quint64 generation);
-    QCoro::Task<> playNeteaseLegacy(QString songId, QList<MusicModel> hits, quint64 generation);
-    QCoro::Task<> playKugouLegacy(QString songId, QList<MusicModel> hits, quint64 generation);
-    QCoro::Task<> playAppleLegacy(MusicModel song, QString songId, QList<MusicModel> hits, quint64 generation);
-    QCoro::Task<> sendApplePlayRequest(MusicModel song, QString songId, QList<AppleMusicQueueTrack> queue, int index,
-                                       quint64 generation);
-    QCoro::Task<> playQqMusicQueue(QJsonObject item, QList<QJsonObject> items, quint64 generation);
-    std::optional<QJsonObject> qqItemFor(const QString& key) const;
-    static QString qqKey(const QJsonObject& item);
-    // The preparing QQ Music row's item is playing by the service's account.
-    bool qqPendingPlaying() const;
-    QCoro::Task<> runQqMusicMore(QJsonObject item);
-    QCoro::Task<> runNeteaseMore(MusicModel song);
-    QCoro::Task<> runKugouMore(MusicModel song);
-    QCoro::Task<> runAppleOption(MusicModel song, QString key);
+    std::optional<RecordHit> recordHitFor(const QString& key) const;
+    QString recordKey(SearchMusicSource source, const QJsonObject& item) const;
+    // The preparing record's item is playing by its service's account.
+    bool recordPendingPlaying() const;
+    // What the services' flows reach of this page.
+    class Host;
+    std::shared_ptr<StreamingSearchHost> host();
+    // Likewise, its records those of the source's lane.
+    std::shared_ptr<StreamingSearchHost> hostFor(std::optional<SearchMusicSource> source);
     QCoro::Task<> playSpotify(MusicModel song, QString key);
     // A hit of a registered streaming service's lane, found by its row key.
     struct StreamingHitRef {
@@ -245,8 +243,9 @@ private:
     bool streamingPendingDone() const;
 
     QPointer<SearchProvider> m_search;
-    // The Apple Music hit whose sheet is open.
-    MusicModel m_appleSheetSong;
+    // The hit whose page-shown sheet is open.
+    std::optional<SearchMusicSource> m_sheetSource;
+    MusicModel m_sheetSong;
     QPointer<SearchTabServices> m_services;
     QPointer<MusicProvider> m_music;
     QPointer<AppClock> m_clock;
@@ -256,16 +255,14 @@ private:
     QString m_keyword;
     QString m_scheduled;
     int m_tab = 0;
-    QSet<SearchMusicSource> m_enabled;
+    // Every source shows until the filter hides it.
+    QSet<SearchMusicSource> m_hidden;
     QString m_pendingKey;
     std::optional<MusicModel> m_pendingSong;
-    std::optional<QJsonObject> m_pendingQqItem;
+    std::optional<RecordHit> m_pendingRecord;
     std::optional<StreamingHitRef> m_pendingStreamingHit;
     quint64 m_pendingGeneration = 0;
     std::optional<DeviceEndpointIdentity> m_identity;
     std::optional<QString> m_savedSn;
     bool m_opened = false;
-    quint64 m_neteaseGeneration = 0;
-    QString m_pendingNeteaseSongId;
-    bool m_appleInFlight = false;
 };

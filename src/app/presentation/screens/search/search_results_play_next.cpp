@@ -5,20 +5,20 @@
 #include "domain/library/local_library_action_feedback.h"
 #include "domain/search/search_hit_rules.h"
 #include "presentation/screens/search/search_hand_over_policy.h"
+#include "data/services/streaming/streaming_service_registry.h"
 #include "presentation/screens/search/search_results_controller.h"
 #include "presentation/widgets/app_clock.h"
 #include "providers/search_provider.h"
 
 void SearchResultsController::playNext(const QString& key) {
-    if (const auto item = qqItemFor(key)) playQqMusicItemNext(*item);
+    if (const auto record = recordHitFor(key)) playRecordHitNext(record->source, record->item);
     else if (const auto hit = hitFor(key)) playHitNext(hit->source, hit->song);
 }
 
-void SearchResultsController::playQqMusicItemNext(const QJsonObject& item) {
-    // The row's button is off for such a song; a stray call does nothing either.
-    if (!SearchHandOverPolicy::qqPlayable(item)) return;
-    auto request = SearchHandOverPolicy::qqPlayNextRequest(item);
-    Async::startDetached(insertNext(request.source, request.item), "search play next");
+void SearchResultsController::playRecordHitNext(SearchMusicSource source, const QJsonObject& item) {
+    const auto request = laneService(source).recordPlayNext(item);
+    if (!request) return;
+    Async::startDetached(insertNext(request->first, request->second), "search play next");
 }
 
 void SearchResultsController::playHitNext(SearchMusicSource source, const MusicModel& song) {
@@ -26,7 +26,8 @@ void SearchResultsController::playHitNext(SearchMusicSource source, const MusicM
         Async::startDetached(playLocalNext(song), "search local play next");
         return;
     }
-    const auto request = SearchHandOverPolicy::playNextRequest(source, song);
+    const StreamingSearch& lane = laneService(source);
+    const auto request = SearchHandOverPolicy::playNextRequest(lane.playSource(), lane.songIdOf(song), song);
     if (!request) {
         emit toastRequested(QStringLiteral("playNextFailed"), QString());
         return;

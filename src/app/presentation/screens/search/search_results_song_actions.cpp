@@ -1,156 +1,90 @@
+#include "core/async/clock.h"
 #include "core/async/detached_task.h"
-#include "core/log/log_categories.h"
 #include "data/services/search/search_state.h"
-#include "data/services/search/streaming_search_hits.h"
-#include "data/services/streaming/streaming_service_registry.h"
-#include "presentation/screens/search/search_hand_over_policy.h"
 #include "presentation/screens/search/search_results_controller.h"
-#include "features/apple_music/data/apple_music_song_actions.h"
+#include "presentation/screens/search/search_tab_services.h"
+#include "presentation/widgets/app_clock.h"
+#include "providers/music_provider.h"
 #include "providers/search_provider.h"
 
-namespace {
-StreamingSongSheetRequest sheetRequest(const MusicModel& song, const QString& songId) {
-    return {.songId = songId,
-            .title = song.displayTitle(),
-            .artist = SearchHandOverPolicy::displayArtist(song),
-            .album = SearchHandOverPolicy::displayAlbum(song),
-            .artwork = song.coverArt.value_or(QString()).trimmed(),
-            .isFavorite = false,
-            .showFavoriteAction = false};
-}
-}  // namespace
+// A hit's more button asks the hit's service; the services' flows reach the
+// page through its host, which stops answering once the page is gone.
 
-void SearchResultsController::showStreamingMore(const QString& key) {
-    if (const auto hit = hitFor(key)) showStreamingMoreOf(hit->source, hit->song);
-}
-
-void SearchResultsController::showStreamingMoreOf(SearchMusicSource source, const MusicModel& song) {
-    if (source == SearchMusicSource::Netease) Async::startDetached(runNeteaseMore(song), "search netease more");
-    else if (source == SearchMusicSource::Kugou) Async::startDetached(runKugouMore(song), "search kugou more");
-    else if (source == SearchMusicSource::AppleMusic) emit appleOptionsRequested(openAppleSheet(song));
-}
-
-QVariantList SearchResultsController::openAppleSheet(const MusicModel& song) {
-    m_appleSheetSong = song;
-    // The recent list's five entries; a search hit offers no Remove.
-    return AppleSongSheetEntries::options(AppleSongSheetEntries::optionKeys(true, false));
-}
-
-void SearchResultsController::chooseAppleOption(const QString& key) {
-    Async::startDetached(runAppleOption(m_appleSheetSong, key), "search apple music more");
-}
-
-QCoro::Task<> SearchResultsController::runAppleOption(MusicModel song, QString key) {
-    QPointer<SearchResultsController> self(this);
-    static AppleMusicSongActions unavailable;
-    AppleMusicSongActions* found = m_services ? m_services->songActions().appleMusic : nullptr;
-    AppleMusicSongActions& apple = found ? *found : unavailable;
-    if (key == u"artist" || key == u"album") {
-        const auto item = key == u"album"
-                              ? SearchHandOverPolicy::appleAlbumOf(song, laneRecords(SearchMusicSource::AppleMusic, 1))
-                              : SearchHandOverPolicy::appleArtistOf(song, laneRecords(SearchMusicSource::AppleMusic, 2));
-        if (!item) {
-            emit toastRequested(QString(), key == u"album" ? kNoAlbumInfo : kNoArtistInfo);
-            co_return;
-        }
-        Outcome<> opened;
-        try {
-            opened = key == u"album" ? co_await apple.openAlbum(*item) : co_await apple.openArtist(*item);
-        } catch (const std::exception& e) {
-            qCWarning(lcUi).noquote() << QStringLiteral("SearchScreen: Apple Music 歌曲操作失败: ") + QString::fromUtf8(e.what());
-            opened = Failure{OutcomeKind::Failed, QString::fromUtf8(e.what())};
-        }
-        if (self && !opened.ok()) emit toastRequested(kSongActionsUnavailable, QString());
-        co_return;
+class SearchResultsController::Host final : public StreamingSearchHost {
+public:
+    explicit Host(SearchResultsController* page) : m_page(page) {}
+    bool alive() const override { return m_page; }
+    QPointer<QObject> page() const override { return m_page.data(); }
+    void toast(const QString& key, const QString& text) override {
+        if (m_page) emit m_page->toastRequested(key, text);
     }
-    const QList<AppleMusicQueueTrack> track = SearchHandOverPolicy::appleQueue({song});
-    const QString text = co_await AppleSongSheetEntries::run(
-        this, apple, key, track.value(0), {QStringLiteral("添加到资料库失败"), QStringLiteral("添加到我的歌单失败")});
-    if (self && !text.isEmpty()) emit toastRequested(QString(), text);
+    void clearPreparing(quint64 generation) override {
+        if (m_page) m_page->clearPreparing(generation);
+    }
+    bool deviceSwitched(quint64 generation) override { return m_page && m_page->fallbackDeviceSwitched(generation); }
+    QString keyword() const override { return m_page ? m_page->m_keyword : QString(); }
+    QList<QJsonObject> laneRecords(StreamingSearchKind kind) const override {
+        if (!m_page || !m_source) return {};
+        const int tab = kind == StreamingSearchKind::Albums ? 1 : kind == StreamingSearchKind::Artists ? 2 : 0;
+        return m_page->laneRecords(*m_source, tab);
+    }
+    Clock& clock() const override {
+        return m_page && m_page->m_clock ? m_page->m_clock->clock() : Clock::system();
+    }
+    std::optional<ServiceCapabilities> serviceCapabilities() const override {
+        return m_page && m_page->m_services ? m_page->m_services->serviceCapabilities() : std::nullopt;
+    }
+    void resolveServiceCapabilities() override {
+        if (m_page && m_page->m_services) m_page->m_services->resolveServiceCapabilities();
+    }
+    void stageStreamingPlayback(const MusicModel& song, const QString& songId, const QString& requestId) override {
+        if (m_page && m_page->m_music)
+            m_page->m_music->apply([&](PlaybackRules& r) { r.stageStreamingPlayback(song, songId, requestId); });
+    }
+    void deferStagedPlaybackFailure(const QString& songId, const QString& message, const QString& requestId) override {
+        if (m_page && m_page->m_music)
+            m_page->m_music->apply([&](PlaybackRules& r) { r.deferStagedPlaybackFailure(songId, message, requestId); });
+    }
+    // The source whose lane the flow's records come from.
+    std::optional<SearchMusicSource> m_source;
+
+private:
+    QPointer<SearchResultsController> m_page;
+};
+
+std::shared_ptr<StreamingSearchHost> SearchResultsController::host() { return hostFor(std::nullopt); }
+
+std::shared_ptr<StreamingSearchHost> SearchResultsController::hostFor(std::optional<SearchMusicSource> source) {
+    auto host = std::make_shared<Host>(this);
+    host->m_source = source;
+    return host;
 }
 
-QCoro::Task<> SearchResultsController::runNeteaseMore(MusicModel song) {
-    QPointer<SearchResultsController> self(this);
-    NetEaseSongActions* netease = m_services ? m_services->songActions().netease : nullptr;
-    if (!netease || !m_search) {
-        emit toastRequested(kSongActionsUnavailable, QString());
-        co_return;
-    }
-    Outcome<> opened;
-    try {
-        const auto choice = co_await netease->showSongActionSheet(sheetRequest(song, SearchHandOverPolicy::neteaseSongId(song)));
-        if (!self || !m_search) co_return;
-        if (!choice.ok()) {
-            emit toastRequested(kSongActionsUnavailable, QString());
-            co_return;
-        }
-        if (choice.value() == StreamingSongSheetChoice::kAlbum) {
-            const auto album = SearchHandOverPolicy::neteaseAlbumOf(song, laneRecords(SearchMusicSource::Netease, 1));
-            if (!album) {
-                emit toastRequested(QString(), kNoAlbumInfo);
-                co_return;
-            }
-            opened = co_await netease->openAlbum(*album);
-        } else if (choice.value() == StreamingSongSheetChoice::kArtist) {
-            const auto artist = SearchHandOverPolicy::neteaseArtistOf(song, laneRecords(SearchMusicSource::Netease, 2));
-            if (!artist) {
-                emit toastRequested(QString(), kNoArtistInfo);
-                co_return;
-            }
-            opened = co_await netease->openArtist(*artist);
-        }
-    } catch (const std::exception& e) {
-        qCWarning(lcUi).noquote() << QStringLiteral("SearchScreen: 网易云歌曲操作失败: ") + QString::fromUtf8(e.what());
-        opened = Failure{OutcomeKind::Failed, QString::fromUtf8(e.what())};
-    }
-    if (self && !opened.ok()) emit toastRequested(kSongActionsUnavailable, QString());
+void SearchResultsController::showMore(const QString& key) {
+    if (const auto record = recordHitFor(key)) showRecordMoreOf(record->source, record->item);
+    else if (const auto hit = hitFor(key)) showSongMoreOf(hit->source, hit->song);
 }
 
-QCoro::Task<> SearchResultsController::runKugouMore(MusicModel song) {
-    QPointer<SearchResultsController> self(this);
-    QPointer<SearchProvider> search = m_search;
-    KugouSongActions* kugou = m_services ? m_services->songActions().kugou : nullptr;
-    if (!kugou || !search) {
-        emit toastRequested(kSongActionsUnavailable, QString());
-        co_return;
+void SearchResultsController::showSongMoreOf(SearchMusicSource source, const MusicModel& song) {
+    if (source == SearchMusicSource::Local || source == SearchMusicSource::Spotify) return;
+    const QVariantList entries = openSheet(source, song);
+    if (!entries.isEmpty()) {
+        emit sheetEntriesRequested(entries);
+        return;
     }
-    const QString songId = SearchHandOverPolicy::kugouSongId(song);
-    Outcome<> opened;
-    try {
-        const auto choice = co_await kugou->showSongActionSheet(sheetRequest(song, songId));
-        if (!self || !search) co_return;
-        if (!choice.ok()) {
-            emit toastRequested(kSongActionsUnavailable, QString());
-            co_return;
-        }
-        const bool album = choice.value() == StreamingSongSheetChoice::kAlbum;
-        if (!album && choice.value() != StreamingSongSheetChoice::kArtist) co_return;
-        // The hit's own name, not the placeholder shown for none: that is no album or singer to look up.
-        const QString name = (album ? song.album : song.artist).value_or(QString()).trimmed();
-        const char* field = album ? "albumName" : "singerName";
-        QList<QJsonObject> matches =
-            name.isEmpty() ? QList<QJsonObject>{}
-                           : SearchHandOverPolicy::kugouNamed(laneRecords(SearchMusicSource::Kugou, album ? 1 : 2), field, name);
-        if (matches.isEmpty() && !name.isEmpty()) {
-            // Not among the hits: one small search by the name; its failure counts as no match.
-            StreamingSearch& lane =
-                search->state().streamingServices().search(SearchMusicSourceRules::sourceKind(SearchMusicSource::Kugou));
-            const auto found = co_await lane.searchPage(album ? StreamingSearchKind::Albums : StreamingSearchKind::Artists,
-                                                        name, lane.firstPage(), kKugouLookupSize);
-            if (!self) co_return;
-            if (found) matches = SearchHandOverPolicy::kugouNamed(StreamingSearchHits::recordsOf(found->hits), field, name);
-        }
-        if (matches.isEmpty()) {
-            emit toastRequested(QString(), album ? kKugouAlbumMissing : kKugouSingerMissing);
-            co_return;
-        }
-        const QJsonObject& match = matches.first();
-        const QString singer = match.value(QLatin1String("singerName")).toString();
-        if (album) opened = co_await kugou->openAlbum(songId, song.displayTitle(), match.value("albumName").toString(), singer);
-        else opened = co_await kugou->openSinger(songId, song.displayTitle(), singer);
-    } catch (const std::exception& e) {
-        qCWarning(lcUi).noquote() << QStringLiteral("SearchScreen: 酷狗歌曲操作失败: ") + QString::fromUtf8(e.what());
-        opened = Failure{OutcomeKind::Failed, QString::fromUtf8(e.what())};
-    }
-    if (self && !opened.ok()) emit toastRequested(kSongActionsUnavailable, QString());
+    Async::startDetached(laneService(source).showSongMore(hostFor(source), song), "search song more");
+}
+
+QVariantList SearchResultsController::openSheet(SearchMusicSource source, const MusicModel& song) {
+    const QVariantList entries = laneService(source).songSheetEntries(song);
+    if (entries.isEmpty()) return entries;
+    m_sheetSource = source;
+    m_sheetSong = song;
+    return entries;
+}
+
+void SearchResultsController::chooseSheetEntry(const QString& key) {
+    if (!m_sheetSource) return;
+    Async::startDetached(laneService(*m_sheetSource).chooseSongSheetEntry(hostFor(m_sheetSource), m_sheetSong, key),
+                         "search sheet entry");
 }

@@ -47,9 +47,10 @@ QVariantList SearchResultsController::streamingGroups(int tab) const {
     if (!m_search) return groups;
     StreamingServiceRegistry& services = m_search->state().streamingServices();
     const QString locale = QLocale().name();
+    const QStringList sourceKinds = serviceKinds();
     for (const auto& lane : m_search->state().results().streaming) {
         // A lane that feeds a source of the filter shows in that source's groups.
-        if (SearchMusicSourceRules::fromSourceKind(lane.sourceKind)) continue;
+        if (sourceKinds.contains(lane.sourceKind)) continue;
         const QList<StreamingSearchHit>& hits = streamingHitsOf(lane, tab);
         if (hits.isEmpty()) continue;
         const StreamingSearch& search = services.search(lane.sourceKind);

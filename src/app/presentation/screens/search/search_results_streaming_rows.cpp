@@ -2,99 +2,144 @@
 #include "core/log/log_categories.h"
 #include "data/services/search/search_state.h"
 #include "data/services/search/streaming_search_hits.h"
+#include "data/services/streaming/streaming_service_registry.h"
 #include "domain/search/search_hit_rules.h"
 #include "providers/search_provider.h"
-#include "presentation/screens/search/search_hand_over_policy.h"
+#include "data/services/streaming/streaming_service.h"
+#include <QLocale>
 #include "presentation/screens/search/search_results_controller.h"
 
+StreamingSearch& SearchResultsController::laneService(SearchMusicSource source) const {
+    static StreamingSearch none;
+    if (!m_search || !source.isService()) return none;
+    return m_search->state().streamingServices().search(source.sourceKind());
+}
+
+QStringList SearchResultsController::serviceKinds() const {
+    QStringList kinds;
+    if (!m_search) return kinds;
+    StreamingServiceRegistry& registry = m_search->state().streamingServices();
+    // A service that names its hits in row keys groups them as a source; another's lane shows
+    // in the page's streaming groups.
+    for (StreamingService* service : registry.services())
+        if (!registry.search(service->sourceKind()).hitKeyWord().isEmpty()) kinds.append(service->sourceKind());
+    return kinds;
+}
+
+QList<SearchMusicSource> SearchResultsController::sources() const { return SearchMusicSourceRules::all(serviceKinds()); }
+
+int SearchResultsController::numberOf(const SearchMusicSource& source) const {
+    return SearchMusicSourceRules::number(source, serviceKinds());
+}
+
+SearchMusicSource SearchResultsController::sourceAt(int number) const {
+    return SearchMusicSourceRules::fromNumber(number, serviceKinds()).value_or(SearchMusicSource::Local);
+}
+
+QString SearchResultsController::keyWordOf(const SearchMusicSource& source) const {
+    return source.isService() ? laneService(source).hitKeyWord() : SearchMusicSourceRules::keyWord(source);
+}
+
+QString SearchResultsController::songKey(const SearchMusicSource& source, const MusicModel& song) const {
+    return SearchHitRules::itemKey(keyWordOf(source), song);
+}
+
 namespace {
-QString jsonText(const QJsonObject& item, std::initializer_list<const char*> keys) {
-    return StreamingSearchHits::firstText(item, keys);
+constexpr int kSourceGroupRows = 2;
+StreamingSearchKind sourceGroupKind(int tab) {
+    return tab == 1 ? StreamingSearchKind::Albums : tab == 2 ? StreamingSearchKind::Artists : StreamingSearchKind::Songs;
 }
 }  // namespace
 
-QString SearchResultsController::streamingCollectionIdentity(SearchMusicSource source, const QJsonObject& item) {
-    return source == SearchMusicSource::QqMusic ? SearchHandOverPolicy::qqIdentity(item)
-                                                : jsonText(item, {"id", "albumId", "singerId"});
+QVariantMap SearchResultsController::group(int tab, const SearchMusicSource& source, int total,
+                                           const QVariantList& rows) const {
+    const StreamingSearch& lane = laneService(source);
+    const QString locale = QLocale().name();
+    const bool service = source.isService();
+    return {{"source", numberOf(source)},
+            {"icon", service ? lane.sourceIcon() : SearchMusicSourceRules::iconName(source)},
+            {"label", service                                ? lane.groupLabel(sourceGroupKind(tab), locale)
+                      : source == SearchMusicSource::Spotify ? QStringLiteral("Spotify")
+                                                             : QString()},
+            {"labelKey", service ? lane.groupLabelKey(sourceGroupKind(tab)) : QString()},
+            {"total", total},
+            {"hasMore", total > kSourceGroupRows},
+            {"rows", rows}};
 }
 
-QVariantMap SearchResultsController::streamingCollectionRow(SearchMusicSource source, const QJsonObject& item, int tab) {
-    const QString id = jsonText(item, {"id", "albumId", "singerId"});
+QVariantList SearchResultsController::sourceTiles() const {
+    QVariantList tiles;
+    const QString locale = QLocale().name();
+    const QList<SearchMusicSource> all = sources();
+    for (int n = 0; n < all.size(); ++n) {
+        const SearchMusicSource& source = all.at(n);
+        const StreamingSearch& lane = laneService(source);
+        const bool service = source.isService();
+        tiles.append(QVariantMap{{"value", n},
+                                 {"label", service ? lane.sourceLabel(locale)
+                                           : source == SearchMusicSource::Spotify ? QStringLiteral("Spotify")
+                                                                                  : QString()},
+                                 {"labelKey", service ? lane.groupLabelKey(StreamingSearchKind::Songs) : QString()},
+                                 {"icon", service ? lane.sourceIcon() : SearchMusicSourceRules::iconName(source)}});
+    }
+    return tiles;
+}
+
+QString SearchResultsController::streamingCollectionIdentity(SearchMusicSource source, const QJsonObject& item) const {
+    return laneService(source).recordIdentity(item);
+}
+
+QVariantMap SearchResultsController::streamingCollectionRow(SearchMusicSource source, const QJsonObject& item,
+                                                            int tab) const {
+    const QString id = StreamingSearchHits::firstText(item, {"id", "albumId", "singerId"});
     const auto subtitleKeys = tab == 1 ? std::initializer_list<const char*>{"artistName", "subtitle", "singerName"}
                                        : std::initializer_list<const char*>{"subtitle"};
-    return {{"key", SearchHitRules::sourceWord(source) + (tab == 1 ? QStringLiteral("_album_") : QStringLiteral("_artist_")) + id},
-            {"title", jsonText(item, {"title", "name", "albumName", "singerName"})},
-            {"subtitle", jsonText(item, subtitleKeys)},
+    return {{"key", keyWordOf(source) + (tab == 1 ? QStringLiteral("_album_") : QStringLiteral("_artist_")) + id},
+            {"title", StreamingSearchHits::firstText(item, {"title", "name", "albumName", "singerName"})},
+            {"subtitle", StreamingSearchHits::firstText(item, subtitleKeys)},
             // Further pages drop a hit already shown by this.
             {"identity", streamingCollectionIdentity(source, item)}};
 }
 
-QVariantMap SearchResultsController::qqSongRow(const QJsonObject& item) const {
-    QqMusicQueueHandOver* qq = m_services ? m_services->queueHandOvers().qqMusic : nullptr;
-    const bool qqPending = qq && qq->hasPendingPlayback();
-    const QString key = qqKey(item);
+QString SearchResultsController::recordKey(SearchMusicSource source, const QJsonObject& item) const {
+    return QStringLiteral("search-song:") + keyWordOf(source) + u':' + laneService(source).recordIdentity(item);
+}
+
+QVariantMap SearchResultsController::recordSongRow(SearchMusicSource source, const QJsonObject& item) const {
+    const StreamingSearch& lane = laneService(source);
+    const bool servicePending = lane.hasPendingPlayback();
+    const QString key = recordKey(source, item);
     const bool pending = !m_pendingKey.isEmpty() && m_pendingKey == key;
-    const bool playable = SearchHandOverPolicy::qqPlayable(item);
+    const bool playable = lane.recordPlayable(item);
     return {{"key", key},
-            {"source", int(SearchMusicSource::QqMusic)},
-            {"title", jsonText(item, {"title", "name"})},
-            {"subtitle", jsonText(item, {"artist", "singerName", "subtitle"})},
+            {"source", numberOf(source)},
+            {"title", StreamingSearchHits::firstText(item, {"title", "name"})},
+            {"subtitle", StreamingSearchHits::firstText(item, {"artist", "singerName", "subtitle"})},
             {"format", QString()},
             {"favorite", QVariant()},
-            {"coverArt", jsonText(item, {"coverUrl", "cover", "albumCover"})},
-            {"identity", SearchHandOverPolicy::qqIdentity(item)},
-            {"state", SearchHandOverPolicy::qqRowState(qq ? qq->playbackVisualState(item) : QString(), pending)},
+            {"coverArt", StreamingSearchHits::firstText(item, {"coverUrl", "cover", "albumCover"})},
+            {"identity", lane.recordIdentity(item)},
+            {"state", lane.recordRowState(item, pending)},
             {"hasActions", true},
             {"playable", playable},
-            // While any hit prepares, QQ Music rows wait.
-            {"tappable", playable && m_pendingKey.isEmpty() && !qqPending}};
+            // While any hit prepares, the service's rows wait.
+            {"tappable", playable && m_pendingKey.isEmpty() && !servicePending}};
 }
 
-QString SearchResultsController::qqKey(const QJsonObject& item) {
-    return QStringLiteral("search-song:qq:") + SearchHandOverPolicy::qqIdentity(item);
-}
-
-std::optional<QJsonObject> SearchResultsController::qqItemFor(const QString& key) const {
-    if (!m_search || !key.startsWith(u"search-song:qq:")) return std::nullopt;
-    for (const QJsonObject& item : laneRecords(SearchMusicSource::QqMusic, 0))
-        if (qqKey(item) == key) return item;
+std::optional<SearchResultsController::RecordHit> SearchResultsController::recordHitFor(const QString& key) const {
+    if (!m_search || !key.startsWith(u"search-song:")) return std::nullopt;
+    for (const SearchMusicSource& source : sources()) {
+        if (!laneService(source).songHitsAreRecords()) continue;
+        for (const QJsonObject& item : laneRecords(source, 0))
+            if (recordKey(source, item) == key) return RecordHit{source, item};
+    }
     return std::nullopt;
 }
 
-bool SearchResultsController::qqPendingPlaying() const {
-    QqMusicQueueHandOver* qq = m_services ? m_services->queueHandOvers().qqMusic : nullptr;
-    return qq && m_pendingQqItem && qq->playbackVisualState(*m_pendingQqItem) == u"playing";
+bool SearchResultsController::recordPendingPlaying() const {
+    return m_pendingRecord && laneService(m_pendingRecord->source).recordIsPlaying(m_pendingRecord->item);
 }
 
-void SearchResultsController::showQqMusicMore(const QString& key) {
-    if (const auto item = qqItemFor(key)) showQqMusicMoreOf(*item);
-}
-
-void SearchResultsController::showQqMusicMoreOf(const QJsonObject& item) {
-    Async::startDetached(runQqMusicMore(item), "search qq music more");
-}
-
-QCoro::Task<> SearchResultsController::runQqMusicMore(QJsonObject item) {
-    QPointer<SearchResultsController> self(this);
-    QPointer<SearchTabServices> services = m_services;
-    QqMusicQueueHandOver* qq = services ? services->queueHandOvers().qqMusic : nullptr;
-    if (!qq) {
-        emit toastRequested(kSongActionsUnavailable, QString());
-        co_return;
-    }
-    Outcome<> opened;
-    try {
-        const auto choice = co_await qq->showSongActionSheet(std::move(item));
-        if (!self) co_return;
-        if (!choice.ok()) {
-            emit toastRequested(kSongActionsUnavailable, QString());
-            co_return;
-        }
-        if (choice->entry == u"album") opened = co_await qq->openAlbum(choice->item);
-        else if (choice->entry == u"artist") opened = co_await qq->openArtist(SearchHandOverPolicy::qqArtistOf(choice->item));
-    } catch (const std::exception& e) {
-        qCWarning(lcUi).noquote() << QStringLiteral("SearchScreen: QQ 音乐歌曲操作失败: ") + QString::fromUtf8(e.what());
-        opened = Failure{OutcomeKind::Failed, QString::fromUtf8(e.what())};
-    }
-    if (self && !opened.ok()) emit toastRequested(kSongActionsUnavailable, QString());
+void SearchResultsController::showRecordMoreOf(SearchMusicSource source, const QJsonObject& item) {
+    Async::startDetached(laneService(source).showRecordMore(hostFor(source), item), "search record more");
 }

@@ -11,26 +11,26 @@ void SearchSourceFilterController::setInitialSources(const QVariantList& sources
     emit tilesChanged();
 }
 
-void SearchSourceFilterController::setLocaleName(const QString& name) {
-    if (m_localeName == name) return;
-    m_localeName = name;
+void SearchSourceFilterController::setSources(const QVariantList& sources) {
+    if (m_sources == sources) return;
+    m_sources = sources;
     emit tilesChanged();
 }
 
 QVariantList SearchSourceFilterController::tiles() const {
     QVariantList tiles;
-    for (SearchMusicSource source : SearchMusicSourceRules::all()) {
-        const int value = int(source);
-        tiles.append(QVariantMap{{"value", value},
-                                 {"label", SearchMusicSourceRules::fixedLabel(source, m_localeName)},
-                                 {"icon", SearchMusicSourceRules::iconName(source)},
-                                 {"selected", m_selected.contains(value)}});
+    for (const QVariant& source : m_sources) {
+        QVariantMap tile = source.toMap();
+        tile.insert("selected", m_selected.contains(tile.value("value").toInt()));
+        tiles.append(tile);
     }
     return tiles;
 }
 
 void SearchSourceFilterController::toggle(int source) {
-    if (source < int(SearchMusicSource::Local) || source > int(SearchMusicSource::Spotify)) return;
+    bool offered = false;
+    for (const QVariant& tile : m_sources) offered = offered || tile.toMap().value("value").toInt() == source;
+    if (!offered) return;
     if (m_selected.contains(source))
         m_selected.remove(source);
     else
@@ -42,7 +42,9 @@ bool SearchSourceFilterController::isSelected(int source) const { return m_selec
 
 QVariantList SearchSourceFilterController::confirmed() const {
     QVariantList chosen;
-    for (SearchMusicSource source : SearchMusicSourceRules::all())
-        if (m_selected.contains(int(source))) chosen.append(int(source));
+    for (const QVariant& tile : m_sources) {
+        const int value = tile.toMap().value("value").toInt();
+        if (m_selected.contains(value)) chosen.append(value);
+    }
     return chosen;
 }

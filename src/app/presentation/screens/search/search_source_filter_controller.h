@@ -1,6 +1,5 @@
 #pragma once
 #include "app_export.h"
-#include "domain/search/search_music_source.h"
 #include <QObject>
 #include <QSet>
 #include <QVariantList>
@@ -11,10 +10,12 @@
 class APP_EXPORT SearchSourceFilterController : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    // The set given to the sheet, as source numbers (SearchMusicSource order).
+    // The sources the sheet offers, in order: value (the source's number), label, labelKey, icon
+    // (SearchResultsController::sourceTiles).
+    Q_PROPERTY(QVariantList sources READ sources WRITE setSources NOTIFY tilesChanged)
+    // The set given to the sheet, as source numbers.
     Q_PROPERTY(QVariantList initialSources READ initialSources WRITE setInitialSources NOTIFY initialSourcesChanged)
-    Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY tilesChanged)
-    // One entry per source: value, label (empty: the page's catalogue text), icon, selected.
+    // One entry per source: its entry of `sources`, and selected.
     Q_PROPERTY(QVariantList tiles READ tiles NOTIFY tilesChanged)
 
 public:
@@ -22,8 +23,8 @@ public:
 
     QVariantList initialSources() const { return m_initial; }
     void setInitialSources(const QVariantList& sources);
-    QString localeName() const { return m_localeName; }
-    void setLocaleName(const QString& name);
+    QVariantList sources() const { return m_sources; }
+    void setSources(const QVariantList& sources);
     QVariantList tiles() const;
 
     Q_INVOKABLE void toggle(int source);
@@ -38,5 +39,5 @@ signals:
 private:
     QVariantList m_initial;
     QSet<int> m_selected;
-    QString m_localeName;
+    QVariantList m_sources;
 };

@@ -5,8 +5,6 @@
 #include "data/models/playback/search_play_result.h"
 #include "data/models/device/service_capabilities.h"
 #include "data/services/session/device_endpoint_identity.h"
-#include "presentation/screens/search/search_song_action_services.h"
-#include "data/services/streaming/search_queue_hand_overs.h"
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QObject>
@@ -56,10 +54,6 @@ public:
     virtual std::optional<ServiceCapabilities> serviceCapabilities() const { return std::nullopt; }
     // Reads them in the background.
     virtual void resolveServiceCapabilities() {}
-    // The streaming services' queue hand-overs; a missing one is "not available".
-    virtual SearchQueueHandOvers queueHandOvers() { return {}; }
-    // The streaming services' song sheets and pages; a missing one is "not available".
-    virtual RecentSongActionServices songActions() { return {}; }
 
 protected:
     explicit SearchTabServices(QObject* parent = nullptr) : QObject(parent) {}

@@ -1,5 +1,6 @@
 #include "data/services/streaming/capabilities/streaming_search.h"
 #include "data/services/streaming/streaming_unavailable.h"
+#include "data/services/streaming/capabilities/streaming_search_host.h"
 
 QCoro::Task<Outcome<>> StreamingSearch::checkUsable() { co_return StreamingUnavailable::failure(); }
 
@@ -25,3 +26,43 @@ QCoro::Task<Outcome<StreamingSearchSheetChoice>> StreamingSearch::showSongSheet(
 QCoro::Task<Outcome<>> StreamingSearch::openAlbum(StreamingSearchHit) { co_return StreamingUnavailable::failure(); }
 
 QCoro::Task<Outcome<>> StreamingSearch::openArtist(StreamingSearchHit) { co_return StreamingUnavailable::failure(); }
+
+namespace {
+const QString& kStreamingSearchActionsUnavailable = StreamingSearchHost::kActionsUnavailable;
+}  // namespace
+
+QCoro::Task<> StreamingSearch::playInOwnQueue(std::shared_ptr<StreamingSearchHost> host, quint64 generation,
+                                              MusicModel, QString, QList<MusicModel>) {
+    host->clearPreparing(generation);
+    host->toast(kStreamingSearchActionsUnavailable, QString());
+    co_return;
+}
+
+QCoro::Task<> StreamingSearch::chooseSongSheetEntry(std::shared_ptr<StreamingSearchHost>, MusicModel, QString) {
+    co_return;
+}
+
+QCoro::Task<> StreamingSearch::showSongMore(std::shared_ptr<StreamingSearchHost> host, MusicModel) {
+    host->toast(kStreamingSearchActionsUnavailable, QString());
+    co_return;
+}
+
+QString StreamingSearch::recordIdentity(const QJsonObject& record) const {
+    for (const char* key : {"id", "albumId", "singerId"}) {
+        const QString value = record.value(QLatin1String(key)).toVariant().toString().trimmed();
+        if (!value.isEmpty()) return value;
+    }
+    return {};
+}
+
+QCoro::Task<> StreamingSearch::playRecord(std::shared_ptr<StreamingSearchHost> host, quint64 generation, QJsonObject,
+                                          QList<QJsonObject>) {
+    host->clearPreparing(generation);
+    host->toast(kStreamingSearchActionsUnavailable, QString());
+    co_return;
+}
+
+QCoro::Task<> StreamingSearch::showRecordMore(std::shared_ptr<StreamingSearchHost> host, QJsonObject) {
+    host->toast(kStreamingSearchActionsUnavailable, QString());
+    co_return;
+}

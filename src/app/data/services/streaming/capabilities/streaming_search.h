@@ -1,11 +1,17 @@
 #pragma once
 #include "app_export.h"
 #include "core/result/outcome.h"
+#include "data/models/library/music_model.h"
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QVariantList>
+#include <memory>
 #include <optional>
+#include <utility>
+
+class StreamingSearchHost;
 
 // One hit of a service's search lane, as generic code sees it. What the
 // service needs to act on the hit later stays in `payload`, opaque to search.
@@ -83,4 +89,52 @@ public:
     // The lane's song hits are the service's own records (its rows, its queue),
     // not library-shaped songs.
     virtual bool songHitsAreRecords() const { return false; }
+
+    // --- song hits on the results page ---
+    // The word of the service's hits in the page's row keys. A service that names one is a source
+    // of the page's filter and groups; without one its lane shows in the page's streaming groups.
+    virtual QString hitKeyWord() const { return {}; }
+    // The title of the service's group of one kind: its label by default, or the catalogue text of
+    // a key (the key wins when both are set).
+    virtual QString groupLabel(StreamingSearchKind, const QString& localeName) const { return sourceLabel(localeName); }
+    virtual QString groupLabelKey(StreamingSearchKind) const { return {}; }
+    // The source a keep-queue play or a play next of the service's hit carries to the player; empty: neither.
+    virtual QString playSource() const { return {}; }
+    // The song id the player plays a song hit under; empty when the hit carries none.
+    virtual QString songIdOf(const MusicModel&) const { return {}; }
+    // What the page says when a tapped hit carries no song id.
+    virtual QString missingSongIdText() const { return {}; }
+    // A row's second line names the artist (else the album); the row shows the hit's format.
+    virtual bool rowShowsArtist() const { return false; }
+    virtual bool rowShowsFormat() const { return true; }
+    // The player cannot keep its queue: the service's own queue of `hits`, `song` first to play.
+    // By default the mark goes and the page says the service cannot.
+    virtual QCoro::Task<> playInOwnQueue(std::shared_ptr<StreamingSearchHost> host, quint64 generation, MusicModel song,
+                                         QString songId, QList<MusicModel> hits);
+    // A song hit's more button: the entries of a sheet the page shows itself ({key, label});
+    // none: the service's own sheet (showSongMore).
+    virtual QVariantList songSheetEntries(const MusicModel&) const { return {}; }
+    virtual QCoro::Task<> chooseSongSheetEntry(std::shared_ptr<StreamingSearchHost> host, MusicModel song, QString key);
+    virtual QCoro::Task<> showSongMore(std::shared_ptr<StreamingSearchHost> host, MusicModel song);
+
+    // --- record song hits on the results page (songHitsAreRecords) ---
+    // What tells one record from another across pages and in row keys.
+    virtual QString recordIdentity(const QJsonObject& record) const;
+    virtual bool recordPlayable(const QJsonObject&) const { return true; }
+    // What the page says for a tap on a record that cannot play.
+    virtual QString notPlayableText() const { return {}; }
+    // A play of the service, of any screen, still waits for the player: its rows wait.
+    virtual bool hasPendingPlayback() const { return false; }
+    // A record row's look: "idle", "preparing", "playing" or "paused".
+    virtual QString recordRowState(const QJsonObject&, bool pending) const {
+        return pending ? QStringLiteral("preparing") : QStringLiteral("idle");
+    }
+    // The preparing record plays by the service's account.
+    virtual bool recordIsPlaying(const QJsonObject&) const { return false; }
+    // The record with `records` as the service's queue (empty: the search's own records).
+    virtual QCoro::Task<> playRecord(std::shared_ptr<StreamingSearchHost> host, quint64 generation, QJsonObject record,
+                                     QList<QJsonObject> records);
+    // What play next sends for a record: the source and the player's item; none without one.
+    virtual std::optional<std::pair<QString, QJsonObject>> recordPlayNext(const QJsonObject&) const { return std::nullopt; }
+    virtual QCoro::Task<> showRecordMore(std::shared_ptr<StreamingSearchHost> host, QJsonObject record);
 };

@@ -1,0 +1,88 @@
+#include "core/log/log_categories.h"
+#include "data/services/search/streaming_search_hits.h"
+#include "data/services/streaming/capabilities/streaming_search_host.h"
+#include "domain/search/search_hit_rules.h"
+#include "features/kugou_music/application/kugou_music_search.h"
+#include "features/kugou_music/application/kugou_search_hand_over_rules.h"
+
+// The results page's flows of Kugou hits: the service's own queue when the
+// player cannot keep its queue, and the song sheet with its album and singer pages.
+
+QString KugouMusicSearch::songIdOf(const MusicModel& hit) const { return KugouSearchHandOverRules::songId(hit); }
+
+QCoro::Task<> KugouMusicSearch::playInOwnQueue(std::shared_ptr<StreamingSearchHost> host, quint64 generation,
+                                               MusicModel, QString songId, QList<MusicModel> hits) {
+    if (host->deviceSwitched(generation)) co_return;
+    const QList<KugouQueueTrack> queue = KugouSearchHandOverRules::queue(hits);
+    const int index = SearchHitRules::queueIndexOfSongId(queue, songId, [](const KugouQueueTrack& track) { return track.id; });
+    if (index < 0) {
+        host->clearPreparing(generation);
+        host->toast(QString(), kNotInResults);
+        co_return;
+    }
+    const QString keyword = host->keyword().trimmed();
+    const KugouQueueOrigin origin{QStringLiteral("search"), QStringLiteral("global_search_") + keyword,
+                                  QStringLiteral("全局搜索-酷狗HIFI"), keyword};
+    const KugouQueueTrack tapped = queue.at(index);
+    Outcome<> reply;
+    try {
+        reply = co_await m_handOver->playTrackList(queue, index, origin, tapped, tapped.album, tapped.albumImage);
+    } catch (const std::exception& e) {
+        if (!host->alive()) co_return;
+        qCWarning(lcUi).noquote() << QStringLiteral("SearchScreen: Kugou hand-over failed: ") + QString::fromUtf8(e.what());
+        host->clearPreparing(generation);
+        host->toast(QStringLiteral("playFailed"), QString());
+        co_return;
+    }
+    if (!host->alive() || reply.ok()) co_return;
+    host->clearPreparing(generation);
+    // "Not available" is the app's own answer, not a text of the player.
+    const bool ownText = reply.kind() != OutcomeKind::Unsupported && !reply.message().trimmed().isEmpty();
+    host->toast(QString(), ownText ? reply.message() : kPlayFailed);
+}
+
+QCoro::Task<> KugouMusicSearch::showSongMore(std::shared_ptr<StreamingSearchHost> host, MusicModel song) {
+    const QString songId = songIdOf(song);
+    Outcome<> opened;
+    try {
+        const auto choice = co_await m_actions->showSongActionSheet(
+            {.songId = songId,
+             .title = song.displayTitle(),
+             .artist = SearchHitRules::displayArtist(song),
+             .album = SearchHitRules::displayAlbum(song),
+             .artwork = song.coverArt.value_or(QString()).trimmed(),
+             .isFavorite = false,
+             .showFavoriteAction = false});
+        if (!host->alive()) co_return;
+        if (!choice.ok()) {
+            host->toast(StreamingSearchHost::kActionsUnavailable, QString());
+            co_return;
+        }
+        const bool album = choice.value() == StreamingSongSheetChoice::kAlbum;
+        if (!album && choice.value() != StreamingSongSheetChoice::kArtist) co_return;
+        // The hit's own name, not the placeholder shown for none: that is no album or singer to look up.
+        const QString name = (album ? song.album : song.artist).value_or(QString()).trimmed();
+        const char* field = album ? "albumName" : "singerName";
+        const StreamingSearchKind kind = album ? StreamingSearchKind::Albums : StreamingSearchKind::Artists;
+        QList<QJsonObject> matches =
+            name.isEmpty() ? QList<QJsonObject>{} : KugouSearchHandOverRules::named(host->laneRecords(kind), field, name);
+        if (matches.isEmpty() && !name.isEmpty()) {
+            // Not among the hits: one small search by the name; its failure counts as no match.
+            const auto found = co_await searchPage(kind, name, firstPage(), kLookupSize);
+            if (!host->alive()) co_return;
+            if (found) matches = KugouSearchHandOverRules::named(StreamingSearchHits::recordsOf(found->hits), field, name);
+        }
+        if (matches.isEmpty()) {
+            host->toast(QString(), album ? kAlbumMissing : kSingerMissing);
+            co_return;
+        }
+        const QJsonObject& match = matches.first();
+        const QString singer = match.value(QLatin1String("singerName")).toString();
+        if (album) opened = co_await m_actions->openAlbum(songId, song.displayTitle(), match.value("albumName").toString(), singer);
+        else opened = co_await m_actions->openSinger(songId, song.displayTitle(), singer);
+    } catch (const std::exception& e) {
+        qCWarning(lcUi).noquote() << QStringLiteral("SearchScreen: 酷狗歌曲操作失败: ") + QString::fromUtf8(e.what());
+        opened = Failure{OutcomeKind::Failed, QString::fromUtf8(e.what())};
+    }
+    if (host->alive() && !opened.ok()) host->toast(StreamingSearchHost::kActionsUnavailable, QString());
+}
