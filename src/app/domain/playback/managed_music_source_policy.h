@@ -1,6 +1,5 @@
 #pragma once
 #include "app_export.h"
-#include "domain/playback/managed_music_source.h"
 #include "domain/streaming/streaming_playback_hooks.h"
 #include <QString>
 #include <optional>
@@ -31,7 +30,4 @@ public:
     // another app is active; none when that app needs a media id we lack.
     static std::optional<QString> rebindManagedPathToActiveSource(const HookSet& hooks, const QString& activeSource,
                                                                   const QString& mediaId, const QString& songPath);
-
-    // moving: the streaming entry resolver's last use; goes once it asks the services.
-    static std::optional<ManagedMusicSource> resolveValue(const QString& value);
 };

@@ -354,7 +354,7 @@ void PlaybackRules::configureHttpNowPlayingV2(bool enabled) {
 
 bool PlaybackRules::applyNowPlayingV2Contract(const NowPlayingSnapshot& snapshot,
                                               const std::optional<CurrentPlaylistItem>& currentPlayingItem) {
-    const std::optional<MusicModel> track = snapshot.toMusicModel(currentPlayingItem ? &*currentPlayingItem : nullptr);
+    const std::optional<MusicModel> track = snapshot.toMusicModel(hooks(), currentPlayingItem ? &*currentPlayingItem : nullptr);
     if (snapshot.hasActivePlayback && track && shouldIgnoreStaleHttpLocalSelection(*track)) return false;
     s.contract.httpNowPlayingV2Enabled = true;
     s.contract.nowPlayingSourceBitDepth = track ? track->bitDepth : std::nullopt;

@@ -175,11 +175,18 @@ private slots:
     }
 
     void appleMusicBitDepthTrust() {
-        QCOMPARE(snap(J({"source":{"packageName":"com.apple.android.music"},
-                         "sourceAudio":{"bitDepth":24,"technicalInfoVersion":1}})).trustedAppleMusicSourceBitDepth(), 24);
-        QVERIFY(!snap(J({"source":{"packageName":"com.vessany.vsnapplemusic"},
-                         "sourceAudio":{"bitDepth":24,"technicalInfoVersion":1}})).trustedAppleMusicSourceBitDepth());
-        QVERIFY(snap(J({"packageName":"COM.APPLE.ANDROID.MUSIC.CLASSICAL"})).isAppleMusicSourcePackage());
+        // The sample's service decides which source bit depth it trusts.
+        const AppPlaybackHooks hooks;
+        auto trusted = [&](const NowPlayingSnapshot& n) {
+            const auto* service = hooks.set.forValue(n.packageName);
+            return service ? service->trustedSourceBitDepth(n) : std::nullopt;
+        };
+        QCOMPARE(trusted(snap(J({"source":{"packageName":"com.apple.android.music"},
+                                 "sourceAudio":{"bitDepth":24,"technicalInfoVersion":1}}))), 24);
+        QVERIFY(!trusted(snap(J({"source":{"packageName":"com.vessany.vsnapplemusic"},
+                                 "sourceAudio":{"bitDepth":24,"technicalInfoVersion":1}}))));
+        const auto* classical = hooks.set.forValue(QStringLiteral("com.apple.android.music.classical"));
+        QVERIFY(classical && classical->decidesSourceBitDepth(QStringLiteral("com.apple.android.music.classical")));
     }
 };
 

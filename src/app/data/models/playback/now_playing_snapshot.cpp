@@ -196,19 +196,6 @@ NowPlayingCapabilities NowPlayingSnapshot::effectiveCapabilities() const {
     return c;
 }
 
-// moving: from here to `trustedAppleMusicSourceBitDepth`, until the playback rules ask the services.
-bool NowPlayingSnapshot::isAppleMusicSourcePackage() const {
-    const QString p = packageName.toLower();
-    return p == u"com.vessany.vsnapplemusic" || p == u"com.apple.android.music" ||
-           p == u"com.apple.android.music.classical";
-}
-
-std::optional<qint64> NowPlayingSnapshot::trustedAppleMusicSourceBitDepth() const {
-    if (packageName.toLower() != u"com.apple.android.music" || technicalInfoVersion != 1) return std::nullopt;
-    if (!sourceAudioBitDepth || *sourceAudioBitDepth <= 0) return std::nullopt;
-    return sourceAudioBitDepth;
-}
-
 QJsonObject NowPlayingSnapshot::toProgressMap() const {
     return {{"hasActivePlayback", hasActivePlayback},
             {"current", positionMs},
@@ -248,29 +235,6 @@ std::optional<MusicModel> NowPlayingSnapshot::toMusicModel(const StreamingPlayba
                        service->isSampleEntry(*this, *currentPlayingItem);
     return musicModelWith(entry && service->previewWindowFromOffsets() ? currentPlayingItem : nullptr,
                           entry && service->entryLendsAudio() ? currentPlayingItem : nullptr);
-}
-
-// moving: from here to `toMusicModel`, until the playback rules pass the services' hooks.
-bool NowPlayingSnapshot::matchesQqItem(const CurrentPlaylistItem& item) const {
-    const QString package = packageName.toLower();
-    if (!hasActivePlayback || package != u"com.vessany.qqmusic") return false;
-    if (item.sourcePlatform.trimmed().toLower() != package) return false;
-    const QString path = item.musicPath.trimmed();
-    if (path.isEmpty() || (path != mediaId.trimmed() && path != songPath.trimmed())) return false;
-    return agreesWithEntry(item, true);
-}
-
-bool NowPlayingSnapshot::matchesKugouItem(const CurrentPlaylistItem& item) const {
-    static const QString kugou = QStringLiteral("com.vessany.kugouhifi");
-    if (!hasActivePlayback || packageName.toLower() != kugou || item.sourcePlatform.toLower() != kugou) return false;
-    const QString key = !mediaId.trimmed().isEmpty() ? mediaId.trimmed() : songPath.trimmed();
-    if (key.isEmpty() || item.musicPath.trimmed() != key) return false;
-    return agreesWithEntry(item, false);
-}
-
-std::optional<MusicModel> NowPlayingSnapshot::toMusicModel(const CurrentPlaylistItem* currentPlayingItem) const {
-    return musicModelWith(currentPlayingItem && matchesKugouItem(*currentPlayingItem) ? currentPlayingItem : nullptr,
-                          currentPlayingItem && matchesQqItem(*currentPlayingItem) ? currentPlayingItem : nullptr);
 }
 
 std::optional<MusicModel> NowPlayingSnapshot::musicModelWith(const CurrentPlaylistItem* offsetsFrom,

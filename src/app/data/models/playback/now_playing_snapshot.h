@@ -68,10 +68,6 @@ struct APP_EXPORT NowPlayingSnapshot {
     QString resolvedSourceKind() const;
     QString displaySource() const;
     NowPlayingCapabilities effectiveCapabilities() const;
-    // moving: the playback rules' last use; goes once they ask the services.
-    bool isAppleMusicSourcePackage() const;
-    // moving: the playback rules' last use; goes once they ask the services.
-    std::optional<qint64> trustedAppleMusicSourceBitDepth() const;
     // The flat shape of the older progress reply.
     QJsonObject toProgressMap() const;
     // The playing track, or none without active playback or anything to name it by.
@@ -81,8 +77,6 @@ struct APP_EXPORT NowPlayingSnapshot {
     // and what it lends the sample.
     std::optional<MusicModel> toMusicModel(const StreamingPlaybackHookSet& hooks,
                                            const CurrentPlaylistItem* currentPlayingItem) const;
-    // moving: the playback rules' last use; goes once they pass the services' hooks.
-    std::optional<MusicModel> toMusicModel(const CurrentPlaylistItem* currentPlayingItem) const;
     // Whether a queue entry's title (and, with `byArtist`, its artist) agree
     // with the sample's wherever both have one, ignoring case and blanks.
     bool agreesWithEntry(const CurrentPlaylistItem& item, bool byArtist) const;
@@ -94,7 +88,4 @@ private:
     // sample lacks them and missing audio facts from `audioFrom`.
     std::optional<MusicModel> musicModelWith(const CurrentPlaylistItem* offsetsFrom,
                                              const CurrentPlaylistItem* audioFrom) const;
-    // moving: the two entries the rules' own call still matches by name.
-    bool matchesQqItem(const CurrentPlaylistItem& item) const;
-    bool matchesKugouItem(const CurrentPlaylistItem& item) const;
 };

@@ -220,17 +220,6 @@ bool ThirdPartyMusicInfo::hasDisplayableInfo() const {
            (sampleRateKhz && *sampleRateKhz > 0);
 }
 
-// moving: from here to `formattedDuration`, until their last callers ask the services.
-bool ThirdPartyMusicInfo::isAppleMusic() const { return AppleMusicTrackIdentity::ownsTrack(*this); }
-bool ThirdPartyMusicInfo::isKugouHifi() const { return KugouTrackIdentity::ownsTrack(*this); }
-Text ThirdPartyMusicInfo::appleMusicSongId() const { return AppleMusicTrackIdentity::songId(*this); }
-Text ThirdPartyMusicInfo::kugouHifiSongId() const { return KugouTrackIdentity::songId(*this); }
-bool ThirdPartyMusicInfo::isKugouAudition() const { return KugouTrackIdentity::isAudition(*this); }
-Text ThirdPartyMusicInfo::extractKugouHifiSongId(const Text& r) { return KugouTrackIdentity::extractSongId(r); }
-Text ThirdPartyMusicInfo::buildQqMusicSongIdentity(const Text& songId, const Text& songMid) {
-    return QqMusicTrackIdentity::buildSongIdentity(songId, songMid);
-}
-
 Text ThirdPartyMusicInfo::formattedDuration() const {
     if (!durationMs || *durationMs <= 0) return std::nullopt;
     const qint64 minutes = *durationMs / 60000;

@@ -58,17 +58,6 @@ struct APP_EXPORT ThirdPartyMusicInfo {
     // "24bit 1411kbps 96kHz 2ch", skipping absent or non-positive parts.
     QString formattedAudioInfo() const;
 
-    // moving: the last callers of these (the playback rules, the info merge, the
-    // text rules, the search hand-over) ask the services' track identity once
-    // they move; then these go.
-    bool isAppleMusic() const;
-    bool isKugouHifi() const;
-    Text appleMusicSongId() const;
-    Text kugouHifiSongId() const;
-    bool isKugouAudition() const;
-    static Text extractKugouHifiSongId(const Text& reference);
-    static Text buildQqMusicSongIdentity(const Text& songId = std::nullopt, const Text& songMid = std::nullopt);
-
     // Equal when all fields match, except genre and offsets (ignored) and the
     // artwork URLs (compared without their query).
     bool operator==(const ThirdPartyMusicInfo& other) const;

@@ -57,6 +57,7 @@ public:
         m_actions = &actions;
     }
     QString hitKeyWord() const override { return QStringLiteral("apple"); }
+    int sourceRank() const override { return 10; }
     QString playSource() const override { return QStringLiteral("apple_music"); }
     QString songIdOf(const MusicModel& hit) const override;
     QString missingSongIdText() const override { return kIdMissing; }

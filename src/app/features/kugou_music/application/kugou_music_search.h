@@ -53,6 +53,7 @@ public:
         m_actions = &actions;
     }
     QString hitKeyWord() const override { return QStringLiteral("kugou"); }
+    int sourceRank() const override { return 30; }
     QString playSource() const override { return QStringLiteral("kugou"); }
     QString songIdOf(const MusicModel& hit) const override;
     QString missingSongIdText() const override { return kIdMissing; }

@@ -40,6 +40,7 @@ public:
         m_actions = &actions;
     }
     QString hitKeyWord() const override { return QStringLiteral("netease"); }
+    int sourceRank() const override { return 20; }
     // Its songs group and filter tile take the catalogue's name; its albums and artists the Chinese one.
     QString groupLabel(StreamingSearchKind kind, const QString&) const override {
         return kind == StreamingSearchKind::Songs ? QString() : QStringLiteral("网易云音乐");

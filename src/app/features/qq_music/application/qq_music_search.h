@@ -42,6 +42,7 @@ public:
     // The device control the results page's flows use; "not available" until set.
     void useResultsControls(QqMusicQueueHandOver& handOver) { m_handOver = &handOver; }
     QString hitKeyWord() const override { return QStringLiteral("qq"); }
+    int sourceRank() const override { return 40; }
     // Its songs group reads "QQ Music" and its albums and artists groups "QQ音乐", in any language.
     QString groupLabel(StreamingSearchKind kind, const QString&) const override {
         return kind == StreamingSearchKind::Songs ? QStringLiteral("QQ Music") : QStringLiteral("QQ音乐");

@@ -1,5 +1,5 @@
 #include "features/qq_music/application/qq_music_search_hand_over_rules.h"
-#include "data/models/streaming/third_party_music_info.h"
+#include "features/qq_music/domain/qq_music_track_identity.h"
 #include <optional>
 
 namespace {
@@ -11,7 +11,7 @@ QString qqItemText(const QJsonObject& item, const char* key) {
 QString QqMusicSearchHandOverRules::identity(const QJsonObject& item) {
     if (qqItemText(item, "resourceType").compare(u"song", Qt::CaseInsensitive) == 0) {
         const auto songId = qqItemText(item, "songId"), songMid = qqItemText(item, "songMid");
-        const auto identity = ThirdPartyMusicInfo::buildQqMusicSongIdentity(
+        const auto identity = QqMusicTrackIdentity::buildSongIdentity(
             songId.isEmpty() ? std::nullopt : std::optional(songId), songMid.isEmpty() ? std::nullopt : std::optional(songMid));
         if (identity && !identity->isEmpty()) return *identity;
     }

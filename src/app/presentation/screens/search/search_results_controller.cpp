@@ -343,9 +343,17 @@ QList<MusicModel> SearchResultsController::songsOf(SearchMusicSource source) con
 }
 
 QVariantList SearchResultsController::groupsOf(int tab) const {
-    // The library's group, the player's Spotify group, then the services' in the registry's order.
-    QList<SearchMusicSource> order{SearchMusicSource::Local, SearchMusicSource::Spotify};
-    for (const QString& kind : serviceKinds()) order.append(SearchMusicSource::service(kind));
+    // The library's group, then the services' by rank, the player's Spotify group among them at its rank.
+    QList<SearchMusicSource> order{SearchMusicSource::Local};
+    bool spotifyPlaced = false;
+    for (const QString& kind : serviceKinds()) {
+        if (!spotifyPlaced && laneService(SearchMusicSource::service(kind)).sourceRank() > StreamingSearch::kSpotifyGroupRank) {
+            order.append(SearchMusicSource::Spotify);
+            spotifyPlaced = true;
+        }
+        order.append(SearchMusicSource::service(kind));
+    }
+    if (!spotifyPlaced) order.append(SearchMusicSource::Spotify);
     QVariantList groups;
     for (const SearchMusicSource& source : order) {
         const QList<QVariantMap> rows = rowsOf(tab, source);

@@ -8,6 +8,7 @@
 #include "data/services/streaming/streaming_service.h"
 #include <QLocale>
 #include "presentation/screens/search/search_results_controller.h"
+#include <algorithm>
 
 StreamingSearch& SearchResultsController::laneService(SearchMusicSource source) const {
     static StreamingSearch none;
@@ -23,6 +24,9 @@ QStringList SearchResultsController::serviceKinds() const {
     // in the page's streaming groups.
     for (StreamingService* service : registry.services())
         if (!registry.search(service->sourceKind()).hitKeyWord().isEmpty()) kinds.append(service->sourceKind());
+    std::stable_sort(kinds.begin(), kinds.end(), [&registry](const QString& a, const QString& b) {
+        return registry.search(a).sourceRank() < registry.search(b).sourceRank();
+    });
     return kinds;
 }
 

@@ -94,6 +94,10 @@ public:
     // The word of the service's hits in the page's row keys. A service that names one is a source
     // of the page's filter and groups; without one its lane shows in the page's streaming groups.
     virtual QString hitKeyWord() const { return {}; }
+    // Where the service's source stands among the filter's tiles and the page's groups (lower first;
+    // equal ranks keep the registry's order). The player's Spotify group stands at `kSpotifyGroupRank`.
+    static constexpr int kSpotifyGroupRank = 15;
+    virtual int sourceRank() const { return 100; }
     // The title of the service's group of one kind: its label by default, or the catalogue text of
     // a key (the key wins when both are set).
     virtual QString groupLabel(StreamingSearchKind, const QString& localeName) const { return sourceLabel(localeName); }
