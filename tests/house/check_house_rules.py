@@ -78,7 +78,7 @@ SERVICE_NAME = re.compile(r'netease|qq_?music|kugou|apple_?music|rodaz', re.IGNO
 SERVICE_FOLDERS = ('features/netease_music/', 'features/qq_music/', 'features/kugou_music/', 'features/apple_music/')
 SERVICE_NAME_PLACES = ('generated/', 'presentation/l10n/data/', 'presentation/navigation/app_route_table.cpp',
                        'my_app_build_streaming.cpp')
-SERVICE_NAME_CEILING = 50
+SERVICE_NAME_CEILING = 5
 
 
 def service_name_breaches(root):
