@@ -194,9 +194,10 @@ struct Streaming {
         neteaseService->useSearch(std::move(neteases));
         kugouService->useSearch(std::move(kugous));
         qqService->useSearch(std::move(qqs));
+        // In the app's registry order; the results page orders its sources by each search's rank.
+        registry.add(std::move(kugouService));
         registry.add(std::move(appleService));
         registry.add(std::move(neteaseService));
-        registry.add(std::move(kugouService));
         registry.add(std::move(qqService));
     }
     Apple apple;

@@ -2,8 +2,8 @@
 #include "domain/search/search_music_source.h"
 #include <QStringList>
 
-// The search's sources over the tests' fake registry (FakeSearch::Streaming: Apple Music, NetEase,
-// Kugou, QQ Music, in that order), their numbers and the words of their row keys.
+// The search's sources as the results page orders them (Apple Music, NetEase, Kugou, QQ Music, by
+// their searches' rank, whatever the registry's order), their numbers and the words of their row keys.
 namespace SearchSources {
 inline const SearchMusicSource Local = SearchMusicSource::Local;
 inline const SearchMusicSource AppleMusic = SearchMusicSource::service("appleMusic");

@@ -212,6 +212,20 @@ private slots:
         QCOMPARE(spotify.value("rows").toList().first().toMap().value("hasActions").toBool(), false);
     }
 
+    // The registry lists Kugou first; the page orders its sources by each search's rank, the player's
+    // Spotify group right after Apple Music's.
+    void sourcesAndGroupsKeepTheirOrderWhateverTheRegistrysOrder() {
+        Stage s;
+        using namespace SearchSources;
+        QCOMPARE(s.controller.sources(), (QList<SearchMusicSource>{Local, AppleMusic, Netease, Kugou, QqMusic, Spotify}));
+        s.controller.setEnabledSources({number(Local), number(AppleMusic), number(Netease), number(Kugou), number(Spotify)});
+        s.streamingHits({"n1"}, {"k1"}, {"a1"});
+        QList<int> shown;
+        for (const QVariant& group : s.controller.songGroups()) shown.append(group.toMap().value("source").toInt());
+        const QList<int> expected{number(Local), number(AppleMusic), number(Spotify), number(Netease), number(Kugou)};
+        QCOMPARE(shown.mid(0, expected.size()), expected);
+    }
+
     void theFilterHidesSourcesAndTheTabsKeepTheirOwnKinds() {
         Stage s;
         s.controller.open("blue");
