@@ -96,6 +96,10 @@ void MyApp::Members::buildSession(PluginRegistry& registry, const LocaleProvider
             DeviceSettingsProvider::Services{*m_apiClients->deviceSettings, *m_api, *m_webSocket, m_clock});
         m_deviceSettingsProvider->setHttpMainConnectionChecker(
             [session = m_deviceSession.get()] { return session->isCurrentDeviceHealthy() && !session->isConnecting(); });
+        m_deviceSettingsProvider->setRealtimeLinkOnDemand(DeviceSettingsProvider::RealtimeLinkOnDemand{
+            [session = m_deviceSession.get()] { return session->isRealtimeSessionRequested(); },
+            [session = m_deviceSession.get()](QString reason) { return session->ensureRealtimeSession(std::move(reason)); },
+            [session = m_deviceSession.get()](const QString& reason) { session->releaseRealtimeSession(reason); }});
         m_deviceAudio = std::make_unique<DeviceAudioProvider>(
             DeviceAudioProvider::Services{*m_deviceSettingsProvider, *m_webSocket, m_clock});
         m_deviceSettingsProvider->followSession(*m_deviceSession);

@@ -1,5 +1,7 @@
+#include "core/async/async_latch.h"
 #include "device_settings_stage.h"
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -7,6 +9,12 @@ namespace {
 using Stage = DeviceSettingsStage;
 const QString kKey = DeviceSettingsStage::kKey;
 
+QCoro::Task<bool> openLink(WebSocketService& ws, QUrl url) { co_return co_await ws.connect(url.toString()); }
+// A link whose handshake never ends.
+QCoro::Task<bool> linkNeverOpens(std::shared_ptr<AsyncLatch> never, Clock& clock) {
+    co_await AsyncLatch::wait(never, clock, -1);
+    co_return false;
+}
 }  // namespace
 
 class TestDeviceSettingsProvider : public QObject {
@@ -58,6 +66,70 @@ private slots:
         QCOMPARE(s.settingsFrames(),
                  QStringList{R"({"type":"changeDevicesSettings","operate":"changeJumpWithPlay","changeJumpWithPlay":true})"});
         QCOMPARE(s.commands().size(), 1);
+    }
+
+    // A message with no HTTP form opens the closed link, sends one frame and
+    // lets the link go unless another holder asked for it first; a link that
+    // does not come up within the budget gets nothing.
+    void realtimeOnlyMessagesOpenTheLinkOnDemand_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("linkComesUp");
+        QTest::addColumn<bool>("heldBefore");
+        QTest::newRow("close") << "close" << true << false;
+        QTest::newRow("factory reset") << "restoreFactory" << true << false;
+        QTest::newRow("held link is left to its holder") << "close" << true << true;
+        QTest::newRow("budget runs out: close") << "close" << false << false;
+        QTest::newRow("budget runs out: factory reset") << "restoreFactory" << false << false;
+    }
+    void realtimeOnlyMessagesOpenTheLinkOnDemand() {
+        QFETCH(QString, type);
+        QFETCH(bool, linkComesUp);
+        QFETCH(bool, heldBefore);
+        Stage s;
+        QVERIFY(s.start());
+        QVERIFY(s.loadSettings());
+        const auto never = AsyncLatch::create();
+        QStringList opened;
+        int released = 0;
+        s.provider->setRealtimeLinkOnDemand(DeviceSettingsProvider::RealtimeLinkOnDemand{
+            [&] { return heldBefore; },
+            [&](QString reason) {
+                opened << reason;
+                return linkComesUp ? openLink(s.ws.service, s.api.player.webSocketUrl())
+                                   : linkNeverOpens(never, s.ws.clock);
+            },
+            [&](const QString&) {
+                ++released;
+                s.ws.service.disconnect();
+            }});
+        QSignalSpy reset(s.provider.get(), &DeviceSettingsProvider::restoreFactoryFinished);
+        const auto framesOfType = [&] {
+            int n = 0;
+            for (const QString& f : s.api.player.framesReceived())
+                if (QJsonDocument::fromJson(f.toUtf8()).object() == QJsonObject{{"type", type}}) ++n;
+            return n;
+        };
+        s.api.player.clearLog();
+        if (type == u"close") s.provider->sendCloseCommand();
+        else s.provider->restoreFactory();
+        QCOMPARE(opened.size(), 1);
+        if (linkComesUp) {
+            QTRY_COMPARE(framesOfType(), 1);
+            QTRY_COMPARE(released, heldBefore ? 0 : 1);
+            QVERIFY(s.provider->errorMessage().isEmpty());
+        } else {
+            QVERIFY(s.advanceWhenWaiting(DeviceSettingsProvider::kRealtimeLinkBudgetMs));
+            QTRY_COMPARE(released, 1);
+            QCOMPARE(s.provider->errorMessage(), QStringLiteral("WebSocket未连接，无法发送设置查询指令"));
+            Stage::settle();
+            QCOMPARE(framesOfType(), 0);
+        }
+        QVERIFY(s.commands().isEmpty());  // no HTTP form
+        if (type == u"restoreFactory") {
+            QTRY_COMPARE(reset.size(), 1);
+            QCOMPARE(reset.at(0).at(0).toBool(), linkComesUp);
+        }
+        never->open();
     }
 
     void bothChannelsDownSendsNothing() {

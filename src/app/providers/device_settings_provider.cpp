@@ -1,6 +1,7 @@
 #include "providers/device_settings_provider.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
+#include "core/async/timed_task.h"
 #include "core/log/log_categories.h"
 #include "data/services/commands/device_settings_command.h"
 #include "data/services/device_api/api_service.h"
@@ -508,13 +509,44 @@ QCoro::Task<bool> DeviceSettingsProvider::updateNewScreenSaverStyleViaHttp(int s
 }
 
 void DeviceSettingsProvider::sendCloseCommand() {
-    if (!checkWebSocketOnlyConnection()) return;
-    sendWebSocketMessage(DeviceSettingsCommand::message(QStringLiteral("close")), {});
+    Async::startDetached([](QPointer<DeviceSettingsProvider> p) -> QCoro::Task<> {
+        if (p) co_await p->sendRealtimeOnlyMessage(QStringLiteral("close"));
+    }(QPointer<DeviceSettingsProvider>(this)), "close message");
 }
 
-bool DeviceSettingsProvider::restoreFactory() {
-    if (!checkWebSocketOnlyConnection()) return false;
-    return sendWebSocketMessage(DeviceSettingsCommand::message(QStringLiteral("restoreFactory")), {});
+void DeviceSettingsProvider::restoreFactory() {
+    Async::startDetached([](QPointer<DeviceSettingsProvider> p) -> QCoro::Task<> {
+        if (!p) co_return;
+        const bool sent = co_await p->sendRealtimeOnlyMessage(QStringLiteral("restoreFactory"));
+        if (p && !p->m_disposed) emit p->restoreFactoryFinished(sent);
+    }(QPointer<DeviceSettingsProvider>(this)), "factory reset");
+}
+
+QCoro::Task<bool> DeviceSettingsProvider::sendRealtimeOnlyMessage(QString type) {
+    const OrderedJson message = DeviceSettingsCommand::message(type);
+    if (isWebSocketConnected() || !m_realtimeLink.open) {
+        if (!checkWebSocketOnlyConnection()) co_return false;
+        co_return sendWebSocketMessage(message, {});
+    }
+    QPointer<DeviceSettingsProvider> self(this);
+    const std::optional<QString> key = m_deviceKey;
+    const bool heldBefore = m_realtimeLink.held && m_realtimeLink.held();
+    const QString reason = QStringLiteral("settings_") + type;
+    qCInfo(lcUi).noquote() << kSettingsProviderTag + QStringLiteral("按需建立实时会话以发送: ") + type;
+    const std::optional<bool> opened =
+        co_await Async::withTimeout(m_realtimeLink.open(reason), m_services.clock, kRealtimeLinkBudgetMs);
+    if (!self || m_disposed) co_return false;
+    bool sent = false;
+    if (opened.value_or(false) && keyIs(key) && isWebSocketConnected())
+        sent = m_services.webSocket.sendMessage(QString::fromUtf8(message.toJson()));
+    if (!sent) {
+        qCWarning(lcUi).noquote() << kSettingsProviderTag + (opened ? QStringLiteral("实时会话未建立，未发送: ")
+                                                                    : QStringLiteral("实时会话建立超时，未发送: ")) + type;
+        showError(kSettingsWebSocketOnly);
+    }
+    // A link opened for this message alone is not kept; one already held is left to its holder.
+    if (!heldBefore && m_realtimeLink.release) m_realtimeLink.release(reason);
+    co_return sent;
 }
 
 void DeviceSettingsProvider::writeAndSend(const std::function<void(DeviceInfoData&)>& write,

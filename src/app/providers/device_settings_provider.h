@@ -65,6 +65,18 @@ public:
     bool hasUsableHttpMainConnection() const;
     bool isWebSocketConnected() const;
 
+    // The session's realtime link as a one-off message asks for it: the link
+    // stays closed while HTTP works, so a message with no HTTP form opens it,
+    // and lets it go after unless someone else held it already.
+    struct RealtimeLinkOnDemand {
+        std::function<bool()> held;
+        std::function<QCoro::Task<bool>(QString reason)> open;
+        std::function<void(const QString& reason)> release;
+    };
+    // How long such a message waits for the link before it gives up unsent.
+    static constexpr qint64 kRealtimeLinkBudgetMs = 3'000;
+    void setRealtimeLinkOnDemand(RealtimeLinkOnDemand link) { m_realtimeLink = std::move(link); }
+
     // --- binding ---
     // Binds to every new current player (telling sessionDeviceBound) and
     // clears the binding when there is none.
@@ -139,9 +151,12 @@ public:
     // Whether the player took the style: 0 to 4 once handed to the command
     // path, 5 to 7 only when the settings read back show it.
     QCoro::Task<bool> applyScreenSaverStyle(int style);
+    // Over the WebSocket only, the link opened for them when it is down.
     Q_INVOKABLE void sendCloseCommand();
-    // Over the WebSocket only; false when it could not be sent.
-    Q_INVOKABLE bool restoreFactory();
+    // Answers through restoreFactoryFinished.
+    Q_INVOKABLE void restoreFactory();
+    // True once the frame went out over the realtime link.
+    QCoro::Task<bool> sendRealtimeOnlyMessage(QString type);
     QCoro::Task<bool> changeLanguage(int index, QString name);
 
     // --- ambient light ---
@@ -162,6 +177,8 @@ signals:
     void sessionDeviceBound(const QString& address);
     // A settings read of the bound player was taken: settings() holds it.
     void settingsRead();
+    // Whether the reset reached the player's realtime link.
+    void restoreFactoryFinished(bool sent);
 
 private:
     void notify();
@@ -190,6 +207,7 @@ private:
 
     Services m_services;
     std::function<bool()> m_httpMainConnectionChecker;
+    RealtimeLinkOnDemand m_realtimeLink;
     std::optional<QString> m_deviceKey;
     bool m_disposed = false;
 

@@ -1,10 +1,15 @@
+#include "connected_shell_stage.h"
+#include "data/services/session/device_session.h"
 #include "generated/l10n/qml_catalogue.h"
+#include "presentation/navigation/app_navigator.h"
 #include "presentation/screens/device/device_info_controller.h"
 #include "presentation/screens/device/firmware_version_controller.h"
 #include "providers/toast_utils.h"
 #include "qml_item_search.h"
 #include "quick_items.h"
 #include "settings_page_stage.h"
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQuickItem>
 #include <QTest>
 
@@ -160,6 +165,60 @@ private slots:
         QVERIFY(s.item("restoreFactoryButton"));
         QVERIFY(s.ws.service.status() != WebSocketConnectionStatus::connected);
         QVERIFY(s.commands().isEmpty());
+    }
+
+    // Over the real root: the link is closed while HTTP works, so the reset
+    // opens it, sends its one frame and lets it go; a player whose realtime
+    // port is shut gets nothing and the page stays with its message.
+    void resetOpensTheRealtimeLink_data() {
+        QTest::addColumn<bool>("realtimePortOpen");
+        QTest::newRow("link comes up") << true;
+        QTest::newRow("realtime port shut") << false;
+    }
+    void resetOpensTheRealtimeLink() {
+        QFETCH(bool, realtimePortOpen);
+        ConnectedShellStage s;
+        QVERIFY(s.serveHandshake(QStringLiteral("SN-R")));
+        QVERIFY(s.showAndConnect());
+        DeviceSession& session = s.screen.app().deviceSession();
+        QCOMPARE(s.player.webSocketClientCount(), 0);
+        QVERIFY(!session.isWebSocketConnected());
+        if (!realtimePortOpen) s.player.stopWebSocket();
+
+        // A push is refused while the navigator still moves: pushed again until taken.
+        AppNavigator& navigator = s.screen.app().appNavigator();
+        QTRY_VERIFY(navigator.rootNavigator());
+        const int depth = navigator.rootNavigator()->property("depth").toInt();
+        QVERIFY(QTest::qWaitFor([&] {
+            if (navigator.rootNavigator()->property("depth").toInt() > depth) return true;
+            navigator.push(navigator.rootNavigator(), QStringLiteral("AboutScreen"), QVariantMap{{"rootNavigator", true}});
+            return false;
+        }));
+        QVERIFY(s.waitClick("about-restore"));
+        QVERIFY(s.waitClick("restoreFactoryButton"));
+        QVERIFY(s.pressAtRest("restoreFactoryConfirm"));
+
+        const auto resetFrames = [&] {
+            int n = 0;
+            for (const QString& frame : s.player.framesReceived())
+                if (QJsonDocument::fromJson(frame.toUtf8()).object() == QJsonObject{{"type", "restoreFactory"}}) ++n;
+            return n;
+        };
+        if (realtimePortOpen) {
+            QTRY_COMPARE(resetFrames(), 1);
+            QTRY_VERIFY(s.item("splashPage"));
+            QVERIFY(!s.item("restoreFactoryScreen"));
+            // Opened for the reset alone, the link is let go again.
+            QTRY_COMPARE(s.player.webSocketClientCount(), 0);
+            QVERIFY(!session.isRealtimeSessionRequested());
+        } else {
+            const QString failed = s.screen.app().catalogue().message("operationFailedRetry");
+            QTRY_VERIFY(s.screen.app().toasts().messages().contains(failed));
+            QVERIFY(s.item("restoreFactoryButton"));
+            QTRY_VERIFY(s.item("restoreFactoryButton")->isEnabled());
+            QCOMPARE(resetFrames(), 0);
+            QVERIFY(!session.isRealtimeSessionRequested());
+        }
     }
 };
 

@@ -4,19 +4,32 @@ import QtQuick.Layouts
 import Vessany
 
 // What a factory reset erases, and the reset itself after a confirmation.
-// The command goes over the realtime link only: when it cannot be sent the
-// page says so and stays; when sent, the app starts again from the splash.
+// The command goes over the realtime link only, opened for it when it is
+// down: when it cannot be sent the page says so and stays; when sent, the
+// app starts again from the splash.
 DevicesPageFrame {
     id: page
     objectName: "restoreFactoryScreen"
     property string screenName
     pageTitle: S.restoreFactory
     property QtObject settings: DeviceSettingsProvider
+    // A reset on its way: the button waits for its answer.
+    property bool resetPending: false
     onBackRequested: navigation.back()
 
     function performReset() {
         confirmDialog.close()
-        if (!page.settings || !page.settings.restoreFactory()) {
+        if (!page.settings) {
+            ToastUtils.show(S.operationFailedRetry)
+            return
+        }
+        page.resetPending = true
+        page.settings.restoreFactory()
+    }
+
+    function resetFinished(sent) {
+        page.resetPending = false
+        if (!sent) {
             ToastUtils.show(S.operationFailedRetry)
             return
         }
@@ -24,6 +37,12 @@ DevicesPageFrame {
         if (root) root.replace(null, "qrc:/Vessany/presentation/screens/splash/SplashPage.qml",
                                { homeComponent: Qt.createComponent("qrc:/Vessany/presentation/shell/MainTabView.qml") },
                                StackView.Immediate)
+    }
+
+    Connections {
+        target: page.resetPending ? page.settings : null
+        ignoreUnknownSignals: true
+        function onRestoreFactoryFinished(sent) { page.resetFinished(sent) }
     }
 
     Column {
@@ -50,6 +69,7 @@ DevicesPageFrame {
         objectName: "restoreFactoryButton"
         anchors { bottom: parent.bottom; bottomMargin: 50; horizontalCenter: parent.horizontalCenter }
         width: 120; height: 42
+        enabled: !page.resetPending
         background: Rectangle { radius: 21; gradient: Gradient { GradientStop { position: 0; color: "#FF6A5C" } GradientStop { position: 1; color: "#E5392B" } } }
         contentItem: Text { text: S.restoreFactoryButton; color: "white"; font.pixelSize: 16; font.bold: true; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter; elide: Text.ElideRight }
         onClicked: confirmDialog.open()
