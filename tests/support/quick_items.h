@@ -1,9 +1,12 @@
 #pragma once
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QDebug>
 #include <QObject>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <QString>
 #include <QTest>
@@ -52,13 +55,66 @@ inline bool waitForFrame(QQuickWindow* window, int timeoutMs = 10000) {
     return QTest::qWaitFor([&] { return *frames > 0; }, timeoutMs);
 }
 
+// The names of the visible named items below `from`, in tree order: what a
+// failed press or wait says was on screen.
+inline QStringList shownNames(QQuickItem* from) {
+    QStringList out;
+    if (!from) return out;
+    for (QQuickItem* child : from->childItems()) {
+        if (!child->isVisible()) continue;
+        if (!child->objectName().isEmpty()) out << child->objectName();
+        out << shownNames(child);
+    }
+    return out;
+}
+
+// The sheets, dialogs and page stacks of `window` still sliding or fading: a
+// popup shown but not yet opened (or on its way out), a stack view that is busy.
+// A press lands where a moving item is drawn at the time, or on a fading overlay.
+// Pages a stack view made from a component have no owner object, so both the
+// item tree and the object tree are walked.
+inline QStringList moving(QQuickWindow* window) {
+    QStringList out;
+    if (!window) return out;
+    QSet<QObject*> seen;
+    const std::function<void(QObject*)> visit = [&](QObject* o) {
+        if (!o || seen.contains(o)) return;
+        seen.insert(o);
+        const bool inTransition = o->inherits("QQuickPopup")
+                                      ? o->property("visible").toBool() && !o->property("opened").toBool()
+                                      : o->inherits("QQuickStackView") && o->property("busy").toBool();
+        if (inTransition) out << (o->objectName().isEmpty() ? QString::fromLatin1(o->metaObject()->className()) : o->objectName());
+        for (QObject* child : o->children()) visit(child);
+        if (auto* item = qobject_cast<QQuickItem*>(o))
+            for (QQuickItem* child : item->childItems()) visit(child);
+    };
+    visit(window);
+    visit(window->contentItem());
+    return out;
+}
+
+// Waits until nothing in `window` slides or fades; false (with what still moves) at the time-out.
+inline bool waitAtRest(QQuickWindow* window, int timeoutMs = 15000) {
+    if (QTest::qWaitFor([&] { return moving(window).isEmpty(); }, timeoutMs)) return true;
+    qWarning().noquote() << "[QuickItems] still moving:" << moving(window).join(u", ");
+    return false;
+}
+
 // Presses the visible item `name` (inside `within` when given) at its centre
 // once the window has drawn a frame from now on, so rows a change just laid
-// out are where they show; false when it is missing or disabled.
+// out are where they show; false when it is missing or disabled, saying what
+// was on screen instead.
 inline bool pressWhereDrawn(QQuickWindow* window, const QString& name, QQuickItem* within = nullptr) {
-    if (!waitForFrame(window)) return false;  // ends at the first frame; a loaded machine can take seconds
+    if (!waitForFrame(window)) {  // ends at the first frame; a loaded machine can take seconds
+        qWarning().noquote() << "[QuickItems] no frame drawn before pressing" << name;
+        return false;
+    }
     QQuickItem* target = findVisible(within ? within : window->contentItem(), name);
-    if (!target || !target->isEnabled()) return false;
+    if (!target || !target->isEnabled()) {
+        qWarning().noquote() << "[QuickItems]" << (target ? "disabled:" : "not shown:") << name
+                             << "| shown:" << shownNames(within ? within : window->contentItem()).join(u' ');
+        return false;
+    }
     QTest::mouseClick(window, Qt::LeftButton, {},
                       target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
     return true;

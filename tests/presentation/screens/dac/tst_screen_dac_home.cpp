@@ -114,7 +114,7 @@ private slots:
         const int before = dac.sets(kHomeTunnel).size();
         QVERIFY(QuickItems::pressWhereDrawn(window, "dacOutputCard"));
         QTRY_VERIFY(QuickItems::findVisible(window->contentItem(), "dacOption2"));
-        QTest::qWait(400);  // the sheet has slid in
+        QVERIFY(QuickItems::waitAtRest(window));  // the sheet has slid in
         QVERIFY(!ScreenCapture::save(window, "dac_home_output_sheet_" + suffix).isEmpty());
         QVERIFY(QuickItems::pressWhereDrawn(window, "dacOption2"));
         // The setting and its confirming query are one tunnel operation: nothing between them.
@@ -140,7 +140,9 @@ private slots:
         QCOMPARE(dacHomeText(window, "dacPlayerTitle"), QString("Blue in Green"));
         QCOMPARE(dacHomeText(window, "dacPlayerArtist"), QString("Miles Davis"));
         QCOMPARE(dacHomeText(window, "dacPlayerPosition"), QString("00:40"));
-        QTest::qWait(400);  // the page has slid in
+        QVERIFY(QuickItems::waitAtRest(window));  // the page has slid in
+        // The press acts on what the button shows: pause once the playing state has reached it.
+        QTRY_COMPARE(QuickItems::findVisible(window->contentItem(), "dacPlayButton")->property("glyph").toString(), QString("pause"));
         QVERIFY(!ScreenCapture::save(window, "dac_player_" + suffix).isEmpty());
         QVERIFY(QuickItems::pressWhereDrawn(window, "dacPlayButton"));
         QTRY_COMPARE(dac.sets(DacPlaybackProvider::kPlayControlNode).size(), 1);
@@ -195,7 +197,7 @@ private slots:
         QCOMPARE(labels.size(), 4);
         QCOMPARE(labels.first(), QString("USB-DAC*"));
         QCOMPARE(labels.mid(1, 1), QStringList{"Bluetooth"});
-        QTest::qWait(400);  // the sheet has slid in
+        QVERIFY(QuickItems::waitAtRest(window));  // the sheet has slid in
         QVERIFY(!ScreenCapture::save(window, "dac_home_input_sheet_" + suffix).isEmpty());
 
         // Bluetooth: the mode is written, read back, and the sheet closes on the new input.
@@ -209,7 +211,7 @@ private slots:
         dac.holdMode(true);
         QVERIFY(QuickItems::pressWhereDrawn(window, "dacInputCard"));
         QTRY_VERIFY(QuickItems::findVisible(window->contentItem(), "dacOption2"));
-        QTest::qWait(400);
+        QVERIFY(QuickItems::waitAtRest(window));
         QVERIFY(QuickItems::pressWhereDrawn(window, "dacOption2"));
         QTRY_COMPARE(dac.sets("netRemote.sys.mode").size(), 2);
         QCOMPARE(dac.sets("netRemote.sys.mode").last().values, QStringList{"11"});

@@ -356,10 +356,16 @@ private slots:
         const int beforeArt = s.player.requestCount("/player/display");
         QVERIFY(s.press("home-player-display-artLyrics"));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("art-lyrics-style-spatial"), 10'000);
+        QVERIFY(QuickItems::waitAtRest(s.window));
         QTest::mouseClick(s.window, Qt::LeftButton, {}, QPoint(s.window->width() / 2, 20));  // outside the sheet
         QTRY_VERIFY_WITH_TIMEOUT(!s.item("art-lyrics-style-spatial"), 10'000);
         QCOMPARE(s.player.requestCount("/player/display"), beforeArt);
-        QTRY_VERIFY_WITH_TIMEOUT(s.press("home-player-display-artLyrics") && s.item("art-lyrics-style-spatial"), 10'000);
+        // Once, after the dismissed sheet has gone: a press while it fades out is lost,
+        // a second one while the new sheet slides in lands on its overlay and closes it.
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QVERIFY(s.press("home-player-display-artLyrics"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("art-lyrics-style-spatial"), 10'000);
+        QVERIFY(QuickItems::waitAtRest(s.window));
         QTRY_VERIFY(s.item("art-lyrics-style-floating") && s.item("art-lyrics-style-floating")->width() > 0);
         QVERIFY(!s.shot("home_art_lyrics_styles_" + suffix).isEmpty());
         QVERIFY(s.press("art-lyrics-style-spatial"));
@@ -369,8 +375,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(s.screen.app().toasts().messages().contains("Device is now displaying Spatial Lyrics"), 10'000);
         QCOMPARE(s.player.requestCount("/player/display"), beforeArt + 1);
         // The playback pill opens the playback styles alone; a style goes to the player.
+        QVERIFY(QuickItems::waitAtRest(s.window));  // the art lyrics sheet has gone
         QVERIFY(s.press("home-player-display-player"));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("playback-display-style-1"), 10'000);
+        QVERIFY(QuickItems::waitAtRest(s.window));
         QVERIFY(s.item("home-playback-styles-header"));
         QVERIFY(!s.item("vu-display-style-classic"));
         QVERIFY(!s.item("player-display-page-0"));
@@ -382,11 +390,13 @@ private slots:
                  QString("player_album"));
         QTest::mouseClick(s.window, Qt::LeftButton, {}, QPoint(s.window->width() / 2, 20));  // outside the sheet
         QTRY_VERIFY_WITH_TIMEOUT(!s.item("playback-display-style-1"), 10'000);
-        // The VU pill opens the VU styles alone: the ones the player offers.
-        // Pressed until its sheet opens: a press while the other sheet still fades out is lost.
-        QTRY_VERIFY_WITH_TIMEOUT(s.item("home-vu-styles-header") || (s.settled() && s.press("home-player-display-vuMeter") && false),
-                                 15'000);
+        // The VU pill opens the VU styles alone: the ones the player offers. Pressed once the
+        // other sheet has faded out: a press while it still fades out is lost.
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QVERIFY(s.press("home-player-display-vuMeter"));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("vu-display-style-classic"), 10'000);
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QVERIFY(s.item("home-vu-styles-header"));
         QVERIFY(s.item("vu-display-style-twin"));
         QVERIFY(!s.item("playback-display-style-1"));
         QVERIFY(!s.shot("home_vu_styles_" + suffix).isEmpty());
@@ -423,8 +433,8 @@ private slots:
             QCOMPARE(image->property("status").toInt(), 1 /* Image.Ready */);
         }
         // The VU sheet still opens, at the same decode width.
-        QTRY_VERIFY_WITH_TIMEOUT(s.item("home-vu-styles-header") || (s.settled() && s.press("home-player-display-vuMeter") && false),
-                                 15'000);
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QVERIFY(s.press("home-player-display-vuMeter"));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("vu-display-style-classic"), 10'000);
         QVERIFY(!display->property("isWarmingVuPreviews").toBool());
         auto* tileImage = s.item("vu-display-style-classic")->property("contentItem").value<QQuickItem*>();

@@ -64,45 +64,51 @@ class TestScreenLibrarySongActions : public QObject {
                 QQuickItem* scope = within.isEmpty() ? window->contentItem() : item(within);
                 return scope ? findVisible(scope, name) : nullptr;
             };
+            const auto refuse = [&](const char* why) {
+                qWarning().noquote() << why << name << "| shown:" << QuickItems::shownNames(window->contentItem()).join(u' ');
+                return false;
+            };
             QPointF last(-1, -1);
             for (int frame = 0; frame < 40; ++frame) {
-                if (!QuickItems::waitForFrame(window)) return false;
+                if (!QuickItems::waitForFrame(window)) return refuse("no frame drawn before pressing");
                 QQuickItem* target = find();
-                if (!target) return false;
+                if (!target) return refuse("not shown:");
                 const QPointF at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
                 if (at == last) {
-                    if (!target->isEnabled()) return false;
+                    if (!target->isEnabled()) return refuse("disabled:");
                     QTest::mouseClick(window, Qt::LeftButton, {}, at.toPoint());
                     return true;
                 }
                 last = at;
             }
-            return false;
+            return refuse("never came to rest:");
         }
         // Tab `tab` of the library page opened from Home, once `shown` is.
         bool openTab(int tab, const QString& shown) {
             if (!waitFor("home_music_library_card") || !press("home_music_library_card")) return false;
             if (!waitFor("music-management-page")) return false;
-            if (!QTest::qWaitFor([&] { return press("music-library-tab-" + QString::number(tab)); }, 5000)) return false;
+            const QString tabName = "music-library-tab-" + QString::number(tab);
+            if (!waitFor(tabName) || !press(tabName)) return false;
             return waitFor(shown);
         }
         bool openSongsTab() { return openTab(1, "song-row-2"); }
         // The options sheet of the song row `row` (named `rowPrefix` + its index), its entries laid out.
+        // Pressed once the last sheet has faded out (a press on its overlay is lost), and
+        // ready once the new one has come to rest.
         bool openOptions(int row, const QString& rowPrefix = "song-row-") {
-            // On a loaded machine a press can land on the last sheet's overlay while it fades
-            // out: press again when no sheet came.
-            const bool opened = QTest::qWaitFor([&] {
-                if (item("song-option-show_details")) return true;
-                press("song-row-more", rowPrefix + QString::number(row));
-                return QTest::qWaitFor([&] { return item("song-option-show_details") != nullptr; }, 6000);
-            }, 20'000);
-            return opened && QuickItems::waitForFrame(window);
+            if (!QuickItems::waitAtRest(window)) return false;
+            if (!press("song-row-more", rowPrefix + QString::number(row))) return false;
+            if (!waitFor("song-option-show_details")) {
+                qWarning().noquote() << "no options sheet; shown:" << QuickItems::shownNames(window->contentItem()).join(u' ');
+                return false;
+            }
+            return QuickItems::waitAtRest(window) && QuickItems::waitForFrame(window);
         }
-        // The sheet and dialogs closed again.
+        // The sheet and dialogs closed again and faded out.
         bool settled() {
             return QTest::qWaitFor([&] {
                 return !item("song-option-show_details") && !item("appConfirmationConfirm") && !item("music-detail-title");
-            }, 10'000);
+            }, 10'000) && QuickItems::waitAtRest(window);
         }
         QStringList offered() const {
             QStringList keys;
@@ -179,12 +185,10 @@ private slots:
         QVERIFY(s.waitFor("music-detail-title"));
         QCOMPARE(s.item("music-detail-title")->property("text").toString(), QString("Blue in Green"));
         QVERIFY(!s.shot("library_song_details_" + suffix).isEmpty());
-        // Escape closes the sheet once it has come to rest; a loaded machine may still be opening it.
-        QVERIFY(QTest::qWaitFor([&] {
-            if (!s.item("music-detail-title")) return true;
-            QTest::keyClick(s.window, Qt::Key_Escape);
-            return QTest::qWaitFor([&] { return !s.item("music-detail-title"); }, 2000);
-        }, 20'000));
+        // Escape closes the sheet once it has come to rest.
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QTest::keyClick(s.window, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("music-detail-title"), 10'000);
         QVERIFY(s.settled());
 
         // A CUE track's file: two confirmations, the second resent with the same command.
@@ -291,7 +295,7 @@ private slots:
         // The artist page from the artists tab: its menu follows the artist.
         QVERIFY(s.press("album-back"));
         QTRY_VERIFY_WITH_TIMEOUT(!s.item("album-songs-page"), 10'000);
-        QVERIFY(QTest::qWaitFor([&] { return s.press("music-library-tab-3"); }, 5000));
+        QVERIFY(s.waitFor("music-library-tab-3") && s.press("music-library-tab-3"));
         QVERIFY(s.waitFor("artists-row-0"));
         QVERIFY(s.press("artists-row-0"));
         QVERIFY(s.waitFor("artist-song-2"));

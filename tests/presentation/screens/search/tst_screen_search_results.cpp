@@ -300,10 +300,9 @@ private slots:
         QMetaObject::invokeMethod(moreList, "positionViewAtEnd");
         QTRY_VERIFY(player.requestCount("/search/music/single") >= 2);
         QTRY_VERIFY(find(more, "searchMoreRetry"));
-        QTest::qWait(200);
-        QMetaObject::invokeMethod(moreList, "positionViewAtEnd");  // the footer grew with Retry
-        QTest::qWait(300);
-        QVERIFY(!moreList->property("moving").toBool());
+        QVERIFY(QuickItems::waitForFrame(window));  // the footer grew with Retry
+        QMetaObject::invokeMethod(moreList, "positionViewAtEnd");
+        QTRY_VERIFY(!moreList->property("moving").toBool());
         QVERIFY(!ScreenCapture::save(window, "search_results_more_retry_" + suffix).isEmpty());
         routes.localStatus = 200;
         const int asked = player.requestCount("/search/music/single");
@@ -378,18 +377,19 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(moreController->model()->rowCount(), 25, 10'000);
         QVERIFY(QTest::qWaitFor([&] { return qAbs(more->mapToScene(QPointF(0, 0)).x()) < 0.5; }, 10'000));
         const QString key = moreController->model()->rowAt(1).value("key").toString();
+        // Pressed once the last sheet has faded out (a press on its overlay is lost), ready once at rest.
         const auto openSheet = [&] {
-            return QTest::qWaitFor([&] {
-                if (QuickItems::findVisible(content, "song-option-add_to_playlist")) return true;
-                if (QQuickItem* row = find(more, "searchMoreSongRow_" + key)) click(window, find(row, "song-row-more"));
-                return QTest::qWaitFor([&] { return QuickItems::findVisible(content, "song-option-add_to_playlist") != nullptr; }, 3000);
-            }, 20'000);
+            if (!QuickItems::waitAtRest(window)) return false;
+            QQuickItem* row = find(more, "searchMoreSongRow_" + key);
+            if (!row) return false;
+            click(window, find(row, "song-row-more"));
+            return QTest::qWaitFor([&] { return QuickItems::findVisible(content, "song-option-add_to_playlist") != nullptr; }, 10'000) &&
+                   QuickItems::waitAtRest(window);
         };
         QVERIFY(openSheet());
         QCOMPARE(QuickItems::findVisible(content, "music-options-title")->property("text").toString(), QString("Local 1"));
         QVERIFY(QuickItems::findVisible(content, "song-option-remove_from_library"));
         QVERIFY(!QuickItems::findVisible(content, "song-option-play_next"));  // the row has its own
-        QTest::qWait(400);  // the sheet has slid in
         QVERIFY(!ScreenCapture::save(window, "search_more_results_song_sheet_" + suffix).isEmpty());
         player.clearLog();
         QVERIFY(QuickItems::pressWhereDrawn(window, "song-option-add_to_playlist"));
@@ -401,11 +401,9 @@ private slots:
         player.clearLog();
         QVERIFY(QuickItems::pressWhereDrawn(window, "song-option-remove_from_library"));
         QTRY_VERIFY_WITH_TIMEOUT(QuickItems::findVisible(content, "appConfirmationConfirm"), 10'000);
-        QVERIFY(QTest::qWaitFor([&] {
-            if (!player.requests("/music/library/remove").isEmpty()) return true;
-            QuickItems::pressWhereDrawn(window, "appConfirmationConfirm");
-            return QTest::qWaitFor([&] { return !player.requests("/music/library/remove").isEmpty(); }, 3000);
-        }, 15'000));
+        QVERIFY(QuickItems::waitAtRest(window));  // the dialog has come in
+        QVERIFY(QuickItems::pressWhereDrawn(window, "appConfirmationConfirm"));
+        QTRY_VERIFY_WITH_TIMEOUT(!player.requests("/music/library/remove").isEmpty(), 10'000);
         QCOMPARE(FakeLibrarySongRoutes::actionBodies(player, "remove").first().value("path").toString(), QString("/music/local/1.flac"));
         QTRY_COMPARE_WITH_TIMEOUT(moreController->model()->rowCount(), 24, 10'000);
         QTRY_VERIFY_WITH_TIMEOUT(!find(more, "searchMoreSongRow_" + key), 10'000);

@@ -9,6 +9,7 @@
 #include "providers/music_provider.h"
 #include "providers/toast_utils.h"
 #include "qml_screen_stage.h"
+#include "quick_items.h"
 #include "screen_capture.h"
 #include "screen_probe.h"
 #include "sound_screen_stage.h"
@@ -66,6 +67,7 @@ struct Stage : SoundScreenStage {
         const double pinned = findVisible(page, "peq-response")->height();
         body->setProperty("contentY", std::clamp(top - pinned - 20, 0.0, most));
         QTest::qWait(0);
+        QVERIFY(QuickItems::waitAtRest(window));  // a press on a fading dialog's overlay is lost
         click(item);
     }
     // The body scrolled to its end: the graph's caption still shows whole below the bar.
@@ -103,7 +105,9 @@ struct Stage : SoundScreenStage {
         auto* popup = page->findChild<QObject*>(name);
         return popup && QTest::qWaitFor([&] { return popup->property("opened").toBool(); }, 5000);
     }
+    // Pressed once the last popup has faded out: a press on its overlay is lost.
     bool openMenu(QQuickItem* page) {
+        if (!QuickItems::waitAtRest(window)) return false;
         click(findVisible(page, "eq_editor_menu"));
         return popupOpened(page, "eq-editor-menu");
     }
@@ -194,12 +198,11 @@ private slots:
         // Pick "Flat" from the drop-down: the working preset becomes it and is applied.
         QQuickItem* presets = findVisible(page, "peq-preset-menu");
         auto* list = presets->property("popup").value<QObject*>();
-        // A press while the dialog still fades out lands on its overlay: press again.
+        // Pressed once the dialog has faded out: a press on its overlay is lost.
         auto openList = [&] {
-            return QTest::qWaitFor([&] {
-                if (!list->property("visible").toBool()) s.click(presets);
-                return QTest::qWaitFor([&] { return list->property("opened").toBool(); }, 1000);
-            }, 10'000);
+            if (!QuickItems::waitAtRest(s.window)) return false;
+            s.click(presets);
+            return QTest::qWaitFor([&] { return list->property("opened").toBool(); }, 10'000);
         };
         QVERIFY(openList());
         QVERIFY(!s.shot("preset_menu").isEmpty());

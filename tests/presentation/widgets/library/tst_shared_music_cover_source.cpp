@@ -77,13 +77,18 @@ private slots:
         SharedMusicCoverSource cover;
         cover.setCoverUrl("http://127.0.0.1:5000/music/cover?path=a.jpg");
         QSignalSpy finished(&cover, &SharedMusicCoverSource::serviceArtworkDecoded);
+        // Every source shown, in turn: a worker that finishes before the decode is awaited
+        // applies its picture inside the call, so the source is not read once after it.
+        QStringList shown;
+        QObject::connect(&cover, &SharedMusicCoverSource::sourceChanged, &cover, [&] { shown << cover.source(); });
         cover.setServiceArtwork(artwork);
-        QCOMPARE(cover.source(), QString());  // the default picture while it decodes
         // Counted, not waited for: the answer may come before the wait starts.
         QTRY_VERIFY_WITH_TIMEOUT(finished.count() > 0, 20'000);
         QCOMPARE(finished.first().first().toBool(), decoded);
-        if (decoded) QVERIFY(cover.source().startsWith("image://nowplayingart/service-"));
-        else QCOMPARE(cover.source(), QString());
+        QCOMPARE(shown.value(0, "<unchanged>"), QString());  // the default picture while it decodes
+        QCOMPARE(shown.size(), decoded ? 2 : 1);
+        if (decoded) QVERIFY2(shown.last().startsWith("image://nowplayingart/service-"), qPrintable(shown.last()));
+        QCOMPARE(cover.source(), shown.last());
     }
 };
 
