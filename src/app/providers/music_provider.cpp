@@ -6,6 +6,7 @@
 #include "domain/playback/playback_text_rules.h"
 #include "domain/streaming/streaming_playback_hooks.h"
 #include "my_app.h"
+#include <QJsonObject>
 
 MusicProvider::MusicProvider(Clock& clock, QObject* parent) : QObject(parent), m_clock(clock) {
     m_notified = m_state;
@@ -93,6 +94,10 @@ void MusicProvider::notifyGroups(bool redrawProgress) {
     if (contract) emit contractChanged();
     if (output) emit outputAudioChanged();
     if (ticks) emit playbackProgressTicksChanged();
+    if (track || app || contract) {
+        ++m_listTrackRevision;
+        emit listTrackChanged();
+    }
     // Position readers follow the track too: a new track starts its own timeline.
     if (visible || ticks || redrawProgress) emit progressChanged();
 }
@@ -143,6 +148,12 @@ bool MusicProvider::rollbackHandOverFavoriteStatus(bool failedValue, bool restor
 
 void MusicProvider::updateThirdPartyMusicFavoriteStatus(bool isFavorite) {
     apply([&](PlaybackRules& r) { return r.updateThirdPartyMusicFavoriteStatus(isFavorite); });
+}
+
+bool MusicProvider::isMusicPlaying(const QVariantMap& record) const {
+    if (record.isEmpty()) return false;
+    const std::optional<MusicModel> track = MusicModel::tryFromJson(QJsonObject::fromVariantMap(record));
+    return track && reads().isMusicPlaying(*track);
 }
 
 QString MusicProvider::currentTitle() const { return reads().currentTitle(); }

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 #include <memory>
 #include <optional>
 #include <qqmlregistration.h>
@@ -60,6 +61,9 @@ class APP_EXPORT MusicProvider : public QObject {
     Q_PROPERTY(double currentPosition READ currentPosition NOTIFY progressChanged)
     Q_PROPERTY(double progressPercentage READ progressPercentage NOTIFY progressChanged)
     Q_PROPERTY(QString currentTimeFormatted READ currentTimeFormatted NOTIFY progressChanged)
+    // Moves whenever what counts as the current track of a song list may have
+    // changed (the track, the app's track, the source), so rows ask again.
+    Q_PROPERTY(int listTrackRevision READ listTrackRevision NOTIFY listTrackChanged)
 
 public:
     static constexpr qint64 kCommandLockMs = PlaybackCommandLock::kWindowMs;
@@ -132,6 +136,9 @@ public:
     QString currentArtist() const;
     QString activePlaybackPackageText() const { return m_state.app.activePlaybackPackageName.value_or(QString()); }
     QString errorMessageText() const { return m_state.track.errorMessage.value_or(QString()); }
+    int listTrackRevision() const { return m_listTrackRevision; }
+    // Whether a list row's song (a MusicModel record) is the current track, by the playback rules.
+    Q_INVOKABLE bool isMusicPlaying(const QVariantMap& record) const;
 
     // ---- optimistic writes from screens
     void setCurrentPlayingMusic(const MusicModel& track);
@@ -182,6 +189,7 @@ signals:
     void contractChanged();
     void outputAudioChanged();
     void playbackProgressTicksChanged();
+    void listTrackChanged();
 
 public slots:
     // One text frame of the device's WebSocket, in arrival order.
@@ -199,6 +207,7 @@ private:
     const StreamingPlaybackHookSet* m_playbackHooks = nullptr;
     // The groups readers were last told about.
     PlaybackState m_notified;
+    int m_listTrackRevision = 0;
     std::unique_ptr<ClockTimer> m_progressTimer;
     std::unique_ptr<ClockTimer> m_stagingConfirmationTimer;
     QString m_stagingConfirmationSongId;

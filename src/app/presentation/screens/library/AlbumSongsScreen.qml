@@ -147,6 +147,8 @@ Item {
             required property var row
             objectName: "album-song-" + index
             width: ListView.view.width
+            // Read again when the row at this place changes in place.
+            music: row.identity !== undefined ? controller.songRecord(index) : ({})
             title: row.title
             album: row.artist
             format: row.format

@@ -194,6 +194,8 @@ Item {
             required property var row
             objectName: "artist-song-" + index
             width: ListView.view.width
+            // Read again when the row at this place changes in place.
+            music: row.identity !== undefined ? controller.songRecord(index) : ({})
             title: row.title
             album: row.album
             format: row.format

@@ -165,6 +165,7 @@ Item {
                                     height: 66
                                     leftPadding: 4
                                     rowPadding: 0
+                                    music: modelData.record
                                     title: modelData.title
                                     album: modelData.album
                                     format: modelData.format

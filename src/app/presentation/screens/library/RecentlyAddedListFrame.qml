@@ -123,6 +123,8 @@ Item {
     Component {
         id: songRow
         MusicItemWidget {
+            // Read again when the row at this place changes in place.
+            music: parent.row.identity !== undefined ? list.songRecord(parent.index) : ({})
             title: parent.row.title
             album: parent.row.album
             format: parent.row.format

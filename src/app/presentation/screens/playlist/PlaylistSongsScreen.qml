@@ -175,6 +175,8 @@ Item {
             required property int index
             required property var row
             objectName: "playlist-song-row-" + index
+            // Read again when the row at this place changes in place.
+            music: row.identity !== undefined ? controller.songRecord(index) : ({})
             title: row.title
             album: row.artist !== "" ? row.artist : ShellServices.uiText("未知艺术家", S.localeName)
             format: row.format

@@ -171,6 +171,10 @@ QCoro::Task<> PlaylistSongsController::runPage(int offset, quint64 generation) {
     setState(m_loaded.isEmpty() ? ViewState::Empty : ViewState::List);
 }
 
+QVariantMap PlaylistSongsController::songRecord(int row) const {
+    return row >= 0 && row < m_loaded.size() ? m_loaded.at(row).toJson().toVariantMap() : QVariantMap{};
+}
+
 void PlaylistSongsController::playRow(int row) {
     if (row < 0 || row >= m_loaded.size()) return;
     Async::startDetached(runPlay(m_loaded.at(row), false, false), "playlist song play");

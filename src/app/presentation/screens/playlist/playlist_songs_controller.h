@@ -99,6 +99,8 @@ public:
     Q_INVOKABLE void removeRow(int row);
     // Whether the song is a favourite as far as this page knows (the sheet's action).
     Q_INVOKABLE bool isFavoriteRow(int row) const;
+    // The song of a row as a MusicModel record; empty past the loaded rows.
+    Q_INVOKABLE QVariantMap songRecord(int row) const;
     Q_INVOKABLE void toggleFavoriteRow(int row);
 
 signals:

@@ -16,6 +16,10 @@ SongRowItem {
 
     width: ListView.view ? ListView.view.width : implicitWidth
     implicitHeight: 48 + 2 * rowPadding + 20
+    // The song the row shows, as a MusicModel record (a list's songRecord):
+    // while it is the player's current track the row takes the accent.
+    property var music: ({})
+    isCurrent: MusicProvider.listTrackRevision >= 0 && MusicProvider.isMusicPlaying(music)
     theme: ThemeProvider.theme
     localeName: LocaleProvider.localeName
     onPressAndHold: longPressed()
