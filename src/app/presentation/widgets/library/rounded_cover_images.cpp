@@ -83,17 +83,18 @@ QImage readPicture(const QString& source, int pixels, const QString& filesFolder
 }  // namespace
 
 RoundedCoverImages* RoundedCoverImages::create(QQmlEngine* qml, QJSEngine*) {
-    addProvider(qml);
+    // Device and web covers come through the root's artwork queue and cache.
+    ArtworkImageProvider::Loader loader;
+    if (MyApp* root = MyApp::current()) loader = ArtworkImageProvider::loaderFor(root->deviceArtwork(), root->api().network());
+    if (qml && !qml->imageProvider(QLatin1String(kProviderId)))
+        qml->addImageProvider(QLatin1String(kProviderId), new RoundedCoverImageProvider(qml, std::move(loader)));
     return new RoundedCoverImages(qml);
 }
 
 void RoundedCoverImages::addProvider(QQmlEngine* engine) {
-    if (!engine || engine->imageProvider(QLatin1String(kProviderId))) return;
-    // Device and web covers come through the root's artwork queue and cache.
-    ArtworkImageProvider::Loader loader;
-    if (MyApp* root = MyApp::current())
-        loader = ArtworkImageProvider::loaderFor(root->deviceArtwork(), root->api().network());
-    engine->addImageProvider(QLatin1String(kProviderId), new RoundedCoverImageProvider(engine, std::move(loader)));
+    // Through the singleton, whose factory gives the provider the root's artwork loader.
+    if (engine && !engine->imageProvider(QLatin1String(kProviderId)))
+        engine->singletonInstance<RoundedCoverImages*>(qmlTypeId("Vessany", 1, 0, "RoundedCoverImages"));
 }
 
 RoundedCoverImages::RoundedCoverImages(QQmlEngine* engine) : QObject(nullptr) { Q_UNUSED(engine) }
