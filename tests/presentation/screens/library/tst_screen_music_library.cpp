@@ -367,6 +367,12 @@ private slots:
         QTRY_VERIFY(list = s.item("albums-list"));
         QTRY_COMPARE(list->property("count").toInt(), 200);
         QTRY_VERIFY(s.item("albums-row-0"));
+        // The card shows its album's cover from the player, not the default picture.
+        QQuickItem* cover = nullptr;
+        QTRY_VERIFY(cover = findVisible(s.item("albums-row-0"), "shared-music-cover-image"));
+        QVERIFY(cover->property("source").toString().contains("music%2Fcover"));
+        QTRY_COMPARE_WITH_TIMEOUT(cover->property("status").toInt(), 1, 10'000);  // Image.Ready
+        QVERIFY(cover->property("source").toString().contains("music%2Fcover"));
         QCOMPARE(s.player.requestCount("/music/albumsagg"), 1);
         QVERIFY(!s.shot("music_library_albums_list_" + suffix).isEmpty());
 
