@@ -116,7 +116,9 @@ int main(PluginRegistry& registry) {
                                     app.deviceArtwork(), app.api().network())));
         engine.addImageProvider(QStringLiteral("nowplaying"), new NowPlayingImageProvider(app.nowPlayingVisual()));
         engine.addImageProvider(QLatin1String(NowPlayingArtworkImageProvider::kProviderId), new NowPlayingArtworkImageProvider());
-        engine.addImageProvider(QLatin1String(RoundedCoverImages::kProviderId), new RoundedCoverImageProvider(&engine));
+        engine.addImageProvider(QLatin1String(RoundedCoverImages::kProviderId),
+                                new RoundedCoverImageProvider(&engine, ArtworkImageProvider::loaderFor(
+                                                                           app.deviceArtwork(), app.api().network())));
         QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, qApp,
                          [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
         QObject::connect(&engine, &QQmlApplicationEngine::objectCreated, qApp,

@@ -50,6 +50,7 @@ FakeMusicLibrary::Song FakeMusicLibrary::song(int index) const {
     s.inCue = index % 17 == 5;
     s.path = s.inCue ? QStringLiteral("/mnt/usb/Music/%1/album.cue").arg(s.album)
                      : QStringLiteral("/mnt/usb/Music/%1/%2.%3").arg(s.album).arg(index + 1).arg(s.format.toLower());
+    s.coverArt = QStringLiteral("/mnt/usb/Music/%1/cover.jpg").arg(s.album);
     s.durationMs = 60'000 + random.bounded(400'000);
     s.addedAt = 1'700'000'000LL + index * 60;
     return s;
@@ -78,6 +79,7 @@ QJsonObject songRow(const FakeMusicLibrary::Song& s, int trackIndex) {
             {"path", s.path},
             {"duration", s.durationMs},
             {"format", s.format},
+            {"coverArt", s.coverArt},
             {"isCue", s.inCue ? "1" : "0"},
             {"trackId", s.inCue ? trackIndex : 0},
             {"addedTime", s.addedAt}};
@@ -188,7 +190,7 @@ QJsonObject FakeMusicLibrary::albumJson(int a) const {
             {"lastModified", first.addedAt},
             {"artist", first.artist},
             {"trackCount", qMin(kSongsPerAlbum, m_songCount - a * kSongsPerAlbum)},
-            {"coverArt", ""},
+            {"coverArt", first.coverArt},
             {"firstLetter", firstLetterOf(first.album)},
             {"addalbum", a % 7 == 0 ? 1 : 0}};
 }

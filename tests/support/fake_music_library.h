@@ -24,6 +24,7 @@ public:
         qint64 durationMs = 0;
         qint64 addedAt = 0;  // larger is newer
         bool inCue = false;
+        QString coverArt;  // the album folder's cover on the player
     };
 
     FakeMusicLibrary(int songCount, quint32 seed = 7);

@@ -22,6 +22,10 @@ QImage decodeArtwork(const QByteArray& bytes, const QSize& requested, QString* e
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QSize full = reader.size();
+    if (!RoundedCoverImages::isDecodableSize(full)) {
+        *error = QStringLiteral("picture too large");
+        return {};
+    }
     if (corners) {
         // Large enough that the centre square covers the cover.
         if (full.isValid() && !full.isEmpty() && qMin(full.width(), full.height()) > corners->pixels)

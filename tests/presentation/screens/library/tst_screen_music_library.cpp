@@ -9,7 +9,10 @@
 #include "qml_screen_stage.h"
 #include "quick_items.h"
 #include "screen_capture.h"
+#include <QAbstractItemModel>
+#include <QBuffer>
 #include <QCoroTask>
+#include <QImage>
 #include <QColor>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -21,6 +24,23 @@
 // back, the overview's counts, Play All, and the recently added list.
 using QuickItems::findVisible;
 
+namespace {
+// The player's covers: a blue square with a white middle.
+FakeReply coverReply() {
+    QImage image(96, 96, QImage::Format_RGB32);
+    image.fill(QColor("#2E6BD6"));
+    for (int x = 32; x < 64; ++x)
+        for (int y = 32; y < 64; ++y) image.setPixel(x, y, qRgb(255, 255, 255));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    FakeReply reply = FakeReply::json(bytes);
+    reply.contentType = "image/png";
+    return reply;
+}
+}  // namespace
+
 class TestScreenMusicLibrary : public QObject {
     Q_OBJECT
 
@@ -30,6 +50,7 @@ class TestScreenMusicLibrary : public QObject {
         std::unique_ptr<FakeMusicLibrary> library = std::make_unique<FakeMusicLibrary>(500);
         // Overview requests answered 500 before the library is served.
         int failOverviews = 0;
+        QStringList coversServed;
 
         ~Stage() { player.stop(); }
         bool start() {
@@ -42,6 +63,11 @@ class TestScreenMusicLibrary : public QObject {
             library = std::make_unique<FakeMusicLibrary>(songs);
             failOverviews = 0;
             library->install(player);
+            // Kept over the whole run: a cover fetched once is served from the app's cache after.
+            player.setRouteHandler("GET", "/music/cover", [this](const RecordedRequest& r) {
+                coversServed << r.queryValue("path");
+                return coverReply();
+            });
             player.setRouteHandler("GET", "/music/library_overview", [this](const RecordedRequest& r) {
                 if (failOverviews > 0 && failOverviews--) return FakeReply::withStatus(500, "{}");
                 return FakeReply::json(library->overviewReply(qMax(1, r.queryValue("limit").toInt())));
@@ -174,6 +200,24 @@ private slots:
         QTRY_VERIFY(list = s.item("songs-list"));
         QTRY_COMPARE(list->property("count").toInt(), 200);
         QCOMPARE(s.player.requestCount("/music/music_list"), 1);
+
+        // The rows in view show the player's covers: asked of /music/cover by the
+        // record's cover path, drawn once they arrive; rows far below ask nothing.
+        QQuickItem* first = nullptr;
+        QTRY_VERIFY(first = s.item("song-row-0"));
+        const QString firstCover = first->property("row").toMap().value("coverArt").toString();
+        QVERIFY(!firstCover.isEmpty());
+        const auto coversAsked = [&] { return s.coversServed; };
+        QTRY_VERIFY_WITH_TIMEOUT(coversAsked().contains(firstCover), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!first->property("coverPending").toBool(), 10'000);
+        QVERIFY(!first->property("coverFailed").toBool());
+        QVERIFY(first->property("coverUrl").toString().contains("music%2Fcover"));
+        auto* rows = list->property("model").value<QAbstractItemModel*>();
+        QVERIFY(rows);
+        const QString lastCover =
+            rows->data(rows->index(199, 0), rows->roleNames().key("row")).toMap().value("coverArt").toString();
+        QVERIFY(!lastCover.isEmpty() && lastCover != firstCover);
+        for (const RecordedRequest& r : s.player.requests("/music/cover")) QVERIFY(r.queryValue("path") != lastCover);
         QVERIFY(!s.shot("music_library_songs_" + suffix).isEmpty());
 
         // The next page only near the end of the list.
@@ -323,6 +367,12 @@ private slots:
         QTRY_VERIFY(list = s.item("albums-list"));
         QTRY_COMPARE(list->property("count").toInt(), 200);
         QTRY_VERIFY(s.item("albums-row-0"));
+        // The card shows its album's cover from the player, not the default picture.
+        QQuickItem* cover = nullptr;
+        QTRY_VERIFY(cover = findVisible(s.item("albums-row-0"), "shared-music-cover-image"));
+        QVERIFY(cover->property("source").toString().contains("music%2Fcover"));
+        QTRY_COMPARE_WITH_TIMEOUT(cover->property("status").toInt(), 1, 10'000);  // Image.Ready
+        QVERIFY(cover->property("source").toString().contains("music%2Fcover"));
         QCOMPARE(s.player.requestCount("/music/albumsagg"), 1);
         QVERIFY(!s.shot("music_library_albums_list_" + suffix).isEmpty());
 

@@ -1,9 +1,17 @@
 #include "presentation/widgets/library/local_default_artwork.h"
 #include "presentation/widgets/library/rounded_cover_images.h"
 #include "presentation/widgets/now_playing_artwork_image_provider.h"
+#include <QBuffer>
 #include <QImage>
+#include <QStandardPaths>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickImageResponse>
+#include <QQuickTextureFactory>
+#include <QSignalSpy>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -17,6 +25,24 @@ QImage bands(const QSize& size) {
         for (int y = 0; y < size.height(); ++y)
             image.setPixel(x, y, x < third ? qRgb(255, 0, 0) : x < 2 * third ? qRgb(0, 255, 0) : qRgb(0, 0, 255));
     return image;
+}
+
+QByteArray pngOf(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A picture whose header claims 20000 x 20000 pixels (no checksum in the format to fake).
+const QByteArray kHugeHeader = QByteArray("P6\n20000 20000\n255\n") + QByteArray(64, '\x7f');
+
+// Settles an Image and answers its status (Image.Ready 1, Image.Error 3).
+int settledStatus(QObject* image) {
+    const auto settled = [image] { const int s = image->property("status").toInt(); return s == 1 || s == 3; };
+    if (!QTest::qWaitFor(settled, 10'000)) return -1;
+    return image->property("status").toInt();
 }
 
 std::unique_ptr<QObject> loadCover(QQmlEngine& engine, const QString& source) {
@@ -104,11 +130,22 @@ private slots:
                  QString("image://artwork/rounded/6/36/http%3A%2F%2Fh%2Fc.jpg"));
     }
 
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
     void everyKindOfCoverLoadsSquare() {
-        QTemporaryDir dir;
+        // Pictures of the disk only from the app's cache folder.
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        QVERIFY(QDir().mkpath(cache));
+        QTemporaryDir dir(cache + "/covers-XXXXXX");
         QVERIFY(dir.isValid());
         const QString file = dir.filePath("cover #1.png");
         QVERIFY(bands({90, 30}).save(file));
+        QTemporaryDir outside;
+        QVERIFY(outside.isValid() && !outside.path().startsWith(cache));
+        QVERIFY(bands({90, 30}).save(outside.filePath("cover.png")));
+        QFile huge(dir.filePath("huge.ppm"));
+        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.write(kHugeHeader) == kHugeHeader.size());
+        huge.close();
         const QString inlineSource = NowPlayingArtworkImageProvider::store("rounded-test", bands({60, 60}));
         QQmlEngine engine;
         engine.addImportPath("qrc:/");
@@ -123,7 +160,12 @@ private slots:
             {QUrl::fromLocalFile(file).toString(), 1},
             {inlineSource, 1},
             {QUrl::fromLocalFile(dir.filePath("missing.png")).toString(), 3},
+            {QUrl::fromLocalFile(outside.filePath("cover.png")).toString(), 3},
+            // Out of the cache folder by "..".
+            {QUrl::fromLocalFile(dir.path() + u'/' + QDir(dir.path()).relativeFilePath(outside.filePath("cover.png"))).toString(), 3},
+            {QUrl::fromLocalFile(huge.fileName()).toString(), 3},
             {"image://nowhere/x", 3},
+            // No artwork loader on this engine: a web cover fails without a request.
             {"https://example.invalid/cover.jpg", 3},
         };
         for (const Case& c : cases) {
@@ -136,6 +178,58 @@ private slots:
                 QCOMPARE(image->property("implicitHeight").toReal(), 48.0);
             }
         }
+    }
+
+    // Device and web covers go through the app's artwork loader and come out
+    // rounded; what the loader refuses or a picture too large to decode fails.
+    void webCoversComeThroughTheArtworkLoader() {
+        QImage green(64, 32, QImage::Format_RGB32);
+        green.fill(Qt::green);
+        const QHash<QString, QByteArray> served{
+            {"http://127.0.0.2:5000/music/cover?path=%2Fa+b.jpg", pngOf(green)},
+            {"https://127.0.0.3/huge.jpg", kHugeHeader},
+        };
+        QStringList asked;
+        ArtworkImageProvider::Loader loader = [&](QString url) -> QCoro::Task<std::optional<QByteArray>> {
+            asked << url;
+            if (!served.contains(url)) co_return std::nullopt;
+            co_return served.value(url);
+        };
+        QQmlEngine engine;
+        engine.addImportPath("qrc:/");
+        engine.addImageProvider(QLatin1String(RoundedCoverImages::kProviderId),
+                                new RoundedCoverImageProvider(&engine, loader));
+        struct Case {
+            QString url;
+            int status;
+        };
+        for (const Case& c : QList<Case>{{"http://127.0.0.2:5000/music/cover?path=%2Fa+b.jpg", 1},
+                                         {"https://127.0.0.3/huge.jpg", 3},
+                                         {"http://127.0.0.2:5000/music/cover?path=%2Fmissing.jpg", 3}}) {
+            auto image = loadCover(engine, c.url);
+            QVERIFY(image);
+            QCOMPARE(settledStatus(image.get()), c.status);
+            QCOMPARE(asked.last(), c.url);
+            if (c.status != 1) continue;
+            QCOMPARE(image->property("implicitWidth").toReal(), 48.0);
+            QCOMPARE(image->property("implicitHeight").toReal(), 48.0);
+        }
+        QCOMPARE(asked.size(), 3);
+
+        // What the provider hands the engine: square, the corners cut.
+        auto* provider = static_cast<RoundedCoverImageProvider*>(
+            engine.imageProvider(QLatin1String(RoundedCoverImages::kProviderId)));
+        const QString id = RoundedCoverImages::sourceFor("http://127.0.0.2:5000/music/cover?path=%2Fa+b.jpg", 8, 48)
+                               .mid(QStringLiteral("image://roundedcover/").size());
+        std::unique_ptr<QQuickImageResponse> response(provider->requestImageResponse(id, QSize(48, 48)));
+        QSignalSpy finished(response.get(), &QQuickImageResponse::finished);
+        QVERIFY(finished.wait(10'000));
+        std::unique_ptr<QQuickTextureFactory> texture(response->textureFactory());
+        QVERIFY(texture);
+        const QImage shown = texture->image();
+        QCOMPARE(shown.size(), QSize(48, 48));
+        QCOMPARE(qAlpha(shown.pixel(0, 0)), 0);
+        QCOMPARE(shown.pixel(24, 24), qRgb(0, 255, 0));
     }
 };
 

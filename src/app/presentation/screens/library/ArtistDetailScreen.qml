@@ -244,6 +244,7 @@ Item {
                 album: parent.modelData.albumName
                 artist: page.artistName
                 songCount: parent.modelData.songCount
+                coverSource: LibraryPageServices.coverUrl(parent.modelData.coverArt ?? "")
                 onClicked: detail.openAlbum({ name: parent.modelData.albumName, artist: page.artistName, songCount: parent.modelData.songCount, coverArt: parent.modelData.coverArt })
             }
         }

@@ -108,6 +108,7 @@ Item {
             album: row.name ?? ""
             artist: row.artist ?? ""
             songCount: row.songCount ?? 0
+            coverSource: LibraryPageServices.coverUrl(row.coverArt ?? "")
             isGridMode: tab.isGridMode
             onClicked: detail.openAlbum(row)
         }

@@ -214,6 +214,7 @@ Item {
                     album: modelData.name
                     artist: modelData.artist
                     songCount: modelData.songCount
+                    coverSource: LibraryPageServices.coverUrl(modelData.coverArt ?? "")
                     onClicked: detail.openAlbum(modelData)
                 }
             }

@@ -141,6 +141,7 @@ Item {
             album: parent.row.name
             artist: parent.row.artist
             songCount: parent.row.songCount
+            coverSource: LibraryPageServices.coverUrl(parent.row.coverArt ?? "")
             onClicked: detail.openAlbum(parent.row)
         }
     }

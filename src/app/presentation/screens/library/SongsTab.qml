@@ -120,6 +120,7 @@ Item {
             title: row.title
             album: row.album
             format: row.format
+            coverSource: LibraryPageServices.coverUrl(row.coverArt)
             isFavorite: row.isFavorite
             isPreparing: controller.pendingPlayIdentity !== "" && row.identity === controller.pendingPlayIdentity
             hasFavoriteAction: !tab.selecting

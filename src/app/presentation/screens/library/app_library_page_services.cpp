@@ -3,6 +3,7 @@
 #include "data/services/commands/play_commands.h"
 #include "data/services/commands/favorite_commands.h"
 #include "data/services/device_api/covers_api.h"
+#include "data/services/device_api/api_service.h"
 #include "data/services/device_api/library_api.h"
 #include "data/services/preferences/preferences_utils.h"
 #include "data/services/session/current_device_source.h"
@@ -33,6 +34,8 @@ QString AppLibraryPageServices::currentDeviceKey() const {
 }
 
 bool AppLibraryPageServices::isPrimaryControlAvailable() const { return m_s.play.isPrimaryControlAvailable(); }
+
+QString AppLibraryPageServices::coverBaseUrl() const { return m_s.library.transport().baseUrl(); }
 
 QCoro::Task<ApiResult<MusicLibraryOverviewResponse>> AppLibraryPageServices::libraryOverview() {
     return m_s.library.getMusicLibraryOverview();

@@ -33,6 +33,7 @@ public:
     std::optional<QString> currentDeviceSn() override;
     QString currentDeviceKey() const override;
     bool isPrimaryControlAvailable() const override;
+    QString coverBaseUrl() const override;
     QCoro::Task<ApiResult<MusicLibraryOverviewResponse>> libraryOverview() override;
     QCoro::Task<ApiResult<std::optional<MusicModel>>> libraryFirstSong(QString deviceKey) override;
     QCoro::Task<Outcome<>> playLibraryFrom(MusicModel song) override;

@@ -1,9 +1,14 @@
 #include "presentation/screens/library/library_page_services.h"
 #include "core/async/clock.h"
+#include "data/services/device_api/music_cover_url_builder.h"
 #include "my_app.h"
 
 LibraryPageServices* LibraryPageServices::create(QQmlEngine*, QJSEngine*) {
     return MyApp::forQml(&MyApp::libraryPageServices);
+}
+
+QString LibraryPageServices::coverUrl(const QString& coverArt) const {
+    return MusicCoverUrlBuilder::build(coverArt, coverBaseUrl()).value_or(QString());
 }
 
 QCoro::Task<ApiResult<MusicLibraryOverviewResponse>> LibraryPageServices::libraryOverview() {

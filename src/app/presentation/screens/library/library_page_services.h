@@ -41,6 +41,11 @@ public:
     // The serial, else the name, trimmed and lower-cased; empty without a player.
     virtual QString currentDeviceKey() const { return {}; }
     virtual bool isPrimaryControlAvailable() const { return false; }
+    // The device API's base URL that device cover paths hang off; empty without a player.
+    virtual QString coverBaseUrl() const { return {}; }
+    // The picture of a record's cover reference: a web URL as it is, a device
+    // path as the player's cover URL; empty when there is none to show.
+    Q_INVOKABLE QString coverUrl(const QString& coverArt) const;
     virtual QCoro::Task<ApiResult<MusicLibraryOverviewResponse>> libraryOverview();
     virtual QCoro::Task<ApiResult<std::optional<MusicModel>>> libraryFirstSong(QString deviceKey);
     // Plays the whole library from `song` ("single" list), then tells the

@@ -1,5 +1,8 @@
 #include "presentation/widgets/library/rounded_cover_images.h"
 #include "core/log/log_categories.h"
+#include "my_app.h"
+#include "data/services/device_api/api_service.h"
+#include "presentation/widgets/library/shared_music_cover_source.h"
 #include "presentation/widgets/shared_image_response.h"
 #include <QCache>
 #include <QImageReader>
@@ -7,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QQmlEngine>
+#include <QStandardPaths>
 #include <QThreadPool>
 #include <QUrl>
 #include <cmath>
@@ -38,20 +42,35 @@ void finishRounded(const std::shared_ptr<SharedImageResponseState>& state, const
     state->finish(std::move(image), {});
 }
 
-// A qrc: or file: picture, decoded at about the size it is shown: large
+bool isWebSource(const QString& source) {
+    return source.startsWith(u"http://", Qt::CaseInsensitive) || source.startsWith(u"https://", Qt::CaseInsensitive);
+}
+
+// A qrc: picture, or a file: one inside `filesFolder` (a list never shows an
+// arbitrary file of the disk), decoded at about the size it is shown: large
 // enough that its centre square covers `pixels` a side.
-QImage readPicture(const QString& source, int pixels, QString* error) {
+QImage readPicture(const QString& source, int pixels, const QString& filesFolder, QString* error) {
     QString path;
     const QUrl url(source);
-    if (url.scheme() == u"qrc") path = u':' + url.path();
-    else if (url.isLocalFile()) path = url.toLocalFile();
-    else {
+    if (url.scheme() == u"qrc") {
+        path = u':' + url.path();
+    } else if (url.isLocalFile()) {
+        path = url.toLocalFile();
+        if (!SharedMusicCoverSource::isInsideFolder(path, filesFolder)) {
+            *error = QStringLiteral("file outside the cache folder");
+            return {};
+        }
+    } else {
         *error = QStringLiteral("unsupported source");
         return {};
     }
     QImageReader reader(path);
     reader.setAllocationLimit(64);
     const QSize full = reader.size();
+    if (!RoundedCoverImages::isDecodableSize(full)) {
+        *error = QStringLiteral("picture too large");
+        return {};
+    }
     if (full.isValid() && !full.isEmpty()) {
         const qreal scale = qreal(pixels) / qMin(full.width(), full.height());
         reader.setScaledSize(QSize(qMax(1, qRound(full.width() * scale)), qMax(1, qRound(full.height() * scale))));
@@ -64,13 +83,18 @@ QImage readPicture(const QString& source, int pixels, QString* error) {
 }  // namespace
 
 RoundedCoverImages* RoundedCoverImages::create(QQmlEngine* qml, QJSEngine*) {
-    addProvider(qml);
+    // Device and web covers come through the root's artwork queue and cache.
+    ArtworkImageProvider::Loader loader;
+    if (MyApp* root = MyApp::current()) loader = ArtworkImageProvider::loaderFor(root->deviceArtwork(), root->api().network());
+    if (qml && !qml->imageProvider(QLatin1String(kProviderId)))
+        qml->addImageProvider(QLatin1String(kProviderId), new RoundedCoverImageProvider(qml, std::move(loader)));
     return new RoundedCoverImages(qml);
 }
 
 void RoundedCoverImages::addProvider(QQmlEngine* engine) {
+    // Through the singleton, whose factory gives the provider the root's artwork loader.
     if (engine && !engine->imageProvider(QLatin1String(kProviderId)))
-        engine->addImageProvider(QLatin1String(kProviderId), new RoundedCoverImageProvider(engine));
+        engine->singletonInstance<RoundedCoverImages*>(qmlTypeId("Vessany", 1, 0, "RoundedCoverImages"));
 }
 
 RoundedCoverImages::RoundedCoverImages(QQmlEngine* engine) : QObject(nullptr) { Q_UNUSED(engine) }
@@ -119,7 +143,14 @@ QImage RoundedCoverImages::rounded(const QImage& image, int pixels, qreal radius
     return out;
 }
 
-RoundedCoverImageProvider::RoundedCoverImageProvider(QQmlEngine* engine) : m_engine(engine) {}
+RoundedCoverImageProvider::RoundedCoverImageProvider(QQmlEngine* engine, ArtworkImageProvider::Loader loader,
+                                                     QString filesFolder)
+    : m_engine(engine),
+      m_filesFolder(filesFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
+                                          : std::move(filesFolder)),
+      m_web(loader ? std::make_unique<ArtworkImageProvider>(std::move(loader)) : nullptr) {}
+
+RoundedCoverImageProvider::~RoundedCoverImageProvider() = default;
 
 QQuickImageResponse* RoundedCoverImageProvider::requestImageResponse(const QString& id, const QSize& requestedSize) {
     auto state = std::make_shared<SharedImageResponseState>();
@@ -147,6 +178,17 @@ QQuickImageResponse* RoundedCoverImageProvider::requestImageResponse(const QStri
         }
     }
 
+    if (isWebSource(request.source)) {
+        // Fetched on the GUI thread without blocking it, decoded and rounded on the pool.
+        if (m_web) {
+            delete response;  // not handed out: the artwork provider answers instead
+            return m_web->requestImageResponse(QStringLiteral("rounded/") + id, requestedSize);
+        }
+        qCDebug(lcUi).noquote() << "[RoundedCoverImages] no artwork loader for a web cover";
+        QThreadPool::globalInstance()->start([state] { state->finish({}, QStringLiteral("no artwork loader")); });
+        return response;
+    }
+
     if (request.source.startsWith(u"image://")) {
         // A provider of this engine that answers at once (inline artwork).
         const QString rest = request.source.mid(8);
@@ -169,10 +211,10 @@ QQuickImageResponse* RoundedCoverImageProvider::requestImageResponse(const QStri
         return response;
     }
 
-    QThreadPool::globalInstance()->start([state, request] {
+    QThreadPool::globalInstance()->start([state, request, folder = m_filesFolder] {
         if (state->isCancelled()) return state->finish({}, QStringLiteral("cancelled"));
         QString error;
-        const QImage image = readPicture(request.source, request.pixels, &error);
+        const QImage image = readPicture(request.source, request.pixels, folder, &error);
         finishRounded(state, request, image, error);
     });
     return response;

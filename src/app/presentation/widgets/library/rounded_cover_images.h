@@ -1,8 +1,10 @@
 #pragma once
 #include "app_export.h"
+#include "presentation/widgets/artwork_image_provider.h"
 #include <QImage>
 #include <QObject>
 #include <QQuickAsyncImageProvider>
+#include <memory>
 #include <optional>
 #include <qqmlregistration.h>
 
@@ -16,9 +18,11 @@ class QJSEngine;
 // plain Image.
 //
 // "image://roundedcover/<radius>/<side>/<percent-encoded source>": the source
-// is a qrc:/ or file: picture, or the image:// URL of a provider that answers
-// at once (inline artwork). Device and web artwork is rounded by its own
-// provider: "image://artwork/rounded/<radius>/<side>/<encoded URL>".
+// is a qrc:/ picture, a file: picture inside the app's cache folder, an
+// http(s) cover (the device's or the web's, fetched through the app's artwork
+// loader), or the image:// URL of a provider that answers at once (inline
+// artwork). "image://artwork/<URL>" sources become
+// "image://artwork/rounded/<radius>/<side>/<encoded URL>".
 class APP_EXPORT RoundedCoverImages : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -55,6 +59,13 @@ public:
     // and its corners cut with `radiusPixels`, premultiplied ARGB.
     static QImage rounded(const QImage& image, int pixels, qreal radiusPixels);
 
+    // A picture larger than this a side is not decoded: a cover never needs
+    // it, and a hostile header could ask for gigabytes.
+    static constexpr int kMaxSourceSide = 8192;
+    static bool isDecodableSize(const QSize& declared) {
+        return !declared.isValid() || (declared.width() <= kMaxSourceSide && declared.height() <= kMaxSourceSide);
+    }
+
 private:
     explicit RoundedCoverImages(QQmlEngine* engine);
 };
@@ -64,9 +75,16 @@ public:
     // Decoded, rounded covers kept, in bytes.
     static constexpr int kCacheBytes = 24 * 1024 * 1024;
 
-    explicit RoundedCoverImageProvider(QQmlEngine* engine);
+    // http(s) covers come through `loader` (none: they fail); file: pictures
+    // only from inside `filesFolder` (empty: the app's cache folder).
+    explicit RoundedCoverImageProvider(QQmlEngine* engine, ArtworkImageProvider::Loader loader = {},
+                                       QString filesFolder = {});
+    ~RoundedCoverImageProvider() override;
     QQuickImageResponse* requestImageResponse(const QString& id, const QSize& requestedSize) override;
 
 private:
     QQmlEngine* m_engine;  // owns this provider, so outlives it
+    QString m_filesFolder;
+    // Fetches, decodes and rounds web and device covers (its queue and cache).
+    std::unique_ptr<ArtworkImageProvider> m_web;
 };
