@@ -68,10 +68,11 @@ DevicesPageFrame {
     Button {
         objectName: "restoreFactoryButton"
         anchors { bottom: parent.bottom; bottomMargin: 50; horizontalCenter: parent.horizontalCenter }
-        width: 120; height: 42
+        // Wide enough for the label in every language, never wider than the page.
+        width: Math.min(page.width - 32, Math.max(120, resetLabel.implicitWidth + 40)); height: 42
         enabled: !page.resetPending
         background: Rectangle { radius: 21; gradient: Gradient { GradientStop { position: 0; color: "#FF6A5C" } GradientStop { position: 1; color: "#E5392B" } } }
-        contentItem: Text { text: S.restoreFactoryButton; color: "white"; font.pixelSize: 16; font.bold: true; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter; elide: Text.ElideRight }
+        contentItem: Text { id: resetLabel; text: S.restoreFactoryButton; color: "white"; font.pixelSize: 16; font.bold: true; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter; elide: Text.ElideRight }
         onClicked: confirmDialog.open()
     }
 
