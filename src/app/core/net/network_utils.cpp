@@ -302,8 +302,20 @@ QCoro::Task<std::optional<QString>> NetworkUtils::getDeviceHttpSerialNumber(QStr
     co_return std::nullopt;
 }
 
+QCoro::Task<std::optional<NetworkUtils::DeviceHttpIdentity>> NetworkUtils::getDeviceHttpIdentity(QString host, int port,
+                                                                                            int timeoutMs) {
+    co_return co_await readDeviceIdentityEndpoint(host, port, QStringLiteral("/service/ping"), timeoutMs);
+}
+
 QCoro::Task<std::optional<QString>> NetworkUtils::readDeviceSerialNumberEndpoint(QString host, int port, QString path,
                                                                                 int timeoutMs) {
+    const auto identity = co_await readDeviceIdentityEndpoint(host, port, path, timeoutMs);
+    if (!identity || identity->serial.isEmpty()) co_return std::nullopt;
+    co_return identity->serial;
+}
+
+QCoro::Task<std::optional<NetworkUtils::DeviceHttpIdentity>> NetworkUtils::readDeviceIdentityEndpoint(
+    QString host, int port, QString path, int timeoutMs) {
     // A client of its own, closed after the read: a serial check must not
     // ride on a connection that belonged to another device at that address.
     std::unique_ptr<QNetworkAccessManager> client(newDeviceClient());
@@ -321,17 +333,22 @@ QCoro::Task<std::optional<QString>> NetworkUtils::readDeviceSerialNumberEndpoint
     const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll());
     if (!doc.isObject()) co_return std::nullopt;
     QJsonObject o = doc.object();
-    if (o.contains(u"code") && !o.value(u"code").isNull() && !JsonReader::isSuccessCode(o.value(u"code"))) co_return std::nullopt;
+    const bool coded = o.contains(u"code") && !o.value(u"code").isNull();
+    if (coded && !JsonReader::isSuccessCode(o.value(u"code"))) co_return std::nullopt;
     if (const QJsonValue data = o.value(u"data"); data.isObject()) {
         const QJsonObject inner = data.toObject();
         for (auto it = inner.begin(); it != inner.end(); ++it) o.insert(it.key(), it.value());
     }
-    for (const char* key : {"sn", "device_sn", "deviceSn", "serialNumber"}) {
-        const QJsonValue v = o.value(QLatin1String(key));
-        const QString text = JsonReader::text(v).trimmed();
-        if (!text.isEmpty()) co_return text;
-    }
-    co_return std::nullopt;
+    DeviceHttpIdentity identity;
+    identity.healthy = coded;
+    const auto first = [&o](std::initializer_list<const char*> keys) {
+        for (const char* key : keys)
+            if (const QString text = JsonReader::text(o.value(QLatin1String(key))).trimmed(); !text.isEmpty()) return text;
+        return QString();
+    };
+    identity.serial = first({"sn", "device_sn", "deviceSn", "serialNumber"});
+    identity.name = first({"deviceName", "device_name", "name"});
+    co_return identity;
 }
 
 QCoro::Task<bool> NetworkUtils::isSavedDeviceHttpServiceHealthy(QString address, QString savedSerial,

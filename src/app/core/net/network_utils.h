@@ -38,6 +38,13 @@ public:
     static QCoro::Task<bool> isTcpReachable(QString host, int port, int timeoutMs);
     static QCoro::Task<bool> isDeviceHttpServiceHealthy(QString host, int port, int timeoutMs);
     static QCoro::Task<std::optional<QString>> getDeviceHttpSerialNumber(QString host, int port, int timeoutMs);
+    // Who answers "/service/ping" at host:port; none when it gives no successful JSON reply.
+    struct DeviceHttpIdentity {
+        QString serial;  // empty when the reply names none
+        QString name;
+        bool healthy = false;  // the reply carried a success code, as the health rule asks of this path
+    };
+    static QCoro::Task<std::optional<DeviceHttpIdentity>> getDeviceHttpIdentity(QString host, int port, int timeoutMs);
     static QCoro::Task<bool> isSavedDeviceHttpServiceHealthy(QString address, QString savedSerial,
                                                             std::optional<QString> localAddress, int port);
     // After a confirmed network change: forget pooled clients and preferred paths.
@@ -59,4 +66,6 @@ private:
     static QCoro::Task<bool> probeDeviceHealthEndpoint(QString host, int port, QString path, int timeoutMs);
     static QCoro::Task<std::optional<QString>> readDeviceSerialNumberEndpoint(QString host, int port, QString path,
                                                                              int timeoutMs);
+    static QCoro::Task<std::optional<DeviceHttpIdentity>> readDeviceIdentityEndpoint(QString host, int port,
+                                                                                    QString path, int timeoutMs);
 };

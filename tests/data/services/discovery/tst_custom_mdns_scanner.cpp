@@ -16,6 +16,12 @@ QByteArray reply(const QString& instance, std::optional<quint16> port = 5000, co
     if (!txt.isEmpty()) b.txt(instance + "." + kService, txt, true);
     return b.build();
 }
+// One instance's records: its own SRV target, address and serial.
+void addInstance(DnsPacketBuilder& b, const QString& name, const QString& host, const QString& ipv4, const QString& sn) {
+    const QString instance = name + "." + kService;
+    b.ptr(kService, instance).srv(instance, 5000, host, true).txt(instance, {"device_sn=" + sn}, true);
+    if (!ipv4.isEmpty()) b.a(host, ipv4, true);
+}
 }  // namespace
 
 class TestCustomMdnsScanner : public QObject {
@@ -159,6 +165,37 @@ private slots:
         socket().deliver(reply("A", 5000), "192.168.1.20");
         socket().deliver(reply("B", 5001), "192.168.1.20");
         QCOMPARE(scanner->discoveredDevices().size(), 2);
+    }
+
+    // Two players heard through one responder (one reply naming both, or
+    // each reply from the same source address) stay two entries, each with
+    // its own name, address and serial; names are UTF-8.
+    void eachInstanceKeepsItsOwnNameAddressAndSerial_data() {
+        QTest::addColumn<QList<QByteArray>>("datagrams");
+        DnsPacketBuilder both;
+        addInstance(both, QString::fromUtf8("Salon ü"), "salon.local", "127.0.0.2", "SN-SALON");
+        addInstance(both, "Study", "study.local", "127.0.0.3", "SN-STUDY");
+        QTest::newRow("one reply, two instances") << QList<QByteArray>{both.build()};
+        const auto single = [](const QString& name, const QString& ip, const QString& sn) {
+            DnsPacketBuilder b;
+            const QString instance = name + "." + kService;
+            b.ptr(kService, instance).srv(instance, 5000, "player.local", true)
+                .txt(instance, {"device_sn=" + sn, "commonIp=" + ip}, true);
+            return b.build();
+        };
+        QTest::newRow("two replies from one source")
+            << QList<QByteArray>{single(QString::fromUtf8("Salon ü"), "127.0.0.2", "SN-SALON"),
+                                 single("Study", "127.0.0.3", "SN-STUDY")};
+    }
+    void eachInstanceKeepsItsOwnNameAddressAndSerial() {
+        QFETCH(QList<QByteArray>, datagrams);
+        start();
+        for (const QByteArray& d : datagrams) socket().deliver(d, "127.0.0.2");
+        QStringList seen;
+        for (const ServiceInfo& d : scanner->discoveredDevices())
+            seen << d.name + "@" + d.address + "#" + d.sn.value_or("-");
+        seen.sort();
+        QCOMPARE(seen, (QStringList{QString::fromUtf8("Salon ü@127.0.0.2#SN-SALON"), "Study@127.0.0.3#SN-STUDY"}));
     }
 
     void devicesGoOfflineAfter30sAndComeBackWhenHeard() {

@@ -30,6 +30,9 @@ struct ScriptedProbes {
             asked << "serial " + host;
             co_return serial;
         };
+        p.identity = [](QString, int, int) -> QCoro::Task<std::optional<NetworkUtils::DeviceHttpIdentity>> {
+            co_return std::nullopt;
+        };
         return p;
     }
 };
@@ -59,6 +62,47 @@ class TestDiscoveryCandidateVerifier : public QObject {
     }
 
 private slots:
+    // Two players on distinct loopback addresses: a candidate is listed only
+    // where the ping answers its own name and serial, never at the other
+    // player's address.
+    void aPingThatNamesAnotherPlayerRejectsTheCandidate_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("sn");
+        QTest::addColumn<int>("at");  // 0 the salon, 1 the study
+        QTest::addColumn<bool>("listed");
+        const QString salon = QString::fromUtf8("Salon ü");
+        QTest::newRow("own address") << salon << "SN-SALON" << 0 << true;
+        QTest::newRow("own address, serial in other case") << salon << "sn-salon" << 0 << true;
+        QTest::newRow("own address, no serial announced") << salon << "" << 0 << true;
+        QTest::newRow("other player's address") << salon << "SN-SALON" << 1 << false;
+        QTest::newRow("other address, no serial: the name decides") << salon << "" << 1 << false;
+        QTest::newRow("right name, other serial") << "Study" << "SN-SALON" << 1 << false;
+    }
+    void aPingThatNamesAnotherPlayerRejectsTheCandidate() {
+        QFETCH(QString, name);
+        QFETCH(QString, sn);
+        QFETCH(int, at);
+        QFETCH(bool, listed);
+        FakePlayer salon, study;
+        QVERIFY(salon.start());
+        QVERIFY(study.start());
+        QVERIFY(salon.host() != study.host());
+        salon.setRoute("GET", "/service/ping",
+                       FakeReply::json(QString::fromUtf8(R"({"code":200,"data":{"sn":"SN-SALON","deviceName":"Salon ü"}})").toUtf8()));
+        study.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200,"data":{"sn":"SN-STUDY","deviceName":"Study"}})"));
+        DiscoveryDeviceRegistry registry;
+        DiscoveryCandidateVerifier::Probes probes;  // the real HTTP probes
+        probes.localAddress = [](const QString&) { return std::optional<QString>("127.0.0.1"); };
+        DiscoveryCandidateVerifier verifier(registry, probes);
+        const int s = registry.beginSession({});
+        ServiceInfo c = candidate((at == 0 ? salon : study).host(), sn.isEmpty() ? std::nullopt : std::optional(sn));
+        c.name = name;
+        registry.rememberDiscovered(s, c);
+        QCOMPARE(verify(verifier, c, s), listed);
+        QCOMPARE(registry.verifiedDevices().size(), listed ? 1 : 0);
+        NetworkUtils::resetDeviceHttpHealthClients();
+    }
+
     void aSameSubnetPlayerIsListedAfterItsHealthProbe() {
         FakePlayer player;
         QVERIFY(player.start());

@@ -4,6 +4,7 @@
 #include "data/services/discovery/dns_message_parser.h"
 #include "data/services/discovery/mdns_txt_attributes.h"
 #include "core/net/network_interface_info.h"
+#include "core/net/network_utils.h"
 #include <QPointer>
 #include <QTimer>
 #include "core/log/log_categories.h"
@@ -217,33 +218,49 @@ void CustomMdnsScanner::handleDatagram(const QByteArray& datagram, const QString
     const auto message = DnsMessageParser::parse(datagram);
     if (!message || !message->isResponse() || message->answerCount == 0) return;
 
-    std::optional<QString> instance;
+    // One reply may carry several instances (a responder answering for more
+    // than one player): each keeps its own SRV, TXT and address records.
+    QStringList instances;
     for (const auto& r : message->answers) {
-        if (r.type != DnsResourceRecord::PTR || !r.name.contains(m_serviceType)) continue;
-        instance = r.target.isEmpty() ? std::nullopt : std::optional<QString>(r.target);
+        if (r.type != DnsResourceRecord::PTR || !r.name.contains(m_serviceType) || r.target.isEmpty()) continue;
+        if (!instances.contains(r.target)) instances << r.target;
     }
-    if (!instance) return;
-
-    // Responders put the SRV record in the answer or in the additional
-    // section; the one for our instance wins over any other.
-    std::optional<qint64> port;
-    std::optional<qint64> instancePort;
-    for (const auto* section : {&message->answers, &message->additionals}) {
-        for (const auto& r : *section) {
-            if (r.type != DnsResourceRecord::SRV) continue;
-            if (r.name == *instance) instancePort = r.srvValid ? std::optional<qint64>(r.port) : std::nullopt;
-            else if (section == &message->answers) port = r.srvValid ? std::optional<qint64>(r.port) : std::nullopt;
+    for (const QString& instance : std::as_const(instances)) {
+        // Responders put the SRV record in the answer or in the additional
+        // section; the one for our instance wins over any other, and another
+        // instance's never counts when the reply names more than one.
+        std::optional<qint64> port;
+        std::optional<qint64> instancePort;
+        QString srvTarget;
+        for (const auto* section : {&message->answers, &message->additionals}) {
+            for (const auto& r : *section) {
+                if (r.type != DnsResourceRecord::SRV) continue;
+                if (r.name == instance) {
+                    instancePort = r.srvValid ? std::optional<qint64>(r.port) : std::nullopt;
+                    if (r.srvValid) srvTarget = r.target;
+                } else if (section == &message->answers && instances.size() == 1) {
+                    port = r.srvValid ? std::optional<qint64>(r.port) : std::nullopt;
+                }
+            }
         }
+        QString heard = sourceAddress;
+        for (const auto* section : {&message->answers, &message->additionals})
+            for (const auto& r : *section)
+                if (r.type == DnsResourceRecord::A && !srvTarget.isEmpty() &&
+                    r.name.compare(srvTarget, Qt::CaseInsensitive) == 0 &&
+                    NetworkUtils::isLocalScopeIPv4(r.address.toString()))
+                    heard = r.address.toString();
+        const qint64 finalPort = instancePort.value_or(port.value_or(ServiceInfo::kDefaultHttpPort));
+        const QString name = instance.section(QLatin1Char('.'), 0, 0);
+        addDevice(heard, name, finalPort, *message, instance);
     }
-    const qint64 finalPort = instancePort.value_or(port.value_or(ServiceInfo::kDefaultHttpPort));
-    const QString name = instance->section(QLatin1Char('.'), 0, 0);
-    addDevice(sourceAddress, name, finalPort, *message, *instance);
 }
 
-// A player is one entry per address it was heard at and port, whether or not
-// a reply carries its TXT record: a later TXT record fills in the serial,
-// model and preferred address of that entry instead of adding a second one,
-// so the merged list re-keys the player rather than listing it twice.
+// A player is one entry per instance and port, whether or not a reply
+// carries its TXT record: a later TXT record fills in the serial, model and
+// preferred address of that entry instead of adding a second one, so the
+// merged list re-keys the player rather than listing it twice. Two players
+// heard from one address stay two entries, each with its own name.
 void CustomMdnsScanner::addDevice(const QString& sourceAddress, const QString& name, qint64 port,
                                   const DnsMessage& message, const QString& instance) {
     std::optional<MdnsTxtAttributes> txt;
@@ -252,15 +269,14 @@ void CustomMdnsScanner::addDevice(const QString& sourceAddress, const QString& n
             if (r.type == DnsResourceRecord::TXT && r.name == instance) txt = MdnsTxtAttributes::fromStrings(r.txt);
 
     const QDateTime now = m_clock.now();
-    const QString heardAt = sourceAddress + QLatin1Char(':') + QString::number(port);
+    const QString heardAt = instance.toLower() + QLatin1Char(':') + QString::number(port);
     m_lastSeen.insert(heardAt, now);
     if (const qsizetype i = m_heardAt.indexOf(heardAt); i >= 0) {
         ServiceInfo& d = m_devices[i];
         bool changed = false;
         if (txt) {
             const QString address = txt->preferredAddress(sourceAddress);
-            changed = d.address != address || d.sn != txt->serial() || d.model != txt->model() ||
-                      d.attributes != txt->attributes;
+            changed = d.address != address || d.sn != txt->serial() || d.model != txt->model() || d.attributes != txt->attributes;
             d.address = address;
             d.hostName = address + QStringLiteral(".local");
             d.sn = txt->serial();

@@ -62,7 +62,7 @@ private:
     std::unique_ptr<ClockTimer> m_queryTimer, m_timeoutTimer, m_autoStopTimer;
     QList<NetworkInterfaceInfo> m_joined;
     QList<ServiceInfo> m_devices;
-    QList<QString> m_heardAt;  // per device: the reply's source address, ":", port
+    QList<QString> m_heardAt;  // per device: its instance name (lower case), ":", port
     QHash<QString, QDateTime> m_lastSeen;  // by heard-at key
     bool m_isScanning = false;
     bool m_starting = false;

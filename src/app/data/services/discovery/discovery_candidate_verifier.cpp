@@ -19,6 +19,7 @@ DiscoveryCandidateVerifier::DiscoveryCandidateVerifier(DiscoveryDeviceRegistry& 
     if (!m_probes.localAddress) m_probes.localAddress = [](const QString& t) { return NetworkUtils::getLocalIPAddress(t); };
     if (!m_probes.health) m_probes.health = &NetworkUtils::isDeviceHttpServiceHealthy;
     if (!m_probes.serial) m_probes.serial = &NetworkUtils::getDeviceHttpSerialNumber;
+    if (!m_probes.identity) m_probes.identity = &NetworkUtils::getDeviceHttpIdentity;
     if (!m_probes.clock) m_probes.clock = &Clock::system();
 }
 
@@ -75,7 +76,18 @@ QCoro::Task<bool> DiscoveryCandidateVerifier::verify(ServiceInfo candidate, int 
         }
         break;
     }
-    case DiscoveryIdentityProof::httpHealth:
+    case DiscoveryIdentityProof::httpHealth: {
+        // Another player may answer at an address mDNS paired with this name
+        // (a stale or shared reply): its ping reply must not contradict it.
+        const auto answer = co_await m_probes.identity(candidate.address, port, kProbeTimeoutMs);
+        if (stale()) co_return done(false);
+        if (answer && contradicts(candidate, *answer)) {
+            discard = true;
+            qCDebug(lcDiscovery).noquote() << kVerifierTag + "候选身份与应答不符: " + candidate.name + where + " (应答名称=" +
+                                      answer->name + ")";
+            break;
+        }
+        verified = answer && answer->healthy;
         for (int attempt = 0; attempt < 2 && !verified; ++attempt) {
             if (attempt > 0) {
                 co_await m_probes.clock->sleep(kRetryPauseMs);
@@ -85,6 +97,7 @@ QCoro::Task<bool> DiscoveryCandidateVerifier::verify(ServiceInfo candidate, int 
             if (stale()) co_return done(false);
         }
         break;
+    }
     }
 
     if (verified && m_registry.isLatestCandidate(published)) {
@@ -98,4 +111,14 @@ QCoro::Task<bool> DiscoveryCandidateVerifier::verify(ServiceInfo candidate, int 
     qCDebug(lcDiscovery).noquote() << kVerifierTag + "候选设备HTTP验证失败，不发布到设备列表: " + candidate.name + " (" + candidate.address +
                               ":" + QString::number(candidate.port) + ")";
     co_return done(false);
+}
+
+bool DiscoveryCandidateVerifier::contradicts(const ServiceInfo& candidate,
+                                             const NetworkUtils::DeviceHttpIdentity& answer) {
+    const QString serial = DiscoveryKeys::trimmedSerial(candidate);
+    if (!serial.isEmpty() && !answer.serial.isEmpty() &&
+        !DiscoveryCandidateVerificationPolicy::serialMatches(serial, answer.serial))
+        return true;
+    const QString name = candidate.name.trimmed();
+    return !name.isEmpty() && !answer.name.isEmpty() && name.compare(answer.name.trimmed(), Qt::CaseInsensitive) != 0;
 }

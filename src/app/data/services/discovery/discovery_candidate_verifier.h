@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "core/net/network_utils.h"
 #include "data/models/device/service_info.h"
 #include <QCoroTask>
 #include <QObject>
@@ -23,6 +24,10 @@ public:
         std::function<std::optional<QString>(const QString& targetIp)> localAddress;
         std::function<QCoro::Task<bool>(QString host, int port, int timeoutMs)> health;
         std::function<QCoro::Task<std::optional<QString>>(QString host, int port, int timeoutMs)> serial;
+        // Who answers the ping at the candidate's address (its serial and name).
+        std::function<QCoro::Task<std::optional<NetworkUtils::DeviceHttpIdentity>>(QString host, int port,
+                                                                                   int timeoutMs)>
+            identity;
         Clock* clock = nullptr;
     };
 
@@ -31,6 +36,8 @@ public:
 
     // True when the candidate (or its promoted copy) is now verified.
     QCoro::Task<bool> verify(ServiceInfo candidate, int session, bool force = false);
+    // True when the answer names another serial or another name than the candidate announced.
+    static bool contradicts(const ServiceInfo& candidate, const NetworkUtils::DeviceHttpIdentity& answer);
 
 signals:
     // The registry's verified devices changed: republish them.

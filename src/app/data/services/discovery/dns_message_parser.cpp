@@ -42,7 +42,7 @@ std::optional<QString> DnsMessageParser::readName(const QByteArray& data, int of
         if (pos + 1 + b > size) return std::nullopt;
         length += b + 1;
         if (length > kMaxNameLength) return std::nullopt;
-        labels << QString::fromLatin1(data.constData() + pos + 1, b);
+        labels << QString::fromUtf8(data.constData() + pos + 1, b);  // mDNS names are UTF-8
         pos += 1 + b;
     }
 }

@@ -36,6 +36,8 @@ void addToMap(MergedMap& map, ServiceInfo d) {
         qsizetype i = indexOfKey(map, key);
         if (i < 0 && !d.address.isEmpty()) {
             i = indexOfAddress(map, d.address);
+            // Another player's serial at that address is another player, not this one's earlier listing.
+            if (i >= 0 && !DiscoveryKeys::trimmedSerial(map[i].second).isEmpty()) i = -1;
             if (i >= 0) {
                 // The same player was listed by address before its serial was known.
                 d = DualMdnsScanner::mergeFields(map[i].second, d);
