@@ -94,6 +94,31 @@ private slots:
         QCOMPARE(tab.managedDevices().first().address, QString("10.0.0.20"));
     }
 
+    // The player left behind by a switch still answers: its card is probed
+    // and shown online, not left with the session's last "offline".
+    void aSwitchProbesThePlayerLeftBehind() {
+        TabWorld world;
+        world.saved = {savedPlayer("Den", "10.0.0.1", "A"), savedPlayer("Hall", "10.0.0.3", "B")};
+        const ServiceInfo den({}, "Den", "_vsnctrl._tcp", "10.0.0.1", "10.0.0.1", 5000, {}, "A");
+        const ServiceInfo hall({}, "Hall", "_vsnctrl._tcp", "10.0.0.3", "10.0.0.3", 5000, {}, "B");
+        world.current = den;
+        world.playerOnline = true;
+        world.reachable = {"Den", "Hall"};
+        DeviceScreenController tab;
+        tab.setServices(world.services());
+        tab.handleTabBecameVisible();
+        QTRY_COMPARE(names(tab), (QStringList{"Den+", "Hall+"}));
+        world.playerOnline = false;  // the session lets Den go
+        tab.deviceScreenSessionChanged();
+        QTRY_COMPARE(names(tab), (QStringList{"Hall+", "Den"}));
+        const qsizetype before = world.probed.size();
+        world.current = hall;
+        world.playerOnline = true;
+        tab.deviceScreenSessionChanged();
+        QTRY_COMPARE(names(tab), (QStringList{"Hall+", "Den+"}));
+        QVERIFY(world.probed.mid(before).contains("Den"));
+    }
+
     void deleteDevice_data() {
         QTest::addColumn<QString>("deleted");
         QTest::addColumn<QString>("lastBefore");

@@ -215,7 +215,13 @@ void DeviceScreenController::onSessionChanged() {
     const QString signature = DeviceScreenRules::topologySignature(discovered());
     const bool changed = signature != m_signature;
     m_signature = signature;
-    synchronize(changed);
+    // After a switch the player left behind is no longer the session's: its
+    // card took the session's last word (offline while it was let go), so it
+    // is probed rather than left offline.
+    const auto current = currentDevice();
+    const bool switched = m_lastCurrent && current && !DeviceScreenRules::isSameDevice(m_lastCurrent, current);
+    if (current) m_lastCurrent = current;
+    synchronize(changed || switched);
 }
 
 QCoro::Task<> DeviceScreenController::probeDevices(QList<ServiceInfo> devices) {

@@ -144,6 +144,7 @@ private:
     QString m_signature;
     bool m_hasRefreshedStatuses = false;
     bool m_probing = false;
+    std::optional<ServiceInfo> m_lastCurrent;  // the last player the session held, to see a switch
     bool m_statusScanActive = false;
     bool m_dacConnecting = false;
     std::optional<qint64> m_statusScanLease;

@@ -1,0 +1,87 @@
+#include "connected_shell_stage.h"
+#include "data/services/preferences/preferences_utils.h"
+#include "data/services/session/device_session.h"
+#include "my_app.h"
+#include "quick_items.h"
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QTest>
+
+namespace {
+void serveIdentity(FakePlayer& player, const QString& serial, const QString& name) {
+    player.setRoute("GET", "/service/connection",
+                    FakeReply::json(QStringLiteral(R"({"code":1,"sn":"%1","deviceName":"%2"})").arg(serial, name).toUtf8()));
+    player.setRoute("GET", "/service/ping",
+                    FakeReply::json(QStringLiteral(R"({"code":200,"sn":"%1","deviceName":"%2"})").arg(serial, name).toUtf8()));
+    player.setRoute("GET", "/service/capabilities",
+                    FakeReply::json(QStringLiteral(R"({"code":200,"sn":"%1","phoneIp":"127.0.0.1","features":{}})")
+                                        .arg(serial)
+                                        .toUtf8()));
+    player.setRoute("GET", "/music/play_mode", FakeReply::json(R"({"code":200,"playMode":0})"));
+    player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
+}
+
+QJsonObject saved(const QString& name, const QString& address, const QString& serial) {
+    return {{"name", name}, {"address", address}, {"port", 5000}, {"sn", serial}, {"model", "VSN-DMP"},
+            {"lastConnectedTime", "2026-03-01T10:00:00.000"}};
+}
+}  // namespace
+
+// The Devices tab over the real root with two players that answer: what the
+// cards say after a switch.
+class TestScreenDevicesSwitch : public QObject {
+    Q_OBJECT
+
+    // The card whose name reads `name`, and its status text.
+    static QQuickItem* card(ConnectedShellStage& s, const QString& name) {
+        for (int i = 0; i < 4; ++i) {
+            QQuickItem* c = s.item("deviceCard" + QString::number(i));
+            if (!c) continue;
+            for (const char* label : {"deviceCardName", "connectedDeviceName"})
+                if (QQuickItem* n = QuickItems::findVisible(c, label); n && n->property("text").toString() == name) return c;
+        }
+        return nullptr;
+    }
+    static QString status(ConnectedShellStage& s, const QString& name) {
+        QQuickItem* c = card(s, name);
+        QQuickItem* st = c ? QuickItems::findVisible(c, "deviceCardStatus") : nullptr;
+        return st ? st->property("text").toString() : QString();
+    }
+    static bool pressCard(ConnectedShellStage& s, const QString& name) {
+        QQuickItem* c = card(s, name);
+        if (!c || !QuickItems::waitForFrame(s.window)) return false;
+        QTest::mouseClick(s.window, Qt::LeftButton, {}, c->mapToScene(QPointF(c->width() / 3, c->height() / 2)).toPoint());
+        return true;
+    }
+
+private slots:
+    // Switched away without a system mDNS daemon, the first player still
+    // answers: its idle card says Online, and pressing it connects again.
+    void thePlayerLeftBehindStaysOnlineAndConnects() {
+        ConnectedShellStage s;
+        QVERIFY(s.player.start());
+        serveIdentity(s.player, "SN-DEN", "Den");
+        FakePlayer study;
+        QVERIFY(study.start());
+        serveIdentity(study, "SN-STUDY", "Study");
+        s.screen.app().preferences().saveRecentDevices({saved("Study", study.host(), "SN-STUDY")});
+        QVERIFY(s.showAndConnect());
+        QVERIFY(s.waitClick("bottom-chrome-tab-2"));
+        QTRY_COMPARE(status(s, "Study"), QString("Online"));
+
+        QVERIFY(pressCard(s, "Study"));
+        DeviceSession& session = s.screen.app().deviceSession();
+        QTRY_VERIFY_WITH_TIMEOUT(session.currentDevice() && session.currentDevice()->address == study.host() &&
+                                     session.isCurrentDeviceHealthy(),
+                                 10'000);
+        QTRY_COMPARE_WITH_TIMEOUT(status(s, "Den"), QString("Online"), 10'000);
+
+        QVERIFY(pressCard(s, "Den"));
+        QTRY_VERIFY_WITH_TIMEOUT(session.currentDevice() && session.currentDevice()->address == s.player.host() &&
+                                     session.isCurrentDeviceHealthy(),
+                                 10'000);
+    }
+};
+
+QTEST_MAIN(TestScreenDevicesSwitch)
+#include "tst_screen_devices_switch.moc"
