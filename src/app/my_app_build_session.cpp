@@ -89,6 +89,13 @@ void MyApp::Members::buildSession(PluginRegistry& registry, const LocaleProvider
     m_realtimeRouter = std::make_unique<RealtimeMessageRouter>(m_clock);
     m_deviceSession = std::make_unique<DeviceSession>(*m_api, *m_webSocket, *m_realtimeRouter, *m_scanner, *m_preferences,
                                                       m_clock, registry.find<ConnectivityPlugin>(), sessionNetwork);
+    // One on-demand realtime link for every frame sent while the link is down.
+    const auto realtimeLinkOnDemand = [session = m_deviceSession.get()] {
+        return RealtimeLinkOnDemand{
+            [session] { return session->isRealtimeSessionRequested(); },
+            [session](QString reason) { return session->ensureRealtimeSession(std::move(reason)); },
+            [session](const QString& reason) { session->releaseRealtimeSession(reason); }};
+    };
     {
         // Device settings: the one owner of the current player's settings record; its audio
         // follows the binding from the first player the session makes current.
@@ -96,10 +103,7 @@ void MyApp::Members::buildSession(PluginRegistry& registry, const LocaleProvider
             DeviceSettingsProvider::Services{*m_apiClients->deviceSettings, *m_api, *m_webSocket, m_clock});
         m_deviceSettingsProvider->setHttpMainConnectionChecker(
             [session = m_deviceSession.get()] { return session->isCurrentDeviceHealthy() && !session->isConnecting(); });
-        m_deviceSettingsProvider->setRealtimeLinkOnDemand(DeviceSettingsProvider::RealtimeLinkOnDemand{
-            [session = m_deviceSession.get()] { return session->isRealtimeSessionRequested(); },
-            [session = m_deviceSession.get()](QString reason) { return session->ensureRealtimeSession(std::move(reason)); },
-            [session = m_deviceSession.get()](const QString& reason) { session->releaseRealtimeSession(reason); }});
+        m_deviceSettingsProvider->setRealtimeLinkOnDemand(realtimeLinkOnDemand());
         m_deviceAudio = std::make_unique<DeviceAudioProvider>(
             DeviceAudioProvider::Services{*m_deviceSettingsProvider, *m_webSocket, m_clock});
         m_deviceSettingsProvider->followSession(*m_deviceSession);
@@ -114,6 +118,7 @@ void MyApp::Members::buildSession(PluginRegistry& registry, const LocaleProvider
         std::make_unique<MdnsDeviceProvider>(*m_deviceSession, *m_deviceSession, *m_deviceSession, m_clock);
     m_commandTransport = std::make_unique<DeviceCommandTransport>(*m_deviceSession, *m_deviceSession, *m_realtimeRouter,
                                                                   *m_apiClients, *m_webSocket, m_clock);
+    m_commandTransport->setRealtimeLinkOnDemand(realtimeLinkOnDemand());
     m_queueCommands = std::make_unique<QueueCommands>(*m_commandTransport, m_database.get(), m_preferences.get());
     m_nowPlayingCommands = std::make_unique<NowPlayingCommands>(*m_commandTransport, *m_queueCommands);
     m_playCommands = std::make_unique<PlayCommands>(*m_commandTransport);

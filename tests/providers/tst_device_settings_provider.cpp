@@ -132,6 +132,56 @@ private slots:
         never->open();
     }
 
+    // With the link down, each road that ends on the WebSocket opens it for
+    // its frame and keeps it for the answer before letting it go.
+    void webSocketFallbacksOpenTheLinkOnDemand_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("frameHas");
+        QTest::newRow("settings command HTTP refused") << "command" << "changeDevicesSettings";
+        QTest::newRow("volume query") << "volume" << "queryCurrentVolumeAboutInfo";
+        QTest::newRow("fixed sampling query") << "sampling" << "queryCanSettingsFixSamplingOutput";
+    }
+    void webSocketFallbacksOpenTheLinkOnDemand() {
+        QFETCH(QString, kind);
+        QFETCH(QString, frameHas);
+        Stage s;
+        QVERIFY(s.start());
+        QVERIFY(s.loadSettings());
+        QStringList opened;
+        int released = 0;
+        s.provider->setRealtimeLinkOnDemand(DeviceSettingsProvider::RealtimeLinkOnDemand{
+            [] { return false; },
+            [&](QString reason) {
+                opened << reason;
+                return openLink(s.ws.service, s.api.player.webSocketUrl());
+            },
+            [&](const QString&) {
+                ++released;
+                s.ws.service.disconnect();
+            }});
+        QVERIFY(!s.provider->isWebSocketConnected());
+        const auto frames = [&] {
+            int n = 0;
+            for (const QString& f : s.api.player.framesReceived()) n += f.contains(frameHas) ? 1 : 0;
+            return n;
+        };
+        s.api.player.clearLog();
+        if (kind == u"command") {
+            s.device.acceptCommands = false;
+            s.provider->updateDeviceBrightness(9);
+        } else {
+            s.httpUp = false;  // no HTTP read: the query has only its frame
+            if (kind == u"volume") s.audio->queryCurrentVolumeAboutInfo();
+            else s.audio->queryCanSettingsFixSamplingOutput();
+        }
+        QTRY_COMPARE(frames(), 1);
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(released, 0);  // kept for the answer
+        QVERIFY(s.advanceWhenWaiting(DeviceSettingsProvider::kRealtimeLinkBudgetMs));
+        QTRY_COMPARE(released, 1);
+        QVERIFY(s.provider->errorMessage().isEmpty());
+    }
+
     void bothChannelsDownSendsNothing() {
         Stage s;
         QVERIFY(s.start());

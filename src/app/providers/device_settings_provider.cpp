@@ -211,7 +211,8 @@ bool DeviceSettingsProvider::checkConnection() {
 }
 
 bool DeviceSettingsProvider::checkWebSocketOnlyConnection() {
-    if (isWebSocketConnected()) return true;
+    // A link that can be opened on demand counts: the send opens it.
+    if (isWebSocketConnected() || m_realtimeLink.available()) return true;
     showError(kSettingsWebSocketOnly);
     return false;
 }
@@ -222,6 +223,16 @@ bool DeviceSettingsProvider::sendWebSocketMessage(const OrderedJson& message, co
         return true;
     }
     if (isWebSocketConnected()) return m_services.webSocket.sendMessage(QString::fromUtf8(message.toJson()));
+    if (m_realtimeLink.available()) {
+        // A query with no HTTP form: sent once the link is up, answered by its frame.
+        QPointer<DeviceSettingsProvider> self(this);
+        Async::startDetached([](QPointer<DeviceSettingsProvider> p, QString frame) -> QCoro::Task<> {
+            if (!p) co_return;
+            const bool sent = co_await p->sendOnDemand(frame, QStringLiteral("settings_query"), kRealtimeLinkBudgetMs);
+            if (p && !p->m_disposed && !sent) p->showError(kSettingsWebSocketOnly);
+        }(self, QString::fromUtf8(message.toJson())), "settings query on demand");
+        return true;
+    }
     showError(kSettingsWebSocketOnly);
     return false;
 }
@@ -248,7 +259,13 @@ QCoro::Task<bool> DeviceSettingsProvider::sendSettingsCommand(OrderedJson comman
         }
         refused = true;
     }
-    if (isWebSocketConnected() && m_services.webSocket.sendMessage(QString::fromUtf8(command.toJson()))) {
+    const QString frame = QString::fromUtf8(command.toJson());
+    bool viaWebSocket = isWebSocketConnected() && m_services.webSocket.sendMessage(frame);
+    if (!viaWebSocket && !isWebSocketConnected() && m_realtimeLink.available()) {
+        viaWebSocket = co_await sendOnDemand(frame, QStringLiteral("settings_command_fallback"), kRealtimeLinkBudgetMs);
+        if (!self || m_disposed) co_return false;
+    }
+    if (viaWebSocket) {
         qCDebug(lcUi).noquote() << kSettingsProviderTag + QStringLiteral("WebSocket兜底设置命令已发送: ") + description;
         co_return true;
     }
@@ -524,29 +541,35 @@ void DeviceSettingsProvider::restoreFactory() {
 
 QCoro::Task<bool> DeviceSettingsProvider::sendRealtimeOnlyMessage(QString type) {
     const OrderedJson message = DeviceSettingsCommand::message(type);
-    if (isWebSocketConnected() || !m_realtimeLink.open) {
+    if (isWebSocketConnected() || !m_realtimeLink.available()) {
         if (!checkWebSocketOnlyConnection()) co_return false;
         co_return sendWebSocketMessage(message, {});
     }
     QPointer<DeviceSettingsProvider> self(this);
-    const std::optional<QString> key = m_deviceKey;
-    const bool heldBefore = m_realtimeLink.held && m_realtimeLink.held();
-    const QString reason = QStringLiteral("settings_") + type;
     qCInfo(lcUi).noquote() << kSettingsProviderTag + QStringLiteral("按需建立实时会话以发送: ") + type;
-    const std::optional<bool> opened =
-        co_await Async::withTimeout(m_realtimeLink.open(reason), m_services.clock, kRealtimeLinkBudgetMs);
+    const bool sent = co_await sendOnDemand(QString::fromUtf8(message.toJson()), QStringLiteral("settings_") + type);
     if (!self || m_disposed) co_return false;
-    bool sent = false;
-    if (opened.value_or(false) && keyIs(key) && isWebSocketConnected())
-        sent = m_services.webSocket.sendMessage(QString::fromUtf8(message.toJson()));
     if (!sent) {
-        qCWarning(lcUi).noquote() << kSettingsProviderTag + (opened ? QStringLiteral("实时会话未建立，未发送: ")
-                                                                    : QStringLiteral("实时会话建立超时，未发送: ")) + type;
+        qCWarning(lcUi).noquote() << kSettingsProviderTag + QStringLiteral("实时会话未建立，未发送: ") + type;
         showError(kSettingsWebSocketOnly);
     }
-    // A link opened for this message alone is not kept; one already held is left to its holder.
-    if (!heldBefore && m_realtimeLink.release) m_realtimeLink.release(reason);
     co_return sent;
+}
+
+QCoro::Task<bool> DeviceSettingsProvider::sendCloseBeforeDisconnect() {
+    const QString frame = QString::fromUtf8(DeviceSettingsCommand::message(QStringLiteral("close")).toJson());
+    if (isWebSocketConnected()) co_return m_services.webSocket.sendMessage(frame);
+    if (!m_realtimeLink.available()) co_return false;
+    co_return co_await sendOnDemand(frame, QStringLiteral("settings_close"));
+}
+
+QCoro::Task<bool> DeviceSettingsProvider::sendOnDemand(QString frame, QString reason, qint64 lingerMs) {
+    QPointer<DeviceSettingsProvider> self(this);
+    const std::optional<QString> key = m_deviceKey;
+    co_return co_await RealtimeLinkOnDemand::sendOver(
+        m_realtimeLink, m_services.clock, std::move(reason),
+        [self, key] { return self && !self->m_disposed && self->keyIs(key) && self->isWebSocketConnected(); },
+        [self, frame] { return self && self->m_services.webSocket.sendMessage(frame); }, lingerMs);
 }
 
 void DeviceSettingsProvider::writeAndSend(const std::function<void(DeviceInfoData&)>& write,

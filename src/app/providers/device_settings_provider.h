@@ -1,4 +1,5 @@
 #pragma once
+#include "data/services/session/realtime_link_on_demand.h"
 #include "app_export.h"
 #include "core/json/ordered_json.h"
 #include "data/models/device/device_settings_info.h"
@@ -65,16 +66,10 @@ public:
     bool hasUsableHttpMainConnection() const;
     bool isWebSocketConnected() const;
 
-    // The session's realtime link as a one-off message asks for it: the link
-    // stays closed while HTTP works, so a message with no HTTP form opens it,
-    // and lets it go after unless someone else held it already.
-    struct RealtimeLinkOnDemand {
-        std::function<bool()> held;
-        std::function<QCoro::Task<bool>(QString reason)> open;
-        std::function<void(const QString& reason)> release;
-    };
-    // How long such a message waits for the link before it gives up unsent.
-    static constexpr qint64 kRealtimeLinkBudgetMs = 3'000;
+    // The session's realtime link, opened on demand for a frame with no HTTP
+    // form and for the WebSocket fallback while the link is down.
+    using RealtimeLinkOnDemand = ::RealtimeLinkOnDemand;
+    static constexpr qint64 kRealtimeLinkBudgetMs = RealtimeLinkOnDemand::kBudgetMs;
     void setRealtimeLinkOnDemand(RealtimeLinkOnDemand link) { m_realtimeLink = std::move(link); }
 
     // --- binding ---
@@ -157,6 +152,12 @@ public:
     Q_INVOKABLE void restoreFactory();
     // True once the frame went out over the realtime link.
     QCoro::Task<bool> sendRealtimeOnlyMessage(QString type);
+    // The close frame before the user's disconnect: over the link as it is
+    // or opened for it, with no error shown when it cannot go.
+    QCoro::Task<bool> sendCloseBeforeDisconnect();
+    // One frame over the link opened on demand for it; false when unsent.
+    // `lingerMs` keeps the link for the player's answer.
+    QCoro::Task<bool> sendOnDemand(QString frame, QString reason, qint64 lingerMs = 0);
     QCoro::Task<bool> changeLanguage(int index, QString name);
 
     // --- ambient light ---

@@ -83,6 +83,34 @@ private slots:
         if (frameSent) QCOMPARE(frameObject(frames[0]).value("requestId").toString(), id);  // the id survives the fallback
     }
 
+    // A refused command with the link down: the WebSocket road opens the
+    // session's link for the frame, then lets it go once the answer had time.
+    void aRefusedCommandOpensTheClosedLinkForItsFrame() {
+        CommandSessionFixture f;
+        QVERIFY(f.connect());
+        DeviceSession* session = f.session.get();
+        f.transport->setRealtimeLinkOnDemand(RealtimeLinkOnDemand{
+            [session] { return session->isRealtimeSessionRequested(); },
+            [session](QString reason) { return session->ensureRealtimeSession(std::move(reason)); },
+            [session](const QString& reason) { session->releaseRealtimeSession(reason); }});
+        QVERIFY(!f.transport->isWebSocketConnected());
+        f.player.setRoute("GET", "/music/command", FakeReply::json(R"({"code":0})"));
+        DeviceCommandTransport::Route route;
+        route.label = QStringLiteral("下一曲指令");
+        route.frame = OrderedJson{{"type", "next"}, {"requestId", "next-1"}};
+        route.http = [&f]() -> QCoro::Task<Outcome<>> {
+            co_return ApiOutcome::of(co_await f.transport->clients().playback->nextTrack({}));
+        };
+        auto sending = f.transport->send(route);
+        QTRY_COMPARE(f.commandFrames().size(), 1);
+        QCOMPARE(frameObject(f.commandFrames()[0]).value("type").toString(), QString("next"));
+        QVERIFY(QTest::qWaitFor([&] { return f.clock.nextDueMs() <= f.clock.nowMs() + RealtimeLinkOnDemand::kBudgetMs; }));
+        f.clock.advance(RealtimeLinkOnDemand::kBudgetMs);
+        QVERIFY(CommandSessionFixture::await(std::move(sending)).ok());
+        QTRY_VERIFY(!f.transport->isWebSocketConnected());
+        QVERIFY(!session->isRealtimeSessionRequested());
+    }
+
     void withoutPrimaryControlOnlyTheSocketIsTried() {
         CommandSessionFixture f;  // never connected: no device, no socket
         DeviceCommandTransport::Route route;

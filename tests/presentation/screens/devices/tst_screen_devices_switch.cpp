@@ -3,6 +3,7 @@
 #include "data/services/session/device_session.h"
 #include "my_app.h"
 #include "quick_items.h"
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QTest>
@@ -28,7 +29,7 @@ QJsonObject saved(const QString& name, const QString& address, const QString& se
 }  // namespace
 
 // The Devices tab over the real root with two players that answer: what the
-// cards say after a switch.
+// cards say after a switch, and what the player hears when the user leaves it.
 class TestScreenDevicesSwitch : public QObject {
     Q_OBJECT
 
@@ -80,6 +81,30 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(session.currentDevice() && session.currentDevice()->address == s.player.host() &&
                                      session.isCurrentDeviceHealthy(),
                                  10'000);
+    }
+
+    // Disconnect in the connected player's options tells the player first:
+    // the close frame goes over the link opened for it while HTTP was up.
+    void disconnectSendsCloseOverTheLinkOpenedForIt() {
+        ConnectedShellStage s;
+        QVERIFY(s.serveHandshake(QStringLiteral("SN-DEN")));
+        QVERIFY(s.showAndConnect());
+        DeviceSession& session = s.screen.app().deviceSession();
+        QVERIFY(!session.isWebSocketConnected());
+        QCOMPARE(s.player.webSocketClientCount(), 0);
+        QVERIFY(s.waitClick("bottom-chrome-tab-2"));
+        QTRY_VERIFY(s.item("connectedDeviceName"));
+        QVERIFY(s.waitClick("deviceMoreButton"));
+        QVERIFY(s.pressAtRest("option_buttonDisconnect"));
+        const auto closeFrames = [&] {
+            int n = 0;
+            for (const QString& frame : s.player.framesReceived())
+                if (QJsonDocument::fromJson(frame.toUtf8()).object() == QJsonObject{{"type", "close"}}) ++n;
+            return n;
+        };
+        QTRY_COMPARE(closeFrames(), 1);
+        QTRY_VERIFY(!session.hasCurrentDevice());
+        QTRY_COMPARE(s.player.webSocketClientCount(), 0);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "data/services/commands/device_command_transport.h"
+#include <QPointer>
 #include "core/async/clock.h"
 #include "core/json/json_reader.h"
 #include "core/log/log_categories.h"
@@ -114,7 +115,8 @@ QCoro::Task<Outcome<>> DeviceCommandTransport::send(Route route) {
     const bool fallbackAllowed = mayFallBackToWebSocket(route.v2Guarded) && !route.frame.isEmpty();
     if (!isPrimaryControlAvailable()) {
         qCDebug(lcSession).noquote() << kTransportTag + QStringLiteral("主控制面不可用，无法发送") + route.label;
-        co_return fallbackAllowed ? sendFrame(route.frame, route.label) : Outcome<>(notConnected());
+        if (!fallbackAllowed) co_return Outcome<>(notConnected());
+        co_return co_await sendFrameOrOpen(route.frame, route.label);
     }
     const Outcome<> http = co_await route.http();
     if (http) {
@@ -122,8 +124,25 @@ QCoro::Task<Outcome<>> DeviceCommandTransport::send(Route route) {
         co_return http;
     }
     qCDebug(lcSession).noquote() << kHttpRoadTag + route.label + QStringLiteral("未被接受: ") + http.message();
-    if (!fallbackAllowed || !isWebSocketConnected()) co_return http;
-    co_return sendFrame(route.frame, route.label);
+    if (!fallbackAllowed || (!isWebSocketConnected() && !m_realtimeLink.available())) co_return http;
+    co_return co_await sendFrameOrOpen(route.frame, route.label);
+}
+
+QCoro::Task<Outcome<>> DeviceCommandTransport::sendFrameOrOpen(OrderedJson frame, QString label) {
+    // No current player: nothing to open a link to.
+    if (isWebSocketConnected() || !m_realtimeLink.available() || !m_session.currentDevice())
+        co_return sendFrame(frame, label);
+    qCDebug(lcSession).noquote() << kTransportTag + QStringLiteral("按需建立实时会话以发送") + label;
+    QPointer<DeviceCommandTransport> self(this);
+    const QString text = QString::fromUtf8(frame.toJson());
+    const bool sent = co_await RealtimeLinkOnDemand::sendOver(
+        m_realtimeLink, m_clock, QStringLiteral("command_fallback"),
+        [self] { return self && self->isWebSocketConnected(); },
+        [self, text] { return self && self->m_webSocket.sendMessage(text); }, RealtimeLinkOnDemand::kBudgetMs);
+    if (!self) co_return Outcome<>(frameNotSent());
+    qCDebug(lcSession).noquote() << kTransportTag + QStringLiteral("WebSocket") + label +
+                                        (sent ? QStringLiteral("发送成功: ") + text : QStringLiteral("发送失败"));
+    co_return Outcome<>::when(sent, frameNotSent());
 }
 
 Failure DeviceCommandTransport::notConnected() { return {OutcomeKind::NotConnected, QStringLiteral("请先连接设备")}; }

@@ -1,4 +1,5 @@
 #pragma once
+#include "data/services/session/realtime_link_on_demand.h"
 #include "app_export.h"
 #include "core/json/ordered_json.h"
 #include "core/result/outcome.h"
@@ -52,6 +53,9 @@ public:
     DeviceApiClients& clients() const { return m_clients; }
     WebSocketService& webSocket() const { return m_webSocket; }
     Clock& clock() const { return m_clock; }
+
+    // The realtime link the WebSocket road opens when it is down (none until the root sets it).
+    void setRealtimeLinkOnDemand(RealtimeLinkOnDemand link) { m_realtimeLink = std::move(link); }
 
     // --- streaming services ---
     // The registered services' say over their apps' sources (no service until the root sets them).
@@ -145,6 +149,8 @@ signals:
 
 private:
     qint64 nextStamp(qint64& last) const;
+    // The WebSocket road: the frame now, or over the link opened for it.
+    QCoro::Task<Outcome<>> sendFrameOrOpen(OrderedJson frame, QString label);
 
     CurrentDeviceSource& m_session;
     CurrentDeviceCommands& m_sessionCommands;
@@ -153,6 +159,7 @@ private:
     WebSocketService& m_webSocket;
     Clock& m_clock;
     const StreamingPlaybackHookSet* m_playbackHooks = nullptr;
+    RealtimeLinkOnDemand m_realtimeLink;
 
     qint64 m_lastTransportCommandStamp = 0;
     qint64 m_lastPlayMusicAllRequestStamp = 0;

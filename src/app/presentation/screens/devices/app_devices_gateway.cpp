@@ -1,4 +1,5 @@
 #include "presentation/screens/devices/app_devices_gateway.h"
+#include "providers/device_settings_provider.h"
 #include "presentation/widgets/device_player_volume.h"
 #include "app_localizations.h"
 #include "core/async/clock.h"
@@ -47,7 +48,7 @@ AppDevicesGateway::Wiring AppDevicesGateway::wire(MyApp& app, CurrentDeviceSourc
                                                          app.catalogue(), app.musicProvider(), app.api(),
                                                          app.dacDeviceProvider(), app.connectivity(), app.webSocket(),
                                                          app.networkDiagnostic(), *w.wifi, clock,
-                                                         app.playerVolume()});
+                                                         app.playerVolume(), app.deviceSettingsProvider()});
     AppDevicesGateway* g = w.gateway.get();
     auto pick = [](auto* override, auto* own) { return override ? override : own; };
     DevicesServices::Parts parts;
@@ -120,7 +121,12 @@ QCoro::Task<bool> AppDevicesGateway::switchToDevice(ServiceInfo device) {
     return m_deps.sessionCommands.switchToDevice(std::move(device));
 }
 
-QCoro::Task<> AppDevicesGateway::disconnect() { return m_deps.sessionCommands.disconnectDevice(); }
+QCoro::Task<> AppDevicesGateway::disconnect() {
+    // The player hears that this controller leaves before the link goes.
+    if (m_deps.session.currentDevice() && co_await m_deps.settings.sendCloseBeforeDisconnect())
+        co_await m_deps.clock.sleep(kCloseSettleMs);
+    co_await m_deps.sessionCommands.disconnectDevice();
+}
 
 QString AppDevicesGateway::failureReason() const {
     const QString diagnostic = m_deps.session.connectionDiagnosticMessage();

@@ -4,6 +4,7 @@
 #include "presentation/screens/devices/devices_services.h"
 #include <memory>
 
+class DeviceSettingsProvider;
 class ApiService;
 class Clock;
 class ConnectivityPlugin;
@@ -49,7 +50,10 @@ public:
         WifiNetworkNameReader& wifi;
         Clock& clock;
         PlayerVolumeSource& volume;
+        DeviceSettingsProvider& settings;  // the close frame before a disconnect
     };
+    // How long the player gets to read the close frame before the link goes.
+    static constexpr qint64 kCloseSettleMs = 200;
     explicit AppDevicesGateway(Deps deps);
 
     // The gateway, the Wi-Fi name reader it reads and the services object
