@@ -311,7 +311,7 @@ QCoro::Task<std::optional<QString>> NetworkUtils::readDeviceSerialNumberEndpoint
                                                                                 int timeoutMs) {
     const auto identity = co_await readDeviceIdentityEndpoint(host, port, path, timeoutMs);
     if (!identity || identity->serial.isEmpty()) co_return std::nullopt;
-    co_return identity->serial;
+    co_return std::optional<QString>(identity->serial);
 }
 
 QCoro::Task<std::optional<NetworkUtils::DeviceHttpIdentity>> NetworkUtils::readDeviceIdentityEndpoint(
