@@ -123,7 +123,7 @@ private slots:
         const DeadEnd ends[] = {
             {"first-run page", Road::FirstRun, "deviceAddInitialPage", "backButton", 1},
             {"model selection", Road::ModelSelection, "deviceModelSelectionPage", "backButton", 1},
-            // No adapter on the test machine: the page opens on its "Bluetooth Not Enabled" dialog.
+            // No adapter on the test machine: the page opens on its "Bluetooth Unavailable" dialog.
             {"DAC Bluetooth set-up", Road::BluetoothSetup, "bluetoothOffCancel", "bluetoothOffCancel", 2},
             {"sound processing", Road::SoundProcessing, "sound-overview", "sound-overview-back", 1},
             {"AI encyclopedia", Road::AiEncyclopedia, "music-ai-encyclopedia-screen", "ai-encyclopedia-back-button", 1},

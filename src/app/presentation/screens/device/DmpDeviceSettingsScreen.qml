@@ -12,7 +12,7 @@ DevicesPageFrame {
     pageTitle: controller.title
 
     readonly property alias controller: controller
-    readonly property bool sheetOpen: optionSheet.opened || timeZoneSheet.opened || brightnessSheet.opened || playlistSheet.opened || maxVolumeSheet.opened
+    readonly property bool sheetOpen: optionSheet.opened || timeZoneSheet.opened || brightnessSheet.opened || playlistSheet.opened || maxVolumeSheet.opened || audioIoSheet.opened
     readonly property color accent: "#2A73FF"
 
     DmpDeviceSettingsController {
@@ -216,7 +216,8 @@ DevicesPageFrame {
             spacing: 14
 
             Section {
-                objectName: "audioIo"; icon: "\u21C4"; title: S.audioInputOutputSettingsTitle
+                objectName: "audioIo"; icon: "\u21C4"; title: S.audioInputOutputSettingsTitle; tappable: true
+                onTapped: audioIoSheet.show()
             }
             Section {
                 objectName: "soundOptimization"; icon: "\u2248"; title: S.homeRoomCalibration; tappable: true
@@ -282,6 +283,8 @@ DevicesPageFrame {
             }
         }
     }
+
+    AudioIoSettingsSheet { id: audioIoSheet }
 
     SettingsOptionSheet {
         id: optionSheet

@@ -18,6 +18,7 @@ class PlayerVolumeSource;
 class PreferencesPlugin;
 class PreferencesUtils;
 class QmlCatalogue;
+class RemoteKeyCommands;
 class ToastUtils;
 class WebSocketService;
 class WifiNetworkNameReader;
@@ -49,6 +50,7 @@ public:
         WifiNetworkNameReader& wifi;
         Clock& clock;
         PlayerVolumeSource& volume;
+        RemoteKeyCommands& keys;
     };
     explicit AppDevicesGateway(Deps deps);
 
@@ -85,6 +87,8 @@ public:
     QCoro::Task<bool> connectAddress(QString address, CancelToken handle) override;
     QCoro::Task<bool> switchToDevice(ServiceInfo device) override;
     QCoro::Task<> disconnect() override;
+    QCoro::Task<bool> restartDevice(ServiceInfo device) override;
+    QCoro::Task<bool> standbyDevice(ServiceInfo device) override;
     QString failureReason() const override;
     QString describeFailure(const QString& reason, int sheetRetries) const override;
     std::optional<QString> localAddress() const override;
