@@ -5,6 +5,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -43,6 +44,33 @@ private slots:
         QCOMPARE(view->size(), host->size());
         QTRY_COMPARE_WITH_TIMEOUT(view->property("title").toString(), QStringLiteral("Pairing help"), 60000);
         QTRY_COMPARE_WITH_TIMEOUT(view->property("loadProgress").toInt(), 100, 60000);
+    }
+
+    // As root the engine starts without its sandbox, which would refuse it;
+    // a user's own choice stands, and no one else's sandbox is touched.
+    void sandboxOffOnlyForRoot_data() {
+        QTest::addColumn<bool>("root");
+        QTest::addColumn<QByteArray>("preset");  // empty: not set
+        QTest::addColumn<bool>("turnedOff");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("root") << true << QByteArray() << true << QByteArray("1");
+        QTest::newRow("root, the user's choice") << true << QByteArray("0") << false << QByteArray("0");
+        QTest::newRow("a user") << false << QByteArray() << false << QByteArray();
+    }
+    void sandboxOffOnlyForRoot() {
+        QFETCH(bool, root);
+        QFETCH(QByteArray, preset);
+        QFETCH(bool, turnedOff);
+        QFETCH(QByteArray, after);
+        const QByteArray kept = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+        if (preset.isEmpty()) qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+        else qputenv("QTWEBENGINE_DISABLE_SANDBOX", preset);
+        if (turnedOff)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[WebViewPlugin\\] running as root: .*sandbox"));
+        QCOMPARE(WebViewPlugin::turnSandboxOffForRoot(root), turnedOff);
+        QCOMPARE(qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"), !after.isEmpty());
+        QCOMPARE(qgetenv("QTWEBENGINE_DISABLE_SANDBOX"), after);
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", kept);
     }
 
     void noViewOutsideAQmlScene() {

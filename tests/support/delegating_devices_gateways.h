@@ -13,6 +13,8 @@ struct DelegatingConnectionGateway : DeviceConnectionGateway {
     QCoro::Task<bool> connectAddress(QString a, CancelToken h) override { return inner->connectAddress(std::move(a), h); }
     QCoro::Task<bool> switchToDevice(ServiceInfo d) override { return inner->switchToDevice(std::move(d)); }
     QCoro::Task<> disconnect() override { return inner->disconnect(); }
+    QCoro::Task<bool> restartDevice(ServiceInfo d) override { return inner->restartDevice(std::move(d)); }
+    QCoro::Task<bool> standbyDevice(ServiceInfo d) override { return inner->standbyDevice(std::move(d)); }
     QString failureReason() const override { return inner->failureReason(); }
     QString describeFailure(const QString& reason, int sheetRetries) const override {
         return inner->describeFailure(reason, sheetRetries);

@@ -59,6 +59,8 @@ public:
     QString startScanError;
 
     bool isAdapterOn() const override { return m_adapterOn; }
+    bool hasAdapter() const override { return adapterPresent; }
+    bool adapterPresent = true;
     QCoro::Task<BleOutcome<BleDone>> startScan(qint64 timeoutMs) override;
     QCoro::Task<> stopScan() override;
     bool isScanning() const override { return m_scanning; }

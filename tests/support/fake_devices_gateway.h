@@ -33,6 +33,8 @@ public:
     QStringList addressConnects;
     QList<ServiceInfo> switches;
     int disconnects = 0;
+    QStringList powerCommands;  // "restart:<name>" or "standby:<name>"
+    bool powerAccepted = true;
     QString failure;
     std::optional<QString> local = QStringLiteral("10.0.0.100");
     QSet<QString> reachable;  // names that answer a probe
@@ -107,6 +109,14 @@ public:
         ++disconnects;
         current.reset();
         co_return;
+    }
+    QCoro::Task<bool> restartDevice(ServiceInfo device) override {
+        powerCommands << "restart:" + device.name;
+        co_return powerAccepted;
+    }
+    QCoro::Task<bool> standbyDevice(ServiceInfo device) override {
+        powerCommands << "standby:" + device.name;
+        co_return powerAccepted;
     }
     QString failureReason() const override { return failure; }
     // The sheet's count shows, so a test sees it rise.

@@ -35,6 +35,9 @@ QtBleCentral::~QtBleCentral() {
         if (link->controller) link->controller->disconnectFromDevice();
 }
 
+// Without BlueZ the list is empty too.
+bool QtBleCentral::hasAdapter() const { return !QBluetoothLocalDevice::allDevices().isEmpty(); }
+
 bool QtBleCentral::isAdapterOn() const {
     const auto adapters = QBluetoothLocalDevice::allDevices();
     if (adapters.isEmpty()) return false;

@@ -20,6 +20,7 @@ public:
     ~QtBleCentral() override;
 
     bool isAdapterOn() const override;
+    bool hasAdapter() const override;
     QCoro::Task<BleOutcome<BleDone>> startScan(qint64 timeoutMs) override;
     QCoro::Task<> stopScan() override;
     bool isScanning() const override;

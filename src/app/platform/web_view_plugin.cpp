@@ -7,6 +7,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <unistd.h>
 
 namespace {
 QStringList qmlImportFolders() {
@@ -28,9 +29,20 @@ bool WebViewPlugin::isAvailable() const {
     return false;
 }
 
+bool WebViewPlugin::turnSandboxOffForRoot(bool runningAsRoot) {
+    static constexpr char kSandboxVariable[] = "QTWEBENGINE_DISABLE_SANDBOX";
+    if (!runningAsRoot || qEnvironmentVariableIsSet(kSandboxVariable)) return false;
+    qCWarning(lcPlatform).noquote()
+        << "[WebViewPlugin] running as root: the web engine's sandbox refuses root, so it starts without it";
+    qputenv(kSandboxVariable, "1");
+    return true;
+}
+
 QQuickItem* WebViewPlugin::createView(QQuickItem* parent, const QUrl& url) {
     QQmlEngine* engine = parent ? qmlEngine(parent) : nullptr;
     if (!engine || !isAvailable()) return nullptr;
+    // Read once, when the first view starts the engine.
+    turnSandboxOffForRoot(geteuid() == 0);
     // Built from text, not a file of the module: the import is resolved only here.
     QQmlComponent component(engine);
     component.setData(QByteArrayLiteral("import QtQuick\nimport QtWebEngine\nWebEngineView { anchors.fill: parent }\n"),

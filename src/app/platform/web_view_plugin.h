@@ -20,4 +20,8 @@ public:
     // A view showing `url` that fills `parent` and is owned by it; null when
     // the engine is missing or `parent` belongs to no QML engine.
     virtual QQuickItem* createView(QQuickItem* parent, const QUrl& url);
+    // Chromium's sandbox refuses to run as root and takes the whole app down
+    // with it: as root, unless the user chose otherwise, the engine starts
+    // with the sandbox off. True when this call turned it off.
+    static bool turnSandboxOffForRoot(bool runningAsRoot);
 };

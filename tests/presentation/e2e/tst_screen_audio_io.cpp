@@ -1,4 +1,5 @@
 #include "data/services/session/device_session.h"
+#include "domain/device/audio_route_icon_resolver.h"
 #include "fake_player.h"
 #include "fake_settings_device.h"
 #include "my_app.h"
@@ -55,8 +56,8 @@ void startPlayer(FakePlayer& player, FakeSettingsDevice& settings, const QJsonOb
     player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
 }
 
-// The now-playing page over the connected player, its audio sheet opened; null when it did not come.
-QQuickWindow* openSheet(QmlScreenStage& stage, FakePlayer& player, QSize size) {
+// The now-playing page over the connected player, come to rest; null when it did not come.
+QQuickWindow* openNowPlaying(QmlScreenStage& stage, FakePlayer& player, QSize size) {
     MyApp& app = stage.app();
     QQuickWindow* window = stage.show(QmlScreenStage::kShellWindow, size);
     if (!window) return nullptr;
@@ -70,6 +71,14 @@ QQuickWindow* openSheet(QmlScreenStage& stage, FakePlayer& player, QSize size) {
     if (!QTest::qWaitFor([&] { return findVisible(content, "player-output-port-control") != nullptr; }, 15'000)) return nullptr;
     QQuickItem* page = findVisible(content, "music-screen");
     if (!QTest::qWaitFor([&] { return qAbs(page->mapToScene(QPointF(0, 0)).y()) < 0.5; }, 15'000)) return nullptr;
+    return window;
+}
+
+// The now-playing page with its audio sheet opened; null when it did not come.
+QQuickWindow* openSheet(QmlScreenStage& stage, FakePlayer& player, QSize size) {
+    QQuickWindow* window = openNowPlaying(stage, player, size);
+    if (!window) return nullptr;
+    QQuickItem* content = window->contentItem();
     QTest::mouseClick(window, Qt::LeftButton, {}, ScreenProbe::pointIn(findVisible(content, "player-output-port-control")));
     if (!QTest::qWaitFor([&] { return findVisible(content, "audio-output-card") != nullptr; }, 10'000)) return nullptr;
     return window;
@@ -79,6 +88,52 @@ QQuickWindow* openSheet(QmlScreenStage& stage, FakePlayer& player, QSize size) {
 class TestScreenAudioIo : public QObject {
     Q_OBJECT
 private slots:
+    // The route row draws the current output's own picture, taken from the
+    // player's audio state, and follows a switch the player reports.
+    void outputIconFollowsTheAudioState_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1180x820") << QSize(1180, 820);
+        QTest::newRow("420x860") << QSize(420, 860);
+    }
+    void outputIconFollowsTheAudioState() {
+        QFETCH(QSize, size);
+        FakePlayer player;
+        FakeSettingsDevice settings;
+        QVERIFY(player.start());
+        startPlayer(player, settings, status("XLR_RCA"));
+        QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
+        MyApp& app = stage.app();
+        QQuickWindow* window = openNowPlaying(stage, player, size);
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        QQuickItem* content = window->contentItem();
+        QTRY_COMPARE_WITH_TIMEOUT(app.deviceAudioProvider().currentAudioOutput(), QString("XLR_RCA"), 10'000);
+
+        const auto expected = [&] {
+            const DeviceAudioState& state = app.deviceAudioProvider().audio();
+            return QStringLiteral("qrc:/Vessany/") +
+                   AudioRouteIconResolver::outputAsset(*state.currentAudioOutput, state.audioOutputPorts).value_or("none");
+        };
+        QQuickItem* control = findVisible(content, "player-output-port-control");
+        QVERIFY(control);
+        const auto drawn = [&]() -> QString {
+            for (QQuickItem* child : control->childItems())
+                if (child->isVisible() && child->objectName().isEmpty()) return child->property("source").toUrl().toString();
+            return {};
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(drawn(), expected(), 10'000);
+        QVERIFY(drawn().endsWith("audio_io_output_xlr_rca.svg"));
+        QVERIFY(!findVisible(control, "player-output-speaker-glyph"));
+        QVERIFY(!ScreenCapture::save(window, QStringLiteral("now_playing_output_icon_%1x%2").arg(size.width()).arg(size.height()), 600)
+                     .isEmpty());
+
+        // The player reports another output: the icon follows.
+        settings.audioStatus = status("USB_DAC");
+        QCOMPARE(awaitTask(app.deviceAudioProvider().requestAudioStatus()), std::optional<bool>(true));
+        QTRY_COMPARE_WITH_TIMEOUT(app.deviceAudioProvider().currentAudioOutput(), QString("USB_DAC"), 10'000);
+        QTRY_COMPARE_WITH_TIMEOUT(drawn(), expected(), 10'000);
+        QVERIFY(drawn().endsWith("audio_io_output_usb_dac.svg"));
+    }
+
     void routesAndGain_data() {
         QTest::addColumn<QSize>("size");
         QTest::newRow("1180x820") << QSize(1180, 820);

@@ -4,6 +4,7 @@
 #include "presentation/navigation/root_popup_route_provider.h"
 #include "presentation/shell/main_tab_controller.h"
 #include "qml_screen_stage.h"
+#include "screen_capture.h"
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QQuickWindow>
@@ -54,7 +55,8 @@ QQuickItem* findVisible(QQuickItem* item, const QString& name) {
     return nullptr;
 }
 
-enum class Road { FirstRun, ModelSelection, BluetoothSetup, SoundProcessing, AiEncyclopedia };
+enum class Road { FirstRun, ModelSelection, BluetoothSetup, SoundProcessing, AiEncyclopedia, PlayerSettings, DacSettings,
+                  DacPlayer };
 enum class Leave { BackButton, Escape, MouseBack };
 }  // namespace
 
@@ -70,10 +72,10 @@ class TestScreenWaysBack : public QObject {
         QQuickWindow* window = nullptr;
         QQuickItem* root = nullptr;
 
-        bool show(const QByteArray& scene) {
+        bool show(const QByteArray& scene, QSize size = QSize(1180, 820)) {
             // Nothing to open on the test machine: no button should promise it.
             qml.app().systemUi().setSettingsOpener([] { return false; }, [] { return false; });
-            window = qml.show(scene, QSize(1180, 820));
+            window = qml.show(scene, size);
             if (!window) qWarning() << qml.errorString();
             root = window ? window->findChild<QQuickItem*>(QStringLiteral("rootNavigator")) : nullptr;
             return root;
@@ -87,6 +89,14 @@ class TestScreenWaysBack : public QObject {
             const QPoint at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
             QTest::mouseClick(window, Qt::LeftButton, {}, at);
             return true;
+        }
+        // The player settings page over the Devices tab, through the app's navigator, come to rest.
+        bool openPlayerSettings() {
+            if (!QTest::qWaitFor([&] { return item("addDeviceButton") != nullptr; }, 5000)) return false;
+            auto* shell = window->findChild<QQuickItem*>(QStringLiteral("shell"));
+            if (!qml.app().appNavigator().push(shell, QStringLiteral("DmpDeviceSettingsScreen"), {{"rootNavigator", true}}))
+                return false;
+            return QTest::qWaitFor([&] { return item("dmpDeviceSettingsScreen") && settled(); }, 5000);
         }
         MainTabController* tabs() const {
             auto* shell = window->findChild<QQuickItem*>(QStringLiteral("shell"));
@@ -113,10 +123,13 @@ private slots:
         const DeadEnd ends[] = {
             {"first-run page", Road::FirstRun, "deviceAddInitialPage", "backButton", 1},
             {"model selection", Road::ModelSelection, "deviceModelSelectionPage", "backButton", 1},
-            // No adapter on the test machine: the page opens on its "Bluetooth Not Enabled" dialog.
+            // No adapter on the test machine: the page opens on its "Bluetooth Unavailable" dialog.
             {"DAC Bluetooth set-up", Road::BluetoothSetup, "bluetoothOffCancel", "bluetoothOffCancel", 2},
             {"sound processing", Road::SoundProcessing, "sound-overview", "sound-overview-back", 1},
             {"AI encyclopedia", Road::AiEncyclopedia, "music-ai-encyclopedia-screen", "ai-encyclopedia-back-button", 1},
+            {"player settings", Road::PlayerSettings, "dmpDeviceSettingsScreen", "backButton", 1},
+            {"DAC settings", Road::DacSettings, "dacSettingsScreen", "backButton", 1},
+            {"DAC player", Road::DacPlayer, "dacPlayerScreen", "dacPlayerBackButton", 1},
         };
         const std::pair<const char*, Leave> ways[] = {
             {"back button", Leave::BackButton}, {"Escape", Leave::Escape}, {"mouse back", Leave::MouseBack}};
@@ -144,6 +157,15 @@ private slots:
             break;
         case Road::AiEncyclopedia:
             QVERIFY(navigator.push(shell, QStringLiteral("MusicAiEncyclopediaScreen"), {{"rootNavigator", true}}));
+            break;
+        case Road::PlayerSettings:
+            QVERIFY(navigator.push(shell, QStringLiteral("DmpDeviceSettingsScreen"), {{"rootNavigator", true}}));
+            break;
+        case Road::DacSettings:
+            QVERIFY(navigator.push(shell, QStringLiteral("DacSettingsScreen"), {{"rootNavigator", true}}));
+            break;
+        case Road::DacPlayer:
+            QVERIFY(navigator.push(shell, QStringLiteral("DacPlayerScreen"), {{"rootNavigator", true}}));
             break;
         default:
             // "+ Add Device" on a profile that never saw the first-run page.
@@ -183,6 +205,72 @@ private slots:
         if (road == Road::BluetoothSetup) QTRY_VERIFY(stage.item("deviceModelSelectionPage"));
         else QCOMPARE(stage.tabs()->currentIndex(), 2);  // back on the Devices tab it came from
         QVERIFY(!stage.qml.app().systemUi().calls().contains(QStringLiteral("closeApp")));
+    }
+
+    // The player settings page: its periodic read runs while it is on top
+    // and pauses under its sheets; Escape closes a sheet first, then the page.
+    void playerSettingsSheetsCloseBeforeThePage_data() {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("sheet");
+        QTest::newRow("USB function") << "row_otg" << "settingsOptionSheet";
+        QTest::newRow("brightness") << "row_brightness" << "brightnessSheet";
+    }
+    void playerSettingsSheetsCloseBeforeThePage() {
+        QFETCH(QString, row);
+        QFETCH(QString, sheet);
+        Stage stage;
+        QVERIFY(stage.show(kDevicesTabWindow));
+        QVERIFY(stage.openPlayerSettings());
+        QObject* controller = qvariant_cast<QObject*>(stage.item("dmpDeviceSettingsScreen")->property("controller"));
+        QVERIFY(controller);
+        QTRY_VERIFY(controller->property("screenOnTop").toBool());
+
+        // Brings the row into the window, as the wheel would.
+        QQuickItem* target = stage.item(row);
+        QVERIFY(target);
+        auto* scroller = stage.window->findChild<QQuickItem*>(QStringLiteral("settingsScroller"));
+        QVERIFY(scroller);
+        const qreal into = scroller->mapFromItem(target, QPointF(0, 0)).y() - scroller->height() / 2;
+        scroller->setProperty("contentY", scroller->property("contentY").toReal() + std::max<qreal>(0, into));
+        QTRY_VERIFY(target->mapToScene(QPointF(0, target->height())).y() < stage.window->height());
+        QVERIFY(stage.click(row));
+        auto* popup = stage.window->findChild<QObject*>(sheet);
+        QVERIFY(popup);
+        QTRY_VERIFY(popup->property("opened").toBool());
+        QTRY_VERIFY(!controller->property("screenOnTop").toBool());
+
+        QTest::keyClick(stage.window, Qt::Key_Escape);
+        QTRY_VERIFY(!popup->property("visible").toBool());
+        QVERIFY(stage.item("dmpDeviceSettingsScreen"));
+        QCOMPARE(stage.depth(), 2);
+        QTRY_VERIFY(controller->property("screenOnTop").toBool());
+
+        QTest::keyClick(stage.window, Qt::Key_Escape);
+        QTRY_COMPARE(stage.depth(), 1);
+        QTRY_VERIFY(!stage.item("dmpDeviceSettingsScreen"));
+    }
+
+    // Where the player settings' back arrow leads: the Devices tab, drawn whole.
+    void playerSettingsBackArrowShot_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1180x820") << QSize(1180, 820);
+        QTest::newRow("420x860") << QSize(420, 860);
+    }
+    void playerSettingsBackArrowShot() {
+        QFETCH(QSize, size);
+        Stage stage;
+        QVERIFY(stage.show(kDevicesTabWindow, size));
+        QVERIFY(stage.openPlayerSettings());
+        QVERIFY(!ScreenCapture::save(stage.window, QStringLiteral("device_settings_%1x%2").arg(size.width()).arg(size.height()), 400)
+                     .isEmpty());
+        QVERIFY(stage.click("backButton"));
+        QTRY_COMPARE(stage.depth(), 1);
+        QTRY_VERIFY(!stage.item("dmpDeviceSettingsScreen"));
+        QTRY_VERIFY(stage.settled());
+        QTRY_VERIFY(stage.item("addDeviceButton"));
+        QVERIFY(!ScreenCapture::save(stage.window,
+                                     QStringLiteral("device_settings_left_by_back_%1x%2").arg(size.width()).arg(size.height()), 400)
+                     .isEmpty());
     }
 
     void escapeClosesTheDialogAndNotTheTabBehindIt() {

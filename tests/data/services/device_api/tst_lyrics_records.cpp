@@ -24,6 +24,11 @@ private slots:
             << QByteArray(R"({"localEnabled":false,"local_enabled":true,"aiEnabled":null,"ai_enabled":true})")
             << QStringList{"off", "-", "on", "-"};
         QTest::newRow("nothing said") << QByteArray(R"({"code":0})") << QStringList{"-", "-", "-", "-"};
+        QTest::newRow("under data") << QByteArray(R"({"code":0,"data":{"local_enabled":true,"networkEnabled":1}})")
+                                    << QStringList{"on", "on", "-", "-"};
+        QTest::newRow("top level wins over data")
+            << QByteArray(R"({"localEnabled":false,"data":{"localEnabled":true,"ai_enabled":true}})")
+            << QStringList{"off", "-", "on", "-"};
     }
     void settings() {
         QFETCH(QByteArray, reply);
@@ -43,6 +48,7 @@ private slots:
         QTest::newRow("a null camel case says nothing")
             << QByteArray(R"({"aiEnabled":null,"ai_enabled":false})") << "-" << "off";
         QTest::newRow("not said") << QByteArray(R"({"local_enabled":true})") << "-" << "-";
+        QTest::newRow("under data") << QByteArray(R"({"data":{"aiEnabled":"1"}})") << "on" << "on";
     }
     void searchAiSwitch() {
         QFETCH(QByteArray, reply);

@@ -96,6 +96,18 @@ private slots:
         QVERIFY(s.controller.scanning());  // the searching view stays behind the dialog
     }
 
+    void noAdapterIsUnavailableNotOff() {
+        Scan s;
+        s.central.adapterPresent = false;
+        s.central.setAdapterOn(false);
+        QSignalSpy off(&s.controller, &BleDeviceScanController::bluetoothOff);
+        QSignalSpy unavailable(&s.controller, &BleDeviceScanController::bluetoothUnavailable);
+        s.controller.checkAndStartScan();
+        QCOMPARE(unavailable.size(), 1);
+        QCOMPARE(off.size(), 0);
+        QCOMPARE(s.central.scanStarts(), 0);
+    }
+
     void aFailedScanKeepsItsDevicesAndIgnoresLateResults() {
         Scan s;
         QVERIFY(s.started());

@@ -296,6 +296,25 @@ private slots:
         QVERIFY(QuickItemLookup::click(s.window, "bluetoothOffEnable"));
         QVERIFY(s.drive([&] { return s.central.scanStarts() == 1; }));
     }
+
+    // No adapter or no Bluetooth service: the dialog says Bluetooth is
+    // unavailable and offers only the way back.
+    void noAdapterSaysUnavailable_data() { QmlScreenStage::addWindowSizes(); }
+    void noAdapterSaysUnavailable() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage s;
+        s.central.adapterPresent = false;
+        s.central.setAdapterOn(false);
+        QVERIFY2(s.open(size), qPrintable(s.screen.errorString()));
+        QTRY_VERIFY_WITH_TIMEOUT(s.visible("bluetoothOffDialog"), 15'000);
+        QCOMPARE(s.text("bluetoothOffTitle"), QString("Bluetooth Unavailable"));
+        QVERIFY(s.text("bluetoothOffHint").contains("no Bluetooth adapter"));
+        QVERIFY(!s.visible("bluetoothOffEnable"));
+        QVERIFY(s.visible("bluetoothOffCancel"));
+        QVERIFY(!s.shot("dac_setup_scan_bluetooth_unavailable_" + suffix).isEmpty());
+        QCOMPARE(s.central.scanStarts(), 0);
+    }
 };
 
 QTEST_MAIN(TestScreenDacSetup)

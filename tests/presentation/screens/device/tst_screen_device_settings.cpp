@@ -130,6 +130,18 @@ class TestScreenDeviceSettings : public QObject {
     };
 
 private slots:
+    // The "Audio Input/Output Settings" header opens the input/output sheet.
+    void audioIoHeaderOpensTheSheet() {
+        Stage s;
+        QVERIFY2(s.start(QSize(1180, 820)), qPrintable(s.screen.errorString()));
+        QTRY_VERIFY(s.item("sectionHeader_audioIo") && s.item("sectionHeader_audioIo")->isEnabled());
+        QObject* sheet = s.object("audio-io-settings-sheet");
+        QVERIFY(sheet);
+        QVERIFY(!sheet->property("opened").toBool());
+        QVERIFY(s.click("sectionHeader_audioIo"));
+        QTRY_VERIFY(sheet->property("opened").toBool());
+    }
+
     void settingsScreen_data() { QmlScreenStage::addWindowSizes(); }
     void settingsScreen() {
         QFETCH(QSize, size);

@@ -23,6 +23,13 @@ struct TabWorld : FakeDevicesGateway {
     }
 };
 
+// "Hall", saved and connected, online.
+void connectHall(TabWorld& world) {
+    world.saved = {savedPlayer("Hall", "10.0.0.2", "B")};
+    world.current = ServiceInfo({}, "Hall", "_vsnctrl._tcp", "10.0.0.2", "10.0.0.2", 5000, {}, "B");
+    world.playerOnline = true;
+}
+
 QStringList names(const DeviceScreenController& tab) {
     QStringList out;
     for (const auto& e : tab.managedDevices()) out << e.name + (e.isOnline ? "+" : "");
@@ -166,9 +173,7 @@ private slots:
 
     void theConnectedPlayerIsMirroredFromItsOptions() {
         TabWorld world;
-        world.saved = {savedPlayer("Hall", "10.0.0.2", "B")};
-        world.current = ServiceInfo({}, "Hall", "_vsnctrl._tcp", "10.0.0.2", "10.0.0.2", 5000, {}, "B");
-        world.playerOnline = true;
+        connectHall(world);
         DeviceScreenController tab;
         QSignalSpy mirror(&tab, &DeviceScreenController::openRemoteControl);
         tab.setServices(world.services());
@@ -179,6 +184,51 @@ private slots:
         QVERIFY2(keys.contains("buttonScreenMirroringDevice"), qPrintable(keys.join(',')));
         tab.runOption(0, "buttonScreenMirroringDevice");
         QCOMPARE(mirror.size(), 1);
+    }
+
+    // The connected player's menu holds every entry; restart and standby go
+    // to the player and tell their outcome, rename opens its dialog.
+    void theConnectedPlayersMenuIsWhole_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("command");  // empty: none sent
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("restart") << "buttonRestartDevice" << true << "restart:Hall" << "Restart command sent";
+        QTest::newRow("restart refused") << "buttonRestartDevice" << false << "restart:Hall"
+                                         << "Failed to send restart command, please check device connection";
+        QTest::newRow("shutdown") << "buttonShutdownDevice" << true << "standby:Hall" << "Standby command sent";
+        QTest::newRow("shutdown refused") << "buttonShutdownDevice" << false << "standby:Hall"
+                                          << "Failed to send standby command, please check device connection";
+        QTest::newRow("rename") << "buttonRename" << true << QString() << QString();
+    }
+    void theConnectedPlayersMenuIsWhole() {
+        QFETCH(QString, key);
+        QFETCH(bool, accepted);
+        QFETCH(QString, command);
+        QFETCH(QString, toast);
+        TabWorld world;
+        connectHall(world);
+        world.powerAccepted = accepted;
+        DeviceScreenController tab;
+        QSignalSpy rename(&tab, &DeviceScreenController::openRename);
+        tab.setServices(world.services());
+        tab.handleTabBecameVisible();
+        QTRY_COMPARE(tab.managedDevices().size(), 1);
+        QStringList keys;
+        for (const QVariant& o : tab.optionsFor(0)) keys << o.toMap().value("key").toString();
+        QCOMPARE(keys, (QStringList{"buttonRestartDevice", "buttonShutdownDevice", "buttonScreenMirroringDevice",
+                                    "buttonDisconnect", "buttonRename", "buttonNetworkDetection", "buttonDeleteDevice"}));
+        world.toasts.clear();
+        tab.runOption(0, key);
+        if (command.isEmpty()) {
+            QCOMPARE(rename.size(), 1);
+            QCOMPARE(rename.first().first().toString(), QString("Hall"));
+            QVERIFY(world.powerCommands.isEmpty());
+            return;
+        }
+        QTRY_COMPARE(world.toasts, QStringList{toast});
+        QCOMPARE(world.powerCommands, QStringList{command});
+        QCOMPARE(rename.size(), 0);
     }
 
     void deletingTheOnlyDeviceOpensModelSelectionUnlessADacIsConfigured_data() {

@@ -171,8 +171,22 @@ private slots:
         QMetaObject::invokeMethod(stage.page, "showOptions", Q_ARG(QVariant, 0), Q_ARG(QVariant, QString("Living Room")));
         QTRY_VERIFY(stage.item("option_buttonDisconnect"));
         QVERIFY(stage.item("option_buttonNetworkDetection"));
+        // The whole menu: the power entries and rename too.
+        for (const char* entry : {"option_buttonRestartDevice", "option_buttonShutdownDevice", "option_buttonRename",
+                                  "option_buttonScreenMirroringDevice", "option_buttonDeleteDevice"})
+            QVERIFY2(stage.item(entry), entry);
         QTest::qWait(300);
         QVERIFY(!stage.shot("devices_tab_options_" + sizeName(size)).isEmpty());
+        // Rename opens its dialog on the player's name.
+        QMetaObject::invokeMethod(stage.item("option_buttonRename"), "clicked");
+        QObject* rename = stage.page->findChild<QObject*>("deviceTabRenameDialog");
+        QVERIFY(rename);
+        QTRY_VERIFY(rename->property("opened").toBool());
+        QCOMPARE(rename->property("text").toString(), QString("Living Room"));
+        QMetaObject::invokeMethod(rename, "close");
+        QTRY_VERIFY(!rename->property("visible").toBool());
+        QMetaObject::invokeMethod(stage.page, "showOptions", Q_ARG(QVariant, 0), Q_ARG(QVariant, QString("Living Room")));
+        QTRY_VERIFY(stage.item("option_buttonDisconnect"));
         QMetaObject::invokeMethod(stage.item("option_buttonDisconnect"), "clicked");
         QTRY_VERIFY(!loopback.session->hasCurrentDevice());
         QTRY_VERIFY(stage.app->toasts().messages().contains("Device disconnected"));

@@ -64,10 +64,23 @@ private slots:
         s.clock.advance(100);
         QCOMPARE(s.values(), (QList<bool>{false, true, true, false}));
         QCOMPARE(s.source.saved.size(), 1);
-        QCOMPARE(s.source.saved[0].networkEnabled, true);
+        QCOMPARE(s.source.saved[0].networkEnabled, std::optional<bool>(true));
     }
 
-    // A save sends all four values; one the player refuses puts the switch
+    // Before any reply the switches show their start values, but a save
+    // carries only the one the user moved.
+    void saveWithoutReplySendsOnlyTheMovedSwitch() {
+        Sheet s;
+        s.settings.open();
+        s.clock.advance(100);
+        s.settings.setValue(LyricSettingsController::Ai, true);
+        QCOMPARE(s.source.saved.size(), 1);
+        const LyricSource::Settings sent = s.source.saved[0];
+        QCOMPARE(sent.aiEnabled, std::optional<bool>(true));
+        QVERIFY(!sent.localEnabled && !sent.networkEnabled && !sent.aiDisableAutoScroll);
+    }
+
+    // A save sends the values read or moved; one the player refuses puts the switch
     // (and for the static display, the page) back and says so.
     void refusedSaveRevertsSwitch_data() {
         QTest::addColumn<QByteArray>("reply");  // empty: no reply
@@ -90,7 +103,10 @@ private slots:
         QVERIFY(s.page.aiDisableAutoScroll());
         QCOMPARE(s.source.saved.size(), 1);
         const LyricSource::Settings sent = s.source.saved[0];
-        QVERIFY(sent.localEnabled && !sent.networkEnabled && !sent.aiEnabled && sent.aiDisableAutoScroll);
+        QCOMPARE(sent.localEnabled, std::optional<bool>(true));
+        QCOMPARE(sent.aiDisableAutoScroll, std::optional<bool>(true));
+        // Neither read nor moved: left to the player.
+        QVERIFY(!sent.networkEnabled && !sent.aiEnabled);
         s.clock.advance(100);
         QCOMPARE(failed.size(), refused ? 1 : 0);
         QCOMPARE(s.settings.aiDisableAutoScroll(), !refused);

@@ -222,14 +222,15 @@ private slots:
     }
 
     // The settings sheet reads the player's settings once, saves a switch
-    // with all four values, and a cleared cache asks for the lyrics again.
+    // with the values it read, and a cleared cache asks for the lyrics again.
     void settingsSheet_data() { QmlScreenStage::addWindowSizes(); }
     void settingsSheet() {
         QFETCH(QSize, size);
         QFETCH(QString, suffix);
         Stage s;
         QVERIFY(s.open(size, "Blue in Green", 21'000));
-        s.player.lyrics->setSettingsReply(R"({"local_enabled":1,"networkEnabled":"true","ai_enabled":"x"})");
+        // Some players wrap the map in "data".
+        s.player.lyrics->setSettingsReply(R"({"code":0,"data":{"local_enabled":1,"networkEnabled":"true","ai_enabled":"x"}})");
         s.player.lyrics->setSaveReply(R"({"code":0})");
         s.player.lyrics->setClearReply(R"({"code":0})");
         LyricsPageController* page = s.openLyrics();
@@ -258,7 +259,8 @@ private slots:
         QCOMPARE(saved.value("local_enabled").toBool(), true);
         QCOMPARE(saved.value("network_enabled").toBool(), true);
         QCOMPARE(saved.value("ai_enabled").toBool(), true);
-        QCOMPARE(saved.value("ai_disable_auto_scroll").toBool(), false);
+        // Not in the reply and not moved: the player keeps its own.
+        QVERIFY(!saved.contains("ai_disable_auto_scroll"));
         QTRY_VERIFY(s.overlayItem("lyrics-settings-switch-2")->property("on").toBool());
         QVERIFY(!ScreenCapture::save(s.window, "lyrics_settings_" + suffix, 400).isEmpty());
 

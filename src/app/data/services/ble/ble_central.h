@@ -49,6 +49,8 @@ public:
     ~BleCentral() override;
 
     virtual bool isAdapterOn() const = 0;
+    // Whether the machine has an adapter at all (and a Bluetooth service to reach it).
+    virtual bool hasAdapter() const { return true; }
 
     // Scans without filters until `timeoutMs` passes or stopScan();
     // results arrive through scanResults, the end through scanningChanged.

@@ -163,13 +163,16 @@ QCoro::Task<ApiResult<LyricSettingsReply>> LyricsApi::getLyricSettings() {
                                                         QStringLiteral("/music/getLyricSettings/json"), {}, false));
 }
 
-QCoro::Task<ApiResult<LyricsAck>> LyricsApi::updateLyricSettings(bool localEnabled, bool networkEnabled,
-                                                                   bool aiEnabled, bool aiDisableAutoScroll) {
+QCoro::Task<ApiResult<LyricsAck>> LyricsApi::updateLyricSettings(std::optional<bool> localEnabled,
+                                                                   std::optional<bool> networkEnabled,
+                                                                   std::optional<bool> aiEnabled,
+                                                                   std::optional<bool> aiDisableAutoScroll) {
+    // A value left out keeps the player's own.
     ApiService::FeatureParams params;
-    params.append({QStringLiteral("local_enabled"), localEnabled});
-    params.append({QStringLiteral("network_enabled"), networkEnabled});
-    params.append({QStringLiteral("ai_enabled"), aiEnabled});
-    params.append({QStringLiteral("ai_disable_auto_scroll"), aiDisableAutoScroll});
+    if (localEnabled) params.append({QStringLiteral("local_enabled"), *localEnabled});
+    if (networkEnabled) params.append({QStringLiteral("network_enabled"), *networkEnabled});
+    if (aiEnabled) params.append({QStringLiteral("ai_enabled"), *aiEnabled});
+    if (aiDisableAutoScroll) params.append({QStringLiteral("ai_disable_auto_scroll"), *aiDisableAutoScroll});
     co_return apiRecordOf<LyricsAck>(co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("updateLyricSettings"), QByteArrayLiteral("POST"),
                                                         QStringLiteral("/music/updateLyricSettings/json"),
                                                         params,

@@ -39,8 +39,11 @@ public:
                                                                   int trackId = 0);
     QCoro::Task<ApiResult<LyricAiAnswer>> searchManualLyricsByAi(QJsonObject request, int trackId = 0);
     QCoro::Task<ApiResult<LyricSettingsReply>> getLyricSettings();
-    QCoro::Task<ApiResult<LyricsAck>> updateLyricSettings(bool localEnabled, bool networkEnabled, bool aiEnabled,
-                                                          bool aiDisableAutoScroll);
+    // Sends only the values given.
+    QCoro::Task<ApiResult<LyricsAck>> updateLyricSettings(std::optional<bool> localEnabled,
+                                                          std::optional<bool> networkEnabled,
+                                                          std::optional<bool> aiEnabled,
+                                                          std::optional<bool> aiDisableAutoScroll);
     QCoro::Task<ApiResult<LyricsAck>> clearAllLyricCache();
 
 private:

@@ -34,13 +34,24 @@ std::optional<bool> lyricSetting(const QJsonObject& o, const char* camel, const 
 }
 }  // namespace
 
-LyricSettingsReply LyricSettingsReply::fromJson(const QJsonObject& o) {
-    LyricSettingsReply s{lyricSetting(o, "localEnabled", "local_enabled"),
-                         lyricSetting(o, "networkEnabled", "network_enabled"), lyricSetting(o, "aiEnabled", "ai_enabled"),
-                         lyricSetting(o, "aiDisableAutoScroll", "ai_disable_auto_scroll"), std::nullopt};
-    const QJsonValue ai = o.contains(QStringLiteral("aiEnabled")) ? o.value(QStringLiteral("aiEnabled"))
-                                                                  : o.value(QStringLiteral("ai_enabled"));
-    if (!ai.isNull() && !ai.isUndefined()) s.searchAiEnabled = V::flag(ai);
+LyricSettingsReply LyricSettingsReply::fromJson(const QJsonObject& reply) {
+    // Players answer the map at top level or wrapped in "data"; a key at top level wins.
+    const QJsonObject data = reply.value(QStringLiteral("data")).toObject();
+    const auto read = [&](const char* camel, const char* snake) {
+        const std::optional<bool> top = lyricSetting(reply, camel, snake);
+        return top ? top : lyricSetting(data, camel, snake);
+    };
+    LyricSettingsReply s{read("localEnabled", "local_enabled"), read("networkEnabled", "network_enabled"),
+                         read("aiEnabled", "ai_enabled"), read("aiDisableAutoScroll", "ai_disable_auto_scroll"),
+                         std::nullopt};
+    const auto searchAi = [](const QJsonObject& o) -> std::optional<bool> {
+        const QJsonValue ai = o.contains(QStringLiteral("aiEnabled")) ? o.value(QStringLiteral("aiEnabled"))
+                                                                      : o.value(QStringLiteral("ai_enabled"));
+        if (ai.isNull() || ai.isUndefined()) return std::nullopt;
+        return V::flag(ai);
+    };
+    const bool topSaysAi = reply.contains(QStringLiteral("aiEnabled")) || reply.contains(QStringLiteral("ai_enabled"));
+    s.searchAiEnabled = searchAi(topSaysAi ? reply : data);
     return s;
 }
 

@@ -21,7 +21,10 @@ Rectangle {
         dacVolume: DacVolumeProvider
     }
 
-    function leave() { if (page.StackView.view) page.StackView.view.pop() }
+    readonly property PageNavigation navigation: PageNavigation { page: page }
+    // Escape and the mouse's back button reach the page through its navigator.
+    function handleBack() { navigation.back() }
+    function leave() { navigation.back() }
 
     Item {
         id: header

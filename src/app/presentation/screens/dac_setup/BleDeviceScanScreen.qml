@@ -26,7 +26,8 @@ DevicesPageFrame {
 
     Connections {
         target: page.scan
-        function onBluetoothOff() { bluetoothOffDialog.open() }
+        function onBluetoothOff() { bluetoothOffDialog.unavailable = false; bluetoothOffDialog.open() }
+        function onBluetoothUnavailable() { bluetoothOffDialog.unavailable = true; bluetoothOffDialog.open() }
         function onScanFailed(error) { ToastUtils.show(S.scanStatusFailed + ": " + error) }
     }
 
@@ -162,6 +163,8 @@ DevicesPageFrame {
     Popup {
         id: bluetoothOffDialog
         objectName: "bluetoothOffDialog"
+        // No adapter at all: the dialog says so and offers only the way back.
+        property bool unavailable: false
         parent: Overlay.overlay
         anchors.centerIn: parent
         width: Math.min(page.width - 48, 360)
@@ -173,14 +176,16 @@ DevicesPageFrame {
             spacing: 12
             BluetoothMark { Layout.alignment: Qt.AlignHCenter; Layout.preferredWidth: 44; Layout.preferredHeight: 44; crossed: true; color: page.mutedColor }
             Text {
+                objectName: "bluetoothOffTitle"
                 Layout.alignment: Qt.AlignHCenter
-                text: S.bluetoothNotEnabled
+                text: bluetoothOffDialog.unavailable ? S.bluetoothUnavailable : S.bluetoothNotEnabled
                 color: page.textColor; font.pixelSize: 18; font.weight: Font.DemiBold
             }
             Text {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
-                text: S.pleaseEnableBluetooth
+                objectName: "bluetoothOffHint"
+                text: bluetoothOffDialog.unavailable ? S.bluetoothUnavailableHint : S.pleaseEnableBluetooth
                 color: page.mutedColor; font.pixelSize: 14; wrapMode: Text.Wrap
             }
             RowLayout {
@@ -194,6 +199,7 @@ DevicesPageFrame {
                 }
                 Button {
                     objectName: "bluetoothOffEnable"
+                    visible: !bluetoothOffDialog.unavailable
                     Layout.fillWidth: true
                     highlighted: true
                     text: S.enableBluetooth

@@ -54,6 +54,10 @@ void BleDeviceScanController::setScanning(bool scanning) {
 }
 
 void BleDeviceScanController::checkAndStartScan() {
+    if (!m_central.hasAdapter()) {
+        emit bluetoothUnavailable();
+        return;
+    }
     if (!m_central.isAdapterOn()) {
         emit bluetoothOff();
         return;

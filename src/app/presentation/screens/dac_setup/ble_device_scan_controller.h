@@ -38,6 +38,8 @@ signals:
     void scanningChanged();
     void devicesChanged();
     void bluetoothOff();
+    // No adapter or no Bluetooth service: nothing here can turn it on.
+    void bluetoothUnavailable();
     // The error's text, for the red snack bar.
     void scanFailed(const QString& error);
 

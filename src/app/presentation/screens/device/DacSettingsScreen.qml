@@ -38,7 +38,7 @@ DevicesPageFrame {
 
     onBackRequested: {
         if (controller.back()) return
-        if (page.StackView.view) page.StackView.view.pop()
+        navigation.back()
     }
     Keys.onEscapePressed: page.backRequested()
 

@@ -12,7 +12,7 @@ DevicesPageFrame {
     pageTitle: controller.title
 
     readonly property alias controller: controller
-    readonly property bool sheetOpen: optionSheet.opened || timeZoneSheet.opened || brightnessSheet.opened || playlistSheet.opened || maxVolumeSheet.opened
+    readonly property bool sheetOpen: optionSheet.opened || timeZoneSheet.opened || brightnessSheet.opened || playlistSheet.opened || maxVolumeSheet.opened || audioIoSheet.opened
     readonly property color accent: "#2A73FF"
 
     DmpDeviceSettingsController {
@@ -24,7 +24,7 @@ DevicesPageFrame {
         clock: AppClock
         deviceName: page.deviceName
         // Sheets sit on this screen's navigator: they pause the periodic reads.
-        screenOnTop: page.StackView.status !== StackView.Inactive && !page.sheetOpen
+        screenOnTop: (page.route ? page.route.isCurrent : page.StackView.status !== StackView.Inactive) && !page.sheetOpen
         maxVolumeSheetOnTop: maxVolumeSheet.opened
         inForeground: Qt.application.state !== Qt.ApplicationSuspended && Qt.application.state !== Qt.ApplicationHidden
         onSampleRateAnswer: (kind, sheet) => {
@@ -41,8 +41,13 @@ DevicesPageFrame {
         onNoticeRequested: key => ToastUtils.show(S.message(key))
     }
 
-    onBackRequested: if (page.StackView.view) page.StackView.view.pop()
-    Component.onCompleted: Qt.callLater(controller.start)
+    // The route that wraps this page, found once its loader has handed it over.
+    property Item route: null
+    onBackRequested: navigation.back()
+    Component.onCompleted: Qt.callLater(() => {
+        page.route = navigation.route()
+        controller.start()
+    })
     Keys.onEscapePressed: page.backRequested()
 
     function text(value, isKey) { return isKey ? S.message(value) : value }
@@ -211,7 +216,8 @@ DevicesPageFrame {
             spacing: 14
 
             Section {
-                objectName: "audioIo"; icon: "\u21C4"; title: S.audioInputOutputSettingsTitle
+                objectName: "audioIo"; icon: "\u21C4"; title: S.audioInputOutputSettingsTitle; tappable: true
+                onTapped: audioIoSheet.show()
             }
             Section {
                 objectName: "soundOptimization"; icon: "\u2248"; title: S.homeRoomCalibration; tappable: true
@@ -277,6 +283,8 @@ DevicesPageFrame {
             }
         }
     }
+
+    AudioIoSettingsSheet { id: audioIoSheet }
 
     SettingsOptionSheet {
         id: optionSheet

@@ -19,6 +19,8 @@ Drawer {
     modal: true
     interactive: true
     Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.5) }
+    // The desktop back closes the sheet before the page under it.
+    Component.onCompleted: RootPopupRouteProvider.follow(sheet)
     background: Item {
         Rectangle { anchors.fill: parent; radius: 16; color: sheet.themeIndex === 2 ? "#17181A" : sheet.themeIndex === 1 ? "#F4F6FA" : "#15313D" }
         Rectangle {

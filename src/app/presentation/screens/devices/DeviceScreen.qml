@@ -24,6 +24,10 @@ Item {
         onOpenModelSelection: AppNavigator.push(page, "qrc:/Vessany/presentation/screens/devices/DeviceModelSelectionPage.qml",
                                                 { rootNavigator: true })
         onOpenRemoteControl: remoteEntry.open()
+        onOpenRename: name => {
+            renameDialog.text = renamer.currentName() || name
+            renameDialog.open()
+        }
         onOpenBluetoothSetup: model => AppNavigator.push(page, "BleDeviceScanScreen",
                                                          { rootNavigator: true, properties: { deviceModel: model } })
     }
@@ -252,6 +256,24 @@ Item {
         onChosen: key => controller.runOption(row, key)
     }
     NetworkDiagnosticDialog { id: networkDialog }
+    // The connected player's rename, with the checks and the answer of its info page.
+    DeviceInfoController {
+        id: renamer
+        settings: DeviceSettingsProvider
+        clock: AppClock
+        devices: MdnsDeviceProvider
+        unknownText: S.unknown
+        onMessageRequested: key => ToastUtils.show(S.message(key, [], S.localeName), 2000)
+    }
+    CenteredNameInputDialog {
+        id: renameDialog
+        objectName: "deviceTabRenameDialog"
+        title: S.dialogTitleRenameDevice
+        hint: S.inputHintDeviceName
+        maximumLength: 32
+        closesOnCancel: true
+        onConfirmed: text => { if (renamer.rename(text)) close() }
+    }
     // Held open for the whole attempt: neither back nor a tap outside closes it.
     DeviceConnectingPopup { flow: controller.connectFlow; closePolicy: Popup.NoAutoClose }
     ConnectionDiagnosticSheet { owner: controller.connectFlow }

@@ -8,6 +8,7 @@
 #include "core/net/system_bus_network_manager_properties.h"
 #include "core/net/wifi_network_name_reader.h"
 #include "data/services/device_api/api_service.h"
+#include "data/services/commands/remote_key_commands.h"
 #include "data/services/device_api/music_cover_url_builder.h"
 #include "data/services/preferences/dac_device_state_store.h"
 #include "data/services/preferences/preferences_utils.h"
@@ -48,7 +49,8 @@ AppDevicesGateway::Wiring AppDevicesGateway::wire(MyApp& app, CurrentDeviceSourc
                                                          app.catalogue(), app.musicProvider(), app.api(),
                                                          app.dacDeviceProvider(), app.connectivity(), app.webSocket(),
                                                          app.networkDiagnostic(), *w.wifi, clock,
-                                                         app.playerVolume(), app.deviceSettingsProvider()});
+                                                         app.playerVolume(), app.deviceSettingsProvider(),
+                                                         app.remoteKeyCommands()});
     AppDevicesGateway* g = w.gateway.get();
     auto pick = [](auto* override, auto* own) { return override ? override : own; };
     DevicesServices::Parts parts;
@@ -126,6 +128,14 @@ QCoro::Task<> AppDevicesGateway::disconnect() {
     if (m_deps.session.currentDevice() && co_await m_deps.settings.sendCloseBeforeDisconnect())
         co_await m_deps.clock.sleep(kCloseSettleMs);
     co_await m_deps.sessionCommands.disconnectDevice();
+}
+
+QCoro::Task<bool> AppDevicesGateway::restartDevice(ServiceInfo device) {
+    co_return (co_await m_deps.keys.restartDeviceViaWebSocket(std::move(device))).ok();
+}
+
+QCoro::Task<bool> AppDevicesGateway::standbyDevice(ServiceInfo device) {
+    co_return (co_await m_deps.keys.standbyDeviceViaHttp(std::move(device))).ok();
 }
 
 QString AppDevicesGateway::failureReason() const {

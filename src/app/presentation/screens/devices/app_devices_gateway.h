@@ -19,6 +19,7 @@ class PlayerVolumeSource;
 class PreferencesPlugin;
 class PreferencesUtils;
 class QmlCatalogue;
+class RemoteKeyCommands;
 class ToastUtils;
 class WebSocketService;
 class WifiNetworkNameReader;
@@ -51,6 +52,7 @@ public:
         Clock& clock;
         PlayerVolumeSource& volume;
         DeviceSettingsProvider& settings;  // the close frame before a disconnect
+        RemoteKeyCommands& keys;
     };
     // How long the player gets to read the close frame before the link goes.
     static constexpr qint64 kCloseSettleMs = 200;
@@ -89,6 +91,8 @@ public:
     QCoro::Task<bool> connectAddress(QString address, CancelToken handle) override;
     QCoro::Task<bool> switchToDevice(ServiceInfo device) override;
     QCoro::Task<> disconnect() override;
+    QCoro::Task<bool> restartDevice(ServiceInfo device) override;
+    QCoro::Task<bool> standbyDevice(ServiceInfo device) override;
     QString failureReason() const override;
     QString describeFailure(const QString& reason, int sheetRetries) const override;
     std::optional<QString> localAddress() const override;

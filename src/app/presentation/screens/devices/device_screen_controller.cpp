@@ -327,12 +327,8 @@ QVariantList DeviceScreenController::optionsFor(int row) const {
     const auto options = DeviceScreenRules::optionsFor(dac, DeviceScreenRules::isConfiguredDac(e), isConnectedEntry(e),
                                                        m_connectFlow->busy(), e.isOnline);
     for (auto option : options) {
-        // Restart, standby and rename need services this build lacks: no dead rows.
-        if (option != DeviceScreenRules::Option::connect && option != DeviceScreenRules::Option::networkDetection &&
-            option != DeviceScreenRules::Option::reconfigureNetwork &&
-            option != DeviceScreenRules::Option::deleteDevice && option != DeviceScreenRules::Option::disconnect &&
-            option != DeviceScreenRules::Option::screenMirroring)
-            continue;
+        // A DAC is renamed on its own settings page, over its own link.
+        if (dac && option == DeviceScreenRules::Option::rename) continue;
         const QString key = DeviceScreenRules::optionKey(option);
         out << QVariantMap{{"key", key}, {"label", text(key)}};
     }
@@ -367,6 +363,10 @@ void DeviceScreenController::runOption(int row, const QString& key) {
         Async::startDetached(disconnectDevice(entry), "device tab disconnect");
     } else if (key == u"buttonScreenMirroringDevice") {
         emit openRemoteControl();
+    } else if (key == u"buttonRestartDevice" || key == u"buttonShutdownDevice") {
+        Async::startDetached(powerDevice(entry, key == u"buttonRestartDevice"), "device tab power command");
+    } else if (key == u"buttonRename") {
+        emit openRename(entry.name);
     } else if (key == u"reconfigureNetwork") {
         Async::startDetached(reconfigureDac(entry), "device tab DAC reconfigure");
     }
@@ -393,6 +393,18 @@ QCoro::Task<> DeviceScreenController::disconnectDevice(ServiceInfo entry) {
         co_await services->connection()->disconnect();
     }
     if (!alive.expired()) toast(catalogue().toastDeviceDisconnected());
+}
+
+QCoro::Task<> DeviceScreenController::powerDevice(ServiceInfo entry, bool restart) {
+    std::weak_ptr<bool> alive = m_alive;
+    QPointer<DevicesServices> services = m_services;
+    if (!services || !services->connection()) co_return;
+    const bool sent = restart ? co_await services->connection()->restartDevice(entry)
+                              : co_await services->connection()->standbyDevice(entry);
+    if (alive.expired()) co_return;
+    const S s = catalogue();
+    if (restart) toast(sent ? s.toastRestartCommandSent() : s.toastRestartCommandFailed());
+    else toast(sent ? s.toastShutdownCommandSent() : s.toastShutdownCommandFailed());
 }
 
 QCoro::Task<> DeviceScreenController::deleteDevice(ServiceInfo entry) {

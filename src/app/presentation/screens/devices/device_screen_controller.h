@@ -91,6 +91,8 @@ public:
     QCoro::Task<> refreshFromPull();
     QCoro::Task<> deleteDevice(ServiceInfo entry);
     QCoro::Task<> disconnectDevice(ServiceInfo entry);
+    // Restart or standby of the connected player, told by a toast.
+    QCoro::Task<> powerDevice(ServiceInfo entry, bool restart);
     QCoro::Task<> probeDevices(QList<ServiceInfo> devices);
     // A DAC is connected through the DAC service; a failure toasts its error text.
     QCoro::Task<> connectDacDevice(ServiceInfo entry);
@@ -107,6 +109,8 @@ signals:
     void openRemoteControl();
     // A configured DAC joins Wi-Fi again, set up as `model`.
     void openBluetoothSetup(const QString& model);
+    // The connected player's rename dialog, opened on `name`.
+    void openRename(const QString& name);
 
 private:
     std::optional<ServiceInfo> onlinePlayer() const;

@@ -50,6 +50,10 @@ public:
     virtual QCoro::Task<bool> connectAddress(QString address, CancelToken handle) = 0;
     virtual QCoro::Task<bool> switchToDevice(ServiceInfo device) = 0;
     virtual QCoro::Task<> disconnect() = 0;
+    // The player's power commands: restart over the realtime link, standby
+    // over HTTP; true when the player took it.
+    virtual QCoro::Task<bool> restartDevice(ServiceInfo device) = 0;
+    virtual QCoro::Task<bool> standbyDevice(ServiceInfo device) = 0;
     // The session's diagnostic text, else its last error; and the sheet's text for it.
     virtual QString failureReason() const = 0;
     // `sheetRetries`: the Reconnects already pressed on the failure sheet.

@@ -17,6 +17,7 @@ Item {
 
     PlayerAudioRouteController {
         id: route
+        audio: DeviceAudioProvider
         viewWidth: root.viewWidth
         viewHeight: root.viewHeight
         topInset: root.topInset

@@ -3,6 +3,26 @@
 #include "domain/device/audio_route_icon_resolver.h"
 #include "presentation/screens/music/music_screen_layout.h"
 
+void PlayerAudioRouteController::setAudio(DeviceAudioProvider* audio) {
+    if (m_audio == audio) return;
+    if (m_audio) disconnect(m_audio, nullptr, this, nullptr);
+    m_audio = audio;
+    if (m_audio) connect(m_audio, &DeviceAudioProvider::changed, this, &PlayerAudioRouteController::readAudio);
+    emit audioChanged();
+    readAudio();
+}
+
+void PlayerAudioRouteController::readAudio() {
+    if (!m_audio) return;
+    const QString output = m_audio->currentAudioOutput();
+    const QList<AudioPortCapability>& ports = m_audio->audio().audioOutputPorts;
+    if (output == m_output && ports == m_ports) return;
+    m_output = output;
+    m_ports = ports;
+    m_assetFailed = false;
+    emit outputChanged();
+}
+
 void PlayerAudioRouteController::setCurrentAudioOutput(const QString& output) {
     if (m_output == output) return;
     m_output = output;

@@ -1,16 +1,20 @@
 #pragma once
 #include "app_export.h"
 #include "data/models/device/audio_port_capability.h"
+#include "providers/device_audio_provider.h"
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QPointer>
 #include <qqmlregistration.h>
 
 // The audio route row of the now-playing page: the sound-processing entry,
-// the current output port's icon and the AI encyclopedia entry.
+// the current output port's icon and the AI encyclopedia entry. The icon
+// follows the player's audio state: its current output and port list.
 class APP_EXPORT PlayerAudioRouteController : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(DeviceAudioProvider* audio READ audio WRITE setAudio NOTIFY audioChanged REQUIRED)
     Q_PROPERTY(QString currentAudioOutput READ currentAudioOutput WRITE setCurrentAudioOutput NOTIFY outputChanged)
     Q_PROPERTY(OutputIcon outputIcon READ outputIcon NOTIFY outputChanged)
     Q_PROPERTY(QString outputIconUrl READ outputIconUrl NOTIFY outputChanged)
@@ -27,6 +31,8 @@ public:
 
     using QObject::QObject;
 
+    DeviceAudioProvider* audio() const { return m_audio; }
+    void setAudio(DeviceAudioProvider* audio);
     QString currentAudioOutput() const { return m_output; }
     void setCurrentAudioOutput(const QString& output);
     void setPorts(const QList<AudioPortCapability>& ports);
@@ -43,10 +49,14 @@ public:
     double iconSize() const;
 
 signals:
+    void audioChanged();
     void outputChanged();
     void geometryChanged();
 
 private:
+    void readAudio();
+
+    QPointer<DeviceAudioProvider> m_audio;
     QString m_output;
     QList<AudioPortCapability> m_ports;
     bool m_assetFailed = false;

@@ -43,7 +43,12 @@ DevicesPageFrame {
             if (script !== "") webView.runJavaScript(script)
         }
     }
-    onWebViewChanged: if (webView) webView.loadingChanged.connect(handleLoading)
+    onWebViewChanged: {
+        if (!webView) return
+        webView.loadingChanged.connect(handleLoading)
+        // An engine that dies fails this page alone: its failure view and the way back stay.
+        webView.renderProcessTerminated.connect(status => { if (status !== 0) controller.loadFailed() })
+    }
     // The page follows the app language, first when it opens.
     readonly property string appLanguage: S.localeName
     onAppLanguageChanged: controller.appLanguage = appLanguage

@@ -14,6 +14,7 @@ LyricSource* LyricSettingsController::source() const { return m_page ? m_page->l
 void LyricSettingsController::open() {
     m_values = {true, false, false, false};
     m_movedDuringLoad = {};
+    m_known = {};
     m_loading = true;
     emit valuesChanged();
     Async::startDetached(load(++m_opening), "read the player's lyric settings");
@@ -31,8 +32,11 @@ QCoro::Task<> LyricSettingsController::load(int opening) {
         const std::array<std::optional<bool>, 4> read{reply->localEnabled, reply->networkEnabled, reply->aiEnabled,
                                                       reply->aiDisableAutoScroll};
         // A switch the user moved while the load ran keeps the user's value.
-        for (std::size_t i = 0; i < read.size(); ++i)
-            if (!m_movedDuringLoad[i]) m_values[i] = read[i].value_or(false);
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            if (m_movedDuringLoad[i]) continue;
+            m_values[i] = read[i].value_or(false);
+            m_known[i] = read[i].has_value();
+        }
         if (page && !m_movedDuringLoad[AiStatic]) page->setAiDisableAutoScroll(m_values[AiStatic]);
     }
     emit valuesChanged();
@@ -41,6 +45,7 @@ QCoro::Task<> LyricSettingsController::load(int opening) {
 void LyricSettingsController::setValue(Setting setting, bool value) {
     if (setting < Local || setting > AiStatic || m_values[setting] == value) return;
     m_values[setting] = value;
+    m_known[setting] = true;
     if (m_loading) m_movedDuringLoad[setting] = true;
     emit valuesChanged();
     if (setting == AiStatic && m_page) m_page->setAiDisableAutoScroll(value);
@@ -56,7 +61,9 @@ QCoro::Task<> LyricSettingsController::save(Setting setting, bool value) {
     QPointer<LyricsPageController> page(m_page);
     QPointer<LyricSource> lyrics(source());
     const int generation = ++m_saveGeneration;
-    const LyricSource::Settings settings{m_values[Local], m_values[Network], m_values[Ai], m_values[AiStatic]};
+    // A value shown but never read nor moved would overwrite the player's own.
+    const auto sent = [this](Setting s) { return m_known[s] ? std::optional<bool>(m_values[s]) : std::nullopt; };
+    const LyricSource::Settings settings{sent(Local), sent(Network), sent(Ai), sent(AiStatic)};
     const std::optional<LyricsAck> reply = lyrics ? co_await lyrics->saveLyricSettings(settings) : std::nullopt;
     if (!self || !saveRefused(reply)) co_return;
     // A later move of the same switch stands on its own save.

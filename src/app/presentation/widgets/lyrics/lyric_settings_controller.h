@@ -8,8 +8,8 @@
 #include <qqmlregistration.h>
 
 // The lyrics page's settings sheet: the player's four lyric settings, read
-// once per opening and saved on every switch (a refused save puts the switch
-// back), and the clearing of the player's lyric caches, after which the page
+// once per opening and saved on every switch with the values read or moved
+// (a refused save puts the switch back), and the clearing of the player's lyric caches, after which the page
 // asks for its lyrics again. The player keeps the settings; this holds them
 // only while the sheet is open.
 class APP_EXPORT LyricSettingsController : public QObject {
@@ -65,6 +65,8 @@ private:
     QPointer<LyricsPageController> m_page;
     std::array<bool, 4> m_values{true, false, false, false};
     std::array<bool, 4> m_movedDuringLoad{};
+    // Read from the player or moved by the user: the values a save may send.
+    std::array<bool, 4> m_known{};
     bool m_loading = false;
     int m_opening = 0;
     int m_saveGeneration = 0;

@@ -21,11 +21,12 @@ public:
     virtual QCoro::Task<LyricLoadResult> loadLyricForSong(LyricService::Query query) = 0;
 
     // The player's own lyric settings and caches; none when there was no reply.
+    // A save carries only the values that are set.
     struct Settings {
-        bool localEnabled = true;
-        bool networkEnabled = false;
-        bool aiEnabled = false;
-        bool aiDisableAutoScroll = false;
+        std::optional<bool> localEnabled;
+        std::optional<bool> networkEnabled;
+        std::optional<bool> aiEnabled;
+        std::optional<bool> aiDisableAutoScroll;
     };
     virtual QCoro::Task<std::optional<LyricSettingsReply>> lyricSettings() { co_return std::nullopt; }
     virtual QCoro::Task<std::optional<LyricsAck>> saveLyricSettings(Settings) { co_return std::nullopt; }
