@@ -5,6 +5,7 @@
 #include "data/services/streaming/streaming_service_registry.h"
 #include "features/apple_music/data/apple_music_favorite_tab.h"
 #include "connected_shell_stage.h"
+#include "fake_cover_reply.h"
 #include "fake_favorites_routes.h"
 #include "fake_player.h"
 #include "fake_playlist_routes.h"
@@ -14,9 +15,7 @@
 #include "qml_screen_stage.h"
 #include "quick_items.h"
 #include "screen_capture.h"
-#include <QBuffer>
 #include <QCoroTask>
-#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonDocument>
@@ -83,20 +82,6 @@ public:
 };
 }  // namespace
 
-namespace {
-FakeReply coverReply() {
-    QImage image(64, 64, QImage::Format_RGB32);
-    image.fill(QColor("#C2572E"));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    FakeReply reply = FakeReply::json(bytes);
-    reply.contentType = "image/png";
-    return reply;
-}
-}  // namespace
-
 class TestScreenUnifiedFavorites : public QObject {
     Q_OBJECT
 
@@ -131,7 +116,7 @@ class TestScreenUnifiedFavorites : public QObject {
             favorites.install(player);
             player.setRouteHandler("GET", "/music/cover", [this](const RecordedRequest& r) {
                 coversServed << r.queryValue("path");
-                return coverReply();
+                return fakeCoverReply(QColor("#C2572E"));
             });
             playlists.playlists = {{21, "Late Night", 120, {"/c/1.jpg", "/c/2.jpg", "/c/3.jpg", "/c/4.jpg"}},
                                    {22, "Unsorted", 0, {}},

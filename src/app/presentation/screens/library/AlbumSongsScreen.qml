@@ -150,6 +150,7 @@ Item {
             // Read again when the row at this place changes in place.
             music: row.identity !== undefined ? controller.songRecord(index) : ({})
             coverSource: LibraryPageServices.coverUrl(row.coverArt ?? "")
+            playingVeil: true
             title: row.title
             album: row.artist
             format: row.format

@@ -201,6 +201,7 @@ Item {
             // Read again when the row at this place changes in place.
             music: row.identity !== undefined ? controller.songRecord(index) : ({})
             coverSource: LibraryPageServices.coverUrl(row.coverArt ?? "")
+            playingVeil: true
             title: row.title
             album: row.album
             format: row.format
