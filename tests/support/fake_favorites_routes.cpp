@@ -33,6 +33,7 @@ QByteArray FakeFavoritesRoutes::collectList(int page) const {
                                 {"title", songName(i)},
                                 {"artist", QStringLiteral("Singer %1").arg(i % 4)},
                                 {"path", QStringLiteral("/music/fav/%1.flac").arg(i)},
+                                {"coverArt", QStringLiteral("/music/fav/cover%1.jpg").arg(i)},
                                 {"trackId", 0}});
     return compact({{"code", 200}, {"message", "success"}, {"data", data}, {"total", songs}});
 }
@@ -43,7 +44,10 @@ QByteArray FakeFavoritesRoutes::collectAlbums(int type, int page) const {
     QJsonArray data;
     for (int i = page * 100; i < std::min(count, (page + 1) * 100); ++i) {
         if (type == 1)
-            data.append(QJsonObject{{"albumName", albumName(i)}, {"singerName", artistName(i % 5)}, {"songNum", 10 + i}});
+            data.append(QJsonObject{{"albumName", albumName(i)},
+                                    {"singerName", artistName(i % 5)},
+                                    {"songNum", 10 + i},
+                                    {"coverArt", QStringLiteral("/music/fav/album%1.jpg").arg(i)}});
         else
             data.append(QJsonObject{{"singerName", artistName(i)}, {"songNum", 3 + i}});
     }

@@ -50,7 +50,7 @@ FakeMusicLibrary::Song FakeMusicLibrary::song(int index) const {
     s.inCue = index % 17 == 5;
     s.path = s.inCue ? QStringLiteral("/mnt/usb/Music/%1/album.cue").arg(s.album)
                      : QStringLiteral("/mnt/usb/Music/%1/%2.%3").arg(s.album).arg(index + 1).arg(s.format.toLower());
-    s.coverArt = QStringLiteral("/mnt/usb/Music/%1/cover.jpg").arg(s.album);
+    s.coverArt = QStringLiteral("/mnt/usb/Music/%1/cover%2.jpg").arg(s.album, coverTag);
     s.durationMs = 60'000 + random.bounded(400'000);
     s.addedAt = 1'700'000'000LL + index * 60;
     return s;

@@ -33,6 +33,9 @@ public:
     int albumCount() const;
     int artistCount() const;
     int sourceCount = 2;
+    // Put into every cover's file name ("cover<tag>.jpg"): a test that asks the
+    // player for covers again in the same run gives each case its own.
+    QString coverTag;
     // The song at `index` in the order the device stores them.
     Song song(int index) const;
     // The first song by title, as a name-sorted first page starts.

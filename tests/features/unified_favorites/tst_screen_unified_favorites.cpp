@@ -5,6 +5,7 @@
 #include "data/services/streaming/streaming_service_registry.h"
 #include "features/apple_music/data/apple_music_favorite_tab.h"
 #include "connected_shell_stage.h"
+#include "fake_cover_reply.h"
 #include "fake_favorites_routes.h"
 #include "fake_player.h"
 #include "fake_playlist_routes.h"
@@ -91,6 +92,7 @@ class TestScreenUnifiedFavorites : public QObject {
         // What the player answers to record removals, and what it was sent.
         bool removesById = true;
         QList<QJsonObject> mutations;
+        QStringList coversServed;  // the cover paths the player was asked for
 
         ~Stage() { player.stop(); }
         bool start() {
@@ -112,6 +114,10 @@ class TestScreenUnifiedFavorites : public QObject {
             });
             playlists.install(player);
             favorites.install(player);
+            player.setRouteHandler("GET", "/music/cover", [this](const RecordedRequest& r) {
+                coversServed << r.queryValue("path");
+                return fakeCoverReply(QColor("#C2572E"));
+            });
             playlists.playlists = {{21, "Late Night", 120, {"/c/1.jpg", "/c/2.jpg", "/c/3.jpg", "/c/4.jpg"}},
                                    {22, "Unsorted", 0, {}},
                                    {23, "Road", 7, {"/c/5.jpg"}}};
@@ -288,6 +294,38 @@ private slots:
         QCOMPARE(play.queryValue("music_path"), QString("/music/fav/1.flac"));
         QTRY_COMPARE(s.item("favorites-song-local_songs-1")->property("playbackState").toString(), QString("selected"));
         QCOMPARE(s.commands("play_music_all").size(), 1);
+    }
+
+    // The album cards and song tiles show their record's cover from the player;
+    // the song that plays is marked over its cover.
+    void tilesShowTheirCovers_data() { QmlScreenStage::addWindowSizes(); }
+    void tilesShowTheirCovers() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage& s = *m_stage;
+        QVERIFY(s.home(size));
+        QVERIFY(s.openHub());
+        QVERIFY(s.waitFor("favorites-card-local_albums-0"));
+        QVERIFY(s.waitFor("favorites-song-local_songs-0"));
+        const auto drawn = [&](const QString& tile) {
+            QQuickItem* picture = findVisible(s.item(tile), "shared-music-cover-image");
+            return picture && picture->property("status").toInt() == 1 &&  // Image.Ready
+                   picture->property("source").toString().contains("music%2Fcover");
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(s.coversServed.contains("/music/fav/album0.jpg"), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.coversServed.contains("/music/fav/cover0.jpg"), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(drawn("favorites-card-local_albums-0"), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(drawn("favorites-song-local_songs-0"), 10'000);
+        // A playlist's songs' covers: one, or the first of its grid.
+        QTRY_VERIFY_WITH_TIMEOUT(s.coversServed.contains("/c/5.jpg") && s.coversServed.contains("/c/1.jpg"), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(drawn("favorites-card-local_playlists-2"), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(drawn("favorites-card-local_playlists-0"), 10'000);
+
+        QVERIFY(s.waitAndPress("favorites-song-local_songs-1"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.item("favorites-song-local_songs-1")->property("playbackState").toString(),
+                                  QString("selected"), 10'000);
+        QVERIFY(findVisible(s.item("favorites-song-local_songs-1"), "favorites-song-preparing"));
+        QVERIFY(!s.shot("favorites_covers_playing_" + suffix).isEmpty());
     }
 
     // New Playlist asks a name and sends it.

@@ -1,8 +1,14 @@
 #include "connected_shell_stage.h"
+#include "fake_album_library.h"
+#include "fake_cover_reply.h"
 #include "fake_device_routes.h"
+#include "fake_genre_library.h"
 #include "fake_music_library.h"
 #include "fake_player.h"
+#include "fake_scan_music_list.h"
+#include "fake_scan_sources.h"
 #include "qml_screen_stage.h"
+#include "quick_items.h"
 #include <QColor>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,12 +17,22 @@
 
 // The library's song rows over the real root and a loopback player that
 // reports through its now-playing route what plays: the row of that song
-// takes the accent, and the mark moves with the player's next song.
+// takes the accent, and the mark moves with the player's next song. Every
+// kind of song list asks the player for its rows' covers and marks the
+// playing row; the collection pages also veil its cover.
+using QuickItems::findVisible;
+
+
 class TestScreenLibraryPlayingRow : public QObject {
     Q_OBJECT
 
     struct Stage : ConnectedShellStage {
         FakeMusicLibrary library{40};
+        FakeAlbumLibrary albums{library};
+        FakeGenreLibrary genres{library};
+        FakeScanSources sources;
+        FakeScanMusicList folderSongs;
+        QStringList coversServed;  // the cover paths the player was asked for
         QJsonObject playing;  // the track the player reports; none while empty
         int revision = 1;
 
@@ -25,6 +41,15 @@ class TestScreenLibraryPlayingRow : public QObject {
             if (!serveHandshake("SN-P", R"({"httpNowPlayingV2":true})")) return false;
             FakeDeviceRoutes::installCommandRoute(player);
             library.install(player);
+            albums.install(player);
+            genres.install(player);
+            sources.install(player);
+            folderSongs.folders.insert("/mnt/usb/Music", {30, {}});
+            folderSongs.install(player);
+            player.setRouteHandler("GET", "/music/cover", [this](const RecordedRequest& r) {
+                coversServed << r.queryValue("path");
+                return fakeCoverReply();
+            });
             player.setRouteHandler("GET", "/music/now_playing/v2", [this](const RecordedRequest&) {
                 QJsonObject snapshot{{"code", 1},
                                      {"serviceInstanceId", "svc"},
@@ -49,6 +74,15 @@ class TestScreenLibraryPlayingRow : public QObject {
             ++revision;
         }
         // The rows among `names` whose title is drawn in the accent.
+        // The library's tab `tab` at `size` once `shown` is drawn; pressing it opens `page` when one is named.
+        bool openList(QSize size, int tab, const QString& shown, const QString& page = {}) {
+            const QString tabName = "music-library-tab-" + QString::number(tab);
+            if (!resizeTo(size) || !waitFor("home_music_library_card", 15'000) ||
+                !open("home_music_library_card", "music-management-page") || !waitFor(tabName) || !click(tabName) ||
+                !waitFor(shown, 15'000))
+                return false;
+            return page.isEmpty() || open(shown, page);
+        }
         QStringList marked(const QStringList& names) const {
             QStringList out;
             for (const QString& name : names)
@@ -58,6 +92,74 @@ class TestScreenLibraryPlayingRow : public QObject {
     };
 
 private slots:
+    // Each kind of list: the library tab to open, what to press there and the page it opens
+    // (none: the tab is the list), the rows' name, and whether the playing row veils its cover.
+    void everyListShowsCoversAndMarksThePlayingRow_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("rowName");
+        QTest::addColumn<bool>("veiled");
+        QTest::newRow("songs tab") << 1 << "song-row-0" << "" << "song-row-" << false;
+        QTest::newRow("album page") << 2 << "albums-row-0" << "album-songs-page" << "album-song-" << true;
+        QTest::newRow("artist page") << 3 << "artists-row-0" << "artist-detail-page" << "artist-song-" << true;
+        QTest::newRow("genre page") << 4 << "genre-card-0" << "genre-songs-page" << "genre-song-" << true;
+        QTest::newRow("folder page") << 5 << "scan-folder-0" << "folder-music-page" << "folder-song-" << true;
+    }
+    void everyListShowsCoversAndMarksThePlayingRow() {
+        QFETCH(int, tab);
+        QFETCH(QString, press);
+        QFETCH(QString, page);
+        QFETCH(QString, rowName);
+        QFETCH(bool, veiled);
+        Stage s;
+        // The app keeps covers it drew over the run: each case's are its own.
+        s.library.coverTag = QString::number(tab);
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.openList(QSize(1180, 820), tab, press, page));
+
+        QStringList rows;
+        for (int i = 0; i < 3; ++i) rows << rowName + QString::number(i);
+        QVERIFY(s.waitFor(rows.last(), 15'000));
+
+        // The rows in view ask the player for their record's cover and draw it.
+        QQuickItem* first = s.item(rows.first());
+        const QString cover = first->property("music").toMap().value("coverArt").toString();
+        QVERIFY(!cover.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(s.coversServed.contains(cover), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!first->property("coverPending").toBool(), 10'000);
+        QVERIFY(!first->property("coverFailed").toBool());
+        QCOMPARE(s.marked(rows), QStringList());
+
+        const QString playing = rows.at(1);
+        s.play(playing);
+        QTRY_COMPARE_WITH_TIMEOUT(s.marked(rows), QStringList{playing}, 15'000);
+        for (const QString& name : rows)
+            QCOMPARE(findVisible(s.item(name), "song-playing-veil") != nullptr, veiled && name == playing);
+    }
+
+    // The album page's header shows the album's cover from the player.
+    void theAlbumHeaderShowsItsCover() {
+        Stage s;
+        s.library.coverTag = "header";
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.openList(QSize(420, 860), 2, "albums-row-0", "album-songs-page"));
+        QVERIFY(s.waitFor("album-song-1", 15'000));
+        QQuickItem* header = s.item("album-cover");
+        QVERIFY(header);
+        const QString source = header->property("source").toString();
+        QVERIFY2(source.contains("/music/cover?path="), qPrintable(source));
+        QQuickItem* picture = findVisible(header, "shared-music-cover-image");
+        QVERIFY(picture);
+        QTRY_COMPARE_WITH_TIMEOUT(picture->property("status").toInt(), 1, 10'000);  // Image.Ready
+        s.play("album-song-1");
+        QTRY_COMPARE_WITH_TIMEOUT(s.marked({"album-song-0", "album-song-1"}), QStringList{"album-song-1"}, 15'000);
+        QVERIFY(!s.shot("album_page_playing_420x860").isEmpty());
+        QVERIFY(s.resizeTo(QSize(1180, 820)));
+        QVERIFY(s.waitFor("album-song-1"));
+        QVERIFY(!s.shot("album_page_playing_1180x820").isEmpty());
+    }
+
     void theRowOfThePlayingSongIsMarked() {
         Stage s;
         QVERIFY2(s.start(), qPrintable(s.screen.errorString()));

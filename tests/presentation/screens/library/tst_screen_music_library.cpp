@@ -1,5 +1,6 @@
 #include "data/services/session/device_session.h"
 #include "connected_shell_stage.h"
+#include "fake_cover_reply.h"
 #include "fake_device_routes.h"
 #include "fake_music_library.h"
 #include "fake_player.h"
@@ -10,9 +11,7 @@
 #include "quick_items.h"
 #include "screen_capture.h"
 #include <QAbstractItemModel>
-#include <QBuffer>
 #include <QCoroTask>
-#include <QImage>
 #include <QColor>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -23,23 +22,6 @@
 // loopback player serving a generated library: opened from Home, its tabs and
 // back, the overview's counts, Play All, and the recently added list.
 using QuickItems::findVisible;
-
-namespace {
-// The player's covers: a blue square with a white middle.
-FakeReply coverReply() {
-    QImage image(96, 96, QImage::Format_RGB32);
-    image.fill(QColor("#2E6BD6"));
-    for (int x = 32; x < 64; ++x)
-        for (int y = 32; y < 64; ++y) image.setPixel(x, y, qRgb(255, 255, 255));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    FakeReply reply = FakeReply::json(bytes);
-    reply.contentType = "image/png";
-    return reply;
-}
-}  // namespace
 
 class TestScreenMusicLibrary : public QObject {
     Q_OBJECT
@@ -66,7 +48,7 @@ class TestScreenMusicLibrary : public QObject {
             // Kept over the whole run: a cover fetched once is served from the app's cache after.
             player.setRouteHandler("GET", "/music/cover", [this](const RecordedRequest& r) {
                 coversServed << r.queryValue("path");
-                return coverReply();
+                return fakeCoverReply();
             });
             player.setRouteHandler("GET", "/music/library_overview", [this](const RecordedRequest& r) {
                 if (failOverviews > 0 && failOverviews--) return FakeReply::withStatus(500, "{}");

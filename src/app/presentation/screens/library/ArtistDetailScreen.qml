@@ -79,7 +79,11 @@ Item {
                     size: parent.height
                     cornerRadius: size / 2
                     title: page.artistName
-                    source: "qrc:/Vessany/" + LocalDefaultArtwork.path(LocalDefaultArtwork.Artist, page.artistName)
+                    // The photo the caller had, else the first one among the songs.
+                    readonly property string photoUrl: LibraryPageServices.coverUrl(page.singerPhoto.trim() !== ""
+                                                                                    ? page.singerPhoto : controller.songSingerPhoto)
+                    source: photoUrl !== "" ? photoUrl
+                                            : "qrc:/Vessany/" + LocalDefaultArtwork.path(LocalDefaultArtwork.Artist, page.artistName)
                 }
             }
             Label {
@@ -196,6 +200,8 @@ Item {
             width: ListView.view.width
             // Read again when the row at this place changes in place.
             music: row.identity !== undefined ? controller.songRecord(index) : ({})
+            coverSource: LibraryPageServices.coverUrl(row.coverArt ?? "")
+            playingVeil: true
             title: row.title
             album: row.album
             format: row.format

@@ -67,8 +67,12 @@ QVariantList ArtistDetailController::albumsOf(const QList<MusicModel>& songs) {
 
 void ArtistDetailController::songsChanged() {
     const QVariantList next = albumsOf(songs());
-    if (next != m_albums) {
+    QString photo;
+    for (const MusicModel& song : songs())
+        if (photo = song.singerPhoto.value_or(QString()).trimmed(); !photo.isEmpty()) break;
+    if (next != m_albums || photo != m_songSingerPhoto) {
         m_albums = next;
+        m_songSingerPhoto = photo;
         emit albumsChanged();
     }
     if (m_showsAlbums && hasMore()) model()->fetchNext();

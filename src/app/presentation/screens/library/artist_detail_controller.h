@@ -15,6 +15,8 @@ class APP_EXPORT ArtistDetailController : public DetailSongListController {
     // Rows of {albumName, songCount, coverArt}, by name in code-unit order.
     Q_PROPERTY(QVariantList albums READ albums NOTIFY albumsChanged)
     Q_PROPERTY(bool showsAlbums READ showsAlbums WRITE setShowsAlbums NOTIFY albumsChanged)
+    // The first artist photo among the loaded songs, for a header opened without one.
+    Q_PROPERTY(QString songSingerPhoto READ songSingerPhoto NOTIFY albumsChanged)
 
 public:
     static constexpr int kPageSize = 200;
@@ -34,6 +36,7 @@ public:
     void setArtistName(const QString& name);
     QVariantList albums() const { return m_albums; }
     bool showsAlbums() const { return m_showsAlbums; }
+    QString songSingerPhoto() const { return m_songSingerPhoto; }
     void setShowsAlbums(bool shows);
 
     Q_INVOKABLE void playRow(int row);
@@ -59,5 +62,6 @@ private:
 
     QString m_artistName;
     QVariantList m_albums;
+    QString m_songSingerPhoto;
     bool m_showsAlbums = false;
 };

@@ -177,6 +177,7 @@ Item {
             objectName: "playlist-song-row-" + index
             // Read again when the row at this place changes in place.
             music: row.identity !== undefined ? controller.songRecord(index) : ({})
+            playingVeil: true
             title: row.title
             album: row.artist !== "" ? row.artist : ShellServices.uiText("未知艺术家", S.localeName)
             format: row.format

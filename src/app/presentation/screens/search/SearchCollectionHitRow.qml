@@ -16,16 +16,18 @@ ItemDelegate {
     rightPadding: 16
     contentItem: RowLayout {
         spacing: 12
-        Rectangle {
+        SharedMusicCover {
+            objectName: "search-collection-cover"
+            // The album's cover or the artist's photo, else the kind's default picture.
+            readonly property string url: LibraryPageServices.coverUrl(collection.kind === 2 ? collection.row.singerPhoto ?? ""
+                                                                                            : collection.row.coverArt ?? "")
             Layout.preferredWidth: 48; Layout.preferredHeight: 48
-            radius: collection.kind === 2 ? 24 : 8
-            color: "#424242"
-            Label {
-                anchors.centerIn: parent
-                text: collection.kind === 2 ? "\u263A" : "\u25CE"
-                color: "white"
-                font.pixelSize: 22
-            }
+            size: 48
+            cornerRadius: collection.kind === 2 ? 24 : 8
+            title: collection.row.title
+            source: url !== "" ? url : "qrc:/Vessany/" + LocalDefaultArtwork.path(collection.kind === 2 ? LocalDefaultArtwork.Artist
+                                                                                                        : LocalDefaultArtwork.Album,
+                                                                                   collection.row.title)
         }
         Column {
             Layout.fillWidth: true

@@ -18,7 +18,8 @@ MusicItemWidget {
     album: hit.subtitle
     format: hit.format
     isFavorite: hit.favorite
-    coverSource: hit.coverArt.startsWith("http") ? hit.coverArt : ""
+    // A web address as it is; a player's cover path hangs off the player.
+    coverSource: LibraryPageServices.coverUrl(hit.coverArt ?? "")
     isPreparing: hit.state === "preparing"
     isPlaying: hit.state === "playing" ? true : undefined
     isCurrent: hit.state === "playing" || hit.state === "paused"

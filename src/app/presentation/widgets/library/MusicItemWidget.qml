@@ -20,6 +20,8 @@ SongRowItem {
     // while it is the player's current track the row takes the accent.
     property var music: ({})
     isCurrent: MusicProvider.listTrackRevision >= 0 && MusicProvider.isMusicPlaying(music)
+    // A collection page's rows also veil the playing song's cover with the equaliser mark.
+    property bool playingVeil: false
     theme: ThemeProvider.theme
     localeName: LocaleProvider.localeName
     onPressAndHold: longPressed()
@@ -47,6 +49,21 @@ SongRowItem {
             anchors.fill: parent
             active: row.isPreparing
             sourceComponent: SongPreparingOverlay { cornerRadius: 8 }
+        }
+        Loader {
+            anchors.fill: parent
+            active: row.playingVeil && row.isCurrent && !row.isPreparing
+            sourceComponent: Rectangle {
+                objectName: "song-playing-veil"
+                radius: 8
+                color: "#99000000"
+                Image {
+                    anchors.centerIn: parent
+                    width: 16; height: 12
+                    sourceSize: Qt.size(32, 24)
+                    source: "qrc:/Vessany/assets/images/svg/album_now_playing_equalizer.svg"
+                }
+            }
         }
         Loader {
             x: 1

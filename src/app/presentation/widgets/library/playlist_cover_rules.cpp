@@ -1,5 +1,4 @@
 #include "presentation/widgets/library/playlist_cover_rules.h"
-#include "presentation/widgets/artwork_image_provider.h"
 #include <QUrl>
 
 QString PlaylistCoverRules::coverUrl(const QString& baseUrl, const QString& path) {
@@ -17,6 +16,7 @@ QStringList PlaylistCoverRules::cellSources(const QStringList& coverPaths, const
     QStringList sources;
     const int cells = cellCount(coverPaths, baseUrl);
     for (int i = 0; i < cells; ++i)
-        sources << (i < coverPaths.size() ? ArtworkImageProvider::imageSource(coverUrl(baseUrl, coverPaths.at(i))) : QString());
+        // The cover rounds and fetches a web address itself, through the app's artwork loader.
+        sources << (i < coverPaths.size() ? coverUrl(baseUrl, coverPaths.at(i)) : QString());
     return sources;
 }
