@@ -59,8 +59,6 @@ private slots:
     // Switched away without a system mDNS daemon, the first player still
     // answers: its idle card says Online, and pressing it connects again.
     void thePlayerLeftBehindStaysOnlineAndConnects() {
-        QSKIP("the tab's probe reads the system's LAN address, not the root's lookup: in a private namespace "
-              "every saved player probes unreachable until the gateway takes that lookup");
         ConnectedShellStage s;
         QVERIFY(s.player.start());
         serveIdentity(s.player, "SN-DEN", "Den");

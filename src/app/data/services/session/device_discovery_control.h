@@ -25,4 +25,8 @@ public:
     virtual int acquireManualDeviceSelectionLease() = 0;
     virtual void releaseManualDeviceSelectionLease(int lease) = 0;
     virtual bool isManualSelectionActive() const = 0;
+
+    // This computer's address toward `target` (any LAN when empty), through
+    // the lookup the root gave the session.
+    virtual std::optional<QString> localAddressFor(const QString& target) const = 0;
 };

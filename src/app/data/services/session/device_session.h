@@ -129,6 +129,7 @@ public:
     bool isRealtimeSessionRequested() const override { return m_realtimeSessionRequested; }
     bool isHeartbeatInFlight() const override { return m_heartbeatInFlight != nullptr; }
     bool isManualSelectionActive() const override { return !m_manualLeases.isEmpty(); }
+    std::optional<QString> localAddressFor(const QString& target) const override { return m_network.localAddress(target); }
     bool isCurrentDeviceHealthy() const override;
     bool hasConfirmedHttpMainFailure() const override;
     // The current endpoint; its serial is the confirmed capabilities' when they carry one.

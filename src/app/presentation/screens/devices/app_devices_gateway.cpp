@@ -150,7 +150,7 @@ QString AppDevicesGateway::describeFailure(const QString& reason, int sheetRetri
                                                        reason.isEmpty() ? std::nullopt : std::optional<QString>(reason));
 }
 
-std::optional<QString> AppDevicesGateway::localAddress() const { return NetworkUtils::getLocalIPAddress(); }
+std::optional<QString> AppDevicesGateway::localAddress() const { return m_deps.discovery.localAddressFor({}); }
 
 QCoro::Task<bool> AppDevicesGateway::probe(ServiceInfo device, bool isCurrent, std::optional<QString> local) {
     if (isCurrent) {
