@@ -1,3 +1,4 @@
+#include "core/common/app_constants.h"
 #include "data/services/session/device_session.h"
 #include "connected_shell_stage.h"
 #include "fake_device_routes.h"
@@ -268,6 +269,16 @@ private slots:
 
     // Reports, without judging, how long Home takes from a fresh read to its
     // first complete frame over 20,000 songs, as a ratio to an empty library.
+    // The manual button says so when no browser takes the link (the stage has no URL launcher).
+    void theManualSaysWhenNothingOpensIt() {
+        Stage& s = *m_stage;
+        QVERIFY(s.reset(QSize(1180, 820), 20'000, 5));
+        QVERIFY(s.waitFor("commonAppBarManual"));
+        QVERIFY(s.click("commonAppBarManual"));
+        const QString failure = "Cannot open URL: " + AppConstants::manualUrlForLanguageCode("en");
+        QTRY_VERIFY(s.screen.app().toasts().messages().contains(failure));
+    }
+
     void firstCompleteFrameRatio() {
         Stage& s = *m_stage;
         const auto measure = [&](int songs, int plays) -> qint64 {

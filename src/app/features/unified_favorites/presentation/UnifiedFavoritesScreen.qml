@@ -180,12 +180,14 @@ Item {
                     font.pixelSize: 16
                     font.weight: Font.Medium
                 }
+                // The retry hint speaks of pulling down; on a desktop the button says it.
                 Label {
                     width: Math.min(parent.width - 48, 420)
                     anchors.horizontalCenter: parent.horizontalCenter
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
-                    text: controller.panel.signIn ? S.unifiedFavoritesLoginHint : S.unifiedFavoritesRetryHint
+                    visible: controller.panel.signIn === true
+                    text: S.unifiedFavoritesLoginHint
                     color: page.secondaryColor
                     font.pixelSize: 13
                 }

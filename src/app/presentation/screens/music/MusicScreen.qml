@@ -476,7 +476,8 @@ Item {
         PlayerVolumeRow {
             source: DevicePlayerVolume
             unit: screen.m.landscape ? screen.m.unit : screen.m.scale
-            onDraggingChanged: controller.volumeSliderInteracting = dragging
+            // `controller` here would be the row's own volume controller.
+            onDraggingChanged: screen.controller.volumeSliderInteracting = dragging
         }
     }
 
