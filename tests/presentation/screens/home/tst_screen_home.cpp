@@ -171,6 +171,49 @@ private slots:
         QVERIFY(s.backHome());
     }
 
+    // In Arabic the whole page mirrors: the first column of a pair on the right, the
+    // second beside it on the left, never over it; the library's back chevron sits
+    // on the right and points right.
+    void inArabic_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1180x820") << QSize(1180, 820);
+        QTest::newRow("420x860") << QSize(420, 860);
+    }
+    void inArabic() {
+        QFETCH(QSize, size);
+        Stage s;
+        s.shellQml = QmlScreenStage::mirroringShellWindow(0);
+        s.screen.app().localeProvider().setLanguageTag("ar");
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.reset(size, 20'000, 5));
+        QTRY_COMPARE(s.recentRows(), 5);
+        QQuickItem* library = s.item("home-section-library");
+        QQuickItem* shortcuts = s.item("home-section-shortcuts");
+        QQuickItem* recent = s.item("home-section-recent");
+        QVERIFY(library && shortcuts && recent);
+        const QRectF libraryBox = library->mapRectToScene(library->boundingRect());
+        const QRectF shortcutsBox = shortcuts->mapRectToScene(shortcuts->boundingRect());
+        const QRectF recentBox = recent->mapRectToScene(recent->boundingRect());
+        if (size.width() > size.height()) {
+            QCOMPARE(libraryBox.top(), shortcutsBox.top());
+            QVERIFY2(shortcutsBox.right() < libraryBox.left(), "the second column lies over the first");
+            QCOMPARE(recentBox.left(), shortcutsBox.left());
+        } else {
+            QCOMPARE(recentBox.left(), libraryBox.left());
+            QCOMPARE(libraryBox.right(), size.width() - libraryBox.left());
+        }
+        QVERIFY(!s.shot("home_arabic_" + QStringLiteral("%1x%2").arg(size.width()).arg(size.height())).isEmpty());
+
+        QVERIFY(s.open("home_music_library_card", "music-management-page"));
+        QQuickItem* back = s.item("music-library-back");
+        QVERIFY(back);
+        QQuickItem* chevron = findVisible(back, "back-chevron");
+        QVERIFY(chevron);
+        QVERIFY(chevron->property("mirror").toBool());
+        QVERIFY(back->mapToScene({0, 0}).x() > size.width() / 2);
+        QVERIFY(s.backHome());
+    }
+
     void theVolumePill_data() {
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QString>("suffix");
