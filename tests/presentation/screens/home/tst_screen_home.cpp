@@ -312,6 +312,46 @@ private slots:
 
     // Reports, without judging, how long Home takes from a fresh read to its
     // first complete frame over 20,000 songs, as a ratio to an empty library.
+    // End, Page Up and Home move the page as on any desktop list.
+    void keysScrollThePage() {
+        Stage& s = *m_stage;
+        QVERIFY(s.reset(QSize(420, 860), 20'000, 5));
+        QTRY_COMPARE(s.recentRows(), 5);
+        QQuickItem* scroll = s.item("home-scroll");
+        QVERIFY(scroll);
+        const double height = scroll->height();
+        const double end = scroll->property("contentHeight").toDouble() - height;
+        QVERIFY(end > height);
+        QTest::keyClick(s.window, Qt::Key_End);
+        QTRY_COMPARE(scroll->property("contentY").toDouble(), end);
+        QTest::keyClick(s.window, Qt::Key_PageUp);
+        QTRY_COMPARE(scroll->property("contentY").toDouble(), end - height * 0.9);
+        QTest::keyClick(s.window, Qt::Key_Home);
+        QTRY_COMPARE(scroll->property("contentY").toDouble(), 0.0);
+        QTest::keyClick(s.window, Qt::Key_PageDown);
+        QTRY_COMPARE(scroll->property("contentY").toDouble(), height * 0.9);
+        QTest::keyClick(s.window, Qt::Key_Home);
+        QTRY_COMPARE(scroll->property("contentY").toDouble(), 0.0);
+    }
+
+    // The header's icon buttons name themselves on hover.
+    void headerButtonsShowTheirNames() {
+        Stage& s = *m_stage;
+        QVERIFY(s.reset(QSize(1180, 820), 20'000, 5));
+        for (const auto& [name, label] : {std::pair{"commonAppBarEdit", "Edit"}, std::pair{"commonAppBarManual", "User Manual"}}) {
+            QVERIFY(s.waitFor(name));
+            QQuickItem* button = s.item(name);
+            const QRegularExpression exactly(QStringLiteral("^%1$").arg(label));
+            // The button holds its name as its text; the tip draws it a second time.
+            QTest::mouseMove(s.window, QPoint(5, s.window->height() - 5));
+            QTRY_COMPARE(QuickItems::visibleTexts(s.window->contentItem(), exactly).size(), 1);
+            QTest::mouseMove(s.window, button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+            QTRY_COMPARE(QuickItems::visibleTexts(s.window->contentItem(), exactly).size(), 2);
+            QTest::mouseMove(s.window, QPoint(5, s.window->height() - 5));
+            QTRY_COMPARE(QuickItems::visibleTexts(s.window->contentItem(), exactly).size(), 1);
+        }
+    }
+
     // The manual button says so when no browser takes the link (the stage has no URL launcher).
     void theManualSaysWhenNothingOpensIt() {
         Stage& s = *m_stage;
