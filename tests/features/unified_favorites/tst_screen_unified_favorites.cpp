@@ -197,8 +197,7 @@ private slots:
         QTRY_COMPARE(s.item("favorites-panel-message")->property("text").toString(), QString("Please connect device first"));
         // A desktop has no pull-down gesture to suggest; the retry button stands.
         QVERIFY(s.waitFor("favorites-panel-retry"));
-        auto* window = qobject_cast<QQuickWindow*>(s.window());
-        QCOMPARE(QuickItems::visibleTexts(window->contentItem(), QRegularExpression("Pull down")), QStringList());
+        QCOMPARE(QuickItems::visibleTexts(s.window->contentItem(), QRegularExpression("Pull down")), QStringList());
         QVERIFY(!s.shot("favorites_no_device_" + suffix).isEmpty());
         QVERIFY(s.press("favorites-tab-appleMusic"));
         QTRY_COMPARE(s.item("favorites-panel-message")->property("text").toString(), QString("Please connect device first"));

@@ -164,7 +164,7 @@ private slots:
         QTest::newRow("zh fixed") << "zh" << "deviceNotConnected" << QVariantList() << "未连接";
         QTest::newRow("en three stops") << "en" << "deviceReconnecting" << QVariantList() << "Reconnecting...";
         QTest::newRow("zh no stops") << "zh" << "deviceVolumeLoading" << QVariantList() << "设备音量加载中";
-        QTest::newRow("en no singular") << "en" << "songCount" << QVariantList{1} << "1 songs";
+        QTest::newRow("en singular") << "en" << "songCount" << QVariantList{1} << "1 song";
         QTest::newRow("zh count") << "zh" << "songCount" << QVariantList{0} << "0首歌曲";
         QTest::newRow("en two spaces") << "en" << "songsCountWithPath" << QVariantList{12, "/m/a"} << "12 songs  /m/a";
         QTest::newRow("zh full-width") << "zh" << "deviceTargetDeviceSearchingWithTime"

@@ -68,9 +68,6 @@ private slots:
         auto* controller = qvariant_cast<SearchScreenController*>(screen->property("controller"));
         QVERIFY(controller);
         QTRY_VERIFY(find(window->contentItem(), "searchEmptyView")->isVisible());
-        // The shown tab takes the keys in its field.
-        QTRY_VERIFY(find(window->contentItem(), "searchField") &&
-                    find(window->contentItem(), "searchField")->hasActiveFocus());
         QVERIFY(!ScreenCapture::save(window, "search_tab_empty_" + suffix).isEmpty());
 
         click(window, find(window->contentItem(), "searchBoxTapArea"));

@@ -34,18 +34,12 @@ FocusScope {
         }
     }
 
-    Component.onCompleted: {
-        controller.initialize()
-        if (visible) Qt.callLater(screen.takeKeys)
-    }
+    Component.onCompleted: controller.initialize()
     onVisibleChanged: {
         if (!visible) return
         controller.syncDeviceSnIfNeeded()
         controller.loadHistory()  // back from the results: keywords searched there show up
-        Qt.callLater(screen.takeKeys)
     }
-    // A shown Search tab types into its field, once the tab switch has placed the focus.
-    function takeKeys() { if (visible) controller.enterSearchMode() }
 
     function openResults(keyword) {
         const route = AppNavigator.push(screen, "SearchHistoryScreen", {
