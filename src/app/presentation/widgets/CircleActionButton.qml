@@ -15,6 +15,7 @@ AbstractButton {
     Accessible.name: text
     Accessible.role: Accessible.Button
     // An icon alone says little: its name shows on hover.
+    hoverEnabled: true
     ToolTip.visible: hovered && text !== ""
     ToolTip.text: text
     ToolTip.delay: 500

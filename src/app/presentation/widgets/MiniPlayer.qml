@@ -191,6 +191,7 @@ Item {
                         padding: 0
                         enabled: modelData.enabled
                         Accessible.name: modelData.tip
+                        hoverEnabled: true
                         ToolTip.visible: hovered
                         ToolTip.text: modelData.tip
                         ToolTip.delay: 500
