@@ -28,7 +28,7 @@ bool ConnectedShellStage::serveHandshake(const QString& serial, const QByteArray
 }
 
 bool ConnectedShellStage::show() {
-    window = screen.show(QmlScreenStage::kShellWindow, QSize(1180, 820));
+    window = screen.show(shellQml, QSize(1180, 820));
     return window != nullptr;
 }
 

@@ -18,6 +18,8 @@ struct ConnectedShellStage {
     FakePlayer player;
     QmlScreenStage screen{QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"}};
     QQuickWindow* window = nullptr;
+    // The window show() makes: set mirroringShellWindow() before it for a right-to-left language.
+    QByteArray shellQml = QmlScreenStage::kShellWindow;
 
     // Starts the player and serves the handshake of `serial` announcing
     // `features` (a JSON object's text), the play mode and a default success.

@@ -24,22 +24,27 @@ inline QQuickItem* findVisible(QQuickItem* from, const QString& name) {
     return nullptr;
 }
 
-// The texts of visible items below `from` that hold Han characters: in a
-// window in a language without them, each is a literal the catalogue missed.
-inline QStringList visibleHanTexts(QQuickItem* from) {
-    static const QRegularExpression han(QStringLiteral("[\\x{3400}-\\x{9FFF}]"));
+// The texts of visible items below `from` that match `pattern`.
+inline QStringList visibleTexts(QQuickItem* from, const QRegularExpression& pattern) {
     QStringList out;
     if (!from) return out;
     for (QQuickItem* child : from->childItems()) {
         if (!child->isVisible() || child->opacity() == 0) continue;
         const QVariant text = child->property("text");
-        if (text.typeId() == QMetaType::QString && text.toString().contains(han)) out << text.toString();
+        if (text.typeId() == QMetaType::QString && text.toString().contains(pattern)) out << text.toString();
         // Items that draw their texts themselves list them.
         for (const QString& shown : child->property("shownTexts").toStringList())
-            if (shown.contains(han)) out << shown;
-        out << visibleHanTexts(child);
+            if (shown.contains(pattern)) out << shown;
+        out << visibleTexts(child, pattern);
     }
     return out;
+}
+
+// The texts of visible items below `from` that hold Han characters: in a
+// window in a language without them, each is a literal the catalogue missed.
+inline QStringList visibleHanTexts(QQuickItem* from) {
+    static const QRegularExpression han(QStringLiteral("[\\x{3400}-\\x{9FFF}]"));
+    return visibleTexts(from, han);
 }
 
 // Waits for the window's next frame. The threaded render loop signals a frame

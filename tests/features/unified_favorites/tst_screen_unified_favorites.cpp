@@ -201,6 +201,9 @@ private slots:
         QCOMPARE(s.tabNames(), (QStringList{"local", "recent", "appleMusic"}));
         QVERIFY(s.waitFor("favorites-panel-message"));
         QTRY_COMPARE(s.item("favorites-panel-message")->property("text").toString(), QString("Please connect device first"));
+        // A desktop has no pull-down gesture to suggest; the retry button stands.
+        QVERIFY(s.waitFor("favorites-panel-retry"));
+        QCOMPARE(QuickItems::visibleTexts(s.window->contentItem(), QRegularExpression("Pull down")), QStringList());
         QVERIFY(!s.shot("favorites_no_device_" + suffix).isEmpty());
         QVERIFY(s.press("favorites-tab-appleMusic"));
         QTRY_COMPARE(s.item("favorites-panel-message")->property("text").toString(), QString("Please connect device first"));

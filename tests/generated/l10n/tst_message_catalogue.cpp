@@ -89,10 +89,10 @@ private slots:
         QCOMPARE(generated, unique);
     }
 
-    // 157 keys name their twin; two more take the toolkit's own labels.
+    // 158 keys name their twin; two more take the toolkit's own labels.
     void repeatingKeysAreMarked() {
         const QByteArray data = englishData();
-        QCOMPARE(data.count("\"x-sameAs\""), 157);
+        QCOMPARE(data.count("\"x-sameAs\""), 158);
         QVERIFY(data.contains("\"dialogClose\": \"Close\""));
         QVERIFY(data.contains("\"uiCopy\": \"Copy\""));
     }
@@ -164,7 +164,7 @@ private slots:
         QTest::newRow("zh fixed") << "zh" << "deviceNotConnected" << QVariantList() << "未连接";
         QTest::newRow("en three stops") << "en" << "deviceReconnecting" << QVariantList() << "Reconnecting...";
         QTest::newRow("zh no stops") << "zh" << "deviceVolumeLoading" << QVariantList() << "设备音量加载中";
-        QTest::newRow("en no singular") << "en" << "songCount" << QVariantList{1} << "1 songs";
+        QTest::newRow("en singular") << "en" << "songCount" << QVariantList{1} << "1 song";
         QTest::newRow("zh count") << "zh" << "songCount" << QVariantList{0} << "0首歌曲";
         QTest::newRow("en two spaces") << "en" << "songsCountWithPath" << QVariantList{12, "/m/a"} << "12 songs  /m/a";
         QTest::newRow("zh full-width") << "zh" << "deviceTargetDeviceSearchingWithTime"
@@ -276,6 +276,20 @@ private slots:
         QCOMPARE(lookupS(locale.section(u'_', 0, 0), locale.section(u'_', 1)).kugouSongsCount(count), expected);
     }
 
+    // English counts its nouns too: no message reads "1 songs".
+    void englishCountAgreesWithItsNoun() {
+        static const QRegularExpression wrong(QStringLiteral("(?<![/\\d])\\b1 (songs|albums|artists)\\b"));
+        const S en = lookupS(u"en"_qs);
+        QStringList problems;
+        for (int k = 0; k < MessageCatalogue::keyCount(); ++k) {
+            const QString text = en.message(MessageCatalogue::keyName(k), QVariantList(MessageCatalogue::argumentCount(k), 1));
+            if (wrong.match(text).hasMatch()) problems << MessageCatalogue::keyName(k) + u": "_qs + text;
+        }
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+        QCOMPARE(en.message(u"songCount"_qs, {2}), u"2 songs"_qs);
+        QCOMPARE(en.message(u"songsCountWithPath"_qs, {1, u"/music"_qs}), u"1 song  /music"_qs);
+    }
+
     // The count that chooses the noun's form is not always the first argument;
     // the accessor and the name lookup QML uses must agree.
     void pluralByLaterArgument_data() {
@@ -296,7 +310,7 @@ private slots:
         // Both arguments in place, also where the count is not the first.
         const QString assigned = ar.libraryBatchAssignPlaylistSuccess(u"Mix"_qs, total);
         QVERIFY2(assigned.contains(u"«Mix»"_qs) && assigned.contains(QString::number(total)), qPrintable(assigned));
-        // English has no forms here and reads as before.
+        // English, counting more than one, reads as before.
         QCOMPARE(lookupS(u"en"_qs).albumMenuAddedSongsPartial(1, total),
                  u"Added 1 of %1 songs. The remaining songs could not be added."_qs.arg(total));
     }

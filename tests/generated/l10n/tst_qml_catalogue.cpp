@@ -3,7 +3,10 @@
 #include "platform/plugin_registry.h"
 #include "platform/preferences_plugin.h"
 #include "generated/l10n/qml_catalogue.h"
+#include <QDirIterator>
+#include <QFile>
 #include <QQmlComponent>
+#include <QRegularExpression>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QTest>
@@ -51,6 +54,33 @@ private slots:
         QCOMPARE(item->property("plural").toString(), QString("1首歌曲"));
         QCOMPARE(item->property("language").toString(), QString("简体中文"));
         QCOMPARE(preferences.value("language_code").toString(), QString("zh"));
+    }
+
+    // Every text a view names, as a property or through message(), is in the
+    // catalogue: an unknown name binds to an empty text without a warning.
+    void viewsNameOnlyCatalogueKeys() {
+        static const QRegularExpression property(QStringLiteral("\\bS\\.(\\w+)"));
+        static const QRegularExpression message(QStringLiteral("\\bS\\.message\\(\\s*\"(\\w+)\""));
+        static const QSet<QString> members = {QStringLiteral("message"), QStringLiteral("localeName")};
+        QStringList unknown;
+        int views = 0;
+        QDirIterator it(QStringLiteral(":/Vessany"), {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(file.readAll());
+            ++views;
+            for (const QRegularExpression* re : {&property, &message}) {
+                auto match = re->globalMatch(text);
+                while (match.hasNext()) {
+                    const QString key = match.next().captured(1);
+                    if (re == &property && members.contains(key)) continue;
+                    if (MessageCatalogue::keyIndex(key) < 0) unknown << file.fileName() + u": "_qs + key;
+                }
+            }
+        }
+        QVERIFY(views > 100);
+        QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join(u'\n')));
     }
 
     void startPageShowsCatalogueText() {

@@ -273,7 +273,19 @@ private slots:
         QQuickItem* volumeRow = findVisible(page, "player-volume-row");
         QQuickItem* slider = findVisible(page, "player-volume-slider");
         QVERIFY(volumeRow && slider);
-        drag(window, slider, (40.0 / 64), 0.5);
+        // While the slider is held, a swipe down does not begin to dismiss the page.
+        QObject* screenController = page->property("controller").value<QObject*>();
+        QVERIFY(screenController);
+        QTest::mousePress(window, Qt::LeftButton, {}, pointIn(slider, 40.0 / 64));
+        QTest::mouseMove(window, pointIn(slider, 0.55));
+        QTRY_VERIFY(screenController->property("volumeSliderInteracting").toBool());
+        bool dismissBegins = true;
+        QVERIFY(QMetaObject::invokeMethod(screenController, "canBeginDismiss", Q_RETURN_ARG(bool, dismissBegins),
+                                          Q_ARG(bool, false)));
+        QVERIFY(!dismissBegins);
+        QTest::mouseMove(window, pointIn(slider, 0.5));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, pointIn(slider, 0.5));
+        QTRY_VERIFY(!screenController->property("volumeSliderInteracting").toBool());
         QTRY_VERIFY_WITH_TIMEOUT(!player.volumes().isEmpty(), 5000);
         QCOMPARE(player.volumes().last(), QString("-32"));
         QCOMPARE(findVisible(page, "player-volume-value")->property("text").toString(), QString("-32db"));

@@ -12,6 +12,7 @@
 #include "fake_current_device.h"
 #include "providers/music_provider.h"
 #include "qml_screen_stage.h"
+#include "quick_items.h"
 #include "screen_capture.h"
 #include <QBuffer>
 #include <QCoroTask>
@@ -136,6 +137,14 @@ private slots:
             paused = paused || (request.queryValue("action") == "pause" &&
                                 request.queryValue("song_path") == "/music/kind_of_blue/03.flac");
         QVERIFY2(paused, "no pause request reached the player");
+        // The icon says what it does next on hover.
+        const QRegularExpression play(QStringLiteral("^Play$"));
+        QTest::mouseMove(window, QPoint(5, 5));
+        QTRY_COMPARE(QuickItems::visibleTexts(window->contentItem(), play).size(), 0);
+        QTest::mouseMove(window, centre.toPoint());
+        QTRY_COMPARE(QuickItems::visibleTexts(window->contentItem(), play).size(), 1);
+        QTest::mouseMove(window, QPoint(5, 5));
+        QTRY_COMPARE(QuickItems::visibleTexts(window->contentItem(), play).size(), 0);
         QVERIFY(!ScreenCapture::save(window, "mini_player_paused_" + suffix).isEmpty());
 
         // A track without a cover shows its default picture.

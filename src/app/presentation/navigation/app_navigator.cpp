@@ -5,6 +5,7 @@
 #include "my_app.h"
 #include "presentation/navigation/app_route_rules.h"
 #include "presentation/navigation/app_route_table.h"
+#include "presentation/widgets/list_key_scrolling.h"
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QQmlComponent>
@@ -60,7 +61,10 @@ bool AppNavigator::eventFilter(QObject* watched, QEvent* event) {
             if (!key->isAutoRepeat()) QMetaObject::invokeMethod(m_rootNavigator.data(), "goBack", Qt::QueuedConnection);
             return true;
         }
+        if (ListKeyScrolling::isScrollKey(key->key(), key->modifiers()))
+            return ListKeyScrolling::scroll(m_watchedWindow.data(), key->key(), m_pointer) || QObject::eventFilter(watched, event);
     }
+    if (event->type() == QEvent::MouseMove) m_pointer = static_cast<QMouseEvent*>(event)->scenePosition();
     const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
     const bool release = event->type() == QEvent::MouseButtonRelease;
     if ((press || release) && static_cast<QMouseEvent*>(event)->button() == Qt::BackButton && m_rootNavigator) {

@@ -68,6 +68,7 @@ private:
     Clock& m_clock;
     const StreamingServiceRegistry* m_streaming;
     QPointer<QQuickItem> m_rootNavigator;
+    QPointF m_pointer;  // where the mouse last moved in the watched window
     QPointer<QQuickWindow> m_watchedWindow;
     // _transitionLockedNavigators: each entry lives for its timer.
     QHash<const QObject*, ClockTimer*> m_transitionLockedNavigators;

@@ -62,14 +62,14 @@ QString ShellServices::appBarTitle(bool deviceReady, const QString& deviceName, 
     return savedName;
 }
 
-QUrl ShellServices::openUserManual() {
+QString ShellServices::openUserManual() {
     const QString code = m_locale.locale().language;
     const QUrl url(AppConstants::manualUrlForLanguageCode(code));
-    if (!m_urlLauncher || !m_urlLauncher->launch(url)) {
-        const S catalogue = UiTextContext::forLocale(QLocale(m_locale.localeName())).catalogueOrEnglish();
-        qCWarning(lcUi).noquote() << "[CommonAppBar]" << catalogue.errorCannotOpenUrl(url.toString());
-    }
-    return url;
+    if (m_urlLauncher && m_urlLauncher->launch(url)) return {};
+    const S catalogue = UiTextContext::forLocale(QLocale(m_locale.localeName())).catalogueOrEnglish();
+    const QString failure = catalogue.errorCannotOpenUrl(url.toString());
+    qCWarning(lcUi).noquote() << "[CommonAppBar]" << failure;
+    return failure;
 }
 
 bool ShellServices::withdrawPrivacyConsent() { return m_privacyConsent && m_privacyConsent->withdrawAndClose(); }

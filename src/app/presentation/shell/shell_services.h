@@ -47,8 +47,9 @@ public:
     Q_INVOKABLE static QString appBarTitle(bool deviceReady, const QString& deviceName, bool dacConnected,
                                            const QString& dacName, bool hasConfiguredDacs, const QString& savedName);
 
-    // Opens the manual of the current language; a failure is only logged.
-    Q_INVOKABLE QUrl openUserManual();
+    // Opens the manual of the current language; answers what to tell the user
+    // when nothing could open it (no browser), else an empty text.
+    Q_INVOKABLE QString openUserManual();
     void setPrivacyConsent(PrivacyConsentService* consent) { m_privacyConsent = consent; }
     QUrl privacyPolicyRoot() const { return m_privacyPolicyRoot; }
     void setPrivacyPolicyRoot(const QUrl& root) {

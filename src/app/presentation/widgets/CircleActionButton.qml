@@ -14,6 +14,11 @@ AbstractButton {
     implicitHeight: 40
     Accessible.name: text
     Accessible.role: Accessible.Button
+    // An icon alone says little: its name shows on hover.
+    hoverEnabled: true
+    ToolTip.visible: hovered && text !== ""
+    ToolTip.text: text
+    ToolTip.delay: 500
 
     background: Rectangle {
         radius: 20

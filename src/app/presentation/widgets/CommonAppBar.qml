@@ -57,7 +57,10 @@ Item {
             iconSource: "qrc:/Vessany/assets/images/svg/icon_home_manual.svg"
             iconSize: 20
             iconColor: bar.contentColor
-            onClicked: ShellServices.openUserManual()
+            onClicked: {
+                const failure = ShellServices.openUserManual()
+                if (failure !== "") ToastUtils.show(failure)
+            }
         }
     }
 }

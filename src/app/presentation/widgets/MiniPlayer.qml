@@ -179,8 +179,9 @@ Item {
                 Repeater {
                     model: [
                         { key: "miniPlayerPlayPause", icon: bar.isPlaying ? "icon_zanting_02.svg" : "icon_bofang_02.svg",
-                          enabled: controller.hasContent, next: false },
-                        { key: "miniPlayerNext", icon: "icon_mini_left.svg", enabled: controller.nextEnabled, next: true }
+                          enabled: controller.hasContent, next: false, tip: bar.isPlaying ? S.pause : S.play },
+                        { key: "miniPlayerNext", icon: "icon_mini_left.svg", enabled: controller.nextEnabled, next: true,
+                          tip: S.next }
                     ]
                     delegate: AbstractButton {
                         required property var modelData
@@ -189,6 +190,11 @@ Item {
                         implicitHeight: 36
                         padding: 0
                         enabled: modelData.enabled
+                        Accessible.name: modelData.tip
+                        hoverEnabled: true
+                        ToolTip.visible: hovered
+                        ToolTip.text: modelData.tip
+                        ToolTip.delay: 500
                         onClicked: {
                             if (modelData.next) {
                                 if (bar.nextHandler) bar.nextHandler()

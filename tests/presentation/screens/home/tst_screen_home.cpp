@@ -1,3 +1,4 @@
+#include "core/common/app_constants.h"
 #include "data/services/session/device_session.h"
 #include "connected_shell_stage.h"
 #include "fake_device_routes.h"
@@ -268,6 +269,56 @@ private slots:
 
     // Reports, without judging, how long Home takes from a fresh read to its
     // first complete frame over 20,000 songs, as a ratio to an empty library.
+    // End, Page Up and Home move the page as on any desktop list.
+    void keysScrollThePage() {
+        Stage& s = *m_stage;
+        QVERIFY(s.reset(QSize(420, 860), 20'000, 5));
+        QTRY_COMPARE(s.recentRows(), 5);
+        QQuickItem* scroll = s.item("home-scroll");
+        QVERIFY(scroll);
+        const double height = scroll->height();
+        const double end = scroll->property("contentHeight").toDouble() - height;
+        QVERIFY(end > 0);
+        QTest::keyClick(s.window, Qt::Key_End);
+        QTRY_COMPARE(scroll->property("contentY").toDouble(), end);
+        QTest::keyClick(s.window, Qt::Key_PageUp);
+        QTRY_COMPARE(scroll->property("contentY").toDouble(), qMax(0.0, end - height * 0.9));
+        QTest::keyClick(s.window, Qt::Key_Home);
+        QTRY_COMPARE(scroll->property("contentY").toDouble(), 0.0);
+        QTest::keyClick(s.window, Qt::Key_PageDown);
+        QTRY_COMPARE(scroll->property("contentY").toDouble(), qMin(end, height * 0.9));
+        QTest::keyClick(s.window, Qt::Key_Home);
+        QTRY_COMPARE(scroll->property("contentY").toDouble(), 0.0);
+    }
+
+    // The header's icon buttons name themselves on hover.
+    void headerButtonsShowTheirNames() {
+        Stage& s = *m_stage;
+        QVERIFY(s.reset(QSize(1180, 820), 20'000, 5));
+        for (const auto& [name, label] : {std::pair{"commonAppBarEdit", "Edit"}, std::pair{"commonAppBarManual", "User Manual"}}) {
+            QVERIFY(s.waitFor(name));
+            QQuickItem* button = s.item(name);
+            const QRegularExpression exactly(QStringLiteral("^%1$").arg(label));
+            // The button holds its name as its text; the tip draws it a second time.
+            QTest::mouseMove(s.window, QPoint(5, s.window->height() - 5));
+            QTRY_COMPARE(QuickItems::visibleTexts(s.window->contentItem(), exactly).size(), 1);
+            QTest::mouseMove(s.window, button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+            QTRY_COMPARE(QuickItems::visibleTexts(s.window->contentItem(), exactly).size(), 2);
+            QTest::mouseMove(s.window, QPoint(5, s.window->height() - 5));
+            QTRY_COMPARE(QuickItems::visibleTexts(s.window->contentItem(), exactly).size(), 1);
+        }
+    }
+
+    // The manual button says so when no browser takes the link (the stage has no URL launcher).
+    void theManualSaysWhenNothingOpensIt() {
+        Stage& s = *m_stage;
+        QVERIFY(s.reset(QSize(1180, 820), 20'000, 5));
+        QVERIFY(s.waitFor("commonAppBarManual"));
+        QVERIFY(s.click("commonAppBarManual"));
+        const QString failure = "Cannot open URL: " + AppConstants::manualUrlForLanguageCode("en");
+        QTRY_VERIFY(s.screen.app().toasts().messages().contains(failure));
+    }
+
     void firstCompleteFrameRatio() {
         Stage& s = *m_stage;
         const auto measure = [&](int songs, int plays) -> qint64 {
@@ -307,6 +358,55 @@ private slots:
         QVERIFY(s.click("home_music_library_add_button"));
         QTRY_VERIFY(s.item("music-management-page"));
         QTRY_VERIFY(s.item("music-library-title")->property("text").toString().startsWith("Sources("));
+        QVERIFY(s.backHome());
+    }
+
+    // In Arabic the whole page mirrors: the first column of a pair on the right,
+    // the second beside it on the left, never over it; the library's back chevron
+    // sits on the right and points right. Last, as it takes the shared stage's place.
+    void inArabic_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1180x820") << QSize(1180, 820);
+        QTest::newRow("420x860") << QSize(420, 860);
+    }
+    void inArabic() {
+        QFETCH(QSize, size);
+        m_stage.reset();  // one root at a time: the last test takes the shared stage's place
+        Stage s;
+        s.shellQml = QmlScreenStage::mirroringShellWindow(0);
+        s.screen.app().localeProvider().setLanguageTag("ar");
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.reset(size, 20'000, 5));
+        QTRY_COMPARE(s.recentRows(), 5);
+        QQuickItem* library = s.item("home-section-library");
+        QQuickItem* shortcuts = s.item("home-section-shortcuts");
+        QQuickItem* recent = s.item("home-section-recent");
+        QVERIFY(library && shortcuts && recent);
+        const QRectF libraryBox = library->mapRectToScene(library->boundingRect());
+        const QRectF shortcutsBox = shortcuts->mapRectToScene(shortcuts->boundingRect());
+        const QRectF recentBox = recent->mapRectToScene(recent->boundingRect());
+        if (size.width() > size.height()) {
+            QCOMPARE(libraryBox.top(), shortcutsBox.top());
+            QVERIFY2(shortcutsBox.right() < libraryBox.left(), "the second column lies over the first");
+            QCOMPARE(recentBox.left(), shortcutsBox.left());
+        } else {
+            QCOMPARE(recentBox.left(), libraryBox.left());
+            QVERIFY(recentBox.top() >= libraryBox.bottom());
+        }
+        // A recent play reads from the right: its cover leads, its title beside it.
+        QQuickItem* cover = s.item("home-recent-cover");
+        QVERIFY(cover);
+        QQuickItem* row = cover->parentItem()->parentItem();
+        QVERIFY(cover->mapToScene({0, 0}).x() > row->mapToScene({row->width() / 2, 0}).x());
+        QVERIFY(!s.shot("home_arabic_" + QStringLiteral("%1x%2").arg(size.width()).arg(size.height())).isEmpty());
+
+        QVERIFY(s.open("home_music_library_card", "music-management-page"));
+        QQuickItem* back = s.item("music-library-back");
+        QVERIFY(back);
+        QQuickItem* chevron = findVisible(back, "back-chevron");
+        QVERIFY(chevron);
+        QVERIFY(chevron->property("mirror").toBool());
+        QVERIFY(back->mapToScene({0, 0}).x() > size.width() / 2);
         QVERIFY(s.backHome());
     }
 };

@@ -210,6 +210,7 @@ private slots:
         p.batch->choose("assignPlaylist", {{"playlistId", 7}, {"playlistName", "Road"}, {"revision", 3}});
         QVERIFY(p.resultKeys().contains("libraryBatchPlaylistMissing"));
         QCOMPARE(p.batch->result().value("recover").toString(), QString());
+        QCOMPARE(p.batch->result().value("closeKey").toString(), "ok");
         QVERIFY(p.selection.selectionMode());
         QCOMPARE(p.selection.selectedCount(), 3);
         for (int i = 0; i < 3; ++i) QVERIFY(p.selection.isSelected(librarySong(i).playbackIdentity()));
@@ -244,6 +245,9 @@ private slots:
         expected.sort();
         QCOMPARE(named, expected);
         QVERIFY(reloads.size() >= 1);
+        // The refused one can be tried again, or the dialog cancelled.
+        QCOMPARE(p.batch->result().value("recover").toString(), "retry");
+        QCOMPARE(p.batch->result().value("closeKey").toString(), "cancel");
         // The playback state hears of each, so the playing one among them shows its heart.
         QCOMPARE(actions.favoriteShown.size(), 2);
         for (const MusicModel& shown : actions.favoriteShown) QCOMPARE(shown.isFavorite, std::optional<qint64>(1));

@@ -344,6 +344,20 @@ private slots:
         QVERIFY(page->hasLines());
     }
 
+    // Back from the lyrics is one step: the cover view, then the page closes.
+    void escapeLeavesTheLyricsFirst() {
+        Stage s;
+        QVERIFY(s.open(QSize(420, 860), "Blue in Green", 21'000));
+        QVERIFY(s.openLyrics());
+        QVERIFY(s.music->property("showLyrics").toBool());
+        QTest::keyClick(s.window, Qt::Key_Escape);
+        QTRY_VERIFY(!s.music->property("showLyrics").toBool());
+        QTRY_VERIFY(s.item("player-lyrics-button"));
+        QVERIFY(findVisible(s.window->contentItem(), "music-screen"));
+        QTest::keyClick(s.window, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!findVisible(s.window->contentItem(), "music-screen"), 10'000);
+    }
+
     // A refused seek: the failure text, and the current line again 5 s later
     // (on the test's clock).
     void refusedSeekReturns() {

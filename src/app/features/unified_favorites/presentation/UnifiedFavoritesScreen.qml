@@ -64,10 +64,9 @@ Item {
             ToolTip.visible: hovered
             ToolTip.text: S.back
             onClicked: page.handleBack()
-            DacTintedIcon {
+            BackChevron {
                 anchors.centerIn: parent
                 width: 24; height: 24
-                source: "qrc:/Vessany/assets/images/search/icon_back.svg"
                 tint: page.textColor
             }
         }
@@ -180,12 +179,14 @@ Item {
                     font.pixelSize: 16
                     font.weight: Font.Medium
                 }
+                // The retry hint speaks of pulling down; on a desktop the button says it.
                 Label {
                     width: Math.min(parent.width - 48, 420)
                     anchors.horizontalCenter: parent.horizontalCenter
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
-                    text: controller.panel.signIn ? S.unifiedFavoritesLoginHint : S.unifiedFavoritesRetryHint
+                    visible: controller.panel.signIn === true
+                    text: S.unifiedFavoritesLoginHint
                     color: page.secondaryColor
                     font.pixelSize: 13
                 }

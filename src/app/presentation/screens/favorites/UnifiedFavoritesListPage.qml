@@ -56,10 +56,9 @@ Item {
             ToolTip.visible: hovered
             ToolTip.text: S.back
             onClicked: page.handleBack()
-            DacTintedIcon {
+            BackChevron {
                 anchors.centerIn: parent
                 width: 24; height: 24
-                source: "qrc:/Vessany/assets/images/search/icon_back.svg"
                 tint: page.textColor
             }
         }

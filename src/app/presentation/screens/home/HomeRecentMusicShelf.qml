@@ -41,8 +41,11 @@ Item {
                             color: row.down ? Qt.rgba(1, 1, 1, 0.08) : row.hovered ? Qt.rgba(1, 1, 1, 0.04) : "transparent"
                         }
                         contentItem: Item {
+                            // Anchored, so the cover leads in either direction and the texts follow it.
                             Rectangle {
                                 id: frame
+                                objectName: "home-recent-cover"
+                                anchors.left: parent.left
                                 width: 54
                                 height: 54
                                 anchors.verticalCenter: parent.verticalCenter

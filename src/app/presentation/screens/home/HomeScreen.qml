@@ -183,8 +183,10 @@ Item {
                     readonly property real cellWidth: home.layout.wide ? controller.wideSectionWidth(content.width) : content.width
                     width: content.width
                     height: Math.max(first.height, second.visible ? second.height : 0)
+                    // Both columns by anchors, so a right-to-left layout mirrors the pair as one.
                     Loader {
                         id: first
+                        anchors.left: parent.left
                         width: slotRow.cellWidth
                         sourceComponent: home.sectionComponent(home.layout.wide ? home.sections[slotRow.index * 2]
                                                                            : home.sections[slotRow.index])

@@ -220,10 +220,9 @@ Item {
             ToolTip.visible: hovered
             ToolTip.text: S.back
             onClicked: page.handleBack()
-            DacTintedIcon {
+            BackChevron {
                 anchors.centerIn: parent
                 width: 22; height: 22
-                source: "qrc:/Vessany/assets/images/search/icon_back.svg"
                 tint: page.textColor
             }
         }

@@ -328,9 +328,14 @@ QVariantMap SongBatchController::resultOf(const LocalLibraryBatchTask& task) con
     QString recover;
     if (needsCheck) recover = QStringLiteral("query");
     else if (!unsupported && !playlistMissing && !revisionChanged) recover = QStringLiteral("retry");
+    const bool endTracking = device && device->canEndTracking();
+    // A close button beside no other choice acknowledges; it cancels nothing.
+    const QString closeKey = task.outcomeUnknown()              ? QStringLiteral("laterButton")
+                             : recover.isEmpty() && !endTracking ? QStringLiteral("ok")
+                                                                 : QStringLiteral("cancel");
     return {{QStringLiteral("lines"), lines},
-            {QStringLiteral("closeKey"), task.outcomeUnknown() ? QStringLiteral("laterButton") : QStringLiteral("cancel")},
-            {QStringLiteral("endTracking"), device && device->canEndTracking()},
+            {QStringLiteral("closeKey"), closeKey},
+            {QStringLiteral("endTracking"), endTracking},
             {QStringLiteral("recover"), recover}};
 }
 

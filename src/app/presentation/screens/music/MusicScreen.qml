@@ -73,6 +73,11 @@ Item {
         if (nav && nav.depth > 1) nav.pop()
     }
     function toggleLyrics() { showLyrics = !showLyrics }
+    // The desktop back (Escape, the back key, the mouse's back button) leaves the lyrics first.
+    function handleBack() {
+        if (showLyrics) showLyrics = false
+        else closePlayerPage()
+    }
 
     function beginDismiss() {
         if (!controller.canBeginDismiss(dismissDragging) || !playerRoute) return
@@ -201,6 +206,9 @@ Item {
                     width: 48; height: 48
                     anchors.verticalCenter: parent.verticalCenter
                     Accessible.name: controller.sourceEntryLabel
+                    ToolTip.visible: hovered && controller.sourceEntryLabel !== ""
+                    ToolTip.text: controller.sourceEntryLabel
+                    ToolTip.delay: 500
                     background: Rectangle { radius: 24; color: "white"; opacity: parent.pressed ? 0.12 : 0 }
                     onClicked: screen.openStreamingSource()
                 }
@@ -476,7 +484,8 @@ Item {
         PlayerVolumeRow {
             source: DevicePlayerVolume
             unit: screen.m.landscape ? screen.m.unit : screen.m.scale
-            onDraggingChanged: controller.volumeSliderInteracting = dragging
+            // `controller` here would be the row's own volume controller.
+            onDraggingChanged: screen.controller.volumeSliderInteracting = dragging
         }
     }
 

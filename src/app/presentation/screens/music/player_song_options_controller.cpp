@@ -9,6 +9,7 @@
 #include "presentation/screens/music/music_screen_controller.h"
 #include "presentation/screens/music/player_favorite_controller.h"
 #include "presentation/screens/music/player_song_texts.h"
+#include "presentation/widgets/library/song_row_rules.h"
 #include "providers/locale_provider.h"
 #include "providers/music_provider.h"
 
@@ -343,7 +344,7 @@ QVariantMap PlayerSongOptionsController::detailsFor(const MusicModel& song, cons
     row(QStringLiteral("path"), catalogue(QStringLiteral("labelFilePath")), song.path);
     return {{"title", song.displayTitle()},
             {"artist", artist},
-            {"formatChip", format.toLower()},
+            {"formatChip", SongRowRules::formatTag(format)},
             {"cover", artwork.value_or(QString())},
             {"rows", rows}};
 }

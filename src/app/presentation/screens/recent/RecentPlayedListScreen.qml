@@ -168,10 +168,11 @@ Item {
             ToolTip.visible: hovered
             ToolTip.text: S.back
             onClicked: page.handleBack()
-            icon.source: "qrc:/Vessany/assets/images/search/icon_back.svg"
-            icon.color: page.textColor
-            icon.width: 22
-            icon.height: 22
+            BackChevron {
+                anchors.centerIn: parent
+                width: 22; height: 22
+                tint: page.textColor
+            }
         }
         Label {
             anchors.centerIn: parent

@@ -57,10 +57,9 @@ FocusScope {
             ToolTip.visible: hovered
             ToolTip.text: S.back
             onClicked: page.leave()
-            DacTintedIcon {
+            BackChevron {
                 anchors.centerIn: parent
                 width: 22; height: 22
-                source: "qrc:/Vessany/assets/images/search/icon_back.svg"
                 tint: page.textColor
             }
         }

@@ -259,7 +259,7 @@ QVariantMap SearchResultsController::songRow(const SongHit& hit) const {
             {"source", numberOf(hit.source)},
             {"title", hit.song.displayTitle()},
             {"subtitle", SearchHitRules::subtitle(laneService(hit.source).rowShowsArtist(), hit.song)},
-            {"format", !laneService(hit.source).rowShowsFormat() ? QString() : hit.song.format.value_or(QString()).toLower()},
+            {"format", !laneService(hit.source).rowShowsFormat() ? QString() : hit.song.format.value_or(QString())},
             {"favorite", local ? QVariant(hit.song.isFavorite.value_or(0) == 1) : QVariant()},
             {"coverArt", hit.song.coverArt.value_or(QString())},
             {"identity", hit.song.playbackIdentity()},

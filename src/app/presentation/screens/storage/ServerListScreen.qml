@@ -82,8 +82,6 @@ Item {
             }
             Label { anchors.horizontalCenter: parent.horizontalCenter; text: S.noServersFound
                     color: page.textColor; font.pixelSize: 16 }
-            Label { anchors.horizontalCenter: parent.horizontalCenter; text: S.pullDownToRefresh
-                    color: ThemeProvider.secondaryTextColor; font.pixelSize: 13 }
             Button { objectName: "server-list-refresh"; anchors.horizontalCenter: parent.horizontalCenter
                      text: S.refresh; onClicked: controller.load() }
         }

@@ -20,10 +20,9 @@ Item {
         width: 44; height: 44
         Accessible.name: S.back
         onClicked: bar.back()
-        DacTintedIcon {
+        BackChevron {
             anchors.centerIn: parent
             width: 22; height: 22
-            source: "qrc:/Vessany/assets/images/search/icon_back.svg"
             tint: bar.textColor
         }
     }

@@ -17,7 +17,8 @@ public:
 
     // An `isPlaying` the caller gives (true or false) wins over the playback state's verdict.
     Q_INVOKABLE static bool titleAccented(const QVariant& isPlaying, bool isCurrent, bool isPreparing);
-    Q_INVOKABLE static QString formatTag(const QString& format) { return format.toLower(); }
+    // Every format tag and chip spells the format one way: "FLAC", "M4A".
+    Q_INVOKABLE static QString formatTag(const QString& format) { return format.trimmed().toUpper(); }
     Q_INVOKABLE static QString badgeTag(const QString& badge) { return badge.trimmed(); }
     Q_INVOKABLE static bool showsFavoriteButton(bool selectionMode, bool hasFavoriteAction) {
         return !selectionMode && hasFavoriteAction;

@@ -7,6 +7,7 @@ Item {
     id: icon
     property url source
     property color tint: "white"
+    property bool mirror: false
     implicitWidth: 24; implicitHeight: 24
     IconImage {
         anchors.fill: parent
@@ -14,5 +15,6 @@ Item {
         color: icon.tint
         sourceSize: Qt.size(icon.width * 2, icon.height * 2)
         fillMode: Image.PreserveAspectFit
+        mirror: icon.mirror
     }
 }
