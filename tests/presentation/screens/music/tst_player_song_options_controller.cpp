@@ -256,7 +256,7 @@ private slots:
         }
         QCOMPARE(keys, rows);
         QCOMPARE(lines, pathLines);
-        QCOMPARE(details.value("formatChip").toString(), QString("FLAC"));
+        QCOMPARE(details.value("formatChip").toString(), QString("flac"));
     }
 
     // The keys that open another sheet call back after the sheet has gone.

@@ -192,7 +192,7 @@ private slots:
         QVERIFY(!galleryFind(selected, "song-row-favorite"));
         QVERIFY(!galleryFind(selected, "song-row-more"));
         QVERIFY(galleryFind(galleryFind(root, "row-current"), "song-row-favorite"));
-        QCOMPARE(galleryFind(root, "row-current")->property("shownFormatTag").toString(), QString("FLAC"));
+        QCOMPARE(galleryFind(root, "row-current")->property("shownFormatTag").toString(), QString("flac"));
         QCOMPARE(galleryFind(root, "row-current")->property("shownBadgeTag").toString(), QString());
         QCOMPARE(galleryFind(root, "row-preparing")->property("shownBadgeTag").toString(), QString("未知来源"));
         // Scan cards: the device's literal reads as the catalogue's red text;

@@ -17,8 +17,8 @@ public:
 
     // An `isPlaying` the caller gives (true or false) wins over the playback state's verdict.
     Q_INVOKABLE static bool titleAccented(const QVariant& isPlaying, bool isCurrent, bool isPreparing);
-    // Every format tag and chip spells the format one way: "FLAC", "M4A".
-    Q_INVOKABLE static QString formatTag(const QString& format) { return format.trimmed().toUpper(); }
+    // Every format tag and chip spells the format one way, in lower case: "flac", "m4a".
+    Q_INVOKABLE static QString formatTag(const QString& format) { return format.trimmed().toLower(); }
     Q_INVOKABLE static QString badgeTag(const QString& badge) { return badge.trimmed(); }
     Q_INVOKABLE static bool showsFavoriteButton(bool selectionMode, bool hasFavoriteAction) {
         return !selectionMode && hasFavoriteAction;
