@@ -186,7 +186,7 @@ Drawer {
                 onClicked: infoDialog.close()
                 background: Rectangle { radius: 20; color: "#00BCD4" }
                 FocusRing {}
-                contentItem: Text { text: S.lyricsAiNoticeGotIt; textFormat: Text.PlainText; color: "white"; font.pixelSize: 15; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+                contentItem: Text { text: S.dialogGotIt; textFormat: Text.PlainText; color: "white"; font.pixelSize: 15; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
             }
         }
     }

@@ -476,7 +476,8 @@ Item {
         PlayerVolumeRow {
             source: DevicePlayerVolume
             unit: screen.m.landscape ? screen.m.unit : screen.m.scale
-            onDraggingChanged: controller.volumeSliderInteracting = dragging
+            // The row's own `controller` (its volume) would shadow the screen's here.
+            onDraggingChanged: screen.controller.volumeSliderInteracting = dragging
         }
     }
 
