@@ -6,4 +6,5 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bin="${1:-$root/build/tests/tst_api_command_benchmark}"
+"$root/tools/bench-build.sh" "$(dirname "$(dirname "$bin")")" tst_api_command_benchmark
 exec unshare -n bash -c 'ip link set lo up; VSN_BENCH=1 "$0" sequentialCommandRoundTrips | grep "^BENCH"' "$bin"

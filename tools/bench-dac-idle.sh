@@ -11,6 +11,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(realpath "${1:-$root/build-tests}")"
 test="$build/tests/tst_dac_idle_benchmark"
+"$root/tools/bench-build.sh" "$build" tst_dac_idle_benchmark
 [ -x "$test" ] || { echo "no $test: build the tests_providers target first" >&2; exit 2; }
 echo "build: $(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt"); $(nproc) cores; load $(cut -d' ' -f1-3 /proc/loadavg)"
 exec unshare -n bash -c '

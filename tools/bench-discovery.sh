@@ -8,6 +8,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 test_bin="${1:-$root/build/tests/tst_mdns_real_responder}"
+"$root/tools/bench-build.sh" "$(dirname "$(dirname "$test_bin")")" tst_mdns_real_responder
 runs="${RUNS:-15}"
 exec unshare -n bash -c '
   ip link set lo up

@@ -20,6 +20,8 @@ which=("$@")
 [ ${#which[@]} -gt 0 ] || which=(rows songs artist folder playlist)
 home="$(mktemp -d)"
 trap 'rm -rf "$home"' EXIT
+"$root/tools/bench-build.sh" "$build" tests_presentation_widgets_library tests_presentation_screens_library \
+  tests_presentation_screens_playlist
 echo "build: $(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt"); $(nproc) cores; load $(cut -d' ' -f1-3 /proc/loadavg)"
 for what in "${which[@]}"; do
   case "$what" in

@@ -15,6 +15,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(realpath "${1:-$root/build-rel}")"
 test="$build/tests/tests_features_remote_screen"
+"$root/tools/bench-build.sh" "$build" tests_features_remote_screen
 [ -x "$test" ] || { echo "no $test: build the tests_features_remote_screen target first" >&2; exit 2; }
 home="$(mktemp -d)"
 trap 'rm -rf "$home"' EXIT

@@ -2,23 +2,42 @@
 # Installs what is missing, builds with clang-16 under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and runs the whole test suite inside a private
 # network namespace (only loopback), so nothing reaches the LAN.
+# Arguments go to ctest (-R '^tst_screen_', --repeat until-fail:3 ...).
+# VSN_STRESS=1 runs ctest at twice the cores with a CPU hog on every core, the
+# load a busy machine puts on the tests' waits; VSN_NO_BUILD=1 runs the tests
+# of the build folder as it is.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build-tests}"
-"$root/tools/install-deps.sh"
-# -O1 without debug info: the sanitizers' checks stay cheap at run time and
-# the build stays inside the two-core budget. The tests' own sources build at
-# -O0 (tests/CMakeLists.txt): they cost a third of the compile time there.
-cmake -S "$root" -B "$build" -G Ninja --toolchain "$root/cmake/clang-16.cmake" \
-  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g0" -DVSN_SANITIZE=ON >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
+if [ "${VSN_NO_BUILD:-0}" != 1 ]; then
+  "$root/tools/install-deps.sh"
+  # -O1 without debug info: the sanitizers' checks stay cheap at run time and
+  # the build stays inside the two-core budget. The tests' own sources build at
+  # -O0 (tests/CMakeLists.txt): they cost a third of the compile time there.
+  cmake -S "$root" -B "$build" -G Ninja --toolchain "$root/cmake/clang-16.cmake" \
+    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g0" -DVSN_SANITIZE=ON >/dev/null
+  cmake --build "$build" --parallel "$(nproc)"
+fi
 # A sanitizer report fails the test that triggered it. Leaks inside system
 # libraries are listed in tools/asan-leaks.supp.
 export ASAN_OPTIONS="detect_leaks=0:halt_on_error=1:detect_stack_use_after_return=0"
 export LSAN_OPTIONS="suppressions=$root/tools/asan-leaks.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-exec unshare -n bash -c '
+jobs="$(nproc)"
+hogs=()
+if [ "${VSN_STRESS:-0}" = 1 ]; then
+  jobs=$((2 * $(nproc)))
+  for _ in $(seq "$(nproc)"); do
+    yes >/dev/null &
+    hogs+=($!)
+  done
+  trap 'kill "${hogs[@]}" 2>/dev/null || true' EXIT
+  echo "stress: ctest at $jobs jobs, ${#hogs[@]} CPU hogs"
+fi
+unshare -n bash -c '
   set -euo pipefail
   ip link set lo up
-  ctest --test-dir "$0" --output-on-failure --parallel "$(nproc)" --timeout 300
-' "$build"
+  build="$1" jobs="$2"
+  shift 2
+  ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 300 "$@"
+' bash "$build" "$jobs" "$@"

@@ -1,6 +1,7 @@
 #include "qml_screen_stage.h"
 #include "platform/preferences_plugin.h"
 #include "providers/locale_provider.h"
+#include "qml_warning_guard.h"
 #include <QQmlComponent>
 #include <QQuickWindow>
 #include <QTest>
@@ -56,6 +57,7 @@ QmlScreenStage::QmlScreenStage() : QmlScreenStage({}, LocaleProvider::Locale{"en
 QmlScreenStage::QmlScreenStage(MyApp::LocalAddressLookup localAddress, const LocaleProvider::Locale& locale)
     : m_app(std::make_unique<MyApp>(withPreferences(m_registry), locale, std::move(localAddress))) {
     m_engine.addImportPath(QStringLiteral("qrc:/"));
+    QmlWarningGuard::install();
 }
 
 MyApp::LocalAddressLookup QmlScreenStage::loopbackIsLan() {

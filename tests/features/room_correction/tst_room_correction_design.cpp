@@ -266,6 +266,7 @@ private slots:
         QVERIFY(!events.phases.contains("deconvolution_started"));
     }
 
+#ifdef VSN_BENCHMARKS
     // Opt-in (VSN_BENCH=1), nothing timed is asserted: one full design of
     // three positions and two channels against 100 forward FFTs of the
     // deconvolution's size, and the memory the design adds at its peak.
@@ -298,6 +299,7 @@ private slots:
                                  .arg(peakReset ? "" : " (peak not reset: process-wide)");
         qInfo().noquote() << line;
     }
+#endif
 
     void cancelledBetweenStages() {
         std::atomic_bool cancelled{true};

@@ -12,8 +12,8 @@
 #include <optional>
 
 // Checks the translators' data as it stands in the source tree: the catalogue's
-// ARB files and the gate's per-language tables. A locale that is not complete
-// yet is reported as pending by name, never passed silently.
+// ARB files and the gate's per-language tables. A locale with a key missing, or
+// a missing table, fails with the first missing name: nothing is skipped.
 namespace {
 
 const QString kArbDir = QStringLiteral(VSN_TEST_SOURCE_DIR "/../src/app/generated/l10n/data");
@@ -217,7 +217,7 @@ private slots:
         for (const QString& l : kLocales) QTest::newRow(qPrintable(l)) << l;
     }
 
-    // Every text present is sound; then the locale is complete or named as pending.
+    // Every text present is sound, and the locale holds every key.
     void locale() {
         QFETCH(QString, locale);
         const QJsonObject en = arb(u"en"_qs);

@@ -2,6 +2,7 @@
 #include "presentation/app/remote_input_controller.h"
 #include "platform/plugin_registry.h"
 #include "platform/preferences_plugin.h"
+#include "qml_warning_guard.h"
 #include "screen_capture.h"
 #include "scripted_remote_input.h"
 #include <QQmlComponent>
@@ -51,6 +52,7 @@ private slots:
         MyApp app(registry, {"en", "US"});
         RemoteInputRig rig;
         QQmlEngine engine;
+        QmlWarningGuard::install();
         engine.addImportPath(QStringLiteral("qrc:/"));
         std::unique_ptr<QQuickWindow> window = openWindow(engine, rig.controller);
         QVERIFY(window);

@@ -2,6 +2,7 @@
 #include "platform/plugin_registry.h"
 #include "platform/preferences_plugin.h"
 #include "presentation/app/app_root_state.h"
+#include "qml_warning_guard.h"
 #include "screen_capture.h"
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -33,6 +34,7 @@ private slots:
         registerPreferences(registry);
         MyApp app(registry, {"en", "US"});
         QQmlApplicationEngine engine;
+        QmlWarningGuard::install();
         engine.addImportPath(QStringLiteral("qrc:/"));
         engine.load(QUrl(QStringLiteral("qrc:/Vessany/main.qml")));
         QVERIFY(!engine.rootObjects().isEmpty());
@@ -62,6 +64,7 @@ private slots:
         registerPreferences(registry);
         MyApp app(registry, {"en", "US"});
         QQmlEngine engine;
+        QmlWarningGuard::install();
         engine.addImportPath(QStringLiteral("qrc:/"));
         QQmlComponent component(&engine);
         component.setData(R"(
@@ -125,6 +128,7 @@ private slots:
         registerPreferences(registry);
         MyApp app(registry, {"en", "US"});
         QQmlEngine engine;
+        QmlWarningGuard::install();
         engine.addImportPath(QStringLiteral("qrc:/"));
         QQmlComponent component(&engine);
         component.setData(QStringLiteral(R"(

@@ -374,6 +374,7 @@ private slots:
         }
     }
 
+#ifdef VSN_BENCHMARKS
     // Opt-in benchmark (VSN_BENCH=1), no timing asserted: opening the sheet on
     // a 10,000-entry queue against an empty one, alternated in one run. Time
     // from the player's first page leaving to the first frame that shows it,
@@ -479,6 +480,7 @@ private slots:
         fprintf(stdout, "%s\n", line.constData());
         fflush(stdout);
     }
+#endif
 };
 
 QTEST_MAIN(TestScreenPlayQueue)

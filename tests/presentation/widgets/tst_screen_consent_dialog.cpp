@@ -4,6 +4,7 @@
 #include "platform/preferences_plugin.h"
 #include "platform/url_launcher_plugin.h"
 #include "providers/locale_provider.h"
+#include "qml_warning_guard.h"
 #include "screen_capture.h"
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -73,6 +74,7 @@ class TestScreenConsentDialog : public QObject {
             app = std::make_unique<MyApp>(registry, LocaleProvider::Locale{"en", "US"});
             app->localeProvider().setLanguageTag(language);
             engine.addImportPath(QStringLiteral("qrc:/"));
+            QmlWarningGuard::install();
             QQmlComponent component(&engine);
             component.setData(kConsentWindow, QUrl());
             root.reset(component.create());

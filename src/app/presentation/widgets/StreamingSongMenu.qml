@@ -24,7 +24,8 @@ Menu {
     Instantiator {
         model: menu.options
         delegate: MenuItem {
-            objectName: modelData.key === "remove" ? menu.removeName : menu.entryName + modelData.key
+            // A delegate being torn down for new options no longer sees the menu.
+            objectName: !menu ? "" : modelData.key === "remove" ? menu.removeName : menu.entryName + modelData.key
             text: modelData.key === "remove" ? S.remove : ShellServices.uiText(modelData.label, S.localeName)
             onTriggered: menu.chosen(modelData.key)
         }

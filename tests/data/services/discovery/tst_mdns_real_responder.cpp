@@ -257,6 +257,7 @@ private slots:
 #endif
     }
 
+#ifdef VSN_BENCHMARKS
     // Opt-in: VSN_MDNS_BENCH=<runs> prints the median time from scan start
     // to the first device found against the real responder, the median time
     // the responder takes to answer one plain question, and their ratio.
@@ -295,6 +296,7 @@ private slots:
         qInfo().noquote() << QString("mdns ratio to the raw browse answer: median %1x")
                                  .arg(double(median) / double(qMax<qint64>(1, rawMedian)), 0, 'f', 2);
     }
+#endif
 };
 
 QTEST_GUILESS_MAIN(TestMdnsRealResponder)

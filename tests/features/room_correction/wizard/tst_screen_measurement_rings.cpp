@@ -2,6 +2,7 @@
 #include "platform/plugin_registry.h"
 #include "platform/preferences_plugin.h"
 #include "presentation/widgets/motion_preference.h"
+#include "qml_warning_guard.h"
 #include "screen_capture.h"
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -34,6 +35,7 @@ struct Rig {
         registry.registrarFor(QStringLiteral("preferences"))->addPlugin(std::make_unique<PreferencesPlugin>());
         app = std::make_unique<MyApp>(registry, LocaleProvider::Locale{"en", "US"});
         engine.addImportPath(QStringLiteral("qrc:/"));
+        QmlWarningGuard::install();
         QQmlComponent component(&engine);
         component.setData(kRingsWindowQml, QUrl());
         window.reset(qobject_cast<QQuickWindow*>(component.create()));

@@ -320,6 +320,7 @@ private slots:
         QVERIFY(s.shotOf("measurement-profile-limit", "complete_limit"));
     }
 
+#ifdef VSN_BENCHMARKS
     // Opt-in (VSN_BENCH=1, under xvfb-run), nothing timed is asserted: the
     // wizard's animated first page, its frame times idle, then while one full
     // design (three positions, two channels, 7.5 s captures) runs on the
@@ -348,6 +349,7 @@ private slots:
         qInfo().noquote() << "BENCH mean ratio" << QString::number(busy.meanMs / std::max(idle.meanMs, 0.001), 'f', 2)
                           << "p95 ratio" << QString::number(busy.p95Ms / std::max(idle.p95Ms, 0.001), 'f', 2);
     }
+#endif
 };
 
 QTEST_MAIN(TestScreenRoomMeasurementWizard)

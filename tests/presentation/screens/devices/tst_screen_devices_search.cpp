@@ -13,6 +13,7 @@
 #include "presentation/screens/devices/qr_scanner_controller.h"
 #include "presentation/screens/splash/splash_controller.h"
 #include "providers/toast_utils.h"
+#include "qml_warning_guard.h"
 #include "screen_capture.h"
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -77,6 +78,7 @@ class TestScreenDevicesSearch : public QObject {
             registry.registrarFor(QStringLiteral("preferences"))->addPlugin(std::make_unique<PreferencesPlugin>());
             app = std::make_unique<MyApp>(registry, LocaleProvider::Locale{"en", "US"});
             engine.addImportPath(QStringLiteral("qrc:/"));
+            QmlWarningGuard::install();
             QQmlComponent component(&engine);
             component.setData(kHarness, QUrl());
             window.reset(qobject_cast<QQuickWindow*>(component.create()));

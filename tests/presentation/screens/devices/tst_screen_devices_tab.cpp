@@ -18,6 +18,7 @@
 #include "data/services/session/device_session.h"
 #include "providers/music_provider.h"
 #include "providers/toast_utils.h"
+#include "qml_warning_guard.h"
 #include "screen_capture.h"
 #include <QNetworkAccessManager>
 #include <QQmlComponent>
@@ -82,6 +83,7 @@ class TestScreenDevicesTab : public QObject {
             app->localeProvider().setLanguageTag(language);
             app->preferences().saveRecentDevices(saved);
             engine.addImportPath(QStringLiteral("qrc:/"));
+            QmlWarningGuard::install();
             QQmlComponent component(&engine);
             component.setData(kTabScene, QUrl());
             window.reset(qobject_cast<QQuickWindow*>(component.create()));

@@ -9,6 +9,7 @@
 #include "presentation/widgets/now_playing_image_provider.h"
 #include "providers/locale_provider.h"
 #include "providers/music_provider.h"
+#include "qml_warning_guard.h"
 #include "screen_capture.h"
 #include <QBuffer>
 #include <QImage>
@@ -77,6 +78,7 @@ class TestScreenNowPlaying : public QObject {
             registry.registrarFor(QStringLiteral("preferences"))->addPlugin(std::make_unique<PreferencesPlugin>());
             app = std::make_unique<MyApp>(registry, LocaleProvider::Locale{"zh", "CN"});
             engine.addImportPath(QStringLiteral("qrc:/"));
+            QmlWarningGuard::install();
             engine.addImageProvider(QStringLiteral("artwork"),
                                     new ArtworkImageProvider(ArtworkImageProvider::loaderFor(app->deviceArtwork(),
                                                                                              app->api().network())));

@@ -6,6 +6,7 @@
 #include "presentation/screens/music/player_transport_controller.h"
 #include "providers/music_provider.h"
 #include "providers/now_playing_visual_provider.h"
+#include "qml_warning_guard.h"
 #include "screen_capture.h"
 #include <QDir>
 #include <QElapsedTimer>
@@ -132,6 +133,7 @@ private slots:
         QVERIFY(drawSunsetCover().save(coverPath));
 
         QQmlEngine engine;
+        QmlWarningGuard::install();
         engine.addImportPath(QStringLiteral("qrc:/"));
         engine.addImageProvider(QStringLiteral("nowplaying"), new NowPlayingImageProvider(app.nowPlayingVisual()));
         engine.addImageProvider(QLatin1String(NowPlayingArtworkImageProvider::kProviderId), new NowPlayingArtworkImageProvider());

@@ -111,6 +111,7 @@ private slots:
         QCOMPARE(moved.type, type);
     }
 
+#ifdef VSN_BENCHMARKS
     // Benchmark (VSN_BENCH=1): ten seconds of a handle drag at 60 frames a
     // second, painted into an image, with ten bands against the same item
     // painting only its grid; and the peak search of ten bands.
@@ -154,6 +155,7 @@ private slots:
         QFile out(QDir(qEnvironmentVariable("VSN_SCREENSHOT_DIR", QStringLiteral("."))).filePath(QStringLiteral("peq_graph_benchmark.txt")));
         if (out.open(QIODevice::Append | QIODevice::Text)) out.write(line.toUtf8() + '\n');
     }
+#endif
 };
 
 QTEST_MAIN(TestPeqGraphGeometry)

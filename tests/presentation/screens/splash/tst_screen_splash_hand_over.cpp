@@ -2,6 +2,7 @@
 #include "platform/plugin_registry.h"
 #include "platform/preferences_plugin.h"
 #include "presentation/app/app_root_state.h"
+#include "qml_warning_guard.h"
 #include "screen_capture.h"
 #include <QPointer>
 #include <QQmlApplicationEngine>
@@ -38,6 +39,7 @@ private slots:
         registry.registrarFor(QStringLiteral("preferences"))->addPlugin(std::move(store));
         MyApp app(registry, {"en", "US"});
         QQmlApplicationEngine engine;
+        QmlWarningGuard::install();
         engine.addImportPath(QStringLiteral("qrc:/"));
         engine.load(QUrl(QStringLiteral("qrc:/Vessany/main.qml")));
         QVERIFY(!engine.rootObjects().isEmpty());

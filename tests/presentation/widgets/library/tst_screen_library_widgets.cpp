@@ -285,6 +285,7 @@ private slots:
         QVERIFY(!galleryFind(root, "folder-preview-truncated"));
     }
 
+#ifdef VSN_BENCHMARKS
     // Figures only, on demand: VSN_ROW_BENCH=<runs>.
     void rowBenchmark() {
         const int runs = qEnvironmentVariableIntValue("VSN_ROW_BENCH");
@@ -310,6 +311,7 @@ private slots:
             if (out.open(QIODevice::Append | QIODevice::Text)) out.write((line + '\n').toUtf8());
         }
     }
+#endif
 };
 
 QTEST_MAIN(TestScreenLibraryWidgets)

@@ -625,6 +625,7 @@ private slots:
         QVERIFY(page->aiLyric());
     }
 
+#ifdef VSN_BENCHMARKS
     // Cost of following lyrics, only when asked: real seconds are a benchmark, not a test.
     // VSN_BENCHMARK=<seconds>: the landscape now-playing page fed 100 ms progress ticks
     // for that long, first without lyrics, then following a 400-line lyric; then the
@@ -698,6 +699,7 @@ private slots:
                                  .arg(small, 0, 'f', 2).arg(small / 20, 0, 'f', 4).arg(large, 0, 'f', 2).arg(large / 2000, 0, 'f', 4);
         QCOMPARE(askedAgain, 0);
     }
+#endif
 };
 
 QTEST_MAIN(TestScreenLyricsPage)

@@ -1,0 +1,52 @@
+#include "qml_warning_guard.h"
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QTest>
+#include <QThread>
+#include <array>
+
+namespace {
+
+const QRegularExpression kQmlFault(QStringLiteral(
+    "TypeError|ReferenceError|Cannot assign to non-existent property|unsupported source|Binding loop detected"
+    "|Unable to assign"));
+
+// Each expected warning and why it is expected.
+struct Allowed {
+    const char* pattern;
+    const char* why;
+};
+const std::array<Allowed, 1> kAllowed{{
+    {R"(Controls/Material/ToolTip\.qml:\d+: TypeError: Cannot read property 'width' of null)",
+     "Qt 6.4's shared attached tool tip reads its parent while the hovered control is torn down"},
+}};
+
+QtMessageHandler previous = nullptr;
+
+void guard(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    previous(type, context, message);
+    if (type != QtWarningMsg && type != QtCriticalMsg) return;
+    // QtTest's results belong to the test's thread.
+    if (!qApp || QThread::currentThread() != qApp->thread()) return;
+    if (!QmlWarningGuard::fails(message)) return;
+    QTest::qFail(qPrintable(QStringLiteral("QML warning: ") + message), context.file ? context.file : __FILE__,
+                 context.file ? context.line : __LINE__);
+}
+
+}  // namespace
+
+namespace QmlWarningGuard {
+
+bool fails(const QString& message) {
+    if (!kQmlFault.match(message).hasMatch()) return false;
+    for (const Allowed& allowed : kAllowed)
+        if (QRegularExpression(QString::fromUtf8(allowed.pattern)).match(message).hasMatch()) return false;
+    return true;
+}
+
+void install() {
+    const QtMessageHandler current = qInstallMessageHandler(guard);
+    if (current != guard) previous = current;
+}
+
+}  // namespace QmlWarningGuard
