@@ -72,8 +72,17 @@ public:
     }
     QCoro::Task<Outcome<>> playLibraryFrom(MusicModel song) override {
         played << song;
-        co_return Outcome<>::success();
+        co_return playAnswer;
     }
+    Outcome<> playAnswer = Outcome<>::success();
+    Outcome<> shuffleAnswer = Outcome<>::success();
+    QStringList shuffles;
+    QList<int> modes;
+    QCoro::Task<Outcome<>> shuffleWhenPlaying(QString path, QString title, int trackId) override {
+        shuffles << QStringLiteral("%1|%2|%3").arg(path, title).arg(trackId);
+        co_return shuffleAnswer;
+    }
+    void showPlayMode(int mode) override { modes << mode; }
     QList<PageAsk> pages;
     int answeredPages = 0;
     int answeredPlays = 0;
@@ -474,6 +483,45 @@ private slots:
         o.controller.playLibrary();
         QCOMPARE(tabs.size(), 2);
         QCOMPARE(o.services.played.size(), 1);
+    }
+
+    // Shuffle plays the library from its first song, then asks for play mode 3
+    // once the player plays it; Play All never touches the mode.
+    void shufflePlaysTheLibraryThenSetsTheMode_data() {
+        QTest::addColumn<bool>("shuffle");
+        QTest::addColumn<bool>("played");
+        QTest::addColumn<bool>("switched");
+        QTest::addColumn<int>("shuffles");
+        QTest::addColumn<QList<int>>("modes");
+        QTest::addColumn<QStringList>("toasts");
+        QTest::newRow("shuffled") << true << true << true << 1 << QList<int>{3} << QStringList{};
+        QTest::newRow("the mode refused") << true << true << false << 1 << QList<int>{}
+                                          << QStringList{"playModeSwitchFailed"};
+        QTest::newRow("the play refused") << true << false << true << 0 << QList<int>{} << QStringList{"playFailed"};
+        QTest::newRow("play all") << false << true << true << 0 << QList<int>{} << QStringList{};
+    }
+    void shufflePlaysTheLibraryThenSetsTheMode() {
+        QFETCH(bool, shuffle);
+        QFETCH(bool, played);
+        QFETCH(bool, switched);
+        Overview o;
+        QSignalSpy toasts(&o.controller, &LibraryOverviewController::toastRequested);
+        o.controller.load();
+        o.answerLoad(overview(500), FirstSongResult::success(song(42)));
+        QVERIFY(o.loadEnded());
+        if (!played) o.services.playAnswer = Outcome<>::failure(OutcomeKind::Refused);
+        if (!switched) o.services.shuffleAnswer = Outcome<>::failure(OutcomeKind::Failed);
+        o.controller.playLibrary(shuffle);
+        QTRY_VERIFY(!o.controller.isStartingPlayback());
+        QCOMPARE(o.services.played.size(), 1);
+        QCOMPARE(o.services.played.first().path, song(42).path);
+        QTEST(int(o.services.shuffles.size()), "shuffles");
+        if (!o.services.shuffles.isEmpty())
+            QCOMPARE(o.services.shuffles.first(), song(42).path + "|" + song(42).displayTitle() + "|0");
+        QTEST(o.services.modes, "modes");
+        QStringList keys;
+        for (const auto& t : toasts) keys << t.at(0).toString();
+        QTEST(keys, "toasts");
     }
 
     void songsPageByPageNeverAhead() {
