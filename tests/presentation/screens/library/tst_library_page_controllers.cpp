@@ -524,6 +524,38 @@ private slots:
         QTEST(keys, "toasts");
     }
 
+    // The scrollbar spans the library's total while pages remain, not the rows loaded.
+    void scrollbarSpansTheLibrary_data() {
+        QTest::addColumn<int>("loaded");
+        QTest::addColumn<bool>("hasMore");
+        QTest::addColumn<QVariant>("total");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("one page of 20,000") << 200 << true << QVariant(20'000) << 20'000;
+        QTest::newRow("total unknown") << 200 << true << QVariant() << 200;
+        QTest::newRow("all loaded") << 180 << false << QVariant(20'000) << 180;
+        QTest::newRow("a total below the rows") << 400 << true << QVariant(300) << 400;
+    }
+    void scrollbarSpansTheLibrary() {
+        QFETCH(int, loaded);
+        QFETCH(bool, hasMore);
+        QFETCH(QVariant, total);
+        QTEST(SongsTabController::scrollSpanRows(loaded, hasMore, total), "rows");
+    }
+
+    // A refresh drops the selection: the rows it names may be gone after the reload.
+    void refreshClearsTheSelection() {
+        Songs s;
+        SongSelectionController selection;
+        s.tab.setSelection(&selection);
+        QVERIFY(s.answer(songPage(3, 0)));
+        s.tab.toggleSelection(1);
+        QVERIFY(selection.selectionMode());
+        QVERIFY(selection.isSelected(song(1).playbackIdentity()));
+        s.tab.refresh();
+        QVERIFY(!selection.selectionMode());
+        QVERIFY(!selection.isSelected(song(1).playbackIdentity()));
+    }
+
     void songsPageByPageNeverAhead() {
         Songs s;
         QCOMPARE(s.services.pages.size(), 1);
