@@ -25,10 +25,10 @@ QtObject {
         return view !== null && view.depth > 1
     }
 
-    // Closes this page; false when it is the only page of its navigator.
-    function back() {
+    // Closes this page, handing `result` to whoever opened it; false when it is the only page of its navigator.
+    function back(result) {
         const r = route()
-        if (r) return r.navigator !== null && r.navigator.depth > 1 && AppNavigator.dismissRouteExactly(r.navigator, r)
+        if (r) return r.navigator !== null && r.navigator.depth > 1 && AppNavigator.dismissRouteExactly(r.navigator, r, result)
         const view = page ? page.StackView.view : null
         if (!view || view.depth <= 1) return false
         view.pop()

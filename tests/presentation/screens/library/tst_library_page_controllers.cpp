@@ -72,8 +72,17 @@ public:
     }
     QCoro::Task<Outcome<>> playLibraryFrom(MusicModel song) override {
         played << song;
-        co_return Outcome<>::success();
+        co_return playAnswer;
     }
+    Outcome<> playAnswer = Outcome<>::success();
+    Outcome<> shuffleAnswer = Outcome<>::success();
+    QStringList shuffles;
+    QList<int> modes;
+    QCoro::Task<Outcome<>> shuffleWhenPlaying(QString path, QString title, int trackId) override {
+        shuffles << QStringLiteral("%1|%2|%3").arg(path, title).arg(trackId);
+        co_return shuffleAnswer;
+    }
+    void showPlayMode(int mode) override { modes << mode; }
     QList<PageAsk> pages;
     int answeredPages = 0;
     int answeredPlays = 0;
@@ -474,6 +483,77 @@ private slots:
         o.controller.playLibrary();
         QCOMPARE(tabs.size(), 2);
         QCOMPARE(o.services.played.size(), 1);
+    }
+
+    // Shuffle plays the library from its first song, then asks for play mode 3
+    // once the player plays it; Play All never touches the mode.
+    void shufflePlaysTheLibraryThenSetsTheMode_data() {
+        QTest::addColumn<bool>("shuffle");
+        QTest::addColumn<bool>("played");
+        QTest::addColumn<bool>("switched");
+        QTest::addColumn<int>("shuffles");
+        QTest::addColumn<QList<int>>("modes");
+        QTest::addColumn<QStringList>("toasts");
+        QTest::newRow("shuffled") << true << true << true << 1 << QList<int>{3} << QStringList{};
+        QTest::newRow("the mode refused") << true << true << false << 1 << QList<int>{}
+                                          << QStringList{"playModeSwitchFailed"};
+        QTest::newRow("the play refused") << true << false << true << 0 << QList<int>{} << QStringList{"playFailed"};
+        QTest::newRow("play all") << false << true << true << 0 << QList<int>{} << QStringList{};
+    }
+    void shufflePlaysTheLibraryThenSetsTheMode() {
+        QFETCH(bool, shuffle);
+        QFETCH(bool, played);
+        QFETCH(bool, switched);
+        Overview o;
+        QSignalSpy toasts(&o.controller, &LibraryOverviewController::toastRequested);
+        o.controller.load();
+        o.answerLoad(overview(500), FirstSongResult::success(song(42)));
+        QVERIFY(o.loadEnded());
+        if (!played) o.services.playAnswer = Outcome<>::failure(OutcomeKind::Refused);
+        if (!switched) o.services.shuffleAnswer = Outcome<>::failure(OutcomeKind::Failed);
+        o.controller.playLibrary(shuffle);
+        QTRY_VERIFY(!o.controller.isStartingPlayback());
+        QCOMPARE(o.services.played.size(), 1);
+        QCOMPARE(o.services.played.first().path, song(42).path);
+        QTEST(int(o.services.shuffles.size()), "shuffles");
+        if (!o.services.shuffles.isEmpty())
+            QCOMPARE(o.services.shuffles.first(), song(42).path + "|" + song(42).displayTitle() + "|0");
+        QTEST(o.services.modes, "modes");
+        QStringList keys;
+        for (const auto& t : toasts) keys << t.at(0).toString();
+        QTEST(keys, "toasts");
+    }
+
+    // The scrollbar spans the library's total while pages remain, not the rows loaded.
+    void scrollbarSpansTheLibrary_data() {
+        QTest::addColumn<int>("loaded");
+        QTest::addColumn<bool>("hasMore");
+        QTest::addColumn<QVariant>("total");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("one page of 20,000") << 200 << true << QVariant(20'000) << 20'000;
+        QTest::newRow("total unknown") << 200 << true << QVariant() << 200;
+        QTest::newRow("all loaded") << 180 << false << QVariant(20'000) << 180;
+        QTest::newRow("a total below the rows") << 400 << true << QVariant(300) << 400;
+    }
+    void scrollbarSpansTheLibrary() {
+        QFETCH(int, loaded);
+        QFETCH(bool, hasMore);
+        QFETCH(QVariant, total);
+        QTEST(SongsTabController::scrollSpanRows(loaded, hasMore, total), "rows");
+    }
+
+    // A refresh drops the selection: the rows it names may be gone after the reload.
+    void refreshClearsTheSelection() {
+        Songs s;
+        SongSelectionController selection;
+        s.tab.setSelection(&selection);
+        QVERIFY(s.answer(songPage(3, 0)));
+        s.tab.toggleSelection(1);
+        QVERIFY(selection.selectionMode());
+        QVERIFY(selection.isSelected(song(1).playbackIdentity()));
+        s.tab.refresh();
+        QVERIFY(!selection.selectionMode());
+        QVERIFY(!selection.isSelected(song(1).playbackIdentity()));
     }
 
     void songsPageByPageNeverAhead() {

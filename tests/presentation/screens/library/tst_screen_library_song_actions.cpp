@@ -227,8 +227,7 @@ private slots:
         QVERIFY(!removal.contains("deletePhysicalFile"));
     }
 
-    // The album page: a song's options reach the player, and the page's menu
-    // opens the album's actions, which act on the whole album.
+    // The album and artist pages: a song's options reach the player.
     void albumAndArtistPagesActOnTheirSongs_data() { QmlScreenStage::addWindowSizes(); }
     void albumAndArtistPagesActOnTheirSongs() {
         QFETCH(QSize, size);
@@ -249,68 +248,13 @@ private slots:
         QCOMPARE(FakeLibrarySongRoutes::actionBodies(s.player, "play-next").first().value("path"), songs.at(0).value("path"));
         QVERIFY(s.settled());
 
-        // The album's own actions: read first, then all of its songs to the queue.
-        s.player.clearLog();
-        QVERIFY(s.press("album-menu"));
-        QVERIFY(s.player.waitForRequest("/music/library/collection", 10'000));
-        QTRY_VERIFY_WITH_TIMEOUT(s.item("album-action-append") && s.item("album-action-append")->isEnabled(), 10'000);
-        QCOMPARE(s.item("album-actions-subtitle")->property("text").toString().endsWith("3 songs"), true);
-        QVERIFY(!s.shot("library_album_actions_" + suffix).isEmpty());
-        QVERIFY(s.press("album-action-append"));
-        QVERIFY(s.player.waitForRequest("/music/library/collection/action", 10'000));
-        const QJsonObject append =
-            QJsonDocument::fromJson(s.player.requests("/music/library/collection/action").first().body).object();
-        QCOMPARE(append.value("action").toString(), QString("append"));
-        // A success closes the sheet and the page reads its songs again.
-        QTRY_VERIFY_WITH_TIMEOUT(!s.item("album-action-append"), 10'000);
-        QVERIFY(s.player.waitForRequest("/music/artistsagg/album", 10'000));
-
-        // All of the album's songs to a device playlist that names its catalogue revision.
-        QVERIFY(s.press("album-menu"));
-        QTRY_VERIFY_WITH_TIMEOUT(s.item("album-action-assign") && s.item("album-action-assign")->isEnabled(), 10'000);
-        s.player.clearLog();
-        QVERIFY(s.press("album-action-assign"));
-        QVERIFY(s.waitFor("playlist-selection-11"));
-        QVERIFY(s.press("playlist-selection-11"));
-        QVERIFY(s.player.waitForRequest("/music/library/collection/action", 10'000));
-        const QJsonObject assign =
-            QJsonDocument::fromJson(s.player.requests("/music/library/collection/action").first().body).object();
-        QCOMPARE(assign.value("action").toString(), QString("assign"));
-        QCOMPARE(assign.value("playlistId").toInt(), 11);
-        QCOMPARE(assign.value("expectedRevision").toInt(), 7);
-        QTRY_VERIFY_WITH_TIMEOUT(!s.item("album-action-assign") && !s.item("playlist-selection-11"), 10'000);
-
-        // And the album's songs out of the library.
-        QVERIFY(s.press("album-menu"));
-        QTRY_VERIFY_WITH_TIMEOUT(s.item("album-action-remove") && s.item("album-action-remove")->isEnabled(), 10'000);
-        s.player.clearLog();
-        QVERIFY(s.press("album-action-remove"));
-        QVERIFY(s.player.waitForRequest("/music/library/collection/action", 10'000));
-        const QJsonObject remove =
-            QJsonDocument::fromJson(s.player.requests("/music/library/collection/action").first().body).object();
-        QCOMPARE(remove.value("action").toString(), QString("delete"));
-        QCOMPARE(remove.value("sourceRevision").toInt(), 4);
-        QTRY_VERIFY_WITH_TIMEOUT(!s.item("album-action-remove"), 10'000);
-
-        // The artist page from the artists tab: its menu follows the artist.
+        // The artist page from the artists tab.
         QVERIFY(s.press("album-back"));
         QTRY_VERIFY_WITH_TIMEOUT(!s.item("album-songs-page"), 10'000);
         QVERIFY(s.waitFor("music-library-tab-3") && s.press("music-library-tab-3"));
         QVERIFY(s.waitFor("artists-row-0"));
         QVERIFY(s.press("artists-row-0"));
         QVERIFY(s.waitFor("artist-song-2"));
-        s.player.clearLog();
-        QVERIFY(s.press("artist-menu"));
-        QTRY_VERIFY_WITH_TIMEOUT(s.item("artist-action-favorite") && s.item("artist-action-favorite")->isEnabled(), 10'000);
-        QCOMPARE(s.player.requests("/music/library/artist/collection").size(), 1);
-        QVERIFY(!s.shot("library_artist_actions_" + suffix).isEmpty());
-        QVERIFY(s.press("artist-action-favorite"));
-        QVERIFY(s.player.waitForRequest("/music/library/artist/collection/action", 10'000));
-        const QJsonObject follow =
-            QJsonDocument::fromJson(s.player.requests("/music/library/artist/collection/action").first().body).object();
-        QCOMPARE(follow.value("action").toString(), QString("favorite"));
-        QCOMPARE(follow.value("desired").toBool(), true);
-        QTRY_VERIFY_WITH_TIMEOUT(!s.item("artist-action-favorite"), 10'000);
 
         // A song of the artist: removal from the library.
         QVERIFY(s.openOptions(2, "artist-song-"));
@@ -320,6 +264,97 @@ private slots:
         QVERIFY(s.press("appConfirmationConfirm"));
         QVERIFY(s.player.waitForRequest("/music/library/remove", 10'000));
         QCOMPARE(FakeLibrarySongRoutes::actionBodies(s.player, "remove").first().value("path"), songs.at(2).value("path"));
+    }
+
+    // The album and artist menus on a player without the collection routes:
+    // each row, pressed, reaches the player song by song; a removal of every
+    // song closes the page.
+    void albumAndArtistMenusReachThePlayer_data() {
+        QTest::addColumn<QString>("scope");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("shot");
+        QTest::newRow("album queue, wide") << "album" << "queue" << QSize(1180, 820) << "library_album_menu_1180x820";
+        QTest::newRow("album queue, narrow") << "album" << "queue" << QSize(420, 860) << "library_album_menu_420x860";
+        QTest::newRow("album favourite") << "album" << "favorite" << QSize(1180, 820) << "";
+        QTest::newRow("album delete with files") << "album" << "delete" << QSize(1180, 820) << "";
+        QTest::newRow("artist queue") << "artist" << "queue" << QSize(1180, 820) << "library_artist_menu_1180x820";
+        QTest::newRow("artist follow") << "artist" << "favorite" << QSize(1180, 820) << "";
+        QTest::newRow("artist delete") << "artist" << "delete" << QSize(1180, 820) << "";
+    }
+    void albumAndArtistMenusReachThePlayer() {
+        QFETCH(QString, scope);
+        QFETCH(QString, action);
+        QFETCH(QSize, size);
+        QFETCH(QString, shot);
+        Stage s;
+        QVERIFY2(s.start(size), qPrintable(s.screen.errorString()));
+        for (const char* route : {"/music/library/collection", "/music/library/artist/collection"}) {
+            s.player.setRoute("GET", route, FakeReply::withStatus(404));
+            s.player.setRoute("POST", QString(route) + "/action", FakeReply::withStatus(404));
+        }
+        const bool album = scope == "album";
+        QVERIFY(album ? s.openTab(2, "albums-row-0") : s.openTab(3, "artists-row-0"));
+        QVERIFY(s.press(scope + "s-row-0"));
+        QVERIFY(s.waitFor(scope + "-song-2"));
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        const QList<QJsonObject> songs = FakeLibrarySongRoutes::songs();
+        QStringList paths;
+        for (const QJsonObject& song : songs) paths << song.value("path").toString();
+
+        s.player.clearLog();
+        QVERIFY(s.press(scope + "-menu"));
+        const QString row = scope + "-menu-" + action;
+        QVERIFY(s.waitFor(row));
+        QVERIFY(QuickItems::waitAtRest(s.window) && QuickItems::waitForFrame(s.window));
+        if (!shot.isEmpty()) QVERIFY(!s.shot(shot).isEmpty());
+        QVERIFY(s.press(row));
+
+        if (action == "queue") {
+            // One add per song, in the album's order.
+            QTRY_COMPARE_WITH_TIMEOUT(s.player.requests("/music/list/add/local").size(), int(songs.size()), 10'000);
+            QStringList added;
+            for (const RecordedRequest& r : s.player.requests("/music/list/add/local")) added << r.queryValue("song_path");
+            QCOMPARE(added, paths);
+        } else if (action == "favorite") {
+            const QString command = album ? "addalbum" : "Collecting_artists";
+            QTRY_COMPARE_WITH_TIMEOUT(s.commands(command).size(), 1, 10'000);
+            const RecordedRequest sent = s.player.requests("/music/command").last();
+            QCOMPARE(sent.queryValue(album ? "song_album" : "song_collect"), QString("1"));
+            QVERIFY(!sent.queryValue(album ? "song_album_name" : "song_artists").isEmpty());
+        } else if (album) {
+            // The files too: the CUE source asks once more, then the page closes.
+            QVERIFY(s.waitFor("album-delete-files"));
+            QVERIFY(QuickItems::waitAtRest(s.window));
+            QVERIFY(s.press("album-delete-files"));
+            QTRY_VERIFY_WITH_TIMEOUT(s.item("album-delete-files")->property("checked").toBool(), 10'000);
+            QVERIFY(s.press("album-delete-confirm"));
+            QVERIFY(s.waitFor("appConfirmationConfirm"));
+            QVERIFY(s.press("appConfirmationConfirm"));
+            QTRY_VERIFY_WITH_TIMEOUT(!s.item("album-songs-page"), 10'000);
+            const QList<QJsonObject> removals = FakeLibrarySongRoutes::actionBodies(s.player, "remove");
+            QCOMPARE(removals.size(), 4);
+            QStringList removed;
+            for (const QJsonObject& r : removals) {
+                QCOMPARE(r.value("deletePhysicalFile").toBool(), true);
+                removed << r.value("path").toString();
+            }
+            QCOMPARE(removed, (QStringList{paths.at(0), paths.at(1), paths.at(1), paths.at(2)}));
+            QCOMPARE(removals.at(2).value("confirmContainerDeletion").toBool(), true);
+        } else {
+            QVERIFY(s.waitFor("appConfirmationConfirm"));
+            QVERIFY(s.press("appConfirmationConfirm"));
+            QTRY_VERIFY_WITH_TIMEOUT(!s.item("artist-detail-page"), 10'000);
+            QStringList removed;
+            for (const QJsonObject& r : FakeLibrarySongRoutes::actionBodies(s.player, "remove")) {
+                QVERIFY(!r.contains("deletePhysicalFile"));
+                removed << r.value("path").toString();
+            }
+            QCOMPARE(removed, paths);
+        }
+        // Nothing asked the collection routes.
+        QVERIFY(s.player.requests("/music/library/collection").isEmpty());
+        QVERIFY(s.player.requests("/music/library/artist/collection").isEmpty());
     }
 
     // A hit of the player's library on the search results page: the shared

@@ -193,8 +193,8 @@ Item {
         height: 52
         ToolButton {
             objectName: "album-menu"
-            // A favourites album is not the library's own: it has no collection actions.
-            visible: page.dataSource !== "collectApi"
+            // Off while a batch of the menu runs.
+            enabled: !albumMenu.controller.running
             anchors.right: parent.right
             anchors.rightMargin: 4
             anchors.verticalCenter: parent.verticalCenter
@@ -202,7 +202,7 @@ Item {
             Accessible.name: S.more
             ToolTip.visible: hovered
             ToolTip.text: S.more
-            onClicked: albumActions.showAlbum(page.albumName, page.artistName, Math.max(page.songCount, controller.loadedCount))
+            onClicked: albumMenu.open()
             DacTintedIcon {
                 anchors.centerIn: parent
                 width: 22; height: 22
@@ -234,8 +234,18 @@ Item {
         allowLibraryActions: page.dataSource !== "collectApi"
         onSongRemoved: controller.refresh()
     }
-    AlbumActionsBottomSheet {
-        id: albumActions
-        onLibraryChanged: controller.refresh()
+    CollectionMenuSheet {
+        id: albumMenu
+        name: page.albumLookupName !== "" ? page.albumLookupName : page.albumName
+        title: page.albumName
+        artist: page.artistName
+        favoritesList: page.dataSource === "collectApi"
+        songCount: page.songCount
+        shownCount: controller.headerSongCount
+        releaseYear: controller.releaseYear
+        coverSource: page.coverArt !== "" ? LibraryPageServices.coverUrl(page.coverArt) : ""
+        list: controller
+        onRefreshRequested: controller.refresh()
+        onClosePage: page.navigation.back(true)
     }
 }

@@ -267,8 +267,8 @@ Item {
         height: 52
         ToolButton {
             objectName: "artist-menu"
-            // A favourites album is not the library's own: it has no collection actions.
-            visible: true
+            // Off while a batch of the menu runs.
+            enabled: !artistMenu.controller.running
             anchors.right: parent.right
             anchors.rightMargin: 4
             anchors.verticalCenter: parent.verticalCenter
@@ -276,7 +276,7 @@ Item {
             Accessible.name: S.more
             ToolTip.visible: hovered
             ToolTip.text: S.more
-            onClicked: albumActions.showArtist(page.artistName, controller.loadedCount)
+            onClicked: artistMenu.open()
             DacTintedIcon {
                 anchors.centerIn: parent
                 width: 22; height: 22
@@ -307,8 +307,13 @@ Item {
         rows: controller.model
         onSongRemoved: controller.refresh()
     }
-    AlbumActionsBottomSheet {
-        id: albumActions
-        onLibraryChanged: controller.refresh()
+    CollectionMenuSheet {
+        id: artistMenu
+        isArtist: true
+        name: page.artistName
+        coverSource: "qrc:/Vessany/" + LocalDefaultArtwork.path(LocalDefaultArtwork.Artist, page.artistName)
+        list: controller
+        onRefreshRequested: controller.refresh()
+        onClosePage: page.navigation.back(true)
     }
 }

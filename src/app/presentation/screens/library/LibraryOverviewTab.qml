@@ -82,17 +82,39 @@ Item {
 
             Item { Layout.preferredHeight: 4 }
 
-            Button {
-                objectName: "library-play-all"
+            RowLayout {
                 Layout.fillWidth: true
-                Layout.preferredHeight: 48
-                enabled: !controller.isStartingPlayback
-                text: S.playAll
-                icon.source: "qrc:/Vessany/assets/images/svg/icon_music_library_play.svg"
-                icon.color: "white"
-                palette.buttonText: "white"
-                background: Rectangle { radius: 24; color: parent.enabled ? "#2A73FF" : Qt.rgba(0.16, 0.45, 1, 0.4) }
-                onClicked: controller.playLibrary()
+                spacing: 12
+                Button {
+                    objectName: "library-play-all"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 48
+                    enabled: !controller.isStartingPlayback
+                    text: S.playAll
+                    icon.source: "qrc:/Vessany/assets/images/svg/icon_music_library_play.svg"
+                    icon.color: "white"
+                    palette.buttonText: "white"
+                    background: Rectangle { radius: 24; color: parent.enabled ? "#2A73FF" : Qt.rgba(0.16, 0.45, 1, 0.4) }
+                    onClicked: controller.playLibrary(false)
+                }
+                Button {
+                    objectName: "library-shuffle"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 48
+                    enabled: !controller.isStartingPlayback
+                    text: S.shuffle
+                    icon.source: "qrc:/Vessany/assets/images/svg/icon_player_mode_shuffle.svg"
+                    icon.color: ThemeProvider.isLight ? "black" : "white"
+                    palette.buttonText: ThemeProvider.isLight ? "black" : "white"
+                    background: Rectangle {
+                        radius: 24
+                        color: "transparent"
+                        border.width: 1
+                        border.color: parent.palette.buttonText
+                        opacity: parent.enabled ? 1 : 0.4
+                    }
+                    onClicked: controller.playLibrary(true)
+                }
             }
 
             GridLayout {

@@ -158,7 +158,30 @@ Item {
             }
         }
         onContentYChanged: if (contentY + height >= contentHeight + originY - 200) controller.nearEnd()
-        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+    }
+    // The thumb spans the whole library, not only the rows loaded: a drag past
+    // them stops at the last one and asks for the next page.
+    ScrollBar {
+        id: span
+        objectName: "songs-scrollbar"
+        visible: list.visible
+        orientation: Qt.Vertical
+        anchors.top: list.top
+        anchors.bottom: list.bottom
+        anchors.right: list.right
+        policy: ScrollBar.AlwaysOn
+        readonly property real rowHeight: list.count > 0 ? Math.max(1, (list.contentHeight - (list.footerItem ? list.footerItem.height : 0)) / list.count) : 1
+        readonly property real spanHeight: Math.max(list.contentHeight,
+            rowHeight * controller.scrollSpanRows(list.count, controller.hasMore, tab.totalSongs))
+        size: spanHeight > 0 ? Math.min(1, list.height / spanHeight) : 1
+        position: spanHeight > 0 ? (list.contentY - list.originY) / spanHeight : 0
+        onPositionChanged: {
+            if (!pressed) return
+            const end = Math.max(0, list.contentHeight + list.bottomMargin - list.height)
+            const wanted = position * spanHeight
+            list.contentY = list.originY + Math.min(wanted, end)
+            if (wanted >= end - 200) controller.nearEnd()
+        }
     }
     LibrarySongActionsHost {
         id: songActions

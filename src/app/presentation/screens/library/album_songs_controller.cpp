@@ -48,12 +48,16 @@ AlbumSongsController::PlayTarget AlbumSongsController::playAllTarget(const Music
     return {LocalTrackPathUtils::stripTrackSuffix(path), int(parsed.trackId.value_or(song.trackId.value_or(0)))};
 }
 
-bool AlbumSongsController::mayHaveMore(int replyCount, qint64 total, int loaded) const {
+bool AlbumSongsController::mayFollow(int replyCount, int pageSize, qint64 total, int songCount, int loaded) {
     if (replyCount <= 0) return false;
-    if (replyCount >= pageSize()) return true;
+    if (replyCount >= pageSize) return true;
     if (total > 0) return loaded < total;
-    if (m_songCount > 0) return loaded < m_songCount;
+    if (songCount > 0) return loaded < songCount;
     return false;
+}
+
+bool AlbumSongsController::mayHaveMore(int replyCount, qint64 total, int loaded) const {
+    return mayFollow(replyCount, pageSize(), total, m_songCount, loaded);
 }
 
 QCoro::Task<ApiResult<CollectListResponse>> AlbumSongsController::fetchPage(LibraryDetailServices& services, int page) {

@@ -32,6 +32,8 @@ public:
         bool operator==(const PlayTarget&) const = default;
     };
     static PlayTarget playAllTarget(const MusicModel& song);
+    // Whether another page may follow a page of `replyCount` songs of `pageSize`, with `loaded` read.
+    static bool mayFollow(int replyCount, int pageSize, qint64 total, int songCount, int loaded);
 
     explicit AlbumSongsController(QObject* parent = nullptr);
 

@@ -1,4 +1,5 @@
 #include "presentation/screens/library/app_library_page_services.h"
+#include "data/services/commands/playback_readiness_commands.h"
 #include "data/repositories/music_repository.h"
 #include "data/services/commands/play_commands.h"
 #include "data/services/commands/favorite_commands.h"
@@ -130,4 +131,16 @@ QCoro::Task<ApiResult<SingerPhotoResponse>> AppLibraryPageServices::singerPhotos
 
 QCoro::Task<Outcome<>> AppLibraryPageServices::followArtist(QString name, bool follow) {
     return m_s.favorites.collectArtistViaWebSocket(std::move(name), follow ? 1 : 0);
+}
+
+QCoro::Task<Outcome<>> AppLibraryPageServices::shuffleWhenPlaying(QString path, QString title, int trackId) {
+    return m_s.readiness.setPlayModeWhenPlaybackReady(std::move(path), std::move(title), trackId);
+}
+
+void AppLibraryPageServices::showPlayMode(int mode) { m_s.music.setPlayMode(mode); }
+
+QCoro::Task<Outcome<>> AppLibraryPageServices::favoriteAlbum(QString name, QString artist, bool favorite) {
+    std::optional<QString> by;
+    if (!artist.trimmed().isEmpty()) by = artist.trimmed();
+    return m_s.favorites.collectAlbumViaWebSocket(std::move(name), std::move(by), favorite ? 1 : 0);
 }

@@ -10,6 +10,7 @@ class LibraryApi;
 class MusicProvider;
 class MusicRepository;
 class PlayCommands;
+class PlaybackReadinessCommands;
 class PreferencesUtils;
 
 // The library page's services over the root's session, preferences, library
@@ -27,6 +28,7 @@ public:
         const Clock& clock;  // stamps the shared song cache
         CoversApi& covers;
         FavoriteCommands& favorites;
+        PlaybackReadinessCommands& readiness;
     };
     explicit AppLibraryPageServices(Services services, QObject* parent = nullptr);
 
@@ -54,6 +56,9 @@ public:
     QCoro::Task<ApiResult<SingerPhotoResponse>> singerPhotos(QList<QPair<QString, QString>> artists,
                                                              CancelToken token) override;
     QCoro::Task<Outcome<>> followArtist(QString name, bool follow) override;
+    QCoro::Task<Outcome<>> favoriteAlbum(QString name, QString artist, bool favorite) override;
+    QCoro::Task<Outcome<>> shuffleWhenPlaying(QString path, QString title, int trackId) override;
+    void showPlayMode(int mode) override;
     void savePlayType(const QString& type) override;
 
 private:

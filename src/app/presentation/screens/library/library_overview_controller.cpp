@@ -133,7 +133,7 @@ QCoro::Task<> LibraryOverviewController::performLoad() {
                             double(m_overview.sourceCount));
 }
 
-void LibraryOverviewController::playLibrary() {
+void LibraryOverviewController::playLibrary(bool shuffle) {
     if (m_isStartingPlayback) return;
     const QString key = m_services ? m_services->currentDeviceKey() : QString();
     const bool stale = !m_overviewIsCurrent || !m_overview.firstSong ||
@@ -150,7 +150,8 @@ void LibraryOverviewController::playLibrary() {
     m_isStartingPlayback = true;
     m_pendingPlayIdentity = m_overview.firstSong->playbackIdentity();
     emit playbackChanged();
-    Async::startDetached(performPlay(*m_overview.firstSong, requestId, false), "library play all");
+    Async::startDetached(performPlay(*m_overview.firstSong, requestId, shuffle ? PlayRoad::Shuffled : PlayRoad::Library),
+                         "library play all");
 }
 
 void LibraryOverviewController::playRecentSong(const QString& identity) {
@@ -165,10 +166,14 @@ void LibraryOverviewController::playRecentSong(const QString& identity) {
     m_isStartingPlayback = true;
     m_pendingPlayIdentity = identity;
     emit playbackChanged();
-    Async::startDetached(performPlay(*song, requestId, true), "library recent song play");
+    Async::startDetached(performPlay(*song, requestId, PlayRoad::Single), "library recent song play");
 }
 
-QCoro::Task<> LibraryOverviewController::performPlay(MusicModel song, int requestId, bool single) {
+QCoro::Task<> LibraryOverviewController::performPlay(MusicModel song, int requestId, PlayRoad road) {
+    const bool single = road == PlayRoad::Single;
+    const QString path = song.path;
+    const QString title = song.displayTitle();
+    const int trackId = int(song.trackId.value_or(0));
     const QPointer<LibraryOverviewController> self(this);
     const QPointer<LibraryPageServices> services(m_services);
     if (!services) {
@@ -183,6 +188,15 @@ QCoro::Task<> LibraryOverviewController::performPlay(MusicModel song, int reques
         qCWarning(lcUi).noquote() << "MusicLibraryOverviewTab: 播放失败: " + played.message();
         const QString key = single ? LibraryPageServices::playSongFailureKey(played) : QStringLiteral("playFailed");
         if (!key.isEmpty()) emit toastRequested(key);
+    } else if (road == PlayRoad::Shuffled) {
+        const Outcome<> shuffled = co_await services->shuffleWhenPlaying(path, title, trackId);
+        if (!self || !services || requestId != m_playRequestId) co_return;
+        if (shuffled) {
+            services->showPlayMode(3);
+        } else {
+            qCWarning(lcUi).noquote() << "MusicLibraryOverviewTab: 随机播放模式切换失败: " + shuffled.message();
+            emit toastRequested(QStringLiteral("playModeSwitchFailed"));
+        }
     }
     endPlayRequest(requestId);
 }

@@ -67,8 +67,9 @@ public:
 
     // Starts a load, or joins the one running.
     Q_INVOKABLE void load();
-    // Plays the library from its first song; a stale overview opens the songs tab instead.
-    Q_INVOKABLE void playLibrary();
+    // Plays the library from its first song, shuffled (play mode 3) when asked; a stale
+    // overview opens the songs tab instead.
+    Q_INVOKABLE void playLibrary(bool shuffle = false);
     // A recent song's tile: that song alone, on the player; a newer tap supersedes it.
     Q_INVOKABLE void playRecentSong(const QString& identity);
     // The recent song `identity` for its actions, with the heart it shows now; empty for none.
@@ -87,7 +88,8 @@ signals:
 private:
     void onRecentRowsChanged(int first, int last);
     QCoro::Task<> performLoad();
-    QCoro::Task<> performPlay(MusicModel song, int requestId, bool single);
+    enum class PlayRoad { Library, Shuffled, Single };
+    QCoro::Task<> performPlay(MusicModel song, int requestId, PlayRoad road);
     void endPlayRequest(int requestId);
 
     QPointer<LibraryPageServices> m_services;

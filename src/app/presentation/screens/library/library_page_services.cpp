@@ -85,3 +85,11 @@ QCoro::Task<ApiResult<SingerPhotoResponse>> LibraryPageServices::singerPhotos(QL
 QCoro::Task<Outcome<>> LibraryPageServices::followArtist(QString, bool) {
     co_return Outcome<>::failure(OutcomeKind::NotConnected);
 }
+
+QCoro::Task<Outcome<>> LibraryPageServices::shuffleWhenPlaying(QString, QString, int) {
+    co_return Outcome<>::failure(OutcomeKind::NotConnected);
+}
+
+QCoro::Task<Outcome<>> LibraryPageServices::favoriteAlbum(QString, QString, bool) {
+    co_return Outcome<>::failure(OutcomeKind::NotConnected);
+}

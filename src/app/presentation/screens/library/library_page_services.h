@@ -80,6 +80,12 @@ public:
                                                                      CancelToken token);
     // Follows (or unfollows) an artist on the player: HTTP first, else the WebSocket.
     virtual QCoro::Task<Outcome<>> followArtist(QString name, bool follow);
+    // Shuffle once the player plays this song (its own wait; the command at once without now-playing v2).
+    virtual QCoro::Task<Outcome<>> shuffleWhenPlaying(QString path, QString title, int trackId);
+    // The playback state, told the player's play mode.
+    virtual void showPlayMode(int mode) { Q_UNUSED(mode) }
+    // Favourites (or unfavourites) an album of `artist` (empty for none): HTTP first, else the WebSocket.
+    virtual QCoro::Task<Outcome<>> favoriteAlbum(QString name, QString artist, bool favorite);
     // The genre categories reply as the player sent it: code, message, data.
     virtual QCoro::Task<ApiResult<GenreCategoryList>> genreCategories();
     // The preference "play_type" that the player's list commands follow.

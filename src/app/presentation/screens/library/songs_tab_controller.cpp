@@ -1,4 +1,6 @@
 #include "presentation/screens/library/songs_tab_controller.h"
+#include <algorithm>
+#include <limits>
 #include <QSet>
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
@@ -161,6 +163,8 @@ void SongsTabController::nearEnd() {
 }
 
 void SongsTabController::refresh() {
+    // The rows a selection names may be gone after the reload.
+    if (m_selection) m_selection->clear();
     setErrorText({});
     loadFirstPage(true);
     emit refreshed();
@@ -231,6 +235,11 @@ QCoro::Task<> SongsTabController::loadPage(int offset, quint64 generation, QStri
     emit stateChanged();
     if (offset == 0 && !reply->data.isEmpty() && effectiveSort == u"NAME_ASC" && m_formatFilter.isEmpty())
         services->setCachedSongs(m_deviceSn.trimmed(), reply->data);
+}
+
+int SongsTabController::scrollSpanRows(int loaded, bool hasMore, const QVariant& total) {
+    if (!hasMore || !total.isValid() || total.isNull()) return loaded;
+    return int(std::clamp<qint64>(total.toLongLong(), loaded, std::numeric_limits<int>::max()));
 }
 
 std::optional<qint64> SongsTabController::selectionTotal(bool hasMore) const {

@@ -91,6 +91,8 @@ public:
     // Songs a batch made favourites: their loaded rows show the heart at once.
     Q_INVOKABLE void markFavorites(const QStringList& identities);
     // The device's own error text in the user's language.
+    // The rows the scrollbar spans: the library's total while pages remain (when known), else the rows loaded.
+    Q_INVOKABLE static int scrollSpanRows(int loaded, bool hasMore, const QVariant& total);
     Q_INVOKABLE static QString deviceText(const QString& text, const QString& localeName);
 
 signals:
