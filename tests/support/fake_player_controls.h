@@ -20,7 +20,13 @@ public:
     QString deviceBaseUrl() const override { return baseUrl; }
     std::optional<NowPlayingSnapshot> nowPlayingSnapshot() const override { return snapshot; }
     bool supportsNowPlayingV2() const override { return nowPlayingV2; }
-    QCoro::Task<std::optional<NowPlayingSnapshot>> readNowPlayingV2() override { co_return snapshot; }
+    // When set, answers each fresh read (a player's polls); else the fixed snapshot.
+    std::function<std::optional<NowPlayingSnapshot>()> poll;
+    int reads = 0;
+    QCoro::Task<std::optional<NowPlayingSnapshot>> readNowPlayingV2() override {
+        ++reads;
+        co_return poll ? poll() : snapshot;
+    }
 };
 
 // Playback commands answered by the test's own functions (true: it went

@@ -310,6 +310,58 @@ private slots:
         QVERIFY(findVisible(page, "player-play-pause-button")->isEnabled());
         QVERIFY(!ScreenCapture::save(window, QStringLiteral("controls_wire_%1").arg(v2 ? "v2" : "v1")).isEmpty());
     }
+
+    // The player learns of a favourite late: its snapshot still says "not a
+    // favourite" after the first tap was accepted. The second tap takes back
+    // what the first asked for instead of asking for it again.
+    void aSecondTapOnTheHeartUndoesTheFirst() {
+        Player player;
+        QVERIFY(player.start(false));
+        player.fake.setRoute("GET", "/service/capabilities",
+                             FakeReply::json(R"({"code":200,"sn":"SN-W","phoneIp":"127.0.0.1","features":{"httpNowPlayingV2":true}})"));
+        QByteArray stale = kSnapshot;
+        stale.replace(R"("path":"/music/kind_of_blue/03.flac"})", R"("path":"/music/kind_of_blue/03.flac","favorite":false})");
+        stale.replace(R"("supportedPlayModes":[0,1,2]})", R"("supportedPlayModes":[0,1,2],"canFavorite":true,"canUnfavorite":true})");
+        QVERIFY(stale.contains("favorite\":false") && stale.contains("canUnfavorite"));
+        int served = 0;
+        // One answer, then the player keeps the next polls waiting: the snapshot the app holds stays the old one.
+        player.fake.setRouteHandler("GET", "/music/now_playing/v2", [&](const RecordedRequest&) {
+            return served++ == 0 ? FakeReply::json(stale) : FakeReply::hang();
+        });
+        QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
+        MyApp& app = stage.app();
+        QQuickWindow* window = stage.show(QmlScreenStage::kShellWindow, QSize(1180, 820));
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        QCOMPARE(awaitTask(app.deviceSession().connectToDeviceByIp(player.fake.host())), std::optional<bool>(true));
+        QTRY_VERIFY_WITH_TIMEOUT(app.deviceSession().currentDeviceValue().nowPlayingV2.has_value(), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(app.musicProvider().hasCurrentMusic(), 5000);
+        QQuickItem* content = window->contentItem();
+        app.playerNavigator().openNowPlaying(findVisible(content, "shell"));
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(content, "music-screen"), 15'000);
+        QQuickItem* page = findVisible(content, "music-screen");
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(page->mapToScene(QPointF(0, 0)).y()) < 0.5, 15'000);
+        const auto heartFilled = [&] {
+            QQuickItem* heart = findVisible(page, "player-favorite-button");
+            auto* image = heart ? qvariant_cast<QQuickItem*>(heart->property("contentItem")) : nullptr;
+            return image && image->property("source").toString().contains("filled");
+        };
+        const auto collects = [&] {
+            QStringList out;
+            for (const RecordedRequest& r : player.fake.requests("/music/command"))
+                if (r.queryValue("action") == "collectSong") out << r.queryValue("song_collect");
+            return out;
+        };
+        QTRY_VERIFY(findVisible(page, "player-favorite-button") && findVisible(page, "player-favorite-button")->isEnabled());
+        QVERIFY(!heartFilled());
+        player.fake.clearLog();
+        click(window, findVisible(page, "player-favorite-button"));
+        QTRY_COMPARE_WITH_TIMEOUT(collects(), QStringList{"1"}, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(heartFilled(), 5000);
+        click(window, findVisible(page, "player-favorite-button"));
+        QTRY_COMPARE_WITH_TIMEOUT(collects(), (QStringList{"1", "0"}), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!heartFilled(), 5000);
+        QCOMPARE(served, 1);
+    }
 };
 
 QTEST_MAIN(TestScreenControlsWire)

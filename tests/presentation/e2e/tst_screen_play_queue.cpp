@@ -284,6 +284,34 @@ private slots:
         QCOMPARE(o.controller->headerCount(), 12);
     }
 
+    // After the user plays another entry from the sheet, Clear names that entry
+    // (path and row id), not the one the sheet's first page reported.
+    void clearNamesTheEntryPlayingNow() {
+        QueuePlayer player;
+        player.fill(30);
+        QVERIFY(player.start());
+        Opened o;  // its clock outlives the page that reads it
+        QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
+        QVERIFY(open(stage, player, QSize(420, 860), o));
+        QQuickItem* content = o.window->contentItem();
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(content, "play-queue-row-2"), 10'000);
+        QTRY_VERIFY(findVisible(findVisible(content, "play-queue-row-2"), "play-queue-row-playing"));
+        QTRY_VERIFY(findVisible(content, "play-queue-row-5"));
+        click(o.window, findVisible(findVisible(content, "play-queue-row-5"), "play-queue-row-text"));
+        player.current = 5;
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(findVisible(content, "play-queue-row-5"), "play-queue-row-playing"), 5000);
+
+        player.fake.clearLog();
+        click(o.window, findVisible(content, "play-queue-clear-button"));
+        QTRY_VERIFY(findVisible(content, "appConfirmationConfirm"));
+        click(o.window, findVisible(content, "appConfirmationConfirm"));
+        QTRY_COMPARE_WITH_TIMEOUT(player.fake.requestCount("/music/current_playlist/clear"), 1, 5000);
+        const QJsonObject body = QJsonDocument::fromJson(player.fake.requests("/music/current_playlist/clear").first().body).object();
+        QCOMPARE(body.value("expectedMusicPath").toString(), songPath(6));
+        QCOMPARE(body.value("expectedProviderRowId").toInt(), 6);
+        QCOMPARE(body.value("expectedPlaylistTotal").toInt(), 30);
+    }
+
     // A streaming app's entry plays through its service's own control: with no
     // service registered the tap answers "not available" and sends nothing; a
     // registered service is asked with the entry, its place and the loaded window.

@@ -267,6 +267,40 @@ private slots:
         QTRY_VERIFY(s.item("home-screen"));
     }
 
+    // The Remote shortcut opens the remote control player over the whole shell,
+    // tab bar included, not as a page inside the Home tab.
+    void theRemoteShortcutCoversTheShell_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1180x820") << QSize(1180, 820);
+        QTest::newRow("420x860") << QSize(420, 860);
+    }
+    void theRemoteShortcutCoversTheShell() {
+        QFETCH(QSize, size);
+        Stage& s = *m_stage;
+        QVERIFY(s.reset(size, 300, 6));
+        auto& shortcuts = s.screen.app().homeShortcutsProvider();
+        QVERIFY(shortcuts.setVisible("remote", true));
+        QTRY_VERIFY(s.item("home-feature-remote"));
+        QVERIFY(s.click("home-feature-remote"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("fullscreen-player-screen"), 10'000);
+        QQuickItem* page = s.item("fullscreen-player-screen");
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(page->mapToScene(QPointF(0, 0)).y()) < 0.5, 10'000);
+        for (QQuickItem* up = page; up; up = up->parentItem())
+            QVERIFY2(!up->objectName().startsWith("tabNavigator") && up->objectName() != "shell",
+                     qPrintable("inside " + up->objectName()));
+        QTRY_VERIFY(qAbs(page->mapToScene(QPointF(0, 0)).y()) < 0.01);
+        const QRectF covered = page->mapRectToScene(QRectF(0, 0, page->width(), page->height()));
+        QCOMPARE(covered.toRect(), QRect(QPoint(0, 0), size));
+        QVERIFY(!s.shot(QStringLiteral("home_remote_player_%1x%2").arg(size.width()).arg(size.height())).isEmpty());
+        QVERIFY(shortcuts.setVisible("remote", false));
+        for (int i = 0; i < 3 && s.item("fullscreen-player-screen"); ++i) {
+            QTest::keyClick(s.window, Qt::Key_Escape);
+            QTest::qWaitFor([&] { return s.item("fullscreen-player-screen") == nullptr; }, 3000);
+        }
+        QVERIFY(!s.item("fullscreen-player-screen"));
+        QTRY_VERIFY(s.item("home-screen"));
+    }
+
     // Reports, without judging, how long Home takes from a fresh read to its
     // first complete frame over 20,000 songs, as a ratio to an empty library.
     // End, Page Up and Home move the page as on any desktop list.

@@ -332,6 +332,26 @@ private slots:
         QVERIFY(!s.item("home-favorite-albums-list"));
     }
 
+    // Escape closes the artistic lyrics sheet and sends nothing; the very next
+    // click, once the sheet has gone, does what it presses.
+    void theFirstClickAfterEscapeOnTheLyricsSheetCounts() {
+        Stage s;
+        QVERIFY2(s.start(QSize(1180, 820)), qPrintable(s.screen.errorString()));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("home-player-display-rail"), 10'000);
+        const int before = s.player.requestCount("/player/display");
+        QVERIFY(s.press("home-player-display-artLyrics"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("art-lyrics-style-spatial"), 10'000);
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QTest::keyClick(s.window, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("art-lyrics-style-spatial"), 10'000);
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QCOMPARE(s.player.requestCount("/player/display"), before);
+        QVERIFY(s.press("home-player-display-spectrum"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount("/player/display"), before + 1, 5000);
+        QCOMPARE(QJsonDocument::fromJson(s.player.requests("/player/display").last().body).object().value("target").toString(),
+                 QString("spectrum"));
+    }
+
     void displayRailSendsEachPage_data() { QmlScreenStage::addWindowSizes(); }
     void displayRailSendsEachPage() {
         QFETCH(QSize, size);

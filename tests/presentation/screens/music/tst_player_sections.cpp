@@ -104,6 +104,50 @@ private slots:
         QCOMPARE(f.sent.count(QStringLiteral("next")), nextsSent);
     }
 
+    // With now-playing v2 the skip holds the next tap until two polls in a row
+    // show the change (and 1.5 s have passed), or 4 s at most. The polls
+    // compare against the snapshot from before the command.
+    void skipWaitsForTwoConfirmingPolls_data() {
+        QTest::addColumn<qint64>("changedFromMs");  // the player shows the new track from then on; -1 never
+        QTest::addColumn<qint64>("flickerAtMs");    // one poll in between still shows the old one; -1 none
+        QTest::addColumn<qint64>("heldForMs");      // the skip ends then; the next tap counts 500 ms later
+        QTest::newRow("confirmed at once: the 1.5 s floor") << qint64(0) << qint64(-1) << qint64(1500);
+        QTest::newRow("confirmed late") << qint64(2000) << qint64(-1) << qint64(2250);
+        QTest::newRow("a stale poll restarts the count") << qint64(2000) << qint64(2250) << qint64(2750);
+        QTest::newRow("never confirmed: the 4 s cap") << qint64(-1) << qint64(-1) << qint64(4000);
+    }
+    void skipWaitsForTwoConfirmingPolls() {
+        QFETCH(qint64, changedFromMs);
+        QFETCH(qint64, flickerAtMs);
+        QFETCH(qint64, heldForMs);
+        TransportFixture f;
+        f.link.nowPlayingV2 = true;
+        NowPlayingSnapshot before;
+        before.serviceInstanceId = QStringLiteral("svc");
+        before.snapshotRevision = 4;
+        before.hasActivePlayback = before.isPlaying = true;
+        before.title = QStringLiteral("Blue in Green");
+        f.link.snapshot = before;
+        const qint64 pressedAt = f.clock.nowMs();
+        f.link.poll = [&]() -> std::optional<NowPlayingSnapshot> {
+            const qint64 at = f.clock.nowMs() - pressedAt;
+            if (changedFromMs < 0 || at < changedFromMs || at == flickerAtMs) return before;
+            NowPlayingSnapshot after = before;
+            after.snapshotRevision = 5;
+            after.title = QStringLiteral("So What");
+            return after;
+        };
+        f.controller->next();
+        QCOMPARE(f.sent, QStringList{"next"});
+        QVERIFY(f.link.reads >= 1);  // polled at once, not after a blind wait
+        f.clock.advance(heldForMs + 499);
+        f.controller->next();
+        QCOMPARE(f.sent.count("next"), 1);
+        f.clock.advance(1);
+        f.controller->next();
+        QCOMPARE(f.sent.count("next"), 2);
+    }
+
     void skipWithoutDeviceToastsAndFreesTheGuard() {
         TransportFixture f;
         f.connected = false;

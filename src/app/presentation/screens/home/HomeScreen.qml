@@ -90,8 +90,7 @@ Item {
         favorite: { route: "UnifiedFavoritesScreen", bar: BottomBarBehavior.Fixed },
         playlist: { route: "MyPlaylistScreen", bar: BottomBarBehavior.HideOnScroll },
         files: { route: "FileStorageListScreen", bar: BottomBarBehavior.HideOnScroll },
-        roomCalibration: { route: "SoundOptimizationScreen", bar: BottomBarBehavior.HideOnScroll },
-        remote: { route: "FullscreenPlayerScreen", bar: BottomBarBehavior.Fixed }
+        roomCalibration: { route: "SoundOptimizationScreen", bar: BottomBarBehavior.HideOnScroll }
     })
     readonly property var shortcutIcons: ({
         favorite: "icon_home_feature_favorite.svg", playlist: "icon_home_feature_playlist.svg",
@@ -108,6 +107,8 @@ Item {
         if (id === "playbackDisplay") return displaySheet.show()
         // The player's screen opens only through its entry, which holds the realtime session.
         if (id === "screenMirroring") return remoteEntry.open()
+        // The remote control player covers the whole shell, tab bar included.
+        if (id === "remote") return PlayerNavigator.openFullscreenPlayer(home)
         const target = shortcutRoutes[id]
         if (target) AppNavigator.push(home, target.route, { bottomBarBehavior: target.bar })
     }

@@ -313,6 +313,15 @@ QCoro::Task<> PlayerFavoriteController::toggleLibraryFavorite(std::optional<Thir
             if (favMissing(trackId)) trackId = snapshot->trackId;
             if (!startOffset) startOffset = snapshot->startOffset;
             current = snapshot->favorite.value_or(track->isFavorite.value_or(0) == 1);
+            // A snapshot asked for before this song's last accepted change still shows the old flag:
+            // the change wins, so a second tap undoes the first rather than repeating it.
+            if (snapshot->favorite) {
+                FavoriteStateOverrides overrides = m_music->state().guards.favoriteOverrides;
+                const qint64 now = m_clock ? m_clock->clock().nowMs() : 0;
+                const auto kept = overrides.resolve(track->playbackIdentity(), *snapshot->favorite ? 1 : 0,
+                                                    track->isFavorite, snapshot->clientRequestStartedAtElapsedMs, now);
+                current = kept.value_or(0) == 1;
+            }
         } else {
             current = track->isFavorite.value_or(0) == 1;
         }

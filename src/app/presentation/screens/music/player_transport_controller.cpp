@@ -1,4 +1,5 @@
 #include "presentation/screens/music/player_transport_controller.h"
+#include "core/async/timed_task.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
@@ -163,8 +164,8 @@ QCoro::Task<> PlayerTransportController::handleSkipPress(bool next) {
         show(Feedback::toast, QStringLiteral("deviceNotConnectedError"));
     } else {
         const QString package = m_music->reads().controlMetadataKeySource();
-        // No snapshot is taken before the skip yet, so the skip waits the plain 1.5 s.
-        const std::optional<NowPlayingSnapshot> before;
+        // What played before the command: the polls after it confirm the change against it.
+        const std::optional<NowPlayingSnapshot> before = m_link->nowPlayingSnapshot();
         const QString inactivePath =
             m_music->reads().canRestartInactiveLocalTrack() ? m_music->reads().controlSongPath().value_or(QString()) : QString();
         try {
@@ -196,9 +197,10 @@ QCoro::Task<> PlayerTransportController::waitForTrackSkipTransition(std::optiona
     int confirmations = 0;
     while (self && time().nowMs() - start < kSkipConfirmWindowMs) {
         const qint64 left = kSkipConfirmWindowMs - (time().nowMs() - start);
-        Q_UNUSED(left);  // the read carries the transport's own time-out; this loop bounds the total
-        const std::optional<NowPlayingSnapshot> latest = co_await m_link->readNowPlayingV2();
+        // A read that outlasts the window counts as none.
+        const auto read = co_await Async::withTimeout(m_link->readNowPlayingV2(), time(), left);
         if (!self) co_return;
+        const std::optional<NowPlayingSnapshot> latest = read ? *read : std::nullopt;
         confirmations = latest && TrackSkipTransitionPolicy::isObserved(*latest, *before) ? confirmations + 1 : 0;
         if (confirmations >= 2 && time().nowMs() - start >= kSkipWaitMs) co_return;
         const qint64 remaining = kSkipConfirmWindowMs - (time().nowMs() - start);

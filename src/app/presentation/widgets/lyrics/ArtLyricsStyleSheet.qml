@@ -28,6 +28,8 @@ Drawer {
         Rectangle { anchors { left: parent.left; right: parent.right; bottom: parent.bottom } height: 20; color: parent.color }
     }
     onAboutToShow: chosen = ""
+    // Followed, so the app's back (Escape, the back key) closes this sheet first.
+    Component.onCompleted: RootPopupRouteProvider.follow(sheet)
     onClosed: answered(chosen)
 
     function text(key) { return S.message(key, [], S.localeName) }

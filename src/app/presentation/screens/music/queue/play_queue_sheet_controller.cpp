@@ -467,7 +467,11 @@ void PlayQueueSheetController::clearQueue() {
 
 QCoro::Task<> PlayQueueSheetController::runClear() {
     QPointer<PlayQueueSheetController> self(this);
-    std::optional<CurrentPlaylistItem> expected = m_currentItem;
+    // The entry playing now: the loaded row the playback state marks, since the page's own
+    // "current" goes stale once the user plays another entry from the sheet.
+    std::optional<CurrentPlaylistItem> expected;
+    if (const int at = m_window.indexOfKey(m_currentKey); !m_currentKey.isEmpty() && at >= 0) expected = m_window.items().at(at);
+    if (!expected) expected = m_currentItem;
     if (!expected)
         for (const CurrentPlaylistItem& e : m_window.items())
             if (e.isCurrentPlaying == 1) {
