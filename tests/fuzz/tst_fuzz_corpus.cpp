@@ -7,7 +7,9 @@
 #include "fuzz_log_redactor.cpp"
 #include "fuzz_multi_room_replies.cpp"
 #include "fuzz_ndjson_line_reader.cpp"
+#include "fuzz_offer_sdp.cpp"
 #include "fuzz_qr_pairing_code.cpp"
+#include "fuzz_sound_replies.cpp"
 #include <QDir>
 #include <QTest>
 
@@ -27,6 +29,8 @@ private slots:
         QTest::newRow("dac_net_remote_xml") << "dac_net_remote_xml" << FuzzEntry(fuzzDacNetRemoteXml);
         QTest::newRow("multi_room_replies") << "multi_room_replies" << FuzzEntry(fuzzMultiRoomReplies);
         QTest::newRow("qr_pairing_code") << "qr_pairing_code" << FuzzEntry(fuzzQrPairingCode);
+        QTest::newRow("offer_sdp") << "offer_sdp" << FuzzEntry(fuzzOfferSdp);
+        QTest::newRow("sound_replies") << "sound_replies" << FuzzEntry(fuzzSoundReplies);
     }
     void corpusRunsClean() {
         QFETCH(QString, target);

@@ -1,3 +1,4 @@
+#include "api_test_probes.h"
 #include "features/remote_screen/domain/offer_sdp_rules.h"
 #include "features/remote_screen/domain/remote_signal_records.h"
 #include <QJsonDocument>
@@ -107,6 +108,17 @@ private slots:
         QString lf = sdp + "\n";
         lf.replace("\r\n", "\n");
         QCOMPARE(OfferSdpRules::ensureSpropParameterSets(lf), expected);
+    }
+
+    // An offer of many H.264 format lines is repaired line by line but logged once.
+    void repairIsLoggedOncePerOffer() {
+        QString sdp = QStringLiteral("v=0\r\nm=video 9 RTP/AVP 96\r\na=rtpmap:96 H264/90000\r\n");
+        for (int i = 0; i < 50; ++i) sdp += QStringLiteral("a=fmtp:96 packetization-mode=1\r\n");
+        LogCapture log;
+        const QString repaired = OfferSdpRules::ensureSpropParameterSets(sdp);
+        QCOMPARE(repaired.count(QStringLiteral("sprop-parameter-sets=")), 50);
+        QCOMPARE(log.lines().filter(QStringLiteral("sprop-parameter-sets")).size(), 1);
+        QVERIFY(log.contains(QStringLiteral("on 50 H.264 format lines")));
     }
 
     void sdpWithoutH264IsUnchanged() {

@@ -1,8 +1,10 @@
+#include "api_test_probes.h"
 #include "fake_clock.h"
 #include "fake_player.h"
 #include "fake_remote_peer.h"
 #include "features/remote_screen/data/remote_webrtc_service.h"
 #include "features/remote_screen/data/web_socket_signaling_link.h"
+#include "features/remote_screen/domain/remote_signaling_limits.h"
 #include "web_socket_service_harness.h"
 #include <QSignalSpy>
 #include <QTest>
@@ -173,6 +175,50 @@ private slots:
         for (const auto& m : sent) order.append(m.value("candidate").toString());
         QCOMPARE(order, (QStringList{"cand-a", "cand-b", "cand-c"}));
         QCOMPARE(sent.first().value("session_id").toString(), id);
+    }
+
+    // A flood of candidates before the offer: the first ones up to the cap are
+    // kept in order, an oversized one never, and the drop is logged once.
+    void candidatesBeforeTheOfferAreCapped() {
+        Stage s;
+        s.start();
+        const QString id = s.id();
+        LogCapture log;
+        const int cap = RemoteSignalingLimits::kMaxParkedCandidates;
+        auto candidate = [&](const QString& text) {
+            s.push(fromPlayer("ice_candidate", id, {{"candidate", QJsonObject{{"candidate", text}, {"sdpMid", "0"}}}}));
+        };
+        candidate(QString(RemoteSignalingLimits::kMaxCandidateBytes + 1, 'x'));
+        QStringList kept;
+        for (int i = 0; i < cap + 40; ++i) {
+            candidate(QStringLiteral("cand-%1").arg(i));
+            if (i < cap) kept.append(QStringLiteral("cand-%1").arg(i));
+        }
+        QCOMPARE(log.lines().filter("over the session's limits").size(), 1);
+        s.acceptAndOffer();
+        QCOMPARE(s.peer().remoteCandidates, kept);
+        QVERIFY(log.contains("parked candidates handled 256 dropped 41"));
+        // Once the offer is applied a candidate of normal size still goes through.
+        candidate(QStringLiteral("cand-late"));
+        QCOMPARE(s.peer().remoteCandidates.last(), QStringLiteral("cand-late"));
+    }
+
+    // An offer over the size limit ends the start at once with its own
+    // failure; nothing of it reaches the peer connection.
+    void oversizedOfferIsRefused() {
+        Stage s;
+        s.start();
+        LogCapture log;
+        QString huge = kOffer;
+        while (huge.size() <= RemoteSignalingLimits::kMaxOfferBytes) huge += QStringLiteral("a=fmtp:96 packetization-mode=1\r\n");
+        s.push(fromPlayer("start_webrtc_success", s.id()));
+        s.push(fromPlayer("offer", s.id(), {{"sdp", huge}}));
+        QVERIFY(s.result.has_value());
+        QCOMPARE(s.result->message(), QStringLiteral("WebRTC启动失败：设备offer过大"));
+        QVERIFY(s.peer().offersApplied.isEmpty());
+        QVERIFY(s.link.sentOf("answer").isEmpty());
+        QCOMPARE(log.lines().filter("over the limit").size(), 1);
+        QVERIFY(log.lines().filter("sprop-parameter-sets").isEmpty());
     }
 
     void timeOuts_data() {

@@ -225,6 +225,11 @@ private slots:
         QTest::newRow("3 left, 2 right") << "drop right" << "Measurement position count does not match";
         QTest::newRow("no positions") << "none" << "Measurement position count does not match";
         QTest::newRow("missing rate") << "drop rate" << "Measurement sample-rate count does not match";
+        // A rate no input records at is refused before any recording is
+        // decoded; 1 Hz would otherwise grow a second to 2.3 billion values.
+        QTest::newRow("1 Hz") << "rate 1" << "Invalid recording sample rate";
+        QTest::newRow("7999 Hz") << "rate 7999" << "Invalid recording sample rate";
+        QTest::newRow("192001 Hz") << "rate 192001" << "Invalid recording sample rate";
         QTest::newRow("delay 149") << "delay 149" << "Measurement sweep delay is invalid";
         QTest::newRow("two delays") << "two delays" << "Measurement sweep-delay count does not match";
         QTest::newRow("tail -1") << "tail -1" << "Measurement tail silence is invalid";
@@ -248,6 +253,7 @@ private slots:
         if (change == "drop right") r.rightPcms.removeLast(), r.rightSampleRates.removeLast();
         if (change == "none") r.leftPcms = r.rightPcms = {}, r.leftSampleRates = r.rightSampleRates = {};
         if (change == "drop rate") r.leftSampleRates.removeLast();
+        if (change.startsWith("rate ")) r.rightSampleRates[2] = change.mid(5).toInt();
         if (change == "delay 149") r.leftSweepStartDelayMs = QList<int>{700, 149, 700};
         if (change == "two delays") r.rightSweepStartDelayMs = QList<int>{700, 700};
         if (change == "tail -1") r.rightSweepTailSilenceMs = QList<int>{0, 0, -1};

@@ -18,10 +18,12 @@ struct ScriptedDesigner {
     std::shared_ptr<QString> threadName = std::make_shared<QString>();
     std::shared_ptr<std::atomic_bool> onGuiThread = std::make_shared<std::atomic_bool>(false);
     QString error;
+    bool outOfMemory = false;
 
     Runner::Designer designer() const {
         return [*this](const RoomCorrectionDesignRequest& request, const RoomCorrectionDesignHooks& hooks) {
             ++*calls;
+            if (outOfMemory) throw std::bad_alloc();
             *threadName = QThread::currentThread()->objectName();
             *onGuiThread = QThread::currentThread() == qApp->thread();
             hooks.progress(QStringLiteral("design_started"), {{"durationMs", request.durationMs}});
@@ -261,6 +263,32 @@ private slots:
         QTRY_VERIFY(answer->has_value());
         QCOMPARE((*answer)->error().kind, Kind::Design);
         QCOMPARE((*answer)->error().message, script.error);
+    }
+
+    // A design that runs out of memory ends the run as a failure, on the
+    // worker and on the fallback alike, and the runner takes the next run.
+    void designThatThrowsFails_data() {
+        QTest::addColumn<bool>("fallback");
+        QTest::newRow("worker") << false;
+        QTest::newRow("thread pool") << true;
+    }
+    void designThatThrowsFails() {
+        QFETCH(bool, fallback);
+        FakeClock clock;
+        ScriptedDesigner script;
+        script.outOfMemory = true;
+        ScriptedWorker worker;
+        Runner runner(clock, {60000, 10000, script.designer(), fallback ? worker.entry() : Runner::WorkerEntryPoint(Runner::designWorker)});
+        Events events;
+        auto answer = start(runner, events);
+        if (fallback) {
+            QTRY_VERIFY(worker.state->started);
+            clock.advance(10000);
+        }
+        QTRY_VERIFY(answer->has_value());
+        QCOMPARE((*answer)->error().kind, Kind::Design);
+        QCOMPARE((*answer)->error().message, QStringLiteral("room_correction_design_failed"));
+        QVERIFY(!runner.isRunning());
     }
 };
 

@@ -108,6 +108,7 @@ private slots:
         QVERIFY(std::abs((*out)[mid] - double(mid) * rate / kDesignRate / count) < 1e-9);
         QCOMPARE(resample({}, 44100).error(), QStringLiteral("Invalid recording sample rate"));
         QCOMPARE(resample({0.5}, 0).error(), QStringLiteral("Invalid recording sample rate"));
+        QCOMPARE(resample({0.5}, 1).error(), QStringLiteral("Invalid recording sample rate"));
     }
 
     void pcm() {

@@ -1,5 +1,6 @@
 #include "data/models/sound/eq_editor_snapshot.h"
 #include "data/models/sound/peq_codec.h"
+#include "data/models/sound/sound_reply_limits.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
@@ -187,6 +188,21 @@ private slots:
         QVERIFY(s.presets[0].bands[5].enabled);  // graphic: every band on
         QCOMPARE(s.preset.name, QStringLiteral("Flat"));
         QCOMPARE(EqEditorSnapshot::fromJson({}).presets.size(), 0);
+    }
+
+    // A status listing more presets than any player keeps: the first ones up
+    // to the ceiling are read in order, each with its ten bands at most.
+    void snapshotCapsItsPresets() {
+        const int cap = SoundReplyLimits::kMaxPresets;
+        QJsonArray bands;
+        for (int i = 0; i < PeqPreset::kBandCount + 5; ++i) bands << QJsonObject{{"frequencyHz", 100 + i}};
+        QJsonArray presets;
+        for (int i = 0; i < cap + 10; ++i) presets << QJsonObject{{"name", QStringLiteral("P%1").arg(i)}, {"bands", bands}};
+        const EqEditorSnapshot s = EqEditorSnapshot::fromJson({{"mode", "parametric"}, {"presets", presets}});
+        QCOMPARE(s.presets.size(), cap);
+        QCOMPARE(s.presets.first().name, QStringLiteral("P0"));
+        QCOMPARE(s.presets.last().name, QStringLiteral("P%1").arg(cap - 1));
+        for (const PeqPreset& p : s.presets) QCOMPARE(p.bands.size(), PeqPreset::kBandCount);
     }
 };
 

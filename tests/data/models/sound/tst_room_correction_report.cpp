@@ -1,5 +1,6 @@
 #include "data/models/sound/room_correction_profile_summary.h"
 #include "data/models/sound/room_correction_report.h"
+#include "data/models/sound/sound_reply_limits.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
@@ -41,6 +42,10 @@ private slots:
         QTest::newRow("72 each") << 72 << 72 << true;
         QTest::newRow("one short") << 72 << 71 << false;
         QTest::newRow("single frequency") << 1 << 1 << false;
+        // A curve over the ceiling is not read: the report keeps no curves.
+        const int cap = SoundReplyLimits::kMaxCurvePoints;
+        QTest::newRow("every curve at the ceiling") << cap << cap << true;
+        QTest::newRow("one curve over the ceiling") << cap << cap + 1 << false;
     }
     void curveValidity() {
         QFETCH(int, frequencies);
@@ -53,9 +58,14 @@ private slots:
         for (const char* key : {"leftBeforeDb", "leftMinimumDb", "leftMaximumDb", "leftPredictedDb", "leftCorrectionDb",
                                 "rightBeforeDb", "rightMinimumDb", "rightMaximumDb", "rightPredictedDb"})
             curves[key] = full;
-        const RoomCorrectionReport r = RoomCorrectionReport::fromJson({{"curves", curves}});
+        const RoomCorrectionReport r = RoomCorrectionReport::fromJson({{"curves", curves}, {"profileId", "den"}, {"tapCount", 4096}});
         QCOMPARE(r.curves.isValid(), valid);
-        QCOMPARE(r.curves.frequencyHz.size(), frequencies);
+        const bool overCeiling = rightCorrection > SoundReplyLimits::kMaxCurvePoints;
+        QCOMPARE(r.curves.frequencyHz.size(), overCeiling ? 0 : frequencies);
+        QCOMPARE(r.curves.rightCorrectionDb.size(), overCeiling ? 0 : rightCorrection);
+        // The report's other fields stay.
+        QCOMPARE(r.profileId, QStringLiteral("den"));
+        QCOMPARE(r.tapCount, 4096);
     }
 
     void profileSummary() {

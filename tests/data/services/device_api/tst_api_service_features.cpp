@@ -1,5 +1,7 @@
 #include "api_test_fixture.h"
 #include "api_test_probes.h"
+#include "data/services/device_api/api_request_run.h"
+#include "data/services/device_api/encyclopedia_api.h"
 #include "data/services/device_api/ndjson_line_reader.h"
 #include <QJsonDocument>
 #include <QtTest>
@@ -142,6 +144,76 @@ private slots:
             if (plainSearch.startsWith("HTTP"))
                 QCOMPARE(events.value(0).value("message").toString(), QStringLiteral("ai_encyclopedia_search_failed"));
         }
+    }
+
+    // A stream that never ends is stopped at the first ceiling it passes:
+    // the events before it were delivered, the stop is reported as a stream
+    // that did not end, and one line in the log says why.
+    void encyclopediaStreamStopsAtItsCeilings_data() {
+        QTest::addColumn<QString>("ceiling");
+        QTest::addColumn<int>("delivered");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("events") << "events" << 3 << "more than 3 events";
+        QTest::newRow("bytes") << "bytes" << 2 << "more than 100 bytes";
+        QTest::newRow("duration") << "duration" << 1 << "longer than 30000 ms";
+    }
+    void encyclopediaStreamStopsAtItsCeilings() {
+        QFETCH(QString, ceiling);
+        QFETCH(int, delivered);
+        QFETCH(QString, logged);
+        ApiTestFixture f;
+        QVERIFY(f.start());
+        EncyclopediaApi::StreamLimits limits;
+        if (ceiling == "events") limits.events = 3;
+        if (ceiling == "bytes") limits.totalBytes = 100;
+        if (ceiling == "duration") limits.durationMs = 30'000;
+        EncyclopediaApi encyclopedia(*f.api, limits);
+        const QByteArray event = "{\"event\":\"delta\",\"content\":\"abcdefghijklmnop\"}\n";  // 48 bytes
+        FakeReply reply;
+        reply.contentType = "application/x-ndjson";
+        if (ceiling == "duration") reply.chunks = {{0, event}};
+        else reply.chunks = {{0, event + event + event + event + event}};
+        reply.chunks.append({60'000, event});  // the peer never ends the stream
+        f.player.setRoute("POST", QStringLiteral("/music/searchEncyclopediaByAi/stream"), reply);
+        LogCapture log;
+        int seen = 0;
+        auto task = encyclopedia.streamEncyclopediaByAi({}, QStringLiteral("S"), false, CancelToken(),
+                                                        [&](const QJsonObject&) { return ++seen, true; });
+        if (ceiling == "duration") {
+            QTRY_COMPARE(seen, 1);
+            f.clock.advance(30'000);
+        }
+        const ApiDone result = ApiTestFixture::await(std::move(task));
+        QCOMPARE(result.error.message, QStringLiteral("AI百科流式响应未正常结束"));
+        QCOMPARE(seen, delivered);
+        QCOMPARE(log.lines().filter(QStringLiteral("[EncyclopediaApi] stream stopped")).size(), 1);
+        QVERIFY2(log.contains(logged), qPrintable(log.lines().join('\n')));
+    }
+
+    // A backlog of events is handed over a slice per turn of the event loop,
+    // so the GUI thread is never held for the whole backlog; none is lost.
+    void encyclopediaStreamDrainsInSlices() {
+        ApiTestFixture f;
+        QVERIFY(f.start());
+        const QByteArray event = "{\"event\":\"delta\",\"content\":\"" + QByteArray(40, 'x') + "\"}\n";  // 64 bytes
+        const int count = 16 * 1024;  // 1 MiB at once
+        FakeReply reply;
+        reply.contentType = "application/x-ndjson";
+        reply.body = event.repeated(count) + "{\"event\":\"done\"}\n";
+        f.player.setRoute("POST", QStringLiteral("/music/searchEncyclopediaByAi/stream"), reply);
+        int turns = 0;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] { ++turns; });
+        ticker.start(0);
+        QMap<int, int> perTurn;
+        int seen = 0;
+        const ApiDone result = ApiTestFixture::await(f.encyclopedia->streamEncyclopediaByAi(
+            {}, QStringLiteral("S"), false, CancelToken(), [&](const QJsonObject&) { return ++perTurn[turns], ++seen, true; }));
+        QVERIFY2(result.ok(), qPrintable(result.error.toString()));
+        QCOMPARE(seen, count + 1);
+        int most = 0;
+        for (int n : std::as_const(perTurn)) most = std::max(most, n);
+        QVERIFY2(most <= ApiRequestRun::kStreamSliceBytes / event.size() + 1, qPrintable(QString::number(most)));
     }
 
     // The stream's time-outs run on the injected clock: no real wait ends it.

@@ -1,9 +1,16 @@
+#include "data/models/sound/sound_reply_limits.h"
 #include "data/services/device_api/sound_processing_records.h"
 #include <QJsonDocument>
 #include <QtTest>
 
 namespace {
 QJsonObject objectOf(const QByteArray& json) { return QJsonDocument::fromJson(json).object(); }
+
+QByteArray manyProfiles(int count) {
+    QByteArray list;
+    for (int i = 0; i < count; ++i) list += (i ? "," : "") + QByteArray(R"({"profileId":"p)") + QByteArray::number(i) + "\"}";
+    return "{\"profiles\":[" + list + "]}";
+}
 
 QString flagText(std::optional<bool> v) { return v ? (*v ? QStringLiteral("true") : QStringLiteral("false")) : QStringLiteral("none"); }
 }  // namespace
@@ -22,6 +29,8 @@ private slots:
         QTest::newRow("empty reply") << QByteArray("{}") << -1 << "none" << "" << -1 << false;
         QTest::newRow("profiles listed, other entries skipped")
             << QByteArray(R"({"profiles":[{"profileId":"a"},3,{"profileId":"b"}]})") << 2 << "none" << "" << -1 << false;
+        QTest::newRow("profiles over the ceiling: the first ones kept")
+            << manyProfiles(SoundReplyLimits::kMaxProfiles + 3) << SoundReplyLimits::kMaxProfiles << "none" << "" << -1 << false;
         QTest::newRow("profiles not a list") << QByteArray(R"({"profiles":{"profileId":"a"}})") << -1 << "none" << "" << -1 << false;
         QTest::newRow("candidate staged")
             << QByteArray(R"({"candidateAvailable":true,"candidate":{"profileId":"c"}})") << -1 << "true" << "c" << -1 << false;

@@ -1,6 +1,7 @@
 #include "data/models/sound/eq_editor_snapshot.h"
 #include "data/models/sound/peq_codec.h"
 #include "data/models/sound/peq_values.h"
+#include "data/models/sound/sound_reply_limits.h"
 #include "data/models/sound/sound_processing_values.h"
 #include <QJsonArray>
 
@@ -24,8 +25,10 @@ EqEditorSnapshot EqEditorSnapshot::fromJson(const QJsonObject& o) {
     const QJsonValue preset = o.value(u"preset");
     s.preset = PeqCodec::normalizeForMode(s.mode, preset.isObject() ? PeqPreset::fromJson(preset.toObject())
                                                                      : PeqCodec::flatPreset(s.mode));
-    for (const QJsonValue& p : o.value(u"presets").toArray())
+    for (const QJsonValue& p : o.value(u"presets").toArray()) {
+        if (s.presets.size() == SoundReplyLimits::kMaxPresets) break;
         if (p.isObject()) s.presets.append(PeqCodec::normalizeForMode(s.mode, PeqPreset::fromJson(p.toObject())));
+    }
     s.eqPresetName = SoundProcessingValues::text(o.value(u"eqPresetName"));
     return s;
 }

@@ -1,5 +1,6 @@
 #include "data/models/sound/room_correction_report.h"
 #include "data/models/sound/sound_processing_values.h"
+#include "data/models/sound/sound_reply_limits.h"
 #include <QJsonArray>
 #include <cmath>
 
@@ -28,6 +29,9 @@ double RoomCorrectionReport::real(const QJsonValue& v) {
 
 RoomCorrectionCurves RoomCorrectionCurves::fromJson(const QJsonObject& o) {
     RoomCorrectionCurves c;
+    // A curve over the ceiling is not read at all: the report has no curves.
+    for (auto it = o.begin(); it != o.end(); ++it)
+        if (it.value().isArray() && it.value().toArray().size() > SoundReplyLimits::kMaxCurvePoints) return c;
     c.frequencyHz = reportReals(o.value(u"frequencyHz"));
     c.leftBeforeDb = reportReals(o.value(u"leftBeforeDb"));
     c.leftMinimumDb = reportReals(o.value(u"leftMinimumDb"));

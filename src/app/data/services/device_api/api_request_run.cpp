@@ -4,6 +4,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QtConcurrent>
 
 namespace {
@@ -216,14 +217,30 @@ bool ApiRequestRun::takeChunk(const QByteArray& chunk) {
 void ApiRequestRun::onReadyRead() {
     if (m_done || !m_reply) return;
     readHeaders();
+    // New bytes of a stream wait for the slice already queued.
+    if (m_request.onChunk && m_drainQueued) return;
     QPointer<ApiRequestRun> self(this);
     while (m_reply && !m_done && m_reply->bytesAvailable() > 0) {
-        const QByteArray chunk = m_reply->read(kReadBufferBytes);
+        const QByteArray chunk = m_reply->read(m_request.onChunk ? kStreamSliceBytes : kReadBufferBytes);
         if (chunk.isEmpty()) break;
         armPhase(Phase::Receiving);
         if (!takeChunk(chunk)) return;
         if (m_request.onProgress) m_request.onProgress(m_bodyBytes);
         if (!self || m_done) return;
+        // A stream's reader gets one slice per turn of the event loop: a
+        // backlog never holds the GUI thread longer than one slice.
+        if (m_request.onChunk && m_reply->bytesAvailable() > 0) {
+            if (!m_drainQueued) {
+                m_drainQueued = true;
+                // A zero timer, not a posted call: posted calls chain within
+                // one pass of the loop, a timer lets input and painting in.
+                QTimer::singleShot(0, this, [this] {
+                    m_drainQueued = false;
+                    onReadyRead();
+                });
+            }
+            return;
+        }
     }
     // The announced length ends the read even if the peer keeps the socket open.
     if (m_result.announcedLength > 0 && m_bodyBytes >= m_result.announcedLength) finishWithStatus();
@@ -278,6 +295,11 @@ void ApiRequestRun::onFinished() {
         QPointer<ApiRequestRun> self(this);
         onReadyRead();
         if (!self || m_done || !m_reply) return;
+        // A stream drains its rest slice by slice before the end is taken.
+        if (m_reply->bytesAvailable() > 0) {
+            QTimer::singleShot(0, this, &ApiRequestRun::onFinished);
+            return;
+        }
     }
     const QNetworkReply::NetworkError networkError = m_reply->error();
     if (!m_headersRead) {

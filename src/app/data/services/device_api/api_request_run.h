@@ -21,6 +21,8 @@ class APP_EXPORT ApiRequestRun : public QObject {
 public:
     // Bytes Qt may buffer ahead of us; the body cap is enforced as data arrives.
     static constexpr qint64 kReadBufferBytes = 256 * 1024;
+    // What a stream's reader (onChunk) takes per turn of the event loop.
+    static constexpr qint64 kStreamSliceBytes = 64 * 1024;
     // Bodies from this size are decoded off the GUI thread.
     static constexpr qint64 kBackgroundDecodeBytes = 512 * 1024;
     // How long decoding a reply may take.
@@ -79,6 +81,7 @@ private:
     bool m_started = false;
     bool m_headersRead = false;
     bool m_done = false;
+    bool m_drainQueued = false;  // a stream's next slice waits for the event loop
     quint64 m_decodeGeneration = 0;
     ApiReply m_result;
 };

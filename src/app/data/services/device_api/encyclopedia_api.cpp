@@ -7,6 +7,7 @@
 #include "data/services/device_api/api_family_results.h"
 #include "data/services/device_api/lyrics_api.h"
 #include "data/services/device_api/ndjson_line_reader.h"
+#include "core/log/log_categories.h"
 #include <QJsonDocument>
 #include <QPointer>
 
@@ -15,6 +16,7 @@ namespace {
 // A plain (non-stream) reply is one small object; more than this is refused.
 constexpr qint64 kPlainReplyCap = 4LL * 1024 * 1024;
 constexpr int kStreamReceiveTimeoutMs = 60'000;
+const QString kStreamUnfinished = QStringLiteral("AI百科流式响应未正常结束");
 
 ApiService::FeatureParams encyclopediaParams(const QString& artist, const QString& title, bool forceWebSearch) {
     ApiService::FeatureParams p;
@@ -32,7 +34,7 @@ QJsonObject madeUpDoneEvent(int code, const QString& message) {
 
 }  // namespace
 
-EncyclopediaApi::EncyclopediaApi(ApiService& api) : m_api(api) {}
+EncyclopediaApi::EncyclopediaApi(ApiService& api, StreamLimits limits) : m_api(api), m_limits(limits) {}
 
 
 bool EncyclopediaApi::isAiEncyclopediaTerminalEvent(const QJsonObject& event) {
@@ -107,16 +109,35 @@ QCoro::Task<ApiDone> EncyclopediaApi::streamEncyclopediaByAi(QString artist, QSt
     request.headers.append({QByteArrayLiteral("Accept"), QByteArrayLiteral("application/x-ndjson")});
     request.headers.append({QByteArrayLiteral("Accept-Encoding"), QByteArrayLiteral("identity")});
     request.receiveTimeoutMs = kStreamReceiveTimeoutMs;
+    request.overallTimeoutMs = m_limits.durationMs;
     request.cancelToken = token;
 
-    NdjsonLineReader lines(kEncyclopediaLineCap);
+    NdjsonLineReader lines(m_limits.lineBytes);
     QByteArray plainBody;
     bool ndjson = false;
     bool receivedAny = false;
     bool over = false;  // a terminal event came or the listener stopped
     std::optional<ApiError> ended;
+    const ApiError unfinished = ApiFamilyResults::formatError(kStreamUnfinished);
+    qint64 streamedBytes = 0;
+    int eventCount = 0;
+    // One line says which ceiling stopped the stream.
+    auto stopAt = [&](const QString& what) {
+        qCWarning(lcDeviceApi).noquote() << QStringLiteral("[EncyclopediaApi] stream stopped: %1 (%2 bytes, %3 events)")
+                                                .arg(what)
+                                                .arg(streamedBytes)
+                                                .arg(eventCount);
+        ended = unfinished;
+    };
 
+    // Counted line by line, so where the peer's chunks split makes no
+    // difference; the line reader bounds what waits for its newline.
     auto handleLine = [&](const QByteArray& raw) {
+        streamedBytes += raw.size() + 1;
+        if (streamedBytes > m_limits.totalBytes) {
+            stopAt(QStringLiteral("more than %1 bytes").arg(m_limits.totalBytes));
+            return;
+        }
         QString text;
         if (!NdjsonLineReader::decodeUtf8(raw, &text)) {
             ended = ApiFamilyResults::formatError(QStringLiteral("AI百科流式响应格式错误"));
@@ -127,6 +148,10 @@ QCoro::Task<ApiDone> EncyclopediaApi::streamEncyclopediaByAi(QString artist, QSt
         const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
         if (!doc.isObject()) {
             ended = ApiFamilyResults::formatError(QStringLiteral("AI百科流式响应格式错误"));
+            return;
+        }
+        if (++eventCount > m_limits.events) {
+            stopAt(QStringLiteral("more than %1 events").arg(m_limits.events));
             return;
         }
         const QJsonObject event = doc.object();
@@ -161,6 +186,10 @@ QCoro::Task<ApiDone> EncyclopediaApi::streamEncyclopediaByAi(QString artist, QSt
     if (ended) co_return ApiDone::failure(*ended);
     if (over) co_return token.isCancelled() ? ApiDone::failure(cancelled) : ApiFamilyResults::done();
     if (token.isCancelled()) co_return ApiDone::failure(cancelled);
+    if (reply.error.kind == ApiError::Kind::Timeout) {
+        stopAt(QStringLiteral("longer than %1 ms").arg(m_limits.durationMs));
+        co_return ApiDone::failure(unfinished);
+    }
     if (!reply.ok()) {
         if (reply.error.kind == ApiError::Kind::BadResponse)
             co_return ApiDone::failure(ApiError::make(ApiError::Kind::BadResponse,
@@ -177,7 +206,7 @@ QCoro::Task<ApiDone> EncyclopediaApi::streamEncyclopediaByAi(QString artist, QSt
         if (ended) co_return ApiDone::failure(*ended);
         if (token.isCancelled()) co_return ApiDone::failure(cancelled);
         if (over) co_return ApiFamilyResults::done();
-        co_return ApiDone::failure(ApiFamilyResults::formatError(QStringLiteral("AI百科流式响应未正常结束")));
+        co_return ApiDone::failure(unfinished);
     }
 
     QString text;

@@ -5,6 +5,7 @@
 #include "data/services/device_api/api_service.h"
 #include "core/async/async_latch.h"
 #include "core/async/clock.h"
+#include "core/async/off_thread.h"
 #include "core/json/json_reader.h"
 #include "core/log/log_categories.h"
 #include <QPointer>
@@ -21,6 +22,14 @@ struct SoundQueueRelease {
     std::shared_ptr<AsyncLatch> latch;
     ~SoundQueueRelease() { latch->open(); }
 };
+
+// An EQ status lists every preset with its bands: read off the GUI thread.
+// The lambda owns its copy of the reply, so a caller gone meanwhile is no matter.
+QCoro::Task<ApiResult<EqEditorSnapshot>> eqSnapshotOf(ApiResult<QJsonObject> reply) {
+    if (!reply.ok()) co_return ApiResult<EqEditorSnapshot>::failure(reply.error);
+    co_return ApiResult<EqEditorSnapshot>::success(
+        co_await Async::offThread([object = *reply] { return EqEditorSnapshot::fromJson(object); }));
+}
 
 std::optional<QString> soundText(const QJsonObject& o, const char* key) {
     return JsonReader::optionalText(o.value(QLatin1String(key)));
@@ -254,7 +263,7 @@ quint64 SoundProcessingApi::endpointGeneration() const { return m_api.deviceEndp
 QCoro::Task<ApiResult<EqEditorSnapshot>> SoundProcessingApi::getEqEditorStatus(QString mode) {
     Options options;
     options.query.set(QStringLiteral("mode"), mode);
-    co_return apiRecordOf<EqEditorSnapshot>(co_await requestSoundProcessing(QStringLiteral("/eq-editor/status"), std::move(options)));
+    co_return co_await eqSnapshotOf(co_await requestSoundProcessing(QStringLiteral("/eq-editor/status"), std::move(options)));
 }
 
 namespace {
@@ -269,12 +278,12 @@ OrderedJson presetBody(const QString& mode, const OrderedJson& preset, const QSt
 
 QCoro::Task<ApiResult<EqEditorSnapshot>> SoundProcessingApi::applyEqEditorPreset(QString expectedRevision, QString mode,
                                                                             OrderedJson preset) {
-    co_return apiRecordOf<EqEditorSnapshot>(co_await exposed(QStringLiteral("/eq-editor/apply"), presetBody(mode, preset, expectedRevision)));
+    co_return co_await eqSnapshotOf(co_await exposed(QStringLiteral("/eq-editor/apply"), presetBody(mode, preset, expectedRevision)));
 }
 
 QCoro::Task<ApiResult<EqEditorSnapshot>> SoundProcessingApi::saveEqEditorPreset(QString expectedRevision, QString mode,
                                                                            OrderedJson preset) {
-    co_return apiRecordOf<EqEditorSnapshot>(co_await exposed(QStringLiteral("/eq-editor/preset/save"), presetBody(mode, preset, expectedRevision)));
+    co_return co_await eqSnapshotOf(co_await exposed(QStringLiteral("/eq-editor/preset/save"), presetBody(mode, preset, expectedRevision)));
 }
 
 QCoro::Task<ApiResult<EqEditorSnapshot>> SoundProcessingApi::deleteEqEditorPreset(QString expectedRevision, QString mode,
@@ -283,7 +292,7 @@ QCoro::Task<ApiResult<EqEditorSnapshot>> SoundProcessingApi::deleteEqEditorPrese
     body.set(QStringLiteral("mode"), mode);
     body.set(QStringLiteral("name"), name);
     body.set(QStringLiteral("expectedRevision"), expectedRevision);
-    co_return apiRecordOf<EqEditorSnapshot>(co_await exposed(QStringLiteral("/eq-editor/preset/delete"), body));
+    co_return co_await eqSnapshotOf(co_await exposed(QStringLiteral("/eq-editor/preset/delete"), body));
 }
 
 QCoro::Task<ApiResult<EqEditorSnapshot>> SoundProcessingApi::setEqEditorEnabled(bool enabled, QString expectedRevision,
@@ -292,7 +301,7 @@ QCoro::Task<ApiResult<EqEditorSnapshot>> SoundProcessingApi::setEqEditorEnabled(
     body.set(QStringLiteral("mode"), mode);
     body.set(QStringLiteral("enabled"), enabled);
     body.set(QStringLiteral("expectedRevision"), expectedRevision);
-    co_return apiRecordOf<EqEditorSnapshot>(co_await exposed(QStringLiteral("/eq-editor/enabled"), body));
+    co_return co_await eqSnapshotOf(co_await exposed(QStringLiteral("/eq-editor/enabled"), body));
 }
 
 QCoro::Task<ApiResult<SoundProcessingStatus>> SoundProcessingApi::updateToneEq(QList<int> bands, bool enabled) {

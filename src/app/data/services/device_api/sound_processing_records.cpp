@@ -1,5 +1,6 @@
 #include "data/services/device_api/sound_processing_records.h"
 #include "core/json/json_reader.h"
+#include "data/models/sound/sound_reply_limits.h"
 #include <QJsonArray>
 #include <algorithm>
 #include <cmath>
@@ -17,8 +18,10 @@ SoundProcessingStatus SoundProcessingStatus::fromJson(const QJsonObject& o) {
     const QJsonValue profiles = o.value(QLatin1String("profiles"));
     if (profiles.isArray()) {
         QList<RoomCorrectionProfileSummary> list;
-        for (const QJsonValue& p : profiles.toArray())
+        for (const QJsonValue& p : profiles.toArray()) {
+            if (list.size() == SoundReplyLimits::kMaxProfiles) break;
             if (p.isObject()) list << RoomCorrectionProfileSummary::fromJson(p.toObject());
+        }
         s.profiles = list;
     }
     const QJsonValue available = o.value(QLatin1String("candidateAvailable"));

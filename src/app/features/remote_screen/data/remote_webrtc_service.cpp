@@ -7,6 +7,7 @@
 #include "features/remote_screen/data/remote_signaling_link.h"
 #include "features/remote_screen/domain/control_channel_messages.h"
 #include "features/remote_screen/domain/offer_sdp_rules.h"
+#include "features/remote_screen/domain/remote_signaling_limits.h"
 #include "features/remote_screen/domain/remote_signaling_messages.h"
 #include <QDateTime>
 #include <QVideoSink>
@@ -16,6 +17,10 @@ namespace {
 const QString kStartSendFailed = QStringLiteral("WebRTC启动失败：启动请求发送失败");
 const QString kStartTimedOut = QStringLiteral("WebRTC启动失败：服务端响应失败或超时");
 const QString kNoOffer = QStringLiteral("WebRTC启动失败：未收到设备offer");
+const QString kOfferTooLarge = QStringLiteral("WebRTC启动失败：设备offer过大");
+// The start latch's outcomes besides 0 (failed or timed out).
+constexpr int kStarted = 1;
+constexpr int kOfferRefused = 2;
 const QString kAnswerSendFailed = QStringLiteral("发送Answer失败");
 const QString kAnswerRefused = QStringLiteral("设备端Answer响应失败");
 const QString kNoSession = QStringLiteral("PeerConnection未初始化或当前会话缺少session_id");
@@ -233,8 +238,10 @@ QCoro::Task<Outcome<>> RemoteWebRTCService::startRemoteControl(QJsonObject strea
         completeStartWait(false);
         co_return Failure{OutcomeKind::NotConnected, kStartSendFailed};
     }
-    const bool started = co_await AsyncLatch::wait(startLatch, m_clock, -1) && startLatch->outcome() == 1;
+    const bool opened = co_await AsyncLatch::wait(startLatch, m_clock, -1);
     if (!self) co_return Failure{OutcomeKind::Cancelled, kReleased};
+    if (opened && startLatch->outcome() == kOfferRefused) co_return Failure{OutcomeKind::BadReply, kOfferTooLarge};
+    const bool started = opened && startLatch->outcome() == kStarted;
     if (!started) co_return Failure{OutcomeKind::Timeout, kStartTimedOut};
     if (m_currentSessionId != id) co_return Failure{OutcomeKind::Cancelled, kSessionMoved};
     const std::optional<QString> offer = m_cachedDeviceOffer;
@@ -272,6 +279,14 @@ void RemoteWebRTCService::cacheDeviceOffer(const QJsonObject& message) {
         qCInfo(lcRealtime) << "Remote WebRTC: offer without SDP ignored";
         return;
     }
+    if (sdp.toString().size() > RemoteSignalingLimits::kMaxOfferBytes) {
+        // Refused before any repair: nothing of it is parsed or applied.
+        qCWarning(lcRealtime) << "Remote WebRTC: offer of" << sdp.toString().size() << "characters over the limit of"
+                              << RemoteSignalingLimits::kMaxOfferBytes << "refused";
+        if (m_startTimer) m_startTimer->stop();
+        if (m_startLatch && !m_startLatch->isOpen()) m_startLatch->openWith(kOfferRefused);
+        return;
+    }
     m_deviceOfferReceived = true;
     m_cachedDeviceOffer = sdp.toString();
     m_activeVideoCodec = OfferSdpRules::codecFromSignaling(message, m_activeVideoCodec, m_forcedVideoCodec);
@@ -288,7 +303,7 @@ void RemoteWebRTCService::checkStartReady() {
 
 void RemoteWebRTCService::completeStartWait(bool result) {
     if (m_startTimer) m_startTimer->stop();
-    if (m_startLatch && !m_startLatch->isOpen()) m_startLatch->openWith(result ? 1 : 0);
+    if (m_startLatch && !m_startLatch->isOpen()) m_startLatch->openWith(result ? kStarted : 0);
 }
 
 void RemoteWebRTCService::armAnswerWait(const QString& id) {
@@ -386,6 +401,15 @@ QCoro::Task<> RemoteWebRTCService::handleRemoteCandidate(QJsonObject message) {
     const QJsonObject source = raw.isObject() ? raw.toObject() : message;
     const QString candidate = (raw.isObject() ? source.value(QLatin1String("candidate")) : raw).toString().trimmed();
     if (candidate.isEmpty()) co_return;
+    const bool parking = !m_remoteDescriptionSet;
+    if (candidate.size() > RemoteSignalingLimits::kMaxCandidateBytes ||
+        (parking && m_pendingRemoteCandidates.size() >= RemoteSignalingLimits::kMaxParkedCandidates)) {
+        if (m_droppedRemoteCandidates++ == 0)
+            qCWarning(lcRealtime) << "Remote WebRTC: remote candidates over the session's limits ("
+                                  << RemoteSignalingLimits::kMaxParkedCandidates << "parked,"
+                                  << RemoteSignalingLimits::kMaxCandidateBytes << "bytes each) are dropped";
+        co_return;
+    }
     const QString mid = JsonReader::textForm(source.value(QLatin1String("sdpMid"))).value_or(QString());
     const int mline = int(
         JsonReader::wholeNumber(source.value(QLatin1String("sdpMLineIndex")), JsonReader::Fraction::Round).value_or(0));
@@ -414,7 +438,7 @@ QCoro::Task<> RemoteWebRTCService::flushPendingRemoteCandidates(QPointer<PeerCon
             qCWarning(lcRealtime) << "Remote WebRTC: parked candidate refused";
         ++handled;
     }
-    qCInfo(lcRealtime) << "Remote WebRTC: parked candidates handled" << handled;
+    qCInfo(lcRealtime) << "Remote WebRTC: parked candidates handled" << handled << "dropped" << m_droppedRemoteCandidates;
 }
 
 void RemoteWebRTCService::startConnectionCheck() {
@@ -685,6 +709,7 @@ void RemoteWebRTCService::cleanup() {
     m_localCandidateCache.clear();
     m_remoteDescriptionSet = false;
     m_pendingRemoteCandidates.clear();
+    m_droppedRemoteCandidates = 0;
     dropDataChannel();
     if (m_peer) {
         disconnect(m_peer.get(), nullptr, this, nullptr);

@@ -156,6 +156,9 @@ private:
     };
     bool m_remoteDescriptionSet = false;
     QList<Candidate> m_pendingRemoteCandidates;
+    // Candidates refused this session (over the size or the parking cap);
+    // the first refusal is logged, the count with the flush.
+    int m_droppedRemoteCandidates = 0;
     bool m_iceSendingEnabled = false;
     QList<Candidate> m_localCandidateCache;
     std::optional<PeerState> m_lastPeerState;

@@ -84,18 +84,25 @@ QString ensureSpropParameterSets(const QString& sdp) {
     // A trailing line break leaves an empty last piece that is not a line.
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     bool inVideo = false;
+    int repaired = 0;
     for (QString& line : lines) {
         if (line.startsWith(QLatin1String("m="))) inVideo = line.startsWith(QLatin1String("m=video"));
         if (!inVideo || !line.startsWith(kFmtp)) continue;
         const int space = line.indexOf(QLatin1Char(' '));
         if (space <= 0) continue;
         if (!h264Payloads.contains(line.mid(kFmtp.size(), space - kFmtp.size()))) continue;
-        line = line.left(space + 1) + normalizeH264Fmtp(line.mid(space + 1));
+        bool spropAdded = false;
+        line = line.left(space + 1) + normalizeH264Fmtp(line.mid(space + 1), &spropAdded);
+        if (spropAdded) ++repaired;
     }
+    // Once per offer, however many lines it repairs.
+    if (repaired > 0)
+        qCInfo(lcRealtime) << "Remote WebRTC: missing sprop-parameter-sets on" << repaired
+                           << "H.264 format lines, using fallback value";
     return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
-QString normalizeH264Fmtp(const QString& parameters) {
+QString normalizeH264Fmtp(const QString& parameters, bool* spropAdded) {
     QList<QPair<QString, QString>> entries;
     auto put = [&](const QString& key, const QString& value) {
         for (auto& entry : entries) {
@@ -124,8 +131,8 @@ QString normalizeH264Fmtp(const QString& parameters) {
     const QString sprop = QStringLiteral("sprop-parameter-sets");
     if (valueOf(profile).isEmpty()) put(profile, QLatin1String(kDefaultProfileLevelId));
     if (valueOf(sprop).isEmpty()) {
-        qCInfo(lcRealtime) << "Remote WebRTC: missing sprop-parameter-sets, using fallback value";
         put(sprop, QLatin1String(kDefaultSpropParameterSets));
+        if (spropAdded) *spropAdded = true;
     }
     QStringList out;
     for (const auto& [key, value] : entries) out.append(value.isEmpty() ? key : key + QLatin1Char('=') + value);

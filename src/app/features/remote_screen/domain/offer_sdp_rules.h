@@ -28,10 +28,11 @@ APP_EXPORT QString codecFromSignaling(const QJsonObject& message, const QString&
 
 // The SDP with every H.264 fmtp line of the video section given a
 // profile-level-id and sprop-parameter-sets when missing; unchanged, byte for
-// byte, when the SDP names no H.264 payload type.
+// byte, when the SDP names no H.264 payload type. Logs once, not per line.
 APP_EXPORT QString ensureSpropParameterSets(const QString& sdp);
 
-// One fmtp parameter list with the two defaults added where missing or empty.
-APP_EXPORT QString normalizeH264Fmtp(const QString& parameters);
+// One fmtp parameter list with the two defaults added where missing or empty;
+// `spropAdded`, when given, tells whether the parameter sets were missing.
+APP_EXPORT QString normalizeH264Fmtp(const QString& parameters, bool* spropAdded = nullptr);
 
 }  // namespace OfferSdpRules

@@ -9,6 +9,7 @@ namespace {
 using Kind = RoomCorrectionRunFailure::Kind;
 const QString kAlreadyRunning = QStringLiteral("room_correction_design_already_running");
 const QString kWorkerExited = QStringLiteral("room_correction_design_worker_exited");
+const QString kDesignRaised = QStringLiteral("room_correction_design_failed");
 const QString kThreadName = QStringLiteral("room-correction-design");
 
 // The design itself, on whichever thread runs it; everything it reports
@@ -18,9 +19,19 @@ void runDesign(RoomCorrectionDesignChannel* channel, quint64 runId, const RoomCo
     RoomCorrectionDesignHooks hooks;
     hooks.progress = [&](const QString& phase, const QVariantMap& details) { emit channel->phase(runId, phase, details); };
     hooks.cancelled = cancelled.get();
-    const auto result = designer(request, hooks);
-    if (result.ok()) emit channel->succeeded(runId, *result);
-    else emit channel->failed(runId, result.error());
+    // The last-resort handler of the design thread: an exception (out of
+    // memory above all) ends the run as a failure, never the program.
+    try {
+        const auto result = designer(request, hooks);
+        if (result.ok()) emit channel->succeeded(runId, *result);
+        else emit channel->failed(runId, result.error());
+    } catch (const std::exception& e) {
+        qCWarning(lcApp) << "[RoomCorrectionDesign] design raised:" << e.what();
+        emit channel->failed(runId, kDesignRaised);
+    } catch (...) {
+        qCWarning(lcApp) << "[RoomCorrectionDesign] design raised an unknown exception";
+        emit channel->failed(runId, kDesignRaised);
+    }
 }
 }  // namespace
 

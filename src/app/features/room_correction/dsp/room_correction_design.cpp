@@ -21,6 +21,9 @@ struct Stage {
 Expected<std::vector<Samples>, QString> readCaptures(const QList<QByteArray>& pcms, const QList<int>& rates) {
     using R = Expected<std::vector<Samples>, QString>;
     if (pcms.size() != rates.size()) return R::failure(QStringLiteral("Measurement sample-rate count does not match"));
+    // Every rate is checked before the first recording is decoded.
+    for (int rate : rates)
+        if (!isRecordableRate(rate)) return R::failure(QStringLiteral("Invalid recording sample rate"));
     std::vector<Samples> captures;
     for (qsizetype i = 0; i < pcms.size(); ++i) {
         auto samples = resample(decodePcm16(pcms[i]), rates[i]);

@@ -49,7 +49,7 @@ std::vector<double> decodePcm16(const QByteArray& bytes) {
 Expected<std::vector<double>, QString> resample(std::vector<double> samples, int sampleRate) {
     using Result = Expected<std::vector<double>, QString>;
     if (sampleRate == kDesignRate) return Result::success(std::move(samples));
-    if (samples.empty() || sampleRate < 1) return Result::failure(QStringLiteral("Invalid recording sample rate"));
+    if (samples.empty() || !isRecordableRate(sampleRate)) return Result::failure(QStringLiteral("Invalid recording sample rate"));
     const auto n = (long long)samples.size();
     const long long outCount = roundHalfAway(double(n) * kDesignRate / sampleRate);
     std::vector<double> out(static_cast<std::size_t>(std::max(0LL, outCount)));

@@ -14,6 +14,12 @@ namespace RoomCorrectionDsp {
 constexpr int kDesignRate = 48000;
 constexpr int kTapCount = 4096;
 constexpr int kDisplayPointCount = 72;
+// The rates an input can record the measurement at; the wizard asks for
+// 48 kHz and an input may answer its own. Anything else is refused before
+// any work: 1 Hz would upsample a recording 48000-fold.
+constexpr int kLowestRecordingRate = 8000;
+constexpr int kHighestRecordingRate = 192000;
+inline bool isRecordableRate(int rate) { return rate >= kLowestRecordingRate && rate <= kHighestRecordingRate; }
 
 // Milliseconds to frames at 48 kHz, truncating.
 inline long long framesForMs(long long ms) { return ms * kDesignRate / 1000; }
