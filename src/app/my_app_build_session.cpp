@@ -1,5 +1,6 @@
 // Construction, step 10, first part: the device session, device settings, the
 // command families, the app-wide providers, the playback state and the poll.
+#include <QPointer>
 #include "my_app_members.h"
 #include "data/services/ble/dac_setup_lan.h"
 #include "platform/qt_ble_central.h"
@@ -77,6 +78,15 @@ QString dacNetRemotePinSetting(PreferencesPlugin& store) {
 }
 }  // namespace
 
+
+namespace {
+// The frame holds its own guard, so a session gone before the call answers false.
+QCoro::Task<bool> ensureRealtimeIfStanding(QPointer<DeviceSession> session, QString reason) {
+    if (!session) co_return false;
+    co_return co_await session->ensureRealtimeSession(std::move(reason));
+}
+}  // namespace
+
 void MyApp::Members::buildSession(PluginRegistry& registry, const LocaleProvider::Locale& desktopLocale,
                                     LocalAddressLookup localAddress) {
     // An injected lookup (a loopback player counts as on the LAN) also tells
@@ -90,11 +100,14 @@ void MyApp::Members::buildSession(PluginRegistry& registry, const LocaleProvider
     m_deviceSession = std::make_unique<DeviceSession>(*m_api, *m_webSocket, *m_realtimeRouter, *m_scanner, *m_preferences,
                                                       m_clock, registry.find<ConnectivityPlugin>(), sessionNetwork);
     // One on-demand realtime link for every frame sent while the link is down.
-    const auto realtimeLinkOnDemand = [session = m_deviceSession.get()] {
+    // A lingering release may outlive the root: each call asks whether the session still stands.
+    const auto realtimeLinkOnDemand = [session = QPointer<DeviceSession>(m_deviceSession.get())] {
         return RealtimeLinkOnDemand{
-            [session] { return session->isRealtimeSessionRequested(); },
-            [session](QString reason) { return session->ensureRealtimeSession(std::move(reason)); },
-            [session](const QString& reason) { session->releaseRealtimeSession(reason); }};
+            [session] { return session && session->isRealtimeSessionRequested(); },
+            [session](QString reason) { return ensureRealtimeIfStanding(session, std::move(reason)); },
+            [session](const QString& reason) {
+                if (session) session->releaseRealtimeSession(reason);
+            }};
     };
     {
         // Device settings: the one owner of the current player's settings record; its audio

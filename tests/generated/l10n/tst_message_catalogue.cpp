@@ -49,7 +49,7 @@ private slots:
         QTest::newRow("acoustics") << "Messages of room acoustics information and room profiles" << 64 << 0;
         QTest::newRow("lyrics") << "Messages of lyrics, karaoke and the AI encyclopedia" << 63 << 0;
         QTest::newRow("remote") << "Messages of remote screen control" << 40 << 5;
-        QTest::newRow("dac") << "Messages of DAC setup" << 38 << 0;
+        QTest::newRow("dac") << "Messages of DAC setup" << 40 << 0;
         QTest::newRow("netease") << "Messages of NetEase Cloud Music pages" << 72 << 3;
         QTest::newRow("quality") << "Messages of streaming playback quality" << 52 << 0;
         QTest::newRow("kugou qq apple") << "Messages of Kugou, QQ Music and Apple Music pages" << 44 << 5;

@@ -99,7 +99,7 @@ private slots:
 
         // A long press enters selection with that song; back would leave only the selection.
         QVERIFY(s.longPress("song-row-0"));
-        QTRY_COMPARE(s.title(), QString("Selected 1 songs"));
+        QTRY_COMPARE(s.title(), QString("Selected 1 song"));
         QVERIFY(s.item("music-library-select-all"));
         QVERIFY(!s.item("music-library-song-sort"));
 
