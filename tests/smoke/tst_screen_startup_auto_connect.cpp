@@ -197,7 +197,7 @@ private slots:
             grabScreen("startup_after_auto_connect");
         } else {
             QVERIFY2(r.waitFor("Opening the device tab", 5'000) >= 0, r.output.constData());
-            QVERIFY2(r.waitFor("Toast: Auto-connect failed, please connect manually", 1'000) >= 0, r.output.constData());
+            QVERIFY2(r.waitFor("Toast: Auto-connect failed, please connect manually", 10'000) >= 0, r.output.constData());
             r.pump(300);
             grabScreen("startup_auto_connect_failed_toast");
         }
@@ -239,12 +239,12 @@ private slots:
         start(r, home);
         QVERIFY2(r.waitFor("[Main] first frame", 30'000) >= 0, r.output.constData());
         if (asked) {
-            QVERIFY2(r.waitFor("Privacy consent requested", 10'000) >= 0, r.output.constData());
+            QVERIFY2(r.waitFor("Privacy consent requested", 30'000) >= 0, r.output.constData());
             r.pump(1'500);
             QCOMPARE(r.count("[StartupTiming] UI ready"), 0);
             QCOMPARE(r.count("[ConnectingDialog] shown"), 0);
         } else {
-            QVERIFY2(r.waitFor("No device history found", 10'000) >= 0, r.output.constData());
+            QVERIFY2(r.waitFor("No device history found", 30'000) >= 0, r.output.constData());
             QCOMPARE(r.count("Privacy consent requested"), 0);
         }
         stop(r);

@@ -360,7 +360,8 @@ private slots:
         click(window, findVisible(page, "player-favorite-button"));
         QTRY_COMPARE_WITH_TIMEOUT(collects(), (QStringList{"1", "0"}), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!heartFilled(), 5000);
-        QCOMPARE(served, 1);
+        // Later polls (one every 2 s, more on a slow machine) hang: the stale snapshot was the only one answered.
+        QVERIFY(served >= 1);
     }
 };
 

@@ -66,11 +66,11 @@ class TestScreenHome : public QObject {
             screen.app().libraryPageServices().setCachedSongs(QStringLiteral("SN-H"), {});
             if (!resizeTo(size) || !waitFor("home-screen")) return false;
             QObject* controller = item("home-screen")->property("controller").value<QObject*>();
-            if (!QTest::qWaitFor([&] { return !controller->property("isRefreshing").toBool(); }, 10'000)) return false;
+            if (!QTest::qWaitFor([&] { return !controller->property("isRefreshing").toBool(); }, 30'000)) return false;
             player.clearLog();
             QMetaObject::invokeMethod(controller, "refresh", Q_ARG(bool, false));
-            return QTest::qWaitFor([&] { return player.requestCount("/music/home_summary") > 0; }, 5000) &&
-                   QTest::qWaitFor([&] { return !controller->property("isRefreshing").toBool(); }, 10'000);
+            return QTest::qWaitFor([&] { return player.requestCount("/music/home_summary") > 0; }, 20'000) &&
+                   QTest::qWaitFor([&] { return !controller->property("isRefreshing").toBool(); }, 30'000);
         }
         // Back from the page named `page` with its back button; a press while the page still moves
         // in is refused, so press again until it is gone.

@@ -141,6 +141,22 @@ private slots:
         QCOMPARE(Stage::firstGain(s.applies()[0]), 6.0);
     }
 
+    // Back pressed while the last edit's apply is still in flight waits for
+    // that apply and leaves, without sending it again.
+    void backDuringAnApplyWaitsForItThenLeaves() {
+        Stage s;
+        QVERIFY(s.start());
+        s.editor.writeDelayMs = 300;
+        s.controller->dragBand(0, 100, 5);
+        s.settle(200);
+        QTRY_COMPARE(s.applies().size(), 1);
+        QSignalSpy left(s.controller.get(), &ParametricEqualizerController::leaveReady);
+        s.controller->flushThenLeave();
+        QTRY_COMPARE(left.size(), 1);
+        QCOMPARE(s.applies().size(), 1);
+        QCOMPARE(Stage::firstGain(s.applies()[0]), 5.0);
+    }
+
     void leavingOtherwiseSendsOneFinalApply_data() {
         QTest::addColumn<bool>("deviceSwitched");
         QTest::addColumn<int>("applies");

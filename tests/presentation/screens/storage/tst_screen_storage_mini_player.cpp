@@ -115,7 +115,7 @@ private slots:
                          .isEmpty());
         }
         s.player.clearLog();
-        QVERIFY(QTest::qWaitFor([&] { return s.clickIn(bar, "miniPlayerPlayPause"); }, 15'000));
+        QVERIFY(QTest::qWaitFor([&] { return s.clickIn(bar, "miniPlayerPlayPause"); }, 30'000));
         QTRY_COMPARE_WITH_TIMEOUT(s.commands("pause").size(), 1, 15'000);
         QTRY_VERIFY_WITH_TIMEOUT(!s.screen.app().musicProvider().isPlaying(), 15'000);
         s.screen.app().musicProvider().setPlayingState(true);

@@ -265,12 +265,16 @@ void ParametricEqualizerController::scheduleApply() {
 
 QCoro::Task<> ParametricEqualizerController::flushApply() {
     QPointer<ParametricEqualizerController> self(this);
-    if (!m_sound || !m_snapshot || (m_editRevision == m_sentRevision && !m_applyAgain)) co_return;
+    if (!m_sound || !m_snapshot) co_return;
+    // An apply in flight is waited for even with nothing new to send: a flush
+    // that returned at once here would spin its caller's loop while the
+    // event loop that ends the apply never runs.
     if (m_applying) {
-        m_applyAgain = true;
+        if (m_editRevision != m_sentRevision) m_applyAgain = true;
         if (m_applyDone && m_appClock) co_await AsyncLatch::wait(m_applyDone, m_appClock->clock(), -1);
         co_return;
     }
+    if (m_editRevision == m_sentRevision && !m_applyAgain) co_return;
     m_applying = true;
     const std::shared_ptr<AsyncLatch> done = AsyncLatch::create();
     m_applyDone = done;
