@@ -62,7 +62,8 @@ QmlScreenStage::QmlScreenStage(MyApp::LocalAddressLookup localAddress, const Loc
 
 MyApp::LocalAddressLookup QmlScreenStage::loopbackIsLan() {
     return [](const QString& target) -> std::optional<QString> {
-        if (target.startsWith(QStringLiteral("127."))) return QStringLiteral("127.0.0.1");
+        // No target asks for this computer's LAN address: here that is loopback too.
+        if (target.isEmpty() || target.startsWith(QStringLiteral("127."))) return QStringLiteral("127.0.0.1");
         return std::nullopt;
     };
 }

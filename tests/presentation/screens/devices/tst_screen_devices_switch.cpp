@@ -59,8 +59,6 @@ private slots:
     // Switched away without a system mDNS daemon, the first player still
     // answers: its idle card says Online, and pressing it connects again.
     void thePlayerLeftBehindStaysOnlineAndConnects() {
-        QSKIP("a saved player the scanner never heard is not probed when the tab first opens, so its card starts "
-              "Offline and cannot be pressed to switch; the switch-time probe is held by the controller's test");
         ConnectedShellStage s;
         QVERIFY(s.player.start());
         serveIdentity(s.player, "SN-DEN", "Den");
