@@ -7,6 +7,7 @@
 #include "fake_player.h"
 #include "fake_scan_music_list.h"
 #include "fake_scan_sources.h"
+#include "presentation/widgets/library/song_row_item.h"
 #include "qml_screen_stage.h"
 #include "quick_items.h"
 #include <QColor>
@@ -158,6 +159,63 @@ private slots:
         QVERIFY(s.resizeTo(QSize(1180, 820)));
         QVERIFY(s.waitFor("album-song-1"));
         QVERIFY(!s.shot("album_page_playing_1180x820").isEmpty());
+    }
+
+    // In Arabic a song row reads from the right: its cover at the right end,
+    // the title beside it, the heart and the more button at the left end.
+    void inArabicRowsReadFromTheRight_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("rowName");
+        QTest::addColumn<bool>("heart");
+        QTest::addColumn<QString>("shot");
+        for (const QSize size : {QSize(1180, 820), QSize(420, 860)}) {
+            const QString suffix = QStringLiteral("_ar_%1x%2").arg(size.width()).arg(size.height());
+            QTest::newRow(qPrintable("songs tab" + suffix))
+                << size << 1 << "song-row-0" << "" << "song-row-" << true << "music_library_songs" + suffix;
+            QTest::newRow(qPrintable("album page" + suffix))
+                << size << 2 << "albums-row-0" << "album-songs-page" << "album-song-" << false << "album_page" + suffix;
+        }
+    }
+    void inArabicRowsReadFromTheRight() {
+        QFETCH(QSize, size);
+        QFETCH(int, tab);
+        QFETCH(QString, press);
+        QFETCH(QString, page);
+        QFETCH(QString, rowName);
+        QFETCH(bool, heart);
+        QFETCH(QString, shot);
+        Stage s;
+        s.library.coverTag = "ar" + QString::number(tab);
+        s.shellQml = QmlScreenStage::mirroringShellWindow(0);
+        s.screen.app().localeProvider().setLanguageTag("ar");
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.openList(size, tab, press, page));
+        const QString name = rowName + "1";
+        QVERIFY(s.waitFor(name, 15'000));
+        auto* row = qobject_cast<SongRowItem*>(s.item(name));
+        QVERIFY(row);
+        QTRY_VERIFY(row->mirrored());
+        QTRY_VERIFY_WITH_TIMEOUT(!row->coverPending(), 10'000);
+        const auto box = [](QQuickItem* item) { return item->mapRectToScene(item->boundingRect()); };
+        const QRectF title = row->mapRectToScene(row->drawnRuns().title);
+        QVERIFY(!title.isEmpty());
+        QQuickItem* cover = findVisible(row, "song-row-cover");
+        QVERIFY(cover);
+        QVERIFY(box(cover).left() >= title.right());
+        QVERIFY(box(cover).right() > box(row).center().x());
+        QQuickItem* more = findVisible(row, "song-row-more");
+        QVERIFY(more);
+        QVERIFY(box(more).right() <= title.left());
+        if (heart) {
+            QQuickItem* favorite = findVisible(row, "song-row-favorite");
+            QVERIFY(favorite);
+            QVERIFY2(box(favorite).right() <= title.left(), "the heart is not left of the title");
+            QVERIFY(box(favorite).left() >= box(more).right());
+        }
+        QVERIFY(!s.shot(shot).isEmpty());
     }
 
     void theRowOfThePlayingSongIsMarked() {

@@ -19,6 +19,7 @@
 #include <QNetworkProxy>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSet>
 #include <QTest>
 
 // The Settings tab in the real shell over the real root; its player is a
@@ -88,6 +89,25 @@ class TestScreenSettings : public QObject {
             return value ? value->property("text").toString() : QString();
         }
         QString shot(const QString& name) { return ScreenCapture::save(window, name, 500); }
+        // The alignments the language sheet's built rows give their names.
+        QSet<int> languageAlignments() const {
+            QSet<int> out;
+            QList<QQuickItem*> todo{item("languageList")};
+            while (!todo.isEmpty()) {
+                QQuickItem* next = todo.takeLast();
+                if (!next) continue;
+                if (next->objectName() == u"language-name") out << next->property("effectiveHorizontalAlignment").toInt();
+                todo << next->childItems();
+            }
+            return out;
+        }
+        // How far the heading stands from the screen's left and right edges.
+        QPair<qreal, qreal> headingMargins() const {
+            QQuickItem* heading = item("settingsHeading");
+            const QRectF box = heading->mapRectToScene(heading->boundingRect());
+            const QRectF all = screen()->mapRectToScene(screen()->boundingRect());
+            return {box.left() - all.left(), all.right() - box.right()};
+        }
     };
 
 private slots:
@@ -179,8 +199,12 @@ private slots:
         QVERIFY(findVisible(s.item("language-system"), "check"));
         QVERIFY(!findVisible(s.item("language-en"), "check"));
         QVERIFY(!s.shot("settings_language_sheet_en_" + suffix).isEmpty());
+        const qreal start = s.headingMargins().first;
 
         QVERIFY(s.showLanguage(12));
+        QTRY_VERIFY(s.item("language-ar"));
+        // One alignment down the list, the Arabic name's too.
+        QCOMPARE(s.languageAlignments(), QSet<int>{int(Qt::AlignLeft)});
         QVERIFY(s.click("language-ar"));
         QVERIFY(locale.isRightToLeft());
         QCOMPARE(s.qml.app().preferenceStore().value("language_code"), QVariant(QString("ar")));
@@ -191,6 +215,10 @@ private slots:
         QVERIFY(!s.shot("settings_tab_mirrored_ar_" + suffix).isEmpty());
         // The heading's text starts at the right edge once mirrored.
         QCOMPARE(heading->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignRight));
+        // The panel under it stands at the right, as far from the edge as it stood from the left.
+        const auto [mirroredStart, mirroredEnd] = s.headingMargins();
+        QCOMPARE(mirroredEnd, start);
+        QVERIFY(mirroredStart > mirroredEnd || size.width() < 760);
 
         QVERIFY(s.click("settings-language"));
         QTRY_VERIFY(s.item("languageList"));
@@ -198,6 +226,7 @@ private slots:
         QTRY_VERIFY(s.item("language-ar") && findVisible(s.item("language-ar"), "check"));
         QVERIFY(!findVisible(s.item("language-system"), "check"));
         QVERIFY(!s.shot("settings_language_sheet_ar_" + suffix).isEmpty());
+        QCOMPARE(s.languageAlignments(), QSet<int>{int(Qt::AlignRight)});
         QVERIFY(s.showLanguage(0));
         QVERIFY(s.click("language-system"));
         QVERIFY(locale.followsSystem());

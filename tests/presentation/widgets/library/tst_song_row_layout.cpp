@@ -1,5 +1,6 @@
 #include "presentation/widgets/library/song_row_item.h"
 #include <QFontMetricsF>
+#include <QHash>
 #include <QTest>
 
 // Where a song row's texts go and how they are cut to its width.
@@ -155,6 +156,84 @@ private slots:
         got.sort();
         shown.sort();
         QCOMPARE(got, shown);
+    }
+
+    // Right to left the row reads from its right end: the cover there, the
+    // texts beside it flush to their right, the tags right of the album, the
+    // buttons at the left end; every piece stands where a mirror of the
+    // left-to-right row puts it.
+    void rightToLeft_data() {
+        QTest::addColumn<QString>("badge");
+        QTest::addColumn<bool>("selectionMode");
+        QTest::addColumn<qreal>("extra");
+        QTest::newRow("format tag, heart and more") << "" << false << 0.0;
+        QTest::newRow("source and format tags") << "未知来源" << false << 0.0;
+        QTest::newRow("a play-next button beside more") << "" << false << 32.0;
+        QTest::newRow("multi-select: the check") << "未知来源" << true << 0.0;
+    }
+    void rightToLeft() {
+        QFETCH(QString, badge);
+        QFETCH(bool, selectionMode);
+        QFETCH(qreal, extra);
+        const QSizeF size(420, 84);
+        const auto build = [&](SongRowItem& row, bool mirrored) {
+            row.setTitle(QString::fromUtf8("قارئة الفنجان"));
+            row.setAlbum("Giant Steps");
+            row.setFormat("FLAC");
+            row.setBadgeText(badge);
+            row.setHasFavoriteAction(true);
+            row.setHasMoreAction(true);
+            row.setExtraWidth(extra);
+            row.setIsSelectionMode(selectionMode);
+            row.setMirrored(mirrored);
+            row.setSize(size);
+        };
+        SongRowItem ltr, rtl;
+        build(ltr, false);
+        build(rtl, true);
+        const auto flipped = [&](const QRectF& r) {
+            return r.isNull() ? r : QRectF(size.width() - r.right(), r.y(), r.width(), r.height());
+        };
+        const SongRowItem::Runs a = ltr.drawnRuns(), b = rtl.drawnRuns();
+        QCOMPARE(b.cover, flipped(a.cover));
+        QCOMPARE(b.title, flipped(a.title));
+        QCOMPARE(b.badge, flipped(a.badge));
+        QCOMPARE(b.format, flipped(a.format));
+        QCOMPARE(b.album, flipped(a.album));
+        QCOMPARE(rtl.coverArea(), b.cover);
+        QCOMPARE(rtl.textArea(), flipped(ltr.textArea()));
+        QCOMPARE(rtl.paintedArea(), flipped(ltr.paintedArea()));
+        QCOMPARE(rtl.extraArea(), flipped(ltr.extraArea()));
+        QCOMPARE(rtl.extraArea().isEmpty(), extra == 0 || selectionMode);
+
+        // Read from the right: cover, title flush against it, lead tag, album.
+        QVERIFY(b.cover.left() > b.title.right());
+        QCOMPARE(b.title.right(), rtl.textArea().right());
+        const QRectF lead = badge.isEmpty() ? b.format : b.badge;
+        QCOMPARE(lead.right(), rtl.textArea().right());
+        if (!badge.isEmpty()) QVERIFY(b.format.right() < b.badge.left());
+        QVERIFY(b.album.right() < b.format.left());
+
+        // The buttons: each one the mirror of its left-to-right place, all left of the texts.
+        QHash<QString, QRectF> buttons;
+        for (QQuickItem* child : rtl.childItems())
+            if (child->isVisible()) buttons.insert(child->objectName(), QRectF(child->position(), child->size()));
+        QStringList seen;
+        for (QQuickItem* child : ltr.childItems()) {
+            if (!child->isVisible()) continue;
+            seen << child->objectName();
+            QVERIFY2(buttons.contains(child->objectName()), qPrintable(child->objectName()));
+            const QRectF box = buttons.value(child->objectName());
+            QCOMPARE(box, flipped(QRectF(child->position(), child->size())));
+            QVERIFY2(box.right() <= rtl.textArea().left(), qPrintable(child->objectName()));
+        }
+        QCOMPARE(seen.size(), buttons.size());
+        QCOMPARE(buttons.contains("song-row-check"), selectionMode);
+        if (!selectionMode) {
+            // The heart beside the texts, the more button at the row's far end.
+            QVERIFY(buttons.value("song-row-more").right() <= buttons.value("song-row-favorite").left());
+            if (extra > 0) QVERIFY(rtl.extraArea().left() >= buttons.value("song-row-more").right());
+        }
     }
 };
 

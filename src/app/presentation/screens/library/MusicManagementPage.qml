@@ -268,7 +268,7 @@ Item {
                 }
                 Label {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: "›"
+                    text: page.LayoutMirroring.enabled ? "\u2039" : "\u203A"
                     color: "#52C8FF"
                     font.pixelSize: 18
                 }

@@ -53,7 +53,7 @@ ItemDelegate {
             }
         }
         Label {
-            text: "\u203A"
+            text: collection.LayoutMirroring.enabled ? "\u2039" : "\u203A"
             color: collection.mutedColor
             font.pixelSize: 22
         }

@@ -42,7 +42,11 @@ SettingsSheetFrame {
             background: Rectangle { color: option.hovered || option.visualFocus ? Qt.rgba(0.32, 0.78, 1, 0.12) : "transparent"; radius: 10 }
             contentItem: RowLayout {
                 Text {
+                    objectName: "language-name"
                     Layout.fillWidth: true
+                    // Every name at the start side, whatever its own script: left alone, an
+                    // Arabic name went right among left-aligned ones.
+                    horizontalAlignment: Text.AlignLeft
                     text: option.system ? S.languageFollowSystem : option.modelData.nativeName
                     textFormat: Text.PlainText
                     color: sheet.textColor

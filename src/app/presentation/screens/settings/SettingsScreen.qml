@@ -125,7 +125,9 @@ FocusScope {
 
         Column {
             id: content
-            x: screen.horizontalMargin
+            // Anchored, so a right-to-left window puts the panel at the right under its heading.
+            anchors.left: parent.left
+            anchors.leftMargin: screen.horizontalMargin
             width: Math.min(screen.width - 2 * screen.horizontalMargin, 760)
             topPadding: 24
             spacing: 0

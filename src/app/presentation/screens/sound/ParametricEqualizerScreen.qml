@@ -287,6 +287,8 @@ Item {
                 id: grid
                 objectName: "peq-band-grid"
                 width: parent.width
+                // The cards follow the graph above them, whose frequencies run left to right in every language.
+                LayoutMirroring.enabled: false
                 columns: controller.gridColumnsFor(page.textScale)
                 spacing: 7
                 Repeater {

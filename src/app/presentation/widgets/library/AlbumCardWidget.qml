@@ -69,7 +69,7 @@ ItemDelegate {
                 Text { objectName: "album-card-title"; width: parent.width; text: card.albumShown; textFormat: Text.PlainText; color: card.primaryText; font.pixelSize: 16; font.weight: Font.Medium; elide: Text.ElideRight; maximumLineCount: 1 }
                 Text { width: parent.width; text: card.artistShown + "  " + card.countShown; textFormat: Text.PlainText; color: card.secondaryText; font.pixelSize: 12; elide: Text.ElideRight; maximumLineCount: 1 }
             }
-            Text { anchors.verticalCenter: parent.verticalCenter; text: "\u203A"; color: card.secondaryText; font.pixelSize: 20 }
+            Text { anchors.verticalCenter: parent.verticalCenter; text: card.LayoutMirroring.enabled ? "\u2039" : "\u203A"; color: card.secondaryText; font.pixelSize: 20 }
         }
     }
     Component {

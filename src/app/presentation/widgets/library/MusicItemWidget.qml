@@ -23,6 +23,8 @@ SongRowItem {
     // A collection page's rows also veil the playing song's cover with the equaliser mark.
     property bool playingVeil: false
     theme: ThemeProvider.theme
+    // The row reads from the right in a right-to-left language: cover, texts and buttons swap ends.
+    mirrored: LayoutMirroring.enabled
     localeName: LocaleProvider.localeName
     onPressAndHold: longPressed()
     Accessible.role: isSelectionMode ? Accessible.CheckBox : Accessible.ListItem
@@ -36,10 +38,11 @@ SongRowItem {
     coverFailed: cover.status === Image.Error
     Image {
         id: cover
-        x: row.leftPadding
-        y: row.rowPadding
-        width: 48
-        height: 48
+        objectName: "song-row-cover"
+        x: row.coverArea.x
+        y: row.coverArea.y
+        width: row.coverArea.width
+        height: row.coverArea.height
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
         sourceSize: Qt.size(row.coverPixels, row.coverPixels)
@@ -66,7 +69,7 @@ SongRowItem {
             }
         }
         Loader {
-            x: 1
+            x: row.mirrored ? parent.width - width - 1 : 1
             y: parent.height - 17
             width: 16; height: 16
             active: row.badgeAsset.trim() !== ""

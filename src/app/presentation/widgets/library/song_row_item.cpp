@@ -106,14 +106,14 @@ struct RowNode : QSGNode {
 
 // What the buttons at the end show; rows in the same state share one picture.
 struct MarksState {
-    bool selectionMode, selected, favoriteShown, favourite, moreShown, moreEnabled;
+    bool selectionMode, selected, favoriteShown, favourite, moreShown, moreEnabled, mirrored;
     QRgb secondary;
     qreal width, dpr;
     quint64 key() const {
         const quint64 flags = quint64(selectionMode) | quint64(selected) << 1 | quint64(favoriteShown) << 2 |
                               quint64(favourite) << 3 | quint64(moreShown) << 4 | quint64(moreEnabled) << 5;
         return flags | quint64(secondary) << 6 | quint64(std::lround(dpr * 4) & 0xFF) << 38 |
-               quint64(std::lround(width) & 0xFF) << 46;
+               quint64(std::lround(width) & 0xFF) << 46 | quint64(mirrored) << 54;
     }
 };
 
@@ -135,9 +135,13 @@ QImage paintMarks(const MarksState& s) {
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const QColor secondary = QColor::fromRgba(s.secondary);
+    // Right to left the glyphs swap ends; each keeps its own shape.
+    const auto at = [&s](const QRectF& r) {
+        return s.mirrored ? QRectF(s.width - r.right(), r.y(), r.width(), r.height()) : r;
+    };
     if (s.selectionMode) {
         const qreal d = s.selected ? 28 : 20;
-        const QRectF circle(s.width - kCheckSide / 2 - d / 2, kCheckSide / 2 - d / 2, d, d);
+        const QRectF circle = at(QRectF(s.width - kCheckSide / 2 - d / 2, kCheckSide / 2 - d / 2, d, d));
         if (s.selected) {
             p.setPen(Qt::NoPen);
             p.setBrush(kAccent);
@@ -155,15 +159,15 @@ QImage paintMarks(const MarksState& s) {
         // A favourite's heart is a little larger and fully opaque.
         const qreal side = s.favourite ? kHeartSide * 1.08 : kHeartSide;
         p.setOpacity(s.favourite ? 1 : 0.55);
-        drawHeart(p, s.favourite, QRectF((kFavoriteWidth - kHeartSide) / 2 + 8 + (kHeartSide - side) / 2,
-                                         (kCheckSide - side) / 2, side, side));
+        drawHeart(p, s.favourite, at(QRectF((kFavoriteWidth - kHeartSide) / 2 + 8 + (kHeartSide - side) / 2,
+                                            (kCheckSide - side) / 2, side, side)));
         p.setOpacity(1);
     }
     if (s.moreShown) {
         p.setOpacity(s.moreEnabled ? 1 : 0.4);
         p.setPen(secondary);
         p.setFont(font(20, QFont::Normal));
-        p.drawText(QRectF(s.width - kMoreWidth, 0, kMoreWidth, kCheckSide), Qt::AlignCenter, QStringLiteral("\u22EE"));
+        p.drawText(at(QRectF(s.width - kMoreWidth, 0, kMoreWidth, kCheckSide)), Qt::AlignCenter, QStringLiteral("\u22EE"));
     }
     p.end();
     pictures.insert(key, out);
@@ -339,9 +343,10 @@ SONG_ROW_SETTER(setHasFavoriteAction, m_hasFavoriteAction, bool, trailingChanged
 SONG_ROW_SETTER(setHasMoreAction, m_hasMoreAction, bool, trailingChanged, marksDirty())
 SONG_ROW_SETTER(setExtraWidth, m_extraWidth, qreal, trailingChanged, trailingDirty())
 SONG_ROW_SETTER(setMoreButtonVisible, m_moreButtonVisible, bool, trailingChanged, trailingDirty())
-SONG_ROW_SETTER(setRowPadding, m_rowPadding, qreal, paddingChanged, trailingDirty())
-SONG_ROW_SETTER(setLeftPadding, m_leftPadding, qreal, paddingChanged, textsDirty())
+SONG_ROW_SETTER(setRowPadding, m_rowPadding, qreal, paddingChanged, trailingDirty(); emit coverAreaChanged())
+SONG_ROW_SETTER(setLeftPadding, m_leftPadding, qreal, paddingChanged, textsDirty(); emit coverAreaChanged())
 SONG_ROW_SETTER(setRightPadding, m_rightPadding, qreal, paddingChanged, trailingDirty())
+SONG_ROW_SETTER(setMirrored, m_mirrored, bool, mirroredChanged, trailingDirty(); emit coverAreaChanged())
 #undef SONG_ROW_SETTER
 
 void SongRowItem::setCoverFailed(bool v) {
@@ -395,8 +400,15 @@ qreal SongRowItem::trailingWidth() const {
 QRectF SongRowItem::extraArea() const {
     if (m_selectionMode || m_extraWidth <= 0) return {};
     const QRectF area = trailingArea();
-    return QRectF(area.right() - (m_moreButtonVisible ? kMoreWidth : 0) - m_extraWidth, area.top(), m_extraWidth, area.height());
+    return mirror(QRectF(area.right() - (m_moreButtonVisible ? kMoreWidth : 0) - m_extraWidth, area.top(), m_extraWidth,
+                         area.height()));
 }
+
+QRectF SongRowItem::mirror(const QRectF& r) const {
+    return m_mirrored ? QRectF(width() - r.right(), r.y(), r.width(), r.height()) : r;
+}
+
+QRectF SongRowItem::coverArea() const { return mirror(QRectF(m_leftPadding, m_rowPadding, kCoverSize, kCoverSize)); }
 
 QRectF SongRowItem::trailingArea() const {
     const qreal centreY = m_rowPadding + (height() - 2 * m_rowPadding - kBottomSpace) / 2;
@@ -423,20 +435,20 @@ void SongRowItem::placeButtons() {
     if (favoriteShown || m_favoriteButton) {
         SongRowButton* b = button(m_favoriteButton, "song-row-favorite", &SongRowItem::favoriteTapped);
         b->setVisible(favoriteShown);
-        b->setPosition(area.topLeft());
+        b->setPosition(mirror(QRectF(area.topLeft(), QSizeF(kFavoriteWidth, kCheckSide))).topLeft());
         b->setSize(QSizeF(kFavoriteWidth, kCheckSide));
     }
     if (moreShown || m_moreButton) {
         SongRowButton* b = button(m_moreButton, "song-row-more", &SongRowItem::moreTapped);
         b->setVisible(moreShown);
         b->setEnabled(m_hasMoreAction);
-        b->setPosition(QPointF(area.right() - kMoreWidth, area.top()));
+        b->setPosition(mirror(QRectF(area.right() - kMoreWidth, area.top(), kMoreWidth, kCheckSide)).topLeft());
         b->setSize(QSizeF(kMoreWidth, kCheckSide));
     }
     if (m_selectionMode || m_check) {
         SongRowButton* b = button(m_check, "song-row-check", nullptr);
         b->setVisible(m_selectionMode);
-        b->setPosition(QPointF(area.right() - kCheckSide, area.top()));
+        b->setPosition(mirror(QRectF(area.right() - kCheckSide, area.top(), kCheckSide, kCheckSide)).topLeft());
         b->setSize(QSizeF(kCheckSide, kCheckSide));
     }
     if (const QRectF extra = extraArea(); extra != m_placedExtraArea) {
@@ -473,13 +485,16 @@ int SongRowItem::coverPixels() const {
     return int(std::lround(kCoverSize * (window() ? window()->effectiveDevicePixelRatio() : 1.0)));
 }
 
-QRectF SongRowItem::paintedArea() const {
-    const QRectF texts = textArea();
+QRectF SongRowItem::paintedArea() const { return mirror(forwardPaintedArea()); }
+QRectF SongRowItem::textArea() const { return mirror(forwardTextArea()); }
+
+QRectF SongRowItem::forwardPaintedArea() const {
+    const QRectF texts = forwardTextArea();
     return QRectF(m_leftPadding, m_rowPadding, std::max(kCoverSize, texts.right() - m_leftPadding),
                   std::max(kCoverSize, texts.height()));
 }
 
-QRectF SongRowItem::textArea() const {
+QRectF SongRowItem::forwardTextArea() const {
     const qreal left = m_leftPadding + kCoverSize + kCoverGap;
     const qreal right = width() - m_rightPadding - trailingWidth() - kTrailingGap;
     return QRectF(left, m_rowPadding, std::max<qreal>(0, right - left),
@@ -491,10 +506,10 @@ void SongRowItem::updatePolish() {
     const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     if (!m_textsFresh) paintTexts(dpr);
     if (!m_marksFresh) {
-        const QRectF marks = trailingArea();
+        const QRectF marks = mirror(trailingArea());
         const MarksState state{m_selectionMode, m_selected, SongRowRules::showsFavoriteButton(m_selectionMode, m_hasFavoriteAction),
                                favourite(), SongRowRules::showsMoreButton(m_selectionMode) && m_moreButtonVisible, m_hasMoreAction,
-                               SongRowRules::secondaryIconColor(m_theme).rgba(), marks.width(), dpr};
+                               m_mirrored, SongRowRules::secondaryIconColor(m_theme).rgba(), marks.width(), dpr};
         m_marksKey = state.key();
         m_marks = paintMarks(state);
         m_marksRect = QRectF(QPointF(std::round(marks.x() * dpr) / dpr, std::round(marks.y() * dpr) / dpr), marks.size());
@@ -504,10 +519,9 @@ void SongRowItem::updatePolish() {
 }
 
 void SongRowItem::paintTexts(qreal dpr) {
-    const QRectF texts = textArea();
-    QRectF area = paintedArea();
-    m_layout = SongRowTextLayout::compute(m_title, SongRowRules::badgeTag(m_badgeText), SongRowRules::formatTag(m_format),
-                                          SongRowRules::albumText(m_album, m_localeName), texts.width(), texts.height());
+    const QRectF texts = forwardTextArea();
+    QRectF area = forwardPaintedArea();
+    m_layout = textLayout();
     m_textsFresh = true;
     emit layoutChanged();
     // Only as wide as what is drawn: most rows' texts end well before the
@@ -515,7 +529,8 @@ void SongRowItem::paintTexts(qreal dpr) {
     area.setWidth(std::min(area.width(), texts.left() - area.left() + m_layout.usedWidth()));
     const QSize pixels(int(std::ceil(area.width() * dpr)), int(std::ceil(area.height() * dpr)));
     // Whole pixels, so the glyphs stay as sharp as a text item's.
-    const QPointF origin(std::round(area.x() * dpr) / dpr, std::round(area.y() * dpr) / dpr);
+    const QRectF placed = mirror(area);
+    const QPointF origin(std::round(placed.x() * dpr) / dpr, std::round(placed.y() * dpr) / dpr);
     m_textsRect = pixels.isEmpty() ? QRectF() : QRectF(origin, QSizeF(pixels) / dpr);
     m_texts = QImage(pixels.isEmpty() ? QSize(1, 1) : pixels, QImage::Format_ARGB32_Premultiplied);
     m_texts.setDevicePixelRatio(dpr);
@@ -523,39 +538,66 @@ void SongRowItem::paintTexts(qreal dpr) {
     QPainter p(&m_texts);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
+    p.translate(-placed.topLeft());
+    const Runs runs = runsOf(m_layout);
     if (m_coverPending) {
-        const QRectF box(0, 0, kCoverSize, kCoverSize);
         p.setPen(Qt::NoPen);
         p.setBrush(kCoverBox);
-        p.drawRoundedRect(box, kCoverRadius, kCoverRadius);
+        p.drawRoundedRect(runs.cover, kCoverRadius, kCoverRadius);
         if (m_coverFailed) {
             p.setFont(font(30, QFont::Normal));
             p.setPen(Qt::white);
-            p.drawText(box, Qt::AlignCenter, QStringLiteral("\u266A"));
+            p.drawText(runs.cover, Qt::AlignCenter, QStringLiteral("\u266A"));
         }
     }
-    p.translate(texts.topLeft() - area.topLeft());
+    // On each line's baseline, so Latin and Han titles line up.
+    const qreal top = texts.top();
     p.setFont(SongRowTextLayout::titleFont());
     p.setPen(titleColor());
-    // On each line's baseline, so Latin and Han titles line up.
-    p.drawText(QPointF(m_layout.titleBox.left(), m_layout.titleBaseline), m_layout.title);
+    p.drawText(QPointF(runs.title.left(), top + m_layout.titleBaseline), m_layout.title);
     p.setFont(SongRowTextLayout::tagFont());
     if (!m_layout.badge.text.isEmpty()) {
         p.setPen(Qt::NoPen);
         p.setBrush(kBadgeFill);
-        p.drawRoundedRect(m_layout.badge.box, 3, 3);
+        p.drawRoundedRect(runs.badge, 3, 3);
         p.setPen(kAccent);
-        p.drawText(QPointF(m_layout.badge.box.left() + 4, m_layout.badge.baseline), m_layout.badge.text);
+        p.drawText(QPointF(runs.badge.left() + 4, top + m_layout.badge.baseline), m_layout.badge.text);
     }
     if (!m_layout.format.text.isEmpty()) {
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(kFormatColour, 1));
-        p.drawRoundedRect(m_layout.format.box.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
-        p.drawText(QPointF(m_layout.format.box.left() + 4, m_layout.format.baseline), m_layout.format.text);
+        p.drawRoundedRect(runs.format.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+        p.drawText(QPointF(runs.format.left() + 4, top + m_layout.format.baseline), m_layout.format.text);
     }
     p.setFont(SongRowTextLayout::albumFont());
     p.setPen(kAlbumColour);
-    p.drawText(QPointF(m_layout.albumBox.left(), m_layout.albumBaseline), m_layout.album);
+    p.drawText(QPointF(runs.album.left(), top + m_layout.albumBaseline), m_layout.album);
+}
+
+SongRowTextLayout SongRowItem::textLayout() const {
+    const QRectF texts = forwardTextArea();
+    return SongRowTextLayout::compute(m_title, SongRowRules::badgeTag(m_badgeText), SongRowRules::formatTag(m_format),
+                                      SongRowRules::albumText(m_album, m_localeName), texts.width(), texts.height());
+}
+
+SongRowItem::Runs SongRowItem::drawnRuns() const { return runsOf(textLayout()); }
+
+SongRowItem::Runs SongRowItem::runsOf(const SongRowTextLayout& layout) const {
+    static const QFontMetricsF titleMetrics(SongRowTextLayout::titleFont());
+    static const QFontMetricsF albumMetrics(SongRowTextLayout::albumFont());
+    const QPointF texts = forwardTextArea().topLeft();
+    // Laid out left to right from the texts' start, then put where the row's direction reads;
+    // each text is still drawn forwards (its own script orders its letters).
+    const auto place = [&](const QRectF& box, qreal width) {
+        return mirror(QRectF(texts + box.topLeft(), QSizeF(width, box.height())));
+    };
+    Runs out;
+    out.cover = coverArea();
+    out.title = place(layout.titleBox, titleMetrics.horizontalAdvance(layout.title));
+    if (!layout.badge.text.isEmpty()) out.badge = place(layout.badge.box, layout.badge.box.width());
+    if (!layout.format.text.isEmpty()) out.format = place(layout.format.box, layout.format.box.width());
+    out.album = place(layout.albumBox, albumMetrics.horizontalAdvance(layout.album));
+    return out;
 }
 
 QSGNode* SongRowItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
@@ -626,7 +668,9 @@ QSGNode* SongRowItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
 
 void SongRowItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size()) trailingDirty();
+    if (newGeometry.size() == oldGeometry.size()) return;
+    trailingDirty();
+    if (m_mirrored && newGeometry.width() != oldGeometry.width()) emit coverAreaChanged();
 }
 
 void SongRowItem::itemChange(ItemChange change, const ItemChangeData& value) {

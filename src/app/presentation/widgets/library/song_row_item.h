@@ -27,7 +27,7 @@ struct APP_EXPORT SongRowTextLayout {
     QRectF albumBox;
     qreal albumBaseline = 0;
 
-    // How far the drawn texts reach to the right.
+    // How far the drawn texts reach from where they start.
     qreal usedWidth() const;
 
     static QFont titleFont();
@@ -93,6 +93,12 @@ class APP_EXPORT SongRowItem : public QQuickItem {
     Q_PROPERTY(qreal rowPadding READ rowPadding WRITE setRowPadding NOTIFY paddingChanged)
     Q_PROPERTY(qreal leftPadding READ leftPadding WRITE setLeftPadding NOTIFY paddingChanged)
     Q_PROPERTY(qreal rightPadding READ rightPadding WRITE setRightPadding NOTIFY paddingChanged)
+    // Right to left (the row's LayoutMirroring, which a C++ item cannot read):
+    // the cover and texts start at the right end, the buttons at the left, and
+    // `leftPadding` is the padding on the cover's side.
+    Q_PROPERTY(bool mirrored READ mirrored WRITE setMirrored NOTIFY mirroredChanged)
+    // Where the cover stands in the row.
+    Q_PROPERTY(QRectF coverArea READ coverArea NOTIFY coverAreaChanged)
     // While the cover picture is not shown the row draws its grey box, with a
     // note on it once the picture failed.
     Q_PROPERTY(bool coverPending READ coverPending WRITE setCoverPending NOTIFY coverStateChanged)
@@ -104,7 +110,7 @@ class APP_EXPORT SongRowItem : public QQuickItem {
     // The cover's picture: the song's own, or its default picture once that failed.
     Q_PROPERTY(QString coverSource READ coverSource WRITE setCoverSource NOTIFY coverChanged)
     Q_PROPERTY(QString coverUrl READ coverUrl NOTIFY coverChanged)
-    // A small picture at the cover's lower left corner (qrc:/ or a path).
+    // A small picture at the cover's lower corner on the row's start side (qrc:/ or a path).
     Q_PROPERTY(QString badgeAsset READ badgeAsset WRITE setBadgeAsset NOTIFY coverChanged)
     Q_PROPERTY(bool isSelectionMode READ isSelectionMode WRITE setIsSelectionMode NOTIFY trailingChanged)
     Q_PROPERTY(bool isSelected READ isSelected WRITE setIsSelected NOTIFY trailingChanged)
@@ -167,6 +173,9 @@ public:
     qreal rightPadding() const { return m_rightPadding; }
     void setRightPadding(qreal v);
     qreal trailingWidth() const;
+    bool mirrored() const { return m_mirrored; }
+    void setMirrored(bool v);
+    QRectF coverArea() const;
     QString coverSource() const { return m_coverSource; }
     void setCoverSource(const QString& v);
     QString coverUrl() const;
@@ -204,11 +213,19 @@ public:
     QRectF textArea() const;
     // What the row paints: the cover's place and the texts.
     QRectF paintedArea() const;
+    // Where each drawn piece stands in the row at its size: the cover's box,
+    // each line's text as wide as drawn, and the tags (empty: none).
+    struct Runs {
+        QRectF cover, title, badge, format, album;
+    };
+    Runs drawnRuns() const;
 
 signals:
     void textsChanged();
     void rowStateChanged();
     void paddingChanged();
+    void mirroredChanged();
+    void coverAreaChanged();
     void coverChanged();
     // The image's own state, apart from coverChanged: the image's bindings read the cover.
     void coverStateChanged();
@@ -250,8 +267,16 @@ private:
     void paintTexts(qreal dpr);
     void setPressed(bool v);
     void setHovered(bool v);
-    // Where the buttons at the end go: the heart, the more button, the check.
+    // Where the buttons at the end go: the heart, the more button, the check
+    // (left to right: mirror() places them).
     QRectF trailingArea() const;
+    // Left to right: where the texts and what the row paints go before mirror().
+    QRectF forwardTextArea() const;
+    QRectF forwardPaintedArea() const;
+    // `r`, laid out left to right, where the row's direction puts it.
+    QRectF mirror(const QRectF& r) const;
+    SongRowTextLayout textLayout() const;
+    Runs runsOf(const SongRowTextLayout& layout) const;
     void placeButtons();
     // `tapped`: the row's signal a press on it emits; none for the check.
     SongRowButton* button(SongRowButton*& slot, const char* name, void (SongRowItem::*tapped)());
@@ -267,6 +292,7 @@ private:
     qreal m_rowPadding = 8;
     qreal m_leftPadding = 20;
     qreal m_rightPadding = 12;
+    bool m_mirrored = false;
     QString m_coverSource, m_badgeAsset;
     bool m_coverFallback = false;  // the song's own cover failed
     bool m_selectionMode = false;
