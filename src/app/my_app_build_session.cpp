@@ -25,6 +25,7 @@
 #include "data/services/commands/search_play_commands.h"
 #include "data/services/commands/favorite_commands.h"
 #include "data/services/commands/library_scan_commands.h"
+#include "data/repositories/music_repository.h"
 #include "data/services/commands/player_display_commands.h"
 #include "data/services/commands/remote_key_commands.h"
 #include "data/services/commands/streaming_app_commands.h"
@@ -143,6 +144,13 @@ void MyApp::Members::buildSession(PluginRegistry& registry, const LocaleProvider
     m_searchPlayCommands = std::make_unique<SearchPlayCommands>(*m_commandTransport, *m_api);
     m_favoriteCommands = std::make_unique<FavoriteCommands>(*m_commandTransport, *m_preferences, m_database.get());
     m_libraryScanCommands = std::make_unique<LibraryScanCommands>(*m_commandTransport);
+    // A finished scan is a new library: what was kept of the old one is asked again.
+    QObject::connect(m_libraryScanCommands.get(), &LibraryScanCommands::scanProgress, m_musicRepository.get(),
+                     [repository = m_musicRepository.get()](const QString&, int percent) {
+                         if (percent >= 100) repository->libraryChanged();
+                     });
+    QObject::connect(m_deviceSession.get(), &DeviceSession::deviceDisconnected, m_musicRepository.get(),
+                     &MusicRepository::libraryChanged);
     m_remoteKeyCommands = std::make_unique<RemoteKeyCommands>(*m_commandTransport);
     m_playerDisplayCommands = std::make_unique<PlayerDisplayCommands>(*m_commandTransport, *m_remoteKeyCommands);
     m_streamingAppCommands = std::make_unique<StreamingAppCommands>(*m_commandTransport);

@@ -129,6 +129,19 @@ private slots:
         QCOMPARE(result->data.last().name, QStringLiteral("s%1").arg(firstSong + count - 1, 4, 10, QChar('0')));
     }
 
+    // Scrolling the library streams its pages over one kept-alive connection.
+    void aScrollUsesOneConnection() {
+        m_api->player.setRouteHandler("GET", "/music/music_list",
+                                      [](const RecordedRequest& r) { return libraryPage(r, 2000); });
+        for (int page = 0; page < 4; ++page) QVERIFY(load(page, 300).ok());
+        const QList<RecordedRequest> seen = m_api->player.requests("/music/music_list");
+        QVERIFY(seen.size() >= 4);
+        for (const RecordedRequest& r : seen) {
+            QCOMPARE(r.connectionId, seen.first().connectionId);
+            QVERIFY(r.header("connection").toLower() != "close");
+        }
+    }
+
     void aFailedChunkIsTheWholeAnswer() {
         m_api->player.setRouteHandler("GET", "/music/music_list", [](const RecordedRequest& r) {
             if (r.queryValue("page") == "1") return FakeReply::json(R"({"code":0,"message":"busy","data":[]})");
@@ -191,8 +204,37 @@ private slots:
         QVERIFY(a.ok() && b.ok());
         QCOMPARE(a->value().name, QStringLiteral("Aria"));
         QCOMPARE(*b, *a);
-        // A finished lookup is not reused.
-        QVERIFY(ApiTestFixture::await(repository().getLibraryFirstSong("sn-key")).ok());
+    }
+
+    // The count query goes out once per library revision and key, however often a page asks.
+    void firstSongIsAskedOncePerRevision() {
+        m_api->player.setRoute("GET", "/music/music_list",
+                               FakeReply::json(R"({"code":1,"message":"ok","data":[{"name":"Aria","path":"/m/aria.flac"}]})"));
+        for (int visit = 0; visit < 5; ++visit) {
+            const auto kept = ApiTestFixture::await(repository().getLibraryFirstSong("SN-Key"));
+            QVERIFY(kept.ok());
+            QCOMPARE(kept->value().name, QStringLiteral("Aria"));
+        }
+        QCOMPARE(m_api->player.requestCount("/music/music_list"), 1);
+        QVERIFY(ApiTestFixture::await(repository().getLibraryFirstSong("other")).ok());
+        QCOMPARE(m_api->player.requestCount("/music/music_list"), 2);
+        m_api->player.setRoute("GET", "/music/music_list",
+                               FakeReply::json(R"({"code":1,"message":"ok","data":[{"name":"Bolero","path":"/m/b.flac"}]})"));
+        repository().libraryChanged();
+        for (int visit = 0; visit < 3; ++visit)
+            QCOMPARE(ApiTestFixture::await(repository().getLibraryFirstSong("sn-key"))->value().name, QStringLiteral("Bolero"));
+        QCOMPARE(m_api->player.requestCount("/music/music_list"), 3);
+    }
+
+    // A change while the count is on its way is not hidden by the old answer.
+    void aChangeDuringTheLookupAsksAgain() {
+        FakeReply slow = FakeReply::json(R"({"code":1,"message":"ok","data":[{"name":"Aria","path":"/m/aria.flac"}]})");
+        slow.delayMs = 30;
+        m_api->player.setRoute("GET", "/music/music_list", slow);
+        auto before = repository().getLibraryFirstSong("k");
+        repository().libraryChanged();
+        QVERIFY(ApiTestFixture::await(std::move(before)).ok());
+        QVERIFY(ApiTestFixture::await(repository().getLibraryFirstSong("k")).ok());
         QCOMPARE(m_api->player.requestCount("/music/music_list"), 2);
     }
 
@@ -209,6 +251,7 @@ private slots:
         QVERIFY(empty.ok());
         QVERIFY(!empty->has_value());
         QCOMPARE(m_api->player.requestCount("/music/music_list"), 2);
+        repository().libraryChanged();
         m_api->player.setRoute("GET", "/music/music_list", FakeReply::withStatus(500));
         QCOMPARE(ApiTestFixture::await(repository().getLibraryFirstSong("k")).error.message,
                  QStringLiteral("获取音乐库首项失败: 操作失败"));

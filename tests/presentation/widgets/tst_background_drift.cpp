@@ -55,11 +55,11 @@ private slots:
         QTest::addColumn<double>("eased");
         const int pass = BackgroundDrift::kStepsPerPass;
         QTest::newRow("rest") << 0 << 0.0;
-        QTest::newRow("half way out") << pass / 2 << 0.5;
+        QTest::newRow("half way out") << pass / 2 << BackgroundDrift::easeInOut(double(pass / 2) / pass);
         QTest::newRow("far end") << pass << 1.0;
-        QTest::newRow("half way back") << pass + pass / 2 << 0.5;
+        QTest::newRow("half way back") << pass + pass / 2 << BackgroundDrift::easeInOut(double(pass - pass / 2) / pass);
         QTest::newRow("a step before rest") << 2 * pass - 1 << BackgroundDrift::easeInOut(1.0 / pass);
-        QTest::newRow("next cycle") << 2 * pass + pass / 2 << 0.5;
+        QTest::newRow("next cycle") << 2 * pass + pass / 2 << BackgroundDrift::easeInOut(double(pass / 2) / pass);
         QTest::newRow("negative wraps") << -1 << BackgroundDrift::easeInOut(1.0 / pass);
     }
     void stepsGoThereAndBack() {
@@ -76,7 +76,21 @@ private slots:
         QCOMPARE(drift.opacity(), 0.52 + (0.62 - 0.52) * m);
     }
 
-    // 20 Hz: a whole cycle is 14 s of ticks, and a tick notifies once.
+    // A step moves the artwork by what the quarter-size backdrop can show: at
+    // its fastest about one texel (4 item px), not so little that most steps
+    // repaint the same picture.
+    void aStepMovesUnderOneBackdropTexel() {
+        BackgroundDrift drift;
+        double fastest = 0;
+        for (int i = 0; i < BackgroundDrift::kStepsPerCycle; ++i) {
+            const double x = drift.offsetX(), y = drift.offsetY();
+            drift.advance();
+            fastest = std::max(fastest, std::hypot(drift.offsetX() - x, drift.offsetY() - y));
+        }
+        QVERIFY2(fastest > 2.0 && fastest < 4.5, qPrintable(QString::number(fastest)));
+    }
+
+    // A whole cycle is 14 s of ticks, and a tick notifies once.
     void aCycleIsFourteenSecondsOfTicks() {
         BackgroundDrift drift;
         QSignalSpy changed(&drift, &BackgroundDrift::stepChanged);

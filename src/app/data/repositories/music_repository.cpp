@@ -184,10 +184,14 @@ QCoro::Task<ApiResult<std::optional<MusicModel>>> MusicRepository::getLibraryFir
     if (ApiError e = ensureInitialized(); e.isError()) co_return FirstSongResult::failure(e);
     const QString key = deviceKey.trimmed().toLower();
     if (key.isEmpty()) co_return FirstSongResult::failure(musicRepositoryStateError(QStringLiteral("未获取到当前设备标识")));
+    if (const auto kept = m_keptFirstSong.constFind(key);
+        kept != m_keptFirstSong.cend() && kept->revision == m_libraryRevision)
+        co_return FirstSongResult::success(kept->song);
     if (const auto pending = m_pendingFirstSong.value(key)) {
         const QFuture<FirstSongResult> shared = pending->future;
         co_return co_await shared;
     }
+    const quint64 revision = m_libraryRevision;
 
     auto lookup = std::make_shared<FirstSongLookup>();
     lookup->promise.start();
@@ -207,11 +211,20 @@ QCoro::Task<ApiResult<std::optional<MusicModel>>> MusicRepository::getLibraryFir
         result = FirstSongResult::failure(musicRepositoryStateError(QStringLiteral("获取音乐库首项失败: ") + page->message));
     else
         result = FirstSongResult::success(page->data.isEmpty() ? std::nullopt : std::optional(page->data.first()));
-    // A finished lookup is never reused, and never removes a newer one.
+    // A finished lookup never removes a newer one; its answer is kept only
+    // while the library is still at the revision it was asked at.
     if (self && m_pendingFirstSong.value(key) == lookup) m_pendingFirstSong.remove(key);
+    if (self && result.ok() && revision == m_libraryRevision) m_keptFirstSong.insert(key, {revision, *result});
     lookup->promise.addResult(result);
     lookup->promise.finish();
     co_return result;
+}
+
+void MusicRepository::libraryChanged() {
+    ++m_libraryRevision;
+    m_keptFirstSong.clear();
+    // A lookup under way answers the old library: later callers ask again.
+    m_pendingFirstSong.clear();
 }
 
 ApiResult<std::optional<QString>> MusicRepository::getLocalCoverPath(const QString& name, const QString& path) {

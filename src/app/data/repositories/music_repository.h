@@ -46,8 +46,14 @@ public:
     QCoro::Task<ApiResult<MusicResponse>> getMusicList(MusicListQuery query);
 
     // The first song in name order (none for an empty library). Concurrent
-    // calls for the same key (trimmed, case-folded) share one device request.
+    // calls for the same key (trimmed, case-folded) share one device request,
+    // and an answer is kept until the library's revision moves.
     QCoro::Task<ApiResult<std::optional<MusicModel>>> getLibraryFirstSong(QString deviceKey);
+
+    // Counts a change of the player's library (a finished scan, a removal):
+    // the kept first songs are asked again.
+    void libraryChanged();
+    quint64 libraryRevision() const { return m_libraryRevision; }
 
     // The stored cover of a song of the remembered device; none when there is
     // no serial, no table, no row or an empty value (all logged).
@@ -71,4 +77,10 @@ private:
     PreferencesUtils* m_preferences = nullptr;
     bool m_initialized = false;
     QHash<QString, std::shared_ptr<FirstSongLookup>> m_pendingFirstSong;
+    quint64 m_libraryRevision = 0;
+    struct KeptFirstSong {
+        quint64 revision = 0;
+        std::optional<MusicModel> song;
+    };
+    QHash<QString, KeptFirstSong> m_keptFirstSong;
 };

@@ -20,8 +20,11 @@ class APP_EXPORT BackgroundDrift : public QObject {
 
 public:
     static constexpr int kPassMs = 7000;
-    // 20 Hz: the layer moves under 1 px between steps at its fastest.
-    static constexpr int kTickMs = 50;
+    // 5 Hz: the backdrop is painted at a quarter of the item's size, where the
+    // fastest step moves about one texel (4.3 item px); a finer step would
+    // mostly paint the same picture again. A multiple of the 100 ms progress tick, so both
+    // land on the same frame.
+    static constexpr int kTickMs = 200;
     static constexpr int kStepsPerPass = kPassMs / kTickMs;
     // Forwards then backwards, for ever.
     static constexpr int kStepsPerCycle = 2 * kStepsPerPass;

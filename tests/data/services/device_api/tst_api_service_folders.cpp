@@ -127,7 +127,7 @@ private slots:
         QCOMPARE(seen[0].header("x-vsn-request-id"), requestId.mid(10).toUtf8());
         QCOMPARE(seen[0].header("accept"), QByteArray("application/json"));
         QCOMPARE(seen[0].header("accept-encoding"), QByteArray("identity"));
-        QCOMPARE(seen[0].header("connection").toLower(), QByteArray("close"));
+        QCOMPARE(seen[0].header("connection").toLower(), QByteArray("keep-alive"));
     }
 
     void scanMusicListReply_data() {

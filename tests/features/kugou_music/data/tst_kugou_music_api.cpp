@@ -139,7 +139,7 @@ private slots:
         const auto seen = f.player.requests(kugouPathOf(call));
         QVERIFY2(requestMismatch(seen, method, query, body, method == "POST" ? "application/json" : QByteArray()).isEmpty(),
                  qPrintable(requestMismatch(seen, method, query, body, "application/json")));
-        QCOMPARE(seen.first().header("connection").toLower(), QByteArray("close"));
+        QCOMPARE(seen.first().header("connection").toLower(), QByteArray("keep-alive"));
     }
 
     // Refused calls log their line and send nothing.

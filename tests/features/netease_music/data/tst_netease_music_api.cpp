@@ -75,7 +75,7 @@ private slots:
         const auto seen = f.player.requests(path);
         QCOMPARE(seen.size(), 1);
         QCOMPARE(withoutGeneratedId(seen.first().body, prefix), body);
-        QCOMPARE(seen.first().header("connection").toLower(), QByteArray("close"));
+        QCOMPARE(seen.first().header("connection").toLower(), QByteArray("keep-alive"));
     }
 
     void unknownQualityIsNotSent() {
@@ -288,7 +288,7 @@ private slots:
         if (v2) QCOMPARE(seen.first().body, body);
         else QCOMPARE(QUrl::fromPercentEncoding(seen.first().body), QString::fromUtf8(body));
         QCOMPARE(seen.first().header("content-type"), contentType);
-        QCOMPARE(seen.first().header("connection").toLower(), QByteArray("close"));
+        QCOMPARE(seen.first().header("connection").toLower(), QByteArray("keep-alive"));
     }
 
     // Older firmware closes the connection once it has taken the play command.

@@ -89,8 +89,6 @@ struct APP_EXPORT ApiRequest {
     bool suppressApiCompatibilityNotification = false;
     // Set when the caller ties the request to an endpoint generation it captured.
     std::optional<quint64> deviceEndpointGeneration;
-    // Asks for the connection to be closed after the reply.
-    bool closeConnection = false;
     // Bodies above this size fail instead of filling memory.
     qint64 maxBodyBytes = 64LL * 1024 * 1024;
     // Called with the running byte count while the body arrives.

@@ -168,7 +168,6 @@ QCoro::Task<ApiReply> ApiService::send(ApiRequest request) {
     if (!request.contentType.isEmpty() && request.method.toUpper() != "GET")
         networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, request.contentType);
     for (const auto& [name, value] : request.headers) networkRequest.setRawHeader(name, value);
-    if (request.closeConnection) networkRequest.setRawHeader("Connection", "close");
 
     // Request hook: count the request as activity toward the current device.
     const std::optional<quint64> token = tagCurrentDeviceRequest(request, url);

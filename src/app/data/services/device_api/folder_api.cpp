@@ -139,7 +139,6 @@ QCoro::Task<ApiResult<ScanMusicListResponse>> FolderApi::getScanMusicList(ScanMu
     request.headers = {{"accept", "application/json"},
                        {"Accept-Encoding", "identity"},
                        {"X-VSN-Request-Id", requestId.toUtf8()}};
-    request.closeConnection = true;
     request.sendTimeoutMs = 30'000;
     request.receiveTimeoutMs = 60'000;
     request.headerTimeoutMessage = QStringLiteral("获取扫描文件夹音乐列表响应头超时");

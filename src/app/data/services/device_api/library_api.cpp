@@ -121,7 +121,6 @@ QCoro::Task<ApiResult<MusicResponse>> LibraryApi::getMusicList(CancelToken token
     if (!sortType.isEmpty()) request.query.set(QStringLiteral("sortType"), sortType);
     if (!format.isEmpty()) request.query.set(QStringLiteral("format"), format);
     request.headers = {{"accept", "application/json"}, {"X-VSN-Request-Id", requestId.toUtf8()}};
-    request.closeConnection = true;
     request.receiveTimeoutMs = 120'000;
     request.sendTimeoutMs = 30'000;
     request.cancelToken = token;

@@ -228,7 +228,6 @@ QCoro::Task<QueueApi::LocalPlaylistReplaceStatus> QueueApi::replaceLocalCurrentP
         co_return Status::failed;
     }
     request.contentType.clear();
-    request.closeConnection = true;
     request.suppressApiCompatibilityNotification = true;
     request.receiveTimeoutMs = 10'000;
     request.sendTimeoutMs = 10'000;

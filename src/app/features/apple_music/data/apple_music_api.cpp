@@ -126,7 +126,6 @@ QCoro::Task<AppleResult> AppleMusicApi::appleMusicLogin(std::optional<QString> i
     call.request.path = path;
     call.request.query.add(QStringLiteral("ip"), address);
     if (forceRefresh) call.request.query.add(QStringLiteral("forceRefresh"), QStringLiteral("true"));
-    call.request.closeConnection = true;
     // Its own request: no missing-route notices, and the limit bounds every phase.
     call.request.suppressApiCompatibilityNotification = true;
     if (remaining) {
@@ -172,7 +171,6 @@ QCoro::Task<AppleResult> AppleMusicApi::appleMusicPlay(Song song) {
     q.add(QStringLiteral("extra_is_playable"), appleFlag(song.isPlayable));
     call.label = label;
     call.request.path = path;
-    call.request.closeConnection = true;
     call.requestLog = QStringLiteral("path=") + path + QStringLiteral(", query=") + appleQueryLogText(q);
     call.logRawResponse = true;
     call.logNormalizedResponse = true;
@@ -226,7 +224,6 @@ QCoro::Task<AppleResult> AppleMusicApi::appleMusicPlaylist(SongList songs) {
     const QString source = songs.source.trimmed();
     call.label = label;
     call.request.path = path;
-    call.request.closeConnection = true;
     call.requestLog = QStringLiteral("path=") + path + QStringLiteral(", ip=") + *ip + QStringLiteral(", songCount=") +
                       QString::number(ids->isArray() ? ids->toArray().size() : 1) + QStringLiteral(", songMode=") +
                       (mode ? QString::number(*mode) : QStringLiteral("null")) + QStringLiteral(", startIndex=") +
@@ -279,7 +276,6 @@ QCoro::Task<AppleResult> AppleMusicApi::appleMusicQueueSelect(std::optional<int>
     applePutText(q, QStringLiteral("extra_request_id"), requestId);
     call.label = label;
     call.request.path = path;
-    call.request.closeConnection = true;
     call.requestLog = QStringLiteral("path=") + path + QStringLiteral(", query=") + appleQueryLogText(q);
     return StreamingRouteCall::run(m_api, call);
 }

@@ -49,7 +49,6 @@ QCoro::Task<KugouResult> KugouMusicApi::post(QString operation, QString path, st
     call.label = operation;
     call.request.method = "POST";
     call.request.path = path;
-    call.request.closeConnection = true;
     call.request.cancelToken = token;
     if (acceptBelow500) call.request.acceptStatusBelow = 500;
     StreamingRouteCall::setJsonBody(call.request, *body);
@@ -191,7 +190,6 @@ QCoro::Task<KugouResult> KugouMusicApi::kugouMusicPlayResult(QString requestId) 
     call.label = op;
     call.request.path = path;
     call.request.query.set(QStringLiteral("requestId"), requestId);
-    call.request.closeConnection = true;
     call.request.acceptStatusBelow = 500;
     call.requestLog = QStringLiteral("path=") + path + QStringLiteral(", requestId=") + requestId;
     call.logRawResponse = true;

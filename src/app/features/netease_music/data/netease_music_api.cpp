@@ -313,7 +313,6 @@ QCoro::Task<NeteaseResult> NeteaseMusicApi::postQuality(QString label, OrderedJs
     call.request.method = "POST";
     call.request.path = QStringLiteral("/netease/music/quality");
     if (label.startsWith(u"set")) call.request.path = QStringLiteral("/netease/music/quality/set");
-    call.request.closeConnection = true;
     StreamingRouteCall::setJsonBody(call.request, body);
     co_return co_await StreamingRouteCall::run(m_api, call);
 }
@@ -333,7 +332,6 @@ QCoro::Task<std::optional<QString>> NeteaseMusicApi::loadCurrentNeteasePlaybackQ
     StreamingRouteCall::Call call;
     call.label = QStringLiteral("neteaseMusicActualPlaybackQuality");
     call.request.path = QStringLiteral("/music/now_playing/v2");
-    call.request.closeConnection = true;
     call.failurePrefix = QStringLiteral("查询网易云实际播放音质失败: ");
     const NeteaseResult reply = co_await StreamingRouteCall::run(m_api, call);
     if (!reply.ok()) co_return std::nullopt;
@@ -477,7 +475,6 @@ QCoro::Task<NeteaseResult> NeteaseMusicApi::neteaseMusicPlay(QJsonObject card, Q
     call.label = label;
     call.request.method = "POST";
     call.request.path = path;
-    call.request.closeConnection = true;
     call.logRawResponse = true;
     if (options.useCorrelatedResultV2) {
         StreamingRouteCall::setJsonBody(call.request, fields, "application/json; charset=UTF-8");
