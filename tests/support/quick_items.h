@@ -1,5 +1,6 @@
 #pragma once
 #include <QQuickItem>
+#include <algorithm>
 #include <QQuickWindow>
 #include <QDebug>
 #include <QObject>
@@ -123,5 +124,28 @@ inline bool pressWhereDrawn(QQuickWindow* window, const QString& name, QQuickIte
     QTest::mouseClick(window, Qt::LeftButton, {},
                       target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
     return true;
+}
+// The item a press at `scenePos` reaches first, found as the window delivers
+// it: the topmost visible, enabled item under the point that takes the left
+// button (popups included, they sit on the overlay above the content).
+inline QQuickItem* pressTargetAt(QQuickWindow* window, QPointF scenePos) {
+    const std::function<QQuickItem*(QQuickItem*)> visit = [&](QQuickItem* item) -> QQuickItem* {
+        if (!item->isVisible() || !item->isEnabled()) return nullptr;
+        const bool inside = item->contains(item->mapFromScene(scenePos));
+        if (item->clip() && !inside) return nullptr;
+        QList<QQuickItem*> children = item->childItems();
+        std::stable_sort(children.begin(), children.end(), [](QQuickItem* a, QQuickItem* b) { return a->z() < b->z(); });
+        for (auto it = children.crbegin(); it != children.crend(); ++it)
+            if (QQuickItem* hit = visit(*it)) return hit;
+        // The overlay itself takes a press only for a popup on it, which the loop above finds.
+        if (item->inherits("QQuickOverlay")) return nullptr;
+        return inside && (item->acceptedMouseButtons() & Qt::LeftButton) ? item : nullptr;
+    };
+    return window ? visit(window->contentItem()) : nullptr;
+}
+
+// The centre of `item` in the window.
+inline QPointF sceneCentre(const QQuickItem* item) {
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
 }
 }  // namespace QuickItems

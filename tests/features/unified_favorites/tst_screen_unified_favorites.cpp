@@ -261,7 +261,10 @@ private slots:
 
     // The library: playlists with New Playlist, songs in pages of three,
     // albums; no empty artists. Every press is in the player's log.
-    void librarySections_data() { QmlScreenStage::addWindowSizes(); }
+    void librarySections_data() {
+        QmlScreenStage::addWindowSizes();
+        QTest::newRow("wide") << QSize(1440, 900) << "1440x900";
+    }
     void librarySections() {
         QFETCH(QSize, size);
         QFETCH(QString, suffix);

@@ -311,6 +311,55 @@ private slots:
         QVERIFY(!ScreenCapture::save(window, QStringLiteral("controls_wire_%1").arg(v2 ? "v2" : "v1")).isEmpty());
     }
 
+    // Hovering plus shows its name beside it, not over the transport keys
+    // above, and a press on next or the queue right after goes to them.
+    void theVolumeTipLeavesNextAndTheQueueFree_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1180x820") << QSize(1180, 820);
+        QTest::newRow("420x860") << QSize(420, 860);
+    }
+    void theVolumeTipLeavesNextAndTheQueueFree() {
+        QFETCH(QSize, size);
+        Player player;
+        QVERIFY(player.start(false));
+        QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
+        MyApp& app = stage.app();
+        QQuickWindow* window = stage.show(QmlScreenStage::kShellWindow, size);
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        QVERIFY(connectAndPlay(app, player));
+        QQuickItem* content = window->contentItem();
+        app.playerNavigator().openNowPlaying(findVisible(content, "shell"));
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(content, "music-screen"), 15'000);
+        QQuickItem* page = findVisible(content, "music-screen");
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(page->mapToScene(QPointF(0, 0)).y()) < 0.5, 15'000);
+        QTRY_VERIFY(findVisible(page, "player-next-button") && findVisible(page, "player-next-button")->isEnabled());
+        QTRY_VERIFY(findVisible(page, "player-queue-button") && findVisible(page, "player-volume-plus"));
+
+        const auto hoverPlus = [&] {
+            QTest::mouseMove(window, pointIn(findVisible(page, "player-volume-plus"), 0.5));
+            return QTest::qWaitFor([&] { return findVisible(page, "player-volume-plus-tip") != nullptr; }, 5000);
+        };
+        QVERIFY(hoverPlus());
+        QQuickItem* tip = findVisible(page, "player-volume-plus-tip");
+        const QRectF tipRect = tip->mapRectToScene(QRectF(0, 0, tip->width(), tip->height()));
+        QVERIFY(QRectF(window->contentItem()->boundingRect()).contains(tipRect));
+        for (const char* key : {"player-next-button", "player-queue-button"}) {
+            QQuickItem* button = findVisible(page, key);
+            QVERIFY2(!tipRect.intersects(button->mapRectToScene(QRectF(0, 0, button->width(), button->height()))), key);
+        }
+        QVERIFY(!ScreenCapture::save(window, QStringLiteral("now_playing_volume_tip_%1x%2").arg(size.width()).arg(size.height()))
+                     .isEmpty());
+
+        player.fake.clearLog();
+        click(window, findVisible(page, "player-next-button"));
+        QTRY_VERIFY_WITH_TIMEOUT(player.actions().contains("next"), 5000);
+
+        // And the queue opens its sheet.
+        QVERIFY(hoverPlus());
+        click(window, findVisible(page, "player-queue-button"));
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(content, "play-queue-list") || findVisible(content, "play-queue-spinner"), 10'000);
+    }
+
     // The player learns of a favourite late: its snapshot still says "not a
     // favourite" after the first tap was accepted. The second tap takes back
     // what the first asked for instead of asking for it again.

@@ -88,6 +88,12 @@ BottomChromeRules::Room BottomChromeRules::room(bool reserve, bool landscape, do
     return {reserved * s, (bottomInset(bottomViewPadding) + collapsedHeight(true)) * (1 - s) + homeVolumeOverlay * s};
 }
 
+double BottomChromeRules::listEndRoom(double contentBottomInset) {
+    constexpr double kGap = 16;
+    constexpr double kOutsideShell = 80;
+    return std::max(kOutsideShell, contentBottomInset + kGap);
+}
+
 QColor BottomChromeRules::surfaceColor(bool dacOnly, bool lightTheme) {
     if (dacOnly) return QColor(0xFF111111);
     return lightTheme ? QColor(0xFFF2F4F7) : QColor(0xFF141414);

@@ -70,6 +70,10 @@ struct APP_EXPORT BottomChromeRules {
     // `s`: t while the tab bar is mounted, else 0.
     static Room room(bool reserve, bool landscape, double reserved, double homeVolumeOverlay, double bottomViewPadding,
                      double s);
+    // Room a list leaves under its last row: what floats over its end (the mini
+    // player, the tab bar, the volume button) and a gap, never less than a
+    // page outside the shell keeps for its own bar.
+    static double listEndRoom(double contentBottomInset);
 
     // Colours.
     static QColor surfaceColor(bool dacOnly, bool lightTheme);

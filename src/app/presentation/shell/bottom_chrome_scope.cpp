@@ -1,5 +1,6 @@
 #include "presentation/shell/bottom_chrome_scope.h"
 #include "presentation/navigation/app_navigator.h"
+#include "presentation/shell/bottom_chrome_rules.h"
 #include "presentation/shell/main_tab_controller.h"
 #include <QQuickItem>
 #include <cmath>
@@ -22,6 +23,8 @@ void BottomChromeScope::setContentBottomInset(double inset) {
     m_contentBottomInset = inset;
     emit contentBottomInsetChanged();
 }
+
+double BottomChromeScope::listEndRoom() const { return BottomChromeRules::listEndRoom(m_contentBottomInset); }
 
 BottomChromeScope* BottomChromeScope::find(QQuickItem* item) {
     for (QQuickItem* it = item; it; it = it->parentItem())

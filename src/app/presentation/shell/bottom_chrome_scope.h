@@ -21,6 +21,8 @@ class APP_EXPORT BottomChromeScope : public QObject {
                    showsBottomNavigationChanged)
     Q_PROPERTY(double contentBottomInset READ contentBottomInset WRITE setContentBottomInset NOTIFY
                    contentBottomInsetChanged)
+    // What a list page leaves below its last row so nothing floats over it.
+    Q_PROPERTY(double listEndRoom READ listEndRoom NOTIFY contentBottomInsetChanged)
     // The shell's tab state, for the streaming entries; null in the neutral scope.
     Q_PROPERTY(MainTabController* tabs READ tabs WRITE setTabs NOTIFY tabsChanged)
 
@@ -33,6 +35,7 @@ public:
     void setShowsBottomNavigation(bool shows);
     double contentBottomInset() const { return m_contentBottomInset; }
     void setContentBottomInset(double inset);
+    double listEndRoom() const;
 
     MainTabController* tabs() const { return m_tabs; }
     void setTabs(MainTabController* tabs);

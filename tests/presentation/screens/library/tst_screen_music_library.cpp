@@ -162,6 +162,15 @@ private slots:
         QCOMPARE(play.queryValue("music_all_type"), QString("single"));
         QCOMPARE(play.queryValue("music_path"), s.library->firstByName().path);
 
+        // Shuffle plays the library from the same song, then asks for play mode 3.
+        QTRY_VERIFY(!s.overview()->property("isStartingPlayback").toBool());
+        s.player.clearLog();
+        QVERIFY(s.click("library-shuffle"));
+        QTRY_VERIFY(!s.commands("play_music_all").isEmpty());
+        QCOMPARE(s.commands("play_music_all").first().queryValue("music_path"), s.library->firstByName().path);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.commands("play_mode").isEmpty(), 10'000);
+        QCOMPARE(s.commands("play_mode").first().queryValue("song_collect"), QString("3"));
+
         // Back on the overview leaves the page.
         QVERIFY(s.click("music-library-back"));
         QTRY_VERIFY(!s.item("music-management-page"));
@@ -234,6 +243,58 @@ private slots:
         QCOMPARE(plays().at(0).queryValue("music_path"), s.library->song(499).path);
         QCOMPARE(plays().at(1).queryValue("action"), QString("play"));
         QCOMPARE(plays().at(1).queryValue("song_path"), s.library->song(499).path);
+    }
+
+    // Scrolled to its end, the list leaves its last row clear of what floats
+    // over the shell: the row's heart and menu take a press there, not the
+    // volume button or the mini player.
+    void theLastRowIsClearOfTheFloatingControls_data() {
+        QmlScreenStage::addWindowSizes();
+        QTest::newRow("wide") << QSize(1440, 900) << "1440x900";
+    }
+    void theLastRowIsClearOfTheFloatingControls() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage& s = *m_stage;
+        QVERIFY(s.reset(size, 30));
+        QVERIFY(s.openFromHome("home_music_library_card"));
+        QTRY_VERIFY(s.item("library-strip-recent-songs"));
+        // The strip's second column shows at its edge with its covers whole, not a cut picture.
+        QQuickItem* strip = s.item("library-strip-recent-songs");
+        QQuickItem* next = nullptr;
+        QTRY_VERIFY(next = s.item("library-recent-song-3"));
+        QVERIFY(QuickItems::waitForFrame(s.window));
+        const QRectF shown = strip->mapRectToScene(QRectF(0, 0, strip->width(), strip->height()));
+        const QRectF cover = next->mapRectToScene(QRectF(next->property("leftPadding").toReal(), 0, 48, 48));
+        QVERIFY2(shown.contains(cover), qPrintable(QString("cover %1..%2, strip ends at %3")
+                                                       .arg(cover.left()).arg(cover.right()).arg(shown.right())));
+        QVERIFY(!s.shot("music_library_overview_30_" + suffix).isEmpty());
+        QVERIFY(s.click("music-library-tab-1"));
+        QTRY_COMPARE(s.title(), QString("Songs(30)"));
+        QQuickItem* list = nullptr;
+        QTRY_VERIFY(list = s.item("songs-list"));
+        QTRY_COMPARE(list->property("count").toInt(), 30);
+        QTRY_VERIFY(list->property("contentHeight").toReal() > list->height());
+        QTRY_VERIFY(s.item("home-volume-toggle"));
+        // As far down as a flick goes.
+        const auto end = [&] {
+            return list->property("originY").toReal() + list->property("contentHeight").toReal() +
+                   list->property("bottomMargin").toReal() - list->height();
+        };
+        list->setProperty("contentY", end());
+        QQuickItem* last = nullptr;
+        QTRY_VERIFY(last = s.item("song-row-29"));
+        QVERIFY(QuickItems::waitForFrame(s.window));
+        for (const QString& name : {"song-row-favorite", "song-row-more"}) {
+            QQuickItem* button = findVisible(last, name);
+            QVERIFY2(button, qPrintable(name));
+            QQuickItem* hit = QuickItems::pressTargetAt(s.window, QuickItems::sceneCentre(button));
+            QString under = "nothing";
+            for (QQuickItem* it = hit; it; it = it->parentItem())
+                under += QString(" < %1(%2)").arg(it->metaObject()->className(), it->objectName());
+            QVERIFY2(hit == button, qPrintable(name + " is under " + under));
+        }
+        QVERIFY(!s.shot("music_library_songs_end_" + suffix).isEmpty());
     }
 
     void formatFilter() {

@@ -68,11 +68,15 @@ private slots:
         auto* controller = qvariant_cast<SearchScreenController*>(screen->property("controller"));
         QVERIFY(controller);
         QTRY_VERIFY(find(window->contentItem(), "searchEmptyView")->isVisible());
+        // Shown, the tab puts its field in focus and stays out of search mode.
+        auto* field = find(window->contentItem(), "searchField");
+        QTRY_VERIFY(field->hasActiveFocus());
+        QVERIFY(!controller->isSearchMode());
+        QVERIFY(find(window->contentItem(), "searchHint")->isVisible());
         QVERIFY(!ScreenCapture::save(window, "search_tab_empty_" + suffix).isEmpty());
 
         click(window, find(window->contentItem(), "searchBoxTapArea"));
         QVERIFY(controller->isSearchMode());
-        auto* field = find(window->contentItem(), "searchField");
         QTRY_VERIFY(field->hasActiveFocus());
         type(window, "C++ & R&B");
         QCOMPARE(field->property("text").toString(), QString("C++ & R&B"));
@@ -106,8 +110,19 @@ private slots:
         QTRY_COMPARE(controller->history().value(0), QString("Kind of Blue"));
         QVERIFY(controller->history().contains("C++ & R&B"));
         QTRY_VERIFY(find(window->contentItem(), "searchHistoryList")->isVisible());
+        // Back from a submitted search the field has the focus again, still out of search mode.
+        QTRY_VERIFY(field->hasActiveFocus());
+        QVERIFY(!controller->isSearchMode());
         if (suffix.startsWith("420")) app.themeProvider().setTheme(ThemeProvider::AppTheme::White);
         QVERIFY(!ScreenCapture::save(window, "search_tab_history_" + suffix).isEmpty());
+
+        // A key typed into the focused field enters search mode with it.
+        type(window, "J");
+        QTRY_VERIFY(controller->isSearchMode());
+        QCOMPARE(field->property("text").toString(), QString("J"));
+        QTRY_VERIFY(find(window->contentItem(), "searchCancel")->isVisible());
+        click(window, find(window->contentItem(), "searchCancel"));
+        QTRY_VERIFY(!controller->isSearchMode());
 
         // A blank submit stays in search mode and sends nothing more.
         click(window, find(window->contentItem(), "searchBoxTapArea"));

@@ -212,7 +212,7 @@ Item {
             visible: controller.contentKind === "sections"
             clip: true
             topMargin: 8
-            bottomMargin: 132
+            bottomMargin: ShellServices.bottomChromeScopeOf(sectionList, sectionList.parent).listEndRoom
             spacing: 20
             boundsBehavior: Flickable.DragOverBounds
             model: visible ? controller.sections : []
@@ -241,7 +241,7 @@ Item {
             visible: controller.contentKind === "recent"
             clip: true
             topMargin: 8
-            bottomMargin: 132
+            bottomMargin: ShellServices.bottomChromeScopeOf(recentList, recentList.parent).listEndRoom
             spacing: 20
             boundsBehavior: Flickable.DragOverBounds
             model: visible && section.items ? section.items : []

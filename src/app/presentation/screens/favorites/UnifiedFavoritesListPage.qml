@@ -149,7 +149,7 @@ Item {
             rightMargin: 20
             topMargin: page.songListDesign ? 12 : 20
             // The mini player and the tab bar sit over the last rows.
-            bottomMargin: 24 + 108
+            bottomMargin: ShellServices.bottomChromeScopeOf(songList, songList.parent).listEndRoom
             spacing: page.songListDesign ? 20 : 8
             boundsBehavior: Flickable.DragOverBounds
             model: visible ? controller.rows : null
@@ -212,7 +212,7 @@ Item {
             visible: controller.body === "" && controller.resourceType !== "song"
             clip: true
             topMargin: 20
-            bottomMargin: 24 + 108
+            bottomMargin: ShellServices.bottomChromeScopeOf(grid, grid.parent).listEndRoom
             cellWidth: tileWidth + 10
             cellHeight: controller.tileHeight(artists, content.width) + 12
             boundsBehavior: Flickable.DragOverBounds

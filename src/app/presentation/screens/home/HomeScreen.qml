@@ -153,7 +153,7 @@ Item {
         anchors.fill: parent
         contentWidth: width
         // Room below the last section for the floating mini player and tab bar.
-        contentHeight: content.implicitHeight + 12 + 132
+        contentHeight: content.implicitHeight + 12 + ShellServices.bottomChromeScopeOf(scroller, scroller.parent).listEndRoom
         boundsBehavior: Flickable.DragOverBounds
         clip: true
         ScrollBar.vertical: ScrollBar { }

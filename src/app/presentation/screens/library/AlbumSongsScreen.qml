@@ -63,7 +63,7 @@ Item {
         visible: controller.contentState === AlbumSongsController.Content
         anchors.fill: parent
         topMargin: 52
-        bottomMargin: 80
+        bottomMargin: ShellServices.bottomChromeScopeOf(list, list.parent).listEndRoom
         clip: true
         boundsBehavior: Flickable.DragOverBounds
         model: controller.model

@@ -186,7 +186,7 @@ Item {
         objectName: "artist-songs-list"
         visible: !controller.showsAlbums && controller.contentState === ArtistDetailController.Content
         anchors.fill: parent
-        bottomMargin: 80
+        bottomMargin: ShellServices.bottomChromeScopeOf(list, list.parent).listEndRoom
         clip: true
         boundsBehavior: Flickable.DragOverBounds
         model: controller.model
@@ -221,7 +221,7 @@ Item {
         anchors.fill: parent
         anchors.leftMargin: 20
         anchors.rightMargin: 20
-        bottomMargin: 80
+        bottomMargin: ShellServices.bottomChromeScopeOf(grid, grid.parent).listEndRoom
         clip: true
         boundsBehavior: Flickable.DragOverBounds
         // Hidden, the grid holds nothing: the album list changes with every

@@ -71,7 +71,7 @@ Item {
         anchors.leftMargin: 20
         anchors.rightMargin: 4
         topMargin: 8
-        bottomMargin: 96
+        bottomMargin: ShellServices.bottomChromeScopeOf(grid, grid.parent).listEndRoom
         clip: true
         boundsBehavior: Flickable.DragOverBounds
         model: controller.genres

@@ -98,7 +98,7 @@ Item {
         visible: controller.contentState === GenreSongsController.Content
         anchors.fill: parent
         anchors.topMargin: page.barHeight
-        bottomMargin: 80
+        bottomMargin: ShellServices.bottomChromeScopeOf(list, list.parent).listEndRoom
         clip: true
         boundsBehavior: Flickable.DragOverBounds
         model: controller.model

@@ -142,7 +142,7 @@ Item {
         // Room for the letter bar.
         anchors.rightMargin: 50
         topMargin: 8
-        bottomMargin: 80
+        bottomMargin: ShellServices.bottomChromeScopeOf(list, list.parent).listEndRoom
         clip: true
         boundsBehavior: Flickable.DragOverBounds
         model: visible ? controller.model : null
@@ -178,7 +178,7 @@ Item {
         anchors.leftMargin: 16
         anchors.rightMargin: 16
         topMargin: 8
-        bottomMargin: 80
+        bottomMargin: ShellServices.bottomChromeScopeOf(grid, grid.parent).listEndRoom
         clip: true
         boundsBehavior: Flickable.DragOverBounds
         model: visible ? controller.model : null
@@ -212,7 +212,7 @@ Item {
         anchors.top: parent.top
         anchors.bottom: parent.bottom
         anchors.topMargin: 8
-        anchors.bottomMargin: 80
+        anchors.bottomMargin: ShellServices.bottomChromeScopeOf(list, list.parent).listEndRoom
         currentLetter: controller.highlightedLetter
         onLetterSelected: letter => controller.letterSelected(letter)
         onLetterReleased: letter => controller.letterReleased(letter)

@@ -174,8 +174,8 @@ Item {
                             id: songColumn
                             required property var modelData
                             required property int index
-                            // The next column shows at the edge.
-                            width: recentSongsStrip.width - 47
+                            // The next column's covers show whole at the edge.
+                            width: controller.recentColumnWidth(recentSongsStrip.width)
                             Repeater {
                                 model: songColumn.modelData
                                 MusicItemWidget {

@@ -109,7 +109,7 @@ Item {
         model: controller.model
         reuseItems: true
         // Room below the last row for the mini player.
-        bottomMargin: 80
+        bottomMargin: ShellServices.bottomChromeScopeOf(list, list.parent).listEndRoom
         delegate: MusicItemWidget {
             required property int index
             required property var row

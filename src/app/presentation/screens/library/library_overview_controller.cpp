@@ -133,6 +133,12 @@ QCoro::Task<> LibraryOverviewController::performLoad() {
                             double(m_overview.sourceCount));
 }
 
+qreal LibraryOverviewController::recentColumnWidth(qreal stripWidth) {
+    // The peek: the spacing, the next row's inset and cover, and as much again after it.
+    const qreal peek = kStripColumnSpacing + 2 * kStripRowInset + kStripCover;
+    return std::max<qreal>(0, stripWidth - peek);
+}
+
 void LibraryOverviewController::playLibrary(bool shuffle) {
     if (m_isStartingPlayback) return;
     const QString key = m_services ? m_services->currentDeviceKey() : QString();

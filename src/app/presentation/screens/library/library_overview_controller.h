@@ -43,6 +43,12 @@ public:
     static constexpr int kStripSongs = 9;
     static constexpr int kSongsPerColumn = 3;
     static constexpr int kStripCards = 10;
+    // The recent songs strip: its columns leave room for the next column's
+    // covers to show whole at the edge, never a cut picture.
+    static constexpr qreal kStripColumnSpacing = 8;
+    static constexpr qreal kStripRowInset = 4;
+    static constexpr qreal kStripCover = 48;
+    Q_INVOKABLE static qreal recentColumnWidth(qreal stripWidth);
 
     explicit LibraryOverviewController(QObject* parent = nullptr);
 

@@ -49,12 +49,11 @@ Item {
         AbstractButton {
             id: minus
             objectName: "player-volume-minus"
+            z: 1  // its tip draws over the slider
             width: 28 * root.keyUnit; height: 32 * root.keyUnit
             anchors.verticalCenter: parent.verticalCenter
             focusPolicy: Qt.StrongFocus
-            ToolTip.text: S.homeDecreaseVolume
-            ToolTip.visible: hovered
-            ToolTip.delay: 600
+            hoverEnabled: true
             Accessible.name: S.homeDecreaseVolume
             contentItem: Text {
                 text: "−"; color: "white"; font.pixelSize: 22 * root.keyUnit
@@ -65,6 +64,7 @@ Item {
                 border.color: "white"; border.width: minus.visualFocus ? 1 : 0
             }
             onClicked: volume.step(-1)
+            KeyTip { objectName: "player-volume-minus-tip"; key: minus; text: S.homeDecreaseVolume; inward: 1 }
         }
         Slider {
             id: slider
@@ -96,12 +96,11 @@ Item {
         AbstractButton {
             id: plus
             objectName: "player-volume-plus"
+            z: 1
             width: 28 * root.keyUnit; height: 32 * root.keyUnit
             anchors.verticalCenter: parent.verticalCenter
             focusPolicy: Qt.StrongFocus
-            ToolTip.text: S.homeIncreaseVolume
-            ToolTip.visible: hovered
-            ToolTip.delay: 600
+            hoverEnabled: true
             Accessible.name: S.homeIncreaseVolume
             contentItem: Text {
                 text: "+"; color: "white"; font.pixelSize: 22 * root.keyUnit
@@ -115,6 +114,7 @@ Item {
             onPressed: volume.pressStep(1)
             onReleased: volume.releaseStep()
             onCanceled: volume.cancelStep()
+            KeyTip { objectName: "player-volume-plus-tip"; key: plus; text: S.homeIncreaseVolume; inward: -1 }
         }
         Text {
             id: valueLabel
@@ -124,6 +124,43 @@ Item {
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignRight
             anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+
+    // A key's name on hover, beside it over the slider's end: a tip above or
+    // below would lie over the transport keys, and it takes no press, so a
+    // click goes to whatever is under it.
+    component KeyTip: Rectangle {
+        id: tip
+        required property AbstractButton key
+        property alias text: tipLabel.text
+        // Towards the slider: 1 after the key, -1 before it, in reading order.
+        property int inward: 1
+        readonly property bool after: (inward > 0) !== root.LayoutMirroring.enabled
+        x: after ? key.width + 6 : -width - 6
+        property bool shown: false
+        visible: shown && key.hovered
+        y: (key.height - height) / 2
+        z: 10
+        width: tipLabel.implicitWidth + 16
+        height: tipLabel.implicitHeight + 8
+        radius: 4
+        color: "#E6303030"
+        Label {
+            id: tipLabel
+            anchors.centerIn: parent
+            color: "white"
+            font.pixelSize: 12
+            textFormat: Text.PlainText
+        }
+        Timer {
+            interval: 600
+            running: tip.key.hovered && !tip.shown
+            onTriggered: tip.shown = true
+        }
+        Connections {
+            target: tip.key
+            function onHoveredChanged() { if (!tip.key.hovered) tip.shown = false }
         }
     }
 

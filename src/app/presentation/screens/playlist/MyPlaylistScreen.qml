@@ -105,7 +105,7 @@ Item {
         visible: controller.state === MyPlaylistController.List
         anchors { left: parent.left; right: parent.right; top: bar.bottom; bottom: parent.bottom; leftMargin: 16; rightMargin: 16 }
         topMargin: 8
-        bottomMargin: 132
+        bottomMargin: ShellServices.bottomChromeScopeOf(list, list.parent).listEndRoom
         clip: true
         boundsBehavior: Flickable.DragOverBounds
         model: controller.playlists

@@ -117,7 +117,7 @@ Item {
         clip: true
         boundsBehavior: Flickable.DragOverBounds
         // Room for the shell's mini player and tab bar under the last row.
-        bottomMargin: 144
+        bottomMargin: ShellServices.bottomChromeScopeOf(list, list.parent).listEndRoom
         model: controller.songs
         onContentYChanged: controller.scrolled(contentHeight - height - (contentY - originY))
         onHeightChanged: controller.scrolled(contentHeight - height - (contentY - originY))

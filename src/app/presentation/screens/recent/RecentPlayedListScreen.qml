@@ -71,7 +71,7 @@ Item {
         rightMargin: 16
         topMargin: 16
         // Room for the mini player and the tab bar below the last row.
-        bottomMargin: 132
+        bottomMargin: ShellServices.bottomChromeScopeOf(list, list.parent).listEndRoom
         clip: true
         boundsBehavior: Flickable.DragOverBounds
         model: controller.rows

@@ -34,11 +34,16 @@ FocusScope {
         }
     }
 
-    Component.onCompleted: controller.initialize()
+    Component.onCompleted: {
+        controller.initialize()
+        if (visible) field.forceActiveFocus()
+    }
     onVisibleChanged: {
         if (!visible) return
         controller.syncDeviceSnIfNeeded()
         controller.loadHistory()  // back from the results: keywords searched there show up
+        // Typing goes to the field at once; the mode waits for a press or a key.
+        field.forceActiveFocus()
     }
 
     function openResults(keyword) {
@@ -46,7 +51,11 @@ FocusScope {
             bottomBarBehavior: BottomBarBehavior.HideOnScroll,
             properties: { keyword: keyword }
         })
-        if (route) route.finished.connect(() => controller.resultsClosed())
+        if (route) route.finished.connect(() => {
+            controller.resultsClosed()
+            // The closing page held the focus until now.
+            Qt.callLater(() => { if (screen.visible) field.forceActiveFocus() })
+        })
     }
 
     Keys.onEscapePressed: event => {
@@ -95,7 +104,7 @@ FocusScope {
 
                 Label {
                     objectName: "searchHint"
-                    visible: !controller.isSearchMode
+                    visible: !controller.isSearchMode && field.text === ""
                     anchors.left: parent.left
                     anchors.leftMargin: 18
                     anchors.right: icon.left
@@ -109,19 +118,25 @@ FocusScope {
                 TextField {
                     id: field
                     objectName: "searchField"
-                    visible: controller.isSearchMode
+                    // Shown outside search mode too, so it can hold the focus under the hint.
                     anchors.left: parent.left
                     anchors.leftMargin: 10
                     anchors.right: icon.left
                     anchors.verticalCenter: parent.verticalCenter
-                    placeholderText: S.searchInputHintTyping
+                    placeholderText: controller.isSearchMode ? S.searchInputHintTyping : ""
                     placeholderTextColor: screen.mutedColor
                     color: screen.textColor
                     font.pixelSize: 15
                     background: null
                     inputMethodHints: Qt.ImhNoPredictiveText
                     onAccepted: controller.submit(text)
-                    Keys.onEscapePressed: event => { controller.exitSearchMode(); event.accepted = true }
+                    onTextEdited: if (!controller.isSearchMode && text !== "") controller.enterSearchMode()
+                    Keys.onEscapePressed: event => {
+                        // Outside search mode Escape is the shell's back.
+                        if (!controller.isSearchMode) { event.accepted = false; return }
+                        controller.exitSearchMode()
+                        event.accepted = true
+                    }
                 }
                 DacTintedIcon {
                     id: icon
