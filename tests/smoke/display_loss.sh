@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Kills the X server under the running program, five times over. Each time
-# the program must end by itself without a crash signal: Qt exits with 1
-# when its display goes away, and 0 would be fine too.
+# the program must end by itself without a crash signal and without a timer
+# torn down off its thread: Qt exits with 1 when its display goes away, and
+# 0 would be fine too.
 set -uo pipefail
 app="$1"
 runs="${2:-5}"
@@ -44,6 +45,10 @@ for run in $(seq 1 "$runs"); do
   wait "$apid"
   code=$?
   apid=""
+  # Objects with timers must end on their own thread, not under exit().
+  if grep -qE "cannot be (stopped|started) from another thread|QObject::~QObject: Timers" "$work/app.log"; then
+    fail "$run" "an object with timers was destroyed off its thread"
+  fi
   case "$code" in
     0|1) echo "run $run: exited with $code" ;;
     *) fail "$run" "ended with $code (a signal above 128 is a crash)" ;;

@@ -20,6 +20,7 @@ struct DelegatingConnectionGateway : DeviceConnectionGateway {
         return inner->describeFailure(reason, sheetRetries);
     }
     std::optional<QString> localAddress() const override { return inner->localAddress(); }
+    bool loopbackIsLan() const override { return inner->loopbackIsLan(); }
     QCoro::Task<bool> probe(ServiceInfo d, bool isCurrent, std::optional<QString> local) override {
         return inner->probe(std::move(d), isCurrent, std::move(local));
     }

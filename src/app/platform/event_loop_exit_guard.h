@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include <QString>
 #include <functional>
 
 // Qt and Xlib call exit(1) from whatever thread notices that the display went
@@ -7,6 +8,8 @@
 // destructors would then tear down Qt's globals under those threads. While a
 // guard is armed, such an exit ends the process at once (after `beforeExit`,
 // e.g. a log flush) with the code Qt gives, 1; a normal end disarms it first.
+// The guard also ends the process as soon as the platform plug-in logs the
+// broken connection, before exit() can run anything at all.
 class APP_EXPORT EventLoopExitGuard {
 public:
     explicit EventLoopExitGuard(std::function<void()> beforeExit);
@@ -17,4 +20,7 @@ public:
     // Exit handlers run last-registered-first: registering again once the
     // window is up puts the guard ahead of globals created since.
     void registerAgain();
+
+    // Whether a message of the platform plug-in announces its exit() for a lost display.
+    static bool isDisplayLoss(const QString& message);
 };

@@ -12,6 +12,35 @@ QByteArray tinyPng() {
     image.save(&buffer, "PNG");
     return bytes;
 }
+
+// A GIF of a few dozen bytes whose frame declares 3950 x 3950: 62 MB once decoded.
+QByteArray hugeFrameGif() {
+    QByteArray g("GIF89a");
+    const auto u16 = [&g](int v) { g.append(char(v & 0xff)).append(char(v >> 8)); };
+    u16(3950);
+    u16(3950);
+    g.append(char(0x80)).append(char(0)).append(char(0));  // a two-colour table follows
+    g.append("\0\0\0\xff\xff\xff", 6);
+    g.append(char(0x2c));
+    u16(0);
+    u16(0);
+    u16(3950);
+    u16(3950);
+    g.append(char(0));
+    g.append("\x02\x02\x44\x01\x00", 5);  // LZW: minimum code size 2, one short block
+    g.append(char(0x3b));
+    return g;
+}
+
+QByteArray jpeg(QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 40);
+    return bytes;
+}
 }  // namespace
 
 class TestArtworkDataDecoder : public QObject {
@@ -38,6 +67,31 @@ private slots:
         const std::optional<QImage> image = future.result();
         QCOMPARE(image.has_value(), decoded);
         if (decoded) QCOMPARE(image->size(), QSize(3, 2));
+    }
+
+    // The decoded picture is bounded, not only the encoded bytes: a format
+    // that cannot scale while reading is refused above the pixel ceiling, and
+    // one that can is read at the size it is shown at.
+    void boundsTheDecodedPicture_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("bound");
+        QTest::addColumn<QSize>("decoded");  // invalid: refused
+        QTest::newRow("tiny GIF, huge frame") << hugeFrameGif() << QSize() << QSize();
+        QTest::newRow("tiny GIF, huge frame, shown small") << hugeFrameGif() << QSize(200, 200) << QSize();
+        QTest::newRow("large JPEG read at the shown size") << jpeg(QSize(3000, 2000)) << QSize(300, 300) << QSize(450, 300);
+        QTest::newRow("large JPEG without a size: the longest side") << jpeg(QSize(3000, 2000)) << QSize() << QSize(2048, 1365);
+        QTest::newRow("small picture as it is") << tinyPng() << QSize(300, 300) << QSize(3, 2);
+    }
+    void boundsTheDecodedPicture() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, bound);
+        QFETCH(QSize, decoded);
+        QVERIFY(bytes.size() < 200'000);
+        QString error;
+        const std::optional<QImage> image = ArtworkDataDecoder::decodeImage(bytes, &error, bound);
+        QCOMPARE(image.has_value(), decoded.isValid());
+        if (image) QCOMPARE(image->size(), decoded);
+        else QVERIFY2(error.startsWith("picture too large"), qPrintable(error));
     }
 };
 

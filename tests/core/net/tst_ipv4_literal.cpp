@@ -38,8 +38,11 @@ private slots:
         QCOMPARE(NetworkUtils::isValidIPv4(text), !canonical.isEmpty());
         const auto manual = ManualIpAddressRule::validate(text);
         if (!text.isEmpty() && text.trimmed() == text) {
-            QCOMPARE(manual.error == ManualIpAddressRule::Error::none, !canonical.isEmpty());
-            QCOMPARE(manual.address, canonical);
+            // The manual rule reads the same literal and refuses those no player can have.
+            const auto parts = Ipv4Literal::parse(text);
+            const bool player = parts && ManualIpAddressRule::isPlayerAddress(*parts);
+            QCOMPARE(manual.error == ManualIpAddressRule::Error::none, player);
+            QCOMPARE(manual.address, player ? canonical : QString());
         }
     }
 };

@@ -19,12 +19,31 @@ std::optional<QByteArray> ArtworkDataDecoder::decodeBytes(const QString& text, Q
     return *decoded;
 }
 
-std::optional<QImage> ArtworkDataDecoder::decodeImage(const QByteArray& bytes, QString* error) {
+std::optional<QImage> ArtworkDataDecoder::decodeImage(const QByteArray& bytes, QString* error, const QSize& bound) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAllocationLimit(kAllocationLimitMb);
+    const QSize declared = reader.size();
+    if (declared.isValid() && !declared.isEmpty()) {
+        QSize target = declared;
+        if (bound.width() > 0 && bound.height() > 0 && (declared.width() > bound.width() || declared.height() > bound.height()))
+            target = declared.scaled(bound, Qt::KeepAspectRatioByExpanding).boundedTo(declared);
+        if (target.width() > kMaxDecodedSide || target.height() > kMaxDecodedSide)
+            target = target.scaled(kMaxDecodedSide, kMaxDecodedSide, Qt::KeepAspectRatio);
+        target = target.expandedTo(QSize(1, 1));
+        if (target != declared) reader.setScaledSize(target);
+        // What the reader allocates: the scaled size where the format scales as it decodes (JPEG's
+        // reduced DCT), else the whole picture: most handlers that take a scaled size decode it all first.
+        const QByteArray format = reader.format();
+        const QSize allocated = (format == "jpeg" || format == "jpg") ? target : declared;
+        if (qint64(allocated.width()) * allocated.height() > kMaxDecodedPixels) {
+            if (error)
+                *error = QStringLiteral("picture too large: %1 x %2").arg(declared.width()).arg(declared.height());
+            return std::nullopt;
+        }
+    }
     QImage image = reader.read();
     if (image.isNull()) {
         if (error) *error = reader.errorString();

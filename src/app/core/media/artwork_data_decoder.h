@@ -20,7 +20,15 @@ public:
     // The bytes after the last "," with white space removed, strictly decoded;
     // none (with the reason) when too long, empty or not valid base64.
     static std::optional<QByteArray> decodeBytes(const QString& text, QString* error = nullptr);
-    static std::optional<QImage> decodeImage(const QByteArray& bytes, QString* error = nullptr);
+    // Largest picture decoded whole: formats that cannot scale while reading
+    // (GIF, PNG) allocate their declared size first, and a header of a few
+    // bytes can declare a 4000 x 4000 frame. 16 MiB as ARGB.
+    static constexpr qint64 kMaxDecodedPixels = 2048LL * 2048;
+    // Longest side of a picture decoded without a `bound`.
+    static constexpr int kMaxDecodedSide = 2048;
+    // `bound`: the size the picture is shown at; a larger one is scaled to
+    // cover it while it is read, where the format can.
+    static std::optional<QImage> decodeImage(const QByteArray& bytes, QString* error = nullptr, const QSize& bound = {});
     // Both steps on a worker thread (co_await the future); a failure is
     // logged and gives none.
     static QFuture<std::optional<QImage>> decode(const QString& text);

@@ -34,6 +34,14 @@ inline std::optional<std::array<int, 4>> parse(QStringView text) {
     return parts;
 }
 
+// Whether a literal can name one machine on a network: not "this network"
+// (0.x), loopback (127.x), multicast (224 to 239.x) or reserved and
+// broadcast (240.x and above).
+inline bool isUnicastHost(const std::array<int, 4>& parts) {
+    return parts[0] != 0 && parts[0] != 127 && parts[0] < 224;
+}
+inline bool isLoopback(const std::array<int, 4>& parts) { return parts[0] == 127; }
+
 // "010.010.010.010" gives "10.10.10.10"; none when `text` is not a literal.
 inline std::optional<QString> canonical(QStringView text) {
     const auto parts = parse(text);

@@ -65,6 +65,28 @@ private slots:
         QCOMPARE(FsapiProtocol::nodeAddressMap().size(), 23);
     }
 
+    // A value its 16-bit length field cannot declare is refused, not sent with a wrapped length.
+    void refusesValuesTheLengthFieldCannotHold_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("largest") << 65'535 << true;
+        QTest::newRow("one more") << 65'536 << false;
+        QTest::newRow("wraps to 4464") << 70'000 << false;
+    }
+    void refusesValuesTheLengthFieldCannotHold() {
+        QFETCH(int, size);
+        QFETCH(bool, accepted);
+        const auto r = FsapiProtocol::buildSetRequest("netRemote.sys.net.wlan.setSSID", QString(size, u'a'), "c8");
+        QCOMPARE(r.ok(), accepted);
+        if (accepted) {
+            QCOMPARE(r->mid(8, 2).toHex(), QByteArray("ffff"));
+            QCOMPARE(r->size(), 10 + size);
+        } else {
+            QCOMPARE(r.error().kind, BleSetupError::Kind::Format);
+            QVERIFY2(r.error().message.contains(QString::number(size) + " bytes"), qPrintable(r.error().message));
+        }
+    }
+
     void parsesReplies_data() {
         QTest::addColumn<QByteArray>("frame");
         QTest::addColumn<int>("frameId");

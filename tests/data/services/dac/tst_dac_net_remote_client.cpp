@@ -63,7 +63,7 @@ private slots:
         FakeReply reply = FakeReply::withStatus(httpStatus, body);
         dac.http().setRoute("GET", "/fsapi/CREATE_SESSION", reply);
         DacNetRemoteClient client(m_network, m_clock);
-        // Port 80: http:80 answers, https:443 is refused by the probe and the http failure is the last one kept.
+        // Port 443: https:443 is refused by the probe, http:80 answers and its failure is the one kept.
         const auto session = run(client.createSessionEndpoint("/fsapi", dac.host(), 443));
         QVERIFY(!session.ok());
         QVERIFY2(session.error().message.contains(message.section(": ", 1)), qPrintable(session.error().message));
@@ -168,7 +168,7 @@ private slots:
         QCOMPARE(blank.error().message, QStringLiteral("Missing DAC NetRemote list node"));
     }
 
-    void setReportsStatusAndFallsBackOnHttpErrors() {
+    void setReportsStatusAndTheDacsOwnHttpError() {
         FakeNetRemoteDac dac;
         QVERIFY(dac.start());
         DacNetRemoteClient client(m_network, m_clock);
@@ -183,11 +183,11 @@ private slots:
         QVERIFY2(refused.error().message.startsWith("DAC SET failed: "), qPrintable(refused.error().message));
         QCOMPARE(dac.sets(node).size(), 2);
 
-        // A 404 on the preferred endpoint moves on to the next candidate.
+        // A 404 on the preferred endpoint is the DAC's answer: it is the failure, and no other port is asked.
         dac.http().setRoute("GET", FakeNetRemoteDac::setPath(node), FakeReply::withStatus(404));
         const auto missing = run(client.set("/fsapi", dac.host(), node, 80, QStringLiteral("http"), 0));
         QVERIFY(!missing.ok());
-        QVERIFY2(missing.error().message.startsWith("DAC SET failed: "), qPrintable(missing.error().message));
+        QCOMPARE(missing.error().message, QStringLiteral("DAC SET failed: HTTP 404"));
         QVERIFY(!missing.error().message.contains("pin"));
     }
 
@@ -241,6 +241,38 @@ private slots:
         QCOMPARE(values.error().kind, DacNetRemoteError::Kind::format);
         QVERIFY2(values.error().message.contains(reason), qPrintable(values.error().message));
         QVERIFY2(probe.maxGapMs() < 500, qPrintable(QString::number(probe.maxGapMs()) + " ms without a turn"));
+    }
+
+    // A DAC that answered on its first endpoint said why it failed: the call
+    // reports that, and the PIN goes to no other port (https:443 here, which
+    // nothing serves and would have answered "Connection refused").
+    void anAnsweringEndpointsFailureIsReported_data() {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("read above the cap") << "GET_MULTIPLE" << HostileDacReplies::nestedResponses(40'000) << "Reply body above 65536 bytes";
+        QTest::newRow("read unreadable") << "GET_MULTIPLE" << HostileDacReplies::unclosedValues(50) << "Unexpected markup";
+        QTest::newRow("session above the cap") << "CREATE_SESSION" << HostileDacReplies::nestedResponses(40'000) << "Reply body above 65536 bytes";
+        QTest::newRow("write unreadable") << "SET" << HostileDacReplies::unclosedValues(50) << "Malformed XML reply";
+    }
+    void anAnsweringEndpointsFailureIsReported() {
+        QFETCH(QString, operation);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, reason);
+        FakeNetRemoteDac dac;
+        QVERIFY(dac.start());
+        const QString node = "netRemote.sys.audio.mute";
+        const QString path = operation == "SET" ? FakeNetRemoteDac::setPath(node) : "/fsapi/" + operation;
+        dac.http().setRoute("GET", path, FakeReply::withStatus(200, body));
+        DacNetRemoteClient client(m_network, m_clock, "4711");
+        DacNetRemoteError error;
+        if (operation == "GET_MULTIPLE") error = run(client.getMultiple("/fsapi", dac.host(), {node}, 80, QStringLiteral("http"))).error();
+        else if (operation == "SET") error = run(client.set("/fsapi", dac.host(), node, 80, QStringLiteral("http"), 1)).error();
+        else error = run(client.createSessionEndpoint("/fsapi", dac.host(), 80)).error();
+        QVERIFY2(error.message.contains(reason), qPrintable(error.message));
+        QCOMPARE(error.kind, DacNetRemoteError::Kind::format);
+        QVERIFY(!error.message.contains("4711"));
+        QCOMPARE(dac.http().requests(path).size(), 1);
     }
 
     void setReadsTheStatusNotAComment() {

@@ -347,6 +347,14 @@ private slots:
         QTest::addColumn<bool>("drop");
         QTest::newRow("login accepted, password echoed")
             << StorageCall::login << 200 << QByteArray(R"({"code":1,"data":true,"folder_pwd":"s3cr&t+pw"})") << false;
+        QTest::newRow("login refused, request line echoed")
+            << StorageCall::login << 200
+            << QByteArray(R"({"code":0,"message":"bad request GET /server/login/folder?folder_name=alice&folder_pwd=s3cr%26t%2Bpw&folder_tourist=false"})")
+            << false;
+        QTest::newRow("login refused, password echoed")
+            << StorageCall::login << 200 << QByteArray(R"({"code":0,"message":"wrong password s3cr&t+pw for alice"})") << false;
+        QTest::newRow("add refused, password echoed")
+            << StorageCall::addWithPassword << 200 << QByteArray(R"({"code":0,"message":"pwd=s3cr&t+pw rejected"})") << false;
         QTest::newRow("login: HTTP 401") << StorageCall::login << 401 << QByteArray(R"({"code":0})") << false;
         QTest::newRow("login: malformed") << StorageCall::login << 200 << QByteArray("s3cr&t+pw") << false;
         QTest::newRow("login: connection dropped") << StorageCall::login << 0 << QByteArray() << true;
@@ -368,7 +376,8 @@ private slots:
             QVERIFY2(!line.contains(kPassword), qPrintable(line));
             QVERIFY2(!line.contains(QUrl::toPercentEncoding(kPassword)), qPrintable(line));
         }
-        QVERIFY(!outcome.contains(kPassword));
+        QVERIFY2(!outcome.contains(kPassword), qPrintable(outcome));
+        QVERIFY2(!outcome.contains(QUrl::toPercentEncoding(kPassword)), qPrintable(outcome));
         QCOMPARE(f.player.requests(pathOf(call)).value(0).queryValue(QStringLiteral("folder_pwd")), kPassword);
     }
 };

@@ -56,8 +56,10 @@ struct FakeSession : FakeDevicesGateway {
     QString cancelReason;
     ConnectionDiagnosticSheetHost sheet{nullptr};
     FakeClock* clock = nullptr;
+    bool loopbackLan = false;
 
     FakeSession() { language.clear(); }
+    bool loopbackIsLan() const override { return loopbackLan; }
     QCoro::Task<bool> answerConnect(QString address, CancelToken handle) {
         addresses << address;
         if (!answer) {
@@ -240,6 +242,13 @@ private slots:
         QTest::newRow("above 255") << "192.168.1.256" << "IP address format incorrect, each segment should be 0-255" << QString();
         QTest::newRow("leading zeros: canonical") << "192.168.010.002" << QString() << "192.168.10.2";
         QTest::newRow("plain") << " 10.0.0.7 " << QString() << "10.0.0.7";
+        // No player has these: they would aim the app at itself or at everyone.
+        QTest::newRow("this network") << "0.0.0.0" << "Please enter correct IP address format" << QString();
+        QTest::newRow("loopback") << "127.0.0.1" << "Please enter correct IP address format" << QString();
+        QTest::newRow("broadcast") << "255.255.255.255" << "Please enter correct IP address format" << QString();
+        QTest::newRow("multicast") << "239.255.255.250" << "Please enter correct IP address format" << QString();
+        QTest::newRow("reserved") << "240.0.0.1" << "Please enter correct IP address format" << QString();
+        QTest::newRow("last before multicast") << "223.255.255.254" << QString() << "223.255.255.254";
     }
     void manualAddressValidation() {
         QFETCH(QString, typed);
@@ -251,6 +260,17 @@ private slots:
         page.clock.advance(0);
         QCOMPARE(page.session.addresses, connectsTo.isEmpty() ? QStringList() : QStringList{connectsTo});
         if (!error.isEmpty()) QCOMPARE(page.session.toasts, QStringList{error});
+    }
+
+    // Where this computer's own address is loopback (a test's players), a loopback player is on its network.
+    void loopbackPlayersOnlyWhereTheLanIsLoopback() {
+        Page page;
+        page.session.answer = true;
+        page.session.loopbackLan = true;
+        QCOMPARE(page.controller.submitManualAddress("127.0.0.9"), QString());
+        page.clock.advance(0);
+        QCOMPARE(page.session.addresses, QStringList{"127.0.0.9"});
+        QCOMPARE(page.controller.submitManualAddress("0.0.0.0"), QString("Please enter correct IP address format"));
     }
 
     void lettersCannotBeTyped() {

@@ -46,6 +46,14 @@ private slots:
         QTest::newRow("other scheme") << "https://example.com/?ip=192.168.1.50" << false << "" << "" << "";
         QTest::newRow("host name with a path") << "vsn://device?ip=evil.example/x" << false << "" << "" << "";
         QTest::newRow("user info") << "vsn://device?ip=a@192.168.1.50" << false << "" << "" << "";
+        QTest::newRow("longer host") << "vsn://devices?ip=192.168.1.50" << false << "" << "" << "";
+        QTest::newRow("host behind user info") << "vsn://device@evil?ip=192.168.1.50" << false << "" << "" << "";
+        QTest::newRow("host with a port") << "vsn://device:80?ip=192.168.1.50" << false << "" << "" << "";
+        QTest::newRow("host with a path") << "vsn://device/x?ip=192.168.1.50" << false << "" << "" << "";
+        QTest::newRow("this network") << "vsn://device?ip=0.0.0.0" << false << "" << "" << "";
+        QTest::newRow("loopback") << "vsn://device?ip=127.0.0.1" << false << "" << "" << "";
+        QTest::newRow("broadcast") << "vsn://device?ip=255.255.255.255" << false << "" << "" << "";
+        QTest::newRow("multicast") << "vsn://device?ip=224.0.0.251" << false << "" << "" << "";
         QTest::newRow("octet above 255") << "vsn://device?ip=192.168.1.256" << false << "" << "" << "";
         QTest::newRow("address with a port") << "vsn://device?ip=192.168.1.50:80" << false << "" << "" << "";
         // Leading zeros are decimal here and everywhere after: the code carries the canonical form.

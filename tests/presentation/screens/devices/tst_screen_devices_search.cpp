@@ -111,6 +111,7 @@ class TestScreenDevicesSearch : public QObject {
                 return answer(*connectAnswer);
             }
             QString failureReason() const override { return QStringLiteral("wsErrorConnectionTimeout"); }
+            bool loopbackIsLan() const override { return true; }  // the typed players are on loopback
             static QCoro::Task<bool> answer(bool ok) { co_return ok; }
         } connects;
         std::unique_ptr<DevicesServices> services;

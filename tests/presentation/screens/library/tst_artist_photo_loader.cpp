@@ -2,6 +2,7 @@
 #include "fake_clock.h"
 #include "presentation/screens/library/artist_photo_loader.h"
 #include "presentation/widgets/library/artist_photo_images.h"
+#include <QBuffer>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -240,6 +241,27 @@ private slots:
         b.loader.reset();
         QVERIFY(running.isCancelled());
         QCOMPARE(ArtistPhotoImages::count(), before);
+    }
+
+    // A stored photo is peer data: the provider decodes it on the loader's
+    // thread, under the decoder's size limit, at the size the card asks for.
+    void photosDecodeOffTheGuiThreadAndBounded() {
+        ArtistPhotoImageProvider provider;
+        QVERIFY(provider.flags() & QQmlImageProviderBase::ForceAsynchronousImageLoading);
+        QByteArray gif("GIF89a\x6e\x0f\x6e\x0f\x80\0\0\0\0\0\xff\xff\xff\x2c\0\0\0\0\x6e\x0f\x6e\x0f\0\x02\x02\x44\x01\0\x3b", 35);
+        const QString huge = ArtistPhotoImages::store("huge", gif);
+        QSize size(-1, -1);
+        QVERIFY(provider.requestImage("huge", &size, QSize(120, 120)).isNull());  // 3950 x 3950 declared
+        ArtistPhotoImages::remove(huge);
+        QImage picture(1200, 800, QImage::Format_RGB32);
+        picture.fill(Qt::darkRed);
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "JPEG", 40);
+        const QString shown = ArtistPhotoImages::store("shown", jpeg);
+        QCOMPARE(provider.requestImage("shown", &size, QSize(120, 120)).size(), QSize(180, 120));
+        ArtistPhotoImages::remove(shown);
     }
 };
 

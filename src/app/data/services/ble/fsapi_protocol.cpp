@@ -155,6 +155,10 @@ BleOutcome<QByteArray> FsapiProtocol::buildSetRequest(const QString& node, const
     if (!address) return BleOutcome<QByteArray>::failure(address.error());
     const auto data = encodeValueData(value, type);
     if (!data) return data;
+    // The frame's length field has 16 bits: a longer value would go out with a wrapped length.
+    if (data->size() > kMaxSetValueBytes)
+        return BleOutcome<QByteArray>::failure(BleSetupError::format(
+            QStringLiteral("Value too long for an FSAPI frame: %1 bytes (at most %2)").arg(data->size()).arg(kMaxSetValueBytes)));
     QByteArray frame;
     frame.append(char(0x00)).append(char(id)).append(char(0x04)).append(char(0x01));
     putU32(frame, *address);

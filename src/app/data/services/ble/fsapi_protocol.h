@@ -17,6 +17,8 @@ public:
     static constexpr quint32 kSetupStateAddress = 0x10115010u;
     static constexpr quint32 kWlanScanAddress = 0x10106204u;
     static constexpr quint32 kConnectionStatusAddress = 0x10106221u;
+    // The most a SET frame's 16-bit length field can declare.
+    static constexpr qsizetype kMaxSetValueBytes = 0xFFFF;
 
     // NODE_ADDRESS_MAP: node name to its 32-bit address.
     static const QHash<QString, quint32>& nodeAddressMap();

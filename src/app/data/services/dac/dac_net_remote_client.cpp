@@ -194,6 +194,7 @@ QCoro::Task<DacNetRemoteClient::Result<DacNetRemoteSession>> DacNetRemoteClient:
     if (auto bad = checkHost(host)) co_return R::failure(*bad);
     const QString path = operationPath(basePath, QStringLiteral("CREATE_SESSION"));
     DacNetRemoteError last;
+    DacEndpointFailure failures;
     for (const Endpoint& e : candidateEndpoints(port, std::nullopt)) {
         const QString where = dacEndpointText(e.scheme, host, e.port);
         const std::shared_ptr<const bool> alive = m_alive;
@@ -205,6 +206,7 @@ QCoro::Task<DacNetRemoteClient::Result<DacNetRemoteSession>> DacNetRemoteClient:
                                                     .arg(literal.setAddress(host) ? host : QStringLiteral("-"))
                                                     .arg(e.port));
             qCDebug(lcDeviceApi).noquote() << "[DacNetRemote] DAC CREATE_SESSION failed " + where + u' ' + last.message;
+            failures.add(last);
             continue;
         }
         qCDebug(lcDeviceApi).noquote() << "[DacNetRemote] DAC NetRemote connect " + where + path;
@@ -218,9 +220,9 @@ QCoro::Task<DacNetRemoteClient::Result<DacNetRemoteSession>> DacNetRemoteClient:
         }
         last = id.error();
         qCDebug(lcDeviceApi).noquote() << "[DacNetRemote] DAC CREATE_SESSION failed " + where + u' ' + last.message;
+        if (failures.add(last)) break;
     }
-    last.message = QStringLiteral("DAC CREATE_SESSION failed: ") + last.message;
-    co_return R::failure(last);
+    co_return R::failure(failures.reported(QStringLiteral("DAC CREATE_SESSION failed: ")));
 }
 
 QCoro::Task<DacNetRemoteClient::Result<QList<DacNetRemoteNotify>>> DacNetRemoteClient::getNotifies(

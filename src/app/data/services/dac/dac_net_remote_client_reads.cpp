@@ -18,6 +18,7 @@ QCoro::Task<DacNetRemoteClient::Result<QList<QVariant>>> DacNetRemoteClient::get
     for (const QString& n : nodes) query.append({QStringLiteral("node"), n});
     const QString path = operationPath(basePath, QStringLiteral("GET_MULTIPLE"));
     DacNetRemoteError last;
+    DacEndpointFailure failures;
     for (const Endpoint& e : candidateEndpoints(port, scheme)) {
         const QUrl url = requestUrl({host, e}, path, query);
         const std::shared_ptr<const bool> alive = m_alive;
@@ -32,9 +33,9 @@ QCoro::Task<DacNetRemoteClient::Result<QList<QVariant>>> DacNetRemoteClient::get
         }
         qCDebug(lcDeviceApi).noquote() << "[DacNetRemote] DAC GET_MULTIPLE failed " + dacEndpointText(e.scheme, host, e.port) +
                                               u' ' + last.message;
+        if (failures.add(last)) break;
     }
-    last.message = QStringLiteral("DAC GET_MULTIPLE failed: ") + last.message;
-    co_return R::failure(last);
+    co_return R::failure(failures.reported(QStringLiteral("DAC GET_MULTIPLE failed: ")));
 }
 
 QCoro::Task<DacNetRemoteClient::Result<QList<QVariant>>> DacNetRemoteClient::getMultiple(
@@ -71,7 +72,7 @@ QCoro::Task<DacNetRemoteClient::Result<QList<DacNetRemoteListItem>>> DacNetRemot
     node = node.trimmed();
     if (node.isEmpty()) co_return R::failure(dacClientError(Kind::invalidArgument, QStringLiteral("Missing DAC NetRemote list node")));
     const QString encodedNode = StrictUrlQuery::encode(node);
-    DacNetRemoteError last;
+    DacEndpointFailure failures;
     for (const Endpoint& e : candidateEndpoints(port, scheme)) {
         QList<DacNetRemoteListItem> items;
         QSet<qint64> seen;
@@ -109,12 +110,9 @@ QCoro::Task<DacNetRemoteClient::Result<QList<DacNetRemoteListItem>>> DacNetRemot
             seen.insert(key);
         }
         if (!failed) co_return R::success(items);
-        last = *failed;
         qCDebug(lcDeviceApi).noquote() << "[DacNetRemote] DAC LIST_GET_NEXT failed " + dacEndpointText(e.scheme, host, e.port) +
-                                              u' ' + node + u' ' + last.message;
-        // The DAC answered and has no such list: another endpoint will not have it either.
-        if (last.message.endsWith(QLatin1String("FS_NODE_DOES_NOT_EXIST"))) break;
+                                              u' ' + node + u' ' + failed->message;
+        if (failures.add(*failed)) break;
     }
-    last.message = QStringLiteral("DAC LIST_GET_NEXT failed: ") + last.message;
-    co_return R::failure(last);
+    co_return R::failure(failures.reported(QStringLiteral("DAC LIST_GET_NEXT failed: ")));
 }

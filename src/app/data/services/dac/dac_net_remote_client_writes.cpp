@@ -26,6 +26,7 @@ QCoro::Task<DacNetRemoteClient::Result<bool>> DacNetRemoteClient::set(QString ba
     if (auto bad = checkHost(host)) co_return R::failure(*bad);
     const QString path = operationPath(basePath, QStringLiteral("SET/") + StrictUrlQuery::encode(node));
     DacNetRemoteError last;
+    DacEndpointFailure failures;
     for (const Endpoint& e : candidateEndpoints(port, scheme)) {
         const QUrl url =
             requestUrl({host, e}, path, {{QStringLiteral("pin"), m_pin}, {QStringLiteral("value"), QString::number(value)}});
@@ -45,9 +46,9 @@ QCoro::Task<DacNetRemoteClient::Result<bool>> DacNetRemoteClient::set(QString ba
         }
         qCDebug(lcDeviceApi).noquote() << "[DacNetRemote] DAC SET failed " + dacEndpointText(e.scheme, host, e.port) + u' ' +
                                               node + u' ' + last.message;
+        if (failures.add(last)) break;
     }
-    last.message = QStringLiteral("DAC SET failed: ") + last.message;
-    co_return R::failure(last);
+    co_return R::failure(failures.reported(QStringLiteral("DAC SET failed: ")));
 }
 
 QCoro::Task<DacNetRemoteClient::Result<bool>> DacNetRemoteClient::setByteArray(QString basePath, QString host,
@@ -73,6 +74,7 @@ QCoro::Task<DacNetRemoteClient::Result<bool>> DacNetRemoteClient::setByteArray(Q
     const QString path = operationPath(basePath, QStringLiteral("SET/") + StrictUrlQuery::encode(node));
     const QString joined = decimal.join(u',');
     DacNetRemoteError last;
+    DacEndpointFailure failures;
     for (const Endpoint& e : candidateEndpoints(port, scheme)) {
         DacNetRemoteError formError;
         for (const auto& [label, query] : forms) {
@@ -103,7 +105,7 @@ QCoro::Task<DacNetRemoteClient::Result<bool>> DacNetRemoteClient::setByteArray(Q
         last.message = QStringLiteral("SET array failed ") + formError.message;
         qCDebug(lcDeviceApi).noquote() << "[DacNetRemote] DAC SET array failed " + dacEndpointText(e.scheme, host, e.port) +
                                               u' ' + node + u' ' + last.message;
+        if (failures.add(last)) break;
     }
-    last.message = QStringLiteral("DAC SET array failed: ") + last.message;
-    co_return R::failure(last);
+    co_return R::failure(failures.reported(QStringLiteral("DAC SET array failed: ")));
 }

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include "core/log/log_categories.h"
+#include "core/log/log_redactor.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ QCoro::Task<ApiResult<ServerOperationResponse>> serverOperation(ApiService& api,
     const ApiResult<QJsonValue> body = co_await fetch(api, request);
     if (!body.ok()) {
         ApiError shown = shownFailure(body.error);
-        shown.message = withoutPassword(shown.message, password);
+        shown.message = LogRedactor::redactSensitiveLogText(withoutPassword(shown.message, password));
         shown.body.clear();  // a device may echo the password
         qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + failureLine + shown.message;
         co_return Result::failure(shown);
@@ -104,7 +105,10 @@ QCoro::Task<ApiResult<ServerOperationResponse>> serverOperation(ApiService& api,
         qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + failureLine + unreadable;
         co_return Result::failure(ApiFamilyResults::formatError(unreadable));
     }
-    co_return Result::success(ServerOperationResponse::fromJson(body->toObject()));
+    ServerOperationResponse response = ServerOperationResponse::fromJson(body->toObject());
+    // A refusal is shown to the user as the device wrote it, and a device may echo the request line.
+    response.message = LogRedactor::redactSensitiveLogText(withoutPassword(response.message, password));
+    co_return Result::success(std::move(response));
 }
 
 }  // namespace

@@ -151,6 +151,10 @@ QString AppDevicesGateway::describeFailure(const QString& reason, int sheetRetri
 }
 
 std::optional<QString> AppDevicesGateway::localAddress() const { return m_deps.discovery.localAddressFor({}); }
+bool AppDevicesGateway::loopbackIsLan() const {
+    const auto local = m_deps.discovery.localAddressFor(QStringLiteral("127.0.0.1"));
+    return local && local->startsWith(QStringLiteral("127."));
+}
 
 QCoro::Task<bool> AppDevicesGateway::probe(ServiceInfo device, bool isCurrent, std::optional<QString> local) {
     if (isCurrent) {

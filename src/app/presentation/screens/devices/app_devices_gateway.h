@@ -96,6 +96,7 @@ public:
     QString failureReason() const override;
     QString describeFailure(const QString& reason, int sheetRetries) const override;
     std::optional<QString> localAddress() const override;
+    bool loopbackIsLan() const override;
     QCoro::Task<bool> probe(ServiceInfo device, bool isCurrent, std::optional<QString> localAddress) override;
     QCoro::Task<QList<NetworkDiagnosticResult>> diagnose(ServiceInfo device) override;
 

@@ -60,6 +60,9 @@ public:
     virtual QString describeFailure(const QString& reason, int sheetRetries) const = 0;
     // This computer's LAN address, when it has one.
     virtual std::optional<QString> localAddress() const = 0;
+    // Whether a player on loopback counts as on this computer's network:
+    // only where the local address lookup says so (tests' loopback players).
+    virtual bool loopbackIsLan() const { return false; }
     // Whether a device answers now; the current device runs the session's own check.
     virtual QCoro::Task<bool> probe(ServiceInfo device, bool isCurrent, std::optional<QString> localAddress) = 0;
     virtual QCoro::Task<QList<NetworkDiagnosticResult>> diagnose(ServiceInfo device) = 0;

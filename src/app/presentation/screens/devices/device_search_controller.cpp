@@ -252,7 +252,8 @@ void DeviceSearchController::connectSelected() {
 }
 
 QString DeviceSearchController::submitManualAddress(const QString& typed) {
-    const auto outcome = ManualIpAddressRule::validate(typed);
+    DeviceConnectionGateway* connection = m_services ? m_services->connection() : nullptr;
+    const auto outcome = ManualIpAddressRule::validate(typed, connection && connection->loopbackIsLan());
     const S s = catalogue();
     QString error;
     switch (outcome.error) {

@@ -13,7 +13,8 @@ struct APP_EXPORT QrPairingCode {
     struct Reading;
     // Foreign codes, codes without an address and codes whose address is not
     // a dotted IPv4 literal are ignored: the address becomes the host of
-    // every request, so a code must not aim them anywhere else. The address
+    // every request, so a code must not aim them anywhere else; nor may it
+    // name loopback, 0.x, multicast or broadcast. The address
     // is kept in canonical decimal form ("10.91.0.010" becomes "10.91.0.10").
     static Reading read(const QString& text);
     static bool isIpv4Literal(const QString& text);

@@ -45,14 +45,16 @@ int ArtistPhotoImages::count() {
     return int(photoBytes().size());
 }
 
-ArtistPhotoImageProvider::ArtistPhotoImageProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}
+// Decoded on the image loader's thread whatever the card asks: a photo is peer data.
+ArtistPhotoImageProvider::ArtistPhotoImageProvider()
+    : QQuickImageProvider(QQuickImageProvider::Image, QQmlImageProviderBase::ForceAsynchronousImageLoading) {}
 
 QImage ArtistPhotoImageProvider::requestImage(const QString& id, QSize* size, const QSize& requestedSize) {
     const QByteArray bytes = ArtistPhotoImages::bytes(id);
     QString error;
     QImage image;
     if (!bytes.isEmpty()) {
-        if (auto decoded = ArtworkDataDecoder::decodeImage(bytes, &error)) image = std::move(*decoded);
+        if (auto decoded = ArtworkDataDecoder::decodeImage(bytes, &error, requestedSize)) image = std::move(*decoded);
         else qCDebug(lcUi).noquote() << "[ArtistPhotoImages] unreadable photo:" << error;
     }
     if (!image.isNull() && requestedSize.isValid())
