@@ -32,6 +32,16 @@ QByteArray hugeFrameGif() {
     return g;
 }
 
+QByteArray solidPng(QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
 QByteArray jpeg(QSize size) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
@@ -81,6 +91,7 @@ private slots:
         QTest::newRow("large JPEG read at the shown size") << jpeg(QSize(3000, 2000)) << QSize(300, 300) << QSize(450, 300);
         QTest::newRow("large JPEG without a size: the longest side") << jpeg(QSize(3000, 2000)) << QSize() << QSize(2048, 1365);
         QTest::newRow("small picture as it is") << tinyPng() << QSize(300, 300) << QSize(3, 2);
+        QTest::newRow("a store's 3000 px PNG cover") << solidPng(QSize(3000, 3000)) << QSize() << QSize(2048, 2048);
     }
     void boundsTheDecodedPicture() {
         QFETCH(QByteArray, bytes);

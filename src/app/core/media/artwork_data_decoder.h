@@ -22,8 +22,9 @@ public:
     static std::optional<QByteArray> decodeBytes(const QString& text, QString* error = nullptr);
     // Largest picture decoded whole: formats that cannot scale while reading
     // (GIF, PNG) allocate their declared size first, and a header of a few
-    // bytes can declare a 4000 x 4000 frame. 16 MiB as ARGB.
-    static constexpr qint64 kMaxDecodedPixels = 2048LL * 2048;
+    // bytes can declare a 4000 x 4000 frame. 3072 x 3072 (36 MiB as ARGB)
+    // still takes a 3000 x 3000 PNG cover, as stores sell them.
+    static constexpr qint64 kMaxDecodedPixels = 3072LL * 3072;
     // Longest side of a picture decoded without a `bound`.
     static constexpr int kMaxDecodedSide = 2048;
     // `bound`: the size the picture is shown at; a larger one is scaled to
