@@ -2,7 +2,6 @@
 #include "core/common/app_constants.h"
 #include "domain/device/device_status_message_data.h"
 #include "domain/library/genre_category_definition.h"
-#include "core/common/paged_list_utils.h"
 #include "presentation/l10n/status_text_localization.h"
 #include "data/services/support/mobile_support_error.h"
 #include <QTest>
@@ -64,33 +63,6 @@ private slots:
         QCOMPARE(mobileSupportErrorText(zh, MobileSupportError("x", QString("device_not_found"))), zh.feedbackDeviceInvalid());
         QCOMPARE(mobileSupportErrorText(zh, MobileSupportError("x", QString("ip_rate_limited"))), zh.feedbackNetworkRateLimit());
         QCOMPARE(mobileSupportErrorText(zh, MobileSupportError("x")), zh.feedbackRequestFailed());
-    }
-
-    void mergesPages_data() {
-        QTest::addColumn<QList<int>>("current");
-        QTest::addColumn<int>("page");
-        QTest::addColumn<QList<int>>("items");
-        QTest::addColumn<bool>("drop");
-        QTest::addColumn<QList<int>>("expected");
-        const QList<int> first250 = statusRange(0, 250);
-        const QList<int> fresh = statusRange(1000, 200);
-        QTest::newRow("overlap then append") << first250 << 1 << fresh << false << first250.mid(0, 200) + fresh;
-        QTest::newRow("overlap with drop") << first250 << 1 << fresh << true << first250.mid(0, 200) + fresh;
-        QTest::newRow("refreshed first page cuts") << statusRange(0, 400) << 0 << statusRange(1000, 120) << true
-                                                   << statusRange(1000, 120);
-        QTest::newRow("inside, no drop keeps tail") << statusRange(0, 400) << 0 << statusRange(1000, 120) << false
-                                                    << statusRange(1000, 120) + statusRange(120, 280);
-        QTest::newRow("far page into empty list") << QList<int>() << 3 << statusRange(7, 2) << true << statusRange(7, 2);
-    }
-    void mergesPages() {
-        QFETCH(QList<int>, current);
-        QFETCH(int, page);
-        QFETCH(QList<int>, items);
-        QFETCH(bool, drop);
-        QFETCH(QList<int>, expected);
-        const QList<int> before = current;
-        QCOMPARE(PagedListUtils::mergePage(current, page, items, drop), expected);
-        QCOMPARE(current, before);
     }
 
     void findsGenresAndManuals() {

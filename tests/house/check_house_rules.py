@@ -3,9 +3,10 @@
 the root through its global, that src/app reports failures as values, and
 that a coroutine hands back state it does not own as a copy, and that the
 device API's family clients answer records rather than raw JSON, and that
-only the session's folder and the root include the whole session.
+only the session's folder and the root include the whole session, and
+that every page is pushed by its route name.
 
-Usage: check_house_rules.py SRC_APP_DIR RULE...   (rules: floors, root, throw, coreturn, size, rawjson, services, session)
+Usage: check_house_rules.py SRC_APP_DIR RULE...   (rules: floors, root, throw, coreturn, size, rawjson, services, session, routes)
 Prints every breach as file:line and exits 1 when there is one."""
 import os, re, sys
 
@@ -81,23 +82,55 @@ SERVICE_NAME_PLACES = ('generated/', 'presentation/l10n/data/', 'presentation/na
 SERVICE_NAME_CEILING = 5
 
 
-def service_name_breaches(root):
-    named = []
+def code_and_views(root):
+    """Every C++ and QML source below root, as (path, relative path with '/')."""
     for base, _dirs, names in os.walk(root):
         for n in sorted(names):
-            if not n.endswith(('.h', '.cpp', '.qml', '.js')):
-                continue
-            path = os.path.join(base, n)
-            rel = os.path.relpath(path, root).replace(os.sep, '/')
-            if rel.startswith(SERVICE_FOLDERS) or rel.startswith(SERVICE_NAME_PLACES):
-                continue
-            with open(path, encoding='utf-8', errors='replace') as f:
-                if SERVICE_NAME.search(f.read()):
-                    named.append(rel)
+            if n.endswith(('.h', '.cpp', '.qml', '.js')):
+                path = os.path.join(base, n)
+                yield path, os.path.relpath(path, root).replace(os.sep, '/')
+
+
+def service_name_breaches(root):
+    named = []
+    for path, rel in code_and_views(root):
+        if rel.startswith(SERVICE_FOLDERS) or rel.startswith(SERVICE_NAME_PLACES):
+            continue
+        with open(path, encoding='utf-8', errors='replace') as f:
+            if SERVICE_NAME.search(f.read()):
+                named.append(rel)
     if len(named) <= SERVICE_NAME_CEILING:
         return []
     return [f'{rel}: names a streaming service outside its folder' for rel in sorted(named)] + [
         f'{len(named)} files name a streaming service outside its folder, above {SERVICE_NAME_CEILING}']
+
+
+# A page is pushed by its route name, so the route table is the one list of
+# pages: a push, a replace or a page property naming a .qml file goes around it,
+# and so does C++ handing out a screen's file. Only a streaming service's pages
+# may stand in the table without a page (they land with their service).
+QML_PAGE_PATH = re.compile(r'\b(?:push|replace|pushRoute)\s*\(.*(?:\.qml\b|qrc:)|\bproperty\s+url\s+\w+\s*:\s*"[^"]*\.qml"')
+CPP_PAGE_PATH = re.compile(r'"qrc:/[^"]*/screens/[^"]*\.qml"')
+ROUTE_TABLE = 'presentation/navigation/app_route_table.cpp'
+PLACEHOLDER_ROUTE = re.compile(r'^\s*\{"(\w+)",\s*nullptr\}')
+STREAMING_ROUTE = re.compile(r'^(?:AppleMusic|Kugou|NetEase|QqMusic)[A-Z]')
+
+
+def route_breaches(root):
+    breaches = []
+    for path, rel in code_and_views(root):
+        view = rel.endswith(('.qml', '.js'))
+        with open(path, encoding='utf-8', errors='replace') as f:
+            lines = f.readlines()
+        for no, raw in enumerate(lines, 1):
+            line = strip_comment(raw)
+            if view and QML_PAGE_PATH.search(line):
+                breaches.append(f'{rel}:{no}: a page pushed by its file, not its route name: {raw.strip()}')
+            elif not view and rel != ROUTE_TABLE and CPP_PAGE_PATH.search(line):
+                breaches.append(f'{rel}:{no}: a screen named by its file, not its route name: {raw.strip()}')
+            elif rel == ROUTE_TABLE and (m := PLACEHOLDER_ROUTE.match(line)) and not STREAMING_ROUTE.match(m.group(1)):
+                breaches.append(f'{rel}:{no}: {m.group(1)} has no page: build it or drop the name')
+    return breaches
 
 
 def floor_of(rel):
@@ -131,6 +164,8 @@ MAX_LINES = 899
 
 def check(root, rules):
     breaches = service_name_breaches(root) if 'services' in rules else []
+    if 'routes' in rules:
+        breaches.extend(route_breaches(root))
     for path, rel in sources(root):
         floor = floor_of(rel)
         factory_depth = None  # brace depth inside a singleton's create(), None outside

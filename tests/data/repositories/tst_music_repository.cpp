@@ -155,22 +155,38 @@ private slots:
         QCOMPARE(requestedPages(m_api->player), (QList<int>{0, 1}));
     }
 
-    void failuresBecomeTheDefaultResponse_data() {
+    // A failure is never an empty library: the caller learns why there is no page.
+    void failuresKeepTheirReason_data() {
+        QTest::addColumn<QString>("road");
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("pageSize");
-        QTest::newRow("HTTP 500") << 500 << QByteArray() << 50;
-        QTest::newRow("unreadable reply") << 200 << QByteArray(R"({"code":"1","message":"x","data":[]})") << 50;
-        QTest::newRow("unreadable chunk") << 200 << QByteArray(R"({"code":1,"data":[]})") << 400;
+        QTest::addColumn<int>("kind");
+        const QByteArray none;
+        QTest::newRow("HTTP 500") << "reply" << 500 << none << 50 << int(ApiError::Kind::BadResponse);
+        QTest::newRow("unreadable reply") << "reply" << 200 << QByteArray(R"({"code":"1","message":"x","data":[]})") << 50
+                                          << int(ApiError::Kind::Format);
+        QTest::newRow("unreadable chunk") << "reply" << 200 << QByteArray(R"({"code":1,"data":[]})") << 400
+                                          << int(ApiError::Kind::Format);
+        QTest::newRow("time-out") << "hang" << 0 << none << 50 << int(ApiError::Kind::ConnectTimeout);
+        QTest::newRow("time-out of a chunk") << "hang" << 0 << none << 400 << int(ApiError::Kind::ConnectTimeout);
+        QTest::newRow("refused") << "refuse" << 0 << none << 50 << int(ApiError::Kind::Connection);
     }
-    void failuresBecomeTheDefaultResponse() {
+    void failuresKeepTheirReason() {
+        QFETCH(QString, road);
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(int, pageSize);
-        m_api->player.setRoute("GET", "/music/music_list", FakeReply::json(body, status));
-        const auto result = load(0, pageSize);
-        QVERIFY(result.ok());
-        QCOMPARE(*result, MusicResponse::defaultValue());
+        QFETCH(int, kind);
+        if (road == "refuse") m_api->player.stopHttp();
+        m_api->player.setRoute("GET", "/music/music_list", road == "hang" ? FakeReply::hang() : FakeReply::json(body, status));
+        MusicRepository::MusicListQuery query;
+        query.pageSize = pageSize;
+        const auto result = road == "hang" ? m_api->awaitTimedOut(m_repository->getMusicList(query), 120000)
+                                           : ApiTestFixture::await(m_repository->getMusicList(query));
+        QVERIFY(!result.ok());
+        QCOMPARE(int(result.error.kind), kind);
+        QVERIFY(!result.error.message.isEmpty());
     }
 
     void cancellingAChunkedLoadFailsTheCall() {
@@ -252,9 +268,12 @@ private slots:
         QVERIFY(!empty->has_value());
         QCOMPARE(m_api->player.requestCount("/music/music_list"), 2);
         repository().libraryChanged();
+        // A failed request keeps its kind and reason behind the lookup's own words.
         m_api->player.setRoute("GET", "/music/music_list", FakeReply::withStatus(500));
-        QCOMPARE(ApiTestFixture::await(repository().getLibraryFirstSong("k")).error.message,
-                 QStringLiteral("获取音乐库首项失败: 操作失败"));
+        const auto failed = ApiTestFixture::await(repository().getLibraryFirstSong("k"));
+        QCOMPARE(failed.error.kind, ApiError::Kind::BadResponse);
+        QVERIFY(failed.error.message.startsWith(QStringLiteral("获取音乐库首项失败: ")));
+        QVERIFY(failed.error.message.contains(QStringLiteral("HTTP 500")));
     }
 
     void aLookupOutlivingTheRepositoryEndsQuietly() {

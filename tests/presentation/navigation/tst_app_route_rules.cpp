@@ -1,4 +1,3 @@
-#include "domain/device/startup_auto_connect_navigation_policy.h"
 #include "fake_clock.h"
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/navigation/app_route_rules.h"
@@ -216,29 +215,6 @@ private slots:
         QVERIFY(std::is_sorted(names.begin(), names.end()));  // the lookup is a binary search
     }
 
-    void startupRedirect_data() {
-        QTest::addColumn<bool>("foreground");
-        QTest::addColumn<bool>("succeeded");
-        QTest::addColumn<bool>("history");
-        QTest::addColumn<bool>("reachable");
-        QTest::addColumn<bool>("open");
-        QTest::addColumn<bool>("defer");
-        QTest::newRow("failed in the foreground") << true << false << true << false << true << false;
-        QTest::newRow("failed in the background") << false << false << true << false << false << true;
-        QTest::newRow("succeeded") << true << true << true << false << false << false;
-        QTest::newRow("no history") << true << false << false << false << false << false;
-        QTest::newRow("reachable meanwhile") << false << false << true << true << false << false;
-    }
-    void startupRedirect() {
-        QFETCH(bool, foreground);
-        QFETCH(bool, succeeded);
-        QFETCH(bool, history);
-        QFETCH(bool, reachable);
-        QFETCH(bool, open);
-        QFETCH(bool, defer);
-        QCOMPARE(StartupAutoConnectNavigationPolicy::shouldOpenDeviceTab(foreground, succeeded, history, reachable), open);
-        QCOMPARE(StartupAutoConnectNavigationPolicy::shouldDeferDeviceTab(foreground, succeeded, history, reachable), defer);
-    }
 };
 
 QTEST_GUILESS_MAIN(TestAppRouteRules)

@@ -26,17 +26,20 @@ std::optional<ApiError> musicListCancellation(const CancelToken& token) {
     return ApiError::make(ApiError::Kind::Cancelled, token.reason());
 }
 
-// The page a device reply holds; none (logged) when the request failed or
-// the reply does not read as a song page.
-// A failed or unreadable page (the client rejects one as Kind::Format) is none.
-std::optional<MusicResponse> musicListPage(const ApiResult<MusicResponse>& reply, bool serviceAlive,
-                                           const QString& unreadableLine) {
-    if (!reply.ok() || !serviceAlive) {
-        const QString line = reply.error.kind == ApiError::Kind::Format ? unreadableLine : QStringLiteral("获取音乐列表出错: ");
-        qCWarning(lcLibrary).noquote() << line + (serviceAlive ? reply.error.message : QStringLiteral("service gone"));
-        return std::nullopt;
+// The page a device reply holds, or the failure (logged) that kept it: a
+// time-out, a refused connection or an unreadable page (Kind::Format) stays
+// what it is, so the caller can tell it from an empty library.
+ApiResult<MusicResponse> musicListPage(const ApiResult<MusicResponse>& reply, bool serviceAlive,
+                                       const QString& unreadableLine) {
+    if (!serviceAlive) {
+        qCWarning(lcLibrary).noquote() << QStringLiteral("获取音乐列表出错: service gone");
+        return ApiResult<MusicResponse>::failure(musicRepositoryGone());
     }
-    return reply.value;
+    if (!reply.ok()) {
+        const QString line = reply.error.kind == ApiError::Kind::Format ? unreadableLine : QStringLiteral("获取音乐列表出错: ");
+        qCWarning(lcLibrary).noquote() << line + reply.error.message;
+    }
+    return reply;
 }
 
 }  // namespace
@@ -106,8 +109,8 @@ QCoro::Task<ApiResult<MusicResponse>> MusicRepository::getMusicList(MusicListQue
     if (!self) co_return MusicListResult::failure(musicRepositoryGone());
     if (!reply.ok() && reply.error.kind == ApiError::Kind::Cancelled) co_return cancelled(reply.error);
     if (auto c = musicListCancellation(query.cancelToken)) co_return cancelled(*c);
-    const std::optional<MusicResponse> page = musicListPage(reply, api, QStringLiteral("获取音乐列表出错: "));
-    if (!page) co_return MusicListResult::success(MusicResponse::defaultValue());
+    const ApiResult<MusicResponse> page = musicListPage(reply, api, QStringLiteral("获取音乐列表出错: "));
+    if (!page.ok()) co_return page;
     qCDebug(lcLibrary).noquote() << QStringLiteral("MusicRepository: 接口返回数据 - 成功:%1, 数量:%2, 页码:%3, 排序:%4")
                               .arg(musicRepositoryFlag(page->code == 1))
                               .arg(page->data.size())
@@ -146,10 +149,10 @@ QCoro::Task<ApiResult<MusicResponse>> MusicRepository::getMusicListInChunks(Musi
         if (!self) co_return MusicListResult::failure(musicRepositoryGone());
         if (!reply.ok() && reply.error.kind == ApiError::Kind::Cancelled) co_return MusicListResult::failure(reply.error);
         if (auto c = musicListCancellation(query.cancelToken)) co_return MusicListResult::failure(*c);
-        const std::optional<MusicResponse> chunk =
+        const ApiResult<MusicResponse> chunk =
             musicListPage(reply, api, QStringLiteral("MusicRepository: 分片响应格式不正确: "));
-        if (!chunk) co_return MusicListResult::success(MusicResponse::defaultValue());
-        if (!templateReply) templateReply = chunk;
+        if (!chunk.ok()) co_return chunk;
+        if (!templateReply) templateReply = chunk.value;
         qCDebug(lcLibrary).noquote() << QStringLiteral("MusicRepository: 分片返回 - 成功:%1, 数量:%2, 页码:%3, 排序:%4")
                                   .arg(musicRepositoryFlag(chunk->code == 1))
                                   .arg(chunk->data.size())
@@ -206,7 +209,9 @@ QCoro::Task<ApiResult<std::optional<MusicModel>>> MusicRepository::getLibraryFir
     if (!self)
         result = FirstSongResult::failure(musicRepositoryGone());
     else if (!page.ok())
-        result = FirstSongResult::failure(page.error);
+        result = FirstSongResult::failure(page.error.kind == ApiError::Kind::Cancelled
+                                              ? page.error
+                                              : ApiError::make(page.error.kind, QStringLiteral("获取音乐库首项失败: ") + page.error.message));
     else if (page->code != 1)
         result = FirstSongResult::failure(musicRepositoryStateError(QStringLiteral("获取音乐库首项失败: ") + page->message));
     else

@@ -41,8 +41,10 @@ public:
         int pageSize = 50;
         QString sortType;  // e.g. "NAME_ASC"
     };
-    // One logical page of the library. Fails only when not initialised or
-    // cancelled (kind Cancelled); every other failure is MusicResponse::defaultValue().
+    // One logical page of the library, or why there is none: not initialised,
+    // cancelled (kind Cancelled), or the device's failure (time-out, refused
+    // connection, unreadable page) as the client reported it. A player's own
+    // refusal (code other than 1) is a page with that code and message.
     QCoro::Task<ApiResult<MusicResponse>> getMusicList(MusicListQuery query);
 
     // The first song in name order (none for an empty library). Concurrent

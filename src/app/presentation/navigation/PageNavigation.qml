@@ -35,11 +35,12 @@ QtObject {
         return true
     }
 
+    // `target` is a route name of the route table, on either road.
     function push(target, properties) {
         if (route()) return AppNavigator.push(page, target, { properties: properties || {} }) !== null
         const view = page ? page.StackView.view : null
         if (!view) return false
-        view.push(target, properties || {})
+        view.push(AppNavigator.pageUrlFor(target), properties || {})
         return true
     }
 
@@ -53,7 +54,7 @@ QtObject {
         }
         const view = page ? page.StackView.view : null
         if (!view) return false
-        view.replace(page, target, properties || {})
+        view.replace(page, AppNavigator.pageUrlFor(target), properties || {})
         return true
     }
 

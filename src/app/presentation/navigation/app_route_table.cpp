@@ -10,7 +10,8 @@ struct AppRouteEntry {
     const char* page;
 };
 
-// Sorted by name. A screen that lands fills in its page.
+// Sorted by name. A screen that lands fills in its page; until then only a
+// streaming service's pages stand here without one.
 constexpr AppRouteEntry kAppRoutes[] = {
     {"AboutScreen", "qrc:/Vessany/presentation/screens/device/AboutScreen.qml"},
     {"AddFolderScreen", "qrc:/Vessany/presentation/screens/library/AddFolderScreen.qml"},
@@ -35,14 +36,13 @@ constexpr AppRouteEntry kAppRoutes[] = {
     {"DacHomeScreen", "qrc:/Vessany/presentation/screens/dac/DacHomeScreen.qml"},
     {"DacPlayerScreen", "qrc:/Vessany/presentation/screens/dac/DacPlayerScreen.qml"},
     {"DacSettingsScreen", "qrc:/Vessany/presentation/screens/device/DacSettingsScreen.qml"},
-    {"DeviceAddInitialScreen", nullptr},
+    {"DeviceAddInitialPage", "qrc:/Vessany/presentation/screens/devices/DeviceAddInitialPage.qml"},
     {"DeviceInfoScreen", "qrc:/Vessany/presentation/screens/device/DeviceInfoScreen.qml"},
-    {"DeviceListScreen", nullptr},
-    {"DeviceModelSelectionScreen", nullptr},
+    {"DeviceModelSelectionPage", "qrc:/Vessany/presentation/screens/devices/DeviceModelSelectionPage.qml"},
     {"DeviceScreen", "qrc:/Vessany/presentation/screens/devices/DeviceScreen.qml"},
+    {"DeviceSearchPage", "qrc:/Vessany/presentation/screens/devices/DeviceSearchPage.qml"},
     {"DiscoverScreen", "qrc:/Vessany/presentation/screens/discover/DiscoverScreen.qml"},
     {"DmpDeviceSettingsScreen", "qrc:/Vessany/presentation/screens/device/DmpDeviceSettingsScreen.qml"},
-    {"FavoritePage", nullptr},
     {"FileFavoriteBrowseScreen", "qrc:/Vessany/presentation/screens/storage/FileFavoriteBrowseScreen.qml"},
     {"FileFavoritesScreen", "qrc:/Vessany/presentation/screens/storage/FileFavoritesScreen.qml"},
     {"FileStorageListScreen", "qrc:/Vessany/presentation/screens/storage/FileStorageListScreen.qml"},
@@ -75,7 +75,6 @@ constexpr AppRouteEntry kAppRoutes[] = {
     {"KugouSingerSongsPage", nullptr},
     {"LocalStorageBrowseScreen", "qrc:/Vessany/presentation/screens/storage/LocalStorageBrowseScreen.qml"},
     {"LocalStorageScreen", "qrc:/Vessany/presentation/screens/library/LocalStorageScreen.qml"},
-    {"LyricsPage", nullptr},
     {"MobileFeedbackScreen", "qrc:/Vessany/presentation/screens/settings/MobileFeedbackScreen.qml"},
     {"MusicAiEncyclopediaScreen", "qrc:/Vessany/presentation/screens/encyclopedia/MusicAiEncyclopediaScreen.qml"},
     {"MusicManagementPage", "qrc:/Vessany/presentation/screens/library/MusicManagementPage.qml"},
@@ -97,7 +96,6 @@ constexpr AppRouteEntry kAppRoutes[] = {
     {"NewArtistsScreen", "qrc:/Vessany/presentation/screens/library/NewArtistsScreen.qml"},
     {"ParametricEqualizerScreen", "qrc:/Vessany/presentation/screens/sound/ParametricEqualizerScreen.qml"},
     {"PcmUpsamplingSettingsScreen", "qrc:/Vessany/presentation/screens/device/PcmUpsamplingSettingsScreen.qml"},
-    {"PhotoAlbumSlideShowScreen", nullptr},
     {"PlaylistSongsScreen", "qrc:/Vessany/presentation/screens/playlist/PlaylistSongsScreen.qml"},
     {"PrivacyPolicyScreen", "qrc:/Vessany/presentation/screens/settings/PrivacyPolicyScreen.qml"},
     {"QqMusicArtistDetailPage", nullptr},
@@ -113,10 +111,9 @@ constexpr AppRouteEntry kAppRoutes[] = {
     {"QqMusicRankPage", nullptr},
     {"QqMusicSearchPage", nullptr},
     {"QqMusicSongCollectionPage", nullptr},
-    {"QrScannerScreen", nullptr},
+    {"QrScannerPage", "qrc:/Vessany/presentation/screens/devices/QrScannerPage.qml"},
     {"QuickAppsManagementScreen", "qrc:/Vessany/presentation/screens/home/QuickAppsManagementScreen.qml"},
     {"RecentPlayedListScreen", "qrc:/Vessany/presentation/screens/recent/RecentPlayedListScreen.qml"},
-    {"RecentPlayedPage", nullptr},
     {"RecentlyAddedAlbumsScreen", "qrc:/Vessany/presentation/screens/library/RecentlyAddedAlbumsScreen.qml"},
     {"RecentlyAddedSongsScreen", "qrc:/Vessany/presentation/screens/library/RecentlyAddedSongsScreen.qml"},
     {"RemoteControlScreen", "qrc:/Vessany/features/remote_screen/presentation/RemoteControlScreen.qml"},
@@ -131,7 +128,7 @@ constexpr AppRouteEntry kAppRoutes[] = {
     {"ServerListScreen", "qrc:/Vessany/presentation/screens/storage/ServerListScreen.qml"},
     {"SettingsScreen", "qrc:/Vessany/presentation/screens/settings/SettingsScreen.qml"},
     {"SoundOptimizationScreen", "qrc:/Vessany/presentation/screens/sound/SoundOptimizationScreen.qml"},
-    {"SplashScreen", nullptr},
+    {"SplashPage", "qrc:/Vessany/presentation/screens/splash/SplashPage.qml"},
     {"SpotifyAuthorizationScreen", "qrc:/Vessany/presentation/screens/discover/SpotifyAuthorizationScreen.qml"},
     {"ThemeSettingsScreen", "qrc:/Vessany/presentation/screens/settings/ThemeSettingsScreen.qml"},
     {"ToneEqualizerScreen", "qrc:/Vessany/presentation/screens/sound/ToneEqualizerScreen.qml"},

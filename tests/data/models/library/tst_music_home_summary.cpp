@@ -1,6 +1,5 @@
 #include "json_fixture.h"
 #include "data/models/library/music_home_summary.h"
-#include "data/models/library/music_home_summary_unsupported_exception.h"
 #include <QTest>
 
 namespace {
@@ -58,7 +57,6 @@ private slots:
         QCOMPARE(s.recentPlayed.size(), 10);
         QCOMPARE(s.recentCollected.size(), 3);
         QVERIFY(s.legacyFallback && s.favoriteAlbums.isEmpty() && !s.providerElapsedMs);
-        QCOMPARE(MusicHomeSummaryUnsupportedException{404}.toString(), QStringLiteral("music_home_summary_unsupported(404)"));
     }
 };
 

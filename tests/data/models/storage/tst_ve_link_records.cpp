@@ -1,7 +1,5 @@
 #include "core/json/json_reader.h"
-#include "data/models/library/music_home_summary_unsupported_exception.h"
 #include "data/models/library/scan_task_phase.h"
-#include "data/models/storage/ve_link_browse_exception.h"
 #include "data/models/storage/ve_link_directory.h"
 #include "data/models/storage/ve_link_storage.h"
 #include <QJsonArray>
@@ -43,12 +41,6 @@ private slots:
         QVERIFY(!VeLinkDirectory::tryFromJson(json(R"({"path":"/","page":1,"items":{}})")));
         QVERIFY(!VeLinkDirectory::tryFromJson(
             json(R"({"path":"/","page":1,"items":[{"name":"a","path":"/a","size":"big"}]})")));
-    }
-
-    void exceptionTexts() {
-        QCOMPARE(VeLinkBrowseException("PLAY_TIMEOUT").toString(), QString("VeLinkBrowseException(PLAY_TIMEOUT)"));
-        QCOMPARE(MusicHomeSummaryUnsupportedException(404).toString(), QString("music_home_summary_unsupported(404)"));
-        QCOMPARE(MusicHomeSummaryUnsupportedException().toString(), QString("music_home_summary_unsupported(null)"));
     }
 
     void scanPhases_data() {

@@ -32,8 +32,7 @@ QCoro::Task<ApiResult<QList<MusicModel>>> ApiLocalLibraryBatchGateway::loadPage(
     query.page = page;
     query.pageSize = kPageSize;
     query.sortType = sortType;
-    // The repository answers an unreadable page (a row included) with its
-    // default reply, whose code is not 1.
+    // A failed or unreadable page fails the call; a player's refusal is a code other than 1.
     const auto reply = co_await m_music.getMusicList(query);
     if (!reply.ok() || reply->code != 1)
         co_return Result::failure(batchGatewayFormatError(QStringLiteral("library_load_failed")));

@@ -34,7 +34,7 @@ DevicesPageFrame {
             return
         }
         const root = AppNavigator.rootNavigator
-        if (root) root.replace(null, "qrc:/Vessany/presentation/screens/splash/SplashPage.qml",
+        if (root) root.replace(null, AppNavigator.pageUrlFor("SplashPage"),
                                { homeComponent: Qt.createComponent("qrc:/Vessany/presentation/shell/MainTabView.qml") },
                                StackView.Immediate)
     }

@@ -74,7 +74,7 @@ DevicesPageFrame {
             FocusRing {}
             onClicked: {
                 controller.markSeen()
-                page.navigation.replace(Qt.resolvedUrl("DeviceModelSelectionPage.qml"), { homeComponent: page.homeComponent })
+                page.navigation.replace("DeviceModelSelectionPage", { homeComponent: page.homeComponent })
             }
         }
     }

@@ -15,7 +15,7 @@ DevicesPageFrame {
     DeviceModelSelectionController {
         id: controller
         services: DevicesServices
-        onOpenDeviceSearch: (model) => page.navigation.push(Qt.resolvedUrl("DeviceSearchPage.qml"),
+        onOpenDeviceSearch: (model) => page.navigation.push("DeviceSearchPage",
                                                             { selectedDeviceModel: model, homeComponent: page.homeComponent })
         onOpenBluetoothSetup: (model, seriesName) => AppNavigator.push(page, "BleDeviceScanScreen",
             { rootNavigator: true, properties: { deviceModel: model, seriesName: seriesName || "" } })

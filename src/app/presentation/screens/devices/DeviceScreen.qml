@@ -21,7 +21,7 @@ Item {
             networkDialog.devicePort = port
             networkDialog.open()
         }
-        onOpenModelSelection: AppNavigator.push(page, "qrc:/Vessany/presentation/screens/devices/DeviceModelSelectionPage.qml",
+        onOpenModelSelection: AppNavigator.push(page, "DeviceModelSelectionPage",
                                                 { rootNavigator: true })
         onOpenRemoteControl: remoteEntry.open()
         onOpenRename: name => {

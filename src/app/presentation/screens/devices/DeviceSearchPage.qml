@@ -255,7 +255,7 @@ DevicesPageFrame {
     }
 
     function openQrScanner() {
-        page.navigation.push(Qt.resolvedUrl("QrScannerPage.qml"), { homeComponent: page.homeComponent })
+        page.navigation.push("QrScannerPage", { homeComponent: page.homeComponent })
     }
 
     Drawer {

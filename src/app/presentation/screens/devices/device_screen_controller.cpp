@@ -519,10 +519,9 @@ QString DeviceScreenController::coverSource() const {
     return coverFallback();
 }
 
-QUrl DeviceScreenController::addDevicePage() const {
+QString DeviceScreenController::addDevicePage() const {
     const bool seen = store() && store()->hasSeenAddInitial();
-    return QUrl(seen ? QStringLiteral("qrc:/Vessany/presentation/screens/devices/DeviceModelSelectionPage.qml")
-                     : QStringLiteral("qrc:/Vessany/presentation/screens/devices/DeviceAddInitialPage.qml"));
+    return seen ? QStringLiteral("DeviceModelSelectionPage") : QStringLiteral("DeviceAddInitialPage");
 }
 
 void DeviceScreenController::refresh() { Async::startDetached(refreshFromPull(), "device tab pull refresh"); }

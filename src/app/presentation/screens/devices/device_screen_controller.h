@@ -79,8 +79,8 @@ public:
     // [{key, label}] for the entry's options sheet.
     Q_INVOKABLE QVariantList optionsFor(int row) const;
     Q_INVOKABLE void runOption(int row, const QString& key);
-    // The page the add button opens: model selection once the first-run page was seen.
-    Q_INVOKABLE QUrl addDevicePage() const;
+    // The route the add button opens: model selection once the first-run page was seen.
+    Q_INVOKABLE QString addDevicePage() const;
     Q_INVOKABLE void refresh();
     // The grouping sheet for the entry: create from its player card, edit from the group card.
     Q_INVOKABLE void openMultiRoomSheet(int row, bool edit);

@@ -11,8 +11,9 @@ Page {
     property var onUiReady: null
     // The tab shell, opened on Home when a player or a DAC is saved.
     property Component homeComponent: null
-    // A URL, not a component made here: objects made from this page's context die with it.
-    property url firstRunPage: "qrc:/Vessany/presentation/screens/devices/DeviceAddInitialPage.qml"
+    // A route name, made into its page at the hand-over (not a component made here:
+    // objects made from this page's context die with it).
+    property string firstRunRoute: "DeviceAddInitialPage"
     // The intro's value, 0 to 1; runs on the render thread's animation driver.
     property real progress: 0
     readonly property alias controller: controller
@@ -76,7 +77,7 @@ Page {
 
     function handOver(hasSavedDevice) {
         const view = page.StackView.view
-        let target = hasSavedDevice ? page.homeComponent : page.firstRunPage
+        let target = hasSavedDevice ? page.homeComponent : AppNavigator.pageUrlFor(page.firstRunRoute)
         if (!view || !target) return
         const window = page.Window.window
         const callback = page.onUiReady
