@@ -12,9 +12,12 @@ bool registerTestMain(const char* sourceFile, TestMain main);
 int runRegisteredTest(int argc, char** argv);
 } // namespace vsn::testing
 
-#undef QTEST_MAIN_WRAPPER
-#define QTEST_MAIN_WRAPPER(TestObject, ...) \
-    static int vsnTestMain(int argc, char* argv[]) \
+// The names carry a counter so that the sources of one folder can also be
+// compiled together in one unit (the folder's unity batches).
+#define VSN_TEST_CAT_(a, b) a##b
+#define VSN_TEST_CAT(a, b) VSN_TEST_CAT_(a, b)
+#define VSN_TEST_MAIN_(id, TestObject, ...) \
+    static int VSN_TEST_CAT(vsnTestMain, id)(int argc, char* argv[]) \
     { \
         QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>(); \
         __VA_ARGS__ \
@@ -22,5 +25,8 @@ int runRegisteredTest(int argc, char** argv);
         QTEST_SET_MAIN_SOURCE_PATH \
         return QTest::qExec(&tc, argc, argv); \
     } \
-    [[maybe_unused]] static const bool vsnTestRegistered = \
-        ::vsn::testing::registerTestMain(__FILE__, &vsnTestMain);
+    [[maybe_unused]] static const bool VSN_TEST_CAT(vsnTestRegistered, id) = \
+        ::vsn::testing::registerTestMain(__FILE__, &VSN_TEST_CAT(vsnTestMain, id));
+
+#undef QTEST_MAIN_WRAPPER
+#define QTEST_MAIN_WRAPPER(TestObject, ...) VSN_TEST_MAIN_(__COUNTER__, TestObject, __VA_ARGS__)
