@@ -181,8 +181,14 @@ private slots:
     void firstRunNarrow() {
         Screen screen(QSize(420, 860));
         screen.push("qrc:/Vessany/presentation/screens/devices/DeviceAddInitialPage.qml", {{"exitAppOnBack", true}});
+        // The app runs on a desktop: the hint speaks of this computer, not a phone.
+        QTRY_COMPARE(screen.current()->findChild<QQuickItem*>("hintText")->property("text").toString(),
+                     QStringLiteral("Please ensure this computer and the device are on the same local network"));
         QVERIFY(!screen.shot("first_run_420x860").isEmpty());
-        screen.push("qrc:/Vessany/presentation/screens/devices/DeviceModelSelectionPage.qml");
+        // Enter presses Next.
+        QTRY_VERIFY(screen.current()->findChild<QQuickItem*>("nextButton")->hasActiveFocus());
+        QTest::keyClick(screen.window.get(), Qt::Key_Return);
+        QTRY_COMPARE(screen.current()->objectName(), QString("deviceModelSelectionPage"));
         QVERIFY(!screen.shot("model_selection_420x860").isEmpty());
     }
 
@@ -299,6 +305,19 @@ private slots:
         QCOMPARE(dialog->findChild<QObject*>("infoIp")->property("text").toString(), QString("IP Address: 192.168.1.50"));
         QVERIFY(!dialog->findChild<QObject*>("infoModel")->property("visible").toBool());
         QVERIFY(!screen.shot("qr_device_found_420x860").isEmpty());
+    }
+
+    // A desktop without a camera: the page says the camera is missing, not that a permission is off.
+    void qrWithoutCameraSaysSo() {
+        Screen screen(QSize(420, 860));
+        QQuickItem* page = screen.push("qrc:/Vessany/presentation/screens/devices/QrScannerPage.qml");
+        auto* qr = page->property("controller").value<QrScannerController*>();
+        qr->setCameraCheck([] { return false; });
+        qr->checkPermissionAndStartScan();
+        auto* dialog = page->findChild<QObject*>("cameraPermissionDialog");
+        QTRY_VERIFY(dialog->property("visible").toBool());
+        QCOMPARE(dialog->property("title").toString(), QString("Camera Unavailable"));
+        QVERIFY(dialog->findChild<QObject*>("cameraUnavailableText")->property("text").toString().startsWith("No camera was found"));
     }
 
     // A manual connect that succeeds: the tab shell alone on the stack.
