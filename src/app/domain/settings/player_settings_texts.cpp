@@ -96,16 +96,16 @@ SettingText PlayerSettingsTexts::upsamplingDescription(const std::optional<QStri
 
 PlayerSettingsTexts::Text PlayerSettingsTexts::deviceDate(const QString& dataNow) {
     const QStringList parts = dataNow.split(u'.');
-    if (parts.size() != 3) return plain({});
+    if (parts.size() != 3) return Text::plain({});
     bool y = false, m = false, d = false;
     const QDate date(parts[0].trimmed().toInt(&y), parts[1].trimmed().toInt(&m), parts[2].trimmed().toInt(&d));
-    return plain(y && m && d && date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString());
+    return Text::plain(y && m && d && date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString());
 }
 
 PlayerSettingsTexts::Text PlayerSettingsTexts::deviceTime(const QString& timeNow) {
     const QStringList parts = timeNow.split(u':');
-    if (parts.size() < 2) return plain({});
+    if (parts.size() < 2) return Text::plain({});
     bool h = false, m = false;
     const QTime time(parts[0].trimmed().toInt(&h), parts[1].trimmed().toInt(&m));
-    return plain(h && m && time.isValid() ? time.toString(QStringLiteral("HH:mm")) : QString());
+    return Text::plain(h && m && time.isValid() ? time.toString(QStringLiteral("HH:mm")) : QString());
 }
