@@ -12,6 +12,7 @@
 #include "quick_item_lookup.h"
 #include "screen_capture.h"
 #include "web_socket_service_harness.h"
+#include "generated/l10n/qml_catalogue.h"
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>

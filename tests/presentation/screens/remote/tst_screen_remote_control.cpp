@@ -5,6 +5,7 @@
 #include "fake_webrtc_device.h"
 #include "features/remote_screen/presentation/remote_control_manager.h"
 #include "features/remote_screen/providers/remote_control_provider.h"
+#include "generated/l10n/qml_catalogue.h"
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/navigation/app_route_chrome.h"
 #include "providers/toast_utils.h"
