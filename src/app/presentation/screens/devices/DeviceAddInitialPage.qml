@@ -16,7 +16,8 @@ DevicesPageFrame {
 
     DeviceAddInitialController { id: controller; services: DevicesServices }
 
-    Component.onCompleted: SystemUi.enterEdgeToEdge()
+    // Next holds the focus from the start, so Enter presses it at once.
+    Component.onCompleted: { SystemUi.enterEdgeToEdge(); nextButton.forceActiveFocus() }
     // The back never closes the app, not even from the first page.
     onBackRequested: if (!page.exitAppOnBack) page.navigation.back()
     function next() {
@@ -79,6 +80,7 @@ DevicesPageFrame {
             onClicked: SystemUi.openAppSettings()
         }
         Button {
+            id: nextButton
             objectName: "nextButton"
             text: S.nextStep
             highlighted: true

@@ -112,9 +112,8 @@ Page {
         Overlay.modal: Rectangle { color: "#99000000" }
         closePolicy: Popup.NoAutoClose
         visible: controller.permission === QrScannerController.Restricted
-        // A desktop lists no camera rather than refusing one: say it is missing.
-        title: S.cameraUnavailableTitle
-        Label { objectName: "cameraUnavailableText"; width: parent.width; text: S.cameraUnavailableDescription; wrapMode: Text.Wrap }
+        title: S.cameraPermissionDisabledTitle
+        Label { width: parent.width; text: S.cameraPermissionDisabledDescription; wrapMode: Text.Wrap }
         footer: DialogButtonBox {
             Button { text: S.cancel; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
         }
