@@ -43,7 +43,7 @@ import gen_catalogue  # noqa: E402  (same family: the catalogue's own reader)
 
 EXPECTED = {
     'exact rows': 477, 'distinct English texts': 457, 'patterns': 69, 'nested patterns': 8,
-    'older texts': 8, 'messages without entry': 36, 'shared texts': 124,
+    'older texts': 8, 'messages without entry': 36, 'shared texts': 123,
     'parameterized patterns': 32, 'phrase keys': 471,
     'Taiwan words': 42, 'regional rows': 128, 'supplementary targets': 28,
     'Hong Kong characters': 2768, 'Taiwan characters': 2784,

@@ -1,5 +1,6 @@
 #include "api_test_probes.h"
 #include "features/remote_screen/presentation/remote_control_screen_controller.h"
+#include "generated/l10n/message_catalogue.h"
 #include "platform/preferences_plugin.h"
 #include "remote_session_stage.h"
 #include <QSignalSpy>
@@ -7,11 +8,13 @@
 #include <QVideoFrame>
 #include <QVideoFrameFormat>
 #include <QVideoSink>
+#include <QRegularExpression>
 
 // The remote control screen over a scripted player: what the page shows
 // through a session's life, where pointer input lands on the player, the
 // mirrored text field and the one stop when the page goes.
 namespace {
+const QRegularExpression kHan(QStringLiteral("[\\x{3400}-\\x{9FFF}]"));
 struct ScreenStage : RemoteSessionStage {
     PreferencesPlugin preferences;
     AppClock appClock{clock};
@@ -196,8 +199,32 @@ private slots:
         QCOMPARE(s.provider.state(), RemoteControlState::Disconnected);
     }
 
+    // The error page reads in the user's language: the failure itself where
+    // it reads there (Chinese), else the catalogue's "failed to start".
+    void aFailedStartShowsItsTextInTheUsersLanguage_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("zh") << "zh" << "WebRTC启动失败：服务端响应失败或超时";
+        QTest::newRow("en") << "en" << "Failed to start remote control";
+        QTest::newRow("de") << "de" << MessageCatalogue::lookup(QLocale("de")).message("remoteControlStartFailed");
+    }
+    void aFailedStartShowsItsTextInTheUsersLanguage() {
+        QFETCH(QString, locale);
+        QFETCH(QString, shown);
+        ScreenStage s;
+        s.controller.setLocaleName(locale);
+        s.playerAnswers = false;
+        s.startPage();
+        s.clock.advance(RemoteWebRTCService::kStartResponseTimeoutMs);
+        QCOMPARE(s.controller.page(), QStringLiteral("error"));
+        QVERIFY2(s.controller.errorText().endsWith(shown), qPrintable(s.controller.errorText()));
+        QVERIFY2(locale == u"zh" || !s.controller.errorText().contains(kHan), qPrintable(s.controller.errorText()));
+        QVERIFY2(locale == u"zh" || !s.controller.providerError().contains(kHan), qPrintable(s.controller.providerError()));
+    }
+
     void aFailedStartKeepsItsTextOnTheErrorPage() {
         ScreenStage s;
+        s.controller.setLocaleName(QStringLiteral("zh"));
         s.playerAnswers = false;
         QSignalSpy troubleshooting(&s.controller, &RemoteControlScreenController::troubleshootingRequested);
         s.startPage();

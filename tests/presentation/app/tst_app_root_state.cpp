@@ -415,6 +415,12 @@ private slots:
         QVERIFY(!root.snackBarMessage().isEmpty());
         w.clock.advance(20);
         QVERIFY(root.snackBarMessage().isEmpty());
+        // A route of a feature the notice can name says which feature is missing.
+        api.notifyApiCompatibility("GET", "/settings/sound-processing/status", 404);
+        QCOMPARE(root.snackBarMessage(), QStringLiteral("soundProcessingFirmwareTooOld"));
+        w.clock.advance(5'010);
+        api.notifyApiCompatibility("GET", "/settings/sound-processing-extra", 404);
+        QCOMPARE(root.snackBarMessage(), QStringLiteral("deviceFirmwareTooOldForFeature"));
     }
 
     // A player found at a new address: at most 5 attempts 800 ms apart per

@@ -1,4 +1,6 @@
 #include "domain/settings/player_settings_texts.h"
+#include <QDate>
+#include <QTime>
 #include "domain/device/volume_display_utils.h"
 #include <algorithm>
 #include <cmath>
@@ -90,4 +92,20 @@ SettingText PlayerSettingsTexts::upsamplingDescription(const std::optional<QStri
     if (*mode == u"bypass") return SettingText::key(QStringLiteral("pcmUpsamplingBypassSummary"));
     if (*mode == u"dsd128") return SettingText::key(QStringLiteral("pcmUpsamplingDsdSummary"));
     return SettingText::plain({});
+}
+
+PlayerSettingsTexts::Text PlayerSettingsTexts::deviceDate(const QString& dataNow) {
+    const QStringList parts = dataNow.split(u'.');
+    if (parts.size() != 3) return Text::plain({});
+    bool y = false, m = false, d = false;
+    const QDate date(parts[0].trimmed().toInt(&y), parts[1].trimmed().toInt(&m), parts[2].trimmed().toInt(&d));
+    return Text::plain(y && m && d && date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString());
+}
+
+PlayerSettingsTexts::Text PlayerSettingsTexts::deviceTime(const QString& timeNow) {
+    const QStringList parts = timeNow.split(u':');
+    if (parts.size() < 2) return Text::plain({});
+    bool h = false, m = false;
+    const QTime time(parts[0].trimmed().toInt(&h), parts[1].trimmed().toInt(&m));
+    return Text::plain(h && m && time.isValid() ? time.toString(QStringLiteral("HH:mm")) : QString());
 }

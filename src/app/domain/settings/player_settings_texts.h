@@ -24,6 +24,10 @@ struct APP_EXPORT PlayerSettingsTexts {
     static Text ambientLightSummary(const DeviceDisplaySettings& display);
     static bool ambientLightRowShown(const DeviceDisplaySettings& display);
     static Text otgMode(const QString& mode);
+    // The player's date ("2026.3.7") as "2026-03-07" and its time ("9:05:12")
+    // as "09:05"; empty when the player's text is no date or time.
+    static Text deviceDate(const QString& dataNow);
+    static Text deviceTime(const QString& timeNow);
     static Text vuMeterAlgorithm(const std::optional<QString>& algorithm);
     // Upsampling row: value and description from the mode and factor.
     static Text upsamplingValue(const std::optional<QString>& mode, qint64 factor);

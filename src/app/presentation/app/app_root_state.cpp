@@ -1,4 +1,5 @@
 #include "presentation/app/app_root_state.h"
+#include "domain/device/firmware_notice_rules.h"
 #include "core/async/queued_signal_wait.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
@@ -485,7 +486,7 @@ void AppRootState::handleApiCompatibilityEvent(const QString& method, const QStr
         return;
     }
     rootLog(QStringLiteral("[ApiCompatibility] show firmware snack bar: ") + where);
-    m_snackBarMessage = m_deps.services->text(QStringLiteral("deviceFirmwareTooOldForFeature"));
+    m_snackBarMessage = m_deps.services->text(FirmwareNoticeRules::messageKeyFor(path));
     m_snackBarTimer->start(kSnackBarMs);  // a new event replaces the shown one and gets its full time
     emit snackBarChanged();
 }

@@ -258,7 +258,9 @@ private slots:
         const QString bluetooth("Bluetooth microphones add transport processing and latency, so they cannot be used for room measurement. "
                                 "Disconnect it and detect again.");
         QTest::newRow("bluetooth") << headset << bluetooth << "input_error";
-        QTest::newRow("nothing listed") << QVariantList() << "The actual recording input could not be verified. Detect it again." << "";
+        QTest::newRow("no microphone") << QVariantList()
+                                       << "No microphone was found. Connect a microphone and detect again, or go back to leave the calibration."
+                                       << "no_microphone";
     }
     void inputErrorBanner() {
         QFETCH(QVariantList, inputs);

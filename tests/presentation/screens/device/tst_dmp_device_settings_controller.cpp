@@ -72,6 +72,12 @@ private slots:
         QTest::newRow("upsampling factor 4") << PlayerSettingsTexts::upsamplingValue(QStringLiteral("pcm"), 4) << Text::plain("4×");
         QTest::newRow("otg USB") << PlayerSettingsTexts::otgMode("USB") << Text::plain("Device");
         QTest::newRow("otg none") << PlayerSettingsTexts::otgMode("") << Text::plain("OTG");
+        QTest::newRow("date") << PlayerSettingsTexts::deviceDate("2026.3.7") << Text::plain("2026-03-07");
+        QTest::newRow("date not a day") << PlayerSettingsTexts::deviceDate("2026.2.30") << Text::plain("");
+        QTest::newRow("date unknown") << PlayerSettingsTexts::deviceDate("未知") << Text::plain("");
+        QTest::newRow("time with seconds") << PlayerSettingsTexts::deviceTime("9:05:12") << Text::plain("09:05");
+        QTest::newRow("time not a time") << PlayerSettingsTexts::deviceTime("25:10") << Text::plain("");
+        QTest::newRow("time unknown") << PlayerSettingsTexts::deviceTime("未知") << Text::plain("");
     }
     void valueTexts() {
         QFETCH(Text, actual);
@@ -94,6 +100,17 @@ private slots:
         QCOMPARE(s.row("date").value("enabled").toBool(), true);
         QCOMPARE(s.row("otg").value("value").toString(), QStringLiteral("OTG"));
         QCOMPARE(s.row("maxVolume").value("enabled").toBool(), false);  // lock reason unknown
+    }
+
+    // The date and time rows show what the player says its clock reads.
+    void dateAndTimeRowsShowThePlayersClock() {
+        Stage s;
+        s.device.info.data.common.dataNow = QStringLiteral("2026.12.19");
+        s.device.info.data.common.timeNow = QStringLiteral("16:53:08");
+        QVERIFY(s.start());
+        QVERIFY(s.load());
+        QCOMPARE(s.row("date").value("value").toString(), QStringLiteral("2026-12-19"));
+        QCOMPARE(s.row("time").value("value").toString(), QStringLiteral("16:53"));
     }
 
     void outputSwitchRowsFollowTheDevice_data() {

@@ -2,6 +2,7 @@
 #include "data/services/session/device_session.h"
 #include "generated/l10n/qml_catalogue.h"
 #include "presentation/navigation/app_navigator.h"
+#include "presentation/screens/device/about_filing_line.h"
 #include "presentation/screens/device/device_info_controller.h"
 #include "presentation/screens/device/firmware_version_controller.h"
 #include "providers/toast_utils.h"
@@ -50,6 +51,27 @@ private slots:
                  (FirmwareVersionController::Versions{QStringLiteral("Unknown"), false}));
     }
 
+    void filingLine_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<bool>("shown");
+        const QString real = QStringLiteral("粤ICP备20231234号-1");
+        QTest::newRow("mainland, real number") << "zh" << real << true;
+        QTest::newRow("mainland, no number") << "zh" << QString() << false;
+        QTest::newRow("mainland, template placeholder") << "zh" << QStringLiteral("粤ICP备00000000号-1") << false;
+        QTest::newRow("mainland, not a filing") << "zh" << QStringLiteral("ICP 1234") << false;
+        QTest::newRow("Hong Kong") << "zh_HK" << real << false;
+        QTest::newRow("Taiwan") << "zh_TW" << real << false;
+        QTest::newRow("English") << "en" << real << false;
+        QTest::newRow("German") << "de" << real << false;
+    }
+    void filingLine() {
+        QFETCH(QString, locale);
+        QFETCH(QString, number);
+        QFETCH(bool, shown);
+        QCOMPARE(AboutFilingLine::isShown(locale, number), shown);
+    }
+
     void pages_data() { QmlScreenStage::addLanguageWindowSizes(); }
     void pages() {
         QFETCH(QString, language);
@@ -59,6 +81,9 @@ private slots:
             SettingsPageStage s;
             QVERIFY(s.start(kAbout, size, language));
             QTRY_VERIFY(s.item("about-firmware") && s.item("about-restore") && s.item("about-device-info"));
+            // No real filing number is configured, and only mainland readers are asked for one.
+            QVERIFY(!s.item("aboutFilingNumber"));
+            QCOMPARE(QuickItems::visibleHanTexts(s.window->contentItem()), QStringList{});
             QVERIFY(!s.shot("about_" + suffix).isEmpty());
         }
         SettingsPageStage s;
@@ -129,6 +154,9 @@ private slots:
         QTRY_COMPARE(s.item("deviceInfoVersion")->property("text").toString(), QString("2.4.1"));
         QVERIFY(s.item("deviceInfoDecoderChip"));
         QCOMPARE(s.item("deviceInfoStorage-value")->property("text").toString(), QString("12G/64GB"));
+        // Outside Chinese and Japanese the labels take the language's own colon.
+        QCOMPARE(s.item("deviceInfoNetwork-value")->property("text").toString(),
+                 QStringLiteral("IP: 192.168.1.20\nMAC: 3C:7A:8A:10:22:02"));
         // Both format logos are drawn; a missing picture would leave its place empty.
         for (QQuickItem* logo : s.item("deviceInfoFormats")->childItems())
             QTRY_COMPARE(logo->property("status").toInt(), 1 /* Image.Ready */);

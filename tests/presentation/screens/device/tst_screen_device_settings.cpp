@@ -12,9 +12,11 @@
 #include "quick_item_lookup.h"
 #include "screen_capture.h"
 #include "web_socket_service_harness.h"
+#include "generated/l10n/qml_catalogue.h"
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace {
 const QByteArray kWindow = R"(
@@ -140,6 +142,59 @@ private slots:
         QVERIFY(!sheet->property("opened").toBool());
         QVERIFY(s.click("sectionHeader_audioIo"));
         QTRY_VERIFY(sheet->property("opened").toBool());
+    }
+
+    // A language switch redraws the rows' texts at once, without waiting for
+    // the next settings read; the date and time rows show the player's clock.
+    void rowsFollowALanguageSwitch() {
+        Stage s;
+        QVERIFY2(s.start(QSize(1180, 820)), qPrintable(s.screen.errorString()));
+        QTRY_VERIFY(s.item("value_ambientLight"));
+        QCOMPARE(s.item("value_date")->property("text").toString(), QStringLiteral("2024-02-29"));
+        QCOMPARE(s.item("value_time")->property("text").toString(), QStringLiteral("23:05"));
+        const int reads = s.api.player.requestCount("/settings/get_info");
+        for (const char* language : {"ar", "en"}) {
+            s.screen.app().localeProvider().setLanguageTag(QString::fromLatin1(language));
+            const QString breath = s.screen.app().catalogue().message("ambientLightModeBreath");
+            QTRY_COMPARE(s.item("value_ambientLight")->property("text").toString(), breath);
+        }
+        QCOMPARE(s.api.player.requestCount("/settings/get_info"), reads);
+    }
+
+    // The wheel turns the time picker's wheels and moves the brightness
+    // slider; a turn of the slider reports once, when it rests.
+    void wheelMovesThePickerAndTheSlider() {
+        Stage s;
+        QVERIFY2(s.start(QSize(1180, 820)), qPrintable(s.screen.errorString()));
+        const auto wheel = [&](QQuickItem* item, int dy) {
+            const QPointF p = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+            QWheelEvent e(p, s.window->mapToGlobal(p.toPoint()), QPoint(), QPoint(0, dy), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(s.window, &e);
+        };
+        QTRY_VERIFY(s.item("row_time") && s.item("row_time")->isEnabled());
+        QVERIFY(s.click("row_time"));
+        QTRY_VERIFY(s.object("settingsTimePicker")->property("opened").toBool());
+        QQuickItem* hours = s.item("hourTumbler");
+        QTRY_COMPARE(hours->property("currentIndex").toInt(), 23);
+        wheel(hours, -120);
+        QTRY_COMPARE(hours->property("currentIndex").toInt(), 0);
+        wheel(hours, 120);
+        wheel(hours, 120);
+        QTRY_COMPARE(hours->property("currentIndex").toInt(), 22);
+        QMetaObject::invokeMethod(s.object("settingsTimePicker"), "reject");
+        QTRY_VERIFY(!s.object("settingsTimePicker")->property("visible").toBool());
+
+        s.api.player.clearLog();
+        QVERIFY(s.click("row_brightness"));
+        QTRY_VERIFY(s.object("brightnessSheet")->property("opened").toBool());
+        QTRY_VERIFY(s.item("sheetSlider"));
+        wheel(s.item("sheetSlider"), 120);
+        wheel(s.item("sheetSlider"), 120);
+        QTRY_COMPARE(s.item("sheetSliderValue")->property("text").toString(), QStringLiteral("67"));
+        QVERIFY(s.api.player.waitForRequest("/settings/command"));
+        QVERIFY2(s.lastCommand().contains("67"), s.lastCommand().constData());
+        QCOMPARE(FakeSettingsDevice::commandBodies(s.api.player).size(), 1);
     }
 
     void settingsScreen_data() { QmlScreenStage::addWindowSizes(); }

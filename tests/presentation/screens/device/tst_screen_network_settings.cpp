@@ -50,6 +50,9 @@ private slots:
         QTRY_COMPARE(s.item("wifiCard-ip")->property("text").toString(), QString("192.168.1.20"));
         QCOMPARE(s.item("ethernetCard-ip")->property("text").toString(), notConnected);
         QCOMPARE(s.item("ethernetCard-mac")->property("text").toString(), QString("3C:7A:8A:10:22:02"));
+        // Every label reads whole.
+        for (const char* label : {"wifiCard-ip-label", "wifiCard-mac-label", "ethernetCard-ip-label", "ethernetCard-mac-label"})
+            QVERIFY2(!s.item(label)->property("truncated").toBool(), label);
         QVERIFY(!s.shot("network_settings_" + suffix).isEmpty());
 
         // The page follows the provider: a wired link moves the address.

@@ -182,8 +182,14 @@ private slots:
     void firstRunNarrow() {
         Screen screen(QSize(420, 860));
         screen.push("qrc:/Vessany/presentation/screens/devices/DeviceAddInitialPage.qml", {{"exitAppOnBack", true}});
+        // The app runs on a desktop: the hint speaks of this computer, not a phone.
+        QTRY_COMPARE(screen.current()->findChild<QQuickItem*>("hintText")->property("text").toString(),
+                     QStringLiteral("Please ensure this computer and the device are on the same local network"));
         QVERIFY(!screen.shot("first_run_420x860").isEmpty());
-        screen.push("qrc:/Vessany/presentation/screens/devices/DeviceModelSelectionPage.qml");
+        // Enter presses Next.
+        QTRY_VERIFY(screen.current()->findChild<QQuickItem*>("nextButton")->hasActiveFocus());
+        QTest::keyClick(screen.window.get(), Qt::Key_Return);
+        QTRY_COMPARE(screen.current()->objectName(), QString("deviceModelSelectionPage"));
         QVERIFY(!screen.shot("model_selection_420x860").isEmpty());
     }
 

@@ -16,8 +16,10 @@
 #include "providers/toast_utils.h"
 #include "qml_screen_stage.h"
 #include "screen_capture.h"
+#include "quick_items.h"
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -148,6 +150,17 @@ private slots:
             done = true;
         }(stage.provider, stage.host.host(), bound);
         QVERIFY(stage.settle([&] { return bound; }));
+
+        // The card's icons say on hover what they do.
+        const QList<std::pair<const char*, QString>> tips{{"multi_room_link_button", "^Link "}, {"deviceSettingsButton", "^Device Settings$"}};
+        for (const auto& [name, tip] : tips) {
+            QQuickItem* icon = stage.item(name);
+            QVERIFY2(icon, name);
+            QTest::mouseMove(stage.window, icon->mapToScene(QPointF(icon->width() / 2, icon->height() / 2)).toPoint());
+            QTRY_VERIFY2(!QuickItems::visibleTexts(stage.window->contentItem(), QRegularExpression(tip)).isEmpty(), name);
+            QTest::mouseMove(stage.window, QPoint(2, stage.window->height() - 2));
+            QTRY_VERIFY2(QuickItems::visibleTexts(stage.window->contentItem(), QRegularExpression(tip)).isEmpty(), name);
+        }
 
         // The connected card's link button opens the sheet in create mode.
         QVERIFY(stage.click("multi_room_link_button"));

@@ -5,6 +5,7 @@
 #include "fake_webrtc_device.h"
 #include "features/remote_screen/presentation/remote_control_manager.h"
 #include "features/remote_screen/providers/remote_control_provider.h"
+#include "generated/l10n/qml_catalogue.h"
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/navigation/app_route_chrome.h"
 #include "providers/toast_utils.h"
@@ -14,6 +15,7 @@
 #include <QJsonDocument>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTest>
 
 // The remote control screen in the real shell, mirroring a sending fake
@@ -53,6 +55,20 @@ class TestScreenRemoteControl : public QObject {
             if (!device->isValid() || !showAndConnect()) return false;
             if (!holdSession) return true;
             // What the mirroring entries hold while the page is open.
+            return QCoro::waitFor(screen.app().deviceSession().ensureRealtimeSession(QStringLiteral("remote_control_start")));
+        }
+        // A player that refuses every start of its screen.
+        bool startRefusing() {
+            if (!serveHandshake("SN-RC")) return false;
+            QObject::connect(&player, &FakePlayer::frameReceived, &player, [this](const QString& frame) {
+                const QJsonObject m = QJsonDocument::fromJson(frame.toUtf8()).object();
+                if (m.value("type").toString() != u"phoneControllerDeviceScreen" || m.value("operate").toString() != u"start_webrtc")
+                    return;
+                const QJsonObject refusal{{"type", "phoneControllerDeviceScreen"}, {"operate", "start_webrtc_fail"},
+                                          {"session_id", m.value("session_id")}, {"message", "capture busy"}};
+                player.pushFrame(QString::fromUtf8(QJsonDocument(refusal).toJson(QJsonDocument::Compact)));
+            });
+            if (!showAndConnect()) return false;
             return QCoro::waitFor(screen.app().deviceSession().ensureRealtimeSession(QStringLiteral("remote_control_start")));
         }
         QObject* controller() const {
@@ -181,6 +197,53 @@ private slots:
         bool stopped = false;
         for (const QString& frame : s.player.framesReceived()) stopped |= frame.contains("stop_screen_controller");
         QVERIFY(stopped);
+    }
+
+    // A refused start: the error page in the user's language, never the
+    // player's raw text; Retry asks again. The connecting page has its way back.
+    void aRefusedStartReadsInTheUsersLanguage_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSize>("size");
+        for (const char* language : {"en", "de"})
+            for (const QSize size : {QSize(1180, 820), QSize(420, 860)})
+                QTest::newRow(qPrintable(QStringLiteral("%1_%2x%3").arg(language).arg(size.width()).arg(size.height())))
+                    << QString::fromLatin1(language) << size;
+    }
+    void aRefusedStartReadsInTheUsersLanguage() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        Stage s;
+        QVERIFY(s.startRefusing());
+        s.screen.app().localeProvider().setLanguageTag(language);
+        QVERIFY(s.resizeTo(size));
+        QVERIFY(s.open());
+        QTRY_COMPARE_WITH_TIMEOUT(s.page(), QStringLiteral("error"), 15000);
+        QVERIFY(s.waitFor("remote-error-text"));
+        const QString expected = s.screen.app().catalogue().message("remoteControlStartFailed");
+        QCOMPARE(s.item("remote-error-text")->property("text").toString(), expected);
+        // The troubleshooting dialog over it says the same, for a desktop.
+        QVERIFY(s.waitAtRest("remote-troubleshooting-retry"));
+        QCOMPARE(QuickItems::visibleHanTexts(s.window->contentItem()), QStringList{});
+        const QStringList shown = QuickItems::visibleTexts(s.window->contentItem(), QRegularExpression("."));
+        QVERIFY2(shown.filter(expected).size() >= 2, qPrintable(shown.join(" | ")));
+        QVERIFY2(shown.filter(QRegularExpression("phone|Telefon", QRegularExpression::CaseInsensitiveOption)).isEmpty(),
+                 qPrintable(shown.join(" | ")));
+        QVERIFY(!s.shot(QStringLiteral("remote_control_error_%1_%2x%3").arg(language).arg(size.width()).arg(size.height())).isEmpty());
+        // Retry asks the player again, which refuses again.
+        const int starts = s.framesWith("\"start_webrtc\"").size();
+        QVERIFY(s.click("remote-troubleshooting-retry"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.framesWith("\"start_webrtc\"").size() > starts, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(s.page(), QStringLiteral("error"), 15000);
+    }
+
+    // While the start is under way the page offers its way back at once.
+    void theConnectingPageHasAWayBack() {
+        Stage s;
+        QVERIFY(s.start());
+        QVERIFY(s.open());
+        QVERIFY(s.waitFor("remote-connecting-back"));
+        QVERIFY(s.click("remote-connecting-back"));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("remote-control-screen"), 10000);
     }
 
     void theDevicesTabsMirroringOptionOpensTheScreen() {

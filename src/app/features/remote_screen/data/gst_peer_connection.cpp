@@ -13,8 +13,11 @@
 #include "core/async/async_latch.h"
 #include "core/async/clock.h"
 #include "core/log/log_categories.h"
+#include <QCoreApplication>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QVideoFrame>
 #include <QVideoFrameFormat>
 #include <QVideoSink>
@@ -532,6 +535,22 @@ bool GstPeerConnection::signalingClosed() const { return d->signalingClosed; }
 
 GstPeerConnectionFactory::GstPeerConnectionFactory(Clock& clock, QStringList localAddresses)
     : m_clock(clock), m_localAddresses(std::move(localAddresses)) {}
+
+QFuture<void> GstPeerConnectionFactory::warmUp() {
+    static const QFuture<void> started = [] {
+        QFuture<void> work = QtConcurrent::run([] {
+            if (!ensureGstreamer()) return;
+            for (const char* name : {"webrtcbin", "rtph264depay", "avdec_h264", "rtph265depay", "avdec_h265", "h265parse"})
+                hasElement(name);
+        });
+        work.then(QCoreApplication::instance(), [] {
+            QTimer::singleShot(0, QCoreApplication::instance(), [] { QVideoSink backend; });
+            qCInfo(lcRealtime).noquote() << "[GstPeerConnection] media framework started";
+        });
+        return work;
+    }();
+    return started;
+}
 
 QStringList GstPeerConnectionFactory::receiveCodecs() const {
     QStringList codecs{QStringLiteral("H264")};

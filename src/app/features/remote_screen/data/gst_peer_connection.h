@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "features/remote_screen/data/peer_connection.h"
+#include <QFuture>
 #include <QStringList>
 #include <QVariantMap>
 #include <memory>
@@ -53,6 +54,12 @@ private:
 class APP_EXPORT GstPeerConnectionFactory final : public PeerConnectionFactory {
 public:
     explicit GstPeerConnectionFactory(Clock& clock, QStringList localAddresses = {});
+    // Starts GStreamer and reads its plug-in registry on a worker thread, once
+    // per process (seconds on a cold registry, which the first open of the
+    // screen would otherwise spend on the GUI thread); then, back on the GUI
+    // thread at idle, lets Qt Multimedia bring up its backend. The future
+    // finishes when the worker is done.
+    static QFuture<void> warmUp();
     // H.265 only when its depayloader and decoder are installed.
     QStringList receiveCodecs() const override;
     std::unique_ptr<PeerConnection> create() override;

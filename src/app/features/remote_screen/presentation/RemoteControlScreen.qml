@@ -32,6 +32,7 @@ Rectangle {
         id: controller
         provider: RemoteControlProvider
         clock: AppClock
+        localeName: S.localeName
         videoSink: video.videoSink
         onCloseRequested: screen.navigation.back()
         onTroubleshootingRequested: troubleshooting.open()
@@ -105,6 +106,15 @@ Rectangle {
         visible: controller.page === "connecting"
         BusyIndicator { anchors.horizontalCenter: parent.horizontalCenter; running: parent.visible }
         Label { anchors.horizontalCenter: parent.horizontalCenter; text: S.connectingToDevice; color: screen.primaryText }
+        // The start can take several seconds; the way out is there from the first frame.
+        Button {
+            objectName: "remote-connecting-back"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: S.back
+            flat: true
+            FocusRing {}
+            onClicked: screen.navigation.back()
+        }
     }
 
     Column {
@@ -121,6 +131,7 @@ Rectangle {
             source: "qrc:/Vessany/assets/images/svg/icon_error_outline.svg"
         }
         Label {
+            objectName: "remote-error-text"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap

@@ -6,6 +6,9 @@
 #include "features/remote_screen/domain/remote_screen_geometry.h"
 #include "features/remote_screen/domain/remote_screen_profiles.h"
 #include "features/remote_screen/domain/remote_signaling_messages.h"
+#include "generated/l10n/message_catalogue.h"
+#include "presentation/l10n/hardcoded_ui_text.h"
+#include "presentation/l10n/ui_text_context.h"
 #include <QJsonDocument>
 #include <QVideoFrame>
 
@@ -70,8 +73,23 @@ QString RemoteControlScreenController::page() const {
     return m_hasFrame ? QStringLiteral("video") : QStringLiteral("waiting");
 }
 
+QString RemoteControlScreenController::shownError(const QString& raw) const {
+    if (raw.isEmpty()) return {};
+    const QLocale locale(m_localeName);
+    return localizeUiError(UiTextContext::forLocale(locale), raw,
+                           MessageCatalogue::lookup(locale).message(QStringLiteral("remoteControlStartFailed")));
+}
+
+void RemoteControlScreenController::setLocaleName(const QString& localeName) {
+    if (localeName == m_localeName) return;
+    m_localeName = localeName;
+    emit changed();
+}
+
+QString RemoteControlScreenController::errorText() const { return m_error ? shownError(*m_error) : QString(); }
+
 QString RemoteControlScreenController::providerError() const {
-    return m_provider ? m_provider->errorMessage() : QString();
+    return m_provider ? shownError(m_provider->errorMessage()) : QString();
 }
 
 bool RemoteControlScreenController::connected() const { return m_provider && isConnectedState(m_provider->state()); }

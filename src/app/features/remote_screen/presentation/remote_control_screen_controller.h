@@ -30,9 +30,12 @@ class APP_EXPORT RemoteControlScreenController : public QObject {
     Q_PROPERTY(QString page READ page NOTIFY changed)
     // A reconnect over a kept picture: the small badge.
     Q_PROPERTY(bool reconnecting READ reconnecting NOTIFY changed)
-    // The error page's text; empty when the generic failure text applies.
+    // The language the error texts are shown in ("en", "zh_TW").
+    Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY changed)
+    // The error page's text in that language (the generic failure text where
+    // the error does not read in it); empty without an error.
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
-    // The provider's own error, shown under the waiting page.
+    // The provider's own error, shown under the waiting page, in the same way.
     Q_PROPERTY(QString providerError READ providerError NOTIFY changed)
     // Back, volume and menu work only while connected.
     Q_PROPERTY(bool connected READ connected NOTIFY changed)
@@ -65,7 +68,9 @@ public:
 
     QString page() const;
     bool reconnecting() const { return m_connecting && m_hasFrame; }
-    QString errorText() const { return m_error.value_or(QString()); }
+    QString localeName() const { return m_localeName; }
+    void setLocaleName(const QString& localeName);
+    QString errorText() const;
     QString providerError() const;
     bool connected() const;
     QString quality() const;
@@ -149,6 +154,10 @@ private:
     QCoro::Task<> restartWithCurrentConfig(QString reason);
     void handleDeviceTouchDimensionsChange(double width, double height);
 
+    // A failure text as the user may read it: through the UI text gate, else
+    // the catalogue's "failed to start remote control".
+    QString shownError(const QString& raw) const;
+
     // Background and resume.
     void handleAppBackgrounded();
     QCoro::Task<> resumeAfterForegroundOnce();
@@ -165,6 +174,7 @@ private:
     bool m_preserveFrame = false;
     bool m_hadStream = false;
     std::optional<QString> m_error;
+    QString m_localeName;
     QString m_sessionId;
     QSize m_frameSize;
     std::unique_ptr<ClockTimer> m_touchInitRetry;

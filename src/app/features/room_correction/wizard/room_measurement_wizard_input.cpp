@@ -53,7 +53,7 @@ QCoro::Task<> Wizard::detectInput(QString preferredRouteKey) {
     m_availableInputs = inputs;
     m_selectedInput = probed;
     m_detectingInput = false;
-    if (!probed) m_errorKey = QStringLiteral("measurementInputUnavailable");
+    if (!probed) m_errorKey = inputs.isEmpty() ? QStringLiteral("measurementNoMicrophone") : QStringLiteral("measurementInputUnavailable");
     else if (!probed->builtIn && !probed->usb)
         m_errorKey = probed->bluetooth ? QStringLiteral("measurementBluetoothInputUnsupported")
                                        : QStringLiteral("measurementExternalInputUnsupported");

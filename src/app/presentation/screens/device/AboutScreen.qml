@@ -4,16 +4,17 @@ import QtQuick.Layouts
 import Vessany
 
 // The player's about entries: its information, its firmware and the factory
-// reset; below, the maker's filing number, which opens the filing site.
+// reset; below, where its readers need it, the maker's filing number, which
+// opens the filing site.
 DevicesPageFrame {
     id: page
     objectName: "aboutScreen"
     property string screenName
     pageTitle: S.about
-    // Configuration of the filing line.
-    readonly property string filingNumber: "粤ICP备00000000号-1"
     readonly property url filingSite: "https://beian.miit.gov.cn/"
     onBackRequested: navigation.back()
+
+    AboutFilingLine { id: filingLine; localeName: S.localeName }
 
     function push(name) { AppNavigator.push(page, name, { bottomBarBehavior: BottomBarBehavior.HideOnScroll }) }
     function openFilingSite() {
@@ -53,8 +54,9 @@ DevicesPageFrame {
 
     Text {
         objectName: "aboutFilingNumber"
+        visible: filingLine.shown
         anchors { bottom: parent.bottom; bottomMargin: 50; horizontalCenter: parent.horizontalCenter }
-        text: page.filingNumber
+        text: filingLine.number
         color: "#606469"
         font.pixelSize: 12
         MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: page.openFilingSite() }

@@ -173,8 +173,8 @@ DevicesPageFrame {
                 objectName: "deviceInfoNetwork"
                 label: S.networkInfo
                 value: !page.info.networkKnown ? S.networkNotConnected
-                       : "IP\uFF1A" + (page.info.ip !== "" ? ShellServices.uiText(page.info.ip, S.localeName) : S.networkNotConnected) + "\n"
-                         + "MAC\uFF1A" + (page.info.mac !== "" ? ShellServices.uiText(page.info.mac, S.localeName) : S.networkNotConnected)
+                       : "IP" + controller.labelSeparator(S.localeName) + (page.info.ip !== "" ? ShellServices.uiText(page.info.ip, S.localeName) : S.networkNotConnected) + "\n"
+                         + "MAC" + controller.labelSeparator(S.localeName) + (page.info.mac !== "" ? ShellServices.uiText(page.info.mac, S.localeName) : S.networkNotConnected)
             }
             InfoCard { objectName: "deviceInfoMainChip"; label: S.deviceInfoMainChip; value: page.info.mainChip; badge: "ARM" }
             InfoCard { objectName: "deviceInfoAudioChip"; visible: page.info.decoderConnected === true; label: S.deviceInfoAudioChip; value: page.info.soundChip; badge: "DSP" }

@@ -50,7 +50,7 @@ DevicesPageFrame {
     })
     Keys.onEscapePressed: page.backRequested()
 
-    function text(value, isKey) { return isKey ? S.message(value) : value }
+    function text(value, isKey) { return isKey ? S.message(value, [], S.localeName) : value }
     function openOptions(rowId) { optionSheet.openWith(controller.optionSheet(rowId)) }
     function push(name) { AppNavigator.push(page, name, { bottomBarBehavior: "hideOnScroll" }) }
 

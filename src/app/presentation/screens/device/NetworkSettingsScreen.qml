@@ -29,6 +29,11 @@ DevicesPageFrame {
         height: cardColumn.implicitHeight + 32
         radius: 12
         color: ThemeProvider.isLight ? "#14000000" : "#26FFFFFF"
+        // The labels' column is as wide as its longest label in this language
+        // (never more than 40 % of the card), so no label is cut.
+        TextMetrics { id: ipLabel; font.pixelSize: 14; text: S.networkIpAddress }
+        TextMetrics { id: macLabel; font.pixelSize: 14; text: S.networkMacAddress }
+        readonly property real labelWidth: Math.min(cardColumn.width * 0.4, Math.ceil(Math.max(ipLabel.advanceWidth, macLabel.advanceWidth)) + 2)
         Column {
             id: cardColumn
             x: 16; y: 16
@@ -46,10 +51,10 @@ DevicesPageFrame {
                     required property var modelData
                     width: cardColumn.width
                     spacing: 16
-                    Text { width: 80; text: modelData.label; color: page.mutedColor; font.pixelSize: 14; elide: Text.ElideRight }
+                    Text { objectName: card.objectName + "-" + modelData.key + "-label"; width: card.labelWidth; text: modelData.label; color: page.mutedColor; font.pixelSize: 14; elide: Text.ElideRight }
                     Text {
                         objectName: card.objectName + "-" + modelData.key
-                        width: parent.width - 96
+                        width: parent.width - card.labelWidth - 16
                         text: page.shown(modelData.value)
                         textFormat: Text.PlainText
                         color: page.textColor

@@ -26,11 +26,23 @@ SettingsSheetFrame {
             to: sheet.to
             value: sheet.value
             enabled: sheet.adjustable
+            // One wheel notch or arrow key moves by one.
+            stepSize: 1
             wheelEnabled: true
-            onMoved: sheet.value = value
+            property bool keyMoving: false
+            onMoved: {
+                sheet.value = value
+                // Neither a drag nor a key: the wheel. A turn reports once it rests.
+                if (!pressed && !keyMoving) wheelRest.restart()
+            }
             onPressedChanged: if (!pressed) sheet.released(value)
-            Keys.onReleased: event => { if (event.key === Qt.Key_Left || event.key === Qt.Key_Right) sheet.released(value) }
+            Keys.onPressed: event => { keyMoving = event.key === Qt.Key_Left || event.key === Qt.Key_Right; event.accepted = false }
+            Keys.onReleased: event => {
+                if (event.key === Qt.Key_Left || event.key === Qt.Key_Right) sheet.released(value)
+                keyMoving = false
+            }
         }
+        Timer { id: wheelRest; interval: 300; onTriggered: sheet.released(slider.value) }
         Text {
             objectName: "sheetSliderValue"
             Layout.minimumWidth: 56

@@ -20,10 +20,23 @@ Dialog {
     onAccepted: picked(hours.currentIndex, minutes.currentIndex)
 
     component Wheel: Tumbler {
+        id: wheel
         Layout.preferredWidth: 80
         Layout.preferredHeight: 180
         visibleItemCount: 5
         wheelEnabled: true
+        // The mouse wheel turns it one value a notch (a touchpad's small steps add up).
+        property real wheelRest: 0
+        WheelHandler {
+            acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+            onWheel: event => {
+                wheel.wheelRest += event.angleDelta.y !== 0 ? event.angleDelta.y : -event.angleDelta.x
+                const steps = Math.trunc(wheel.wheelRest / 120)
+                if (steps === 0) return
+                wheel.wheelRest -= steps * 120
+                wheel.currentIndex = ((wheel.currentIndex - steps) % wheel.count + wheel.count) % wheel.count
+            }
+        }
         // Spelled out: an inline component does not wrap a delegate by itself.
         delegate: Component {
             Text {

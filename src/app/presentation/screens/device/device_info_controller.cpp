@@ -106,3 +106,8 @@ QCoro::Task<> DeviceInfoController::confirmRename(QPointer<DeviceInfoController>
     }
     settings->clearModifyDeviceNameResult();
 }
+
+QString DeviceInfoController::labelSeparator(const QString& localeName) {
+    const QString language = localeName.section(u'_', 0, 0);
+    return language == u"zh" || language == u"ja" ? QStringLiteral("\uFF1A") : QStringLiteral(": ");
+}

@@ -35,6 +35,9 @@ public:
     static constexpr int kRenameResultDelayMs = 500;
 
     static QString website() { return QStringLiteral("www.vessany.com"); }
+    // What follows a label ("IP", "MAC") before its value: the full-width colon
+    // in Chinese and Japanese, ": " elsewhere.
+    Q_INVOKABLE static QString labelSeparator(const QString& localeName);
     static QVariantMap infoOf(const std::optional<DeviceSettingsInfo>& settings, const QString& unknown);
 
     explicit DeviceInfoController(QObject* parent = nullptr);

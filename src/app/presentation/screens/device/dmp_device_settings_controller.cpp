@@ -214,8 +214,8 @@ void DmpDeviceSettingsController::rebuildRows() {
     rows["timezone"] = settingsRow(knownZone ? SettingText::plain(common.timeZone) : SettingText::key(QStringLiteral("unknown")));
     const bool autoTime = has && common.autoTime == 1;
     rows["autoTime"] = settingsSwitchRow(autoTime);
-    rows["date"] = settingsRow(SettingText::plain({}), !autoTime);
-    rows["time"] = settingsRow(SettingText::plain({}), !autoTime);
+    rows["date"] = settingsRow(PlayerSettingsTexts::deviceDate(has ? common.dataNow : QString()), !autoTime);
+    rows["time"] = settingsRow(PlayerSettingsTexts::deviceTime(has ? common.timeNow : QString()), !autoTime);
     rows["otg"] = settingsRow(PlayerSettingsTexts::otgMode(has ? common.otgmode : QString()));
     const QString title = this->title();
     if (rows == m_rows && title == m_title) return;

@@ -48,6 +48,12 @@ Rectangle {
                 AbstractButton {
                     objectName: "deviceSettingsButton"
                     width: 24; height: 24
+                    Accessible.role: Accessible.Button
+                    Accessible.name: S.deviceSettings
+                    hoverEnabled: true
+                    ToolTip.visible: hovered
+                    ToolTip.delay: 500
+                    ToolTip.text: S.deviceSettings
                     contentItem: Image {
                         source: "qrc:/Vessany/assets/images/svg/icon_device_settings.svg"
                         sourceSize: Qt.size(24, 24)

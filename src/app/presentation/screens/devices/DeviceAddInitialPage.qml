@@ -3,7 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Vessany
 
-// First-run add page: phone and player must share the network; Next leads on.
+// First-run add page: this computer and the player must share the network;
+// Next leads on.
 DevicesPageFrame {
     id: page
     objectName: "deviceAddInitialPage"
@@ -15,9 +16,17 @@ DevicesPageFrame {
 
     DeviceAddInitialController { id: controller; services: DevicesServices }
 
-    Component.onCompleted: SystemUi.enterEdgeToEdge()
+    // Next holds the focus from the start, so Enter presses it at once.
+    Component.onCompleted: { SystemUi.enterEdgeToEdge(); nextButton.forceActiveFocus() }
     // The back never closes the app, not even from the first page.
     onBackRequested: if (!page.exitAppOnBack) page.navigation.back()
+    function next() {
+        controller.markSeen()
+        page.navigation.replace("DeviceModelSelectionPage", { homeComponent: page.homeComponent })
+    }
+    // Enter leads on unless another button has the focus.
+    Keys.onReturnPressed: page.next()
+    Keys.onEnterPressed: page.next()
 
     Flickable {
         anchors.fill: parent
@@ -37,6 +46,7 @@ DevicesPageFrame {
                 font.weight: Font.DemiBold
             }
             Text {
+                objectName: "hintText"
                 Layout.fillWidth: true
                 text: S.ensureSameLocalNetwork
                 color: page.mutedColor
@@ -65,17 +75,18 @@ DevicesPageFrame {
             text: S.settingsButton
             flat: true
             FocusRing {}
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
             onClicked: SystemUi.openAppSettings()
         }
         Button {
+            id: nextButton
             objectName: "nextButton"
             text: S.nextStep
             highlighted: true
+            focus: true
             FocusRing {}
-            onClicked: {
-                controller.markSeen()
-                page.navigation.replace("DeviceModelSelectionPage", { homeComponent: page.homeComponent })
-            }
+            onClicked: page.next()
         }
     }
 }

@@ -61,6 +61,10 @@ Rectangle {
                     width: 24; height: 24
                     Accessible.role: Accessible.Button
                     Accessible.name: S.deviceSettings
+                    hoverEnabled: true
+                    ToolTip.visible: hovered
+                    ToolTip.delay: 500
+                    ToolTip.text: S.deviceSettings
                     contentItem: MultiRoomTintedIcon {
                         source: "qrc:/Vessany/assets/images/multiroom_prototype/device-settings.svg"
                         tint: card.contentColor

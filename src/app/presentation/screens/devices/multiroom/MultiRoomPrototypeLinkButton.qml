@@ -11,6 +11,10 @@ AbstractButton {
     implicitWidth: 24; implicitHeight: 24
     Accessible.role: Accessible.Button
     Accessible.name: label
+    hoverEnabled: true
+    ToolTip.visible: hovered
+    ToolTip.delay: 500
+    ToolTip.text: label
     contentItem: MultiRoomTintedIcon {
         objectName: "multi_room_link_svg"
         source: "qrc:/Vessany/assets/images/svg/icon_multi_room_link.svg"
