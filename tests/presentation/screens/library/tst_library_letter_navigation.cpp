@@ -1,6 +1,5 @@
 #include "presentation/screens/library/library_category_tab_controller.h"
 #include "fake_clock.h"
-#include "presentation/widgets/library/alphabet_index.h"
 #include "presentation/widgets/app_clock.h"
 #include <QSignalSpy>
 #include <QTest>
@@ -9,8 +8,8 @@
 // The artists tab's alphabet bar over a letter-paging player and the fake
 // clock: a letter not listed yet costs one request once the finger rests,
 // a listed one only scrolls, views of eight letters are kept, the bubble
-// goes 2 s after the release, and the earlier letter of a view is
-// fetched ahead with one request and put above it.
+// goes 2 s after the release, and the earlier letters of a view are
+// fetched ahead in groups and put above it.
 namespace {
 using ArtistsResult = ApiResult<ArtistListResponse>;
 
@@ -167,83 +166,54 @@ private slots:
         QCOMPARE(t.c.highlightedLetter(), QString());
     }
 
-    // Fetching ahead asks one earlier letter; "A" takes the list's first page
-    // as it was read, without asking it again.
-    void prefetchAsksOneEarlierLetter_data() {
+    // Earlier letters are fetched ahead until the group holds 24 entries or
+    // 4 letters were asked; "A" ends the alphabet and is always asked.
+    void prefetchStopsAtEnoughEntriesOrLetters_data() {
         QTest::addColumn<QString>("view");
         QTest::addColumn<QStringList>("counts");  // "letter=count" pairs
+        QTest::addColumn<QStringList>("asked");   // after the view's own letter
         QTest::addColumn<QString>("batchLetter");
         QTest::addColumn<int>("batchCount");
-        QTest::newRow("the letter before") << "E" << QStringList{"D=10", "B=20"} << "D" << 10;
-        QTest::newRow("an empty letter before") << "E" << QStringList{"D=0", "C=5"} << "" << 0;
-        // "A": its page and the list's first page, each name once.
-        QTest::newRow("up to A") << "B" << QStringList{} << "A" << 200;
+        QTest::newRow("enough entries") << "E" << QStringList{"D=10", "C=0", "B=20"} << QStringList{"D", "C", "B"}
+                                        << "B" << 30;
+        QTest::newRow("four letters") << "F" << QStringList{"E=5", "D=5", "C=5", "B=5"}
+                                      << QStringList{"E", "D", "C", "B"} << "B" << 20;
+        // "A" is the last: its page and the list's first page, each name once.
+        QTest::newRow("up to A") << "B" << QStringList{} << QStringList{"A"} << "A" << 200;
     }
-    void prefetchAsksOneEarlierLetter() {
+    void prefetchStopsAtEnoughEntriesOrLetters() {
         QFETCH(QString, view);
         QFETCH(QStringList, counts);
+        QFETCH(QStringList, asked);
         QFETCH(QString, batchLetter);
         QFETCH(int, batchCount);
         Tab t;
         for (const QString& pair : counts) t.player.counts.insert(pair.section('=', 0, 0), pair.section('=', 1).toInt());
-        const QString before = AlphabetIndex::letters().at(AlphabetIndex::letters().indexOf(view) - 1);
         t.jump(view);
-        QTRY_COMPARE(t.player.lettersAsked, (QStringList{view, before}));
+        QTRY_COMPARE(t.player.lettersAsked, QStringList{view} + asked);
         QTRY_COMPARE(t.c.prefetchedLetter(), batchLetter);
         QCOMPARE(t.c.prefetchedCount(), batchCount);
-        QCOMPARE(t.player.topPages, 1);
         QCOMPARE(t.c.earlierRowCount(), 0);  // nothing shows until the user scrolls up
     }
 
-    // A jump costs two requests at most: the letter and one letter before it,
-    // however many letters before it are empty.
-    void aJumpIsTwoRequestsAtMost_data() {
-        QTest::addColumn<QString>("letter");
-        QTest::addColumn<QStringList>("empty");
-        QTest::addColumn<QStringList>("asked");
-        QTest::newRow("empty letters before") << "N" << QString("B C D E F G H I J K L M").split(' ')
-                                              << QStringList{"N", "M"};
-        QTest::newRow("second letter") << "B" << QStringList{} << QStringList{"B", "A"};
-        QTest::newRow("a letter with none") << "Q" << QStringList{"Q", "P", "O"} << QStringList{"Q"};
-    }
-    void aJumpIsTwoRequestsAtMost() {
-        QFETCH(QString, letter);
-        QFETCH(QStringList, empty);
-        QFETCH(QStringList, asked);
-        Tab t;
-        t.player.empty = QSet<QString>(empty.cbegin(), empty.cend());
-        t.jump(letter);
-        QTRY_COMPARE(t.player.lettersAsked, asked);
-        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-        QCOMPARE(t.player.lettersAsked, asked);
-        QCOMPARE(t.player.topPages, 1);  // the tab's own first page only
-    }
-
-    // Scrolling up takes the letter fetched ahead without asking again and
-    // puts it above: the row that was first is still there, below it. An
-    // empty letter ahead is skipped by the next scroll.
+    // Scrolling up takes the group fetched ahead without asking again and
+    // puts it above: the row that was first is still there, below it.
     void scrollingUpPutsTheEarlierLettersAbove() {
         Tab t;
         t.player.counts = {{"D", 10}, {"C", 0}, {"B", 20}};
         t.jump("E");
-        QTRY_COMPARE(t.c.prefetchedCount(), 10);
+        QTRY_COMPARE(t.c.prefetchedCount(), 30);
         const int asked = int(t.player.lettersAsked.size());
         t.c.requestEarlierLetter();
-        QCOMPARE(t.c.earlierRowCount(), 10);
-        QCOMPARE(t.c.earliestLetter(), QString("D"));
-        QCOMPARE(t.firstName(), QString("D artist 0"));
-        QCOMPARE(t.nameAt(10), QString("E artist 0"));
-        QCOMPARE(t.c.model()->rowCount(), 30);
-        // The next letter is fetched ahead once the rows are laid out; it has none.
-        QTRY_COMPARE(t.player.lettersAsked.mid(asked), QStringList{"C"});
-        QCOMPARE(t.c.prefetchedLetter(), QString());
-        t.c.dragStarted();
-        t.c.requestEarlierLetter();
-        QTRY_COMPARE(t.c.earlierRowCount(), 30);
+        QCOMPARE(t.c.earlierRowCount(), 30);
         QCOMPARE(t.c.earliestLetter(), QString("B"));
         QCOMPARE(t.firstName(), QString("B artist 0"));
         QCOMPARE(t.nameAt(20), QString("D artist 0"));
-        QCOMPARE(t.player.lettersAsked.mid(asked, 2), (QStringList{"C", "B"}));
+        QCOMPARE(t.nameAt(30), QString("E artist 0"));
+        QCOMPARE(t.c.model()->rowCount(), 50);
+        // The next group is fetched ahead once the rows are laid out: "A" and the list's first page.
+        QTRY_COMPARE(t.c.prefetchedLetter(), QString("A"));
+        QCOMPARE(t.player.lettersAsked.mid(asked), QStringList{"A"});
         QVERIFY(!t.c.canPullToRefresh());
     }
 

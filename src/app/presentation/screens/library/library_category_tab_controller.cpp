@@ -239,10 +239,7 @@ QCoro::Task<> LibraryCategoryTabController::loadPage(int offset, quint64 generat
         }
         co_return;
     }
-    if (first) {
-        m_names.clear();
-        m_topRows = reply.rows;
-    }
+    if (first) m_names.clear();
     QList<QVariantMap> kept;
     kept.reserve(reply.rows.size());
     for (const QVariantMap& row : reply.rows) {
@@ -508,13 +505,15 @@ QCoro::Task<> LibraryCategoryTabController::loadEarlierSteps(QString view, int p
     };
     const QStringList& letters = AlphabetIndex::letters();
     QSet<QString> seen = m_names;
-    // Fetching ahead costs one request: the next earlier letter's first page.
-    // A jump is then two requests at most, whatever lies before it.
+    QList<QVariantMap> collected;
+    QString last = view;
+    int requested = 0;
     for (int at = position - 1; at >= 0; --at) {
         const QString letter = letters.at(at);
         const bool first = at == 0;
         // "A" is always asked: the list's own first page may hold its entries.
         if (!first && m_emptyLetters.contains(letter)) continue;
+        ++requested;
         QList<QVariantMap> fresh;
         for (int page = 0;; ++page) {
             const Page reply = co_await fetch(page, token, letter);
@@ -529,26 +528,21 @@ QCoro::Task<> LibraryCategoryTabController::loadEarlierSteps(QString view, int p
                 fresh << row;
                 ++kept;
             }
-            if (prefetchOnly || ofLetter == 0 || kept == 0 ||
+            if (ofLetter == 0 || kept == 0 ||
                 !replyHasMore(reply.hasMore, reply.total, reply.offset, int(reply.rows.size()), m_pageSize))
                 break;
         }
         if (first) {
-            QList<QVariantMap> top = m_topRows;
-            if (top.isEmpty()) {
-                const Page page = co_await fetch(0, token);
-                if (stale() || failed(page)) co_return;
-                top = page.rows;
-                m_topRows = top;
-            }
-            if (top.isEmpty()) {
+            const Page top = co_await fetch(0, token);
+            if (stale() || failed(top)) co_return;
+            if (top.rows.isEmpty()) {
                 qCDebug(lcUi).noquote() << tag() + "加载上一个字母失败 error=" +
                                                (m_kind == Kind::Albums ? "专辑列表第一页尚未加载成功"
                                                                        : "艺人列表第一页尚未加载成功");
                 co_return;
             }
             QList<QVariantMap> head;
-            for (const QVariantMap& row : top) {
+            for (const QVariantMap& row : top.rows) {
                 const QString key = row.value(QStringLiteral("name")).toString().toLower();
                 if (row.value(QStringLiteral("letter")).toString() != letter || seen.contains(key)) continue;
                 seen.insert(key);
@@ -557,30 +551,35 @@ QCoro::Task<> LibraryCategoryTabController::loadEarlierSteps(QString view, int p
             fresh = head + fresh;
         }
         if (!fresh.isEmpty()) {
-            if (prefetchOnly)
-                m_prefetched = EarlierBatch{view, letter, fresh, first};
-            else
+            if (!prefetchOnly) {
                 prependEarlier(first, fresh, letter, generation);
+                co_return;
+            }
+            collected = fresh + collected;
+            if (!first && collected.size() < kPrefetchRecords && requested < kPrefetchLetters) {
+                last = letter;
+                continue;
+            }
+            m_prefetched = EarlierBatch{view, letter, collected, first};
             co_return;
         }
         // Nothing new: either the letter is already above, or the player has none of it.
         bool above = false;
         for (int row = m_previousCount - 1; row >= 0 && !above; --row)
             above = m_model->rowAt(row).value(QStringLiteral("letter")).toString() == letter;
-        if (above) {
-            m_earliest = letter;
-            m_reachedFirst = first;
-            emit letterChanged();
-            co_return;
+        if (!above) {
+            m_emptyLetters.insert(letter);
+            continue;
         }
-        m_emptyLetters.insert(letter);
-        // A step ahead that found nothing stops there; scrolling up walks on.
-        if (prefetchOnly) {
-            if (first) m_prefetched = EarlierBatch{view, letter, {}, true};
-            co_return;
-        }
+        m_earliest = letter;
+        m_reachedFirst = first;
+        emit letterChanged();
+        co_return;
     }
-    if (!prefetchOnly) setReachedFirst(true);
+    if (prefetchOnly)
+        m_prefetched = EarlierBatch{view, last, collected, true};
+    else
+        setReachedFirst(true);
 }
 
 void LibraryCategoryTabController::prependEarlier(bool reachedFirst, const QList<QVariantMap>& rows,
@@ -618,7 +617,6 @@ void LibraryCategoryTabController::resetLetterNavigation() {
     m_selected.clear();
     m_pending.clear();
     m_emptyLetters.clear();
-    m_topRows.clear();
     m_letterViews = LruMap<QString, LetterView>(kCachedLetterViews);
     m_viewToApply.reset();
     m_highlighted.clear();

@@ -23,9 +23,8 @@ class ClockTimer;
 // player a letter not listed yet replaces the list by the player's entries
 // from that letter onward, asked for once the finger rests 120 ms, and the
 // last eight such views are kept to be shown again at once. Scrolling back
-// up such a view puts the earlier letters' entries above it a letter at a
-// time, without moving the rows in view; the next one is fetched ahead with
-// one request, so a jump costs two requests at most.
+// up such a view puts the earlier letters' entries above it, a letter (or a
+// group fetched ahead) at a time, without moving the rows in view.
 class APP_EXPORT LibraryCategoryTabController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -60,6 +59,9 @@ public:
     static constexpr int kLetterRestMs = 120;
     static constexpr int kHighlightMs = 2'000;
     static constexpr int kCachedLetterViews = 8;
+    // Earlier letters are fetched ahead until a group holds this many entries or letters.
+    static constexpr int kPrefetchRecords = 24;
+    static constexpr int kPrefetchLetters = 4;
 
     explicit LibraryCategoryTabController(QObject* parent = nullptr);
     ~LibraryCategoryTabController() override;
@@ -92,7 +94,7 @@ public:
     int earlierRowCount() const { return m_previousCount; }
     QString earliestLetter() const { return m_earliest; }
     bool reachedFirstLetter() const { return m_reachedFirst; }
-    // The letter fetched ahead and not shown yet; empty without one.
+    // The letter of the group fetched ahead and not shown yet; empty without one.
     QString prefetchedLetter() const { return m_prefetched ? m_prefetched->letter : QString(); }
     int prefetchedCount() const { return m_prefetched ? int(m_prefetched->rows.size()) : 0; }
 
@@ -208,8 +210,6 @@ private:
     int m_nextPage = 0;
     // Lower-cased names listed in the current load.
     QSet<QString> m_names;
-    // The list's own first page as last read: the entries of "A" it holds come from here.
-    QList<QVariantMap> m_topRows;
     CancelToken m_activeRequest;
 
     AppClock* m_appClock = nullptr;
