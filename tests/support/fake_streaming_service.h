@@ -8,7 +8,7 @@
 // and notes every call the app makes of it.
 class FakeStreamingEntry final : public StreamingEntry {
 public:
-    StreamingEntryPage opens{QStringLiteral("FavoritePage"), {}};
+    StreamingEntryPage opens{QStringLiteral("KugouLoginPage"), {}};
     QString badge;
     mutable QStringList calls;
 

@@ -56,8 +56,8 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("route");
-        QTest::newRow("an alias, padded, any case") << " Fake Radio " << "com.example.fakemusic" << "FavoritePage";
-        QTest::newRow("the service's package") << "COM.EXAMPLE.FAKEMUSIC" << "com.example.fakemusic" << "FavoritePage";
+        QTest::newRow("an alias, padded, any case") << " Fake Radio " << "com.example.fakemusic" << "KugouLoginPage";
+        QTest::newRow("the service's package") << "COM.EXAMPLE.FAKEMUSIC" << "com.example.fakemusic" << "KugouLoginPage";
         QTest::newRow("a managed name") << "managed_music" << "com.example.managed" << "ManagedPage";
         QTest::newRow("a managed song path") << "managed:song:12" << "com.example.managed" << "ManagedPage";
         QTest::newRow("unregistered") << "org.example.radio" << "" << "";
@@ -119,14 +119,14 @@ private slots:
         QCOMPARE(entries.resolve(QStringLiteral("fake radio")), QString());
         QCOMPARE(entries.forSource(MusicSourceType::thirdParty, QStringLiteral("com.example.FakeMusic")), QString());
         QCOMPARE(entries.key(QStringLiteral("com.example.fakemusic")), QString());
-        QCOMPARE(entries.ofRoute(QStringLiteral("FavoritePage")), QString());
+        QCOMPARE(entries.ofRoute(QStringLiteral("KugouLoginPage")), QString());
         // Its icon stays: the icon pictures the app, not the page.
         QCOMPARE(entries.sourceIconAsset(MusicSourceType::thirdParty, QStringLiteral("com.example.FakeMusic")),
                  QString("assets/images/svg/fake_music_source.svg"));
 
         const StreamingSourceEntries none(nullptr);
         QCOMPARE(none.resolve(QStringLiteral("com.example.fakemusic")), QString());
-        QCOMPARE(none.ofRoute(QStringLiteral("FavoritePage")), QString());
+        QCOMPARE(none.ofRoute(QStringLiteral("KugouLoginPage")), QString());
         QCOMPARE(none.sourceIconAsset(MusicSourceType::thirdParty, QStringLiteral("com.example.FakeMusic")),
                  QString("assets/images/icon_player_source_local.png"));
     }

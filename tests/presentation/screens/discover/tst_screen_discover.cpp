@@ -163,16 +163,16 @@ private slots:
         QVERIFY(!s.shot("discover_service_badge_" + suffix).isEmpty());
 
         s.player.clearLog();
-        QTRY_VERIFY_WITH_TIMEOUT((s.click("discoverApp-Fake Music"), s.pageShown("FavoritePage")), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT((s.click("discoverApp-Fake Music"), s.pageShown("KugouLoginPage")), 10'000);
         QCOMPARE(fake.calls.count("page"), 1);
         QCOMPARE(s.player.requestCount("/music/command"), 0);
         QVERIFY(!s.item("discoverApp-Fake Music")->isEnabled());
         QVERIFY(!s.shot("discover_service_page_" + suffix).isEmpty());
         // Back from the page: the row takes presses again.
         QVERIFY(QTest::qWaitFor([&] {
-            if (!s.pageShown("FavoritePage")) return true;
+            if (!s.pageShown("KugouLoginPage")) return true;
             if (s.item("placeholderBackButton")) (void)s.click("placeholderBackButton");
-            return QTest::qWaitFor([&] { return !s.pageShown("FavoritePage"); }, 2000);
+            return QTest::qWaitFor([&] { return !s.pageShown("KugouLoginPage"); }, 2000);
         }, 15'000));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("discoverApp-Fake Music") && s.item("discoverApp-Fake Music")->isEnabled(), 10'000);
     }

@@ -1,3 +1,4 @@
+#include "data/repositories/music_repository.h"
 #include "core/common/app_constants.h"
 #include "data/services/session/device_session.h"
 #include "connected_shell_stage.h"
@@ -64,6 +65,7 @@ class TestScreenHome : public QObject {
             library->install(player);
             recent = plays;
             screen.app().libraryPageServices().setCachedSongs(QStringLiteral("SN-H"), {});
+            screen.app().musicRepository().libraryChanged();
             if (!resizeTo(size) || !waitFor("home-screen")) return false;
             QObject* controller = item("home-screen")->property("controller").value<QObject*>();
             if (!QTest::qWaitFor([&] { return !controller->property("isRefreshing").toBool(); }, 30'000)) return false;
@@ -358,6 +360,7 @@ private slots:
         const auto measure = [&](int songs, int plays) -> qint64 {
             if (!s.reset(QSize(1180, 820), songs, plays)) return -1;
             s.screen.app().libraryPageServices().setCachedSongs(QStringLiteral("SN-H"), {});
+            s.screen.app().musicRepository().libraryChanged();
             QObject* controller = s.item("home-screen")->property("controller").value<QObject*>();
             QElapsedTimer timer;
             timer.start();

@@ -230,8 +230,8 @@ private slots:
         fake.calls.clear();
         // A push refused while Home still settles opens nothing: pressed until the page shows.
         QVERIFY(QTest::qWaitFor([&] {
-            if (s.settled() && !s.page("FavoritePage")) (void)s.press("home-quick-app-0");
-            return QTest::qWaitFor([&] { return s.page("FavoritePage") != nullptr; }, 2000);
+            if (s.settled() && !s.page("KugouLoginPage")) (void)s.press("home-quick-app-0");
+            return QTest::qWaitFor([&] { return s.page("KugouLoginPage") != nullptr; }, 2000);
         }, 15'000));
         QVERIFY(fake.calls.contains("page"));
         QCOMPARE(s.player.requestCount("/music/command"), 0);

@@ -1,3 +1,4 @@
+#include "data/repositories/music_repository.h"
 #include "data/services/session/device_session.h"
 #include "connected_shell_stage.h"
 #include "fake_cover_reply.h"
@@ -45,6 +46,8 @@ class TestScreenMusicLibrary : public QObject {
             library = std::make_unique<FakeMusicLibrary>(songs);
             failOverviews = 0;
             library->install(player);
+            // Another library behind the app's back: a new revision, as a finished scan announces.
+            screen.app().musicRepository().libraryChanged();
             // Kept over the whole run: a cover fetched once is served from the app's cache after.
             player.setRouteHandler("GET", "/music/cover", [this](const RecordedRequest& r) {
                 coversServed << r.queryValue("path");
@@ -343,6 +346,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] {
             if (s.item("home_music_library_add_button")) return true;
             s.screen.app().libraryPageServices().setCachedSongs(QStringLiteral("SN-L"), {});
+            s.screen.app().musicRepository().libraryChanged();
             if (!home->property("isRefreshing").toBool())
                 QMetaObject::invokeMethod(home, "refresh", Q_ARG(bool, false));
             return QTest::qWaitFor([&] { return s.item("home_music_library_add_button") != nullptr; }, 2000);

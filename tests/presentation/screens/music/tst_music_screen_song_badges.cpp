@@ -171,7 +171,7 @@ private slots:
         QTest::addColumn<QString>("route");
         QTest::addColumn<QString>("icon");
         QTest::newRow("the service's app") << "com.example.FakeMusic" << "com.example.fakemusic"
-                                           << "player-source-entry-fakeMusic" << "FavoritePage"
+                                           << "player-source-entry-fakeMusic" << "KugouLoginPage"
                                            << "assets/images/svg/fake_music_source.svg";
         QTest::newRow("an app no service answers to") << "com.example.player" << "" << "" << ""
                                                       << "assets/images/icon_player_source_local.png";
