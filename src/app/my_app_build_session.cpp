@@ -39,11 +39,12 @@
 #include "presentation/app/music_provider_poll_sink.h"
 #include "data/services/session/mdns_foreground_poll_session.h"
 #include "presentation/app/remote_input_controller.h"
-#include "features/remote_screen/data/gst_peer_connection.h"
+#include "features/remote_screen/data/loaded_peer_connection_factory.h"
 #include "features/remote_screen/data/remote_webrtc_service.h"
 #include "features/remote_screen/data/web_socket_signaling_link.h"
 #include "features/remote_screen/providers/remote_control_provider.h"
 #include "platform/plugin_registry.h"
+#include "platform/web_rtc_plugin.h"
 #include "data/services/dac/dac_undok_discovery_service.h"
 #include "platform/service_discovery_plugin.h"
 #include "platform/connectivity_plugin.h"
@@ -217,8 +218,10 @@ void MyApp::Members::buildSession(PluginRegistry& registry, const LocaleProvider
                      [poll = m_foregroundPoll.get()] { poll->stopCurrentPlayingHttpPolling(QStringLiteral("device_disconnected")); });
     QObject::connect(m_deviceSession.get(), &DeviceSession::deviceDisconnected, m_remoteInput.get(),
                      &RemoteInputController::dismissRemoteInputDialog);
-    // The player's screen: signalling on the same WebSocket, video over webrtcbin.
-    m_peerConnectionFactory = std::make_unique<GstPeerConnectionFactory>(m_clock, iceAddresses);
+    // The player's screen: signalling on the same WebSocket, video over webrtcbin,
+    // whose library the WebRTC plug-in loads when the first session starts.
+    m_peerConnectionFactory =
+        std::make_unique<LoadedPeerConnectionFactory>(registry.find<WebRtcPlugin>(), m_clock, iceAddresses);
     m_remoteSignalingLink = std::make_unique<WebSocketSignalingLink>(*m_webSocket);
     m_remoteWebRtc = std::make_unique<RemoteWebRTCService>(*m_remoteSignalingLink, *m_peerConnectionFactory, m_clock);
     m_remoteControl = std::make_unique<RemoteControlProvider>(*m_remoteWebRtc, *m_remoteSignalingLink, m_clock);

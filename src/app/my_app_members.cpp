@@ -78,7 +78,7 @@
 #include "presentation/app/app_root_state.h"
 #include "presentation/app/music_provider_poll_sink.h"
 #include "presentation/app/remote_input_controller.h"
-#include "features/remote_screen/data/gst_peer_connection.h"
+#include "features/remote_screen/data/loaded_peer_connection_factory.h"
 #include "features/remote_screen/data/remote_webrtc_service.h"
 #include "features/remote_screen/data/web_socket_signaling_link.h"
 #include "features/remote_screen/providers/remote_control_provider.h"

@@ -22,7 +22,8 @@ private slots:
         QCOMPARE(registry.registrationOrder(), expected);
         for (const auto& name : expected) QVERIFY2(registry.find(name), qPrintable(name));
         QVERIFY(registry.find<NetworkInfoPlugin>());
-        QVERIFY(!registry.find<WebRtcPlugin>()->isAvailable());
+        // The remote screen's library is found beside the App library, not yet loaded.
+        QVERIFY2(registry.find<WebRtcPlugin>()->isAvailable(), qPrintable(registry.find<WebRtcPlugin>()->libraryPath()));
     }
 
     void channelsWithoutNativeSideAnswerNotImplemented() {

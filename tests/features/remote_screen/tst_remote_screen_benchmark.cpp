@@ -2,9 +2,10 @@
 #include "fake_remote_peer.h"
 #include "fake_webrtc_device.h"
 #include "core/async/clock.h"
-#include "features/remote_screen/data/gst_peer_connection.h"
+#include "features/remote_screen/data/loaded_peer_connection_factory.h"
 #include "features/remote_screen/data/remote_webrtc_service.h"
 #include "features/remote_screen/providers/remote_control_provider.h"
+#include "platform/web_rtc_plugin.h"
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -158,7 +159,8 @@ class TestRemoteScreenBenchmark : public QObject {
 
         FakeSignalingLink link;
         bridge(*socket, link, false);
-        GstPeerConnectionFactory factory(Clock::system(), {QStringLiteral("127.0.0.1")});
+        WebRtcPlugin plugin;
+        LoadedPeerConnectionFactory factory(&plugin, Clock::system(), {QStringLiteral("127.0.0.1")});
         RemoteWebRTCService service(link, factory, Clock::system());
         RemoteControlProvider provider(service, link, Clock::system());
         QVideoSink sink;

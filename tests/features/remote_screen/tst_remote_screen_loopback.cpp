@@ -1,10 +1,13 @@
 #include "fake_remote_peer.h"
 #include "fake_webrtc_device.h"
 #include "core/async/clock.h"
-#include "features/remote_screen/data/gst_peer_connection.h"
+#include "features/remote_screen/data/loaded_peer_connection_factory.h"
 #include "features/remote_screen/data/remote_webrtc_service.h"
 #include "features/remote_screen/providers/remote_control_provider.h"
+#include "platform/web_rtc_plugin.h"
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVideoFrame>
 #include <QVideoSink>
@@ -19,7 +22,10 @@ private slots:
         FakeSignalingLink link;
         FakeWebRtcDevice device(link, 0xff0000);
         if (!device.isValid()) QSKIP("webrtcbin or x264enc missing");
-        GstPeerConnectionFactory factory(Clock::system(), {QStringLiteral("127.0.0.1")});
+        // The receiver is the library the build puts beside the App library.
+        WebRtcPlugin plugin;
+        QVERIFY2(plugin.isAvailable(), qPrintable(plugin.libraryPath()));
+        LoadedPeerConnectionFactory factory(&plugin, Clock::system(), {QStringLiteral("127.0.0.1")});
         RemoteWebRTCService service(link, factory, Clock::system());
         RemoteControlProvider provider(service, link, Clock::system());
         QVideoSink sink;
@@ -43,8 +49,8 @@ private slots:
 
         // The receiver's settings: a short wait for lost packets, and frames
         // handed on as they are decoded, at most two waiting, the older dropped.
-        const QVariantMap settings = static_cast<GstPeerConnection*>(service.peerConnection())->receiverSettings();
-        QCOMPARE(settings.value("latency").toInt(), GstPeerConnection::kJitterBufferLatencyMs);
+        const QVariantMap settings = service.peerConnection()->receiverSettings();
+        QCOMPARE(settings.value("latency").toInt(), 50);
         QCOMPARE(settings.value("bundle-policy").toString(), QStringLiteral("max-bundle"));
         QCOMPARE(settings.value("sync"), QVariant(false));
         QCOMPARE(settings.value("max-buffers").toInt(), 2);
@@ -87,6 +93,34 @@ private slots:
 
         provider.stopRemoteControl();
         QCOMPARE(provider.state(), RemoteControlState::Disconnected);
+    }
+
+    // Without its library there is no connection to make, and the plug-in
+    // says so once the load has failed.
+    void withoutTheLibraryNoConnectionIsMade_data() {
+        QTest::addColumn<QString>("file");  // empty: no plug-in at all
+        QTest::addColumn<bool>("availableBefore");
+        QTest::newRow("no plug-in") << QString() << false;
+        QTest::newRow("no file") << QStringLiteral("missing") << false;
+        QTest::newRow("not a library") << QStringLiteral("text") << true;
+    }
+    void withoutTheLibraryNoConnectionIsMade() {
+        QFETCH(QString, file);
+        QFETCH(bool, availableBefore);
+        QTemporaryDir dir;
+        QFile text(dir.filePath(QStringLiteral("text")));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("not ELF");
+        text.close();
+        std::unique_ptr<WebRtcPlugin> plugin;
+        if (!file.isEmpty()) plugin = std::make_unique<WebRtcPlugin>(dir.filePath(file));
+        if (plugin) QCOMPARE(plugin->isAvailable(), availableBefore);
+
+        LoadedPeerConnectionFactory factory(plugin.get(), Clock::system());
+        QVERIFY(factory.receiveCodecs().isEmpty());
+        QVERIFY(!factory.create());
+        QVERIFY(!factory.create());  // asked again: still none, and no second load
+        if (plugin) QVERIFY(!plugin->isAvailable());
     }
 };
 

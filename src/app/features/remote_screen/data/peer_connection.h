@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <QCoroTask>
 #include <memory>
 #include <optional>
@@ -62,6 +63,9 @@ public:
     virtual PeerState connectionState() const = 0;
     virtual IceState iceState() const = 0;
     virtual bool signalingClosed() const = 0;
+    // What the stack holds of the receiver's settings, for the log and the
+    // tests (names are the stack's own); empty where it has none to tell.
+    virtual QVariantMap receiverSettings() const { return {}; }
 
 signals:
     void localCandidate(const QString& candidate, const QString& sdpMid, int sdpMLineIndex);

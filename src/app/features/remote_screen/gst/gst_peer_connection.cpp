@@ -9,7 +9,7 @@
 #include <gst/webrtc/webrtc.h>
 #pragma pop_macro("signals")
 
-#include "features/remote_screen/data/gst_peer_connection.h"
+#include "features/remote_screen/gst/gst_peer_connection.h"
 #include "core/async/async_latch.h"
 #include "core/async/clock.h"
 #include "core/log/log_categories.h"
@@ -563,4 +563,8 @@ std::unique_ptr<PeerConnection> GstPeerConnectionFactory::create() {
     auto peer = std::make_unique<GstPeerConnection>(m_clock, m_localAddresses);
     if (!peer->isValid()) return nullptr;
     return peer;
+}
+
+PeerConnectionFactory* vsnCreatePeerConnectionFactory(Clock& clock, const QStringList& localAddresses) {
+    return new GstPeerConnectionFactory(clock, localAddresses);
 }

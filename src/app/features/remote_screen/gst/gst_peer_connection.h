@@ -1,5 +1,4 @@
 #pragma once
-#include "app_export.h"
 #include "features/remote_screen/data/peer_connection.h"
 #include <QFuture>
 #include <QStringList>
@@ -8,12 +7,14 @@
 
 class Clock;
 
+// Built into a library of its own, loaded at the first mirroring session
+// (LoadedPeerConnectionFactory), so the app starts without GStreamer mapped.
 // The desktop's receive-only peer connection on GStreamer's webrtcbin:
 // max-bundle, no STUN or TURN, the player's H.264 or H.265 decoded into
 // RGBA frames for a QVideoSink. GStreamer calls back on its own threads;
 // every event is queued to the GUI thread and dropped there once the
 // connection is gone.
-class APP_EXPORT GstPeerConnection final : public PeerConnection {
+class GstPeerConnection final : public PeerConnection {
     Q_OBJECT
 public:
     // `localAddresses`: where ICE gathers when given (tests: loopback, which
@@ -30,7 +31,7 @@ public:
     // What the pipeline holds of the receiver's settings: "latency" (ms) and
     // "bundle-policy" of webrtcbin, and once the video is linked the frame
     // sink's "sync", "max-buffers" and "drop".
-    QVariantMap receiverSettings() const;
+    QVariantMap receiverSettings() const override;
 
     QCoro::Task<bool> setRemoteOffer(QString sdp) override;
     QCoro::Task<std::optional<QString>> createAnswer() override;
@@ -51,7 +52,7 @@ private:
     std::unique_ptr<Impl> d;
 };
 
-class APP_EXPORT GstPeerConnectionFactory final : public PeerConnectionFactory {
+class GstPeerConnectionFactory final : public PeerConnectionFactory {
 public:
     explicit GstPeerConnectionFactory(Clock& clock, QStringList localAddresses = {});
     // Starts GStreamer and reads its plug-in registry on a worker thread, once
@@ -68,3 +69,7 @@ private:
     Clock& m_clock;
     QStringList m_localAddresses;
 };
+
+// The one symbol the app resolves in this library.
+extern "C" Q_DECL_EXPORT PeerConnectionFactory* vsnCreatePeerConnectionFactory(Clock& clock,
+                                                                              const QStringList& localAddresses);

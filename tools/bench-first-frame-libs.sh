@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Shared libraries mapped at the first frame: the program's and a bare Material
+# window's (tools/bench_baseline), offscreen in a private network namespace.
+# Each is started with an empty home, /proc/<pid>/maps is read as soon as its
+# "first frame" line is logged, and the distinct mapped .so files are counted.
+# LIST=1 also prints the libraries the program maps and the bare window does not.
+# Usage: bench-first-frame-libs.sh [program]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+
+mapped_at_first_frame() {  # program out-file
+  local home pid start
+  home="$(mktemp -d)"
+  start=$(date +%s)
+  HOME="$home" XDG_DATA_HOME="$home/d" XDG_CONFIG_HOME="$home/c" XDG_CACHE_HOME="$home/k" \
+    QT_QPA_PLATFORM=offscreen "$1" >"$home/log" 2>&1 &
+  pid=$!
+  until grep -q "\] first frame" "$home/log"; do
+    if ! kill -0 $pid 2>/dev/null || (( $(date +%s) - start > 60 )); then
+      cat "$home/log" >&2; echo "no first frame from $1" >&2; kill $pid 2>/dev/null || true; rm -rf "$home"; return 1
+    fi
+    sleep 0.005
+  done
+  awk '$6 ~ /\.so(\.|$)/ {print $6}' "/proc/$pid/maps" | sort -u >"$2"
+  kill -TERM $pid; wait $pid || true
+  rm -rf "$home"
+}
+
+case "${1:-}" in
+  --measure)
+    out="$(mktemp -d)"
+    mapped_at_first_frame "$2" "$out/app"
+    mapped_at_first_frame "$3" "$out/bare"
+    echo "libraries mapped at the first frame: program $(wc -l <"$out/app"), bare window $(wc -l <"$out/bare")"
+    if [ "${LIST:-0}" = 1 ]; then
+      echo "the program's own (not in the bare window):"
+      comm -23 <(xargs -n1 basename <"$out/app" | sort -u) <(xargs -n1 basename <"$out/bare" | sort -u) | sed 's/^/  /'
+    fi
+    rm -rf "$out"
+    exit ;;
+esac
+
+app="$(realpath "${1:-$root/build/bin/VessanyHome}")"
+bare_dir="$root/build/bench-baseline"
+cmake -S "$root/tools/bench_baseline" -B "$bare_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$bare_dir" >/dev/null
+exec unshare -n bash -c 'ip link set lo up; bash "$0" --measure "$1" "$2"' "$(realpath "$0")" "$app" "$bare_dir/bare_window"
