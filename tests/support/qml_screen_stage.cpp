@@ -1,4 +1,5 @@
 #include "qml_screen_stage.h"
+#include "platform/web_rtc_plugin.h"
 #include "platform/preferences_plugin.h"
 #include "providers/locale_provider.h"
 #include "qml_warning_guard.h"
@@ -48,6 +49,8 @@ QByteArray QmlScreenStage::mirroringShellWindow(int initialIndex) {
 namespace {
 PluginRegistry& withPreferences(PluginRegistry& registry) {
     registry.registrarFor(QStringLiteral("preferences"))->addPlugin(std::make_unique<PreferencesPlugin>());
+    // The remote screen's stack, loaded from beside the App library as the app loads it.
+    WebRtcPlugin::registerWith(registry.registrarFor(QStringLiteral("WebRtcPlugin")));
     return registry;
 }
 }  // namespace

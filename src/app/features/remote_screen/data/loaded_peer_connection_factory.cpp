@@ -28,6 +28,12 @@ QStringList LoadedPeerConnectionFactory::receiveCodecs() const {
     return {};
 }
 
+void LoadedPeerConnectionFactory::startInBackground() {
+    using WarmUp = void (*)();
+    auto start = m_plugin ? reinterpret_cast<WarmUp>(m_plugin->resolve("vsnWarmUpPeerConnections")) : nullptr;
+    if (start) start();
+}
+
 std::unique_ptr<PeerConnection> LoadedPeerConnectionFactory::create() {
     if (auto* f = loaded()) return f->create();
     return nullptr;

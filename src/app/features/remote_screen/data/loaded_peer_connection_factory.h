@@ -18,6 +18,9 @@ public:
 
     QStringList receiveCodecs() const override;
     std::unique_ptr<PeerConnection> create() override;
+    // Loads the library (once the first screen is up) and starts its media
+    // framework on a worker thread.
+    void startInBackground() override;
 
 private:
     PeerConnectionFactory* loaded() const;

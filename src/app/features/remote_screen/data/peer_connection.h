@@ -86,4 +86,7 @@ public:
     // Codecs this desktop can decode, "H264" first.
     virtual QStringList receiveCodecs() const = 0;
     virtual std::unique_ptr<PeerConnection> create() = 0;
+    // Starts the media framework in the background, so the first session
+    // does not wait for it on the GUI thread.
+    virtual void startInBackground() {}
 };

@@ -568,3 +568,5 @@ std::unique_ptr<PeerConnection> GstPeerConnectionFactory::create() {
 PeerConnectionFactory* vsnCreatePeerConnectionFactory(Clock& clock, const QStringList& localAddresses) {
     return new GstPeerConnectionFactory(clock, localAddresses);
 }
+
+void vsnWarmUpPeerConnections() { GstPeerConnectionFactory::warmUp(); }

@@ -70,6 +70,7 @@ private:
     QStringList m_localAddresses;
 };
 
-// The one symbol the app resolves in this library.
+// The symbols the app resolves in this library.
 extern "C" Q_DECL_EXPORT PeerConnectionFactory* vsnCreatePeerConnectionFactory(Clock& clock,
                                                                               const QStringList& localAddresses);
+extern "C" Q_DECL_EXPORT void vsnWarmUpPeerConnections();

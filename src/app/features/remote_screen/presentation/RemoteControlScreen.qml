@@ -629,6 +629,17 @@ Rectangle {
         width: Math.min(screen.width - 48, 420)
         modal: true
         title: S.remoteControlStartupFailed
+        // The title wraps: in German it is longer than a narrow window's dialog.
+        header: Label {
+            objectName: "remote-troubleshooting-title"
+            text: troubleshooting.title
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            font.bold: true
+            font.pixelSize: 18
+            padding: 24
+            bottomPadding: 0
+        }
         contentItem: Column {
             spacing: 8
             Label {
