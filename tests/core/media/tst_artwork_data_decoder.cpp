@@ -32,25 +32,19 @@ QByteArray hugeFrameGif() {
     return g;
 }
 
-QByteArray solidPng(QSize size) {
+// A plain picture of `size`, encoded as `format`.
+QByteArray solid(QSize size, const char* format, int quality = -1) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    image.save(&buffer, format, quality);
     return bytes;
 }
 
-QByteArray jpeg(QSize size) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 40);
-    return bytes;
-}
+QByteArray solidPng(QSize size) { return solid(size, "PNG"); }
+QByteArray jpeg(QSize size) { return solid(size, "JPEG", 40); }
 }  // namespace
 
 class TestArtworkDataDecoder : public QObject {

@@ -109,6 +109,16 @@ class TestScreenControlsWire : public QObject {
         QTest::mouseRelease(window, Qt::LeftButton, {}, pointIn(item, toX));
     }
 
+    // The now-playing page opened over the shell and come to rest at the top; none if it never did.
+    static QQuickItem* openNowPlaying(MyApp& app, QQuickWindow* window) {
+        QQuickItem* content = window->contentItem();
+        app.playerNavigator().openNowPlaying(findVisible(content, "shell"));
+        if (!QTest::qWaitFor([&] { return findVisible(content, "music-screen") != nullptr; }, 15'000)) return nullptr;
+        QQuickItem* page = findVisible(content, "music-screen");
+        if (!QTest::qWaitFor([&] { return qAbs(page->mapToScene(QPointF(0, 0)).y()) < 0.5; }, 15'000)) return nullptr;
+        return page;
+    }
+
     // The root's session connected to `player`, a track playing.
     static bool connectAndPlay(MyApp& app, Player& player) {
         if (awaitTask(app.deviceSession().connectToDeviceByIp(player.fake.host())) != std::optional<bool>(true)) return false;
@@ -144,11 +154,8 @@ private slots:
         QQuickWindow* window = stage.show(QmlScreenStage::mirroringShellWindow(0), size);
         QVERIFY2(window, qPrintable(stage.errorString()));
         QVERIFY(connectAndPlay(app, player));
-        QQuickItem* content = window->contentItem();
-        app.playerNavigator().openNowPlaying(findVisible(content, "shell"));
-        QTRY_VERIFY_WITH_TIMEOUT(findVisible(content, "music-screen"), 15'000);
-        QQuickItem* page = findVisible(content, "music-screen");
-        QTRY_VERIFY_WITH_TIMEOUT(qAbs(page->mapToScene(QPointF(0, 0)).y()) < 0.5, 15'000);
+        QQuickItem* page = openNowPlaying(app, window);
+        QVERIFY(page);
         QTRY_COMPARE_WITH_TIMEOUT(findVisible(page, "player-volume-value")->property("text").toString(), QString("-24db"),
                                   5000);
         // The Devices tab's card reads the same volume.
@@ -328,10 +335,8 @@ private slots:
         QVERIFY2(window, qPrintable(stage.errorString()));
         QVERIFY(connectAndPlay(app, player));
         QQuickItem* content = window->contentItem();
-        app.playerNavigator().openNowPlaying(findVisible(content, "shell"));
-        QTRY_VERIFY_WITH_TIMEOUT(findVisible(content, "music-screen"), 15'000);
-        QQuickItem* page = findVisible(content, "music-screen");
-        QTRY_VERIFY_WITH_TIMEOUT(qAbs(page->mapToScene(QPointF(0, 0)).y()) < 0.5, 15'000);
+        QQuickItem* page = openNowPlaying(app, window);
+        QVERIFY(page);
         QTRY_VERIFY(findVisible(page, "player-next-button") && findVisible(page, "player-next-button")->isEnabled());
         QTRY_VERIFY(findVisible(page, "player-queue-button") && findVisible(page, "player-volume-plus"));
 
@@ -384,11 +389,8 @@ private slots:
         QCOMPARE(awaitTask(app.deviceSession().connectToDeviceByIp(player.fake.host())), std::optional<bool>(true));
         QTRY_VERIFY_WITH_TIMEOUT(app.deviceSession().currentDeviceValue().nowPlayingV2.has_value(), 10'000);
         QTRY_VERIFY_WITH_TIMEOUT(app.musicProvider().hasCurrentMusic(), 5000);
-        QQuickItem* content = window->contentItem();
-        app.playerNavigator().openNowPlaying(findVisible(content, "shell"));
-        QTRY_VERIFY_WITH_TIMEOUT(findVisible(content, "music-screen"), 15'000);
-        QQuickItem* page = findVisible(content, "music-screen");
-        QTRY_VERIFY_WITH_TIMEOUT(qAbs(page->mapToScene(QPointF(0, 0)).y()) < 0.5, 15'000);
+        QQuickItem* page = openNowPlaying(app, window);
+        QVERIFY(page);
         const auto heartFilled = [&] {
             QQuickItem* heart = findVisible(page, "player-favorite-button");
             auto* image = heart ? qvariant_cast<QQuickItem*>(heart->property("contentItem")) : nullptr;

@@ -219,10 +219,10 @@ private slots:
         s.menu.choose("delete");
         QTRY_COMPARE(s.asked.size(), 1);
         s.menu.answerDelete(QVariant());
-        QTest::qWait(0);
+        // The menu comes back to rest with nothing asked of the player.
+        QTRY_VERIFY(!s.menu.running());
         QVERIFY(s.callsOf("remove:").isEmpty());
         QVERIFY(s.songs.asked.isEmpty());
-        QVERIFY(!s.menu.running());
     }
 
     // Another player became current between two songs: the batch stops there.
