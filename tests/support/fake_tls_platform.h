@@ -1,0 +1,96 @@
+#pragma once
+#include "fake_player.h"
+#include <QHostAddress>
+#include <QObject>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QUrl>
+#include <functional>
+#include <memory>
+
+class QHttpServer;
+class QHttpServerRequest;
+class QHttpServerResponder;
+class QTemporaryDir;
+
+// A certificate authority made for this test process only: the platforms'
+// certificates are issued by it, and a client trusts it alone.
+class TlsTestAuthority {
+public:
+    // Made on first use; lives until the process ends.
+    static TlsTestAuthority& shared();
+
+    QSslCertificate certificate() const { return m_certificate; }
+    // A leaf certificate for `address` (its subject alternative name), with its key.
+    std::pair<QSslCertificate, QSslKey> issue(const QHostAddress& address);
+    // The default client configuration with this authority as its only CA.
+    QSslConfiguration clientConfiguration() const;
+
+private:
+    TlsTestAuthority();
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QSslCertificate m_certificate;
+    int m_issued = 0;
+};
+
+// A streaming platform's HTTPS host on 127.0.0.N: QHttpServer over TLS with a
+// certificate of the run's authority, scripted replies per route (one-shot
+// replies first, then the route's own), and a log of every request it read.
+// Replies may be delayed, held (Hang) or sent in delayed chunks; Drop and
+// Truncate are the fake player's alone.
+class FakeTlsPlatform : public QObject {
+    Q_OBJECT
+public:
+    explicit FakeTlsPlatform(QObject* parent = nullptr);
+    ~FakeTlsPlatform() override;
+
+    // Binds 127.0.0.`hostOctet` (the first free from 200 up when 0) on `port`
+    // (any free one when 0). False when nothing could be bound.
+    bool start(int hostOctet = 0, quint16 port = 0);
+    QHostAddress address() const { return m_address; }
+    quint16 port() const { return m_port; }
+    // "https://127.0.0.N:port"
+    QUrl baseUrl() const;
+    QString hostAndPort() const;
+    // What a client must use to trust this host.
+    static QSslConfiguration clientConfiguration() { return TlsTestAuthority::shared().clientConfiguration(); }
+
+    // Routes match the method and the decoded path; the query is ignored.
+    void setRoute(const QByteArray& method, const QString& path, const FakeReply& reply);
+    void setRouteHandler(const QByteArray& method, const QString& path,
+                         std::function<FakeReply(const RecordedRequest&)> handler);
+    // Answers the next request on the route once, before the route's own reply.
+    void queueReply(const QByteArray& method, const QString& path, const FakeReply& reply);
+    // What unknown routes get; 404 by default.
+    void setDefaultReply(const FakeReply& reply) { m_defaultReply = reply; }
+    void clearRoutes();
+
+    QList<RecordedRequest> requests() const { return m_requests; }
+    QList<RecordedRequest> requests(const QString& path) const;
+    int requestCount(const QString& path) const { return requests(path).size(); }
+    void clearLog() { m_requests.clear(); }
+    // Spins the event loop until a request to `path` has arrived.
+    bool waitForRequest(const QString& path, int timeoutMs = 5000);
+    // Answers every held (Hang) reply with `reply`.
+    void releaseHeld(const FakeReply& reply);
+    int heldCount() const;
+
+signals:
+    void requestReceived(const RecordedRequest& request);
+
+private:
+    void handle(const QHttpServerRequest& request, QHttpServerResponder&& responder);
+    FakeReply replyFor(const RecordedRequest& request);
+    static QByteArray key(const QByteArray& method, const QString& path);
+
+    std::unique_ptr<QHttpServer> m_server;
+    QHostAddress m_address;
+    quint16 m_port = 0;
+    QHash<QByteArray, std::function<FakeReply(const RecordedRequest&)>> m_routes;
+    QHash<QByteArray, QList<FakeReply>> m_queued;
+    FakeReply m_defaultReply = FakeReply::withStatus(404, R"({"code":404,"msg":"not found"})");
+    QList<RecordedRequest> m_requests;
+    struct Held;
+    QList<std::shared_ptr<Held>> m_held;
+};
