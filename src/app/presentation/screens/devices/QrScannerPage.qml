@@ -113,10 +113,13 @@ Page {
         modal: true
         Overlay.modal: Rectangle { color: "#99000000" }
         closePolicy: Popup.NoAutoClose
-        visible: controller.permission === QrScannerController.Restricted
+        // The text only while it is needed: a hidden dialog lays out nothing
+        // while the page around it is still finding its size.
+        readonly property bool needed: controller.permission === QrScannerController.Restricted
+        visible: needed
         // A desktop lists no camera rather than refusing one: say it is missing.
         title: S.cameraUnavailableTitle
-        Label { objectName: "cameraUnavailableText"; width: permissionDialog.availableWidth; text: S.cameraUnavailableDescription; wrapMode: Text.Wrap }
+        Label { objectName: "cameraUnavailableText"; width: permissionDialog.availableWidth; text: permissionDialog.needed ? S.cameraUnavailableDescription : ""; wrapMode: Text.Wrap }
         footer: DialogButtonBox {
             Button { text: S.cancel; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
         }
