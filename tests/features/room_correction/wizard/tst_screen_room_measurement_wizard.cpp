@@ -230,6 +230,20 @@ private slots:
         // The wizard closes and the room screen reads the new profile.
         QTRY_VERIFY_WITH_TIMEOUT(!s.wizard() && s.page(), 15'000);
         QTRY_COMPARE_WITH_TIMEOUT(textOf(s.page(), "room-calibration-profile-count"), QString("1/5"), 10'000);
+
+        // Back on the overview, it reads the player again and shows what it now does.
+        s.sound.status["peqSupported"] = true;
+        s.sound.status["toneEqEnabled"] = true;
+        s.sound.status["toneEqActive"] = true;
+        s.sound.status["eqActiveMode"] = "parametric";
+        s.player.clearLog();
+        QVERIFY(s.press("room-calibration-back"));
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(s.content(), "sound-overview"), 10'000);
+        QQuickItem* overview = findVisible(s.content(), "sound-overview");
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(overview, "sound-overview-title"), QString("Sound processing active"), 10'000);
+        QCOMPARE(textOf(overview, "sound-overview-status"), QString("Applying: Parametric EQ"));
+        QVERIFY(findVisible(overview, "sound-parametric-card"));
+        QTRY_VERIFY(s.player.requestCount(FakeSoundProcessingDevice::path("/status")) >= 1);
     }
 
     // Leaving during a sweep asks first and keeps what was measured.

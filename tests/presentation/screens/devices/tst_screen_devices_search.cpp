@@ -308,6 +308,20 @@ private slots:
         QVERIFY(!screen.shot("qr_device_found_420x860").isEmpty());
     }
 
+    // A desktop without a camera: the page says the camera is missing, not that a permission is off.
+    void qrWithoutCameraSaysSo() {
+        Screen screen(QSize(420, 860));
+        QQuickItem* page = screen.push("qrc:/Vessany/presentation/screens/devices/QrScannerPage.qml");
+        auto* qr = page->property("controller").value<QrScannerController*>();
+        qr->setCameraCheck([] { return false; });
+        qr->checkPermissionAndStartScan();
+        auto* dialog = page->findChild<QObject*>("cameraPermissionDialog");
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QCOMPARE(dialog->property("title").toString(), QString("Camera Unavailable"));
+        QVERIFY(dialog->findChild<QObject*>("cameraUnavailableText")->property("text").toString().startsWith("No camera was found"));
+        QVERIFY(!screen.shot("qr_no_camera_420x860").isEmpty());
+    }
+
     // A manual connect that succeeds: the tab shell alone on the stack.
     void manualConnectReplacesTheStack() {
         Screen screen(QSize(1180, 820));

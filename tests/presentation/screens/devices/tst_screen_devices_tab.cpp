@@ -205,6 +205,50 @@ private slots:
         stage.tab->connectFlow()->disposePage();
     }
 
+    // The connected player's Restart and Shutdown, pressed in its menu: the player
+    // gets the one command and the toast says it went.
+    void powerEntriesReachThePlayer_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("restart") << "option_buttonRestartDevice" << "/settings/command" << "Restart command sent";
+        QTest::newRow("shutdown") << "option_buttonShutdownDevice" << "/device/shutdown" << "Standby command sent";
+    }
+    void powerEntriesReachThePlayer() {
+        QFETCH(QString, entry);
+        QFETCH(QString, path);
+        QFETCH(QString, toast);
+        FakePlayer player;
+        QVERIFY(player.start(66));
+        routes(player);
+        player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
+        LoopbackSession loopback;
+        Stage stage;
+        QVERIFY(stage.load(QSize(420, 860), {}));
+        stage.attach(loopback);
+        QVERIFY(loopback.connect(player));
+        QTRY_VERIFY(stage.item("connectedDeviceName"));
+        QQuickItem* card = stage.item("deviceCard0");
+        QVERIFY(card);
+        QQuickItem* more = findTabItem(card, "deviceMoreButton");
+        QVERIFY(more);
+        QTRY_VERIFY(more->isVisible() && more->isEnabled());
+        player.clearLog();
+        QTest::mouseClick(stage.window.get(), Qt::LeftButton, {}, more->mapToScene(more->boundingRect().center()).toPoint());
+        QQuickItem* option = nullptr;
+        QTRY_VERIFY((option = stage.item(qPrintable(entry))) && option->isVisible());
+        auto* sheet = stage.page->findChild<QObject*>("deviceOptionsSheet");
+        QVERIFY(sheet);
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        QTest::mouseClick(stage.window.get(), Qt::LeftButton, {}, option->mapToScene(option->boundingRect().center()).toPoint());
+        QTRY_VERIFY_WITH_TIMEOUT(stage.app->toasts().messages().contains(toast), 5000);
+        QCOMPARE(player.requestCount(path), 1);
+        QStringList posted;
+        for (const RecordedRequest& r : player.requests())
+            if (r.method == "POST") posted << r.path;
+        QCOMPARE(posted, QStringList{path});
+    }
+
     void arabicNowPlayingStrip_data() {
         QTest::addColumn<QSize>("size");
         QTest::newRow("default") << QSize(1180, 820);

@@ -3,6 +3,7 @@
 #include "qml_screen_stage.h"
 #include "screen_capture.h"
 #include <QImage>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -113,7 +114,7 @@ private slots:
         QQuickItem* more = nullptr;
         QTRY_VERIFY((more = songOptionsFind(page, "player-more-button")) && more->isEnabled());
         songOptionsClick(window, more);
-        auto* sheet = page->findChild<QObject*>("player-song-options-sheet");
+        QPointer<QObject> sheet = page->findChild<QObject*>("player-song-options-sheet");
         QVERIFY(sheet);
         QTRY_VERIFY(sheet->property("opened").toBool());
         auto* sheetContent = qvariant_cast<QQuickItem*>(sheet->property("contentItem"));
@@ -123,7 +124,7 @@ private slots:
 
         // "View Song Details" closes the sheet and opens the details.
         songOptionsClick(window, songOptionsFind(sheetContent, "song-option-show_details"));
-        auto* details = page->findChild<QObject*>("player-song-details-sheet");
+        QPointer<QObject> details = page->findChild<QObject*>("player-song-details-sheet");
         QVERIFY(details);
         QTRY_VERIFY(details->property("opened").toBool());
         QTRY_VERIFY(!sheet->property("visible").toBool());
@@ -131,6 +132,22 @@ private slots:
         QTRY_VERIFY(songOptionsFind(detailsContent, "player-song-details-duration"));
         QVERIFY(songOptionsFind(detailsContent, "player-song-details-path"));
         QVERIFY(!ScreenCapture::save(window, "song_details_sheet_" + suffix).isEmpty());
+
+        // One Escape closes one level: each sheet alone, then the page.
+        const auto pageStays = [&] {
+            auto* top = root->property("currentItem").value<QQuickItem*>();
+            return root->property("depth").toInt() == 2 && top && !top->property("closing").toBool();
+        };
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!details || !details->property("visible").toBool());
+        QVERIFY(pageStays());
+        songOptionsClick(window, more);
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!sheet || !sheet->property("visible").toBool());
+        QVERIFY(pageStays());
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_COMPARE(root->property("depth").toInt(), 1);
     }
 
     void discPictures_data() { QmlScreenStage::addWindowSizes(); }

@@ -302,6 +302,29 @@ private slots:
         QVERIFY(s.item("feedbackUploadLogs")->isEnabled());
     }
 
+    // Tab leaves the description for the contact field, Shift+Tab for the category
+    // above it; neither types a tab character.
+    void tabMovesThroughTheDescription() {
+        Stage s;
+        QVERIFY2(s.start(QSize(1180, 820)), qPrintable(s.qml.errorString()));
+        QVERIFY(s.openPage());
+        QTRY_COMPARE(s.buttonText("feedbackSubmit"), QString("Submit feedback"));
+        QQuickItem* description = s.item("feedbackDescription");
+        description->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(description->hasActiveFocus());
+        QTest::keyClick(s.window, Qt::Key_A);
+        QTest::keyClick(s.window, Qt::Key_B);
+        QTRY_COMPARE(description->property("text").toString(), QString("ab"));
+        QTest::keyClick(s.window, Qt::Key_Tab);
+        QTRY_VERIFY(s.item("feedbackContact")->hasActiveFocus());
+        QCOMPARE(description->property("text").toString(), QString("ab"));
+        QTest::keyClick(s.window, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_VERIFY(description->hasActiveFocus());
+        QTest::keyClick(s.window, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_VERIFY(s.item("feedbackCategory")->hasActiveFocus());
+        QCOMPARE(description->property("text").toString(), QString("ab"));
+    }
+
     // No player to speak for: both actions say so, nothing is sent and no wait starts.
     void noPlayerKnown() {
         TlsTestServer support(m_identity);

@@ -121,8 +121,8 @@ private slots:
         QSignalSpy started(&provider, &SoundProcessingProvider::changed);
         controller.setOnTop(false);
         api.clock.advance(3 * SoundOptimizationController::kRefreshIntervalMs);
-        controller.setOnTop(true);
         controller.setInForeground(false);
+        controller.setOnTop(true);
         api.clock.advance(3 * SoundOptimizationController::kRefreshIntervalMs);
         QCOMPARE(started.size(), 0);
 
@@ -133,6 +133,15 @@ private slots:
         device.status["toneEqActive"] = true;
         api.clock.advance(SoundOptimizationController::kRefreshIntervalMs);
         QTRY_VERIFY(controller.processingActive());
+        settle();
+
+        // Back on top (a wizard or an editor closed over it): read at once, not at the next tick.
+        controller.setOnTop(false);
+        device.status["toneEqActive"] = false;
+        const int before = api.player.requestCount(status);
+        controller.setOnTop(true);
+        QTRY_COMPARE(api.player.requestCount(status), before + 1);
+        QTRY_VERIFY(!controller.processingActive());
     }
 
     // A tick that comes while a read runs is skipped.

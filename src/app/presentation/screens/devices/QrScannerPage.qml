@@ -107,13 +107,19 @@ Page {
         function handleBack() { reject() }
         parent: Overlay.overlay
         anchors.centerIn: parent
-        width: Math.min(420, page.width - 32)
+        // Never narrower than a few words, even while the page is still unsized:
+        // a long text wrapped into no width grows without end.
+        width: Math.max(280, Math.min(420, page.width - 32))
         modal: true
         Overlay.modal: Rectangle { color: "#99000000" }
         closePolicy: Popup.NoAutoClose
-        visible: controller.permission === QrScannerController.Restricted
-        title: S.cameraPermissionDisabledTitle
-        Label { width: parent.width; text: S.cameraPermissionDisabledDescription; wrapMode: Text.Wrap }
+        // The text only while it is needed: a hidden dialog lays out nothing
+        // while the page around it is still finding its size.
+        readonly property bool needed: controller.permission === QrScannerController.Restricted
+        visible: needed
+        // A desktop lists no camera rather than refusing one: say it is missing.
+        title: S.cameraUnavailableTitle
+        Label { objectName: "cameraUnavailableText"; width: permissionDialog.availableWidth; text: permissionDialog.needed ? S.cameraUnavailableDescription : ""; wrapMode: Text.Wrap }
         footer: DialogButtonBox {
             Button { text: S.cancel; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
         }

@@ -552,6 +552,7 @@ Item {
     Drawer {
         id: placeholderSheet
         objectName: "player-placeholder-sheet"
+        Component.onCompleted: RootPopupRouteProvider.follow(placeholderSheet)
         property string screenName
         edge: Qt.BottomEdge
         width: screen.width

@@ -100,6 +100,8 @@ Item {
     Drawer {
         id: detailsSheet
         objectName: "player-song-details-sheet"
+        // Followed: the back key closes it before the page.
+        Component.onCompleted: RootPopupRouteProvider.follow(detailsSheet)
         edge: Qt.BottomEdge
         parent: Overlay.overlay
         width: parent ? parent.width : 400

@@ -104,6 +104,11 @@ DevicesPageFrame {
                             font.pixelSize: 15
                             leftPadding: 12; rightPadding: 12
                             background: null
+                            // Tab and Shift+Tab move on, as in every other field; a
+                            // tab character has no place in a report.
+                            KeyNavigation.priority: KeyNavigation.BeforeItem
+                            KeyNavigation.tab: contact
+                            KeyNavigation.backtab: category
                             // At most 2,000 characters, as the counter says.
                             onTextChanged: if (length > 2000) remove(2000, length)
                         }

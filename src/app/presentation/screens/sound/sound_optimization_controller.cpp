@@ -40,6 +40,8 @@ void SoundOptimizationController::setOnTop(bool onTop) {
     if (m_onTop == onTop) return;
     m_onTop = onTop;
     emit refreshInputsChanged();
+    // Back on top (a room wizard or an editor closed over it): what they changed, read at once.
+    if (onTop && m_started) refreshVisibleStatus();
 }
 
 void SoundOptimizationController::setInForeground(bool foreground) {

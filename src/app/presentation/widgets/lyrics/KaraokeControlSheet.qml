@@ -8,6 +8,8 @@ import Vessany
 Drawer {
     id: sheet
     objectName: "karaoke-sheet"
+    // Followed: the back key closes it before the page under it.
+    Component.onCompleted: RootPopupRouteProvider.follow(sheet)
     required property LyricKaraokeController karaoke
     parent: Overlay.overlay
     edge: Qt.BottomEdge

@@ -40,6 +40,9 @@ Item {
     }
 
     component Sheet: Drawer {
+        id: searchSheet
+        // Followed: the back key closes it before the page under it.
+        Component.onCompleted: RootPopupRouteProvider.follow(searchSheet)
         parent: Overlay.overlay
         edge: Qt.BottomEdge
         width: parent ? parent.width : 0

@@ -8,6 +8,8 @@ import Vessany
 Drawer {
     id: sheet
     objectName: "lyrics-settings-sheet"
+    // Followed: the back key closes it before the page under it.
+    Component.onCompleted: RootPopupRouteProvider.follow(sheet)
     required property LyricsPageController page
     parent: Overlay.overlay
     edge: Qt.BottomEdge
@@ -213,6 +215,7 @@ Drawer {
     Popup {
         id: hintBubble
         objectName: "lyrics-settings-hint"
+        Component.onCompleted: RootPopupRouteProvider.follow(hintBubble)
         property Item anchorItem
         parent: Overlay.overlay
         modal: false

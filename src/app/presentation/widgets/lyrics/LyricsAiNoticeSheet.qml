@@ -6,6 +6,8 @@ import Vessany
 Drawer {
     id: sheet
     objectName: "lyrics-ai-notice-sheet"
+    // Followed: the back key closes it before the page under it.
+    Component.onCompleted: RootPopupRouteProvider.follow(sheet)
     parent: Overlay.overlay
     edge: Qt.BottomEdge
     width: parent ? parent.width : 0

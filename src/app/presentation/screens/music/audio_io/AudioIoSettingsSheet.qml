@@ -249,6 +249,7 @@ Drawer {
     Drawer {
         id: filterSheet
         objectName: "audio-digital-filter-sheet"
+        Component.onCompleted: RootPopupRouteProvider.follow(filterSheet)
         edge: Qt.BottomEdge
         modal: true
         parent: Overlay.overlay
