@@ -4,6 +4,8 @@
 #include "presentation/widgets/now_playing_artwork_image_provider.h"
 #include "presentation/widgets/now_playing_image_provider.h"
 #include "presentation/screens/music/player_transport_controller.h"
+#include "core/async/clock.h"
+#include "data/models/playback/now_playing_snapshot.h"
 #include "providers/music_provider.h"
 #include "providers/now_playing_visual_provider.h"
 #include "qml_warning_guard.h"
@@ -50,6 +52,7 @@ const char* kSectionsQml = R"(
         property bool showSections: true
         // Off: the drift on a timer of its own, beside the progress tick.
         property bool oneClock: true
+        property bool showProgress: false
         MusicBlurGradientBackground {
             anchors.fill: parent
             music: oneClock ? MusicProvider : null
@@ -63,6 +66,7 @@ const char* kSectionsQml = R"(
                 anchors.left: parent.left; anchors.right: parent.right; anchors.bottom: parent.bottom
                 anchors.margins: 24; anchors.bottomMargin: 80
                 spacing: 32
+                PlayerProgressRow { visible: showProgress; width: parent.width; height: 60 }
                 PlayerTransportRow {
                     width: parent.width
                     // 0 red snack bar, 1 information, 2 toast
@@ -183,8 +187,25 @@ private slots:
             root.reset();
             benchmark(engine);
             // Playing, so the progress ticks: the drift on its own timer against the drift on the tick.
-            app.musicProvider().updateRealTimeProgress(10'000, 3'600'000, true, {}, {}, {}, {});
-            QVERIFY(app.musicProvider().isProgressTimerRunning());
+            NowPlayingSnapshot now;
+            now.serviceInstanceId = QStringLiteral("svc");
+            now.controlContextId = QStringLiteral("ctx");
+            now.hasActivePlayback = true;
+            now.packageName = QStringLiteral("com.vessany.vsnplayer");
+            now.sourceKind = QStringLiteral("local");
+            now.mediaId = now.songPath = track.path;
+            now.title = track.name;
+            now.positionMs = 10'000;
+            now.durationMs = 3'600'000;
+            now.isPlaying = true;
+            now.speed = 1.0;
+            now.clientRequestStartedAtElapsedMs = app.clock().nowMs() - 40;
+            now.clientResponseReceivedAtElapsedMs = app.clock().nowMs();
+            app.musicProvider().apply([&](PlaybackRules& r) { return r.applyNowPlayingV2Contract(now, std::nullopt); });
+            app.musicProvider().apply([&](PlaybackRules& r) {
+                r.updateRealTimeProgress(10'000, 3'600'000, true, {}, {}, now.packageName, {}, true);
+            });
+            QCOMPARE(app.musicProvider().progressTimerIntervalMs(), MusicProvider::kFastTickMs);
             oneClockBenchmark(engine);
         }
     }
@@ -207,14 +228,15 @@ private:
         return root;
     }
 
-    // The playing page, alternating: its drift on its own 200 ms timer beside
-    // the 100 ms progress tick (as before), then on the tick, 1 s each.
+    // The playing page with its progress row, alternating: its drift on its own
+    // 200 ms timer beside the 100 ms progress tick (as before), then on the tick, 1 s each.
     void oneClockBenchmark(QQmlEngine& engine) {
         const int pairs = std::max(1, qEnvironmentVariableIntValue("VSN_BENCHMARK"));
         QList<double> fps[2], cpu[2], frameMs[2], gui[2];
         for (int i = 0; i < pairs; ++i) {
             for (int one = 0; one < 2; ++one) {
-                auto root = stage(engine, kSectionsQml, false, {{QStringLiteral("oneClock"), bool(one)}});
+                auto root = stage(engine, kSectionsQml, false,
+                                  {{QStringLiteral("oneClock"), bool(one)}, {QStringLiteral("showProgress"), true}});
                 const Slice s = measure(qobject_cast<QQuickWindow*>(root.get()), 1000);
                 fps[one] << s.frames / s.seconds;
                 cpu[one] << 100 * s.cpu / s.seconds;
