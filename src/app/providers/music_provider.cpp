@@ -29,6 +29,7 @@ qint64 MusicProvider::nowMs() const { return m_clock.nowMs(); }
 
 void MusicProvider::commit(PlaybackStep step) {
     m_state = std::move(step.state);
+    const qint64 tickMs = progressTimerIntervalMs();
     bool redraw = false;
     for (const PlaybackEffect& effect : std::as_const(step.effects)) {
         if (effect.kind == PlaybackEffect::Kind::redrawProgress)
@@ -37,6 +38,7 @@ void MusicProvider::commit(PlaybackStep step) {
             runEffect(effect);
     }
     notifyGroups(redraw);
+    if (tickMs != progressTimerIntervalMs()) emit progressTimerChanged();
 }
 
 void MusicProvider::runEffect(const PlaybackEffect& effect) {

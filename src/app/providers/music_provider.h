@@ -189,6 +189,8 @@ signals:
     void contractChanged();
     void outputAudioChanged();
     void playbackProgressTicksChanged();
+    // The progress tick started, stopped or changed its pace.
+    void progressTimerChanged();
     void listTrackChanged();
 
 public slots:

@@ -38,13 +38,24 @@ Item {
     // minimised, nor while another page covers this one.
     readonly property bool animating: visible && Window.visibility !== Window.Hidden
                                       && Window.visibility !== Window.Minimized
+    // The player whose progress tick the drift steps on; without one, or
+    // while that tick stands still, the drift's own timer steps it.
+    property var music: null
     BackgroundDrift { id: drift }
+    PlaybackFrameClock {
+        id: frames
+        objectName: "background-frame-clock"
+        music: root.music
+        stepMs: drift.tickMs
+        running: root.animating
+        onStep: drift.advance()
+    }
     Timer {
         objectName: "background-drift-timer"
         interval: drift.tickMs
         repeat: true
-        running: root.animating
-        onTriggered: drift.advance()
+        running: frames.ownTimerRunning
+        onTriggered: frames.ownTick()
     }
 
     function lerpColor(a, b, f) {

@@ -8,8 +8,8 @@
 // The artists tab's alphabet bar over a letter-paging player and the fake
 // clock: a letter not listed yet costs one request once the finger rests,
 // a listed one only scrolls, views of eight letters are kept, the bubble
-// goes 2 s after the release, and the earlier letters of a view are
-// fetched ahead in groups and put above it.
+// goes 2 s after the release, and the earlier letter of a view is fetched
+// ahead a page and put above it whole.
 namespace {
 using ArtistsResult = ApiResult<ArtistListResponse>;
 
@@ -24,6 +24,7 @@ class LetterPlayer final : public LibraryPageServices {
 public:
     QStringList lettersAsked;
     int topPages = 0;
+    QStringList requests;  // "top" for the list's first page, "<letter>:<page>" for a letter's
     QSet<QString> empty;  // letters the player lists nothing from
     QMap<QString, int> counts;  // entries of a letter; 20 when not named
     QString topLetter = "A";    // the letter of the list's first page
@@ -35,21 +36,23 @@ public:
     QCoro::Task<std::optional<bool>> categoryPagingSupported() override { co_return true; }
     QCoro::Task<ArtistsResult> artistPage(int, int pageSize, bool, CancelToken) override {
         ++topPages;
+        requests << QStringLiteral("top");
         ArtistListResponse r;
         r.code = 1;
         for (int i = 0; i < pageSize; ++i) r.data << artist(topLetter, i);
         r.hasMore = true;
         co_return ArtistsResult::success(r);
     }
-    QCoro::Task<ArtistsResult> artistLetterPage(int, int, QString letter, CancelToken) override {
+    QCoro::Task<ArtistsResult> artistLetterPage(int page, int pageSize, QString letter, CancelToken) override {
         lettersAsked << letter;
+        requests << QStringLiteral("%1:%2").arg(letter).arg(page);
         if (highlighted && highlighted() == letter) jumps << letter;
         ArtistListResponse r;
         r.code = 1;
         r.letter = letter;
-        if (!empty.contains(letter))
-            for (int i = 0; i < counts.value(letter, 20); ++i) r.data << artist(letter, i);
-        r.hasMore = false;
+        const int count = empty.contains(letter) ? 0 : counts.value(letter, 20);
+        for (int i = page * pageSize; i < qMin(count, (page + 1) * pageSize); ++i) r.data << artist(letter, i);
+        r.hasMore = (page + 1) * pageSize < count;
         co_return ArtistsResult::success(r);
     }
 };
@@ -166,54 +169,97 @@ private slots:
         QCOMPARE(t.c.highlightedLetter(), QString());
     }
 
-    // Earlier letters are fetched ahead until the group holds 24 entries or
-    // 4 letters were asked; "A" ends the alphabet and is always asked.
-    void prefetchStopsAtEnoughEntriesOrLetters_data() {
+    // A jump costs two requests at most: its own letter and the first page of
+    // the letter before it, whatever lies before that; "A" reads the rest of
+    // its entries from the list's first page as it was loaded.
+    void aJumpCostsTwoRequestsAtMost_data() {
         QTest::addColumn<QString>("view");
-        QTest::addColumn<QStringList>("counts");  // "letter=count" pairs
-        QTest::addColumn<QStringList>("asked");   // after the view's own letter
+        QTest::addColumn<QStringList>("counts");  // "letter=count" pairs; 0 lists nothing
+        QTest::addColumn<QStringList>("requests");
         QTest::addColumn<QString>("batchLetter");
         QTest::addColumn<int>("batchCount");
-        QTest::newRow("enough entries") << "E" << QStringList{"D=10", "C=0", "B=20"} << QStringList{"D", "C", "B"}
-                                        << "B" << 30;
-        QTest::newRow("four letters") << "F" << QStringList{"E=5", "D=5", "C=5", "B=5"}
-                                      << QStringList{"E", "D", "C", "B"} << "B" << 20;
-        // "A" is the last: its page and the list's first page, each name once.
-        QTest::newRow("up to A") << "B" << QStringList{} << QStringList{"A"} << "A" << 200;
+        QTest::newRow("a few before") << "E" << QStringList{"D=10"} << QStringList{"E:0", "D:0"} << "D" << 10;
+        QTest::newRow("longer than a page before") << "E" << QStringList{"D=450"} << QStringList{"E:0", "D:0"} << "D"
+                                                   << 200;
+        QTest::newRow("nothing before") << "E" << QStringList{"D=0", "C=0", "B=0"} << QStringList{"E:0", "D:0"} << ""
+                                        << 0;
+        QTest::newRow("long view, short letter before") << "E" << QStringList{"E=450", "D=3"}
+                                                        << QStringList{"E:0", "D:0"} << "D" << 3;
+        QTest::newRow("up to A") << "B" << QStringList{} << QStringList{"B:0", "A:0"} << "A" << 200;
     }
-    void prefetchStopsAtEnoughEntriesOrLetters() {
+    void aJumpCostsTwoRequestsAtMost() {
         QFETCH(QString, view);
         QFETCH(QStringList, counts);
-        QFETCH(QStringList, asked);
+        QFETCH(QStringList, requests);
         QFETCH(QString, batchLetter);
         QFETCH(int, batchCount);
         Tab t;
-        for (const QString& pair : counts) t.player.counts.insert(pair.section('=', 0, 0), pair.section('=', 1).toInt());
+        for (const QString& pair : counts) {
+            const QString letter = pair.section('=', 0, 0);
+            const int count = pair.section('=', 1).toInt();
+            if (count == 0) t.player.empty.insert(letter);
+            else t.player.counts.insert(letter, count);
+        }
+        t.player.requests.clear();
         t.jump(view);
-        QTRY_COMPARE(t.player.lettersAsked, QStringList{view} + asked);
+        QTRY_COMPARE(t.player.requests, requests);
         QTRY_COMPARE(t.c.prefetchedLetter(), batchLetter);
         QCOMPARE(t.c.prefetchedCount(), batchCount);
         QCOMPARE(t.c.earlierRowCount(), 0);  // nothing shows until the user scrolls up
+        t.fake.advance(1'000);
+        QCOMPARE(t.player.requests, requests);
     }
 
-    // Scrolling up takes the group fetched ahead without asking again and
-    // puts it above: the row that was first is still there, below it.
+    // A letter longer than the page fetched ahead is put above whole once
+    // scrolled into: the rest comes before any of it shows, each row once,
+    // in order, right above the view's first row.
+    void scrollingBackIntoALongEarlierLetterFindsEveryRow() {
+        Tab t;
+        t.player.counts = {{"D", 450}};
+        t.jump("E");
+        QTRY_COMPARE(t.c.prefetchedCount(), 200);
+        t.player.requests.clear();
+        t.c.requestEarlierLetter();
+        QTRY_COMPARE(t.c.earlierRowCount(), 450);
+        QCOMPARE(t.player.requests.mid(0, 2), (QStringList{"D:1", "D:2"}));
+        QCOMPARE(t.c.earliestLetter(), QString("D"));
+        for (int row = 0; row < 450; ++row) QCOMPARE(t.nameAt(row), QStringLiteral("D artist %1").arg(row));
+        QCOMPARE(t.nameAt(450), QString("E artist 0"));
+        QCOMPARE(t.c.model()->rowCount(), 470);
+        // Then the letter before it is fetched ahead, one page again.
+        QTRY_COMPARE(t.c.prefetchedLetter(), QString("C"));
+        QCOMPARE(t.player.requests.mid(2), QStringList{"C:0"});
+    }
+
+    // Scrolling up takes the batch fetched ahead without asking again and
+    // puts it above: the row that was first is still there, below it. A
+    // letter found empty ahead is walked past by the next scroll up.
     void scrollingUpPutsTheEarlierLettersAbove() {
         Tab t;
         t.player.counts = {{"D", 10}, {"C", 0}, {"B", 20}};
+        t.player.empty = {"C"};
         t.jump("E");
-        QTRY_COMPARE(t.c.prefetchedCount(), 30);
-        const int asked = int(t.player.lettersAsked.size());
+        QTRY_COMPARE(t.c.prefetchedCount(), 10);
+        t.player.requests.clear();
         t.c.requestEarlierLetter();
-        QCOMPARE(t.c.earlierRowCount(), 30);
-        QCOMPARE(t.c.earliestLetter(), QString("B"));
+        QCOMPARE(t.c.earlierRowCount(), 10);
+        QCOMPARE(t.c.earliestLetter(), QString("D"));
+        QCOMPARE(t.firstName(), QString("D artist 0"));
+        QCOMPARE(t.nameAt(10), QString("E artist 0"));
+        QCOMPARE(t.c.model()->rowCount(), 30);
+        // "C" is asked ahead and lists nothing: no batch, and it is not asked again.
+        QTRY_COMPARE(t.player.requests, QStringList{"C:0"});
+        QCOMPARE(t.c.prefetchedLetter(), QString());
+        t.c.dragStarted();
+        t.c.requestEarlierLetter();
+        QTRY_COMPARE(t.c.earliestLetter(), QString("B"));
+        QCOMPARE(t.player.requests.mid(0, 2), (QStringList{"C:0", "B:0"}));
         QCOMPARE(t.firstName(), QString("B artist 0"));
         QCOMPARE(t.nameAt(20), QString("D artist 0"));
-        QCOMPARE(t.nameAt(30), QString("E artist 0"));
         QCOMPARE(t.c.model()->rowCount(), 50);
-        // The next group is fetched ahead once the rows are laid out: "A" and the list's first page.
+        // The next one ahead is "A", whose entries the list's first page already holds.
         QTRY_COMPARE(t.c.prefetchedLetter(), QString("A"));
-        QCOMPARE(t.player.lettersAsked.mid(asked), QStringList{"A"});
+        QCOMPARE(t.player.requests.mid(2), QStringList{"A:0"});
         QVERIFY(!t.c.canPullToRefresh());
     }
 

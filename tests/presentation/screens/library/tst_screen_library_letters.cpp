@@ -92,22 +92,20 @@ private slots:
         QTRY_VERIFY(s.item("artists-letter-bubble"));
         QVERIFY(!s.shot("music_library_artists_letter_1180x820").isEmpty());
 
-        // The earlier letter is fetched ahead, all of it, a page at a time, and
-        // nothing of it shows yet.
+        // The earlier letter's first page is fetched ahead, so the jump cost two
+        // requests, and nothing of it shows yet.
         QTRY_COMPARE(tab->prefetchedLetter(), QString("L"));
-        QCOMPARE(tab->prefetchedCount(), kPerLetter);
+        QCOMPARE(tab->prefetchedCount(), 200);
         const QList<RecordedRequest> asked = s.letterRequests();
-        QCOMPARE(asked.size(), 1 + kPerLetter / 200 + 1);  // the last page already starts at "M"
-        for (int i = 1; i < asked.size(); ++i) {
-            QCOMPARE(asked.at(i).queryValue("letter"), QString("L"));
-            QCOMPARE(asked.at(i).queryValue("page"), QString::number(i - 1));
-        }
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked.at(1).queryValue("letter"), QString("L"));
+        QCOMPARE(asked.at(1).queryValue("page"), QString("0"));
         QCOMPARE(tab->earlierRowCount(), 0);
         s.fakeClock.advance(LibraryCategoryTabController::kHighlightMs);
         QTRY_VERIFY(!s.item("artists-letter-bubble"));
 
-        // Scrolling down and back up toward the top puts L's artists above
-        // without a request; the row at the top stays where it was.
+        // Scrolling down and back up toward the top fetches the rest of L and
+        // puts all of its artists above; the row at the top stays where it was.
         QQuickItem* list = s.item("artists-list");
         const qreal originY = list->property("originY").toReal();
         list->setProperty("contentY", originY + 2'000);
@@ -115,14 +113,18 @@ private slots:
         QVERIFY(QuickItems::waitForFrame(s.window));
         QCOMPARE(tab->earlierRowCount(), 0);
         list->setProperty("contentY", originY + 300);
-        QCOMPARE(tab->earlierRowCount(), kPerLetter);
+        QTRY_COMPARE(tab->earlierRowCount(), kPerLetter);
         QCOMPARE(tab->earliestLetter(), QString("L"));
-        QCOMPARE(s.nameAt(0), QString("L Artist 0000"));
+        for (int row = 0; row < kPerLetter; ++row)
+            QCOMPARE(s.nameAt(row), QStringLiteral("L Artist %1").arg(row, 4, 10, QChar('0')));
+        QCOMPARE(s.nameAt(kPerLetter), QString("M Artist 0000"));
         QVERIFY(QuickItems::waitForFrame(s.window));
         QCOMPARE(s.nameAt(s.topRow()), QString("M Artist 0004"));
-        int askedForL = 0;
-        for (const RecordedRequest& r : s.letterRequests()) askedForL += r.queryValue("letter") == u"L";
-        QCOMPARE(askedForL, int(asked.size()) - 1);
+        // Each of L's pages once: the last one already starts at "M".
+        QStringList pagesOfL;
+        for (const RecordedRequest& r : s.letterRequests())
+            if (r.queryValue("letter") == u"L") pagesOfL << r.queryValue("page");
+        QCOMPARE(pagesOfL, (QStringList{"0", "1", "2", "3", "4", "5"}));
 
         // "#" goes out escaped.
         s.player.clearLog();

@@ -4,6 +4,8 @@
 #include "presentation/widgets/now_playing_artwork_image_provider.h"
 #include "presentation/widgets/now_playing_image_provider.h"
 #include "presentation/screens/music/player_transport_controller.h"
+#include "core/async/clock.h"
+#include "data/models/playback/now_playing_snapshot.h"
 #include "providers/music_provider.h"
 #include "providers/now_playing_visual_provider.h"
 #include "qml_warning_guard.h"
@@ -24,6 +26,7 @@
 #include <atomic>
 #include <memory>
 #include <sys/resource.h>
+#include <time.h>
 
 namespace {
 // A cover drawn for the test: warm sunset bands with a dark disc.
@@ -47,8 +50,12 @@ const char* kSectionsQml = R"(
     Window {
         width: 402; height: 874; visible: true; color: "black"
         property bool showSections: true
+        // Off: the drift on a timer of its own, beside the progress tick.
+        property bool oneClock: true
+        property bool showProgress: false
         MusicBlurGradientBackground {
             anchors.fill: parent
+            music: oneClock ? MusicProvider : null
             artworkKey: NowPlayingVisualProvider.artworkKey
             artwork: NowPlayingVisualProvider.blurredArtworkSource
             colors: NowPlayingVisualProvider.colors
@@ -59,6 +66,7 @@ const char* kSectionsQml = R"(
                 anchors.left: parent.left; anchors.right: parent.right; anchors.bottom: parent.bottom
                 anchors.margins: 24; anchors.bottomMargin: 80
                 spacing: 32
+                PlayerProgressRow { visible: showProgress; width: parent.width; height: 60 }
                 PlayerTransportRow {
                     width: parent.width
                     // 0 red snack bar, 1 information, 2 toast
@@ -76,6 +84,12 @@ double processCpuSeconds() {
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
+// CPU seconds of the calling thread alone (the GUI thread where it is asked).
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec / 1e9;
+}
 }  // namespace
 
 class TestScreenPlayerSections : public QObject {
@@ -90,7 +104,7 @@ class TestScreenPlayerSections : public QObject {
     // Frames, process CPU seconds and context switches (all threads) over
     // `ms` of a window's life, rendering at its own pace.
     struct Slice {
-        double frames = 0, cpu = 0, switches = 0, seconds = 0;
+        double frames = 0, cpu = 0, switches = 0, seconds = 0, guiCpu = 0;
     };
     static double contextSwitches() {
         double total = 0;
@@ -108,6 +122,7 @@ class TestScreenPlayerSections : public QObject {
         auto frames = std::make_shared<std::atomic<int>>(0);
         auto c = connect(window, &QQuickWindow::frameSwapped, window, [frames] { ++*frames; }, Qt::DirectConnection);
         const double cpuStart = processCpuSeconds();
+        const double guiStart = threadCpuSeconds();
         const double switchesStart = contextSwitches();
         QElapsedTimer timer;
         timer.start();
@@ -116,7 +131,7 @@ class TestScreenPlayerSections : public QObject {
         loop.exec();
         disconnect(c);
         return {double(frames->load()), processCpuSeconds() - cpuStart, contextSwitches() - switchesStart,
-                timer.elapsed() / 1000.0};
+                timer.elapsed() / 1000.0, threadCpuSeconds() - guiStart};
     }
     static double median(QList<double> values) {
         std::sort(values.begin(), values.end());
@@ -171,16 +186,38 @@ private slots:
         if (qEnvironmentVariableIsSet("VSN_BENCHMARK")) {
             root.reset();
             benchmark(engine);
+            // Playing, so the progress ticks: the drift on its own timer against the drift on the tick.
+            NowPlayingSnapshot now;
+            now.serviceInstanceId = QStringLiteral("svc");
+            now.controlContextId = QStringLiteral("ctx");
+            now.hasActivePlayback = true;
+            now.packageName = QStringLiteral("com.vessany.vsnplayer");
+            now.sourceKind = QStringLiteral("local");
+            now.mediaId = now.songPath = track.path;
+            now.title = track.name;
+            now.positionMs = 10'000;
+            now.durationMs = 3'600'000;
+            now.isPlaying = true;
+            now.speed = 1.0;
+            now.clientRequestStartedAtElapsedMs = app.clock().nowMs() - 40;
+            now.clientResponseReceivedAtElapsedMs = app.clock().nowMs();
+            app.musicProvider().apply([&](PlaybackRules& r) { return r.applyNowPlayingV2Contract(now, std::nullopt); });
+            app.musicProvider().apply([&](PlaybackRules& r) {
+                r.updateRealTimeProgress(10'000, 3'600'000, true, {}, {}, now.packageName, {}, true);
+            });
+            QCOMPARE(app.musicProvider().progressTimerIntervalMs(), MusicProvider::kFastTickMs);
+            oneClockBenchmark(engine);
         }
     }
 
 private:
     // A fresh window of `qml`, 1180 x 820, shown (and then hidden when asked)
     // and settled; only one exists at a time, so nothing else animates.
-    static std::unique_ptr<QObject> stage(QQmlEngine& engine, const char* qml, bool hidden) {
+    static std::unique_ptr<QObject> stage(QQmlEngine& engine, const char* qml, bool hidden,
+                                          const QVariantMap& properties = {}) {
         QQmlComponent component(&engine);
         component.setData(qml, QUrl());
-        std::unique_ptr<QObject> root(component.create());
+        std::unique_ptr<QObject> root(component.createWithInitialProperties(properties));
         auto* window = qobject_cast<QQuickWindow*>(root.get());
         if (!window) qFatal("%s", qPrintable(component.errorString()));
         window->resize(1180, 820);
@@ -189,6 +226,32 @@ private:
         if (hidden) window->hide();
         QTest::qWait(300);
         return root;
+    }
+
+    // The playing page with its progress row, alternating: its drift on its own
+    // 200 ms timer beside the 100 ms progress tick (as before), then on the tick, 1 s each.
+    void oneClockBenchmark(QQmlEngine& engine) {
+        const int pairs = std::max(1, qEnvironmentVariableIntValue("VSN_BENCHMARK"));
+        QList<double> fps[2], cpu[2], frameMs[2], gui[2];
+        for (int i = 0; i < pairs; ++i) {
+            for (int one = 0; one < 2; ++one) {
+                auto root = stage(engine, kSectionsQml, false,
+                                  {{QStringLiteral("oneClock"), bool(one)}, {QStringLiteral("showProgress"), true}});
+                const Slice s = measure(qobject_cast<QQuickWindow*>(root.get()), 1000);
+                fps[one] << s.frames / s.seconds;
+                cpu[one] << 100 * s.cpu / s.seconds;
+                frameMs[one] << 1000 * s.cpu / std::max(1.0, s.frames);
+                gui[one] << 1000 * s.guiCpu / s.seconds;
+            }
+        }
+        qInfo().noquote() << QStringLiteral(
+                                 "[Benchmark] Playing, %1 pairs, medians. Two clocks: %2 fps, %3 % CPU, %4 ms CPU per frame, "
+                                 "GUI thread %5 ms/s; one clock: %6 fps, %7 % CPU, %8 ms CPU per frame, GUI thread %9 ms/s")
+                                 .arg(pairs)
+                                 .arg(median(fps[0]), 0, 'f', 1).arg(median(cpu[0]), 0, 'f', 1)
+                                 .arg(median(frameMs[0]), 0, 'f', 2).arg(median(gui[0]), 0, 'f', 1)
+                                 .arg(median(fps[1]), 0, 'f', 1).arg(median(cpu[1]), 0, 'f', 1)
+                                 .arg(median(frameMs[1]), 0, 'f', 2).arg(median(gui[1]), 0, 'f', 1);
     }
 
     void benchmark(QQmlEngine& engine) {

@@ -6,6 +6,7 @@
 #include "presentation/screens/library/library_rows.h"
 #include "presentation/widgets/app_clock.h"
 #include "presentation/widgets/library/alphabet_index.h"
+#include <limits>
 
 namespace {
 const QStringList kCategoryFields{"name", "artist", "songCount", "coverArt", "followed", "singerPhoto", "letter", "photo"};
@@ -239,7 +240,10 @@ QCoro::Task<> LibraryCategoryTabController::loadPage(int offset, quint64 generat
         }
         co_return;
     }
-    if (first) m_names.clear();
+    if (first) {
+        m_names.clear();
+        m_topRows = reply.rows;
+    }
     QList<QVariantMap> kept;
     kept.reserve(reply.rows.size());
     for (const QVariantMap& row : reply.rows) {
@@ -481,13 +485,60 @@ QCoro::Task<> LibraryCategoryTabController::loadEarlier(bool prefetchOnly) {
         Async::startDetached(loadEarlier(false), "library earlier letter");
 }
 
+QCoro::Task<std::optional<LibraryCategoryTabController::LetterRows>> LibraryCategoryTabController::letterRows(
+    QString letter, int fromPage, int pages, CancelToken token, QSet<QString>* seen) {
+    const QPointer<LibraryCategoryTabController> self(this);
+    LetterRows out;
+    for (int page = fromPage;; ++page) {
+        const Page reply = co_await fetch(page, token, letter);
+        if (!self || token.isCancelled()) co_return std::nullopt;
+        if (!reply.ok || (reply.code != 1 && reply.code != 200)) {
+            qCDebug(lcUi).noquote() << tag() + "加载上一个字母失败 error=" + reply.message;
+            co_return std::nullopt;
+        }
+        int ofLetter = 0, kept = 0;
+        for (const QVariantMap& row : reply.rows) {
+            if (row.value(QStringLiteral("letter")).toString() != letter) continue;
+            ++ofLetter;
+            const QString key = row.value(QStringLiteral("name")).toString().toLower();
+            if (seen->contains(key)) continue;
+            seen->insert(key);
+            out.rows << row;
+            ++kept;
+        }
+        // A page that runs on into the next letter ends this one.
+        if (ofLetter == 0 || kept == 0 || ofLetter < reply.rows.size() ||
+            !replyHasMore(reply.hasMore, reply.total, reply.offset, int(reply.rows.size()), m_pageSize))
+            break;
+        if (page + 1 - fromPage >= pages) {
+            out.nextPage = page + 1;
+            break;
+        }
+    }
+    co_return out;
+}
+
 QCoro::Task<> LibraryCategoryTabController::loadEarlierSteps(QString view, int position, quint64 generation,
                                                              CancelToken token, bool prefetchOnly) {
     const QPointer<LibraryCategoryTabController> self(this);
+    const auto stale = [&] {
+        return !self || token.isCancelled() || m_viewGeneration != generation || viewLetter() != view;
+    };
+    constexpr int kWholeLetter = std::numeric_limits<int>::max();
     if (!prefetchOnly) {
-        // A direct load takes a group fetched ahead for this view, and drops any other.
-        if (const std::optional<EarlierBatch> batch = std::exchange(m_prefetched, std::nullopt);
+        // A direct load takes a batch fetched ahead for this view, and drops any other.
+        if (std::optional<EarlierBatch> batch = std::exchange(m_prefetched, std::nullopt);
             batch && batch->anchor == view) {
+            if (batch->nextPage >= 0) {
+                // Only its letter's first page was fetched ahead: the rest comes now, before any of it shows,
+                // so scrolling on up finds the whole letter.
+                QSet<QString> seen = m_names;
+                for (const QVariantMap& row : std::as_const(batch->rows))
+                    seen.insert(row.value(QStringLiteral("name")).toString().toLower());
+                const auto rest = co_await letterRows(batch->letter, batch->nextPage, kWholeLetter, token, &seen);
+                if (stale() || !rest) co_return;
+                batch->rows += rest->rows;
+            }
             if (batch->rows.isEmpty())
                 setReachedFirst(true);
             else
@@ -495,54 +546,38 @@ QCoro::Task<> LibraryCategoryTabController::loadEarlierSteps(QString view, int p
             co_return;
         }
     }
-    const auto stale = [&] {
-        return !self || token.isCancelled() || m_viewGeneration != generation || viewLetter() != view;
-    };
-    const auto failed = [&](const Page& page) {
-        if (page.ok && (page.code == 1 || page.code == 200)) return false;
-        qCDebug(lcUi).noquote() << tag() + "加载上一个字母失败 error=" + page.message;
-        return true;
-    };
     const QStringList& letters = AlphabetIndex::letters();
     QSet<QString> seen = m_names;
-    QList<QVariantMap> collected;
-    QString last = view;
-    int requested = 0;
+    // Fetching ahead costs one request, the next earlier letter's first page, so a
+    // jump is two requests at most; the rest of that letter waits until it is shown.
     for (int at = position - 1; at >= 0; --at) {
         const QString letter = letters.at(at);
         const bool first = at == 0;
         // "A" is always asked: the list's own first page may hold its entries.
         if (!first && m_emptyLetters.contains(letter)) continue;
-        ++requested;
-        QList<QVariantMap> fresh;
-        for (int page = 0;; ++page) {
-            const Page reply = co_await fetch(page, token, letter);
-            if (stale() || failed(reply)) co_return;
-            int ofLetter = 0, kept = 0;
-            for (const QVariantMap& row : reply.rows) {
-                if (row.value(QStringLiteral("letter")).toString() != letter) continue;
-                ++ofLetter;
-                const QString key = row.value(QStringLiteral("name")).toString().toLower();
-                if (seen.contains(key)) continue;
-                seen.insert(key);
-                fresh << row;
-                ++kept;
-            }
-            if (ofLetter == 0 || kept == 0 ||
-                !replyHasMore(reply.hasMore, reply.total, reply.offset, int(reply.rows.size()), m_pageSize))
-                break;
-        }
+        const auto got = co_await letterRows(letter, 0, prefetchOnly ? 1 : kWholeLetter, token, &seen);
+        if (stale() || !got) co_return;
+        QList<QVariantMap> fresh = got->rows;
         if (first) {
-            const Page top = co_await fetch(0, token);
-            if (stale() || failed(top)) co_return;
-            if (top.rows.isEmpty()) {
+            QList<QVariantMap> top = m_topRows;
+            if (top.isEmpty()) {
+                const Page page = co_await fetch(0, token);
+                if (stale()) co_return;
+                if (!page.ok || (page.code != 1 && page.code != 200)) {
+                    qCDebug(lcUi).noquote() << tag() + "加载上一个字母失败 error=" + page.message;
+                    co_return;
+                }
+                top = page.rows;
+                m_topRows = top;
+            }
+            if (top.isEmpty()) {
                 qCDebug(lcUi).noquote() << tag() + "加载上一个字母失败 error=" +
                                                (m_kind == Kind::Albums ? "专辑列表第一页尚未加载成功"
                                                                        : "艺人列表第一页尚未加载成功");
                 co_return;
             }
             QList<QVariantMap> head;
-            for (const QVariantMap& row : top.rows) {
+            for (const QVariantMap& row : std::as_const(top)) {
                 const QString key = row.value(QStringLiteral("name")).toString().toLower();
                 if (row.value(QStringLiteral("letter")).toString() != letter || seen.contains(key)) continue;
                 seen.insert(key);
@@ -551,35 +586,30 @@ QCoro::Task<> LibraryCategoryTabController::loadEarlierSteps(QString view, int p
             fresh = head + fresh;
         }
         if (!fresh.isEmpty()) {
-            if (!prefetchOnly) {
+            if (prefetchOnly)
+                m_prefetched = EarlierBatch{view, letter, fresh, first, got->nextPage};
+            else
                 prependEarlier(first, fresh, letter, generation);
-                co_return;
-            }
-            collected = fresh + collected;
-            if (!first && collected.size() < kPrefetchRecords && requested < kPrefetchLetters) {
-                last = letter;
-                continue;
-            }
-            m_prefetched = EarlierBatch{view, letter, collected, first};
             co_return;
         }
         // Nothing new: either the letter is already above, or the player has none of it.
         bool above = false;
         for (int row = m_previousCount - 1; row >= 0 && !above; --row)
             above = m_model->rowAt(row).value(QStringLiteral("letter")).toString() == letter;
-        if (!above) {
-            m_emptyLetters.insert(letter);
-            continue;
+        if (above) {
+            m_earliest = letter;
+            m_reachedFirst = first;
+            emit letterChanged();
+            co_return;
         }
-        m_earliest = letter;
-        m_reachedFirst = first;
-        emit letterChanged();
-        co_return;
+        m_emptyLetters.insert(letter);
+        // A step ahead that found nothing stops there; scrolling up walks on.
+        if (prefetchOnly) {
+            if (first) m_prefetched = EarlierBatch{view, letter, {}, true};
+            co_return;
+        }
     }
-    if (prefetchOnly)
-        m_prefetched = EarlierBatch{view, last, collected, true};
-    else
-        setReachedFirst(true);
+    if (!prefetchOnly) setReachedFirst(true);
 }
 
 void LibraryCategoryTabController::prependEarlier(bool reachedFirst, const QList<QVariantMap>& rows,
@@ -617,6 +647,7 @@ void LibraryCategoryTabController::resetLetterNavigation() {
     m_selected.clear();
     m_pending.clear();
     m_emptyLetters.clear();
+    m_topRows.clear();
     m_letterViews = LruMap<QString, LetterView>(kCachedLetterViews);
     m_viewToApply.reset();
     m_highlighted.clear();

@@ -23,8 +23,10 @@ class ClockTimer;
 // player a letter not listed yet replaces the list by the player's entries
 // from that letter onward, asked for once the finger rests 120 ms, and the
 // last eight such views are kept to be shown again at once. Scrolling back
-// up such a view puts the earlier letters' entries above it, a letter (or a
-// group fetched ahead) at a time, without moving the rows in view.
+// up such a view puts the earlier letters' entries above it a letter at a
+// time, without moving the rows in view; the next one's first page is fetched
+// ahead with one request, so a jump costs two requests at most, and the rest
+// of that letter is fetched before the letter is shown.
 class APP_EXPORT LibraryCategoryTabController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -59,9 +61,6 @@ public:
     static constexpr int kLetterRestMs = 120;
     static constexpr int kHighlightMs = 2'000;
     static constexpr int kCachedLetterViews = 8;
-    // Earlier letters are fetched ahead until a group holds this many entries or letters.
-    static constexpr int kPrefetchRecords = 24;
-    static constexpr int kPrefetchLetters = 4;
 
     explicit LibraryCategoryTabController(QObject* parent = nullptr);
     ~LibraryCategoryTabController() override;
@@ -177,7 +176,16 @@ private:
         QString letter;  // the earliest letter in it
         QList<QVariantMap> rows;
         bool reachedFirst = false;
+        int nextPage = -1;  // where the letter goes on past the page fetched ahead, or -1
     };
+    struct LetterRows {
+        QList<QVariantMap> rows;
+        int nextPage = -1;  // where the letter goes on past the pages asked, or -1
+    };
+    // The rows of `letter` not in `seen` (which takes them), from `fromPage` for at most `pages` pages
+    // or to the letter's end; none on a failure or a cancel.
+    QCoro::Task<std::optional<LetterRows>> letterRows(QString letter, int fromPage, int pages, CancelToken token,
+                                                      QSet<QString>* seen);
     QString viewLetter() const { return m_earliest.isEmpty() ? m_anchor : m_earliest; }
     int mainIndexOf(const QString& letter) const;
     void cancelNextPage(const QString& reason);
@@ -237,5 +245,7 @@ private:
     CancelToken m_earlierToken;
     quint64 m_earlierSequence = 0;
     std::optional<EarlierBatch> m_prefetched;
+    // The list's first page as it was loaded: the letter "A" reads its entries there.
+    QList<QVariantMap> m_topRows;
     std::unique_ptr<ArtistPhotoLoader> m_photos;
 };

@@ -143,6 +143,7 @@ Item {
             // triple until its first commit.
             MusicBlurGradientBackground {
                 blurSigma: 52
+                music: MusicProvider
                 artworkKey: NowPlayingVisualProvider.hasTrack ? NowPlayingVisualProvider.artworkKey : "fallback"
                 artwork: NowPlayingVisualProvider.hasTrack ? NowPlayingVisualProvider.blurredArtworkSource : ""
                 colors: !NowPlayingVisualProvider.hasTrack ? []
