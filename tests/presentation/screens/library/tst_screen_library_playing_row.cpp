@@ -94,7 +94,8 @@ class TestScreenLibraryPlayingRow : public QObject {
 
 private slots:
     // Each kind of list: the library tab to open, what to press there and the page it opens
-    // (none: the tab is the list), the rows' name, and whether the playing row veils its cover.
+    // (none: the tab is the list), the rows' name, and whether the playing row veils its cover
+    // (a genre's rows number themselves and have none).
     void everyListShowsCoversAndMarksThePlayingRow_data() {
         QTest::addColumn<int>("tab");
         QTest::addColumn<QString>("press");
@@ -104,7 +105,7 @@ private slots:
         QTest::newRow("songs tab") << 1 << "song-row-0" << "" << "song-row-" << false;
         QTest::newRow("album page") << 2 << "albums-row-0" << "album-songs-page" << "album-song-" << true;
         QTest::newRow("artist page") << 3 << "artists-row-0" << "artist-detail-page" << "artist-song-" << true;
-        QTest::newRow("genre page") << 4 << "genre-card-0" << "genre-songs-page" << "genre-song-" << true;
+        QTest::newRow("genre page") << 4 << "genre-card-0" << "genre-songs-page" << "genre-song-" << false;
         QTest::newRow("folder page") << 5 << "scan-folder-0" << "folder-music-page" << "folder-song-" << true;
     }
     void everyListShowsCoversAndMarksThePlayingRow() {
@@ -123,13 +124,24 @@ private slots:
         for (int i = 0; i < 3; ++i) rows << rowName + QString::number(i);
         QVERIFY(s.waitFor(rows.last(), 15'000));
 
-        // The rows in view ask the player for their record's cover and draw it.
+        // The rows in view ask the player for their record's cover and draw it;
+        // a genre's rows show their place in the list instead.
         QQuickItem* first = s.item(rows.first());
         const QString cover = first->property("music").toMap().value("coverArt").toString();
         QVERIFY(!cover.isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(s.coversServed.contains(cover), 10'000);
-        QTRY_VERIFY_WITH_TIMEOUT(!first->property("coverPending").toBool(), 10'000);
-        QVERIFY(!first->property("coverFailed").toBool());
+        if (rowName == "genre-song-") {
+            for (int i = 0; i < rows.size(); ++i) {
+                QQuickItem* number = findVisible(s.item(rows.at(i)), "genre-song-number");
+                QVERIFY(number);
+                QCOMPARE(number->property("text").toString(), QString::number(i + 1));
+                QCOMPARE(findVisible(s.item(rows.at(i)), "song-row-cover")->property("source").toString(), QString());
+            }
+            QVERIFY(!first->property("coverPending").toBool());
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(s.coversServed.contains(cover), 10'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!first->property("coverPending").toBool(), 10'000);
+            QVERIFY(!first->property("coverFailed").toBool());
+        }
         QCOMPARE(s.marked(rows), QStringList());
 
         const QString playing = rows.at(1);

@@ -184,14 +184,28 @@ Item {
             }
         }
         delegate: MusicItemWidget {
+            id: genreRow
             required property int index
             required property var row
             objectName: "genre-song-" + index
             width: ListView.view.width
             // Read again when the row at this place changes in place.
             music: row.identity !== undefined ? controller.songRecord(index) : ({})
-            coverSource: LibraryPageServices.coverUrl(row.coverArt ?? "")
-            playingVeil: true
+            // A genre's rows show their place in the list where others show the cover.
+            showsCover: false
+            Text {
+                objectName: "genre-song-number"
+                x: genreRow.coverArea.x
+                y: genreRow.coverArea.y
+                width: genreRow.coverArea.width
+                height: genreRow.coverArea.height
+                visible: !genreRow.isPreparing
+                text: genreRow.index + 1
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                font.pixelSize: 15
+                color: genreRow.isCurrent ? "#52C8FF" : page.secondaryColor
+            }
             title: row.title
             album: row.artist
             format: row.format

@@ -33,9 +33,11 @@ SongRowItem {
     Accessible.checked: isSelected
     Accessible.onPressAction: clicked()
 
+    // A list that numbers its rows shows no cover (its number goes in the cover's place).
+    property bool showsCover: true
     // The cover as SharedMusicCover shows it; its grey box and note are drawn by the row.
-    coverPending: cover.status !== Image.Ready
-    coverFailed: cover.status === Image.Error
+    coverPending: showsCover && cover.status !== Image.Ready
+    coverFailed: showsCover && cover.status === Image.Error
     Image {
         id: cover
         objectName: "song-row-cover"
@@ -46,7 +48,7 @@ SongRowItem {
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
         sourceSize: Qt.size(row.coverPixels, row.coverPixels)
-        source: row.coverUrl
+        source: row.showsCover ? row.coverUrl : ""
         // Only a preparing row builds its overlay and spinner, only a row with a badge its picture.
         Loader {
             anchors.fill: parent
