@@ -99,7 +99,7 @@ void MyApp::Members::buildScreens(MyApp& root) {
     }
     m_libraryPageServices = std::make_unique<AppLibraryPageServices>(AppLibraryPageServices::Services{
         *m_deviceSession, *m_preferences, *m_apiClients->library, *m_musicRepository, *m_playCommands, *m_musicProvider, m_clock,
-        *m_apiClients->covers, *m_favoriteCommands, *m_playbackReadinessCommands});
+        *m_apiClients->covers, *m_favoriteCommands, *m_playbackReadinessCommands, *m_deviceSession});
     m_songBatchServices = std::make_unique<AppSongBatchServices>(AppSongBatchServices::Services{
         *m_api, *m_musicRepository, *m_apiClients->libraryActions, *m_preferenceStore, m_clock, *m_playCommands});
     m_storageBrowseServices = std::make_unique<AppStorageBrowseServices>(AppStorageBrowseServices::Services{
