@@ -151,6 +151,60 @@ private slots:
             QCOMPARE(findVisible(s.item(name), "song-playing-veil") != nullptr, veiled && name == playing);
     }
 
+    // Mid-list, a row that lies where the volume button floats keeps its heart
+    // and more button clear of it: a press on its more button opens its menu.
+    void aRowUnderTheVolumeButtonKeepsItsButtons_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("rowName");
+        for (const QSize size : {QSize(1180, 820), QSize(420, 860)}) {
+            const QString suffix = QStringLiteral(" %1x%2").arg(size.width()).arg(size.height());
+            QTest::newRow(qPrintable("songs tab" + suffix)) << size << 1 << "song-row-0" << "" << "song-row-";
+            QTest::newRow(qPrintable("album page" + suffix))
+                << size << 2 << "albums-row-0" << "album-songs-page" << "album-song-";
+        }
+    }
+    void aRowUnderTheVolumeButtonKeepsItsButtons() {
+        QFETCH(QSize, size);
+        QFETCH(int, tab);
+        QFETCH(QString, press);
+        QFETCH(QString, page);
+        QFETCH(QString, rowName);
+        Stage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.openList(size, tab, press, page));
+        QVERIFY(s.waitFor(rowName + "2", 15'000));
+        QQuickItem* toggle = s.item("home-volume-toggle");
+        QVERIFY(toggle);
+        QTRY_VERIFY_WITH_TIMEOUT(toggle->isVisible() && toggle->isEnabled() && toggle->opacity() > 0.98, 10'000);
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        const QRectF button = toggle->mapRectToScene(toggle->boundingRect());
+
+        // The row drawn across the button's height, with rows after it.
+        QQuickItem* row = nullptr;
+        int index = 0;
+        for (; index < 40 && !row; ++index) {
+            QQuickItem* candidate = findVisible(s.window->contentItem(), rowName + QString::number(index));
+            if (!candidate) continue;
+            const QRectF box = candidate->mapRectToScene(candidate->boundingRect());
+            if (box.top() < button.center().y() && box.bottom() > button.center().y()) row = candidate;
+        }
+        QVERIFY2(row, "no row lies under the volume button");
+        QVERIFY(findVisible(s.window->contentItem(), rowName + QString::number(index)));  // not the list's end
+        for (const char* name : {"song-row-more", "song-row-favorite"}) {
+            QQuickItem* control = findVisible(row, name);
+            if (!control) continue;  // the album page's rows have no heart
+            // The row lays its buttons out again once it learns of the button.
+            QTRY_VERIFY2(!control->mapRectToScene(control->boundingRect()).intersects(button), name);
+            QCOMPARE(QuickItems::pressTargetAt(s.window, QuickItems::sceneCentre(control)), control);
+        }
+        QTest::mouseClick(s.window, Qt::LeftButton, {},
+                          QuickItems::sceneCentre(findVisible(row, "song-row-more")).toPoint());
+        QVERIFY(s.waitFor("song-option-show_details"));
+    }
+
     // The album page's header shows the album's cover from the player.
     void theAlbumHeaderShowsItsCover() {
         Stage s;

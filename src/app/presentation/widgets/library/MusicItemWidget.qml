@@ -33,6 +33,10 @@ SongRowItem {
     Accessible.checked: isSelected
     Accessible.onPressAction: clicked()
 
+    // What the row keeps free at its trailing end for what floats over the list
+    // (the shell's scope tells a list; BottomChromeScope.trailingLane).
+    property real trailingLane: 0
+    rightPadding: Math.max(12, trailingLane)
     // A list that numbers its rows shows no cover (its number goes in the cover's place).
     property bool showsCover: true
     // The cover as SharedMusicCover shows it; its grey box and note are drawn by the row.
