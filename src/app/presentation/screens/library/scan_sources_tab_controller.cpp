@@ -191,9 +191,12 @@ QCoro::Task<> ScanSourcesTabController::load(bool silent) {
     if (failed) {
         qCWarning(lcUi).noquote() << "[ScanSources] folder list failed:" << (answer.ok() ? reply.message : answer.message());
         if (!m_folders.isEmpty()) {
-            // A request that never got its answer is told apart from a player that answered no.
+            // A request that never got its answer is told apart from a player that answered no
+            // (an error status is an answer).
+            const bool unanswered =
+                answer.kind() == OutcomeKind::Timeout || answer.kind() == OutcomeKind::Connection;
             if (!silent)
-                emit snackRequested(answer.ok() ? QStringLiteral("refreshFailedShowCache") : QStringLiteral("networkErrorShowCache"),
+                emit snackRequested(unanswered ? QStringLiteral("networkErrorShowCache") : QStringLiteral("refreshFailedShowCache"),
                                     {}, true);
         } else {
             m_loadFailed = true;
