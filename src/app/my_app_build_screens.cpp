@@ -99,7 +99,7 @@ void MyApp::Members::buildScreens(MyApp& root) {
     }
     m_libraryPageServices = std::make_unique<AppLibraryPageServices>(AppLibraryPageServices::Services{
         *m_deviceSession, *m_preferences, *m_apiClients->library, *m_musicRepository, *m_playCommands, *m_musicProvider, m_clock,
-        *m_apiClients->covers, *m_favoriteCommands, *m_playbackReadinessCommands});
+        *m_apiClients->covers, *m_favoriteCommands, *m_playbackReadinessCommands, *m_deviceSession});
     m_songBatchServices = std::make_unique<AppSongBatchServices>(AppSongBatchServices::Services{
         *m_api, *m_musicRepository, *m_apiClients->libraryActions, *m_preferenceStore, m_clock, *m_playCommands});
     m_storageBrowseServices = std::make_unique<AppStorageBrowseServices>(AppStorageBrowseServices::Services{
@@ -116,7 +116,7 @@ void MyApp::Members::buildScreens(MyApp& root) {
     m_libraryDetailServices = std::make_unique<AppLibraryDetailServices>(AppLibraryDetailServices::Services{
         *m_deviceSession, *m_preferences, *m_apiClients->collections, *m_apiClients->library, *m_playCommands, *m_queueCommands,
         *m_nowPlayingCommands,
-        *m_playbackReadinessCommands, *m_musicProvider, m_clock});
+        *m_playbackReadinessCommands, *m_musicProvider, m_clock, *m_favoriteCommands});
     m_scanSourcesServices = std::make_unique<AppScanSourcesServices>(AppScanSourcesServices::Services{
         *m_apiClients->scan, *m_apiClients->folders, *m_libraryScanCommands, *m_playCommands, *m_preferenceStore, m_clock});
     {

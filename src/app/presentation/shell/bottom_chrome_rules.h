@@ -74,6 +74,9 @@ struct APP_EXPORT BottomChromeRules {
     // player, the tab bar, the volume button) and a gap, never less than a
     // page outside the shell keeps for its own bar.
     static double listEndRoom(double contentBottomInset);
+    // The width a list row keeps free at its trailing end while the collapsed
+    // volume button floats there (its margin, its width and a gap); none without it.
+    static double trailingLane(double homeVolumeOverlay) { return homeVolumeOverlay > 0 ? 14 + 52 + 8 : 0; }
 
     // Colours.
     static QColor surfaceColor(bool dacOnly, bool lightTheme);

@@ -26,6 +26,14 @@ void BottomChromeScope::setContentBottomInset(double inset) {
 
 double BottomChromeScope::listEndRoom() const { return BottomChromeRules::listEndRoom(m_contentBottomInset); }
 
+// The tab state changes on every frame of the tab bar's slide; the lane only when the button comes or goes.
+void BottomChromeScope::updateTrailingLane() {
+    const double lane = BottomChromeRules::trailingLane(m_tabs ? m_tabs->homeVolumeOverlayHeight() : 0);
+    if (lane == m_trailingLane) return;
+    m_trailingLane = lane;
+    emit trailingLaneChanged();
+}
+
 BottomChromeScope* BottomChromeScope::find(QQuickItem* item) {
     for (QQuickItem* it = item; it; it = it->parentItem())
         if (auto* scope = qobject_cast<BottomChromeScope*>(it->property("bottomChromeScope").value<QObject*>()))
@@ -35,8 +43,11 @@ BottomChromeScope* BottomChromeScope::find(QQuickItem* item) {
 
 void BottomChromeScope::setTabs(MainTabController* tabs) {
     if (m_tabs == tabs) return;
+    disconnect(m_tabsChanges);
     m_tabs = tabs;
+    if (m_tabs) m_tabsChanges = connect(m_tabs, &MainTabController::changed, this, &BottomChromeScope::updateTrailingLane);
     emit tabsChanged();
+    updateTrailingLane();
 }
 
 bool BottomChromeScope::showExistingStreamingEntryOf(const QVariant& entry) {

@@ -23,6 +23,9 @@ class APP_EXPORT BottomChromeScope : public QObject {
                    contentBottomInsetChanged)
     // What a list page leaves below its last row so nothing floats over it.
     Q_PROPERTY(double listEndRoom READ listEndRoom NOTIFY contentBottomInsetChanged)
+    // What a list row leaves free at its trailing end, so its heart and more
+    // button never lie under the floating volume button.
+    Q_PROPERTY(double trailingLane READ trailingLane NOTIFY trailingLaneChanged)
     // The shell's tab state, for the streaming entries; null in the neutral scope.
     Q_PROPERTY(MainTabController* tabs READ tabs WRITE setTabs NOTIFY tabsChanged)
 
@@ -36,6 +39,7 @@ public:
     double contentBottomInset() const { return m_contentBottomInset; }
     void setContentBottomInset(double inset);
     double listEndRoom() const;
+    double trailingLane() const { return m_trailingLane; }
 
     MainTabController* tabs() const { return m_tabs; }
     void setTabs(MainTabController* tabs);
@@ -63,6 +67,7 @@ signals:
     void showsBottomNavigationChanged();
     void contentBottomInsetChanged();
     void tabsChanged();
+    void trailingLaneChanged();
     void revealRequested();
     void userScrolled(int page, int direction);
     void scrollUpdated(int page, double delta, bool outOfRange);
@@ -74,4 +79,7 @@ private:
     bool m_showsBottomNavigation = false;
     double m_contentBottomInset = 0;
     QPointer<MainTabController> m_tabs;
+    QMetaObject::Connection m_tabsChanges;
+    double m_trailingLane = 0;
+    void updateTrailingLane();
 };

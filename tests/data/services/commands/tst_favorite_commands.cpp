@@ -39,6 +39,7 @@ private slots:
         FavoriteCommands favorites(*f.transport, f.prefs, &database);
         QSignalSpy success(&favorites, &FavoriteCommands::collectSuccess);
         QSignalSpy failure(&favorites, &FavoriteCommands::collectFailure);
+        QSignalSpy changed(&favorites, &FavoriteCommands::collectChanged);
 
         QVERIFY(f.await(favorites.collectSongViaWebSocket(1, "Blue & Gold", "/m/a.cue#track3", -5, std::nullopt)));
         QCOMPARE(f.commands().size(), 1);
@@ -64,6 +65,7 @@ private slots:
         f.settle(150);
         QCOMPARE(success.size(), successes);
         QCOMPARE(failure.size(), failures);
+        QCOMPARE(changed.size(), successes);  // only a confirmed change makes the pages read again
         if (successes) QCOMPARE(success[0], (QVariantList{"Blue & Gold", true}));
         if (failures) QCOMPARE(failure[0], (QVariantList{"Blue & Gold", false}));
         // Whatever ended it, nothing is left to pair with a later reply.

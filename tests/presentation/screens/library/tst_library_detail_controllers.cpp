@@ -193,6 +193,11 @@ private slots:
                                          << QStringList{"0", "1", "2"} << QStringList{"0", "1", "2"} << 450 << true;
         QTest::newRow("favourites, 100 a page") << true << 150 << qint64(0) << QList<int>{100, 50}
                                                 << QStringList{"0", "1"} << QStringList{"0", "1"} << 150 << false;
+        // The first thousand songs in the background: ten pages of favourites.
+        QTest::newRow("favourites, full pages") << true << 0 << qint64(0) << QList<int>(12, 100)
+                                                << QStringList{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}
+                                                << QStringList{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}
+                                                << 1100 << false;
     }
     void pagesInTheBackgroundThenNearTheEnd() {
         QFETCH(bool, favorites);
@@ -220,6 +225,39 @@ private slots:
         }
         QCOMPARE(s.album.showsLoadedAll(), loadedAllLine);
         QCOMPARE(s.album.contentState(), AlbumSongsController::ContentState::Content);
+    }
+
+    // A favourite change the player confirmed reads the loaded pages again:
+    // a song no longer a favourite leaves the list, the paging stays where it
+    // was, and a failed page keeps the list as it is.
+    void aConfirmedFavouriteChangeReadsTheLoadedPagesAgain() {
+        Stage s;
+        s.services.pageSizes = QList<int>(6, 200);
+        s.album.start();
+        QTRY_COMPARE(s.album.loadedCount(), 1000);
+        QTRY_VERIFY(!s.album.isLoadingMore());
+        s.services.asked.clear();
+        s.services.pageSizes = {200, 200, 200, 200, 199, 200};
+        emit s.services.favoritesConfirmed();
+        QTRY_COMPARE(s.album.loadedCount(), 999);
+        QCOMPARE(s.pagesAsked(), (QStringList{"0", "1", "2", "3", "4"}));
+        QCOMPARE(s.album.model()->rowCount(), 999);
+        QCOMPARE(s.album.model()->rowAt(998).value("title").toString(), QString("Song 998"));
+        QVERIFY(s.album.hasMore());
+
+        s.services.asked.clear();
+        s.services.failFromPage = 1;
+        emit s.services.favoritesConfirmed();
+        QTRY_COMPARE(s.pagesAsked(), (QStringList{"0", "1"}));
+        QCOMPARE(s.album.loadedCount(), 999);
+
+        // The next page follows what is loaded now.
+        s.services.asked.clear();
+        s.services.failFromPage = -1;
+        s.album.nearEnd();
+        QTRY_COMPARE(s.pagesAsked(), (QStringList{"5"}));
+        QTRY_COMPARE(s.album.loadedCount(), 1199);
+        QCOMPARE(s.album.model()->rowAt(999).value("title").toString(), QString("Song 999"));
     }
 
     void headerCountsWhatMayFollowAndTheFirstYear() {

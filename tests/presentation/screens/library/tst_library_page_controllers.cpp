@@ -56,6 +56,15 @@ public:
     std::optional<QString> currentDeviceSn() override { return sn; }
     QString currentDeviceKey() const override { return key; }
     bool isPrimaryControlAvailable() const override { return primary; }
+    // While the player connects: settled by the test (true: it connected).
+    std::shared_ptr<QPromise<bool>> connecting;
+    QCoro::Task<bool> ensurePrimaryControl() override {
+        if (primary) co_return true;
+        connecting = std::make_shared<QPromise<bool>>();
+        connecting->start();
+        primary = co_await connecting->future();
+        co_return primary;
+    }
     QCoro::Task<OverviewResult> libraryOverview() override {
         auto promise = std::make_shared<QPromise<OverviewResult>>();
         promise->start();
@@ -554,6 +563,35 @@ private slots:
         s.tab.refresh();
         QVERIFY(!selection.selectionMode());
         QVERIFY(!selection.isSelected(song(1).playbackIdentity()));
+    }
+
+    // A tab opened while the player still connects waits for it: it loads once
+    // connected, and only a connection that fails shows the error.
+    void aTabOpenedWhileConnectingWaitsForTheConnection_data() {
+        QTest::addColumn<bool>("connects");
+        QTest::newRow("connects") << true;
+        QTest::newRow("does not connect") << false;
+    }
+    void aTabOpenedWhileConnectingWaitsForTheConnection() {
+        QFETCH(bool, connects);
+        Songs s(false);
+        s.services.primary = false;
+        s.tab.setActive(true);
+        QTRY_VERIFY(s.services.connecting);
+        QCOMPARE(s.tab.contentState(), SongsTabController::ContentState::Loading);
+        QVERIFY(s.services.pages.isEmpty());
+        s.services.connecting->addResult(connects);
+        s.services.connecting->finish();
+        if (!connects) {
+            QTRY_COMPARE(s.tab.contentState(), SongsTabController::ContentState::Error);
+            QCOMPARE(s.tab.errorText(), QString("pleaseConnectDeviceFirst"));
+            QVERIFY(s.services.pages.isEmpty());
+            return;
+        }
+        QTRY_COMPARE(s.services.pages.size(), 1);
+        QVERIFY(s.answer(songPage(3)));
+        QCOMPARE(s.tab.contentState(), SongsTabController::ContentState::Content);
+        QCOMPARE(s.tab.errorText(), QString());
     }
 
     void songsPageByPageNeverAhead() {

@@ -40,6 +40,10 @@ public:
     // While set, list reads wait for the test.
     bool holdLists = false;
     QList<std::shared_ptr<QPromise<ScanFolderListResponse>>> heldLists;
+    // Set: the list request itself fails so (no answer of the player's).
+    std::optional<OutcomeKind> listFailure;
+    // The kind every folder command fails with; none: they go through.
+    std::optional<OutcomeKind> commandFailure;
     QHash<QString, QList<ScanFolderModel>> cache;
     int listReads = 0;
     QStringList calls;
@@ -51,14 +55,15 @@ public:
     bool supportsScanSyncV2() const override { return v2; }
     qint64 nowMs() const override { return clock.nowMs(); }
     std::unique_ptr<ClockTimer> createTimer(QObject* parent) override { return clock.createTimer(parent); }
-    QCoro::Task<ScanFolderListResponse> folderList() override {
+    QCoro::Task<Outcome<ScanFolderListResponse>> folderList() override {
         ++listReads;
+        if (listFailure) co_return Outcome<ScanFolderListResponse>::failure(*listFailure, "timed out");
         // A copy: the task's return would move from the member.
-        if (!holdLists) co_return ScanFolderListResponse(answer);
+        if (!holdLists) co_return Outcome<ScanFolderListResponse>::success(ScanFolderListResponse(answer));
         auto promise = std::make_shared<QPromise<ScanFolderListResponse>>();
         promise->start();
         heldLists << promise;
-        co_return co_await promise->future();
+        co_return Outcome<ScanFolderListResponse>::success(co_await promise->future());
     }
     QList<ScanFolderModel> cachedFolders(const QString& serial) const override { return cache.value(serial); }
     bool saveFolders(const QString& serial, const QList<ScanFolderModel>& folders) override {
@@ -66,17 +71,20 @@ public:
         return true;
     }
     static Outcome<> of(bool ok) { return ok ? Outcome<>::success() : Outcome<>::failure(OutcomeKind::Refused); }
+    Outcome<> command() const {
+        return commandFailure ? Outcome<>::failure(*commandFailure, "no answer") : Outcome<>::success();
+    }
     QCoro::Task<Outcome<>> rescan(QString path) override {
         calls << "rescan " + path;
-        co_return of(true);
+        co_return command();
     }
     QCoro::Task<Outcome<>> removeFolder(QString path) override {
         calls << "remove " + path;
-        co_return of(true);
+        co_return command();
     }
     QCoro::Task<Outcome<>> playFolder(QString name, QString path) override {
         calls << "play " + name + " " + path;
-        co_return of(true);
+        co_return command();
     }
     QCoro::Task<Outcome<>> requestProgress(QString path) override {
         polled << path;
@@ -142,6 +150,59 @@ private slots:
         QTRY_COMPARE(s.snackKeys(), QStringList{"refreshFailedShowCache"});
         QCOMPARE(s.snacks.first().at(2).toBool(), true);  // red
         QCOMPARE(s.tab.rows().first().folderName, QString("Cached"));
+    }
+
+    // With rows listed, a request that timed out says so apart from a player
+    // that answered no; with nothing listed either shows the error view.
+    void aTimedOutListIsANetworkError_data() {
+        QTest::addColumn<bool>("cached");
+        QTest::addColumn<QString>("snack");
+        QTest::newRow("rows listed") << true << "networkErrorShowCache";
+        QTest::newRow("nothing listed") << false << "";
+    }
+    void aTimedOutListIsANetworkError() {
+        QFETCH(bool, cached);
+        QFETCH(QString, snack);
+        Stage s;
+        if (cached) s.services.cache.insert("SN1", {folder("Cached", "/c")});
+        s.services.listFailure = OutcomeKind::Timeout;
+        s.tab.start();
+        QVERIFY(s.settled());
+        QTRY_COMPARE(s.tab.contentState(), cached ? ScanSourcesTabController::ContentState::List
+                                                  : ScanSourcesTabController::ContentState::Error);
+        QCOMPARE(s.snackKeys(), snack.isEmpty() ? QStringList{} : QStringList{snack});
+    }
+
+    // A command the player turned down or that could not be sent has its own
+    // text; one that broke off on the way names the error.
+    void aFailedCommandSaysHowItFailed_data() {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<OutcomeKind>("kind");
+        QTest::addColumn<QString>("snack");
+        QTest::addColumn<QString>("argument");
+        QTest::newRow("rescan refused") << "scan" << OutcomeKind::Refused << "scanCommandFailed" << "";
+        QTest::newRow("rescan not sent") << "scan" << OutcomeKind::Connection << "scanCommandFailed" << "";
+        QTest::newRow("rescan timed out") << "scan" << OutcomeKind::Timeout << "scanOperationFailed" << "no answer";
+        QTest::newRow("play refused") << "play_all" << OutcomeKind::Refused << "playFailed" << "";
+        QTest::newRow("play broke off") << "play_all" << OutcomeKind::Failed << "operationFailedWithError" << "no answer";
+        QTest::newRow("remove refused") << "delete" << OutcomeKind::Refused << "deleteCommandFailed" << "";
+        QTest::newRow("remove timed out") << "delete" << OutcomeKind::Timeout << "deleteOperationFailed" << "no answer";
+    }
+    void aFailedCommandSaysHowItFailed() {
+        QFETCH(QString, option);
+        QFETCH(OutcomeKind, kind);
+        QFETCH(QString, snack);
+        QFETCH(QString, argument);
+        Stage s;
+        s.services.answer = listOf({folder("Music", "/a")});
+        s.tab.start();
+        QVERIFY(s.settled());
+        s.services.commandFailure = kind;
+        s.tab.chooseOption(option, "/a");
+        QTRY_COMPARE(s.snackKeys(), QStringList{snack});
+        QCOMPARE(s.snacks.first().at(1).toString(), argument);
+        QCOMPARE(s.snacks.first().at(2).toBool(), true);
+        QCOMPARE(s.tab.rows().size(), 1);  // nothing removed
     }
 
     void failedAnswersWithNothingListedShowTheError_data() {

@@ -94,7 +94,8 @@ class TestScreenLibraryPlayingRow : public QObject {
 
 private slots:
     // Each kind of list: the library tab to open, what to press there and the page it opens
-    // (none: the tab is the list), the rows' name, and whether the playing row veils its cover.
+    // (none: the tab is the list), the rows' name, and whether the playing row veils its cover
+    // (a genre's rows number themselves and have none).
     void everyListShowsCoversAndMarksThePlayingRow_data() {
         QTest::addColumn<int>("tab");
         QTest::addColumn<QString>("press");
@@ -104,7 +105,7 @@ private slots:
         QTest::newRow("songs tab") << 1 << "song-row-0" << "" << "song-row-" << false;
         QTest::newRow("album page") << 2 << "albums-row-0" << "album-songs-page" << "album-song-" << true;
         QTest::newRow("artist page") << 3 << "artists-row-0" << "artist-detail-page" << "artist-song-" << true;
-        QTest::newRow("genre page") << 4 << "genre-card-0" << "genre-songs-page" << "genre-song-" << true;
+        QTest::newRow("genre page") << 4 << "genre-card-0" << "genre-songs-page" << "genre-song-" << false;
         QTest::newRow("folder page") << 5 << "scan-folder-0" << "folder-music-page" << "folder-song-" << true;
     }
     void everyListShowsCoversAndMarksThePlayingRow() {
@@ -123,13 +124,24 @@ private slots:
         for (int i = 0; i < 3; ++i) rows << rowName + QString::number(i);
         QVERIFY(s.waitFor(rows.last(), 15'000));
 
-        // The rows in view ask the player for their record's cover and draw it.
+        // The rows in view ask the player for their record's cover and draw it;
+        // a genre's rows show their place in the list instead.
         QQuickItem* first = s.item(rows.first());
         const QString cover = first->property("music").toMap().value("coverArt").toString();
         QVERIFY(!cover.isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(s.coversServed.contains(cover), 10'000);
-        QTRY_VERIFY_WITH_TIMEOUT(!first->property("coverPending").toBool(), 10'000);
-        QVERIFY(!first->property("coverFailed").toBool());
+        if (rowName == "genre-song-") {
+            for (int i = 0; i < rows.size(); ++i) {
+                QQuickItem* number = findVisible(s.item(rows.at(i)), "genre-song-number");
+                QVERIFY(number);
+                QCOMPARE(number->property("text").toString(), QString::number(i + 1));
+                QCOMPARE(findVisible(s.item(rows.at(i)), "song-row-cover")->property("source").toString(), QString());
+            }
+            QVERIFY(!first->property("coverPending").toBool());
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(s.coversServed.contains(cover), 10'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!first->property("coverPending").toBool(), 10'000);
+            QVERIFY(!first->property("coverFailed").toBool());
+        }
         QCOMPARE(s.marked(rows), QStringList());
 
         const QString playing = rows.at(1);
@@ -137,6 +149,60 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(s.marked(rows), QStringList{playing}, 15'000);
         for (const QString& name : rows)
             QCOMPARE(findVisible(s.item(name), "song-playing-veil") != nullptr, veiled && name == playing);
+    }
+
+    // Mid-list, a row that lies where the volume button floats keeps its heart
+    // and more button clear of it: a press on its more button opens its menu.
+    void aRowUnderTheVolumeButtonKeepsItsButtons_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("rowName");
+        for (const QSize size : {QSize(1180, 820), QSize(420, 860)}) {
+            const QString suffix = QStringLiteral(" %1x%2").arg(size.width()).arg(size.height());
+            QTest::newRow(qPrintable("songs tab" + suffix)) << size << 1 << "song-row-0" << "" << "song-row-";
+            QTest::newRow(qPrintable("album page" + suffix))
+                << size << 2 << "albums-row-0" << "album-songs-page" << "album-song-";
+        }
+    }
+    void aRowUnderTheVolumeButtonKeepsItsButtons() {
+        QFETCH(QSize, size);
+        QFETCH(int, tab);
+        QFETCH(QString, press);
+        QFETCH(QString, page);
+        QFETCH(QString, rowName);
+        Stage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.openList(size, tab, press, page));
+        QVERIFY(s.waitFor(rowName + "2", 15'000));
+        QQuickItem* toggle = s.item("home-volume-toggle");
+        QVERIFY(toggle);
+        QTRY_VERIFY_WITH_TIMEOUT(toggle->isVisible() && toggle->isEnabled() && toggle->opacity() > 0.98, 10'000);
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        const QRectF button = toggle->mapRectToScene(toggle->boundingRect());
+
+        // The row drawn across the button's height, with rows after it.
+        QQuickItem* row = nullptr;
+        int index = 0;
+        for (; index < 40 && !row; ++index) {
+            QQuickItem* candidate = findVisible(s.window->contentItem(), rowName + QString::number(index));
+            if (!candidate) continue;
+            const QRectF box = candidate->mapRectToScene(candidate->boundingRect());
+            if (box.top() < button.center().y() && box.bottom() > button.center().y()) row = candidate;
+        }
+        QVERIFY2(row, "no row lies under the volume button");
+        QVERIFY(findVisible(s.window->contentItem(), rowName + QString::number(index)));  // not the list's end
+        for (const char* name : {"song-row-more", "song-row-favorite"}) {
+            QQuickItem* control = findVisible(row, name);
+            if (!control) continue;  // the album page's rows have no heart
+            // The row lays its buttons out again once it learns of the button.
+            QTRY_VERIFY2(!control->mapRectToScene(control->boundingRect()).intersects(button), name);
+            QCOMPARE(QuickItems::pressTargetAt(s.window, QuickItems::sceneCentre(control)), control);
+        }
+        QTest::mouseClick(s.window, Qt::LeftButton, {},
+                          QuickItems::sceneCentre(findVisible(row, "song-row-more")).toPoint());
+        QVERIFY(s.waitFor("song-option-show_details"));
     }
 
     // The album page's header shows the album's cover from the player.

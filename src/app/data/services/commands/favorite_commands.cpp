@@ -231,10 +231,15 @@ void FavoriteCommands::handleRequestCompleted(const QString& kind, const QString
         // The screens hear first; the local copy is a mirror and may be missing.
         emit collectSuccess(songName, isFavorite);
         mirrorSongFavorite(entry);
+        emit collectChanged();
         return;
     }
-    if (success) mirrorAlbumOrArtist(kind, entry);
-    else favoriteLog(kind + QStringLiteral(" 失败: requestId=") + requestId);
+    if (!success) {
+        favoriteLog(kind + QStringLiteral(" 失败: requestId=") + requestId);
+        return;
+    }
+    mirrorAlbumOrArtist(kind, entry);
+    emit collectChanged();
 }
 
 void FavoriteCommands::mirrorSongFavorite(const QJsonObject& entry) {

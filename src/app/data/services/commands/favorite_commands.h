@@ -40,6 +40,9 @@ signals:
     // refused (the state to restore).
     void collectSuccess(const QString& songName, bool isFavorite);
     void collectFailure(const QString& songName, bool restoreFavorite);
+    // The player confirmed a song, album or artist favourite change over the
+    // WebSocket, after the local copy was updated.
+    void collectChanged();
 
 private:
     QString newRequestId(const QString& prefix, const QString& hashed) const;

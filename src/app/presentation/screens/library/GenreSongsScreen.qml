@@ -94,6 +94,8 @@ Item {
 
     ListView {
         id: list
+        // Rows keep their trailing buttons clear of the floating volume button.
+        readonly property real rowLane: ShellServices.bottomChromeScopeOf(list, list.parent).trailingLane
         objectName: "genre-songs-list"
         visible: controller.contentState === GenreSongsController.Content
         anchors.fill: parent
@@ -184,14 +186,29 @@ Item {
             }
         }
         delegate: MusicItemWidget {
+            id: genreRow
+            trailingLane: list.rowLane
             required property int index
             required property var row
             objectName: "genre-song-" + index
             width: ListView.view.width
             // Read again when the row at this place changes in place.
             music: row.identity !== undefined ? controller.songRecord(index) : ({})
-            coverSource: LibraryPageServices.coverUrl(row.coverArt ?? "")
-            playingVeil: true
+            // A genre's rows show their place in the list where others show the cover.
+            showsCover: false
+            Text {
+                objectName: "genre-song-number"
+                x: genreRow.coverArea.x
+                y: genreRow.coverArea.y
+                width: genreRow.coverArea.width
+                height: genreRow.coverArea.height
+                visible: !genreRow.isPreparing
+                text: genreRow.index + 1
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                font.pixelSize: 15
+                color: genreRow.isCurrent ? "#52C8FF" : page.secondaryColor
+            }
             title: row.title
             album: row.artist
             format: row.format

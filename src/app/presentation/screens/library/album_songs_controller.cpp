@@ -12,6 +12,11 @@ QString titleOf(const MusicModel& song) { return song.title.value_or(song.name);
 
 AlbumSongsController::AlbumSongsController(QObject* parent) : DetailSongListController(parent) {
     model()->setPageSize(kPageSize);
+    connect(this, &DetailSongListController::servicesChanged, this, [this] {
+        if (services())
+            connect(services(), &LibraryDetailServices::favoritesConfirmed, this, &AlbumSongsController::reloadLoaded,
+                    Qt::UniqueConnection);
+    });
 }
 
 void AlbumSongsController::setAlbumName(const QString& name) {

@@ -3,7 +3,8 @@
 #include "presentation/screens/library/detail_song_list_controller.h"
 
 // One album of the player's library: its songs (200 a page, favourites 100),
-// the header's numbers, and the two play roads. Only the newest play request
+// the header's numbers, and the two play roads. A favourite change the player
+// confirmed reads the loaded songs again. Only the newest play request
 // on the same connection may change the page or the playback state, and the
 // playback state changes only after the player reported the song.
 class APP_EXPORT AlbumSongsController : public DetailSongListController {
@@ -59,6 +60,8 @@ signals:
 protected:
     QCoro::Task<ApiResult<CollectListResponse>> fetchPage(LibraryDetailServices& services, int page) override;
     bool mayHaveMore(int replyCount, qint64 total, int loaded) const override;
+    // The pages that hold the first thousand songs: ten of favourites, five of the album.
+    int prefetchPages() const override { return (1000 + pageSize() - 1) / pageSize(); }
 
 private:
     int pageSize() const { return m_dataSource == DataSource::CollectApi ? kFavoritePageSize : kPageSize; }

@@ -1,5 +1,6 @@
 #include "presentation/screens/library/app_library_detail_services.h"
 #include "core/async/clock.h"
+#include "data/services/commands/favorite_commands.h"
 #include "data/services/commands/now_playing_commands.h"
 #include "data/services/commands/playback_readiness_commands.h"
 #include "data/models/playback/current_playlist_item.h"
@@ -11,7 +12,9 @@
 #include "providers/music_provider.h"
 
 AppLibraryDetailServices::AppLibraryDetailServices(Services services, QObject* parent)
-    : LibraryDetailServices(parent), m_s(services) {}
+    : LibraryDetailServices(parent), m_s(services) {
+    connect(&m_s.favorites, &FavoriteCommands::collectChanged, this, &LibraryDetailServices::favoritesConfirmed);
+}
 
 bool AppLibraryDetailServices::isPrimaryControlAvailable() const { return m_s.play.isPrimaryControlAvailable(); }
 QString AppLibraryDetailServices::connectionContext() const { return m_s.session.connectionHealthContext(); }

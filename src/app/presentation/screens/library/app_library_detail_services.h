@@ -5,6 +5,7 @@
 class Clock;
 class CollectionsApi;
 class CurrentDeviceSource;
+class FavoriteCommands;
 class LibraryApi;
 class MusicProvider;
 class NowPlayingCommands;
@@ -28,6 +29,7 @@ public:
         PlaybackReadinessCommands& readiness;
         MusicProvider& music;
         Clock& clock;
+        FavoriteCommands& favorites;
     };
     explicit AppLibraryDetailServices(Services services, QObject* parent = nullptr);
 

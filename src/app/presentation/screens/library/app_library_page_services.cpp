@@ -7,6 +7,8 @@
 #include "data/services/device_api/api_service.h"
 #include "data/services/device_api/library_api.h"
 #include "data/services/preferences/preferences_utils.h"
+#include "core/async/queued_signal_wait.h"
+#include "data/services/session/current_device_commands.h"
 #include "data/services/session/current_device_source.h"
 #include "providers/music_provider.h"
 #include <QPointer>
@@ -35,6 +37,19 @@ QString AppLibraryPageServices::currentDeviceKey() const {
 }
 
 bool AppLibraryPageServices::isPrimaryControlAvailable() const { return m_s.play.isPrimaryControlAvailable(); }
+
+QCoro::Task<bool> AppLibraryPageServices::ensurePrimaryControl() {
+    if (isPrimaryControlAvailable()) co_return true;
+    const QPointer<AppLibraryPageServices> self(this);
+    // A connection under way is waited for; only without one is the last player tried again.
+    if (m_s.session.isConnecting() || m_s.session.isSwitchingDevice()) {
+        while (self && (m_s.session.isConnecting() || m_s.session.isSwitchingDevice()))
+            co_await QueuedSignalWait(this, &LibraryPageServices::deviceChanged);
+    } else {
+        co_await m_s.sessionCommands.ensurePrimaryControlAvailable();
+    }
+    co_return self && isPrimaryControlAvailable();
+}
 
 QString AppLibraryPageServices::coverBaseUrl() const { return m_s.library.transport().baseUrl(); }
 

@@ -5,6 +5,7 @@
 class Clock;
 class CoversApi;
 class FavoriteCommands;
+class CurrentDeviceCommands;
 class CurrentDeviceSource;
 class LibraryApi;
 class MusicProvider;
@@ -29,12 +30,14 @@ public:
         CoversApi& covers;
         FavoriteCommands& favorites;
         PlaybackReadinessCommands& readiness;
+        CurrentDeviceCommands& sessionCommands;
     };
     explicit AppLibraryPageServices(Services services, QObject* parent = nullptr);
 
     std::optional<QString> currentDeviceSn() override;
     QString currentDeviceKey() const override;
     bool isPrimaryControlAvailable() const override;
+    QCoro::Task<bool> ensurePrimaryControl() override;
     QString coverBaseUrl() const override;
     QCoro::Task<ApiResult<MusicLibraryOverviewResponse>> libraryOverview() override;
     QCoro::Task<ApiResult<std::optional<MusicModel>>> libraryFirstSong(QString deviceKey) override;

@@ -1,4 +1,5 @@
 #include "presentation/screens/library/app_scan_sources_services.h"
+#include "data/services/device_api/api_outcome.h"
 #include "core/async/clock.h"
 #include "core/log/log_categories.h"
 #include "data/services/commands/library_scan_commands.h"
@@ -25,14 +26,13 @@ bool AppScanSourcesServices::supportsScanSyncV2() const { return m_s.scan.suppor
 qint64 AppScanSourcesServices::nowMs() const { return m_s.clock.nowMs(); }
 std::unique_ptr<ClockTimer> AppScanSourcesServices::createTimer(QObject* parent) { return m_s.clock.createTimer(parent); }
 
-QCoro::Task<ScanFolderListResponse> AppScanSourcesServices::folderList() {
-    if (m_s.scan.supportsScanSyncV2()) co_return co_await m_s.scan.getScanFolderListV2();
+QCoro::Task<Outcome<ScanFolderListResponse>> AppScanSourcesServices::folderList() {
+    using Result = Outcome<ScanFolderListResponse>;
+    // The snapshot's commands keep no failure reason: a failed read is a reply that failed.
+    if (m_s.scan.supportsScanSyncV2()) co_return Result::success(co_await m_s.scan.getScanFolderListV2());
     const auto reply = co_await m_s.scanApi.getScanFolderList();
-    if (!reply.ok()) {
-        qCWarning(lcLibrary).noquote() << "[ScanSources] folder list failed:" << reply.error.toString();
-        co_return ScanFolderListResponse::defaultValue();
-    }
-    co_return *reply;
+    if (!reply.ok()) qCWarning(lcLibrary).noquote() << "[ScanSources] folder list failed:" << reply.error.toString();
+    co_return ApiOutcome::of(reply);
 }
 
 QList<ScanFolderModel> AppScanSourcesServices::cachedFolders(const QString& serial) const {

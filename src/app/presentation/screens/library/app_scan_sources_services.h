@@ -31,7 +31,7 @@ public:
     bool supportsScanSyncV2() const override;
     qint64 nowMs() const override;
     std::unique_ptr<ClockTimer> createTimer(QObject* parent) override;
-    QCoro::Task<ScanFolderListResponse> folderList() override;
+    QCoro::Task<Outcome<ScanFolderListResponse>> folderList() override;
     QList<ScanFolderModel> cachedFolders(const QString& serial) const override;
     bool saveFolders(const QString& serial, const QList<ScanFolderModel>& folders) override;
     QCoro::Task<Outcome<>> rescan(QString path) override;

@@ -94,6 +94,41 @@ QVariantMap DetailSongListController::songRecord(int row) const {
     return row >= 0 && row < m_songs.size() ? m_songs.at(row).toJson().toVariantMap() : QVariantMap{};
 }
 
+void DetailSongListController::reloadLoaded() {
+    if (!m_services || m_firstPageLoading || m_songs.isEmpty()) return;
+    Async::startDetached(rereadPages(qMax(m_nextPage, 1), m_model->generation()), "detail songs reload");
+}
+
+QCoro::Task<> DetailSongListController::rereadPages(int pages, quint64 generation) {
+    const QPointer<DetailSongListController> self(this);
+    const QPointer<LibraryDetailServices> services(m_services);
+    QList<MusicModel> fresh;
+    for (int page = 0; page < pages && services; ++page) {
+        const auto reply = co_await fetchPage(*services, page);
+        if (!self || generation != m_model->generation()) co_return;
+        if (!goodReply(reply)) {
+            qCWarning(lcUi).noquote() << "[DetailSongs] reload of page" << page << "failed; the list stays";
+            co_return;
+        }
+        fresh << reply->data;
+    }
+    if (!self || fresh.isEmpty() || generation != m_model->generation() || m_model->loading()) co_return;
+    // Rows change in place; songs gone from the list leave it, and the paging
+    // goes on after what is now loaded.
+    const int kept = int(qMin(fresh.size(), m_songs.size()));
+    for (int i = 0; i < kept; ++i) {
+        m_songs[i] = fresh.at(i);
+        const QVariantMap row = LibraryRows::song(fresh.at(i));
+        for (auto it = row.cbegin(); it != row.cend(); ++it) m_model->setField(i, it.key(), it.value());
+    }
+    while (m_songs.size() > kept) {
+        m_songs.removeLast();
+        m_model->removeRowAt(int(m_songs.size()));
+    }
+    songsChanged();
+    emit stateChanged();
+}
+
 // The songs placed by position, as the model places their rows.
 void DetailSongListController::mergeSongs(int offset, const QList<MusicModel>& songs, bool last) {
     for (int i = 0; i < songs.size(); ++i) {

@@ -52,6 +52,9 @@ public:
     Q_INVOKABLE void nearEnd();
     // The full record of the song in `row`, for its actions; empty for none.
     Q_INVOKABLE QVariantMap songRecord(int row) const;
+    // Reads the loaded pages again in place, keeping the paging where it is;
+    // a failed page keeps the list as it was.
+    void reloadLoaded();
 
 signals:
     void servicesChanged();
@@ -82,6 +85,7 @@ private:
     void onPageRequested(int offset, int limit, quint64 generation);
     QCoro::Task<> loadPage(int page, int offset, quint64 generation);
     void mergeSongs(int offset, const QList<MusicModel>& songs, bool last);
+    QCoro::Task<> rereadPages(int pages, quint64 generation);
 
     QPointer<LibraryDetailServices> m_services;
     PagedListModel* m_model;

@@ -67,6 +67,10 @@ public:
     virtual void showPlaying(const MusicModel& song) { Q_UNUSED(song) }
     virtual void showPlayMode(int mode) { Q_UNUSED(mode) }
 
+signals:
+    // The player confirmed a song, album or artist favourite change.
+    void favoritesConfirmed();
+
 protected:
     explicit LibraryDetailServices(QObject* parent = nullptr) : QObject(parent) {}
 };

@@ -41,6 +41,9 @@ public:
     // The serial, else the name, trimmed and lower-cased; empty without a player.
     virtual QString currentDeviceKey() const { return {}; }
     virtual bool isPrimaryControlAvailable() const { return false; }
+    // Whether the player can be controlled once a connection under way has
+    // settled (or the last player was tried again).
+    virtual QCoro::Task<bool> ensurePrimaryControl() { co_return isPrimaryControlAvailable(); }
     // The device API's base URL that device cover paths hang off; empty without a player.
     virtual QString coverBaseUrl() const { return {}; }
     // The picture of a record's cover reference: a web URL as it is, a device

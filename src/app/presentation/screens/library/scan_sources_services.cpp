@@ -8,7 +8,9 @@ ScanSourcesServices* ScanSourcesServices::create(QQmlEngine*, QJSEngine*) {
 
 qint64 ScanSourcesServices::nowMs() const { return Clock::system().nowMs(); }
 std::unique_ptr<ClockTimer> ScanSourcesServices::createTimer(QObject* parent) { return Clock::system().createTimer(parent); }
-QCoro::Task<ScanFolderListResponse> ScanSourcesServices::folderList() { co_return ScanFolderListResponse::defaultValue(); }
+QCoro::Task<Outcome<ScanFolderListResponse>> ScanSourcesServices::folderList() {
+    co_return Outcome<ScanFolderListResponse>::success(ScanFolderListResponse::defaultValue());
+}
 QList<ScanFolderModel> ScanSourcesServices::cachedFolders(const QString&) const { return {}; }
 bool ScanSourcesServices::saveFolders(const QString&, const QList<ScanFolderModel>&) { return false; }
 QCoro::Task<Outcome<>> ScanSourcesServices::rescan(QString) { co_return Outcome<>::failure(OutcomeKind::NotConnected); }

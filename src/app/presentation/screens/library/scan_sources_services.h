@@ -38,8 +38,9 @@ public:
     virtual std::unique_ptr<ClockTimer> createTimer(QObject* parent);
 
     // The folder list: the scan snapshot on a player that has one, else the
-    // older list. A failed read answers success false.
-    virtual QCoro::Task<ScanFolderListResponse> folderList();
+    // older list. A request that failed or timed out is a failure; a reply
+    // that says it failed answers success false.
+    virtual QCoro::Task<Outcome<ScanFolderListResponse>> folderList();
     // The copy kept for a serial ("" for the bare entry); empty when none or unreadable.
     virtual QList<ScanFolderModel> cachedFolders(const QString& serial) const;
     virtual bool saveFolders(const QString& serial, const QList<ScanFolderModel>& folders);

@@ -25,6 +25,18 @@ bool ScanSourcesTabController::isInvalidStatus(const QString& status) {
     return s == kInvalid || s.toLower() == u"invalid";
 }
 
+bool ScanSourcesTabController::commandRefused(OutcomeKind kind) {
+    switch (kind) {
+    case OutcomeKind::Timeout:
+    case OutcomeKind::BadReply:
+    case OutcomeKind::Storage:
+    case OutcomeKind::Failed:
+        return false;
+    default:
+        return true;
+    }
+}
+
 QString ScanSourcesTabController::statusForPhase(ScanTaskPhase phase, const QString& current) {
     switch (phase) {
     case ScanTaskPhase::completed: return isInvalidStatus(current) ? kInvalid : kScanned;
@@ -170,15 +182,22 @@ QCoro::Task<> ScanSourcesTabController::load(bool silent) {
     m_refreshing = true;
     m_loadFailed = false;
     if (!silent) emit stateChanged();
-    const ScanFolderListResponse reply = co_await services->folderList();
+    const Outcome<ScanFolderListResponse> answer = co_await services->folderList();
     if (!self || !services || generation != m_generation) co_return;
     m_refreshing = false;
     m_loading = false;
+    const ScanFolderListResponse reply = answer.ok() ? *answer : ScanFolderListResponse::defaultValue();
     const bool failed = !reply.success || (services->supportsScanSyncV2() && !reply.complete);
     if (failed) {
-        qCWarning(lcUi).noquote() << "[ScanSources] folder list failed:" << reply.message;
+        qCWarning(lcUi).noquote() << "[ScanSources] folder list failed:" << (answer.ok() ? reply.message : answer.message());
         if (!m_folders.isEmpty()) {
-            if (!silent) emit snackRequested(QStringLiteral("refreshFailedShowCache"), {}, true);
+            // A request that never got its answer is told apart from a player that answered no
+            // (an error status is an answer).
+            const bool unanswered =
+                answer.kind() == OutcomeKind::Timeout || answer.kind() == OutcomeKind::Connection;
+            if (!silent)
+                emit snackRequested(unanswered ? QStringLiteral("networkErrorShowCache") : QStringLiteral("refreshFailedShowCache"),
+                                    {}, true);
         } else {
             m_loadFailed = true;
         }
@@ -454,7 +473,10 @@ QCoro::Task<> ScanSourcesTabController::runRescan(ScanFolderModel folder) {
         if (normalizePath(row.folderPath) == normalizePath(path)) row = folder;
     setFolders(next);
     updatePolling();
-    emit snackRequested(QStringLiteral("scanCommandFailed"), {}, true);
+    if (commandRefused(sent.kind()))
+        emit snackRequested(QStringLiteral("scanCommandFailed"), {}, true);
+    else
+        emit snackRequested(QStringLiteral("scanOperationFailed"), sent.message(), true);
 }
 
 QCoro::Task<> ScanSourcesTabController::runPlay(ScanFolderModel folder) {
@@ -463,8 +485,10 @@ QCoro::Task<> ScanSourcesTabController::runPlay(ScanFolderModel folder) {
     if (!self) co_return;
     if (played)
         emit snackRequested(QStringLiteral("startPlayingAllSongs"), {}, false);
-    else
+    else if (commandRefused(played.kind()))
         emit snackRequested(QStringLiteral("playFailed"), {}, true);
+    else
+        emit snackRequested(QStringLiteral("operationFailedWithError"), played.message(), true);
 }
 
 QCoro::Task<> ScanSourcesTabController::runRemove(ScanFolderModel folder) {
@@ -474,7 +498,10 @@ QCoro::Task<> ScanSourcesTabController::runRemove(ScanFolderModel folder) {
     const Outcome<> removed = co_await services->removeFolder(folder.folderPath);
     if (!self || !services) co_return;
     if (!removed) {
-        emit snackRequested(QStringLiteral("deleteCommandFailed"), {}, true);
+        if (commandRefused(removed.kind()))
+            emit snackRequested(QStringLiteral("deleteCommandFailed"), {}, true);
+        else
+            emit snackRequested(QStringLiteral("deleteOperationFailed"), removed.message(), true);
         co_return;
     }
     QList<ScanFolderModel> next;

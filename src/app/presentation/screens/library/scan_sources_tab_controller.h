@@ -43,6 +43,9 @@ public:
     static bool isInvalidStatus(const QString& status);
     // The status a folder shows for a scan phase; `current` where the phase says nothing.
     static QString statusForPhase(ScanTaskPhase phase, const QString& current);
+    // Whether a failed command was turned down or could not be sent (its own
+    // text), rather than broke off on the way (the text with the error).
+    static bool commandRefused(OutcomeKind kind);
 
     explicit ScanSourcesTabController(QObject* parent = nullptr);
     ~ScanSourcesTabController() override;

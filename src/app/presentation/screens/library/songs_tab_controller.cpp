@@ -197,10 +197,15 @@ QCoro::Task<> SongsTabController::loadPage(int offset, quint64 generation, QStri
     const QPointer<LibraryPageServices> services(m_services);
     if (!services) co_return;
     if (!services->isPrimaryControlAvailable()) {
-        m_model->failPage(generation, {});
-        m_hasAnswered = true;
-        setErrorText(QStringLiteral("pleaseConnectDeviceFirst"), true);
-        co_return;
+        // A tab opened while the player connects loads once it is connected.
+        const bool available = co_await services->ensurePrimaryControl();
+        if (!self || !services || token.isCancelled() || generation != m_model->generation()) co_return;
+        if (!available || !services->isPrimaryControlAvailable()) {
+            m_model->failPage(generation, {});
+            m_hasAnswered = true;
+            setErrorText(QStringLiteral("pleaseConnectDeviceFirst"), true);
+            co_return;
+        }
     }
     const int page = offset / kPageSize;
     const auto reply = co_await services->musicListPage(page, kPageSize, sortValue, m_formatFilter, token);

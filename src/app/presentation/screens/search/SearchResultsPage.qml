@@ -275,6 +275,8 @@ FocusScope {
         ListView {
             id: list
             objectName: "searchResultsList"
+            // Rows keep their trailing buttons clear of the floating volume button.
+            readonly property real rowLane: ShellServices.bottomChromeScopeOf(list, list.parent).trailingLane
             anchors.fill: parent
             visible: tab.view === SearchResultsController.Groups
             clip: true
@@ -339,6 +341,7 @@ FocusScope {
                     id: hitRow
                     hit: songEntry.modelData
                     objectName: "searchSongRow_" + hit.key
+                    trailingLane: list.rowLane
                     nextName: "searchSongNext_"
                     width: parent.width
                     tint: page.mutedColor

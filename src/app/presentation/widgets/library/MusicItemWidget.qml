@@ -33,9 +33,15 @@ SongRowItem {
     Accessible.checked: isSelected
     Accessible.onPressAction: clicked()
 
+    // What the row keeps free at its trailing end for what floats over the list
+    // (the shell's scope tells a list; BottomChromeScope.trailingLane).
+    property real trailingLane: 0
+    rightPadding: Math.max(12, trailingLane)
+    // A list that numbers its rows shows no cover (its number goes in the cover's place).
+    property bool showsCover: true
     // The cover as SharedMusicCover shows it; its grey box and note are drawn by the row.
-    coverPending: cover.status !== Image.Ready
-    coverFailed: cover.status === Image.Error
+    coverPending: showsCover && cover.status !== Image.Ready
+    coverFailed: showsCover && cover.status === Image.Error
     Image {
         id: cover
         objectName: "song-row-cover"
@@ -46,7 +52,7 @@ SongRowItem {
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
         sourceSize: Qt.size(row.coverPixels, row.coverPixels)
-        source: row.coverUrl
+        source: row.showsCover ? row.coverUrl : ""
         // Only a preparing row builds its overlay and spinner, only a row with a badge its picture.
         Loader {
             anchors.fill: parent
