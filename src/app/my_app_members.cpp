@@ -11,7 +11,6 @@
 #include "core/net/wifi_network_name_reader.h"
 #include "data/database/database_helper.h"
 #include "data/repositories/device_music_home_summary_api.h"
-#include "data/repositories/device_repository.h"
 #include "data/repositories/device_ve_link_repository.h"
 #include "data/repositories/favorite_repository.h"
 #include "data/repositories/multi_room_repository.h"
