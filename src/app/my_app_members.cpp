@@ -4,7 +4,7 @@
 #include "data/services/ble/dac_setup_lan.h"
 #include "data/services/dac/dac_undok_discovery_service.h"
 #include "data/services/preferences/dac_device_state_store.h"
-#include "platform/qt_ble_central.h"
+#include "data/services/ble/ble_central.h"
 #include "presentation/screens/dac_setup/app_dac_setup_hand_over.h"
 #include "presentation/screens/dac_setup/dac_setup_services.h"
 #include "core/log/diagnostic_log_service.h"
