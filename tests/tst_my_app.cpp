@@ -4,7 +4,6 @@
 #include "presentation/screens/settings/mobile_support_source.h"
 #include "core/log/diagnostic_log_service.h"
 #include "data/services/device_api/api_service.h"
-#include "data/repositories/device_repository.h"
 #include "data/services/commands/device_command_transport.h"
 #include "data/services/lyrics/lyric_service.h"
 #include "data/services/media_sync/cover_sync_service.h"
@@ -97,12 +96,6 @@ private slots:
         QVERIFY(paths);
         QCOMPARE(m_app->coverSync().dependencies().paths, paths);
         QCOMPARE(m_app->singerPhotoSync().dependencies().paths, paths);
-    }
-
-    void deviceRepositoryGetsItsScanner() {
-        m_app->deviceRepository().initialize();
-        QVERIFY(m_app->deviceRepository().isInitialized());
-        m_app->deviceRepository().dispose();
     }
 
     void commandsTravelOverTheRootsSession() {

@@ -4,7 +4,6 @@
 #include "core/async/clock.h"
 #include "core/log/diagnostic_log_service.h"
 #include "core/log/log_categories.h"
-#include "data/repositories/device_repository.h"
 #include "data/services/device_api/api_service.h"
 #include "data/services/media_sync/media_sync_manager.h"
 #include "data/services/realtime/web_socket_service.h"
@@ -41,8 +40,6 @@ MyApp::~MyApp() {
     m->m_foregroundPoll->stopCurrentPlayingHttpPolling(QStringLiteral("dispose"));
     m->m_deviceSession->dispose();
     m->m_dacDeviceProvider->dispose();
-    m->m_deviceRepository->setCoverSyncStopper({});
-    if (m->m_deviceRepository->isInitialized()) m->m_deviceRepository->dispose();
     // A reply that already arrived resumes its caller through a queued event:
     // let those run now, while the clients they resume are still here.
     QCoreApplication::sendPostedEvents();
@@ -93,7 +90,6 @@ StreamingAppCommands& MyApp::streamingAppCommands() const { return *m->m_streami
 StreamingServiceRegistry& MyApp::streamingServices() const { return *m->m_streamingServices; }
 NetworkDiagnosticService& MyApp::networkDiagnostic() const { return *m->m_networkDiagnostic; }
 GenreClassificationService& MyApp::genres() const { return *m->m_genres; }
-DeviceRepository& MyApp::deviceRepository() const { return *m->m_deviceRepository; }
 MusicRepository& MyApp::musicRepository() const { return *m->m_musicRepository; }
 SearchHistoryRepository& MyApp::searchHistoryRepository() const { return *m->m_searchHistoryRepository; }
 SearchRepository& MyApp::searchRepository() const { return *m->m_searchRepository; }

@@ -61,7 +61,6 @@ class StreamingAppCommands;
 class StreamingServiceRegistry;
 struct DeviceApiClients;
 class DeviceMusicHomeSummaryApi;
-class DeviceRepository;
 class DeviceVeLinkRepository;
 class DiagnosticLogService;
 class ForegroundDevicePoll;
@@ -246,7 +245,6 @@ public:
     StreamingServiceRegistry& streamingServices() const;
     NetworkDiagnosticService& networkDiagnostic() const;
     GenreClassificationService& genres() const;
-    DeviceRepository& deviceRepository() const;
     MusicRepository& musicRepository() const;
     SearchHistoryRepository& searchHistoryRepository() const;
     SearchRepository& searchRepository() const;

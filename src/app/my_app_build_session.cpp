@@ -3,7 +3,8 @@
 #include <QPointer>
 #include "my_app_members.h"
 #include "data/services/ble/dac_setup_lan.h"
-#include "platform/qt_ble_central.h"
+#include "platform/bluetooth_le_plugin.h"
+#include "platform/loaded_ble_central.h"
 #include "presentation/screens/dac_setup/app_dac_setup_hand_over.h"
 #include "presentation/screens/dac_setup/dac_setup_services.h"
 #include "features/remote_screen/data/realtime_session_control.h"
@@ -187,7 +188,9 @@ void MyApp::Members::buildSession(PluginRegistry& registry, const LocaleProvider
     undokEnvironment.serviceDiscovery = registry.find<ServiceDiscoveryPlugin>();
     m_dacDeviceProvider->setUndokDiscovery(
         [undok = std::make_shared<DacUndokDiscoveryService>(undokEnvironment)] { return undok->discover(); });
-    m_bleCentral = std::make_unique<QtBleCentral>();
+    m_bleCentral = std::make_unique<LoadedBleCentral>([plugin = registry.find<BluetoothLePlugin>()] {
+        return plugin ? plugin->createCentral() : nullptr;
+    });
     m_dacSetupDiscovery = std::make_unique<DacUndokDiscoveryService>(undokEnvironment);
     m_dacSetupStore = std::make_unique<DacDeviceStateStore>(*m_preferenceStore);
     m_dacSetupReady = std::make_unique<DacWifiFsapiReadyService>(*m_dacNetRemoteClient, *m_dacSetupDiscovery, m_clock);

@@ -7,7 +7,6 @@
 #include "core/log/diagnostic_log_service.h"
 #include "data/database/database_helper.h"
 #include "data/repositories/device_music_home_summary_api.h"
-#include "data/repositories/device_repository.h"
 #include "data/repositories/device_ve_link_repository.h"
 #include "data/repositories/favorite_repository.h"
 #include "data/repositories/music_home_summary_repository.h"
@@ -122,13 +121,6 @@ void MyApp::Members::buildStores(PluginRegistry& registry, const LocalAddressLoo
     m_networkDiagnostic = std::make_unique<NetworkDiagnosticService>(m_clock, registry.find<ConnectivityPlugin>());
 
     m_genres = std::make_unique<GenreClassificationService>();
-    m_deviceRepository = std::make_unique<DeviceRepository>(
-        m_api.get(), [clock = &m_clock, discovery = registry.find<ServiceDiscoveryPlugin>()] {
-            DiscoveryEnvironment env;
-            env.clock = clock;
-            env.serviceDiscovery = discovery;
-            return std::make_unique<DualMdnsScanner>(env);
-        });
     m_musicRepository = std::make_unique<MusicRepository>(m_apiClients->library.get(), m_database.get(), m_preferences.get());
     m_searchHistoryRepository = std::make_unique<SearchHistoryRepository>(*m_database, m_clock);
     m_searchRepository = std::make_unique<SearchRepository>(*m_database, *m_preferences, *m_genres);
@@ -148,8 +140,6 @@ void MyApp::Members::buildStores(PluginRegistry& registry, const LocalAddressLoo
         MediaFileSyncService::Dependencies{m_api.get(), m_apiClients->covers.get(), m_database.get(), &m_clock, {}, m_paths});
     m_mediaSync = std::make_unique<MediaSyncManager>(
         MediaSyncManager::Dependencies{m_coverSync.get(), m_singerPhotoSync.get(), m_database.get(), &m_clock});
-    // Disconnecting the device stops the cover synchronisation.
-    m_deviceRepository->setCoverSyncStopper([covers = m_coverSync.get()] { covers->stopSync(); });
 
     m_lyrics = std::make_unique<LyricService>(deviceLyricFetcher(*m_apiClients->lyrics));
     m_lyricSource = std::make_unique<DeviceLyricSource>(*m_lyrics, *m_apiClients->lyrics, *m_apiClients->karaoke);

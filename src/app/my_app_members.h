@@ -73,7 +73,6 @@ struct MyApp::Members {
     std::unique_ptr<NetworkDiagnosticService> m_networkDiagnostic;
     // 6. repositories
     std::unique_ptr<GenreClassificationService> m_genres;
-    std::unique_ptr<DeviceRepository> m_deviceRepository;
     std::unique_ptr<MusicRepository> m_musicRepository;
     std::unique_ptr<SearchHistoryRepository> m_searchHistoryRepository;
     std::unique_ptr<SearchRepository> m_searchRepository;

@@ -1,4 +1,3 @@
-#include "core/async/coalescing_refresh_runner.h"
 #include "core/async/latest_wins_async_scheduler.h"
 #include "core/async/playback_confirmation_waiter.h"
 #include "fake_clock.h"
@@ -128,68 +127,6 @@ private slots:
         QVERIFY(ran.isEmpty());
         clock.advance(1);
         QCOMPARE(ran, QStringList{"2"});
-    }
-
-    void refreshRunnerCoalesces() {
-        FakeClock clock;
-        CoalescingRefreshRunner runner;
-        QList<bool> passes;
-        QList<std::shared_ptr<AsyncLatch>> finishers;
-        const auto refresh = [&](bool force) -> QCoro::Task<> {
-            passes << force;
-            auto finish = AsyncLatch::create();
-            finishers << finish;
-            co_await AsyncLatch::wait(finish, clock, -1);
-        };
-        int joined = 0;
-        const auto caller = [&](bool force) -> QCoro::Task<> { co_await runner.run(force, refresh); ++joined; };
-        caller(false);
-        caller(false);
-        caller(false);
-        QVERIFY(runner.isRunning());
-        finishers.last()->open();
-        clock.advance(0);
-        QCOMPARE(passes, QList<bool>{false});  // joins cause no extra pass
-        QCOMPARE(joined, 3);
-        QVERIFY(!runner.isRunning());
-
-        caller(false);
-        caller(true);
-        caller(true);
-        finishers.last()->open();
-        clock.advance(0);
-        QCOMPARE(passes, (QList<bool>{false, false, true}));  // one forced pass for both requests
-        QCOMPARE(joined, 3);
-        finishers.last()->open();
-        clock.advance(0);
-        QCOMPARE(joined, 6);
-    }
-
-    void refreshFailureReachesEveryCaller() {
-        FakeClock clock;
-        CoalescingRefreshRunner runner;
-        auto finish = AsyncLatch::create();
-        int passes = 0;
-        const auto failing = [&](bool) -> QCoro::Task<> {
-            ++passes;
-            co_await AsyncLatch::wait(finish, clock, -1);
-            throw std::runtime_error("offline");
-        };
-        int failures = 0;
-        const auto caller = [&](bool force) -> QCoro::Task<> {
-            try {
-                co_await runner.run(force, failing);
-            } catch (const std::runtime_error&) {
-                ++failures;
-            }
-        };
-        caller(false);
-        caller(true);  // would ask for an extra pass
-        finish->open();
-        clock.advance(0);
-        QCOMPARE(failures, 2);
-        QCOMPARE(passes, 1);
-        QVERIFY(!runner.isRunning());
     }
 
     void confirmationWaiterAnswers() {

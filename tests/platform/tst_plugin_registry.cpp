@@ -1,10 +1,12 @@
 #include "generated_plugin_registrant.h"
+#include "platform/bluetooth_le_plugin.h"
 #include "platform/method_channel.h"
 #include "platform/network_info_plugin.h"
 #include "platform/plugin_registry.h"
 #include "platform/preferences_plugin.h"
 #include "platform/url_launcher_plugin.h"
 #include "platform/web_rtc_plugin.h"
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,6 +26,9 @@ private slots:
         QVERIFY(registry.find<NetworkInfoPlugin>());
         // The remote screen's library is found beside the App library, not yet loaded.
         QVERIFY2(registry.find<WebRtcPlugin>()->isAvailable(), qPrintable(registry.find<WebRtcPlugin>()->libraryPath()));
+        // So is the Bluetooth library: its file is there before anything asks for Bluetooth.
+        const QString bluetooth = registry.find<BluetoothLePlugin>()->libraryPath();
+        QVERIFY2(QFileInfo::exists(bluetooth), qPrintable(bluetooth));
     }
 
     void channelsWithoutNativeSideAnswerNotImplemented() {

@@ -2,8 +2,8 @@
 # Installs the build into a fresh prefix and checks the tree a desktop sees:
 # the program and its launcher name, the App library found through a
 # relative RPATH, the QML module, the desktop entry, the icons and the
-# AppStream record (validated), the remote screen's library beside the App
-# library, then starts the installed program offscreen:
+# AppStream record (validated), the remote screen's and the QR reader's libraries beside
+# the App library, then starts the installed program offscreen:
 # it must reach its first frame from the installed library, without the web
 # engine, and end cleanly on SIGTERM.
 # Usage: installed_program.sh <build folder> <app id>
@@ -18,6 +18,7 @@ prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 for f in bin/VessanyHome bin/vessany-home lib/vessany-home/libApp.so lib/vessany-home/libVessanyRemoteScreen.so \
+         lib/vessany-home/libVessanyQrScanning.so lib/vessany-home/libVessanyLogArchive.so lib/vessany-home/libVessanyBluetooth.so \
          lib/vessany-home/qml/Vessany/qmldir \
          lib/vessany-home/qml/Vessany/main.qml share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
          share/icons/hicolor/scalable/apps/$id.svg share/icons/hicolor/256x256/apps/$id.png \
@@ -58,6 +59,9 @@ if grep -q "$build" "/proc/$pid/maps"; then fail "something was loaded from the 
 if grep -q libQt6WebEngineCore "/proc/$pid/maps"; then fail "the web engine was loaded for the first frame"; fi
 # The player's screen loads its library (and GStreamer) with its first session.
 if grep -q -e libgst -e libVessanyRemoteScreen "/proc/$pid/maps"; then fail "the remote screen's stack was loaded for the first frame"; fi
+if grep -q -e libZXing -e libVessanyQrScanning "/proc/$pid/maps"; then fail "the QR reader was loaded for the first frame"; fi
+if grep -q -e libzip -e libVessanyLogArchive "/proc/$pid/maps"; then fail "the zip writer was loaded for the first frame"; fi
+if grep -q -e libQt6Bluetooth -e libVessanyBluetooth "/proc/$pid/maps"; then fail "Bluetooth was loaded for the first frame"; fi
 # The compatibility effects bring a run-time shader compiler: only pages that
 # need them load them, never the first screen.
 if grep -q -e Qt5Compat -e libQt6ShaderTools "/proc/$pid/maps"; then fail "the compatibility effects were loaded for the first frame"; fi

@@ -1,5 +1,6 @@
 #include "platform/qr_camera_scanner.h"
 #include "core/log/log_categories.h"
+#include "core/common/loaded_library.h"
 #include <QCamera>
 #include <QFutureWatcher>
 #include <QMediaCaptureSession>
@@ -7,7 +8,6 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 #include <QtConcurrent/QtConcurrentRun>
-#include <ZXing/ReadBarcode.h>
 
 QrCameraScanner::QrCameraScanner(QObject* parent) : QObject(parent) {}
 
@@ -16,14 +16,12 @@ QrCameraScanner::~QrCameraScanner() { stop(); }
 bool QrCameraScanner::cameraAvailable() { return !QMediaDevices::videoInputs().isEmpty(); }
 
 QStringList QrCameraScanner::decode(const QImage& image) {
-    const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
-    const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum,
-                                int(gray.bytesPerLine()));
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::QRCode);
+    // ZXing is a library of its own, loaded with the first frame to decode.
+    static LoadedLibrary reader(QStringLiteral("libVessanyQrScanning.so"));
+    using ReadQrCodes = void (*)(const QImage&, QStringList*);
+    static const auto read = reinterpret_cast<ReadQrCodes>(reader.resolve("vsnReadQrCodes"));
     QStringList texts;
-    for (const auto& result : ZXing::ReadBarcodes(view, hints))
-        if (result.isValid()) texts << QString::fromStdString(result.text());
+    if (read) read(image, &texts);
     return texts;
 }
 

@@ -1,31 +1,24 @@
 #pragma once
+#include "core/common/loaded_library.h"
 #include "platform/platform_plugin.h"
-#include <QLibrary>
-#include <memory>
 
 class PluginRegistrar;
 
 // WebRTC peer connections for screen mirroring. Their stack (GStreamer) is a
-// library of its own beside the App library, loaded by the first symbol asked
-// of it, so the first frame does not wait for the loader to map it.
+// library of its own beside the App library, loaded by the first session.
 class APP_EXPORT WebRtcPlugin : public PlatformPlugin {
     Q_OBJECT
 public:
-    // The library's file beside the App library: where the build puts it and
-    // where the install does.
-    static QString defaultLibraryPath();
-    explicit WebRtcPlugin(QString libraryPath = defaultLibraryPath(), QObject* parent = nullptr);
-    ~WebRtcPlugin() override;
+    // `libraryPath`: the receiver's library; by default the one beside the App library.
+    explicit WebRtcPlugin(const QString& libraryPath = QStringLiteral("libVessanyRemoteScreen.so"),
+                          QObject* parent = nullptr);
     static void registerWith(PluginRegistrar* registrar);
     QString pluginName() const override { return QStringLiteral("WebRtcPlugin"); }
     // The library's file is there; whether it loads is known at first use.
-    bool isAvailable() const override;
-    QString libraryPath() const { return m_library.fileName(); }
-    // Loads the library on the first call (never unloaded); null when it
-    // cannot be loaded or lacks the symbol.
-    QFunctionPointer resolve(const char* symbol);
+    bool isAvailable() const override { return m_library.isPresent(); }
+    QString libraryPath() const { return m_library.path(); }
+    QFunctionPointer resolve(const char* symbol) { return m_library.resolve(symbol); }
 
 private:
-    QLibrary m_library;
-    bool m_failed = false;
+    LoadedLibrary m_library;
 };

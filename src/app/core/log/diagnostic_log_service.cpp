@@ -1,12 +1,12 @@
 #include "core/log/diagnostic_log_service.h"
 #include "core/async/clock.h"
+#include "core/common/loaded_library.h"
 #include "core/log/log_redactor.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <zip.h>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -284,30 +284,15 @@ QString DiagnosticLogService::buildArchive(const QJsonObject& metadata, QString*
 
     const QString path = QDir(dir).filePath(
         QStringLiteral("vessany-home-%1.zip").arg(QDateTime::currentMSecsSinceEpoch()));
-    int zipError = 0;
-    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &zipError);
-    if (!archive) return fail(QStringLiteral("cannot create the archive (libzip error %1)").arg(zipError));
-    for (const Entry& entry : entries) {
-        // The buffers outlive zip_close, which is when libzip reads them.
-        zip_source_t* source = zip_source_buffer(archive, entry.bytes.constData(), zip_uint64_t(entry.bytes.size()), 0);
-        const zip_int64_t index =
-            source ? zip_file_add(archive, entry.name.toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8)
-                   : -1;
-        if (index < 0) {
-            if (source) zip_source_free(source);
-            const QString why = QString::fromUtf8(zip_strerror(archive));
-            zip_discard(archive);
-            return fail(why);
-        }
-        zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 0);
-        zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, 0100644u << 16);
-    }
-    if (zip_close(archive) != 0) {
-        const QString why = QString::fromUtf8(zip_strerror(archive));
-        zip_discard(archive);
-        QFile::remove(path);
-        return fail(why);
-    }
+    // libzip is a library of its own, loaded with the first archive.
+    static LoadedLibrary writer(QStringLiteral("libVessanyLogArchive.so"));
+    using WriteZip = bool (*)(const QString&, const QList<QPair<QString, QByteArray>>&, QString*);
+    static const auto write = reinterpret_cast<WriteZip>(writer.resolve("vsnWriteZip"));
+    if (!write) return fail(QStringLiteral("cannot create the archive (no zip writer)"));
+    QList<QPair<QString, QByteArray>> files;
+    for (const Entry& entry : std::as_const(entries)) files.append({entry.name, entry.bytes});
+    QString why;
+    if (!write(path, files, &why)) return fail(why);
     QFile::setPermissions(path, kOwnerOnly);
     return path;
 }

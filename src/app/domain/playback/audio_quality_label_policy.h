@@ -42,6 +42,7 @@ public:
     };
 
     static std::optional<double> sampleRateKhz(const Track& track);
+    // "DSD64" … "DSD512" for the DSD rates; any other rate "DSD64" only with a DSD format hint.
     static std::optional<QString> dsdFormatString(std::optional<double> khz, const std::optional<QString>& hint);
     static std::optional<QString> sampleRateQualityWordForKhz(std::optional<double> khz);
     static std::optional<QString> sampleRateQualityWord(const Track& track);

@@ -206,6 +206,31 @@ private slots:
         QVERIFY(!f.session->hasCurrentDevice());
     }
 
+    void aRegistrationIsAcceptedOnlyWithCodeOneOr200_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("code 1") << 200 << QByteArray(R"({"code":1,"sn":"SN-A"})") << true;
+        QTest::newRow("code 200") << 200 << QByteArray(R"({"code":200,"sn":"SN-A"})") << true;
+        QTest::newRow("code 0") << 200 << QByteArray(R"({"code":0,"sn":"SN-A"})") << false;
+        QTest::newRow("HTTP 500") << 500 << QByteArray() << false;
+    }
+    void aRegistrationIsAcceptedOnlyWithCodeOneOr200() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, accepted);
+        FakePlayer player;
+        QVERIFY(player.start());
+        installPlayerRoutes(player, "SN-A");
+        player.setRoute("GET", "/service/connection", FakeReply::json(body, status));
+        SessionFixture f;
+        auto result = startTask(f.session->connectToDeviceByIp(player.host()));
+        QTRY_VERIFY(result->has_value());
+        QCOMPARE(result->value(), accepted);
+        QCOMPARE(f.session->hasCurrentDevice(), accepted);
+        QCOMPARE(player.requestCount("/service/connection"), 1);
+    }
+
     void heartbeatBacksOffAndRecovers() {
         FakePlayer player;
         SessionFixture f;
@@ -225,6 +250,7 @@ private slots:
         f.healthEnds.clear();
         f.run(55'000, 50);
         QVERIFY(!f.session->isHttpMainOnline());
+        QVERIFY(!f.session->currentDevice()->isOnline);  // the record reads the link, it keeps no copy
         QCOMPARE(f.session->httpMainUnavailableReason(), std::optional<QString>("heartbeat_failed"));
         QVERIFY(f.session->hasConfirmedHttpMainFailure());
         QList<qint64> gaps;
@@ -252,6 +278,7 @@ private slots:
         player.clearLog();
         f.run(12'000);
         QTRY_VERIFY(f.session->isHttpMainOnline());
+        QVERIFY(f.session->currentDevice()->isOnline);
         QCOMPARE(connected.size(), 1);
         QCOMPARE(connected[0][0].toString(), QString("http_heartbeat_recovered"));
         QTRY_VERIFY(player.requestCount("/service/connection") >= 1);

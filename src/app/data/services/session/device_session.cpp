@@ -169,6 +169,12 @@ void DeviceSession::setCurrentDevice(const std::optional<ServiceInfo>& device) {
     ++m_endpointGeneration;
 }
 
+std::optional<ServiceInfo> DeviceSession::currentDevice() const {
+    std::optional<ServiceInfo> out = m_currentDevice;
+    if (out) out->isOnline = m_link.isOnline();
+    return out;
+}
+
 CurrentDevice DeviceSession::currentDeviceValue() const {
     CurrentDevice out;
     if (const auto identity = currentDeviceEndpointIdentity()) {

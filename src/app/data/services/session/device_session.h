@@ -118,7 +118,8 @@ public:
     // Keeps `snapshot` unless it is older than the one held from the same
     // service instance; answers the snapshot held afterwards.
     std::optional<NowPlayingSnapshot> acceptNowPlayingV2Snapshot(const NowPlayingSnapshot& snapshot);
-    std::optional<ServiceInfo> currentDevice() const override { return m_currentDevice; }
+    // Online is the link's state; the stored record keeps no copy of it.
+    std::optional<ServiceInfo> currentDevice() const override;
     QString errorMessage() const override { return m_errorMessage.value_or(QString()); }
     QString connectionDiagnosticMessage() const override { return m_connectionDiagnosticMessage.value_or(QString()); }
     std::optional<QString> httpMainUnavailableReason() const {
@@ -254,7 +255,7 @@ private:
     void setDeviceFullyOffline(const ServiceInfo& device, const QString& reason,
                                std::optional<bool> wasOnline = std::nullopt);
     void markCurrentDeviceSubnetMismatch(const ServiceInfo& device);
-    void markDeviceOffline(ServiceInfo& device);
+    void markDeviceOffline(const ServiceInfo& device);
     void markDeviceOnline(ServiceInfo& device);
     void handleDeviceHttpSuccess(const DeviceHttpSuccessEvent& event);
     enum class IdentityVerification { matched, mismatch, unavailable };

@@ -73,9 +73,7 @@ void DeviceSession::restoreAfterFailedHttpConnect(const std::optional<ServiceInf
         ++m_endpointGeneration;
         return;
     }
-    ServiceInfo restored = *previous;
-    restored.isOnline = previousLink.isOnline();
-    setCurrentDevice(restored);
+    setCurrentDevice(*previous);
     restoreLink(previousLink);
     startHttpHeartbeat();
 }
@@ -286,7 +284,6 @@ QCoro::Task<bool> DeviceSession::runHttpMainConnect(ServiceInfo target, HttpMain
     } else if (replySerial) {
         current.sn = replySerial;
     }
-    current.isOnline = true;
     current.lastSeen = m_clock.now();
     setCurrentDevice(current);
     moveLink(DeviceLinkEvent::connectCommitted);

@@ -269,14 +269,13 @@ void DeviceSession::markCurrentDeviceSubnetMismatch(const ServiceInfo& device) {
     if (wasReachable) notify();
 }
 
-void DeviceSession::markDeviceOffline(ServiceInfo& device) {
-    device.isOnline = false;
+// The discovered list's presence; the current record's online is the link.
+void DeviceSession::markDeviceOffline(const ServiceInfo& device) {
     for (ServiceInfo& d : m_discoveredDevices)
         if (sameDeviceRecord(d, device)) d.isOnline = false;
 }
 
 void DeviceSession::markDeviceOnline(ServiceInfo& device) {
-    device.isOnline = true;
     device.lastSeen = m_clock.now();
     for (ServiceInfo& d : m_discoveredDevices) {
         if (!sameDeviceRecord(d, device)) continue;

@@ -1,4 +1,4 @@
-#include "platform/qt_ble_central.h"
+#include "features/bluetooth_le/qt/qt_ble_central.h"
 #include "core/async/async_latch.h"
 #include "core/async/clock.h"
 #include "core/log/log_categories.h"
