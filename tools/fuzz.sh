@@ -7,7 +7,8 @@
 #   tools/fuzz.sh [target ...]      targets: dns_message_parser json_reader
 #                                            ndjson_line_reader log_redactor
 #                                            dac_net_remote_xml multi_room_replies
-#                                            qr_pairing_code offer_sdp sound_replies
+#                                            qr_pairing_code offer_sdp ice_candidate
+#                                            sound_replies
 #   FUZZ_SECONDS=60                 time per target (FUZZ_SECONDS=20 for a short run)
 #   FUZZ_BUILD_DIR=build-fuzz       binaries and the growing corpora
 set -euo pipefail
@@ -18,7 +19,7 @@ seconds=${FUZZ_SECONDS:-60}
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(dns_message_parser json_reader ndjson_line_reader log_redactor
                                      dac_net_remote_xml multi_room_replies qr_pairing_code offer_sdp
-                                     sound_replies)
+                                     ice_candidate sound_replies)
 
 # clang-16 where installed (the build's compiler), else the default clang.
 CXX=${CXX:-$(command -v clang++-16 || command -v clang++ || true)}
@@ -38,6 +39,9 @@ sources_for() {
                              src/app/data/services/multiroom/multi_room_peer.cpp src/app/core/json/json_reader.cpp ;;
     qr_pairing_code) echo src/app/presentation/screens/devices/qr_pairing_code.cpp ;;
     offer_sdp) echo src/app/features/remote_screen/domain/offer_sdp_rules.cpp src/app/core/log/log_categories.cpp ;;
+    ice_candidate) r=src/app/features/remote_screen/domain
+                   echo $r/remote_signaling_messages.cpp src/app/core/json/json_reader.cpp \
+                        src/app/core/json/ordered_json.cpp src/app/core/log/log_categories.cpp ;;
     sound_replies) m=src/app/data/models/sound
                    echo $m/eq_editor_snapshot.cpp $m/eq_editor_mode.cpp $m/peq_codec.cpp $m/peq_preset.cpp $m/peq_band.cpp \
                         $m/peq_values.cpp $m/sound_processing_values.cpp $m/sound_processing_state.cpp \

@@ -1,10 +1,10 @@
 #include "domain/playback/ai_encyclopedia_entry_policy.h"
 #include "app_playback_hooks.h"
+#include "test_metatypes.h"
 #include <QTest>
 
 using A = AiEncyclopediaEntryPolicy;
 using Text = std::optional<QString>;
-Q_DECLARE_METATYPE(Text)
 
 namespace {
 MusicModel encyclopediaLibraryTrack(const QString& title) {

@@ -10,13 +10,13 @@
 #include "data/models/library/music_model.h"
 #include "data/models/streaming/third_party_music_info.h"
 #include "app_playback_hooks.h"
+#include "test_metatypes.h"
 #include <QFile>
 #include <QJsonDocument>
 #include <QTest>
 
 using Text = std::optional<QString>;
 using Rate = std::optional<double>;
-Q_DECLARE_METATYPE(Text)
 Q_DECLARE_METATYPE(Rate)
 Q_DECLARE_METATYPE(ThirdPartyQualityIcon)
 Q_DECLARE_METATYPE(GenreCategoryResponseState)

@@ -1,10 +1,10 @@
 #include "app_streaming_services.h"
 #include "data/services/streaming/streaming_source_entries.h"
 #include "domain/playback/music_source_policy.h"
+#include "test_metatypes.h"
 #include <QTest>
 
 using Text = std::optional<QString>;
-Q_DECLARE_METATYPE(Text)
 Q_DECLARE_METATYPE(MusicSourceType)
 
 namespace {

@@ -11,12 +11,12 @@
 #include "data/models/streaming/third_party_music_info.h"
 #include "app_playback_hooks.h"
 #include "fake_clock.h"
+#include "test_metatypes.h"
 #include <QTest>
 #include <cmath>
 #include <limits>
 
 using Text = std::optional<QString>;
-Q_DECLARE_METATYPE(Text)
 
 namespace {
 const QString kTrackA = QStringLiteral("track-a");

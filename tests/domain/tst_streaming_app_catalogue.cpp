@@ -6,11 +6,11 @@
 #include "domain/streaming/streaming_app_availability.h"
 #include "domain/streaming/streaming_app_mapper.h"
 #include "domain/streaming/streaming_app_region_policy.h"
+#include "test_metatypes.h"
 #include <QJsonDocument>
 #include <QTest>
 
 using Text = std::optional<QString>;
-Q_DECLARE_METATYPE(Text)
 
 namespace {
 QStringList catalogueNames(const QList<StreamingApp>& apps) {

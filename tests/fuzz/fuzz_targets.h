@@ -12,6 +12,7 @@ int fuzzLogRedactor(const std::uint8_t* data, std::size_t size);
 int fuzzDacNetRemoteXml(const std::uint8_t* data, std::size_t size);
 int fuzzMultiRoomReplies(const std::uint8_t* data, std::size_t size);
 int fuzzQrPairingCode(const std::uint8_t* data, std::size_t size);
+int fuzzIceCandidate(const std::uint8_t* data, std::size_t size);
 int fuzzOfferSdp(const std::uint8_t* data, std::size_t size);
 int fuzzSoundReplies(const std::uint8_t* data, std::size_t size);
 

@@ -3,6 +3,7 @@
 // real fuzzers for longer.
 #include "fuzz_dac_net_remote_xml.cpp"
 #include "fuzz_dns_message_parser.cpp"
+#include "fuzz_ice_candidate.cpp"
 #include "fuzz_json_reader.cpp"
 #include "fuzz_log_redactor.cpp"
 #include "fuzz_multi_room_replies.cpp"
@@ -29,6 +30,7 @@ private slots:
         QTest::newRow("dac_net_remote_xml") << "dac_net_remote_xml" << FuzzEntry(fuzzDacNetRemoteXml);
         QTest::newRow("multi_room_replies") << "multi_room_replies" << FuzzEntry(fuzzMultiRoomReplies);
         QTest::newRow("qr_pairing_code") << "qr_pairing_code" << FuzzEntry(fuzzQrPairingCode);
+        QTest::newRow("ice_candidate") << "ice_candidate" << FuzzEntry(fuzzIceCandidate);
         QTest::newRow("offer_sdp") << "offer_sdp" << FuzzEntry(fuzzOfferSdp);
         QTest::newRow("sound_replies") << "sound_replies" << FuzzEntry(fuzzSoundReplies);
     }

@@ -21,6 +21,21 @@ inline qint64 residentKib() {
     return -1;
 }
 
+// The highest resident memory of this process since the last resetPeakKib,
+// in KiB (-1 when unknown).
+inline qint64 peakKib() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+// Starts the peak afresh from the current resident memory.
+inline void resetPeakKib() {
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly)) refs.write("5");
+}
+
 // The longest gap between two turns of the GUI thread's event loop since it was made.
 class StallProbe {
 public:

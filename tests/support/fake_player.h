@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QHostAddress>
 #include <QList>
+#include <QMetaType>
 #include <QObject>
 #include <QPointer>
 #include <QUrlQuery>
@@ -64,6 +65,7 @@ struct FakeReply {
         return r;
     }
 };
+Q_DECLARE_METATYPE(FakeReply)
 
 // A player on 127.0.0.N: HTTP on port 5000 and WebSocket on 5100 with
 // scripted replies, a log of everything received and frames it can push.

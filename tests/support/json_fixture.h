@@ -8,6 +8,9 @@
 #define J(...) #__VA_ARGS__
 
 inline QJsonObject jsonObject(const QByteArray& text) { return QJsonDocument::fromJson(text).object(); }
+inline QJsonObject jsonObject(const QString& text) { return jsonObject(text.toUtf8()); }
+// A literal would convert to both of the above.
+inline QJsonObject jsonObject(const char* text) { return jsonObject(QByteArray(text)); }
 inline QJsonValue jsonValue(const QByteArray& text) {
     return QJsonDocument::fromJson(QByteArray("[") + text + "]").array().at(0);
 }

@@ -1,9 +1,9 @@
 #include "core/net/strict_percent_decoding.h"
+#include "test_metatypes.h"
 #include <QTest>
 
 using StrictPercentDecoding::Failure;
 using StrictPercentDecoding::NonAscii;
-Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(Failure)
 
 class TestStrictPercentDecoding : public QObject {

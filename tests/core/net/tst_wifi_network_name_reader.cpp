@@ -2,6 +2,7 @@
 #include "core/net/wifi_network_name_reader.h"
 #include "fake_clock.h"
 #include "platform/network_info_plugin.h"
+#include "test_metatypes.h"
 #include <QCoroTask>
 #include <QElapsedTimer>
 #include <QHash>
@@ -54,7 +55,6 @@ void addConnection(ScriptedProperties& bus, const QString& id, const QString& ty
 }  // namespace
 
 using Name = std::optional<QString>;
-Q_DECLARE_METATYPE(Name)
 
 class TestWifiNetworkNameReader : public QObject {
     Q_OBJECT

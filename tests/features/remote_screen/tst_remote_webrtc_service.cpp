@@ -5,6 +5,11 @@
 #include "features/remote_screen/data/remote_webrtc_service.h"
 #include "features/remote_screen/data/web_socket_signaling_link.h"
 #include "features/remote_screen/domain/remote_signaling_limits.h"
+#ifdef VSN_BENCHMARKS
+#include "bench_probes.h"
+#include "features/remote_screen/domain/remote_signaling_messages.h"
+#include <QElapsedTimer>
+#endif
 #include "web_socket_service_harness.h"
 #include <QSignalSpy>
 #include <QTest>
@@ -25,7 +30,7 @@ QJsonObject fromPlayer(const QString& operate, const QString& sessionId, QJsonOb
     return fields;
 }
 
-struct Stage {
+struct WebRtcStage {
     FakeClock clock;
     FakeSignalingLink link;
     FakePeerFactory factory;
@@ -33,7 +38,7 @@ struct Stage {
     std::optional<Outcome<>> result;
 
     // A start still waiting ends here, while the stage is alive to hear it.
-    ~Stage() {
+    ~WebRtcStage() {
         service.dispose();
         clock.advance(0);
     }
@@ -74,7 +79,7 @@ private slots:
         QFETCH(QString, platform);
         QFETCH(QString, advertised);
         QFETCH(QString, profile);
-        Stage s;
+        WebRtcStage s;
         s.link.onProductInfoRequest = [&] {
             if (!platform.isEmpty()) s.link.platform = platform;
             if (!advertised.isEmpty()) s.link.latencyProfile = advertised;
@@ -90,7 +95,7 @@ private slots:
     // Without product information the last choice holds for the same
     // connection; a new connection asks again, and held information is read as it is.
     void receiverLatencyProfileIsKeptPerConnection() {
-        Stage s;
+        WebRtcStage s;
         s.link.platform = QStringLiteral("rk3576");
         s.link.latencyProfile = QStringLiteral("balanced_30fps");
         auto resolve = [&s] {
@@ -131,7 +136,7 @@ private slots:
     }
 
     void startMessageKeepsThePlayersKeyOrder() {
-        Stage s;
+        WebRtcStage s;
         s.start(QJsonObject{{"width", 720}, {"qp", 30}, {"height", 1280}, {"bitrate_bps", 4500000}, {"capture_fps", 30},
                             {"force_video_codec", "h264"}, {"extra", 1}},
                 QStringLiteral("codec_fallback"));
@@ -147,7 +152,7 @@ private slots:
     }
 
     void offerBeforeSuccessStillProceeds_andCandidatesWaitForAnswerSuccess() {
-        Stage s;
+        WebRtcStage s;
         s.start();
         const QString id = s.id();
         s.push(fromPlayer("offer", id, {{"sdp", kOffer}}));
@@ -180,7 +185,7 @@ private slots:
     // A flood of candidates before the offer: the first ones up to the cap are
     // kept in order, an oversized one never, and the drop is logged once.
     void candidatesBeforeTheOfferAreCapped() {
-        Stage s;
+        WebRtcStage s;
         s.start();
         const QString id = s.id();
         LogCapture log;
@@ -206,7 +211,7 @@ private slots:
     // An offer over the size limit ends the start at once with its own
     // failure; nothing of it reaches the peer connection.
     void oversizedOfferIsRefused() {
-        Stage s;
+        WebRtcStage s;
         s.start();
         LogCapture log;
         QString huge = kOffer;
@@ -237,7 +242,7 @@ private slots:
         QFETCH(bool, playerOffers);
         QFETCH(qint64, waitMs);
         QFETCH(QString, text);
-        Stage s;
+        WebRtcStage s;
         s.start();
         if (playerStarts) s.push(fromPlayer("start_webrtc_success", s.id()));
         if (playerOffers) s.push(fromPlayer("offer", s.id(), {{"sdp", kOffer}}));
@@ -252,7 +257,7 @@ private slots:
     }
 
     void refusedStartAndFailedSend() {
-        Stage s;
+        WebRtcStage s;
         s.link.connected = false;
         s.start();
         QCOMPARE(s.result->message(), QStringLiteral("WebRTC启动失败：启动请求发送失败"));
@@ -265,7 +270,7 @@ private slots:
     }
 
     void stopDuringTheStartWaitFailsAtOnce() {
-        Stage s;
+        WebRtcStage s;
         s.start();
         s.service.stopRemoteControl();
         s.clock.advance(0);
@@ -275,7 +280,7 @@ private slots:
     }
 
     void messagesOfAnotherSessionAreDropped() {
-        Stage s;
+        WebRtcStage s;
         s.start();
         s.push(fromPlayer("start_webrtc_success", "other-session"));
         s.push(fromPlayer("offer", "other-session", {{"sdp", kOffer}}));
@@ -294,7 +299,7 @@ private slots:
     }
 
     void refusedRepairedOfferIsRetriedAsReceived() {
-        Stage s;
+        WebRtcStage s;
         s.start();
         s.peer().refuseRepairedOfferOnce = true;
         s.acceptAndOffer();
@@ -304,7 +309,7 @@ private slots:
     }
 
     void ownChannelWhenThePlayerOpensNoneIn2s() {
-        Stage s;
+        WebRtcStage s;
         s.start();
         s.acceptAndOffer();
         s.peer().setStates(PeerState::Connecting, IceState::Checking);
@@ -333,7 +338,7 @@ private slots:
     }
 
     void channelMessagesReachTheTouchSession() {
-        Stage s;
+        WebRtcStage s;
         s.start();
         s.acceptAndOffer();
         s.push(fromPlayer("answer_success", s.id()));
@@ -354,7 +359,7 @@ private slots:
     }
 
     void playerFailureReports() {
-        Stage s;
+        WebRtcStage s;
         s.start();
         QSignalSpy capture(&s.service, &RemoteWebRTCService::captureFailed);
         QSignalSpy fallback(&s.service, &RemoteWebRTCService::codecFallbackRequested);
@@ -372,7 +377,7 @@ private slots:
     }
 
     void firstFrameAcknowledgedWithTheSession() {
-        Stage s;
+        WebRtcStage s;
         QVERIFY(!s.service.acknowledgeFirstFrameRendered());
         s.start();
         QVERIFY(s.service.acknowledgeFirstFrameRendered());
@@ -380,7 +385,7 @@ private slots:
     }
 
     void statisticsEvery3sFeedTheQuality() {
-        Stage s;
+        WebRtcStage s;
         s.start();
         s.acceptAndOffer();
         s.push(fromPlayer("answer_success", s.id()));
@@ -399,6 +404,70 @@ private slots:
         QVERIFY(s.service.hasRecentDecodedVideoFrame());
         QVERIFY(s.service.healthSummary().contains(QLatin1String("stream=true")));
     }
+
+#ifdef VSN_BENCHMARKS
+    // 20,000 candidates of 16 KiB before the offer, 50 frames a turn of the
+    // loop as a busy socket hands them over, then the offer. Capped: the
+    // service as it is. Uncapped: the same frames read with the size cap
+    // lifted and all parked, then all handed to the peer at the offer, as the
+    // service did before the caps. Peak memory above the run's start and the
+    // longest gap between two turns of the GUI thread.
+    void benchmarkIceFlood_data() {
+        QTest::addColumn<bool>("capped");
+        QTest::newRow("uncapped") << false;
+        QTest::newRow("capped") << true;
+    }
+    void benchmarkIceFlood() {
+        QFETCH(bool, capped);
+        constexpr int kCount = 20'000;
+        WebRtcStage s;
+        s.start();
+        const QString id = s.id();
+        auto frame = [&](int i) {
+            QString text(16 * 1024, 'c');
+            text.replace(0, 12, QStringLiteral("cand-%1 ").arg(i, 6, 10, QLatin1Char('0')));
+            return QString::fromUtf8(QJsonDocument(fromPlayer("ice_candidate", id,
+                                                              {{"candidate", QJsonObject{{"candidate", text},
+                                                                                         {"sdpMid", "0"}}}}))
+                                         .toJson(QJsonDocument::Compact));
+        };
+        QList<RemoteIceCandidate> parked;
+        const qint64 startKib = BenchProbes::residentKib();
+        BenchProbes::resetPeakKib();
+        BenchProbes::StallProbe stall;
+        QElapsedTimer wall;
+        wall.start();
+        int sent = 0;
+        QTimer feed;
+        QObject::connect(&feed, &QTimer::timeout, &feed, [&] {
+            for (int n = 0; n < 50 && sent < kCount; ++n, ++sent) {
+                const QString text = frame(sent);
+                if (capped) {
+                    emit s.link.textReceived(text);
+                    continue;
+                }
+                const auto message = RemoteSignalingMessages::acceptSignaling(text);
+                const auto read = RemoteIceCandidate::fromMessage(*message, std::numeric_limits<qsizetype>::max());
+                if (const auto* c = std::get_if<RemoteIceCandidate>(&read)) parked.append(*c);
+            }
+        });
+        feed.start(0);
+        QVERIFY(BenchProbes::runUntil([&] { return sent == kCount; }, 600'000));
+        feed.stop();
+        s.clock.advance(0);
+        s.acceptAndOffer();
+        for (const RemoteIceCandidate& c : std::as_const(parked))
+            QCoro::waitFor(s.peer().addRemoteCandidate(c.candidate, c.sdpMid, c.sdpMLineIndex));
+        BenchProbes::runFor(0);
+        BenchProbes::report(QStringLiteral("ice flood %1: handed to the peer %2, peak +%3 MiB, longest stall %4 ms, "
+                                           "wall %5 ms")
+                                .arg(capped ? "capped" : "uncapped")
+                                .arg(s.peer().remoteCandidates.size())
+                                .arg(double(BenchProbes::peakKib() - startKib) / 1024.0, 0, 'f', 1)
+                                .arg(stall.longestMs())
+                                .arg(wall.elapsed()));
+    }
+#endif
 };
 
 QTEST_GUILESS_MAIN(TestRemoteWebRtcService)

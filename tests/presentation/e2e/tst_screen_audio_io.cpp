@@ -47,7 +47,7 @@ QJsonObject status(const QString& output) {
 }
 
 // A fake player serving `audioStatus` and playing a track.
-void startPlayer(FakePlayer& player, FakeSettingsDevice& settings, const QJsonObject& audioStatus) {
+void startAudioIoPlayer(FakePlayer& player, FakeSettingsDevice& settings, const QJsonObject& audioStatus) {
     settings.audioStatus = audioStatus;
     settings.install(player);
     installPlayingPlayerRoutes(player, QStringLiteral("/music/kind_of_blue/03.flac"));
@@ -100,7 +100,7 @@ private slots:
         FakePlayer player;
         FakeSettingsDevice settings;
         QVERIFY(player.start());
-        startPlayer(player, settings, status("XLR_RCA"));
+        startAudioIoPlayer(player, settings, status("XLR_RCA"));
         QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
         MyApp& app = stage.app();
         QQuickWindow* window = openNowPlaying(stage, player, size);
@@ -144,7 +144,7 @@ private slots:
         FakePlayer player;
         FakeSettingsDevice settings;
         QVERIFY(player.start());
-        startPlayer(player, settings, status("HDMI_AUDIO"));
+        startAudioIoPlayer(player, settings, status("HDMI_AUDIO"));
         QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
         MyApp& app = stage.app();
         QQuickWindow* window = openSheet(stage, player, size);
@@ -221,7 +221,7 @@ private slots:
         QVERIFY(player.start());
         QJsonObject audio = status("XLR_RCA");
         audio["outputGain"] = QJsonObject{{"visible", true}, {"supported", true}, {"currentDb", -6}, {"maxDb", 0}};
-        startPlayer(player, settings, audio);
+        startAudioIoPlayer(player, settings, audio);
         QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
         MyApp& app = stage.app();
         QQuickWindow* window = openSheet(stage, player, QSize(420, 860));

@@ -34,10 +34,8 @@ const QByteArray kSnapshot =
     R"("track":{"title":"Blue in Green","artist":"Miles Davis","path":"/music/kind_of_blue/03.flac"},)"
     R"("playback":{"isPlaying":true,"positionMs":60000,"durationMs":200000}})";
 
-using QmlItemSearch::awaitTask;
-using QmlItemSearch::pointIn;
 
-QQuickItem* findVisible(QQuickItem* from, const QString& name) { return QmlItemSearch::find(from, name); }
+QQuickItem* findShownItem(QQuickItem* from, const QString& name) { return QmlItemSearch::find(from, name); }
 }  // namespace
 
 class TestScreenControlsWire : public QObject {
@@ -95,33 +93,33 @@ class TestScreenControlsWire : public QObject {
     static void click(QQuickWindow* window, QQuickItem* item) {
         QVERIFY2(item, "no such control");
         QVERIFY2(item->isEnabled(), qPrintable(item->objectName() + " is disabled"));
-        QTest::mouseClick(window, Qt::LeftButton, {}, pointIn(item, 0.5));
+        QTest::mouseClick(window, Qt::LeftButton, {}, QmlItemSearch::pointIn(item, 0.5));
     }
     static void wheel(QQuickWindow* window, QQuickItem* item, int notches) {
-        const QPointF at = pointIn(item, 0.5);
+        const QPointF at = QmlItemSearch::pointIn(item, 0.5);
         QWheelEvent event(at, window->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
         QGuiApplication::sendEvent(window, &event);
     }
     static void drag(QQuickWindow* window, QQuickItem* item, double fromX, double toX) {
-        QTest::mousePress(window, Qt::LeftButton, {}, pointIn(item, fromX));
-        for (int i = 1; i <= 4; ++i) QTest::mouseMove(window, pointIn(item, fromX + (toX - fromX) * i / 4));
-        QTest::mouseRelease(window, Qt::LeftButton, {}, pointIn(item, toX));
+        QTest::mousePress(window, Qt::LeftButton, {}, QmlItemSearch::pointIn(item, fromX));
+        for (int i = 1; i <= 4; ++i) QTest::mouseMove(window, QmlItemSearch::pointIn(item, fromX + (toX - fromX) * i / 4));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, QmlItemSearch::pointIn(item, toX));
     }
 
     // The now-playing page opened over the shell and come to rest at the top; none if it never did.
     static QQuickItem* openNowPlaying(MyApp& app, QQuickWindow* window) {
         QQuickItem* content = window->contentItem();
-        app.playerNavigator().openNowPlaying(findVisible(content, "shell"));
-        if (!QTest::qWaitFor([&] { return findVisible(content, "music-screen") != nullptr; }, 15'000)) return nullptr;
-        QQuickItem* page = findVisible(content, "music-screen");
+        app.playerNavigator().openNowPlaying(findShownItem(content, "shell"));
+        if (!QTest::qWaitFor([&] { return findShownItem(content, "music-screen") != nullptr; }, 15'000)) return nullptr;
+        QQuickItem* page = findShownItem(content, "music-screen");
         if (!QTest::qWaitFor([&] { return qAbs(page->mapToScene(QPointF(0, 0)).y()) < 0.5; }, 15'000)) return nullptr;
         return page;
     }
 
     // The root's session connected to `player`, a track playing.
     static bool connectAndPlay(MyApp& app, Player& player) {
-        if (awaitTask(app.deviceSession().connectToDeviceByIp(player.fake.host())) != std::optional<bool>(true)) return false;
+        if (QmlItemSearch::awaitTask(app.deviceSession().connectToDeviceByIp(player.fake.host())) != std::optional<bool>(true)) return false;
         MusicModel track;
         track.title = "Blue in Green";
         track.artist = "Miles Davis";
@@ -156,13 +154,13 @@ private slots:
         QVERIFY(connectAndPlay(app, player));
         QQuickItem* page = openNowPlaying(app, window);
         QVERIFY(page);
-        QTRY_COMPARE_WITH_TIMEOUT(findVisible(page, "player-volume-value")->property("text").toString(), QString("-24db"),
+        QTRY_COMPARE_WITH_TIMEOUT(findShownItem(page, "player-volume-value")->property("text").toString(), QString("-24db"),
                                   5000);
         // The Devices tab's card reads the same volume.
         QCOMPARE(app.devicesServices().nowPlaying()->currentVolume(), QString("40"));
         // The fill grows from the minimum's end: the left one, or the right one in Arabic.
-        QQuickItem* slider = findVisible(page, "player-volume-slider");
-        QQuickItem* fill = findVisible(slider, "player-volume-fill");
+        QQuickItem* slider = findShownItem(page, "player-volume-slider");
+        QQuickItem* fill = findShownItem(slider, "player-volume-fill");
         QVERIFY(fill);
         QQuickItem* track = fill->parentItem();
         QCOMPARE(fill->width() / track->width(), 40.0 / 64);
@@ -186,7 +184,7 @@ private slots:
         MyApp& app = stage.app();
         QQuickWindow* window = stage.show(QmlScreenStage::kShellWindow, QSize(1180, 820));
         QVERIFY2(window, qPrintable(stage.errorString()));
-        QCOMPARE(awaitTask(app.deviceSession().connectToDeviceByIp(player.fake.host())), std::optional<bool>(true));
+        QCOMPARE(QmlItemSearch::awaitTask(app.deviceSession().connectToDeviceByIp(player.fake.host())), std::optional<bool>(true));
         QTRY_VERIFY_WITH_TIMEOUT(app.deviceSession().isCurrentDeviceHealthy(), 5000);
         if (v2) {
             // The poll fills the snapshot the commands take their control context from.
@@ -204,35 +202,35 @@ private slots:
         QQuickItem* content = window->contentItem();
 
         // The mini player: pause, play, next.
-        QQuickItem* bar = findVisible(content, "shellMiniPlayer");
+        QQuickItem* bar = findShownItem(content, "shellMiniPlayer");
         QVERIFY(bar);
-        QTRY_VERIFY(findVisible(bar, "miniPlayerPlayPause") && findVisible(bar, "miniPlayerPlayPause")->isEnabled());
+        QTRY_VERIFY(findShownItem(bar, "miniPlayerPlayPause") && findShownItem(bar, "miniPlayerPlayPause")->isEnabled());
         // Once the row is laid out, play/pause sits before next.
-        QTRY_VERIFY(pointIn(findVisible(bar, "miniPlayerPlayPause"), 1).x() <= pointIn(findVisible(bar, "miniPlayerNext"), 0).x());
+        QTRY_VERIFY(QmlItemSearch::pointIn(findShownItem(bar, "miniPlayerPlayPause"), 1).x() <= QmlItemSearch::pointIn(findShownItem(bar, "miniPlayerNext"), 0).x());
         player.fake.clearLog();
-        click(window, findVisible(bar, "miniPlayerPlayPause"));
+        click(window, findShownItem(bar, "miniPlayerPlayPause"));
         QTRY_COMPARE_WITH_TIMEOUT(player.actions(), QStringList{"pause"}, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!app.musicProvider().isPlaying(), 5000);
         // The row may lay itself out again after the state change: press where play/pause is now.
-        QTRY_VERIFY(findVisible(bar, "miniPlayerPlayPause")->isEnabled() &&
-                    pointIn(findVisible(bar, "miniPlayerPlayPause"), 1).x() <= pointIn(findVisible(bar, "miniPlayerNext"), 0).x());
-        click(window, findVisible(bar, "miniPlayerPlayPause"));
+        QTRY_VERIFY(findShownItem(bar, "miniPlayerPlayPause")->isEnabled() &&
+                    QmlItemSearch::pointIn(findShownItem(bar, "miniPlayerPlayPause"), 1).x() <= QmlItemSearch::pointIn(findShownItem(bar, "miniPlayerNext"), 0).x());
+        click(window, findShownItem(bar, "miniPlayerPlayPause"));
         QTRY_VERIFY_WITH_TIMEOUT(player.actions().size() == 2, 5000);
         QVERIFY2(player.actions().at(1).startsWith("play"), qPrintable(player.actions().join(',')));
         QTRY_VERIFY_WITH_TIMEOUT(app.musicProvider().isPlaying(), 5000);
-        click(window, findVisible(bar, "miniPlayerNext"));
+        click(window, findShownItem(bar, "miniPlayerNext"));
         QTRY_VERIFY_WITH_TIMEOUT(player.actions().contains("next"), 5000);
         if (v2) QCOMPARE(player.fake.requests("/music/command").last().queryValue("controlContextId"), QString("ctx-7"));
 
         // The now-playing page, its transport on a clock the test moves.
-        QQuickItem* shell = findVisible(content, "shell");
+        QQuickItem* shell = findShownItem(content, "shell");
         app.playerNavigator().openNowPlaying(shell);
-        QTRY_VERIFY_WITH_TIMEOUT(findVisible(content, "music-screen"), 15'000);
-        QQuickItem* page = findVisible(content, "music-screen");
+        QTRY_VERIFY_WITH_TIMEOUT(findShownItem(content, "music-screen"), 15'000);
+        QQuickItem* page = findShownItem(content, "music-screen");
         QTRY_VERIFY_WITH_TIMEOUT(qAbs(page->mapToScene(QPointF(0, 0)).y()) < 0.5, 15'000);
-        QTRY_VERIFY(findVisible(page, "player-play-pause-button"));
-        QQuickItem* section = findVisible(page, "player-control-buttons-section");  // the slot, then the row in it
-        QQuickItem* row = findVisible(section, "player-control-buttons-section");
+        QTRY_VERIFY(findShownItem(page, "player-play-pause-button"));
+        QQuickItem* section = findShownItem(page, "player-control-buttons-section");  // the slot, then the row in it
+        QQuickItem* row = findShownItem(section, "player-control-buttons-section");
         auto* transport = qvariant_cast<PlayerTransportController*>((row ? row : section)->property("controller"));
         QVERIFY(transport);
         FakeClock fakeClock;
@@ -240,10 +238,10 @@ private slots:
         transport->setClock(&clock);
 
         player.fake.clearLog();
-        click(window, findVisible(page, "player-play-pause-button"));
+        click(window, findShownItem(page, "player-play-pause-button"));
         QTRY_COMPARE_WITH_TIMEOUT(player.actions(), QStringList{"pause"}, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!app.musicProvider().isPlaying(), 5000);
-        click(window, findVisible(page, "player-play-pause-button"));
+        click(window, findShownItem(page, "player-play-pause-button"));
         QTRY_VERIFY_WITH_TIMEOUT(player.actions().size() == 2, 5000);
         QVERIFY2(player.actions().at(1).startsWith("play"), qPrintable(player.actions().join(',')));
         QTRY_VERIFY_WITH_TIMEOUT(app.musicProvider().isPlaying(), 5000);
@@ -253,7 +251,7 @@ private slots:
             const int before = int(player.actions().count(action));
             for (int i = 0; i < 40 && player.actions().count(action) == before; ++i) {
                 fakeClock.advance(600);
-                QTest::mouseClick(window, Qt::LeftButton, {}, pointIn(findVisible(page, button), 0.5));
+                QTest::mouseClick(window, Qt::LeftButton, {}, QmlItemSearch::pointIn(findShownItem(page, button), 0.5));
                 (void)QTest::qWaitFor([&] { return player.actions().count(action) > before; }, 250);
             }
             return player.actions().count(action) > before;
@@ -261,13 +259,13 @@ private slots:
         QVERIFY(skip("player-previous-button", "previous"));
         QVERIFY(skip("player-next-button", "next"));
 
-        click(window, findVisible(page, "player-play-mode-button"));
+        click(window, findShownItem(page, "player-play-mode-button"));
         QTRY_VERIFY_WITH_TIMEOUT(player.actions().contains("play_mode") ||
                                      player.fake.framesReceived().join(' ').contains("play_mode"),
                                  5000);
 
         // Seek: drag the progress bar from a third to three quarters.
-        QQuickItem* progress = findVisible(page, "player-progress-slider");
+        QQuickItem* progress = findShownItem(page, "player-progress-slider");
         QVERIFY(progress);
         drag(window, progress, 0.3, 0.75);
         QTRY_VERIFY_WITH_TIMEOUT(player.actions().contains("music_progress"), 5000);
@@ -275,35 +273,35 @@ private slots:
         QCOMPARE(seek.queryValue("song_progress"), QString("75"));
 
         // Volume: the player's raw 40 reads -24 dB; slider, plus, minus and the wheel each send.
-        QTRY_COMPARE_WITH_TIMEOUT(findVisible(page, "player-volume-value")->property("text").toString(), QString("-24db"),
+        QTRY_COMPARE_WITH_TIMEOUT(findShownItem(page, "player-volume-value")->property("text").toString(), QString("-24db"),
                                   5000);
-        QQuickItem* volumeRow = findVisible(page, "player-volume-row");
-        QQuickItem* slider = findVisible(page, "player-volume-slider");
+        QQuickItem* volumeRow = findShownItem(page, "player-volume-row");
+        QQuickItem* slider = findShownItem(page, "player-volume-slider");
         QVERIFY(volumeRow && slider);
         // While the slider is held, a swipe down does not begin to dismiss the page.
         QObject* screenController = page->property("controller").value<QObject*>();
         QVERIFY(screenController);
-        QTest::mousePress(window, Qt::LeftButton, {}, pointIn(slider, 40.0 / 64));
-        QTest::mouseMove(window, pointIn(slider, 0.55));
+        QTest::mousePress(window, Qt::LeftButton, {}, QmlItemSearch::pointIn(slider, 40.0 / 64));
+        QTest::mouseMove(window, QmlItemSearch::pointIn(slider, 0.55));
         QTRY_VERIFY(screenController->property("volumeSliderInteracting").toBool());
         bool dismissBegins = true;
         QVERIFY(QMetaObject::invokeMethod(screenController, "canBeginDismiss", Q_RETURN_ARG(bool, dismissBegins),
                                           Q_ARG(bool, false)));
         QVERIFY(!dismissBegins);
-        QTest::mouseMove(window, pointIn(slider, 0.5));
-        QTest::mouseRelease(window, Qt::LeftButton, {}, pointIn(slider, 0.5));
+        QTest::mouseMove(window, QmlItemSearch::pointIn(slider, 0.5));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, QmlItemSearch::pointIn(slider, 0.5));
         QTRY_VERIFY(!screenController->property("volumeSliderInteracting").toBool());
         QTRY_VERIFY_WITH_TIMEOUT(!player.volumes().isEmpty(), 5000);
         QCOMPARE(player.volumes().last(), QString("-32"));
-        QCOMPARE(findVisible(page, "player-volume-value")->property("text").toString(), QString("-32db"));
-        click(window, findVisible(page, "player-volume-plus"));
+        QCOMPARE(findShownItem(page, "player-volume-value")->property("text").toString(), QString("-32db"));
+        click(window, findShownItem(page, "player-volume-plus"));
         QTRY_COMPARE_WITH_TIMEOUT(player.volumes().last(), QString("-31"), 5000);
-        click(window, findVisible(page, "player-volume-minus"));
-        click(window, findVisible(page, "player-volume-minus"));
+        click(window, findShownItem(page, "player-volume-minus"));
+        click(window, findShownItem(page, "player-volume-minus"));
         QTRY_COMPARE_WITH_TIMEOUT(player.volumes().last(), QString("-33"), 5000);
         wheel(window, volumeRow, 3);
         QTRY_COMPARE_WITH_TIMEOUT(player.volumes().last(), QString("-30"), 5000);
-        QCOMPARE(findVisible(page, "player-volume-value")->property("text").toString(), QString("-30db"));
+        QCOMPARE(findShownItem(page, "player-volume-value")->property("text").toString(), QString("-30db"));
 
         // The wheel over the progress bar seeks too.
         const int seeksBefore = int(player.actions().count("music_progress"));
@@ -314,7 +312,7 @@ private slots:
         player.refuseNext = true;
         QVERIFY(skip("player-next-button", "next"));
         QTRY_VERIFY_WITH_TIMEOUT(app.toasts().messages().contains("Operation failed, please retry"), 5000);
-        QVERIFY(findVisible(page, "player-play-pause-button")->isEnabled());
+        QVERIFY(findShownItem(page, "player-play-pause-button")->isEnabled());
         QVERIFY(!ScreenCapture::save(window, QStringLiteral("controls_wire_%1").arg(v2 ? "v2" : "v1")).isEmpty());
     }
 
@@ -337,32 +335,32 @@ private slots:
         QQuickItem* content = window->contentItem();
         QQuickItem* page = openNowPlaying(app, window);
         QVERIFY(page);
-        QTRY_VERIFY(findVisible(page, "player-next-button") && findVisible(page, "player-next-button")->isEnabled());
-        QTRY_VERIFY(findVisible(page, "player-queue-button") && findVisible(page, "player-volume-plus"));
+        QTRY_VERIFY(findShownItem(page, "player-next-button") && findShownItem(page, "player-next-button")->isEnabled());
+        QTRY_VERIFY(findShownItem(page, "player-queue-button") && findShownItem(page, "player-volume-plus"));
 
         const auto hoverPlus = [&] {
-            QTest::mouseMove(window, pointIn(findVisible(page, "player-volume-plus"), 0.5));
-            return QTest::qWaitFor([&] { return findVisible(page, "player-volume-plus-tip") != nullptr; }, 5000);
+            QTest::mouseMove(window, QmlItemSearch::pointIn(findShownItem(page, "player-volume-plus"), 0.5));
+            return QTest::qWaitFor([&] { return findShownItem(page, "player-volume-plus-tip") != nullptr; }, 5000);
         };
         QVERIFY(hoverPlus());
-        QQuickItem* tip = findVisible(page, "player-volume-plus-tip");
+        QQuickItem* tip = findShownItem(page, "player-volume-plus-tip");
         const QRectF tipRect = tip->mapRectToScene(QRectF(0, 0, tip->width(), tip->height()));
         QVERIFY(QRectF(window->contentItem()->boundingRect()).contains(tipRect));
         for (const char* key : {"player-next-button", "player-queue-button"}) {
-            QQuickItem* button = findVisible(page, key);
+            QQuickItem* button = findShownItem(page, key);
             QVERIFY2(!tipRect.intersects(button->mapRectToScene(QRectF(0, 0, button->width(), button->height()))), key);
         }
         QVERIFY(!ScreenCapture::save(window, QStringLiteral("now_playing_volume_tip_%1x%2").arg(size.width()).arg(size.height()))
                      .isEmpty());
 
         player.fake.clearLog();
-        click(window, findVisible(page, "player-next-button"));
+        click(window, findShownItem(page, "player-next-button"));
         QTRY_VERIFY_WITH_TIMEOUT(player.actions().contains("next"), 5000);
 
         // And the queue opens its sheet.
         QVERIFY(hoverPlus());
-        click(window, findVisible(page, "player-queue-button"));
-        QTRY_VERIFY_WITH_TIMEOUT(findVisible(content, "play-queue-list") || findVisible(content, "play-queue-spinner"), 10'000);
+        click(window, findShownItem(page, "player-queue-button"));
+        QTRY_VERIFY_WITH_TIMEOUT(findShownItem(content, "play-queue-list") || findShownItem(content, "play-queue-spinner"), 10'000);
     }
 
     // The player learns of a favourite late: its snapshot still says "not a
@@ -386,13 +384,13 @@ private slots:
         MyApp& app = stage.app();
         QQuickWindow* window = stage.show(QmlScreenStage::kShellWindow, QSize(1180, 820));
         QVERIFY2(window, qPrintable(stage.errorString()));
-        QCOMPARE(awaitTask(app.deviceSession().connectToDeviceByIp(player.fake.host())), std::optional<bool>(true));
+        QCOMPARE(QmlItemSearch::awaitTask(app.deviceSession().connectToDeviceByIp(player.fake.host())), std::optional<bool>(true));
         QTRY_VERIFY_WITH_TIMEOUT(app.deviceSession().currentDeviceValue().nowPlayingV2.has_value(), 10'000);
         QTRY_VERIFY_WITH_TIMEOUT(app.musicProvider().hasCurrentMusic(), 5000);
         QQuickItem* page = openNowPlaying(app, window);
         QVERIFY(page);
         const auto heartFilled = [&] {
-            QQuickItem* heart = findVisible(page, "player-favorite-button");
+            QQuickItem* heart = findShownItem(page, "player-favorite-button");
             auto* image = heart ? qvariant_cast<QQuickItem*>(heart->property("contentItem")) : nullptr;
             return image && image->property("source").toString().contains("filled");
         };
@@ -402,13 +400,13 @@ private slots:
                 if (r.queryValue("action") == "collectSong") out << r.queryValue("song_collect");
             return out;
         };
-        QTRY_VERIFY(findVisible(page, "player-favorite-button") && findVisible(page, "player-favorite-button")->isEnabled());
+        QTRY_VERIFY(findShownItem(page, "player-favorite-button") && findShownItem(page, "player-favorite-button")->isEnabled());
         QVERIFY(!heartFilled());
         player.fake.clearLog();
-        click(window, findVisible(page, "player-favorite-button"));
+        click(window, findShownItem(page, "player-favorite-button"));
         QTRY_COMPARE_WITH_TIMEOUT(collects(), QStringList{"1"}, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(heartFilled(), 5000);
-        click(window, findVisible(page, "player-favorite-button"));
+        click(window, findShownItem(page, "player-favorite-button"));
         QTRY_COMPARE_WITH_TIMEOUT(collects(), (QStringList{"1", "0"}), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!heartFilled(), 5000);
         // Later polls (one every 2 s, more on a slow machine) hang: the stale snapshot was the only one answered.

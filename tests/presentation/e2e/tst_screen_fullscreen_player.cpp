@@ -25,8 +25,6 @@
 // player: each key and power action is pressed as a user presses it and its
 // request is looked for in the player's log.
 namespace {
-using QmlItemSearch::awaitTask;
-using QmlItemSearch::pointIn;
 
 QQuickItem* find(QQuickItem* from, const QString& name) { return QmlItemSearch::find(from, name); }
 
@@ -44,7 +42,7 @@ bool slidIn(QQuickWindow* window, const QString& name) {
         10'000);
 }
 
-bool startPlayer(FakePlayer& fake) {
+bool startFullscreenPlayer(FakePlayer& fake) {
     if (!fake.start()) return false;
     fake.setRoute("GET", "/service/connection", FakeReply::json(R"({"code":1,"sn":"SN-R","deviceName":"Den"})"));
     fake.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
@@ -85,7 +83,7 @@ class TestScreenFullscreenPlayer : public QObject {
         MyApp& app = stage.app();
         window = stage.show(QmlScreenStage::kShellWindow, size);
         if (!window) return nullptr;
-        if (awaitTask(app.deviceSession().connectToDeviceByIp(fake.host())) != std::optional<bool>(true)) return nullptr;
+        if (QmlItemSearch::awaitTask(app.deviceSession().connectToDeviceByIp(fake.host())) != std::optional<bool>(true)) return nullptr;
         if (!QTest::qWaitFor([&] { return app.deviceSession().isCurrentDeviceHealthy(); }, 5000)) return nullptr;
         QQuickItem* content = window->contentItem();
         app.playerNavigator().openFullscreenPlayer(find(content, "shell"));
@@ -104,7 +102,7 @@ private slots:
     void everyControlReachesThePlayer() {
         QFETCH(QSize, size);
         FakePlayer fake;
-        QVERIFY(startPlayer(fake));
+        QVERIFY(startFullscreenPlayer(fake));
         QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
         MyApp& app = stage.app();
         QQuickWindow* window = nullptr;
@@ -189,7 +187,7 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(QString, sentPath);
         FakePlayer fake;
-        QVERIFY(startPlayer(fake));
+        QVERIFY(startFullscreenPlayer(fake));
         QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
         MyApp& app = stage.app();
         QQuickWindow* window = nullptr;
@@ -239,7 +237,7 @@ private slots:
     // until the limit or the release; a hold is no tap.
     void holdingPlusKeepsRaisingTheVolume() {
         FakePlayer fake;
-        QVERIFY(startPlayer(fake));
+        QVERIFY(startFullscreenPlayer(fake));
         // The player reports the volume it was last given.
         QString volume = "40";
         fake.setRouteHandler("GET", "/settings/audio/status", [&](const RecordedRequest&) {
@@ -274,7 +272,7 @@ private slots:
 
         QQuickItem* plus = find(page, "player-volume-plus");
         QVERIFY(plus && plus->isEnabled());
-        QTest::mousePress(window, Qt::LeftButton, {}, pointIn(plus, 0.5));
+        QTest::mousePress(window, Qt::LeftButton, {}, QmlItemSearch::pointIn(plus, 0.5));
         fakeClock.advance(PlayerVolumeController::kLongPressMs - 1);
         QVERIFY(!controller->holding());
         QCOMPARE(value->property("text").toString(), QString("-24db"));
@@ -287,19 +285,19 @@ private slots:
         fakeClock.advance(2000);
         QCOMPARE(value->property("text").toString(), QString("0db"));
         QTRY_COMPARE_WITH_TIMEOUT(sent.last(), QString("0"), 5000);
-        QTest::mouseRelease(window, Qt::LeftButton, {}, pointIn(plus, 0.5));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, QmlItemSearch::pointIn(plus, 0.5));
         QVERIFY(!controller->holding());
         QTRY_COMPARE_WITH_TIMEOUT(value->property("text").toString(), QString("0db"), 5000);
         for (int i = 1; i < sent.size(); ++i) QVERIFY2(sent[i].toInt() > sent[i - 1].toInt(), qPrintable(sent.join(',')));
 
         // Lowered again by hand, released after the hold: nothing moves on.
         const qsizetype before = sent.size();
-        QTest::mousePress(window, Qt::LeftButton, {}, pointIn(find(page, "player-volume-minus"), 0.5));
-        QTest::mouseRelease(window, Qt::LeftButton, {}, pointIn(find(page, "player-volume-minus"), 0.5));
+        QTest::mousePress(window, Qt::LeftButton, {}, QmlItemSearch::pointIn(find(page, "player-volume-minus"), 0.5));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, QmlItemSearch::pointIn(find(page, "player-volume-minus"), 0.5));
         QCOMPARE(value->property("text").toString(), QString("-1db"));
-        QTest::mousePress(window, Qt::LeftButton, {}, pointIn(plus, 0.5));
+        QTest::mousePress(window, Qt::LeftButton, {}, QmlItemSearch::pointIn(plus, 0.5));
         fakeClock.advance(PlayerVolumeController::kLongPressMs + 50);
-        QTest::mouseRelease(window, Qt::LeftButton, {}, pointIn(plus, 0.5));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, QmlItemSearch::pointIn(plus, 0.5));
         fakeClock.advance(2000);
         QCOMPARE(value->property("text").toString(), QString("-1db"));  // the hold had no step due yet; no tap on release
         QTRY_COMPARE_WITH_TIMEOUT(sent.size(), before + 1, 5000);

@@ -19,7 +19,7 @@ QImage painted(const QSize& size, const QImage& artwork, double opacity, double 
     return out;
 }
 
-bool near(QRgb got, const QColor& want, int tolerance = 4) {
+bool nearColour(QRgb got, const QColor& want, int tolerance = 4) {
     return std::abs(qRed(got) - want.red()) <= tolerance && std::abs(qGreen(got) - want.green()) <= tolerance &&
            std::abs(qBlue(got) - want.blue()) <= tolerance;
 }
@@ -44,9 +44,9 @@ class TestBlurredBackdropPainter : public QObject {
 private slots:
     void withoutArtworkTheGradientAlone() {
         const QImage out = painted(QSize(40, 101), QImage(), 1, 0, 1, 1);
-        QVERIFY2(near(out.pixel(20, 0), kColors[0]), qPrintable(text(out.pixel(20, 0))));
-        QVERIFY2(near(out.pixel(20, 50), kColors[1]), qPrintable(text(out.pixel(20, 50))));
-        QVERIFY2(near(out.pixel(20, 100), kColors[2]), qPrintable(text(out.pixel(20, 100))));
+        QVERIFY2(nearColour(out.pixel(20, 0), kColors[0]), qPrintable(text(out.pixel(20, 0))));
+        QVERIFY2(nearColour(out.pixel(20, 50), kColors[1]), qPrintable(text(out.pixel(20, 50))));
+        QVERIFY2(nearColour(out.pixel(20, 100), kColors[2]), qPrintable(text(out.pixel(20, 100))));
     }
 
     // A white artwork scaled to half the larger side sits in the middle;
@@ -76,9 +76,9 @@ private slots:
             return QColor(channel(under.red()), channel(under.green()), channel(under.blue()));
         };
         const QRgb onArt = out.pixel(whiteAt, 50);
-        QVERIFY2(near(onArt, expect(kColors[1], opacity * driftOpacity)), qPrintable(text(onArt)));
+        QVERIFY2(nearColour(onArt, expect(kColors[1], opacity * driftOpacity)), qPrintable(text(onArt)));
         const QRgb beside = out.pixel(plainAt, 50);
-        QVERIFY2(near(beside, expect(kColors[1], 0)), qPrintable(text(beside)));
+        QVERIFY2(nearColour(beside, expect(kColors[1], 0)), qPrintable(text(beside)));
     }
 
     // The artwork comes through the engine's provider as QML names it; going

@@ -32,7 +32,7 @@ QByteArray stageWindow(bool bottomCorners) {
     )";
 }
 
-bool near(QColor actual, QColor expected) {
+bool nearMaskColour(QColor actual, QColor expected) {
     return std::abs(actual.red() - expected.red()) < 40 && std::abs(actual.green() - expected.green()) < 40 &&
            std::abs(actual.blue() - expected.blue()) < 40;
 }
@@ -70,7 +70,7 @@ private slots:
         const QImage shot = window->grabWindow();
         const qreal dpr = shot.devicePixelRatio();
         const QColor actual = shot.pixelColor(QPoint(qRound(point.x() * dpr), qRound(point.y() * dpr)));
-        QVERIFY2(near(actual, expected), qPrintable(QStringLiteral("%1 at (%2, %3), wanted %4")
+        QVERIFY2(nearMaskColour(actual, expected), qPrintable(QStringLiteral("%1 at (%2, %3), wanted %4")
                                                         .arg(actual.name(), QString::number(point.x()),
                                                              QString::number(point.y()), expected.name())));
     }

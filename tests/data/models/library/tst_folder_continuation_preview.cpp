@@ -1,13 +1,13 @@
 #include "data/models/library/folder_continuation_preview_request_context.h"
 #include "data/models/library/folder_continuation_preview_response.h"
+#include "json_fixture.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
 
 namespace {
-QJsonObject json(const QString& text) { return QJsonDocument::fromJson(text.toUtf8()).object(); }
 QJsonObject data(const QString& status = "ok", int total = 2) {
-    return json(QString(R"({"version":1,"status":"%1","context_key":"c","current_path":"/m/a.flac","folder_path":"/m",
+    return jsonObject(QString(R"({"version":1,"status":"%1","context_key":"c","current_path":"/m/a.flac","folder_path":"/m",
                            "files":["/m/b.flac","/m/c.flac"],"total_count":%2})").arg(status).arg(total));
 }
 using Context = FolderContinuationPreviewRequestContext;
@@ -27,7 +27,7 @@ private slots:
     }
 
     void filesAreFilteredAndCapped() {
-        auto d = FolderContinuationPreviewData::fromJson(json(R"({"files":[3,null,"null","  ","/a"," /b "]})"));
+        auto d = FolderContinuationPreviewData::fromJson(jsonObject(R"({"files":[3,null,"null","  ","/a"," /b "]})"));
         QCOMPARE(d.files, QStringList({"/a", "/b"}));
         QJsonArray many;
         for (int i = 0; i < 150; ++i) many.append(QString("/f%1").arg(i));

@@ -5,11 +5,11 @@
 #include "core/json/json_reader.h"
 #include "data/models/library/playlist_response.h"
 #include "data/models/library/singer_photo_response.h"
+#include "json_fixture.h"
 #include <QJsonDocument>
 #include <QTest>
 
 namespace {
-QJsonObject json(const QString& text) { return QJsonDocument::fromJson(text.toUtf8()).object(); }
 const char* kAlbum = R"({"id":1,"name":"Blue","path":"/m/blue","trackCount":12.0,"lastModified":5,"addalbum":1})";
 }
 
@@ -17,14 +17,14 @@ class TestLibraryListRecords : public QObject {
     Q_OBJECT
 private slots:
     void albumPages() {
-        const auto page = AlbumListResponse::tryFromJson(json(QString(R"({"code":1,"message":"ok","data":[%1],"total":30})").arg(kAlbum))).value();
+        const auto page = AlbumListResponse::tryFromJson(jsonObject(QString(R"({"code":1,"message":"ok","data":[%1],"total":30})").arg(kAlbum))).value();
         QCOMPARE(page.data.size(), 1);
         QCOMPARE(page.data[0].trackCount, 12);
         QVERIFY(!page.data[0].coverArt);
         QCOMPARE(page.total, 30);
         QVERIFY(!page.hasMore);
         QCOMPARE(AlbumListResponse::tryFromJson(page.toJson()).value(), page);
-        QVERIFY(AlbumListResponse::tryFromJson(json(R"({"code":1,"message":"ok"})")).value().data.isEmpty());
+        QVERIFY(AlbumListResponse::tryFromJson(jsonObject(R"({"code":1,"message":"ok"})")).value().data.isEmpty());
     }
 
     void strictReadersRefuse_data() {
@@ -43,7 +43,7 @@ private slots:
     void strictReadersRefuse() {
         QFETCH(int, kind);
         QFETCH(QString, reply);
-        const QJsonObject o = json(reply);
+        const QJsonObject o = jsonObject(reply);
         switch (kind) {
         case 0: QVERIFY(!AlbumListResponse::tryFromJson(o)); break;
         case 1: QVERIFY(!ArtistListResponse::tryFromJson(o)); break;
@@ -55,7 +55,7 @@ private slots:
     }
 
     void playlistsWithoutCode() {
-        const auto r = PlaylistResponse::tryFromJson(json(R"({"playlists":[{"playListId":4,"playListName":"Road","songCount":2,"coverUrls":["a"]}]})")).value();
+        const auto r = PlaylistResponse::tryFromJson(jsonObject(R"({"playlists":[{"playListId":4,"playListName":"Road","songCount":2,"coverUrls":["a"]}]})")).value();
         QVERIFY(!r.code);
         QCOMPARE(r.playlists[0].coverUrls, QStringList{"a"});
         QCOMPARE(PlaylistResponse::defaultValue().message, QString("获取歌单列表失败"));
@@ -76,7 +76,7 @@ private slots:
         QFETCH(QString, display);
         QFETCH(QString, lookup);
         QFETCH(QString, cover);
-        const auto item = CollectAlbumsItem::tryFromJson(json(row)).value();
+        const auto item = CollectAlbumsItem::tryFromJson(jsonObject(row)).value();
         QCOMPARE(item.displayAlbumName(), display);
         QCOMPARE(item.albumLookupName().value_or("<none>"), lookup);
         QCOMPARE(item.effectiveCoverArt().value_or("<none>"), cover);
@@ -94,18 +94,18 @@ private slots:
     void songNumRule() {
         QFETCH(QString, row);
         QFETCH(qint64, songNum);
-        QCOMPARE(CollectAlbumsItem::tryFromJson(json(row)).value().songNum.value_or(-1), songNum);
+        QCOMPARE(CollectAlbumsItem::tryFromJson(jsonObject(row)).value().songNum.value_or(-1), songNum);
     }
 
     void lenientRows() {
-        const auto artist = ArtistItem::fromLenientJson(json(R"({"id":"4","name":5,"isArtistFollowed":" TRUE ","singerPhoto":"  "})"));
+        const auto artist = ArtistItem::fromLenientJson(jsonObject(R"({"id":"4","name":5,"isArtistFollowed":" TRUE ","singerPhoto":"  "})"));
         QCOMPARE(artist.id, 4);
         QCOMPARE(artist.name, QString("5"));
         QVERIFY(artist.isArtistFollowed);
         QVERIFY(!artist.hasPhoto());
-        QVERIFY(ArtistItem::fromLenientJson(json(R"({"isArtistFollowed":2})")).isArtistFollowed);
-        QVERIFY(!ArtistItem::fromLenientJson(json(R"({"isArtistFollowed":"yes"})")).isArtistFollowed);
-        const auto album = AlbumItem::fromLenientJson(json(R"({"trackCount":"x","artist":" A "})"));
+        QVERIFY(ArtistItem::fromLenientJson(jsonObject(R"({"isArtistFollowed":2})")).isArtistFollowed);
+        QVERIFY(!ArtistItem::fromLenientJson(jsonObject(R"({"isArtistFollowed":"yes"})")).isArtistFollowed);
+        const auto album = AlbumItem::fromLenientJson(jsonObject(R"({"trackCount":"x","artist":" A "})"));
         QCOMPARE(album.trackCount, 0);
         QCOMPARE(album.artist, QString("A"));
     }

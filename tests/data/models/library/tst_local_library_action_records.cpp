@@ -6,13 +6,13 @@
 #include "data/models/library/local_library_batch_request.h"
 #include "data/models/library/local_library_batch_response.h"
 #include "data/models/library/local_library_selection_snapshot.h"
+#include "json_fixture.h"
 #include <QJsonDocument>
 #include <QTest>
 
 Q_DECLARE_METATYPE(LocalLibraryBatchRequest)
 
 namespace {
-QJsonObject json(const QString& text) { return QJsonDocument::fromJson(text.toUtf8()).object(); }
 MusicModel song(const QString& path, std::optional<qint64> trackId = {}) {
     MusicModel m;
     m.name = path;
@@ -52,36 +52,36 @@ private slots:
         QFETCH(QString, status);
         QFETCH(bool, success);
         QFETCH(bool, unknown);
-        const auto r = LocalAlbumActionResult::fromJson(json(reply));
+        const auto r = LocalAlbumActionResult::fromJson(jsonObject(reply));
         QCOMPARE(r.status, status);
         QCOMPARE(r.isSuccess(), success);
         QCOMPARE(r.outcomeUnknown, unknown);
     }
 
     void taskStatus() {
-        const auto s = LocalLibraryAllTaskStatus::tryFromJson(json(R"({"code":1,"taskId":7,"state":"partial","total":10.8,"playlistId":3})")).value();
+        const auto s = LocalLibraryAllTaskStatus::tryFromJson(jsonObject(R"({"code":1,"taskId":7,"state":"partial","total":10.8,"playlistId":3})")).value();
         QVERIFY(s.success && s.terminal());
         QCOMPARE(s.taskId, QString("7"));
         QCOMPARE(s.total, 10);
         QCOMPARE(s.playlistId, 3);
-        QVERIFY(!LocalLibraryAllTaskStatus::tryFromJson(json(R"({"state":"running"})")).value().terminal());
-        QVERIFY(!LocalLibraryAllTaskStatus::tryFromJson(json(R"({})")).value().terminal());
-        QVERIFY(!LocalLibraryAllTaskStatus::tryFromJson(json(R"({"failed":"2"})")));
+        QVERIFY(!LocalLibraryAllTaskStatus::tryFromJson(jsonObject(R"({"state":"running"})")).value().terminal());
+        QVERIFY(!LocalLibraryAllTaskStatus::tryFromJson(jsonObject(R"({})")).value().terminal());
+        QVERIFY(!LocalLibraryAllTaskStatus::tryFromJson(jsonObject(R"({"failed":"2"})")));
     }
 
     void batchReplies() {
-        const auto r = LocalLibraryBatchResponse::tryFromJson(json(R"({"code":200,"revisionAfter":9,
+        const auto r = LocalLibraryBatchResponse::tryFromJson(jsonObject(R"({"code":200,"revisionAfter":9,
             "outcomes":[{"index":0,"success":true},{"index":1,"success":false,"reason":"missing","outcomeUnknown":true}]})")).value();
         QVERIFY(r.success);
         QCOMPARE(r.revisionAfter, 9);
         QCOMPARE(r.outcomes.size(), 2);
         QCOMPARE(r.outcomes[1], (LocalLibraryBatchOutcome{1, false, "missing", true}));
-        QVERIFY(!LocalLibraryBatchResponse::tryFromJson(json(R"({"code":"200"})")).value().success);
-        QVERIFY(LocalLibraryBatchResponse::tryFromJson(json(R"({"code":1,"outcomes":{}})")).value().outcomes.isEmpty());
-        QVERIFY(!LocalLibraryBatchResponse::tryFromJson(json(R"({"outcomes":[{"index":0,"success":"true"}]})")));
-        QVERIFY(!LocalLibraryBatchResponse::tryFromJson(json(R"({"outcomes":[{"index":0.5,"success":true}]})")));
-        QVERIFY(!LocalLibraryBatchResponse::tryFromJson(json(R"({"outcomes":[3]})")));
-        QVERIFY(!LocalLibraryBatchResponse::tryFromJson(json(R"({"playlistId":"4"})")));
+        QVERIFY(!LocalLibraryBatchResponse::tryFromJson(jsonObject(R"({"code":"200"})")).value().success);
+        QVERIFY(LocalLibraryBatchResponse::tryFromJson(jsonObject(R"({"code":1,"outcomes":{}})")).value().outcomes.isEmpty());
+        QVERIFY(!LocalLibraryBatchResponse::tryFromJson(jsonObject(R"({"outcomes":[{"index":0,"success":"true"}]})")));
+        QVERIFY(!LocalLibraryBatchResponse::tryFromJson(jsonObject(R"({"outcomes":[{"index":0.5,"success":true}]})")));
+        QVERIFY(!LocalLibraryBatchResponse::tryFromJson(jsonObject(R"({"outcomes":[3]})")));
+        QVERIFY(!LocalLibraryBatchResponse::tryFromJson(jsonObject(R"({"playlistId":"4"})")));
     }
     void selectionIncludes_data() {
         QTest::addColumn<bool>("allExcept");

@@ -1,9 +1,9 @@
-#include "json_fixture.h"
 #include "data/models/library/music_home_summary.h"
+#include "json_fixture.h"
 #include <QTest>
 
 namespace {
-QString failure(const QByteArray& json) {
+QString summaryFailure(const QByteArray& json) {
     QString error;
     return MusicHomeSummary::tryFromResponseJson(jsonObject(json), &error) ? QStringLiteral("<read>") : error;
 }
@@ -47,7 +47,7 @@ private slots:
     void failures() {
         QFETCH(QByteArray, json);
         QFETCH(QString, error);
-        QCOMPARE(failure(json), error);
+        QCOMPARE(summaryFailure(json), error);
     }
 
     void legacyCutsLists() {

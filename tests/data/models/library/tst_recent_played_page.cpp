@@ -1,11 +1,11 @@
-#include "json_fixture.h"
 #include "data/models/library/recent_played_page.h"
 #include "data/models/library/recent_played_remove_capability.h"
 #include "data/models/library/recent_played_remove_result.h"
+#include "json_fixture.h"
 #include <QTest>
 
 namespace {
-QString failure(const QByteArray& json) {
+QString recentPageFailure(const QByteArray& json) {
     QString error;
     if (RecentPlayedPage::tryFromResponseJson(jsonObject(json), &error)) return QStringLiteral("<read>");
     return error;
@@ -64,7 +64,7 @@ private slots:
     void failures() {
         QFETCH(QByteArray, json);
         QFETCH(QString, error);
-        QCOMPARE(failure(json), error);
+        QCOMPARE(recentPageFailure(json), error);
     }
     void stableKeys_data() {
         QTest::addColumn<qint64>("recordId");

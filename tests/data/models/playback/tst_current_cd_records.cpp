@@ -1,17 +1,14 @@
 #include "data/models/playback/current_cd_play_response.h"
 #include "data/models/playback/current_cd_tracks_response.h"
+#include "json_fixture.h"
 #include <QJsonDocument>
 #include <QTest>
-
-namespace {
-QJsonObject json(const QByteArray& text) { return QJsonDocument::fromJson(text).object(); }
-}
 
 class TestCurrentCdRecords : public QObject {
     Q_OBJECT
 private slots:
     void readsTracksReply() {
-        const auto r = CurrentCdTracksResponse::fromJson(json(R"({"code":"1","message":"ok","data":{
+        const auto r = CurrentCdTracksResponse::fromJson(jsonObject(R"({"code":"1","message":"ok","data":{
             "state":"ready","discId":"  ","albumTitle":" Kind of Blue ","metadataPending":"1",
             "tracks":[{"trackNumber":"3","title":5},"x",null]}})"));
         QCOMPARE(r.code, 1);
@@ -31,7 +28,7 @@ private slots:
     }
     void missingOrWrongDataIsAnErrorState() {
         QFETCH(QString, reply);
-        const auto r = CurrentCdTracksResponse::fromJson(json(reply.toUtf8()));
+        const auto r = CurrentCdTracksResponse::fromJson(jsonObject(reply.toUtf8()));
         QCOMPARE(r.code, 1);
         QCOMPARE(r.message, QString("m"));
         QVERIFY(r.data.state == CurrentCdState::error);
@@ -54,7 +51,7 @@ private slots:
         QFETCH(bool, accepted);
         QFETCH(QString, reason);
         QFETCH(int, track);
-        const auto r = CurrentCdPlayResponse::fromJson(json(reply.toUtf8()));
+        const auto r = CurrentCdPlayResponse::fromJson(jsonObject(reply.toUtf8()));
         QCOMPARE(r.data.accepted, accepted);
         QCOMPARE(r.data.reason, reason);
         QCOMPARE(r.data.trackNumber.value_or(-1), track);

@@ -2,12 +2,9 @@
 #include "data/models/playback/player_display_result.h"
 #include "data/models/playback/vu_display_style.h"
 #include "data/models/playback/vu_display_styles_result.h"
+#include "json_fixture.h"
 #include <QJsonDocument>
 #include <QTest>
-
-namespace {
-QJsonObject json(const QString& text) { return QJsonDocument::fromJson(text.toUtf8()).object(); }
-}
 
 class TestPlayerDisplayResults : public QObject {
     Q_OBJECT
@@ -27,7 +24,7 @@ private slots:
     void displayResult() {
         QFETCH(QString, reply);
         QFETCH(QString, expected);
-        QCOMPARE(textOf(PlayerDisplayResults::fromResponse(json(reply), "spectrum")), expected);
+        QCOMPARE(textOf(PlayerDisplayResults::fromResponse(jsonObject(reply), "spectrum")), expected);
     }
 
     void commandResult_data() {
@@ -52,7 +49,7 @@ private slots:
         QFETCH(QString, reply);
         QFETCH(QString, status);
         QFETCH(QString, errorCode);
-        const auto r = PlayerDisplayCommandResult::fromResponse(json(reply), "r1", QString("classic"), "vu");
+        const auto r = PlayerDisplayCommandResult::fromResponse(jsonObject(reply), "r1", QString("classic"), "vu");
         QCOMPARE(textOf(r.status), status);
         QCOMPARE(r.errorCode.value_or(QString()), errorCode);
     }
@@ -84,7 +81,7 @@ private slots:
         QFETCH(QStringList, styles);
         QFETCH(QString, last);
         QFETCH(QString, errorCode);
-        const auto r = VuDisplayStylesResult::fromResponse(json(reply));
+        const auto r = VuDisplayStylesResult::fromResponse(jsonObject(reply));
         QCOMPARE(textOf(r.status), status);
         QCOMPARE(r.styles, styles);
         QCOMPARE(r.lastSelectedStyleId.value_or(QString()), last);

@@ -5,12 +5,12 @@
 #include "core/json/json_reader.h"
 #include "data/models/storage/server_list_response.h"
 #include "data/models/storage/server_operation_response.h"
+#include "json_fixture.h"
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTest>
 
 namespace {
-QJsonObject json(const QString& text) { return QJsonDocument::fromJson(text.toUtf8()).object(); }
 QJsonValue value(const QString& text) { return QJsonDocument::fromJson(("[" + text + "]").toUtf8()).array().at(0); }
 }
 
@@ -32,14 +32,14 @@ private slots:
         QFETCH(QString, reply);
         QFETCH(bool, success);
         QFETCH(bool, explicit_);
-        const auto r = FolderListResponse::fromJson(json(reply));
+        const auto r = FolderListResponse::fromJson(jsonObject(reply));
         QCOMPARE(r.isSuccess, success);
         QCOMPARE(r.hasExplicitSuccess, explicit_);
         QCOMPARE(r.message, QString("获取成功"));
     }
 
     void folderEntries() {
-        const auto r = FolderListResponse::fromJson(json(R"({"folders":[{"foldersname":null,"name":"USB","mountedPath":"/mnt/u","isScan":true},{}],
+        const auto r = FolderListResponse::fromJson(jsonObject(R"({"folders":[{"foldersname":null,"name":"USB","mountedPath":"/mnt/u","isScan":true},{}],
             "files":[{"name":"a.flac","filesPath":"/mnt/u/a.flac"}],"errorCode":"webdav_not_configured"})"));
         QCOMPARE(r.folders.size(), 2);
         QCOMPARE(r.folders[0].name, QString("USB"));
@@ -62,7 +62,7 @@ private slots:
     void malformedFolderListIsTheFailureValue() {
         QFETCH(QString, reply);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^解析文件夹列表响应失败: "));
-        const auto r = FolderListResponse::fromJson(json(reply));
+        const auto r = FolderListResponse::fromJson(jsonObject(reply));
         QCOMPARE(r, FolderListResponse::defaultValue());
         QVERIFY(!r.isSuccess);
         QCOMPARE(r.message, QString("获取文件夹列表失败"));
@@ -95,39 +95,39 @@ private slots:
         QCOMPARE(s.servername, QString("nas"));
         QCOMPARE(s.serverType, QString("NFS"));
         QCOMPARE(s.toString(), QString("ServerModel(servername: nas, serveradd: , isLogin: 1, serverType: NFS)"));
-        QVERIFY(!ServerModel::tryFromJson(json(R"({"isLogin":"1"})")));
-        QVERIFY(!ServerModel::tryFromJson(json(R"({"isLogin":1.5})")));
+        QVERIFY(!ServerModel::tryFromJson(jsonObject(R"({"isLogin":"1"})")));
+        QVERIFY(!ServerModel::tryFromJson(jsonObject(R"({"isLogin":1.5})")));
         QVERIFY(!ServerListResponse::tryFromJson(value(R"({"data":[1]})")));
     }
 
     void serverOperation() {
-        QCOMPARE(ServerOperationResponse::fromJson(json(R"({"code":1,"data":true})")).isSuccess, true);
-        QCOMPARE(ServerOperationResponse::fromJson(json(R"({})")), (ServerOperationResponse{0, "", false, false}));
+        QCOMPARE(ServerOperationResponse::fromJson(jsonObject(R"({"code":1,"data":true})")).isSuccess, true);
+        QCOMPARE(ServerOperationResponse::fromJson(jsonObject(R"({})")), (ServerOperationResponse{0, "", false, false}));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^解析服务器操作响应失败: "));
-        QCOMPARE(ServerOperationResponse::fromJson(json(R"({"code":"1"})")), ServerOperationResponse::defaultValue());
+        QCOMPARE(ServerOperationResponse::fromJson(jsonObject(R"({"code":"1"})")), ServerOperationResponse::defaultValue());
     }
 
     void fileFavorites() {
-        const auto r = FileFavoritesResponse::tryFromJson(json(R"({"isSuccess":"1","items":[3,{"id":"7","sourceLabel":"  "}]})")).value();
+        const auto r = FileFavoritesResponse::tryFromJson(jsonObject(R"({"isSuccess":"1","items":[3,{"id":"7","sourceLabel":"  "}]})")).value();
         QVERIFY(!r.isSuccess);
         QCOMPARE(r.items.size(), 1);
         QCOMPARE(r.items[0].id, 7);
         QCOMPARE(r.items[0].sourceType, QString("LOCAL"));
         QVERIFY(!r.items[0].sourceLabel);
-        QVERIFY(FileFavoritesResponse::tryFromJson(json(R"({"isSuccess":null,"success":1})")).value().isSuccess);
-        QVERIFY(FileFavoritesResponse::tryFromJson(json(R"({"success":"TRUE"})")).value().isSuccess);
-        QVERIFY(!FileFavoritesResponse::tryFromJson(json(R"({"success":" true"})")).value().isSuccess);
-        QVERIFY(!FileFavoritesResponse::tryFromJson(json(R"({"items":"x"})")));
+        QVERIFY(FileFavoritesResponse::tryFromJson(jsonObject(R"({"isSuccess":null,"success":1})")).value().isSuccess);
+        QVERIFY(FileFavoritesResponse::tryFromJson(jsonObject(R"({"success":"TRUE"})")).value().isSuccess);
+        QVERIFY(!FileFavoritesResponse::tryFromJson(jsonObject(R"({"success":" true"})")).value().isSuccess);
+        QVERIFY(!FileFavoritesResponse::tryFromJson(jsonObject(R"({"items":"x"})")));
     }
 
     void browseAndPlay() {
-        const auto page = FileFavoriteBrowseResponse::tryFromJson(json(R"({"success":true,"nextCursor":"  ",
+        const auto page = FileFavoriteBrowseResponse::tryFromJson(jsonObject(R"({"success":true,"nextCursor":"  ",
             "folders":[{"name":"A","nodeRef":"n1"}],"files":null,"hasMore":2})")).value();
         QVERIFY(page.isSuccess && page.hasMore);
         QVERIFY(!page.nextCursor);
         QCOMPARE(page.folders[0].nodeRef, QString("n1"));
         QVERIFY(page.files.isEmpty());
-        QCOMPARE(FileFavoritePlayResponse::fromJson(json(R"({"success":1,"message":"ok"})")), (FileFavoritePlayResponse{true, "ok"}));
+        QCOMPARE(FileFavoritePlayResponse::fromJson(jsonObject(R"({"success":1,"message":"ok"})")), (FileFavoritePlayResponse{true, "ok"}));
         QCOMPARE(FileFavoriteBrowseResponse::error().isSuccess, false);
     }
 };

@@ -2,13 +2,10 @@
 #include "data/models/library/scan_task_phase.h"
 #include "data/models/storage/ve_link_directory.h"
 #include "data/models/storage/ve_link_storage.h"
+#include "json_fixture.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
-
-namespace {
-QJsonObject json(const QString& text) { return QJsonDocument::fromJson(text.toUtf8()).object(); }
-}
 
 class TestVeLinkRecords : public QObject {
     Q_OBJECT
@@ -24,11 +21,11 @@ private slots:
         QCOMPARE(shown[0].id, QString("1"));
         QVERIFY(!shown[0].available);
         QVERIFY(shown[1].available);
-        QVERIFY(!VeLinkStorage::tryFromJson(json(R"({"name":1,"kind":"local"})")));
+        QVERIFY(!VeLinkStorage::tryFromJson(jsonObject(R"({"name":1,"kind":"local"})")));
     }
 
     void directoryPages() {
-        const auto d = VeLinkDirectory::tryFromJson(json(R"({"storageId":7,"path":"/","page":2,"hasMore":true,"items":[
+        const auto d = VeLinkDirectory::tryFromJson(jsonObject(R"({"storageId":7,"path":"/","page":2,"hasMore":true,"items":[
             {"name":"a","path":"/a","isDirectory":true,"playable":true},{"name":"b.flac","path":"/b.flac","playable":true,"size":12},
             {"name":"c","path":"/c"}]})")).value();
         QCOMPARE(d.storageId, QString("7"));
@@ -36,11 +33,11 @@ private slots:
         QVERIFY(!d.items[0].playable);
         QVERIFY(d.items[1].playable);
         QVERIFY(!d.items[2].playable);
-        QVERIFY(!VeLinkDirectory::tryFromJson(json(R"({"path":"/","page":2.5,"items":[]})")));
-        QVERIFY(!VeLinkDirectory::tryFromJson(json(R"({"path":"/","page":"2","items":[]})")));
-        QVERIFY(!VeLinkDirectory::tryFromJson(json(R"({"path":"/","page":1,"items":{}})")));
+        QVERIFY(!VeLinkDirectory::tryFromJson(jsonObject(R"({"path":"/","page":2.5,"items":[]})")));
+        QVERIFY(!VeLinkDirectory::tryFromJson(jsonObject(R"({"path":"/","page":"2","items":[]})")));
+        QVERIFY(!VeLinkDirectory::tryFromJson(jsonObject(R"({"path":"/","page":1,"items":{}})")));
         QVERIFY(!VeLinkDirectory::tryFromJson(
-            json(R"({"path":"/","page":1,"items":[{"name":"a","path":"/a","size":"big"}]})")));
+            jsonObject(R"({"path":"/","page":1,"items":[{"name":"a","path":"/a","size":"big"}]})")));
     }
 
     void scanPhases_data() {

@@ -6,12 +6,12 @@
 #include <QTest>
 
 namespace {
-const QString kId = QStringLiteral("AA:BB:CC:DD:EE:01");
+const QString kBlePeripheralId = QStringLiteral("AA:BB:CC:DD:EE:01");
 
 struct Link {
     FakeClock clock;
     FakeBleCentral central{clock};
-    FakeBleCentral::Peripheral& dac = central.addPeripheral(kId, "DAC-X1");
+    FakeBleCentral::Peripheral& dac = central.addPeripheral(kBlePeripheralId, "DAC-X1");
     BleService link{central, dac.device};
 
     bool connect() {
@@ -120,7 +120,7 @@ private slots:
         QCOMPARE(l.central.connectCalls(), 0);
         QVERIFY(l.link.onCharacteristicChanged().ok());
         QSignalSpy values(&l.link, &BleService::valueChanged);
-        l.central.notify(kId, "\x00\x01");
+        l.central.notify(kBlePeripheralId, "\x00\x01");
         l.central.notify("other", "\x00\x02");
         QCOMPARE(values.size(), 1);
     }

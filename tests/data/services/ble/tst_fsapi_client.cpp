@@ -8,13 +8,13 @@
 #include <QTest>
 
 namespace {
-QByteArray bytes(const char* hex) {
+QByteArray clientFrameBytes(const char* hex) {
     return QByteArray::fromHex(QByteArray(hex).replace(' ', ""));
 }
 
 // A GET reply of `length` value bytes, as one frame.
 QByteArray getReply(quint8 id, int length) {
-    QByteArray f = bytes("00 00 80 01 00");
+    QByteArray f = clientFrameBytes("00 00 80 01 00");
     f[1] = char(id);
     f.append(char(length >> 8)).append(char(length & 0xFF));
     for (int i = 0; i < length; ++i) f.append(char('a' + i % 26));
@@ -50,7 +50,7 @@ private slots:
         const QByteArray whole = getReply(quint8(request[1]), 400);
         QCOMPARE(whole.size(), 407);
         c.client.handleResponse(whole.mid(0, 180));
-        c.client.handleResponse(bytes("00 00 c6 10 11 50 10 02"));
+        c.client.handleResponse(clientFrameBytes("00 00 c6 10 11 50 10 02"));
         c.client.handleResponse(whole.mid(180, 180));
         QVERIFY(!r->has_value());
         c.client.handleResponse(whole.mid(360));
@@ -69,7 +69,7 @@ private slots:
         c.settle();
         const QByteArray whole = getReply(quint8(request[1]), 30);
         c.client.handleResponse(whole.mid(0, 20));
-        c.client.handleResponse(bytes("00 00 c6 10 11 50 10 02"));  // appended as the reply's bytes
+        c.client.handleResponse(clientFrameBytes("00 00 c6 10 11 50 10 02"));  // appended as the reply's bytes
         c.client.handleResponse(whole.mid(28));
         QTRY_VERIFY_WITH_TIMEOUT(r->has_value(), 10'000);
         QVERIFY((*r)->ok());
@@ -94,7 +94,7 @@ private slots:
         QCOMPARE((*r)->error().text(), QString("TimeoutException: 请求超时 frameId=%1 (timeout: 10s)").arg(id));
         QCOMPARE(c.client.pendingCount(), 0);
         // A reply after the time-out finds nobody waiting.
-        c.client.handleResponse(bytes("00 00 80 01 00 00 01 02").replace(1, 1, QByteArray(1, char(id))));
+        c.client.handleResponse(clientFrameBytes("00 00 80 01 00 00 01 02").replace(1, 1, QByteArray(1, char(id))));
         QVERIFY(log.contains(QString("未找到对应的请求: frameId=%1").arg(id)));
     }
 
@@ -108,7 +108,7 @@ private slots:
         c.settle();
         c.clock.advance(9'000);  // 14 s after the call, 9 s after the write
         QVERIFY(!r->has_value());
-        QByteArray reply = bytes("00 00 80 01 00 00 01 02");
+        QByteArray reply = clientFrameBytes("00 00 80 01 00 00 01 02");
         reply[1] = request[1];
         c.client.handleResponse(reply);
         QTRY_VERIFY_WITH_TIMEOUT(r->has_value(), 10'000);
@@ -120,7 +120,7 @@ private slots:
         {
             FakeClock clock;
             FsapiClient bare(clock);
-            auto r = startProbe(bare.sendRequest(bytes("00 01 00 01 10 10 40 00")));
+            auto r = startProbe(bare.sendRequest(clientFrameBytes("00 01 00 01 10 10 40 00")));
             QTRY_VERIFY_WITH_TIMEOUT(r->has_value(), 10'000);
             QCOMPARE((*r)->error().message, QString("发送回调未设置"));
         }

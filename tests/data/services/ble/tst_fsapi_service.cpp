@@ -8,17 +8,17 @@
 #include <QTest>
 
 namespace {
-const QString kId = QStringLiteral("AA:BB:CC:DD:EE:02");
+const QString kFsapiPeripheralId = QStringLiteral("AA:BB:CC:DD:EE:02");
 const QString kSetupState = QStringLiteral("netRemote.sys.setup.state");
 
 struct Setup {
     FakeClock clock;
     FakeBleCentral central{clock};
-    FakeBleCentral::Peripheral& peripheral = central.addPeripheral(kId, "DAC-X1");
+    FakeBleCentral::Peripheral& peripheral = central.addPeripheral(kFsapiPeripheralId, "DAC-X1");
     FakeDacBlePeripheral dac;
     FsapiService service{central, clock};
 
-    explicit Setup(int keyBits = 2048) : dac(central, kId, keyBits) { peripheral.mtu = 185; }
+    explicit Setup(int keyBits = 2048) : dac(central, kFsapiPeripheralId, keyBits) { peripheral.mtu = 185; }
 
     bool drive(const std::function<bool()>& done, qint64 maxMs = 200'000) { return driveFakeTime(clock, done, maxMs); }
     template <class T>

@@ -2,12 +2,11 @@
 #include "data/services/device_api/api_outcome.h"
 #include "data/services/device_api/playback_api.h"
 #include "data/services/device_api/queue_api.h"
+#include "json_fixture.h"
 #include <QJsonDocument>
 #include <QTest>
 
 namespace {
-QJsonObject frameObject(const QString& text) { return QJsonDocument::fromJson(text.toUtf8()).object(); }
-
 NowPlayingSnapshot snapshotOf(const QString& package, const QString& controlTarget, const QString& contextId) {
     NowPlayingSnapshot s;
     s.serviceInstanceId = QStringLiteral("svc-1");
@@ -80,7 +79,7 @@ private slots:
         QCOMPARE(f.commands()[0].queryValue("clientCommandId"), id);
         const QStringList frames = f.commandFrames();
         QCOMPARE(frames.size(), frameSent ? 1 : 0);
-        if (frameSent) QCOMPARE(frameObject(frames[0]).value("requestId").toString(), id);  // the id survives the fallback
+        if (frameSent) QCOMPARE(jsonObject(frames[0]).value("requestId").toString(), id);  // the id survives the fallback
     }
 
     // A refused command with the link down: the WebSocket road opens the
@@ -103,7 +102,7 @@ private slots:
         };
         auto sending = f.transport->send(route);
         QTRY_COMPARE(f.commandFrames().size(), 1);
-        QCOMPARE(frameObject(f.commandFrames()[0]).value("type").toString(), QString("next"));
+        QCOMPARE(jsonObject(f.commandFrames()[0]).value("type").toString(), QString("next"));
         QVERIFY(QTest::qWaitFor([&] { return f.clock.nextDueMs() <= f.clock.nowMs() + RealtimeLinkOnDemand::kBudgetMs; }));
         f.clock.advance(RealtimeLinkOnDemand::kBudgetMs);
         QVERIFY(CommandSessionFixture::await(std::move(sending)).ok());

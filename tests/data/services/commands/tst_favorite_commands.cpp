@@ -1,14 +1,11 @@
 #include "command_session_fixture.h"
 #include "data/database/database_helper.h"
 #include "data/services/commands/favorite_commands.h"
+#include "json_fixture.h"
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-QJsonObject frameObject(const QString& text) { return QJsonDocument::fromJson(text.toUtf8()).object(); }
-}  // namespace
 
 class TestFavoriteCommands : public QObject {
     Q_OBJECT
@@ -45,7 +42,7 @@ private slots:
         QCOMPARE(f.commands().size(), 1);
         QCOMPARE(f.commands()[0].queryValue("song_path"), QString("/m/a.cue"));
         QTRY_COMPARE(f.commandFrames().size(), 1);
-        const QJsonObject frame = frameObject(f.commandFrames()[0]);
+        const QJsonObject frame = jsonObject(f.commandFrames()[0]);
         QCOMPARE(frame.value("type").toString(), QString("collectSong"));
         const QString id = frame.value("requestId").toString();
         QVERIFY(id.startsWith("collect_"));
@@ -83,7 +80,7 @@ private slots:
         QCOMPARE(f.commands()[0].queryValue("song_album_name"), QString("A+B #1"));
         QVERIFY(!f.commands()[0].query.hasQueryItem("song_artist"));
         QTRY_COMPARE(f.commandFrames().size(), 1);
-        const QJsonObject frame = frameObject(f.commandFrames()[0]);
+        const QJsonObject frame = jsonObject(f.commandFrames()[0]);
         QCOMPARE(frame.value("type").toString(), QString("addalbum"));
         QCOMPARE(frame.value("song_artist"), QJsonValue(""));
         QCOMPARE(frame.value("song_album").toInt(), 1);

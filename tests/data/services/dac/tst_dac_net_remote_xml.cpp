@@ -2,11 +2,11 @@
 #include "data/services/dac/dac_net_remote_xml.h"
 #include "data/services/dac/dac_volume_scale.h"
 #include "hostile_dac_replies.h"
+#include "test_metatypes.h"
 #include <QTest>
 
 using Endpoints = QList<DacNetRemoteClient::Endpoint>;
 Q_DECLARE_METATYPE(Endpoints)
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 class TestDacNetRemoteXml : public QObject {
     Q_OBJECT

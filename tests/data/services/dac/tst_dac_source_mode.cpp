@@ -1,7 +1,7 @@
 #include "data/services/dac/dac_source_mode.h"
+#include "test_metatypes.h"
 #include <QTest>
 
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 // One entry of the DAC's input list, and the two tests on source labels.
 class TestDacSourceMode : public QObject {

@@ -2,7 +2,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-Q_DECLARE_METATYPE(FakeReply)
 Q_DECLARE_METATYPE(ServiceCapabilitiesProbeStatus)
 
 class TestApiServiceCapabilities : public QObject {

@@ -4,7 +4,7 @@
 #include <QTest>
 
 namespace {
-const QString kCommand = QStringLiteral("/music/command");
+const QString kCommandRoute = QStringLiteral("/music/command");
 }
 
 class TestApiServiceCommands : public QObject {
@@ -39,7 +39,7 @@ private slots:
         QFETCH(QString, message);
         ApiTestFixture f;
         QVERIFY(f.start());
-        f.player.setRoute("GET", kCommand, FakeReply::json(body, status));
+        f.player.setRoute("GET", kCommandRoute, FakeReply::json(body, status));
         const MusicCommandResult r = ApiTestFixture::await(f.playback->nextTrack());
         QCOMPARE(r.success, success);
         QCOMPARE(r.failure ? int(*r.failure) : -1, failure);
@@ -49,9 +49,9 @@ private slots:
     void receiveTimeoutAndRefusedConnection() {
         ApiTestFixture f;
         QVERIFY(f.start());
-        f.player.setRoute("GET", kCommand, FakeReply::hang());
+        f.player.setRoute("GET", kCommandRoute, FakeReply::hang());
         auto pending = f.playback->pauseMusic({}, {});
-        QVERIFY(f.player.waitForRequest(kCommand));
+        QVERIFY(f.player.waitForRequest(kCommandRoute));
         const MusicCommandResult timedOut = f.awaitTimedOut(std::move(pending), 60'001);
         QCOMPARE(timedOut.failure, MusicCommandFailure::timeout);
         QCOMPARE(timedOut.message, QStringLiteral("设备响应超时，请稍后重试"));
@@ -75,13 +75,13 @@ private slots:
     void queryValuesArriveUnchanged() {
         ApiTestFixture f;
         QVERIFY(f.start());
-        f.player.setRoute("GET", kCommand, FakeReply::json(R"({"code":200})"));
+        f.player.setRoute("GET", kCommandRoute, FakeReply::json(R"({"code":200})"));
         const QString name = QStringLiteral("Rock & Roll #1 + 50% 周杰伦/晴天?x=1");
         const QString path = QStringLiteral("/mnt/usb/A&B+C #2 100%.flac");
         const MusicCommandResult r =
             ApiTestFixture::await(f.playback->playMusic(path, name, QStringLiteral("single"), 0, {QStringLiteral("local"), {}, {}, {}, {}}));
         QVERIFY(r.success);
-        const RecordedRequest sent = f.player.requests(kCommand).first();
+        const RecordedRequest sent = f.player.requests(kCommandRoute).first();
         QCOMPARE(sent.queryValue("song_name"), name);
         QCOMPARE(sent.queryValue("song_path"), path);
         QCOMPARE(sent.queryValue("action"), QStringLiteral("play"));
@@ -95,12 +95,12 @@ private slots:
     void callerRequestIdIsReusedEverywhere() {
         ApiTestFixture f;
         QVERIFY(f.start());
-        f.player.setRoute("GET", kCommand, FakeReply::json(R"({"code":1})"));
+        f.player.setRoute("GET", kCommandRoute, FakeReply::json(R"({"code":1})"));
         StrictUrlQuery q;
         q.set(QStringLiteral("request_id"), QStringLiteral(" r-7 "));
         QVERIFY(ApiTestFixture::await(f.playback->sendMusicCommand(QStringLiteral("collectSong"), q)));
         QVERIFY(ApiTestFixture::await(f.playback->sendMusicCommand(QStringLiteral("scan_folder"), q)));
-        const auto sent = f.player.requests(kCommand);
+        const auto sent = f.player.requests(kCommandRoute);
         QCOMPARE(sent[0].queryValue("requestId"), QStringLiteral("r-7"));
         QCOMPARE(sent[0].queryValue("clientCommandId"), QStringLiteral("r-7"));
         QCOMPARE(sent[1].queryValue("clientCommandId"), QString());  // not one of the listed actions
@@ -109,10 +109,10 @@ private slots:
     void cueTrackAndOffsets() {
         ApiTestFixture f;
         QVERIFY(f.start());
-        f.player.setRoute("GET", kCommand, FakeReply::json(R"({"code":1})"));
+        f.player.setRoute("GET", kCommandRoute, FakeReply::json(R"({"code":1})"));
         ApiTestFixture::await(f.playback->playMusic(QStringLiteral(" /m/album.cue "), QStringLiteral("t"), {}, 3));
         ApiTestFixture::await(f.playback->collectSong(QStringLiteral("t"), QStringLiteral("/m/a.flac"), true, 0, -5));
-        const auto sent = f.player.requests(kCommand);
+        const auto sent = f.player.requests(kCommandRoute);
         QCOMPARE(sent[0].queryValue("song_path"), QStringLiteral("/m/album.cue#track3"));
         QCOMPARE(sent[0].queryValue("cue_track_id"), QStringLiteral("3"));
         QCOMPARE(sent[1].queryValue("startOffset"), QStringLiteral("0"));
@@ -134,11 +134,11 @@ private slots:
         QFETCH(bool, success);
         ApiTestFixture f;
         QVERIFY(f.start());
-        f.player.setRoute("GET", kCommand, FakeReply::json(body));
+        f.player.setRoute("GET", kCommandRoute, FakeReply::json(body));
         QCOMPARE(ApiTestFixture::await(f.playback->setPlayMode(QStringLiteral("ctx"), mode, QStringLiteral("qq"),
                                                           QStringLiteral("com.vessany.qqmusic"))).ok(),
                  success);
-        QCOMPARE(f.player.requests(kCommand).first().queryValue("packageName"), QStringLiteral("com.vessany.qqmusic"));
+        QCOMPARE(f.player.requests(kCommandRoute).first().queryValue("packageName"), QStringLiteral("com.vessany.qqmusic"));
     }
 
     void playModeRead_data() {

@@ -7,7 +7,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(FakeReply)
 
 namespace {
 using Entries = QList<QPair<QString, QString>>;

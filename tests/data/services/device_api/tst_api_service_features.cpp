@@ -1,12 +1,14 @@
 #include "api_test_fixture.h"
 #include "api_test_probes.h"
+#ifdef VSN_BENCHMARKS
+#include "bench_probes.h"
+#endif
 #include "data/services/device_api/api_request_run.h"
 #include "data/services/device_api/encyclopedia_api.h"
 #include "data/services/device_api/ndjson_line_reader.h"
 #include <QJsonDocument>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(FakeReply)
 
 class TstApiServiceFeatures : public QObject {
     Q_OBJECT
@@ -244,6 +246,56 @@ private slots:
         QCOMPARE(body, QByteArray(R"({"ip":")") + f.player.host().toUtf8() +
                            QByteArray(R"(","source_package":"com.vessany.qqmusic","song_id":"42","guide_vocal_volume":0.5})"));
     }
+
+#ifdef VSN_BENCHMARKS
+    // A stream of small valid events with no end (32 MiB of 64-byte deltas
+    // sent at once), with the exploration's ceilings and without them: the
+    // client's peak memory above the same run's start and the longest gap
+    // between two turns of the GUI thread. The fake player holds the body in
+    // this process before either run starts, so it is in the baseline.
+    void benchmarkEncyclopediaFlood_data() {
+        QTest::addColumn<bool>("capped");
+        QTest::newRow("uncapped") << false;
+        QTest::newRow("capped") << true;
+    }
+    void benchmarkEncyclopediaFlood() {
+        QFETCH(bool, capped);
+        ApiTestFixture f;
+        QVERIFY(f.start());
+        EncyclopediaApi::StreamLimits limits;
+        if (!capped) {
+            limits.totalBytes = std::numeric_limits<qint64>::max();
+            limits.events = std::numeric_limits<int>::max();
+            limits.durationMs = 24LL * 3'600'000;  // a day: the clock adds to it
+        }
+        EncyclopediaApi encyclopedia(*f.api, limits);
+        const QByteArray event = "{\"event\":\"delta\",\"content\":\"" + QByteArray(40, 'x') + "\"}\n";
+        FakeReply reply;
+        reply.contentType = "application/x-ndjson";
+        reply.body = event.repeated(32 * 1024 * 1024 / event.size());
+        f.player.setRoute("POST", QStringLiteral("/music/searchEncyclopediaByAi/stream"), reply);
+        const qint64 startKib = BenchProbes::residentKib();
+        BenchProbes::resetPeakKib();
+        BenchProbes::StallProbe stall;
+        QElapsedTimer wall;
+        wall.start();
+        QString article;  // what the page keeps of the deltas
+        int seen = 0;
+        const ApiDone result = ApiTestFixture::await(encyclopedia.streamEncyclopediaByAi(
+            {}, QStringLiteral("S"), false, CancelToken(), [&](const QJsonObject& e) {
+                article += e.value(QLatin1String("content")).toString();
+                return ++seen, true;
+            }));
+        BenchProbes::report(QStringLiteral("encyclopedia flood %1: events %2, peak +%3 MiB, longest stall %4 ms, "
+                                           "wall %5 ms, %6")
+                                .arg(capped ? "capped" : "uncapped")
+                                .arg(seen)
+                                .arg(double(BenchProbes::peakKib() - startKib) / 1024.0, 0, 'f', 1)
+                                .arg(stall.longestMs())
+                                .arg(wall.elapsed())
+                                .arg(result.ok() ? QStringLiteral("ended") : result.error.message));
+    }
+#endif
 };
 
 QTEST_GUILESS_MAIN(TstApiServiceFeatures)

@@ -9,7 +9,6 @@
 #include <QtTest>
 
 namespace {
-
 enum class LibraryCall {
     removeDeleting,
     removePlain,
@@ -35,7 +34,7 @@ MusicModel librarySong(const QString& path, std::optional<qint64> trackId = {}, 
     return song;
 }
 
-QString pathOf(LibraryCall c) {
+QString libraryPathOf(LibraryCall c) {
     switch (c) {
     case LibraryCall::removeDeleting:
     case LibraryCall::removePlain: return QStringLiteral("/music/library/remove");
@@ -51,9 +50,9 @@ QString pathOf(LibraryCall c) {
     return {};
 }
 
-QByteArray methodOf(LibraryCall c) { return c == LibraryCall::taskGet || c == LibraryCall::albumRead ? "GET" : "POST"; }
+QByteArray libraryMethodOf(LibraryCall c) { return c == LibraryCall::taskGet || c == LibraryCall::albumRead ? "GET" : "POST"; }
 
-QString flag(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
+QString libraryFlag(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
 
 template <class T>
 QString failureOr(const ApiResult<T>& r, const std::function<QString(const T&)>& describe) {
@@ -64,15 +63,15 @@ QString failureOr(const ApiResult<T>& r, const std::function<QString(const T&)>&
 QCoro::Task<QString> runLibraryCall(LibraryActionsApi& api, LibraryCall c) {
     const auto action = [](const LocalLibraryActionResult& r) {
         return QStringLiteral("success=%1 reason=%2 id=%3 confirm=%4 affected=%5")
-            .arg(flag(r.success), r.reason, r.clientCommandId, flag(r.requiresContainerConfirmation))
+            .arg(libraryFlag(r.success), r.reason, r.clientCommandId, libraryFlag(r.requiresContainerConfirmation))
             .arg(r.affectedTracks);
     };
     const std::function<QString(const LocalLibraryAllTaskStatus&)> task = [](const LocalLibraryAllTaskStatus& s) {
         return QStringLiteral("success=%1 task=%2 state=%3 reason=%4 unknown=%5")
-            .arg(flag(s.success), s.taskId, s.state, s.reason, flag(s.outcomeUnknown));
+            .arg(libraryFlag(s.success), s.taskId, s.state, s.reason, libraryFlag(s.outcomeUnknown));
     };
     const std::function<QString(const LocalAlbumActionResult&)> album = [](const LocalAlbumActionResult& r) {
-        return QStringLiteral("status=%1 group=%2 unknown=%3").arg(r.status, r.groupIdentity, flag(r.outcomeUnknown));
+        return QStringLiteral("status=%1 group=%2 unknown=%3").arg(r.status, r.groupIdentity, libraryFlag(r.outcomeUnknown));
     };
     LibraryActionsApi::LocalAlbumActionRequest request;
     switch (c) {
@@ -88,7 +87,7 @@ QCoro::Task<QString> runLibraryCall(LibraryActionsApi& api, LibraryCall c) {
     case LibraryCall::batch: {
         const std::function<QString(const LocalLibraryBatchResponse&)> batch = [](const LocalLibraryBatchResponse& r) {
             return QStringLiteral("success=%1 reason=%2 unknown=%3 outcomes=%4")
-                .arg(flag(r.success), r.reason, flag(r.outcomeUnknown))
+                .arg(libraryFlag(r.success), r.reason, libraryFlag(r.outcomeUnknown))
                 .arg(r.outcomes.size());
         };
         co_return failureOr(co_await api.submitLocalLibraryBatch(kBatchText), batch);
@@ -165,7 +164,7 @@ private slots:
         ApiTestFixture f;
         QVERIFY(f.start());
         ApiTestFixture::await(runLibraryCall(*f.libraryActions, call));
-        const QString mismatch = requestMismatch(f.player.requests(pathOf(call)), methodOf(call), query, body, contentType);
+        const QString mismatch = requestMismatch(f.player.requests(libraryPathOf(call)), libraryMethodOf(call), query, body, contentType);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 
@@ -174,7 +173,7 @@ private slots:
         QVERIFY(f.start());
         ApiTestFixture::await(runLibraryCall(*f.libraryActions, LibraryCall::playNext));
         ApiTestFixture::await(runLibraryCall(*f.libraryActions, LibraryCall::playNext));
-        const QList<RecordedRequest> seen = f.player.requests(pathOf(LibraryCall::playNext));
+        const QList<RecordedRequest> seen = f.player.requests(libraryPathOf(LibraryCall::playNext));
         QCOMPARE(seen.size(), 2);
         const QRegularExpression uuid(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
         const QString first = QJsonDocument::fromJson(seen[0].body).object().value("clientCommandId").toString();
@@ -286,7 +285,7 @@ private slots:
         ApiTestFixture f;
         QVERIFY(f.start());
         QSignalSpy notices(f.api.get(), &ApiService::apiCompatibilityEvent);
-        f.player.setRoute(methodOf(call), pathOf(call), FakeReply::json(reply, status));
+        f.player.setRoute(libraryMethodOf(call), libraryPathOf(call), FakeReply::json(reply, status));
         QString got = ApiTestFixture::await(runLibraryCall(*f.libraryActions, call));
         if (got.startsWith(QStringLiteral("error badResponse"))) got = got.left(got.indexOf(u':')) + QStringLiteral(": HTTP %1").arg(status);
         QCOMPARE(got, outcome);
@@ -315,7 +314,7 @@ private slots:
         QVERIFY(f.start());
         f.player.setDefaultReply(FakeReply::hang());
         auto task = runLibraryCall(*f.libraryActions, call);
-        QVERIFY(endsAfterFakeTime(f.player, pathOf(call), f.clock, task, receiveMs));
+        QVERIFY(endsAfterFakeTime(f.player, libraryPathOf(call), f.clock, task, receiveMs));
         QString got = ApiTestFixture::await(std::move(task));
         if (got.startsWith(QStringLiteral("error "))) got = got.left(got.indexOf(u':'));
         QCOMPARE(got, outcome);
@@ -332,7 +331,7 @@ private slots:
         QFETCH(LibraryCall, call);
         ApiTestFixture f;
         QVERIFY(f.start());
-        f.player.setRouteHandler(methodOf(call), pathOf(call), [&](const RecordedRequest&) {
+        f.player.setRouteHandler(libraryMethodOf(call), libraryPathOf(call), [&](const RecordedRequest&) {
             f.bindDevice({QStringLiteral("Other"), QStringLiteral("127.0.0.254"), 5000, QStringLiteral("sn-2")});
             return FakeReply::json(R"({"code":1,"status":"OK"})");
         });

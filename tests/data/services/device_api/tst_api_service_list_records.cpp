@@ -2,7 +2,6 @@
 #include "fake_device_routes.h"
 #include <QTest>
 
-Q_DECLARE_METATYPE(FakeReply)
 
 // The library, favourites and search endpoints answer records, never raw
 // replies: a reply the record's reader rejects becomes the failure value.

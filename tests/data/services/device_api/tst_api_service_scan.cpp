@@ -7,7 +7,6 @@
 #include <QtTest>
 
 namespace {
-
 enum class ScanCall { list, snapshot, progress, commandAdd, commandDelete };
 
 const QString kClientId = QStringLiteral("1700000000000000-42");
@@ -42,7 +41,7 @@ QByteArray withFolders(const QByteArray& reply, const QByteArray& folder) {
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
-QString pathOf(ScanCall which) {
+QString scanPathOf(ScanCall which) {
     switch (which) {
     case ScanCall::list: return QStringLiteral("/scan/list");
     case ScanCall::snapshot: return QStringLiteral("/scan/v2/snapshot");
@@ -89,7 +88,7 @@ private slots:
         QVERIFY(f.startScan());
         if (call == ScanCall::progress) ApiTestFixture::await(f.scan->getScanProgress(QStringLiteral("/mnt/usb/A+B #1")));
         else ApiTestFixture::await(f.call(call));
-        const QString mismatch = requestMismatch(f.player.requests(pathOf(call)), method, query, body, contentType);
+        const QString mismatch = requestMismatch(f.player.requests(scanPathOf(call)), method, query, body, contentType);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 
@@ -140,7 +139,7 @@ private slots:
         QFETCH(qint64, listRevision);
         ScanFixture f;
         QVERIFY(f.startScan());
-        f.player.setRoute(call == ScanCall::commandAdd || call == ScanCall::commandDelete ? "POST" : "GET", pathOf(call),
+        f.player.setRoute(call == ScanCall::commandAdd || call == ScanCall::commandDelete ? "POST" : "GET", scanPathOf(call),
                           FakeReply::json(reply, status));
         const ApiResult<ScanFolderListResponse> result = ApiTestFixture::await(f.call(call));
         QCOMPARE(result.ok(), success || folders || !message.isEmpty());
@@ -284,7 +283,7 @@ private slots:
         QVERIFY(f.startScan());
         f.player.setDefaultReply(FakeReply::hang());
         auto task = f.call(call);
-        QVERIFY(endsAfterFakeTime(f.player, pathOf(call), f.clock, task, receiveMs));
+        QVERIFY(endsAfterFakeTime(f.player, scanPathOf(call), f.clock, task, receiveMs));
         QVERIFY(ApiTestFixture::await(std::move(task)).error.isTimeout());
     }
 };

@@ -11,7 +11,6 @@
 #include <QtTest>
 
 namespace {
-
 enum class StorageCall {
     serverList,
     login,
@@ -29,7 +28,7 @@ enum class StorageCall {
 
 const QString kPassword = QStringLiteral("s3cr&t+pw");
 
-QByteArray methodOf(StorageCall c) {
+QByteArray storageMethodOf(StorageCall c) {
     switch (c) {
     case StorageCall::serverList:
     case StorageCall::login:
@@ -39,7 +38,7 @@ QByteArray methodOf(StorageCall c) {
     }
 }
 
-QString pathOf(StorageCall c) {
+QString storagePathOf(StorageCall c) {
     switch (c) {
     case StorageCall::serverList: return QStringLiteral("/server/list");
     case StorageCall::login: return QStringLiteral("/server/login/folder");
@@ -60,7 +59,7 @@ QString pathOf(StorageCall c) {
 // Built outside the coroutine: GCC 12 rejects braced lists inside them.
 QStringList webDavPaths() { return {QStringLiteral("/dav/a.flac"), QStringLiteral("/dav/b.flac")}; }
 
-QString flag(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
+QString storageFlag(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
 
 // The record a caller relying on the old failure value reads.
 template <class T>
@@ -73,7 +72,7 @@ QCoro::Task<QString> runStorageCall(StorageApi& api, StorageCall c) {
     switch (c) {
     case StorageCall::serverList: {
         const ServerListResponse r = orElse(co_await api.getServerList(), ServerListResponse::defaultValue());
-        co_return QStringLiteral("success=%1 servers=%2 message=%3").arg(flag(r.success)).arg(r.data.size()).arg(r.message);
+        co_return QStringLiteral("success=%1 servers=%2 message=%3").arg(storageFlag(r.success)).arg(r.data.size()).arg(r.message);
     }
     case StorageCall::login:
     case StorageCall::addAnonymous:
@@ -87,14 +86,14 @@ QCoro::Task<QString> runStorageCall(StorageApi& api, StorageCall c) {
             answer = co_await api.addServerFolder(QStringLiteral("192.168.1.5"), false, kPassword, QStringLiteral("alice"));
         if (!answer.ok() && answer.error.message.contains(kPassword)) co_return answer.error.message;
         const ServerOperationResponse r = orElse(answer, ServerOperationResponse::defaultValue());
-        co_return QStringLiteral("code=%1 data=%2 success=%3 message=%4").arg(r.code).arg(flag(r.data), flag(r.isSuccess), r.message);
+        co_return QStringLiteral("code=%1 data=%2 success=%3 message=%4").arg(r.code).arg(storageFlag(r.data), storageFlag(r.isSuccess), r.message);
     }
     case StorageCall::favorites: {
         const FileFavoritesResponse r = orElse(co_await api.getFileFavorites(), FileFavoritesResponse::error());
         co_return QStringLiteral("success=%1 items=%2 browse=%3 play=%4")
-            .arg(flag(r.isSuccess))
+            .arg(storageFlag(r.isSuccess))
             .arg(r.items.size())
-            .arg(flag(r.browseSupported), flag(r.playSupported));
+            .arg(storageFlag(r.browseSupported), storageFlag(r.playSupported));
     }
     case StorageCall::browseRoot:
     case StorageCall::browsePage: {
@@ -103,19 +102,19 @@ QCoro::Task<QString> runStorageCall(StorageApi& api, StorageCall c) {
         else answer = co_await api.browseFileFavorite(QStringLiteral("fav-1"), QStringLiteral("node 9"), QStringLiteral("c+2"));
         const FileFavoriteBrowseResponse r = orElse(answer, FileFavoriteBrowseResponse::error());
         co_return QStringLiteral("success=%1 folders=%2 files=%3 more=%4 cursor=%5")
-            .arg(flag(r.isSuccess))
+            .arg(storageFlag(r.isSuccess))
             .arg(r.folders.size())
             .arg(r.files.size())
-            .arg(flag(r.hasMore), r.nextCursor.value_or(QStringLiteral("none")));
+            .arg(storageFlag(r.hasMore), r.nextCursor.value_or(QStringLiteral("none")));
     }
     case StorageCall::playFavorite: {
         const FileFavoritePlayResponse r =
             orElse(co_await api.playFileFavorite(QStringLiteral("fav-1"), QStringLiteral("node-9")), FileFavoritePlayResponse::error());
-        co_return QStringLiteral("success=%1 message=%2").arg(flag(r.isSuccess), r.message);
+        co_return QStringLiteral("success=%1 message=%2").arg(storageFlag(r.isSuccess), r.message);
     }
     case StorageCall::webDav: {
         const ApiDone played = co_await api.playWebDavMusic(QStringLiteral("/dav/a.flac"), webDavPaths(), QStringLiteral("A"));
-        co_return flag(played.ok());
+        co_return storageFlag(played.ok());
     }
     case StorageCall::veLinkPlay: {
         const ApiError e = (co_await api.playVeLinkMusic(QStringLiteral("/music/a.flac"), QStringLiteral("usb-1"))).error;
@@ -135,7 +134,7 @@ QCoro::Task<QString> runStorageCall(StorageApi& api, StorageCall c) {
         const CurrentCdPlayResponse r = orElse(answer, CurrentCdPlayResponse::error(answer.error.message));
         co_return QStringLiteral("code=%1 message=%2 accepted=%3 reason=%4")
             .arg(r.code)
-            .arg(r.message, flag(r.data.accepted), r.data.reason);
+            .arg(r.message, storageFlag(r.data.accepted), r.data.reason);
     }
     }
     co_return QString();
@@ -191,7 +190,7 @@ private slots:
         ApiTestFixture f;
         QVERIFY(f.start());
         ApiTestFixture::await(runStorageCall(*f.storage, call));
-        const QString mismatch = requestMismatch(f.player.requests(pathOf(call)), methodOf(call), query, body, contentType);
+        const QString mismatch = requestMismatch(f.player.requests(storagePathOf(call)), storageMethodOf(call), query, body, contentType);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 
@@ -199,7 +198,7 @@ private slots:
         ApiTestFixture f;
         QVERIFY(f.start());
         ApiTestFixture::await(runStorageCall(*f.storage, StorageCall::veLinkPlay));
-        const RecordedRequest seen = f.player.requests(pathOf(StorageCall::veLinkPlay)).value(0);
+        const RecordedRequest seen = f.player.requests(storagePathOf(StorageCall::veLinkPlay)).value(0);
         QCOMPARE(queryPairs(seen), QStringList{"ip=127.0.0.1"});
         const QByteArray id = seen.header("x-vsn-request-id");
         QVERIFY2(QRegularExpression(QStringLiteral("^velink_\\d+_\\d+$")).match(QString::fromUtf8(id)).hasMatch(), id.constData());
@@ -292,7 +291,7 @@ private slots:
         if (call == StorageCall::veLinkPlay && (reply == "echo" || reply == "queued")) {
             // The device must echo the request id with the status "submitted".
             const QByteArray state = reply == "echo" ? "submitted" : "queued";
-            f.player.setRouteHandler("POST", pathOf(call), [state](const RecordedRequest& r) {
+            f.player.setRouteHandler("POST", storagePathOf(call), [state](const RecordedRequest& r) {
                 const QJsonObject answer{{"protocolVersion", 1},
                                          {"success", true},
                                          {"status", QString::fromUtf8(state)},
@@ -300,7 +299,7 @@ private slots:
                 return FakeReply::json(QJsonDocument(answer).toJson(QJsonDocument::Compact));
             });
         } else {
-            f.player.setRoute(methodOf(call), pathOf(call), FakeReply::json(reply, status));
+            f.player.setRoute(storageMethodOf(call), storagePathOf(call), FakeReply::json(reply, status));
         }
         QCOMPARE(ApiTestFixture::await(runStorageCall(*f.storage, call)), outcome);
     }
@@ -308,7 +307,7 @@ private slots:
     void veLinkPlayWithAnotherRequestIdIsInvalid() {
         ApiTestFixture f;
         QVERIFY(f.start());
-        f.player.setRoute("POST", pathOf(StorageCall::veLinkPlay),
+        f.player.setRoute("POST", storagePathOf(StorageCall::veLinkPlay),
                           FakeReply::json(R"({"protocolVersion":1,"success":true,"status":"submitted","requestId":"velink_1_2"})"));
         QCOMPARE(ApiTestFixture::await(runStorageCall(*f.storage, StorageCall::veLinkPlay)), QStringLiteral("INVALID_RESPONSE"));
     }
@@ -334,7 +333,7 @@ private slots:
         QVERIFY(f.start());
         f.player.setDefaultReply(FakeReply::hang());
         auto task = runStorageCall(*f.storage, call);
-        QVERIFY(endsAfterFakeTime(f.player, pathOf(call), f.clock, task, receiveMs));
+        QVERIFY(endsAfterFakeTime(f.player, storagePathOf(call), f.clock, task, receiveMs));
         QCOMPARE(ApiTestFixture::await(std::move(task)), outcome);
     }
 
@@ -368,7 +367,7 @@ private slots:
         QFETCH(bool, drop);
         ApiTestFixture f;
         QVERIFY(f.start());
-        f.player.setRoute(methodOf(call), pathOf(call), drop ? FakeReply::drop() : FakeReply::json(reply, status));
+        f.player.setRoute(storageMethodOf(call), storagePathOf(call), drop ? FakeReply::drop() : FakeReply::json(reply, status));
         LogCapture log;
         const QString outcome = ApiTestFixture::await(runStorageCall(*f.storage, call));
         QVERIFY(!log.lines().isEmpty());
@@ -378,7 +377,7 @@ private slots:
         }
         QVERIFY2(!outcome.contains(kPassword), qPrintable(outcome));
         QVERIFY2(!outcome.contains(QUrl::toPercentEncoding(kPassword)), qPrintable(outcome));
-        QCOMPARE(f.player.requests(pathOf(call)).value(0).queryValue(QStringLiteral("folder_pwd")), kPassword);
+        QCOMPARE(f.player.requests(storagePathOf(call)).value(0).queryValue(QStringLiteral("folder_pwd")), kPassword);
     }
 };
 

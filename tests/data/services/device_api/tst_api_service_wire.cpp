@@ -10,7 +10,7 @@
 #include <vector>
 
 namespace {
-const QString kCommand = QStringLiteral("/music/command");
+const QString kWireCommandRoute = QStringLiteral("/music/command");
 
 enum class WireCase { managedPlayMode, otherSourcePlayMode, recentPlayDelete, nowPlayingOnDevicePort, secondarySlotSet };
 }  // namespace
@@ -31,11 +31,11 @@ private slots:
                                      QStringLiteral("packageName"), QStringLiteral("targetPackage"),
                                      QStringLiteral("controlContextId")};
         QTest::newRow("play mode, managed source, no control context")
-            << WireCase::managedPlayMode << FakePlayer::kHttpPort << kCommand
+            << WireCase::managedPlayMode << FakePlayer::kHttpPort << kWireCommandRoute
             << QStringList{QStringLiteral("action=play_mode"), QStringLiteral("song_collect=2")} << sourceKeys
             << QByteArray();
         QTest::newRow("play mode, other source")
-            << WireCase::otherSourcePlayMode << FakePlayer::kHttpPort << kCommand
+            << WireCase::otherSourcePlayMode << FakePlayer::kHttpPort << kWireCommandRoute
             << QStringList{QStringLiteral("sourcePlatform=spotify"), QStringLiteral("metadata_key_source=spotify"),
                            QStringLiteral("packageName=spotify")}
             << QStringList{QStringLiteral("controlContextId")} << QByteArray();
@@ -46,7 +46,7 @@ private slots:
             << WireCase::nowPlayingOnDevicePort << quint16(5081) << QStringLiteral("/music/now_playing/v2")
             << QStringList() << QStringList() << QByteArray();
         QTest::newRow("both slots set: the current device takes the command")
-            << WireCase::secondarySlotSet << FakePlayer::kHttpPort << kCommand
+            << WireCase::secondarySlotSet << FakePlayer::kHttpPort << kWireCommandRoute
             << QStringList{QStringLiteral("action=next")} << QStringList() << QByteArray();
     }
     void requestOnTheWire() {
@@ -104,13 +104,13 @@ private slots:
     void thousandCommandsHaveDistinctIds() {
         ApiTestFixture f;
         QVERIFY(f.start());
-        f.player.setRoute("GET", kCommand, FakeReply::json(R"({"code":1})"));
+        f.player.setRoute("GET", kWireCommandRoute, FakeReply::json(R"({"code":1})"));
         std::vector<QCoro::Task<MusicCommandResult>> commands;
         for (int i = 0; i < 1000; ++i) commands.push_back(f.playback->nextTrack());
         for (auto& command : commands) ApiTestFixture::await(std::move(command));
         QSet<QString> ids;
         const QRegularExpression form(QStringLiteral("^next_\\d{16}$"));
-        for (const RecordedRequest& request : f.player.requests(kCommand)) {
+        for (const RecordedRequest& request : f.player.requests(kWireCommandRoute)) {
             const QString id = request.queryValue("requestId");
             QVERIFY2(form.match(id).hasMatch(), qPrintable(id));
             ids.insert(id);

@@ -1,10 +1,7 @@
 #include "data/services/device_api/encyclopedia_records.h"
+#include "json_fixture.h"
 #include <QJsonDocument>
 #include <QtTest>
-
-namespace {
-QJsonObject objectOf(const QByteArray& json) { return QJsonDocument::fromJson(json).object(); }
-}  // namespace
 
 class TstEncyclopediaRecords : public QObject {
     Q_OBJECT
@@ -34,7 +31,7 @@ private slots:
         QFETCH(int, code);
         QFETCH(QString, message);
         QFETCH(bool, done);
-        const EncyclopediaArticle a = EncyclopediaArticle::fromJson(objectOf(reply));
+        const EncyclopediaArticle a = EncyclopediaArticle::fromJson(jsonObject(reply));
         QCOMPARE(a.hasContent(), hasContent);
         QCOMPARE(a.content, content);
         QCOMPARE(a.code.value_or(-1), code);
@@ -59,7 +56,7 @@ private slots:
         QFETCH(QByteArray, reply);
         QFETCH(bool, accepted);
         QFETCH(QString, autoParse);
-        const AiEncyclopediaSettings s = AiEncyclopediaSettings::fromJson(objectOf(reply));
+        const AiEncyclopediaSettings s = AiEncyclopediaSettings::fromJson(jsonObject(reply));
         QCOMPARE(s.accepted, accepted);
         QCOMPARE(s.autoParseEnabled ? (*s.autoParseEnabled ? QStringLiteral("true") : QStringLiteral("false"))
                                     : QStringLiteral("none"),

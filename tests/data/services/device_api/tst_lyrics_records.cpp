@@ -1,10 +1,9 @@
 #include "data/services/device_api/lyrics_records.h"
+#include "json_fixture.h"
 #include <QJsonDocument>
 #include <QtTest>
 
 namespace {
-QJsonObject objectOf(const QByteArray& json) { return QJsonDocument::fromJson(json).object(); }
-
 QString said(const std::optional<bool>& v) { return v ? (*v ? QStringLiteral("on") : QStringLiteral("off")) : QStringLiteral("-"); }
 }  // namespace
 
@@ -33,7 +32,7 @@ private slots:
     void settings() {
         QFETCH(QByteArray, reply);
         QFETCH(QStringList, values);
-        const LyricSettingsReply s = LyricSettingsReply::fromJson(objectOf(reply));
+        const LyricSettingsReply s = LyricSettingsReply::fromJson(jsonObject(reply));
         QCOMPARE((QStringList{said(s.localEnabled), said(s.networkEnabled), said(s.aiEnabled), said(s.aiDisableAutoScroll)}),
                  values);
     }
@@ -54,7 +53,7 @@ private slots:
         QFETCH(QByteArray, reply);
         QFETCH(QString, search);
         QFETCH(QString, settings);
-        const LyricSettingsReply s = LyricSettingsReply::fromJson(objectOf(reply));
+        const LyricSettingsReply s = LyricSettingsReply::fromJson(jsonObject(reply));
         QCOMPARE(said(s.searchAiEnabled), search);
         QCOMPARE(said(s.aiEnabled), settings);
     }
@@ -79,7 +78,7 @@ private slots:
         QFETCH(int, code);
         QFETCH(QString, cleared);
         QFETCH(QString, message);
-        const LyricsAck a = LyricsAck::fromJson(objectOf(reply));
+        const LyricsAck a = LyricsAck::fromJson(jsonObject(reply));
         QCOMPARE(a.code.value_or(-1), code);
         QCOMPARE(said(a.cleared), cleared);
         QCOMPARE(a.message, message);
@@ -103,7 +102,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, artist);
         QFETCH(bool, sync);
-        const LyricSearchSeed s = LyricSearchSeed::fromJson(objectOf(reply));
+        const LyricSearchSeed s = LyricSearchSeed::fromJson(jsonObject(reply));
         QCOMPARE(s.title.value_or("-"), title);
         QCOMPARE(s.artist, artist);
         QCOMPARE(s.supportsSyncSongInfo, sync);
@@ -125,7 +124,7 @@ private slots:
         QFETCH(QByteArray, reply);
         QFETCH(bool, applied);
         QFETCH(QString, message);
-        const LyricApplyReply r = LyricApplyReply::fromJson(objectOf(reply));
+        const LyricApplyReply r = LyricApplyReply::fromJson(jsonObject(reply));
         QCOMPARE(r.applied, applied);
         QCOMPARE(r.message, message);
     }
@@ -149,7 +148,7 @@ private slots:
         QFETCH(QByteArray, reply);
         QFETCH(QStringList, shown);
         QStringList read;
-        for (const LyricCandidate& c : LyricAiAnswer::fromJson(objectOf(reply)).candidatesFor("Typed", "Miles"))
+        for (const LyricCandidate& c : LyricAiAnswer::fromJson(jsonObject(reply)).candidatesFor("Typed", "Miles"))
             read << c.title + u'/' + c.artist;
         QCOMPARE(read, shown);
     }
@@ -174,7 +173,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, text);
         QFETCH(QString, fetchSource);
-        const LyricDeepSearchReply r = LyricDeepSearchReply::fromJson(objectOf(reply));
+        const LyricDeepSearchReply r = LyricDeepSearchReply::fromJson(jsonObject(reply));
         QCOMPARE(r.code.value_or(-1), code);
         QCOMPARE(r.message, message);
         QCOMPARE(r.lyricsText, text);

@@ -1,11 +1,10 @@
 #include "data/models/sound/sound_reply_limits.h"
 #include "data/services/device_api/sound_processing_records.h"
+#include "json_fixture.h"
 #include <QJsonDocument>
 #include <QtTest>
 
 namespace {
-QJsonObject objectOf(const QByteArray& json) { return QJsonDocument::fromJson(json).object(); }
-
 QByteArray manyProfiles(int count) {
     QByteArray list;
     for (int i = 0; i < count; ++i) list += (i ? "," : "") + QByteArray(R"({"profileId":"p)") + QByteArray::number(i) + "\"}";
@@ -56,7 +55,7 @@ private slots:
         QFETCH(QString, candidate);
         QFETCH(int, maxProfiles);
         QFETCH(bool, measurementInactive);
-        const SoundProcessingStatus s = SoundProcessingStatus::fromJson(objectOf(reply));
+        const SoundProcessingStatus s = SoundProcessingStatus::fromJson(jsonObject(reply));
         QCOMPARE(s.profiles ? int(s.profiles->size()) : -1, profiles);
         QCOMPARE(flagText(s.candidateAvailable), candidateAvailable);
         QCOMPARE(s.candidate ? s.candidate->profileId : QString(), candidate);
@@ -67,7 +66,7 @@ private slots:
     // The state is read by the state's own rules: a status reply fills it.
     void statusCarriesTheState() {
         const SoundProcessingStatus s = SoundProcessingStatus::fromJson(
-            objectOf(R"({"roomCorrectionProfileId":"p2","toneEqEnabled":"1","roomMeasurementActive":true})"));
+            jsonObject(R"({"roomCorrectionProfileId":"p2","toneEqEnabled":"1","roomMeasurementActive":true})"));
         QCOMPARE(s.state.roomCorrectionProfileId, QString("p2"));
         QVERIFY(s.state.toneEqEnabled);
         QVERIFY(s.state.roomMeasurementActive);
@@ -85,7 +84,7 @@ private slots:
     void report() {
         QFETCH(QByteArray, reply);
         QFETCH(QString, profileId);
-        const RoomCorrectionReportReply r = RoomCorrectionReportReply::fromJson(objectOf(reply));
+        const RoomCorrectionReportReply r = RoomCorrectionReportReply::fromJson(jsonObject(reply));
         QCOMPARE(r.report ? r.report->value(u"profileId").toString() : QStringLiteral("-"), profileId);
     }
 
@@ -102,7 +101,7 @@ private slots:
         QFETCH(QByteArray, reply);
         QFETCH(int, startDelayMs);
         QFETCH(int, tailSilenceMs);
-        const RoomMeasurementStart s = RoomMeasurementStart::fromJson(objectOf(reply));
+        const RoomMeasurementStart s = RoomMeasurementStart::fromJson(jsonObject(reply));
         QCOMPARE(s.startDelayMs.value_or(-1), startDelayMs);
         QCOMPARE(s.tailSilenceMs.value_or(-1), tailSilenceMs);
     }
@@ -119,7 +118,7 @@ private slots:
     void measurementFailure() {
         QFETCH(QByteArray, reply);
         QFETCH(QString, failureCode);
-        QCOMPARE(RoomMeasurementStatus::fromJson(objectOf(reply)).failureCode, failureCode);
+        QCOMPARE(RoomMeasurementStatus::fromJson(jsonObject(reply)).failureCode, failureCode);
     }
 };
 

@@ -6,20 +6,20 @@
 #include <QTest>
 
 namespace {
-const QString kService = QStringLiteral("_vsnctrl._tcp.local");
+const QString kCustomScanService = QStringLiteral("_vsnctrl._tcp.local");
 
 QByteArray reply(const QString& instance, std::optional<quint16> port = 5000, const QStringList& txt = {},
-                 bool srvInAnswers = false, const QString& ptrOwner = kService) {
+                 bool srvInAnswers = false, const QString& ptrOwner = kCustomScanService) {
     DnsPacketBuilder b;
-    b.question(kService, 12, 0x8001).ptr(ptrOwner, instance + "." + kService);
-    if (port) b.srv(instance + "." + kService, *port, "player.local", !srvInAnswers);
-    if (!txt.isEmpty()) b.txt(instance + "." + kService, txt, true);
+    b.question(kCustomScanService, 12, 0x8001).ptr(ptrOwner, instance + "." + kCustomScanService);
+    if (port) b.srv(instance + "." + kCustomScanService, *port, "player.local", !srvInAnswers);
+    if (!txt.isEmpty()) b.txt(instance + "." + kCustomScanService, txt, true);
     return b.build();
 }
 // One instance's records: its own SRV target, address and serial.
 void addInstance(DnsPacketBuilder& b, const QString& name, const QString& host, const QString& ipv4, const QString& sn) {
-    const QString instance = name + "." + kService;
-    b.ptr(kService, instance).srv(instance, 5000, host, true).txt(instance, {"device_sn=" + sn}, true);
+    const QString instance = name + "." + kCustomScanService;
+    b.ptr(kCustomScanService, instance).srv(instance, 5000, host, true).txt(instance, {"device_sn=" + sn}, true);
     if (!ipv4.isEmpty()) b.a(host, ipv4, true);
 }
 }  // namespace
@@ -55,7 +55,7 @@ private slots:
         env.clock = clock;
         env.interfaces = interfaces;
         env.transportFactory = transports.factory();
-        scanner = std::make_unique<CustomMdnsScanner>(kService, env);
+        scanner = std::make_unique<CustomMdnsScanner>(kCustomScanService, env);
     }
     void cleanup() {
         scanner.reset();
@@ -71,7 +71,7 @@ private slots:
         for (const auto& s : socket().sent) {
             QCOMPARE(s.to, QHostAddress("224.0.0.251"));
             QCOMPARE(s.port, quint16(5353));
-            QCOMPARE(s.data, buildMdnsPtrQuery(kService));
+            QCOMPARE(s.data, buildMdnsPtrQuery(kCustomScanService));
         }
         QCOMPARE(socket().sent[1].interfaceName, QString("wlan0"));
         clock->advance(5'000);
@@ -119,7 +119,7 @@ private slots:
         query[2] = 0;  // a question from another host, not a response
         QTest::newRow("query from another host") << query << 0 << qint64(0);
         QTest::newRow("response without answers")
-            << DnsPacketBuilder().question(kService, 12).build() << 0 << qint64(0);
+            << DnsPacketBuilder().question(kCustomScanService, 12).build() << 0 << qint64(0);
     }
     void readsReplies() {
         QFETCH(QByteArray, datagram);
@@ -178,8 +178,8 @@ private slots:
         QTest::newRow("one reply, two instances") << QList<QByteArray>{both.build()};
         const auto single = [](const QString& name, const QString& ip, const QString& sn) {
             DnsPacketBuilder b;
-            const QString instance = name + "." + kService;
-            b.ptr(kService, instance).srv(instance, 5000, "player.local", true)
+            const QString instance = name + "." + kCustomScanService;
+            b.ptr(kCustomScanService, instance).srv(instance, 5000, "player.local", true)
                 .txt(instance, {"device_sn=" + sn, "commonIp=" + ip}, true);
             return b.build();
         };

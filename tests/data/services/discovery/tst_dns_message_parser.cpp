@@ -4,7 +4,7 @@
 #include <QTest>
 
 namespace {
-const QString kService = QStringLiteral("_vsnctrl._tcp.local");
+const QString kParsedService = QStringLiteral("_vsnctrl._tcp.local");
 const QString kInstance = QStringLiteral("Living room._vsnctrl._tcp.local");
 const QString kHost = QStringLiteral("vsn-a1.local");
 
@@ -24,18 +24,18 @@ class TestDnsMessageParser : public QObject {
     Q_OBJECT
 private slots:
     void buildsThePtrQuestion() {
-        const QByteArray q = buildMdnsPtrQuery(kService);
+        const QByteArray q = buildMdnsPtrQuery(kParsedService);
         QCOMPARE(q.size(), 37);
         QCOMPARE(q.left(12), QByteArray::fromHex("000000000001000000000000"));
         QCOMPARE(q.mid(12, 21), QByteArray("\x08_vsnctrl\x04_tcp\x05local\x00", 21));
         QCOMPARE(q.right(4), QByteArray::fromHex("000c8001"));
-        QCOMPARE(buildMdnsPtrQuery(kService + "."), q);  // a trailing dot adds no empty label
+        QCOMPARE(buildMdnsPtrQuery(kParsedService + "."), q);  // a trailing dot adds no empty label
     }
 
     void readsAFullAnswerSetWithCompressedNames() {
         const QByteArray packet = DnsPacketBuilder()
-                                      .question(kService, 12, 0x8001)
-                                      .ptr(kService, kInstance)
+                                      .question(kParsedService, 12, 0x8001)
+                                      .ptr(kParsedService, kInstance)
                                       .srv(kInstance, 5000, kHost, true)
                                       .txt(kInstance, {"device_model=X1", "sn=AB12", "commonIp=192.168.1.20"}, true)
                                       .a(kHost, "192.168.1.20", true)
@@ -46,7 +46,7 @@ private slots:
         QVERIFY(m->isResponse());
         QVERIFY(!m->truncated);
         QCOMPARE(m->questions.size(), 1);
-        QCOMPARE(m->questions[0].name, kService);
+        QCOMPARE(m->questions[0].name, kParsedService);
         QCOMPARE(m->answers.size(), 1);
         QCOMPARE(m->answers[0].target, kInstance);
         QCOMPARE(m->additionals.size(), 4);
@@ -73,7 +73,7 @@ private slots:
         QCOMPARE(m->questions.size(), 2);
         QCOMPARE(m->questions[1].type, quint16(12));
         QCOMPARE(m->answers.size(), 1);
-        QCOMPARE(m->answers[0].target, kService);
+        QCOMPARE(m->answers[0].target, kParsedService);
     }
 
     void badPacketsKeepOnlyTheRecordsBeforeTheFault_data() {

@@ -9,12 +9,12 @@
 #include <QTest>
 
 namespace {
-const QString kService = QStringLiteral("_vsnctrl._tcp.local");
+const QString kDualScanService = QStringLiteral("_vsnctrl._tcp.local");
 
 QByteArray rawReply(const QString& instance, quint16 port = 5000, const QStringList& txt = {}) {
     DnsPacketBuilder b;
-    b.ptr(kService, instance + "." + kService).srv(instance + "." + kService, port, "h.local", true);
-    if (!txt.isEmpty()) b.txt(instance + "." + kService, txt, true);
+    b.ptr(kDualScanService, instance + "." + kDualScanService).srv(instance + "." + kDualScanService, port, "h.local", true);
+    if (!txt.isEmpty()) b.txt(instance + "." + kDualScanService, txt, true);
     return b.build();
 }
 

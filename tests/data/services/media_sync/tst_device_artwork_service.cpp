@@ -35,12 +35,12 @@ signals:
     void released();
 };
 
-struct Outcome {
+struct ArtworkLoad {
     bool done = false;
     std::optional<QByteArray> bytes;
 };
 
-QCoro::Task<> loadInto(DeviceArtworkService& service, QString url, std::shared_ptr<Outcome> out) {
+QCoro::Task<> loadInto(DeviceArtworkService& service, QString url, std::shared_ptr<ArtworkLoad> out) {
     out->bytes = co_await service.load(url, 7);
     out->done = true;
 }
@@ -54,8 +54,8 @@ class TestDeviceArtworkService : public QObject {
     std::unique_ptr<DeviceArtworkService> service;
     QString base = QStringLiteral("http://127.0.0.1:5000");
 
-    std::shared_ptr<Outcome> load(const QString& url) {
-        auto out = std::make_shared<Outcome>();
+    std::shared_ptr<ArtworkLoad> load(const QString& url) {
+        auto out = std::make_shared<ArtworkLoad>();
         loadInto(*service, url, out);
         return out;
     }

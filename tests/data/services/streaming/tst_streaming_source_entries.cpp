@@ -2,10 +2,10 @@
 #include "data/services/streaming/streaming_service_registry.h"
 #include "data/services/streaming/streaming_source_entries.h"
 #include "domain/streaming/streaming_playback_hooks.h"
+#include "test_metatypes.h"
 #include <QTest>
 
 using Text = std::optional<QString>;
-Q_DECLARE_METATYPE(Text)
 Q_DECLARE_METATYPE(MusicSourceType)
 
 namespace {

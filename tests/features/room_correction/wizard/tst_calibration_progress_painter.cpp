@@ -9,7 +9,7 @@ namespace {
 const QRgb kAccent = qRgb(0x2A, 0x73, 0xFF);
 const QRgb kHollow = qRgb(0x11, 0x16, 0x20);
 
-QImage render(CalibrationProgressPainter& bar, int width, int height = 49) {
+QImage renderProgressBar(CalibrationProgressPainter& bar, int width, int height = 49) {
     bar.setWidth(width);
     bar.setHeight(height);
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
@@ -74,7 +74,7 @@ private slots:
         CalibrationProgressPainter bar;
         bar.setCurrentStep(step);
         bar.setFill(CalibrationProgressPainter::completion(step));
-        const QImage image = render(bar, 412);
+        const QImage image = renderProgressBar(bar, 412);
         for (int i = 0; i < 6; ++i) {
             const QRgb centre = image.pixel(int(CalibrationProgressPainter::nodeX(i, 412)), 24);
             const QRgb want = i <= current ? kAccent : kHollow;
@@ -95,7 +95,7 @@ private slots:
         CalibrationProgressPainter bar;
         bar.setCurrentStep(0);
         bar.setFill(fill);
-        const QImage image = render(bar, 412);
+        const QImage image = renderProgressBar(bar, 412);
         const double end = 6 + 400 * fill;
         // Sample between the dots, away from their edges.
         for (int x = 30; x < 400; x += 10) {
@@ -110,7 +110,7 @@ private slots:
         CalibrationProgressPainter bar;
         bar.setCurrentStep(2);
         bar.setFill(0.4);
-        const QImage image = render(bar, 6);
+        const QImage image = renderProgressBar(bar, 6);
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) QCOMPARE(image.pixel(x, y), qRgb(0, 0, 0));
     }
@@ -122,9 +122,9 @@ private slots:
         bar.setFill(1);
         const int ringY = 24 - 18;
         const int x = int(CalibrationProgressPainter::nodeX(5, 412));
-        QCOMPARE(render(bar, 412).pixel(x, ringY), qRgb(0, 0, 0));
+        QCOMPARE(renderProgressBar(bar, 412).pixel(x, ringY), qRgb(0, 0, 0));
         bar.setReduceMotion(true);
-        QVERIFY(qBlue(render(bar, 412).pixel(x, ringY)) > 10);
+        QVERIFY(qBlue(renderProgressBar(bar, 412).pixel(x, ringY)) > 10);
     }
 };
 

@@ -9,7 +9,7 @@
 // it lies in the atlas, the bundled atlases themselves, and the channel
 // page's waves with their gradients and still pose.
 namespace {
-QImage render(AudioDetectionPainter& waves, int width = 400, int height = 226) {
+QImage renderWaves(AudioDetectionPainter& waves, int width = 400, int height = 226) {
     waves.setWidth(width);
     waves.setHeight(height);
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
@@ -180,7 +180,7 @@ private slots:
         AudioDetectionPainter waves;
         waves.setReducedMotion(true);
         waves.setTime(1.6);
-        const QImage image = render(waves, 400, 200);
+        const QImage image = renderWaves(waves, 400, 200);
         const double side = 200;
         // The half-grown ring of the left speaker, its brightest band just outside its radius.
         const double radius = side * (0.045 + 0.2 * AudioDetectionPainter::grown(0.5));
@@ -211,7 +211,7 @@ private slots:
         AudioDetectionPainter waves;
         waves.setMode("combined");
         waves.setReducedMotion(true);
-        const QImage image = render(waves, 400, 200);
+        const QImage image = renderWaves(waves, 400, 200);
         // The 0.8 disc's bright band lies at 0.9 of its radius.
         const double radius = 200 * (0.09 + 0.38 * AudioDetectionPainter::grown(0.8));
         QVERIFY(brightness(image, QPoint(200 + qRound(0.9 * radius), 100)) > 15);

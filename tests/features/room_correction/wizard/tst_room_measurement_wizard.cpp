@@ -43,7 +43,7 @@ public:
     }
 };
 
-struct Stage {
+struct WizardStage {
     ApiTestFixture api;
     FakeSoundProcessingDevice sound;
     FakeRoomProfilesDevice profiles{sound};
@@ -145,7 +145,7 @@ private slots:
     // Separate mode end to end: left then right at each position, pauses
     // between positions, the real design, the staged candidate and its save.
     void measuresThreePositionsAndSaves() {
-        Stage s;
+        WizardStage s;
         QVERIFY(s.start(true));
         s.room.startDelayMs.reset();
         s.room.tailSilenceMs.reset();
@@ -223,7 +223,7 @@ private slots:
         QFETCH(bool, declineFirst);
         QFETCH(QStringList, dialogs);
         QFETCH(QString, replaced);
-        Stage s;
+        WizardStage s;
         s.profiles.storeProfiles(5);
         QVERIFY(s.start());
         QVERIFY(s.reachComplete());
@@ -263,7 +263,7 @@ private slots:
     void sweepFailuresShowTheirMessage() {
         QFETCH(QString, script);
         QFETCH(QString, errorKey);
-        Stage s;
+        WizardStage s;
         QVERIFY(s.start());
         QVERIFY(s.reachPosition());
         if (script == "failureCode") s.room.failureCode = "MIC_CLIPPING_DETECTED";
@@ -283,7 +283,7 @@ private slots:
     // Leaving during the third position keeps two for the next wizard, which
     // resumes at the level test; leaving with none keeps nothing.
     void leavingKeepsCompletedPositions() {
-        Stage s;
+        WizardStage s;
         QVERIFY(s.start());
         QVERIFY(s.reachPosition());
         QVERIFY(s.measure(2));
@@ -324,7 +324,7 @@ private slots:
 
     // A design that runs out of time offers a retry of the design alone.
     void designTimeOutRetriesOnlyTheDesign() {
-        Stage s;
+        WizardStage s;
         QVERIFY(s.start());
         *s.quick.hangs = 1;
         QVERIFY(s.reachPosition(true));
@@ -355,7 +355,7 @@ private slots:
     void levelTest() {
         QFETCH(bool, combined);
         QFETCH(bool, confirms);
-        Stage s;
+        WizardStage s;
         QVERIFY(s.start());
         s.room.previewConfirms = confirms;
         s.wizard->setChannelMode(combined ? "combined" : "separate");
@@ -387,7 +387,7 @@ private slots:
     // A running sweep's ticks tell only its progress, and only when it moved:
     // the rest of the page is not asked to refresh every 80 ms.
     void sweepTicksTellOnlyTheProgress() {
-        Stage s;
+        WizardStage s;
         QVERIFY(s.start());
         QVERIFY(s.reachPosition());
         s.wizard->measureCurrentPosition();
@@ -418,7 +418,7 @@ private slots:
         QFETCH(int, stayActive);
         QFETCH(QString, stage);
         QFETCH(int, cancels);
-        Stage s;
+        WizardStage s;
         QVERIFY(s.start());
         s.wizard->continueAfterPreparation();
         s.wizard->playToneTest();
@@ -437,7 +437,7 @@ private slots:
     // Detection picks USB over built-in, refuses a Bluetooth microphone and
     // re-detects with the chosen route preferred.
     void detectsTheInput() {
-        Stage s;
+        WizardStage s;
         QVERIFY(s.start());
         s.recorder.inputs = {input("builtin:bottom", false), input("usb:mic", true)};
         s.wizard->continueAfterCoverage();
@@ -497,7 +497,7 @@ private slots:
         PluginRegistry* before = PluginRegistry::current();
         if (fileDialog) PluginRegistry::setCurrent(&registry);
         const auto restore = qScopeGuard([&] { PluginRegistry::setCurrent(before); });
-        Stage s;
+        WizardStage s;
         QVERIFY(s.start());
         for (const QString& pick : picks) {
             const QString path = pick.isEmpty() ? QString() : dir.filePath(pick);

@@ -19,13 +19,13 @@
 using namespace ScreenProbe;
 
 namespace {
-struct Stage : RoomScreenStage {
+struct WizardScreenStage : RoomScreenStage {
     FakeClock clock;
     FakeRoomRecorderBackend recorder;
     FakeMeasurementRoom measuring{sound, recorder};
     QuickRoomDesigner quick;
     // The app goes first: its wizard and its clean-ups still use the fakes above.
-    ~Stage() { screen.reset(); }
+    ~WizardScreenStage() { screen.reset(); }
 
     bool openWizard(QSize windowSize) {
         *quick.hangs = 1;
@@ -135,7 +135,7 @@ private slots:
     void walksEveryStage_data() { QmlScreenStage::addWindowSizes(); }
     void walksEveryStage() {
         QFETCH(QSize, size);
-        Stage s;
+        WizardScreenStage s;
         QVERIFY(s.openWizard(size));
         QVERIFY(s.shotOf("measurement-coverage-screen", "coverage"));
         QVERIFY(s.press("coverage-next"));
@@ -248,7 +248,7 @@ private slots:
 
     // Leaving during a sweep asks first and keeps what was measured.
     void exitDialogDuringASweep() {
-        Stage s;
+        WizardScreenStage s;
         QVERIFY(s.openWizard(QSize(420, 860)));
         QVERIFY(s.throughSetUp());
         QVERIFY(s.press("measurement-position-start"));
@@ -280,7 +280,7 @@ private slots:
         QFETCH(QVariantList, inputs);
         QFETCH(QString, message);
         QFETCH(QString, shot);
-        Stage s;
+        WizardScreenStage s;
         QVERIFY(s.openWizard(QSize(1180, 820)));
         s.recorder.inputs = inputs;
         QVERIFY(s.press("coverage-next"));
@@ -310,7 +310,7 @@ private slots:
     // With as many profiles stored as the player keeps, the result says the
     // oldest will be replaced.
     void completeAtTheProfileLimit() {
-        Stage s;
+        WizardScreenStage s;
         s.room.storeProfiles(5);
         QVERIFY(s.openWizard(QSize(1180, 820)));
         *s.quick.hangs = 0;
@@ -343,7 +343,7 @@ private slots:
     // design worker through the runner the wizard uses.
     void designFrameTimeBenchmark() {
         if (qEnvironmentVariableIntValue("VSN_BENCH") != 1) QSKIP("benchmark: run with VSN_BENCH=1");
-        Stage s;
+        WizardScreenStage s;
         QVERIFY(s.openWizard(QSize(1180, 820)));
         QVERIFY(findVisible(s.content(), "measurement-coverage-screen"));
         const RoomCorrectionDesignRequest request = simulatedDesignRequest(resonantRooms());

@@ -19,7 +19,7 @@
 #include <QTest>
 
 namespace {
-const QString kDacId = QStringLiteral("AA:BB:CC:DD:EE:21");
+const QString kSetupDacId = QStringLiteral("AA:BB:CC:DD:EE:21");
 
 const QByteArray kSetupWindow = R"(
 import QtQuick
@@ -55,8 +55,8 @@ class TestScreenDacSetup : public QObject {
     struct Stage {
         FakeClock clock;
         FakeBleCentral central{clock};
-        FakeBleCentral::Peripheral& peripheral = central.addPeripheral(kDacId, "DAC-X1 Study");
-        FakeDacBlePeripheral dac{central, kDacId};
+        FakeBleCentral::Peripheral& peripheral = central.addPeripheral(kSetupDacId, "DAC-X1 Study");
+        FakeDacBlePeripheral dac{central, kSetupDacId};
         FakeDacSetupHandOver handOver;
         DacSetupServices services{central, clock, handOver};
         QmlScreenStage screen;
@@ -145,7 +145,7 @@ private slots:
 
         QVERIFY(s.press("bleConfigure0", [&] { return s.flow()->wifiList() != nullptr; }));
         QVERIFY(s.drive([&] { return s.flow()->wifiList()->loadingText() == S().deviceSetupConfirmInstruction(); }));
-        QVERIFY(s.central.isConnected(kDacId));
+        QVERIFY(s.central.isConnected(kSetupDacId));
         s.dac.pressKey();
         QVERIFY(s.drive([&] { return !s.flow()->wifiList()->loading(); }));
         QTRY_VERIFY_WITH_TIMEOUT(s.visible("wifiRow1"), 15'000);
@@ -180,7 +180,7 @@ private slots:
         QCOMPARE(s.text("setupSuccessAddress"), S().deviceIpAddress("192.168.1.10"));
         QCOMPARE(s.handOver.calls, QStringList({"ready 192.168.1.10 DAC-X1 Study", "register 192.168.1.10 DAC-X1 80 Home",
                                                 "reload", "release player", "connect"}));
-        QVERIFY(!s.central.isConnected(kDacId));
+        QVERIFY(!s.central.isConnected(kSetupDacId));
         QVERIFY(!s.shot("dac_setup_password_success_" + suffix).isEmpty());
 
         // "Done" opens the Device tab of a fresh shell.
@@ -263,9 +263,9 @@ private slots:
         QVERIFY(!s.shot("dac_setup_wifi_failed_" + suffix).isEmpty());
 
         // Leaving the page lets the link go.
-        QVERIFY(s.central.isConnected(kDacId));
+        QVERIFY(s.central.isConnected(kSetupDacId));
         QMetaObject::invokeMethod(s.item("wifiNetworkListScreen"), "backRequested");
-        QTRY_VERIFY_WITH_TIMEOUT(!s.central.isConnected(kDacId), 15'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.central.isConnected(kSetupDacId), 15'000);
     }
 
     void anEmptyScanSaysSo_data() { QmlScreenStage::addWindowSizes(); }

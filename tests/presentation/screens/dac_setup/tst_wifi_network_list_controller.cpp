@@ -10,13 +10,13 @@
 #include <QTest>
 
 namespace {
-const QString kDacId = QStringLiteral("AA:BB:CC:DD:EE:03");
+const QString kWifiListDacId = QStringLiteral("AA:BB:CC:DD:EE:03");
 
 struct ListPage {
     FakeClock clock;
     FakeBleCentral central{clock};
-    FakeBleCentral::Peripheral& peripheral = central.addPeripheral(kDacId, "DAC-X1");
-    FakeDacBlePeripheral dac{central, kDacId};
+    FakeBleCentral::Peripheral& peripheral = central.addPeripheral(kWifiListDacId, "DAC-X1");
+    FakeDacBlePeripheral dac{central, kWifiListDacId};
     FsapiService service{central, clock};
     std::unique_ptr<WifiNetworkListController> controller =
         std::make_unique<WifiNetworkListController>(service, peripheral.device, S());
@@ -90,9 +90,9 @@ private slots:
         p.dac.pressKey();
         p.controller->start();
         QVERIFY(p.drive([&] { return !p.controller->loading(); }));
-        QVERIFY(p.central.isConnected(kDacId));
+        QVERIFY(p.central.isConnected(kWifiListDacId));
         p.controller.reset();
-        QVERIFY(p.drive([&] { return !p.central.isConnected(kDacId); }, 1'000));
+        QVERIFY(p.drive([&] { return !p.central.isConnected(kWifiListDacId); }, 1'000));
     }
 };
 

@@ -16,7 +16,7 @@ using Text = PlayerSettingsTexts::Text;
 Q_DECLARE_METATYPE(Text)
 
 namespace {
-struct Stage {
+struct DmpSettingsStage {
     ApiTestFixture api;
     FakeSettingsDevice device;
     WebSocketServiceHarness ws;
@@ -86,7 +86,7 @@ private slots:
     }
 
     void rowsWithoutSettingsShowTheDefaults() {
-        Stage s;
+        DmpSettingsStage s;
         QVERIFY(s.start());
         s.controller.setDeviceName(QStringLiteral("Living Room"));
         QCOMPARE(s.controller.title(), QStringLiteral("Living Room"));
@@ -104,7 +104,7 @@ private slots:
 
     // The date and time rows show what the player says its clock reads.
     void dateAndTimeRowsShowThePlayersClock() {
-        Stage s;
+        DmpSettingsStage s;
         s.device.info.data.common.dataNow = QStringLiteral("2026.12.19");
         s.device.info.data.common.timeNow = QStringLiteral("16:53:08");
         QVERIFY(s.start());
@@ -128,7 +128,7 @@ private slots:
         QFETCH(bool, visible);
         QFETCH(bool, enabled);
         QFETCH(bool, checked);
-        Stage s;
+        DmpSettingsStage s;
         QVERIFY(s.start());
         s.device.info.code = 1;
         s.device.audioExtras = audio;
@@ -142,7 +142,7 @@ private slots:
     }
 
     void anUnconfirmedSwitchShowsItsFailureOnce() {
-        Stage s;
+        DmpSettingsStage s;
         QVERIFY(s.start());
         s.device.info.code = 1;
         s.device.audioExtras = {{"relay_mute_supported", true}, {"relay_mute_enabled", false},
@@ -169,7 +169,7 @@ private slots:
     }
 
     void upsamplingRowShowsTheDeviceSetting() {
-        Stage s;
+        DmpSettingsStage s;
         QVERIFY(s.start());
         QCOMPARE(s.row("upsampling").value("value").toString(), QString());
         QCOMPARE(s.row("upsampling").value("description").toString(), QStringLiteral("pcmUpsamplingSettingsDescription"));
@@ -183,7 +183,7 @@ private slots:
     }
 
     void playlistSheetRules() {
-        Stage s;
+        DmpSettingsStage s;
         QVERIFY(s.start());
         s.device.info.data.audio.playListMaxNum = QStringLiteral("300");
         QVERIFY(s.load());
@@ -204,7 +204,7 @@ private slots:
                  (QStringList{"PCM_44100", "PCM_48000", "PCM_88200", "PCM_96000", "PCM_176400", "PCM_192000"}));
         QCOMPARE(DmpDeviceSettingsController::availableSampleRates("PCM_384000").first(), QStringLiteral("PCM_44100"));
         QCOMPARE(DmpDeviceSettingsController::availableSampleRates("PCM_384000").at(1), QStringLiteral("PCM_88200"));
-        Stage s;
+        DmpSettingsStage s;
         QVERIFY(s.start());
         QVERIFY(s.load());
         s.api.player.clearLog();
@@ -235,7 +235,7 @@ private slots:
     }
 
     void ticksPauseInTheBackgroundAndResumeWithOneRound() {
-        Stage s;
+        DmpSettingsStage s;
         QVERIFY(s.start());
         s.controller.start();
         // The shared read and the volume information read.

@@ -17,7 +17,7 @@
 namespace {
 const QString kAbout = QStringLiteral("qrc:/Vessany/presentation/screens/device/AboutScreen.qml");
 const QString kFirmware = QStringLiteral("qrc:/Vessany/presentation/screens/device/FirmwareUpgradeScreen.qml");
-const QString kDeviceInfo = QStringLiteral("qrc:/Vessany/presentation/screens/device/DeviceInfoScreen.qml");
+const QString kAboutDeviceInfoPage = QStringLiteral("qrc:/Vessany/presentation/screens/device/DeviceInfoScreen.qml");
 const QString kRestore = QStringLiteral("qrc:/Vessany/presentation/screens/device/RestoreFactoryScreen.qml");
 }  // namespace
 
@@ -150,7 +150,7 @@ private slots:
         about.ram = QStringLiteral("8");
         s.device.info.data.network.ipAddress = QStringLiteral("192.168.1.20");
         s.device.info.data.network.ethMacAddress = QStringLiteral("3C:7A:8A:10:22:02");
-        QVERIFY(s.start(kDeviceInfo, size, language));
+        QVERIFY(s.start(kAboutDeviceInfoPage, size, language));
         QTRY_COMPARE(s.item("deviceInfoVersion")->property("text").toString(), QString("2.4.1"));
         QVERIFY(s.item("deviceInfoDecoderChip"));
         QCOMPARE(s.item("deviceInfoStorage-value")->property("text").toString(), QString("12G/64GB"));

@@ -11,11 +11,11 @@
 #include <QTest>
 
 namespace {
-const QString kPage = QStringLiteral("qrc:/Vessany/presentation/screens/device/AmbientLightSettingsScreen.qml");
+const QString kAmbientLightPage = QStringLiteral("qrc:/Vessany/presentation/screens/device/AmbientLightSettingsScreen.qml");
 
 // A player whose light is on, rotating, sky blue at full brightness; it keeps
 // what it is told, so confirming reads find it.
-struct Stage : SettingsPageStage {
+struct AmbientLightStage : SettingsPageStage {
     AmbientLightSettingsController* light = nullptr;
     bool open(QSize size, const QString& language = QStringLiteral("en")) {
         auto& display = device.info.data.display;
@@ -26,7 +26,7 @@ struct Stage : SettingsPageStage {
         display.ambientLightGreen = 128;
         display.ambientLightBlue = 255;
         display.ambientLightBrightness = 255;
-        if (!start(kPage, size, language)) return false;
+        if (!start(kAmbientLightPage, size, language)) return false;
         api.player.setRouteHandler("POST", "/settings/command", [this](const RecordedRequest& r) {
             apply(QJsonDocument::fromJson(r.body).object());
             return FakeReply::json(R"({"code":200,"data":true})");
@@ -109,7 +109,7 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QSize, size);
         QFETCH(QString, suffix);
-        Stage s;
+        AmbientLightStage s;
         QVERIFY(s.open(size, language));
         QTRY_VERIFY(s.item("ambientLightCard") && s.item("ambientLightCard")->isVisible());
         QCOMPARE(s.item("ambientLightBrightnessPercent")->property("text").toString(), QString("100%"));
@@ -147,7 +147,7 @@ private slots:
 
     // Movements 100 ms apart never send; the send after the rest carries the last values and re-reads nothing.
     void restingPointerSendsOnce() {
-        Stage s;
+        AmbientLightStage s;
         QVERIFY(s.open(QSize(420, 860)));
         const int readsBefore = s.reads();
         for (int x : {10, 40, 80, 120}) {
@@ -171,7 +171,7 @@ private slots:
 
     // One send in flight, one more waiting: later requests collapse into it, latest values, confirmed.
     void oneInFlightOnePending() {
-        Stage s;
+        AmbientLightStage s;
         QVERIFY(s.open(QSize(420, 860)));
         s.light->updateColor(0, 360);
         s.light->sendColor(false);  // in flight until the loop runs
@@ -193,7 +193,7 @@ private slots:
 
     // A player that reports no light refuses every change and the user is told.
     void unsupportedLightRefuses() {
-        Stage s;
+        AmbientLightStage s;
         QVERIFY(s.open(QSize(420, 860)));
         auto& display = s.device.info.data.display;
         display.ambientLightSupported.reset();

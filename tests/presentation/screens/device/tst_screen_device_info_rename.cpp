@@ -18,7 +18,7 @@
 // Renaming the player from its information page: the name is checked in the
 // dialog, sent as the settings command, and shown only once the player took it.
 namespace {
-const QString kDeviceInfo = QStringLiteral("qrc:/Vessany/presentation/screens/device/DeviceInfoScreen.qml");
+const QString kRenameDeviceInfoPage = QStringLiteral("qrc:/Vessany/presentation/screens/device/DeviceInfoScreen.qml");
 
 struct RenameStage : SettingsPageStage {
     bool open(QSize size, const QString& language = QStringLiteral("en")) {
@@ -26,7 +26,7 @@ struct RenameStage : SettingsPageStage {
         about.deviceModel = QStringLiteral("vsn-dmp pro");
         about.deviceName = QStringLiteral("Living Room");
         about.softwareVersion = QStringLiteral("2.4.1");
-        return start(kDeviceInfo, size, language);
+        return start(kRenameDeviceInfoPage, size, language);
     }
     QString shownName() const { return item("deviceInfoName-value")->property("text").toString(); }
     bool press(const QString& name) { return QuickItems::pressWhereDrawn(window, name); }

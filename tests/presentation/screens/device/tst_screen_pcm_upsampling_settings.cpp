@@ -9,14 +9,14 @@
 #include <QTest>
 
 namespace {
-const QString kPage = QStringLiteral("qrc:/Vessany/presentation/screens/device/PcmUpsamplingSettingsScreen.qml");
+const QString kUpsamplingPage = QStringLiteral("qrc:/Vessany/presentation/screens/device/PcmUpsamplingSettingsScreen.qml");
 
 // A player that upsamples as PCM with factor 1 and takes each option it is sent.
-struct Stage : SettingsPageStage {
+struct UpsamplingStage : SettingsPageStage {
     QJsonObject upsampling{{"mode", "pcm"}, {"factor", 1}, {"algorithm", "kaiser"}};
     bool refuse = false;
     bool open(QSize size, const QString& language = QStringLiteral("en")) {
-        if (!start(kPage, size, language)) return false;
+        if (!start(kUpsamplingPage, size, language)) return false;
         const auto reply = [this] {
             return FakeReply::json(QJsonDocument(QJsonObject{{"code", 1}, {"data", upsampling}}).toJson(QJsonDocument::Compact));
         };
@@ -53,7 +53,7 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QSize, size);
         QFETCH(QString, suffix);
-        Stage s;
+        UpsamplingStage s;
         QVERIFY(s.open(size, language));
         // Factor 1 is none of the three rows: all unchecked and pressable.
         QTRY_VERIFY(s.item("pcm-factor-4"));
@@ -83,7 +83,7 @@ private slots:
     }
 
     void refusedOptionSaysSo() {
-        Stage s;
+        UpsamplingStage s;
         QVERIFY(s.open(QSize(420, 860)));
         s.refuse = true;
         QVERIFY(s.click("pcm-ui_mode-bypass"));
@@ -93,7 +93,7 @@ private slots:
 
     // An unknown mode counts as no settings: the page offers a retry, which reads again.
     void unknownModeIsUnavailable() {
-        Stage s;
+        UpsamplingStage s;
         QVERIFY(s.open(QSize(420, 860)));
         s.upsampling["mode"] = "surround";
         QCOMPARE(QmlItemSearch::awaitTask(s.pcmUpsampling->refresh()), std::optional<bool>(false));

@@ -4,14 +4,14 @@
 #include <QTest>
 
 namespace {
-const QString kPage = QStringLiteral("qrc:/Vessany/presentation/screens/device/ScreensaverSettingsScreen.qml");
+const QString kScreensaverPage = QStringLiteral("qrc:/Vessany/presentation/screens/device/ScreensaverSettingsScreen.qml");
 
 // The player uses the retro clock (style 7).
-struct Stage : SettingsPageStage {
+struct ScreensaverStage : SettingsPageStage {
     ScreensaverSettingsController* saver = nullptr;
     bool open(QSize size, const QString& language = QStringLiteral("en")) {
         device.info.data.display.screenSaverStyle = 7;
-        if (!start(kPage, size, language)) return false;
+        if (!start(kScreensaverPage, size, language)) return false;
         saver = qobject_cast<ScreensaverSettingsController*>(controller);
         saver->start();
         api.player.clearLog();
@@ -43,7 +43,7 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QSize, size);
         QFETCH(QString, suffix);
-        Stage s;
+        ScreensaverStage s;
         QVERIFY(s.open(size, language));
         // The retro clock, style 7, is the second card: beside the digital clock, after it in reading order.
         QTRY_VERIFY(s.item("screensaver-digital_clock") && s.item("screensaver-warm_glow"));
@@ -59,7 +59,7 @@ private slots:
 
     // Three taps within 250 ms: one POST, the last style.
     void burstSendsTheLastTap() {
-        Stage s;
+        ScreensaverStage s;
         QVERIFY(s.open(QSize(420, 860)));
         QVERIFY(s.tap("spectrum"));
         s.api.clock.advance(100);
@@ -81,7 +81,7 @@ private slots:
 
     // Leaving before the quarter second is up still sends the choice.
     void leavingSendsThePendingChoice() {
-        Stage s;
+        ScreensaverStage s;
         QVERIFY(s.open(QSize(420, 860)));
         QVERIFY(s.tap("off"));
         s.api.clock.advance(100);
@@ -91,7 +91,7 @@ private slots:
 
     // A lyric style the player does not adopt gives the highlight back.
     void refusedStyleFallsBack() {
-        Stage s;
+        ScreensaverStage s;
         QVERIFY(s.open(QSize(420, 860)));
         QVERIFY(s.tap("floating_lyric"));
         QCOMPARE(s.saver->highlighted(), std::optional<int>(5));

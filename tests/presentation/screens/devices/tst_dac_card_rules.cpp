@@ -1,6 +1,7 @@
 #include "presentation/screens/devices/dac/dac_card_rules.h"
 #include "app_localizations.h"
 #include "providers/dac_device_provider.h"
+#include "test_metatypes.h"
 #include <QTest>
 
 namespace {
@@ -10,7 +11,6 @@ ServiceInfo dacRulesEntry(const QString& name, std::optional<QString> model, con
     return ServiceInfo(attributes, name, "_vsnctrl._tcp", "10.0.0.5", "10.0.0.5", 80, model, std::nullopt, {}, false);
 }
 }  // namespace
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 class TestDacCardRules : public QObject {
     Q_OBJECT

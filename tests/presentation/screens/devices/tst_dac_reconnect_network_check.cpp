@@ -1,10 +1,10 @@
 #include "presentation/screens/devices/dac_reconnect_network_check.h"
 #include "app_localizations.h"
+#include "test_metatypes.h"
 #include <QTest>
 
 using Check = DacReconnectNetworkCheck;
 using Text = std::optional<QString>;
-Q_DECLARE_METATYPE(Text)
 Q_DECLARE_METATYPE(DacReconnectNetworkCheck::Verdict)
 
 class TestDacReconnectNetworkCheck : public QObject {

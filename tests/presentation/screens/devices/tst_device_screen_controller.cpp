@@ -8,7 +8,7 @@
 #include <QTest>
 
 namespace {
-QJsonObject savedPlayer(const QString& name, const QString& address, const QString& sn) {
+QJsonObject savedPlayerRecord(const QString& name, const QString& address, const QString& sn) {
     return {{"name", name}, {"address", address}, {"port", 5000}, {"sn", sn}, {"lastConnectedTime", "2026-03-01T10:00:00.000"}};
 }
 
@@ -25,7 +25,7 @@ struct TabWorld : FakeDevicesGateway {
 
 // "Hall", saved and connected, online.
 void connectHall(TabWorld& world) {
-    world.saved = {savedPlayer("Hall", "10.0.0.2", "B")};
+    world.saved = {savedPlayerRecord("Hall", "10.0.0.2", "B")};
     world.current = ServiceInfo({}, "Hall", "_vsnctrl._tcp", "10.0.0.2", "10.0.0.2", 5000, {}, "B");
     world.playerOnline = true;
 }
@@ -42,9 +42,9 @@ class TestDeviceScreenController : public QObject {
 private slots:
     void loadSkipsAnUnreadableEntryAndShowsTheCurrentPlayerFirst() {
         TabWorld world;
-        world.saved = {savedPlayer("Den", "10.0.0.1", "A"),
+        world.saved = {savedPlayerRecord("Den", "10.0.0.1", "A"),
                        QJsonObject{{"name", "Broken"}, {"address", "10.0.0.2"}, {"port", "x"}},
-                       savedPlayer("Hall", "10.0.0.3", "B")};
+                       savedPlayerRecord("Hall", "10.0.0.3", "B")};
         world.dacs = {QJsonObject{{"alias", "Desk DAC"}, {"ip", "10.0.0.4"}, {"model", "DAC-ZOD1"}}};
         world.current = ServiceInfo({}, "Live", "_vsnctrl._tcp", "10.0.0.9", "10.0.0.9", 5000, {}, "L");
         world.playerOnline = true;
@@ -63,7 +63,7 @@ private slots:
 
     void statusScanRunsEightSecondsOnlyFromTheFirstRefreshAndTheForeground() {
         TabWorld world;
-        world.saved = {savedPlayer("Den", "10.0.0.1", "A")};
+        world.saved = {savedPlayerRecord("Den", "10.0.0.1", "A")};
         DeviceScreenController tab;
         tab.setServices(world.services());
         tab.handleTabBecameVisible();
@@ -87,7 +87,7 @@ private slots:
 
     void sessionNotificationsProbeOnlyWhenTheTopologyChanged() {
         TabWorld world;
-        world.saved = {savedPlayer("Den", "10.0.0.1", "A")};
+        world.saved = {savedPlayerRecord("Den", "10.0.0.1", "A")};
         DeviceScreenController tab;
         tab.setServices(world.services());
         tab.handleTabBecameVisible();
@@ -105,7 +105,7 @@ private slots:
     // and shown online, not left with the session's last "offline".
     void aSwitchProbesThePlayerLeftBehind() {
         TabWorld world;
-        world.saved = {savedPlayer("Den", "10.0.0.1", "A"), savedPlayer("Hall", "10.0.0.3", "B")};
+        world.saved = {savedPlayerRecord("Den", "10.0.0.1", "A"), savedPlayerRecord("Hall", "10.0.0.3", "B")};
         const ServiceInfo den({}, "Den", "_vsnctrl._tcp", "10.0.0.1", "10.0.0.1", 5000, {}, "A");
         const ServiceInfo hall({}, "Hall", "_vsnctrl._tcp", "10.0.0.3", "10.0.0.3", 5000, {}, "B");
         world.current = den;
@@ -142,9 +142,9 @@ private slots:
         QFETCH(QString, deleted);
         QFETCH(QString, lastBefore);
         TabWorld world;
-        const QMap<QString, QJsonObject> players{{"Den", savedPlayer("Den", "10.0.0.1", "A")},
-                                                  {"Hall", savedPlayer("Hall", "10.0.0.2", "B")},
-                                                  {"Loft", savedPlayer("Loft", "10.0.0.3", "C")}};
+        const QMap<QString, QJsonObject> players{{"Den", savedPlayerRecord("Den", "10.0.0.1", "A")},
+                                                  {"Hall", savedPlayerRecord("Hall", "10.0.0.2", "B")},
+                                                  {"Loft", savedPlayerRecord("Loft", "10.0.0.3", "C")}};
         world.saved = {players["Den"], players["Hall"], players["Loft"]};
         world.last = players[lastBefore];
         world.current = ServiceInfo({}, "Hall", "_vsnctrl._tcp", "10.0.0.2", "10.0.0.2", 5000, {}, "B");
@@ -239,7 +239,7 @@ private slots:
     void deletingTheOnlyDeviceOpensModelSelectionUnlessADacIsConfigured() {
         QFETCH(bool, withDac);
         TabWorld world;
-        world.saved = {savedPlayer("Den", "10.0.0.1", "A")};
+        world.saved = {savedPlayerRecord("Den", "10.0.0.1", "A")};
         world.last = world.saved.first();
         if (withDac) world.dacs = {QJsonObject{{"alias", "Desk DAC"}, {"ip", "10.0.0.4"}, {"model", "DAC-ZOD1"}}};
         DeviceScreenController tab;
@@ -277,7 +277,7 @@ private slots:
                 return writable && TabWorld::saveSavedDevices(list);
             }
         } world;
-        world.saved = {savedPlayer("Den", "10.0.0.1", "A"), savedPlayer("Hall", "10.0.0.2", "B")};
+        world.saved = {savedPlayerRecord("Den", "10.0.0.1", "A"), savedPlayerRecord("Hall", "10.0.0.2", "B")};
         QFETCH(QString, language);
         world.language = language;
         DeviceScreenController tab;
@@ -320,7 +320,7 @@ private slots:
 
     void anUnreadableDacStoreLeavesTheListAsItWas() {
         TabWorld world;
-        world.saved = {savedPlayer("Den", "10.0.0.1", "A")};
+        world.saved = {savedPlayerRecord("Den", "10.0.0.1", "A")};
         world.dacStoreError = QStringLiteral("dac store unreadable");
         DeviceScreenController tab;
         tab.setServices(world.services());

@@ -58,7 +58,7 @@ ApplicationWindow {
 }
 )";
 
-QJsonObject savedPlayer(const QString& name, const QString& address, const QString& sn, const QString& model) {
+QJsonObject savedPlayerWithModel(const QString& name, const QString& address, const QString& sn, const QString& model) {
     return {{"name", name}, {"address", address}, {"port", 5000}, {"sn", sn}, {"model", model},
             {"lastConnectedTime", "2026-03-01T10:00:00.000"}};
 }
@@ -135,9 +135,9 @@ private slots:
         FakePlayer player;
         QVERIFY(player.start(61));
         routes(player);
-        const QList<QJsonObject> saved{savedPlayer("Study", "127.0.0.62", "SN-STUDY", "TRM-DMP"),
-                                       savedPlayer("Kitchen", "127.0.0.63", "SN-KITCHEN", "VSN-AIO"),
-                                       savedPlayer("Bedroom", "127.0.0.64", "SN-BED", "VSN-DMP")};
+        const QList<QJsonObject> saved{savedPlayerWithModel("Study", "127.0.0.62", "SN-STUDY", "TRM-DMP"),
+                                       savedPlayerWithModel("Kitchen", "127.0.0.63", "SN-KITCHEN", "VSN-AIO"),
+                                       savedPlayerWithModel("Bedroom", "127.0.0.64", "SN-BED", "VSN-DMP")};
         LoopbackSession loopback;
         Stage stage;
         QVERIFY(stage.load(size, saved));

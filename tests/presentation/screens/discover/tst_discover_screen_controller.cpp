@@ -124,7 +124,7 @@ QStringList toastKeys(const QSignalSpy& spy) {
     return out;
 }
 
-struct Stage {
+struct DiscoverStage {
     FakeClock fakeClock;
     AppClock clock{fakeClock};
     DiscoverServices services;
@@ -135,7 +135,7 @@ struct Stage {
     QSignalSpy routes{&controller, &DiscoverScreenController::openRouteRequested};
     QSignalSpy remoteScreens{&controller, &DiscoverScreenController::remoteScreenRequested};
 
-    Stage() {
+    DiscoverStage() {
         controller.setSource(&source);
         controller.setClock(&clock);
     }
@@ -146,7 +146,7 @@ struct Stage {
     }
 };
 
-const QByteArray kLibrary = R"({"vsn_music_app":[{"app_name":"Apple Music","install":"true"}],
+const QByteArray kDiscoverLibrary = R"({"vsn_music_app":[{"app_name":"Apple Music","install":"true"}],
     "stream_app":[{"app_name":"Tidal","install":"true"},{"app_name":"Qobuz","install":"true"},
                   {"app_name":"Spotify","install":"true"},{"app_name":"Deezer","install":"false"},
                   {"app_name":"爱奇艺","install":"true"},{"app_name":"网易云音乐","install":"true"}],
@@ -178,7 +178,7 @@ private slots:
     }
     void baiduDriveChecksTheSignInFirst() {
         QFETCH(int, answer);
-        Stage s;
+        DiscoverStage s;
         s.startWith(kCloudDrives);
         s.controller.tapApp(DiscoverScreenController::CloudTab, "百度网盘");
         QCOMPARE(s.controller.checkDialogKey(), QString("checkingLoginStatus"));
@@ -213,7 +213,7 @@ private slots:
     }
     void webDavReadsItsRootFirst() {
         QFETCH(int, answer);
-        Stage s;
+        DiscoverStage s;
         s.startWith(kCloudDrives);
         s.controller.tapApp(DiscoverScreenController::CloudTab, "WebDAV");
         QCOMPARE(s.controller.checkDialogKey(), QString("loading"));
@@ -233,7 +233,7 @@ private slots:
     }
 
     void webDavNeedsAnOnlinePlayer() {
-        Stage s;
+        DiscoverStage s;
         s.startWith(kCloudDrives);
         s.source.online = false;
         s.controller.tapApp(DiscoverScreenController::CloudTab, "WebDAV");
@@ -242,7 +242,7 @@ private slots:
     }
 
     void aDeviceSwitchDropsTheOldPlayersAnswer() {
-        Stage s;
+        DiscoverStage s;
         s.controller.start();
         QCOMPARE(s.source.libraryCalls, 1);
         QVERIFY(s.controller.loadingLibrary());
@@ -270,7 +270,7 @@ private slots:
     }
     void refusalsShowOnlyOnVisibleLoads() {
         QFETCH(QString, message);
-        Stage s;
+        DiscoverStage s;
         s.controller.start();
         s.source.answer(0, Reply{Reply::Kind::Refused, message, {}});
         QFETCH(QString, toast);
@@ -279,7 +279,7 @@ private slots:
 
         // A silent refresh that is refused says nothing and keeps what is shown.
         s.controller.reselectTab();
-        s.source.answer(1, library(kLibrary));
+        s.source.answer(1, library(kDiscoverLibrary));
         s.controller.handleTabBecameVisible();
         s.source.answer(2, Reply{Reply::Kind::Refused, message, {}});
         QCOMPARE(s.toasts.size(), 1);
@@ -288,8 +288,8 @@ private slots:
     }
 
     void eachLaunchHasItsOwnTimeout() {
-        Stage s;
-        s.startWith(kLibrary);
+        DiscoverStage s;
+        s.startWith(kDiscoverLibrary);
         s.controller.tapApp(DiscoverScreenController::AppsTab, "Tidal");
         QCOMPARE(s.source.launches, QStringList{"Tidal||remote"});
         QVERIFY(s.controller.isLaunching("Tidal"));
@@ -331,8 +331,8 @@ private slots:
     }
 
     void aLaunchWithoutTheRealtimeSessionIsNotSent() {
-        Stage s;
-        s.startWith(kLibrary);
+        DiscoverStage s;
+        s.startWith(kDiscoverLibrary);
         s.source.realtimeSession = false;
         s.controller.tapApp(DiscoverScreenController::AppsTab, "Tidal");
         QVERIFY(s.source.launches.isEmpty());
@@ -342,8 +342,8 @@ private slots:
     }
 
     void launchOutcomes() {
-        Stage s;
-        s.startWith(kLibrary);
+        DiscoverStage s;
+        s.startWith(kDiscoverLibrary);
         // Another component's launch result is not ours.
         s.controller.tapApp(DiscoverScreenController::AppsTab, "Tidal");
         s.source.emit launchResult("Qobuz", false);
@@ -401,8 +401,8 @@ private slots:
         QFETCH(QString, toast);
         QFETCH(QString, route);
         QFETCH(QString, launch);
-        Stage s;
-        s.startWith(kLibrary);
+        DiscoverStage s;
+        s.startWith(kDiscoverLibrary);
         s.controller.tapApp(tab, app);
         QCOMPARE(toastKeys(s.toasts), toast.isEmpty() ? QStringList{} : QStringList{toast});
         QCOMPARE(s.routes.isEmpty() ? QString() : s.routes.first().at(0).toString(), route);
@@ -426,7 +426,7 @@ private slots:
         QFETCH(QString, app);
         QFETCH(QString, openEntry);
         QFETCH(bool, reused);
-        Stage s;
+        DiscoverStage s;
         MainTabController shell;
         shell.setInitialIndex(0);
         TabRouteDepthObserver discover;
@@ -457,8 +457,8 @@ private slots:
 
     // An in-app service's row stays busy while its page is open.
     void servicePageKeepsItsRowBusyUntilItCloses() {
-        Stage s;
-        s.startWith(kLibrary);
+        DiscoverStage s;
+        s.startWith(kDiscoverLibrary);
         auto launching = [&] {
             for (const QVariant& row : s.controller.streamApps())
                 if (row.toMap().value("appName").toString() == u"Apple Music") return row.toMap().value("launching").toBool();
@@ -492,7 +492,7 @@ private slots:
         QFETCH(int, signedIn);
         QFETCH(int, loginResult);
         QFETCH(bool, pageOpens);
-        Stage s;
+        DiscoverStage s;
         QSignalSpy logins(&s.controller, &DiscoverScreenController::signInRequested);
         s.source.zoneId = "Asia/Shanghai";
         if (signedIn >= 0) s.kugou.login = Outcome<bool>(signedIn == 1);
@@ -522,7 +522,7 @@ private slots:
 
     // The Rodaz OvAv row carries the service's note while it sends one.
     void kugouBadgeFollowsTheService() {
-        Stage s;
+        DiscoverStage s;
         s.source.zoneId = "Asia/Shanghai";
         const QByteArray library = R"({"vsn_music_app":[{"app_name":"Apple Music","install":"true"},{"app_name":"RODAZ OvAv","install":"true"}]})";
         auto badges = [&] {
@@ -548,7 +548,7 @@ private slots:
     }
 
     void streamTabFollowsThePlayersTimeZone() {
-        Stage s;
+        DiscoverStage s;
         s.startWith(R"({"vsn_music_app":[{"app_name":"QQ音乐","install":"false"},{"app_name":"Apple Music","install":"true"}]})");
         QCOMPARE(names(s.controller.streamApps()), QStringList{"Apple Music"});
         QSignalSpy lists(&s.controller, &DiscoverScreenController::listsChanged);

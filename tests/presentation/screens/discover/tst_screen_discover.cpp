@@ -27,7 +27,7 @@
 namespace {
 using QmlItemSearch::awaitTask;
 
-const QByteArray kLibrary = FakeDiscoverRoutes::library(
+const QByteArray kDiscoverScreenLibrary = FakeDiscoverRoutes::library(
     R"([{"app_name":"Apple Music","install":"true"},{"app_name":"网易云音乐","install":"true"},)"
     R"({"app_name":"Qobuz","install":"false"}])",
     R"([{"app_name":"Tidal","install":"true"},{"app_name":"Spotify","install":"true"},)"
@@ -54,7 +54,7 @@ class TestScreenDiscover : public QObject {
         QmlScreenStage qml{QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"}};
         QQuickWindow* window = nullptr;
 
-        bool start(QSize size, const QByteArray& library = kLibrary) {
+        bool start(QSize size, const QByteArray& library = kDiscoverScreenLibrary) {
             FakeDiscoverRoutes::installApps(player, library);
             FakeDiscoverRoutes::installStorageLink(player);
             if (!connectPlayer(qml.app(), player, "SN-D1")) return false;

@@ -6,12 +6,12 @@
 
 // The Spotify page's button over a computer whose installed apps the test decides.
 namespace {
-struct Stage {
+struct SpotifyAuthStage {
     FakeUrlSchemeLauncher links;
     DacExternalAppLauncher launcher{&links};
     SpotifyAuthorizationController controller;
     QSignalSpy messages{&controller, &SpotifyAuthorizationController::messageRequested};
-    Stage() { controller.setLauncher(&launcher); }
+    SpotifyAuthStage() { controller.setLauncher(&launcher); }
     QString lastMessage() const { return messages.isEmpty() ? QString() : messages.last().at(0).toString() + ' ' + messages.last().at(1).toString(); }
 };
 }  // namespace
@@ -20,7 +20,7 @@ class TestSpotifyAuthorizationController : public QObject {
     Q_OBJECT
 private slots:
     void beforeTheCheckTheButtonWaits() {
-        Stage s;
+        SpotifyAuthStage s;
         s.links.handledSchemes = {"spotify"};
         s.links.holdChecks = true;
         s.controller.check();
@@ -34,7 +34,7 @@ private slots:
     }
 
     void withoutTheAppTheButtonGetsIt() {
-        Stage s;
+        SpotifyAuthStage s;
         s.controller.check();
         QTRY_VERIFY(s.controller.checked());
         QCOMPARE(s.links.checked, (QStringList{"spotify://", "spotify:"}));
@@ -48,7 +48,7 @@ private slots:
     }
 
     void failuresSayWhatFailed() {
-        Stage s;
+        SpotifyAuthStage s;
         s.links.handledSchemes = {"spotify"};
         s.controller.check();
         QTRY_VERIFY(s.controller.checked());

@@ -77,10 +77,10 @@ private:
 
 const QList<VeLinkStorage> kStorages{{"s1", "Disk", "local", true}, {"s2", "Cloud", "baidu", true}};
 
-struct Stage {
+struct VeLinkStage {
     ScriptedVeLinkSource source;
     VeLinkBrowserController controller;
-    Stage() {
+    VeLinkStage() {
         controller.setSource(&source);
         controller.startLoadingStorages();
         source.answerStorages(0, ApiResult<QList<VeLinkStorage>>::success(kStorages));
@@ -103,7 +103,7 @@ class TestVeLinkBrowserController : public QObject {
     Q_OBJECT
 private slots:
     void reselectingAStorageUsesTheCache() {
-        Stage s;
+        VeLinkStage s;
         s.open(0, {file("/a", true), file("/x.flac")});
         QCOMPARE(s.source.calls, (QStringList{"storages", "browse s1 / 1"}));
         s.controller.overview();
@@ -114,7 +114,7 @@ private slots:
     }
 
     void aLoadLeftBehindIsDroppedAndRunsAgainOnReturn() {
-        Stage s;
+        VeLinkStage s;
         s.open(0, {file("/a", true)});
         s.controller.openFolder("/a");
         const int slow = s.source.last();
@@ -129,7 +129,7 @@ private slots:
     }
 
     void foldersAreNamedByTheirTrail() {
-        Stage s;
+        VeLinkStage s;
         QVERIFY(s.controller.breadcrumbs().isEmpty());
         s.open(1, {file("/Jazz", true)});
         s.controller.openFolder("/Jazz/Blue Note");
@@ -162,7 +162,7 @@ private slots:
     // Another player turns the page into a message for good: back leaves it
     // even from a folder, and taps play nothing.
     void anotherPlayerEndsTheBrowse() {
-        Stage s;
+        VeLinkStage s;
         s.open(0, {file("/x.flac")});
         QVERIFY(!s.controller.backLeavesPage());
         s.source.switchTo("SN-1|10.0.0.5");  // the same player, its link moved
@@ -179,7 +179,7 @@ private slots:
     }
 
     void noPlayWithoutAnAnsweringPlayer() {
-        Stage s;
+        VeLinkStage s;
         s.open(0, {file("/x.flac")});
         s.source.switchTo("SN-1|10.0.0.5", false);
         QVERIFY(!s.controller.connected());
@@ -190,7 +190,7 @@ private slots:
     // An update-required answer hands over to the player's screen once, a turn
     // later, and only while the same player answers.
     void updatePromptComesOnce() {
-        Stage s;
+        VeLinkStage s;
         QSignalSpy prompts(&s.controller, &VeLinkBrowserController::updatePromptDue);
         s.controller.selectStorage(0);
         s.source.answerBrowse(s.source.last(), ApiResult<VeLinkDirectory>::failure(code("VELINK_UPDATE_REQUIRED")));
@@ -203,7 +203,7 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(prompts.size(), 1);
 
-        Stage other;
+        VeLinkStage other;
         QSignalSpy none(&other.controller, &VeLinkBrowserController::updatePromptDue);
         other.controller.selectStorage(0);
         other.source.answerBrowse(other.source.last(), ApiResult<VeLinkDirectory>::failure(code("VELINK_UPDATE_REQUIRED")));
@@ -213,7 +213,7 @@ private slots:
     }
 
     void pickingAStorageOpensIt() {
-        Stage s;
+        VeLinkStage s;
         s.controller.selectStorageById("s2");
         QCOMPARE(s.source.calls.last(), QString("browse s2 / 1"));
         QCOMPARE(s.controller.currentStorage()->id, QString("s2"));
@@ -232,7 +232,7 @@ private slots:
     void backClimbsOneSegment() {
         QFETCH(QString, from);
         QFETCH(QString, to);
-        Stage s;
+        VeLinkStage s;
         s.open(0, {});
         if (from != u"/") s.controller.openFolder(from);
         s.controller.back();
@@ -240,7 +240,7 @@ private slots:
     }
 
     void nextPagesAddOnlyNewPaths() {
-        Stage s;
+        VeLinkStage s;
         s.open(0, {file("/1.flac"), file("/2.flac")}, true);
         // The view's rows grow in place: nothing it shows is removed or reset.
         PagedListModel* rows = s.controller.items();
@@ -264,7 +264,7 @@ private slots:
     }
 
     void anAnswerForAnotherPageIsInvalid() {
-        Stage s;
+        VeLinkStage s;
         s.open(0, {file("/1.flac")}, true);
         s.controller.loadMore();
         s.source.answerBrowse(s.source.last(), ApiResult<VeLinkDirectory>::success(page("s1", "/", 1, {file("/9.flac")}, true)));
@@ -277,7 +277,7 @@ private slots:
     }
 
     void aVanishedStorageIsForgotten() {
-        Stage s;
+        VeLinkStage s;
         s.open(1, {file("/c.flac")});
         s.controller.startLoadingStorages();
         s.source.answerStorages(s.source.last(), ApiResult<QList<VeLinkStorage>>::success({kStorages[0]}));
@@ -291,7 +291,7 @@ private slots:
     }
 
     void onePlayAtATime() {
-        Stage s;
+        VeLinkStage s;
         s.open(0, {file("/d", true), file("/x.flac")});
         std::optional<std::optional<QString>> first, second, folder;
         auto run = [](VeLinkBrowserController& c, VeLinkFile f, std::optional<std::optional<QString>>& out) -> QCoro::Task<> {
@@ -310,7 +310,7 @@ private slots:
     }
 
     void answersAfterDisposeChangeNothing() {
-        Stage s;
+        VeLinkStage s;
         s.controller.selectStorage(0);
         const int browse = s.source.last();
         s.controller.startLoadingStorages();

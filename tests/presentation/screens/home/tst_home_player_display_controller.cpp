@@ -70,7 +70,7 @@ public:
 
 using Toast = std::pair<QString, QString>;
 
-struct Fixture {
+struct PlayerDisplayFixture {
     FakeClock clock;
     AppClock appClock{clock};
     ScriptedDisplayServices services;
@@ -79,7 +79,7 @@ struct Fixture {
     QSignalSpy snacks{&controller, &HomePlayerDisplayController::snackRequested};
     QSignalSpy playbackSheets{&controller, &HomePlayerDisplayController::playbackStylesRequested};
     QSignalSpy vuSheets{&controller, &HomePlayerDisplayController::vuStylesRequested};
-    Fixture() {
+    PlayerDisplayFixture() {
         controller.setServices(&services);
         controller.setClock(&appClock);
     }
@@ -113,7 +113,7 @@ private slots:
         QFETCH(bool, accepted);
         QFETCH(QString, toast);
         QFETCH(QString, argument);
-        Fixture f;
+        PlayerDisplayFixture f;
         f.services.ready = ready;
         f.services.realtime = realtime;
         f.controller.select(QStringLiteral("spectrum"));
@@ -131,7 +131,7 @@ private slots:
 
     // Playback styles: the sheet only where the player has them, else its plain player page.
     void playbackPillOffersStylesOnlyWhereThePlayerHasThem() {
-        Fixture f;
+        PlayerDisplayFixture f;
         f.services.known = capabilitiesWith(QStringLiteral("httpPlayerDisplayStylesV1"));
         f.controller.select(QStringLiteral("player"));
         QTRY_COMPARE(f.playbackSheets.size(), 1);
@@ -154,7 +154,7 @@ private slots:
     }
 
     void playbackStylesNeedAReadyPlayer() {
-        Fixture f;
+        PlayerDisplayFixture f;
         f.services.ready = false;
         f.services.realtime = true;
         f.controller.select(QStringLiteral("player"));
@@ -176,7 +176,7 @@ private slots:
         QFETCH(int, outcome);
         QFETCH(int, sheets);
         QFETCH(QString, toast);
-        Fixture f;
+        PlayerDisplayFixture f;
         f.controller.select(QStringLiteral("player"));
         QTRY_COMPARE(f.services.probes.size(), 1);
         if (outcome == 0)
@@ -206,7 +206,7 @@ private slots:
     }
     void aProbeThatCameTooLateSaysNothing() {
         QFETCH(bool, otherPlayer);
-        Fixture f;
+        PlayerDisplayFixture f;
         f.controller.select(QStringLiteral("player"));
         QTRY_COMPARE(f.services.probes.size(), 1);
         if (otherPlayer) f.services.address = QStringLiteral("10.0.0.9");
@@ -218,7 +218,7 @@ private slots:
     }
 
     void vuPillNeedsAPlayer() {
-        Fixture f;
+        PlayerDisplayFixture f;
         f.services.ready = false;
         f.controller.select(QStringLiteral("vuMeter"));
         QCOMPARE(f.snacks.size(), 1);
@@ -229,7 +229,7 @@ private slots:
 
     // The VU sheet opens once; only a sheet that found no style list leads to the older page.
     void vuSheetFallsBackToTheOlderPageOnlyWhenAsked() {
-        Fixture f;
+        PlayerDisplayFixture f;
         f.controller.select(QStringLiteral("vuMeter"));
         f.controller.select(QStringLiteral("vuMeter"));
         QCOMPARE(f.vuSheets.size(), 1);
@@ -258,7 +258,7 @@ private slots:
     void olderVuPageAnswers() {
         QFETCH(PlayerDisplayResult, result);
         QFETCH(QString, toast);
-        Fixture f;
+        PlayerDisplayFixture f;
         f.services.known = capabilitiesWith({});
         f.controller.select(QStringLiteral("vuMeter"));
         QTRY_COMPARE(f.services.olderVuPages.size(), 1);
@@ -268,7 +268,7 @@ private slots:
     }
 
     void anOlderVuPageAnsweredForAnotherConnectionSaysNothing() {
-        Fixture f;
+        PlayerDisplayFixture f;
         f.services.known = capabilitiesWith({});
         f.controller.select(QStringLiteral("vuMeter"));
         QTRY_COMPARE(f.services.olderVuPages.size(), 1);
@@ -316,7 +316,7 @@ private slots:
     }
     void theWarmUpVisitsEveryPreviewUnlessCutShort() {
         QFETCH(QString, cut);
-        Fixture f;
+        PlayerDisplayFixture f;
         int loads = 0;
         f.controller.setVuStyleLoader([&loads](QString*) {
             ++loads;
@@ -363,7 +363,7 @@ private slots:
     // A broken picture is logged and skipped; a failed listing is logged, not cached and
     // leaves the warm-up undone, so the next trigger lists again.
     void warmUpFailuresAreLoggedAndRetried() {
-        Fixture f;
+        PlayerDisplayFixture f;
         int loads = 0;
         f.controller.setVuStyleLoader([&loads](QString* error) -> std::optional<QList<VuDisplayStyle>> {
             if (++loads == 1) {

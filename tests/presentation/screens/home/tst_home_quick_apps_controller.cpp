@@ -43,7 +43,7 @@ public:
 
 QCoro::Task<QuickAppsProvider::FetchReply> noApps() { co_return QuickAppsProvider::FetchReply{}; }
 
-struct Fixture {
+struct QuickAppsFixture {
     FakeClock clock;
     AppClock appClock{clock};
     QuickAppServices services;
@@ -59,7 +59,7 @@ struct Fixture {
     QSignalSpy logins{&controller, &HomeQuickAppsController::signInRequested};
     QSignalSpy toasts{&controller, &HomeQuickAppsController::toastRequested};
     QString kugou;
-    Fixture() {
+    QuickAppsFixture() {
         apps.initialize();
         controller.setApps(&apps);
         controller.setSource(&source);
@@ -91,7 +91,7 @@ private slots:
         QFETCH(int, category);
         QFETCH(QString, name);
         QFETCH(QString, route);
-        Fixture f;
+        QuickAppsFixture f;
         const QuickAppOption app = QuickAppOption::of(QuickAppCategory(category), name, f.apps.naming());
         QCOMPARE(f.controller.inAppPage(app).route, route);
         // Without any service registered only the storage link opens here.
@@ -115,7 +115,7 @@ private slots:
         QFETCH(int, signedIn);
         QFETCH(int, loginResult);
         QFETCH(bool, pageOpens);
-        Fixture f;
+        QuickAppsFixture f;
         QVERIFY(!f.kugou.isEmpty());
         QCOMPARE(f.controller.inAppPage(*f.apps.option(f.kugou)).route, QString("KugouMusicPage"));
         f.controller.open(f.kugou);
@@ -142,7 +142,7 @@ private slots:
     }
 
     void kugouNeedsThePlayer() {
-        Fixture f;
+        QuickAppsFixture f;
         f.source.online = false;
         f.controller.open(f.kugou);
         QCOMPARE(f.toasts.size(), 1);

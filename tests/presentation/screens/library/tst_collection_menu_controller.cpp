@@ -7,13 +7,13 @@
 Q_DECLARE_METATYPE(LocalLibraryActionResult)
 
 // The album and artist menus over a scripted player: the whole list read
-// page by page and de-duplicated, one song sent at a time, the files of a
+// page by page and de-duplicated, one menuSong sent at a time, the files of a
 // CUE source deleted once, the toasts of a batch that stops part way, the
-// page closed only when every song left, and the favourite and follow rows.
+// page closed only when every menuSong left, and the favourite and follow rows.
 namespace {
-using PageResult = ApiResult<CollectListResponse>;
+using CollectPageResult = ApiResult<CollectListResponse>;
 
-MusicModel song(const QString& path, std::optional<qint64> track = std::nullopt) {
+MusicModel menuSong(const QString& path, std::optional<qint64> track = std::nullopt) {
     MusicModel m;
     m.path = path;
     m.name = path.section(u'/', -1);
@@ -25,7 +25,7 @@ MusicModel song(const QString& path, std::optional<qint64> track = std::nullopt)
 QList<MusicModel> songsOf(const QStringList& specs) {
     QList<MusicModel> out;
     for (const QString& spec : specs)
-        out << (spec.contains(u'#') ? song(spec.section(u'#', 0, 0), spec.section(u'#', 1).toLongLong()) : song(spec));
+        out << (spec.contains(u'#') ? menuSong(spec.section(u'#', 0, 0), spec.section(u'#', 1).toLongLong()) : menuSong(spec));
     return out;
 }
 
@@ -38,23 +38,23 @@ public:
     std::optional<CollectListResponse> refusal;
     QStringList asked;
 
-    PageResult answer(int page) {
-        if (refusal) return PageResult::success(*refusal);
+    CollectPageResult answer(int page) {
+        if (refusal) return CollectPageResult::success(*refusal);
         CollectListResponse r = CollectListResponse::defaultValue();
         r.code = 1;
         r.total = total;
         r.data = endless ? *endless : page < pages.size() ? pages.at(page) : QList<MusicModel>{};
-        return PageResult::success(r);
+        return CollectPageResult::success(r);
     }
-    QCoro::Task<PageResult> albumSongsPage(QString album, int page, int size) override {
+    QCoro::Task<CollectPageResult> albumSongsPage(QString album, int page, int size) override {
         asked << QStringLiteral("album:%1:%2:%3").arg(album).arg(page).arg(size);
         co_return answer(page);
     }
-    QCoro::Task<PageResult> favoriteSongsPage(QString name, int page, int size) override {
+    QCoro::Task<CollectPageResult> favoriteSongsPage(QString name, int page, int size) override {
         asked << QStringLiteral("favorite:%1:%2:%3").arg(name).arg(page).arg(size);
         co_return answer(page);
     }
-    QCoro::Task<PageResult> artistSongsPage(QString artist, int page) override {
+    QCoro::Task<CollectPageResult> artistSongsPage(QString artist, int page) override {
         asked << QStringLiteral("artist:%1:%2").arg(artist).arg(page);
         co_return answer(page);
     }
@@ -241,7 +241,7 @@ private slots:
     void readsEveryPageOfTheAlbum() {
         Stage s;
         QList<MusicModel> full;
-        for (int i = 0; i < 200; ++i) full << song(QStringLiteral("/s%1.flac").arg(i));
+        for (int i = 0; i < 200; ++i) full << menuSong(QStringLiteral("/s%1.flac").arg(i));
         s.songs.pages = {full, songsOf({"/last.flac"})};
         s.menu.choose("queue");
         QTRY_COMPARE(s.lastToast(), QString("addedSongsToCurrentPlaylist"));
@@ -261,7 +261,7 @@ private slots:
         Stage s;
         if (endless) {
             QList<MusicModel> full;
-            for (int i = 0; i < 200; ++i) full << song(QStringLiteral("/s%1.flac").arg(i));
+            for (int i = 0; i < 200; ++i) full << menuSong(QStringLiteral("/s%1.flac").arg(i));
             s.songs.endless = full;
         } else {
             CollectListResponse refused = CollectListResponse::defaultValue();
@@ -312,7 +312,7 @@ private slots:
         QTEST(s.lastToast(), "toast");
     }
 
-    // The artist's removal asks first, removes every library song and closes the page.
+    // The artist's removal asks first, removes every library menuSong and closes the page.
     void artistDeleteRemovesEverySong() {
         Stage s(true);
         s.songs.pages = {songsOf({"/a.flac", "/b.cue#1", "/b.cue#2"})};

@@ -13,7 +13,7 @@
 namespace {
 using ScanPage = ApiResult<ScanMusicListResponse>;
 
-MusicModel songAt(const QString& folder, int i) {
+MusicModel folderSongAt(const QString& folder, int i) {
     MusicModel s;
     s.name = QStringLiteral("t%1.flac").arg(i);
     s.title = QStringLiteral("Track %1").arg(i);
@@ -50,7 +50,7 @@ public:
         const bool tokens = q.hierarchyMode || !q.sortType.isEmpty();
         const int start = tokens ? q.pageToken.toInt() : q.page * q.pageSize;
         const int total = songs.value(q.folderPath);
-        for (int i = start; i < qMin(total, start + q.pageSize); ++i) r.data << songAt(q.folderPath, i);
+        for (int i = start; i < qMin(total, start + q.pageSize); ++i) r.data << folderSongAt(q.folderPath, i);
         if (tokens && start + q.pageSize < total) {
             r.hasMore = true;
             r.nextPageToken = QString::number(start + q.pageSize);

@@ -15,7 +15,7 @@
 // reply gives, when the tab loads again, which pages the page asks for, and
 // the play road with its guard against overtaken requests.
 namespace {
-using PageResult = ApiResult<CollectListResponse>;
+using CollectPageResult = ApiResult<CollectListResponse>;
 using CategoriesResult = ApiResult<GenreCategoryList>;
 
 QJsonObject json(const QByteArray& text) { return QJsonDocument::fromJson(text).object(); }
@@ -45,7 +45,7 @@ void release(const std::shared_ptr<QPromise<CategoriesResult>>& promise, const C
     promise->finish();
 }
 
-MusicModel songAt(int i) {
+MusicModel genreSongAt(int i) {
     MusicModel s;
     s.name = QStringLiteral("s%1.flac").arg(i);
     s.title = QStringLiteral("Song %1").arg(i);
@@ -67,16 +67,16 @@ public:
     QList<MusicModel> shown;
 
     bool isPrimaryControlAvailable() const override { return ready; }
-    QCoro::Task<PageResult> genreSongsPage(QString key, int page, int size) override {
+    QCoro::Task<CollectPageResult> genreSongsPage(QString key, int page, int size) override {
         asked << QStringLiteral("%1:%2:%3").arg(key).arg(page).arg(size);
         CollectListResponse r = CollectListResponse::defaultValue();
         r.code = page == failPage ? 500 : 1;
         r.message = page == failPage ? QStringLiteral("busy") : QString();
         int first = 0;
         for (int i = 0; i < page && i < pageSizes.size(); ++i) first += pageSizes.at(i);
-        for (int i = 0; page != failPage && i < pageSizes.value(page); ++i) r.data << songAt(first + i);
+        for (int i = 0; page != failPage && i < pageSizes.value(page); ++i) r.data << genreSongAt(first + i);
         r.total = total;
-        co_return PageResult::success(r);
+        co_return CollectPageResult::success(r);
     }
     void savePlayType(const QString& type) override { calls << "type " + type; }
     static Outcome<> of(bool ok) { return ok ? Outcome<>::success() : Outcome<>::failure(OutcomeKind::Refused); }
@@ -376,7 +376,7 @@ private slots:
         QTRY_COMPARE(s.services.waits.size(), 1);
         s.genre.playRow(2);
         QTRY_COMPARE(s.services.waits.size(), 2);
-        QCOMPARE(s.genre.preparingIdentity(), songAt(2).playbackIdentity());
+        QCOMPARE(s.genre.preparingIdentity(), genreSongAt(2).playbackIdentity());
         for (const auto& w : s.services.waits) {
             w->addResult(true);
             w->finish();
@@ -395,7 +395,7 @@ private slots:
         s.services.ready = false;
         s.genre.playRow(1);
         QCOMPARE(s.toastTexts(), QStringList{"deviceNotConnectedError"});
-        QCOMPARE(s.genre.preparingIdentity(), songAt(0).playbackIdentity());
+        QCOMPARE(s.genre.preparingIdentity(), genreSongAt(0).playbackIdentity());
         s.services.waits.first()->addResult(true);
         s.services.waits.first()->finish();
         QTRY_COMPARE(s.services.shown.size(), 1);  // the older request is still the newest

@@ -12,9 +12,9 @@
 // pages they ask for and when, what the header and the album grid show, and
 // the play roads with their guards against overtaken requests.
 namespace {
-using PageResult = ApiResult<CollectListResponse>;
+using CollectPageResult = ApiResult<CollectListResponse>;
 
-MusicModel songAt(int i, qint64 year = 0) {
+MusicModel detailSongAt(int i, qint64 year = 0) {
     MusicModel s;
     s.name = QStringLiteral("s%1.flac").arg(i);
     s.title = QStringLiteral("Song %1").arg(i);
@@ -23,12 +23,12 @@ MusicModel songAt(int i, qint64 year = 0) {
     return s;
 }
 
-PageResult page(int first, int count, qint64 total = 0) {
+CollectPageResult page(int first, int count, qint64 total = 0) {
     CollectListResponse r = CollectListResponse::defaultValue();
     r.code = 1;
-    for (int i = 0; i < count; ++i) r.data << songAt(first + i);
+    for (int i = 0; i < count; ++i) r.data << detailSongAt(first + i);
     r.total = total;
-    return PageResult::success(r);
+    return CollectPageResult::success(r);
 }
 
 class ScriptedDetailServices final : public LibraryDetailServices {
@@ -56,26 +56,26 @@ public:
     QString connectionContext() const override { return context; }
     qint64 wallMicros() const override { return 1'700'000'000'123'456; }
 
-    PageResult answer(int pageIndex, int size) {
+    CollectPageResult answer(int pageIndex, int size) {
         if (failFromPage >= 0 && pageIndex >= failFromPage) {
             CollectListResponse r = CollectListResponse::defaultValue();
             r.code = 500;
             r.message = QStringLiteral("busy");
-            return PageResult::success(r);
+            return CollectPageResult::success(r);
         }
         int first = 0;
         for (int i = 0; i < pageIndex && i < pageSizes.size(); ++i) first += pageSizes.at(i);
         Q_UNUSED(size)
-        PageResult r = page(first, pageIndex < pageSizes.size() ? pageSizes.at(pageIndex) : 0, total);
+        CollectPageResult r = page(first, pageIndex < pageSizes.size() ? pageSizes.at(pageIndex) : 0, total);
         for (int i = 0; i < r.value->data.size(); ++i)
             if (first + i < years.size()) r.value->data[i].releaseYear = years.at(first + i);
         return r;
     }
-    QCoro::Task<PageResult> albumSongsPage(QString album, int p, int size) override {
+    QCoro::Task<CollectPageResult> albumSongsPage(QString album, int p, int size) override {
         asked << QStringLiteral("album:%1:%2:%3").arg(album).arg(p).arg(size);
         co_return answer(p, size);
     }
-    QCoro::Task<PageResult> artistSongsPage(QString name, int p) override {
+    QCoro::Task<CollectPageResult> artistSongsPage(QString name, int p) override {
         asked << QStringLiteral("artist:%1:%2:200").arg(name).arg(p);
         co_return answer(p, 200);
     }
@@ -94,7 +94,7 @@ public:
         co_return track;
     }
     QCoro::Task<std::optional<MusicProgress>> musicProgress() override { co_return MusicProgress::fromJson(progress); }
-    QCoro::Task<PageResult> favoriteSongsPage(QString name, int p, int size) override {
+    QCoro::Task<CollectPageResult> favoriteSongsPage(QString name, int p, int size) override {
         asked << QStringLiteral("favorite:%1:%2:%3").arg(name).arg(p).arg(size);
         co_return answer(p, size);
     }
@@ -410,7 +410,7 @@ private slots:
         s.services.holdWaits = true;
         s.album.start();
         QTRY_COMPARE(s.album.loadedCount(), 3);
-        const QString second = songAt(1).playbackIdentity();
+        const QString second = detailSongAt(1).playbackIdentity();
         s.album.playRow(0);
         s.album.playRow(1);
         QTRY_COMPARE(s.services.pendingWaits.size(), 2);
@@ -534,7 +534,7 @@ private slots:
         services.pageSizes = {3};
         services.contextOk = contextOk;
         services.progress = QJsonDocument::fromJson(progress).object();
-        services.track = songAt(1);
+        services.track = detailSongAt(1);
         ArtistDetailController artist;
         QSignalSpy toastSpy(&artist, &ArtistDetailController::toastRequested);
         artist.setServices(&services);
@@ -560,7 +560,7 @@ private slots:
         ScriptedDetailServices services;
         services.pageSizes = {3};
         services.progress = QJsonObject{{"isPlaying", true}};
-        MusicModel playing = songAt(2);
+        MusicModel playing = detailSongAt(2);
         playing.artist = "ann";  // the player's own spelling
         services.track = playing;
         ArtistDetailController artist;
@@ -573,7 +573,7 @@ private slots:
         QCOMPARE(services.calls.at(0), QString("type artist"));
         QCOMPARE(services.calls.at(1), QString("context Ann artist artist-all-1700000000123456-1  0"));
         QCOMPARE(services.shown.size(), 1);
-        QCOMPARE(services.shown.first().path, songAt(2).path);  // the loaded song the track matches
+        QCOMPARE(services.shown.first().path, detailSongAt(2).path);  // the loaded song the track matches
     }
 };
 

@@ -19,7 +19,7 @@
 namespace {
 using OverviewResult = ApiResult<MusicLibraryOverviewResponse>;
 using FirstSongResult = ApiResult<std::optional<MusicModel>>;
-using PageResult = ApiResult<MusicResponse>;
+using MusicPageResult = ApiResult<MusicResponse>;
 
 struct PageAsk {
     int page;
@@ -27,7 +27,7 @@ struct PageAsk {
     QString sortType;
     QString format;
     CancelToken token;
-    std::shared_ptr<QPromise<PageResult>> promise;
+    std::shared_ptr<QPromise<MusicPageResult>> promise;
 };
 
 using AlbumsResult = ApiResult<AlbumListResponse>;
@@ -79,8 +79,8 @@ public:
         firstSongs << promise;
         co_return co_await promise->future();
     }
-    QCoro::Task<Outcome<>> playLibraryFrom(MusicModel song) override {
-        played << song;
+    QCoro::Task<Outcome<>> playLibraryFrom(MusicModel pageSong) override {
+        played << pageSong;
         co_return playAnswer;
     }
     Outcome<> playAnswer = Outcome<>::success();
@@ -96,19 +96,19 @@ public:
     int answeredPages = 0;
     int answeredPlays = 0;
     QList<std::pair<MusicModel, std::shared_ptr<QPromise<Outcome<>>>>> songPlays;
-    QCoro::Task<PageResult> musicListPage(int page, int pageSize, QString sortType, QString format,
+    QCoro::Task<MusicPageResult> musicListPage(int page, int pageSize, QString sortType, QString format,
                                           CancelToken token) override {
-        auto promise = std::make_shared<QPromise<PageResult>>();
+        auto promise = std::make_shared<QPromise<MusicPageResult>>();
         promise->start();
         pages << PageAsk{page, pageSize, sortType, format, token, promise};
-        PageResult result = co_await promise->future();
+        MusicPageResult result = co_await promise->future();
         ++answeredPages;
         co_return result;
     }
-    QCoro::Task<Outcome<>> playSong(MusicModel song) override {
+    QCoro::Task<Outcome<>> playSong(MusicModel pageSong) override {
         auto promise = std::make_shared<QPromise<Outcome<>>>();
         promise->start();
-        songPlays << std::pair{song, promise};
+        songPlays << std::pair{pageSong, promise};
         Outcome<> result = co_await promise->future();
         ++answeredPlays;
         co_return result;
@@ -160,7 +160,7 @@ public:
     }
 };
 
-MusicModel song(int i) {
+MusicModel pageSong(int i) {
     MusicModel m;
     m.name = QStringLiteral("song %1.flac").arg(i);
     m.title = QStringLiteral("Song %1").arg(i);
@@ -176,7 +176,7 @@ OverviewResult overview(qint64 songs, int recentSongs = 0, qint64 code = 200) {
     r.data.albumCount = songs / 10;
     r.data.artistCount = songs / 30;
     r.data.sourceCount = songs > 0 ? 2 : 0;
-    for (int i = 0; i < recentSongs; ++i) r.data.recentSongs << song(i);
+    for (int i = 0; i < recentSongs; ++i) r.data.recentSongs << pageSong(i);
     return OverviewResult::success(r);
 }
 
@@ -205,13 +205,13 @@ QStringList names(const QString& stem, int count, int first = 0) {
 const QStringList kDashes{"--", "--", "--", "--"};
 
 // A device page of `count` songs numbered from `first`.
-PageResult songPage(int count, int first = 0, std::optional<QString> sortType = std::nullopt) {
+MusicPageResult songPage(int count, int first = 0, std::optional<QString> sortType = std::nullopt) {
     MusicResponse r;
     r.code = 1;
     r.message = QStringLiteral("success");
-    for (int i = 0; i < count; ++i) r.data << song(first + i);
+    for (int i = 0; i < count; ++i) r.data << pageSong(first + i);
     r.sortType = sortType;
-    return PageResult::success(r);
+    return MusicPageResult::success(r);
 }
 }  // namespace
 
@@ -222,8 +222,8 @@ class TestLibraryPageControllers : public QObject {
         ScriptedLibraryServices services;
         LibraryOverviewController controller;
         Overview() { controller.setServices(&services); }
-        // Answers the newest load with `reply` and a first song.
-        void answerLoad(OverviewResult reply, FirstSongResult first = FirstSongResult::success(song(0))) {
+        // Answers the newest load with `reply` and a first pageSong.
+        void answerLoad(OverviewResult reply, FirstSongResult first = FirstSongResult::success(pageSong(0))) {
             ScriptedLibraryServices::answer(services.overviews.last(), std::move(reply));
             ScriptedLibraryServices::answer(services.firstSongs.last(), std::move(first));
         }
@@ -240,8 +240,8 @@ class TestLibraryPageControllers : public QObject {
             tab.start();
         }
         // Answers the newest page request and waits until the list has taken it.
-        bool answer(PageResult reply) { return answerAt(int(services.pages.size()) - 1, std::move(reply)); }
-        bool answerAt(int index, PageResult reply) {
+        bool answer(MusicPageResult reply) { return answerAt(int(services.pages.size()) - 1, std::move(reply)); }
+        bool answerAt(int index, MusicPageResult reply) {
             const int answered = services.answeredPages;
             ScriptedLibraryServices::answer(services.pages.at(index).promise, std::move(reply));
             return QTest::qWaitFor([&] { return services.answeredPages > answered; }, 5000);
@@ -388,7 +388,7 @@ private slots:
         QCOMPARE(o.services.overviews.size(), 1);
         QCOMPARE(o.services.firstSongs.size(), 1);  // both at once
         const FirstSongResult first = failure == 2 ? FirstSongResult::failure(ApiError::make(ApiError::Kind::Other, "db"))
-                                                   : FirstSongResult::success(song(0));
+                                                   : FirstSongResult::success(pageSong(0));
         if (failure == 3) o.services.key = QStringLiteral("sn-b");
         o.answerLoad(failure == 0   ? OverviewResult::failure(ApiError::make(ApiError::Kind::Other, "down"))
                      : failure == 1 ? overview(500, 0, -1)
@@ -472,7 +472,7 @@ private slots:
         o.controller.playLibrary();
         QCOMPARE(tabs.size(), 1);
         QCOMPARE(tabs.first().first().toInt(), 1);
-        o.answerLoad(overview(500), FirstSongResult::success(song(42)));
+        o.answerLoad(overview(500), FirstSongResult::success(pageSong(42)));
         QVERIFY(o.loadEnded());
 
         o.services.primary = false;
@@ -485,7 +485,7 @@ private slots:
         o.controller.playLibrary();
         QTRY_VERIFY(!o.controller.isStartingPlayback());
         QCOMPARE(o.services.played.size(), 1);
-        QCOMPARE(o.services.played.first().path, song(42).path);
+        QCOMPARE(o.services.played.first().path, pageSong(42).path);
 
         // Another player since the last load: the songs tab again, no play.
         o.services.key = QStringLiteral("sn-b");
@@ -494,7 +494,7 @@ private slots:
         QCOMPARE(o.services.played.size(), 1);
     }
 
-    // Shuffle plays the library from its first song, then asks for play mode 3
+    // Shuffle plays the library from its first pageSong, then asks for play mode 3
     // once the player plays it; Play All never touches the mode.
     void shufflePlaysTheLibraryThenSetsTheMode_data() {
         QTest::addColumn<bool>("shuffle");
@@ -516,17 +516,17 @@ private slots:
         Overview o;
         QSignalSpy toasts(&o.controller, &LibraryOverviewController::toastRequested);
         o.controller.load();
-        o.answerLoad(overview(500), FirstSongResult::success(song(42)));
+        o.answerLoad(overview(500), FirstSongResult::success(pageSong(42)));
         QVERIFY(o.loadEnded());
         if (!played) o.services.playAnswer = Outcome<>::failure(OutcomeKind::Refused);
         if (!switched) o.services.shuffleAnswer = Outcome<>::failure(OutcomeKind::Failed);
         o.controller.playLibrary(shuffle);
         QTRY_VERIFY(!o.controller.isStartingPlayback());
         QCOMPARE(o.services.played.size(), 1);
-        QCOMPARE(o.services.played.first().path, song(42).path);
+        QCOMPARE(o.services.played.first().path, pageSong(42).path);
         QTEST(int(o.services.shuffles.size()), "shuffles");
         if (!o.services.shuffles.isEmpty())
-            QCOMPARE(o.services.shuffles.first(), song(42).path + "|" + song(42).displayTitle() + "|0");
+            QCOMPARE(o.services.shuffles.first(), pageSong(42).path + "|" + pageSong(42).displayTitle() + "|0");
         QTEST(o.services.modes, "modes");
         QStringList keys;
         for (const auto& t : toasts) keys << t.at(0).toString();
@@ -559,10 +559,10 @@ private slots:
         QVERIFY(s.answer(songPage(3, 0)));
         s.tab.toggleSelection(1);
         QVERIFY(selection.selectionMode());
-        QVERIFY(selection.isSelected(song(1).playbackIdentity()));
+        QVERIFY(selection.isSelected(pageSong(1).playbackIdentity()));
         s.tab.refresh();
         QVERIFY(!selection.selectionMode());
-        QVERIFY(!selection.isSelected(song(1).playbackIdentity()));
+        QVERIFY(!selection.isSelected(pageSong(1).playbackIdentity()));
     }
 
     // A tab opened while the player still connects waits for it: it loads once
@@ -622,7 +622,7 @@ private slots:
     void batchFavouritesMarkTheLoadedRows() {
         Songs s;
         QVERIFY(s.answer(songPage(5)));
-        s.tab.markFavorites({song(1).playbackIdentity(), song(3).playbackIdentity(), song(99).playbackIdentity()});
+        s.tab.markFavorites({pageSong(1).playbackIdentity(), pageSong(3).playbackIdentity(), pageSong(99).playbackIdentity()});
         QList<int> marked;
         for (int row = 0; row < 5; ++row)
             if (s.tab.model()->rowAt(row).value("isFavorite").toInt() == 1) marked << row;
@@ -671,7 +671,7 @@ private slots:
         QCOMPARE(s.tab.model()->rowCount(), 0);
         QCOMPARE(s.services.pages.last().format, QString("DSF"));
         QVERIFY(s.answer(songPage(3, 900, QStringLiteral("NAME_ASC"))));
-        QCOMPARE(s.services.cachedSongs(QStringLiteral("SN-A")).first().path, song(0).path);
+        QCOMPARE(s.services.cachedSongs(QStringLiteral("SN-A")).first().path, pageSong(0).path);
     }
 
     void anotherPlayerDropsTheOldAnswer() {
@@ -683,14 +683,14 @@ private slots:
         QCOMPARE(s.tab.model()->rowCount(), 0);
         QVERIFY(s.answer(songPage(5, 700)));
         QCOMPARE(s.tab.model()->rowCount(), 5);
-        QCOMPARE(s.tab.model()->rowAt(0).value("path").toString(), song(700).path);
+        QCOMPARE(s.tab.model()->rowAt(0).value("path").toString(), pageSong(700).path);
     }
 
     void aFailedFirstPageShowsTheError() {
         Songs s;
         MusicResponse failed = MusicResponse::defaultValue();
         failed.message = QString();
-        QVERIFY(s.answer(PageResult::success(failed)));
+        QVERIFY(s.answer(MusicPageResult::success(failed)));
         QCOMPARE(s.tab.contentState(), SongsTabController::ContentState::Error);
         QCOMPARE(s.tab.errorText(), QString("getMusicListFailed"));
         QVERIFY(s.tab.errorIsKey());
@@ -707,7 +707,7 @@ private slots:
         s.tab.playRow(1);
         s.tab.playRow(2);
         QCOMPARE(s.services.songPlays.size(), 2);
-        QCOMPARE(s.tab.pendingPlayIdentity(), song(2).playbackIdentity());
+        QCOMPARE(s.tab.pendingPlayIdentity(), pageSong(2).playbackIdentity());
         ScriptedLibraryServices::answer(s.services.songPlays.at(1).second, Outcome<>(Failure{OutcomeKind::Refused}));
         QTRY_VERIFY(s.tab.pendingPlayIdentity().isEmpty());
         ScriptedLibraryServices::answer(s.services.songPlays.at(0).second, Outcome<>(Failure{OutcomeKind::Failed}));
@@ -761,7 +761,7 @@ private slots:
         QCOMPARE(list.rows().last().toMap().value("title").toString(), QString("Song 19"));
     }
 
-    // A recent song's heart, in the recently added list and in the overview's
+    // A recent pageSong's heart, in the recently added list and in the overview's
     // strip: it turns at once, stays when the player accepts, and turns back
     // when the player refuses.
     void recentSongHeartsFollowTheSongActions_data() {
@@ -777,7 +777,7 @@ private slots:
         ScriptedLibraryServices services;
         RecentlyAddedListController list;
         list.setServices(&services);
-        list.setSource(LibraryRows::firstRows(QList<MusicModel>{song(0), song(1), song(2)}, 3, LibraryRows::recentSong));
+        list.setSource(LibraryRows::firstRows(QList<MusicModel>{pageSong(0), pageSong(1), pageSong(2)}, 3, LibraryRows::recentSong));
         LibrarySongActionsController listActions;
         listActions.setActions(&actions);
         listActions.setRows(list.songRows());
@@ -785,7 +785,7 @@ private slots:
         listActions.toggleFavorite(list.songRecord(1));
         QCOMPARE(listHeart(), 1);
         QCOMPARE(list.songRecord(1).value("isFavorite").toInt(), 1);
-        QCOMPARE(actions.calls, QStringList{"collect:1|" + song(1).path});
+        QCOMPARE(actions.calls, QStringList{"collect:1|" + pageSong(1).path});
         // Settled: an accepted change reaches the playback state, a refused one only the row.
         QTRY_VERIFY(accepted ? actions.favoriteShown.size() == 1 : listHeart() == 0);
         QCOMPARE(listHeart(), accepted ? 1 : 0);
@@ -798,7 +798,7 @@ private slots:
         LibrarySongActionsController stripActions;
         stripActions.setActions(&actions);
         stripActions.setRows(o.controller.recentSongRows());
-        const QString identity = song(2).playbackIdentity();
+        const QString identity = pageSong(2).playbackIdentity();
         const auto stripHeart = [&] {
             return o.controller.recentSongColumns().at(0).toList().at(2).toMap().value("isFavorite").toInt();
         };

@@ -9,7 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-// The songs tab's batch flow over a scripted batch gateway and the fake
+// The batchSongs tab's batch flow over a scripted batch gateway and the fake
 // clock: which task a selection makes, what the user is told, what stays
 // pending for later and for which player.
 namespace {
@@ -54,7 +54,7 @@ ApiResult<LocalLibraryAllTaskStatus> taskStatus(const QString& state, qint64 don
     return ApiResult<LocalLibraryAllTaskStatus>::success(s);
 }
 
-QList<MusicModel> songs(int count) {
+QList<MusicModel> batchSongs(int count) {
     QList<MusicModel> list;
     for (int i = 0; i < count; ++i) list << librarySong(i);
     return list;
@@ -82,7 +82,7 @@ struct Page {
     bool chosen = false;
     // Select all of a 500-song list with 200 loaded, untick 3, and choose `action`.
     void chooseOnAllButThree(const QString& action) {
-        selection.updateSongs(songs(200), true, 500);
+        selection.updateSongs(batchSongs(200), true, 500);
         selection.toggleAll();
         for (int i = 0; i < 3; ++i) selection.toggle(librarySong(i).playbackIdentity());
         batch->open();
@@ -196,10 +196,10 @@ private slots:
     void deletedPlaylistSelectsTheSongsAgain() {
         Page p;
         EchoingGateway& gw = p.services->device;
-        p.selection.updateSongs(songs(5), false, 5);
+        p.selection.updateSongs(batchSongs(5), false, 5);
         for (int i = 0; i < 3; ++i) p.selection.toggleSong(librarySong(i));
         gw.onLoadPage = [](int page) {
-            return ApiResult<QList<MusicModel>>::success(page == 0 ? songs(5) : QList<MusicModel>{});
+            return ApiResult<QList<MusicModel>>::success(page == 0 ? batchSongs(5) : QList<MusicModel>{});
         };
         gw.onSubmit = [](const LocalLibraryBatchRequest&) {
             LocalLibraryBatchResponse r;
@@ -216,15 +216,15 @@ private slots:
         for (int i = 0; i < 3; ++i) QVERIFY(p.selection.isSelected(librarySong(i).playbackIdentity()));
     }
 
-    // The songs a favourite batch reached are named for their rows' hearts;
+    // The batchSongs a favourite batch reached are named for their rows' hearts;
     // one the player refused is not.
     void aFavouriteBatchNamesTheSongsItReached() {
         Page p;
         EchoingGateway& gw = p.services->device;
-        p.selection.updateSongs(songs(5), false, 5);
+        p.selection.updateSongs(batchSongs(5), false, 5);
         for (int i = 0; i < 3; ++i) p.selection.toggleSong(librarySong(i));
         gw.onLoadPage = [](int page) {
-            return ApiResult<QList<MusicModel>>::success(page == 0 ? songs(5) : QList<MusicModel>{});
+            return ApiResult<QList<MusicModel>>::success(page == 0 ? batchSongs(5) : QList<MusicModel>{});
         };
         gw.onSubmit = [](const LocalLibraryBatchRequest& request) {
             LocalLibraryBatchResponse r;
@@ -256,7 +256,7 @@ private slots:
     void nothingIsSentWhileOffline() {
         Page p;
         p.services->online = false;
-        p.selection.updateSongs(songs(5), false, 5);
+        p.selection.updateSongs(batchSongs(5), false, 5);
         p.selection.toggleSong(librarySong(1));
         p.batch->open();
         p.batch->choose("favorite");

@@ -2,27 +2,27 @@
 #include <QSignalSpy>
 #include <QTest>
 
-// Selection over a paged song list: counts against the reported total, the
+// Selection over a paged selectionSong list: counts against the reported total, the
 // two modes, and the snapshot a batch is built from.
 namespace {
-MusicModel song(int i) {
+MusicModel selectionSong(int i) {
     MusicModel m;
     m.title = QStringLiteral("Song %1").arg(i);
     m.path = QStringLiteral("/music/%1.flac").arg(i);
     return m;
 }
-QList<MusicModel> songs(int from, int count) {
+QList<MusicModel> selectionSongs(int from, int count) {
     QList<MusicModel> list;
-    for (int i = from; i < from + count; ++i) list << song(i);
+    for (int i = from; i < from + count; ++i) list << selectionSong(i);
     return list;
 }
-QString id(int i) { return song(i).playbackIdentity(); }
+QString id(int i) { return selectionSong(i).playbackIdentity(); }
 }  // namespace
 
 class TestSongSelectionController : public QObject {
     Q_OBJECT
 private slots:
-    // Each row: loaded songs, reported total, then what the user does.
+    // Each row: loaded selectionSongs, reported total, then what the user does.
     void counts_data() {
         QTest::addColumn<int>("loaded");
         QTest::addColumn<int>("total");  // -1: none reported
@@ -43,7 +43,7 @@ private slots:
         QFETCH(int, total);
         QFETCH(QString, steps);
         SongSelectionController c;
-        c.updateSongs(songs(0, loaded), total > loaded, total < 0 ? std::nullopt : std::optional<qint64>(total));
+        c.updateSongs(selectionSongs(0, loaded), total > loaded, total < 0 ? std::nullopt : std::optional<qint64>(total));
         for (const QString& step : steps.split(' ')) {
             if (step == u"all") c.toggleAll();
             if (step == u"untick3")
@@ -60,10 +60,10 @@ private slots:
 
     void laterPagesCountAsSelectedInAllExceptMode() {
         SongSelectionController c;
-        c.updateSongs(songs(0, 200), true, 500);
+        c.updateSongs(selectionSongs(0, 200), true, 500);
         c.toggleAll();
         c.toggle(id(1));
-        c.addLoadedSongs(songs(200, 200), true, 500);
+        c.addLoadedSongs(selectionSongs(200, 200), true, 500);
         QVERIFY(c.isSelected(id(250)));
         QVERIFY(!c.isSelected(id(1)));
         QCOMPARE(c.selectedCount(), 499);
@@ -83,8 +83,8 @@ private slots:
 
     void replaceSelectionWithNothingLeavesSelectionMode() {
         SongSelectionController c;
-        c.updateSongs(songs(0, 5), false, 5);
-        c.replaceSelection({song(1), song(3)});
+        c.updateSongs(selectionSongs(0, 5), false, 5);
+        c.replaceSelection({selectionSong(1), selectionSong(3)});
         QVERIFY(c.selectionMode());
         QCOMPARE(c.selectedCount(), 2);
         c.replaceSelection({});
@@ -92,10 +92,10 @@ private slots:
     }
 
     // The snapshot is what a batch acts on: the mode, the sets and the
-    // records of every loaded, selected or excluded song in first-seen order.
+    // records of every loaded, selected or excluded selectionSong in first-seen order.
     void snapshotFreezesTheSelection() {
         SongSelectionController c;
-        c.updateSongs(songs(0, 3), true, 500);
+        c.updateSongs(selectionSongs(0, 3), true, 500);
         c.toggleAll();
         c.toggle(id(2));
         const LocalLibrarySelectionSnapshot s = c.snapshot();
@@ -108,8 +108,8 @@ private slots:
         QCOMPARE(s.excludedKeys.size(), 1);
 
         SongSelectionController explicitOnly;
-        explicitOnly.updateSongs(songs(0, 3), true, 500);
-        explicitOnly.toggleSong(song(7));  // from another list: still carried along
+        explicitOnly.updateSongs(selectionSongs(0, 3), true, 500);
+        explicitOnly.toggleSong(selectionSong(7));  // from another list: still carried along
         const auto e = explicitOnly.snapshot();
         QVERIFY(!e.allExcept);
         QCOMPARE(e.selectedKeys, QSet<QString>{id(7)});

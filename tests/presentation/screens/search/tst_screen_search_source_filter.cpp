@@ -34,15 +34,15 @@ const QByteArray kSheetWindow = R"(
     }
 )";
 
-void click(QQuickWindow* window, QQuickItem* item) {
+void clickFilterItem(QQuickWindow* window, QQuickItem* item) {
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
                       item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
 }
 
-QQuickItem* find(QQuickItem* root, const QString& name) {
+QQuickItem* findFilterItem(QQuickItem* root, const QString& name) {
     if (root->objectName() == name) return root;
     for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = find(child, name)) return found;
+        if (QQuickItem* found = findFilterItem(child, name)) return found;
     return nullptr;
 }
 }  // namespace
@@ -77,18 +77,18 @@ private slots:
         const QVariant tiles = results.sourceTiles();
         const QVariant first = QVariantList{0, 2, 4};
         QMetaObject::invokeMethod(root, "open", Q_ARG(QVariant, first), Q_ARG(QVariant, tiles));
-        QTRY_VERIFY(find(overlay, "searchSourceTile5"));
+        QTRY_VERIFY(findFilterItem(overlay, "searchSourceTile5"));
         // Each tile's badge is drawn from the source's "<colour> <glyph>".
         const QList<std::pair<QColor, QString>> badges{{QColor("#52C8FF"), u"\u266A"_qs}, {QColor("#FA2D48"), "A"},
                                                        {QColor("#D81E06"), "N"}, {QColor("#1E88E5"), "R"},
                                                        {QColor("#31C27C"), "Q"}, {QColor("#1DB954"), "S"}};
         for (int i = 0; i < badges.size(); ++i) {
-            QQuickItem* badge = find(overlay, "searchSourceBadge" + QString::number(i));
+            QQuickItem* badge = findFilterItem(overlay, "searchSourceBadge" + QString::number(i));
             QVERIFY(badge);
             QCOMPARE(badge->property("color").value<QColor>(), badges.at(i).first);
             QCOMPARE(badge->childItems().value(0)->property("text").toString(), badges.at(i).second);
         }
-        QQuickItem* badge = find(overlay, "searchSourceBadge4");
+        QQuickItem* badge = findFilterItem(overlay, "searchSourceBadge4");
         for (const QString& malformed : {u""_qs, u"#31C27C"_qs, u"#31C27C "_qs}) {
             badge->setProperty("icon", malformed);
             QCOMPARE(badge->property("color").value<QColor>(), QColor("#888888"));
@@ -96,23 +96,23 @@ private slots:
         }
         badge->setProperty("icon", u"#31C27C Q"_qs);
         QVERIFY(!ScreenCapture::save(window, "search_source_filter_" + suffix, 400).isEmpty());
-        click(window, find(overlay, "searchSourceTile0"));
-        click(window, find(overlay, "searchSourceTile5"));
-        click(window, find(overlay, "searchSourceCancel"));
-        QTRY_VERIFY(!find(overlay, "searchSourceCancel") || !find(overlay, "searchSourceCancel")->isVisible());
+        clickFilterItem(window, findFilterItem(overlay, "searchSourceTile0"));
+        clickFilterItem(window, findFilterItem(overlay, "searchSourceTile5"));
+        clickFilterItem(window, findFilterItem(overlay, "searchSourceCancel"));
+        QTRY_VERIFY(!findFilterItem(overlay, "searchSourceCancel") || !findFilterItem(overlay, "searchSourceCancel")->isVisible());
         QCOMPARE(root->property("chosenCount").toInt(), 0);
 
         const QVariant second = QVariantList{0, 4};
         QMetaObject::invokeMethod(root, "open", Q_ARG(QVariant, second), Q_ARG(QVariant, tiles));
-        QTRY_VERIFY(find(overlay, "searchSourceTile0") && find(overlay, "searchSourceTile0")->isVisible());
+        QTRY_VERIFY(findFilterItem(overlay, "searchSourceTile0") && findFilterItem(overlay, "searchSourceTile0")->isVisible());
         // Laid out: the buttons sit inside the window.
-        QQuickItem* confirm = find(overlay, "searchSourceConfirm");
+        QQuickItem* confirm = findFilterItem(overlay, "searchSourceConfirm");
         QTRY_VERIFY(confirm->width() > 0 && confirm->mapToScene(QPointF(0, 0)).y() > window->height() / 3);
-        QObject* controller = qvariant_cast<QObject*>(find(overlay, "searchSourceFilterContent")->property("controller"));
+        QObject* controller = qvariant_cast<QObject*>(findFilterItem(overlay, "searchSourceFilterContent")->property("controller"));
         QVERIFY(controller);
         QMetaObject::invokeMethod(controller, "toggle", Q_ARG(int, 0));
         QMetaObject::invokeMethod(controller, "toggle", Q_ARG(int, 4));
-        click(window, find(overlay, "searchSourceConfirm"));
+        clickFilterItem(window, findFilterItem(overlay, "searchSourceConfirm"));
         QTRY_COMPARE(root->property("chosenCount").toInt(), 1);
         QCOMPARE(root->property("chosen").toList(), QVariantList());
     }

@@ -19,7 +19,7 @@
 namespace streaming_lanes_screen {
 // A service registered by the test: two song hits, one album and one artist,
 // and a log of what search asked of it.
-class FakeSearch final : public StreamingSearch {
+class FakeLaneSearch final : public StreamingSearch {
 public:
     QStringList log;
     QString sourceLabel(const QString&) const override { return QStringLiteral("Fake Stream"); }
@@ -143,7 +143,7 @@ private slots:
     void registeredServiceLanes() {
         using namespace streaming_lanes_screen;
         // Outlives the app that holds it.
-        FakeSearch search;
+        FakeLaneSearch search;
         FakePlayer player;
         QVERIFY(player.start());
         FakeSearchRoutes routes;

@@ -13,15 +13,15 @@
 #include <QTest>
 
 namespace {
-void click(QQuickWindow* window, QQuickItem* item) {
+void clickTabItem(QQuickWindow* window, QQuickItem* item) {
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
                       item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
 }
 
-QQuickItem* find(QQuickItem* root, const QString& name) {
+QQuickItem* findTabItem(QQuickItem* root, const QString& name) {
     if (root->objectName() == name) return root;
     for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = find(child, name)) return found;
+        if (QQuickItem* found = findTabItem(child, name)) return found;
     return nullptr;
 }
 
@@ -58,24 +58,24 @@ private slots:
         auto* window = stage.show(QmlScreenStage::kShellWindow, size);
         QVERIFY2(window, qPrintable(stage.errorString()));
         QObject* object = stage.window();
-        auto* shell = find(window->contentItem(), "shell");
+        auto* shell = findTabItem(window->contentItem(), "shell");
         auto* tabs = qvariant_cast<MainTabController*>(shell->property("controller"));
         tabs->deviceStateChanged(true, false, false, DeviceEndpointIdentity("mdns", player.host(), 5000, "SN-S"));
         tabs->tabTap(3);
 
         QQuickItem* screen = nullptr;
-        QTRY_VERIFY((screen = find(window->contentItem(), "searchScreen")));
+        QTRY_VERIFY((screen = findTabItem(window->contentItem(), "searchScreen")));
         auto* controller = qvariant_cast<SearchScreenController*>(screen->property("controller"));
         QVERIFY(controller);
-        QTRY_VERIFY(find(window->contentItem(), "searchEmptyView")->isVisible());
+        QTRY_VERIFY(findTabItem(window->contentItem(), "searchEmptyView")->isVisible());
         // Shown, the tab puts its field in focus and stays out of search mode.
-        auto* field = find(window->contentItem(), "searchField");
+        auto* field = findTabItem(window->contentItem(), "searchField");
         QTRY_VERIFY(field->hasActiveFocus());
         QVERIFY(!controller->isSearchMode());
-        QVERIFY(find(window->contentItem(), "searchHint")->isVisible());
+        QVERIFY(findTabItem(window->contentItem(), "searchHint")->isVisible());
         QVERIFY(!ScreenCapture::save(window, "search_tab_empty_" + suffix).isEmpty());
 
-        click(window, find(window->contentItem(), "searchBoxTapArea"));
+        clickTabItem(window, findTabItem(window->contentItem(), "searchBoxTapArea"));
         QVERIFY(controller->isSearchMode());
         QTRY_VERIFY(field->hasActiveFocus());
         type(window, "C++ & R&B");
@@ -99,17 +99,17 @@ private slots:
         QCOMPARE(request.queryValue("limit"), QString("10"));
         QVERIFY(!controller->isSearchMode());
         QQuickItem* results = nullptr;
-        QTRY_VERIFY((results = find(window->contentItem(), "searchResultsPage")));
+        QTRY_VERIFY((results = findTabItem(window->contentItem(), "searchResultsPage")));
         QTRY_VERIFY(results->isVisible());
-        QCOMPARE(find(window->contentItem(), "searchResultsField")->property("text").toString(), QString("C++ & R&B"));
+        QCOMPARE(findTabItem(window->contentItem(), "searchResultsField")->property("text").toString(), QString("C++ & R&B"));
 
         // Back to the tab: the keyword tops the history.
         app.searchHistoryRepository().addSearchHistory("Kind of Blue");
-        click(window, find(window->contentItem(), "searchResultsBack"));
-        QTRY_VERIFY(!find(window->contentItem(), "searchResultsPage"));
+        clickTabItem(window, findTabItem(window->contentItem(), "searchResultsBack"));
+        QTRY_VERIFY(!findTabItem(window->contentItem(), "searchResultsPage"));
         QTRY_COMPARE(controller->history().value(0), QString("Kind of Blue"));
         QVERIFY(controller->history().contains("C++ & R&B"));
-        QTRY_VERIFY(find(window->contentItem(), "searchHistoryList")->isVisible());
+        QTRY_VERIFY(findTabItem(window->contentItem(), "searchHistoryList")->isVisible());
         // Back from a submitted search the field has the focus again, still out of search mode.
         QTRY_VERIFY(field->hasActiveFocus());
         QVERIFY(!controller->isSearchMode());
@@ -120,12 +120,12 @@ private slots:
         type(window, "J");
         QTRY_VERIFY(controller->isSearchMode());
         QCOMPARE(field->property("text").toString(), QString("J"));
-        QTRY_VERIFY(find(window->contentItem(), "searchCancel")->isVisible());
-        click(window, find(window->contentItem(), "searchCancel"));
+        QTRY_VERIFY(findTabItem(window->contentItem(), "searchCancel")->isVisible());
+        clickTabItem(window, findTabItem(window->contentItem(), "searchCancel"));
         QTRY_VERIFY(!controller->isSearchMode());
 
         // A blank submit stays in search mode and sends nothing more.
-        click(window, find(window->contentItem(), "searchBoxTapArea"));
+        clickTabItem(window, findTabItem(window->contentItem(), "searchBoxTapArea"));
         QTRY_VERIFY(field->hasActiveFocus());
         type(window, "   ");
         QTest::keyClick(window, Qt::Key_Return);

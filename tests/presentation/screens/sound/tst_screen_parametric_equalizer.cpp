@@ -26,7 +26,7 @@
 using namespace ScreenProbe;
 
 namespace {
-struct Stage : SoundScreenStage {
+struct EqualizerStage : SoundScreenStage {
     FakeEqEditorDevice editor;
     QSize size;
 
@@ -124,7 +124,7 @@ private slots:
     void parametricControlsReachPlayer_data() { QmlScreenStage::addWindowSizes(); }
     void parametricControlsReachPlayer() {
         QFETCH(QSize, size);
-        Stage s;
+        EqualizerStage s;
         QVERIFY(s.start(size));
         QQuickItem* page = s.openEditor("sound-parametric-card");
         QVERIFY(page);
@@ -136,7 +136,7 @@ private slots:
         QTRY_COMPARE(controller->property("selectedBand").toInt(), 2);
         s.press(page, "eq_step_gain_up");
         QTRY_COMPARE_WITH_TIMEOUT(s.applies().size(), 1, 5000);
-        QCOMPARE(Stage::band(s.applies()[0], 2).value("gainDb").toDouble(), 0.25);
+        QCOMPARE(EqualizerStage::band(s.applies()[0], 2).value("gainDb").toDouble(), 0.25);
         QCOMPARE(s.applies()[0].value("expectedRevision").toString(), QString("1"));
         QTRY_COMPARE(textOf(page, "eq_headroom"), QString("Headroom: -0.25 dB"));
 
@@ -159,7 +159,7 @@ private slots:
         s.press(page, "eq_step_frequency_up");
         s.click(findVisible(page, "peq-back"));
         QTRY_COMPARE_WITH_TIMEOUT(s.applies().size(), 4, 5000);
-        QCOMPARE(Stage::band(s.applies()[3], 2).value("frequencyHz").toDouble(), 135.0);
+        QCOMPARE(EqualizerStage::band(s.applies()[3], 2).value("frequencyHz").toDouble(), 135.0);
         QTRY_VERIFY(!findVisible(s.content(), "peq-editor"));
         QTRY_VERIFY(findVisible(s.content(), "sound-overview"));
     }
@@ -167,7 +167,7 @@ private slots:
     void presetsAndMenuReachPlayer_data() { QmlScreenStage::addWindowSizes(); }
     void presetsAndMenuReachPlayer() {
         QFETCH(QSize, size);
-        Stage s;
+        EqualizerStage s;
         QVERIFY(s.start(size));
         QJsonObject flat = s.editor.snapshot("parametric").value("preset").toObject();
         QJsonObject warm = flat;
@@ -182,7 +182,7 @@ private slots:
         // Save under a new name: the dialog starts with the working preset's name.
         s.press(page, "eq_save_preset");
         QQuickItem* field = nullptr;
-        QVERIFY(Stage::popupOpened(page, "eq-text-entry"));
+        QVERIFY(EqualizerStage::popupOpened(page, "eq-text-entry"));
         QTRY_VERIFY((field = findVisible(s.content(), "eq-text-entry-field")));
         QCOMPARE(field->property("text").toString(), QString("Warm"));
         QTRY_VERIFY(field->hasActiveFocus());
@@ -240,7 +240,7 @@ private slots:
         QVERIFY(s.openMenu(page));
         QVERIFY(!s.shot("menu").isEmpty());
         s.click(findVisible(s.content(), "eq_menu_delete"));
-        QVERIFY(Stage::popupOpened(page, "eq-delete-preset-dialog"));
+        QVERIFY(EqualizerStage::popupOpened(page, "eq-delete-preset-dialog"));
         s.click(findVisible(s.content(), "appConfirmationConfirm"));
         QTRY_COMPARE_WITH_TIMEOUT(s.writes("/eq-editor/preset/delete").size(), 1, 5000);
         QCOMPARE(s.writes("/eq-editor/preset/delete")[0].value("name").toString(), QString("Evening"));
@@ -255,7 +255,7 @@ private slots:
     }
     void desktopBackSendsTheLastEditFirst() {
         QFETCH(int, way);
-        Stage s;
+        EqualizerStage s;
         QVERIFY(s.start(QSize(1180, 820)));
         QQuickItem* page = s.openEditor("sound-parametric-card");
         QVERIFY(page);
@@ -269,7 +269,7 @@ private slots:
         else  // what the shell's back key does: the navigator pops its top route
             QVERIFY(s.app().appNavigator().maybePopNestedNavigator(AppNavigator::nearestNavigator(page)));
         QTRY_COMPARE_WITH_TIMEOUT(s.applies().size(), 1, 5000);
-        QCOMPARE(Stage::band(s.applies()[0], 0).value("gainDb").toDouble(), 0.25);
+        QCOMPARE(EqualizerStage::band(s.applies()[0], 0).value("gainDb").toDouble(), 0.25);
         QVERIFY(findVisible(s.content(), "peq-editor"));  // still waiting for the player
         QTRY_VERIFY_WITH_TIMEOUT(!findVisible(s.content(), "peq-editor"), 5000);
         QTRY_VERIFY(findVisible(s.content(), "sound-overview"));
@@ -279,7 +279,7 @@ private slots:
     void graphicAndUnsupported_data() { QmlScreenStage::addWindowSizes(); }
     void graphicAndUnsupported() {
         QFETCH(QSize, size);
-        Stage s;
+        EqualizerStage s;
         QVERIFY(s.start(size));
         s.sound.status["eqActiveMode"] = "graphic";
         QJsonObject preset = s.editor.snapshot("graphic").value("preset").toObject();
@@ -303,7 +303,7 @@ private slots:
         s.press(page, "eq_step_gain_down");
         QTRY_COMPARE_WITH_TIMEOUT(s.applies().size(), 1, 5000);
         QCOMPARE(s.applies()[0].value("mode").toString(), QString("graphic"));
-        QCOMPARE(Stage::band(s.applies()[0], 0).value("gainDb").toDouble(), 4.75);
+        QCOMPARE(EqualizerStage::band(s.applies()[0], 0).value("gainDb").toDouble(), 4.75);
         QVERIFY(!s.shot("graphic").isEmpty());
 
         s.click(findVisible(page, "peq-back"));

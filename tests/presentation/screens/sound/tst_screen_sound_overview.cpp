@@ -23,7 +23,7 @@
 using namespace ScreenProbe;
 
 namespace {
-struct Stage : SoundScreenStage {
+struct OverviewStage : SoundScreenStage {
     QString shot(const QString& name, QSize size) const {
         return ScreenCapture::save(window, QStringLiteral("sound_overview_%1_%2x%3").arg(name).arg(size.width()).arg(size.height()), 400);
     }
@@ -36,7 +36,7 @@ private slots:
     void statesAndCards_data() { QmlScreenStage::addWindowSizes(); }
     void statesAndCards() {
         QFETCH(QSize, size);
-        Stage s;
+        OverviewStage s;
         QVERIFY(s.start(size));
         s.sound.status["roomCorrectionEnabled"] = true;
         s.sound.status["roomCorrectionActive"] = true;
@@ -107,7 +107,7 @@ private slots:
     void toneEqualizer_data() { QmlScreenStage::addWindowSizes(); }
     void toneEqualizer() {
         QFETCH(QSize, size);
-        Stage s;
+        OverviewStage s;
         QVERIFY(s.start(size));
         s.sound.status["roomCorrectionEnabled"] = true;
         s.sound.status["roomCorrectionActive"] = true;
@@ -164,7 +164,7 @@ private slots:
     void refusedEntry() {
         QFETCH(int, failWith);
         QFETCH(QString, notice);
-        Stage s;
+        OverviewStage s;
         QVERIFY(s.start(QSize(420, 860)));
         s.sound.failWithStatus = failWith;
         QVERIFY(s.pressSoundButton());

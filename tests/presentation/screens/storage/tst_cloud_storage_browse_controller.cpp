@@ -7,15 +7,15 @@
 
 // The cloud and WebDAV browser over a scripted player: which play request a
 // tapped file sends and what it says, the breadcrumb that moves only once a
-// folder listed, a handed-over root, and a listing overtaken by a later one.
+// folder listed, a handed-over root, and a cloudListing overtaken by a later one.
 namespace {
-FolderListResponse listing(const QString& folder, QStringList subfolders, QList<QPair<QString, QString>> files = {}) {
+FolderListResponse cloudListing(const QString& folder, QStringList subfolders, QList<QPair<QString, QString>> files = {}) {
     FolderListResponse r;
     for (const QString& f : subfolders) r.folders.append(FolderItem{f, folder + "/" + f, {}, {}, {}, {}});
     for (const auto& [name, id] : files) r.files.append(FileItem{name, id});
     return r;
 }
-FolderListResponse failed(const QString& message) {
+FolderListResponse failedCloudListing(const QString& message) {
     FolderListResponse r;
     r.isSuccess = false;
     r.message = message;
@@ -92,7 +92,7 @@ private slots:
         QFETCH(QString, call);
         QFETCH(QString, toast);
         Stage s;
-        s.storage.folders[""] = listing("", {"Jazz"}, {{"a.mp3", "id-a"}, {"b.flac", "id-b"}, {"c.jpg", "id-c"}, {"d.wav", ""}});
+        s.storage.folders[""] = cloudListing("", {"Jazz"}, {{"a.mp3", "id-a"}, {"b.flac", "id-b"}, {"c.jpg", "id-c"}, {"d.wav", ""}});
         s.storage.connected = connected;
         if (!accepted) s.storage.nextOutcome = Outcome<>::failure(OutcomeKind::Refused, "no");
         s.open(source);
@@ -105,9 +105,9 @@ private slots:
 
     void aFailedFolderLeavesTheBreadcrumb() {
         Stage s;
-        s.storage.folders[""] = listing("", {"Jazz"});
-        s.storage.folders["/Jazz"] = listing("/Jazz", {"Live"}, {{"a.flac", "1"}});
-        s.storage.folders["/Jazz/Live"] = failed("获取文件夹列表失败");
+        s.storage.folders[""] = cloudListing("", {"Jazz"});
+        s.storage.folders["/Jazz"] = cloudListing("/Jazz", {"Live"}, {{"a.flac", "1"}});
+        s.storage.folders["/Jazz/Live"] = failedCloudListing("获取文件夹列表失败");
         s.open("baidu");
         s.controller.openFolder(s.rowOf("Jazz"));
         s.clock.advance(0);
@@ -128,9 +128,9 @@ private slots:
 
     void theFirstCrumbListsTheRoot() {
         Stage s;
-        s.storage.folders[""] = listing("", {"A"});
-        s.storage.folders["/A"] = listing("/A", {"B"});
-        s.storage.folders["/A/B"] = listing("/A/B", {"C"});
+        s.storage.folders[""] = cloudListing("", {"A"});
+        s.storage.folders["/A"] = cloudListing("/A", {"B"});
+        s.storage.folders["/A/B"] = cloudListing("/A/B", {"C"});
         s.open("webdav");
         for (const QString& name : {"A", "B", "C"}) {
             s.controller.openFolder(s.rowOf(name));
@@ -151,8 +151,8 @@ private slots:
 
     void aHandedOverRootIsNotListedAgain() {
         Stage s;
-        s.storage.folders[""] = listing("", {"Fresh"});
-        s.open("webdav", QVariant::fromValue(listing("", {"Music"}, {{"a.flac", "/a.flac"}})));
+        s.storage.folders[""] = cloudListing("", {"Fresh"});
+        s.open("webdav", QVariant::fromValue(cloudListing("", {"Music"}, {{"a.flac", "/a.flac"}})));
         QVERIFY(s.storage.calls.isEmpty());
         QCOMPARE(s.controller.model()->rowCount(), 2);
         QVERIFY(!s.controller.loading());
@@ -161,18 +161,18 @@ private slots:
         s.clock.advance(0);
         QCOMPARE(s.storage.calls, QStringList{"list "});
         QVERIFY(s.rowOf("Fresh") >= 0);
-        // A failed hand-over is listed at once.
+        // A failedCloudListing hand-over is listed at once.
         Stage t;
-        t.storage.folders[""] = listing("", {"Fresh"});
-        t.open("webdav", QVariant::fromValue(failed("nope")));
+        t.storage.folders[""] = cloudListing("", {"Fresh"});
+        t.open("webdav", QVariant::fromValue(failedCloudListing("nope")));
         QCOMPARE(t.storage.calls, QStringList{"list "});
     }
 
     void aLaterListingWins() {
         Stage s;
-        s.storage.folders[""] = listing("", {"Slow", "Fast"});
-        s.storage.folders["/Slow"] = listing("/Slow", {}, {{"slow.flac", "1"}});
-        s.storage.folders["/Fast"] = listing("/Fast", {}, {{"fast.flac", "2"}});
+        s.storage.folders[""] = cloudListing("", {"Slow", "Fast"});
+        s.storage.folders["/Slow"] = cloudListing("/Slow", {}, {{"slow.flac", "1"}});
+        s.storage.folders["/Fast"] = cloudListing("/Fast", {}, {{"fast.flac", "2"}});
         s.storage.listDelayMs["/Slow"] = 1'000;
         s.open("baidu");
         s.controller.openFolder(s.rowOf("Slow"));

@@ -8,13 +8,13 @@
 // the USB watch, which play finishes, the highlight's life, the player a menu
 // was opened on, a folder that cannot be listed, and a big folder paged.
 namespace {
-FolderListResponse listing(const QString& folder, QStringList subfolders, QStringList files) {
+FolderListResponse localListing(const QString& folder, QStringList subfolders, QStringList files) {
     FolderListResponse r;
     for (const QString& f : subfolders) r.folders.append(FolderItem{f, folder + "/" + f, {}, {}, {}, {}});
     for (const QString& f : files) r.files.append(FileItem{f, folder + "/" + f});
     return r;
 }
-FolderListResponse failed(const QString& message) {
+FolderListResponse failedLocalListing(const QString& message) {
     FolderListResponse r;
     r.isSuccess = false;
     r.message = message;
@@ -64,7 +64,7 @@ private slots:
         QFETCH(QString, path);
         QFETCH(int, checksIn9s);
         Stage s;
-        s.storage.folders[path] = listing(path, {"Jazz"}, {"a.flac"});
+        s.storage.folders[path] = localListing(path, {"Jazz"}, {"a.flac"});
         s.open(path);
         QCOMPARE(s.storage.calls, QStringList{"list " + path});
         s.clock.advance(2'999);
@@ -77,9 +77,9 @@ private slots:
     void closesOnlyWhenTheDiskIsReallyGone() {
         Stage s;
         const QString usb = "/storage/ABCD-1234";
-        s.storage.folders[usb] = listing(usb, {}, {"a.flac"});
+        s.storage.folders[usb] = localListing(usb, {}, {"a.flac"});
         s.open(usb);
-        // A failed check proves nothing.
+        // A failedLocalListing check proves nothing.
         s.storage.failVolumeChecks = true;
         s.clock.advance(3'000);
         QCOMPARE(s.storage.volumeChecks(), 1);
@@ -102,8 +102,8 @@ private slots:
     void aFailedListingOfAGoneDiskClosesThePage() {
         Stage s;
         const QString usb = "/storage/ABCD-1234";
-        s.storage.folders[usb] = listing(usb, {"Jazz"}, {});
-        s.storage.folders[usb + "/Jazz"] = failed("no such folder");
+        s.storage.folders[usb] = localListing(usb, {"Jazz"}, {});
+        s.storage.folders[usb + "/Jazz"] = failedLocalListing("no such folder");
         s.open(usb);
         s.storage.volumes = {};
         s.controller.openFolder(s.rowOf("Jazz"));
@@ -115,8 +115,8 @@ private slots:
     void aFolderThatCannotBeListedIsNotEntered() {
         Stage s;
         const QString root = "/storage/emulated/0";
-        s.storage.folders[root] = listing(root, {"Jazz"}, {});
-        s.storage.folders[root + "/Jazz"] = failed("Folder not readable");
+        s.storage.folders[root] = localListing(root, {"Jazz"}, {});
+        s.storage.folders[root + "/Jazz"] = failedLocalListing("Folder not readable");
         s.open(root);
         s.controller.openFolder(s.rowOf("Jazz"));
         s.clock.advance(0);
@@ -136,9 +136,9 @@ private slots:
     void entersAndLeavesFolders() {
         Stage s;
         const QString root = "/storage/emulated/0";
-        s.storage.folders[root] = listing(root, {"Jazz"}, {"x.flac"});
-        s.storage.folders[root + "/Jazz"] = listing(root + "/Jazz", {"Live"}, {"b.flac"});
-        s.storage.folders[root + "/Jazz/Live"] = listing(root + "/Jazz/Live", {}, {"c.flac"});
+        s.storage.folders[root] = localListing(root, {"Jazz"}, {"x.flac"});
+        s.storage.folders[root + "/Jazz"] = localListing(root + "/Jazz", {"Live"}, {"b.flac"});
+        s.storage.folders[root + "/Jazz/Live"] = localListing(root + "/Jazz/Live", {}, {"c.flac"});
         s.open(root);
         s.controller.openFolder(s.rowOf("Jazz"));
         s.clock.advance(0);
@@ -161,7 +161,7 @@ private slots:
     void onlyTheLatestPlayFinishes() {
         Stage s;
         const QString root = "/storage/emulated/0";
-        s.storage.folders[root] = listing(root, {}, {"a.flac", "b.flac", "c.jpg"});
+        s.storage.folders[root] = localListing(root, {}, {"a.flac", "b.flac", "c.jpg"});
         s.storage.playAllDelayMs[root + "/a.flac"] = 1'000;
         s.open(root);
         s.storage.calls.clear();
@@ -183,7 +183,7 @@ private slots:
         Stage s;
         const QString root = "/storage/emulated/0";
         const QString b = root + "/b.flac";
-        s.storage.folders[root] = listing(root, {}, {"b.flac"});
+        s.storage.folders[root] = localListing(root, {}, {"b.flac"});
         s.open(root);
         s.controller.tapFile(0);
         s.clock.advance(4'999);
@@ -205,7 +205,7 @@ private slots:
         QFETCH(bool, playNext);
         Stage s;
         const QString root = "/storage/emulated/0";
-        s.storage.folders[root] = listing(root, {}, {"b.flac"});
+        s.storage.folders[root] = localListing(root, {}, {"b.flac"});
         s.open(root);
         s.storage.calls.clear();
         s.controller.menuOpened();
@@ -235,7 +235,7 @@ private slots:
         QFETCH(QString, toast);
         Stage s;
         const QString root = "/storage/emulated/0";
-        s.storage.folders[root] = listing(root, {}, {"b.flac"});
+        s.storage.folders[root] = localListing(root, {}, {"b.flac"});
         if (kind != int(OutcomeKind::None)) s.storage.nextOutcome = Outcome<>::failure(OutcomeKind(kind));
         s.open(root);
         s.controller.menuOpened();
@@ -247,7 +247,7 @@ private slots:
     void aPlayStoppedByAPlayerSwitchIsNotFinished() {
         Stage s;
         const QString root = "/storage/emulated/0";
-        s.storage.folders[root] = listing(root, {}, {"b.flac"});
+        s.storage.folders[root] = localListing(root, {}, {"b.flac"});
         s.storage.playAllDelayMs[root + "/b.flac"] = 500;
         s.open(root);
         s.controller.tapFile(0);
@@ -263,7 +263,7 @@ private slots:
         const QString root = "/storage/emulated/0";
         QStringList files;
         for (int i = 0; i < 450; ++i) files << QString("t%1.flac").arg(i);
-        s.storage.folders[root] = listing(root, {"A"}, files);
+        s.storage.folders[root] = localListing(root, {"A"}, files);
         s.open(root);
         PagedListModel* model = s.controller.model();
         QCOMPARE(model->rowCount(), 200);

@@ -15,7 +15,7 @@ FolderListResponse level(QList<QPair<QString, QString>> folders, QList<QPair<QSt
     for (const auto& [name, path] : files) r.files.append(FileItem{name, path});
     return r;
 }
-FolderListResponse failed() {
+FolderListResponse failedServerListing() {
     FolderListResponse r;
     r.isSuccess = false;
     r.message = "denied";
@@ -129,7 +129,7 @@ private slots:
     void aFailedEntryChangesNothing() {
         Stage s;
         s.storage.serverFolders["10.0.0.2"] = level({{"Jazz", "/share/Jazz"}, {"Locked", "/share/Locked"}});
-        s.storage.serverFolders["Locked"] = failed();
+        s.storage.serverFolders["Locked"] = failedServerListing();
         s.open();
         s.enter("Locked");
         QCOMPARE(s.controller.errorKey(), QString("getFolderContentsFailed"));

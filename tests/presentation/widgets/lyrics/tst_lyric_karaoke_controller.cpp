@@ -1,10 +1,10 @@
 #include "lyric_playback_fixture.h"
 #include "presentation/widgets/lyrics/lyric_karaoke_controller.h"
+#include "test_metatypes.h"
 #include <QJsonArray>
 #include <QSignalSpy>
 #include <QTest>
 
-Q_DECLARE_METATYPE(std::optional<ThirdPartyMusicInfo>)
 
 // The lyrics page's karaoke: which song the player is asked about, the rows
 // and level limits the sheet shows, the mode switch and the level change with

@@ -1,9 +1,9 @@
 #include "app_streaming_services.h"
 #include "presentation/widgets/lyrics/lyric_playback_request.h"
+#include "test_metatypes.h"
 #include <QTest>
 
 Q_DECLARE_METATYPE(std::optional<MusicModel>)
-Q_DECLARE_METATYPE(std::optional<ThirdPartyMusicInfo>)
 
 // Which lyrics are asked for: the fields and the key of local, CUE and
 // streaming tracks, and no request without a title.

@@ -1,6 +1,7 @@
 #include "lyric_playback_fixture.h"
 #include "presentation/widgets/lyrics/lyric_search_controller.h"
 #include "presentation/widgets/lyrics/lyrics_page_controller.h"
+#include "json_fixture.h"
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTest>
@@ -9,8 +10,6 @@
 // what is sent, how the player's candidates read, and which chosen
 // candidate reaches the page.
 namespace {
-QJsonObject json(const char* text) { return QJsonDocument::fromJson(text).object(); }
-
 const char* const kTwoCandidates = R"json({"code":"0","candidates":[
     {"title":"So What","candidateId":"c1","lyricType":"synced","lrcText":"[00:01.00]first\n[00:05.00]second"},
     "x",
@@ -63,7 +62,7 @@ private slots:
         QFETCH(QByteArray, reply);
         QFETCH(QStringList, titles);
         QStringList read;
-        for (const LyricCandidate& c : LyricCandidate::listFrom(json(reply.constData()), "Miles")) read << c.title;
+        for (const LyricCandidate& c : LyricCandidate::listFrom(jsonObject(reply.constData()), "Miles")) read << c.title;
         QCOMPARE(read, titles);
         QVERIFY(LyricCandidate::listFrom(std::nullopt, "Miles").isEmpty());
     }
@@ -96,7 +95,7 @@ private slots:
         QFETCH(bool, grey);
         QFETCH(LyricCandidate::Description, description);
         QFETCH(bool, ai);
-        const LyricCandidate c = LyricCandidate::from(json(candidate.constData()), "Miles");
+        const LyricCandidate c = LyricCandidate::from(jsonObject(candidate.constData()), "Miles");
         QCOMPARE(c.tag(), tag);
         QCOMPARE(c.greyTag(), grey);
         QCOMPARE(c.descriptionKind(), description);
@@ -118,7 +117,7 @@ private slots:
             track.duration = 180'001;
             return track;
         }());
-        s.source.seedReply = json(R"json({"title":"So What (1959)","artist":"Unknown","supportsSyncSongInfo":true})json");
+        s.source.seedReply = jsonObject(R"json({"title":"So What (1959)","artist":"Unknown","supportsSyncSongInfo":true})json");
         s.search.open();
         QCOMPARE(s.search.initialTitle(), QString("So What"));
         QCOMPARE(s.search.initialArtist(), QString());
@@ -169,8 +168,8 @@ private slots:
         QFETCH(int, cards);
         Search s;
         s.play("So What");
-        if (!settings.isEmpty()) s.source.settingsReply = json(settings.constData());
-        if (!reply.isEmpty()) s.source.searchReply = json(reply.constData());
+        if (!settings.isEmpty()) s.source.settingsReply = jsonObject(settings.constData());
+        if (!reply.isEmpty()) s.source.searchReply = jsonObject(reply.constData());
         s.search.open();
         s.clock.advance(100);
         QSignalSpy messages(&s.search, &LyricSearchController::message);
@@ -210,7 +209,7 @@ private slots:
         QFETCH(QString, label);
         Search s;
         s.play("So What");
-        s.source.searchReply = json(R"json({"code":0,"candidates":[{"title":"A","sourceLabel":"静态"},
+        s.source.searchReply = jsonObject(R"json({"code":0,"candidates":[{"title":"A","sourceLabel":"静态"},
                                             {"title":"B","sourceLabel":"Maintained"}]})json");
         s.search.setProperty("localeName", locale);
         s.search.open();
@@ -262,8 +261,8 @@ private slots:
         s.page.start();
         s.clock.advance(100);
         QVERIFY(!s.page.hasLines());
-        s.source.searchReply = json(kTwoCandidates);
-        s.source.applyReply = applyReply.isEmpty() ? std::nullopt : std::optional<QJsonObject>(json(applyReply.constData()));
+        s.source.searchReply = jsonObject(kTwoCandidates);
+        s.source.applyReply = applyReply.isEmpty() ? std::nullopt : std::optional<QJsonObject>(jsonObject(applyReply.constData()));
         s.search.open();
         s.search.setSyncSongInfo(true);
         s.searchFor("So What", "Miles");
@@ -295,7 +294,7 @@ private slots:
         s.play("So What", 2'000);
         s.page.start();
         s.clock.advance(100);
-        s.source.searchReply = json(R"({"code":0,"candidates":[{"title":"So What","lyrics":["[00:01.00]only", ""]}]})");
+        s.source.searchReply = jsonObject(R"({"code":0,"candidates":[{"title":"So What","lyrics":["[00:01.00]only", ""]}]})");
         s.search.open();
         s.searchFor("So What", "");
         s.search.apply(0);
@@ -323,7 +322,7 @@ private slots:
         QFETCH(QString, tag);
         QFETCH(bool, synced);
         QFETCH(bool, aiGenerated);
-        const auto c = LyricCandidate::fromAiAnswer(json(reply.constData()), "Typed", "Miles");
+        const auto c = LyricCandidate::fromAiAnswer(jsonObject(reply.constData()), "Typed", "Miles");
         QCOMPARE(c.has_value(), tag != "none");
         if (!c) return;
         QCOMPARE(c->sourceType + u'/' + c->lyricType + u'/' + c->sourceLabel, tag);
@@ -356,13 +355,13 @@ private slots:
         s.play("So What", 2'000);
         s.page.start();
         s.clock.advance(100);
-        s.source.searchReply = json(R"({"code":1})");
+        s.source.searchReply = jsonObject(R"({"code":1})");
         s.search.open();
         s.search.setSyncSongInfo(true);
         QSignalSpy notFound(&s.search, &LyricSearchController::notFound);
         s.searchFor("So What", "Miles");
         QCOMPARE(notFound.size(), 1);
-        s.source.aiSearchReply = reply.isEmpty() ? std::nullopt : std::optional<QJsonObject>(json(reply.constData()));
+        s.source.aiSearchReply = reply.isEmpty() ? std::nullopt : std::optional<QJsonObject>(jsonObject(reply.constData()));
         QSignalSpy finished(&s.search, &LyricSearchController::aiSearchFinished);
         QSignalSpy messages(&s.search, &LyricSearchController::message);
         s.search.aiSearch(" So What ", "Miles");
@@ -418,7 +417,7 @@ private slots:
         s.play("So What", 2'000);
         s.page.start();
         s.clock.advance(100);
-        s.source.aiSearchReply = json(R"({"code":0,"lyrics":"[00:01.00]for So What"})");
+        s.source.aiSearchReply = jsonObject(R"({"code":0,"lyrics":"[00:01.00]for So What"})");
         QSignalSpy finished(&s.search, &LyricSearchController::aiSearchFinished);
         QSignalSpy messages(&s.search, &LyricSearchController::message);
         s.search.aiSearch("So What", "");
@@ -429,7 +428,7 @@ private slots:
         QVERIFY(!s.page.lines().contains("for So What"));
         QCOMPARE(finished.size(), 0);
         QCOMPARE(messages.size(), 0);
-        s.source.aiSearchReply = json(R"({"code":0,"lyrics":"[00:01.00]for Freddie"})");
+        s.source.aiSearchReply = jsonObject(R"({"code":0,"lyrics":"[00:01.00]for Freddie"})");
         s.search.aiSearch("Freddie Freeloader", "");
         s.clock.advance(100);
         s.clock.advance(100);

@@ -1,6 +1,7 @@
 #include "lyric_playback_fixture.h"
 #include "presentation/widgets/lyrics/lyric_settings_controller.h"
 #include "presentation/widgets/lyrics/lyrics_page_controller.h"
+#include "json_fixture.h"
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTest>
@@ -8,9 +9,6 @@
 // The lyrics page's settings sheet over a scripted lyric source on a fake
 // clock: how the player's settings read, what a save sends and undoes, and
 // which cache clears reload the page.
-namespace {
-QJsonObject json(const char* text) { return QJsonDocument::fromJson(text).object(); }
-}  // namespace
 
 class TestLyricSettingsController : public QObject {
     Q_OBJECT
@@ -43,7 +41,7 @@ private slots:
         QFETCH(QByteArray, reply);
         QFETCH(QList<bool>, values);
         Sheet s;
-        if (!reply.isEmpty()) s.source.settingsReply = json(reply.constData());
+        if (!reply.isEmpty()) s.source.settingsReply = jsonObject(reply.constData());
         s.settings.open();
         QVERIFY(s.settings.loading());
         QCOMPARE(s.values(), (QList<bool>{true, false, false, false}));
@@ -58,7 +56,7 @@ private slots:
     // take the player's.
     void switchMovedDuringLoadStays() {
         Sheet s;
-        s.source.settingsReply = json(R"({"local_enabled":false,"network_enabled":false,"ai_enabled":true})");
+        s.source.settingsReply = jsonObject(R"({"local_enabled":false,"network_enabled":false,"ai_enabled":true})");
         s.settings.open();
         s.settings.setValue(LyricSettingsController::Network, true);
         s.clock.advance(100);
@@ -94,10 +92,10 @@ private slots:
         QFETCH(QByteArray, reply);
         QFETCH(bool, refused);
         Sheet s;
-        s.source.settingsReply = json(R"({"local_enabled":true})");
+        s.source.settingsReply = jsonObject(R"({"local_enabled":true})");
         s.settings.open();
         s.clock.advance(100);
-        s.source.saveReply = reply.isEmpty() ? std::nullopt : std::optional<QJsonObject>(json(reply.constData()));
+        s.source.saveReply = reply.isEmpty() ? std::nullopt : std::optional<QJsonObject>(jsonObject(reply.constData()));
         QSignalSpy failed(&s.settings, &LyricSettingsController::saveFailed);
         s.settings.setValue(LyricSettingsController::AiStatic, true);
         QVERIFY(s.page.aiDisableAutoScroll());
@@ -161,7 +159,7 @@ private slots:
         QVERIFY(s.page.hasLines());
         QCOMPARE(s.source.queries.size(), 1);
         s.source.replyMs = 100;
-        s.source.clearReply = reply.isEmpty() ? std::nullopt : std::optional<QJsonObject>(json(reply.constData()));
+        s.source.clearReply = reply.isEmpty() ? std::nullopt : std::optional<QJsonObject>(jsonObject(reply.constData()));
         QSignalSpy cleared(&s.settings, &LyricSettingsController::cacheCleared);
         QSignalSpy failed(&s.settings, &LyricSettingsController::cacheClearFailed);
         all ? s.settings.clearAllCache() : s.settings.clearCurrentCache();
@@ -182,7 +180,7 @@ private slots:
     void clearCurrentSendsDeepSearchFields() {
         Sheet s;
         s.setArtistlessLibraryTrack(180'001);
-        s.source.clearReply = json(R"({"code":0})");
+        s.source.clearReply = jsonObject(R"({"code":0})");
         s.settings.clearCurrentCache();
         QCOMPARE(s.source.clearQueries.size(), 1);
         const LyricService::Query sent = s.source.clearQueries[0];

@@ -7,8 +7,8 @@
 #include "features/remote_screen/data/remote_signaling_link.h"
 #include "features/remote_screen/domain/control_channel_messages.h"
 #include "features/remote_screen/domain/offer_sdp_rules.h"
-#include "features/remote_screen/domain/remote_signaling_limits.h"
 #include "features/remote_screen/domain/remote_signaling_messages.h"
+#include "features/remote_screen/domain/remote_signaling_limits.h"
 #include <QDateTime>
 #include <QVideoSink>
 
@@ -397,32 +397,28 @@ QCoro::Task<> RemoteWebRTCService::handleRemoteCandidate(QJsonObject message) {
     QPointer<PeerConnection> peer = m_peer.get();
     if (!peer) co_return;
     const int generation = m_peerGeneration;
-    const QJsonValue raw = message.value(QLatin1String("candidate"));
-    const QJsonObject source = raw.isObject() ? raw.toObject() : message;
-    const QString candidate = (raw.isObject() ? source.value(QLatin1String("candidate")) : raw).toString().trimmed();
-    if (candidate.isEmpty()) co_return;
+    const RemoteIceCandidate::Read read = RemoteIceCandidate::fromMessage(message);
+    const auto* refusal = std::get_if<RemoteIceCandidate::Refusal>(&read);
+    if (refusal && *refusal != RemoteIceCandidate::Refusal::TooLarge) co_return;
     const bool parking = !m_remoteDescriptionSet;
-    if (candidate.size() > RemoteSignalingLimits::kMaxCandidateBytes ||
-        (parking && m_pendingRemoteCandidates.size() >= RemoteSignalingLimits::kMaxParkedCandidates)) {
+    if (refusal || (parking && m_pendingRemoteCandidates.size() >= RemoteSignalingLimits::kMaxParkedCandidates)) {
         if (m_droppedRemoteCandidates++ == 0)
             qCWarning(lcRealtime) << "Remote WebRTC: remote candidates over the session's limits ("
                                   << RemoteSignalingLimits::kMaxParkedCandidates << "parked,"
                                   << RemoteSignalingLimits::kMaxCandidateBytes << "bytes each) are dropped";
         co_return;
     }
-    const QString mid = JsonReader::textForm(source.value(QLatin1String("sdpMid"))).value_or(QString());
-    const int mline = int(
-        JsonReader::wholeNumber(source.value(QLatin1String("sdpMLineIndex")), JsonReader::Fraction::Round).value_or(0));
+    const RemoteIceCandidate& remote = std::get<RemoteIceCandidate>(read);
     if (!isCurrent(peer, generation)) {
         qCDebug(lcRealtime) << "Remote WebRTC: candidate for an old connection dropped";
         co_return;
     }
     if (!m_remoteDescriptionSet) {
         // Applied right after the offer.
-        m_pendingRemoteCandidates.append({candidate, mid, mline});
+        m_pendingRemoteCandidates.append({remote.candidate, remote.sdpMid, remote.sdpMLineIndex});
         co_return;
     }
-    if (!co_await peer->addRemoteCandidate(candidate, mid, mline))
+    if (!co_await peer->addRemoteCandidate(remote.candidate, remote.sdpMid, remote.sdpMLineIndex))
         qCWarning(lcRealtime) << "Remote WebRTC: remote candidate refused";
 }
 

@@ -1,9 +1,12 @@
 #include "features/remote_screen/domain/remote_signaling_messages.h"
+#include "core/json/json_reader.h"
 #include "core/log/log_categories.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QSet>
+#include <algorithm>
+#include <limits>
 
 namespace RemoteSignalingMessages {
 namespace {
@@ -128,3 +131,31 @@ QString logLabel(const OrderedJson& message) {
 }
 
 }  // namespace RemoteSignalingMessages
+
+RemoteIceCandidate::Read RemoteIceCandidate::fromMessage(const QJsonObject& message, qsizetype maxBytes) {
+    const QJsonValue raw = message.value(QLatin1String("candidate"));
+    const QJsonObject source = raw.isObject() ? raw.toObject() : message;
+    const QString candidate = (raw.isObject() ? source.value(QLatin1String("candidate")) : raw).toString().trimmed();
+    if (candidate.isEmpty()) return Refusal::Empty;
+    if (candidate.size() > maxBytes) return Refusal::TooLarge;
+    const QString mid = JsonReader::textForm(source.value(QLatin1String("sdpMid"))).value_or(QString());
+    // Held to int's range rather than wrapped; the peer refuses an index it has no m-line for.
+    const qint64 mline =
+        JsonReader::wholeNumber(source.value(QLatin1String("sdpMLineIndex")), JsonReader::Fraction::Round).value_or(0);
+    return RemoteIceCandidate{candidate, mid,
+                              int(std::clamp<qint64>(mline, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()))};
+}
+
+RemoteIceCandidate::Read RemoteIceCandidate::fromFrame(QByteArrayView frame) {
+    const std::optional<QJsonObject> message =
+        RemoteSignalingMessages::acceptSignaling(QString::fromUtf8(frame.data(), frame.size()));
+    if (!message) return Refusal::NotCandidate;
+    const QString type = message->value(QLatin1String("type")).toString();
+    const QString operate = message->value(QLatin1String("operate")).toString();
+    const bool candidate = type == QLatin1String("ice_candidate") ||
+                           (type == QLatin1String(RemoteSignalingMessages::kEnvelopeType) &&
+                            operate == QLatin1String("ice_candidate"));
+    if (!candidate) return Refusal::NotCandidate;
+    return fromMessage(*message);
+}

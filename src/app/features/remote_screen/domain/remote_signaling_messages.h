@@ -1,10 +1,13 @@
 #pragma once
 #include "app_export.h"
 #include "core/json/ordered_json.h"
+#include "features/remote_screen/domain/remote_signaling_limits.h"
+#include <QByteArrayView>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <variant>
 
 // The remote-screen envelope on the player's WebSocket ("type"
 // "phoneControllerDeviceScreen", "operate", fields in the player's order),
@@ -37,3 +40,25 @@ APP_EXPORT bool isSessionScoped(const QString& type, const QString& operate);
 APP_EXPORT QString logLabel(const OrderedJson& message);
 
 }  // namespace RemoteSignalingMessages
+
+// One ICE candidate as the player signals it, either flat
+// (`{"candidate":"…","sdpMid":…}`) or nested (`{"candidate":{…}}`).
+struct APP_EXPORT RemoteIceCandidate {
+    QString candidate;
+    QString sdpMid;
+    int sdpMLineIndex = 0;
+
+    enum class Refusal {
+        NotCandidate,  // not JSON, not signalling, or another message
+        Empty,         // no candidate text (end of candidates)
+        TooLarge,      // over RemoteSignalingLimits::kMaxCandidateBytes
+    };
+    using Read = std::variant<RemoteIceCandidate, Refusal>;
+    static constexpr qsizetype kDefaultMaxBytes = RemoteSignalingLimits::kMaxCandidateBytes;
+
+    // An `ice_candidate` message already accepted as signalling; a
+    // benchmark lifts `maxBytes` to measure what the cap saves.
+    static Read fromMessage(const QJsonObject& message, qsizetype maxBytes = kDefaultMaxBytes);
+    // One received frame's bytes.
+    static Read fromFrame(QByteArrayView frame);
+};

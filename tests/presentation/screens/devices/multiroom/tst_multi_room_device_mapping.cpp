@@ -1,17 +1,17 @@
 #include "presentation/screens/devices/multiroom/multi_room_device_mapping.h"
 #include "presentation/screens/devices/multiroom/multi_room_volume_controller.h"
+#include "test_metatypes.h"
 #include <QTest>
 
 using Peer = MultiRoomDeviceMapping::Peer;
 using Mode = MultiRoomPrototypeSheetMode;
 Q_DECLARE_METATYPE(MultiRoomPrototypeDevice)
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 ServiceInfo playerEntry(const QString& address, std::optional<QString> sn) {
     return ServiceInfo({}, "Living Room", "_vsnctrl._tcp", address, address, 5000, QString("VSN-DMP"), std::move(sn));
 }
-const QList<Peer> kPeers{
+const QList<Peer> kMappedPeers{
     {"peer-a", "Kitchen", "192.168.1.21", true, -30},
     {"peer-self", "Self", " 192.168.1.10 ", true, -10},  // the host listed as its own peer
     {"peer-b", "  ", "192.168.1.22", false, -12},
@@ -39,9 +39,9 @@ private slots:
     }
 
     void peerRecordFallsBackToItsAddress() {
-        QCOMPARE(MultiRoomDeviceMapping::peerDevice(kPeers[2]),
+        QCOMPARE(MultiRoomDeviceMapping::peerDevice(kMappedPeers[2]),
                  (MultiRoomPrototypeDevice{"peer-b", "192.168.1.22", -12, "192.168.1.22", false}));
-        QCOMPARE(MultiRoomDeviceMapping::peerDevice(kPeers[0]).name, QString("Kitchen"));
+        QCOMPARE(MultiRoomDeviceMapping::peerDevice(kMappedPeers[0]).name, QString("Kitchen"));
     }
 
     void hostVolume_data() {
@@ -77,7 +77,7 @@ private slots:
         QFETCH(int, mode);
         QFETCH(QStringList, members);
         QFETCH(QStringList, selected);
-        const auto result = MultiRoomDeviceMapping::discoverySnapshot("192.168.1.10", kPeers, members, Mode(mode));
+        const auto result = MultiRoomDeviceMapping::discoverySnapshot("192.168.1.10", kMappedPeers, members, Mode(mode));
         QStringList ids;
         for (const auto& d : result.devices) ids << d.id;
         QCOMPARE(ids, (QStringList{"peer-a", "peer-b", "peer-c"}));  // the host is never its own candidate

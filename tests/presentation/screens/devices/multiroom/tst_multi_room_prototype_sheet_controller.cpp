@@ -49,7 +49,7 @@ struct ScriptedSheetActions final : MultiRoomSheetActions {
 std::unique_ptr<MultiRoomSheetActions> ScriptedActions::actions() { return std::make_unique<ScriptedSheetActions>(*this); }
 
 const MultiRoomPrototypeDevice kHost{"SN-HOST", "Living Room", -20, "192.168.1.10", true};
-const QList<MultiRoomPrototypeDevice> kPeers{{"a", "Kitchen", -30, "192.168.1.21", true},
+const QList<MultiRoomPrototypeDevice> kPrototypePeers{{"a", "Kitchen", -30, "192.168.1.21", true},
                                              {"b", "Study", -30, "", false}};
 
 std::unique_ptr<MultiRoomPrototypeSheetController> openSheet(ScriptedActions& script, Mode mode,
@@ -81,7 +81,7 @@ private slots:
         auto sheet = openSheet(script, Mode::edit);
         QVERIFY(sheet->discovering());
         QCOMPARE(sheet->currentSubtitle(), QString("192.168.1.10 · Primary · Always selected"));
-        script.nextResult = {kPeers, {"a", "b"}, std::nullopt};
+        script.nextResult = {kPrototypePeers, {"a", "b"}, std::nullopt};
         sheet->start();
         QVERIFY(!sheet->confirmEnabled());  // nothing is confirmed while a search runs
         release(script);
@@ -97,7 +97,7 @@ private slots:
     void confirmNeedsAPick() {
         ScriptedActions script;
         auto sheet = openSheet(script, Mode::create);
-        script.nextResult = {kPeers, {}, std::nullopt};
+        script.nextResult = {kPrototypePeers, {}, std::nullopt};
         sheet->start();
         release(script);
         QCOMPARE(sheet->confirmLabel(), QString("Link Devices"));
@@ -113,7 +113,7 @@ private slots:
 
     void aMessageHidesTheListUntilALaterSearchReplacesIt() {
         ScriptedActions script;
-        auto sheet = openSheet(script, Mode::create, kPeers);
+        auto sheet = openSheet(script, Mode::create, kPrototypePeers);
         script.failDiscover = true;
         sheet->start();
         release(script);
@@ -123,11 +123,11 @@ private slots:
         QVERIFY(!sheet->confirmEnabled());
 
         script.failDiscover = false;
-        script.nextResult = {{kPeers[1]}, {}, std::nullopt};
+        script.nextResult = {{kPrototypePeers[1]}, {}, std::nullopt};
         sheet->retry();
         QVERIFY(sheet->discoveryMessage().isEmpty());
         release(script);
-        QCOMPARE(sheet->availableDevices(), (QList<MultiRoomPrototypeDevice>{kPeers[1]}));
+        QCOMPARE(sheet->availableDevices(), (QList<MultiRoomPrototypeDevice>{kPrototypePeers[1]}));
     }
 
     void preselectionReplacesPicksOnlyWhenItDiffers_data() {
@@ -140,12 +140,12 @@ private slots:
         QFETCH(QStringList, nextPreselection);
         QFETCH(QStringList, chosen);
         ScriptedActions script;
-        auto sheet = openSheet(script, Mode::edit, kPeers, {"a", "b"});
-        script.nextResult = {kPeers, {"a", "b"}, std::nullopt};
+        auto sheet = openSheet(script, Mode::edit, kPrototypePeers, {"a", "b"});
+        script.nextResult = {kPrototypePeers, {"a", "b"}, std::nullopt};
         sheet->start();
         release(script);
         sheet->toggle("b");  // an unconfirmed pick
-        script.nextResult = {kPeers, nextPreselection, std::nullopt};
+        script.nextResult = {kPrototypePeers, nextPreselection, std::nullopt};
         sheet->retry();
         release(script);
         QCOMPARE(chosenIds(*sheet), chosen);
@@ -154,7 +154,7 @@ private slots:
     void aRunningConfirmLocksTheSheet() {
         ScriptedActions script;
         auto sheet = openSheet(script, Mode::edit);
-        script.nextResult = {kPeers, {"a"}, std::nullopt};
+        script.nextResult = {kPrototypePeers, {"a"}, std::nullopt};
         sheet->start();
         release(script);
         sheet->toggle("b");
@@ -197,7 +197,7 @@ private slots:
         QFETCH(bool, answer);
         ScriptedActions script;
         auto sheet = openSheet(script, Mode::edit);
-        script.nextResult = {kPeers, {"a"}, std::nullopt};
+        script.nextResult = {kPrototypePeers, {"a"}, std::nullopt};
         sheet->start();
         release(script);
         sheet->unlinkAll();
@@ -216,7 +216,7 @@ private slots:
 
     void closingDropsLateAnswers() {
         ScriptedActions script;
-        auto sheet = openSheet(script, Mode::create, kPeers);
+        auto sheet = openSheet(script, Mode::create, kPrototypePeers);
         script.nextResult = {{}, {}, std::nullopt};
         sheet->start();
         QVERIFY(sheet->requestClose());  // a search may be left
@@ -229,7 +229,7 @@ private slots:
 
     void createModeOffersNoUnlink() {
         ScriptedActions script;
-        auto sheet = openSheet(script, Mode::create, kPeers);
+        auto sheet = openSheet(script, Mode::create, kPrototypePeers);
         sheet->unlinkAll();
         QCOMPARE(script.unlinkCalls, 0);
     }
