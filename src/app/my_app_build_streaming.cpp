@@ -25,6 +25,7 @@ void MyApp::Members::registerStreamingServices() {
     m_streamingServices->add(std::make_unique<AppleMusicService>());
     auto netease = std::make_unique<NeteaseMusicService>();
     NeteaseMusicService& neteaseService = *netease;  // the table adds each service once: none is refused
+    neteaseService.useOpenApi(*m_api, *m_streamingServiceSettings, m_clock);
     m_streamingServices->add(std::move(netease));
     m_streamingServices->add(std::make_unique<QqMusicService>(*m_api));
     StreamingServiceSettings& settings = *m_streamingServiceSettings;

@@ -12,14 +12,36 @@
 #include "features/netease_music/application/netease_music_entry.h"
 #include "features/netease_music/data/netease_music_quality.h"
 
+class ApiService;
+class Clock;
+class StreamingServiceSettings;
+class StreamingSearchChecks;
+class NeteaseMusicApi;
+class NetEaseOpenApiClient;
+class NetEaseOpenApiSearch;
+class NetEaseOpenApiLibrary;
+class NetEaseDeviceControl;
+class NetEaseFavoriteSource;
+class NetEaseMusicHub;
+class NetEaseQueuePlayer;
+
 // NetEase Cloud Music as the rest of the app reaches it through the registry;
 // it offers only what is built so far.
 class APP_EXPORT NeteaseMusicService final : public StreamingService {
 public:
+    NeteaseMusicService();
+    ~NeteaseMusicService() override;
+    // The service over the player and its OpenAPI settings (the root's table): search, the hub's
+    // lists and plays and queue entries reach the player. Without it they are not available.
+    void useOpenApi(ApiService& api, StreamingServiceSettings& settings, Clock& clock);
+    NetEaseOpenApiClient* openApiClient() const { return m_client.get(); }
+
     QString packageName() const override { return QStringLiteral("com.vessany.vsncloudmusic"); }
     QString sourceKind() const override { return QStringLiteral("netease"); }
     StreamingEntry* entry() override { return &m_entry; }
-    StreamingFavorites* favorites() override { return &m_favorites; }
+    StreamingFavorites* favorites() override;
+    StreamingHub* hub() override;
+    StreamingQueuePlayer* queuePlayer() override;
     StreamingQuality* quality() override { return &m_quality; }
 
     StreamingSongActions* songActions() override { return &m_songActions; }
@@ -34,6 +56,15 @@ public:
     void useArtworkSettings(const NeteaseArtworkRules::Settings& settings) { m_artwork.setSettings(settings); }
 
 private:
+    std::unique_ptr<NeteaseMusicApi> m_player;
+    std::unique_ptr<NetEaseOpenApiClient> m_client;
+    std::unique_ptr<StreamingSearchChecks> m_checks;
+    std::unique_ptr<NetEaseOpenApiSearch> m_openApiSearch;
+    std::unique_ptr<NetEaseOpenApiLibrary> m_library;
+    std::unique_ptr<NetEaseDeviceControl> m_control;
+    std::unique_ptr<NetEaseFavoriteSource> m_favoriteSource;
+    std::unique_ptr<NetEaseMusicHub> m_hub;
+    std::unique_ptr<NetEaseQueuePlayer> m_queuePlayer;
     // The default search's flows reach the service's own device control and song sheet.
     void wireSearch() { m_search->useResultsControls(m_queueHandOver, m_songActionService); }
     std::unique_ptr<NeteaseMusicSearch> m_search = std::make_unique<NeteaseMusicSearch>();

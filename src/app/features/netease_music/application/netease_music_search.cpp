@@ -14,6 +14,7 @@ NeteaseMusicSearch::NeteaseMusicSearch(NetEaseSearchService& client, StreamingSe
 
 QCoro::Task<Outcome<>> NeteaseMusicSearch::checkUsable() {
     if (!m_client) co_return co_await StreamingSearch::checkUsable();
+    if (!m_client->canSearch()) co_return Failure{OutcomeKind::Unsupported, kUnavailable};
     // Each request signs in on its own, on the shared queue.
     co_return Outcome<>();
 }

@@ -4,3 +4,7 @@
 QCoro::Task<Outcome<>> NetEaseQueueHandOver::playListFromCards(QList<NetEaseQueueCard>, int, bool) {
     co_return StreamingUnavailable::failure();
 }
+
+QCoro::Task<Outcome<>> NetEaseQueueHandOver::playSingleFromCard(NetEaseQueueCard) {
+    co_return StreamingUnavailable::failure();
+}

@@ -30,4 +30,6 @@ public:
     // Succeeds when the player took the queue or accepted it for later.
     virtual QCoro::Task<Outcome<>> playListFromCards(QList<NetEaseQueueCard> cards, int currentIndex,
                                                      bool useCorrelatedResultV2);
+    // One song on its own; a list play under way goes on.
+    virtual QCoro::Task<Outcome<>> playSingleFromCard(NetEaseQueueCard card);
 };

@@ -12,6 +12,8 @@ class APP_EXPORT NetEaseSearchService {
 public:
     enum class Kind { Songs, Albums, Artists };
     virtual ~NetEaseSearchService() = default;
+    // The service is configured; an unconfigured one's lanes stay empty and send nothing.
+    virtual bool canSearch() const { return true; }
     // The player's login reply, or none when it did not answer.
     virtual QCoro::Task<std::optional<QJsonObject>> deviceLogin() = 0;
     // Adopts the access token of a login reply; false when it carries none.

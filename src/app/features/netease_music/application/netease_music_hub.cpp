@@ -1,0 +1,78 @@
+#include "features/netease_music/application/netease_music_hub.h"
+#include "features/netease_music/data/netease_open_api_library.h"
+#include <QRegularExpression>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace {
+void hubLog(const QString& line) { qInfo().noquote() << QStringLiteral("[NetEaseMusicHub] ") + line; }
+}  // namespace
+
+NetEaseQueueCard NetEaseMusicHub::cardOf(const QJsonObject& card) {
+    NetEaseQueueCard c;
+    c.id = card.value(u"id").toString();
+    c.songId = card.value(u"extSongId").toString();
+    c.title = card.value(u"title").toString();
+    c.subtitle = card.value(u"subtitle").toString();
+    c.artistName = card.value(u"artist").toString();
+    c.coverUrl = card.value(u"coverUrl").toString();
+    c.vipPlay = card.value(u"vipPlayFlag").toBool();
+    return c;
+}
+
+QCoro::Task<Outcome<>> NetEaseMusicHub::play(FavoriteItem item, QList<FavoriteItem> queue) {
+    if (item.resourceType == FavoriteResourceType::song) {
+        QList<NetEaseQueueCard> cards;
+        int index = 0;
+        for (const FavoriteItem& entry : queue) {
+            if (entry.stableKey() == item.stableKey()) index = int(cards.size());
+            cards.append(cardOf(entry.resourceRef.raw));
+        }
+        if (cards.isEmpty()) cards.append(cardOf(item.resourceRef.raw));
+        co_return co_await m_handOver.playListFromCards(cards, index, false);
+    }
+    if (item.resourceType == FavoriteResourceType::playlist) {
+        const QString id = item.resourceRef.collectionId.trimmed();
+        const auto songs = co_await m_library.playlistSongsPage(id, 0);
+        if (!songs) co_return Failure{OutcomeKind::Failed, songs.error()};
+        if (songs->isEmpty()) co_return Failure{OutcomeKind::Failed, u"歌单暂无歌曲"_qs};
+        QList<NetEaseQueueCard> cards;
+        for (const QJsonObject& s : *songs) cards.append(cardOf(s));
+        hubLog(QStringLiteral("playlist plays with %1 songs").arg(cards.size()));
+        co_return co_await m_handOver.playListFromCards(cards, 0, false);
+    }
+    co_return co_await StreamingHub::play(std::move(item), std::move(queue));
+}
+
+QString NetEaseQueuePlayer::songIdOf(const CurrentPlaylistItem& entry) {
+    static const QStringList keys{u"songId"_qs, u"song_id"_qs, u"songid"_qs, u"extSongId"_qs, u"ext_song_id"_qs,
+                                  u"mediaId"_qs, u"media_id"_qs, u"playingTrackId"_qs, u"playing_track_id"_qs, u"id"_qs};
+    static const QRegularExpression bare(u"^(?:[0-9]+|[0-9a-fA-F]{24,})$"_qs);
+    for (const QString& raw : {entry.musicPath, entry.platformURL}) {
+        const QString value = QUrl::fromPercentEncoding(raw.trimmed().toUtf8()).trimmed();
+        if (value.isEmpty()) continue;
+        for (const QString& key : keys) {
+            const QRegularExpression re(u"(?:^|[?&#;])"_qs + QRegularExpression::escape(key) + u"=([^?&#;]+)"_qs,
+                                        QRegularExpression::CaseInsensitiveOption);
+            const auto m = re.match(value);
+            if (m.hasMatch() && !m.captured(1).trimmed().isEmpty()) return m.captured(1).trimmed();
+        }
+        const QString tail = value.section(u':', -1).trimmed();
+        if (bare.match(tail).hasMatch() && tail != entry.sourceId.trimmed()) return tail;
+    }
+    return {};
+}
+
+QCoro::Task<Outcome<>> NetEaseQueuePlayer::play(CurrentPlaylistItem entry, QList<CurrentPlaylistItem>, int) {
+    const QString songId = songIdOf(entry);
+    if (songId.isEmpty()) co_return Failure{OutcomeKind::Failed, u"无法播放：缺少网易云歌曲ID"_qs};
+    NetEaseQueueCard card;
+    card.id = songId;
+    card.songId = songId;
+    card.title = entry.title.trimmed().isEmpty() ? (entry.name.trimmed().isEmpty() ? songId : entry.name.trimmed())
+                                                 : entry.title.trimmed();
+    card.subtitle = entry.artist.trimmed();
+    card.artistName = entry.artist.trimmed();
+    card.coverUrl = entry.coverArt.trimmed();
+    co_return co_await m_handOver.playSingleFromCard(card);
+}

@@ -1,0 +1,36 @@
+#pragma once
+#include "app_export.h"
+#include "data/services/streaming/capabilities/streaming_hub.h"
+#include "data/services/streaming/capabilities/streaming_queue_player.h"
+#include "features/netease_music/data/netease_queue_hand_over.h"
+#include <QJsonObject>
+
+class NetEaseOpenApiLibrary;
+
+// What the favourites hub and the play queue do with NetEase entries: a
+// song plays within its section's songs, a playlist plays whole (its first
+// page of songs), and a queue entry plays by the song id its path carries.
+class APP_EXPORT NetEaseMusicHub final : public StreamingHub {
+public:
+    NetEaseMusicHub(NetEaseOpenApiLibrary& library, NetEaseQueueHandOver& handOver)
+        : m_library(library), m_handOver(handOver) {}
+    QCoro::Task<Outcome<>> play(FavoriteItem item, QList<FavoriteItem> queue) override;
+
+    static NetEaseQueueCard cardOf(const QJsonObject& card);
+
+private:
+    NetEaseOpenApiLibrary& m_library;
+    NetEaseQueueHandOver& m_handOver;
+};
+
+class APP_EXPORT NetEaseQueuePlayer final : public StreamingQueuePlayer {
+public:
+    explicit NetEaseQueuePlayer(NetEaseQueueHandOver& handOver) : m_handOver(handOver) {}
+    QCoro::Task<Outcome<>> play(CurrentPlaylistItem entry, QList<CurrentPlaylistItem> window, int position) override;
+
+    // The NetEase song id an entry's path or platform URL carries; empty when none.
+    static QString songIdOf(const CurrentPlaylistItem& entry);
+
+private:
+    NetEaseQueueHandOver& m_handOver;
+};

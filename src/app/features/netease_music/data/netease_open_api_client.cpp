@@ -1,0 +1,405 @@
+#include "features/netease_music/data/netease_open_api_client.h"
+#include "core/async/clock.h"
+#include "core/async/off_thread.h"
+#include "core/net/strict_url_query.h"
+#include "data/services/device_api/api_service.h"
+#include "data/services/preferences/streaming_service_settings.h"
+#include "features/netease_music/data/netease_music_settings.h"
+#include <QCoroNetworkReply>
+#include <QCoroSignal>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QLoggingCategory>
+
+namespace {
+using ClientText = Expected<QString, QString>;
+using ClientMap = Expected<QJsonObject, QString>;
+
+void clientLog(const QString& line) { qInfo().noquote() << QStringLiteral("[NetEaseOpenApiClient] ") + line; }
+QString generalError(const QString& m) { return QStringLiteral("Exception: ") + m; }
+QString formatError(const QString& m) { return QStringLiteral("FormatException: ") + m; }
+
+QJsonObject clientMap(const QJsonValue& v) { return v.isObject() ? v.toObject() : QJsonObject(); }
+
+// A query value as text: whole numbers without an exponent.
+QString clientQueryText(const QJsonValue& v) {
+    if (v.isDouble()) {
+        const double d = v.toDouble();
+        if (d == double(qint64(d))) return QString::number(qint64(d));
+        return QString::number(d, 'g', 17);
+    }
+    if (v.isBool()) return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    if (v.isString()) return v.toString();
+    if (v.isObject()) return QString::fromUtf8(QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
+    if (v.isArray()) return QString::fromUtf8(QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact));
+    return {};
+}
+
+// The player's payload the app's own signature names.
+QString devicePayload() {
+    OrderedJson o;
+    o.set(u"flowFlag"_qs, u"init"_qs).set(u"channel"_qs, u"vessany"_qs);
+    o.set(u"deviceId"_qs, u"vsnconsoledeckapp_quorvex"_qs).set(u"deviceType"_qs, u"soundbox"_qs);
+    o.set(u"appVer"_qs, u"1.0.0"_qs).set(u"os"_qs, u"soundbox"_qs).set(u"osVer"_qs, u"android"_qs);
+    o.set(u"brand"_qs, u"vessany"_qs).set(u"model"_qs, u"vsnconsoledeckapp"_qs).set(u"clientIp"_qs, u"127.0.0.1"_qs);
+    return QString::fromUtf8(o.toJson());
+}
+
+// A failure of the sign route that means the player has none.
+bool playerLacksSignRoute(const ApiError& error) {
+    if (!error.hasReply()) return false;
+    const QJsonObject body = clientMap(ApiReply::decodeJson(error.body));
+    QString text = NetEaseOpenApiClient::asString(body.value(u"message"));
+    if (text.isEmpty()) text = NetEaseOpenApiClient::asString(body.value(u"msg"));
+    if (text.isEmpty()) text = QString::fromUtf8(error.body).trimmed();
+    if (text.isEmpty()) text = error.message.trimmed();
+    text = text.toLower();
+    if (text.contains(u"unknown request path") || text.contains(u"no handler") || text.contains(u"not found")) return true;
+    return error.status == 400 || error.status == 404 || error.status == 405;
+}
+
+bool isLoopbackHost(const QUrl& url) {
+    const QHostAddress address(url.host());
+    return !address.isNull() && address.isLoopback();
+}
+}  // namespace
+
+NetEaseOpenApiClient::NetEaseOpenApiClient(ApiService& device, StreamingServiceSettings& settings, Clock& clock,
+                                           QObject* parent)
+    : QObject(parent), m_device(device), m_settings(settings), m_clock(clock) {}
+
+NetEaseOpenApiClient::~NetEaseOpenApiClient() = default;
+
+bool NetEaseOpenApiClient::canUseOpenApi() const {
+    return !m_settings.value(NeteaseMusicSettings::kOpenApiHost).isEmpty();
+}
+
+void NetEaseOpenApiClient::useTlsConfigurationForLoopback(const QSslConfiguration& configuration) {
+    m_loopbackTls = configuration;
+}
+
+QNetworkAccessManager& NetEaseOpenApiClient::network() {
+    if (!m_network) m_network = new QNetworkAccessManager(this);
+    return *m_network;
+}
+
+qint64 NetEaseOpenApiClient::nowEpochMs() const { return m_clock.now().toMSecsSinceEpoch(); }
+
+// ---- values ----------------------------------------------------------------------
+
+QString NetEaseOpenApiClient::asString(const QJsonValue& v) {
+    if (v.isUndefined() || v.isNull()) return {};
+    return clientQueryText(v).trimmed();
+}
+
+qint64 NetEaseOpenApiClient::asInt(const QJsonValue& v) {
+    if (v.isDouble()) return qint64(v.toDouble());
+    bool ok = false;
+    const qint64 n = asString(v).toLongLong(&ok);
+    return ok ? n : -1;
+}
+
+bool NetEaseOpenApiClient::isTokenExpiredMessage(const QString& text) {
+    if (text.isEmpty()) return false;
+    const QString lower = text.toLower();
+    static const QStringList keywords{u"accesstoken过期"_qs,         u"token过期"_qs,     u"重新授权登录"_qs,
+                                      u"access token expired"_qs, u"token expired"_qs, u"reauthorize login"_qs};
+    for (const QString& k : keywords)
+        if (lower.contains(k)) return true;
+    return false;
+}
+
+// ---- tokens ----------------------------------------------------------------------
+
+QString NetEaseOpenApiClient::deviceIdentity() const {
+    const auto device = m_device.boundDevice();
+    if (!device || !device->isSet()) return {};
+    return device->serial.value_or(QString()).trimmed() + u'|' + device->address.trimmed();
+}
+
+void NetEaseOpenApiClient::followDevice() {
+    const QString identity = deviceIdentity();
+    if (identity.isEmpty() || identity == m_identity) return;
+    if (!m_identity.isEmpty() && !m_deviceToken.isEmpty()) clientLog(QStringLiteral("player changed; its login token dropped"));
+    m_identity = identity;
+    clearTokenState();
+}
+
+void NetEaseOpenApiClient::clearTokenState() {
+    m_deviceToken.clear();
+    m_expiresAtMs = 0;
+}
+
+void NetEaseOpenApiClient::setAuthExpired(bool expired) {
+    if (m_authExpired == expired) return;
+    m_authExpired = expired;
+    emit authExpiredChanged(expired);
+}
+
+bool NetEaseOpenApiClient::hasDeviceLoginToken() const { return !m_deviceToken.trimmed().isEmpty(); }
+
+bool NetEaseOpenApiClient::updateDeviceLoginAccessTokenFromResponse(const QJsonObject& reply) {
+    const QJsonObject data = clientMap(reply.value(u"data"));
+    const auto first = [](const QList<QJsonValue>& values) {
+        for (const QJsonValue& v : values)
+            if (const QString t = asString(v); !t.isEmpty()) return t;
+        return QString();
+    };
+    const QString token = first({reply.value(u"access_token"), reply.value(u"accessToken"), data.value(u"access_token"),
+                                 data.value(u"accessToken")});
+    if (token.isEmpty()) return false;
+    followDevice();
+    m_deviceToken = token;
+    const auto number = [&](const char* a, const char* b) {
+        bool ok = false;
+        const qint64 n = first({data.value(QLatin1String(a)), data.value(QLatin1String(b)), reply.value(QLatin1String(a)),
+                                reply.value(QLatin1String(b))})
+                             .toLongLong(&ok);
+        return ok ? n : 0;
+    };
+    qint64 issued = number("issued_at", "issuedAt");
+    const qint64 lifetime = number("expires_in", "expiresIn");
+    if (issued <= 1'000'000'000'000LL) issued *= 1000;
+    m_expiresAtMs = lifetime < 1 ? 0 : (issued < 1 ? nowEpochMs() : issued) + lifetime * 1000;
+    setAuthExpired(false);
+    return true;
+}
+
+QCoro::Task<ClientText> NetEaseOpenApiClient::resolveToken(Token use) {
+    if (use == Token::None) co_return ClientText::success(QString());
+    followDevice();
+    if (hasDeviceLoginToken()) {
+        if (m_expiresAtMs < 1 || nowEpochMs() < m_expiresAtMs) co_return ClientText::success(m_deviceToken.trimmed());
+        clientLog(QStringLiteral("login token expired"));
+        clearTokenState();
+        setAuthExpired(true);
+    }
+    if (use == Token::Personal) {
+        clearTokenState();
+        setAuthExpired(true);
+        co_return ClientText::failure(kDeviceLoginRequired);
+    }
+    if (!m_anonymousToken.trimmed().isEmpty()) co_return ClientText::success(m_anonymousToken.trimmed());
+    if (m_anonymousLoginRunning) {
+        // Concurrent requests share one anonymous login.
+        QPointer<NetEaseOpenApiClient> self(this);
+        co_await qCoro(this, &NetEaseOpenApiClient::anonymousLoginFinished);
+        if (!self || !m_lastAnonymousLogin) co_return ClientText::failure(generalError(QStringLiteral("anonymous login dropped")));
+        const ClientText shared = *m_lastAnonymousLogin;
+        co_return shared;
+    }
+    m_anonymousLoginRunning = true;
+    QPointer<NetEaseOpenApiClient> self(this);
+    const ClientText login = co_await loginAnonymous();
+    if (!self) co_return login;
+    m_anonymousLoginRunning = false;
+    if (login) m_anonymousToken = *login;
+    m_lastAnonymousLogin = login;
+    emit anonymousLoginFinished();
+    co_return login;
+}
+
+QCoro::Task<ClientText> NetEaseOpenApiClient::loginAnonymous() {
+    const Outcome<QString> appId = m_settings.require(NeteaseMusicSettings::kAppId);
+    if (!appId) co_return ClientText::failure(generalError(appId.message()));
+    OrderedJson biz;
+    biz.set(u"clientId"_qs, *appId);
+    const ClientMap reply = co_await send(kAnonymousLoginPath, biz, QString(), false);
+    if (!reply) co_return ClientText::failure(reply.error());
+    const QString token = asString(clientMap(reply->value(u"data")).value(u"accessToken"));
+    if (token.isEmpty()) co_return ClientText::failure(formatError(QStringLiteral("Missing access token")));
+    co_return ClientText::success(token);
+}
+
+// ---- requests ----------------------------------------------------------------------
+
+QCoro::Task<NetEaseOpenApiClient::Reply> NetEaseOpenApiClient::get(QString path, OrderedJson bizContent, Token use) {
+    // Checked before any token or signature: an unconfigured service sends nothing at all.
+    const Outcome<QUrl> base = m_settings.requireBaseUrl(NeteaseMusicSettings::kOpenApiHost);
+    if (!base) co_return Reply::failure(generalError(base.message()));
+    QPointer<NetEaseOpenApiClient> self(this);
+    const ClientText token = co_await resolveToken(use);
+    if (!self) co_return Reply::failure(generalError(QStringLiteral("client closed")));
+    if (!token) co_return Reply::failure(token.error());
+    co_return co_await send(path, bizContent, *token, true);
+}
+
+QCoro::Task<NetEaseOpenApiClient::Reply> NetEaseOpenApiClient::send(QString path, OrderedJson bizContent, QString token,
+                                                                    bool includeAppSecret) {
+    const Outcome<QUrl> base = m_settings.requireBaseUrl(NeteaseMusicSettings::kOpenApiHost);
+    if (!base) co_return Reply::failure(generalError(base.message()));
+    const qint64 started = m_clock.nowMs();
+    clientLog(QStringLiteral("request started: ") + path);
+    QPointer<NetEaseOpenApiClient> self(this);
+    const ClientMap query = co_await signedQuery(token, bizContent.toJson(), includeAppSecret, path);
+    if (!self) co_return Reply::failure(generalError(QStringLiteral("client closed")));
+    if (!query) {
+        clientLog(QStringLiteral("signing failed: ") + path + QStringLiteral(", ") + query.error());
+        co_return Reply::failure(query.error());
+    }
+    StrictUrlQuery strict;
+    for (auto it = query->begin(); it != query->end(); ++it) strict.add(it.key(), clientQueryText(it.value()));
+    QUrl url = *base;
+    url.setPath(url.path().endsWith(u'/') ? url.path().chopped(1) + path : url.path() + path);
+    QNetworkRequest request(strict.applyTo(url));
+    request.setTransferTimeout(kTimeoutMs);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    if (m_loopbackTls && isLoopbackHost(url)) request.setSslConfiguration(*m_loopbackTls);
+    std::unique_ptr<QNetworkReply> reply(network().get(request));
+    co_await reply.get();
+    if (!self) co_return Reply::failure(generalError(QStringLiteral("client closed")));
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() != QNetworkReply::NoError) {
+        // errorString() names the URL, whose query holds the signature and the tokens: never logged.
+        const QString why = status > 0 ? QStringLiteral("HTTP %1").arg(status)
+                                       : QStringLiteral("network error %1").arg(int(reply->error()));
+        clientLog(QStringLiteral("request failed: ") + path + QStringLiteral(", ") + why);
+        co_return Reply::failure(generalError(QStringLiteral("NetEase API request failed: ") + path + QStringLiteral(" (") + why + u')'));
+    }
+    const QByteArray body = reply->readAll();
+    const QJsonDocument doc = co_await Async::offThread([body] { return QJsonDocument::fromJson(body); });
+    if (!self) co_return Reply::failure(generalError(QStringLiteral("client closed")));
+    const Reply checked = ensureSuccess(doc.isObject() ? doc.object() : QJsonObject(), path);
+    if (checked)
+        clientLog(QStringLiteral("request succeeded: %1, took %2 ms").arg(path).arg(m_clock.nowMs() - started));
+    co_return checked;
+}
+
+NetEaseOpenApiClient::Reply NetEaseOpenApiClient::ensureSuccess(const QJsonObject& reply, const QString& path) {
+    const qint64 code = asInt(reply.value(u"code"));
+    if (code == 200) return Reply::success(reply);
+    QString message = asString(reply.value(u"message"));
+    if (message.isEmpty()) message = asString(reply.value(u"msg"));
+    if (isTokenExpiredMessage(message)) {
+        clientLog(QStringLiteral("token expired: ") + path);
+        clearTokenState();
+        m_anonymousToken.clear();
+        setAuthExpired(true);
+    }
+    if (message.isEmpty()) message = QStringLiteral("NetEase API failed: %1 (code=%2)").arg(path).arg(code);
+    return Reply::failure(generalError(message));
+}
+
+// ---- signing ----------------------------------------------------------------------
+
+QCoro::Task<ClientMap> NetEaseOpenApiClient::signedQuery(QString token, QByteArray bizContent, bool includeAppSecret,
+                                                   QString path) {
+    QPointer<NetEaseOpenApiClient> self(this);
+    auto byDevice = co_await deviceSignedQuery(token, bizContent, includeAppSecret, path);
+    if (byDevice) co_return std::move(*byDevice);
+    if (!self) co_return ClientMap::failure(generalError(QStringLiteral("client closed")));
+    clientLog(QStringLiteral("player cannot sign; signing locally: ") + path);
+    co_return legacySignedQuery(token, bizContent, includeAppSecret);
+}
+
+QCoro::Task<std::optional<ClientMap>> NetEaseOpenApiClient::deviceSignedQuery(QString token, QByteArray bizContent,
+                                                                        bool includeAppSecret, QString path) {
+    if (m_device.baseUrl().trimmed().isEmpty()) co_return std::nullopt;
+    const NetEaseOpenApiCrypto::KeyHandle key = co_await NetEaseOpenApiCrypto::packageKeyPair();
+    if (!key) co_return ClientMap::failure(generalError(QStringLiteral("NetEase sign key pair unavailable")));
+    const QString publicKey = QString::fromLatin1(NetEaseOpenApiCrypto::clientPublicKeyJson(key));
+    token = token.trimmed();
+    QPointer<NetEaseOpenApiClient> self(this);
+    ApiReply reply;
+    for (int attempt = 0; attempt < kSignAttempts; ++attempt) {
+        OrderedJson body;
+        body.set(u"requestId"_qs, QStringLiteral("netease-openapi-%1-%2").arg(m_clock.uniqueWallMicros()).arg(attempt));
+        body.set(u"method"_qs, u"GET"_qs).set(u"path"_qs, path).set(u"bizContent"_qs, QString::fromUtf8(bizContent));
+        body.set(u"includeAppSecret"_qs, includeAppSecret).set(u"clientPublicKey"_qs, publicKey);
+        if (!token.isEmpty()) body.set(u"accessToken"_qs, token);
+        ApiRequest request;
+        request.method = "POST";
+        request.path = kSignPath;
+        request.body = body.toJson();
+        reply = co_await m_device.send(request);
+        if (!self) co_return ClientMap::failure(generalError(QStringLiteral("client closed")));
+        if (reply.ok()) break;
+        if (reply.error.kind == ApiError::Kind::Cancelled) break;
+        if (reply.error.status == 503 && attempt + 1 < kSignAttempts) {
+            const qint64 wait = kSignBusyWaitMs * (attempt + 1);
+            clientLog(QStringLiteral("player sign busy, retry %1/2 after %2ms: %3").arg(attempt + 1).arg(wait).arg(path));
+            co_await m_clock.sleep(wait);
+            if (!self) co_return ClientMap::failure(generalError(QStringLiteral("client closed")));
+            continue;
+        }
+        break;
+    }
+    if (!reply.ok()) {
+        if (playerLacksSignRoute(reply.error)) co_return std::nullopt;
+        co_return ClientMap::failure(generalError(QStringLiteral("NetEase sign request failed: ") + reply.error.toString()));
+    }
+    const QJsonObject envelope = clientMap(reply.json());
+    const qint64 code = asInt(envelope.value(u"code"));
+    if (code != 200) {
+        QString message = asString(envelope.value(u"message"));
+        if (message.isEmpty()) message = asString(envelope.value(u"msg"));
+        if (message.isEmpty()) message = QStringLiteral("NetEase sign package failed: %1 (code=%2)").arg(path).arg(code);
+        co_return ClientMap::failure(generalError(message));
+    }
+    const ClientMap content = NetEaseOpenApiCrypto::openSignPackage(clientMap(envelope.value(u"data")), key);
+    if (!content) co_return content;
+    if (asString(content->value(u"method")).toUpper() != u"GET" || asString(content->value(u"path")) != path)
+        co_return ClientMap::failure(formatError(QStringLiteral("NetEase sign package does not match request")));
+    const qint64 expiresAt = asInt(content->value(u"expiresAt"));
+    if (expiresAt > 0 && expiresAt < nowEpochMs())
+        co_return ClientMap::failure(formatError(QStringLiteral("NetEase sign package expired")));
+    const QJsonObject query = clientMap(content->value(u"query"));
+    if (query.isEmpty()) co_return ClientMap::failure(formatError(QStringLiteral("NetEase sign package missing query")));
+    co_return ClientMap::success(query);
+}
+
+ClientMap NetEaseOpenApiClient::legacySignedQuery(const QString& rawToken, const QByteArray& bizContent,
+                                            bool includeAppSecret) {
+    const Outcome<QString> appId = m_settings.require(NeteaseMusicSettings::kAppId);
+    if (!appId) return ClientMap::failure(generalError(appId.message()));
+    QString secret;
+    if (includeAppSecret) {
+        const Outcome<QString> s = m_settings.require(NeteaseMusicSettings::kAppSecret);
+        if (!s) return ClientMap::failure(generalError(s.message()));
+        secret = *s;
+    }
+    if (!m_legacyKey) {
+        const Outcome<QString> file = m_settings.require(NeteaseMusicSettings::kOpenApiKeyFile);
+        if (!file) return ClientMap::failure(generalError(file.message()));
+        const QString path = QDir::isAbsolutePath(*file)
+                                 ? *file
+                                 : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + u'/' + *file;
+        QFile pem(path);
+        // The key is the owner's alone: a file others may read is not used.
+        const auto others = QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
+                            QFileDevice::WriteOther;
+        if (!pem.exists() || (pem.permissions() & others))
+            return ClientMap::failure(generalError(QStringLiteral("NetEase signing key file missing or not owner-only: ") +
+                                        NeteaseMusicSettings::kOpenApiKeyFile));
+        if (!pem.open(QIODevice::ReadOnly)) return ClientMap::failure(generalError(QStringLiteral("NetEase signing key unreadable")));
+        const auto key = NetEaseOpenApiCrypto::parsePrivateKeyPem(pem.readAll());
+        if (!key) return ClientMap::failure(key.error());
+        m_legacyKey = *key;
+    }
+    const QString token = rawToken.trimmed();
+    const QString now = QString::number(nowEpochMs());
+    const QString device = devicePayload();
+    const QString biz = QString::fromUtf8(bizContent);
+    QList<QPair<QString, QString>> parameters{{u"appId"_qs, *appId},
+                                              {u"bizContent"_qs, biz},
+                                              {u"device"_qs, device},
+                                              {u"signType"_qs, u"RSA_SHA256"_qs},
+                                              {u"timestamp"_qs, now}};
+    if (includeAppSecret) parameters.append({u"appSecret"_qs, secret});
+    if (!token.isEmpty()) parameters.append({u"accessToken"_qs, token});
+    const auto sign = NetEaseOpenApiCrypto::signSha256(NetEaseOpenApiCrypto::canonicalString(parameters), m_legacyKey);
+    if (!sign) return ClientMap::failure(sign.error());
+    QJsonObject query{{u"bizContent"_qs, biz},         {u"appId"_qs, *appId},         {u"signType"_qs, u"RSA_SHA256"_qs},
+                      {u"device"_qs, device},          {u"timestamp"_qs, double(now.toLongLong())}, {u"sign"_qs, *sign}};
+    if (includeAppSecret) query.insert(u"appSecret"_qs, secret);
+    if (!token.isEmpty()) query.insert(u"accessToken"_qs, token);
+    return ClientMap::success(query);
+}

@@ -1,0 +1,106 @@
+#pragma once
+#include "app_export.h"
+#include "core/json/ordered_json.h"
+#include "core/result/expected.h"
+#include "features/netease_music/data/netease_open_api_crypto.h"
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QObject>
+#include <QSslConfiguration>
+#include <QString>
+#include <QUrl>
+#include <memory>
+#include <optional>
+
+class ApiService;
+class Clock;
+class QNetworkAccessManager;
+class StreamingServiceSettings;
+
+// The app's one client of NetEase Cloud Music's OpenAPI, owned by the root.
+// Every request's query is signed by the player ("/netease/openapi/sign",
+// the package sealed to this process's key pair), or by the app's own key
+// where the player has no sign route; then it goes as an HTTPS GET and its
+// envelope is judged here. It also keeps the player's login token (bound to
+// the player it came from), the anonymous token and the auth-expired flag.
+// Failures are texts: "Exception: ", "FormatException: " or "Bad state: "
+// and the message. Nothing secret (query, token, sign body) reaches the log.
+class APP_EXPORT NetEaseOpenApiClient : public QObject {
+    Q_OBJECT
+public:
+    using Reply = Expected<QJsonObject, QString>;
+    // Which token a request carries: the catalogue's (the login's, else an
+    // anonymous one), the login's only, or none.
+    enum class Token { Catalogue, Personal, None };
+
+    static constexpr int kTimeoutMs = 20'000;
+    static constexpr int kSignAttempts = 3;
+    static constexpr qint64 kSignBusyWaitMs = 160;
+    static inline const QString kSignPath = QStringLiteral("/netease/openapi/sign");
+    static inline const QString kAnonymousLoginPath = QStringLiteral("/openapi/music/basic/oauth2/login/anonymous");
+    static inline const QString kDeviceLoginRequired = QStringLiteral("Bad state: 请先在设备上登录网易云音乐");
+
+    NetEaseOpenApiClient(ApiService& device, StreamingServiceSettings& settings, Clock& clock,
+                         QObject* parent = nullptr);
+    ~NetEaseOpenApiClient() override;
+
+    // The OpenAPI host is set: without it every call fails "not configured" and sends nothing.
+    bool canUseOpenApi() const;
+    // A signed GET of `path` with `bizContent`; the whole envelope once its code is 200.
+    QCoro::Task<Reply> get(QString path, OrderedJson bizContent, Token token = Token::Catalogue);
+
+    // ---- tokens ----------------------------------------------------------------
+    // Takes the token of the player's login reply; false (nothing changed) when it carries none.
+    bool updateDeviceLoginAccessTokenFromResponse(const QJsonObject& reply);
+    bool hasDeviceLoginToken() const;
+    qint64 deviceLoginExpiresAtMs() const { return m_expiresAtMs; }
+    bool authExpired() const { return m_authExpired; }
+    void clearDeviceAuthExpiredFlag() { setAuthExpired(false); }
+
+    // A loopback host's certificate authority (tests); ignored for any other host.
+    void useTlsConfigurationForLoopback(const QSslConfiguration& configuration);
+
+    // Pure rules, for the signing and the envelope.
+    static bool isTokenExpiredMessage(const QString& text);
+    static qint64 asInt(const QJsonValue& value);
+    static QString asString(const QJsonValue& value);
+
+signals:
+    void authExpiredChanged(bool expired);
+    void anonymousLoginFinished();
+
+private:
+    QCoro::Task<Reply> send(QString path, OrderedJson bizContent, QString token, bool includeAppSecret);
+    QCoro::Task<Expected<QString, QString>> resolveToken(Token token);
+    QCoro::Task<Expected<QString, QString>> loginAnonymous();
+    QCoro::Task<Expected<QJsonObject, QString>> signedQuery(QString token, QByteArray bizContent,
+                                                            bool includeAppSecret, QString path);
+    // None: the player cannot sign (no player, no sign route): sign locally.
+    QCoro::Task<std::optional<Expected<QJsonObject, QString>>> deviceSignedQuery(QString token, QByteArray bizContent,
+                                                                                 bool includeAppSecret, QString path);
+    Expected<QJsonObject, QString> legacySignedQuery(const QString& token, const QByteArray& bizContent,
+                                                     bool includeAppSecret);
+    Reply ensureSuccess(const QJsonObject& reply, const QString& path);
+    // Forgets the login token when the current player is not the one it came from.
+    void followDevice();
+    QString deviceIdentity() const;
+    void clearTokenState();
+    void setAuthExpired(bool expired);
+    QNetworkAccessManager& network();
+    qint64 nowEpochMs() const;
+
+    ApiService& m_device;
+    StreamingServiceSettings& m_settings;
+    Clock& m_clock;
+    QNetworkAccessManager* m_network = nullptr;
+    std::optional<QSslConfiguration> m_loopbackTls;
+
+    QString m_deviceToken;
+    qint64 m_expiresAtMs = 0;
+    QString m_identity;
+    bool m_authExpired = false;
+    QString m_anonymousToken;
+    bool m_anonymousLoginRunning = false;
+    std::optional<Expected<QString, QString>> m_lastAnonymousLogin;
+    NetEaseOpenApiCrypto::KeyHandle m_legacyKey;
+};

@@ -1,0 +1,61 @@
+#include "features/netease_music/data/netease_open_api_search.h"
+#include "features/netease_music/data/netease_music_api.h"
+#include "features/netease_music/data/netease_open_api_client.h"
+#include "features/netease_music/data/netease_open_api_records.h"
+
+QString NetEaseOpenApiSearch::pathOf(Kind kind) {
+    switch (kind) {
+    case Kind::Songs: return QStringLiteral("/openapi/music/basic/search/song/get/v3");
+    case Kind::Albums: return QStringLiteral("/openapi/music/basic/search/album/get/v2");
+    case Kind::Artists: return QStringLiteral("/openapi/music/basic/search/artists/get/v2");
+    }
+    return {};
+}
+
+bool NetEaseOpenApiSearch::canSearch() const { return m_client.canUseOpenApi(); }
+
+QCoro::Task<std::optional<QJsonObject>> NetEaseOpenApiSearch::deviceLogin() {
+    const auto reply = co_await m_player.neteaseMusicLogin(false);
+    if (!reply.ok()) co_return std::nullopt;
+    QJsonObject raw = reply->raw;
+    co_return raw;
+}
+
+bool NetEaseOpenApiSearch::adoptDeviceLogin(const std::optional<QJsonObject>& reply) {
+    return reply && m_client.updateDeviceLoginAccessTokenFromResponse(*reply);
+}
+
+QCoro::Task<Expected<QList<QJsonObject>, QString>> NetEaseOpenApiSearch::search(Kind kind, QString keyword, int limit,
+                                                                               int offset) {
+    using R = Expected<QList<QJsonObject>, QString>;
+    keyword = keyword.trimmed();
+    if (keyword.isEmpty()) co_return R::success({});
+    OrderedJson biz;
+    biz.set(u"keyword"_qs, keyword).set(u"limit"_qs, limit).set(u"offset"_qs, offset);
+    const auto reply = co_await m_client.get(pathOf(kind), biz);
+    if (!reply) {
+        qDebug().noquote() << QStringLiteral("[NetEaseOpenApiSearch] search failed: ") + reply.error();
+        co_return R::failure(reply.error());
+    }
+    QList<QJsonObject> cards;
+    const auto add = [&](const std::optional<QJsonObject>& card) {
+        if (card) cards.append(*card);
+    };
+    if (kind == Kind::Songs) {
+        for (const auto& r : NetEaseOpenApiRecords::gather(*reply, {u"data.records"_qs, u"data.songs"_qs, u"data.list"_qs,
+                                                                    u"data.songListVos"_qs, u"records"_qs, u"songs"_qs,
+                                                                    u"list"_qs, u"result.songs"_qs}))
+            add(NetEaseOpenApiRecords::songCard(r));
+    } else if (kind == Kind::Albums) {
+        for (const auto& r : NetEaseOpenApiRecords::gather(*reply, {u"data.records"_qs, u"data.albums"_qs, u"data.list"_qs,
+                                                                    u"records"_qs, u"albums"_qs, u"list"_qs,
+                                                                    u"result.albums"_qs}))
+            add(NetEaseOpenApiRecords::albumCard(r));
+    } else {
+        for (const auto& r : NetEaseOpenApiRecords::gather(*reply, {u"data.records"_qs, u"data.artists"_qs,
+                                                                    u"data.list"_qs, u"records"_qs, u"artists"_qs,
+                                                                    u"list"_qs, u"result.artists"_qs}))
+            add(NetEaseOpenApiRecords::artistCard(r));
+    }
+    co_return R::success(NetEaseOpenApiRecords::deduplicate(cards, limit));
+}

@@ -1,0 +1,35 @@
+#include "features/netease_music/netease_music_service.h"
+#include "data/services/search/streaming_search_checks.h"
+#include "features/netease_music/application/netease_music_hub.h"
+#include "features/netease_music/data/netease_device_control.h"
+#include "features/netease_music/data/netease_favorite_source.h"
+#include "features/netease_music/data/netease_music_api.h"
+#include "features/netease_music/data/netease_open_api_client.h"
+#include "features/netease_music/data/netease_open_api_library.h"
+#include "features/netease_music/data/netease_open_api_search.h"
+
+NeteaseMusicService::NeteaseMusicService() = default;
+NeteaseMusicService::~NeteaseMusicService() = default;
+
+void NeteaseMusicService::useOpenApi(ApiService& api, StreamingServiceSettings& settings, Clock& clock) {
+    m_player = std::make_unique<NeteaseMusicApi>(api);
+    m_client = std::make_unique<NetEaseOpenApiClient>(api, settings, clock);
+    m_checks = std::make_unique<StreamingSearchChecks>(clock);
+    m_openApiSearch = std::make_unique<NetEaseOpenApiSearch>(*m_client, *m_player);
+    m_library = std::make_unique<NetEaseOpenApiLibrary>(*m_client, *m_player);
+    m_control = std::make_unique<NetEaseDeviceControl>(*m_player, clock);
+    m_favoriteSource = std::make_unique<NetEaseFavoriteSource>(*m_library, clock);
+    m_hub = std::make_unique<NetEaseMusicHub>(*m_library, *m_control);
+    m_queuePlayer = std::make_unique<NetEaseQueuePlayer>(*m_control);
+    m_search = std::make_unique<NeteaseMusicSearch>(*m_openApiSearch, *m_checks);
+    m_search->useResultsControls(*m_control, m_songActionService);
+}
+
+StreamingFavorites* NeteaseMusicService::favorites() {
+    if (m_favoriteSource) return m_favoriteSource.get();
+    return &m_favorites;
+}
+
+StreamingHub* NeteaseMusicService::hub() { return m_hub.get(); }
+
+StreamingQueuePlayer* NeteaseMusicService::queuePlayer() { return m_queuePlayer.get(); }

@@ -1,0 +1,101 @@
+#include "fake_player_netease.h"
+#include "features/netease_music/data/netease_open_api_crypto.h"
+#include "features/netease_music/data/netease_open_api_records.h"
+#include <QJsonDocument>
+#include <QtTest>
+
+namespace {
+QJsonObject objectOf(const QByteArray& text) { return QJsonDocument::fromJson(text).object(); }
+}  // namespace
+
+// How NetEase replies are read and how the app signs a query itself.
+class TestNetEaseOpenApiRecords : public QObject {
+    Q_OBJECT
+private slots:
+    void songCards_data() {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("artist");
+        QTest::addColumn<QString>("cover");
+        QTest::newRow("numeric id, repeated artists") << QByteArray(R"({"id":42,"name":"S","artistName":"A","artists":[{"name":"B"},{"name":"A"}]})")
+                                                      << "42" << "A/B" << "assets/images/icon_home_album.png";
+        QTest::newRow("hex id wins over the number")
+            << QByteArray("{\"id\":7,\"extSongId\":\"0123456789abcdef0123456789abcdef\",\"name\":\"S\","
+                          "\"album\":{\"picUrl\":\"//p.example/c.jpg\"}}")
+            << "0123456789abcdef0123456789abcdef" << "" << "https://p.example/c.jpg";
+        QTest::newRow("24 digits are no OpenAPI id") << QByteArray(R"({"songId":"123456789012345678901234","id":"9","name":"S"})")
+                                                     << "123456789012345678901234" << "" << "assets/images/icon_home_album.png";
+    }
+    void songCards() {
+        QFETCH(QByteArray, record);
+        QFETCH(QString, id);
+        QFETCH(QString, artist);
+        QFETCH(QString, cover);
+        const auto card = NetEaseOpenApiRecords::songCard(objectOf(record));
+        QVERIFY(card);
+        QCOMPARE(card->value(u"id").toString(), id);
+        QCOMPARE(card->value(u"extSongId").toString(), id);
+        QCOMPARE(card->value(u"artist").toString(), artist);
+        QCOMPARE(card->value(u"coverUrl").toString(), cover);
+    }
+
+    void recordsGatheredAndDeduplicated() {
+        const QJsonObject reply = objectOf(R"({"code":200,"data":{"records":[{"id":"1","name":"A"},{"id":"2","name":"B"}],)"
+                                           R"("songs":[{"id":"1","name":"A"},{"id":"3","name":"C"},{"name":"no id"}]},)"
+                                           R"("result":{"songs":[{"id":"4","name":"D"}]}})");
+        QList<QJsonObject> cards;
+        for (const auto& r : NetEaseOpenApiRecords::gather(reply, {u"data.records"_qs, u"data.songs"_qs, u"result.songs"_qs}))
+            if (const auto c = NetEaseOpenApiRecords::songCard(r)) cards << *c;
+        const auto kept = NetEaseOpenApiRecords::deduplicate(cards, 3);
+        QStringList ids;
+        for (const auto& c : kept) ids << c.value(u"id").toString();
+        QCOMPARE(ids, (QStringList{u"1"_qs, u"2"_qs, u"3"_qs}));
+    }
+
+    void albumArtistNames() {
+        const auto album = NetEaseOpenApiRecords::albumCard(
+            objectOf(R"({"id":"a","name":"Al","artist":{"name":"A"},"artists":[{"name":"A"},{"name":"B"},{}]})"));
+        QVERIFY(album);
+        QCOMPARE(album->value(u"subtitle").toString(), u"A/B"_qs);
+    }
+
+    void canonicalStringLeavesBlanksOut() {
+        QCOMPARE(NetEaseOpenApiCrypto::canonicalString({{u"b"_qs, u"2"_qs}, {u"a"_qs, u"1"_qs}, {u"c"_qs, u" "_qs}}),
+                 u"a=1&b=2"_qs);
+    }
+
+    void keyFilesParse_data() {
+        QTest::addColumn<QByteArray>("pem");
+        QTest::newRow("PKCS#8") << NetEaseTestKey::shared().pkcs8Pem();
+        QTest::newRow("PKCS#1, Windows line ends") << NetEaseTestKey::shared().pkcs1Pem();
+    }
+    void keyFilesParse() {
+        QFETCH(QByteArray, pem);
+        const auto key = NetEaseOpenApiCrypto::parsePrivateKeyPem(pem);
+        QVERIFY2(key.ok(), qPrintable(key.ok() ? QString() : key.error()));
+        const auto sign = NetEaseOpenApiCrypto::signSha256(u"a=1&b=2"_qs, *key);
+        QVERIFY(sign.ok());
+        QVERIFY(NetEaseTestKey::shared().verify(u"a=1&b=2"_qs, *sign));
+    }
+
+    void brokenKeyFiles_data() {
+        QTest::addColumn<QByteArray>("der");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("length 0x85") << QByteArray::fromHex("3085") << "FormatException: Unsupported DER length";
+        QTest::newRow("length 0x80") << QByteArray::fromHex("3080") << "FormatException: Unsupported DER length";
+        QTest::newRow("wrong tag") << QByteArray::fromHex("0201") << "FormatException: Unexpected DER tag: expected 0x30, got 0x2";
+        QTest::newRow("past the end") << QByteArray::fromHex("3005020100") << "FormatException: Invalid DER length";
+        QTest::newRow("ends early") << QByteArray::fromHex("3003020100") << "FormatException: Unexpected DER EOF";
+    }
+    void brokenKeyFiles() {
+        QFETCH(QByteArray, der);
+        QFETCH(QString, error);
+        const QByteArray pem = "-----BEGIN RSA PRIVATE KEY-----\n" + der.toBase64() + "\n-----END RSA PRIVATE KEY-----\n";
+        const auto key = NetEaseOpenApiCrypto::parsePrivateKeyPem(pem);
+        QVERIFY(!key.ok());
+        QCOMPARE(key.error(), error);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNetEaseOpenApiRecords)
+#include "tst_netease_open_api_records.moc"

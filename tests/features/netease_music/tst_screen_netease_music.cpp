@@ -1,0 +1,140 @@
+#include "connected_shell_stage.h"
+#include "data/services/streaming/streaming_service_registry.h"
+#include "fake_favorites_routes.h"
+#include "fake_player_netease.h"
+#include "features/netease_music/data/netease_music_settings.h"
+#include "features/netease_music/data/netease_open_api_client.h"
+#include "features/netease_music/netease_music_service.h"
+#include "platform/preferences_plugin.h"
+#include "presentation/shell/main_tab_controller.h"
+#include "providers/device_settings_provider.h"
+#include "qml_item_search.h"
+#include "quick_items.h"
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+// NetEase Cloud Music over the real root, a loopback player with the
+// service's routes and the OpenAPI on its own loopback host: a search hit, a
+// liked song of the hub each pressed, each reaching the player's single-play
+// route.
+namespace {
+const QString kSingle = u"/netease/music/single"_qs;
+
+QQuickItem* itemNamedFrom(QQuickItem* from, const QString& prefix) {
+    if (!from) return nullptr;
+    if (from->objectName().startsWith(prefix) && from->isVisible()) return from;
+    for (QQuickItem* child : from->childItems())
+        if (QQuickItem* hit = itemNamedFrom(child, prefix)) return hit;
+    return nullptr;
+}
+
+struct Stage : ConnectedShellStage {
+    FakeFavoritesRoutes favorites;
+    FakeNetEasePlayer netease{player};
+    FakeNetEaseOpenApi openApi;
+    QTemporaryDir dir;
+
+    ~Stage() { player.stop(); }
+    bool start() {
+        if (!openApi.start()) return false;
+        openApi.install();
+        for (int i = 0; i < 3; ++i) {
+            openApi.songs.append(FakeNetEaseOpenApi::songRecord(u"%1"_qs.arg(9100 + i), u"Blue Hit %1"_qs.arg(i), u"Singer"_qs));
+            openApi.likedSongs.append(FakeNetEaseOpenApi::songRecord(u"%1"_qs.arg(9200 + i), u"Liked %1"_qs.arg(i), u"Singer"_qs));
+        }
+        if (!serveHandshake("SN-N")) return false;
+        netease.install();
+        // The player cannot play a search hit keeping its queue: the service's own hand-over plays it.
+        player.setRoute("GET", u"/music/search/capabilities"_qs,
+                        FakeReply::withStatus(404, R"({"code":404,"message":"Unknown request path"})"));
+        player.setRoute("POST", u"/music/search/play"_qs,
+                        FakeReply::withStatus(404, R"({"code":404,"message":"Unknown request path"})"));
+        favorites.apps = QJsonArray{QJsonObject{{"app_name", u"网易云音乐"_qs}, {"install", "true"}}};
+        favorites.timeZoneId = u"Asia/Shanghai"_qs;
+        favorites.install(player);
+        MyApp& app = screen.app();
+        PreferencesPlugin& store = app.preferenceStore();
+        const QString keyFile = dir.filePath(u"netease.pem"_qs);
+        if (!NetEaseTestKey::shared().writeOwnerOnly(keyFile)) return false;
+        store.setValue(NeteaseMusicSettings::kOpenApiHost, openApi.hostAndPort());
+        store.setValue(NeteaseMusicSettings::kAppId, netease.appId);
+        store.setValue(NeteaseMusicSettings::kOpenApiKeyFile, keyFile);
+        auto* service = dynamic_cast<NeteaseMusicService*>(app.streamingServices().byPackage(u"com.vessany.vsncloudmusic"_qs));
+        if (!service || !service->openApiClient()) return false;
+        service->openApiClient()->useTlsConfigurationForLoopback(FakeTlsPlatform::clientConfiguration());
+        return showAndConnect();
+    }
+    QQuickItem* searchResults() {
+        auto* tabs = qvariant_cast<MainTabController*>(item(u"shell"_qs)->property("controller"));
+        tabs->tabTap(3);
+        QQuickItem* screenItem = nullptr;
+        if (!QTest::qWaitFor([&] { return (screenItem = item(u"searchScreen"_qs)) != nullptr; }, 10'000)) return nullptr;
+        QMetaObject::invokeMethod(screenItem, "openResults", Q_ARG(QVariant, QVariant(u"blue"_qs)));
+        QQuickItem* page = nullptr;
+        if (!QTest::qWaitFor([&] { return (page = item(u"searchResultsPage"_qs)) != nullptr; }, 10'000)) return nullptr;
+        return QTest::qWaitFor([&] { return qAbs(page->mapToScene(QPointF(0, 0)).x()) < 0.5; }, 10'000) ? page : nullptr;
+    }
+    QStringList playedIds() const {
+        QStringList ids;
+        for (const QJsonObject& play : netease.plays()) ids << play.value(u"card"_qs).toObject().value(u"id"_qs).toString();
+        return ids;
+    }
+};
+
+}  // namespace
+
+class TestScreenNetEaseMusic : public QObject {
+    Q_OBJECT
+private slots:
+    void searchHitPlaysOnThePlayer_data() { QmlScreenStage::addWindowSizes(); }
+    void searchHitPlaysOnThePlayer() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.resizeTo(size));
+        QQuickItem* page = s.searchResults();
+        QVERIFY(page);
+        QQuickItem* hit = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((hit = itemNamedFrom(page, u"searchSongRow_search-song:netease:"_qs)) != nullptr, 15'000);
+        QVERIFY(s.openApi.requestCount(u"/openapi/music/basic/search/song/get/v3"_qs) >= 1);
+        QCOMPARE(s.openApi.badSignatures(), 0);
+        const QString hitName = hit->objectName();
+        QVERIFY(s.waitClick(hitName));
+        QTRY_VERIFY_WITH_TIMEOUT(s.player.requestCount(kSingle) == 1, 10'000);
+        QCOMPARE(s.playedIds().first(), u"9100"_qs);
+        // The row waits for the player's now playing to show the song.
+        QTRY_COMPARE(s.item(hitName)->property("hit").toMap().value(u"state"_qs).toString(), u"preparing"_qs);
+        QVERIFY(!s.shot(u"netease_search_preparing_"_qs + suffix).isEmpty());
+    }
+
+    void hubListsLikedSongsAndPlaysOne_data() { QmlScreenStage::addWindowSizes(); }
+    void hubListsLikedSongsAndPlaysOne() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.resizeTo(size));
+        DeviceSettingsProvider& settings = s.screen.app().deviceSettingsProvider();
+        settings.refreshSettings();
+        QTRY_COMPARE(settings.deviceTimeZoneId().value_or(QString()), u"Asia/Shanghai"_qs);
+        QVERIFY(s.waitAndClick(u"home-feature-favorite"_qs));
+        QVERIFY(s.waitAndClick(u"favorites-tab-netease"_qs));
+        QVERIFY(s.waitFor(u"favorites-song-netease_liked_songs-2"_qs, 15'000));
+        QQuickItem* song = s.item(u"favorites-song-netease_liked_songs-1"_qs);
+        QVERIFY(song);
+        QTRY_COMPARE(QuickItems::findVisible(song, u"favorites-song-title"_qs)->property("text").toString(), u"Liked 1"_qs);
+        QVERIFY(!s.shot(u"netease_hub_"_qs + suffix).isEmpty());
+        QVERIFY(s.click(u"favorites-song-netease_liked_songs-1"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(s.player.requestCount(kSingle) == 1, 10'000);
+        const QJsonObject play = s.netease.plays().first();
+        QCOMPARE(s.playedIds().first(), u"9201"_qs);
+        QCOMPARE(play.value(u"tracks"_qs).toArray().size(), 3);
+        QCOMPARE(play.value(u"currentIndex"_qs).toInt(), 1);
+    }
+};
+
+QTEST_MAIN(TestScreenNetEaseMusic)
+#include "tst_screen_netease_music.moc"
