@@ -31,6 +31,8 @@ void servePlayer(FakePlayer& player) {
     player.setRoute("GET", "/service/capabilities",
                     FakeReply::json(R"({"code":200,"sn":"SN-K","phoneIp":"127.0.0.1","features":{}})"));
     player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
+    // A player that cannot keep its queue: a hit goes to the service's own hand-over.
+    player.setRoute("GET", "/music/search/capabilities", FakeReply::withStatus(404));
 }
 
 QJsonObject kugouSong(const QString& id, const QString& name) {
