@@ -14,28 +14,13 @@ namespace {
 using R = KugouValueReaders;
 const QString kTag = QStringLiteral("[KugouAuthService] ");
 
-QString firstNonEmpty(std::initializer_list<QJsonValue> values) {
-    for (const QJsonValue& v : values)
-        if (const QString t = R::asString(v); !t.isEmpty()) return t;
-    return {};
-}
-
-bool isSuccessCode(const QJsonValue& v) {
-    if (v.isDouble()) {
-        const qint64 n = static_cast<qint64>(v.toDouble());
-        return n == 1 || n == 200;
-    }
-    const QString t = R::asString(v);
-    return t == u"1" || t == u"200";
-}
-
 bool isSuccessResponse(const std::optional<QJsonObject>& reply) {
-    return reply && (isSuccessCode(reply->value("code")) || isSuccessCode(reply->value("status")));
+    return reply && (R::isSuccessCode(reply->value("code")) || R::isSuccessCode(reply->value("status")));
 }
 
 QString messageOf(const std::optional<QJsonObject>& reply, const QString& fallback) {
     if (!reply) return fallback;
-    const QString m = firstNonEmpty({reply->value("message"), reply->value("msg"), reply->value("error_msg")});
+    const QString m = R::firstNonEmpty({reply->value("message"), reply->value("msg"), reply->value("error_msg")});
     if (!m.isEmpty()) return m;
     const QJsonValue data = reply->value("data");
     if (data.isString() && !data.toString().trimmed().isEmpty()) return data.toString().trimmed();
@@ -63,11 +48,11 @@ KugouDeviceAuthSnapshot KugouAuthService::parseDeviceAuthSnapshot(const QJsonObj
     const QJsonObject data = R::asMap(reply.value("data"));
     const QJsonObject auth = R::asMap(data.value("auth"));
     KugouDeviceAuthSnapshot s;
-    s.deviceId = firstNonEmpty({auth.value("deviceId"), auth.value("device_id"), data.value("deviceId"),
+    s.deviceId = R::firstNonEmpty({auth.value("deviceId"), auth.value("device_id"), data.value("deviceId"),
                                 data.value("device_id"), reply.value("deviceId"), reply.value("device_id")});
-    const QString userId = firstNonEmpty({auth.value("userId"), auth.value("userid"), data.value("userId"),
+    const QString userId = R::firstNonEmpty({auth.value("userId"), auth.value("userid"), data.value("userId"),
                                           data.value("userid"), reply.value("userId"), reply.value("userid")});
-    const QString token = firstNonEmpty({auth.value("token"), data.value("token"), reply.value("token")});
+    const QString token = R::firstNonEmpty({auth.value("token"), data.value("token"), reply.value("token")});
     qint64 expiry = 0;
     for (const QJsonObject* level : {&auth, &data, &reply})
         if (const auto v = R::firstValue(*level, {"expireTime", "expire_time"})) {
@@ -83,7 +68,7 @@ KugouDeviceAuthSnapshot KugouAuthService::parseDeviceAuthSnapshot(const QJsonObj
     auto flag = R::firstValue(data, {"isLogin", "is_login", "login"});
     if (!flag) flag = R::firstValue(reply, {"isLogin", "is_login", "login"});
     s.isLoggedIn = flag && asAuthBool(*flag);
-    if (!s.isLoggedIn) s.isLoggedIn = !userId.isEmpty() && !token.isEmpty() && isSuccessCode(reply.value("code"));
+    if (!s.isLoggedIn) s.isLoggedIn = !userId.isEmpty() && !token.isEmpty() && R::isSuccessCode(reply.value("code"));
     if (!userId.isEmpty() && !token.isEmpty()) s.authState = KugouAuthState{userId, token, expiry, s.deviceId, updated};
     s.message = messageOf(reply, QString());
     return s;

@@ -15,39 +15,24 @@ QString shown(const std::optional<QJsonObject>& reply) {
     return reply ? StreamingRouteCall::logJson(*reply, StreamingRouteCall::BodyLog::Masked) : QStringLiteral("null");
 }
 
-QString firstNonEmpty(std::initializer_list<QJsonValue> values) {
-    for (const QJsonValue& v : values)
-        if (const QString t = R::asString(v); !t.isEmpty()) return t;
-    return {};
-}
-
 QJsonObject dataOf(const QJsonObject& reply) { return R::asMap(reply.value(QStringLiteral("data"))); }
 
 QString messageText(const QJsonObject& reply) {
-    return firstNonEmpty({reply.value("message"), reply.value("msg"), reply.value("error_msg")});
+    return R::firstNonEmpty({reply.value("message"), reply.value("msg"), reply.value("error_msg")});
 }
 
 QString requestIdOf(const QJsonObject& reply, const QString& fallback) {
     const QJsonObject data = dataOf(reply);
-    const QString id = firstNonEmpty({data.value("requestId"), data.value("request_id"), reply.value("requestId"),
+    const QString id = R::firstNonEmpty({data.value("requestId"), data.value("request_id"), reply.value("requestId"),
                                       reply.value("request_id")});
     return id.isEmpty() ? fallback : id;
 }
 
 QString playbackStateOf(const QJsonObject& reply) {
     const QJsonObject data = dataOf(reply);
-    return firstNonEmpty({data.value("playbackState"), data.value("playback_state"), reply.value("playbackState"),
+    return R::firstNonEmpty({data.value("playbackState"), data.value("playback_state"), reply.value("playbackState"),
                           reply.value("playback_state")})
         .toLower();
-}
-
-bool isSuccessCode(const QJsonValue& v) {
-    if (v.isDouble()) {
-        const qint64 n = static_cast<qint64>(v.toDouble());
-        return n == 1 || n == 200;
-    }
-    const QString t = R::asString(v);
-    return t == u"1" || t == u"200";
 }
 
 bool isResultCacheMiss(const QJsonObject& result) {
@@ -108,7 +93,7 @@ bool KugouMusicDeviceControlService::isPending(const QJsonObject& reply) {
 bool KugouMusicDeviceControlService::isSuccess(const std::optional<QJsonObject>& reply) {
     if (!reply) return false;
     if (isPending(*reply)) return true;
-    return isSuccessCode(reply->value("code"));
+    return R::isSuccessCode(reply->value("code"));
 }
 
 QString KugouMusicDeviceControlService::messageOf(const std::optional<QJsonObject>& reply, const QString& fallback) {
@@ -283,14 +268,14 @@ KugouDeviceLoginState KugouMusicDeviceControlService::parseLoginState(const QJso
     auto installed = R::firstValue(reply, {"installed"});
     if (!installed) installed = R::firstValue(data, {"installed"});
     s.installed = installed ? R::asBool(*installed) : true;
-    s.sourcePlatform = firstNonEmpty({data.value("sourcePlatform"), data.value("source_platform"),
+    s.sourcePlatform = R::firstNonEmpty({data.value("sourcePlatform"), data.value("source_platform"),
                                       reply.value("sourcePlatform"), reply.value("source_platform")});
     s.message = messageOf(reply, QString());
-    s.deviceId = firstNonEmpty({auth.value("deviceId"), auth.value("device_id"), data.value("deviceId"),
+    s.deviceId = R::firstNonEmpty({auth.value("deviceId"), auth.value("device_id"), data.value("deviceId"),
                                 data.value("device_id"), reply.value("deviceId"), reply.value("device_id")});
-    s.userId = firstNonEmpty({auth.value("userId"), auth.value("userid"), data.value("userId"), data.value("userid"),
+    s.userId = R::firstNonEmpty({auth.value("userId"), auth.value("userid"), data.value("userId"), data.value("userid"),
                               reply.value("userId"), reply.value("userid")});
-    s.token = firstNonEmpty({auth.value("token"), data.value("token"), reply.value("token")});
+    s.token = R::firstNonEmpty({auth.value("token"), data.value("token"), reply.value("token")});
     const QStringList expiryKeys{"expireTime", "expire_time"};
     for (const QJsonObject* level : {&auth, &data, &reply})
         if (const auto v = R::firstValue(*level, expiryKeys)) {
@@ -305,7 +290,7 @@ KugouDeviceLoginState KugouMusicDeviceControlService::parseLoginState(const QJso
         }
     const auto code = R::firstValue(reply, {"code", "status"});
     if (flag) s.isLoggedIn = R::asBool(*flag);
-    else s.isLoggedIn = !s.userId.isEmpty() && !s.token.isEmpty() && code && isSuccessCode(*code);
+    else s.isLoggedIn = !s.userId.isEmpty() && !s.token.isEmpty() && code && R::isSuccessCode(*code);
     return s;
 }
 
@@ -314,7 +299,7 @@ bool KugouMusicDeviceControlService::isAuthoritative(const QJsonObject& reply, c
     const QStringList flagKeys{"isLogin", "is_login", "login", "loggedIn", "logged_in"};
     if (!R::firstValue(dataOf(reply), flagKeys) && !R::firstValue(reply, flagKeys)) return false;
     const auto code = R::firstValue(reply, {"code", "status"});
-    const bool success = code && isSuccessCode(*code);
+    const bool success = code && R::isSuccessCode(*code);
     if (s.isLoggedIn) return success && !s.userId.trimmed().isEmpty() && !s.token.trimmed().isEmpty();
     return success || (code && R::asString(*code) == u"401");
 }

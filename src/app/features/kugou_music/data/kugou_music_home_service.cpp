@@ -251,9 +251,9 @@ QCoro::Task<KugouFavoriteLibrary::Songs> KugouMusicHomeService::fetchMineFavorit
     co_return Songs::success(out);
 }
 
-QCoro::Task<KugouFavoriteLibrary::Collections> KugouMusicHomeService::fetchMineSelfPlaylists(int page, int size,
-                                                                                             bool includeFavoriteContainers) {
-    const auto read = co_await fetchMinePlaylists(true, page, size, includeFavoriteContainers);
+QCoro::Task<KugouFavoriteLibrary::Collections> KugouMusicHomeService::playlistCollections(
+    bool self, int page, int size, bool includeFavoriteContainers) {
+    const auto read = co_await fetchMinePlaylists(self, page, size, includeFavoriteContainers);
     if (!read) co_return Collections::failure(favoriteFailure(read.error()));
     KugouFavoritePage<KugouFavoriteCollection> out;
     for (const KugouMinePlaylistDto& p : read->playlists) out.items.append(collectionOfPlaylist(p));
@@ -262,14 +262,13 @@ QCoro::Task<KugouFavoriteLibrary::Collections> KugouMusicHomeService::fetchMineS
     co_return Collections::success(out);
 }
 
+QCoro::Task<KugouFavoriteLibrary::Collections> KugouMusicHomeService::fetchMineSelfPlaylists(int page, int size,
+                                                                                             bool includeFavoriteContainers) {
+    return playlistCollections(true, page, size, includeFavoriteContainers);
+}
+
 QCoro::Task<KugouFavoriteLibrary::Collections> KugouMusicHomeService::fetchMineFavoritePlaylists(int page, int size) {
-    const auto read = co_await fetchMinePlaylists(false, page, size, false);
-    if (!read) co_return Collections::failure(favoriteFailure(read.error()));
-    KugouFavoritePage<KugouFavoriteCollection> out;
-    for (const KugouMinePlaylistDto& p : read->playlists) out.items.append(collectionOfPlaylist(p));
-    out.total = read->total;
-    out.sentCount = read->pageItemCount;
-    co_return Collections::success(out);
+    return playlistCollections(false, page, size, false);
 }
 
 QCoro::Task<KugouFavoriteLibrary::Collections> KugouMusicHomeService::fetchMineFavoriteAlbumList(int page, int size) {

@@ -47,6 +47,7 @@ public:
 private:
     QCoro::Task<QList<KugouMinePlaylistDto>> hydrateSelfPlaylistCovers(QList<KugouMinePlaylistDto> playlists);
     QCoro::Task<QString> firstSelfPlaylistSongCover(QString playlistId);
+    QCoro::Task<Collections> playlistCollections(bool self, int page, int size, bool includeFavoriteContainers);
     // The request forms tried in order until one succeeds.
     QCoro::Task<KugouPlatformClient::Result<QJsonObject>> postForms(QString fallback, QString path,
                                                                     QList<OrderedJson> forms);

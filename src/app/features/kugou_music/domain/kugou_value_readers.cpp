@@ -138,6 +138,21 @@ qint64 KugouValueReaders::extractSearchTotal(const QJsonObject& map, qint64 fall
     return fallback;
 }
 
+QString KugouValueReaders::firstNonEmpty(std::initializer_list<QJsonValue> values) {
+    for (const QJsonValue& v : values)
+        if (const QString t = asString(v); !t.isEmpty()) return t;
+    return {};
+}
+
+bool KugouValueReaders::isSuccessCode(const QJsonValue& v) {
+    if (v.isDouble()) {
+        const qint64 n = static_cast<qint64>(v.toDouble());
+        return n == 1 || n == 200;
+    }
+    const QString t = asString(v);
+    return t == u"1" || t == u"200";
+}
+
 QString KugouValueReaders::normalizeImage(const QString& url) {
     QString out = url.trimmed();
     if (out.isEmpty()) return {};

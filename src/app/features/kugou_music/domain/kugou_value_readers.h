@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 #include <optional>
 
 // The lenient readers every Kugou record goes through: alias keys (the first
@@ -32,6 +33,11 @@ struct APP_EXPORT KugouValueReaders {
     static QList<QJsonObject> extractNestedListOfMaps(const QJsonValue& v, const QStringList& keys);
     static QList<QJsonObject> extractFirstNonEmptyListOfMaps(const QJsonObject& map, const QStringList& keys);
     static qint64 extractSearchTotal(const QJsonObject& map, qint64 fallback);
+
+    // The first value whose text is not blank, trimmed; empty when none.
+    static QString firstNonEmpty(std::initializer_list<QJsonValue> values);
+    // The player's success codes: 1 or 200, as a number or as text.
+    static bool isSuccessCode(const QJsonValue& v);
 
     static QString normalizeImage(const QString& url);
     static QString normalizeQualityLabel(const QString& raw);
