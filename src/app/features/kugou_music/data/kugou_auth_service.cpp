@@ -180,8 +180,8 @@ QCoro::Task<Outcome<QString>> KugouAuthService::ensureSharedDeviceIdentity() {
     if (m_hasDevice()) {
         const auto snapshot = co_await syncAuthFromDevice(true);
         if (!self) co_return Failure{OutcomeKind::Cancelled, kNoDevice};
-        if (snapshot && !snapshot->deviceId.isEmpty() && snapshot->deviceId != KugouRuntimeConfig::kDefaultDeviceId)
-            co_return snapshot->deviceId;
+        const QString reported = snapshot ? snapshot->deviceId : QString();
+        if (!reported.isEmpty() && reported != KugouRuntimeConfig::kDefaultDeviceId) co_return reported;
     }
     restoreDeviceIdFromPreferences();
     if (m_config.hasSharedDeviceIdentity()) co_return m_config.deviceId();

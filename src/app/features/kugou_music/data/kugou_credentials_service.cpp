@@ -25,7 +25,9 @@ QCoro::Task<Outcome<>> KugouCredentialsService::ensureLoaded(bool forceRefresh) 
     if (!forceRefresh && m_inFlight) {
         const std::shared_ptr<Flight> flight = m_inFlight;
         co_await AsyncLatch::wait(flight->done, m_config.clock(), -1);
-        co_return flight->outcome;
+        // A copy: every waiter gets the same outcome.
+        const Outcome<> outcome = flight->outcome;
+        co_return outcome;
     }
     auto flight = std::make_shared<Flight>();
     m_inFlight = flight;

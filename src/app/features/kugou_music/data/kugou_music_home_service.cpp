@@ -271,17 +271,25 @@ QCoro::Task<KugouFavoriteLibrary::Collections> KugouMusicHomeService::fetchMineF
     return playlistCollections(false, page, size, false);
 }
 
-QCoro::Task<KugouFavoriteLibrary::Collections> KugouMusicHomeService::fetchMineFavoriteAlbumList(int page, int size) {
+QCoro::Task<Platform::Result<std::optional<QJsonObject>>> KugouMusicHomeService::signedInPage(QString fallback, QString path,
+                                                                                            int page, int size) {
+    using Result = Platform::Result<std::optional<QJsonObject>>;
     co_await m_auth.restoreFromStorageIfNeeded();
-    if (!m_config.hasUserAuth()) co_return Collections::success({});
+    if (!m_config.hasUserAuth()) co_return Result::success(std::nullopt);
     OrderedJson payload = m_platform.commonPayload();
     payload.set("page", page);
     payload.set("size", size);
-    const auto data = co_await m_platform.postWithSignature(QStringLiteral("收藏专辑加载失败"),
-                                                            QStringLiteral("/favorite/album/list"), payload);
+    const auto data = co_await m_platform.postWithSignature(fallback, path, payload);
+    if (!data) co_return Result::failure(data.error());
+    co_return Result::success(*data);
+}
+
+QCoro::Task<KugouFavoriteLibrary::Collections> KugouMusicHomeService::fetchMineFavoriteAlbumList(int page, int size) {
+    const auto data = co_await signedInPage(QStringLiteral("收藏专辑加载失败"), QStringLiteral("/favorite/album/list"), page, size);
     if (!data) co_return Collections::failure(favoriteFailure(data.error()));
+    if (!*data) co_return Collections::success({});
     KugouFavoritePage<KugouFavoriteCollection> out;
-    for (const QJsonObject& item : R::extractFirstNonEmptyListOfMaps(*data, {"albums", "list", "album_list", "albumList"})) {
+    for (const QJsonObject& item : R::extractFirstNonEmptyListOfMaps(**data, {"albums", "list", "album_list", "albumList"})) {
         const QJsonObject a = KugouSongRecords::parseMineFavoriteAlbum(item);
         KugouFavoriteCollection c;
         c.id = a.value("albumId").toString();
@@ -296,22 +304,17 @@ QCoro::Task<KugouFavoriteLibrary::Collections> KugouMusicHomeService::fetchMineF
         c.songCount = a.value("songCount").toInteger();
         out.items.append(c);
     }
-    const qint64 reported = R::readInt(*data, {"total", "count"});
+    const qint64 reported = R::readInt(**data, {"total", "count"});
     out.total = reported >= 1 ? reported : out.items.size();
     co_return Collections::success(out);
 }
 
 QCoro::Task<KugouFavoriteLibrary::Collections> KugouMusicHomeService::fetchMineFavoriteSingerList(int page, int size) {
-    co_await m_auth.restoreFromStorageIfNeeded();
-    if (!m_config.hasUserAuth()) co_return Collections::success({});
-    OrderedJson payload = m_platform.commonPayload();
-    payload.set("page", page);
-    payload.set("size", size);
-    const auto data = co_await m_platform.postWithSignature(QStringLiteral("收藏歌手加载失败"),
-                                                            QStringLiteral("/favorite/singer/list"), payload);
+    const auto data = co_await signedInPage(QStringLiteral("收藏歌手加载失败"), QStringLiteral("/favorite/singer/list"), page, size);
     if (!data) co_return Collections::failure(favoriteFailure(data.error()));
+    if (!*data) co_return Collections::success({});
     KugouFavoritePage<KugouFavoriteCollection> out;
-    for (const QJsonObject& item : R::extractFirstNonEmptyListOfMaps(*data, {"singers", "list", "singer_list", "singerList"})) {
+    for (const QJsonObject& item : R::extractFirstNonEmptyListOfMaps(**data, {"singers", "list", "singer_list", "singerList"})) {
         const QJsonObject s = KugouSongRecords::parseMineFavoriteSinger(item);
         if (s.value("singerId").toString().isEmpty() && s.value("singerName").toString().isEmpty()) continue;
         KugouFavoriteCollection c;
@@ -320,6 +323,6 @@ QCoro::Task<KugouFavoriteLibrary::Collections> KugouMusicHomeService::fetchMineF
         c.image = s.value("coverUrl").toString();
         out.items.append(c);
     }
-    out.total = R::extractSearchTotal(*data, out.items.size());
+    out.total = R::extractSearchTotal(**data, out.items.size());
     co_return Collections::success(out);
 }

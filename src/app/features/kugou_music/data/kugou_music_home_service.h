@@ -47,6 +47,9 @@ public:
 private:
     QCoro::Task<QList<KugouMinePlaylistDto>> hydrateSelfPlaylistCovers(QList<KugouMinePlaylistDto> playlists);
     QCoro::Task<QString> firstSelfPlaylistSongCover(QString playlistId);
+    // One page of a signed-in list; none while signed out (nothing is sent).
+    QCoro::Task<KugouPlatformClient::Result<std::optional<QJsonObject>>> signedInPage(QString fallback, QString path,
+                                                                                      int page, int size);
     QCoro::Task<Collections> playlistCollections(bool self, int page, int size, bool includeFavoriteContainers);
     // The request forms tried in order until one succeeds.
     QCoro::Task<KugouPlatformClient::Result<QJsonObject>> postForms(QString fallback, QString path,
