@@ -13,7 +13,7 @@ PACKAGES=(
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtqml-workerscript
   qml6-module-qtquick-shapes qml6-module-qt5compat-graphicaleffects qml6-module-qtqml
   qml6-module-qtwebengine qml6-module-qtmultimedia gstreamer1.0-plugins-good
-  qcoro-qt6-dev libssl-dev libsqlite3-dev libzip-dev libicu-dev libavahi-client-dev libzxing-dev
+  qcoro-qt6-dev qtkeychain-qt6-dev libssl-dev libsqlite3-dev libzip-dev libicu-dev libavahi-client-dev libzxing-dev
   fonts-noto-cjk fonts-dejavu-core xvfb xauth imagemagick
   iproute2 python3-zeroconf util-linux avahi-daemon dbus
   opencc

@@ -6,6 +6,7 @@
 #include "data/services/commands/device_command_transport.h"
 #include "data/services/device_api/api_service.h"
 #include "data/services/lyrics/lyric_service.h"
+#include "data/services/preferences/secure_credential_store.h"
 #include "data/services/preferences/streaming_service_settings.h"
 #include "data/services/streaming/streaming_artwork_rules.h"
 #include "data/services/streaming/streaming_service_registry.h"
@@ -13,6 +14,7 @@
 #include "features/kugou_music/data/kugou_music_lyric_retry.h"
 #include "features/kugou_music/data/kugou_music_package.h"
 #include "features/kugou_music/data/kugou_music_settings.h"
+#include "features/kugou_music/data/kugou_device_control_service.h"
 #include "features/kugou_music/kugou_music_service.h"
 #include "features/netease_music/data/netease_music_settings.h"
 #include "features/apple_music/apple_music_service.h"
@@ -21,7 +23,14 @@
 
 void MyApp::Members::registerStreamingServices() {
     // Each offers only what is built so far; the rest answers "not available".
-    m_streamingServices->add(std::make_unique<KugouMusicService>());
+    m_secureCredentials = std::make_unique<SecureCredentialStore>(QStringLiteral("VessanyHome"),
+                                                                  SecureCredentialStore::keyringAvailable());
+    auto kugou = std::make_unique<KugouMusicService>(KugouMusicService::Links{
+        *m_api, m_clock, *m_webNetwork, *m_streamingServiceSettings, *m_preferenceStore, *m_secureCredentials});
+    // Other music sent to the player ends a pending Kugou play quietly.
+    QObject::connect(m_commandTransport.get(), &DeviceCommandTransport::pendingStreamingPlaybackInvalidated,
+                     kugou->deviceControl(), &KugouMusicDeviceControlService::invalidatePendingPlayback);
+    m_streamingServices->add(std::move(kugou));
     m_streamingServices->add(std::make_unique<AppleMusicService>());
     auto netease = std::make_unique<NeteaseMusicService>();
     NeteaseMusicService& neteaseService = *netease;  // the table adds each service once: none is refused

@@ -34,6 +34,7 @@
 #include "data/services/streaming/streaming_service_registry.h"
 #include "data/services/streaming/streaming_artwork_rules.h"
 #include "data/services/preferences/streaming_service_settings.h"
+#include "data/services/preferences/secure_credential_store.h"
 #include "data/services/dac/dac_net_remote_client.h"
 #include "data/services/device_api/api_service.h"
 #include "data/services/device_api/device_api_clients.h"

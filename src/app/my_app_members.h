@@ -22,6 +22,7 @@ class RoomMeasurementServices;
 class StreamingArtworkRules;
 class StreamingServiceRegistry;
 class StreamingServiceSettings;
+class SecureCredentialStore;
 
 struct MyApp::Members {
     explicit Members(Clock& clock);
@@ -113,6 +114,8 @@ struct MyApp::Members {
     // the streaming services' hosts, ids, keys and tokens, and the services this
     // build has (my_app_build_streaming.cpp)
     std::unique_ptr<StreamingServiceSettings> m_streamingServiceSettings;
+    // the services' logins in the desktop's keyring (memory only without one)
+    std::unique_ptr<SecureCredentialStore> m_secureCredentials;
     std::unique_ptr<StreamingServiceRegistry> m_streamingServices;
     // the artwork surfaces' rules over the registry (installed in ArtworkUrlUtils)
     std::unique_ptr<StreamingArtworkRules> m_artworkRules;

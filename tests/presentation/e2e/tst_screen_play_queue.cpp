@@ -5,6 +5,7 @@
 #include "fake_clock.h"
 #include "event_loop_probe.h"
 #include "fake_player.h"
+#include "fake_player_kugou.h"
 #include "presentation/widgets/app_clock.h"
 #include "my_app.h"
 #include "presentation/navigation/player_navigator.h"
@@ -356,6 +357,33 @@ private slots:
         QCOMPARE(service->plays.first().windowSize, 12);
         QCOMPARE(service->plays.first().entry.title, QString("Streamed"));
         QVERIFY(!sentPlayOf("applemusic:song:4711"));
+    }
+
+    // A Kugou entry plays through the service's own hand-over: the player's Kugou play route
+    // gets the loaded Kugou entries as tracks, the tapped one current.
+    void aKugouEntryPlaysOnThePlayersKugouRoute() {
+        QueuePlayer player;
+        player.fill(8);
+        for (int i : {3, 5}) {
+            QJsonObject kugou = player.queue.at(i).toObject();
+            kugou.insert("musicPath", QStringLiteral("external_com.vessany.kugouhifi:kg%1").arg(i));
+            kugou.insert("title", QStringLiteral("Kugou %1").arg(i));
+            player.queue.replace(i, kugou);
+        }
+        QVERIFY(player.start());
+        FakePlayerKugou kugou(player.fake);
+        kugou.playMode = FakePlayerKugou::PlayMode::Immediate;
+        Opened o;
+        QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
+        QVERIFY(open(stage, player, QSize(420, 860), o));
+        QQuickItem* content = o.window->contentItem();
+        QTRY_COMPARE_WITH_TIMEOUT(o.controller->window().size(), 8, 10'000);
+        QTRY_VERIFY(findVisible(content, "play-queue-row-5"));
+        click(o.window, findVisible(findVisible(content, "play-queue-row-5"), "play-queue-row-text"));
+        QTRY_COMPARE_WITH_TIMEOUT(kugou.playingSongId(), QStringLiteral("kg5"), 10'000);
+        const QJsonObject body = QJsonDocument::fromJson(player.fake.requests("/kugou/music/single").first().body).object();
+        QCOMPARE(body.value("tracks").toArray().size(), 2);
+        QCOMPARE(body.value("currentIndex").toInt(), 1);
     }
 
     // Closed and opened again in the same window, twice (the second time after it

@@ -11,34 +11,65 @@
 #include "features/kugou_music/application/kugou_music_entry.h"
 #include "features/kugou_music/data/kugou_music_quality.h"
 
+class ApiService;
+class Clock;
+class KugouAuthService;
+class KugouMusicDeviceControlService;
+class KugouPlatformClient;
+class PreferencesPlugin;
+class QNetworkAccessManager;
+class QSslConfiguration;
+class SecureCredentialStore;
+class StreamingServiceSettings;
+
 // Kugou (the Rodaz OvAv app on the player) as the rest of the app reaches it
-// through the registry; it offers only what is built so far.
+// through the registry. Built without its links it offers only the tab and
+// the rules; with them, its search, the hub's lists and plays, and queue entries.
 class APP_EXPORT KugouMusicService final : public StreamingService {
 public:
+    // What the service's own client needs of the root.
+    struct Links {
+        ApiService& api;
+        Clock& clock;
+        QNetworkAccessManager& network;
+        const StreamingServiceSettings& settings;
+        PreferencesPlugin& preferences;
+        SecureCredentialStore& credentials;
+    };
+    KugouMusicService();
+    explicit KugouMusicService(Links links);
+    ~KugouMusicService() override;
+
     QString packageName() const override { return QStringLiteral("com.vessany.kugouhifi"); }
     QString sourceKind() const override { return QStringLiteral("kugou"); }
     StreamingEntry* entry() override { return &m_entry; }
-    StreamingFavorites* favorites() override { return &m_favorites; }
+    StreamingFavorites* favorites() override;
+    StreamingHub* hub() override;
+    StreamingQueuePlayer* queuePlayer() override;
     StreamingQuality* quality() override { return &m_quality; }
 
     StreamingSongActions* songActions() override { return &m_songActions; }
-    // Its search lanes; until the service's client is built they are not available.
     StreamingSearch* search() override { return m_search.get(); }
     // A search over a real client (a fuller build, or a test's fake).
     void useSearch(std::unique_ptr<KugouMusicSearch> search) { m_search = std::move(search); }
 
     StreamingPlaybackHooks* playbackHooks() override { return &m_playbackHooks; }
 
+    // The one road of Kugou plays to the player; null when built without links.
+    KugouMusicDeviceControlService* deviceControl() const;
+    KugouAuthService* auth() const;
+    // Test hook: the trust a loopback platform host is reached with.
+    void useLoopbackTlsConfiguration(const QSslConfiguration& configuration);
+
 private:
-    // The default search's flows reach the service's own device control and song sheet.
-    void wireSearch() { m_search->useResultsControls(m_queueHandOver, m_songActionService); }
-    std::unique_ptr<KugouMusicSearch> m_search = std::make_unique<KugouMusicSearch>();
-    KugouFavoriteTab m_favorites;  // the hub's tab; its lists are not built yet
+    struct Client;
+    std::unique_ptr<Client> m_client;
+    std::unique_ptr<KugouMusicSearch> m_search;
+    KugouFavoriteTab m_favorites;  // the hub's tab while no client is built
     KugouPlaybackHooks m_playbackHooks;
     KugouMusicEntry m_entry;
     KugouMusicQuality m_quality;
-    KugouSongActions m_songActionService;  // not available until the service's client lands
+    KugouSongActions m_songActionService;  // not available until the service's song sheet lands
     KugouRecentSongActions m_songActions{m_songActionService};
-    KugouQueueHandOver m_queueHandOver;  // not available until the service's client lands
-    bool m_searchWired = (wireSearch(), true);
+    KugouQueueHandOver m_noHandOver;  // "not available" without a client
 };

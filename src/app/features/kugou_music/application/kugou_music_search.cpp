@@ -46,28 +46,38 @@ QCoro::Task<KugouMusicSearch::Result<KugouMusicSearch::Page>> KugouMusicSearch::
     KugouSearchService::Kind kind, QString keyword, int page, int pageSize, QString label) {
     using State = std::optional<KugouSearchService::LoginState>;
     auto usable = [](const State& s) { return s && s->installed && s->loggedIn; };
-    const State state = co_await m_checks->run<State>(QStringLiteral("kugou"), [this]() -> QCoro::Task<State> {
-        co_return co_await m_client->checkLogin(false);
-    });
-    if (!usable(state)) co_return Result<Page>::failure(kUnavailable);
+    // Every wait may outlive the service: each step checks it is still there.
+    const std::shared_ptr<bool> alive = m_alive;
+    KugouSearchService* client = m_client;
+    StreamingSearchChecks* checks = m_checks;
+    auto checkLogin = [alive, client](bool force) -> std::function<QCoro::Task<State>()> {
+        return [alive, client, force]() -> QCoro::Task<State> {
+            if (!*alive) co_return std::nullopt;
+            co_return co_await client->checkLogin(force);
+        };
+    };
+    const State state = co_await checks->run<State>(QStringLiteral("kugou"), checkLogin(false));
+    if (!*alive || !usable(state)) co_return Result<Page>::failure(kUnavailable);
 
     using Answer = Expected<Page, KugouSearchService::Failure>;
-    const QString requestId = m_client->createSearchRequestId();
-    auto fetch = [this, kind, keyword, page, pageSize, requestId]() -> QCoro::Task<Answer> {
-        co_return co_await m_client->fetchSearch(kind, keyword, pageSize, page, requestId);
+    const QString requestId = client->createSearchRequestId();
+    auto fetch = [alive, client, kind, keyword, page, pageSize, requestId]() -> QCoro::Task<Answer> {
+        if (!*alive) co_return Answer::failure({false, kUnavailable});
+        co_return co_await client->fetchSearch(kind, keyword, pageSize, page, requestId);
     };
-    Answer first = co_await m_checks->run<Answer>(label, fetch);
+    Answer first = co_await checks->run<Answer>(label, fetch);
+    if (!*alive) co_return Result<Page>::failure(kUnavailable);
     if (first) co_return Result<Page>::success(*first);
     if (!first.error().authExpired) co_return Result<Page>::failure(first.error().message);
 
     // An expired authorisation is refreshed once; the retry's outcome is final.
-    const State refreshed = co_await m_checks->run<State>(QStringLiteral("kugou_refresh"), [this]() -> QCoro::Task<State> {
-        co_return co_await m_client->checkLogin(true);
-    });
+    const State refreshed = co_await checks->run<State>(QStringLiteral("kugou_refresh"), checkLogin(true));
+    if (!*alive) co_return Result<Page>::failure(kUnavailable);
     laneLog(QStringLiteral("kugou forced auth refresh result=") +
             (usable(refreshed) ? QStringLiteral("true") : QStringLiteral("false")));
     if (!usable(refreshed)) co_return Result<Page>::failure(first.error().message);
-    const Answer second = co_await m_checks->run<Answer>(label, fetch);
+    const Answer second = co_await checks->run<Answer>(label, fetch);
+    if (!*alive) co_return Result<Page>::failure(kUnavailable);
     if (second) co_return Result<Page>::success(*second);
     co_return Result<Page>::failure(second.error().message);
 }

@@ -18,6 +18,8 @@ public:
 
     KugouMusicSearch() = default;
     KugouMusicSearch(KugouSearchService& client, StreamingSearchChecks& checks);
+    // A lane still waiting on the shared check queue when the service goes ends as unavailable.
+    ~KugouMusicSearch() override { *m_alive = false; }
 
     QString sourceLabel(const QString&) const override { return QStringLiteral("RODAZ OvAv"); }
     QString sourceIcon() const override { return QStringLiteral("#1E88E5 R"); }
@@ -67,6 +69,7 @@ private:
     QCoro::Task<Result<Page>> request(KugouSearchService::Kind kind, QString keyword, int page, int pageSize,
                                       QString label);
 
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     KugouSearchService* m_client = nullptr;
     StreamingSearchChecks* m_checks = nullptr;
     KugouQueueHandOver m_noHandOver;

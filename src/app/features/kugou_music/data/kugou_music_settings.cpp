@@ -3,6 +3,6 @@
 QList<StreamingSettingKey> KugouMusicSettings::keys() {
     return {
         {kApiHost, {}},
-        {kAnonymousToken, {}, true},
+        {kAnonymousToken, kDefaultAnonymousToken, true},
     };
 }

@@ -1,0 +1,61 @@
+#include "features/kugou_music/application/kugou_favorite_hub.h"
+#include "features/kugou_music/data/kugou_device_control_service.h"
+
+namespace {
+QString rawText(const FavoriteItem& item, const char* key) {
+    return item.resourceRef.raw.value(QLatin1String(key)).toVariant().toString().trimmed();
+}
+}  // namespace
+
+KugouDeviceTrack KugouFavoriteHub::trackOf(const FavoriteItem& song) {
+    KugouDeviceTrack t;
+    t.id = rawText(song, "sourceId");
+    if (t.id.isEmpty()) t.id = song.resourceRef.collectionId.trimmed();
+    t.title = rawText(song, "name").isEmpty() ? song.title : rawText(song, "name");
+    t.artist = rawText(song, "singerName").isEmpty() ? song.subtitle : rawText(song, "singerName");
+    t.album = rawText(song, "albumName");
+    t.coverUrl = rawText(song, "imageUrl").isEmpty() ? song.artworkUrl : rawText(song, "imageUrl");
+    t.qualityLabel = rawText(song, "qualityLabel");
+    t.duration = song.resourceRef.raw.value(QLatin1String("duration")).toInteger();
+    // A liked song is in the favourites.
+    t.collect = true;
+    return t;
+}
+
+KugouDeviceCard KugouFavoriteHub::cardOf(const FavoriteItem& c) {
+    const QString id = c.resourceRef.collectionId.trimmed();
+    const QString image = rawText(c, "imageUrl").isEmpty() ? c.artworkUrl : rawText(c, "imageUrl");
+    switch (c.resourceType) {
+    case FavoriteResourceType::album: return KugouDeviceCard::album(id, c.title, rawText(c, "singerName"), image);
+    case FavoriteResourceType::artist: return KugouDeviceCard::singer(id, c.title, {}, image);
+    default: return KugouDeviceCard::playlist(id, c.title, image);
+    }
+}
+
+QCoro::Task<Outcome<>> KugouFavoriteHub::play(FavoriteItem item, QList<FavoriteItem> queue) {
+    std::optional<QJsonObject> reply;
+    if (item.resourceType == FavoriteResourceType::song) {
+        QList<KugouDeviceTrack> tracks;
+        int index = -1;
+        for (const FavoriteItem& entry : queue) {
+            const KugouDeviceTrack t = trackOf(entry);
+            if (!t.isValid()) continue;
+            if (index < 0 && entry.stableKey() == item.stableKey()) index = int(tracks.size());
+            tracks.append(t);
+        }
+        const KugouDeviceTrack tapped = trackOf(item);
+        if (index < 0) {
+            tracks.prepend(tapped);
+            index = 0;
+        }
+        const KugouDeviceSource source{QStringLiteral("favorite_song"), QStringLiteral("favorite_song"),
+                                       QStringLiteral("收藏歌曲"), {}};
+        reply = co_await m_device.playTrackList(tracks, index, source, KugouDeviceCard::song(tapped));
+    } else {
+        const KugouDeviceCard card = cardOf(item);
+        reply = co_await m_device.playCollection(card, card.title, card.imageUrl,
+                                                 KugouDeviceSource{card.resourceType, card.id, card.title, {}});
+    }
+    if (KugouMusicDeviceControlService::isSuccess(reply)) co_return Outcome<>();
+    co_return Failure{OutcomeKind::Refused, KugouMusicDeviceControlService::messageOf(reply, kPlayFailed)};
+}

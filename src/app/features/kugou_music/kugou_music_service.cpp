@@ -1,0 +1,73 @@
+#include "features/kugou_music/kugou_music_service.h"
+#include "core/async/detached_task.h"
+#include "data/services/search/streaming_search_checks.h"
+#include "features/kugou_music/application/kugou_favorite_hub.h"
+#include "features/kugou_music/application/kugou_queue_player.h"
+#include "features/kugou_music/data/kugou_auth_service.h"
+#include "features/kugou_music/data/kugou_credentials_service.h"
+#include "features/kugou_music/data/kugou_device_control_service.h"
+#include "features/kugou_music/data/kugou_favorite_source.h"
+#include "features/kugou_music/data/kugou_music_api.h"
+#include "features/kugou_music/data/kugou_music_home_service.h"
+#include "features/kugou_music/data/kugou_platform_client.h"
+#include "features/kugou_music/data/kugou_runtime_config.h"
+#include "data/services/device_api/api_service.h"
+
+// Built in the order they lean on each other; destroyed in reverse.
+struct KugouMusicService::Client {
+    explicit Client(const Links& l)
+        : api(l.api),
+          config(l.clock),
+          credentials(api, config),
+          platform(l.network, l.settings, config, credentials),
+          device(api, l.clock),
+          auth(api, platform, config, l.credentials, l.preferences),
+          home(platform, config, auth, device),
+          checks(l.clock),
+          favorites(home),
+          hub(device),
+          queuePlayer(device) {
+        platform.useAuthClearer([this] { Async::startDetached(auth.clearAuth(), "kugou expired login"); });
+        ApiService* apiService = &l.api;
+        auth.useDevicePresence([apiService] { return !apiService->baseUrl().isEmpty(); });
+        device.useRemoteAuthApplier([this](const KugouDeviceLoginState& state) {
+            Async::startDetached(auth.applyRemoteAuth(state), "kugou remote login");
+        });
+    }
+    KugouMusicApi api;
+    KugouRuntimeConfig config;
+    KugouCredentialsService credentials;
+    KugouPlatformClient platform;
+    KugouMusicDeviceControlService device;
+    KugouAuthService auth;
+    KugouMusicHomeService home;
+    StreamingSearchChecks checks;
+    KugouFavoriteSource favorites;
+    KugouFavoriteHub hub;
+    KugouQueuePlayer queuePlayer;
+};
+
+KugouMusicService::KugouMusicService() : m_search(std::make_unique<KugouMusicSearch>()) {
+    m_search->useResultsControls(m_noHandOver, m_songActionService);
+}
+
+KugouMusicService::KugouMusicService(Links links) : m_client(std::make_unique<Client>(links)) {
+    m_search = std::make_unique<KugouMusicSearch>(m_client->home, m_client->checks);
+    m_search->useResultsControls(m_client->device, m_songActionService);
+}
+
+KugouMusicService::~KugouMusicService() = default;
+
+StreamingFavorites* KugouMusicService::favorites() {
+    if (m_client) return &m_client->favorites;
+    return &m_favorites;
+}
+
+StreamingHub* KugouMusicService::hub() { return m_client ? &m_client->hub : nullptr; }
+StreamingQueuePlayer* KugouMusicService::queuePlayer() { return m_client ? &m_client->queuePlayer : nullptr; }
+KugouMusicDeviceControlService* KugouMusicService::deviceControl() const { return m_client ? &m_client->device : nullptr; }
+KugouAuthService* KugouMusicService::auth() const { return m_client ? &m_client->auth : nullptr; }
+
+void KugouMusicService::useLoopbackTlsConfiguration(const QSslConfiguration& configuration) {
+    if (m_client) m_client->platform.useLoopbackTlsConfiguration(configuration);
+}

@@ -1,0 +1,117 @@
+#include "connected_shell_stage.h"
+#include "data/services/session/device_session.h"
+#include "data/services/streaming/streaming_service_registry.h"
+#include "fake_favorites_routes.h"
+#include "fake_kugou_platform.h"
+#include "fake_player.h"
+#include "fake_player_kugou.h"
+#include "features/kugou_music/data/kugou_music_settings.h"
+#include "features/kugou_music/kugou_music_service.h"
+#include "my_app.h"
+#include "platform/preferences_plugin.h"
+#include "providers/device_settings_provider.h"
+#include <QJsonDocument>
+#include <QQuickItem>
+#include <QTest>
+
+namespace kugou_favorites_screen {
+QJsonObject likedSong(int i) {
+    return {{"song_id", QStringLiteral("f%1").arg(i)}, {"song_name", QStringLiteral("Liked Song %1").arg(i)},
+            {"singers", QJsonArray{QJsonObject{{"singer_name", "Kugou Singer"}}}}, {"album_name", "Kugou Album"}};
+}
+}  // namespace kugou_favorites_screen
+using namespace kugou_favorites_screen;
+
+// Kugou's tab of the favourites hub over the real root: signed out it asks to
+// sign in; with the player's login it lists the liked songs from the
+// platform, and a pressed song plays on the player.
+class TestScreenKugouFavorites : public QObject {
+    Q_OBJECT
+
+    struct Stage : ConnectedShellStage {
+        FakeFavoritesRoutes favorites;
+        FakePlayerKugou kugou{player};
+        FakeKugouPlatform platform;
+        ~Stage() { player.stop(); }
+
+        bool start() {
+            if (!platform.start() || !serveHandshake("SN-K")) return false;
+            favorites.install(player);
+            favorites.apps = QJsonArray{QJsonObject{{"app_name", "酷狗音乐"}, {"install", "true"}}};
+            favorites.timeZone = "Asia/Shanghai";
+            favorites.timeZoneId = "Asia/Shanghai";
+            kugou.playMode = FakePlayerKugou::PlayMode::Immediate;
+            platform.answerData("/favorite/self/list",
+                                QJsonObject{{"list", QJsonArray{QJsonObject{{"playlist_id", "g_1_0"}, {"name", "默认收藏"},
+                                                                            {"playlist_extra_id", "1"}, {"song_count", 3}},
+                                                                QJsonObject{{"playlist_id", "p9"}, {"name", "Night Drive"},
+                                                                            {"song_count", 0}}}}});
+            platform.answerData("/favorite/song", QJsonObject{{"songs", QJsonArray{likedSong(1), likedSong(2), likedSong(3)}}});
+            platform.answerData("/favorite/other/list",
+                                QJsonObject{{"list", QJsonArray{QJsonObject{{"playlist_id", "o1"}, {"name", "Kept List"}, {"song_count", 12}}}}});
+            platform.answerData("/favorite/album/list",
+                                QJsonObject{{"albums", QJsonArray{QJsonObject{{"album_id", "a1"}, {"album_name", "Kept Album"},
+                                                                             {"singer_name", "Kugou Singer"}}}}});
+            platform.answerData("/favorite/singer/list", QJsonObject{{"singers", QJsonArray{}}});
+            MyApp& app = screen.app();
+            app.preferenceStore().setValue(KugouMusicSettings::kApiHost, platform.host());
+            auto* service = static_cast<KugouMusicService*>(app.streamingServices().byPackage("com.vessany.kugouhifi"));
+            if (!service) return false;
+            service->useLoopbackTlsConfiguration(FakeTlsPlatform::clientConfiguration());
+            if (!showAndConnect()) return false;
+            DeviceSettingsProvider& settings = app.deviceSettingsProvider();
+            settings.refreshSettings();
+            return QTest::qWaitFor([&] { return !settings.isLoading() && settings.deviceTimeZone().has_value(); }, 5000);
+        }
+        bool openHub() {
+            return waitAndClick("home-feature-favorite") && QTest::qWaitFor([&] {
+                       QQuickItem* page = item("favorites-screen");
+                       return page && qAbs(page->mapToScene(QPointF(0, 0)).x()) < 0.5;
+                   }, 10'000);
+        }
+        QObject* hub() const {
+            QQuickItem* page = item("favorites-screen");
+            return page ? page->property("controller").value<QObject*>() : nullptr;
+        }
+    };
+
+private slots:
+    // The tabs are pressed in the default window, where every tab is in view; each state is
+    // pictured in the default and the narrow window.
+    void likedSongsListAndPlay() {
+        Stage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        const QSize wide(1180, 820), narrow(420, 860);
+        QVERIFY(s.resizeTo(wide));
+        s.kugou.loggedIn = false;
+        QVERIFY(s.openHub());
+        QVERIFY(s.waitAndClick("favorites-tab-kugou"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.hub()->property("panel").toMap().value("signIn").toBool(), 10'000);
+        QVERIFY(s.waitFor("favorites-panel-message"));
+        QVERIFY(!s.shot("kugou_favorites_signed_out_1180x820").isEmpty());
+        QVERIFY(s.resizeTo(narrow));
+        QVERIFY(s.waitFor("favorites-panel-message"));
+        QVERIFY(!s.shot("kugou_favorites_signed_out_420x860").isEmpty());
+        QCOMPARE(s.platform.tls.requests().size(), 0);
+
+        // Signed in on the player: the retry takes its login over and lists the liked songs.
+        s.kugou.loggedIn = true;
+        QVERIFY(s.waitAndClick("favorites-panel-retry"));
+        QVERIFY(s.waitFor("favorites-song-kugou_songs-2"));
+        QCOMPARE(s.platform.faults, QStringList());
+        QCOMPARE(s.platform.bodies("/favorite/song").first().value("userid").toString(), QStringLiteral("u-100"));
+        QVERIFY(!s.shot("kugou_favorites_signed_in_420x860").isEmpty());
+        QVERIFY(s.resizeTo(wide));
+        QVERIFY(s.waitFor("favorites-song-kugou_songs-2"));
+        QVERIFY(!s.shot("kugou_favorites_signed_in_1180x820").isEmpty());
+
+        QVERIFY(s.waitClick("favorites-song-kugou_songs-1"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.kugou.playingSongId(), QStringLiteral("f2"), 10'000);
+        const QJsonObject body = QJsonDocument::fromJson(s.player.requests("/kugou/music/single").last().body).object();
+        QCOMPARE(body.value("tracks").toArray().size(), 3);
+        QCOMPARE(body.value("source").toObject().value("name").toString(), QStringLiteral("收藏歌曲"));
+    }
+};
+
+QTEST_MAIN(TestScreenKugouFavorites)
+#include "tst_screen_kugou_favorites.moc"

@@ -1,0 +1,53 @@
+#include "fake_kugou_platform.h"
+#include <QCryptographicHash>
+#include <QJsonDocument>
+
+namespace {
+const QStringList kCommonOrder{"pid",     "device_id", "client_ip", "timestamp", "nonce", "sdk_ver", "apk_ver",
+                               "feature_ver", "client_ver", "sp", "ssl", "device_info", "userid", "token"};
+}
+
+FakeKugouPlatform::FakeKugouPlatform(QString pkey) : m_pkey(std::move(pkey)) {}
+
+FakeReply FakeKugouPlatform::success(const QJsonValue& data) {
+    return FakeReply::json(QJsonDocument(QJsonObject{{"error_code", 0}, {"status", 1}, {"data", data}}).toJson(QJsonDocument::Compact));
+}
+
+void FakeKugouPlatform::answer(const QString& path, const FakeReply& reply) {
+    m_answers.insert(path, reply);
+    route(path);
+}
+
+void FakeKugouPlatform::answerData(const QString& path, const QJsonValue& data) { answer(path, success(data)); }
+
+void FakeKugouPlatform::queue(const QString& path, const FakeReply& reply) {
+    m_queued[path].append(reply);
+    route(path);
+}
+
+void FakeKugouPlatform::route(const QString& path) {
+    tls.setRouteHandler("POST", path, [this, path](const RecordedRequest& r) {
+        const QByteArray expected =
+            QCryptographicHash::hash(r.body + m_pkey.toUtf8(), QCryptographicHash::Md5).toHex();
+        if (r.header("signature") != expected) faults << path + QStringLiteral(": bad signature");
+        // The common fields stand first, in their order.
+        qsizetype at = -1;
+        for (const QString& key : kCommonOrder) {
+            const qsizetype i = r.body.indexOf(QByteArray("\"") + key.toUtf8() + "\":");
+            if (i <= at) {
+                faults << path + QStringLiteral(": key out of order: ") + key;
+                break;
+            }
+            at = i;
+        }
+        QList<FakeReply>& queued = m_queued[path];
+        if (!queued.isEmpty()) return queued.takeFirst();
+        return m_answers.value(path, success(QJsonObject{}));
+    });
+}
+
+QList<QJsonObject> FakeKugouPlatform::bodies(const QString& path) const {
+    QList<QJsonObject> out;
+    for (const RecordedRequest& r : tls.requests(path)) out.append(QJsonDocument::fromJson(r.body).object());
+    return out;
+}

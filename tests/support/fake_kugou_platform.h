@@ -1,0 +1,37 @@
+#pragma once
+#include "fake_tls_platform.h"
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QStringList>
+
+// The Kugou open platform on 127.0.0.N over TLS: every call's signature
+// (hex MD5 of body ‖ pkey) and the common fields' order are checked, and
+// replies are scripted per path (one-shot ones first).
+class FakeKugouPlatform {
+public:
+    explicit FakeKugouPlatform(QString pkey = QStringLiteral("k3y"));
+    bool start() { return tls.start(); }
+    // "host:port": what the app's host setting takes.
+    QString host() const { return tls.hostAndPort(); }
+
+    // The route's reply; a scripted success of `data` by default.
+    void answer(const QString& path, const FakeReply& reply);
+    void answerData(const QString& path, const QJsonValue& data);
+    void queue(const QString& path, const FakeReply& reply);
+    // Serves `path` (checked; an empty success unless scripted).
+    void serve(const QString& path) { route(path); }
+    static FakeReply success(const QJsonValue& data);
+
+    QList<QJsonObject> bodies(const QString& path) const;
+    int count(const QString& path) const { return tls.requestCount(path); }
+    // Signature or key-order faults seen, one line each.
+    QStringList faults;
+
+    FakeTlsPlatform tls;
+
+private:
+    void route(const QString& path);
+    QString m_pkey;
+    QHash<QString, FakeReply> m_answers;
+    QHash<QString, QList<FakeReply>> m_queued;
+};
