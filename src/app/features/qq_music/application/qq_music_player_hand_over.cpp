@@ -11,8 +11,10 @@ std::optional<QString> qqHandOverNonEmpty(const QString& s) { return s.isEmpty()
 QString QqMusicPlayerHandOver::visualState(const QqMusicItem& item, QqMusicPlaybackFeedback& feedback,
                                            const QqMusicNowPlaying* nowPlaying) {
     const std::optional<ThirdPartyMusicInfo> track = nowPlaying ? nowPlaying->track() : std::nullopt;
-    const bool nowMatches =
-        track && QqMusicTrackIdentity::matchesSong(*track, qqHandOverNonEmpty(item.songId), qqHandOverNonEmpty(item.songMid));
+    const bool nowMatches = track && QqMusicTrackIdentity::ownsTrack(*track) &&
+                            (QqMusicTrackIdentity::matchesSong(*track, qqHandOverNonEmpty(item.songId), qqHandOverNonEmpty(item.songMid)) ||
+                             // The player may name its song by the bare mid ("qqmusic:song:<mid>").
+                             (!item.songMid.isEmpty() && QqMusicTrackIdentity::extractMediaId(track->songPath) == item.songMid));
     const bool pending = feedback.matches(item);
     if (nowMatches && nowPlaying->isPlaying()) {
         if (pending) {
