@@ -30,29 +30,32 @@ struct QqMusicService::Parts {
     bool full = false;
 };
 
-QqMusicService::QqMusicService(ApiService& api) : m_parts(std::make_unique<Parts>(api, Clock::system())) {
+QqMusicService::QqMusicService(ApiService& api) : m_parts(std::make_shared<Parts>(api, Clock::system())) {
     m_quality = std::make_unique<QqMusicQuality>(m_parts->client);
     m_search->useResultsControls(m_noHandOver);
 }
 
 QqMusicService::QqMusicService(ApiService& api, Clock& clock, CurrentDeviceSource& player)
-    : m_parts(std::make_unique<Parts>(api, clock)) {
+    : m_parts(std::make_shared<Parts>(api, clock)) {
     m_parts->full = true;
     m_quality = std::make_unique<QqMusicQuality>(m_parts->client);
-    useSearch(std::make_unique<QqMusicSearch>(m_parts->searchClient, m_parts->checks));
+    auto search = std::make_unique<QqMusicSearch>(m_parts->searchClient, m_parts->checks);
+    search->keepAliveWhileChecking(m_parts);
+    useSearch(std::move(search));
     // A mark of the last player's song means nothing on the next one.
     const auto keyOf = [&player] {
         const CurrentDevice d = player.currentDeviceValue();
         return d.address + u':' + QString::number(d.port) + u':' + d.serial.value_or(QString());
     };
     m_parts->playerKey = keyOf();
-    player.observeCurrentDevice(&m_parts->feedback, [this, keyOf] {
+    // The connection ends with the feedback object, which lives in the parts.
+    player.observeCurrentDevice(&m_parts->feedback, [parts = m_parts.get(), keyOf] {
         const QString key = keyOf();
-        if (key == m_parts->playerKey) return;
-        m_parts->playerKey = key;
-        if (m_parts->feedback.pending())
+        if (key == parts->playerKey) return;
+        parts->playerKey = key;
+        if (parts->feedback.pending())
             qCInfo(lcDeviceApi).noquote() << QStringLiteral("[QqMusicService] player changed: preparing mark dropped");
-        m_parts->feedback.clearAll();
+        parts->feedback.clearAll();
     });
 }
 

@@ -50,7 +50,7 @@ public:
 
 private:
     struct Parts;
-    std::unique_ptr<Parts> m_parts;
+    std::shared_ptr<Parts> m_parts;  // shared with a search check still running
     std::unique_ptr<QqMusicQuality> m_quality;
     std::unique_ptr<QqMusicSearch> m_search = std::make_unique<QqMusicSearch>();
     QqMusicFavoriteTab m_favorites;  // the hub's tab without lists

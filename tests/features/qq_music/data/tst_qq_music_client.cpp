@@ -8,7 +8,7 @@
 
 namespace qq_client_test {
 // The client over a loopback player, with its own request counter.
-struct Stage {
+struct ClientStage {
     ApiTestFixture f;
     std::unique_ptr<QqMusicApi> api;
     std::unique_ptr<QqMusicClient> client;
@@ -37,7 +37,7 @@ class TestQqMusicClient : public QObject {
     Q_OBJECT
 private slots:
     void requestIdsCountFromOne() {
-        qq_client_test::Stage s;
+        qq_client_test::ClientStage s;
         QVERIFY(s.start());
         const QString first = s.client->createRequestId("home");
         const QString second = s.client->createRequestId("home");
@@ -60,7 +60,7 @@ private slots:
         QFETCH(QByteArray, reply);
         QFETCH(bool, ok);
         QFETCH(QString, message);
-        qq_client_test::Stage s;
+        qq_client_test::ClientStage s;
         QVERIFY(s.start());
         s.f.player.setRoute("GET", "/qq/music/home", reply.isEmpty() ? FakeReply::withStatus(502) : FakeReply::json(reply));
         const Outcome<QqMusicHomeData> home = s.await(s.client->getHome());
@@ -87,7 +87,7 @@ private slots:
     void login() {
         QFETCH(int, shape);
         QFETCH(int, status);
-        qq_client_test::Stage s;
+        qq_client_test::ClientStage s;
         QVERIFY(s.start());
         FakePlayerQqMusic qq;
         qq.login = FakePlayerQqMusic::Login(shape);
@@ -100,7 +100,7 @@ private slots:
     }
 
     void unusableRankIdSendsNothing() {
-        qq_client_test::Stage s;
+        qq_client_test::ClientStage s;
         QVERIFY(s.start());
         QqMusicItem rank;
         rank.id = "abc";
@@ -111,7 +111,7 @@ private slots:
 
     // Song pages of 12, 12 and 12 with 4 repeats fill 20 distinct songs from two requests.
     void songSearchGathersPages() {
-        qq_client_test::Stage s;
+        qq_client_test::ClientStage s;
         QVERIFY(s.start());
         int asked = 0;
         s.f.player.setRouteHandler("GET", "/qq/music/search/songs", [&](const RecordedRequest& r) {
@@ -130,7 +130,7 @@ private slots:
     }
 
     void songSearchStopsWhenNextPageDoesNotMove() {
-        qq_client_test::Stage s;
+        qq_client_test::ClientStage s;
         QVERIFY(s.start());
         s.f.player.setRoute("GET", "/qq/music/search/songs", FakeReply::json(qq_client_test::songsPage(0, {1, 2}, true, 0)));
         QCOMPARE(s.await(s.client->searchSongs("blue"))->items.size(), 2);
@@ -138,7 +138,7 @@ private slots:
     }
 
     void combinedSearchFailsOnlyWhenAllFail() {
-        qq_client_test::Stage s;
+        qq_client_test::ClientStage s;
         QVERIFY(s.start());
         s.f.player.setDefaultReply(FakeReply::json(R"({"code":500})"));
         QCOMPARE(s.await(s.client->search("blue")).message(), QString("QQ音乐搜索失败，请稍后重试"));
@@ -151,7 +151,7 @@ private slots:
 
     // The library's changes: what the player must confirm, and what is refused before sending.
     void libraryChanges() {
-        qq_client_test::Stage s;
+        qq_client_test::ClientStage s;
         QVERIFY(s.start());
         s.f.player.setRoute("POST", "/qq/music/mine/playlists/create", FakeReply::json(R"({"code":200,"data":{"folderId":" "}})"));
         QCOMPARE(s.await(s.client->createMinePlaylist(QString(30, u'a'))).message(), QString("新建歌单失败"));
@@ -178,7 +178,7 @@ private slots:
     }
 
     void likedPageSizeIsClamped() {
-        qq_client_test::Stage s;
+        qq_client_test::ClientStage s;
         QVERIFY(s.start());
         FakePlayerQqMusic qq;
         qq.install(s.f.player);
@@ -200,7 +200,7 @@ private slots:
         QFETCH(QByteArray, data);
         QFETCH(QString, current);
         QFETCH(QStringList, options);
-        qq_client_test::Stage s;
+        qq_client_test::ClientStage s;
         QVERIFY(s.start());
         s.f.player.setRoute("POST", "/qq/music/quality", FakeReply::json(R"({"code":200,"data":)" + data + "}"));
         const auto r = s.await(s.client->getPlaybackQuality(true));
@@ -244,7 +244,7 @@ private slots:
         QFETCH(QByteArray, reply);
         QFETCH(int, failure);
         QFETCH(QString, message);
-        qq_client_test::Stage s;
+        qq_client_test::ClientStage s;
         QVERIFY(s.start());
         s.f.player.setRoute("POST", "/qq/music/quality/set", status ? FakeReply::json(reply, status) : FakeReply::withStatus(502));
         const auto r = s.await(s.client->setPlaybackQuality(key));

@@ -21,7 +21,7 @@ QList<QqMusicItem> songs(int count, QList<int> unplayable = {}) {
     return out;
 }
 
-struct Stage {
+struct ControlStage {
     ApiTestFixture f;
     FakePlayerQqMusic qq;
     std::unique_ptr<QqMusicApi> api;
@@ -88,7 +88,7 @@ private slots:
     }
 
     void playlistPostsTheWindow() {
-        qq_control_test::Stage s;
+        qq_control_test::ControlStage s;
         QVERIFY(s.start());
         const auto reply = ApiTestFixture::await(s.control->playPlaylist(qq_control_test::songs(10, {2, 5}), 6));
         QVERIFY(reply && QqMusicClient::isSuccess(*reply));
@@ -115,7 +115,7 @@ private slots:
     void singleKeepsOrEndsItsMark() {
         QFETCH(QByteArray, reply);
         QFETCH(bool, kept);
-        qq_control_test::Stage s;
+        qq_control_test::ControlStage s;
         QVERIFY(s.start());
         s.qq.playReply = reply;
         ApiTestFixture::await(s.control->playSingle(qq_control_test::song(3)));
@@ -131,7 +131,7 @@ private slots:
     }
     void lateRefusalKeepsTheNewerMark() {
         QFETCH(bool, olderHasIdentity);
-        qq_control_test::Stage s;
+        qq_control_test::ControlStage s;
         QVERIFY(s.start());
         QqMusicItem older = qq_control_test::song(1);
         if (!olderHasIdentity) {
@@ -152,7 +152,7 @@ private slots:
     }
 
     void markEndsAfterThirtySeconds() {
-        qq_control_test::Stage s;
+        qq_control_test::ControlStage s;
         QVERIFY(s.start());
         QSignalSpy changed(s.feedback.get(), &QqMusicPlaybackFeedback::changed);
         ApiTestFixture::await(s.control->playPlaylist(qq_control_test::songs(3), 1));

@@ -14,15 +14,20 @@ std::optional<QqMusicItem> qqPageItemOrNone(const QJsonValue& v) {
     if (o.isEmpty()) return std::nullopt;
     return QqMusicItem::fromJson(o);
 }
-}  // namespace
-
-QqMusicSearchPageData QqMusicSearchPageData::fromJson(const QJsonObject& o) {
-    QqMusicSearchPageData p;
+// The paging fields both page kinds share.
+template <class Page>
+void qqPageReadPaging(Page& p, const QJsonObject& o) {
     p.page = int(qv::integer(o.value(u"page")));
     p.pageSize = int(qv::integer(o.value(u"pageSize")));
     p.totalCount = qv::integer(o.value(u"totalCount"));
     p.hasMore = qv::flag(o.value(u"hasMore"));
     p.nextPage = qqPageOptionalInt(o.value(u"nextPage"));
+}
+}  // namespace
+
+QqMusicSearchPageData QqMusicSearchPageData::fromJson(const QJsonObject& o) {
+    QqMusicSearchPageData p;
+    qqPageReadPaging(p, o);
     p.cursor = qv::firstText(o, {QStringLiteral("cursor"), QStringLiteral("nextCursor")});
     p.items = QqMusicItem::itemsOf(o.value(u"items"));
     return p;
@@ -36,11 +41,7 @@ bool QqMusicSearchData::hasContent() const {
 
 QqMusicFollowedArtistData QqMusicFollowedArtistData::fromJson(const QJsonObject& o) {
     QqMusicFollowedArtistData p;
-    p.page = int(qv::integer(o.value(u"page")));
-    p.pageSize = int(qv::integer(o.value(u"pageSize")));
-    p.totalCount = qv::integer(o.value(u"totalCount"));
-    p.hasMore = qv::flag(o.value(u"hasMore"));
-    p.nextPage = qqPageOptionalInt(o.value(u"nextPage"));
+    qqPageReadPaging(p, o);
     for (const QJsonObject& e : qv::maps(o.value(u"items")))
         if (QqMusicArtist a = QqMusicArtist::fromJson(e); !a.name.isEmpty()) p.items.append(std::move(a));
     return p;

@@ -39,5 +39,6 @@ QString QqMusicQuality::trackIdentity(const ThirdPartyMusicInfo& track) {
 QCoro::Task<Outcome<QString>> QqMusicQuality::currentSongQuality() {
     const QqMusicClient::QualityResult state = co_await m_client.getPlaybackQuality(true);
     if (!state.ok()) co_return Failure{OutcomeKind::Refused, state.error().message};
-    co_return state->currentQualityKey;
+    const QString key = state->currentQualityKey;
+    co_return key;
 }
