@@ -172,6 +172,7 @@ void MyApp::Members::buildSession(PluginRegistry& registry, const LocaleProvider
     m_updateDownload = std::make_unique<UpdateDownloadProvider>(*m_preferenceStore);
     m_musicProvider = std::make_unique<MusicProvider>(m_clock);
     m_musicProvider->setPlaybackHooks(m_streamingServices->playbackHookSet());
+    connectStreamingPlayback();
     QObject::connect(m_webSocket.get(), &WebSocketService::messageReceived, m_musicProvider.get(),
                      &MusicProvider::handleRealtimeMessage);
     m_dacNetRemoteClient = std::make_unique<DacNetRemoteClient>(*m_deviceNetwork, m_clock,

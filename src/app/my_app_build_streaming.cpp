@@ -8,6 +8,7 @@
 #include "data/services/lyrics/lyric_service.h"
 #include "data/services/preferences/secure_credential_store.h"
 #include "data/services/preferences/streaming_service_settings.h"
+#include "data/services/session/device_session.h"
 #include "data/services/streaming/streaming_artwork_rules.h"
 #include "data/services/streaming/streaming_service_registry.h"
 #include "features/apple_music/data/apple_music_settings.h"
@@ -20,6 +21,7 @@
 #include "features/apple_music/apple_music_service.h"
 #include "features/netease_music/netease_music_service.h"
 #include "features/qq_music/qq_music_service.h"
+#include "providers/music_provider.h"
 
 void MyApp::Members::registerStreamingServices() {
     // Each offers only what is built so far; the rest answers "not available".
@@ -36,7 +38,8 @@ void MyApp::Members::registerStreamingServices() {
     NeteaseMusicService& neteaseService = *netease;  // the table adds each service once: none is refused
     neteaseService.useOpenApi(*m_api, *m_streamingServiceSettings, m_clock);
     m_streamingServices->add(std::move(netease));
-    m_streamingServices->add(std::make_unique<QqMusicService>(*m_api));
+    // QQ Music goes through the player's routes alone: no settings, no host of its own.
+    m_streamingServices->add(std::make_unique<QqMusicService>(*m_api, m_clock, *m_deviceSession));
     StreamingServiceSettings& settings = *m_streamingServiceSettings;
     settings.declare(NeteaseMusicSettings::keys());
     settings.declare(KugouMusicSettings::keys());
@@ -50,4 +53,10 @@ void MyApp::Members::registerStreamingServices() {
     m_commandTransport->setSessionResumingPackages({KugouMusicPackage::kName});
     // A Kugou track the player found no lyrics for is asked once more by its external path.
     m_lyrics->addRetryRule(KugouMusicLyricRetry::rule());
+}
+
+void MyApp::Members::connectStreamingPlayback() {
+    // QQ Music's rows read the player's song from the music state.
+    if (auto* qq = dynamic_cast<QqMusicService*>(m_streamingServices->byPackage(QStringLiteral("com.vessany.qqmusic"))))
+        qq->useNowPlaying(*m_musicProvider);
 }

@@ -45,6 +45,8 @@ struct MyApp::Members {
     void buildScreens(MyApp& root);
     // The streaming services' table: one line per service.
     void registerStreamingServices();
+    // The services' reads of the music state, once it stands.
+    void connectStreamingPlayback();
     // 11. the root state and its wiring.
     void buildRoot();
 

@@ -1,42 +1,60 @@
 #pragma once
 #include "app_export.h"
 #include "data/services/streaming/streaming_service.h"
-#include "features/qq_music/application/qq_music_search.h"
-#include <memory>
-#include "features/qq_music/data/qq_music_queue_hand_over.h"
-#include "features/qq_music/data/qq_music_favorite_tab.h"
-#include "features/qq_music/domain/qq_music_playback_hooks.h"
 #include "features/qq_music/application/qq_music_entry.h"
+#include "features/qq_music/application/qq_music_search.h"
+#include "features/qq_music/data/qq_music_favorite_tab.h"
 #include "features/qq_music/data/qq_music_quality.h"
+#include "features/qq_music/data/qq_music_queue_hand_over.h"
+#include "features/qq_music/domain/qq_music_playback_hooks.h"
+#include <QObject>
+#include <memory>
 
 class ApiService;
+class Clock;
+class CurrentDeviceSource;
+class MusicProvider;
+class QqMusicClient;
+class QqMusicHub;
 
-// QQ Music as the rest of the app reaches it through the registry; it offers
-// only what is built so far.
+// QQ Music as the rest of the app reaches it through the registry. Everything
+// goes to the player's "/qq/music/" routes: the app keeps no QQ login and
+// calls no QQ host. Built with the player's session it offers search, the
+// hub's lists and play, and queue entries; built over the transport alone,
+// only its entry, tab, hooks and quality.
 class APP_EXPORT QqMusicService final : public StreamingService {
 public:
-    explicit QqMusicService(ApiService& api) : m_quality(api) {}
+    // A registry entry whose lists nobody reads; its quality's request ids use the system clock.
+    explicit QqMusicService(ApiService& api);
+    // The app's: one client (and its request counter) for every operation, the
+    // pending mark on `clock`, dropped with the home state when the player changes.
+    QqMusicService(ApiService& api, Clock& clock, CurrentDeviceSource& player);
+    ~QqMusicService() override;
+
     QString packageName() const override { return QStringLiteral("com.vessany.qqmusic"); }
     QString sourceKind() const override { return QStringLiteral("qqMusic"); }
     StreamingEntry* entry() override { return &m_entry; }
-    StreamingFavorites* favorites() override { return &m_favorites; }
-    StreamingQuality* quality() override { return &m_quality; }
-
-    // Its search lanes; until the service's client is built they are not available.
+    StreamingFavorites* favorites() override;
+    StreamingQuality* quality() override { return m_quality.get(); }
     StreamingSearch* search() override { return m_search.get(); }
-    // A search over a real client (a fuller build, or a test's fake).
-    void useSearch(std::unique_ptr<QqMusicSearch> search) { m_search = std::move(search); }
-
+    StreamingHub* hub() override;
+    StreamingQueuePlayer* queuePlayer() override;
     StreamingPlaybackHooks* playbackHooks() override { return &m_playbackHooks; }
 
+    // A search over another client (a test's fake); it plays through this service's hand-over.
+    void useSearch(std::unique_ptr<QqMusicSearch> search);
+    // The player's playback as the rows read it; the app's music state once it stands.
+    void useNowPlaying(const MusicProvider& music);
+    // The one client, for what else of the app asks QQ Music; null over the transport alone.
+    QqMusicClient* client();
+
 private:
-    // The default search's flows reach the service's own device control.
-    void wireSearch() { m_search->useResultsControls(m_queueHandOver); }
+    struct Parts;
+    std::shared_ptr<Parts> m_parts;  // shared with a search check still running
+    std::unique_ptr<QqMusicQuality> m_quality;
     std::unique_ptr<QqMusicSearch> m_search = std::make_unique<QqMusicSearch>();
-    QqMusicFavoriteTab m_favorites;  // the hub's tab; its lists are not built yet
+    QqMusicFavoriteTab m_favorites;  // the hub's tab without lists
     QqMusicPlaybackHooks m_playbackHooks;
     QqMusicEntry m_entry;
-    QqMusicQuality m_quality;
-    QqMusicQueueHandOver m_queueHandOver;  // not available until the service's client lands
-    bool m_searchWired = (wireSearch(), true);
+    QqMusicQueueHandOver m_noHandOver;  // "not available"
 };

@@ -30,7 +30,9 @@ QString QqMusicSearch::sourceLabel(const QString& localeName) const {
 }
 
 QCoro::Task<bool> QqMusicSearch::allowed() {
-    co_return co_await m_checks->run<bool>(QStringLiteral("qqmusic"), [this]() -> QCoro::Task<bool> {
+    // The turn may come after this search went (its owner keeps the queue): then it asks nothing.
+    co_return co_await m_checks->run<bool>(QStringLiteral("qqmusic"), [this, alive = m_alive]() -> QCoro::Task<bool> {
+        if (!*alive) co_return false;
         const auto answer = co_await Async::withTimeout(m_client->checkLogin(), m_checks->clock(), kLoginTimeoutMs);
         if (!answer) {
             laneLog(QStringLiteral("qq music login timed out after 4000ms"));
@@ -53,13 +55,15 @@ QCoro::Task<Outcome<>> QqMusicSearch::checkUsable() {
     if (!access) {
         access = std::make_shared<Access>();
         m_access = access;
-        auto run = [](QqMusicSearch* self, std::shared_ptr<bool> alive, std::shared_ptr<Access> access) -> QCoro::Task<> {
+        auto run = [](QqMusicSearch* self, std::shared_ptr<bool> alive, std::shared_ptr<Access> access,
+                      std::shared_ptr<void> owner) -> QCoro::Task<> {
+            Q_UNUSED(owner);  // held until the check's frames are gone
             const bool allowed = co_await self->allowed();
             if (!*alive) co_return;
             access->allowed = allowed;
             access->done->open();
         };
-        Async::startDetached(run(this, m_alive, access), "qq music access check");
+        Async::startDetached(run(this, m_alive, access, m_owner), "qq music access check");
     }
     co_await AsyncLatch::wait(access->done, m_checks->clock(), -1);
     if (!access->allowed) co_return Failure{OutcomeKind::Unsupported, kUnavailable};

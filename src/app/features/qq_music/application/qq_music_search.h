@@ -34,6 +34,8 @@ public:
                                                          int pageSize) override;
     // A new search checks anew.
     void dropPendingRequests() override { m_access.reset(); }
+    // What the client and the check queue live in: a check still running when the search goes keeps it.
+    void keepAliveWhileChecking(std::shared_ptr<void> owner) { m_owner = std::move(owner); }
 
     // --- record song hits on the results page ---
     static inline const QString kNotInResults = QStringLiteral("无法播放：当前歌曲不在 QQ 音乐搜索结果中");
@@ -69,6 +71,7 @@ private:
     StreamingSearchChecks* m_checks = nullptr;
     std::shared_ptr<Access> m_access;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    std::shared_ptr<void> m_owner;
     QqMusicQueueHandOver m_noHandOver;
     QqMusicQueueHandOver* m_handOver = &m_noHandOver;
 };

@@ -77,7 +77,8 @@ QCoro::Task<QqResult> QqMusicApi::qqMusicLogin(QString requestId) {
     if (id.isEmpty()) return qqRefused(QStringLiteral("qqMusicLogin"), QStringLiteral(" requestId 为空"));
     OrderedJson body = qqBody(id);
     body.set(QStringLiteral("forceRefresh"), false);
-    return postRoute(QStringLiteral("qqMusicLogin"), QStringLiteral("/qq/music/login"), body);
+    // A signed-out or not installed app answers with a 4xx status and its code in the body.
+    return postRoute(QStringLiteral("qqMusicLogin"), QStringLiteral("/qq/music/login"), body, 0, true);
 }
 
 QCoro::Task<QqResult> QqMusicApi::qqMusicAuthStatus(QString requestId) {
@@ -85,7 +86,7 @@ QCoro::Task<QqResult> QqMusicApi::qqMusicAuthStatus(QString requestId) {
     if (id.isEmpty()) return qqRefused(QStringLiteral("qqMusicAuthStatus"), QStringLiteral(" requestId 为空"));
     OrderedJson body = qqBody(id);
     body.set(QStringLiteral("forceRefresh"), true);
-    return postRoute(QStringLiteral("qqMusicAuthStatus"), QStringLiteral("/qq/music/auth/status"), body);
+    return postRoute(QStringLiteral("qqMusicAuthStatus"), QStringLiteral("/qq/music/auth/status"), body, 0, true);
 }
 
 QCoro::Task<QqResult> QqMusicApi::qqMusicHome(QString requestId) {

@@ -1,18 +1,11 @@
 #include "features/qq_music/data/qq_music_quality.h"
 #include "features/qq_music/domain/qq_music_track_identity.h"
-#include "core/json/ordered_json.h"
-#include "data/services/commands/device_command_transport.h"
-#include "data/services/device_api/api_call_helpers.h"
-#include "data/services/device_api/api_service.h"
+#include "features/qq_music/data/qq_music_client.h"
 #include "features/qq_music/domain/qq_music_quality_badge_policy.h"
 #include <QJsonArray>
 #include <QJsonObject>
 
 namespace {
-QString qqQualityKeyNormalized(const QJsonValue& v) {
-    const QString text = v.isString() ? v.toString() : (v.isDouble() ? QString::number(v.toDouble()) : QString());
-    return text.trimmed().toLower().replace(u'-', u'_');
-}
 QString qqTrimmed(const std::optional<QString>& s) { return s.value_or(QString()).trimmed(); }
 }  // namespace
 
@@ -44,27 +37,8 @@ QString QqMusicQuality::trackIdentity(const ThirdPartyMusicInfo& track) {
 }
 
 QCoro::Task<Outcome<QString>> QqMusicQuality::currentSongQuality() {
-    ApiService& api = m_api;  // lives as long as the root, like this object
-    const OrderedJson body{{QStringLiteral("requestId"), QStringLiteral("quality_") + ApiCallHelpers::randomUuidV4()},
-                           {QStringLiteral("scope"), QStringLiteral("current_song")}};
-    ApiRequest request;
-    request.method = "POST";
-    request.path = QStringLiteral("/qq/music/quality");
-    request.body = body.toJson();
-    request.receiveTimeoutMs = 35'000;
-    const ApiReply reply = co_await api.send(request);
-    const QJsonObject object = reply.json().toObject();
-    const QJsonObject data = object.value(QLatin1String("data")).toObject();
-    QString current = qqQualityKeyNormalized(data.value(QLatin1String("currentQualityKey")));
-    if (!data.contains(QLatin1String("currentQualityKey")))
-        current = qqQualityKeyNormalized(data.value(QLatin1String("qualityKey")));
-    bool listed = false;
-    for (const QJsonValue& option : data.value(QLatin1String("options")).toArray())
-        listed = listed || (!current.isEmpty() &&
-                            qqQualityKeyNormalized(option.toObject().value(QLatin1String("qualityKey"))) == current);
-    if (reply.error.isError())
-        co_return Failure{OutcomeKind::Connection, reply.error.toString()};
-    if (!DeviceCommandTransport::isMusicCommandAccepted(object) || !listed)
-        co_return Failure{OutcomeKind::Refused, QStringLiteral("设备未返回有效的QQ音乐音质列表")};
-    co_return current;
+    const QqMusicClient::QualityResult state = co_await m_client.getPlaybackQuality(true);
+    if (!state.ok()) co_return Failure{OutcomeKind::Refused, state.error().message};
+    const QString key = state->currentQualityKey;
+    co_return key;
 }

@@ -2,14 +2,14 @@
 #include "app_export.h"
 #include "data/services/streaming/capabilities/streaming_quality.h"
 
-class ApiService;
+class QqMusicClient;
 
 // QQ Music's quality on the now-playing page: its badge, its player quality
 // sheet, and the current song's quality, which only the app on the player
-// knows (asked with POST /qq/music/quality).
+// knows (the client's quality read of the current song).
 class APP_EXPORT QqMusicQuality final : public StreamingQuality {
 public:
-    explicit QqMusicQuality(ApiService& api) : m_api(api) {}
+    explicit QqMusicQuality(QqMusicClient& client) : m_client(client) {}
 
     bool isOwnTrack(const ThirdPartyMusicInfo& track) const override;
     QString sheetName() const override { return QStringLiteral("qq"); }
@@ -27,5 +27,5 @@ public:
     static QString trackIdentity(const ThirdPartyMusicInfo& track);
 
 private:
-    ApiService& m_api;
+    QqMusicClient& m_client;
 };

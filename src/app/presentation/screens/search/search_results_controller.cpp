@@ -57,11 +57,15 @@ void SearchResultsController::setMusic(MusicProvider* music) {
     if (m_music == music) return;
     if (m_music) disconnect(m_music, nullptr, this, nullptr);
     m_music = music;
-    if (m_music)
-        connect(m_music, &MusicProvider::trackChanged, this, [this] {
+    if (m_music) {
+        const auto reread = [this] {
             confirmPreparing();
             emit resultsChanged();
-        });
+        };
+        connect(m_music, &MusicProvider::trackChanged, this, reread);
+        // A streaming app's song (its rows' playing state) arrives as the app track.
+        connect(m_music, &MusicProvider::appTrackChanged, this, reread);
+    }
     emit collaboratorsChanged();
 }
 

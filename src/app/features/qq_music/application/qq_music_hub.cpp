@@ -1,0 +1,59 @@
+#include "features/qq_music/application/qq_music_hub.h"
+#include "features/qq_music/domain/qq_music_track_identity.h"
+
+Outcome<> QqMusicHub::outcomeOf(const QqMusicDeviceControl::Reply& reply) {
+    if (!reply) return Failure{OutcomeKind::Refused, kNotPlayable};
+    if (!reply->ok()) return Failure{OutcomeKind::Connection, kPlayFailed};
+    if (QqMusicClient::isSuccess(*reply)) return Outcome<>();
+    const QString own = (*reply)->message.trimmed();
+    return Failure{OutcomeKind::Refused, own.isEmpty() ? kPlayFailed : own};
+}
+
+QCoro::Task<Outcome<>> QqMusicHub::play(FavoriteItem item, QList<FavoriteItem> queue) {
+    if (item.resourceType != FavoriteResourceType::song) co_return StreamingUnavailable::failure();
+    if (queue.isEmpty()) queue = {item};
+    QList<QqMusicItem> songs;
+    songs.reserve(queue.size());
+    int index = -1;
+    for (const FavoriteItem& entry : std::as_const(queue)) {
+        if (index < 0 && entry.stableKey() == item.stableKey()) index = int(songs.size());
+        songs.append(QqMusicItem::fromJson(entry.resourceRef.raw));
+    }
+    if (index < 0) {
+        index = int(songs.size());
+        songs.append(QqMusicItem::fromJson(item.resourceRef.raw));
+    }
+    co_return outcomeOf(co_await m_control.playPlaylist(std::move(songs), index));
+}
+
+std::optional<QqMusicItem> QqMusicHub::songOf(const CurrentPlaylistItem& entry) {
+    const auto identity = QqMusicTrackIdentity::normalizeSongIdentity(entry.musicPath.trimmed());
+    if (!identity) return std::nullopt;
+    QqMusicItem song;
+    static const QString byMid = QStringLiteral("qqmusic:song:mid:"), byId = QStringLiteral("qqmusic:song:id:");
+    if (identity->startsWith(byMid)) song.songMid = identity->mid(byMid.size());
+    else if (identity->startsWith(byId)) song.songId = identity->mid(byId.size());
+    else return std::nullopt;
+    song.resourceType = QStringLiteral("song");
+    song.title = entry.displayTitle();
+    song.artist = entry.displayArtist();
+    song.playable = true;  // the player queued it
+    return song;
+}
+
+QCoro::Task<Outcome<>> QqMusicHub::play(CurrentPlaylistItem entry, QList<CurrentPlaylistItem> window, int position) {
+    if (position < 0 || position >= window.size()) {
+        window = {entry};
+        position = 0;
+    }
+    QList<QqMusicItem> songs;
+    int index = -1;
+    for (int i = 0; i < window.size(); ++i) {
+        const auto song = songOf(window.at(i));
+        if (!song) continue;  // another service's entry
+        if (i == position) index = int(songs.size());
+        songs.append(*song);
+    }
+    if (index < 0) co_return Failure{OutcomeKind::Refused, kNotPlayable};
+    co_return outcomeOf(co_await m_control.playPlaylist(std::move(songs), index));
+}

@@ -1,0 +1,27 @@
+#pragma once
+#include "app_export.h"
+#include "data/services/streaming/capabilities/streaming_hub.h"
+#include "data/services/streaming/capabilities/streaming_queue_player.h"
+#include "features/qq_music/data/qq_music_device_control.h"
+
+// The favourites hub's QQ Music songs and the play queue's QQ Music entries,
+// played on the player through the device control: a song within its section
+// (or the queue's loaded stretch), with its preparing mark.
+class APP_EXPORT QqMusicHub final : public StreamingHub, public StreamingQueuePlayer {
+public:
+    static inline const QString kNotPlayable = QStringLiteral("当前 QQ 音乐歌曲暂不可播放");
+    static inline const QString kPlayFailed = QStringLiteral("QQ 音乐播放失败，请检查设备状态");
+
+    explicit QqMusicHub(QqMusicDeviceControl& control) : m_control(control) {}
+
+    QCoro::Task<Outcome<>> play(FavoriteItem item, QList<FavoriteItem> queue) override;
+    QCoro::Task<Outcome<>> play(CurrentPlaylistItem entry, QList<CurrentPlaylistItem> window, int position) override;
+
+    // A queue entry as the song it names ("qqmusic:song:mid:…" or "…:id:…" in its path); none for another's entry.
+    static std::optional<QqMusicItem> songOf(const CurrentPlaylistItem& entry);
+    // The reply as the hub shows it: accepted, nothing sent, no answer, or the player's refusal.
+    static Outcome<> outcomeOf(const QqMusicDeviceControl::Reply& reply);
+
+private:
+    QqMusicDeviceControl& m_control;
+};

@@ -1,0 +1,45 @@
+#include "features/qq_music/application/qq_music_player_hand_over.h"
+#include "features/qq_music/application/qq_music_now_playing.h"
+#include "features/qq_music/domain/qq_music_track_identity.h"
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+std::optional<QString> qqHandOverNonEmpty(const QString& s) { return s.isEmpty() ? std::nullopt : std::optional(s); }
+}  // namespace
+
+QString QqMusicPlayerHandOver::visualState(const QqMusicItem& item, QqMusicPlaybackFeedback& feedback,
+                                           const QqMusicNowPlaying* nowPlaying) {
+    const std::optional<ThirdPartyMusicInfo> track = nowPlaying ? nowPlaying->track() : std::nullopt;
+    const bool nowMatches = track && QqMusicTrackIdentity::ownsTrack(*track) &&
+                            (QqMusicTrackIdentity::matchesSong(*track, qqHandOverNonEmpty(item.songId), qqHandOverNonEmpty(item.songMid)) ||
+                             // The player may name its song by the bare mid ("qqmusic:song:<mid>").
+                             (!item.songMid.isEmpty() && QqMusicTrackIdentity::extractMediaId(track->songPath) == item.songMid));
+    const bool pending = feedback.matches(item);
+    if (nowMatches && nowPlaying->isPlaying()) {
+        if (pending) {
+            // After this frame: a row reads state, it does not change it while drawn.
+            const quint64 token = feedback.pending()->token;
+            QTimer::singleShot(0, &feedback, [f = QPointer(&feedback), token] {
+                if (f) f->clear(token);
+            });
+        }
+        return QStringLiteral("playing");
+    }
+    if (pending) return QStringLiteral("preparing");
+    return nowMatches ? QStringLiteral("paused") : QStringLiteral("idle");
+}
+
+QString QqMusicPlayerHandOver::playbackVisualState(const QJsonObject& item) const {
+    return visualState(QqMusicItem::fromJson(item), m_control.feedback(), m_nowPlaying);
+}
+
+QCoro::Task<Outcome<QJsonObject>> QqMusicPlayerHandOver::playPlaylist(QList<QJsonObject> records, int currentIndex) {
+    QList<QqMusicItem> items;
+    items.reserve(records.size());
+    for (const QJsonObject& record : std::as_const(records)) items.append(QqMusicItem::fromJson(record));
+    const QqMusicDeviceControl::Reply reply = co_await m_control.playPlaylist(std::move(items), currentIndex);
+    if (!reply) co_return Failure{OutcomeKind::Refused, QString()};
+    if (!reply->ok()) co_return Failure{OutcomeKind::Connection, QString()};
+    co_return (*reply)->raw;
+}

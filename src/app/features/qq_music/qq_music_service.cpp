@@ -1,0 +1,81 @@
+#include "features/qq_music/qq_music_service.h"
+#include "core/async/clock.h"
+#include "core/log/log_categories.h"
+#include "data/services/search/streaming_search_checks.h"
+#include "data/services/session/current_device_source.h"
+#include "features/qq_music/application/qq_music_favorite_client.h"
+#include "features/qq_music/application/qq_music_hub.h"
+#include "features/qq_music/application/qq_music_now_playing.h"
+#include "features/qq_music/application/qq_music_player_hand_over.h"
+#include "features/qq_music/application/qq_music_search_client.h"
+#include "features/qq_music/data/qq_music_favorite_source.h"
+
+struct QqMusicService::Parts {
+    Parts(ApiService& transport, Clock& clock)
+        : api(transport), client(api, clock), feedback(clock), control(client, feedback),
+          handOver(control, nullptr), checks(clock), searchClient(client), favoriteClient(client),
+          favoriteSource(favoriteClient, clock), hub(control) {}
+    QqMusicApi api;
+    QqMusicClient client;
+    QqMusicPlaybackFeedback feedback;
+    QqMusicDeviceControl control;
+    QqMusicPlayerHandOver handOver;
+    StreamingSearchChecks checks;
+    QqMusicSearchClient searchClient;
+    QqMusicFavoriteClient favoriteClient;
+    QqMusicFavoriteSource favoriteSource;
+    QqMusicHub hub;
+    std::unique_ptr<QqMusicProviderNowPlaying> nowPlaying;
+    QString playerKey;
+    bool full = false;
+};
+
+QqMusicService::QqMusicService(ApiService& api) : m_parts(std::make_shared<Parts>(api, Clock::system())) {
+    m_quality = std::make_unique<QqMusicQuality>(m_parts->client);
+    m_search->useResultsControls(m_noHandOver);
+}
+
+QqMusicService::QqMusicService(ApiService& api, Clock& clock, CurrentDeviceSource& player)
+    : m_parts(std::make_shared<Parts>(api, clock)) {
+    m_parts->full = true;
+    m_quality = std::make_unique<QqMusicQuality>(m_parts->client);
+    auto search = std::make_unique<QqMusicSearch>(m_parts->searchClient, m_parts->checks);
+    search->keepAliveWhileChecking(m_parts);
+    useSearch(std::move(search));
+    // A mark of the last player's song means nothing on the next one.
+    const auto keyOf = [&player] {
+        const CurrentDevice d = player.currentDeviceValue();
+        return d.address + u':' + QString::number(d.port) + u':' + d.serial.value_or(QString());
+    };
+    m_parts->playerKey = keyOf();
+    // The connection ends with the feedback object, which lives in the parts.
+    player.observeCurrentDevice(&m_parts->feedback, [parts = m_parts.get(), keyOf] {
+        const QString key = keyOf();
+        if (key == parts->playerKey) return;
+        parts->playerKey = key;
+        if (parts->feedback.pending())
+            qCInfo(lcDeviceApi).noquote() << QStringLiteral("[QqMusicService] player changed: preparing mark dropped");
+        parts->feedback.clearAll();
+    });
+}
+
+QqMusicService::~QqMusicService() = default;
+
+StreamingFavorites* QqMusicService::favorites() {
+    if (m_parts->full) return &m_parts->favoriteSource;
+    return &m_favorites;
+}
+StreamingHub* QqMusicService::hub() { return m_parts->full ? &m_parts->hub : nullptr; }
+StreamingQueuePlayer* QqMusicService::queuePlayer() { return m_parts->full ? &m_parts->hub : nullptr; }
+QqMusicClient* QqMusicService::client() { return m_parts->full ? &m_parts->client : nullptr; }
+
+void QqMusicService::useSearch(std::unique_ptr<QqMusicSearch> search) {
+    m_search = std::move(search);
+    if (m_parts->full) m_search->useResultsControls(m_parts->handOver);
+    else m_search->useResultsControls(m_noHandOver);
+}
+
+void QqMusicService::useNowPlaying(const MusicProvider& music) {
+    m_parts->nowPlaying = std::make_unique<QqMusicProviderNowPlaying>(music);
+    m_parts->handOver.useNowPlaying(m_parts->nowPlaying.get());
+}

@@ -1,0 +1,169 @@
+#include "api_test_fixture.h"
+#include "fake_player_qq_music.h"
+#include "features/qq_music/data/qq_music_device_control.h"
+#include "features/qq_music/data/qq_music_playback_queue.h"
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QtTest>
+
+namespace qq_control_test {
+QqMusicItem song(int n, bool playable = true) {
+    QqMusicItem s;
+    s.resourceType = "song";
+    s.songId = QString::number(1000 + n);
+    s.songMid = QStringLiteral("qqmid%1").arg(n);
+    s.playable = playable;
+    return s;
+}
+QList<QqMusicItem> songs(int count, QList<int> unplayable = {}) {
+    QList<QqMusicItem> out;
+    for (int n = 0; n < count; ++n) out.append(song(n, !unplayable.contains(n)));
+    return out;
+}
+
+struct ControlStage {
+    ApiTestFixture f;
+    FakePlayerQqMusic qq;
+    std::unique_ptr<QqMusicApi> api;
+    std::unique_ptr<QqMusicClient> client;
+    std::unique_ptr<QqMusicPlaybackFeedback> feedback;
+    std::unique_ptr<QqMusicDeviceControl> control;
+    bool start() {
+        if (!f.start()) return false;
+        qq.songs = FakePlayerQqMusic::catalogue(20);
+        qq.install(f.player);
+        api = std::make_unique<QqMusicApi>(*f.api);
+        client = std::make_unique<QqMusicClient>(*api, f.clock);
+        feedback = std::make_unique<QqMusicPlaybackFeedback>(f.clock);
+        control = std::make_unique<QqMusicDeviceControl>(*client, *feedback);
+        return true;
+    }
+    QJsonObject lastBody(const QString& path) const {
+        return QJsonDocument::fromJson(f.player.requests(path).last().body).object();
+    }
+};
+}  // namespace qq_control_test
+
+// QQ Music's play path: the window of at most 500 songs sent to the player and the preparing mark
+// that only the tap's own answer, the player's report or 30 s may end.
+class TestQqMusicDeviceControl : public QObject {
+    Q_OBJECT
+private slots:
+    void queueWindow_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QList<int>>("unplayable");
+        QTest::addColumn<int>("tapped");
+        QTest::addColumn<int>("first");  // -1: no queue
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("index");
+        QTest::newRow("1200, tap 1000") << 1200 << QList<int>{} << 1000 << 700 << 500 << 300;
+        QTest::newRow("1200, tap 100") << 1200 << QList<int>{} << 100 << 0 << 500 << 100;
+        QTest::newRow("1200, tap 1190") << 1200 << QList<int>{} << 1190 << 700 << 500 << 490;
+        QTest::newRow("10 with 2 and 5 unplayable, tap 6") << 10 << QList<int>{2, 5} << 6 << 0 << 8 << 4;
+        QTest::newRow("tap the unplayable 5") << 10 << QList<int>{2, 5} << 5 << -1 << 0 << 0;
+        QTest::newRow("index at the length") << 10 << QList<int>{} << 10 << -1 << 0 << 0;
+    }
+    void queueWindow() {
+        QFETCH(int, count);
+        QFETCH(QList<int>, unplayable);
+        QFETCH(int, tapped);
+        QFETCH(int, first);
+        QFETCH(int, size);
+        QFETCH(int, index);
+        const auto queue = QqMusicPlaybackQueue::build(qq_control_test::songs(count, unplayable), false, tapped);
+        QCOMPARE(queue.has_value(), first >= 0);
+        if (!queue) return;
+        QCOMPARE(queue->items.size(), size);
+        QCOMPARE(queue->tracks.size(), size);
+        QCOMPARE(queue->items.first().songId, QString::number(1000 + first));
+        QCOMPARE(queue->currentIndex, index);
+        QCOMPARE(queue->items.at(index).songId, QString::number(1000 + tapped));
+    }
+
+    void identityFallbackSendsUnplayableSongs() {
+        const auto queue = QqMusicPlaybackQueue::build(qq_control_test::songs(4, {0, 1, 2, 3}), true, 2);
+        QVERIFY(queue);
+        QCOMPARE(queue->items.size(), 4);
+        QCOMPARE(queue->currentIndex, 2);
+    }
+
+    void playlistPostsTheWindow() {
+        qq_control_test::ControlStage s;
+        QVERIFY(s.start());
+        const auto reply = ApiTestFixture::await(s.control->playPlaylist(qq_control_test::songs(10, {2, 5}), 6));
+        QVERIFY(reply && QqMusicClient::isSuccess(*reply));
+        QCOMPARE(s.f.player.requestCount("/qq/music/playlist"), 1);
+        const QJsonObject body = s.lastBody("/qq/music/playlist");
+        QCOMPARE(body.value("currentIndex").toInt(), 4);
+        QCOMPARE(body.value("tracks").toArray().size(), 8);
+        QCOMPARE(body.value("tracks").toArray().at(4).toObject(),
+                 QJsonObject({{"songId", 1006}, {"songMid", "qqmid6"}, {"songType", 0}}));
+        QVERIFY(s.feedback->matches(qq_control_test::song(6)));
+        // The unplayable song sends nothing and leaves the mark.
+        QVERIFY(!ApiTestFixture::await(s.control->playPlaylist(qq_control_test::songs(10, {2, 5}), 5)));
+        QCOMPARE(s.f.player.requestCount("/qq/music/playlist"), 1);
+        QVERIFY(s.feedback->matches(qq_control_test::song(6)));
+    }
+
+    void singleKeepsOrEndsItsMark_data() {
+        QTest::addColumn<QByteArray>("reply");  // empty: a 502, no reply for the client
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("200") << QByteArray(R"({"code":200})") << true;
+        QTest::newRow("500") << QByteArray(R"({"code":500,"message":"busy"})") << false;
+        QTest::newRow("no reply") << QByteArray() << false;
+    }
+    void singleKeepsOrEndsItsMark() {
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, kept);
+        qq_control_test::ControlStage s;
+        QVERIFY(s.start());
+        s.qq.playReply = reply;
+        ApiTestFixture::await(s.control->playSingle(qq_control_test::song(3)));
+        QCOMPARE(s.f.player.requestCount("/qq/music/single"), 1);
+        QCOMPARE(s.feedback->matches(qq_control_test::song(3)), kept);
+    }
+
+    // An older tap's late refusal keeps the newer mark, whether or not the older tap had a mark.
+    void lateRefusalKeepsTheNewerMark_data() {
+        QTest::addColumn<bool>("olderHasIdentity");
+        QTest::newRow("older with a token") << true;
+        QTest::newRow("older without a token") << false;
+    }
+    void lateRefusalKeepsTheNewerMark() {
+        QFETCH(bool, olderHasIdentity);
+        qq_control_test::ControlStage s;
+        QVERIFY(s.start());
+        QqMusicItem older = qq_control_test::song(1);
+        if (!olderHasIdentity) {
+            older.songMid = QString(129, u'a');  // no identity: begin gives no token
+            older.songId = "0";
+        }
+        // The older request hangs until the newer tap has its mark, then is refused.
+        FakeReply held = FakeReply::json(R"({"code":500})");
+        held.delayMs = 1500;  // the newer tap is answered well before
+        s.f.player.setRoute("POST", "/qq/music/single", held);
+        auto first = s.control->playSingle(older);
+        QVERIFY(s.f.player.waitForRequest("/qq/music/single"));
+        s.f.player.setRoute("POST", "/qq/music/playlist", FakeReply::json(R"({"code":200})"));
+        ApiTestFixture::await(s.control->playPlaylist(qq_control_test::songs(5), 4));
+        QVERIFY(s.feedback->matches(qq_control_test::song(4)));
+        ApiTestFixture::await(std::move(first));
+        QVERIFY(s.feedback->matches(qq_control_test::song(4)));
+    }
+
+    void markEndsAfterThirtySeconds() {
+        qq_control_test::ControlStage s;
+        QVERIFY(s.start());
+        QSignalSpy changed(s.feedback.get(), &QqMusicPlaybackFeedback::changed);
+        ApiTestFixture::await(s.control->playPlaylist(qq_control_test::songs(3), 1));
+        QVERIFY(s.feedback->pending());
+        s.f.clock.advance(QqMusicPlaybackFeedback::kPendingMs - 1);
+        QVERIFY(s.feedback->pending());
+        s.f.clock.advance(1);
+        QVERIFY(!s.feedback->pending());
+        QCOMPARE(changed.size(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestQqMusicDeviceControl)
+#include "tst_qq_music_device_control.moc"

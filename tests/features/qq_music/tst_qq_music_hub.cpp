@@ -1,0 +1,53 @@
+#include "api_test_fixture.h"
+#include "fake_player_qq_music.h"
+#include "features/qq_music/application/qq_music_hub.h"
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QtTest>
+
+namespace qq_hub_test {
+CurrentPlaylistItem entry(const QString& path, const QString& platform = QStringLiteral("com.vessany.qqmusic")) {
+    CurrentPlaylistItem e;
+    e.musicPath = path;
+    e.sourcePlatform = platform;
+    e.title = path;
+    return e;
+}
+}  // namespace qq_hub_test
+
+// A play-queue entry of QQ Music plays on the player with the queue's QQ Music entries around it.
+class TestQqMusicHub : public QObject {
+    Q_OBJECT
+private slots:
+    void queueEntryPlaysWithItsNeighbours() {
+        ApiTestFixture f;
+        QVERIFY(f.start());
+        FakePlayerQqMusic qq;
+        qq.install(f.player);
+        QqMusicApi api(*f.api);
+        QqMusicClient client(api, f.clock);
+        QqMusicPlaybackFeedback feedback(f.clock);
+        QqMusicDeviceControl control(client, feedback);
+        QqMusicHub hub(control);
+        StreamingQueuePlayer& player = hub;
+        const QList<CurrentPlaylistItem> window{qq_hub_test::entry("qqmusic:song:mid:qqmid1"),
+                                                qq_hub_test::entry("/music/a.flac", "com.vessany.vsnplayer"),
+                                                qq_hub_test::entry("qqmusic:song:id:1003")};
+        QVERIFY(ApiTestFixture::await(player.play(window.at(2), window, 2)).ok());
+        const QJsonObject body = QJsonDocument::fromJson(f.player.requests("/qq/music/playlist").last().body).object();
+        QCOMPARE(body.value("currentIndex").toInt(), 1);
+        QCOMPARE(body.value("tracks").toArray(),
+                 QJsonArray({QJsonObject{{"songMid", "qqmid1"}, {"songType", 0}}, QJsonObject{{"songId", 1003}, {"songType", 0}}}));
+        QVERIFY(feedback.matches("1003", QString()));
+
+        // Another service's entry sends nothing; the player's refusal is shown in its own words.
+        QCOMPARE(ApiTestFixture::await(player.play(window.at(1), window, 1)).message(), QqMusicHub::kNotPlayable);
+        qq.playReply = R"({"code":1,"message":" 版权受限 "})";
+        QCOMPARE(ApiTestFixture::await(player.play(window.at(0), window, 0)).message(), QString("版权受限"));
+        QCOMPARE(f.player.requestCount("/qq/music/playlist"), 2);
+        QVERIFY(!feedback.pending());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestQqMusicHub)
+#include "tst_qq_music_hub.moc"

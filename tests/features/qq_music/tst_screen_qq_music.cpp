@@ -1,0 +1,144 @@
+#include "connected_shell_stage.h"
+#include "data/services/search/search_state.h"
+#include "fake_favorites_routes.h"
+#include "fake_player_qq_music.h"
+#include "my_app.h"
+#include "presentation/shell/main_tab_controller.h"
+#include "providers/device_settings_provider.h"
+#include "quick_items.h"
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+// QQ Music over the real root and a loopback player whose QQ Music app holds
+// the login: the search lane asks only while signed in, a hit and a hub song
+// play on the player and stay preparing until the player reports them.
+namespace qq_screen_test {
+const QString kHitKey = QStringLiteral("search-song:qq:qqmusic:song:mid:qqmid1");
+
+struct Stage : ConnectedShellStage {
+    FakePlayerQqMusic qq;
+    FakeFavoritesRoutes favorites;
+    ~Stage() { player.stop(); }
+
+    bool start() {
+        if (!serveHandshake("SN-QQ", R"({"httpNowPlayingV2":true})")) return false;
+        favorites.install(player);
+        favorites.timeZoneId = QStringLiteral("Asia/Shanghai");
+        qq.songs = FakePlayerQqMusic::catalogue(8);
+        qq.songs[0].playable = false;  // shown beside the tapped hit, not playable
+        qq.install(player);
+        return showAndConnect();
+    }
+    QList<RecordedRequest> searches() const {
+        QList<RecordedRequest> out;
+        for (const RecordedRequest& r : player.requests())
+            if (r.path.startsWith(u"/qq/music/search/")) out << r;
+        return out;
+    }
+    QJsonObject lastPlay() const {
+        return QJsonDocument::fromJson(player.requests("/qq/music/playlist").last().body).object();
+    }
+    // The results page of `keyword`, slid in.
+    QQuickItem* results(const QString& keyword) {
+        auto* tabs = qvariant_cast<MainTabController*>(item("shell")->property("controller"));
+        tabs->tabTap(3);
+        if (!waitFor("searchScreen")) return nullptr;
+        QMetaObject::invokeMethod(item("searchScreen"), "openResults", Q_ARG(QVariant, QVariant(keyword)));
+        QQuickItem* page = nullptr;
+        if (!QTest::qWaitFor([&] { return (page = item("searchResultsPage")) != nullptr; }, 10'000)) return nullptr;
+        return QTest::qWaitFor([&] { return qAbs(page->mapToScene(QPointF(0, 0)).x()) < 0.5; }, 10'000) ? page : nullptr;
+    }
+    QString rowState(const QString& key) const {
+        QQuickItem* row = item("searchSongRow_" + key);
+        return row ? row->property("hit").toMap().value("state").toString() : QString();
+    }
+    bool closeResults() {
+        if (!item("searchResultsPage")) return true;
+        QTest::keyClick(window, Qt::Key_Escape);
+        return QTest::qWaitFor([&] { return !item("searchResultsPage"); }, 10'000);
+    }
+};
+}  // namespace qq_screen_test
+
+class TestScreenQqMusic : public QObject {
+    Q_OBJECT
+    std::unique_ptr<qq_screen_test::Stage> m_stage;
+
+private slots:
+    void initTestCase() {
+        m_stage = std::make_unique<qq_screen_test::Stage>();
+        QVERIFY2(m_stage->start(), qPrintable(m_stage->screen.errorString()));
+    }
+    void cleanupTestCase() { m_stage.reset(); }
+
+    void signedOutSearchSendsNothing() {
+        qq_screen_test::Stage& s = *m_stage;
+        s.qq.login = FakePlayerQqMusic::Login::signedOut;
+        s.player.clearLog();
+        QVERIFY(s.results("blue"));
+        QTRY_VERIFY(s.player.requestCount("/qq/music/login") >= 1);
+        QTRY_VERIFY(!s.screen.app().searchState().isRemoteSearching());
+        QVERIFY(s.searches().isEmpty());
+        QVERIFY(!s.item("searchSongRow_" + qq_screen_test::kHitKey));
+        QVERIFY(s.closeResults());
+    }
+
+    // A hit plays its lane's playable hits from itself, and prepares until the player reports it.
+    // Pictured at both sizes while it prepares.
+    void searchHitPlays() {
+        qq_screen_test::Stage& s = *m_stage;
+        s.qq.login = FakePlayerQqMusic::Login::signedIn;
+        QVERIFY(s.resizeTo(QSize(1180, 820)));
+        s.player.clearLog();
+        QVERIFY(s.results(QStringLiteral("rain")));
+        QVERIFY(s.waitFor("searchSongRow_" + qq_screen_test::kHitKey));
+        QTRY_COMPARE(s.rowState(qq_screen_test::kHitKey), QString("idle"));
+        QVERIFY(s.pressAtRest("searchSongRow_" + qq_screen_test::kHitKey));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount("/qq/music/playlist"), 1, 10'000);
+        const QJsonObject play = s.lastPlay();
+        QCOMPARE(play.value("tracks").toArray().size(), 7);  // the unplayable first hit left out
+        QCOMPARE(play.value("currentIndex").toInt(), 0);
+        QCOMPARE(play.value("tracks").toArray().at(0).toObject().value("songMid").toString(), QString("qqmid1"));
+        QTRY_COMPARE(s.rowState(qq_screen_test::kHitKey), QString("preparing"));
+        QVERIFY(!s.shot("qq_search_preparing_1180x820").isEmpty());
+        QVERIFY(s.resizeTo(QSize(420, 860)));
+        QVERIFY(s.waitFor("searchSongRow_" + qq_screen_test::kHitKey));
+        QVERIFY(!s.shot("qq_search_preparing_420x860").isEmpty());
+        s.qq.startTakenSong();
+        QTRY_COMPARE_WITH_TIMEOUT(s.rowState(qq_screen_test::kHitKey), QString("playing"), 15'000);
+        QVERIFY(s.resizeTo(QSize(1180, 820)));
+        QVERIFY(s.closeResults());
+    }
+
+    // The hub's QQ Music tab lists the liked songs; a pressed one plays them from itself.
+    void hubSongPlays() {
+        qq_screen_test::Stage& s = *m_stage;
+        QVERIFY(s.resizeTo(QSize(1180, 820)));
+        auto* tabs = qvariant_cast<MainTabController*>(s.item("shell")->property("controller"));
+        tabs->tabTap(0);
+        DeviceSettingsProvider& settings = s.screen.app().deviceSettingsProvider();
+        settings.refreshSettings();
+        QTRY_COMPARE(settings.deviceTimeZoneId().value_or(QString()), QString("Asia/Shanghai"));
+        QVERIFY(s.waitAndClick("home-feature-favorite"));
+        QTRY_VERIFY(s.item("favorites-screen"));
+        QVERIFY(s.waitAndClick("favorites-tab-qqMusic"));
+        QVERIFY(s.waitFor("favorites-song-qq_liked_songs-3"));
+        QVERIFY(!s.shot("qq_hub_1180x820").isEmpty());
+        s.player.clearLog();
+        QVERIFY(s.pressAtRest("favorites-song-qq_liked_songs-3"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount("/qq/music/playlist"), 1, 10'000);
+        const QJsonObject play = s.lastPlay();
+        QCOMPARE(play.value("currentIndex").toInt(), 2);  // the unplayable liked song is left out
+        QCOMPARE(play.value("tracks").toArray().size(), 5);
+        QCOMPARE(play.value("tracks").toArray().at(2).toObject().value("songMid").toString(), QString("qqmid3"));
+        QVERIFY(s.resizeTo(QSize(420, 860)));
+        QVERIFY(s.waitFor("favorites-song-qq_liked_songs-0"));
+        QVERIFY(!s.shot("qq_hub_420x860").isEmpty());
+    }
+};
+
+QTEST_MAIN(TestScreenQqMusic)
+#include "tst_screen_qq_music.moc"

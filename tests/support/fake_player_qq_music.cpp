@@ -1,0 +1,200 @@
+#include "fake_player_qq_music.h"
+#include "fake_player.h"
+#include <QJsonDocument>
+
+namespace {
+QByteArray qqEnvelope(const QJsonValue& data, int code = 200, const QString& message = QStringLiteral("ok")) {
+    return QJsonDocument(QJsonObject{{"code", code}, {"message", message}, {"data", data}}).toJson(QJsonDocument::Compact);
+}
+QJsonArray qqArray(const QList<QJsonObject>& items) {
+    QJsonArray out;
+    for (const QJsonObject& o : items) out.append(o);
+    return out;
+}
+}  // namespace
+
+QJsonObject FakePlayerQqMusic::Song::toJson() const {
+    QJsonObject o{{"resourceType", "song"}, {"id", QString::number(id)}, {"songId", QString::number(id)},
+                  {"songMid", mid}, {"title", title}, {"artist", artist}, {"album", title + " Album"},
+                  {"playable", playable}, {"vip", vip}, {"songType", 0}};
+    if (!quality.isEmpty()) o.insert("qualityTags", QJsonArray{quality});
+    return o;
+}
+
+QList<FakePlayerQqMusic::Song> FakePlayerQqMusic::catalogue(int count) {
+    static const QStringList qualities{"flac", "hq", "dolby", ""};
+    QList<Song> out;
+    for (int n = 0; n < count; ++n)
+        out.append({1000 + n, QStringLiteral("qqmid%1").arg(n), QStringLiteral("QQ Song %1").arg(n),
+                    QStringLiteral("Singer %1").arg(n % 5), true, n % 7 == 6, qualities.at(n % qualities.size())});
+    return out;
+}
+
+QList<QJsonObject> FakePlayerQqMusic::playlists(const QString& prefix, int count) {
+    QList<QJsonObject> out;
+    for (int n = 0; n < count; ++n)
+        out.append({{"resourceType", "playlist"}, {"id", QStringLiteral("%1%2").arg(prefix.toLower()).arg(n)},
+                    {"folderId", QStringLiteral("%1").arg(7000 + n + (prefix == "Own" ? 0 : 100))},
+                    {"title", QStringLiteral("%1 Playlist %2").arg(prefix).arg(n)}, {"songCount", 10 + n}});
+    return out;
+}
+
+QList<QJsonObject> FakePlayerQqMusic::collection(const QString& kind, int count) {
+    QList<QJsonObject> out;
+    for (int n = 0; n < count; ++n) {
+        if (kind == u"artist")
+            out.append({{"id", QString::number(500 + n)}, {"mid", QStringLiteral("singermid%1").arg(n)},
+                        {"name", QStringLiteral("Singer %1").arg(n)}});
+        else
+            out.append({{"resourceType", kind}, {"id", QString::number(800 + n)}, {"albumId", QString::number(800 + n)},
+                        {"title", QStringLiteral("Album %1").arg(n)}, {"artist", QStringLiteral("Singer %1").arg(n)}});
+    }
+    return out;
+}
+
+QByteArray FakePlayerQqMusic::loginReply(int* status) const {
+    *status = 200;
+    switch (login) {
+    case Login::signedIn: return qqEnvelope(QJsonObject{{"isLogin", true}, {"installed", true}});
+    case Login::signedOut: return qqEnvelope(QJsonObject{{"isLogin", false}, {"installed", true}});
+    case Login::withoutIsLogin: return qqEnvelope(QJsonObject{{"installed", true}});
+    case Login::notInstalled: return qqEnvelope(QJsonObject{{"installed", false}, {"isLogin", true}});
+    case Login::status401: *status = 401; return qqEnvelope(QJsonObject{}, 401, "unauthorized");
+    case Login::status403: *status = 403; return qqEnvelope(QJsonObject{}, 403, "consent required");
+    case Login::status404: *status = 404; return qqEnvelope(QJsonObject{}, 404, "not installed");
+    case Login::noReply: break;
+    }
+    return {};
+}
+
+QByteArray FakePlayerQqMusic::itemsPage(const QList<QJsonObject>& items, const RecordedRequest& r) const {
+    const int page = qMax(0, r.queryValue("page").toInt());
+    const int size = qMax(1, r.queryValue("pageSize").toInt());
+    const QList<QJsonObject> slice = items.mid(page * size, size);
+    const bool more = (page + 1) * size < items.size();
+    QJsonObject data{{"page", page}, {"pageSize", size}, {"totalCount", int(items.size())}, {"hasMore", more},
+                     {"items", qqArray(slice)}};
+    if (more) data.insert("nextPage", page + 1);
+    return qqEnvelope(data);
+}
+
+QByteArray FakePlayerQqMusic::searchReply(const RecordedRequest& r, const QString& kind) const {
+    if (kind == u"songs") {
+        QList<QJsonObject> hits;
+        for (const Song& s : songs) hits.append(s.toJson());
+        RecordedRequest paged = r;
+        paged.query.removeAllQueryItems("pageSize");
+        paged.query.addQueryItem("pageSize", QString::number(searchPageSize));
+        return itemsPage(hits, paged);
+    }
+    if (kind == u"albums") return itemsPage(albums, r);
+    if (kind == u"artists") return itemsPage(singers, r);
+    return itemsPage({}, r);
+}
+
+QByteArray FakePlayerQqMusic::likedReply(const RecordedRequest& r) const {
+    const QString cursor = r.queryValue("cursor");
+    const int from = cursor.startsWith(u'c') ? cursor.mid(1).toInt() : 0;
+    QList<QJsonObject> page;
+    for (int i = from; i < liked.size() && page.size() < likedPageSize; ++i) page.append(songs.value(liked.at(i)).toJson());
+    const int next = from + int(page.size());
+    const bool more = next < liked.size();
+    QJsonObject data{{"pageSize", likedPageSize}, {"totalCount", int(liked.size())}, {"hasMore", more},
+                     {"items", qqArray(page)}};
+    if (more) data.insert("cursor", QStringLiteral("c%1").arg(next));
+    return qqEnvelope(data);
+}
+
+QByteArray FakePlayerQqMusic::qualityReply(const RecordedRequest& r, int* status) {
+    *status = 200;
+    const QJsonObject body = QJsonDocument::fromJson(r.body).object();
+    if (r.path.endsWith(u"/set")) {
+        const QString key = body.value("qualityKey").toString();
+        if (!refusedKey.isEmpty() && key == refusedKey) {
+            *status = refusal.value("code").toInt(400);
+            return qqEnvelope(refusal.value("data"), *status, refusal.value("message").toString());
+        }
+        if (qualityOptions.contains(key)) currentQuality = key;
+    }
+    QJsonArray options;
+    for (const QString& k : qualityOptions) options.append(QJsonObject{{"qualityKey", k}});
+    return qqEnvelope(QJsonObject{{"currentQualityKey", currentQuality}, {"options", options}});
+}
+
+std::optional<FakePlayerQqMusic::Song> FakePlayerQqMusic::songByJson(const QJsonObject& track) const {
+    const QString mid = track.value("songMid").toString();
+    const qint64 id = track.value("songId").toInteger();
+    for (const Song& s : songs)
+        if ((!mid.isEmpty() && s.mid == mid) || (id > 0 && s.id == id)) return s;
+    return std::nullopt;
+}
+
+QByteArray FakePlayerQqMusic::playReplyFor(const RecordedRequest& r) {
+    const QJsonObject body = QJsonDocument::fromJson(r.body).object();
+    const QJsonObject chosen =
+        r.path == u"/qq/music/single"
+            ? body
+            : body.value("tracks").toArray().at(body.value("currentIndex").toInt()).toObject();
+    if (QJsonDocument::fromJson(playReply).object().value("code").toInt() == 200) m_taken = songByJson(chosen);
+    return playReply;
+}
+
+void FakePlayerQqMusic::startTakenSong(bool playing) {
+    m_playing = m_taken;
+    m_isPlaying = playing;
+    ++m_revision;
+}
+
+QByteArray FakePlayerQqMusic::nowPlaying() const {
+    QJsonObject snapshot{{"code", 1}, {"serviceInstanceId", "svc"}, {"snapshotRevision", m_revision}};
+    if (m_playing) {
+        const QString identity = QStringLiteral("qqmusic:song:mid:") + m_playing->mid;
+        snapshot.insert("controlContextId", "qq-ctx");
+        snapshot.insert("active", true);
+        snapshot.insert("source", QJsonObject{{"packageName", "com.vessany.qqmusic"}, {"kind", "app"}});
+        snapshot.insert("track", QJsonObject{{"title", m_playing->title}, {"artist", m_playing->artist},
+                                             {"mediaId", m_playing->mid}, {"songPath", identity}, {"identity", identity}});
+        snapshot.insert("playback",
+                        QJsonObject{{"isPlaying", m_isPlaying}, {"positionMs", 1000}, {"durationMs", 200000}});
+    }
+    return QJsonDocument(snapshot).toJson(QJsonDocument::Compact);
+}
+
+void FakePlayerQqMusic::install(FakePlayer& player) {
+    const auto loginRoute = [this](const RecordedRequest&) {
+        int status = 200;
+        const QByteArray body = loginReply(&status);
+        return body.isEmpty() ? FakeReply::withStatus(502) : FakeReply::json(body, status);
+    };
+    player.setRouteHandler("POST", "/qq/music/login", loginRoute);
+    player.setRouteHandler("POST", "/qq/music/auth/status", loginRoute);
+    for (const char* kind : {"songs", "albums", "artists", "playlists", "audiobooks"})
+        player.setRouteHandler("GET", QStringLiteral("/qq/music/search/") + kind,
+                               [this, k = QString::fromLatin1(kind)](const RecordedRequest& r) {
+                                   return FakeReply::json(searchReply(r, k));
+                               });
+    player.setRouteHandler("GET", "/qq/music/mine/liked/songs",
+                           [this](const RecordedRequest& r) { return FakeReply::json(likedReply(r)); });
+    player.setRouteHandler("GET", "/qq/music/mine/playlists",
+                           [this](const RecordedRequest& r) { return FakeReply::json(itemsPage(ownPlaylists, r)); });
+    player.setRouteHandler("GET", "/qq/music/mine/collected/playlists", [this](const RecordedRequest& r) {
+        return FakeReply::json(itemsPage(collectedPlaylists, r));
+    });
+    player.setRouteHandler("GET", "/qq/music/mine/collected/albums",
+                           [this](const RecordedRequest& r) { return FakeReply::json(itemsPage(albums, r)); });
+    player.setRouteHandler("GET", "/qq/music/mine/followed/artists",
+                           [this](const RecordedRequest& r) { return FakeReply::json(itemsPage(singers, r)); });
+    for (const char* path : {"/qq/music/quality", "/qq/music/quality/set"})
+        player.setRouteHandler("POST", path, [this](const RecordedRequest& r) {
+            int status = 200;
+            const QByteArray body = qualityReply(r, &status);
+            return FakeReply::json(body, status);
+        });
+    for (const char* path : {"/qq/music/playlist", "/qq/music/single"})
+        player.setRouteHandler("POST", path, [this](const RecordedRequest& r) {
+            const QByteArray reply = playReplyFor(r);
+            return reply.isEmpty() ? FakeReply::withStatus(502) : FakeReply::json(reply);
+        });
+    player.setRouteHandler("GET", "/music/now_playing/v2",
+                           [this](const RecordedRequest&) { return FakeReply::json(nowPlaying()); });
+}

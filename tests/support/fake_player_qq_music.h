@@ -1,0 +1,76 @@
+#pragma once
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class FakePlayer;
+struct RecordedRequest;
+
+// The player's QQ Music app as its "/qq/music/" routes answer: a generated
+// catalogue (ids, mids, playable and VIP flags, quality tags), searches paged
+// by number with `nextPage`, liked songs paged by cursor, own and collected
+// playlists, collected albums and followed singers, the login shapes the
+// firmware sends, the quality read and switch with their refusals, plays that
+// the now playing v2 names once the test lets the app's song start.
+class FakePlayerQqMusic {
+public:
+    enum class Login { signedIn, signedOut, withoutIsLogin, notInstalled, status401, status403, status404, noReply };
+    struct Song {
+        qint64 id = 0;
+        QString mid;
+        QString title;
+        QString artist;
+        bool playable = true;
+        bool vip = false;
+        QString quality;
+        QJsonObject toJson() const;
+    };
+
+    Login login = Login::signedIn;
+    // Songs "QQ Song <n>", id 1000+n, mid "qqmid<n>"; each 7th VIP, qualities in turn.
+    QList<Song> songs = catalogue(30);
+    // Indexes into `songs` of the liked ones, paged by "c<offset>" cursors.
+    QList<int> liked{0, 1, 2, 3, 4, 5};
+    int likedPageSize = 20;
+    // Song search: the hits for any keyword, `searchPageSize` a page.
+    int searchPageSize = 20;
+    QList<QJsonObject> ownPlaylists = playlists(QStringLiteral("Own"), 2);
+    QList<QJsonObject> collectedPlaylists = playlists(QStringLiteral("Saved"), 2);
+    QList<QJsonObject> albums = collection(QStringLiteral("album"), 2);
+    QList<QJsonObject> singers = collection(QStringLiteral("artist"), 2);
+    // Quality: the current key and the offered ones; a switch to `refusedKey` is refused with this data.
+    QString currentQuality = QStringLiteral("sq");
+    QStringList qualityOptions{QStringLiteral("hq"), QStringLiteral("sq"), QStringLiteral("master_tape")};
+    QString refusedKey;
+    QJsonObject refusal;
+    // A play's answer; an empty one is a 502, which the transport answers as no reply.
+    QByteArray playReply = R"({"code":200,"message":"ok"})";
+
+    static QList<Song> catalogue(int count);
+    static QList<QJsonObject> playlists(const QString& prefix, int count);
+    static QList<QJsonObject> collection(const QString& kind, int count);
+
+    void install(FakePlayer& player);
+    // The song the last accepted play chose starts: now playing v2 names it from now on.
+    void startTakenSong(bool playing = true);
+    std::optional<Song> takenSong() const { return m_taken; }
+    QByteArray nowPlaying() const;
+
+private:
+    QByteArray loginReply(int* status) const;
+    QByteArray searchReply(const RecordedRequest& r, const QString& kind) const;
+    QByteArray likedReply(const RecordedRequest& r) const;
+    QByteArray itemsPage(const QList<QJsonObject>& items, const RecordedRequest& r) const;
+    QByteArray qualityReply(const RecordedRequest& r, int* status);
+    QByteArray playReplyFor(const RecordedRequest& r);
+    std::optional<Song> songByJson(const QJsonObject& track) const;
+
+    std::optional<Song> m_taken;   // accepted, not yet reported
+    std::optional<Song> m_playing; // reported by now playing
+    bool m_isPlaying = false;
+    int m_revision = 1;
+};
