@@ -25,8 +25,7 @@
 
 void MyApp::Members::registerStreamingServices() {
     // Each offers only what is built so far; the rest answers "not available".
-    m_secureCredentials = std::make_unique<SecureCredentialStore>(QStringLiteral("VessanyHome"),
-                                                                  SecureCredentialStore::keyringAvailable());
+    m_secureCredentials = std::make_unique<SecureCredentialStore>(QStringLiteral("VessanyHome"));
     auto kugou = std::make_unique<KugouMusicService>(KugouMusicService::Links{
         *m_api, m_clock, *m_webNetwork, *m_streamingServiceSettings, *m_preferenceStore, *m_secureCredentials});
     // Other music sent to the player ends a pending Kugou play quietly.

@@ -5,10 +5,17 @@
 #include <QDBusConnectionInterface>
 #include <qt6keychain/keychain.h>
 
-SecureCredentialStore::SecureCredentialStore(QString serviceName, bool useKeyring)
-    : m_service(std::move(serviceName)), m_keyring(useKeyring) {
-    if (!m_keyring)
-        qCInfo(lcPreferences).noquote() << QStringLiteral("[SecureCredentialStore] no keyring: logins last this run only");
+SecureCredentialStore::SecureCredentialStore(QString serviceName, std::optional<bool> useKeyring)
+    : m_service(std::move(serviceName)), m_keyring(useKeyring) {}
+
+bool SecureCredentialStore::usesKeyring() {
+    if (!m_keyring) {
+        m_keyring = keyringAvailable();
+        if (!*m_keyring)
+            qCInfo(lcPreferences).noquote()
+                << QStringLiteral("[SecureCredentialStore] no keyring: logins last this run only");
+    }
+    return *m_keyring;
 }
 
 bool SecureCredentialStore::keyringAvailable() {
@@ -20,7 +27,7 @@ bool SecureCredentialStore::keyringAvailable() {
 QCoro::Task<std::optional<QString>> SecureCredentialStore::read(QString key) {
     if (m_removed.contains(key)) co_return std::nullopt;
     if (const auto it = m_memory.constFind(key); it != m_memory.constEnd()) co_return *it;
-    if (!m_keyring) co_return std::nullopt;
+    if (!usesKeyring()) co_return std::nullopt;
     auto* job = new QKeychain::ReadPasswordJob(m_service);
     job->setAutoDelete(false);
     job->setKey(key);
@@ -40,7 +47,7 @@ QCoro::Task<std::optional<QString>> SecureCredentialStore::read(QString key) {
 QCoro::Task<bool> SecureCredentialStore::write(QString key, QString value) {
     m_removed.remove(key);
     m_memory.insert(key, value);
-    if (!m_keyring) co_return true;
+    if (!usesKeyring()) co_return true;
     auto* job = new QKeychain::WritePasswordJob(m_service);
     job->setAutoDelete(false);
     job->setKey(key);
@@ -56,7 +63,7 @@ QCoro::Task<bool> SecureCredentialStore::write(QString key, QString value) {
 QCoro::Task<bool> SecureCredentialStore::remove(QString key) {
     m_memory.remove(key);
     m_removed.insert(key);
-    if (!m_keyring) co_return true;
+    if (!usesKeyring()) co_return true;
     auto* job = new QKeychain::DeletePasswordJob(m_service);
     job->setAutoDelete(false);
     job->setKey(key);

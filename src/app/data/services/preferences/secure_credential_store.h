@@ -11,11 +11,12 @@
 // session) values live in memory for this run only: never in a file.
 class APP_EXPORT SecureCredentialStore {
 public:
-    // `useKeyring` false: memory only (tests).
-    SecureCredentialStore(QString serviceName, bool useKeyring);
+    // `useKeyring` false: memory only (tests); none: the session bus is asked
+    // at the first read or write, so a start never waits on D-Bus.
+    SecureCredentialStore(QString serviceName, std::optional<bool> useKeyring = std::nullopt);
     // Whether a Secret Service answers on the session bus.
     static bool keyringAvailable();
-    bool usesKeyring() const { return m_keyring; }
+    bool usesKeyring();
 
     QCoro::Task<std::optional<QString>> read(QString key);
     QCoro::Task<bool> write(QString key, QString value);
@@ -23,7 +24,7 @@ public:
 
 private:
     QString m_service;
-    bool m_keyring = false;
+    std::optional<bool> m_keyring;
     // What this run wrote or read; keys removed this run read as absent.
     QHash<QString, QString> m_memory;
     QSet<QString> m_removed;
