@@ -91,6 +91,14 @@ private slots:
         QVERIFY(!s.shot("kugou_favorites_signed_out_1180x820").isEmpty());
         QVERIFY(s.resizeTo(narrow));
         QVERIFY(s.waitFor("favorites-panel-message"));
+        // The narrow strip scrolls its selected tab into view.
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+            QQuickItem* strip = s.item("favorites-tabs");
+            QQuickItem* tab = s.item("favorites-tab-kugou");
+            if (!strip || !tab) return false;
+            const QRectF inStrip = tab->mapRectToItem(strip, QRectF(0, 0, tab->width(), tab->height()));
+            return inStrip.left() >= -0.5 && inStrip.right() <= strip->width() + 0.5;
+        }()), 5000);
         QVERIFY(!s.shot("kugou_favorites_signed_out_420x860").isEmpty());
         QCOMPARE(s.platform.tls.requests().size(), 0);
 

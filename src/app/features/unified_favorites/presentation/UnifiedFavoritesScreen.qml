@@ -116,6 +116,17 @@ Item {
         clip: true
         model: controller.tabs
         highlightMoveDuration: 180
+        // However the source was chosen, and whatever the window's width, the
+        // selected tab stays in the strip.
+        readonly property int selectedIndex: {
+            const all = controller.tabs
+            for (let i = 0; i < all.length; ++i)
+                if (all[i].source === controller.currentSource) return i
+            return -1
+        }
+        function showSelected() { if (selectedIndex >= 0) positionViewAtIndex(selectedIndex, ListView.Contain) }
+        onSelectedIndexChanged: Qt.callLater(showSelected)
+        onWidthChanged: Qt.callLater(showSelected)
         delegate: ItemDelegate {
             id: tab
             required property var modelData
