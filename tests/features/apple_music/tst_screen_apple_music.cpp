@@ -62,6 +62,13 @@ class TestScreenAppleMusic : public QObject {
             platform.setRoute("GET", "/v1/me/library/songs",
                               FakeReply::json(QJsonDocument(QJsonObject{{"data", library}}).toJson()));
             platform.setDefaultReply(FakeReply::json(R"({"data":[]})"));
+            // The player's queue: a library song, then an Apple Music song it plays from its own queue.
+            const QJsonArray queue{QJsonObject{{"id", 1}, {"musicPath", "/music/a.flac"}, {"title", "Local"}, {"playOrder", 1}},
+                                   QJsonObject{{"id", 2}, {"musicPath", "applemusic:song:4711"}, {"title", "Streamed"},
+                                               {"sourcePlatform", "com.vessany.vsnapplemusic"}, {"playOrder", 2}}};
+            player.setRoute("GET", "/music/current_playlist",
+                            FakeReply::json(QJsonDocument(QJsonObject{{"code", 200}, {"total", 2}, {"currentIndex", 0}, {"data", queue}})
+                                                .toJson(QJsonDocument::Compact)));
             return showAndConnect();
         }
         QQuickItem* resultsPage(const QString& keyword) {
@@ -141,6 +148,51 @@ private slots:
         const RecordedRequest single = s.player.requests(FakeAppleMusic::kPlaySingle).first();
         QCOMPARE(single.queryValue("extra_song_id"), QString("501"));
         QCOMPARE(single.queryValue("extra_source"), QString("收藏"));
+
+        // The staged song opens the player; its queue's Apple Music entry jumps within the player's queue.
+        QVERIFY(s.open("miniPlayerTapArea", "music-screen"));
+        QVERIFY(s.open("player-queue-button", "play-queue-list"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("play-queue-row-1"), 10'000);
+        QVERIFY(QTest::qWaitFor([&] {
+            if (s.player.requestCount(FakeAppleMusic::kQueueSelect) > 0) return true;
+            s.clickIn("play-queue-row-1", "play-queue-row-text");
+            return QTest::qWaitFor([&] { return s.player.requestCount(FakeAppleMusic::kQueueSelect) > 0; }, 3000);
+        }, 20'000));
+        const RecordedRequest select = s.player.requests(FakeAppleMusic::kQueueSelect).first();
+        QCOMPARE(select.queryValue("extra_song_id"), QString("4711"));
+        QCOMPARE(select.queryValue("extra_queue_index"), QString("1"));
+    }
+
+    // The hub's tab when the player is not signed in, and when its login check timed out.
+    void hubTellsTheSignIn_data() {
+        QTest::addColumn<QByteArray>("login");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("suffix");
+        for (const QSize size : {QSize(1180, 820), QSize(420, 860)}) {
+            const QString suffix = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+            QTest::addRow("logged out %s", qPrintable(suffix))
+                << QByteArray(R"({"code":200,"data":{"isLogin":false}})") << "logged_out" << size << suffix;
+            QTest::addRow("timed out %s", qPrintable(suffix))
+                << QByteArray(R"({"code":408,"message":"登录超时","data":false})") << "timed_out" << size << suffix;
+        }
+    }
+    void hubTellsTheSignIn() {
+        QFETCH(QByteArray, login);
+        QFETCH(QString, state);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage s;
+        QVERIFY(s.start());
+        s.player.setRoute("GET", FakeAppleMusic::kLogin, FakeReply::json(login));
+        QVERIFY(s.resizeTo(size));
+        QVERIFY(s.useZone("Europe/Berlin"));
+        QVERIFY(s.open("home-feature-favorite", "favorites-screen"));
+        QVERIFY(s.waitAndClick("favorites-tab-appleMusic"));
+        QVERIFY(s.waitFor("favorites-panel-retry", 15'000));
+        QTRY_VERIFY(s.player.requestCount(FakeAppleMusic::kLogin) >= 1);
+        QCOMPARE(s.platform.requests("/v1/me/library/songs").size(), 0);
+        QVERIFY(!s.shot("apple_music_hub_" + state + "_" + suffix).isEmpty());
     }
 };
 
