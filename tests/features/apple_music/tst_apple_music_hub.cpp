@@ -1,14 +1,10 @@
-#include "api_test_fixture.h"
-#include "data/services/preferences/streaming_service_settings.h"
+#include "apple_music_stage.h"
 #include "fake_player_apple_music.h"
-#include "fake_tls_platform.h"
 #include "features/apple_music/apple_music_service.h"
 #include "features/apple_music/application/apple_music_playback_marks.h"
-#include "features/apple_music/data/apple_music_settings.h"
 #include "data/models/library/music_model.h"
 #include "data/services/streaming/capabilities/streaming_hub.h"
 #include "data/services/streaming/capabilities/streaming_queue_player.h"
-#include "platform/preferences_plugin.h"
 #include <QtTest>
 
 namespace {
@@ -23,21 +19,15 @@ struct Marks final : AppleMusicPlaybackMarks {
 };
 
 // The service over a fake player and a fake catalogue, as the app's table builds it.
-struct HubStage {
-    ApiTestFixture f;
-    FakeTlsPlatform platform;
-    PreferencesPlugin store;
-    StreamingServiceSettings settings{store};
+struct HubStage : AppleMusicStage {
     AppleMusicService service;
     Marks* marks = nullptr;
 
     bool start() {
-        if (!f.start() || !platform.start()) return false;
-        settings.declare(AppleMusicSettings::keys());
-        store.setValue(AppleMusicSettings::kApiHost, platform.hostAndPort());
+        if (!startHosts()) return false;
         auto owned = std::make_unique<Marks>();
         marks = owned.get();
-        service.usePlatform({*f.api, f.network, settings, f.clock}, std::move(owned));
+        service.usePlatform(platformOf(), std::move(owned));
         service.clients()->client.setLoopbackTlsConfiguration(FakeTlsPlatform::clientConfiguration());
         FakeAppleMusic::installRoutes(f.player);
         return true;

@@ -1,32 +1,19 @@
-#include "api_test_fixture.h"
 #include "api_test_probes.h"
-#include "data/services/preferences/streaming_service_settings.h"
+#include "apple_music_stage.h"
 #include "fake_player_apple_music.h"
-#include "fake_tls_platform.h"
-#include "features/apple_music/data/apple_music_clients.h"
-#include "features/apple_music/data/apple_music_settings.h"
-#include "platform/preferences_plugin.h"
 #include <QJsonDocument>
 #include <QtTest>
 
 namespace {
 using Status = AppleMusicDeviceControlService::LoginStatus;
 
-// A player and a catalogue host on loopback, the service's clients over them.
-struct AppleStage {
-    ApiTestFixture f;
-    FakeTlsPlatform platform;
-    PreferencesPlugin store;
-    StreamingServiceSettings settings{store};
+// The service's clients over a fake player and a fake catalogue host.
+struct AppleStage : AppleMusicStage {
     std::unique_ptr<AppleMusicClients> clients;
 
     bool start() {
-        if (!f.start() || !platform.start()) return false;
-        settings.declare(AppleMusicSettings::keys());
-        store.setValue(AppleMusicSettings::kApiHost, platform.hostAndPort());
-        clients = std::make_unique<AppleMusicClients>(
-            AppleMusicClients::Platform{*f.api, f.network, settings, f.clock});
-        clients->client.setLoopbackTlsConfiguration(FakeTlsPlatform::clientConfiguration());
+        if (!startHosts()) return false;
+        clients = makeClients();
         return true;
     }
     AppleMusicApiClient& client() { return clients->client; }

@@ -1,26 +1,15 @@
-#include "api_test_fixture.h"
-#include "data/services/preferences/streaming_service_settings.h"
+#include "apple_music_stage.h"
 #include "fake_player_apple_music.h"
-#include "fake_tls_platform.h"
-#include "features/apple_music/data/apple_music_clients.h"
-#include "features/apple_music/data/apple_music_settings.h"
-#include "platform/preferences_plugin.h"
 #include <QtTest>
 
 namespace {
-struct CatalogStage {
-    ApiTestFixture f;
-    FakeTlsPlatform platform;
-    PreferencesPlugin store;
-    StreamingServiceSettings settings{store};
+// The catalogue over a fake catalogue host, with the player's developer token.
+struct CatalogStage : AppleMusicStage {
     std::unique_ptr<AppleMusicClients> clients;
 
     bool start() {
-        if (!f.start() || !platform.start()) return false;
-        settings.declare(AppleMusicSettings::keys());
-        store.setValue(AppleMusicSettings::kApiHost, platform.hostAndPort());
-        clients = std::make_unique<AppleMusicClients>(AppleMusicClients::Platform{*f.api, f.network, settings, f.clock});
-        clients->client.setLoopbackTlsConfiguration(FakeTlsPlatform::clientConfiguration());
+        if (!startHosts()) return false;
+        clients = makeClients();
         FakeAppleMusic::installRoutes(f.player);
         return QCoro::waitFor(clients->deviceControl.ensureCatalogToken());
     }
