@@ -19,9 +19,27 @@
 #include "features/kugou_music/kugou_music_service.h"
 #include "features/netease_music/data/netease_music_settings.h"
 #include "features/apple_music/apple_music_service.h"
+#include "features/apple_music/application/apple_music_playback_marks.h"
 #include "features/netease_music/netease_music_service.h"
 #include "features/qq_music/qq_music_service.h"
 #include "providers/music_provider.h"
+
+namespace {
+// Apple Music's hub hand-overs on the playback state; the provider is built after the services.
+class RootAppleMusicPlaybackMarks final : public AppleMusicPlaybackMarks {
+public:
+    explicit RootAppleMusicPlaybackMarks(const std::unique_ptr<MusicProvider>& music) : m_music(music) {}
+    void stage(const MusicModel& song, const QString& songId, const QString& requestId) override {
+        if (m_music) m_music->apply([&](PlaybackRules& r) { r.stageStreamingPlayback(song, songId, requestId); });
+    }
+    void deferFailure(const QString& songId, const QString& message, const QString& requestId) override {
+        if (m_music) m_music->apply([&](PlaybackRules& r) { r.deferStagedPlaybackFailure(songId, message, requestId); });
+    }
+
+private:
+    const std::unique_ptr<MusicProvider>& m_music;
+};
+}  // namespace
 
 void MyApp::Members::registerStreamingServices() {
     // Each offers only what is built so far; the rest answers "not available".
@@ -32,7 +50,10 @@ void MyApp::Members::registerStreamingServices() {
     QObject::connect(m_commandTransport.get(), &DeviceCommandTransport::pendingStreamingPlaybackInvalidated,
                      kugou->deviceControl(), &KugouMusicDeviceControlService::invalidatePendingPlayback);
     m_streamingServices->add(std::move(kugou));
-    m_streamingServices->add(std::make_unique<AppleMusicService>());
+    auto apple = std::make_unique<AppleMusicService>();
+    apple->usePlatform({*m_api, *m_webNetwork, *m_streamingServiceSettings, m_clock},
+                       std::make_unique<RootAppleMusicPlaybackMarks>(m_musicProvider));
+    m_streamingServices->add(std::move(apple));
     auto netease = std::make_unique<NeteaseMusicService>();
     NeteaseMusicService& neteaseService = *netease;  // the table adds each service once: none is refused
     neteaseService.useOpenApi(*m_api, *m_streamingServiceSettings, m_clock);

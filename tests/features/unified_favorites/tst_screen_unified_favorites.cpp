@@ -391,12 +391,12 @@ private slots:
         s.player.clearLog();
         QVERIFY(s.press("favorites-recent-row-1"));
         QTRY_VERIFY_WITH_TIMEOUT(s.sentPath("/music/recent/1.flac"), 10'000);
-        // A streaming tab: not available in this version.
+        // A streaming tab whose player gives no answer about its sign-in says so.
         QVERIFY(s.press("favorites-tab-appleMusic"));
         QVERIFY(s.waitFor("favorites-panel-message"));
         QTRY_VERIFY(!s.item("favorites-panel-message")->property("text").toString().isEmpty());
-        QCOMPARE(s.hub()->property("panel").toMap().value("status").toInt(), int(FavoriteAvailabilityStatus::unsupported));
-        QVERIFY(!s.shot("favorites_apple_unsupported_" + suffix).isEmpty());
+        QTRY_COMPARE(s.hub()->property("panel").toMap().value("status").toInt(), int(FavoriteAvailabilityStatus::error));
+        QVERIFY(!s.shot("favorites_apple_sign_in_unknown_" + suffix).isEmpty());
     }
 
     // A song's more button: a favourite offers Unfavorite, a recent play Remove where the

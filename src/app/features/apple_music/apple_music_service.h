@@ -9,16 +9,26 @@
 #include "features/apple_music/data/apple_music_queue_hand_over.h"
 #include "features/apple_music/domain/apple_music_playback_hooks.h"
 #include "features/apple_music/application/apple_music_entry.h"
+#include "features/apple_music/data/apple_music_clients.h"
+
+class AppleMusicPlaybackMarks;
+struct AppleMusicConnected;
 
 // Apple Music as the rest of the app reaches it through the registry.
 class APP_EXPORT AppleMusicService final : public StreamingService {
 public:
+    AppleMusicService();
+    ~AppleMusicService() override;
+
     QString packageName() const override { return QStringLiteral("com.vessany.vsnapplemusic"); }
     QString sourceKind() const override { return QStringLiteral("appleMusic"); }
     StreamingEntry* entry() override { return &m_entry; }
-    StreamingFavorites* favorites() override { return &m_favorites; }
+    // The hub's tab; with the platform, the user's library behind it.
+    StreamingFavorites* favorites() override;
+    StreamingHub* hub() override;
+    StreamingQueuePlayer* queuePlayer() override;
 
-    StreamingSongActions* songActions() override { return &m_songActions; }
+    StreamingSongActions* songActions() override { return m_songActions.get(); }
     // Its search lanes; until the service's client is built they are not available.
     StreamingSearch* search() override { return m_search.get(); }
     // A search over a real client (a fuller build, or a test's fake).
@@ -26,15 +36,30 @@ public:
 
     StreamingPlaybackHooks* playbackHooks() override { return &m_playbackHooks; }
 
+    // Builds the service's clients over the app's; until then it is not
+    // available. `marks` shows the hub's hand-overs on the playback state.
+    void usePlatform(const AppleMusicClients::Platform& platform, std::unique_ptr<AppleMusicPlaybackMarks> marks);
+    // Null until usePlatform().
+    AppleMusicClients* clients() const { return m_clients.get(); }
+
 private:
     // The default search's flows reach the service's own device control and song actions.
-    void wireSearch() { m_search->useResultsControls(m_queueHandOver, m_songActionService); }
+    void wireSearch() {
+        m_search->useResultsControls(m_clients ? static_cast<AppleMusicQueueHandOver&>(m_clients->handOver)
+                                               : m_queueHandOver,
+                                     songActionService());
+    }
+    AppleMusicSongActions& songActionService();
+    std::unique_ptr<AppleMusicPlaybackMarks> m_marks;
+    std::unique_ptr<AppleMusicClients> m_clients;  // before everything that uses it
+    std::unique_ptr<AppleMusicConnected> m_connected;
     std::unique_ptr<AppleMusicSearch> m_search = std::make_unique<AppleMusicSearch>();
-    AppleMusicFavoriteTab m_favorites;  // the hub's tab; its lists are not built yet
+    AppleMusicFavoriteTab m_favorites;  // the hub's tab without the platform
     AppleMusicPlaybackHooks m_playbackHooks;
     AppleMusicEntry m_entry;
     AppleMusicSongActions m_songActionService;  // not available until the service's client lands
-    AppleMusicRecentSongActions m_songActions{m_songActionService};
+    std::unique_ptr<AppleMusicRecentSongActions> m_songActions =
+        std::make_unique<AppleMusicRecentSongActions>(m_songActionService);
     AppleMusicQueueHandOver m_queueHandOver;  // not available until the service's client lands
     bool m_searchWired = (wireSearch(), true);
 };

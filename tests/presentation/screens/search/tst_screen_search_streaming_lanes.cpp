@@ -159,11 +159,13 @@ private slots:
         auto* controller = qvariant_cast<SearchResultsController*>(page->property("controller"));
         QVERIFY(controller);
 
-        // Nothing registered: the library's group only.
+        // Nothing registered: the library's group only; the app's Apple Music lane has no hits
+        // (this player hands over no token).
         QTRY_VERIFY(findIn(page, "searchResultsGroup0"));
         QTRY_VERIFY(!app.searchState().isRemoteSearching());
         QVERIFY(!findIn(page, "searchResultsGroup_fakeStream"));
-        QVERIFY(app.searchState().results().streaming.isEmpty());
+        for (const auto& lane : app.searchState().results().streaming)
+            QVERIFY2(lane.songs.isEmpty() && lane.albums.isEmpty() && lane.artists.isEmpty(), qPrintable(lane.sourceKind));
 
         QVERIFY(app.streamingServices().add(std::make_unique<FakeService>(&search, "com.example.fakestream", "fakeStream")));
         controller->searchAgain();

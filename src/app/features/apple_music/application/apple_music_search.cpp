@@ -48,10 +48,13 @@ QCoro::Task<Outcome<StreamingSearchPage>> AppleMusicSearch::searchLane(Streaming
 QCoro::Task<bool> AppleMusicSearch::ensureToken() {
     if (!m_client) co_return false;
     if (!m_client->developerToken().isEmpty()) co_return true;
-    co_return co_await m_checks->run<bool>(QStringLiteral("applemusic"), [this]() -> QCoro::Task<bool> {
+    // The service may go (the app ends) while this waits on the queue or the player.
+    co_return co_await m_checks->run<bool>(QStringLiteral("applemusic"), [this, alive = m_alive]() -> QCoro::Task<bool> {
+        if (!*alive) co_return false;
         if (!m_client->developerToken().isEmpty()) co_return true;
         const auto got =
             co_await Async::withTimeout(m_client->ensureCatalogToken(false), m_checks->clock(), kTokenTimeoutMs);
+        if (!*alive) co_return false;
         co_return got.value_or(false) && !m_client->developerToken().isEmpty();
     });
 }
@@ -60,7 +63,8 @@ QCoro::Task<AppleMusicSearch::Result<QList<MusicModel>>> AppleMusicSearch::songs
                                                                                     int offset) {
     keyword = keyword.trimmed();
     if (keyword.isEmpty()) co_return Result<QList<MusicModel>>::success({});
-    if (!co_await ensureToken()) co_return Result<QList<MusicModel>>::failure(kUnavailable);
+    const auto alive = m_alive;
+    if (!co_await ensureToken() || !*alive) co_return Result<QList<MusicModel>>::failure(kUnavailable);
     const auto tracks = co_await m_checks->timed(m_client->searchCatalogSongs(limit, offset, keyword), kPageTimeoutMs);
     if (!tracks) co_return Result<QList<MusicModel>>::failure(tracks.error());
     QList<MusicModel> songs;
@@ -73,7 +77,8 @@ QCoro::Task<AppleMusicSearch::Result<QList<QJsonObject>>> AppleMusicSearch::albu
                                                                                       int offset) {
     keyword = keyword.trimmed();
     if (keyword.isEmpty()) co_return Result<QList<QJsonObject>>::success({});
-    if (!co_await ensureToken()) co_return Result<QList<QJsonObject>>::failure(kUnavailable);
+    const auto alive = m_alive;
+    if (!co_await ensureToken() || !*alive) co_return Result<QList<QJsonObject>>::failure(kUnavailable);
     co_return co_await m_checks->timed(m_client->searchCatalogAlbums(limit, offset, keyword), kPageTimeoutMs);
 }
 
@@ -81,7 +86,8 @@ QCoro::Task<AppleMusicSearch::Result<QList<QJsonObject>>> AppleMusicSearch::arti
                                                                                        int offset) {
     keyword = keyword.trimmed();
     if (keyword.isEmpty()) co_return Result<QList<QJsonObject>>::success({});
-    if (!co_await ensureToken()) co_return Result<QList<QJsonObject>>::failure(kUnavailable);
+    const auto alive = m_alive;
+    if (!co_await ensureToken() || !*alive) co_return Result<QList<QJsonObject>>::failure(kUnavailable);
     co_return co_await m_checks->timed(m_client->searchCatalogArtists(limit, offset, keyword), kPageTimeoutMs);
 }
 

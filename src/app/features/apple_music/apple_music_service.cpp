@@ -1,0 +1,52 @@
+#include "features/apple_music/apple_music_service.h"
+#include "core/async/clock.h"
+#include "features/apple_music/application/apple_music_device_song_actions.h"
+#include "features/apple_music/application/apple_music_hub.h"
+#include "features/apple_music/application/apple_music_playback_marks.h"
+#include "features/apple_music/application/apple_music_queue_player.h"
+#include "features/apple_music/data/apple_music_favorite_source.h"
+#include "features/apple_music/data/apple_music_library.h"
+
+// What the service offers once its clients are built.
+struct AppleMusicConnected {
+    AppleMusicConnected(AppleMusicClients& clients, Clock& clock, AppleMusicPlaybackMarks& marks)
+        : library(clients.client),
+          favorites(library, clock),
+          hub(clients.deviceControl, marks),
+          queuePlayer(clients.deviceControl),
+          songActions(clients.deviceControl, library, clients.catalog) {}
+    AppleMusicLibrary library;
+    AppleMusicFavoriteSource favorites;
+    AppleMusicHub hub;
+    AppleMusicQueuePlayer queuePlayer;
+    AppleMusicDeviceSongActions songActions;
+};
+
+AppleMusicService::AppleMusicService() = default;
+AppleMusicService::~AppleMusicService() = default;
+
+void AppleMusicService::usePlatform(const AppleMusicClients::Platform& platform,
+                                    std::unique_ptr<AppleMusicPlaybackMarks> marks) {
+    m_songActions = std::make_unique<AppleMusicRecentSongActions>(m_songActionService);
+    m_search = std::make_unique<AppleMusicSearch>();
+    wireSearch();
+    m_connected.reset();
+    m_clients = std::make_unique<AppleMusicClients>(platform);
+    m_marks = std::move(marks);
+    m_connected = std::make_unique<AppleMusicConnected>(*m_clients, platform.clock, *m_marks);
+    m_songActions = std::make_unique<AppleMusicRecentSongActions>(m_connected->songActions);
+    m_search = std::make_unique<AppleMusicSearch>(m_clients->catalog, m_clients->searchChecks);
+    wireSearch();
+}
+
+AppleMusicSongActions& AppleMusicService::songActionService() {
+    return m_connected ? static_cast<AppleMusicSongActions&>(m_connected->songActions) : m_songActionService;
+}
+
+StreamingFavorites* AppleMusicService::favorites() {
+    return m_connected ? static_cast<StreamingFavorites*>(&m_connected->favorites) : &m_favorites;
+}
+
+StreamingHub* AppleMusicService::hub() { return m_connected ? &m_connected->hub : nullptr; }
+
+StreamingQueuePlayer* AppleMusicService::queuePlayer() { return m_connected ? &m_connected->queuePlayer : nullptr; }

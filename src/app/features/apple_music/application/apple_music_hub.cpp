@@ -1,0 +1,45 @@
+#include "features/apple_music/application/apple_music_hub.h"
+#include "core/json/json_reader.h"
+#include "core/log/log_categories.h"
+#include "features/apple_music/application/apple_music_playback_marks.h"
+#include "features/apple_music/data/apple_music_catalog.h"
+#include "features/apple_music/data/apple_music_device_control.h"
+#include "features/apple_music/domain/apple_music_search_rules.h"
+
+AppleMusicTrackItem AppleMusicHub::trackOf(const FavoriteItem& item) {
+    const QJsonObject raw = item.resourceRef.raw;
+    AppleMusicTrackItem t;
+    t.id = JsonReader::text(raw.value(u"id"));
+    t.type = JsonReader::text(raw.value(u"type"));
+    t.title = JsonReader::text(raw.value(u"title"), item.title);
+    t.subtitle = JsonReader::text(raw.value(u"subtitle"));
+    t.artistName = JsonReader::text(raw.value(u"artistName"));
+    t.albumName = JsonReader::text(raw.value(u"albumName"));
+    t.artworkUrl = JsonReader::text(raw.value(u"artworkUrl"), item.artworkUrl);
+    t.targetUrl = JsonReader::text(raw.value(u"targetUrl"), JsonReader::text(raw.value(u"url")));
+    t.durationText = JsonReader::text(raw.value(u"durationText"), QStringLiteral("--:--"));
+    t.durationMs = JsonReader::integerOrZero(raw.value(u"durationMs"));
+    t.playableSongId = JsonReader::text(raw.value(u"playableSongId"));
+    t.playabilityKnown = raw.value(u"playabilityKnown").toBool();
+    t.hasPlayParameters = raw.value(u"hasPlayParameters").toBool();
+    t.isPlayable = raw.value(u"isPlayable").toBool(true);
+    if (t.id.isEmpty()) t.id = item.resourceRef.collectionId;
+    return t;
+}
+
+QCoro::Task<Outcome<>> AppleMusicHub::play(FavoriteItem item, QList<FavoriteItem> queue) {
+    Q_UNUSED(queue);
+    if (item.resourceType != FavoriteResourceType::song) co_return co_await StreamingHub::play(item, queue);
+    const AppleMusicTrackItem track = trackOf(item);
+    const QString songId = track.resolvedSongId();
+    if (!AppleMusicDeviceControlService::isPlayableForHandOver(track))
+        co_return Outcome<>::failure(OutcomeKind::Refused, kNotPlayable);
+    const QString requestId = m_control.nextRequestId();
+    m_marks.stage(AppleMusicSearchRules::song(AppleMusicCatalog::searchTrack(track)), songId, requestId);
+    const auto reply = co_await m_control.playSingleFromTrack(track, kSource, requestId);
+    if (AppleMusicDeviceControlService::isSuccess(reply)) co_return Outcome<>();
+    const QString message = AppleMusicDeviceControlService::messageOf(reply, kFailed);
+    qCWarning(lcUi).noquote() << QStringLiteral("[AppleMusicHub] play failed songId=%1 requestId=%2").arg(songId, requestId);
+    m_marks.deferFailure(songId, message, requestId);
+    co_return Outcome<>::failure(OutcomeKind::Failed, message);
+}

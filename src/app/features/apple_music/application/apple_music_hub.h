@@ -1,0 +1,27 @@
+#pragma once
+#include "app_export.h"
+#include "data/services/streaming/capabilities/streaming_hub.h"
+#include "features/apple_music/data/apple_music_records.h"
+
+class AppleMusicDeviceControlService;
+class AppleMusicPlaybackMarks;
+
+// The hub's Apple Music songs play singly on the player, as "收藏".
+class APP_EXPORT AppleMusicHub final : public StreamingHub {
+public:
+    static inline const QString kSource = QStringLiteral("收藏");
+    static inline const QString kFailed = QStringLiteral("Apple Music 播放失败");
+    static inline const QString kNotPlayable = QStringLiteral("无法播放：缺少 Apple Music 歌曲ID");
+
+    AppleMusicHub(AppleMusicDeviceControlService& control, AppleMusicPlaybackMarks& marks)
+        : m_control(control), m_marks(marks) {}
+
+    QCoro::Task<Outcome<>> play(FavoriteItem item, QList<FavoriteItem> queue) override;
+
+    // The track a library entry of the hub was read from.
+    static AppleMusicTrackItem trackOf(const FavoriteItem& item);
+
+private:
+    AppleMusicDeviceControlService& m_control;
+    AppleMusicPlaybackMarks& m_marks;
+};

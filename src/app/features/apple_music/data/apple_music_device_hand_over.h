@@ -1,0 +1,23 @@
+#pragma once
+#include "app_export.h"
+#include "features/apple_music/data/apple_music_queue_hand_over.h"
+#include "features/apple_music/data/apple_music_records.h"
+
+class AppleMusicDeviceControlService;
+
+// The search hits' hand-over over the player's Apple Music routes.
+class APP_EXPORT AppleMusicDeviceHandOver final : public AppleMusicQueueHandOver {
+public:
+    static constexpr qint64 kLoginCheckMs = 10'000;
+    explicit AppleMusicDeviceHandOver(AppleMusicDeviceControlService& control) : m_control(control) {}
+
+    QCoro::Task<Outcome<AppleMusicLoginStatus>> checkLogin() override;
+    QString nextRequestId() override;
+    QCoro::Task<Outcome<QJsonObject>> playPlaylistFromTracks(QList<AppleMusicQueueTrack> tracks, QString source,
+                                                             int startIndex, QString requestId) override;
+
+    static AppleMusicTrackItem trackOf(const AppleMusicQueueTrack& track);
+
+private:
+    AppleMusicDeviceControlService& m_control;
+};

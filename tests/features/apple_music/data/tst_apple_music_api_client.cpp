@@ -1,0 +1,232 @@
+#include "api_test_probes.h"
+#include "apple_music_stage.h"
+#include "fake_player_apple_music.h"
+#include <QJsonDocument>
+#include <QtTest>
+
+namespace {
+using Status = AppleMusicDeviceControlService::LoginStatus;
+
+// The service's clients over a fake player and a fake catalogue host.
+struct AppleStage : AppleMusicStage {
+    std::unique_ptr<AppleMusicClients> clients;
+
+    bool start() {
+        if (!startHosts()) return false;
+        clients = makeClients();
+        return true;
+    }
+    AppleMusicApiClient& client() { return clients->client; }
+    AppleMusicDeviceControlService& control() { return clients->deviceControl; }
+    AppleMusicApiClient::Result<QJsonObject> get(const QStringList& segments, bool user = false) {
+        return QCoro::waitFor(client().get(segments, {}, user));
+    }
+};
+
+const QStringList kSongPath{"v1", "catalog", "cn", "songs", "1"};
+const QStringList kLibraryPath{"v1", "me", "library", "songs"};
+}  // namespace
+
+class TestAppleMusicApiClient : public QObject {
+    Q_OBJECT
+private slots:
+    void loginTokensBecomeHeaders() {
+        AppleStage s;
+        QVERIFY(s.start());
+        s.f.player.setRoute("GET", FakeAppleMusic::kLogin,
+                            FakeReply::json(R"({"code":200,"data":{"developerToken":" D ","musicUserToken":" U&&&1.0.4 "}})"));
+        s.platform.setRoute("GET", "/v1/catalog/cn/songs/1", FakeReply::json(R"({"data":[]})"));
+        s.platform.setRoute("GET", "/v1/me/library/songs", FakeReply::json(R"({"data":[]})"));
+        LogCapture log;
+        QVERIFY(QCoro::waitFor(s.control().login()));
+        QCOMPARE(s.control().config().deviceVersion(), QString("1.0.4"));
+        QVERIFY(s.control().supportsContainerPlaylistProtocol());
+
+        QVERIFY(s.get(kSongPath).ok());
+        const RecordedRequest catalogue = s.platform.requests("/v1/catalog/cn/songs/1").value(0);
+        QCOMPARE(catalogue.header("authorization"), QByteArray("Bearer D"));
+        QVERIFY(!catalogue.headers.contains("music-user-token"));
+        QVERIFY(s.get(kLibraryPath, true).ok());
+        const RecordedRequest library = s.platform.requests("/v1/me/library/songs").value(0);
+        QCOMPARE(library.header("authorization"), QByteArray("Bearer D"));
+        QCOMPARE(library.header("music-user-token"), QByteArray("U"));
+        QVERIFY(!log.lines().join(u'\n').contains(QStringLiteral("U&&&")));
+
+        // A login the player does not answer clears all three values.
+        s.f.player.setRoute("GET", FakeAppleMusic::kLogin, FakeReply::drop());
+        QVERIFY(!QCoro::waitFor(s.control().login()));
+        QVERIFY(!s.control().config().hasDeveloperToken());
+        QVERIFY(!s.control().config().hasMusicUserToken());
+        QVERIFY(s.control().config().deviceVersion().isEmpty());
+    }
+
+    void loginStatus_data() {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("status");
+        QTest::newRow("flag wins over token") << QByteArray(R"({"code":200,"data":{"isLogin":"false","musicUserToken":"U"}})") << int(Status::loggedOut);
+        QTest::newRow("token without flag") << QByteArray(R"({"code":200,"data":{"musicUserToken":"U"}})") << int(Status::loggedIn);
+        QTest::newRow("empty data") << QByteArray(R"({"code":200,"data":{}})") << int(Status::unknown);
+        QTest::newRow("expired phrase") << QByteArray(R"({"code":500,"message":"TOKEN EXPIRED"})") << int(Status::loggedOut);
+        QTest::newRow("refusal alone") << QByteArray(R"({"code":500})") << int(Status::unknown);
+        QTest::newRow("time-out") << QByteArray(R"({"code":408,"message":"登录超时","data":false})") << int(Status::timeout);
+        QTest::newRow("data true") << QByteArray(R"({"code":0,"data":true})") << int(Status::loggedIn);
+        QTest::newRow("no reply") << QByteArray() << int(Status::unknown);
+    }
+    void loginStatus() {
+        QFETCH(QByteArray, reply);
+        QFETCH(int, status);
+        const AppleMusicDeviceControlService::Reply r =
+            reply.isEmpty() ? std::nullopt : std::optional(QJsonDocument::fromJson(reply).object());
+        QCOMPARE(int(AppleMusicDeviceControlService::resolveDeviceLoginStatus(r)), status);
+    }
+
+    void userTokenPayload_data() {
+        QTest::addColumn<QString>("payload");
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<QString>("version");
+        QTest::newRow("with version") << " U &&& 1.0.4 " << "U" << "1.0.4";
+        QTest::newRow("no separator") << " U " << "U" << "";
+        QTest::newRow("separator first") << "&&&1.0.4" << "" << "1.0.4";
+    }
+    void userTokenPayload() {
+        QFETCH(QString, payload);
+        const auto [token, version] = AppleMusicDeviceControlService::parseMusicUserTokenPayload(payload);
+        QTEST(token, "token");
+        QTEST(version, "version");
+    }
+
+    void withoutAHostNothingIsSent() {
+        AppleStage s;
+        QVERIFY(s.start());
+        FakeAppleMusic::installRoutes(s.f.player);
+        QVERIFY(QCoro::waitFor(s.control().ensureCatalogToken()));
+        s.f.player.clearLog();
+        s.store.setValue(AppleMusicSettings::kApiHost, QString());
+        LogCapture log;
+        const auto r = s.get(kSongPath);
+        QCOMPARE(r.error().message, StreamingServiceSettings::notConfiguredMessage(AppleMusicSettings::kApiHost));
+        QVERIFY(log.contains(AppleMusicSettings::kApiHost));
+        QCOMPARE(s.platform.requests().size(), 0);
+        QCOMPARE(s.f.player.requests().size(), 0);
+    }
+
+    void withoutADeveloperTokenNothingIsSent() {
+        AppleStage s;
+        QVERIFY(s.start());
+        const auto r = s.get(kSongPath);
+        QCOMPARE(r.error().message, QString("缺少 Developer Token"));
+        QCOMPARE(s.platform.requests().size(), 0);
+    }
+
+    void concurrentUnauthorizedShareOneRefresh() {
+        AppleStage s;
+        QVERIFY(s.start());
+        FakeAppleMusic::installRoutes(s.f.player, "dev-OLD-7", "user-U-7");
+        QVERIFY(QCoro::waitFor(s.control().ensureCatalogToken()));
+        FakeAppleMusic::installRoutes(s.f.player, "dev-NEW-9", "user-U-9");
+        s.f.player.clearLog();
+        const QString path = "/v1/catalog/cn/songs/1";
+        // The five are held and refused together; the player takes its time over the login.
+        for (int i = 0; i < 5; ++i) s.platform.queueReply("GET", path, FakeReply::hang());
+        s.platform.setRoute("GET", path, FakeReply::json(R"({"data":[1]})"));
+        FakeReply slowLogin = FakeReply::json(FakeAppleMusic::loginReply("dev-NEW-9", "user-U-9"));
+        slowLogin.delayMs = 300;
+        s.f.player.setRoute("GET", FakeAppleMusic::kLogin, slowLogin);
+        LogCapture log;
+        std::vector<QCoro::Task<AppleMusicApiClient::Result<QJsonObject>>> tasks;
+        for (int i = 0; i < 5; ++i) tasks.push_back(s.client().get(kSongPath, {}));
+        QTRY_COMPARE(s.platform.heldCount(), 5);
+        s.platform.releaseHeld(FakeReply::withStatus(401, "{}"));
+        for (auto& task : tasks) QVERIFY(QCoro::waitFor(std::move(task)).ok());
+        const auto logins = s.f.player.requests(FakeAppleMusic::kLogin);
+        QCOMPARE(logins.size(), 1);
+        QCOMPARE(logins[0].queryValue("forceRefresh"), QString("true"));
+        const auto sent = s.platform.requests(path);
+        QCOMPARE(sent.size(), 10);
+        QCOMPARE(sent.last().header("authorization"), QByteArray("Bearer dev-NEW-9"));
+        const QString all = log.lines().join(u'\n');
+        // After a login and a 401 refresh the log holds neither token.
+        for (const char* secret : {"dev-OLD-7", "dev-NEW-9", "user-U-9", "Bearer"})
+            QVERIFY2(!all.contains(QLatin1String(secret)), secret);
+    }
+
+    void secondUnauthorizedEndsTheRequest() {
+        AppleStage s;
+        QVERIFY(s.start());
+        FakeAppleMusic::installRoutes(s.f.player);
+        QVERIFY(QCoro::waitFor(s.control().login()));
+        s.platform.setRoute("GET", "/v1/me/library/songs", FakeReply::withStatus(401, "{}"));
+        const auto r = s.get(kLibraryPath, true);
+        QCOMPARE(r.error().statusCode, std::optional<int>(401));
+        QCOMPARE(s.platform.requestCount("/v1/me/library/songs"), 2);
+        QCOMPARE(s.f.player.requestCount(FakeAppleMusic::kLogin), 2);  // the first login and one refresh
+    }
+
+    void httpErrorShowsAPreview() {
+        AppleStage s;
+        QVERIFY(s.start());
+        FakeAppleMusic::installRoutes(s.f.player);
+        QVERIFY(QCoro::waitFor(s.control().ensureCatalogToken()));
+        const QByteArray body = QByteArray(100, 'a') + "\n" + QByteArray(199, 'b');
+        s.platform.setRoute("GET", "/v1/catalog/cn/songs/1", FakeReply::withStatus(404, body));
+        const auto r = s.get(kSongPath);
+        QString preview = QString::fromLatin1(body.left(240));
+        preview.replace(u'\n', u' ');
+        QCOMPARE(r.error().message,
+                 QStringLiteral("Apple Music HTTP错误: 404 (/v1/catalog/cn/songs/1) 响应=") + preview + "...");
+        QCOMPARE(r.error().statusCode, std::optional<int>(404));
+    }
+
+    void silenceEndsAsATimeOut() {
+        AppleStage s;
+        QVERIFY(s.start());
+        FakeAppleMusic::installRoutes(s.f.player);
+        QVERIFY(QCoro::waitFor(s.control().ensureCatalogToken()));
+        s.platform.setRoute("GET", "/v1/catalog/cn/songs/1", FakeReply::hang());
+        auto task = s.client().get(kSongPath, {});
+        QVERIFY(s.platform.waitForRequest("/v1/catalog/cn/songs/1"));
+        const qint64 asked = s.f.clock.nowMs();
+        QVERIFY(QTest::qWaitFor([&] {
+            s.f.clock.advance(500);
+            return task.isReady();
+        }, 10'000));
+        QVERIFY(s.f.clock.nowMs() - asked >= AppleMusicApiClient::kInactivityMs);
+        const auto r = QCoro::waitFor(std::move(task));
+        QCOMPARE(r.error().message, QString("Apple Music 请求超时"));
+        QCOMPARE(r.error().statusCode, std::nullopt);
+    }
+
+    void dataStaysInsideItsSegment() {
+        AppleStage s;
+        QVERIFY(s.start());
+        FakeAppleMusic::installRoutes(s.f.player);
+        QVERIFY(QCoro::waitFor(s.control().ensureCatalogToken()));
+        s.platform.setDefaultReply(FakeReply::json(R"({"data":[]})"));
+        QVERIFY(s.get({"v1", "catalog", "cn", "songs", "../../me?x=1#y"}).ok());
+        const auto seen = s.platform.requests();
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].path, QString("/v1/catalog/cn/songs/../../me?x=1#y"));
+        QVERIFY(seen[0].query.isEmpty());
+        QCOMPARE(seen[0].rawTarget, QByteArray("/v1/catalog/cn/songs/..%2F..%2Fme%3Fx%3D1%23y"));
+        // A segment of dots alone would climb the path however it is written: it is refused.
+        for (const QString& dots : {QStringLiteral(".."), QStringLiteral("."), QString()})
+            QVERIFY(!s.get({"v1", "catalog", "cn", "songs", dots}).ok());
+        QCOMPARE(s.platform.requests().size(), 1);
+    }
+
+    void storefronts_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("storefront");
+        QTest::newRow("trimmed") << " US " << "us";
+        QTest::newRow("empty") << "" << "cn";
+        QTest::newRow("three letters") << "usa" << "cn";
+        QTest::newRow("path") << "us/../x" << "cn";
+    }
+    void storefronts() {
+        QFETCH(QString, value);
+        QTEST(AppleMusicApiClient::normalizeStorefront(value), "storefront");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAppleMusicApiClient)
+#include "tst_apple_music_api_client.moc"

@@ -1,0 +1,135 @@
+#include "apple_music_stage.h"
+#include "fake_player_apple_music.h"
+#include "features/apple_music/apple_music_service.h"
+#include "features/apple_music/application/apple_music_playback_marks.h"
+#include "data/models/library/music_model.h"
+#include "data/services/streaming/capabilities/streaming_hub.h"
+#include "data/services/streaming/capabilities/streaming_queue_player.h"
+#include <QtTest>
+
+namespace {
+struct Marks final : AppleMusicPlaybackMarks {
+    QStringList staged, failed;
+    void stage(const MusicModel& song, const QString& songId, const QString& requestId) override {
+        staged << song.name + u'|' + songId + u'|' + requestId;
+    }
+    void deferFailure(const QString& songId, const QString& message, const QString& requestId) override {
+        failed << songId + u'|' + message + u'|' + requestId;
+    }
+};
+
+// The service over a fake player and a fake catalogue, as the app's table builds it.
+struct HubStage : AppleMusicStage {
+    AppleMusicService service;
+    Marks* marks = nullptr;
+
+    bool start() {
+        if (!startHosts()) return false;
+        auto owned = std::make_unique<Marks>();
+        marks = owned.get();
+        service.usePlatform(platformOf(), std::move(owned));
+        service.clients()->client.setLoopbackTlsConfiguration(FakeTlsPlatform::clientConfiguration());
+        FakeAppleMusic::installRoutes(f.player);
+        return true;
+    }
+    FavoriteSectionDefinition songsSection() {
+        const std::optional<StreamingFavoriteTab> tab = service.favorites()->favoriteTab();
+        for (const auto& d : tab->sections)
+            if (d.id == u"apple_songs") return d;
+        return {};
+    }
+};
+
+QJsonObject librarySong(const QString& id, const QString& catalogId, bool playable = true) {
+    QJsonObject attributes{{"name", "Song " + id}, {"artistName", "Ann"}, {"durationInMillis", 245000},
+                           {"playParams", QJsonObject{{"id", id}, {"kind", "song"}, {"catalogId", catalogId}}}};
+    if (!playable) attributes.insert("isPlayable", false);
+    return {{"id", id}, {"type", "library-songs"}, {"attributes", attributes}};
+}
+}  // namespace
+
+// The hub's Apple Music tab: the login, the library's songs with both
+// tokens, a song handed to the player as "收藏", and a queue entry's jump.
+class TestAppleMusicHub : public QObject {
+    Q_OBJECT
+private slots:
+    void librarySongsPlayOnThePlayer() {
+        HubStage s;
+        QVERIFY(s.start());
+        s.platform.setRoute("GET", "/v1/me/library/songs",
+                            FakeReply::json(QJsonDocument(QJsonObject{{"data", QJsonArray{librarySong("i.1", "c1"),
+                                                                                           librarySong("i.2", "c2", false)}}})
+                                                .toJson()));
+        StreamingFavorites& favorites = *s.service.favorites();
+        const auto signIn = QCoro::waitFor(favorites.checkSignIn());
+        QVERIFY(signIn.ok());
+        QCOMPARE(signIn->status, FavoriteAvailabilityStatus::available);
+        const auto page = QCoro::waitFor(favorites.loadSection(s.songsSection(), 20, std::nullopt));
+        QVERIFY(page.page);
+        const QList<FavoriteItem> items = page.page->items;
+        QCOMPARE(items.size(), 2);
+        QVERIFY(items[0].isPlayable);
+        QVERIFY(!items[1].isPlayable);
+        const RecordedRequest read = s.platform.requests("/v1/me/library/songs").value(0);
+        QCOMPARE(read.header("music-user-token"), QByteArray("user-token"));
+        QCOMPARE(read.queryValue("limit"), QString("20"));
+
+        s.f.player.clearLog();
+        QVERIFY(QCoro::waitFor(s.service.hub()->play(items[0], items)).ok());
+        const auto sent = s.f.player.requests(FakeAppleMusic::kPlaySingle);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent[0].queryValue("extra_song_id"), QString("c1"));
+        QCOMPARE(sent[0].queryValue("extra_source"), QString("收藏"));
+        QCOMPARE(sent[0].queryValue("extra_duration_text"), QString("4:05"));
+        const QString requestId = sent[0].queryValue("extra_request_id");
+        QCOMPARE(s.marks->staged, QStringList{"Song i.1|c1|" + requestId});
+        QVERIFY(s.marks->failed.isEmpty());
+
+        // A refusal fails the staged song with the player's words.
+        s.f.player.setRoute("GET", FakeAppleMusic::kPlaySingle, FakeReply::json(R"({"code":500,"message":"busy"})"));
+        const auto refused = QCoro::waitFor(s.service.hub()->play(items[0], items));
+        QCOMPARE(refused.message(), QString("busy"));
+        QCOMPARE(s.marks->failed.size(), 1);
+        QVERIFY(s.marks->failed[0].startsWith("c1|busy|am-"));
+        QVERIFY(!QCoro::waitFor(s.service.hub()->play(items[1], items)).ok());
+        QCOMPARE(s.f.player.requestCount(FakeAppleMusic::kPlaySingle), 2);
+    }
+
+    void aLoggedOutPlayerSaysSo() {
+        HubStage s;
+        QVERIFY(s.start());
+        s.f.player.setRoute("GET", FakeAppleMusic::kLogin, FakeReply::json(R"({"code":200,"data":{"isLogin":false}})"));
+        const auto signIn = QCoro::waitFor(s.service.favorites()->checkSignIn());
+        QCOMPARE(signIn->status, FavoriteAvailabilityStatus::unauthenticated);
+        QCOMPARE(s.platform.requests().size(), 0);
+    }
+
+    void queueEntrySelectsItsPlace_data() {
+        QTest::addColumn<qint64>("playOrder");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("sourceId");
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QString>("songId");
+        QTest::newRow("play order") << qint64(3) << "applemusic:song:9" << "" << "2" << "9";
+        QTest::newRow("list place") << qint64(0) << "" << " 77 " << "5" << "77";
+    }
+    void queueEntrySelectsItsPlace() {
+        QFETCH(qint64, playOrder);
+        QFETCH(QString, path);
+        QFETCH(QString, sourceId);
+        HubStage s;
+        QVERIFY(s.start());
+        CurrentPlaylistItem entry;
+        entry.playOrder = playOrder;
+        entry.musicPath = path;
+        entry.sourceId = sourceId;
+        QVERIFY(QCoro::waitFor(s.service.queuePlayer()->play(entry, {entry}, 5)).ok());
+        const auto sent = s.f.player.requests(FakeAppleMusic::kQueueSelect);
+        QCOMPARE(sent.size(), 1);
+        QTEST(sent[0].queryValue("extra_queue_index"), "index");
+        QTEST(sent[0].queryValue("extra_song_id"), "songId");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAppleMusicHub)
+#include "tst_apple_music_hub.moc"

@@ -1,0 +1,44 @@
+#include "fake_player_apple_music.h"
+#include <QJsonDocument>
+
+namespace FakeAppleMusic {
+QByteArray loginReply(const QString& developerToken, const QString& userToken, const QString& version) {
+    const QString payload = version.isEmpty() ? userToken : userToken + QStringLiteral("&&&") + version;
+    const QJsonObject data{{"developerToken", developerToken}, {"musicUserToken", payload}};
+    return QJsonDocument(QJsonObject{{"code", 200}, {"data", data}}).toJson(QJsonDocument::Compact);
+}
+
+void installRoutes(FakePlayer& player, const QString& developerToken, const QString& userToken,
+                   const QString& version) {
+    player.setRoute("GET", kLogin, FakeReply::json(loginReply(developerToken, userToken, version)));
+    const FakeReply accepted = FakeReply::json(R"({"code":200,"message":"ok","data":true})");
+    player.setRoute("GET", kPlaySingle, accepted);
+    player.setRoute("GET", kPlaylist, accepted);
+    player.setRoute("POST", kListAdd, accepted);
+    player.setRoute("GET", kQueueSelect, accepted);
+}
+
+QJsonObject song(const QString& id, const QString& name, const QString& artist) {
+    const QJsonObject attributes{{"name", name},
+                                 {"artistName", artist},
+                                 {"albumName", QStringLiteral("Album of ") + name},
+                                 {"durationInMillis", 245000},
+                                 {"url", QStringLiteral("https://music.example.test/song/") + id},
+                                 {"artwork", QJsonObject{{"url", QStringLiteral("https://img.example.test/{w}x{h}bb.{f}")}}},
+                                 {"playParams", QJsonObject{{"id", id}, {"kind", "song"}}}};
+    return {{"id", id}, {"type", "songs"}, {"attributes", attributes}};
+}
+
+QJsonObject album(const QString& id, const QString& name, const QString& artist) {
+    const QJsonObject attributes{{"name", name}, {"artistName", artist}};
+    return {{"id", id}, {"type", "albums"}, {"attributes", attributes}};
+}
+
+QByteArray searchReply(const QJsonArray& songs, const QJsonArray& albums, const QJsonArray& artists) {
+    QJsonObject results;
+    if (!songs.isEmpty()) results.insert("songs", QJsonObject{{"data", songs}});
+    if (!albums.isEmpty()) results.insert("albums", QJsonObject{{"data", albums}});
+    if (!artists.isEmpty()) results.insert("artists", QJsonObject{{"data", artists}});
+    return QJsonDocument(QJsonObject{{"results", results}}).toJson(QJsonDocument::Compact);
+}
+}  // namespace FakeAppleMusic
