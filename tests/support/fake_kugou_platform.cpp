@@ -5,6 +5,9 @@
 namespace {
 const QStringList kCommonOrder{"pid",     "device_id", "client_ip", "timestamp", "nonce", "sdk_ver", "apk_ver",
                                "feature_ver", "client_ver", "sp", "ssl", "device_info", "userid", "token"};
+// The entry text's request carries only the first seven.
+const QString kEntryPath = QStringLiteral("/config/entry_content");
+const QStringList kEntryOrder = kCommonOrder.mid(0, 7);
 }
 
 FakeKugouPlatform::FakeKugouPlatform(QString pkey) : m_pkey(std::move(pkey)) {}
@@ -30,9 +33,9 @@ void FakeKugouPlatform::route(const QString& path) {
         const QByteArray expected =
             QCryptographicHash::hash(r.body + m_pkey.toUtf8(), QCryptographicHash::Md5).toHex();
         if (r.header("signature") != expected) faults << path + QStringLiteral(": bad signature");
-        // The common fields stand first, in their order.
+        // The common fields stand first, in their order (the entry text's own fields for its path).
         qsizetype at = -1;
-        for (const QString& key : kCommonOrder) {
+        for (const QString& key : path == kEntryPath ? kEntryOrder : kCommonOrder) {
             const qsizetype i = r.body.indexOf(QByteArray("\"") + key.toUtf8() + "\":");
             if (i <= at) {
                 faults << path + QStringLiteral(": key out of order: ") + key;

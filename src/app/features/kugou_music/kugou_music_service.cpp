@@ -6,6 +6,7 @@
 #include "features/kugou_music/data/kugou_auth_service.h"
 #include "features/kugou_music/data/kugou_credentials_service.h"
 #include "features/kugou_music/data/kugou_device_control_service.h"
+#include "features/kugou_music/data/kugou_entry_content_service.h"
 #include "features/kugou_music/data/kugou_favorite_source.h"
 #include "features/kugou_music/data/kugou_music_api.h"
 #include "features/kugou_music/data/kugou_music_home_service.h"
@@ -23,6 +24,7 @@ struct KugouMusicService::Client {
           device(api, l.clock),
           auth(api, platform, config, l.credentials, l.preferences),
           home(platform, config, auth, device),
+          entryContent(platform, credentials, config, auth, [apiService = &l.api] { return apiService->localIp(); }),
           checks(l.clock),
           favorites(home),
           hub(device),
@@ -41,6 +43,7 @@ struct KugouMusicService::Client {
     KugouMusicDeviceControlService device;
     KugouAuthService auth;
     KugouMusicHomeService home;
+    KugouEntryContentService entryContent;
     StreamingSearchChecks checks;
     KugouFavoriteSource favorites;
     KugouFavoriteHub hub;
@@ -54,6 +57,7 @@ KugouMusicService::KugouMusicService() : m_search(std::make_unique<KugouMusicSea
 KugouMusicService::KugouMusicService(Links links) : m_client(std::make_unique<Client>(links)) {
     m_search = std::make_unique<KugouMusicSearch>(m_client->home, m_client->checks);
     m_search->useResultsControls(m_client->device, m_songActionService);
+    m_entry.useAccount(m_client->auth, m_client->entryContent);
 }
 
 KugouMusicService::~KugouMusicService() = default;

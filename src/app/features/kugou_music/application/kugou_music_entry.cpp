@@ -1,4 +1,6 @@
 #include "features/kugou_music/application/kugou_music_entry.h"
+#include "features/kugou_music/data/kugou_auth_service.h"
+#include "features/kugou_music/data/kugou_entry_content_service.h"
 #include "features/kugou_music/domain/kugou_entry_app_policy.h"
 
 bool KugouMusicEntry::listsApp(const QString& appName) const { return KugouEntryAppPolicy::isKugouHifi(appName); }
@@ -40,4 +42,14 @@ QHash<QString, QString> KugouMusicEntry::sourceIcons() const {
         {"com.vessany.kugouhifi", "svg/icon_player_source_kugou_hifi.svg"},
         {"com.kugou.playerHD", "app_icon_kugou.png"},
     };
+}
+
+QCoro::Task<Outcome<bool>> KugouMusicEntry::isSignedIn() {
+    if (!m_auth) co_return StreamingUnavailable::failure();
+    co_return co_await m_auth->isLoggedIn();
+}
+
+QCoro::Task<Outcome<QString>> KugouMusicEntry::badgeText() {
+    if (!m_content) co_return StreamingUnavailable::failure();
+    co_return co_await m_content->fetchEntryContent();
 }

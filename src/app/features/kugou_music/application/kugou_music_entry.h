@@ -2,13 +2,23 @@
 #include "app_export.h"
 #include "data/services/streaming/capabilities/streaming_entry.h"
 
+class KugouAuthService;
+class KugouEntryContentService;
+
 // Kugou's row in Discover and quick app on Home: its app on the player
 // (listed under several names, the brand name "RODAZ OvAv" among them) leads
 // the list, starts before its page opens, and the page waits for a sign-in.
-// The sign-in state and the badge stay "not available" until Kugou's account
-// service answers them.
+// Its sign-in state and badge text come from Kugou's client once it is built;
+// without one they stay "not available".
 class APP_EXPORT KugouMusicEntry : public StreamingEntry {
 public:
+    void useAccount(KugouAuthService& auth, KugouEntryContentService& content) {
+        m_auth = &auth;
+        m_content = &content;
+    }
+    QCoro::Task<Outcome<bool>> isSignedIn() override;
+    QCoro::Task<Outcome<QString>> badgeText() override;
+
     bool listsApp(const QString& appName) const override;
     bool isQuickApp(const QString& canonicalName) const override;
     bool leadsList() const override { return true; }
@@ -32,4 +42,8 @@ public:
     QHash<QString, QString> sourceIcons() const override;
     QString sourceEntryName() const override { return QStringLiteral("kugouHifi"); }
     QString sourceEntryLabel() const override { return QStringLiteral("RODAZ OvAv"); }
+
+private:
+    KugouAuthService* m_auth = nullptr;
+    KugouEntryContentService* m_content = nullptr;
 };

@@ -88,7 +88,7 @@ QCoro::Task<KugouPlatformClient::Result<KugouPlatformClient::Raw>> KugouPlatform
                                                                                             qint64 timeoutMs,
                                                                                             bool requireVip) {
     // An empty host fails before the player or the platform is asked anything.
-    const Outcome<QUrl> base = m_settings.requireBaseUrl(KugouMusicSettings::kApiHost);
+    const Outcome<QUrl> base = baseUrl();
     if (!base) co_return Result<Raw>::failure({base.message(), false, true});
     const Outcome<> loaded = co_await m_credentials.ensureLoaded();
     if (!loaded) co_return Result<Raw>::failure({loaded.message()});
@@ -126,6 +126,14 @@ QCoro::Task<KugouPlatformClient::Result<KugouPlatformClient::Raw>> KugouPlatform
         qCWarning(lcData).noquote() << kTag + path + QStringLiteral(" failed status=") + QString::number(raw.status) +
                                            QStringLiteral(" error=") + raw.transportError;
     co_return Result<Raw>::success(raw);
+}
+
+Outcome<QUrl> KugouPlatformClient::baseUrl() const { return m_settings.requireBaseUrl(KugouMusicSettings::kApiHost); }
+
+QCoro::Task<KugouPlatformClient::Result<KugouPlatformClient::Raw>> KugouPlatformClient::postSigned(QString path,
+                                                                                                  OrderedJson payload,
+                                                                                                  qint64 timeoutMs) {
+    co_return co_await post(std::move(path), std::move(payload), timeoutMs, true);
 }
 
 QCoro::Task<KugouPlatformClient::Result<QJsonObject>> KugouPlatformClient::postWithSignature(QString fallback,

@@ -2,11 +2,13 @@
 #include "app_export.h"
 #include "core/json/ordered_json.h"
 #include "core/result/expected.h"
+#include "core/result/outcome.h"
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QSslConfiguration>
 #include <QString>
+#include <QUrl>
 #include <functional>
 
 class Clock;
@@ -54,13 +56,19 @@ public:
     // The login requests' form: anonymous, no login check, "data" as it came.
     QCoro::Task<Result<QJsonValue>> postAnonymousData(QString fallback, QString path, OrderedJson payload);
 
-private:
+    // A signed reply as it came, for requests that read their own envelope.
     struct Raw {
-        bool transportFailed = false;
+        bool transportFailed = false;  // no reply, or HTTP status outside 200-299
         int status = 0;
         QJsonObject body;
         QString transportError;
     };
+    // The host setting; "not configured" (one log line naming the key) when empty.
+    Outcome<QUrl> baseUrl() const;
+    // `payload` signed and sent as it is (its own fields, the run-time pid first); needs pid and pkey.
+    QCoro::Task<Result<Raw>> postSigned(QString path, OrderedJson payload, qint64 timeoutMs);
+
+private:
     QCoro::Task<Result<Raw>> post(QString path, OrderedJson payload, qint64 timeoutMs, bool requireVip);
     std::optional<KugouPlatformFailure> authFailure(qint64 code, const QString& message);
 

@@ -1,0 +1,75 @@
+#include "connected_shell_stage.h"
+#include "fake_favorites_routes.h"
+#include "fake_kugou_platform.h"
+#include "fake_player.h"
+#include "fake_player_kugou.h"
+#include "features/kugou_music/data/kugou_music_settings.h"
+#include "features/kugou_music/kugou_music_service.h"
+#include "my_app.h"
+#include "platform/preferences_plugin.h"
+#include "providers/device_settings_provider.h"
+#include "data/services/streaming/streaming_service_registry.h"
+#include <QJsonDocument>
+#include <QQuickItem>
+#include <QTest>
+
+// Kugou's row in Discover over the real root: its note is the text the open
+// platform serves for the entry, asked with the player's device id.
+class TestScreenKugouDiscover : public QObject {
+    Q_OBJECT
+
+    struct Stage : ConnectedShellStage {
+        FakeFavoritesRoutes routes;
+        FakePlayerKugou kugou{player};
+        FakeKugouPlatform platform;
+        ~Stage() { player.stop(); }
+
+        bool start() {
+            if (!platform.start() || !serveHandshake("SN-KD")) return false;
+            routes.install(player);
+            routes.apps = QJsonArray{QJsonObject{{"app_name", "酷狗HIFI"}, {"install", "true"}}};
+            routes.timeZone = "Asia/Shanghai";
+            routes.timeZoneId = "Asia/Shanghai";
+            platform.answerData("/config/entry_content", QJsonObject{{"content", QStringLiteral(" 新人领7天VIP ")}});
+            MyApp& app = screen.app();
+            app.preferenceStore().setValue(KugouMusicSettings::kApiHost, platform.host());
+            auto* service = static_cast<KugouMusicService*>(app.streamingServices().byPackage("com.vessany.kugouhifi"));
+            if (!service) return false;
+            service->useLoopbackTlsConfiguration(FakeTlsPlatform::clientConfiguration());
+            if (!showAndConnect()) return false;
+            DeviceSettingsProvider& settings = app.deviceSettingsProvider();
+            settings.refreshSettings();
+            return QTest::qWaitFor([&] { return !settings.isLoading() && settings.deviceTimeZone().has_value(); }, 5000);
+        }
+        QString badgeText() const {
+            QQuickItem* badge = item(QStringLiteral("discoverAppBadge-酷狗HIFI"));
+            if (!badge || !badge->isVisible()) return {};
+            const QList<QQuickItem*> children = badge->childItems();
+            return children.isEmpty() ? QString() : children.first()->property("text").toString();
+        }
+    };
+
+private slots:
+    void rowShowsThePlatformsEntryText() {
+        Stage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.resizeTo(QSize(1180, 820)));
+        QVERIFY(s.waitAndClick("bottom-chrome-tab-1"));
+        QVERIFY(s.waitAndClick("discoverTab0"));
+        QVERIFY(s.waitFor(QStringLiteral("discoverApp-酷狗HIFI")));
+        QTRY_COMPARE_WITH_TIMEOUT(s.badgeText(), QStringLiteral("新人领7天VIP"), 10'000);
+        QCOMPARE(s.platform.faults, QStringList());
+        const QList<QJsonObject> sent = s.platform.bodies("/config/entry_content");
+        QVERIFY(!sent.isEmpty());
+        QCOMPARE(sent.first().value("device_id").toString(), QStringLiteral("dev-kg-1"));
+        QCOMPARE(sent.first().value("client_ip").toString(), QStringLiteral("127.0.0.1"));
+        QVERIFY(!sent.first().contains("token"));
+        QVERIFY(!s.shot("kugou_discover_entry_1180x820").isEmpty());
+        QVERIFY(s.resizeTo(QSize(420, 860)));
+        QTRY_COMPARE_WITH_TIMEOUT(s.badgeText(), QStringLiteral("新人领7天VIP"), 10'000);
+        QVERIFY(!s.shot("kugou_discover_entry_420x860").isEmpty());
+    }
+};
+
+QTEST_MAIN(TestScreenKugouDiscover)
+#include "tst_screen_kugou_discover.moc"
