@@ -44,6 +44,10 @@ struct Stage : ConnectedShellStage {
             openApi.songs.append(FakeNetEaseOpenApi::songRecord(u"%1"_qs.arg(9100 + i), u"Blue Hit %1"_qs.arg(i), u"Singer"_qs));
             openApi.likedSongs.append(FakeNetEaseOpenApi::songRecord(u"%1"_qs.arg(9200 + i), u"Liked %1"_qs.arg(i), u"Singer"_qs));
         }
+        QJsonObject lossless = openApi.songs.at(0).toObject();
+        lossless.insert(u"maxBrLevel"_qs, u"lossless"_qs);
+        lossless.insert(u"songTag"_qs, QJsonArray{u"Dolby Atmos"_qs});
+        openApi.songs.replace(0, lossless);
         if (!serveHandshake("SN-N")) return false;
         netease.install();
         // The player cannot play a search hit keeping its queue: the service's own hand-over plays it.
@@ -108,6 +112,8 @@ private slots:
         // The row waits for the player's now playing to show the song.
         QTRY_COMPARE(s.item(hitName)->property("hit").toMap().value(u"state"_qs).toString(), u"preparing"_qs);
         QVERIFY(!s.shot(u"netease_search_preparing_"_qs + suffix).isEmpty());
+        // The quality badge's words, in the app's language, stand as the row's format.
+        QCOMPARE(s.item(hitName)->property("hit").toMap().value(u"format"_qs).toString(), u"Lossless"_qs);
     }
 
     void hubListsLikedSongsAndPlaysOne_data() { QmlScreenStage::addWindowSizes(); }

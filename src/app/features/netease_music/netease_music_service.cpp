@@ -7,6 +7,7 @@
 #include "features/netease_music/data/netease_open_api_client.h"
 #include "features/netease_music/data/netease_open_api_library.h"
 #include "features/netease_music/data/netease_open_api_search.h"
+#include "features/netease_music/data/netease_playback_feedback.h"
 
 NeteaseMusicService::NeteaseMusicService() = default;
 NeteaseMusicService::~NeteaseMusicService() = default;
@@ -17,12 +18,15 @@ void NeteaseMusicService::useOpenApi(ApiService& api, StreamingServiceSettings& 
     m_checks = std::make_unique<StreamingSearchChecks>(clock);
     m_openApiSearch = std::make_unique<NetEaseOpenApiSearch>(*m_client, *m_player);
     m_library = std::make_unique<NetEaseOpenApiLibrary>(*m_client, *m_player);
+    m_feedback = std::make_unique<NetEasePlaybackFeedback>(clock);
     m_control = std::make_unique<NetEaseDeviceControl>(*m_player, clock);
+    m_control->useFeedback(*m_feedback);
     m_favoriteSource = std::make_unique<NetEaseFavoriteSource>(*m_library, clock);
     m_hub = std::make_unique<NetEaseMusicHub>(*m_library, *m_control);
     m_queuePlayer = std::make_unique<NetEaseQueuePlayer>(*m_control);
     m_search = std::make_unique<NeteaseMusicSearch>(*m_openApiSearch, *m_checks);
     m_search->useResultsControls(*m_control, m_songActionService);
+    m_quality.usePlayer(*m_player);
 }
 
 StreamingFavorites* NeteaseMusicService::favorites() {

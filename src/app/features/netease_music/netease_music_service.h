@@ -24,6 +24,7 @@ class NetEaseDeviceControl;
 class NetEaseFavoriteSource;
 class NetEaseMusicHub;
 class NetEaseQueuePlayer;
+class NetEasePlaybackFeedback;
 
 // NetEase Cloud Music as the rest of the app reaches it through the registry;
 // it offers only what is built so far.
@@ -35,6 +36,8 @@ public:
     // lists and plays and queue entries reach the player. Without it they are not available.
     void useOpenApi(ApiService& api, StreamingServiceSettings& settings, Clock& clock);
     NetEaseOpenApiClient* openApiClient() const { return m_client.get(); }
+    // The song a hand-over sent and the player has not yet reported; none before useOpenApi.
+    NetEasePlaybackFeedback* playbackFeedback() const { return m_feedback.get(); }
 
     QString packageName() const override { return QStringLiteral("com.vessany.vsncloudmusic"); }
     QString sourceKind() const override { return QStringLiteral("netease"); }
@@ -61,6 +64,7 @@ private:
     std::unique_ptr<StreamingSearchChecks> m_checks;
     std::unique_ptr<NetEaseOpenApiSearch> m_openApiSearch;
     std::unique_ptr<NetEaseOpenApiLibrary> m_library;
+    std::unique_ptr<NetEasePlaybackFeedback> m_feedback;
     std::unique_ptr<NetEaseDeviceControl> m_control;
     std::unique_ptr<NetEaseFavoriteSource> m_favoriteSource;
     std::unique_ptr<NetEaseMusicHub> m_hub;

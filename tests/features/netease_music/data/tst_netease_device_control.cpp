@@ -3,6 +3,7 @@
 #include "features/netease_music/application/netease_music_hub.h"
 #include "features/netease_music/data/netease_device_control.h"
 #include "features/netease_music/data/netease_music_api.h"
+#include "features/netease_music/data/netease_playback_feedback.h"
 #include <QtTest>
 
 namespace {
@@ -29,13 +30,17 @@ struct ControlStage {
     FakeNetEasePlayer netease{fixture.player};
     std::unique_ptr<NeteaseMusicApi> api;
     std::unique_ptr<NetEaseDeviceControl> control;
+    std::unique_ptr<NetEasePlaybackFeedback> feedback;
     bool start() {
         if (!fixture.start()) return false;
         netease.install();
         api = std::make_unique<NeteaseMusicApi>(*fixture.api);
         control = std::make_unique<NetEaseDeviceControl>(*api, fixture.clock);
+        feedback = std::make_unique<NetEasePlaybackFeedback>(fixture.clock);
+        control->useFeedback(*feedback);
         return true;
     }
+    QString pendingSongId() const { return feedback->pending() ? feedback->pending()->songId : QString(); }
     int plays() const { return fixture.player.requestCount(u"/netease/music/single"_qs); }
     // Waits until the control sleeps its gap, then lets it pass.
     bool passGap() {
@@ -90,6 +95,8 @@ private slots:
         QCOMPARE(superseded.message(), u"superseded by a newer playback request"_qs);
         QCOMPARE(s.plays(), 2);
         QCOMPARE(s.netease.plays().last().value(u"currentIndex").toInt(), 1);
+        // The older play's end leaves the newer tapped song pending.
+        QCOMPARE(s.pendingSongId(), u"1001"_qs);
     }
 
     void startPastTheFirstBatchLeadsTheList() {
@@ -122,9 +129,13 @@ private slots:
         ControlStage s;
         QVERIFY(s.start());
         s.netease.singleReply = drop ? FakeReply::drop() : FakeReply::json(reply);
-        auto task = s.control->playListFromCards(songs(2), 0, false);
+        auto task = s.control->playListFromCards(songs(2), 1, false);
+        // Pending from before the player answers.
+        QCOMPARE(s.pendingSongId(), u"1001"_qs);
         QTRY_VERIFY(task.isReady());
         QCOMPARE(QCoro::waitFor(task).ok(), ok);
+        // A taken or accepted play stays pending until the player reports it; a refused one ends.
+        QCOMPARE(s.pendingSongId(), ok ? u"1001"_qs : QString());
     }
 
     void queueEntrySongIds_data() {

@@ -1,11 +1,12 @@
 #include "fake_player_netease.h"
 #include "features/netease_music/data/netease_open_api_crypto.h"
 #include "features/netease_music/data/netease_open_api_records.h"
+#include "features/netease_music/domain/netease_search_rules.h"
 #include <QJsonDocument>
 #include <QtTest>
 
 namespace {
-QJsonObject objectOf(const QByteArray& text) { return QJsonDocument::fromJson(text).object(); }
+QJsonObject recordsObjectOf(const QByteArray& text) { return QJsonDocument::fromJson(text).object(); }
 }  // namespace
 
 // How NetEase replies are read and how the app signs a query itself.
@@ -31,7 +32,7 @@ private slots:
         QFETCH(QString, id);
         QFETCH(QString, artist);
         QFETCH(QString, cover);
-        const auto card = NetEaseOpenApiRecords::songCard(objectOf(record));
+        const auto card = NetEaseOpenApiRecords::songCard(recordsObjectOf(record));
         QVERIFY(card);
         QCOMPARE(card->value(u"id").toString(), id);
         QCOMPARE(card->value(u"extSongId").toString(), id);
@@ -39,8 +40,41 @@ private slots:
         QCOMPARE(card->value(u"coverUrl").toString(), cover);
     }
 
+    // A song card keeps its quality, and its search row shows the quality's badge words.
+    void songCardsCarryTheirQuality_data() {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<QString>("level");
+        QTest::addColumn<bool>("dolby");
+        QTest::addColumn<QString>("rowFormat");
+        QTest::newRow("lossless, Dolby") << QByteArray(R"({"id":"1","name":"S","maxBrLevel":"lossless","songTag":["Dolby Atmos"]})")
+                                         << "lossless" << true << u"无损"_qs;
+        QTest::newRow("bitrate") << QByteArray(R"({"id":"1","name":"S","songMaxBr":999000})") << "lossless" << false << u"无损"_qs;
+        QTest::newRow("master") << QByteArray(R"({"id":"1","name":"S","plLevel":"jymaster"})") << "master" << false
+                                << u"超清母带"_qs;
+        QTest::newRow("high") << QByteArray(R"({"id":"1","name":"S","h":{}})") << "high" << false << u"极高"_qs;
+        QTest::newRow("sky") << QByteArray(R"({"id":"1","name":"S","qualities":["sky"]})") << "sky" << false
+                             << u"沉浸环绕声"_qs;
+        QTest::newRow("vivid has no badge") << QByteArray(R"({"id":"1","name":"S","qualities":["vivid"]})") << "vivid"
+                                            << false << QString();
+        QTest::newRow("no quality") << QByteArray(R"({"id":"1","name":"S"})") << "" << false << QString();
+    }
+    void songCardsCarryTheirQuality() {
+        QFETCH(QByteArray, record);
+        QFETCH(QString, level);
+        QFETCH(bool, dolby);
+        QFETCH(QString, rowFormat);
+        const auto card = NetEaseOpenApiRecords::songCard(QJsonDocument::fromJson(record).object());
+        QVERIFY(card);
+        QCOMPARE(card->value(u"qualityLevel").toString(), level);
+        QCOMPARE(card->contains(u"qualityLevel"), !level.isEmpty());
+        QCOMPARE(card->value(u"hasDolby").toBool(), dolby);
+        QCOMPARE(NeteaseSearchRules::song(*card).format.value_or(QString()), rowFormat);
+        // An album made from the song record is no song: it carries no song quality.
+        QVERIFY(!NetEaseOpenApiRecords::songCard(QJsonDocument::fromJson(record).object(), u"album"_qs)->contains(u"qualityLevel"));
+    }
+
     void recordsGatheredAndDeduplicated() {
-        const QJsonObject reply = objectOf(R"({"code":200,"data":{"records":[{"id":"1","name":"A"},{"id":"2","name":"B"}],)"
+        const QJsonObject reply = recordsObjectOf(R"({"code":200,"data":{"records":[{"id":"1","name":"A"},{"id":"2","name":"B"}],)"
                                            R"("songs":[{"id":"1","name":"A"},{"id":"3","name":"C"},{"name":"no id"}]},)"
                                            R"("result":{"songs":[{"id":"4","name":"D"}]}})");
         QList<QJsonObject> cards;
@@ -54,7 +88,7 @@ private slots:
 
     void albumArtistNames() {
         const auto album = NetEaseOpenApiRecords::albumCard(
-            objectOf(R"({"id":"a","name":"Al","artist":{"name":"A"},"artists":[{"name":"A"},{"name":"B"},{}]})"));
+            recordsObjectOf(R"({"id":"a","name":"Al","artist":{"name":"A"},"artists":[{"name":"A"},{"name":"B"},{}]})"));
         QVERIFY(album);
         QCOMPARE(album->value(u"subtitle").toString(), u"A/B"_qs);
     }

@@ -2,6 +2,9 @@
 #include "data/services/search/streaming_search_checks.h"
 #include "data/services/search/streaming_search_hits.h"
 #include "features/netease_music/domain/netease_search_rules.h"
+#include "presentation/l10n/hardcoded_ui_text.h"
+#include "presentation/l10n/ui_text_context.h"
+#include <QLocale>
 
 namespace {
 const char* laneName(StreamingSearchKind kind) {
@@ -56,7 +59,13 @@ QCoro::Task<NeteaseMusicSearch::Result<QList<MusicModel>>> NeteaseMusicSearch::s
     const auto found = co_await cards(NetEaseSearchService::Kind::Songs, keyword, limit, offset);
     if (!found) co_return Result<QList<MusicModel>>::failure(found.error());
     QList<MusicModel> songs;
-    for (const auto& card : *found) songs.append(NeteaseSearchRules::song(card));
+    // The quality badge's words in the app's language, as the lane's labels.
+    const UiTextContext context = UiTextContext::forLocale(QLocale());
+    for (const auto& card : *found) {
+        MusicModel song = NeteaseSearchRules::song(card);
+        if (song.format) song.format = localizeHardcodedUiText(context, *song.format);
+        songs.append(song);
+    }
     co_return Result<QList<MusicModel>>::success(songs);
 }
 

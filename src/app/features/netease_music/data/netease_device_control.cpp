@@ -2,6 +2,7 @@
 #include "core/async/clock.h"
 #include "features/netease_music/data/netease_music_api.h"
 #include "features/netease_music/data/netease_open_api_client.h"
+#include "features/netease_music/data/netease_playback_feedback.h"
 #include <QJsonArray>
 #include <QPointer>
 
@@ -84,10 +85,23 @@ Outcome<> playOutcome(const QJsonObject& reply) {
 }
 }  // namespace
 
+qint64 NetEaseDeviceControl::beginFeedback(const NetEaseQueueCard& card) {
+    if (!m_feedback) return 0;
+    const QString artist = card.artistName.trimmed().isEmpty() ? card.subtitle : card.artistName;
+    return m_feedback->begin(card.resolvedSongId(), card.title, artist);
+}
+
+Outcome<> NetEaseDeviceControl::finishFeedback(qint64 id, const QJsonObject& reply) {
+    Outcome<> outcome = playOutcome(reply);
+    if (!outcome.ok() && m_feedback) m_feedback->clear(id);
+    return outcome;
+}
+
 QCoro::Task<Outcome<>> NetEaseDeviceControl::playSingleFromCard(NetEaseQueueCard card) {
     if (card.resolvedSongId().isEmpty()) co_return Failure{OutcomeKind::Failed, u"empty songId"_qs};
     if (card.title.trimmed().isEmpty()) card.title = card.resolvedSongId();
-    co_return playOutcome(co_await sendBatch({card}, 0, false));
+    const qint64 pending = beginFeedback(card);
+    co_return finishFeedback(pending, co_await sendBatch({card}, 0, false));
 }
 
 QCoro::Task<Outcome<>> NetEaseDeviceControl::playListFromCards(QList<NetEaseQueueCard> cards, int currentIndex,
@@ -95,11 +109,16 @@ QCoro::Task<Outcome<>> NetEaseDeviceControl::playListFromCards(QList<NetEaseQueu
     const quint64 generation = ++m_generation;
     const auto answer = playOutcome;
     if (cards.isEmpty()) co_return Failure{OutcomeKind::Failed, u"cards is empty"_qs};
-    const QString target = cards.at(qBound(0, currentIndex, int(cards.size()) - 1)).resolvedSongId();
+    const NetEaseQueueCard& tapped = cards.at(qBound(0, currentIndex, int(cards.size()) - 1));
+    const QString target = tapped.resolvedSongId();
+    const qint64 pending = beginFeedback(tapped);
     QList<NetEaseQueueCard> kept;
     for (const NetEaseQueueCard& c : cards)
         if (!c.resolvedSongId().isEmpty() && !c.title.trimmed().isEmpty()) kept.append(c);
-    if (kept.isEmpty()) co_return Failure{OutcomeKind::Failed, u"normalized cards is empty"_qs};
+    if (kept.isEmpty()) {
+        if (m_feedback) m_feedback->clear(pending);
+        co_return Failure{OutcomeKind::Failed, u"normalized cards is empty"_qs};
+    }
     int start = 0;
     for (int i = 0; i < kept.size(); ++i)
         if (kept.at(i).resolvedSongId() == target) {
@@ -112,8 +131,9 @@ QCoro::Task<Outcome<>> NetEaseDeviceControl::playListFromCards(QList<NetEaseQueu
         start = 0;
     }
     QJsonObject reply = co_await sendBatch(kept.mid(0, kFirstBatch), start, useCorrelatedResultV2);
+    // A superseded play leaves the pending song to the newer one.
     if (generation != m_generation) co_return answer(superseded());
-    if (!isSuccess(reply)) co_return answer(reply);
+    if (!isSuccess(reply)) co_return finishFeedback(pending, reply);
     for (int from = kFirstBatch; from < kept.size(); from += kLaterBatch) {
         co_await m_clock.sleep(kBatchGapMs);
         if (generation != m_generation) co_return answer(superseded());
@@ -122,5 +142,5 @@ QCoro::Task<Outcome<>> NetEaseDeviceControl::playListFromCards(QList<NetEaseQueu
         if (generation != m_generation) co_return answer(superseded());
         if (!isSuccess(reply)) break;
     }
-    co_return answer(reply);
+    co_return finishFeedback(pending, reply);
 }

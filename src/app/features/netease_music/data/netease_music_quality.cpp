@@ -1,6 +1,9 @@
 #include "features/netease_music/data/netease_music_quality.h"
 #include "features/netease_music/domain/netease_track_identity.h"
 #include "features/netease_music/domain/netease_quality_badge_policy.h"
+#include "app_localizations.h"
+#include "features/netease_music/data/netease_music_api.h"
+#include <QDebug>
 
 bool NeteaseMusicQuality::isOwnTrack(const ThirdPartyMusicInfo& track) const { return NeteaseTrackIdentity::ownsTrack(track); }
 
@@ -10,4 +13,31 @@ std::optional<StreamingQualityBadge> NeteaseMusicQuality::badge(const ThirdParty
     const auto type = P::resolve({track.qualityLabel.value_or(QString()), track.format.value_or(QString()), word});
     if (!type) return std::nullopt;
     return StreamingQualityBadge{P::name(*type), P::label(*type)};
+}
+
+QCoro::Task<Outcome<QString>> NeteaseMusicQuality::currentSongQuality() {
+    if (!m_player) co_return StreamingUnavailable::failure();
+    const auto reply = co_await m_player->neteaseMusicPlaybackQuality();
+    if (!reply.ok()) co_return Failure{OutcomeKind::Failed, reply.error.message};
+    const auto current = NetEasePlaybackQuality::fromResponse(reply->raw);
+    if (!current) co_return Failure{OutcomeKind::Failed, lookupS(QLocale()).neteasePlaybackQualitySetFailed()};
+    co_return NetEasePlaybackQuality::wireValue(*current);
+}
+
+QCoro::Task<Outcome<NetEasePlaybackQualityPreference>> NeteaseMusicQuality::setCurrentSongQuality(
+    NetEasePlaybackQualityPreference choice) {
+    using Q = NetEasePlaybackQuality;
+    if (!m_player) co_return StreamingUnavailable::failure();
+    const QString wire = Q::wireValue(choice);
+    const auto reply = co_await m_player->setNeteaseMusicPlaybackQuality(wire);
+    const S s = lookupS(QLocale());
+    if (!reply.ok()) {
+        qDebug().noquote() << QStringLiteral("[NeteaseMusicQuality] switch to %1 failed: ").arg(wire) + reply.error.message;
+        co_return Failure{OutcomeKind::Failed, s.neteasePlaybackQualitySetFailed()};
+    }
+    const QJsonObject& raw = reply->raw;
+    if (Q::isSuccessResponse(raw) && Q::fromResponse(raw) == choice) co_return choice;
+    const NetEasePlaybackQualityFailure failure = Q::failureFromResponse(raw);
+    qDebug().noquote() << QStringLiteral("[NeteaseMusicQuality] switch to %1 refused, failure %2").arg(wire).arg(int(failure));
+    co_return Failure{OutcomeKind::Refused, Q::failureMessage(failure, s)};
 }

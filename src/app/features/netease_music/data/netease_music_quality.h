@@ -1,8 +1,12 @@
 #pragma once
 #include "app_export.h"
 #include "data/services/streaming/capabilities/streaming_quality.h"
+#include "features/netease_music/domain/netease_playback_quality.h"
+
+class NeteaseMusicApi;
 
 // NetEase Cloud Music's quality on the now-playing page: its badge from the track's own words and its player quality sheet.
+// Without the player's routes, reading and switching the song's quality are not available.
 class APP_EXPORT NeteaseMusicQuality final : public StreamingQuality {
 public:
     bool isOwnTrack(const ThirdPartyMusicInfo& track) const override;
@@ -10,4 +14,14 @@ public:
     QString sheetRoute() const override { return QStringLiteral("NetEaseMusicPlayerQualitySheet"); }
     std::optional<StreamingQualityBadge> badge(const ThirdPartyMusicInfo& track, const QString& word,
                                                const QString& askedQuality) const override;
+
+    void usePlayer(NeteaseMusicApi& player) { m_player = &player; }
+    // The wire key of the quality the player reports for the song it plays.
+    QCoro::Task<Outcome<QString>> currentSongQuality() override;
+    // Switches the playing song's quality; it counts only when the player
+    // confirms exactly that quality, else the failure's message says why.
+    QCoro::Task<Outcome<NetEasePlaybackQualityPreference>> setCurrentSongQuality(NetEasePlaybackQualityPreference choice);
+
+private:
+    NeteaseMusicApi* m_player = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "features/netease_music/data/netease_open_api_records.h"
 #include "features/netease_music/data/netease_open_api_client.h"
+#include "features/netease_music/domain/netease_track_quality_policy.h"
 #include <QJsonArray>
 #include <QSet>
 
@@ -113,6 +114,11 @@ std::optional<QJsonObject> NetEaseOpenApiRecords::songCard(const QJsonObject& re
     c.insert(u"albumName"_qs, albumName);
     c.insert(u"vipPlayFlag"_qs, record.contains(u"vipFlag") ? recordBool(record.value(u"vipFlag"))
                                                              : recordBool(record.value(u"vipPlayFlag")));
+    if (!asAlbum) {
+        const NetEaseTrackQualityInfo quality = NetEaseTrackQualityPolicy::resolve(record);
+        if (quality.level) c.insert(u"qualityLevel"_qs, NetEaseTrackQualityPolicy::name(*quality.level));
+        c.insert(u"hasDolby"_qs, quality.hasDolby);
+    }
     return c;
 }
 

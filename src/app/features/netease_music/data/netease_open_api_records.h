@@ -9,7 +9,8 @@
 // NetEase OpenAPI replies read defensively: a record list gathered from the
 // places a reply may hold it, and each record mapped to a card (id, title,
 // subtitle, coverUrl, resourceType, extSongId, songId, artist, artistLine,
-// vipPlayFlag). Records that do not map are skipped.
+// vipPlayFlag; a song also qualityLevel when one is known, and hasDolby).
+// Records that do not map are skipped.
 struct APP_EXPORT NetEaseOpenApiRecords {
     // Where a list may stand: "data.records", "records" (the reply), "result.songs".
     static QList<QJsonObject> gather(const QJsonObject& reply, const QStringList& places);

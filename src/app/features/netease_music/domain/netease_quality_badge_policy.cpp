@@ -1,4 +1,5 @@
 #include "features/netease_music/domain/netease_quality_badge_policy.h"
+#include "features/netease_music/domain/netease_track_quality_policy.h"
 #include <QRegularExpression>
 #include <initializer_list>
 
@@ -58,4 +59,10 @@ QString NeteaseQualityBadgePolicy::label(NetEasePlaybackQualityBadgeType type) {
 QString NeteaseQualityBadgePolicy::name(NetEasePlaybackQualityBadgeType type) {
     static const char* names[] = {"surround", "dolby", "master", "highDefinition", "lossless", "exhigh", "standard"};
     return QString::fromLatin1(names[int(type)]);
+}
+
+std::optional<NetEasePlaybackQualityBadgeType> NeteaseQualityBadgePolicy::ofCard(const QJsonObject& card) {
+    const auto level = NetEaseTrackQualityPolicy::fromName(card.value(u"qualityLevel").toString());
+    if (!level) return std::nullopt;
+    return resolve({NetEaseTrackQualityPolicy::badgeWord(*level)});
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -14,4 +15,6 @@ public:
     // The badge's own words (a UI literal, shown through the text gate) and its look's name.
     static QString label(NetEasePlaybackQualityBadgeType type);
     static QString name(NetEasePlaybackQualityBadgeType type);
+    // The badge of a song card's quality level (its "qualityLevel").
+    static std::optional<NetEasePlaybackQualityBadgeType> ofCard(const QJsonObject& card);
 };

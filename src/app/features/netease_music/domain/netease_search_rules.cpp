@@ -1,6 +1,7 @@
 #include "features/netease_music/domain/netease_search_rules.h"
 #include "core/json/json_reader.h"
 #include "domain/search/search_rules.h"
+#include "features/netease_music/domain/netease_quality_badge_policy.h"
 
 namespace {
 // "is_login"/"isLogin": a boolean answers; a number is true unless 0; a text
@@ -72,5 +73,6 @@ MusicModel NeteaseSearchRules::song(const QJsonObject& card) {
     m.coverArt = SearchRules::nonEmpty(text(card, {"coverUrl", "cover"}));
     m.path = id;
     m.trackId = SearchRules::numericId(resolved);
+    if (const auto badge = NeteaseQualityBadgePolicy::ofCard(card)) m.format = NeteaseQualityBadgePolicy::label(*badge);
     return m;
 }

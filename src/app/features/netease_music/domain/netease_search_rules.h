@@ -11,6 +11,7 @@ struct APP_EXPORT NeteaseSearchRules {
     static bool loginSucceeded(const std::optional<QJsonObject>& reply);
     // An access token in "data" or at the top ("access_token" or "accessToken").
     static bool carriesAccessToken(const std::optional<QJsonObject>& reply);
-    // A song card: id, title, subtitle, cover, song id and artist line.
+    // A song card: id, title, subtitle, cover, song id, artist line, and as its
+    // format the quality badge's own words (a UI literal).
     static MusicModel song(const QJsonObject& card);
 };
