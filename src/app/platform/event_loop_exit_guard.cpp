@@ -7,12 +7,22 @@
 #include "core/log/log_categories.h"
 
 namespace {
-std::atomic<bool> g_exitGuardArmed{false};
+enum ExitGuardState { Disarmed, Armed, Ending };
+std::atomic<int> g_exitGuardState{Disarmed};
 std::function<void()>* g_exitGuardBeforeExit = nullptr;
 QtMessageHandler g_exitGuardPreviousHandler = nullptr;
 
 void endWithoutExitDestructors() {
-    if (!g_exitGuardArmed.exchange(false)) return;
+    int armed = Armed;
+    if (!g_exitGuardState.compare_exchange_strong(armed, Ending)) {
+        // The display's loss reaches two threads at once (the plug-in's message
+        // on its event thread, Xlib's exit() on the GUI thread): the one that
+        // came second waits for the first to end the process, so exit() never
+        // goes on to run destructors beside it.
+        if (armed == Ending)
+            for (;;) pause();
+        return;
+    }
     qCWarning(lcPlatform).noquote() << "[Main] exit requested while the event loop runs (display lost?): ending now";
     if (g_exitGuardBeforeExit && *g_exitGuardBeforeExit) (*g_exitGuardBeforeExit)();
     _exit(1);
@@ -23,19 +33,19 @@ void endWithoutExitDestructors() {
 // down on that thread.
 void endOnDisplayLoss(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (g_exitGuardPreviousHandler) g_exitGuardPreviousHandler(type, context, message);
-    if (g_exitGuardArmed && EventLoopExitGuard::isDisplayLoss(message)) endWithoutExitDestructors();
+    if (g_exitGuardState == Armed && EventLoopExitGuard::isDisplayLoss(message)) endWithoutExitDestructors();
 }
 }  // namespace
 
 EventLoopExitGuard::EventLoopExitGuard(std::function<void()> beforeExit) {
     g_exitGuardBeforeExit = new std::function<void()>(std::move(beforeExit));
-    g_exitGuardArmed = true;
+    g_exitGuardState = Armed;
     g_exitGuardPreviousHandler = qInstallMessageHandler(endOnDisplayLoss);
     registerAgain();
 }
 
 EventLoopExitGuard::~EventLoopExitGuard() {
-    g_exitGuardArmed = false;
+    g_exitGuardState = Disarmed;
     qInstallMessageHandler(std::exchange(g_exitGuardPreviousHandler, nullptr));
     delete std::exchange(g_exitGuardBeforeExit, nullptr);
 }

@@ -152,7 +152,8 @@ private slots:
         QVERIFY(s.item("gradualVolumeWarningGotIt"));
         QVERIFY(s.click("gradualVolumeWarningGotIt"));
         QTRY_VERIFY(!s.item("gradualVolumeWarningGotIt"));
-        // Switching it on again says nothing.
+        // Switching it on again says nothing (once the closing warning gave the switch back).
+        QTRY_VERIFY(s.item("settings-gradual-volume-switch") && s.item("settings-gradual-volume-switch")->isEnabled());
         QVERIFY(s.click("settings-gradual-volume-switch"));
         QVERIFY(app.volumeSliderSettings().enableGradualVolumeSliding());
         QCoreApplication::processEvents();
