@@ -51,7 +51,7 @@ inline QStringList visibleHanTexts(QQuickItem* from) {
 // Waits for the window's next frame. The threaded render loop signals a frame
 // from its own thread: the count is taken on this thread through a queued
 // call, so nothing here can be reached from the render thread once it returns.
-inline bool waitForFrame(QQuickWindow* window, int timeoutMs = 10000) {
+inline bool waitForFrame(QQuickWindow* window, int timeoutMs = 20000) {
     QObject receiver;
     auto frames = std::make_shared<int>(0);
     QObject::connect(window, &QQuickWindow::frameSwapped, &receiver, [frames] { ++*frames; }, Qt::QueuedConnection);

@@ -2,7 +2,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QElapsedTimer>
+#include <ctime>
 #include <limits>
 #include <QTest>
 
@@ -154,22 +154,27 @@ private slots:
         QFETCH(QString, unit);
         const QString small = unit.repeated(4096 / unit.size());
         const QString large = unit.repeated(65536 / unit.size());
-        // The fastest of a few runs: a loaded machine only ever adds time.
+        // The fastest of a few runs, in this thread's CPU time: on a loaded
+        // machine the wall clock counts the time other processes ran.
         const auto fastest = [](const QString& text) {
+            const auto cpuNs = [] {
+                timespec now{};
+                clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+                return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+            };
             qint64 best = std::numeric_limits<qint64>::max();
             for (int i = 0; i < 5; ++i) {
-                QElapsedTimer timer;
-                timer.start();
+                const qint64 start = cpuNs();
                 LogRedactor::redactSensitiveLogText(text);
-                best = qMin(best, timer.nsecsElapsed());
+                best = qMin(best, cpuNs() - start);
             }
             return best;
         };
         const qint64 smallNs = qMax<qint64>(fastest(small), 200'000);
         const qint64 largeNs = fastest(large);
-        // 16 times the text: linear work stays far below 16 squared. A busy
-        // machine can stretch one run, so only a slow large run counts (the
-        // quadratic redactor took seconds on 64 KiB, the linear one a few ms).
+        // 16 times the text: linear work stays far below 16 squared. Only a
+        // slow large run counts (the quadratic redactor took seconds on
+        // 64 KiB, the linear one a few ms).
         QVERIFY2(largeNs < smallNs * 64 || largeNs < 250'000'000, qPrintable(QString::number(largeNs / 1000) + " us"));
     }
 

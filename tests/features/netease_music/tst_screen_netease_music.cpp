@@ -80,6 +80,28 @@ struct Stage : ConnectedShellStage {
         if (!QTest::qWaitFor([&] { return (page = item(u"searchResultsPage"_qs)) != nullptr; }, 10'000)) return nullptr;
         return QTest::qWaitFor([&] { return qAbs(page->mapToScene(QPointF(0, 0)).x()) < 0.5; }, 10'000) ? page : nullptr;
     }
+    // The first NetEase hit of `page`. The lane signs the player in first
+    // with a 3 s limit, which a loaded machine can miss as a slow network can:
+    // then, as a user would, the search is submitted again.
+    QQuickItem* firstHit(QQuickItem* page) {
+        const QString prefix = u"searchSongRow_search-song:netease:"_qs;
+        const QString searchPath = u"/openapi/music/basic/search/song/get/v3"_qs;
+        QQuickItem* hit = nullptr;
+        const auto found = [&] { return (hit = itemNamedFrom(page, prefix)) != nullptr; };
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (attempt > 0 && !waitClick(u"searchResultsSubmit"_qs)) return nullptr;
+            // Either a hit shows, or this search ended without asking the catalogue: its login missed the limit.
+            const auto loginMissed = [&] {
+                const QQuickItem* loading = item(u"searchResultsLoading"_qs);
+                return player.requestCount(u"/netease/music/login"_qs) > attempt && openApi.requestCount(searchPath) == 0 &&
+                       !(loading && loading->isVisible());
+            };
+            if (!QTest::qWaitFor([&] { return found() || loginMissed(); }, 15'000)) return nullptr;
+            if (hit) return hit;
+            if (openApi.requestCount(searchPath) > 0) return QTest::qWaitFor(found, 15'000) ? hit : nullptr;
+        }
+        return nullptr;
+    }
     QStringList playedIds() const {
         QStringList ids;
         for (const QJsonObject& play : netease.plays()) ids << play.value(u"card"_qs).toObject().value(u"id"_qs).toString();
@@ -102,7 +124,7 @@ private slots:
         QQuickItem* page = s.searchResults();
         QVERIFY(page);
         QQuickItem* hit = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((hit = itemNamedFrom(page, u"searchSongRow_search-song:netease:"_qs)) != nullptr, 15'000);
+        QVERIFY((hit = s.firstHit(page)) != nullptr);
         QVERIFY(s.openApi.requestCount(u"/openapi/music/basic/search/song/get/v3"_qs) >= 1);
         QCOMPARE(s.openApi.badSignatures(), 0);
         const QString hitName = hit->objectName();

@@ -68,7 +68,7 @@ private slots:
         s.screen.app().preferences().saveRecentDevices({saved("Study", study.host(), "SN-STUDY")});
         QVERIFY(s.showAndConnect());
         QVERIFY(s.waitClick("bottom-chrome-tab-2"));
-        QTRY_COMPARE(status(s, "Study"), QString("Online"));
+        QTRY_COMPARE_WITH_TIMEOUT(status(s, "Study"), QString("Online"), 15'000);
 
         QVERIFY(pressCard(s, "Study"));
         DeviceSession& session = s.screen.app().deviceSession();

@@ -297,6 +297,8 @@ private slots:
         QVERIFY(s.waitFor("scan-picker-add"));
         QVERIFY(!s.shot("library_scan_folder_picker_" + suffix).isEmpty());
         s.player.clearLog();
+        QElapsedTimer adding;
+        adding.start();
         QVERIFY(s.click("scan-picker-add"));
         QTRY_VERIFY(!s.commands("scan_folder").isEmpty());
         QCOMPARE(s.commands("scan_folder").size(), 1);
@@ -308,7 +310,9 @@ private slots:
                                                  .arg(s.item("add-folder-page") != nullptr)
                                                  .arg(s.text("scan-picker-snack-text"))),
                                   10'000);
-        QTRY_COMPARE(s.player.requestCount("/scan/list"), 1);
+        QTRY_VERIFY(s.player.requestCount("/scan/list") >= 1);
+        // Beside the one read after adding, only the tab's own 5 s reconcile.
+        QVERIFY(s.player.requestCount("/scan/list") <= 1 + adding.elapsed() / 5000);
         QVERIFY(s.item("library-sources-tab"));
         QVERIFY(s.leaveLibrary());
     }
