@@ -160,7 +160,18 @@ Item {
                 font.pixelSize: 13
             }
         }
-        onContentYChanged: if (contentY + height >= contentHeight + originY - 200) controller.nearEnd()
+        // The rows in view: the list holds the pages around them and asks again for any it let go.
+        function reportShownRows() {
+            const first = indexAt(width / 2, contentY)
+            const last = indexAt(width / 2, contentY + height - 1)
+            controller.showRows(first < 0 ? 0 : first, last < 0 ? count - 1 : last)
+        }
+        function nearEndCheck() { if (contentY + height >= contentHeight + originY - 200) controller.nearEnd() }
+        onContentYChanged: {
+            reportShownRows()
+            nearEndCheck()
+        }
+        onCountChanged: reportShownRows()
     }
     // The thumb spans the whole library, not only the rows loaded: a drag past
     // them stops at the last one and asks for the next page.
