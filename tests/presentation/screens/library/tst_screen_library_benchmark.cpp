@@ -169,22 +169,38 @@ class TestScreenLibraryBenchmark : public QObject {
             int mostHeldRows = 0;
         };
         RoundTrip libraryRoundTrip(int pages) {
+            // A failed step leaves a negative figure that names it.
             RoundTrip trip;
-            if (!home() || firstPageToRows() < 0) return trip;
-            QQuickItem* list = item("songs-list");
-            auto* songs = qobject_cast<SongsTabController*>(item("library-songs-tab")->property("songs").value<QObject*>());
-            if (!list || !songs) return trip;
-            for (int page = 1; page < pages; ++page) {
-                if (!QTest::qWaitFor([&] { return list->property("count").toInt() == page * 200; }, 30'000)) return trip;
-                trip.mostHeldRows = std::max(trip.mostHeldRows, songs->model()->heldRows());
-                list->setProperty("contentY", list->property("originY").toReal() + list->property("contentHeight").toReal() - list->height());
+            if (const qint64 opened = firstPageToRows(); opened < 0) {
+                trip.scrolledKib = opened;
+                return trip;
             }
+            trip.scrolledKib = -10;
+            QQuickItem* list = item("songs-list");
+            QQuickItem* tab = item("library-songs-tab");
+            auto* songs = tab ? qobject_cast<SongsTabController*>(tab->property("songs").value<QObject*>()) : nullptr;
+            if (!list || !songs) return trip;
+            qreal laidOut = 0;
+            for (int page = 1; page < pages; ++page) {
+                trip.scrolledKib = -1000 - page;
+                // The new rows counted and laid out, so the jump reaches their end.
+                if (!QTest::qWaitFor([&] {
+                        return list->property("count").toInt() == page * 200 && list->property("contentHeight").toReal() > laidOut;
+                    }, 30'000))
+                    return trip;
+                trip.mostHeldRows = std::max(trip.mostHeldRows, songs->model()->heldRows());
+                laidOut = list->property("contentHeight").toReal();
+                list->setProperty("contentY", list->property("originY").toReal() + laidOut - list->height());
+            }
+            trip.scrolledKib = -12;
             if (!QTest::qWaitFor([&] { return list->property("count").toInt() == pages * 200; }, 30'000) ||
                 !QuickItems::waitForFrame(window))
                 return trip;
             trip.mostHeldRows = std::max(trip.mostHeldRows, songs->model()->heldRows());
-            trip.scrolledKib = residentKib();
-            if (!home() || !waitFor("home_music_library_card", 15'000) || !QuickItems::waitForFrame(window)) trip.scrolledKib = -1;
+            const qint64 scrolled = residentKib();
+            trip.scrolledKib = -13;
+            if (!home() || !waitFor("home_music_library_card", 15'000) || !QuickItems::waitForFrame(window)) return trip;
+            trip.scrolledKib = scrolled;
             return trip;
         }
         // From the player sending the first page to the frame that shows its rows.
@@ -292,11 +308,14 @@ private slots:
         QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
         s.use(100'000);
         // Warm-up: the first visit loads what stays for good (the page's QML types, the fonts, the library's order).
-        QVERIFY(s.libraryRoundTrip(2).scrolledKib > 0);
+        // The shell can miss a press while the machine is loaded: a step that failed is tried again.
+        qint64 warm = -1;
+        for (int attempt = 0; attempt < 3 && warm <= 0; ++attempt) warm = s.libraryRoundTrip(2).scrolledKib;
+        QVERIFY2(warm > 0, qPrintable(QString::number(warm)));
         for (int i = 0; i < runs; ++i) {
             const qint64 before = s.settledResidentKib();
             const Stage::RoundTrip trip = s.libraryRoundTrip(pages);
-            QVERIFY(trip.scrolledKib > 0);
+            QVERIFY2(trip.scrolledKib > 0, qPrintable(QString::number(trip.scrolledKib)));
             const qint64 after = s.settledResidentKib();
             report(QStringLiteral("library round trip of %1 songs: Home before %2 MiB, end of the scroll %3 MiB "
                                   "(at most %4 rows held), Home after %5 MiB: after/before %6")

@@ -161,10 +161,11 @@ Item {
             }
         }
         // The rows in view: the list holds the pages around them and asks again for any it let go.
+        // Reckoned from the rows' height: right after a jump the delegates there are not made yet.
         function reportShownRows() {
-            const first = indexAt(width / 2, contentY)
-            const last = indexAt(width / 2, contentY + height - 1)
-            controller.showRows(first < 0 ? 0 : first, last < 0 ? count - 1 : last)
+            if (count === 0) return
+            const top = Math.max(0, contentY - originY)
+            controller.showRows(Math.floor(top / span.rowHeight), Math.floor((top + height) / span.rowHeight))
         }
         function nearEndCheck() { if (contentY + height >= contentHeight + originY - 200) controller.nearEnd() }
         onContentYChanged: {
