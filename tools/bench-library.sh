@@ -7,7 +7,10 @@
 #  - artist: an artist of 20,000 songs against one of 200 (first page to rows,
 #    pages read before any scroll, longest stall to the album grid);
 #  - folder: a flat scan folder of 100,000 songs, memory after 50 pages;
-#  - playlist: "add all" of a 50,000-song playlist against a 500-song one.
+#  - playlist: "add all" of a 50,000-song playlist against a 500-song one;
+#  - roundtrip: resident memory on Home before the library is opened against
+#    after its songs were scrolled (PAGES pages of 200, default 196) and the
+#    page closed, alternated RUNS times (default 3).
 # Usage: bench-library.sh [build folder] [rows|songs|artist|folder|playlist ...]
 #   RUNS (default 5) repeats the alternated runs; SONGS sets the large playlist.
 # The build folder needs the three test programs:
@@ -30,6 +33,7 @@ for what in "${which[@]}"; do
     artist) test=tst_screen_library_benchmark; fn=largeArtist ;;
     folder) test=tst_screen_library_benchmark; fn=largeFolder ;;
     playlist) test=tst_screen_playlist_benchmark; fn=addAllOfALargePlaylist ;;
+    roundtrip) test=tst_screen_library_benchmark; fn=libraryRoundTripMemory ;;
     *) echo "unknown benchmark: $what" >&2; exit 2 ;;
   esac
   [ -x "$build/tests/$test" ] || { echo "no $build/tests/$test: build its test program first" >&2; exit 2; }
@@ -39,6 +43,6 @@ for what in "${which[@]}"; do
     export ASAN_OPTIONS="detect_leaks=0:halt_on_error=1:detect_stack_use_after_return=0:quarantine_size_mb=0"
     xvfb-run -a -s "-screen 0 1600x1100x24 -nolisten tcp" env QT_QPA_PLATFORM=xcb QT_QUICK_CONTROLS_STYLE=Material \
       HOME="$1" XDG_DATA_HOME="$1/d" XDG_CONFIG_HOME="$1/c" XDG_CACHE_HOME="$1/k" VSN_SCREENSHOT_DIR="$1/shots" \
-      VSN_BENCH=1 VSN_BENCH_RUNS="$2" VSN_BENCH_SONGS="$3" VSN_ROW_BENCH="$2" "$0" "$4" 2>&1 | grep -E "BENCH|RowBench|FAIL|Loc:"
-  ' "$build/tests/$test" "$home" "${RUNS:-5}" "${SONGS:-50000}" "$fn" || true
+      VSN_BENCH=1 VSN_BENCH_RUNS="$2" VSN_BENCH_PAGES="$5" VSN_BENCH_SONGS="$3" VSN_ROW_BENCH="$2" "$0" "$4" 2>&1 | grep -E "BENCH|RowBench|FAIL|Loc:"
+  ' "$build/tests/$test" "$home" "${RUNS:-5}" "${SONGS:-50000}" "$fn" "${PAGES:-196}" || true
 done

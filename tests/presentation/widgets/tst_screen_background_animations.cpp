@@ -1,7 +1,11 @@
 #include "qml_screen_stage.h"
+#include <QGuiApplication>
 #include <QMetaObject>
 #include <QQuickWindow>
 #include <QTest>
+#ifdef VSN_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
 
 namespace {
 // The page's endless animations over the now-playing background, on a plain
@@ -28,7 +32,28 @@ const QByteArray kStageWindow = R"(
     }
 )";
 
-const char* const kAnimations[] = {"background-drift-timer", "marquee-pass-animation", "loading-wave-animation"};
+const char* const kAnimations[] = {"background-frame-clock", "background-drift-timer", "marquee-pass-animation",
+                                   "loading-wave-animation"};
+
+// Maps or unmaps the window behind Qt's back, as a window manager does for a
+// window on another workspace: Qt still holds it visible and windowed, only
+// its exposure changes.
+bool mapBehindQtsBack(QWindow* window, bool mapped) {
+#ifdef VSN_HAVE_XCB
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11) return false;
+    xcb_connection_t* connection = x11->connection();
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    if (mapped) xcb_map_window(connection, id);
+    else xcb_unmap_window(connection, id);
+    xcb_flush(connection);
+    return true;
+#else
+    Q_UNUSED(window);
+    Q_UNUSED(mapped);
+    return false;
+#endif
+}
 }  // namespace
 
 class TestScreenBackgroundAnimations : public QObject {
@@ -50,6 +75,7 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::newRow("window hidden") << "hide";
         QTest::newRow("window minimised") << "minimise";
+        QTest::newRow("window unmapped") << "unmap";
         QTest::newRow("page covered") << "cover";
     }
     void animationsStopWhileUnseen() {
@@ -59,12 +85,22 @@ private slots:
         QVERIFY2(window, qPrintable(stage.errorString()));
         QTRY_COMPARE(stillRunning(window, true), QString());
 
-        if (how == "hide") window->hide();
-        else if (how == "minimise") window->showMinimized();
-        else QMetaObject::invokeMethod(window, "cover");
+        if (how == "unmap") {
+            if (!mapBehindQtsBack(window, false)) QSKIP("needs an X server");
+            QTRY_VERIFY(!window->isExposed());
+            QVERIFY(window->isVisible());
+            QCOMPARE(window->visibility(), QWindow::Windowed);
+        } else if (how == "hide") {
+            window->hide();
+        } else if (how == "minimise") {
+            window->showMinimized();
+        } else {
+            QMetaObject::invokeMethod(window, "cover");
+        }
         QTRY_COMPARE(stillRunning(window, false), QString());
 
         if (how == "cover") QMetaObject::invokeMethod(window, "uncover");
+        else if (how == "unmap") mapBehindQtsBack(window, true);
         else window->showNormal();
         QTRY_COMPARE(stillRunning(window, true), QString());
     }

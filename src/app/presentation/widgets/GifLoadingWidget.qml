@@ -21,9 +21,8 @@ Item {
             to: 1
             duration: loader.duration
             loops: Animation.Infinite
-            // Still while nobody can see it (hidden or minimised window, covered page).
-            running: loader.visible && loader.Window.visibility !== Window.Hidden
-                     && loader.Window.visibility !== Window.Minimized
+            // Still while nobody can see it (hidden, minimised or unmapped window, covered page).
+            running: loader.visible && loader.WindowExposure.exposed
         }
     }
 }

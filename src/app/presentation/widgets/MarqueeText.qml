@@ -1,4 +1,5 @@
 import QtQuick
+import Vessany
 
 // One line that scrolls sideways in an endless loop when it is wider than its
 // box: 2 s at rest, then 30 ms per pixel over the width plus a 50 px gap,
@@ -15,9 +16,8 @@ Item {
     readonly property real textWidth: measure.implicitWidth
     readonly property bool shouldScroll: textWidth > width && width > 0
     readonly property real passDistance: textWidth + 50
-    // Still while nobody can see it (hidden or minimised window, covered page).
-    readonly property bool onScreen: visible && Window.visibility !== Window.Hidden
-                                     && Window.visibility !== Window.Minimized
+    // Still while nobody can see it (hidden, minimised or unmapped window, covered page).
+    readonly property bool onScreen: visible && WindowExposure.exposed
 
     implicitHeight: measure.implicitHeight
     clip: true

@@ -34,10 +34,9 @@ Item {
         target: root; property: "t"; from: 0; to: 1; duration: 200
         onFinished: transition.finishTransition()
     }
-    // Only while someone can see it: not when the window is hidden or
-    // minimised, nor while another page covers this one.
-    readonly property bool animating: visible && Window.visibility !== Window.Hidden
-                                      && Window.visibility !== Window.Minimized
+    // Only while someone can see it: not when the window is hidden, minimised
+    // or unmapped, nor while another page covers this one.
+    readonly property bool animating: visible && WindowExposure.exposed
     // The player whose progress tick the drift steps on; without one, or
     // while that tick stands still, the drift's own timer steps it.
     property var music: null

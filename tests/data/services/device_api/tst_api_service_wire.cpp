@@ -100,6 +100,30 @@ private slots:
         if (!bodyPart.isEmpty()) QVERIFY2(sent.first().body.contains(bodyPart), sent.first().body.constData());
     }
 
+    // Requests of every family, one after another, go over one kept-alive
+    // connection: none asks the player to close it.
+    void everyFamilyKeepsOneConnection() {
+        ApiTestFixture f;
+        QVERIFY(f.start());
+        f.player.setDefaultReply(FakeReply::json(R"({"code":1,"data":[]})"));
+        ApiTestFixture::await(f.playback->nextTrack());
+        ApiTestFixture::await(f.library->getMusicList({}, {}, 0, 200));
+        ApiTestFixture::await(f.library->getAlbumList({}, 0, 50, true));
+        ApiTestFixture::await(f.library->getMusicLibraryOverview());
+        ApiTestFixture::await(f.queue->getCurrentPlaylist(f.player.host(), 0, 100));
+        ApiTestFixture::await(f.folders->getFolderList());
+        ApiTestFixture::await(f.scan->getScanFolderListV2());
+        ApiTestFixture::await(f.library->getMusicList({}, {}, 1, 200));
+        const QList<RecordedRequest> seen = f.player.requests();
+        QSet<QString> paths;
+        for (const RecordedRequest& r : seen) {
+            paths.insert(r.path);
+            QVERIFY2(r.header("connection").toLower() != "close", qPrintable(r.path));
+            QVERIFY2(r.connectionId == seen.first().connectionId, qPrintable(r.path));
+        }
+        QVERIFY2(paths.size() >= 7, qPrintable(QStringList(paths.cbegin(), paths.cend()).join(u' ')));
+    }
+
     // Commands made faster than the clock ticks still get ids of their own.
     void thousandCommandsHaveDistinctIds() {
         ApiTestFixture f;

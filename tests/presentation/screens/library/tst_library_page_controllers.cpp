@@ -618,6 +618,50 @@ private slots:
         QCOMPARE(s.services.pages.size(), 2);
     }
 
+    // Scrolled far down, a long library holds only the pages around the rows
+    // shown, and their songs; on the way back a page it let go is asked again
+    // and fills its rows in place.
+    void aLongListHoldsAWindowOfPagesAndAsksAgainOnTheWayBack() {
+        Songs s;
+        QVERIFY(s.answer(songPage(200)));
+        constexpr int kPages = 12, kRows = kPages * 200, kHeld = SongsTabController::kHeldPages * 200;
+        for (int page = 1; page < kPages; ++page) {
+            s.tab.showRows(page * 200 - 10, page * 200 - 1);  // the view at the end of the rows loaded
+            s.tab.nearEnd();
+            QCOMPARE(s.services.pages.last().page, page);
+            QVERIFY(s.answer(songPage(200, page * 200)));
+            QVERIFY2(s.tab.model()->heldRows() <= kHeld, qPrintable(QString::number(s.tab.model()->heldRows())));
+        }
+        const PagedListModel* rows = s.tab.model();
+        QCOMPARE(rows->rowCount(), kRows);
+        QCOMPARE(rows->heldRows(), kHeld);
+        QVERIFY(!rows->isRowHeld(10));
+        QCOMPARE(rows->rowAt(10).value("title").toString(), QString());
+        QVERIFY(s.tab.songRecord(10).isEmpty());
+        QCOMPARE(s.tab.songRecord(kRows - 5).value("title").toString(), QStringLiteral("Song %1").arg(kRows - 5));
+
+        const int asked = int(s.services.pages.size());
+        s.tab.showRows(0, 9);
+        QCOMPARE(s.services.pages.size(), asked + 1);
+        QCOMPARE(s.services.pages.last().page, 0);
+        s.tab.showRows(0, 12);  // more scrolling while it is on its way asks nothing more
+        QCOMPARE(s.services.pages.size(), asked + 1);
+        QVERIFY(s.answer(songPage(200)));
+        QCOMPARE(rows->rowCount(), kRows);
+        QCOMPARE(rows->rowAt(10).value("title").toString(), QStringLiteral("Song 10"));
+        QCOMPARE(s.tab.songRecord(10).value("title").toString(), QStringLiteral("Song 10"));
+        // Then the page next to the view, where the scroll goes next.
+        QCOMPARE(s.services.pages.size(), asked + 2);
+        QCOMPARE(s.services.pages.last().page, 1);
+        QVERIFY(s.answer(songPage(200, 200)));
+        QCOMPARE(rows->rowAt(399).value("title").toString(), QStringLiteral("Song 399"));
+        QCOMPARE(rows->heldRows(), 400);
+        QVERIFY(!rows->isRowHeld(kRows - 5));
+        QVERIFY(s.tab.songRecord(kRows - 5).isEmpty());
+        s.tab.showRows(0, 9);
+        QCOMPARE(s.services.pages.size(), asked + 2);
+    }
+
     // A batch's favourites show on the loaded rows at once, also in the record the actions read.
     void batchFavouritesMarkTheLoadedRows() {
         Songs s;

@@ -11,17 +11,20 @@
 #include "fake_scan_music_list.h"
 #include "fake_scan_sources.h"
 #include "presentation/screens/library/library_category_tab_controller.h"
+#include "presentation/screens/library/songs_tab_controller.h"
 #include "quick_items.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QElapsedTimer>
 #include <QSet>
 #include <QTest>
 #include <map>
+#include <malloc.h>
 
 using namespace BenchProbes;
 
@@ -148,6 +151,58 @@ class TestScreenLibraryBenchmark : public QObject {
             QQuickItem* r = item("song-row-" + QString::number(row));
             return r ? r->property("title").toString() : QString();
         }
+        // What the process holds once the closed pages are deleted and collected
+        // and the allocator has given its free pages back, as the app does itself.
+        qint64 settledResidentKib() {
+            for (int i = 0; i < 3; ++i) {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                if (QQmlEngine* engine = qmlEngine(window->contentItem()->childItems().value(0))) engine->collectGarbage();
+                QCoreApplication::processEvents();
+            }
+            malloc_trim(0);
+            return residentKib();
+        }
+        // Home, the songs tab scrolled `pages` pages down, back to Home: resident memory at the end of
+        // the scroll, and the most rows the list held while scrolling.
+        struct RoundTrip {
+            qint64 scrolledKib = -1;
+            int mostHeldRows = 0;
+        };
+        RoundTrip libraryRoundTrip(int pages) {
+            // A failed step leaves a negative figure that names it.
+            RoundTrip trip;
+            if (const qint64 opened = firstPageToRows(); opened < 0) {
+                trip.scrolledKib = opened;
+                return trip;
+            }
+            trip.scrolledKib = -10;
+            QQuickItem* list = item("songs-list");
+            QQuickItem* tab = item("library-songs-tab");
+            auto* songs = tab ? qobject_cast<SongsTabController*>(tab->property("songs").value<QObject*>()) : nullptr;
+            if (!list || !songs) return trip;
+            qreal laidOut = 0;
+            for (int page = 1; page < pages; ++page) {
+                trip.scrolledKib = -1000 - page;
+                // The new rows counted and laid out, so the jump reaches their end.
+                if (!QTest::qWaitFor([&] {
+                        return list->property("count").toInt() == page * 200 && list->property("contentHeight").toReal() > laidOut;
+                    }, 30'000))
+                    return trip;
+                trip.mostHeldRows = std::max(trip.mostHeldRows, songs->model()->heldRows());
+                laidOut = list->property("contentHeight").toReal();
+                list->setProperty("contentY", list->property("originY").toReal() + laidOut - list->height());
+            }
+            trip.scrolledKib = -12;
+            if (!QTest::qWaitFor([&] { return list->property("count").toInt() == pages * 200; }, 30'000) ||
+                !QuickItems::waitForFrame(window))
+                return trip;
+            trip.mostHeldRows = std::max(trip.mostHeldRows, songs->model()->heldRows());
+            const qint64 scrolled = residentKib();
+            trip.scrolledKib = -13;
+            if (!home() || !waitFor("home_music_library_card", 15'000) || !QuickItems::waitForFrame(window)) return trip;
+            trip.scrolledKib = scrolled;
+            return trip;
+        }
         // From the player sending the first page to the frame that shows its rows.
         qint64 firstPageToRows() {
             if (!home()) return -1;
@@ -240,6 +295,33 @@ private slots:
                        .arg(s.player.requestCount("/music/artistsagg")).arg(stall.longestMs()));
         }
         QVERIFY(s.home());
+    }
+
+    // Resident memory on Home before the library is opened against after its
+    // songs were scrolled a long way and the page closed, alternated.
+    void libraryRoundTripMemory() {
+        if (qEnvironmentVariableIntValue("VSN_BENCH") != 1) QSKIP("benchmark: run with VSN_BENCH=1");
+        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
+        const int runs = qMax(1, qEnvironmentVariableIntValue("VSN_BENCH_RUNS") ? qEnvironmentVariableIntValue("VSN_BENCH_RUNS") : 3);
+        const int pages = qMax(2, qEnvironmentVariableIntValue("VSN_BENCH_PAGES") ? qEnvironmentVariableIntValue("VSN_BENCH_PAGES") : 196);
+        Stage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        s.use(100'000);
+        // Warm-up: the first visit loads what stays for good (the page's QML types, the fonts, the library's order).
+        // The shell can miss a press while the machine is loaded: a step that failed is tried again.
+        qint64 warm = -1;
+        for (int attempt = 0; attempt < 3 && warm <= 0; ++attempt) warm = s.libraryRoundTrip(2).scrolledKib;
+        QVERIFY2(warm > 0, qPrintable(QString::number(warm)));
+        for (int i = 0; i < runs; ++i) {
+            const qint64 before = s.settledResidentKib();
+            const Stage::RoundTrip trip = s.libraryRoundTrip(pages);
+            QVERIFY2(trip.scrolledKib > 0, qPrintable(QString::number(trip.scrolledKib)));
+            const qint64 after = s.settledResidentKib();
+            report(QStringLiteral("library round trip of %1 songs: Home before %2 MiB, end of the scroll %3 MiB "
+                                  "(at most %4 rows held), Home after %5 MiB: after/before %6")
+                       .arg(pages * 200).arg(before / 1024.0, 0, 'f', 1).arg(trip.scrolledKib / 1024.0, 0, 'f', 1)
+                       .arg(trip.mostHeldRows).arg(after / 1024.0, 0, 'f', 1).arg(ratio(after, before)));
+        }
     }
 
     // A flat scan folder of 100,000 songs: memory after 50 pages against after the first.

@@ -1,4 +1,6 @@
 #include "data/repositories/music_repository.h"
+#include "presentation/widgets/library/paged_list_model.h"
+#include "presentation/screens/library/songs_tab_controller.h"
 #include "data/services/session/device_session.h"
 #include "connected_shell_stage.h"
 #include "fake_cover_reply.h"
@@ -398,6 +400,44 @@ private slots:
 
     // Albums as a list, then a grid, and artists: the first page of 200 with the
     // paging flag, the next one once the list nears its end.
+    // Scrolled far down, a long songs list holds only the pages around the rows
+    // in view; back at the top, the page it let go is asked of the player again
+    // and its rows show once more.
+    void aLongSongsListReadsItsFirstPageAgainOnTheWayBack() {
+        Stage& s = *m_stage;
+        QVERIFY(s.reset(QSize(1180, 820), 1600));
+        QVERIFY(s.openFromHome("home_music_library_card"));
+        QQuickItem* list = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            if (QQuickItem* tab = s.item("music-library-tab-1")) QMetaObject::invokeMethod(tab, "clicked");
+            return s.waitFor("songs-list", 3000) && (list = s.item("songs-list"));
+        }, 20'000));
+        QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 200, 15'000);
+        auto* rows = qobject_cast<PagedListModel*>(list->property("model").value<QObject*>());
+        QVERIFY(rows);
+        const QString firstTitle = rows->rowAt(0).value("title").toString();
+        QVERIFY(!firstTitle.isEmpty());
+        for (int loaded = 400; loaded <= 1600; loaded += 200) {
+            const qreal height = list->property("contentHeight").toReal();
+            list->setProperty("contentY", list->property("originY").toReal() + height - list->height());
+            QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), loaded, 15'000);
+            // The list lays the new rows out before the next jump can reach their end.
+            QTRY_VERIFY(list->property("contentHeight").toReal() > height);
+        }
+        QTRY_VERIFY(rows->heldRows() <= SongsTabController::kHeldPages * 200);
+        QVERIFY(!rows->isRowHeld(0));
+        QVERIFY(rows->isRowHeld(1599));
+
+        s.player.clearLog();
+        list->setProperty("contentY", list->property("originY").toReal());
+        QTRY_VERIFY_WITH_TIMEOUT(rows->isRowHeld(0), 15'000);
+        QCOMPARE(s.player.requests("/music/music_list").first().queryValue("page"), QString("0"));
+        QTRY_COMPARE(rows->rowAt(0).value("title").toString(), firstTitle);
+        QTRY_VERIFY(s.item("song-row-0") && s.item("song-row-0")->property("title").toString() == firstTitle);
+        QTRY_VERIFY(rows->heldRows() <= SongsTabController::kHeldPages * 200);
+        QVERIFY(!rows->isRowHeld(1599));
+    }
+
     void albumsAndArtistsTabs_data() { QmlScreenStage::addWindowSizes(); }
     void albumsAndArtistsTabs() {
         QFETCH(QSize, size);

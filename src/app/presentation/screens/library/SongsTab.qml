@@ -160,7 +160,19 @@ Item {
                 font.pixelSize: 13
             }
         }
-        onContentYChanged: if (contentY + height >= contentHeight + originY - 200) controller.nearEnd()
+        // The rows in view: the list holds the pages around them and asks again for any it let go.
+        // Reckoned from the rows' height: right after a jump the delegates there are not made yet.
+        function reportShownRows() {
+            if (count === 0) return
+            const top = Math.max(0, contentY - originY)
+            controller.showRows(Math.floor(top / span.rowHeight), Math.floor((top + height) / span.rowHeight))
+        }
+        function nearEndCheck() { if (contentY + height >= contentHeight + originY - 200) controller.nearEnd() }
+        onContentYChanged: {
+            reportShownRows()
+            nearEndCheck()
+        }
+        onCountChanged: reportShownRows()
     }
     // The thumb spans the whole library, not only the rows loaded: a drag past
     // them stops at the last one and asks for the next page.

@@ -124,6 +124,17 @@ LocalLibrarySelectionSnapshot SongSelectionController::snapshot() const {
     return s;
 }
 
+void SongSelectionController::forgetSongs(const QStringList& identities) {
+    if (m_allSelectedMode) return;
+    qsizetype forgotten = 0;
+    for (const QString& id : identities) {
+        if (m_selectedIds.contains(id) || m_excludedIds.contains(id)) continue;
+        forgotten += m_knownSongs.remove(id);
+    }
+    if (!forgotten) return;
+    m_knownOrder.removeIf([this](const QString& id) { return !m_knownSongs.contains(id); });
+}
+
 std::optional<MusicModel> SongSelectionController::knownSong(const QString& identity) const {
     const auto it = m_knownSongs.constFind(identity);
     if (it == m_knownSongs.cend()) return std::nullopt;

@@ -48,6 +48,9 @@ public:
     // Adds one loaded page without rebuilding the whole set (large libraries).
     void addLoadedSongs(const QList<MusicModel>& songs, bool hasMore, std::optional<qint64> total);
     LocalLibrarySelectionSnapshot snapshot() const;
+    // A long list let these rows go: their songs are forgotten unless a
+    // selection names them (all of them are kept while everything is selected).
+    void forgetSongs(const QStringList& identities);
     // Every song the controller was shown, by identity; none for an unknown one.
     std::optional<MusicModel> knownSong(const QString& identity) const;
 

@@ -7,6 +7,7 @@
 #include "presentation/l10n/hardcoded_ui_text.h"
 #include "presentation/l10n/ui_text_context.h"
 #include <QLocale>
+#include "platform/memory_release.h"
 #include "presentation/screens/library/library_rows.h"
 
 namespace {
@@ -24,6 +25,16 @@ SongsTabController::SongsTabController(QObject* parent)
     : QObject(parent), m_model(new PagedListModel(kSongFields, this)) {
     m_model->setPageSize(kPageSize);
     m_model->setViewMayFetch(false);
+    // A long library keeps only the pages around what is shown, and their songs.
+    m_model->setHeldPages(kHeldPages);
+    connect(m_model, &PagedListModel::rowsReleased, this, [this](const QList<QVariantMap>& rows) {
+        QStringList identities;
+        identities.reserve(rows.size());
+        for (const QVariantMap& row : rows) identities << row.value(QStringLiteral("identity")).toString();
+        for (const QString& identity : std::as_const(identities)) m_songsByIdentity.remove(identity);
+        if (m_selection) m_selection->forgetSongs(identities);
+        releaseFreedMemorySoon();
+    });
     connect(m_model, &PagedListModel::pageRequested, this, &SongsTabController::onPageRequested);
     for (auto changed : {&PagedListModel::countChanged, &PagedListModel::loadingChanged, &PagedListModel::hasMoreChanged})
         connect(m_model, changed, this, &SongsTabController::stateChanged);
@@ -34,7 +45,11 @@ SongsTabController::SongsTabController(QObject* parent)
     });
 }
 
-SongsTabController::~SongsTabController() { m_activeRequest.cancel(QStringLiteral("SongsTab disposed")); }
+SongsTabController::~SongsTabController() {
+    m_activeRequest.cancel(QStringLiteral("SongsTab disposed"));
+    // The closed page's rows go back to the system, not only to the allocator.
+    releaseFreedMemorySoon();
+}
 
 void SongsTabController::setServices(LibraryPageServices* services) {
     if (m_services == services) return;
@@ -158,7 +173,8 @@ void SongsTabController::loadFirstPage(bool useCache) {
 }
 
 void SongsTabController::nearEnd() {
-    if (!m_active || !m_model->hasMore() || m_model->loading() || m_model->rowCount() == 0) return;
+    // While a page is loading the model drops the ask, or keeps it for after a page asked again.
+    if (!m_active || !m_model->hasMore() || m_model->rowCount() == 0) return;
     m_model->fetchNext();
 }
 
@@ -232,8 +248,10 @@ QCoro::Task<> SongsTabController::loadPage(int offset, quint64 generation, QStri
     const QString effectiveSort = reply->sortType.value_or(sortValue);
     for (const MusicModel& song : reply->data) m_songsByIdentity.insert(song.playbackIdentity(), song);
     const bool more = reply->data.size() >= kPageSize;
+    // A released page shown again: the selection knew its songs already.
+    const bool again = offset < m_model->rowCount() && !m_model->isRowHeld(offset);
     m_model->applyPage(generation, offset, songRows(reply->data), more);
-    feedSelection(offset, reply->data, more);
+    if (!again) feedSelection(offset, reply->data, more);
     if (!more) qCDebug(lcUi).noquote() << "SongsTab: 已加载全部数据";
     m_hasAnswered = true;
     setErrorText({});

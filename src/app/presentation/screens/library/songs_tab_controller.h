@@ -42,6 +42,8 @@ public:
     enum class ContentState { Loading, Content, Empty, Error };
     Q_ENUM(ContentState)
     static constexpr int kPageSize = 200;
+    // Pages of rows held around the ones shown; further ones are asked again when shown.
+    static constexpr int kHeldPages = 5;
 
     explicit SongsTabController(QObject* parent = nullptr);
     ~SongsTabController() override;
@@ -77,6 +79,8 @@ public:
     // The UI sort id of a device sort value; empty for an unknown one.
     static QString fromBackendSortType(const QString& sortValue);
 
+    // The view shows rows `first` to `last`.
+    Q_INVOKABLE void showRows(int first, int last) { m_model->showRows(first, last); }
     // Loads the first page once the tab is shown.
     Q_INVOKABLE void start();
     // The view is within 200 px of its end.

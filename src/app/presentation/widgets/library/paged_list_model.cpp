@@ -1,7 +1,11 @@
 #include "presentation/widgets/library/paged_list_model.h"
+#include <utility>
 
 PagedListModel::PagedListModel(QStringList fieldNames, QObject* parent)
-    : QAbstractListModel(parent), m_fields(std::move(fieldNames)) {}
+    : QAbstractListModel(parent), m_fields(std::move(fieldNames)) {
+    // One shared map for every released row: its fields read as empty text.
+    for (const QString& field : std::as_const(m_fields)) m_placeholder.insert(field, QString());
+}
 
 int PagedListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
 
@@ -30,6 +34,8 @@ void PagedListModel::fetchMore(const QModelIndex& parent) {
 }
 
 void PagedListModel::fetchNext() {
+    // The view reached the end while a released page was asked again: the next page follows it.
+    if (m_loading && m_refetchOffset >= 0 && m_hasMore) m_nextAfterRefetch = true;
     if (canFetchMore()) startPage();
 }
 
@@ -37,6 +43,8 @@ void PagedListModel::reload() {
     ++m_generation;
     m_loadedInGeneration = 0;
     m_loading = false;  // the page in flight belongs to the old generation
+    m_refetchOffset = -1;
+    m_nextAfterRefetch = false;
     setHasMore(true);
     startPage();
 }
@@ -74,6 +82,7 @@ void PagedListModel::startPage() {
 void PagedListModel::requestPage(int offset, int limit, quint64 generation) { emit pageRequested(offset, limit, generation); }
 
 bool PagedListModel::applyPage(quint64 generation, int offset, const QList<QVariantMap>& rows, bool hasMore) {
+    if (generation == m_generation && m_refetchOffset >= 0 && offset == m_refetchOffset) return applyRefetch(offset, rows);
     // The page was asked for before rows above it were removed.
     if (m_loading) offset -= m_removedInFlight;
     if (generation != m_generation || offset != m_loadedInGeneration) return false;
@@ -82,6 +91,10 @@ bool PagedListModel::applyPage(quint64 generation, int offset, const QList<QVari
     // Rows already shown at these positions are replaced in place; the rest is appended.
     const int replaced = qMin(int(rows.size()), qMax(0, oldCount - offset));
     int firstChanged = -1, lastChanged = -1;
+    // A page that lands over released rows holds them again.
+    bool heldAgain = false;
+    for (int page = offset / m_pageSize; !rows.isEmpty() && page <= (offset + int(rows.size()) - 1) / m_pageSize; ++page)
+        heldAgain |= m_released.remove(page);
     for (int i = 0; i < replaced; ++i) {
         if (m_rows.at(offset + i) == rows.at(i)) continue;
         m_rows[offset + i] = rows.at(i);
@@ -100,15 +113,98 @@ bool PagedListModel::applyPage(quint64 generation, int offset, const QList<QVari
         beginRemoveRows({}, m_loadedInGeneration, int(m_rows.size()) - 1);
         m_rows.resize(m_loadedInGeneration);
         endRemoveRows();
+        recountReleased();
     }
+    if (heldAgain) recountReleased();
     if (m_rows.size() != oldCount) emit countChanged();
     setHasMore(hasMore);
     setLoading(false);
+    holdAroundShown();
     return true;
+}
+
+bool PagedListModel::applyRefetch(int offset, const QList<QVariantMap>& rows) {
+    m_refetchOffset = -1;
+    const int page = offset / m_pageSize;
+    const int span = qMin(m_pageSize, int(m_rows.size()) - offset);
+    if (m_released.remove(page)) m_releasedRows -= span;
+    // The player's list may have changed meanwhile: the page fills what it has.
+    const int filled = qMin(span, int(rows.size()));
+    for (int i = 0; i < filled; ++i) m_rows[offset + i] = rows.at(i);
+    if (span > 0) emit dataChanged(index(offset), index(offset + span - 1));
+    setLoading(false);
+    if (std::exchange(m_nextAfterRefetch, false) && canFetchMore()) {
+        startPage();
+        return true;
+    }
+    holdAroundShown();
+    return true;
+}
+
+void PagedListModel::recountReleased() {
+    m_releasedRows = 0;
+    for (auto page = m_released.begin(); page != m_released.end();) {
+        const int offset = *page * m_pageSize;
+        if (offset >= m_rows.size()) {
+            page = m_released.erase(page);
+            continue;
+        }
+        m_releasedRows += qMin(m_pageSize, int(m_rows.size()) - offset);
+        ++page;
+    }
+}
+
+void PagedListModel::showRows(int first, int last) {
+    m_shownFirst = qMax(0, first);
+    m_shownLast = qMax(m_shownFirst, last);
+    holdAroundShown();
+}
+
+void PagedListModel::holdAroundShown() {
+    if (m_heldPages <= 0 || m_rows.isEmpty() || m_shownLast < 0) return;
+    const int lastPage = (int(m_rows.size()) - 1) / m_pageSize;
+    const int shownFirstPage = qMin(m_shownFirst / m_pageSize, lastPage);
+    const int shownLastPage = qMin(m_shownLast / m_pageSize, lastPage);
+    // The pages shown, then as many on either side as the window allows.
+    const int spare = qMax(0, m_heldPages - (shownLastPage - shownFirstPage + 1));
+    int from = shownFirstPage - spare / 2, to = shownLastPage + (spare - spare / 2);
+    if (from < 0) to -= from, from = 0;
+    if (to > lastPage) from = qMax(0, from - (to - lastPage)), to = lastPage;
+
+    QList<QVariantMap> released;
+    for (int page = 0; page <= lastPage; ++page) {
+        if ((page >= from && page <= to) || m_released.contains(page)) continue;
+        const int offset = page * m_pageSize;
+        if (offset == m_refetchOffset) continue;
+        const int span = qMin(m_pageSize, int(m_rows.size()) - offset);
+        for (int i = offset; i < offset + span; ++i) {
+            released << m_rows.at(i);
+            m_rows[i] = m_placeholder;
+        }
+        m_released.insert(page);
+        m_releasedRows += span;
+        emit dataChanged(index(offset), index(offset + span - 1));
+    }
+    if (!released.isEmpty()) emit rowsReleased(released);
+    // A released page shown again is asked again, one at a time: those shown,
+    // then the one above and the one below them, where the scroll goes next.
+    if (m_loading) return;
+    QList<int> wanted;
+    for (int page = shownFirstPage; page <= shownLastPage; ++page) wanted << page;
+    wanted << shownFirstPage - 1 << shownLastPage + 1;
+    for (int page : std::as_const(wanted)) {
+        if (page < from || page > to || !m_released.contains(page)) continue;
+        m_refetchOffset = page * m_pageSize;
+        setLoading(true);
+        requestPage(m_refetchOffset, m_pageSize, m_generation);
+        return;
+    }
 }
 
 bool PagedListModel::failPage(quint64 generation, const QString& message) {
     if (generation != m_generation) return false;
+    m_refetchOffset = -1;
+    m_nextAfterRefetch = false;
     setLoading(false);
     setErrorText(message);
     return true;
@@ -130,12 +226,17 @@ void PagedListModel::removeRowAt(int row) {
     endRemoveRows();
     --m_loadedInGeneration;
     if (m_loading) ++m_removedInFlight;
+    recountReleased();
     emit countChanged();
 }
 
 void PagedListModel::clear() {
     ++m_generation;
     m_loadedInGeneration = 0;
+    m_refetchOffset = -1;
+    m_nextAfterRefetch = false;
+    m_released.clear();
+    m_releasedRows = 0;
     if (!m_rows.isEmpty()) {
         beginRemoveRows({}, 0, int(m_rows.size()) - 1);
         m_rows.clear();

@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include <QAbstractListModel>
+#include <QSet>
 #include <QVariantMap>
 #include <qqmlregistration.h>
 
@@ -56,6 +57,16 @@ public:
     // One field of one row changed in place (an optimistic flag, a rollback).
     void setField(int row, const QString& field, const QVariant& value);
 
+    // A long list holds the contents of at most `pages` pages around the rows
+    // shown (0: all of them); the others stay as rows with empty fields, so
+    // the view keeps its length and place, and are asked again once shown.
+    void setHeldPages(int pages) { m_heldPages = qMax(0, pages); }
+    // The view shows rows `first` to `last`.
+    Q_INVOKABLE void showRows(int first, int last);
+    // Rows whose contents are held.
+    int heldRows() const { return int(m_rows.size()) - m_releasedRows; }
+    bool isRowHeld(int row) const { return row >= 0 && row < m_rows.size() && !m_released.contains(row / m_pageSize); }
+
     // A page of the load generation `generation` that starts at `offset`.
     // Returns false when the page is stale and was dropped.
     bool applyPage(quint64 generation, int offset, const QList<QVariantMap>& rows, bool hasMore);
@@ -73,6 +84,8 @@ signals:
     // Ask for the rows [offset, offset + limit) of load generation `generation`.
     void pageRequested(int offset, int limit, quint64 generation);
     void countChanged();
+    // The contents of these rows were let go (their place stays).
+    void rowsReleased(const QList<QVariantMap>& rows);
     void loadingChanged();
     void hasMoreChanged();
     void errorTextChanged();
@@ -86,6 +99,9 @@ private:
     void setLoading(bool loading);
     void setHasMore(bool hasMore);
     void setErrorText(const QString& text);
+    void holdAroundShown();
+    void recountReleased();
+    bool applyRefetch(int offset, const QList<QVariantMap>& rows);
 
     QStringList m_fields;
     QList<QVariantMap> m_rows;
@@ -97,5 +113,13 @@ private:
     bool m_loading = false;
     bool m_hasMore = true;
     bool m_viewMayFetch = true;
+    int m_heldPages = 0;
+    int m_shownFirst = 0;
+    int m_shownLast = -1;
+    QSet<int> m_released;  // pages whose rows hold the placeholder
+    int m_releasedRows = 0;
+    int m_refetchOffset = -1;  // the released page asked again, while in flight
+    bool m_nextAfterRefetch = false;
+    QVariantMap m_placeholder;
     QString m_errorText;
 };

@@ -1,4 +1,5 @@
 import QtQuick
+import Vessany
 
 // The reload mark that turns once every 800 ms while it is shown.
 MultiRoomTintedIcon {
@@ -9,8 +10,7 @@ MultiRoomTintedIcon {
     RotationAnimator on rotation {
         from: 0; to: 360; duration: 800
         loops: Animation.Infinite
-        // Still while nobody can see it (hidden or minimised window, covered page).
-        running: icon.visible && icon.Window.visibility !== Window.Hidden
-                 && icon.Window.visibility !== Window.Minimized
+        // Still while nobody can see it (hidden, minimised or unmapped window, covered page).
+        running: icon.visible && icon.WindowExposure.exposed
     }
 }
