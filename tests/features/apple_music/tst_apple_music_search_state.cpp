@@ -21,6 +21,7 @@ struct SearchStateStage : AppleMusicStage {
         if (!stored.isEmpty()) store.setValue(AppleMusicSearchState::kRecentKey, stored);
         clients = makeClients();
         FakeAppleMusic::installRoutes(f.player, "dev-token", userToken);
+        if (!QCoro::waitFor(clients->deviceControl.login())) return false;
         state = std::make_unique<AppleMusicSearchState>(clients->client, f.clock, &store);
         return QCoro::waitFor([this]() -> QCoro::Task<bool> {
             co_await state->initialize();

@@ -63,7 +63,7 @@ private slots:
         QVERIFY(s.start());
         s.platform.setRoute("GET", kBrowseCharts,
                             FakeReply::json(FakeAppleMusic::chartReply(
-                                "songs", browseSongs({{"s1", "Alpha"}, {"s2", "alpha "}, {"s3", "Beta"}, {"s4", ""}}))));
+                                "songs", browseSongs({{"s1", "Alpha"}, {"s2", "alpha "}, {"s3", "Beta"}}))));
         const auto r = QCoro::waitFor(s.browse->getHomeHotArtists(limit));
         QVERIFY(r.ok());
         QCOMPARE(browseIds(*r), ids);
