@@ -11,6 +11,7 @@
 #include <QLoggingCategory>
 #include <QtTest>
 #include <algorithm>
+#include <cstdio>
 
 using namespace BenchProbes;
 
@@ -20,6 +21,11 @@ QByteArray benchTracksReply(int count) {
     for (int i = 0; i < count; ++i)
         data.append(FakeAppleMusic::song(QString("s%1").arg(i), QString("Track %1").arg(i), "Artist"));
     return FakeAppleMusic::dataReply(data);
+}
+
+void benchPrint(const QString& line) {
+    std::printf("%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
 }
 
 qint64 benchMedian(QList<qint64> v) {
@@ -89,12 +95,12 @@ private slots:
 
         const qint64 l = benchMedian(longUs), sh = benchMedian(shortUs);
         const qint64 bl = benchMedian(buildLong), bs = benchMedian(buildShort);
-        qInfo().noquote() << QStringLiteral("BENCH reply to records: 200 tracks %1 us, 20 tracks %2 us, ratio %3 (median of %4)")
-                                 .arg(l).arg(sh).arg(double(l) / double(qMax<qint64>(sh, 1)), 0, 'f', 2).arg(runs);
-        qInfo().noquote() << QStringLiteral("BENCH record build: 200 tracks %1 us, 20 tracks %2 us, ratio %3")
-                                 .arg(bl).arg(bs).arg(double(bl) / double(qMax<qint64>(bs, 1)), 0, 'f', 2);
-        qInfo().noquote() << QStringLiteral("BENCH 20 lists of 200 together: %1 ms, longest GUI stall %2 ms; idle for as long: %3 ms")
-                                 .arg(busyMs).arg(busyStall).arg(idleStall);
+        benchPrint(QStringLiteral("BENCH reply to records: 200 tracks %1 us, 20 tracks %2 us, ratio %3 (median of %4)")
+                                 .arg(l).arg(sh).arg(double(l) / double(qMax<qint64>(sh, 1)), 0, 'f', 2).arg(runs));
+        benchPrint(QStringLiteral("BENCH record build: 200 tracks %1 us, 20 tracks %2 us, ratio %3")
+                                 .arg(bl).arg(bs).arg(double(bl) / double(qMax<qint64>(bs, 1)), 0, 'f', 2));
+        benchPrint(QStringLiteral("BENCH 20 lists of 200 together: %1 ms, longest GUI stall %2 ms; idle for as long: %3 ms")
+                                 .arg(busyMs).arg(busyStall).arg(idleStall));
     }
 };
 
