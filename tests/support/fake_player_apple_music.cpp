@@ -41,4 +41,25 @@ QByteArray searchReply(const QJsonArray& songs, const QJsonArray& albums, const 
     if (!artists.isEmpty()) results.insert("artists", QJsonObject{{"data", artists}});
     return QJsonDocument(QJsonObject{{"results", results}}).toJson(QJsonDocument::Compact);
 }
+
+QJsonObject resource(const QString& id, const QString& type, const QString& name, const QJsonObject& extra) {
+    QJsonObject attributes = extra;
+    attributes.insert("name", name);
+    return {{"id", id}, {"type", type}, {"attributes", attributes}};
+}
+
+QJsonObject playlist(const QString& id, const QString& name, const QString& storefront) {
+    return resource(id, "playlists", name,
+                    {{"url", QStringLiteral("https://music.example.test/%1/playlist/x/%2").arg(storefront, id)},
+                     {"artwork", QJsonObject{{"url", QStringLiteral("https://img.example.test/pl/{w}x{h}bb.{f}")}}}});
+}
+
+QByteArray dataReply(const QJsonArray& data) {
+    return QJsonDocument(QJsonObject{{"data", data}}).toJson(QJsonDocument::Compact);
+}
+
+QByteArray chartReply(const QString& type, const QJsonArray& data) {
+    const QJsonObject results{{type, QJsonArray{QJsonObject{{"data", data}}}}};
+    return QJsonDocument(QJsonObject{{"results", results}}).toJson(QJsonDocument::Compact);
+}
 }  // namespace FakeAppleMusic

@@ -28,4 +28,11 @@ QJsonObject song(const QString& id, const QString& name, const QString& artist =
 QJsonObject album(const QString& id, const QString& name, const QString& artist = QStringLiteral("Artist"));
 // {"results":{type:{"data":[…]}, …}}
 QByteArray searchReply(const QJsonArray& songs, const QJsonArray& albums = {}, const QJsonArray& artists = {});
+// Any resource: {"id","type","attributes":{"name",…}}; `extra` joins the attributes.
+QJsonObject resource(const QString& id, const QString& type, const QString& name, const QJsonObject& extra = {});
+QJsonObject playlist(const QString& id, const QString& name, const QString& storefront = QStringLiteral("cn"));
+// {"data":[…]}
+QByteArray dataReply(const QJsonArray& data);
+// {"results":{type:[{"data":[…]}]}}: one chart of one type.
+QByteArray chartReply(const QString& type, const QJsonArray& data);
 }  // namespace FakeAppleMusic

@@ -108,6 +108,42 @@ private slots:
         QCOMPARE(sent[0].queryValue("extra_song_mode"), QString("0"));
     }
 
+    void itemsGoOverAsAnArtistsSongs() {
+        ControlStage s;
+        QVERIFY(s.start("1.0.4"));
+        QList<AppleMusicItem> items;
+        for (int i = 1; i <= 12; ++i) {
+            AppleMusicItem item;
+            item.id = QStringLiteral("id%1").arg(i);
+            item.type = QStringLiteral("songs");
+            item.title = QStringLiteral("Song %1").arg(i);
+            item.subtitle = QStringLiteral(" Singer ");
+            item.url = QStringLiteral("https://music.example.test/song/%1").arg(i);
+            items.append(item);
+        }
+        QVERIFY(QCoro::waitFor(s.control->playPlaylistFromItems(items, " ar.1 ", 4, 1)));
+        const auto played = s.f.player.requests(FakeAppleMusic::kPlaylist);
+        QCOMPARE(played.size(), 1);
+        QCOMPARE(values(played[0], "extra_song_ids"), (QStringList{"id5", "ar.1"}));
+        QCOMPARE(played[0].queryValue("extra_source"), QString("artist"));
+        QCOMPARE(played[0].queryValue("extra_song_mode"), QString("1"));
+        QCOMPARE(values(played[0], "extra_song_artists"), QStringList{"Singer"});
+        QVERIFY(values(played[0], "extra_song_durations").isEmpty());
+
+        QVERIFY(QCoro::waitFor(s.control->playSingleFromItem(items[1])));
+        const auto single = s.f.player.requests(FakeAppleMusic::kPlaySingle);
+        QCOMPARE(single.size(), 1);
+        QCOMPARE(single[0].queryValue("extra_song_id"), QString("id2"));
+        QCOMPARE(single[0].queryValue("extra_target_url"), items[1].url);
+
+        s.f.player.clearLog();
+        QVERIFY(QCoro::waitFor(s.control->addToCurrentPlaylistFromItem(items[0])));
+        QVERIFY(QCoro::waitFor(s.control->addToCurrentPlaylistFromItems(items, "ar.1")));
+        const auto added = s.f.player.requests(FakeAppleMusic::kListAdd);
+        QCOMPARE(added.size(), 2);
+        QCOMPARE(added[1].queryValue("extra_source"), QString("artist"));
+    }
+
     void queueSelectSendsTheIndex() {
         ControlStage s;
         QVERIFY(s.start("1.0.3"));

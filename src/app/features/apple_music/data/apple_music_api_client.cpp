@@ -1,4 +1,5 @@
 #include "features/apple_music/data/apple_music_api_client.h"
+#include "core/async/off_thread.h"
 #include "core/async/async_latch.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
@@ -68,7 +69,9 @@ QCoro::Task<AppleMusicApiClient::Result<QJsonObject>> AppleMusicApiClient::get(Q
     const auto body = co_await send("GET", segments, query, {}, withUserToken, retryOnUnauthorized);
     if (!body) co_return Result<QJsonObject>::failure(body.error());
     if (body->isEmpty()) co_return Result<QJsonObject>::failure(amPlain(QStringLiteral("Apple Music 返回空数据")));
-    co_return Result<QJsonObject>::success(QJsonDocument::fromJson(*body).object());
+    // Large replies are parsed off the GUI thread.
+    co_return Result<QJsonObject>::success(
+        co_await Async::offThread([bytes = *body] { return QJsonDocument::fromJson(bytes).object(); }));
 }
 
 QCoro::Task<AppleMusicApiClient::Result<bool>> AppleMusicApiClient::post(QStringList segments, QByteArray body, StrictUrlQuery query,

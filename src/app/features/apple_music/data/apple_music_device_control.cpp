@@ -376,3 +376,54 @@ QCoro::Task<AppleMusicDeviceControlService::Reply> AppleMusicDeviceControlServic
     if (songId.isEmpty()) co_return std::nullopt;
     co_return replyOf(co_await m_api.appleMusicQueueSelect(queueIndex, nextRequestId(), songId));
 }
+
+AppleMusicTrackItem AppleMusicDeviceControlService::trackOfItem(const AppleMusicItem& item) {
+    AppleMusicTrackItem t;
+    t.id = item.id;
+    t.type = item.type;
+    t.title = item.title;
+    t.subtitle = item.subtitle;
+    t.artistName = item.subtitle;
+    t.artworkUrl = item.artworkUrl;
+    t.targetUrl = item.url;
+    t.durationText.clear();
+    t.playableSongId = item.playableSongId;
+    t.playabilityKnown = item.playabilityKnown;
+    t.hasPlayParameters = item.hasPlayParameters;
+    t.isPlayable = item.isPlayable;
+    return t;
+}
+
+namespace {
+QList<AppleMusicTrackItem> amTracksOfItems(const QList<AppleMusicItem>& items) {
+    QList<AppleMusicTrackItem> out;
+    for (const auto& item : items) out.append(AppleMusicDeviceControlService::trackOfItem(item));
+    return out;
+}
+}  // namespace
+
+QCoro::Task<AppleMusicDeviceControlService::Reply> AppleMusicDeviceControlService::playSingleFromItem(AppleMusicItem item,
+                                                                                                      QString source) {
+    co_return co_await playSingleFromTrack(trackOfItem(item), source);
+}
+
+QCoro::Task<AppleMusicDeviceControlService::Reply> AppleMusicDeviceControlService::playPlaylistFromItems(
+    QList<AppleMusicItem> items, QString containerId, std::optional<int> startIndex, int songMode) {
+    ListPlay how;
+    how.source = QStringLiteral("artist");
+    how.startIndex = startIndex;
+    how.containerId = containerId;
+    how.songMode = songMode;
+    co_return co_await playPlaylistFromTracks(amTracksOfItems(items), how);
+}
+
+QCoro::Task<AppleMusicDeviceControlService::Reply> AppleMusicDeviceControlService::addToCurrentPlaylistFromItem(
+    AppleMusicItem item) {
+    co_return co_await addToCurrentPlaylistFromTrack(trackOfItem(item), {});
+}
+
+QCoro::Task<AppleMusicDeviceControlService::Reply> AppleMusicDeviceControlService::addToCurrentPlaylistFromItems(
+    QList<AppleMusicItem> items, QString containerId) {
+    co_return co_await addToCurrentPlaylistFromTracks(amTracksOfItems(items), containerId, {}, u"artist"_qs,
+                                                      std::nullopt);
+}

@@ -70,6 +70,15 @@ public:
                                                       std::optional<QString> containerStorefront);
     QCoro::Task<Reply> selectQueueSong(std::optional<int> queueIndex, QString songId);
 
+    // The same for catalogue items (an artist page's songs): no album or
+    // duration, the link as target; a list is always the artist's.
+    static AppleMusicTrackItem trackOfItem(const AppleMusicItem& item);
+    QCoro::Task<Reply> playSingleFromItem(AppleMusicItem item, QString source = {});
+    QCoro::Task<Reply> playPlaylistFromItems(QList<AppleMusicItem> items, QString containerId,
+                                             std::optional<int> startIndex, int songMode = 0);
+    QCoro::Task<Reply> addToCurrentPlaylistFromItem(AppleMusicItem item);
+    QCoro::Task<Reply> addToCurrentPlaylistFromItems(QList<AppleMusicItem> items, QString containerId);
+
 private:
     static Reply replyOf(const AppleMusicApi::Result& result);
     bool useContainerForm(const QString& containerId, const QString& source) const;

@@ -140,6 +140,76 @@ QCoro::Task<AppleFavoriteLibrary::Entries> AppleMusicLibrary::getLibraryRecently
     co_return amEntries(Result<QList<AppleMusicItem>>::success(AppleMusicItem::fromApiList(amRecentlyAddedData(*reply))));
 }
 
+std::optional<AppleMusicLibrary::Failure> AppleMusicLibrary::missingToken() const {
+    if (m_client.developerToken().isEmpty()) return Failure{AppleMusicApiClient::kNoDeveloperToken, std::nullopt};
+    if (!m_client.hasMusicUserToken()) return Failure{AppleMusicApiClient::kNoUserToken, std::nullopt};
+    return std::nullopt;
+}
+
+QCoro::Task<AppleMusicLibrary::Result<QList<AppleMusicItem>>> AppleMusicLibrary::lenientItems(QString collection,
+                                                                                           int limit, int offset,
+                                                                                           QString label) {
+    using R = Result<QList<AppleMusicItem>>;
+    if (const auto missing = missingToken()) co_return R::failure(*missing);
+    const auto read = co_await libraryItems(collection, limit, offset);
+    if (read) co_return read;
+    amLibraryLog(QStringLiteral("%1 request failed error=%2").arg(label, read.error().message));
+    co_return R::success({});
+}
+
+QCoro::Task<AppleMusicLibrary::Result<QList<AppleMusicTrackItem>>> AppleMusicLibrary::getLibrarySongs(int limit,
+                                                                                                   int offset) {
+    using R = Result<QList<AppleMusicTrackItem>>;
+    if (const auto missing = missingToken()) co_return R::failure(*missing);
+    const auto read = co_await librarySongs(limit, offset);
+    if (read) co_return read;
+    amLibraryLog(QStringLiteral("library songs request failed error=%1").arg(read.error().message));
+    co_return R::success({});
+}
+
+QCoro::Task<AppleMusicLibrary::Result<QList<AppleMusicItem>>> AppleMusicLibrary::getLibraryAlbums(int limit, int offset) {
+    co_return co_await lenientItems(u"albums"_qs, limit, offset, u"library albums"_qs);
+}
+QCoro::Task<AppleMusicLibrary::Result<QList<AppleMusicItem>>> AppleMusicLibrary::getLibraryArtists(int limit,
+                                                                                                int offset) {
+    co_return co_await lenientItems(u"artists"_qs, limit, offset, u"library artists"_qs);
+}
+QCoro::Task<AppleMusicLibrary::Result<QList<AppleMusicItem>>> AppleMusicLibrary::getLibraryPlaylists(int limit,
+                                                                                                  int offset) {
+    co_return co_await lenientItems(u"playlists"_qs, limit, offset, u"library playlists"_qs);
+}
+
+QCoro::Task<AppleMusicLibrary::Result<QList<AppleMusicItem>>> AppleMusicLibrary::getLibraryRecentlyAdded(int offset) {
+    using R = Result<QList<AppleMusicItem>>;
+    if (const auto missing = missingToken()) co_return R::failure(*missing);
+    const StrictUrlQuery q = amPageQuery(kMaxRecentlyAdded, qMax(0, offset));
+    const auto primary = co_await m_client.get({u"v1"_qs, u"me"_qs, u"library"_qs, u"recently-added"_qs}, q, true);
+    if (primary) {
+        const auto items = AppleMusicItem::fromApiList(amRecentlyAddedData(*primary));
+        if (!items.isEmpty()) co_return R::success(items);
+    } else {
+        amLibraryLog(QStringLiteral("recently added primary request failed error=%1").arg(primary.error().message));
+    }
+    const auto fallback = co_await m_client.get({u"v1"_qs, u"me"_qs, u"recent"_qs, u"added"_qs}, q, true);
+    if (!fallback) {
+        amLibraryLog(QStringLiteral("recently added fallback request failed error=%1").arg(fallback.error().message));
+        co_return R::success({});
+    }
+    co_return R::success(AppleMusicItem::fromApiList(amRecentlyAddedData(*fallback)));
+}
+
+QCoro::Task<AppleMusicLibrary::Result<QString>> AppleMusicLibrary::getUserDisplayName() {
+    if (const auto missing = missingToken()) co_return Result<QString>::failure(*missing);
+    const auto reply = co_await m_client.get({u"v1"_qs, u"me"_qs, u"social-profile"_qs}, {}, true);
+    if (!reply) {
+        amLibraryLog(QStringLiteral("user social profile request failed error=%1").arg(reply.error().message));
+        co_return Result<QString>::success({});
+    }
+    const QJsonObject first = reply->value(u"data").toArray().at(0).toObject();
+    co_return Result<QString>::success(
+        AppleMusicRecordReader::safeString(first.value(u"attributes").toObject().value(u"name")));
+}
+
 QString AppleMusicLibrary::normalizeLibraryResourceType(const QString& type) {
     const QString t = type.trimmed().toLower();
     if (t.contains(u"song")) return QStringLiteral("songs");

@@ -13,6 +13,7 @@ public:
     static constexpr int kMaxRecentlyAdded = 25;
     template <class T>
     using Result = AppleMusicApiClient::Result<T>;
+    using Failure = AppleMusicApiClient::Failure;
 
     explicit AppleMusicLibrary(AppleMusicApiClient& client) : m_client(client) {}
 
@@ -26,6 +27,15 @@ public:
     QCoro::Task<Result<QList<AppleMusicTrackItem>>> librarySongs(int limit, int offset);
     QCoro::Task<Result<QList<AppleMusicItem>>> libraryItems(QString collection, int limit, int offset);
 
+    // --- lenient reads: a refused or failed request is logged and reads as empty;
+    // a missing token still reaches the caller ---
+    QCoro::Task<Result<QList<AppleMusicTrackItem>>> getLibrarySongs(int limit, int offset = 0);
+    QCoro::Task<Result<QList<AppleMusicItem>>> getLibraryAlbums(int limit, int offset = 0);
+    QCoro::Task<Result<QList<AppleMusicItem>>> getLibraryArtists(int limit, int offset = 0);
+    QCoro::Task<Result<QList<AppleMusicItem>>> getLibraryPlaylists(int limit, int offset = 0);
+    QCoro::Task<Result<QList<AppleMusicItem>>> getLibraryRecentlyAdded(int offset);
+    QCoro::Task<Result<QString>> getUserDisplayName();
+
     // False when nothing was sent or the library refused.
     QCoro::Task<bool> addCatalogResourceToLibrary(QString id, QString type);
     QCoro::Task<bool> addSongsToLibraryPlaylist(QString playlistId, QStringList songIds);
@@ -37,6 +47,8 @@ public:
     static AppleFavoriteEntry entryOf(const AppleMusicTrackItem& track);
 
 private:
+    QCoro::Task<Result<QList<AppleMusicItem>>> lenientItems(QString collection, int limit, int offset, QString label);
+    std::optional<Failure> missingToken() const;
     QCoro::Task<bool> postSongsToLibraryPlaylist(QString type, QString playlistId, QStringList ids);
     AppleMusicApiClient& m_client;
 };
