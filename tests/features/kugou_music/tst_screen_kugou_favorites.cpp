@@ -102,10 +102,16 @@ private slots:
         QVERIFY(!s.shot("kugou_favorites_signed_out_420x860").isEmpty());
         QCOMPARE(s.platform.tls.requests().size(), 0);
 
-        // Signed in on the player: the retry takes its login over and lists the liked songs.
+        // Signed in on the player: the sign-in button asks the player afresh, takes its login
+        // over and lists the liked songs.
         s.kugou.loggedIn = true;
+        const int statusAsked = s.player.requests("/kugou/music/auth/status").size();
         QVERIFY(s.waitAndClick("favorites-panel-retry"));
         QVERIFY(s.waitFor("favorites-song-kugou_songs-2"));
+        const QList<RecordedRequest> asked = s.player.requests("/kugou/music/auth/status").mid(statusAsked);
+        QVERIFY(std::any_of(asked.begin(), asked.end(), [](const RecordedRequest& r) {
+            return QJsonDocument::fromJson(r.body).object().value("forceRefresh").toBool();
+        }));
         QCOMPARE(s.platform.faults, QStringList());
         QCOMPARE(s.platform.bodies("/favorite/song").first().value("userid").toString(), QStringLiteral("u-100"));
         QVERIFY(!s.shot("kugou_favorites_signed_in_420x860").isEmpty());

@@ -4,6 +4,12 @@
 #include "features/kugou_music/application/kugou_favorite_hub.h"
 #include "features/kugou_music/application/kugou_queue_player.h"
 #include "features/kugou_music/data/kugou_auth_service.h"
+#include "features/kugou_music/data/kugou_bi_report_service.h"
+#include "features/kugou_music/data/kugou_favorite_operations.h"
+#include "features/kugou_music/data/kugou_favorite_song_overrides.h"
+#include "features/kugou_music/data/kugou_mine_account_service.h"
+#include "features/kugou_music/data/kugou_phone_areas.h"
+#include "features/kugou_music/data/kugou_recent_plays.h"
 #include "features/kugou_music/data/kugou_credentials_service.h"
 #include "features/kugou_music/data/kugou_device_control_service.h"
 #include "features/kugou_music/data/kugou_entry_content_service.h"
@@ -27,8 +33,17 @@ struct KugouMusicService::Client {
           entryContent(platform, credentials, config, auth, [apiService = &l.api] { return apiService->localIp(); }),
           checks(l.clock),
           favorites(home),
-          hub(device),
-          queuePlayer(device) {
+          hub(device, auth),
+          queuePlayer(device),
+          reports(api, l.clock),
+          overrides(l.clock),
+          favoriteOperations(platform, config, auth, home, overrides, reports),
+          recentPlays(platform, config, auth),
+          phoneAreas(platform, auth),
+          mine(platform, config, auth, home, recentPlays, favoriteOperations) {
+        home.useFavoriteOverrides(&overrides);
+        // Changes made under one login say nothing about the next one.
+        QObject::connect(&auth, &KugouAuthService::authChanged, &auth, [this] { overrides.clear(); });
         platform.useAuthClearer([this] { Async::startDetached(auth.clearAuth(), "kugou expired login"); });
         ApiService* apiService = &l.api;
         auth.useDevicePresence([apiService] { return !apiService->baseUrl().isEmpty(); });
@@ -48,6 +63,12 @@ struct KugouMusicService::Client {
     KugouFavoriteSource favorites;
     KugouFavoriteHub hub;
     KugouQueuePlayer queuePlayer;
+    KugouBiReportService reports;
+    KugouFavoriteSongOverrides overrides;
+    KugouFavoriteOperations favoriteOperations;
+    KugouRecentPlays recentPlays;
+    KugouPhoneAreas phoneAreas;
+    KugouMineAccountService mine;
 };
 
 KugouMusicService::KugouMusicService() : m_search(std::make_unique<KugouMusicSearch>()) {
@@ -71,6 +92,13 @@ StreamingHub* KugouMusicService::hub() { return m_client ? &m_client->hub : null
 StreamingQueuePlayer* KugouMusicService::queuePlayer() { return m_client ? &m_client->queuePlayer : nullptr; }
 KugouMusicDeviceControlService* KugouMusicService::deviceControl() const { return m_client ? &m_client->device : nullptr; }
 KugouAuthService* KugouMusicService::auth() const { return m_client ? &m_client->auth : nullptr; }
+KugouFavoriteOperations* KugouMusicService::favoriteOperations() const {
+    return m_client ? &m_client->favoriteOperations : nullptr;
+}
+KugouRecentPlays* KugouMusicService::recentPlays() const { return m_client ? &m_client->recentPlays : nullptr; }
+KugouBiReportService* KugouMusicService::biReports() const { return m_client ? &m_client->reports : nullptr; }
+KugouPhoneAreas* KugouMusicService::phoneAreas() const { return m_client ? &m_client->phoneAreas : nullptr; }
+KugouMineAccountService* KugouMusicService::mineAccount() const { return m_client ? &m_client->mine : nullptr; }
 
 void KugouMusicService::useLoopbackTlsConfiguration(const QSslConfiguration& configuration) {
     if (m_client) m_client->platform.useLoopbackTlsConfiguration(configuration);

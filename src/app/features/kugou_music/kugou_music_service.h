@@ -14,6 +14,11 @@
 class ApiService;
 class Clock;
 class KugouAuthService;
+class KugouBiReportService;
+class KugouFavoriteOperations;
+class KugouMineAccountService;
+class KugouPhoneAreas;
+class KugouRecentPlays;
 class KugouMusicDeviceControlService;
 class KugouPlatformClient;
 class PreferencesPlugin;
@@ -58,6 +63,14 @@ public:
     // The one road of Kugou plays to the player; null when built without links.
     KugouMusicDeviceControlService* deviceControl() const;
     KugouAuthService* auth() const;
+    // The account's favourite states and changes, recent plays and usage reports; null without links.
+    KugouFavoriteOperations* favoriteOperations() const;
+    KugouRecentPlays* recentPlays() const;
+    KugouBiReportService* biReports() const;
+    // The SMS login's allowed phone areas (the login page's state reads them).
+    KugouPhoneAreas* phoneAreas() const;
+    // The account's overview, own playlists' and profile edits.
+    KugouMineAccountService* mineAccount() const;
     // Test hook: the trust a loopback platform host is reached with.
     void useLoopbackTlsConfiguration(const QSslConfiguration& configuration);
 

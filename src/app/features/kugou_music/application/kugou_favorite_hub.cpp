@@ -1,4 +1,5 @@
 #include "features/kugou_music/application/kugou_favorite_hub.h"
+#include "features/kugou_music/data/kugou_auth_service.h"
 #include "features/kugou_music/data/kugou_device_control_service.h"
 
 namespace {
@@ -58,4 +59,11 @@ QCoro::Task<Outcome<>> KugouFavoriteHub::play(FavoriteItem item, QList<FavoriteI
     }
     if (KugouMusicDeviceControlService::isSuccess(reply)) co_return Outcome<>();
     co_return Failure{OutcomeKind::Refused, KugouMusicDeviceControlService::messageOf(reply, kPlayFailed)};
+}
+
+QCoro::Task<Outcome<>> KugouFavoriteHub::signIn() {
+    // The one Kugou login is the player's: a login made there since the last check is taken over now.
+    const auto snapshot = co_await m_auth.syncAuthFromDevice(true);
+    if (snapshot && snapshot->isLoggedIn) co_return Outcome<>();
+    co_return Failure{OutcomeKind::Refused, kSignInFirst};
 }

@@ -3,19 +3,24 @@
 #include "data/services/streaming/capabilities/streaming_hub.h"
 #include "features/kugou_music/data/kugou_device_records.h"
 
+class KugouAuthService;
 class KugouMusicDeviceControlService;
 
 // The hub's Kugou entries played on the player: a liked song within its
-// section, a playlist, album or singer whole.
+// section, a playlist, album or singer whole. Signing in takes the player's
+// login over, asked afresh.
 class APP_EXPORT KugouFavoriteHub final : public StreamingHub {
 public:
     static inline const QString kPlayFailed = QStringLiteral("播放失败，请检查设备连接");
-    explicit KugouFavoriteHub(KugouMusicDeviceControlService& device) : m_device(device) {}
+    static inline const QString kSignInFirst = QStringLiteral("请先登录RODAZ OvAv");
+    KugouFavoriteHub(KugouMusicDeviceControlService& device, KugouAuthService& auth) : m_device(device), m_auth(auth) {}
     QCoro::Task<Outcome<>> play(FavoriteItem item, QList<FavoriteItem> queue) override;
+    QCoro::Task<Outcome<>> signIn() override;
 
     static KugouDeviceTrack trackOf(const FavoriteItem& song);
     static KugouDeviceCard cardOf(const FavoriteItem& collection);
 
 private:
     KugouMusicDeviceControlService& m_device;
+    KugouAuthService& m_auth;
 };

@@ -345,3 +345,48 @@ QCoro::Task<std::optional<QJsonObject>> KugouMusicDeviceControlService::addSingl
     qCInfo(lcData).noquote() << kTag + QStringLiteral("kugouMusicListAdd(single) result: ") + shown(reply);
     co_return normalizeListAddResponse(reply, requestId);
 }
+
+QCoro::Task<std::optional<QJsonObject>> KugouMusicDeviceControlService::addCollectionToCurrentPlaylist(
+    KugouDeviceCard card, QString defaultAlbum, QString defaultCoverUrl, KugouDeviceSource source) {
+    const KugouDeviceTrack track = card.toResourceTrack();
+    if (track.id.trimmed().isEmpty()) co_return std::nullopt;
+    const QString requestId = buildRequestId(track.id);
+    const auto reply = replyOf(co_await m_api.kugouMusicListAdd(QStringLiteral("add_list_to_current_playlist"),
+                                                                card.toJson(), std::nullopt, requestId, source.toJson(),
+                                                                QJsonArray{track.toJson()}, defaultAlbum.trimmed(),
+                                                                defaultCoverUrl.trimmed()));
+    qCInfo(lcData).noquote() << kTag + QStringLiteral("kugouMusicListAdd(collection) result: ") + shown(reply);
+    co_return normalizeListAddResponse(reply, requestId);
+}
+
+QCoro::Task<std::optional<KugouMusicQualityState>> KugouMusicDeviceControlService::fetchQuality(std::optional<QString> ip) {
+    const auto reply = replyOf(co_await m_api.kugouMusicQuality(buildRequestId(QStringLiteral("quality")),
+                                                                KugouMusicApi::normalizeOptionalString(ip)));
+    if (!isSuccess(reply)) co_return std::nullopt;
+    co_return KugouMusicQualityState::parse(*reply);
+}
+
+QCoro::Task<std::optional<KugouMusicQualityState>> KugouMusicDeviceControlService::setQuality(QString qualityKey) {
+    qualityKey = qualityKey.trimmed();
+    if (qualityKey.isEmpty()) co_return std::nullopt;
+    const auto reply = replyOf(co_await m_api.kugouMusicSetQuality(qualityKey, buildRequestId(qualityKey),
+                                                                   QStringLiteral("manual")));
+    if (!isSuccess(reply)) co_return std::nullopt;
+    co_return KugouMusicQualityState::parse(*reply);
+}
+
+QCoro::Task<KugouMusicDeviceControlService::TrackQuality> KugouMusicDeviceControlService::setCurrentTrackQuality(
+    QString qualityKey, std::optional<QString> ip) {
+    qualityKey = qualityKey.trimmed();
+    if (qualityKey.isEmpty()) co_return TrackQuality::success(std::nullopt);
+    const auto reply = replyOf(co_await m_api.kugouMusicSetQuality(qualityKey, buildRequestId(QStringLiteral("quality_current")),
+                                                                   QStringLiteral("current"),
+                                                                   KugouMusicApi::normalizeOptionalString(ip)));
+    if (!reply) co_return TrackQuality::success(std::nullopt);
+    // A pending answer is judged by the quality it names.
+    if (!isSuccess(reply)) co_return TrackQuality::failure(kugouQualityFailureFromResponse(*reply));
+    const KugouMusicQualityState state = KugouMusicQualityState::parse(*reply);
+    if (!state.current || state.current->key.trimmed().toLower() != qualityKey.toLower())
+        co_return TrackQuality::failure(KugouCurrentTrackQualityFailure::resultUnconfirmed);
+    co_return TrackQuality::success(state);
+}

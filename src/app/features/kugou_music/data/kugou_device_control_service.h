@@ -1,6 +1,8 @@
 #pragma once
 #include "app_export.h"
 #include "core/async/cancel_token.h"
+#include "core/result/expected.h"
+#include "features/kugou_music/data/kugou_device_quality.h"
 #include "features/kugou_music/data/kugou_device_records.h"
 #include "features/kugou_music/data/kugou_queue_hand_over.h"
 #include <QCoroTask>
@@ -59,6 +61,15 @@ public:
 
     QCoro::Task<KugouDeviceLoginState> checkLogin(bool forceRefresh = false);
     QCoro::Task<std::optional<QJsonObject>> addSingleToCurrentPlaylist(KugouDeviceTrack track);
+    QCoro::Task<std::optional<QJsonObject>> addCollectionToCurrentPlaylist(KugouDeviceCard card, QString defaultAlbum,
+                                                                           QString defaultCoverUrl,
+                                                                           KugouDeviceSource source);
+    // The player's default quality and what it offers; none without a usable answer.
+    QCoro::Task<std::optional<KugouMusicQualityState>> fetchQuality(std::optional<QString> ip = std::nullopt);
+    QCoro::Task<std::optional<KugouMusicQualityState>> setQuality(QString qualityKey);
+    // The playing track switched; a refusal, or an answer still naming another quality, is a failure.
+    using TrackQuality = Expected<std::optional<KugouMusicQualityState>, KugouCurrentTrackQualityFailure>;
+    QCoro::Task<TrackQuality> setCurrentTrackQuality(QString qualityKey, std::optional<QString> ip = std::nullopt);
 
     static bool isSuccess(const std::optional<QJsonObject>& reply);
     static QString messageOf(const std::optional<QJsonObject>& reply, const QString& fallback);

@@ -3,6 +3,7 @@
 #include "core/log/log_categories.h"
 #include "features/kugou_music/data/kugou_auth_service.h"
 #include "features/kugou_music/data/kugou_device_control_service.h"
+#include "features/kugou_music/data/kugou_favorite_song_overrides.h"
 #include "features/kugou_music/data/kugou_runtime_config.h"
 #include "features/kugou_music/domain/kugou_value_readers.h"
 #include <QJsonArray>
@@ -175,21 +176,21 @@ QCoro::Task<QString> KugouMusicHomeService::firstSelfPlaylistSongCover(QString p
 
 QCoro::Task<QList<KugouMinePlaylistDto>> KugouMusicHomeService::hydrateSelfPlaylistCovers(
     QList<KugouMinePlaylistDto> playlists) {
-    // A few look-ups at a time: a page of 50 lists would otherwise start 50 requests at once.
-    for (int start = 0; start < playlists.size(); start += kCoverLookupsInFlight) {
-        std::vector<QCoro::Task<QString>> batch;
-        QList<int> indexes;
-        for (int i = start; i < std::min<int>(start + kCoverLookupsInFlight, playlists.size()); ++i) {
-            const KugouMinePlaylistDto& p = playlists.at(i);
-            if (p.playlistId.trimmed().isEmpty() || p.songCount <= 0) continue;
-            batch.emplace_back(firstSelfPlaylistSongCover(p.playlistId.trimmed()));
-            indexes.append(i);
+    // A few look-ups in flight, each slot taking the next list as it frees: a page of 50
+    // lists would otherwise start 50 requests at once.
+    int next = 0;
+    auto slot = [](KugouMusicHomeService* self, QList<KugouMinePlaylistDto>* lists, int* next) -> QCoro::Task<> {
+        while (*next < lists->size()) {
+            const int i = (*next)++;
+            const QString id = lists->at(i).playlistId.trimmed();
+            if (id.isEmpty() || lists->at(i).songCount <= 0) continue;
+            const QString cover = co_await self->firstSelfPlaylistSongCover(id);
+            if (!cover.isEmpty()) (*lists)[i].coverUrl = cover;
         }
-        for (size_t k = 0; k < batch.size(); ++k) {
-            const QString cover = co_await std::move(batch[k]);
-            if (!cover.isEmpty()) playlists[indexes.at(qsizetype(k))].coverUrl = cover;
-        }
-    }
+    };
+    std::vector<QCoro::Task<>> lanes;
+    for (int k = 0; k < kCoverLookupsInFlight; ++k) lanes.emplace_back(slot(this, &playlists, &next));
+    for (QCoro::Task<>& t : lanes) co_await std::move(t);
     co_return playlists;
 }
 
@@ -226,7 +227,14 @@ QCoro::Task<KugouFavoriteLibrary::Songs> KugouMusicHomeService::fetchMineFavorit
     const auto container = co_await resolveFavoriteSongsPlaylist();
     if (!container) co_return Songs::failure(favoriteFailure(container.error()));
     if (!*container || (*container)->playlistId.trimmed().isEmpty()) co_return Songs::success({});
-    const KugouMinePlaylistDto& list = **container;
+    const auto read = co_await fetchFavoriteSongsIn(**container, page, size);
+    if (!read) co_return Songs::failure(favoriteFailure(read.error()));
+    co_return Songs::success(*read);
+}
+
+QCoro::Task<Platform::Result<KugouMusicHomeService::SongsPage>> KugouMusicHomeService::fetchFavoriteSongsIn(
+    KugouMinePlaylistDto list, int page, int size) {
+    using Result = Platform::Result<SongsPage>;
     size = std::clamp(size, 1, 50);
     QList<OrderedJson> forms;
     for (const char* idKey : {"playlistid", "playlist_id"}) {
@@ -238,8 +246,8 @@ QCoro::Task<KugouFavoriteLibrary::Songs> KugouMusicHomeService::fetchMineFavorit
         forms.append(form);
     }
     const auto data = co_await postForms(QStringLiteral("收藏歌曲加载失败"), QStringLiteral("/favorite/song"), forms);
-    if (!data) co_return Songs::failure(favoriteFailure(data.error()));
-    KugouFavoritePage<KugouFavoriteSong> out;
+    if (!data) co_return Result::failure(data.error());
+    SongsPage out;
     const auto songs = R::firstValue(*data, {"songs", "list", "song_list", "songList"});
     for (const QJsonObject& item : R::asListOfMaps(songs.value_or(QJsonValue()))) {
         const KugouPlaylistSongDto s = KugouSongRecords::parseFavoriteSong(item);
@@ -248,7 +256,12 @@ QCoro::Task<KugouFavoriteLibrary::Songs> KugouMusicHomeService::fetchMineFavorit
     }
     const qint64 reported = R::readInt(*data, {"total", "count"});
     out.total = reported >= 1 ? reported : list.songCount >= 1 ? list.songCount : out.items.size();
-    co_return Songs::success(out);
+    if (m_overrides) {
+        KugouFavoriteSongOverrides::Applied applied = m_overrides->apply(page, out.items, out.total);
+        out.items = std::move(applied.songs);
+        out.total = applied.total;
+    }
+    co_return Result::success(out);
 }
 
 QCoro::Task<KugouFavoriteLibrary::Collections> KugouMusicHomeService::playlistCollections(

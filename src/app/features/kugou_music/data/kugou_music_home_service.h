@@ -7,6 +7,7 @@
 
 class KugouAuthService;
 class KugouMusicDeviceControlService;
+class KugouFavoriteSongOverrides;
 class KugouRuntimeConfig;
 
 // The Kugou catalogue and the user's lists over the open platform: search
@@ -43,6 +44,11 @@ public:
     QCoro::Task<KugouPlatformClient::Result<std::optional<KugouMinePlaylistDto>>> resolveFavoriteSongsPlaylist();
     static std::optional<KugouMinePlaylistDto> findFavoriteSongsPlaylist(const QList<KugouMinePlaylistDto>& own,
                                                                          bool preferDefault);
+    // One page of the liked songs of a container already found, the app's own recent changes laid over it.
+    using SongsPage = KugouFavoritePage<KugouFavoriteSong>;
+    QCoro::Task<KugouPlatformClient::Result<SongsPage>> fetchFavoriteSongsIn(KugouMinePlaylistDto container, int page,
+                                                                            int size);
+    void useFavoriteOverrides(KugouFavoriteSongOverrides* overrides) { m_overrides = overrides; }
 
 private:
     QCoro::Task<QList<KugouMinePlaylistDto>> hydrateSelfPlaylistCovers(QList<KugouMinePlaylistDto> playlists);
@@ -59,4 +65,5 @@ private:
     KugouRuntimeConfig& m_config;
     KugouAuthService& m_auth;
     KugouMusicDeviceControlService& m_device;
+    KugouFavoriteSongOverrides* m_overrides = nullptr;
 };
