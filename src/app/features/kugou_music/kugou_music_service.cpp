@@ -4,6 +4,7 @@
 #include "features/kugou_music/application/kugou_favorite_hub.h"
 #include "features/kugou_music/application/kugou_queue_player.h"
 #include "features/kugou_music/data/kugou_auth_service.h"
+#include "features/kugou_music/data/kugou_catalogue_service.h"
 #include "features/kugou_music/data/kugou_credentials_service.h"
 #include "features/kugou_music/data/kugou_device_control_service.h"
 #include "features/kugou_music/data/kugou_entry_content_service.h"
@@ -24,6 +25,7 @@ struct KugouMusicService::Client {
           device(api, l.clock),
           auth(api, platform, config, l.credentials, l.preferences),
           home(platform, config, auth, device),
+          catalogue(platform, l.clock),
           entryContent(platform, credentials, config, auth, [apiService = &l.api] { return apiService->localIp(); }),
           checks(l.clock),
           favorites(home),
@@ -43,6 +45,7 @@ struct KugouMusicService::Client {
     KugouMusicDeviceControlService device;
     KugouAuthService auth;
     KugouMusicHomeService home;
+    KugouCatalogueService catalogue;
     KugouEntryContentService entryContent;
     StreamingSearchChecks checks;
     KugouFavoriteSource favorites;
@@ -71,6 +74,12 @@ StreamingHub* KugouMusicService::hub() { return m_client ? &m_client->hub : null
 StreamingQueuePlayer* KugouMusicService::queuePlayer() { return m_client ? &m_client->queuePlayer : nullptr; }
 KugouMusicDeviceControlService* KugouMusicService::deviceControl() const { return m_client ? &m_client->device : nullptr; }
 KugouAuthService* KugouMusicService::auth() const { return m_client ? &m_client->auth : nullptr; }
+KugouCatalogueService* KugouMusicService::catalogue() const { return m_client ? &m_client->catalogue : nullptr; }
+
+std::unique_ptr<KugouMusicHomeProvider> KugouMusicService::createHomeProvider(KugouMusicHomeProvider::MineReader mine) const {
+    if (!m_client) return nullptr;
+    return std::make_unique<KugouMusicHomeProvider>(m_client->catalogue, m_client->auth, m_client->config, std::move(mine));
+}
 
 void KugouMusicService::useLoopbackTlsConfiguration(const QSslConfiguration& configuration) {
     if (m_client) m_client->platform.useLoopbackTlsConfiguration(configuration);
