@@ -45,6 +45,7 @@ void FakeKugouPlatform::route(const QString& path) {
         }
         QList<FakeReply>& queued = m_queued[path];
         if (!queued.isEmpty()) return queued.takeFirst();
+        if (const auto by = m_byBody.value(path)) return by(QJsonDocument::fromJson(r.body).object());
         return m_answers.value(path, success(QJsonObject{}));
     });
 }
@@ -53,4 +54,40 @@ QList<QJsonObject> FakeKugouPlatform::bodies(const QString& path) const {
     QList<QJsonObject> out;
     for (const RecordedRequest& r : tls.requests(path)) out.append(QJsonDocument::fromJson(r.body).object());
     return out;
+}
+
+FakeReply FakeKugouPlatform::refusal(const QString& message, int code) {
+    return FakeReply::json(QJsonDocument(QJsonObject{{"error_code", code}, {"status", 0}, {"error_msg", message}})
+                               .toJson(QJsonDocument::Compact));
+}
+
+void FakeKugouPlatform::script(const QString& path, const QList<FakeReply>& replies) {
+    for (const FakeReply& r : replies) queue(path, r);
+}
+
+QJsonObject FakeKugouPlatform::songRecord(const QString& id, const QString& name, const QString& singer) {
+    QJsonObject s{{"song_id", id}, {"album_name", "Album"}, {"album_img", "http://img/{size}/" + id + ".jpg"}};
+    if (!name.isEmpty()) s.insert("song_name", name);
+    if (!singer.isEmpty()) s.insert("singers", QJsonArray{QJsonObject{{"singer_id", "s-" + singer}, {"singer_name", singer}}});
+    return s;
+}
+
+QJsonObject FakeKugouPlatform::albumRecord(const QString& id, const QString& name, const QString& singer) {
+    return {{"album_id", id}, {"album_name", name}, {"singer_name", singer}, {"publish_time", "2019-05-01"}};
+}
+
+QJsonObject FakeKugouPlatform::playlistRecord(const QString& id, const QString& name) {
+    return {{"playlist_id", id}, {"playlist_name", name}, {"intro", name + " intro"}, {"pic", "http://img/" + id + ".jpg"}};
+}
+
+QJsonArray FakeKugouPlatform::songRecords(int count, const QList<int>& unnamed) {
+    QJsonArray out;
+    for (int i = 1; i <= count; ++i)
+        out.append(songRecord(QString::number(i), unnamed.contains(i) ? QString() : QStringLiteral("Song %1").arg(i)));
+    return out;
+}
+
+void FakeKugouPlatform::answerBy(const QString& path, std::function<FakeReply(const QJsonObject& body)> reply) {
+    m_byBody.insert(path, std::move(reply));
+    route(path);
 }

@@ -5,6 +5,7 @@
 #include "features/kugou_music/application/kugou_queue_player.h"
 #include "features/kugou_music/data/kugou_auth_service.h"
 #include "features/kugou_music/data/kugou_bi_report_service.h"
+#include "features/kugou_music/data/kugou_catalogue_service.h"
 #include "features/kugou_music/data/kugou_favorite_operations.h"
 #include "features/kugou_music/data/kugou_favorite_song_overrides.h"
 #include "features/kugou_music/data/kugou_mine_account_service.h"
@@ -30,6 +31,7 @@ struct KugouMusicService::Client {
           device(api, l.clock),
           auth(api, platform, config, l.credentials, l.preferences),
           home(platform, config, auth, device),
+          catalogue(platform, l.clock),
           entryContent(platform, credentials, config, auth, [apiService = &l.api] { return apiService->localIp(); }),
           checks(l.clock),
           favorites(home),
@@ -58,6 +60,7 @@ struct KugouMusicService::Client {
     KugouMusicDeviceControlService device;
     KugouAuthService auth;
     KugouMusicHomeService home;
+    KugouCatalogueService catalogue;
     KugouEntryContentService entryContent;
     StreamingSearchChecks checks;
     KugouFavoriteSource favorites;
@@ -99,6 +102,13 @@ KugouRecentPlays* KugouMusicService::recentPlays() const { return m_client ? &m_
 KugouBiReportService* KugouMusicService::biReports() const { return m_client ? &m_client->reports : nullptr; }
 KugouPhoneAreas* KugouMusicService::phoneAreas() const { return m_client ? &m_client->phoneAreas : nullptr; }
 KugouMineAccountService* KugouMusicService::mineAccount() const { return m_client ? &m_client->mine : nullptr; }
+
+KugouCatalogueService* KugouMusicService::catalogue() const { return m_client ? &m_client->catalogue : nullptr; }
+
+std::unique_ptr<KugouMusicHomeProvider> KugouMusicService::createHomeProvider(KugouMusicHomeProvider::MineReader mine) const {
+    if (!m_client) return nullptr;
+    return std::make_unique<KugouMusicHomeProvider>(m_client->catalogue, m_client->auth, m_client->config, std::move(mine));
+}
 
 void KugouMusicService::useLoopbackTlsConfiguration(const QSslConfiguration& configuration) {
     if (m_client) m_client->platform.useLoopbackTlsConfiguration(configuration);

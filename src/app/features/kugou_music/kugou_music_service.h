@@ -10,6 +10,7 @@
 #include "features/kugou_music/domain/kugou_playback_hooks.h"
 #include "features/kugou_music/application/kugou_music_entry.h"
 #include "features/kugou_music/data/kugou_music_quality.h"
+#include "features/kugou_music/application/kugou_music_home_provider.h"
 
 class ApiService;
 class Clock;
@@ -71,6 +72,11 @@ public:
     KugouPhoneAreas* phoneAreas() const;
     // The account's overview, own playlists' and profile edits.
     KugouMineAccountService* mineAccount() const;
+
+    // The public catalogue; null when built without links.
+    KugouCatalogueService* catalogue() const;
+    // The section's state for one visit; null when built without links.
+    std::unique_ptr<KugouMusicHomeProvider> createHomeProvider(KugouMusicHomeProvider::MineReader mine = {}) const;
     // Test hook: the trust a loopback platform host is reached with.
     void useLoopbackTlsConfiguration(const QSslConfiguration& configuration);
 

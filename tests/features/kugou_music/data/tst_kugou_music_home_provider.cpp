@@ -1,0 +1,335 @@
+#include "core/async/detached_task.h"
+#include "features/kugou_music/application/kugou_music_home_provider.h"
+#include "kugou_stage.h"
+#include <QCoroSignal>
+#include <QJsonArray>
+#include <QSet>
+#include <QtTest>
+
+namespace {
+using Provider = KugouMusicHomeProvider;
+using P = FakeKugouPlatform;
+using MineResult = KugouPlatformClient::Result<Provider::MineOverview>;
+
+Provider::MineOverview accountNamed(const QString& nickname) {
+    Provider::MineOverview o;
+    o.nickname = nickname;
+    o.loggedIn = true;
+    o.favoriteSongTotal = 3;
+    o.favoriteSongCovers = {"c1", "c2"};
+    o.selfPlaylists = {2, {{.playlistId = "own", .name = "Mine"}}};
+    o.recentPlayed = 9;
+    return o;
+}
+
+QJsonObject homeWithPlaylists(int count) {
+    QJsonArray playlists;
+    for (int i = 1; i <= count; ++i) playlists.append(P::playlistRecord(QStringLiteral("p%1").arg(i), QStringLiteral("List %1").arg(i)));
+    return {{"banners", QJsonArray{QJsonObject{{"name", "B"}}}},
+            {"hot_albums", QJsonArray{P::albumRecord("a1", "Hot")}},
+            {"playlists", playlists}};
+}
+}  // namespace
+
+// The account reads as the section sees them: each call recorded, answered
+// from `answers` in turn, held while `holding`.
+class KugouMineReadGate : public QObject {
+    Q_OBJECT
+public:
+    QList<bool> calls;  // forceRecentPlayed of each read
+    QList<MineResult> answers;
+    MineResult fallback = MineResult::success(accountNamed("Kim"));
+    bool holding = false;
+
+    Provider::MineReader reader() {
+        return [this](bool recent, std::function<void(const Provider::MineOverview&)> core) { return read(recent, std::move(core)); };
+    }
+    void open() {
+        holding = false;
+        emit opened();
+    }
+
+signals:
+    void opened();
+
+private:
+    QCoro::Task<MineResult> read(bool recent, std::function<void(const Provider::MineOverview&)> core) {
+        calls.append(recent);
+        const MineResult answer = answers.value(calls.size() - 1, fallback);
+        if (holding) co_await qCoro(this, &KugouMineReadGate::opened);
+        if (answer) core(*answer);
+        co_return answer;
+    }
+};
+
+// One visit's section state over the fake platform and player: the home's
+// cards and showcases, one shared readiness step, curated paging and filters,
+// and the account data across loads, expired logins and login changes.
+class TestKugouMusicHomeProvider : public QObject {
+    Q_OBJECT
+private slots:
+    void fivePlaylistsGiveThreeCardsAndTwoShowcases() {
+        KugouStage s;
+        QVERIFY(s.start());
+        s.platform.answerData("/recommend/home", homeWithPlaylists(5));
+        s.platform.answerBy("/playlist/songs", [](const QJsonObject& body) {
+            // The fifth list's preview fails on every form.
+            if (body.value("playlist_id").toString() == "p5") return P::refusal("busy");
+            return P::success(QJsonObject{{"songs", P::songRecords(8)}});
+        });
+        auto provider = s.service->createHomeProvider();
+        QVERIFY(s.finish(provider->loadHomeRecommend()));
+        const Provider::State& st = provider->state();
+        QVERIFY(!st.homeError);
+        QCOMPARE(st.recommendPlaylists.size(), 3);
+        QCOMPARE(st.playlistShowcases.size(), 2);
+        QCOMPARE(st.playlistShowcases.at(0).playlistId, QStringLiteral("p4"));
+        QCOMPARE(st.playlistShowcases.at(0).tracks.size(), 5);
+        QVERIFY(st.playlistShowcases.at(1).tracks.isEmpty());
+        QCOMPARE(st.hotAlbums.first().title, QStringLiteral("Hot"));
+        QSet<QString> previewed;
+        for (const QJsonObject& b : s.platform.bodies("/playlist/songs")) {
+            QCOMPARE(b.value("size").toInt(), 8);
+            previewed.insert(b.value("playlist_id").toString());
+        }
+        QCOMPARE(previewed, (QSet<QString>{"p4", "p5"}));
+        QCOMPARE(s.platform.faults, QStringList());
+    }
+
+    void homeLoadsOnceAndKeepsItsListsOnFailure() {
+        KugouStage s;
+        QVERIFY(s.start());
+        s.platform.answerData("/recommend/home", homeWithPlaylists(3));
+        auto provider = s.service->createHomeProvider();
+        QSignalSpy changes(provider.get(), &Provider::changed);
+        Async::startDetached(provider->loadHomeRecommend(), "test home");
+        Async::startDetached(provider->loadHomeRecommend(), "test home again");
+        QTRY_VERIFY(!provider->state().isHomeLoading && !provider->state().recommendPlaylists.isEmpty());
+        QVERIFY(s.finish(provider->loadHomeRecommend()));  // loaded: nothing without force
+        QCOMPARE(s.platform.count("/recommend/home"), 1);
+        QCOMPARE(s.platform.count("/playlist/songs"), 0);
+        QCOMPARE(changes.size(), 2);
+
+        s.platform.script("/recommend/home", {P::refusal("busy")});
+        QVERIFY(s.finish(provider->loadHomeRecommend(true)));
+        QCOMPARE(provider->state().homeError, std::optional<QString>(QStringLiteral("推荐页接口加载失败：busy")));
+        QCOMPARE(provider->state().recommendPlaylists.size(), 3);
+        QVERIFY(s.finish(provider->loadHomeRecommend(true)));
+        QVERIFY(!provider->state().homeError);
+    }
+
+    void errorText_data() {
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("http prefix") << "HttpException: 网络错误 " << "推荐页接口加载失败：网络错误";
+        QTest::newRow("only the prefix") << "HttpException:  " << "推荐页接口加载失败";
+        QTest::newRow("plain") << "busy" << "推荐页接口加载失败：busy";
+    }
+    void errorText() {
+        QFETCH(QString, error);
+        QTEST(Provider::normalizeErrorMessage(error, QStringLiteral("推荐页接口加载失败")), "text");
+    }
+
+    void loadsStartedTogetherShareOneReadinessStep() {
+        KugouStage s;
+        QVERIFY(s.start());
+        s.platform.answerData("/category/list", QJsonObject{{"list", QJsonArray{QJsonObject{{"id", "1"}, {"name", "Pop"}}}}});
+        auto provider = s.service->createHomeProvider();
+        QSignalSpy steps(provider.get(), &Provider::runtimeAuthStepFinished);
+        Async::startDetached(provider->loadHomeRecommend(), "test home");
+        Async::startDetached(provider->loadCategoryList(), "test categories");
+        QTRY_VERIFY(!provider->state().isHomeLoading && !provider->state().isCategoryLoading &&
+                    !provider->state().categories.isEmpty());
+        QCOMPARE(steps.size(), 1);
+        QVERIFY(s.finish(provider->loadFeaturedAlbums()));  // once ready, later loads skip the step
+        QCOMPARE(steps.size(), 1);
+        QCOMPARE(provider->state().categories.first().title, QStringLiteral("Pop"));
+    }
+
+    void curatedPagingFollowsTheTotal_data() {
+        QTest::addColumn<int>("total");
+        QTest::addColumn<QList<int>>("pageSizes");
+        QTest::addColumn<QList<bool>>("more");
+        QTest::newRow("no total, full page") << 0 << QList<int>{20} << QList<bool>{true};
+        QTest::newRow("no total, short page") << 0 << QList<int>{19} << QList<bool>{false};
+        QTest::newRow("total 45") << 45 << QList<int>{20, 20, 5} << QList<bool>{true, true, false};
+    }
+    void curatedPagingFollowsTheTotal() {
+        QFETCH(int, total);
+        QFETCH(QList<int>, pageSizes);
+        QFETCH(QList<bool>, more);
+        KugouStage s;
+        QVERIFY(s.start());
+        for (int size : pageSizes) {
+            QJsonArray albums;
+            for (int i = 0; i < size; ++i) albums.append(P::albumRecord(QString::number(i), "A"));
+            s.platform.queue("/perfection_album/search", P::success(QJsonObject{{"list", albums}, {"total", total}}));
+        }
+        auto provider = s.service->createHomeProvider();
+        for (int i = 0; i < pageSizes.size(); ++i) {
+            QVERIFY(s.finish(i == 0 ? provider->loadFeaturedAlbums() : provider->loadMoreFeaturedAlbums()));
+            QCOMPARE(provider->featuredAlbumsHasMore(), more.at(i));
+        }
+        const QList<QJsonObject> bodies = s.platform.bodies("/perfection_album/search");
+        QCOMPARE(bodies.size(), pageSizes.size());
+        QCOMPARE(bodies.last().value("page").toInt(), int(pageSizes.size()));
+        // Colours run on over the pages: the 21st card takes entry (20 + 1) % 10.
+        if (pageSizes.size() > 1) QCOMPARE(provider->state().featuredAlbums.at(20).startColor, provider->state().featuredAlbums.at(0).startColor);
+        QVERIFY(s.finish(provider->loadMoreFeaturedAlbums()));  // no more after the last page
+        QCOMPARE(s.platform.count("/perfection_album/search"), pageSizes.size() + (more.last() ? 1 : 0));
+    }
+
+    void filtersNormaliseReloadAndLabel() {
+        KugouStage s;
+        QVERIFY(s.start());
+        s.platform.answerData("/perfection_album/tags",
+                              QJsonObject{{"list", QJsonArray{QJsonObject{{"type_id", "3"},
+                                                                          {"children", QJsonArray{QJsonObject{{"id", "b"}, {"name", "Bee"}},
+                                                                                                  QJsonObject{{"id", "a"}, {"name", "Ay"}}}}}}}});
+        s.platform.serve("/perfection_album/search");
+        auto provider = s.service->createHomeProvider();
+        QCOMPARE(provider->featuredAlbumFilterLabel(), QStringLiteral("专辑筛选"));
+        QVERIFY(s.finish(provider->applyFeaturedAlbumFilters({{" 3 ", {" a", "a", "", "b"}}, {" ", {"x"}}, {"4", {}}})));
+        QCOMPARE(provider->featuredAlbumFilters(), (KugouTagSelection{{"3", {"a", "b"}}}));
+        QCOMPARE(s.platform.count("/perfection_album/search"), 1);
+        QCOMPARE(s.platform.bodies("/perfection_album/search").first().value("type_ids_children").toArray(), QJsonArray{"a,b"});
+        // The page load starts the tag groups; the label then names the tags in the groups' order.
+        QTRY_COMPARE(provider->featuredAlbumFilterLabel(), QStringLiteral("Bee、Ay"));
+        QVERIFY(s.finish(provider->applyFeaturedAlbumFilters({{"3", {"a", "b"}}})));
+        QCOMPARE(s.platform.count("/perfection_album/search"), 1);
+        QVERIFY(s.finish(provider->applyFeaturedAlbumFilters({{"3", {"b", "a"}}})));  // another order is another filter
+        QCOMPARE(s.platform.count("/perfection_album/search"), 2);
+
+        // Without tag groups the label shows the chosen ids.
+        s.platform.answer("/perfection_album/tags", P::refusal("down"));
+        auto untagged = s.service->createHomeProvider();
+        QVERIFY(s.finish(untagged->applyFeaturedAlbumFilters({{"3", {"a", "b"}}})));
+        QTRY_VERIFY(!untagged->state().isFeaturedAlbumTagsLoading);
+        QCOMPARE(untagged->featuredAlbumFilterLabel(), QStringLiteral("a、b"));
+    }
+
+    void mineAsksDuringALoadCollapseIntoOneReload() {
+        KugouStage s;
+        QVERIFY(s.start());
+        KugouMineReadGate gate;
+        gate.holding = true;
+        auto provider = s.service->createHomeProvider(gate.reader());
+        Async::startDetached(provider->loadMineData(), "test mine");
+        QTRY_COMPARE(gate.calls.size(), 1);
+        const int statusBefore = s.player.requestCount("/kugou/music/auth/status");
+        Async::startDetached(provider->loadMineData(false, true, false), "recent");
+        Async::startDetached(provider->loadMineData(false, false, true), "sync");
+        Async::startDetached(provider->loadMineData(), "plain");
+        gate.open();
+        QTRY_COMPARE(gate.calls.size(), 2);
+        QTRY_VERIFY(!provider->state().isMineLoading);
+        QCOMPARE(gate.calls, (QList<bool>{false, true}));
+        // The reload synced the login with the player.
+        QVERIFY(s.player.requestCount("/kugou/music/auth/status") > statusBefore);
+        QCOMPARE(provider->state().userName, QStringLiteral("Kim"));
+        QCOMPARE(provider->state().recentPlayedCount, 9);
+        QCOMPARE(provider->state().selfPlaylists.first().title, QStringLiteral("Mine"));
+
+        // A plain ask during a load adds nothing.
+        gate.holding = true;
+        Async::startDetached(provider->loadMineData(true), "forced");
+        QTRY_COMPARE(gate.calls.size(), 3);
+        Async::startDetached(provider->loadMineData(), "plain");
+        gate.open();
+        QTRY_VERIFY(!provider->state().isMineLoading);
+        QCOMPARE(gate.calls.size(), 3);
+    }
+
+    void expiredLoginShowsTheAnonymousAccount() {
+        KugouStage s;
+        QVERIFY(s.start());
+        KugouMineReadGate gate;
+        gate.answers = {MineResult::success(accountNamed("Kim")),
+                        MineResult::failure({QStringLiteral("登录已失效，请重新登录"), true})};
+        auto provider = s.service->createHomeProvider(gate.reader());
+        QVERIFY(s.finish(provider->loadMineData()));
+        QCOMPARE(provider->state().favoriteSongCovers, (QStringList{"c1", "c2"}));
+        QVERIFY(s.finish(provider->loadMineData(true)));
+        const Provider::State& st = provider->state();
+        QCOMPARE(st.userName, QStringLiteral("USER NAME"));
+        QCOMPARE(st.mineAuthExpiredCount, 1);
+        QVERIFY(!st.mineError);
+        QCOMPARE(st.favoriteSongCount, 0);
+        QCOMPARE(st.recentPlayedCount, 0);
+        QVERIFY(!st.mineLoggedIn);
+        QCOMPARE(st.favoriteSongCovers, Provider::placeholderCovers());
+
+        gate.fallback = MineResult::failure({QStringLiteral("busy")});
+        QVERIFY(s.finish(provider->loadMineData(true)));
+        QCOMPARE(provider->state().mineError, std::optional<QString>(QStringLiteral("我的页面加载失败：busy")));
+        QCOMPARE(provider->state().mineAuthExpiredCount, 1);
+    }
+
+    void loginChangeDropsTheRunningLoadsAnswer() {
+        KugouStage s;
+        QVERIFY(s.start());
+        KugouMineReadGate gate;
+        gate.answers = {MineResult::success(accountNamed("Old")), MineResult::success(accountNamed("New"))};
+        gate.holding = true;
+        auto provider = s.service->createHomeProvider(gate.reader());
+        Async::startDetached(provider->loadMineData(), "old account");
+        QTRY_COMPARE(gate.calls.size(), 1);
+        Async::startDetached(provider->refreshMineAfterAuthChanged(), "login changed");
+        QCOMPARE(provider->state().userName, QStringLiteral("USER NAME"));
+        QStringList seen;
+        connect(provider.get(), &Provider::changed, this, [&] { seen << provider->state().userName; });
+        gate.open();
+        QTRY_COMPARE(gate.calls.size(), 2);
+        QTRY_COMPARE(provider->state().userName, QStringLiteral("New"));
+        QVERIFY(!seen.contains("Old"));
+        QCOMPARE(gate.calls.at(1), true);  // the queued reload forces the recent plays
+    }
+
+    void freeSongsFollowTheAccountSnapshot() {
+        KugouStage s;
+        QVERIFY(s.start());
+        QJsonObject song = P::songRecord("1", "One");
+        song.insert("ticket", "t");
+        s.platform.script("/recommend/freesongs", {P::refusal("down")});
+        s.platform.answerData("/recommend/freesongs", QJsonObject{{"title", "Free"}, {"songs", QJsonArray{song}}});
+        KugouMineReadGate gate;
+        auto provider = s.service->createHomeProvider(gate.reader());
+        QVERIFY(s.finish(provider->loadFreeSongs()));  // no account data yet
+        QCOMPARE(s.platform.count("/recommend/freesongs"), 0);
+        QVERIFY(s.finish(provider->loadMineData()));
+        // The zone is offered once the account is in; its first load fails.
+        QTRY_COMPARE(provider->state().freeSongsError, std::optional<QString>("load_failed"));
+        QVERIFY(!provider->state().freeSongs);
+        QVERIFY(s.finish(provider->loadFreeSongs(true)));
+        QCOMPARE(provider->state().freeSongs->songs.size(), 1);
+        QVERIFY(!provider->state().freeSongsError);
+
+        provider->dismissFreeSongsEntry();
+        QVERIFY(s.finish(provider->loadFreeSongs(true)));
+        QCOMPARE(s.platform.count("/recommend/freesongs"), 2);
+        // A login change forgets the zone and its dismissal.
+        QVERIFY(s.finish(provider->refreshMineAfterAuthChanged()));
+        QVERIFY(!provider->state().freeSongsDismissed);
+        QTRY_COMPARE(s.platform.count("/recommend/freesongs"), 3);
+    }
+
+    void aDroppedProviderIgnoresItsLateZone() {
+        KugouStage s;
+        QVERIFY(s.start());
+        s.platform.answer("/recommend/freesongs", FakeReply::hang());
+        KugouMineReadGate gate;
+        auto provider = s.service->createHomeProvider(gate.reader());
+        QVERIFY(s.finish(provider->loadMineData()));
+        QTRY_COMPARE(s.platform.tls.heldCount(), 1);
+        QVERIFY(provider->state().isFreeSongsLoading);
+        provider.reset();
+        s.platform.tls.releaseHeld(P::success(QJsonObject{{"songs", QJsonArray{}}}));
+        QTRY_COMPARE(s.platform.tls.heldCount(), 0);
+        // The late answer finds nothing to write to; a new visit starts clean.
+        auto next = s.service->createHomeProvider(gate.reader());
+        QVERIFY(!next->state().freeSongs && !next->state().isFreeSongsLoading);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKugouMusicHomeProvider)
+#include "tst_kugou_music_home_provider.moc"
