@@ -1,5 +1,6 @@
 #include "api_test_fixture.h"
 #include "fake_player_qq_music.h"
+#include "data/models/streaming/third_party_music_info.h"
 #include "features/qq_music/application/qq_music_hub.h"
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -19,6 +20,45 @@ CurrentPlaylistItem entry(const QString& path, const QString& platform = QString
 class TestQqMusicHub : public QObject {
     Q_OBJECT
 private slots:
+    // Whether the player's QQ track is a hub entry: by identity when both name the song, else the
+    // title decides (none); another service's track never is.
+    void playbackSelection_data() {
+        QTest::addColumn<QString>("songPath");  // the reported track's
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("entryMid");
+        QTest::addColumn<QString>("entryId");
+        QTest::addColumn<int>("answer");  // 1 yes, 0 no, -1 the title decides
+        QTest::newRow("same mid") << "qqmusic:song:mid:qqmid3" << "com.vessany.qqmusic" << "qqmid3" << "" << 1;
+        QTest::newRow("same id") << "qqmusic:song:id:1003" << "com.vessany.qqmusic" << "" << "1003" << 1;
+        QTest::newRow("another song") << "qqmusic:song:mid:qqmid4" << "com.vessany.qqmusic" << "qqmid3" << "1003" << 0;
+        QTest::newRow("track without identity") << "" << "com.vessany.qqmusic" << "qqmid3" << "" << -1;
+        QTest::newRow("another service") << "/music/qqmid3.flac" << "com.other.app" << "qqmid3" << "" << 0;
+    }
+    void playbackSelection() {
+        QFETCH(QString, songPath);
+        QFETCH(QString, source);
+        QFETCH(QString, entryMid);
+        QFETCH(QString, entryId);
+        QFETCH(int, answer);
+        ApiTestFixture f;
+        QVERIFY(f.start(false));
+        QqMusicApi api(*f.api);
+        QqMusicClient client(api, f.clock);
+        QqMusicPlaybackFeedback feedback(f.clock);
+        QqMusicDeviceControl control(client, feedback);
+        QqMusicHub hub(control);
+        ThirdPartyMusicInfo track;
+        if (!songPath.isEmpty()) track.songPath = songPath;
+        track.source = source;
+        track.metadataKeySource = source;
+        FavoriteItem item;
+        item.resourceType = FavoriteResourceType::song;
+        item.resourceRef.raw = QJsonObject{{"resourceType", "song"}, {"songMid", entryMid}, {"songId", entryId}, {"playable", true}};
+        const std::optional<bool> got = static_cast<const StreamingHub&>(hub).isPlaybackSelection(item, track);
+        QCOMPARE(got ? int(*got) : -1, answer);
+        QVERIFY(hub.waitsForPlaybackConfirmation());
+    }
+
     void queueEntryPlaysWithItsNeighbours() {
         ApiTestFixture f;
         QVERIFY(f.start());

@@ -57,3 +57,13 @@ QCoro::Task<Outcome<>> QqMusicHub::play(CurrentPlaylistItem entry, QList<Current
     if (index < 0) co_return Failure{OutcomeKind::Refused, kNotPlayable};
     co_return outcomeOf(co_await m_control.playPlaylist(std::move(songs), index));
 }
+
+std::optional<bool> QqMusicHub::isPlaybackSelection(const FavoriteItem& item, const ThirdPartyMusicInfo& current) const {
+    if (!QqMusicTrackIdentity::ownsTrack(current) || item.resourceType != FavoriteResourceType::song) return false;
+    const QqMusicItem song = QqMusicItem::fromJson(item.resourceRef.raw);
+    const auto nonEmpty = [](const QString& s) { return s.trimmed().isEmpty() ? std::nullopt : std::optional(s.trimmed()); };
+    if (QqMusicTrackIdentity::matchesSong(current, nonEmpty(song.songId), nonEmpty(song.songMid))) return true;
+    // Both name a song, and not the same one.
+    if (QqMusicTrackIdentity::songIdentity(current) && song.songIdentity()) return false;
+    return std::nullopt;
+}
