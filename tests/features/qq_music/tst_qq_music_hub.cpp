@@ -7,6 +7,18 @@
 #include <QtTest>
 
 namespace qq_hub_test {
+FavoriteItem liked(int n, bool playable = true) {
+    FavoriteItem item;
+    item.source = FavoriteSource(QStringLiteral("qqMusic"));
+    item.resourceType = FavoriteResourceType::song;
+    item.resourceRef.kind = FavoriteResourceRef::streamingKindOf(FavoriteResourceType::song);
+    item.resourceRef.collectionId = QString::number(1000 + n);
+    item.resourceRef.raw = QJsonObject{{"resourceType", "song"}, {"songId", QString::number(1000 + n)},
+                                       {"songMid", QStringLiteral("qqmid%1").arg(n)}, {"playable", playable}};
+    item.isPlayable = playable;
+    return item;
+}
+
 CurrentPlaylistItem entry(const QString& path, const QString& platform = QStringLiteral("com.vessany.qqmusic")) {
     CurrentPlaylistItem e;
     e.musicPath = path;
@@ -57,6 +69,30 @@ private slots:
         const std::optional<bool> got = static_cast<const StreamingHub&>(hub).isPlaybackSelection(item, track);
         QCOMPARE(got ? int(*got) : -1, answer);
         QVERIFY(hub.waitsForPlaybackConfirmation());
+    }
+
+    // A long section (cut on a worker) sends the 500 sendable songs around the tapped one; an
+    // unplayable tapped song sends nothing.
+    void longSectionSendsItsWindow() {
+        ApiTestFixture f;
+        QVERIFY(f.start());
+        f.player.setRoute("POST", "/qq/music/playlist", FakeReply::json(R"({"code":200})"));
+        QqMusicApi api(*f.api);
+        QqMusicClient client(api, f.clock);
+        QqMusicPlaybackFeedback feedback(f.clock);
+        QqMusicDeviceControl control(client, feedback);
+        QqMusicHub hub(control);
+        StreamingHub& favourites = hub;
+        QList<FavoriteItem> section;
+        for (int n = 0; n < 2'500; ++n) section.append(qq_hub_test::liked(n, n != 10));
+        QVERIFY(ApiTestFixture::await(favourites.play(section.at(2'400), section)).ok());
+        const QJsonObject body = QJsonDocument::fromJson(f.player.requests("/qq/music/playlist").last().body).object();
+        QCOMPARE(body.value("tracks").toArray().size(), 500);
+        QCOMPARE(body.value("currentIndex").toInt(), 400);
+        QCOMPARE(body.value("tracks").toArray().first().toObject().value("songMid").toString(), QString("qqmid2000"));
+        QVERIFY(feedback.matches(QString(), "qqmid2400"));
+        QCOMPARE(ApiTestFixture::await(favourites.play(section.at(10), section)).message(), QqMusicHub::kNotPlayable);
+        QCOMPARE(f.player.requestCount("/qq/music/playlist"), 1);
     }
 
     void queueEntryPlaysWithItsNeighbours() {

@@ -26,5 +26,12 @@ public:
     static Outcome<> outcomeOf(const QqMusicDeviceControl::Reply& reply);
 
 private:
+    static constexpr int kScanOnGuiThread = 2'000;  // entries; a longer section is cut on a worker
+    struct Window {
+        QList<QqMusicItem> songs;  // at most 500 sendable songs around the tapped one
+        int chosen = -1;           // none: the tapped song cannot be sent
+    };
+    static Window windowOf(const FavoriteItem& item, QList<FavoriteItem> queue);
+
     QqMusicDeviceControl& m_control;
 };
