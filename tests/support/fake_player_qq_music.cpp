@@ -132,9 +132,9 @@ std::optional<FakePlayerQqMusic::Song> FakePlayerQqMusic::songByJson(const QJson
 QByteArray FakePlayerQqMusic::playReplyFor(const RecordedRequest& r) {
     const QJsonObject body = QJsonDocument::fromJson(r.body).object();
     const QJsonObject chosen =
-        r.path == u"/qq/music/single"
-            ? body
-            : body.value("tracks").toArray().at(body.value("currentIndex").toInt()).toObject();
+        r.path == u"/qq/music/single"  ? body
+        : body.contains("sourceType") ? body.value("selectedSong").toObject()
+                                      : body.value("tracks").toArray().at(body.value("currentIndex").toInt()).toObject();
     if (QJsonDocument::fromJson(playReply).object().value("code").toInt() == 200) m_taken = songByJson(chosen);
     return playReply;
 }
@@ -190,11 +190,90 @@ void FakePlayerQqMusic::install(FakePlayer& player) {
             const QByteArray body = qualityReply(r, &status);
             return FakeReply::json(body, status);
         });
-    for (const char* path : {"/qq/music/playlist", "/qq/music/single"})
+    installBrowse(player);
+    for (const char* path : {"/qq/music/playlist", "/qq/music/single", "/qq/music/list/add"})
         player.setRouteHandler("POST", path, [this](const RecordedRequest& r) {
             const QByteArray reply = playReplyFor(r);
             return reply.isEmpty() ? FakeReply::withStatus(502) : FakeReply::json(reply);
         });
     player.setRouteHandler("GET", "/music/now_playing/v2",
                            [this](const RecordedRequest&) { return FakeReply::json(nowPlaying()); });
+}
+
+QStringList FakePlayerQqMusic::letters(int count) {
+    QStringList out;
+    for (int n = 0; n < count; ++n) out.append(QString(QChar(u'a' + n)));
+    return out;
+}
+
+FakeReply FakePlayerQqMusic::browseReply(const RecordedRequest& r) const {
+    const QString kind = r.path.section(u'/', -1);
+    QJsonObject data;
+    QString filter = r.queryValue("filterId");
+    const auto filtersOf = [](const QStringList& ids) {
+        QJsonArray out;
+        for (const QString& id : ids)
+            out.append(QJsonObject{{"id", id}, {"title", QStringLiteral("Category ") + id.toUpper()}, {"groupId", "g"}});
+        return out;
+    };
+    if (kind == u"zones") {
+        if (!zoneFilters.contains(filter)) filter = zoneFilters.value(0);
+        data = {{"title", "Zones"}, {"filters", filtersOf(zoneFilters)}, {"selectedFilterId", filter},
+                {"items", QJsonArray{songs.value(0).toJson()}},
+                {"sections", QJsonArray{QJsonObject{{"title", "Zone " + filter}, {"type", "SONG"},
+                                                    {"items", QJsonArray{songs.value(1).toJson()}}}}}};
+    } else if (kind == u"playlists") {
+        if (!playlistFilters.contains(filter)) filter = playlistFilters.value(0);
+        const int page = r.queryValue("page").toInt();
+        if (failingPlaylistPages.contains(page)) return FakeReply::json(qqEnvelope(QJsonObject{}, 500, "busy"));
+        QJsonArray items;
+        for (int n = 0; n < 5; ++n)
+            items.append(QJsonObject{{"resourceType", "playlist"}, {"id", QStringLiteral("pl-%1-%2").arg(filter).arg(page * 5 + n)},
+                                     {"title", QStringLiteral("Playlist %1 %2").arg(filter).arg(page * 5 + n)}});
+        const bool more = page + 1 < playlistPages;
+        data = {{"title", "Playlists"}, {"filters", filtersOf(playlistFilters)}, {"selectedFilterId", filter},
+                {"items", items}, {"page", page}, {"hasMore", more}};
+        if (more) data.insert("nextPage", page + 1);
+    } else if (kind == u"artists") {
+        const int offset = r.queryValue("offset").toInt();
+        QJsonArray items;
+        for (int n = offset; n < qMin(singerCount, offset + 20); ++n)
+            items.append(QJsonObject{{"id", QString::number(500 + n)}, {"name", QStringLiteral("Singer %1").arg(n)}});
+        const bool more = offset + 20 < singerCount;
+        data = {{"filters", QJsonObject{{"area", r.queryValue("area")}, {"sex", r.queryValue("sex")},
+                                        {"genre", r.queryValue("genre")}, {"index", r.queryValue("index")}}},
+                {"filterOptions", QJsonObject{{"area", QJsonArray{QJsonObject{{"value", "1"}, {"title", "内地"}}}}}},
+                {"offset", offset}, {"limit", 20}, {"totalCount", singerCount}, {"hasMore", more}, {"items", items}};
+        if (more) data.insert("nextOffset", offset + 20);
+    } else if (kind == u"audiobooks") {
+        data = {{"categories", QJsonArray{QJsonObject{{"id", "1"}, {"name", "Novels"}, {"categoryId", 1}}}},
+                {"recommendations", QJsonArray{QJsonObject{{"resourceType", "audiobook"}, {"id", "ab1"}, {"title", "Book"}}}}};
+    } else {
+        data = {{"name", "QQ Listener"}, {"memberTier", "SVIP"}, {"memberLevel", 3}};
+    }
+    FakeReply reply = FakeReply::json(qqEnvelope(data));
+    reply.delayMs = delayMsByFilter.value(filter);
+    return reply;
+}
+
+FakeReply FakePlayerQqMusic::detailReply(const RecordedRequest& r) const {
+    QJsonArray items;
+    for (const Song& s : songs.mid(0, 5)) items.append(s.toJson());
+    QJsonObject data{{"complete", true}, {"title", QStringLiteral("Detail ") + r.path.section(u'/', -1)},
+                     {"page", r.queryValue("page").toInt()}, {"pageSize", 20}, {"hasMore", false}, {"items", items}};
+    if (r.path.endsWith(u"/albums")) data.insert("items", qqArray(albums));
+    return FakeReply::json(qqEnvelope(data));
+}
+
+void FakePlayerQqMusic::installBrowse(FakePlayer& player) {
+    player.setRouteHandler("GET", "/qq/music/search/hot-keywords", [this](const RecordedRequest&) {
+        return FakeReply::json(qqEnvelope(QJsonObject{{"items", hotWords}}));
+    });
+    for (const char* path : {"/qq/music/browse/zones", "/qq/music/browse/playlists", "/qq/music/browse/artists",
+                             "/qq/music/browse/audiobooks", "/qq/music/mine/profile"})
+        player.setRouteHandler("GET", path, [this](const RecordedRequest& r) { return browseReply(r); });
+    for (const char* path : {"/qq/music/detail/album", "/qq/music/detail/playlist", "/qq/music/detail/rank",
+                             "/qq/music/detail/artist", "/qq/music/detail/artist/albums",
+                             "/qq/music/recommend/daily/songs", "/qq/music/recommend/personal/songs"})
+        player.setRouteHandler("GET", path, [this](const RecordedRequest& r) { return detailReply(r); });
 }

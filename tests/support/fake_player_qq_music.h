@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QJsonArray>
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -8,6 +9,7 @@
 #include <optional>
 
 class FakePlayer;
+struct FakeReply;
 struct RecordedRequest;
 
 // The player's QQ Music app as its "/qq/music/" routes answer: a generated
@@ -15,7 +17,9 @@ struct RecordedRequest;
 // by number with `nextPage`, liked songs paged by cursor, own and collected
 // playlists, collected albums and followed singers, the login shapes the
 // firmware sends, the quality read and switch with their refusals, plays that
-// the now playing v2 names once the test lets the app's song start.
+// the now playing v2 names once the test lets the app's song start; hot words,
+// the browse tabs (zones, playlist categories paged by number, singers by
+// offset, audiobooks, the profile) and the detail pages over the catalogue.
 class FakePlayerQqMusic {
 public:
     enum class Login { signedIn, signedOut, withoutIsLogin, notInstalled, status401, status403, status404, noReply };
@@ -47,12 +51,23 @@ public:
     QStringList qualityOptions{QStringLiteral("hq"), QStringLiteral("sq"), QStringLiteral("master_tape")};
     QString refusedKey;
     QJsonObject refusal;
+    // Hot words as the firmware mixes them: plain texts and maps.
+    QJsonArray hotWords{QStringLiteral("rain"), QJsonObject{{"searchWord", "river"}}, QJsonObject{{"title", "rain"}}};
+    // Browse: zone and playlist categories ("a", "b", ...); each answers for the asked one, else the first.
+    QStringList zoneFilters{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    QStringList playlistFilters = letters(10);
+    int playlistPages = 3;          // of 5 playlists each
+    QList<int> failingPlaylistPages;  // answered code 500
+    // A category's answer is late by this much (a slower category overtaken by a newer tap).
+    QHash<QString, int> delayMsByFilter;
+    int singerCount = 45;          // the singer tab's list, 20 an offset
     // A play's answer; an empty one is a 502, which the transport answers as no reply.
     QByteArray playReply = R"({"code":200,"message":"ok"})";
 
     static QList<Song> catalogue(int count);
     static QList<QJsonObject> playlists(const QString& prefix, int count);
     static QList<QJsonObject> collection(const QString& kind, int count);
+    static QStringList letters(int count);
 
     void install(FakePlayer& player);
     // The song the last accepted play chose starts: now playing v2 names it from now on.
@@ -67,6 +82,9 @@ private:
     QByteArray itemsPage(const QList<QJsonObject>& items, const RecordedRequest& r) const;
     QByteArray qualityReply(const RecordedRequest& r, int* status);
     QByteArray playReplyFor(const RecordedRequest& r);
+    void installBrowse(FakePlayer& player);
+    FakeReply browseReply(const RecordedRequest& r) const;
+    FakeReply detailReply(const RecordedRequest& r) const;
     std::optional<Song> songByJson(const QJsonObject& track) const;
 
     std::optional<Song> m_taken;   // accepted, not yet reported

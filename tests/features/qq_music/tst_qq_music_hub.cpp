@@ -1,11 +1,24 @@
 #include "api_test_fixture.h"
 #include "fake_player_qq_music.h"
+#include "data/models/streaming/third_party_music_info.h"
 #include "features/qq_music/application/qq_music_hub.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QtTest>
 
 namespace qq_hub_test {
+FavoriteItem liked(int n, bool playable = true) {
+    FavoriteItem item;
+    item.source = FavoriteSource(QStringLiteral("qqMusic"));
+    item.resourceType = FavoriteResourceType::song;
+    item.resourceRef.kind = FavoriteResourceRef::streamingKindOf(FavoriteResourceType::song);
+    item.resourceRef.collectionId = QString::number(1000 + n);
+    item.resourceRef.raw = QJsonObject{{"resourceType", "song"}, {"songId", QString::number(1000 + n)},
+                                       {"songMid", QStringLiteral("qqmid%1").arg(n)}, {"playable", playable}};
+    item.isPlayable = playable;
+    return item;
+}
+
 CurrentPlaylistItem entry(const QString& path, const QString& platform = QStringLiteral("com.vessany.qqmusic")) {
     CurrentPlaylistItem e;
     e.musicPath = path;
@@ -19,6 +32,69 @@ CurrentPlaylistItem entry(const QString& path, const QString& platform = QString
 class TestQqMusicHub : public QObject {
     Q_OBJECT
 private slots:
+    // Whether the player's QQ track is a hub entry: by identity when both name the song, else the
+    // title decides (none); another service's track never is.
+    void playbackSelection_data() {
+        QTest::addColumn<QString>("songPath");  // the reported track's
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("entryMid");
+        QTest::addColumn<QString>("entryId");
+        QTest::addColumn<int>("answer");  // 1 yes, 0 no, -1 the title decides
+        QTest::newRow("same mid") << "qqmusic:song:mid:qqmid3" << "com.vessany.qqmusic" << "qqmid3" << "" << 1;
+        QTest::newRow("same id") << "qqmusic:song:id:1003" << "com.vessany.qqmusic" << "" << "1003" << 1;
+        QTest::newRow("another song") << "qqmusic:song:mid:qqmid4" << "com.vessany.qqmusic" << "qqmid3" << "1003" << 0;
+        QTest::newRow("track without identity") << "" << "com.vessany.qqmusic" << "qqmid3" << "" << -1;
+        QTest::newRow("another service") << "/music/qqmid3.flac" << "com.other.app" << "qqmid3" << "" << 0;
+    }
+    void playbackSelection() {
+        QFETCH(QString, songPath);
+        QFETCH(QString, source);
+        QFETCH(QString, entryMid);
+        QFETCH(QString, entryId);
+        QFETCH(int, answer);
+        ApiTestFixture f;
+        QVERIFY(f.start(false));
+        QqMusicApi api(*f.api);
+        QqMusicClient client(api, f.clock);
+        QqMusicPlaybackFeedback feedback(f.clock);
+        QqMusicDeviceControl control(client, feedback);
+        QqMusicHub hub(control);
+        ThirdPartyMusicInfo track;
+        if (!songPath.isEmpty()) track.songPath = songPath;
+        track.source = source;
+        track.metadataKeySource = source;
+        FavoriteItem item;
+        item.resourceType = FavoriteResourceType::song;
+        item.resourceRef.raw = QJsonObject{{"resourceType", "song"}, {"songMid", entryMid}, {"songId", entryId}, {"playable", true}};
+        const std::optional<bool> got = static_cast<const StreamingHub&>(hub).isPlaybackSelection(item, track);
+        QCOMPARE(got ? int(*got) : -1, answer);
+        QVERIFY(hub.waitsForPlaybackConfirmation());
+    }
+
+    // A long section (cut on a worker) sends the 500 sendable songs around the tapped one; an
+    // unplayable tapped song sends nothing.
+    void longSectionSendsItsWindow() {
+        ApiTestFixture f;
+        QVERIFY(f.start());
+        f.player.setRoute("POST", "/qq/music/playlist", FakeReply::json(R"({"code":200})"));
+        QqMusicApi api(*f.api);
+        QqMusicClient client(api, f.clock);
+        QqMusicPlaybackFeedback feedback(f.clock);
+        QqMusicDeviceControl control(client, feedback);
+        QqMusicHub hub(control);
+        StreamingHub& favourites = hub;
+        QList<FavoriteItem> section;
+        for (int n = 0; n < 2'500; ++n) section.append(qq_hub_test::liked(n, n != 10));
+        QVERIFY(ApiTestFixture::await(favourites.play(section.at(2'400), section)).ok());
+        const QJsonObject body = QJsonDocument::fromJson(f.player.requests("/qq/music/playlist").last().body).object();
+        QCOMPARE(body.value("tracks").toArray().size(), 500);
+        QCOMPARE(body.value("currentIndex").toInt(), 400);
+        QCOMPARE(body.value("tracks").toArray().first().toObject().value("songMid").toString(), QString("qqmid2000"));
+        QVERIFY(feedback.matches(QString(), "qqmid2400"));
+        QCOMPARE(ApiTestFixture::await(favourites.play(section.at(10), section)).message(), QqMusicHub::kNotPlayable);
+        QCOMPARE(f.player.requestCount("/qq/music/playlist"), 1);
+    }
+
     void queueEntryPlaysWithItsNeighbours() {
         ApiTestFixture f;
         QVERIFY(f.start());

@@ -55,6 +55,10 @@ struct Stage : ConnectedShellStage {
         QQuickItem* row = item("searchSongRow_" + key);
         return row ? row->property("hit").toMap().value("state").toString() : QString();
     }
+    QString tileState(const QString& name) const {
+        QQuickItem* tile = item(name);
+        return tile ? tile->property("playbackState").toString() : QString();
+    }
     bool closeResults() {
         if (!item("searchResultsPage")) return true;
         QTest::keyClick(window, Qt::Key_Escape);
@@ -134,9 +138,34 @@ private slots:
         QCOMPARE(play.value("currentIndex").toInt(), 2);  // the unplayable liked song is left out
         QCOMPARE(play.value("tracks").toArray().size(), 5);
         QCOMPARE(play.value("tracks").toArray().at(2).toObject().value("songMid").toString(), QString("qqmid3"));
+        // Accepted, the song stays preparing until the player reports it.
+        QTRY_COMPARE(s.tileState("favorites-song-qq_liked_songs-3"), QString("preparing"));
+        s.qq.startTakenSong();
+        QTRY_COMPARE_WITH_TIMEOUT(s.tileState("favorites-song-qq_liked_songs-3"), QString("selected"), 15'000);
         QVERIFY(s.resizeTo(QSize(420, 860)));
         QVERIFY(s.waitFor("favorites-song-qq_liked_songs-0"));
         QVERIFY(!s.shot("qq_hub_420x860").isEmpty());
+    }
+
+    // The player page's badge for the playing QQ song is what the player's QQ Music app reports for
+    // that song alone.
+    void playerPageBadgeAsksTheCurrentSong() {
+        qq_screen_test::Stage& s = *m_stage;
+        QVERIFY(s.qq.takenSong());  // the hub's song plays
+        s.qq.currentQuality = QStringLiteral("master_tape");
+        s.player.clearLog();
+        QVERIFY(s.resizeTo(QSize(1180, 820)));
+        QVERIFY(s.open("miniPlayerTapArea", "music-screen"));
+        QVERIFY(s.waitFor("player-service-quality-masterTape", 15'000));
+        const QList<RecordedRequest> reads = s.player.requests("/qq/music/quality");
+        QVERIFY(!reads.isEmpty());
+        const QJsonObject body = QJsonDocument::fromJson(reads.first().body).object();
+        QCOMPARE(body.value("scope").toString(), QString("current_song"));
+        QVERIFY(body.value("requestId").toString().startsWith("qq_quorvex_quality_"));
+        QVERIFY(!s.shot("qq_player_badge_1180x820").isEmpty());
+        QVERIFY(s.resizeTo(QSize(420, 860)));
+        QVERIFY(s.waitFor("player-service-quality-masterTape"));
+        QVERIFY(!s.shot("qq_player_badge_420x860").isEmpty());
     }
 };
 

@@ -3,7 +3,9 @@
 #include "core/log/log_categories.h"
 #include "data/services/search/streaming_search_checks.h"
 #include "data/services/session/current_device_source.h"
+#include <QPointer>
 #include "features/qq_music/application/qq_music_favorite_client.h"
+#include "features/qq_music/application/qq_music_home_provider.h"
 #include "features/qq_music/application/qq_music_hub.h"
 #include "features/qq_music/application/qq_music_now_playing.h"
 #include "features/qq_music/application/qq_music_player_hand_over.h"
@@ -26,6 +28,7 @@ struct QqMusicService::Parts {
     QqMusicFavoriteSource favoriteSource;
     QqMusicHub hub;
     std::unique_ptr<QqMusicProviderNowPlaying> nowPlaying;
+    QList<QPointer<QqMusicHomeProvider>> homes;  // the pages' states still alive
     QString playerKey;
     bool full = false;
 };
@@ -56,6 +59,8 @@ QqMusicService::QqMusicService(ApiService& api, Clock& clock, CurrentDeviceSourc
         if (parts->feedback.pending())
             qCInfo(lcDeviceApi).noquote() << QStringLiteral("[QqMusicService] player changed: preparing mark dropped");
         parts->feedback.clearAll();
+        parts->homes.removeIf([](const QPointer<QqMusicHomeProvider>& h) { return h.isNull(); });
+        for (const QPointer<QqMusicHomeProvider>& home : std::as_const(parts->homes)) home->drop();
     });
 }
 
@@ -68,6 +73,15 @@ StreamingFavorites* QqMusicService::favorites() {
 StreamingHub* QqMusicService::hub() { return m_parts->full ? &m_parts->hub : nullptr; }
 StreamingQueuePlayer* QqMusicService::queuePlayer() { return m_parts->full ? &m_parts->hub : nullptr; }
 QqMusicClient* QqMusicService::client() { return m_parts->full ? &m_parts->client : nullptr; }
+QqMusicDeviceControl* QqMusicService::deviceControl() { return m_parts->full ? &m_parts->control : nullptr; }
+
+std::unique_ptr<QqMusicHomeProvider> QqMusicService::createHomeProvider(QObject* parent) {
+    if (!m_parts->full) return nullptr;
+    auto home = std::make_unique<QqMusicHomeProvider>(m_parts->client, parent);
+    m_parts->homes.removeIf([](const QPointer<QqMusicHomeProvider>& h) { return h.isNull(); });
+    m_parts->homes.append(home.get());
+    return home;
+}
 
 void QqMusicService::useSearch(std::unique_ptr<QqMusicSearch> search) {
     m_search = std::move(search);

@@ -15,6 +15,8 @@ class Clock;
 class CurrentDeviceSource;
 class MusicProvider;
 class QqMusicClient;
+class QqMusicDeviceControl;
+class QqMusicHomeProvider;
 class QqMusicHub;
 
 // QQ Music as the rest of the app reaches it through the registry. Everything
@@ -47,6 +49,11 @@ public:
     void useNowPlaying(const MusicProvider& music);
     // The one client, for what else of the app asks QQ Music; null over the transport alone.
     QqMusicClient* client();
+    // The play path with its preparing mark; null over the transport alone.
+    QqMusicDeviceControl* deviceControl();
+    // A QQ Music page's state over the one client, dropped when another player
+    // becomes current; null over the transport alone.
+    std::unique_ptr<QqMusicHomeProvider> createHomeProvider(QObject* parent = nullptr);
 
 private:
     struct Parts;

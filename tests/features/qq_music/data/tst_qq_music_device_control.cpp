@@ -151,6 +151,81 @@ private slots:
         QVERIFY(s.feedback->matches(qq_control_test::song(4)));
     }
 
+    // The queue gains every sendable song, without a window and without a mark.
+    void appendSendsTheSendableSongs() {
+        qq_control_test::ControlStage s;
+        QVERIFY(s.start());
+        QVERIFY(!ApiTestFixture::await(s.control->addToCurrentPlaylist(qq_control_test::songs(2, {0, 1}))));
+        QCOMPARE(s.f.player.requestCount("/qq/music/list/add"), 0);
+        const auto reply = ApiTestFixture::await(s.control->addToCurrentPlaylist(qq_control_test::songs(600, {3})));
+        QVERIFY(reply && QqMusicClient::isSuccess(*reply));
+        const QJsonObject body = s.lastBody("/qq/music/list/add");
+        QCOMPARE(body.value("tracks").toArray().size(), 599);
+        QCOMPARE(body.value("currentIndex").toInt(), 0);
+        QVERIFY(body.value("requestId").toString().startsWith("qq_quorvex_append_"));
+        QVERIFY(!s.feedback->pending());
+    }
+
+    // A whole source plays from its selected song, which prepares; an unplayable one sends nothing.
+    void sourcesPlayFromTheirSelectedSong_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("selectedPlayable");
+        QTest::addColumn<QString>("idKey");
+        QTest::newRow("singer") << "artist" << true << "singerId";
+        QTest::newRow("album") << "album" << true << "albumId";
+        QTest::newRow("own playlist") << "playlist" << true << "folderId";
+        QTest::newRow("recent") << "recent" << true << "";
+        QTest::newRow("album, selected not playable") << "album" << false << "";
+        QTest::newRow("recent, not playable") << "recent" << false << "";
+    }
+    void sourcesPlayFromTheirSelectedSong() {
+        QFETCH(QString, kind);
+        QFETCH(bool, selectedPlayable);
+        QFETCH(QString, idKey);
+        qq_control_test::ControlStage s;
+        QVERIFY(s.start());
+        const QqMusicItem selected = qq_control_test::song(2, selectedPlayable);
+        QqMusicDeviceControl& c = *s.control;
+        QCoro::Task<QqMusicDeviceControl::Reply> play =
+            kind == "artist"     ? c.playArtistSource(" 77 ", {}, selected)
+            : kind == "album"    ? c.playAlbumSource("88", "amid", selected)
+            : kind == "playlist" ? c.playPlaylistSource(" 7001 ", selected)
+                                 : c.playRecentSource(selected);
+        const auto reply = ApiTestFixture::await(std::move(play));
+        QCOMPARE(bool(reply), selectedPlayable);
+        QCOMPARE(s.f.player.requestCount("/qq/music/playlist"), selectedPlayable ? 1 : 0);
+        QCOMPARE(bool(s.feedback->pending()), selectedPlayable);
+        if (!selectedPlayable) return;
+        const QJsonObject body = s.lastBody("/qq/music/playlist");
+        QCOMPARE(body.value("sourceType").toString(), kind);
+        QCOMPARE(body.value("selectedSong").toObject().value("songMid").toString(), QString("qqmid2"));
+        QVERIFY(body.value("requestId").toString().startsWith("qq_quorvex_" + kind + "_source_"));
+        if (idKey == "folderId") QCOMPARE(body.value(idKey).toString(), QString("7001"));
+        else if (!idKey.isEmpty()) QVERIFY(body.value(idKey).toInteger() > 0);
+    }
+
+    // Without a selected song the source plays as the player picks, unmarked; a blank id sends nothing.
+    void sourceWithoutASelectedSong() {
+        qq_control_test::ControlStage s;
+        QVERIFY(s.start());
+        QVERIFY(!ApiTestFixture::await(s.control->playArtistSource(" ", "")));
+        QCOMPARE(s.f.player.requestCount("/qq/music/playlist"), 0);
+        QVERIFY(ApiTestFixture::await(s.control->playArtistSource("", "smid")));
+        const QJsonObject body = s.lastBody("/qq/music/playlist");
+        QCOMPARE(body.value("singerMid").toString(), QString("smid"));
+        QVERIFY(!body.contains("selectedSong"));
+        QVERIFY(!s.feedback->pending());
+    }
+
+    // A refused source play ends its own mark.
+    void refusedSourceEndsItsMark() {
+        qq_control_test::ControlStage s;
+        QVERIFY(s.start());
+        s.qq.playReply = R"({"code":1,"message":"no"})";
+        QVERIFY(ApiTestFixture::await(s.control->playAlbumSource("88", {}, qq_control_test::song(2))));
+        QVERIFY(!s.feedback->pending());
+    }
+
     void markEndsAfterThirtySeconds() {
         qq_control_test::ControlStage s;
         QVERIFY(s.start());

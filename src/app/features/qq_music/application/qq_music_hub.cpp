@@ -1,4 +1,6 @@
 #include "features/qq_music/application/qq_music_hub.h"
+#include "core/async/off_thread.h"
+#include "features/qq_music/data/qq_music_playback_queue.h"
 #include "features/qq_music/domain/qq_music_track_identity.h"
 
 Outcome<> QqMusicHub::outcomeOf(const QqMusicDeviceControl::Reply& reply) {
@@ -9,21 +11,48 @@ Outcome<> QqMusicHub::outcomeOf(const QqMusicDeviceControl::Reply& reply) {
     return Failure{OutcomeKind::Refused, own.isEmpty() ? kPlayFailed : own};
 }
 
+QqMusicHub::Window QqMusicHub::windowOf(const FavoriteItem& item, QList<FavoriteItem> queue) {
+    // A section is walked once on its maps; only the window sent is read into songs.
+    const QString key = item.stableKey();
+    QList<int> sendable;
+    sendable.reserve(queue.size());
+    int chosen = -1;
+    for (int i = 0; i < queue.size(); ++i) {
+        const FavoriteItem& entry = queue.at(i);
+        // The key is built only for the entry whose own id is the tapped one's.
+        const bool isTapped = chosen < 0 && entry.resourceRef.collectionId == item.resourceRef.collectionId
+                              && entry.stableKey() == key;
+        if (!QqMusicItem::isPlayableJson(entry.resourceRef.raw)) {
+            if (isTapped) return {};  // never replaced by a neighbour
+            continue;
+        }
+        if (isTapped) chosen = int(sendable.size());
+        sendable.append(i);
+    }
+    if (chosen < 0) {
+        if (!QqMusicItem::isPlayableJson(item.resourceRef.raw)) return {};
+        chosen = int(sendable.size());
+        sendable.append(int(queue.size()));
+        queue.append(item);
+    }
+    const int start = QqMusicPlaybackQueue::windowStart(int(sendable.size()), chosen);
+    const int end = qMin(start + QqMusicPlaybackQueue::kMaxTracks, int(sendable.size()));
+    Window w;
+    w.songs.reserve(end - start);
+    for (int s = start; s < end; ++s) w.songs.append(QqMusicItem::fromJson(queue.at(sendable.at(s)).resourceRef.raw));
+    w.chosen = chosen - start;
+    return w;
+}
+
 QCoro::Task<Outcome<>> QqMusicHub::play(FavoriteItem item, QList<FavoriteItem> queue) {
     if (item.resourceType != FavoriteResourceType::song) co_return StreamingUnavailable::failure();
     if (queue.isEmpty()) queue = {item};
-    QList<QqMusicItem> songs;
-    songs.reserve(queue.size());
-    int index = -1;
-    for (const FavoriteItem& entry : std::as_const(queue)) {
-        if (index < 0 && entry.stableKey() == item.stableKey()) index = int(songs.size());
-        songs.append(QqMusicItem::fromJson(entry.resourceRef.raw));
-    }
-    if (index < 0) {
-        index = int(songs.size());
-        songs.append(QqMusicItem::fromJson(item.resourceRef.raw));
-    }
-    co_return outcomeOf(co_await m_control.playPlaylist(std::move(songs), index));
+    // A long section is walked on a worker, so the window stays as quick to cut as a short one's.
+    const Window w = queue.size() <= kScanOnGuiThread
+                         ? windowOf(item, queue)
+                         : co_await Async::offThread([item, queue] { return windowOf(item, queue); });
+    if (w.chosen < 0) co_return outcomeOf(std::nullopt);
+    co_return outcomeOf(co_await m_control.playPlaylist(w.songs, w.chosen));
 }
 
 std::optional<QqMusicItem> QqMusicHub::songOf(const CurrentPlaylistItem& entry) {
@@ -56,4 +85,14 @@ QCoro::Task<Outcome<>> QqMusicHub::play(CurrentPlaylistItem entry, QList<Current
     }
     if (index < 0) co_return Failure{OutcomeKind::Refused, kNotPlayable};
     co_return outcomeOf(co_await m_control.playPlaylist(std::move(songs), index));
+}
+
+std::optional<bool> QqMusicHub::isPlaybackSelection(const FavoriteItem& item, const ThirdPartyMusicInfo& current) const {
+    if (!QqMusicTrackIdentity::ownsTrack(current) || item.resourceType != FavoriteResourceType::song) return false;
+    const QqMusicItem song = QqMusicItem::fromJson(item.resourceRef.raw);
+    const auto nonEmpty = [](const QString& s) { return s.trimmed().isEmpty() ? std::nullopt : std::optional(s.trimmed()); };
+    if (QqMusicTrackIdentity::matchesSong(current, nonEmpty(song.songId), nonEmpty(song.songMid))) return true;
+    // Both name a song, and not the same one.
+    if (QqMusicTrackIdentity::songIdentity(current) && song.songIdentity()) return false;
+    return std::nullopt;
 }

@@ -16,6 +16,9 @@ public:
 
     QCoro::Task<Outcome<>> play(FavoriteItem item, QList<FavoriteItem> queue) override;
     QCoro::Task<Outcome<>> play(CurrentPlaylistItem entry, QList<CurrentPlaylistItem> window, int position) override;
+    // The player's QQ track is the entry's song by identity; when either side has none, the title decides.
+    std::optional<bool> isPlaybackSelection(const FavoriteItem& item, const ThirdPartyMusicInfo& current) const override;
+    bool waitsForPlaybackConfirmation() const override { return true; }
 
     // A queue entry as the song it names ("qqmusic:song:mid:…" or "…:id:…" in its path); none for another's entry.
     static std::optional<QqMusicItem> songOf(const CurrentPlaylistItem& entry);
@@ -23,5 +26,12 @@ public:
     static Outcome<> outcomeOf(const QqMusicDeviceControl::Reply& reply);
 
 private:
+    static constexpr int kScanOnGuiThread = 2'000;  // entries; a longer section is cut on a worker
+    struct Window {
+        QList<QqMusicItem> songs;  // at most 500 sendable songs around the tapped one
+        int chosen = -1;           // none: the tapped song cannot be sent
+    };
+    static Window windowOf(const FavoriteItem& item, QList<FavoriteItem> queue);
+
     QqMusicDeviceControl& m_control;
 };

@@ -1,27 +1,15 @@
 #include "features/qq_music/data/qq_music_client.h"
 #include "core/async/clock.h"
 #include "core/log/log_categories.h"
+#include "features/qq_music/data/qq_music_client_replies.h"
 #include "features/qq_music/data/qq_music_values.h"
 #include <QSet>
 
 namespace qv = QqMusicValues;
+namespace qr = QqMusicClientReplies;
 using Result = QqMusicApi::Result;
 
 namespace {
-void qqClientLog(const QString& line) { qCWarning(lcDeviceApi).noquote() << QStringLiteral("[QqMusicClient] ") + line; }
-
-QString qqClientMessage(const Result& r) { return r.ok() ? qv::text(r->raw.value(u"message")) : QString(); }
-QJsonObject qqClientData(const Result& r) { return r.ok() ? qv::map(r->data) : QJsonObject(); }
-
-// The player's own text wins; else the text for no reply, or for a refusal without one.
-Failure qqClientFailure(const Result& r, const QString& noReply, const QString& refused) {
-    const QString own = qqClientMessage(r);
-    const QString message = !own.isEmpty() ? own : r.ok() ? refused : noReply;
-    qqClientLog(message);
-    return Failure{r.ok() ? OutcomeKind::Refused : OutcomeKind::Connection, message};
-}
-Failure qqClientFailure(const Result& r, const QString& single) { return qqClientFailure(r, single, single); }
-
 QString qqSongKey(const QqMusicItem& s) {
     if (!s.songId.isEmpty()) return u"id:"_qs + s.songId;
     if (!s.songMid.isEmpty()) return u"mid:"_qs + s.songMid;
@@ -55,26 +43,15 @@ QCoro::Task<QqMusicClient::LoginStatus> QqMusicClient::checkLogin(bool forceRefr
 
 QCoro::Task<Outcome<QqMusicHomeData>> QqMusicClient::getHome() {
     const Result r = co_await m_api.qqMusicHome(createRequestId(u"home"_qs));
-    if (!isSuccess(r)) co_return qqClientFailure(r, u"QQ音乐首页请求失败"_qs, u"QQ音乐首页加载失败"_qs);
-    co_return QqMusicHomeData::fromJson(qqClientData(r));
-}
-
-QCoro::Task<Outcome<QqMusicSearchPageData>> QqMusicClient::getRankDetail(int page, QqMusicItem rank) {
-    const auto id = qv::nullableInteger(rank.resourceId.isEmpty() ? rank.id : rank.resourceId);
-    if (!id || *id <= 0) {
-        qqClientLog(u"rank id unusable: "_qs + (rank.resourceId.isEmpty() ? rank.id : rank.resourceId));
-        co_return Failure{OutcomeKind::Refused, u"QQ音乐榜单标识不可用"_qs};
-    }
-    const Result r = co_await m_api.qqMusicRankDetail(page, *id, createRequestId(u"rank_detail"_qs));
-    if (!isSuccess(r)) co_return qqClientFailure(r, u"QQ音乐榜单详情加载失败"_qs);
-    co_return QqMusicSearchPageData::fromJson(qqClientData(r));
+    if (!isSuccess(r)) co_return qr::failure(r, u"QQ音乐首页请求失败"_qs, u"QQ音乐首页加载失败"_qs);
+    co_return QqMusicHomeData::fromJson(qr::data(r));
 }
 
 // ---- search ---------------------------------------------------------------------
 
 QCoro::Task<Outcome<QqMusicSearchPageData>> QqMusicClient::searchPage(Result r, QString failure) {
-    if (!isSuccess(r)) co_return qqClientFailure(r, failure);
-    co_return QqMusicSearchPageData::fromJson(qqClientData(r));
+    if (!isSuccess(r)) co_return qr::failure(r, failure);
+    co_return QqMusicSearchPageData::fromJson(qr::data(r));
 }
 
 QCoro::Task<Outcome<QqMusicSearchPageData>> QqMusicClient::searchSongs(QString keyword, int page, int pageSize) {
@@ -88,8 +65,8 @@ QCoro::Task<Outcome<QqMusicSearchPageData>> QqMusicClient::searchSongs(QString k
     // Short pages and pages with repeats still fill the result, within ten requests.
     for (int pass = 0; pass < 10 && out.items.size() < pageSize; ++pass) {
         const Result r = co_await m_api.qqMusicSearchSongs(keyword, pageSize, createRequestId(u"search_songs"_qs), at);
-        if (!isSuccess(r)) co_return qqClientFailure(r, u"QQ音乐单曲搜索失败，请稍后重试"_qs);
-        const QqMusicSearchPageData p = QqMusicSearchPageData::fromJson(qqClientData(r));
+        if (!isSuccess(r)) co_return qr::failure(r, u"QQ音乐单曲搜索失败，请稍后重试"_qs);
+        const QqMusicSearchPageData p = QqMusicSearchPageData::fromJson(qr::data(r));
         if (pass == 0) out.totalCount = p.totalCount;
         for (const QqMusicItem& song : p.items)
             if (!seen.contains(qqSongKey(song))) {
@@ -147,7 +124,7 @@ QCoro::Task<Outcome<QqMusicSearchData>> QqMusicClient::search(QString keyword) {
     bool any = false;
     for (const auto& p : pages) any = any || p.ok();
     if (!any) {
-        qqClientLog(u"search failed in every kind"_qs);
+        qr::log(u"search failed in every kind"_qs);
         co_return Failure{OutcomeKind::Failed, u"QQ音乐搜索失败，请稍后重试"_qs};
     }
     const auto pageOr = [](const Outcome<QqMusicSearchPageData>& p) { return p.ok() ? p.value() : QqMusicSearchPageData{}; };
@@ -183,8 +160,8 @@ QCoro::Task<Outcome<QqMusicSearchPageData>> QqMusicClient::getCollectedAlbums(in
 
 QCoro::Task<Outcome<QqMusicFollowedArtistData>> QqMusicClient::getFollowedArtists(int page, int pageSize) {
     const Result r = co_await m_api.qqMusicFollowedArtists(page, pageSize, createRequestId(u"followed_artists"_qs));
-    if (!isSuccess(r)) co_return qqClientFailure(r, u"QQ音乐关注歌手请求失败"_qs, u"QQ音乐关注歌手加载失败"_qs);
-    co_return QqMusicFollowedArtistData::fromJson(qqClientData(r));
+    if (!isSuccess(r)) co_return qr::failure(r, u"QQ音乐关注歌手请求失败"_qs, u"QQ音乐关注歌手加载失败"_qs);
+    co_return QqMusicFollowedArtistData::fromJson(qr::data(r));
 }
 
 QCoro::Task<Outcome<QString>> QqMusicClient::createMinePlaylist(QString name) {
@@ -192,18 +169,18 @@ QCoro::Task<Outcome<QString>> QqMusicClient::createMinePlaylist(QString name) {
     if (name.isEmpty()) co_return Failure{OutcomeKind::Refused, u"歌单名称不能为空"_qs};
     // The client sends names of 1 to 30 characters only; a longer one ends as a refusal.
     const Result r = co_await m_api.qqMusicCreateMinePlaylist(name, createRequestId(u"mine_playlist_create"_qs));
-    if (!isSuccess(r)) co_return qqClientFailure(r, u"新建歌单失败"_qs);
-    const QString folderId = qv::text(qqClientData(r).value(u"folderId"));
-    if (folderId.isEmpty()) co_return qqClientFailure(Result::success({}), u"新建歌单失败"_qs);
+    if (!isSuccess(r)) co_return qr::failure(r, u"新建歌单失败"_qs);
+    const QString folderId = qv::text(qr::data(r).value(u"folderId"));
+    if (folderId.isEmpty()) co_return qr::failure(Result::success({}), u"新建歌单失败"_qs);
     co_return folderId;
 }
 
 QCoro::Task<Outcome<>> QqMusicClient::deleteMinePlaylist(QString folderId) {
     if (folderId.trimmed().isEmpty()) co_return Failure{OutcomeKind::Refused, u"歌单ID不能为空"_qs};
     const Result r = co_await m_api.qqMusicDeleteMinePlaylist(folderId, createRequestId(u"mine_playlist_delete"_qs));
-    if (!isSuccess(r)) co_return qqClientFailure(r, u"删除歌单失败"_qs);
-    const QJsonObject data = qqClientData(r);
-    if (data.contains(u"deleted") && !qv::flag(data.value(u"deleted"))) co_return qqClientFailure(Result::success({}), u"删除歌单失败"_qs);
+    if (!isSuccess(r)) co_return qr::failure(r, u"删除歌单失败"_qs);
+    const QJsonObject data = qr::data(r);
+    if (data.contains(u"deleted") && !qv::flag(data.value(u"deleted"))) co_return qr::failure(Result::success({}), u"删除歌单失败"_qs);
     co_return Outcome<>();
 }
 
@@ -211,17 +188,17 @@ QCoro::Task<Outcome<bool>> QqMusicClient::setSongFavorite(bool targetFavorite, Q
     const auto identity = song.songIdentity();
     if (!identity) co_return Failure{OutcomeKind::Refused, u"歌曲标识无效"_qs};
     const Result r = co_await m_api.qqMusicFavoriteSet(createRequestId(u"song_favorite"_qs), *identity, targetFavorite);
-    if (!isSuccess(r)) co_return qqClientFailure(r, u"喜欢歌曲操作失败"_qs);
-    const QJsonObject data = qqClientData(r);
+    if (!isSuccess(r)) co_return qr::failure(r, u"喜欢歌曲操作失败"_qs);
+    const QJsonObject data = qr::data(r);
     // The player must confirm the final state.
-    if (!data.contains(u"isFavorite")) co_return qqClientFailure(Result::success({}), u"设备未返回最终收藏状态"_qs);
+    if (!data.contains(u"isFavorite")) co_return qr::failure(Result::success({}), u"设备未返回最终收藏状态"_qs);
     co_return qv::flag(data.value(u"isFavorite"));
 }
 
 QCoro::Task<Outcome<bool>> QqMusicClient::setArtistFavorite(bool isFavorite, QString singerId) {
     const Result r = co_await m_api.qqMusicArtistFavoriteSet(isFavorite, createRequestId(u"artist_favorite"_qs), singerId);
-    if (!isSuccess(r)) co_return qqClientFailure(r, u"关注歌手失败"_qs);
-    const QJsonObject data = qqClientData(r);
+    if (!isSuccess(r)) co_return qr::failure(r, u"关注歌手失败"_qs);
+    const QJsonObject data = qr::data(r);
     if (data.contains(u"isFavorite")) co_return qv::flag(data.value(u"isFavorite"));
     if (data.contains(u"favorite")) co_return qv::flag(data.value(u"favorite"));
     co_return isFavorite;
@@ -233,34 +210,34 @@ QCoro::Task<QqMusicClient::QualityResult> QqMusicClient::getPlaybackQuality(bool
     const Result r = co_await m_api.qqMusicPlaybackQuality(currentSongOnly, createRequestId(u"quality"_qs));
     using F = QqMusicPlaybackQualityFailure;
     if (isSuccess(r)) {
-        const auto state = QqMusicPlaybackQualityState::fromJson(qqClientData(r));
+        const auto state = QqMusicPlaybackQualityState::fromJson(qr::data(r));
         if (state.hasContent()) co_return QualityResult::success(state);
-        qqClientLog(u"quality list unusable"_qs);
+        qr::log(u"quality list unusable"_qs);
         co_return QualityResult::failure({F::failed, u"设备未返回有效的QQ音乐音质列表"_qs, std::nullopt});
     }
-    const QString own = qqClientMessage(r);
-    qqClientLog(u"quality read failed"_qs);
+    const QString own = qr::message(r);
+    qr::log(u"quality read failed"_qs);
     co_return QualityResult::failure({F::failed, own.isEmpty() ? u"QQ音乐音质查询失败"_qs : own, std::nullopt});
 }
 
 QCoro::Task<QqMusicClient::QualityResult> QqMusicClient::setPlaybackQuality(QString qualityKey, bool currentSongOnly) {
     const QString key = QqMusicPlaybackQualityState::normalizeKey(qualityKey);
     const Result r = co_await m_api.setQqMusicPlaybackQuality(currentSongOnly, key, createRequestId(u"quality_set"_qs));
-    const QJsonObject data = qqClientData(r);
+    const QJsonObject data = qr::data(r);
     if (isSuccess(r)) {
         const auto state = QqMusicPlaybackQualityState::fromJson(data);
         // A player that answers success but reports another quality has not switched.
         if (state.hasContent() && state.currentQualityKey == key) co_return QualityResult::success(state);
-        qqClientLog(u"quality switch not confirmed"_qs);
+        qr::log(u"quality switch not confirmed"_qs);
         co_return QualityResult::failure(
             {QqMusicPlaybackQualityFailure::failed, u"设备未确认音质切换结果"_qs, std::nullopt});
     }
-    const QString own = qqClientMessage(r);
+    const QString own = qr::message(r);
     QqMusicPlaybackQualityError error;
     error.sdkErrorCode = qv::nullableInteger(data.value(u"sdkErrorCode"));
     error.failure = QqMusicPlaybackQualityError::failureOf(
         key, data, r.ok() ? qv::nullableInteger(r->raw.value(u"code")) : std::nullopt, own);
     error.message = own.isEmpty() ? u"QQ音乐音质切换失败"_qs : own;
-    qqClientLog(u"quality switch refused: "_qs + error.message);
+    qr::log(u"quality switch refused: "_qs + error.message);
     co_return QualityResult::failure(error);
 }

@@ -28,8 +28,22 @@ public:
     // Never fails: no reply is `failed`.
     QCoro::Task<LoginStatus> checkLogin(bool forceRefresh = false);
     QCoro::Task<Outcome<QqMusicHomeData>> getHome();
+    QCoro::Task<Outcome<QqMusicZoneData>> getZones(QString filterId);
+    QCoro::Task<Outcome<QqMusicPlaylistData>> getPlaylists(QString filterId, int page);
+    QCoro::Task<Outcome<QqMusicArtistData>> getArtists(QqMusicArtistFilters filters, int offset);
+    QCoro::Task<Outcome<QqMusicAudiobookData>> getAudiobooks();
+
+    // ---- details (details.cpp)
+    // By the album's `albumId` (its `id` when it has no mid either) and `albumMid`.
+    QCoro::Task<Outcome<QqMusicContentDetailData>> getAlbumDetail(QqMusicItem album, int page);
+    // By the first of `folderId`, `resourceId`, `id`.
+    QCoro::Task<Outcome<QqMusicContentDetailData>> getPlaylistDetail(QString cursor, QqMusicItem playlist);
     // The rank item's id must read as an integer above 0, or nothing is sent.
-    QCoro::Task<Outcome<QqMusicSearchPageData>> getRankDetail(int page, QqMusicItem rank);
+    QCoro::Task<Outcome<QqMusicContentDetailData>> getRankDetail(int page, QqMusicItem rank);
+    QCoro::Task<Outcome<QqMusicContentDetailData>> getDailySongs();
+    QCoro::Task<Outcome<QqMusicContentDetailData>> getPersonalSongs();
+    QCoro::Task<Outcome<QqMusicArtistDetailData>> getArtistDetail(QqMusicArtist artist, int page);
+    QCoro::Task<Outcome<QqMusicSearchPageData>> getArtistAlbums(QqMusicArtist artist, int page);
 
     // ---- search
     // Pages are gathered until `pageSize` distinct songs, at most 10 requests.
@@ -40,8 +54,18 @@ public:
     QCoro::Task<Outcome<QqMusicSearchPageData>> searchAudiobooks(QString keyword, int page = 0);
     // All five kinds; fails only when every kind failed.
     QCoro::Task<Outcome<QqMusicSearchData>> search(QString keyword);
+    // At most 12 distinct words; never fails (none on any fault).
+    QCoro::Task<QStringList> getHotKeywords();
+    // The album or singer page a song's sheet opens; none when no hit carries the
+    // song's album or singer name (an unrelated first hit would open a stranger's page).
+    QCoro::Task<std::optional<QqMusicItem>> resolveAlbumForSong(QqMusicItem song);
+    QCoro::Task<std::optional<QqMusicItem>> resolveArtistForSong(QqMusicItem song);
+    // The first hit titled `name` (and by `secondary`, when given, first); none without one.
+    static std::optional<QqMusicItem> bestNamedMatch(const QList<QqMusicItem>& hits, const QString& name,
+                                                     const QString& secondary);
 
     // ---- library and favourites
+    QCoro::Task<Outcome<QqMusicProfileData>> getProfile();
     QCoro::Task<Outcome<QqMusicSearchPageData>> getLikedSongs(QString cursor, int pageSize = 20);
     QCoro::Task<Outcome<QqMusicSearchPageData>> getMinePlaylists(int page = 0, int pageSize = 50);
     QCoro::Task<Outcome<QqMusicSearchPageData>> getCollectedPlaylists(int page, int pageSize = 20);

@@ -31,3 +31,60 @@ QCoro::Task<QqMusicDeviceControl::Reply> QqMusicDeviceControl::playPlaylist(QLis
     settle(reply, token, counterAtTap);
     co_return reply;
 }
+
+QCoro::Task<QqMusicDeviceControl::Reply> QqMusicDeviceControl::addToCurrentPlaylist(QList<QqMusicItem> items,
+                                                                                    bool allowIdentityFallback) {
+    QJsonArray tracks;
+    for (const QqMusicItem& item : std::as_const(items))
+        if (QqMusicPlaybackQueue::canSubmit(item, allowIdentityFallback)) tracks.append(item.toPlaybackJson());
+    if (tracks.isEmpty()) co_return std::nullopt;
+    const QqMusicApi::Result reply =
+        co_await m_client.api().qqMusicSubmitPlaylist(m_client.createRequestId(u"append"_qs), tracks, true, 0);
+    if (!QqMusicClient::isSuccess(reply))
+        qCWarning(lcDeviceApi).noquote() << QStringLiteral("[QqMusicDeviceControl] append not accepted");
+    co_return reply;
+}
+
+QCoro::Task<QqMusicDeviceControl::Reply> QqMusicDeviceControl::playSource(std::optional<QqMusicItem> selected, Send send) {
+    if (!selected) co_return co_await send(QJsonObject());
+    if ((selected->songId.isEmpty() && selected->songMid.isEmpty()) || !selected->isPlayable()) co_return std::nullopt;
+    const quint64 counterAtTap = m_feedback.tokenCounter();
+    const std::optional<quint64> token = m_feedback.begin(*selected);
+    const QqMusicApi::Result reply = co_await send(selected->toPlaybackJson());
+    settle(reply, token, counterAtTap);
+    co_return reply;
+}
+
+QCoro::Task<QqMusicDeviceControl::Reply> QqMusicDeviceControl::playArtistSource(QString singerId, QString singerMid,
+                                                                                std::optional<QqMusicItem> selected) {
+    if (singerId.trimmed().isEmpty() && singerMid.trimmed().isEmpty()) co_return std::nullopt;
+    const QString id = m_client.createRequestId(u"artist_source"_qs);
+    co_return co_await playSource(std::move(selected), [this, id, singerId, singerMid](QJsonObject song) {
+        return m_client.api().qqMusicPlayArtistSource(id, song, singerId, singerMid);
+    });
+}
+
+QCoro::Task<QqMusicDeviceControl::Reply> QqMusicDeviceControl::playAlbumSource(QString albumId, QString albumMid,
+                                                                               std::optional<QqMusicItem> selected) {
+    if (albumId.trimmed().isEmpty() && albumMid.trimmed().isEmpty()) co_return std::nullopt;
+    const QString id = m_client.createRequestId(u"album_source"_qs);
+    co_return co_await playSource(std::move(selected), [this, id, albumId, albumMid](QJsonObject song) {
+        return m_client.api().qqMusicPlayAlbumSource(albumId, albumMid, id, song);
+    });
+}
+
+QCoro::Task<QqMusicDeviceControl::Reply> QqMusicDeviceControl::playPlaylistSource(QString folderId,
+                                                                                  std::optional<QqMusicItem> selected) {
+    if (folderId.trimmed().isEmpty()) co_return std::nullopt;
+    const QString id = m_client.createRequestId(u"playlist_source"_qs);
+    co_return co_await playSource(std::move(selected), [this, id, folderId](QJsonObject song) {
+        return m_client.api().qqMusicPlayPlaylistSource(folderId, id, song);
+    });
+}
+
+QCoro::Task<QqMusicDeviceControl::Reply> QqMusicDeviceControl::playRecentSource(QqMusicItem item) {
+    const QString id = m_client.createRequestId(u"recent_source"_qs);
+    co_return co_await playSource(std::move(item), [this, id](QJsonObject song) {
+        return m_client.api().qqMusicPlayRecentSource(id, song);
+    });
+}

@@ -118,6 +118,10 @@ QqMusicItem QqMusicItem::fromJson(const QJsonObject& o) {
     return i;
 }
 
+bool QqMusicItem::isPlayableJson(const QJsonObject& o) {
+    return qv::flag(o.value(u"playable")) && (!qv::text(o.value(u"songId")).isEmpty() || !qv::text(o.value(u"songMid")).isEmpty());
+}
+
 QList<QqMusicItem> QqMusicItem::itemsOf(const QJsonValue& list) {
     QList<QqMusicItem> out;
     for (const QJsonObject& o : qv::maps(list)) out.append(fromJson(o));

@@ -62,6 +62,8 @@ struct APP_EXPORT QqMusicItem {
     QJsonObject raw;
 
     static QqMusicItem fromJson(const QJsonObject& json);
+    // `isPlayable` of the item a map reads as, without reading the rest of it.
+    static bool isPlayableJson(const QJsonObject& json);
     bool isSong() const { return resourceType.toLower() == u"song"; }
     // Marked playable and named by an id or a mid.
     bool isPlayable() const { return playable && (!songId.isEmpty() || !songMid.isEmpty()); }

@@ -19,7 +19,7 @@ std::optional<QqMusicPlaybackQueue> QqMusicPlaybackQueue::build(const QList<QqMu
         selected.append(i);
     }
     const int n = int(selected.size());
-    const int start = n <= kMaxTracks ? 0 : qBound(0, chosen - kMaxTracks / 2, n - kMaxTracks);
+    const int start = windowStart(n, chosen);
     const int end = qMin(start + kMaxTracks, n);
     QqMusicPlaybackQueue queue;
     queue.items.reserve(end - start);

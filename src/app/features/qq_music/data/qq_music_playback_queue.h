@@ -15,6 +15,10 @@ struct APP_EXPORT QqMusicPlaybackQueue {
 
     // A song that can be sent: playable, or with an id or mid when `allowIdentityFallback`.
     static bool canSubmit(const QqMusicItem& item, bool allowIdentityFallback);
+    // Where the window of `count` sendable songs starts for the one at `chosen`.
+    static int windowStart(int count, int chosen) {
+        return count <= kMaxTracks ? 0 : qBound(0, chosen - kMaxTracks / 2, count - kMaxTracks);
+    }
     // None when the index is outside the list or the chosen song cannot be sent
     // (it is never replaced by a neighbour).
     static std::optional<QqMusicPlaybackQueue> build(const QList<QqMusicItem>& items, bool allowIdentityFallback,

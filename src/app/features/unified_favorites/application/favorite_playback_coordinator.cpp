@@ -96,8 +96,10 @@ QCoro::Task<> FavoritePlaybackCoordinator::drain() {
         const FavoritePlaybackResult result = co_await execute(active);
         active->complete(result);
         if (!self) co_return;
-        const bool confirm = result.success && active->item.source == FavoriteSource::recent
-                             && !isPlaybackSelection(active->item);
+        const FavoriteItem& played = active->item;
+        const bool waits = played.source == FavoriteSource::recent
+                           || (played.source.isStreaming() && m_device.confirmsStreamingPlayback(played));
+        const bool confirm = result.success && waits && !isPlaybackSelection(played);
         if (confirm) Async::startDetached(completeAfterConfirmation(active), "favourite playback confirmation");
         else completePreparing(active);
         m_active = m_pending;
@@ -165,6 +167,7 @@ bool FavoritePlaybackCoordinator::isPlaybackSelection(const FavoriteItem& item) 
         return RecentPlaybackSelectionMatcher::matches(m_device.currentTrack(), m_device.currentStreamingTrack(), ref.music,
                                                        RecentMusicSourceResolver::resolve(ref.music, m_device.playbackHooks()),
                                                        m_device.playbackHooks());
+    if (item.source.isStreaming()) return m_device.isStreamingSelection(item);
     return false;
 }
 

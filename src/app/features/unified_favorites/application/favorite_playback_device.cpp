@@ -6,3 +6,6 @@ QCoro::Task<Outcome<>> FavoritePlaybackDevice::playStreaming(FavoriteItem, QList
 }
 
 QString FavoritePlaybackDevice::streamingName(const FavoriteSource&) const { return {}; }
+
+bool FavoritePlaybackDevice::isStreamingSelection(const FavoriteItem&) const { return false; }
+bool FavoritePlaybackDevice::confirmsStreamingPlayback(const FavoriteItem&) const { return false; }

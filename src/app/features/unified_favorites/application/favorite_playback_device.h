@@ -24,6 +24,10 @@ public:
     virtual QCoro::Task<Outcome<>> playStreaming(FavoriteItem item, QList<FavoriteItem> queue);
     // The name of a streaming source's service, as its tab gives it, for the hub's messages; empty: none.
     virtual QString streamingName(const FavoriteSource& source) const;
+    // Whether the player plays a streaming entry, as its service reads the reported track.
+    virtual bool isStreamingSelection(const FavoriteItem& item) const;
+    // Whether a streaming entry's play waits for the player to report it.
+    virtual bool confirmsStreamingPlayback(const FavoriteItem& item) const;
     // Shows `track` as playing before the player reports it.
     virtual void showPlaying(const MusicModel& track) = 0;
     virtual const MusicModel* currentTrack() const = 0;

@@ -66,6 +66,19 @@ QCoro::Task<Outcome<>> AppFavoriteHubServices::playStreaming(FavoriteItem item, 
     return m_s.streaming.hub(favoriteSourceName(item.source)).play(std::move(item), std::move(queue));
 }
 
+bool AppFavoriteHubServices::isStreamingSelection(const FavoriteItem& item) const {
+    const ThirdPartyMusicInfo* current = currentStreamingTrack();
+    if (!current) return false;
+    const std::optional<bool> decided = m_s.streaming.hub(favoriteSourceName(item.source)).isPlaybackSelection(item, *current);
+    if (decided) return *decided;
+    // Neither side names the song: the playing title (and artist) decides.
+    return m_s.music.reads().isCurrentSongMatch(item.subtitle, item.title);
+}
+
+bool AppFavoriteHubServices::confirmsStreamingPlayback(const FavoriteItem& item) const {
+    return m_s.streaming.hub(favoriteSourceName(item.source)).waitsForPlaybackConfirmation();
+}
+
 QString AppFavoriteHubServices::streamingName(const FavoriteSource& source) const {
     const std::optional<StreamingFavoriteTab> tab = m_s.streaming.favorites(source.name()).favoriteTab();
     return tab ? tab->name : QString();

@@ -43,6 +43,8 @@ public:
     StreamingServiceRegistry* streamingServices() override { return &m_s.streaming; }
     QCoro::Task<Outcome<>> playStreaming(FavoriteItem item, QList<FavoriteItem> queue) override;
     QString streamingName(const FavoriteSource& source) const override;
+    bool isStreamingSelection(const FavoriteItem& item) const override;
+    bool confirmsStreamingPlayback(const FavoriteItem& item) const override;
     QCoro::Task<Outcome<>> playFavoriteSong(MusicModel track) override;
     QCoro::Task<Outcome<>> playRecentPlayed(MusicModel track, qint64 recordId) override;
     void showPlaying(const MusicModel& track) override;

@@ -4,6 +4,9 @@
 #include "features/unified_favorites/domain/favorite_records.h"
 #include <QCoroTask>
 #include <QList>
+#include <optional>
+
+struct ThirdPartyMusicInfo;
 
 // What the favourites hub does with a service's entries: play a collection or
 // a song (its section is the queue), open a collection's page or a song's
@@ -20,4 +23,9 @@ public:
     virtual QCoro::Task<Outcome<>> openSongActions(FavoriteItem item);
     // Leads the user through the service's sign-in; the hub checks again afterwards.
     virtual QCoro::Task<Outcome<>> signIn();
+    // Whether `current`, the streaming track the player reports, is `item`: none
+    // when neither side names the song, and the playing title decides.
+    virtual std::optional<bool> isPlaybackSelection(const FavoriteItem& item, const ThirdPartyMusicInfo& current) const;
+    // A played song stays preparing until the player reports it (at most 5 s).
+    virtual bool waitsForPlaybackConfirmation() const { return false; }
 };
