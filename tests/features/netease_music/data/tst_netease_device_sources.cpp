@@ -1,4 +1,4 @@
-#include "api_test_fixture.h"
+#include "netease_open_api_stage.h"
 #include "data/models/streaming/third_party_music_info.h"
 #include "fake_player_netease.h"
 #include "features/netease_music/data/netease_device_control.h"
@@ -26,28 +26,16 @@ QStringList sourceTrackIds(const QJsonArray& tracks) {
     return ids;
 }
 
-struct SourcesStage {
-    ApiTestFixture fixture;
-    FakeNetEasePlayer netease{fixture.player};
-    std::unique_ptr<NeteaseMusicApi> api;
-    std::unique_ptr<NetEaseDeviceControl> control;
-    std::unique_ptr<NetEasePlaybackFeedback> feedback;
+struct SourcesStage : NetEaseControlStage {
     bool start(const QString& sign) {
-        if (!fixture.start()) return false;
         netease.firmwareSign = sign;
-        netease.install();
-        api = std::make_unique<NeteaseMusicApi>(*fixture.api);
-        control = std::make_unique<NetEaseDeviceControl>(*api, fixture.clock);
-        feedback = std::make_unique<NetEasePlaybackFeedback>(fixture.clock);
-        control->useFeedback(*feedback);
-        return true;
+        return NetEaseControlStage::start();
     }
     template <typename T>
     T await(QCoro::Task<T> task) {
         return QCoro::waitFor(std::move(task));
     }
     int logins() const { return fixture.player.requestCount(u"/netease/music/login"_qs); }
-    QString pendingSongId() const { return feedback->pending() ? feedback->pending()->songId : QString(); }
 };
 
 const NetEaseDeviceControl::Source kPlaylistSource{u"p1"_qs, u"playlist"_qs, u"Road Songs"_qs, u"Mixed"_qs,

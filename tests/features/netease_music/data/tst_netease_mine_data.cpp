@@ -1,16 +1,9 @@
-#include "api_test_fixture.h"
 #include "app_localizations.h"
-#include "data/services/preferences/streaming_service_settings.h"
-#include "fake_player_netease.h"
+#include "netease_open_api_stage.h"
 #include "features/netease_music/application/netease_mine_provider.h"
 #include "features/netease_music/data/netease_mine_data.h"
-#include "features/netease_music/data/netease_music_api.h"
-#include "features/netease_music/data/netease_music_settings.h"
-#include "features/netease_music/data/netease_open_api_client.h"
 #include "features/netease_music/data/netease_open_api_library.h"
-#include "platform/preferences_plugin.h"
 #include <QJsonDocument>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -31,36 +24,16 @@ QJsonObject minePage(const QJsonArray& all, const QJsonObject& biz) {
     return {{u"records"_qs, slice}};
 }
 
-struct MineStage {
-    ApiTestFixture fixture;
-    FakeNetEasePlayer netease{fixture.player};
-    FakeNetEaseOpenApi openApi;
-    PreferencesPlugin store;
-    StreamingServiceSettings settings{store};
-    QTemporaryDir dir;
-    std::unique_ptr<NeteaseMusicApi> player;
-    std::unique_ptr<NetEaseOpenApiClient> client;
+struct MineStage : NetEaseOpenApiStage {
     std::unique_ptr<NetEaseOpenApiLibrary> library;
     std::unique_ptr<NetEaseMineData> mine;
 
     bool start() {
-        if (!fixture.start() || !openApi.start()) return false;
-        netease.install();
-        openApi.install();
-        settings.declare(NeteaseMusicSettings::keys());
-        const QString keyFile = dir.filePath(u"key.pem"_qs);
-        if (!NetEaseTestKey::shared().writeOwnerOnly(keyFile)) return false;
-        store.setValue(NeteaseMusicSettings::kOpenApiHost, openApi.hostAndPort());
-        store.setValue(NeteaseMusicSettings::kAppId, netease.appId);
-        store.setValue(NeteaseMusicSettings::kOpenApiKeyFile, keyFile);
-        player = std::make_unique<NeteaseMusicApi>(*fixture.api);
-        client = std::make_unique<NetEaseOpenApiClient>(*fixture.api, settings, fixture.clock);
-        client->useTlsConfigurationForLoopback(FakeTlsPlatform::clientConfiguration());
+        if (!startOpenApi()) return false;
         library = std::make_unique<NetEaseOpenApiLibrary>(*client, *player);
         mine = std::make_unique<NetEaseMineData>(*client, *library, fixture.clock);
         return true;
     }
-    void signIn() { client->updateDeviceLoginAccessTokenFromResponse({{u"access_token"_qs, u"T"_qs}}); }
     QList<int> offsets(const QString& path) const {
         QList<int> out;
         for (const QJsonObject& biz : openApi.bizContents(path)) out << biz.value(u"offset").toInt();

@@ -1,53 +1,26 @@
-#include "api_test_fixture.h"
 #include "app_localizations.h"
-#include "data/services/preferences/streaming_service_settings.h"
-#include "fake_player_netease.h"
+#include "netease_open_api_stage.h"
 #include "features/netease_music/application/netease_music_hub.h"
 #include "features/netease_music/data/netease_device_control.h"
-#include "features/netease_music/data/netease_music_api.h"
-#include "features/netease_music/data/netease_music_settings.h"
 #include "features/netease_music/data/netease_open_api_library.h"
-#include "features/netease_music/data/netease_open_api_client.h"
 #include "features/netease_music/data/netease_playlist_detail.h"
-#include "platform/preferences_plugin.h"
-#include <QJsonDocument>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 const QString kDetailRoute = u"/openapi/music/basic/playlist/detail/get/v2"_qs;
 const QString kSongsRoute = u"/openapi/music/basic/playlist/song/list/get/v3"_qs;
 
-struct DetailStage {
-    ApiTestFixture fixture;
-    FakeNetEasePlayer netease{fixture.player};
-    FakeNetEaseOpenApi openApi;
-    PreferencesPlugin store;
-    StreamingServiceSettings settings{store};
-    QTemporaryDir dir;
-    std::unique_ptr<NetEaseOpenApiClient> client;
+struct DetailStage : NetEaseOpenApiStage {
     std::unique_ptr<NetEasePlaylistDetailData> details;
-    std::unique_ptr<NeteaseMusicApi> player;
     std::unique_ptr<NetEaseOpenApiLibrary> library;
     std::unique_ptr<NetEaseDeviceControl> control;
     QJsonObject detail;  // what the detail route holds
     QJsonArray records;  // the playlist's song records
 
     bool start() {
-        if (!fixture.start() || !openApi.start()) return false;
-        netease.install();
-        openApi.install();
-        settings.declare(NeteaseMusicSettings::keys());
-        const QString keyFile = dir.filePath(u"key.pem"_qs);
-        if (!NetEaseTestKey::shared().writeOwnerOnly(keyFile)) return false;
-        store.setValue(NeteaseMusicSettings::kOpenApiHost, openApi.hostAndPort());
-        store.setValue(NeteaseMusicSettings::kAppId, netease.appId);
-        store.setValue(NeteaseMusicSettings::kOpenApiKeyFile, keyFile);
-        client = std::make_unique<NetEaseOpenApiClient>(*fixture.api, settings, fixture.clock);
-        client->useTlsConfigurationForLoopback(FakeTlsPlatform::clientConfiguration());
-        client->updateDeviceLoginAccessTokenFromResponse({{u"access_token"_qs, u"T"_qs}});
+        if (!startOpenApi()) return false;
+        signIn();
         details = std::make_unique<NetEasePlaylistDetailData>(*client);
-        player = std::make_unique<NeteaseMusicApi>(*fixture.api);
         library = std::make_unique<NetEaseOpenApiLibrary>(*client, *player);
         control = std::make_unique<NetEaseDeviceControl>(*player, fixture.clock);
         openApi.routeData(kDetailRoute, [this](const QJsonObject&) { return detail; });

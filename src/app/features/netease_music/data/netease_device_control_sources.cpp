@@ -117,7 +117,10 @@ void NetEaseDeviceControl::followDevice() {
 
 QCoro::Task<bool> NetEaseDeviceControl::supportsSourceIdPlayMode() {
     followDevice();
-    if (m_sourceIdGate) co_return *m_sourceIdGate;
+    if (m_sourceIdGate) {
+        const bool known = *m_sourceIdGate;
+        co_return known;
+    }
     const auto reply = co_await m_player.neteaseMusicLogin(false);
     if (!reply.ok()) {
         sourcesLog(QStringLiteral("_supportsSourceIdPlayModeByVersion failed: ") + reply.error.toString());
@@ -131,17 +134,20 @@ QCoro::Task<bool> NetEaseDeviceControl::supportsSourceIdPlayMode() {
     m_sign = sign.isEmpty() ? std::nullopt : std::optional<QString>(sign);
     const auto version = semanticVersion(sign);
     m_sourceIdGate = version && VersionService::compareVersion(*version, u"1.0.6"_qs) >= 0;
-    sourcesLog(QStringLiteral("firmware sign=%1 source play=%2").arg(sign).arg(*m_sourceIdGate));
-    co_return *m_sourceIdGate;
+    const bool open = *m_sourceIdGate;
+    sourcesLog(QStringLiteral("firmware sign=%1 source play=%2").arg(sign).arg(open));
+    co_return open;
 }
 
 QCoro::Task<bool> NetEaseDeviceControl::gate(std::optional<bool>& cached, QString least) {
     followDevice();
-    if (cached) co_return *cached;
-    if (!m_sign) co_await supportsSourceIdPlayMode();
-    const auto version = semanticVersion(m_sign.value_or(QString()));
-    cached = version && VersionService::compareVersion(*version, least) >= 0;
-    co_return *cached;
+    if (!cached) {
+        if (!m_sign) co_await supportsSourceIdPlayMode();
+        const auto version = semanticVersion(m_sign.value_or(QString()));
+        cached = version && VersionService::compareVersion(*version, least) >= 0;
+    }
+    const bool open = *cached;
+    co_return open;
 }
 
 QCoro::Task<bool> NetEaseDeviceControl::supportsSnapshotQueueMode() { return gate(m_snapshotGate, u"1.0.7"_qs); }
