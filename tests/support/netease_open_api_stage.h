@@ -24,14 +24,15 @@ struct NetEaseOpenApiStage {
     std::unique_ptr<NeteaseMusicApi> player;
     std::unique_ptr<NetEaseOpenApiClient> client;
 
-    bool startOpenApi() {
+    // Not configured: no OpenAPI host is set.
+    bool startOpenApi(bool configured = true) {
         if (!fixture.start() || !openApi.start()) return false;
         netease.install();
         openApi.install();
         settings.declare(NeteaseMusicSettings::keys());
         const QString keyFile = dir.filePath(QStringLiteral("key.pem"));
         if (!NetEaseTestKey::shared().writeOwnerOnly(keyFile)) return false;
-        store.setValue(NeteaseMusicSettings::kOpenApiHost, openApi.hostAndPort());
+        if (configured) store.setValue(NeteaseMusicSettings::kOpenApiHost, openApi.hostAndPort());
         store.setValue(NeteaseMusicSettings::kAppId, netease.appId);
         store.setValue(NeteaseMusicSettings::kOpenApiKeyFile, keyFile);
         player = std::make_unique<NeteaseMusicApi>(*fixture.api);
@@ -43,8 +44,8 @@ struct NetEaseOpenApiStage {
         c->useTlsConfigurationForLoopback(FakeTlsPlatform::clientConfiguration());
         return c;
     }
-    void signIn() {
-        client->updateDeviceLoginAccessTokenFromResponse({{QStringLiteral("access_token"), QStringLiteral("T")}});
+    void signIn(const QString& token = QStringLiteral("T")) {
+        client->updateDeviceLoginAccessTokenFromResponse({{QStringLiteral("access_token"), token}});
     }
 };
 
