@@ -79,4 +79,8 @@ void MyApp::Members::connectStreamingPlayback() {
     // QQ Music's rows read the player's song from the music state.
     if (auto* qq = dynamic_cast<QqMusicService*>(m_streamingServices->byPackage(QStringLiteral("com.vessany.qqmusic"))))
         qq->useNowPlaying(*m_musicProvider);
+    // A NetEase song sent to the player stops "preparing" once the player reports it.
+    if (auto* netease = dynamic_cast<NeteaseMusicService*>(
+            m_streamingServices->byPackage(QStringLiteral("com.vessany.vsncloudmusic"))))
+        netease->useNowPlaying(*m_musicProvider);
 }

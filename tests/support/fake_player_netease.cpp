@@ -215,6 +215,34 @@ QList<QJsonObject> FakeNetEasePlayer::plays() const {
     return out;
 }
 
+QList<QJsonObject> FakeNetEasePlayer::listAdds() const {
+    QList<QJsonObject> out;
+    for (const RecordedRequest& r : m_player.requests(u"/netease/music/list/add"_qs)) {
+        QJsonObject add{{u"action"_qs, r.queryValue(u"action"_qs)},
+                        {u"card"_qs, objectOf(r.queryValue(u"card"_qs).toUtf8())},
+                        {u"tracks"_qs, QJsonDocument::fromJson(r.queryValue(u"tracks"_qs).toUtf8()).array()}};
+        if (!r.queryValue(u"sourceId"_qs).isEmpty()) add.insert(u"sourceId"_qs, r.queryValue(u"sourceId"_qs));
+        out << add;
+    }
+    return out;
+}
+
+void FakeNetEasePlayer::reportPlaying(const QString& songId, const QString& title, const QString& artist) {
+    const QString path = u"external_com.vessany.vsncloudmusic:"_qs + songId;
+    const QJsonObject snapshot{
+        {u"code"_qs, 1},
+        {u"serviceInstanceId"_qs, u"svc"_qs},
+        {u"snapshotRevision"_qs, ++m_nowPlayingRevision},
+        {u"controlContextId"_qs, u"netease-ctx"_qs},
+        {u"active"_qs, true},
+        {u"source"_qs, QJsonObject{{u"packageName"_qs, u"com.vessany.vsncloudmusic"_qs}, {u"kind"_qs, u"app"_qs}}},
+        {u"track"_qs, QJsonObject{{u"title"_qs, title}, {u"artist"_qs, artist}, {u"mediaId"_qs, songId},
+                                  {u"songPath"_qs, path}, {u"identity"_qs, path}}},
+        {u"playback"_qs, QJsonObject{{u"isPlaying"_qs, true}, {u"positionMs"_qs, 1000}, {u"durationMs"_qs, 200000}}}};
+    m_player.setRoute("GET", u"/music/now_playing/v2"_qs,
+                      FakeReply::json(QJsonDocument(snapshot).toJson(QJsonDocument::Compact)));
+}
+
 // ---- the OpenAPI ----------------------------------------------------------------------
 
 QJsonObject FakeNetEaseOpenApi::songRecord(const QString& id, const QString& name, const QString& artist) {
@@ -266,4 +294,14 @@ void FakeNetEaseOpenApi::install() {
     setRouteHandler("GET", u"/openapi/music/basic/playlist/song/list/get/v3"_qs, [this, page](const RecordedRequest& r) {
         return answer(r, [this, page](const QJsonObject& biz) { return page(likedSongs, biz); });
     });
+}
+
+void FakeNetEaseOpenApi::routeData(const QString& path, std::function<QJsonObject(const QJsonObject& biz)> data) {
+    setRouteHandler("GET", path, [this, data = std::move(data)](const RecordedRequest& r) { return answer(r, data); });
+}
+
+QList<QJsonObject> FakeNetEaseOpenApi::bizContents(const QString& path) const {
+    QList<QJsonObject> out;
+    for (const RecordedRequest& r : requests(path)) out << objectOf(queryOf(r).value(u"bizContent").toString().toUtf8());
+    return out;
 }

@@ -51,10 +51,15 @@ public:
     // The bodies of the sign requests, and of the plays, in order.
     QList<QJsonObject> signRequests() const;
     QList<QJsonObject> plays() const;
+    // The queue appends ("/netease/music/list/add"): action, card and tracks decoded.
+    QList<QJsonObject> listAdds() const;
+    // From now on "/music/now_playing/v2" reports this NetEase song playing.
+    void reportPlaying(const QString& songId, const QString& title, const QString& artist);
 
 private:
     FakeReply signReply(const RecordedRequest& request);
     FakePlayer& m_player;
+    int m_nowPlayingRevision = 0;
 };
 
 // The NetEase OpenAPI on a FakeTlsPlatform: a small catalogue, the anonymous
@@ -71,6 +76,10 @@ public:
     // A reply for any route that replaces the catalogue's (an expired token, say).
     std::optional<QByteArray> overrideBody;
 
+    // A route whose "data" `data` makes from the request's business content (its signature checked).
+    void routeData(const QString& path, std::function<QJsonObject(const QJsonObject& biz)> data);
+    // The business contents of the requests to `path`, in order.
+    QList<QJsonObject> bizContents(const QString& path) const;
     // Requests whose signature did not check out.
     int badSignatures() const { return m_badSignatures; }
     static QJsonObject songRecord(const QString& id, const QString& name, const QString& artist);

@@ -4,6 +4,7 @@
 #include "fake_player_netease.h"
 #include "features/netease_music/data/netease_music_settings.h"
 #include "features/netease_music/data/netease_open_api_client.h"
+#include "features/netease_music/data/netease_playback_feedback.h"
 #include "features/netease_music/netease_music_service.h"
 #include "platform/preferences_plugin.h"
 #include "presentation/shell/main_tab_controller.h"
@@ -48,7 +49,7 @@ struct Stage : ConnectedShellStage {
         lossless.insert(u"maxBrLevel"_qs, u"lossless"_qs);
         lossless.insert(u"songTag"_qs, QJsonArray{u"Dolby Atmos"_qs});
         openApi.songs.replace(0, lossless);
-        if (!serveHandshake("SN-N")) return false;
+        if (!serveHandshake("SN-N", R"({"httpNowPlayingV2":true})")) return false;
         netease.install();
         // The player cannot play a search hit keeping its queue: the service's own hand-over plays it.
         player.setRoute("GET", u"/music/search/capabilities"_qs,
@@ -136,6 +137,14 @@ private slots:
         QVERIFY(!s.shot(u"netease_search_preparing_"_qs + suffix).isEmpty());
         // The quality badge's words, in the app's language, stand as the row's format.
         QCOMPARE(s.item(hitName)->property("hit").toMap().value(u"format"_qs).toString(), u"Lossless"_qs);
+        auto* service = dynamic_cast<NeteaseMusicService*>(
+            s.screen.app().streamingServices().byPackage(u"com.vessany.vsncloudmusic"_qs));
+        QVERIFY(service->playbackFeedback()->pending());
+        // The player's now playing shows the song: it plays, nothing prepares any more.
+        s.netease.reportPlaying(u"9100"_qs, u"Blue Hit 0"_qs, u"Singer"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(s.item(hitName)->property("hit").toMap().value(u"state"_qs).toString(), u"playing"_qs,
+                                  10'000);
+        QTRY_VERIFY(!service->playbackFeedback()->pending());
     }
 
     void hubListsLikedSongsAndPlaysOne_data() { QmlScreenStage::addWindowSizes(); }

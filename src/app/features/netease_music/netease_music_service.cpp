@@ -8,6 +8,9 @@
 #include "features/netease_music/data/netease_open_api_library.h"
 #include "features/netease_music/data/netease_open_api_search.h"
 #include "features/netease_music/data/netease_playback_feedback.h"
+#include "features/netease_music/data/netease_mine_data.h"
+#include "features/netease_music/data/netease_playlist_detail.h"
+#include "providers/music_provider.h"
 
 NeteaseMusicService::NeteaseMusicService() = default;
 NeteaseMusicService::~NeteaseMusicService() = default;
@@ -27,6 +30,8 @@ void NeteaseMusicService::useOpenApi(ApiService& api, StreamingServiceSettings& 
     m_search = std::make_unique<NeteaseMusicSearch>(*m_openApiSearch, *m_checks);
     m_search->useResultsControls(*m_control, m_songActionService);
     m_quality.usePlayer(*m_player);
+    m_mine = std::make_unique<NetEaseMineData>(*m_client, *m_library, clock);
+    m_playlistDetails = std::make_unique<NetEasePlaylistDetailData>(*m_client);
 }
 
 StreamingFavorites* NeteaseMusicService::favorites() {
@@ -37,3 +42,10 @@ StreamingFavorites* NeteaseMusicService::favorites() {
 StreamingHub* NeteaseMusicService::hub() { return m_hub.get(); }
 
 StreamingQueuePlayer* NeteaseMusicService::queuePlayer() { return m_queuePlayer.get(); }
+
+void NeteaseMusicService::useNowPlaying(const MusicProvider& music) {
+    if (!m_feedback) return;
+    NetEasePlaybackFeedback* feedback = m_feedback.get();
+    QObject::connect(&music, &MusicProvider::changed, feedback,
+                     [feedback, &music] { feedback->confirmPlaying(music.state().app.thirdPartyMusicInfo); });
+}

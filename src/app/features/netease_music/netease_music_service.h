@@ -25,6 +25,9 @@ class NetEaseFavoriteSource;
 class NetEaseMusicHub;
 class NetEaseQueuePlayer;
 class NetEasePlaybackFeedback;
+class MusicProvider;
+class NetEaseMineData;
+class NetEasePlaylistDetailData;
 
 // NetEase Cloud Music as the rest of the app reaches it through the registry;
 // it offers only what is built so far.
@@ -38,6 +41,12 @@ public:
     NetEaseOpenApiClient* openApiClient() const { return m_client.get(); }
     // The song a hand-over sent and the player has not yet reported; none before useOpenApi.
     NetEasePlaybackFeedback* playbackFeedback() const { return m_feedback.get(); }
+    NetEaseDeviceControl* deviceControl() const { return m_control.get(); }
+    // The signed-in user's data and playlist pages; none before useOpenApi.
+    NetEaseMineData* mineData() const { return m_mine.get(); }
+    NetEasePlaylistDetailData* playlistDetails() const { return m_playlistDetails.get(); }
+    // The player's reports end the pending song once it plays.
+    void useNowPlaying(const MusicProvider& music);
 
     QString packageName() const override { return QStringLiteral("com.vessany.vsncloudmusic"); }
     QString sourceKind() const override { return QStringLiteral("netease"); }
@@ -69,6 +78,8 @@ private:
     std::unique_ptr<NetEaseFavoriteSource> m_favoriteSource;
     std::unique_ptr<NetEaseMusicHub> m_hub;
     std::unique_ptr<NetEaseQueuePlayer> m_queuePlayer;
+    std::unique_ptr<NetEaseMineData> m_mine;
+    std::unique_ptr<NetEasePlaylistDetailData> m_playlistDetails;
     // The default search's flows reach the service's own device control and song sheet.
     void wireSearch() { m_search->useResultsControls(m_queueHandOver, m_songActionService); }
     std::unique_ptr<NeteaseMusicSearch> m_search = std::make_unique<NeteaseMusicSearch>();

@@ -13,6 +13,7 @@
 #include <optional>
 #include <qqmlregistration.h>
 
+class Clock;
 class ClockTimer;
 class QJSEngine;
 class QQmlEngine;

@@ -1,4 +1,4 @@
-#include "api_test_fixture.h"
+#include "netease_open_api_stage.h"
 #include "fake_player_netease.h"
 #include "features/netease_music/application/netease_music_hub.h"
 #include "features/netease_music/data/netease_device_control.h"
@@ -25,23 +25,7 @@ QStringList trackIds(const QJsonObject& play) {
     return ids;
 }
 
-struct ControlStage {
-    ApiTestFixture fixture;
-    FakeNetEasePlayer netease{fixture.player};
-    std::unique_ptr<NeteaseMusicApi> api;
-    std::unique_ptr<NetEaseDeviceControl> control;
-    std::unique_ptr<NetEasePlaybackFeedback> feedback;
-    bool start() {
-        if (!fixture.start()) return false;
-        netease.install();
-        api = std::make_unique<NeteaseMusicApi>(*fixture.api);
-        control = std::make_unique<NetEaseDeviceControl>(*api, fixture.clock);
-        feedback = std::make_unique<NetEasePlaybackFeedback>(fixture.clock);
-        control->useFeedback(*feedback);
-        return true;
-    }
-    QString pendingSongId() const { return feedback->pending() ? feedback->pending()->songId : QString(); }
-    int plays() const { return fixture.player.requestCount(u"/netease/music/single"_qs); }
+struct ControlStage : NetEaseControlStage {
     // Waits until the control sleeps its gap, then lets it pass.
     bool passGap() {
         FakeClock& clock = fixture.clock;

@@ -1,4 +1,4 @@
-#include "api_test_fixture.h"
+#include "netease_open_api_stage.h"
 #include "data/services/preferences/streaming_service_settings.h"
 #include "fake_player_netease.h"
 #include "features/netease_music/data/netease_music_api.h"
@@ -20,40 +20,18 @@ const QString kAnonymousPath = u"/openapi/music/basic/oauth2/login/anonymous"_qs
 QJsonObject objectOf(const QString& text) { return QJsonDocument::fromJson(text.toUtf8()).object(); }
 
 // A player with NetEase routes, the OpenAPI on its own loopback host, and the client over both.
-struct NetEaseStage {
-    ApiTestFixture fixture;
-    FakeNetEasePlayer netease{fixture.player};
-    FakeNetEaseOpenApi openApi;
-    PreferencesPlugin store;
-    StreamingServiceSettings settings{store};
-    QTemporaryDir dir;
-    std::unique_ptr<NeteaseMusicApi> player;
-    std::unique_ptr<NetEaseOpenApiClient> client;
+struct NetEaseStage : NetEaseOpenApiStage {
     std::unique_ptr<NetEaseOpenApiLibrary> library;
     std::unique_ptr<NetEaseOpenApiSearch> search;
 
     bool start(bool configured = true) {
-        if (!fixture.start() || !openApi.start()) return false;
-        netease.install();
-        openApi.install();
+        if (!startOpenApi(configured)) return false;
         openApi.likedSongs = {FakeNetEaseOpenApi::songRecord(u"1"_qs, u"One"_qs, u"A"_qs)};
         openApi.songs = {FakeNetEaseOpenApi::songRecord(u"2"_qs, u"Two"_qs, u"B"_qs)};
-        settings.declare(NeteaseMusicSettings::keys());
-        const QString keyFile = dir.filePath(u"key.pem"_qs);
-        if (!NetEaseTestKey::shared().writeOwnerOnly(keyFile)) return false;
-        if (configured) store.setValue(NeteaseMusicSettings::kOpenApiHost, openApi.hostAndPort());
-        store.setValue(NeteaseMusicSettings::kAppId, netease.appId);
         store.setValue(NeteaseMusicSettings::kAppSecret, u"fedcba9876543210fedcba9876543210"_qs);
-        store.setValue(NeteaseMusicSettings::kOpenApiKeyFile, keyFile);
-        player = std::make_unique<NeteaseMusicApi>(*fixture.api);
-        client = std::make_unique<NetEaseOpenApiClient>(*fixture.api, settings, fixture.clock);
-        client->useTlsConfigurationForLoopback(FakeTlsPlatform::clientConfiguration());
         library = std::make_unique<NetEaseOpenApiLibrary>(*client, *player);
         search = std::make_unique<NetEaseOpenApiSearch>(*client, *player);
         return true;
-    }
-    void signIn(const QString& token = u"T"_qs) {
-        client->updateDeviceLoginAccessTokenFromResponse({{u"access_token"_qs, token}});
     }
     int signCount() const { return fixture.player.requestCount(NetEaseOpenApiClient::kSignPath); }
 };

@@ -1,4 +1,5 @@
 #include "features/netease_music/application/netease_music_hub.h"
+#include "features/netease_music/data/netease_device_control.h"
 #include "features/netease_music/data/netease_open_api_library.h"
 #include <QRegularExpression>
 #include <QUrl>
@@ -39,7 +40,8 @@ QCoro::Task<Outcome<>> NetEaseMusicHub::play(FavoriteItem item, QList<FavoriteIt
         QList<NetEaseQueueCard> cards;
         for (const QJsonObject& s : *songs) cards.append(cardOf(s));
         hubLog(QStringLiteral("playlist plays with %1 songs").arg(cards.size()));
-        co_return co_await m_handOver.playListFromCards(cards, 0, false);
+        const NetEaseDeviceControl::Source source{id, u"playlist"_qs, item.title, item.subtitle, item.artworkUrl};
+        co_return co_await m_handOver.playCollectionFromSource(cards, source);
     }
     co_return co_await StreamingHub::play(std::move(item), std::move(queue));
 }

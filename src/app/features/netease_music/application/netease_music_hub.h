@@ -6,13 +6,15 @@
 #include <QJsonObject>
 
 class NetEaseOpenApiLibrary;
+class NetEaseDeviceControl;
 
 // What the favourites hub and the play queue do with NetEase entries: a
-// song plays within its section's songs, a playlist plays whole (its first
-// page of songs), and a queue entry plays by the song id its path carries.
+// song plays within its section's songs, a playlist plays whole (by its id
+// where the firmware can, else its first page of songs), and a queue entry
+// plays by the song id its path carries.
 class APP_EXPORT NetEaseMusicHub final : public StreamingHub {
 public:
-    NetEaseMusicHub(NetEaseOpenApiLibrary& library, NetEaseQueueHandOver& handOver)
+    NetEaseMusicHub(NetEaseOpenApiLibrary& library, NetEaseDeviceControl& handOver)
         : m_library(library), m_handOver(handOver) {}
     QCoro::Task<Outcome<>> play(FavoriteItem item, QList<FavoriteItem> queue) override;
 
@@ -20,7 +22,7 @@ public:
 
 private:
     NetEaseOpenApiLibrary& m_library;
-    NetEaseQueueHandOver& m_handOver;
+    NetEaseDeviceControl& m_handOver;
 };
 
 class APP_EXPORT NetEaseQueuePlayer final : public StreamingQueuePlayer {

@@ -53,29 +53,42 @@ QString NetEaseDeviceControl::requestId(const QString& songId) {
     return QStringLiteral("req_quorvex_%1_%2").arg(ms).arg(songId.size() > 12 ? songId.right(12) : songId);
 }
 
-QCoro::Task<QJsonObject> NetEaseDeviceControl::sendBatch(QList<NetEaseQueueCard> batch, int currentIndex,
-                                                         bool correlatedV2) {
+QCoro::Task<QJsonObject> NetEaseDeviceControl::send(Send request) {
     if (m_sessionId.isEmpty()) m_sessionId = QStringLiteral("quorvex_%1").arg(m_clock.uniqueWallMicros());
-    currentIndex = qBound(0, currentIndex, int(batch.size()) - 1);
-    const NetEaseQueueCard& current = batch.at(currentIndex);
-    QJsonArray tracks;
-    for (const NetEaseQueueCard& c : batch) tracks.append(playTrack(c));
-    const QString id = requestId(current.resolvedSongId());
+    const QString id = requestId(request.songId);
     NeteaseMusicApi::PlayOptions options;
     options.clientSessionId = m_sessionId;
-    options.currentIndex = currentIndex;
-    options.useCorrelatedResultV2 = correlatedV2;
+    options.currentIndex = request.currentIndex;
+    options.defaultAlbum = request.defaultAlbum.trimmed();
+    options.useCorrelatedResultV2 = request.correlatedV2;
     bool parsed = false;
     const qint64 sequence = id.split(u'_').value(2).toLongLong(&parsed);
     if (parsed && sequence > 0) options.sequence = int(sequence % 1'000'000'000);
-    const auto reply = co_await m_player.neteaseMusicPlay(playCard(current), current.coverUrl.trimmed(), id,
-                                                          tracks, options);
+    controlLog(QStringLiteral("play %1 (%2 tracks)").arg(id).arg(request.tracks.size()));
+    const auto reply = co_await m_player.neteaseMusicPlay(request.card, request.defaultCoverUrl.trimmed(), id,
+                                                          request.tracks, options);
     if (!reply.ok()) {
         controlLog(QStringLiteral("play failed: ") + reply.error.toString());
         co_return QJsonObject{{u"code"_qs, -1}, {u"message"_qs, reply.error.message}};
     }
     QJsonObject raw = reply->raw;
     co_return raw;
+}
+
+QCoro::Task<QJsonObject> NetEaseDeviceControl::sendBatch(QList<NetEaseQueueCard> batch, int currentIndex,
+                                                         const ListPlay& play) {
+    currentIndex = qBound(0, currentIndex, int(batch.size()) - 1);
+    const NetEaseQueueCard& current = batch.at(currentIndex);
+    Send request;
+    for (const NetEaseQueueCard& c : batch) request.tracks.append(playTrack(c));
+    request.card = playCard(current);
+    if (!current.category.trimmed().isEmpty()) request.card.insert(u"category"_qs, current.category.trimmed());
+    request.songId = current.resolvedSongId();
+    request.currentIndex = currentIndex;
+    request.defaultAlbum = play.defaultAlbum;
+    request.defaultCoverUrl = play.defaultCoverUrl.trimmed().isEmpty() ? current.coverUrl : play.defaultCoverUrl;
+    request.correlatedV2 = play.useCorrelatedResultV2;
+    co_return co_await send(std::move(request));
 }
 
 namespace {
@@ -101,11 +114,24 @@ QCoro::Task<Outcome<>> NetEaseDeviceControl::playSingleFromCard(NetEaseQueueCard
     if (card.resolvedSongId().isEmpty()) co_return Failure{OutcomeKind::Failed, u"empty songId"_qs};
     if (card.title.trimmed().isEmpty()) card.title = card.resolvedSongId();
     const qint64 pending = beginFeedback(card);
-    co_return finishFeedback(pending, co_await sendBatch({card}, 0, false));
+    Send request;
+    request.card = playCard(card);
+    request.tracks.append(playTrack(card));
+    request.songId = card.resolvedSongId();
+    request.defaultCoverUrl = card.coverUrl;
+    co_return finishFeedback(pending, co_await send(std::move(request)));
 }
 
 QCoro::Task<Outcome<>> NetEaseDeviceControl::playListFromCards(QList<NetEaseQueueCard> cards, int currentIndex,
                                                                bool useCorrelatedResultV2) {
+    ListPlay play;
+    play.currentIndex = currentIndex;
+    play.useCorrelatedResultV2 = useCorrelatedResultV2;
+    return playList(std::move(cards), std::move(play));
+}
+
+QCoro::Task<Outcome<>> NetEaseDeviceControl::playList(QList<NetEaseQueueCard> cards, ListPlay play) {
+    const int currentIndex = play.currentIndex;
     const quint64 generation = ++m_generation;
     const auto answer = playOutcome;
     if (cards.isEmpty()) co_return Failure{OutcomeKind::Failed, u"cards is empty"_qs};
@@ -130,15 +156,19 @@ QCoro::Task<Outcome<>> NetEaseDeviceControl::playListFromCards(QList<NetEaseQueu
         kept = kept.mid(start) + kept.mid(0, start);
         start = 0;
     }
-    QJsonObject reply = co_await sendBatch(kept.mid(0, kFirstBatch), start, useCorrelatedResultV2);
+    QJsonObject reply = co_await sendBatch(kept.mid(0, kFirstBatch), start, play);
     // A superseded play leaves the pending song to the newer one.
     if (generation != m_generation) co_return answer(superseded());
-    if (!isSuccess(reply)) co_return finishFeedback(pending, reply);
+    if (!isSuccess(reply)) {
+        const bool goOn = play.appendOnFailure && co_await play.appendOnFailure(kept.at(start));
+        if (generation != m_generation) co_return answer(superseded());
+        if (!goOn) co_return finishFeedback(pending, reply);
+    }
     for (int from = kFirstBatch; from < kept.size(); from += kLaterBatch) {
         co_await m_clock.sleep(kBatchGapMs);
         if (generation != m_generation) co_return answer(superseded());
         controlLog(QStringLiteral("batch %1-%2 of %3").arg(from + 1).arg(qMin(from + kLaterBatch, int(kept.size()))).arg(kept.size()));
-        reply = co_await sendBatch(kept.mid(from, kLaterBatch), 0, useCorrelatedResultV2);
+        reply = co_await sendBatch(kept.mid(from, kLaterBatch), 0, play);
         if (generation != m_generation) co_return answer(superseded());
         if (!isSuccess(reply)) break;
     }

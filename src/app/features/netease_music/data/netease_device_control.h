@@ -1,7 +1,10 @@
 #pragma once
 #include "app_export.h"
 #include "features/netease_music/data/netease_queue_hand_over.h"
+#include <QJsonArray>
 #include <QJsonObject>
+#include <functional>
+#include <optional>
 
 class Clock;
 class NeteaseMusicApi;
@@ -14,11 +17,35 @@ class NetEasePlaybackFeedback;
 // starts on it. A reply counts when the player took the list (code 1 or 200)
 // or accepted it before closing early (code 100, "accepted"). With a feedback,
 // the tapped song is pending from before the send until a refusal ends it.
+// Firmware from 1.0.6 on plays a collection by its id (a source card); from
+// 1.0.7 a heart-mode snapshot queue, from 1.0.8 a hi-fi one. The firmware's
+// sign is read once per player (a switch forgets it) and any other answer
+// means the older forms.
 class APP_EXPORT NetEaseDeviceControl final : public NetEaseQueueHandOver {
 public:
     static constexpr int kFirstBatch = 25;
     static constexpr int kLaterBatch = 20;
     static constexpr qint64 kBatchGapMs = 1'200;
+    static constexpr int kAppendChunk = 10;
+    static constexpr int kSnapshotMost = 12;
+
+    // The collection a song is played from.
+    struct Source {
+        QString id;
+        QString category;  // one of the 14 categories, else none is used
+        QString title;
+        QString subtitle;
+        QString coverUrl;
+    };
+    // Asked with the start song when the player refused the first batch: true goes on.
+    using AppendOnFailure = std::function<QCoro::Task<bool>(NetEaseQueueCard)>;
+    struct ListPlay {
+        int currentIndex = 0;
+        QString defaultAlbum;
+        QString defaultCoverUrl;
+        AppendOnFailure appendOnFailure;
+        bool useCorrelatedResultV2 = false;
+    };
 
     NetEaseDeviceControl(NeteaseMusicApi& player, Clock& clock) : m_player(player), m_clock(clock) {}
     void useFeedback(NetEasePlaybackFeedback& feedback) { m_feedback = &feedback; }
@@ -26,14 +53,65 @@ public:
     QCoro::Task<Outcome<>> playListFromCards(QList<NetEaseQueueCard> cards, int currentIndex,
                                              bool useCorrelatedResultV2) override;
     QCoro::Task<Outcome<>> playSingleFromCard(NetEaseQueueCard card) override;
+    QCoro::Task<Outcome<>> playList(QList<NetEaseQueueCard> cards, ListPlay play);
+    // By the collection's id when the firmware can and the source is whole; else the legacy single play.
+    QCoro::Task<Outcome<>> playSingleFromSource(NetEaseQueueCard card, Source source, bool forceLegacy = false);
+    QCoro::Task<Outcome<>> playCollectionFromSource(QList<NetEaseQueueCard> songs, Source source,
+                                                    AppendOnFailure appendOnFailure = {});
+    // At most 12 unique songs, the tapped one "selected"; older firmware plays the song alone.
+    QCoro::Task<Outcome<>> playHeartSongFromSnapshot(NetEaseQueueCard tapped, QList<NetEaseQueueCard> songs,
+                                                     QString sourceId, QString title);
+    QCoro::Task<Outcome<>> playHifiSongFromSnapshot(NetEaseQueueCard tapped, QList<NetEaseQueueCard> cards,
+                                                    QString category, QString title);
+
+    // ---- the player's queue ----------------------------------------------------
+    QCoro::Task<Outcome<>> addSingleToCurrentPlaylist(NetEaseQueueCard card);
+    // Chunks of 10, each song with its 1-based place in `cards`; the first refusal ends it.
+    QCoro::Task<Outcome<>> addListToCurrentPlaylist(QList<NetEaseQueueCard> cards);
+    QCoro::Task<Outcome<>> addCollectionToCurrentPlaylistFromSource(Source source);
+
+    // ---- firmware ----------------------------------------------------------------
+    QCoro::Task<bool> supportsSourceIdPlayMode();
+    QCoro::Task<bool> supportsSnapshotQueueMode();
+    QCoro::Task<bool> supportsHifiSnapshotQueueMode();
+    void clearDeviceCapabilityCache();
+    std::optional<QString> deviceSign() const { return m_sign; }
 
     static bool isSuccess(const QJsonObject& reply);
     static bool isAccepted(const QJsonObject& reply);
     static QJsonObject superseded();
+    // A valid category trimmed (exact case), else empty.
+    static QString normalizeSourceCategory(const QString& category);
+    static bool isHifiCategory(const QString& category);
+    // "1.0.6" and the like; anything else (a suffix, blank) is none.
+    static std::optional<QString> semanticVersion(const QString& sign);
 
 private:
+    struct Send {
+        QJsonObject card;
+        QJsonArray tracks;
+        QString songId;
+        QString defaultCoverUrl;
+        QString defaultAlbum;
+        int currentIndex = 0;
+        bool correlatedV2 = false;
+    };
+    struct Snapshot {
+        NetEaseQueueCard tapped;
+        QList<NetEaseQueueCard> selection;  // unique songs, at most 12
+        QString category;
+        QString sourceId;  // the heart playlist's
+        QString title;
+        bool hifi = false;
+    };
     QString requestId(const QString& songId);
-    QCoro::Task<QJsonObject> sendBatch(QList<NetEaseQueueCard> batch, int currentIndex, bool correlatedV2);
+    QCoro::Task<QJsonObject> send(Send request);
+    QCoro::Task<Outcome<>> playSnapshot(Snapshot snapshot);
+    QCoro::Task<QJsonObject> sendBatch(QList<NetEaseQueueCard> batch, int currentIndex, const ListPlay& play);
+    QCoro::Task<QJsonObject> sendListAdd(QString action, QJsonObject card, QJsonArray tracks, Source source);
+    // Forgets the sign and gates when the player is not the one they came from.
+    void followDevice();
+    QCoro::Task<bool> gate(std::optional<bool>& cached, QString least);
     qint64 beginFeedback(const NetEaseQueueCard& card);
     // A refused play ends its own pending song; a newer one stays.
     Outcome<> finishFeedback(qint64 id, const QJsonObject& reply);
@@ -42,6 +120,11 @@ private:
     Clock& m_clock;
     NetEasePlaybackFeedback* m_feedback = nullptr;
     quint64 m_generation = 0;
+    QString m_deviceIdentity;
+    std::optional<QString> m_sign;
+    std::optional<bool> m_sourceIdGate;
+    std::optional<bool> m_snapshotGate;
+    std::optional<bool> m_hifiSnapshotGate;
     qint64 m_lastRequestMs = 0;
     QString m_sessionId;
 };

@@ -18,6 +18,7 @@ struct ApiError;
 class APP_EXPORT NeteaseMusicApi {
 public:
     explicit NeteaseMusicApi(ApiService& api);
+    ApiService& api() const { return m_api; }
     using Result = ApiResult<DeviceServiceReply>;
 
     struct ListAddOptions {

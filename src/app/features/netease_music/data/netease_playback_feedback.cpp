@@ -1,5 +1,6 @@
 #include "features/netease_music/data/netease_playback_feedback.h"
 #include "core/async/clock.h"
+#include "features/netease_music/domain/netease_track_identity.h"
 
 bool NetEasePendingPlayback::matches(const QString& givenSongId, const QString& givenTitle,
                                      const QString& givenArtist) const {
@@ -39,4 +40,10 @@ void NetEasePlaybackFeedback::clear(std::optional<qint64> id) {
 
 bool NetEasePlaybackFeedback::matches(const QString& songId, const QString& title, const QString& artist) const {
     return m_pending && m_pending->matches(songId, title, artist);
+}
+
+void NetEasePlaybackFeedback::confirmPlaying(const std::optional<ThirdPartyMusicInfo>& track) {
+    if (!m_pending || !track || !NeteaseTrackIdentity::ownsTrack(*track)) return;
+    const QString songId = NeteaseTrackIdentity::songId(*track).value_or(QString());
+    if (m_pending->matches(songId, track->title.value_or(QString()), track->artist.value_or(QString()))) clear(m_pending->id);
 }

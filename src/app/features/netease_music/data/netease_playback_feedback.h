@@ -7,6 +7,7 @@
 
 class Clock;
 class ClockTimer;
+struct ThirdPartyMusicInfo;
 
 // The one NetEase song between a tap and the player's report of it: what a
 // drawn item compares itself with to show "preparing". It ends by an id-checked
@@ -35,6 +36,8 @@ public:
     void clear(std::optional<qint64> id = std::nullopt);
     bool matches(const QString& songId, const QString& title, const QString& artist = {}) const;
     const std::optional<NetEasePendingPlayback>& pending() const { return m_pending; }
+    // The player reports what it plays: the pending song, once it is NetEase's, ends.
+    void confirmPlaying(const std::optional<ThirdPartyMusicInfo>& track);
 
 signals:
     void changed();

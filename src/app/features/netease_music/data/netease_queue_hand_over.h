@@ -14,6 +14,7 @@ struct APP_EXPORT NetEaseQueueCard {
     QString kind = QStringLiteral("song");
     QString songId;
     QString artistName;
+    QString category;  // the kind of list it was played from, when it says
     bool vipPlay = false;
 
     // The song id the player plays: the song id, else the card id.

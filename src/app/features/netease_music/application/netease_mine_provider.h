@@ -1,0 +1,45 @@
+#pragma once
+#include "app_export.h"
+#include "features/netease_music/data/netease_mine_data.h"
+#include "features/netease_music/domain/netease_playback_quality.h"
+#include <QList>
+#include <QObject>
+#include <optional>
+
+class NeteaseMusicApi;
+
+// The state behind NetEase's mine tab: profile, counts and the player's
+// default NetEase quality, loaded together; a failed load keeps what was
+// shown and says why. A default quality counts as changed only when the
+// player confirms it ("1"/"200" naming that quality).
+class APP_EXPORT NetEaseMineProvider final : public QObject {
+    Q_OBJECT
+public:
+    using Preference = NetEasePlaybackQualityPreference;
+    NetEaseMineProvider(NetEaseMineData& data, NeteaseMusicApi& player, QObject* parent = nullptr)
+        : QObject(parent), m_data(data), m_player(player) {}
+
+    QCoro::Task<> loadMineData();
+    QCoro::Task<bool> setPlaybackQualityPreference(Preference preference);
+
+    const std::optional<QString>& errorMessage() const { return m_errorMessage; }
+    const NetEaseMineProfile& profile() const { return m_profile; }
+    const NetEaseMineSummary& summary() const { return m_summary; }
+    Preference playbackQualityPreference() const { return m_preference; }
+    const QList<Preference>& supportedPlaybackQualities() const { return m_supported; }
+    bool isSavingPlaybackQuality() const { return m_saving; }
+
+signals:
+    void changed();
+
+private:
+    NetEaseMineData& m_data;
+    NeteaseMusicApi& m_player;
+    std::optional<QString> m_errorMessage;
+    NetEaseMineProfile m_profile;
+    NetEaseMineSummary m_summary;
+    Preference m_preference = Preference::dolby;
+    QList<Preference> m_supported{Preference::dolby, Preference::jymaster};
+    bool m_saving = false;
+    quint64 m_loads = 0;
+};

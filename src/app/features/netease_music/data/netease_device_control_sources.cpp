@@ -1,0 +1,337 @@
+// The firmware-gated forms of the NetEase hand-over: collections by their id,
+// snapshot queues, and appends to the player's current queue.
+#include "data/services/device_api/api_service.h"
+#include "data/services/support/version_service.h"
+#include "features/netease_music/data/netease_device_control.h"
+#include "features/netease_music/data/netease_music_api.h"
+#include "features/netease_music/data/netease_playback_feedback.h"
+#include <QRegularExpression>
+#include <QSet>
+
+namespace {
+void sourcesLog(const QString& line) { qInfo().noquote() << QStringLiteral("[NetEaseDeviceControl] ") + line; }
+
+QString sourcesArtist(const NetEaseQueueCard& card) {
+    return card.artistName.trimmed().isEmpty() ? card.subtitle.trimmed() : card.artistName.trimmed();
+}
+
+void sourcesPut(QJsonObject& o, const QString& key, const QString& value) {
+    if (!value.trimmed().isEmpty()) o.insert(key, value.trimmed());
+}
+
+// The song card of a request that names its collection.
+QJsonObject sourceModeCard(const NetEaseQueueCard& card, const QString& category, const QString& subtitle) {
+    const QString id = card.resolvedSongId();
+    QJsonObject c{{u"id"_qs, id}, {u"extSongId"_qs, id}, {u"title"_qs, card.title.trimmed()}};
+    sourcesPut(c, u"subtitle"_qs, subtitle);
+    c.insert(u"resourceType"_qs, u"song"_qs);
+    c.insert(u"category"_qs, category);
+    sourcesPut(c, u"imageUrl"_qs, card.coverUrl);
+    sourcesPut(c, u"artist"_qs, sourcesArtist(card));
+    return c;
+}
+
+QJsonObject snapshotTrack(const NetEaseQueueCard& card, bool selected) {
+    QJsonObject t{{u"id"_qs, card.resolvedSongId()}};
+    sourcesPut(t, u"title"_qs, card.title);
+    sourcesPut(t, u"artist"_qs, sourcesArtist(card));
+    sourcesPut(t, u"album"_qs, card.subtitle);
+    sourcesPut(t, u"coverUrl"_qs, card.coverUrl);
+    if (selected) t.insert(u"selected"_qs, true);
+    return t;
+}
+
+// The first `most` cards of distinct song ids that `keep` lets through, in order.
+QList<NetEaseQueueCard> uniqueSongs(const QList<NetEaseQueueCard>& cards, int most,
+                                    const std::function<bool(const NetEaseQueueCard&)>& keep) {
+    QList<NetEaseQueueCard> out;
+    QSet<QString> seen;
+    for (const NetEaseQueueCard& c : cards) {
+        const QString id = c.resolvedSongId();
+        if (id.isEmpty() || seen.contains(id) || !keep(c)) continue;
+        seen.insert(id);
+        out.append(c);
+        if (out.size() >= most) break;
+    }
+    return out;
+}
+
+int indexOfSong(const QList<NetEaseQueueCard>& cards, const QString& songId) {
+    for (int i = 0; i < cards.size(); ++i)
+        if (cards.at(i).resolvedSongId() == songId) return i;
+    return -1;
+}
+
+Outcome<> sourcesOutcome(const QJsonObject& reply) {
+    if (NetEaseDeviceControl::isSuccess(reply) || NetEaseDeviceControl::isAccepted(reply)) return {};
+    return Failure{OutcomeKind::Failed, reply.value(u"message").toString()};
+}
+
+Failure sourcesAborted(const QString& what) {
+    sourcesLog(what);
+    return Failure{OutcomeKind::Failed, what};
+}
+}  // namespace
+
+// ---- categories and firmware ---------------------------------------------------------
+
+QString NetEaseDeviceControl::normalizeSourceCategory(const QString& category) {
+    static const QSet<QString> valid{u"playlist"_qs,        u"album"_qs,          u"artist"_qs,
+                                     u"toplist"_qs,         u"daily_recommend"_qs, u"heart_mode"_qs,
+                                     u"private_roam"_qs,    u"love_song"_qs,      u"favorite_music"_qs,
+                                     u"recently_played"_qs, u"hires"_qs,          u"surround_sound"_qs,
+                                     u"master_quality"_qs,  u"high_def_audio"_qs};
+    const QString c = category.trimmed();
+    return valid.contains(c) ? c : QString();
+}
+
+bool NetEaseDeviceControl::isHifiCategory(const QString& category) {
+    static const QSet<QString> hifi{u"hires"_qs, u"surround_sound"_qs, u"master_quality"_qs, u"high_def_audio"_qs};
+    return hifi.contains(normalizeSourceCategory(category));
+}
+
+std::optional<QString> NetEaseDeviceControl::semanticVersion(const QString& sign) {
+    static const QRegularExpression shape(u"^\\d+(?:\\.\\d+){0,2}$"_qs);
+    const QString s = sign.trimmed();
+    if (!shape.match(s).hasMatch()) return std::nullopt;
+    return s;
+}
+
+void NetEaseDeviceControl::clearDeviceCapabilityCache() {
+    m_sign.reset();
+    m_sourceIdGate.reset();
+    m_snapshotGate.reset();
+    m_hifiSnapshotGate.reset();
+}
+
+void NetEaseDeviceControl::followDevice() {
+    const auto device = m_player.api().boundDevice();
+    const QString identity =
+        device && device->isSet() ? device->serial.value_or(QString()).trimmed() + u'|' + device->address.trimmed()
+                                  : QString();
+    if (identity == m_deviceIdentity) return;
+    if (!m_deviceIdentity.isEmpty()) sourcesLog(QStringLiteral("player changed; its firmware is read again"));
+    m_deviceIdentity = identity;
+    clearDeviceCapabilityCache();
+}
+
+QCoro::Task<bool> NetEaseDeviceControl::supportsSourceIdPlayMode() {
+    followDevice();
+    if (m_sourceIdGate) {
+        const bool known = *m_sourceIdGate;
+        co_return known;
+    }
+    const auto reply = co_await m_player.neteaseMusicLogin(false);
+    if (!reply.ok()) {
+        sourcesLog(QStringLiteral("_supportsSourceIdPlayModeByVersion failed: ") + reply.error.toString());
+        m_sourceIdGate = false;
+        co_return false;
+    }
+    const QJsonObject raw = reply->raw;
+    QString sign = raw.value(u"sign").toString().trimmed();
+    if (sign.isEmpty() && raw.value(u"data").isObject())
+        sign = raw.value(u"data").toObject().value(u"sign").toString().trimmed();
+    m_sign = sign.isEmpty() ? std::nullopt : std::optional<QString>(sign);
+    const auto version = semanticVersion(sign);
+    m_sourceIdGate = version && VersionService::compareVersion(*version, u"1.0.6"_qs) >= 0;
+    const bool open = *m_sourceIdGate;
+    sourcesLog(QStringLiteral("firmware sign=%1 source play=%2").arg(sign).arg(open));
+    co_return open;
+}
+
+QCoro::Task<bool> NetEaseDeviceControl::gate(std::optional<bool>& cached, QString least) {
+    followDevice();
+    if (!cached) {
+        if (!m_sign) co_await supportsSourceIdPlayMode();
+        const auto version = semanticVersion(m_sign.value_or(QString()));
+        cached = version && VersionService::compareVersion(*version, least) >= 0;
+    }
+    const bool open = *cached;
+    co_return open;
+}
+
+QCoro::Task<bool> NetEaseDeviceControl::supportsSnapshotQueueMode() { return gate(m_snapshotGate, u"1.0.7"_qs); }
+QCoro::Task<bool> NetEaseDeviceControl::supportsHifiSnapshotQueueMode() {
+    return gate(m_hifiSnapshotGate, u"1.0.8"_qs);
+}
+
+// ---- plays ---------------------------------------------------------------------
+
+QCoro::Task<Outcome<>> NetEaseDeviceControl::playSingleFromSource(NetEaseQueueCard card, Source source,
+                                                                  bool forceLegacy) {
+    const QString songId = card.resolvedSongId();
+    if (songId.isEmpty()) co_return sourcesAborted(u"playSingleFromCard aborted: empty songId"_qs);
+    const QString category =
+        normalizeSourceCategory(source.category.trimmed().isEmpty() ? card.category : source.category);
+    const QString sourceId = source.id.trimmed();
+    if (forceLegacy || category.isEmpty() || sourceId.isEmpty() || card.title.trimmed().isEmpty())
+        co_return co_await playSingleFromCard(std::move(card));
+    const qint64 pending = beginFeedback(card);
+    if (!co_await supportsSourceIdPlayMode()) {
+        if (m_feedback) m_feedback->clear(pending);
+        co_return co_await playSingleFromCard(std::move(card));
+    }
+    Send request;
+    request.card = sourceModeCard(card, category, source.subtitle);
+    request.tracks.append(QJsonObject{{u"id"_qs, sourceId}});
+    request.songId = songId;
+    request.defaultCoverUrl = source.coverUrl;
+    request.defaultAlbum = source.title;
+    co_return finishFeedback(pending, co_await send(std::move(request)));
+}
+
+QCoro::Task<Outcome<>> NetEaseDeviceControl::playCollectionFromSource(QList<NetEaseQueueCard> songs, Source source,
+                                                                      AppendOnFailure appendOnFailure) {
+    if (songs.isEmpty()) co_return sourcesAborted(u"playCollectionFromSourceWithVersionMode aborted: songs is empty"_qs);
+    const NetEaseQueueCard first = songs.first();
+    const qint64 pending = beginFeedback(first);
+    const QString sourceId = source.id.trimmed();
+    const QString category = normalizeSourceCategory(source.category);
+    QString why;
+    if (sourceId.isEmpty() || source.category.trimmed().isEmpty())
+        why = u"fallback: empty source metadata"_qs;
+    else if (!co_await supportsSourceIdPlayMode())
+        why = u"fallback to legacy mode, sign="_qs + m_sign.value_or(QString());
+    else if (category.isEmpty())
+        why = u"fallback: invalid sourceCategory="_qs + source.category;
+    else if (first.resolvedSongId().isEmpty() || first.title.trimmed().isEmpty())
+        why = u"fallback: invalid first song"_qs;
+    if (why.isEmpty()) {
+        Send request;
+        request.card = sourceModeCard(first, category, source.subtitle);
+        request.tracks.append(QJsonObject{{u"id"_qs, sourceId}});
+        request.songId = first.resolvedSongId();
+        request.defaultCoverUrl = source.coverUrl;
+        request.defaultAlbum = source.title.trimmed().isEmpty() ? first.title : source.title;
+        const QJsonObject reply = co_await send(std::move(request));
+        if (!isSuccess(reply) && appendOnFailure) co_await appendOnFailure(first);
+        co_return finishFeedback(pending, reply);
+    }
+    sourcesLog(why);
+    ListPlay play;
+    play.defaultAlbum = source.title;
+    play.defaultCoverUrl = source.coverUrl;
+    play.appendOnFailure = std::move(appendOnFailure);
+    const Outcome<> outcome = co_await playList(std::move(songs), std::move(play));
+    // The list play began its own pending song (the same first song); a refusal ends this one too.
+    if (!outcome.ok() && m_feedback && outcome.message() != superseded().value(u"message").toString())
+        m_feedback->clear(pending);
+    co_return outcome;
+}
+
+QCoro::Task<Outcome<>> NetEaseDeviceControl::playSnapshot(Snapshot snapshot) {
+    const NetEaseQueueCard& tapped = snapshot.tapped;
+    const QString songId = tapped.resolvedSongId();
+    const qint64 pending = beginFeedback(tapped);
+    const int chosen = indexOfSong(snapshot.selection, songId);
+    const bool open = chosen >= 0 && (snapshot.hifi ? co_await supportsHifiSnapshotQueueMode()
+                                                    : co_await supportsSnapshotQueueMode());
+    if (!open) {
+        sourcesLog(u"snapshot queue unavailable; the song plays alone"_qs);
+        if (m_feedback) m_feedback->clear(pending);
+        co_return co_await playSingleFromCard(std::move(snapshot.tapped));
+    }
+    Send request;
+    request.card = sourceModeCard(tapped, snapshot.category, tapped.subtitle);
+    if (!snapshot.hifi)
+        request.card.insert(u"extPlaylistId"_qs,
+                            snapshot.sourceId.trimmed().isEmpty() ? u"love_song"_qs : snapshot.sourceId.trimmed());
+    request.card.insert(u"queueMode"_qs, u"snapshot"_qs);
+    for (int i = 0; i < snapshot.selection.size(); ++i)
+        request.tracks.append(snapshotTrack(snapshot.selection.at(i), i == chosen));
+    request.songId = songId;
+    request.defaultCoverUrl = tapped.coverUrl;
+    request.defaultAlbum = snapshot.title;
+    if (snapshot.hifi) request.currentIndex = chosen;
+    co_return finishFeedback(pending, co_await send(std::move(request)));
+}
+
+QCoro::Task<Outcome<>> NetEaseDeviceControl::playHeartSongFromSnapshot(NetEaseQueueCard tapped,
+                                                                       QList<NetEaseQueueCard> songs,
+                                                                       QString sourceId, QString title) {
+    if (tapped.resolvedSongId().isEmpty())
+        co_return sourcesAborted(u"playHeartSongFromSnapshot aborted: empty songId"_qs);
+    Snapshot snapshot{tapped, uniqueSongs(songs, kSnapshotMost, [](const NetEaseQueueCard&) { return true; }),
+                      u"love_song"_qs, sourceId, title, false};
+    co_return co_await playSnapshot(std::move(snapshot));
+}
+
+QCoro::Task<Outcome<>> NetEaseDeviceControl::playHifiSongFromSnapshot(NetEaseQueueCard tapped,
+                                                                      QList<NetEaseQueueCard> cards,
+                                                                      QString category, QString title) {
+    if (tapped.resolvedSongId().isEmpty())
+        co_return sourcesAborted(u"playHifiSongFromSnapshot aborted: empty songId"_qs);
+    if (!isHifiCategory(category)) co_return co_await playSingleFromCard(std::move(tapped));
+    static const QSet<QString> songKinds{u"song"_qs, u"songs"_qs, u"track"_qs, u"tracks"_qs};
+    Snapshot snapshot{tapped, uniqueSongs(cards, kSnapshotMost, [](const NetEaseQueueCard& c) {
+                          return songKinds.contains(c.kind.trimmed().toLower()) || !c.songId.trimmed().isEmpty();
+                      }),
+                      normalizeSourceCategory(category), {}, title, true};
+    co_return co_await playSnapshot(std::move(snapshot));
+}
+
+// ---- the player's queue ----------------------------------------------------------
+
+QCoro::Task<QJsonObject> NetEaseDeviceControl::sendListAdd(QString action, QJsonObject card, QJsonArray tracks,
+                                                           Source source) {
+    NeteaseMusicApi::ListAddOptions options;
+    options.card = std::move(card);
+    options.tracks = std::move(tracks);
+    options.sourceId = source.id.trimmed();
+    options.sourceResourceType = source.category.trimmed();
+    options.defaultAlbum = source.title.trimmed();
+    options.defaultCoverUrl = source.coverUrl.trimmed();
+    const auto reply = co_await m_player.neteaseMusicListAdd(action, std::nullopt, std::move(options));
+    if (!reply.ok()) {
+        sourcesLog(QStringLiteral("queue append failed: ") + reply.error.toString());
+        co_return QJsonObject{{u"code"_qs, -1}, {u"message"_qs, reply.error.message}};
+    }
+    QJsonObject raw = reply->raw;
+    co_return raw;
+}
+
+QCoro::Task<Outcome<>> NetEaseDeviceControl::addSingleToCurrentPlaylist(NetEaseQueueCard card) {
+    const QString songId = card.resolvedSongId();
+    if (songId.isEmpty()) co_return sourcesAborted(u"addSingleToCurrentPlaylistFromCard aborted: empty songId"_qs);
+    if (card.title.trimmed().isEmpty())
+        co_return sourcesAborted(u"addSingleToCurrentPlaylistFromCard aborted: empty title, songId="_qs + songId);
+    QJsonObject c{{u"id"_qs, songId}, {u"title"_qs, card.title.trimmed()}, {u"resourceType"_qs, u"song"_qs},
+                  {u"extSongId"_qs, songId}};
+    sourcesPut(c, u"subtitle"_qs, sourcesArtist(card));
+    sourcesPut(c, u"artist"_qs, sourcesArtist(card));
+    sourcesPut(c, u"imageUrl"_qs, card.coverUrl);
+    co_return sourcesOutcome(co_await sendListAdd(u"add_song_to_current_playlist"_qs, c, {}, {}));
+}
+
+QCoro::Task<Outcome<>> NetEaseDeviceControl::addListToCurrentPlaylist(QList<NetEaseQueueCard> cards) {
+    if (cards.isEmpty()) co_return sourcesAborted(u"addListToCurrentPlaylistFromCards aborted: cards is empty"_qs);
+    QJsonArray entries;
+    for (int i = 0; i < cards.size(); ++i) {
+        const QString id = cards.at(i).resolvedSongId();
+        if (id.isEmpty()) continue;  // skipped, still counted in the places
+        QJsonObject e{{u"id"_qs, id}, {u"index"_qs, i + 1}};
+        sourcesPut(e, u"title"_qs, cards.at(i).title);
+        entries.append(e);
+    }
+    if (entries.isEmpty())
+        co_return sourcesAborted(u"addListToCurrentPlaylistFromCards aborted: normalized tracks is empty"_qs);
+    QJsonObject reply;
+    for (int from = 0; from < entries.size(); from += kAppendChunk) {
+        QJsonArray chunk;
+        for (int i = from; i < qMin(from + kAppendChunk, int(entries.size())); ++i) chunk.append(entries.at(i));
+        reply = co_await sendListAdd(u"add_list_to_current_playlist"_qs, {}, chunk, {});
+        if (!isSuccess(reply)) break;
+    }
+    co_return sourcesOutcome(reply);
+}
+
+QCoro::Task<Outcome<>> NetEaseDeviceControl::addCollectionToCurrentPlaylistFromSource(Source source) {
+    if (source.id.trimmed().isEmpty())
+        co_return sourcesAborted(u"addCollectionToCurrentPlaylistFromSource aborted: empty source metadata"_qs);
+    const QString category = normalizeSourceCategory(source.category);
+    if (category.isEmpty())
+        co_return sourcesAborted(u"addCollectionToCurrentPlaylistFromSource aborted: invalid sourceResourceType="_qs +
+                                 source.category);
+    source.category = category;
+    co_return sourcesOutcome(co_await sendListAdd(u"add_list_to_current_playlist"_qs, {}, {}, std::move(source)));
+}

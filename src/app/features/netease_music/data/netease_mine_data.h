@@ -1,0 +1,83 @@
+#pragma once
+#include "app_export.h"
+#include "core/result/expected.h"
+#include "core/result/outcome.h"
+#include "features/netease_music/data/netease_favorite_library.h"
+#include "generated/l10n/message_catalogue.h"
+#include <QCoroTask>
+#include <QJsonObject>
+#include <functional>
+
+class Clock;
+class NetEaseOpenApiClient;
+class NetEaseOpenApiLibrary;
+
+// Who is signed in on the player, as the mine tab shows it.
+struct APP_EXPORT NetEaseMineProfile {
+    QString nickname;
+    QString avatarUrl;
+    QString vipExpireText;
+    QString vipBadgeText;  // "SVIP 7", "VIP 3" or empty
+    int vipLevel = 0;
+    bool showVipBadge = false;
+    bool operator==(const NetEaseMineProfile&) const = default;
+};
+
+struct APP_EXPORT NetEaseMineSummary {
+    int likedSongCount = 0;
+    int recentPlayCount = 0;
+    int createdPlaylistCount = 0;
+    int collectedPlaylistCount = 0;
+    int followedArtistCount = 0;
+    int collectedAlbumCount = 0;
+    bool operator==(const NetEaseMineSummary&) const = default;
+};
+
+// The signed-in user's own NetEase data: profile, counts, recent plays, and
+// whether an album or playlist is collected (with collect and like actions).
+// Everything needs the player's login token; without it nothing is sent.
+// The OpenAPI cannot ask about one item, so the collected state scans the
+// user's collected lists, 100 a page, at most 20 pages within 15 s, and
+// matches by id when one is given (a namesake is not the item).
+class APP_EXPORT NetEaseMineData {
+public:
+    using Text = Expected<QString, QString>;
+    static constexpr int kScanPage = 100;
+    static constexpr int kScanMostPages = 20;
+    static constexpr qint64 kScanBudgetMs = 15'000;
+    static constexpr int kRecentMost = 300;
+
+    NetEaseMineData(NetEaseOpenApiClient& client, NetEaseOpenApiLibrary& library, Clock& clock)
+        : m_client(client), m_library(library), m_clock(clock) {}
+    // The catalogue of the app's language (English until told).
+    void setCatalogue(const MessageCatalogue& catalogue) { m_catalogue = catalogue; }
+
+    QCoro::Task<Expected<NetEaseMineProfile, QString>> getMineProfile();
+    QCoro::Task<Expected<NetEaseMineSummary, QString>> getMineSummary();
+    QCoro::Task<Expected<QList<QJsonObject>, QString>> getMineRecentPlaySongs();
+
+    QCoro::Task<Expected<bool, QString>> getDetailCollectedState(QString id, QString type, QString title);
+    // The state read back after the change.
+    QCoro::Task<Expected<bool, QString>> toggleDetailCollectedState(QString id, QString type, QString title);
+    QCoro::Task<Outcome<>> collectSongToPlaylist(QString playlistId, QString songId);
+    QCoro::Task<Outcome<>> addSongToLikedMusic(QString songId);
+
+    using PageLoader = std::function<QCoro::Task<NetEaseFavoriteLibrary::Cards>(int limit, int offset)>;
+    // Pages through `loader` for the item: true on a match, false at a short page.
+    QCoro::Task<Expected<bool, QString>> scanCollected(PageLoader loader, QString id, QString title, QString label);
+    static bool matchesCollected(const NetEaseFavoriteCard& card, const QString& id, const QString& title);
+
+    // Pure readers of the replies.
+    static NetEaseMineProfile profileFrom(const QJsonObject& data, const MessageCatalogue& catalogue);
+    static int recentPlayCountOf(const QJsonObject& reply);
+    static QList<QJsonObject> recentPlayRows(const QJsonObject& reply);
+
+private:
+    QCoro::Task<Outcome<>> send(QString path, QJsonObject biz, QString what);
+    QCoro::Task<int> safeCount(QCoro::Task<NetEaseFavoriteLibrary::Cards> cards, QString label);
+
+    NetEaseOpenApiClient& m_client;
+    NetEaseOpenApiLibrary& m_library;
+    Clock& m_clock;
+    MessageCatalogue m_catalogue;
+};
