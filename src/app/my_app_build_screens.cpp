@@ -19,6 +19,7 @@
 #include "presentation/screens/search/app_search_tab_services.h"
 #include "presentation/screens/library/app_library_detail_services.h"
 #include "presentation/screens/library/app_library_page_services.h"
+#include "data/services/media_sync/cover_sync_service.h"
 #include "presentation/screens/library/app_song_batch_services.h"
 #include "presentation/screens/storage/app_storage_browse_services.h"
 #include "presentation/screens/playlist/app_playlist_services.h"
@@ -100,6 +101,10 @@ void MyApp::Members::buildScreens(MyApp& root) {
     m_libraryPageServices = std::make_unique<AppLibraryPageServices>(AppLibraryPageServices::Services{
         *m_deviceSession, *m_preferences, *m_apiClients->library, *m_musicRepository, *m_playCommands, *m_musicProvider, m_clock,
         *m_apiClients->covers, *m_favoriteCommands, *m_playbackReadinessCommands, *m_deviceSession});
+    QObject::connect(m_coverSync.get(), &CoverSyncService::batchUpdated, m_libraryPageServices.get(),
+                     &LibraryPageServices::coverBatchSynced);
+    QObject::connect(m_coverSync.get(), &CoverSyncService::syncCompleted, m_libraryPageServices.get(),
+                     &LibraryPageServices::coverSyncFinished);
     m_songBatchServices = std::make_unique<AppSongBatchServices>(AppSongBatchServices::Services{
         *m_api, *m_musicRepository, *m_apiClients->libraryActions, *m_preferenceStore, m_clock, *m_playCommands});
     m_storageBrowseServices = std::make_unique<AppStorageBrowseServices>(AppStorageBrowseServices::Services{

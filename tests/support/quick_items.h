@@ -148,4 +148,53 @@ inline QQuickItem* pressTargetAt(QQuickWindow* window, QPointF scenePos) {
 inline QPointF sceneCentre(const QQuickItem* item) {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
 }
+
+// The first shown row named `prefix` + index whose box overlaps the height
+// of `button` (a scene rectangle), with a shown row after it so it is not the
+// list's last; null when none of the first `count` does.
+// The rows are named in list order by `names`.
+inline QQuickItem* rowAcross(QQuickWindow* window, const QRectF& button, const QStringList& names) {
+    for (int index = 0; index < names.size(); ++index) {
+        QQuickItem* candidate = findVisible(window->contentItem(), names.at(index));
+        if (!candidate) continue;
+        const QRectF box = candidate->mapRectToScene(candidate->boundingRect());
+        if (box.top() < button.bottom() && box.bottom() > button.top())
+            return index + 1 < names.size() && findVisible(window->contentItem(), names.at(index + 1)) ? candidate : nullptr;
+    }
+    return nullptr;
+}
+inline QQuickItem* rowAcross(QQuickWindow* window, const QRectF& button, const QString& prefix, int count = 60) {
+    QStringList names;
+    for (int index = 0; index < count; ++index) names << prefix + QString::number(index);
+    return rowAcross(window, button, names);
+}
+// The collapsed volume button of the shell, once it is shown at rest; an empty rectangle when it never is.
+inline QRectF volumeButtonAtRest(QQuickWindow* window) {
+    QQuickItem* toggle = findVisible(window->contentItem(), QStringLiteral("home-volume-toggle"));
+    if (!toggle || !QTest::qWaitFor([&] { return toggle->isVisible() && toggle->isEnabled() && toggle->opacity() > 0.98; },
+                                    10'000) ||
+        !waitAtRest(window))
+        return {};
+    return toggle->mapRectToScene(toggle->boundingRect());
+}
+
+// Why `control` does not lie clear of `button` or take a press at its own
+// centre (itself or an item inside it); empty when it does.
+inline QString notClearOf(QQuickWindow* window, QQuickItem* control, const QRectF& button) {
+    const QRectF box = control->mapRectToScene(control->boundingRect());
+    if (box.intersects(button))
+        return QStringLiteral("%1 at %2,%3 %4x%5 lies under the button at %6,%7")
+            .arg(control->objectName()).arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())
+            .arg(button.x()).arg(button.y());
+    // A label inside the control lets the press through to it.
+    QQuickItem* target = pressTargetAt(window, sceneCentre(control));
+    if (target != control && !(target && control->isAncestorOf(target)))
+        return QStringLiteral("a press on %1 reaches %2 (%3)")
+            .arg(control->objectName(), target ? target->objectName() : QStringLiteral("nothing"),
+                 target ? QString::fromLatin1(target->metaObject()->className()) : QString());
+    return {};
+}
+inline bool clearOfAndPressable(QQuickWindow* window, QQuickItem* control, const QRectF& button) {
+    return notClearOf(window, control, button).isEmpty();
+}
 }  // namespace QuickItems

@@ -3,6 +3,11 @@
 #include "room_correction/recorded_design_events.h"
 #include <QTest>
 #include <QPointer>
+#ifdef VSN_BENCHMARKS
+#include "bench_probes.h"
+#include <QElapsedTimer>
+#include <cmath>
+#endif
 #include <QThread>
 #include <atomic>
 
@@ -290,6 +295,86 @@ private slots:
         QCOMPARE((*answer)->error().message, QStringLiteral("room_correction_design_failed"));
         QVERIFY(!runner.isRunning());
     }
+
+#ifdef VSN_BENCHMARKS
+    // A recording declared at 1 Hz: 100 samples a channel, one position,
+    // through the real runner and design on its thread. "lifted": the same
+    // recording upsampled 48000-fold by the linear interpolation the design
+    // used before it checked the rate, then designed at 48 kHz, as the
+    // design did before the check. Peak memory above the run's start, the
+    // longest gap between two turns of the GUI thread, and the time to the answer.
+    void benchmarkRecordingAtOneHertz_data() {
+        QTest::addColumn<bool>("lifted");
+        QTest::newRow("rate check lifted") << true;
+        QTest::newRow("as it is") << false;
+    }
+    void benchmarkRecordingAtOneHertz() {
+        QFETCH(bool, lifted);
+        constexpr int kSamples = 100;
+        QByteArray pcm(2 * kSamples, '\0');
+        for (int i = 0; i < kSamples; ++i) {
+            const auto v = qint16(std::lround(12000 * std::sin(i * 0.7)));
+            pcm[2 * i] = char(v & 0xFF);
+            pcm[2 * i + 1] = char((v >> 8) & 0xFF);
+        }
+        RoomCorrectionDesignRequest request;
+        request.leftPcms = {pcm};
+        request.rightPcms = {pcm};
+        request.leftSampleRates = {1};
+        request.rightSampleRates = {1};
+        request.channelMode = QStringLiteral("separate");
+        Runner::Designer designer = RoomCorrectionDesign::design;
+        if (lifted) {
+            designer = [](const RoomCorrectionDesignRequest& given, const RoomCorrectionDesignHooks& hooks) {
+                const auto upsample = [](const QByteArray& bytes, int rate) {
+                    const std::vector<double> in = RoomCorrectionDsp::decodePcm16(bytes);
+                    const auto n = (long long)in.size();
+                    const auto count = (long long)std::llround(double(n) * RoomCorrectionDsp::kDesignRate / rate);
+                    QByteArray out(int(2 * count), '\0');
+                    for (long long i = 0; i < count; ++i) {
+                        const double p = double(i) * rate / RoomCorrectionDsp::kDesignRate;
+                        const long long i0 = std::clamp((long long)std::floor(p), 0LL, n - 1);
+                        const long long i1 = std::clamp(i0 + 1, 0LL, n - 1);
+                        const double v = in[size_t(i0)] + (in[size_t(i1)] - in[size_t(i0)]) * (p - double(i0));
+                        const auto q = qint16(std::clamp(std::lround(v * 32768.0), -32768L, 32767L));
+                        out[int(2 * i)] = char(q & 0xFF);
+                        out[int(2 * i + 1)] = char((q >> 8) & 0xFF);
+                    }
+                    return out;
+                };
+                RoomCorrectionDesignRequest at48k = given;
+                for (qsizetype i = 0; i < at48k.leftPcms.size(); ++i)
+                    at48k.leftPcms[i] = upsample(given.leftPcms[i], given.leftSampleRates[i]);
+                for (qsizetype i = 0; i < at48k.rightPcms.size(); ++i)
+                    at48k.rightPcms[i] = upsample(given.rightPcms[i], given.rightSampleRates[i]);
+                at48k.leftSampleRates = QList<int>(at48k.leftPcms.size(), RoomCorrectionDsp::kDesignRate);
+                at48k.rightSampleRates = QList<int>(at48k.rightPcms.size(), RoomCorrectionDsp::kDesignRate);
+                return RoomCorrectionDesign::design(at48k, hooks);
+            };
+        }
+        FakeClock clock;  // no time-out while measuring
+        Runner runner(clock, {600000, 600000, designer});
+        Events events;
+        auto answer = std::make_shared<std::optional<Runner::RunResult>>();
+        const qint64 startKib = BenchProbes::residentKib();
+        BenchProbes::resetPeakKib();
+        BenchProbes::StallProbe stalls;
+        QElapsedTimer elapsed;
+        elapsed.start();
+        runner.run(request, events.sink()).then([answer](Runner::RunResult r) { *answer = std::move(r); });
+        QVERIFY(BenchProbes::runUntil([&] { return answer->has_value(); }, 600'000));
+        const qint64 ms = elapsed.elapsed();
+        const QString outcome = (*answer)->ok() ? QStringLiteral("designed") : (*answer)->error().message;
+        BenchProbes::report(QStringLiteral("recording at 1 Hz, %1 samples a channel, %2: %3 ms, peak +%4 MB, "
+                                           "longest GUI stall %5 ms, answer \"%6\"")
+                                .arg(kSamples)
+                                .arg(lifted ? QStringLiteral("rate check lifted") : QStringLiteral("as it is"))
+                                .arg(ms)
+                                .arg((BenchProbes::peakKib() - startKib) / 1024)
+                                .arg(stalls.longestMs())
+                                .arg(outcome));
+    }
+#endif
 };
 
 QTEST_GUILESS_MAIN(TestRoomCorrectionDesignRunner)

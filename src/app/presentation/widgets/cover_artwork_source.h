@@ -19,5 +19,9 @@ public:
 
     // The gradient of a cover (an http URL or an asset of ours), cached under `cacheKey`.
     virtual QCoro::Task<std::optional<QList<QColor>>> gradientColors(QString reference, QString cacheKey) = 0;
+    // The same for a detail page's header, whose gradient keeps more of the cover's own colour.
+    virtual QCoro::Task<std::optional<QList<QColor>>> detailGradientColors(QString reference, QString cacheKey) {
+        return gradientColors(std::move(reference), std::move(cacheKey));
+    }
     virtual bool fileExists(const QString& path) const = 0;
 };

@@ -13,6 +13,16 @@ DeviceCoverArtworkSource* DeviceCoverArtworkSource::create(QQmlEngine*, QJSEngin
 
 QCoro::Task<std::optional<QList<QColor>>> DeviceCoverArtworkSource::gradientColors(QString reference,
                                                                                    QString cacheKey) {
+    return colors(std::move(reference), std::move(cacheKey), true);
+}
+
+QCoro::Task<std::optional<QList<QColor>>> DeviceCoverArtworkSource::detailGradientColors(QString reference,
+                                                                                         QString cacheKey) {
+    return colors(std::move(reference), std::move(cacheKey), false);
+}
+
+QCoro::Task<std::optional<QList<QColor>>> DeviceCoverArtworkSource::colors(QString reference, QString cacheKey,
+                                                                           bool forPlayer) {
     // The loader and extractor are copied before the first await: the source lives as long as the root.
     const ArtworkImageProvider::Loader loader = m_loader;
     const QPointer<CoverPaletteExtractor> extractor = m_palette;
@@ -25,7 +35,8 @@ QCoro::Task<std::optional<QList<QColor>>> DeviceCoverArtworkSource::gradientColo
         source = CoverPaletteExtractor::Source::fromFile(QStringLiteral(":/Vessany/") + reference);
     }
     if (!extractor) co_return std::nullopt;
-    co_return co_await extractor->extractPlayerGradientColors(source, cacheKey);
+    if (forPlayer) co_return co_await extractor->extractPlayerGradientColors(source, cacheKey);
+    co_return co_await extractor->extractDetailGradientColors(source, cacheKey);
 }
 
 bool DeviceCoverArtworkSource::fileExists(const QString& path) const { return QFileInfo::exists(path); }

@@ -20,9 +20,12 @@ public:
     static DeviceCoverArtworkSource* create(QQmlEngine*, QJSEngine*);
 
     QCoro::Task<std::optional<QList<QColor>>> gradientColors(QString reference, QString cacheKey) override;
+    QCoro::Task<std::optional<QList<QColor>>> detailGradientColors(QString reference, QString cacheKey) override;
     bool fileExists(const QString& path) const override;
 
 private:
+    QCoro::Task<std::optional<QList<QColor>>> colors(QString reference, QString cacheKey, bool forPlayer);
+
     ArtworkImageProvider::Loader m_loader;
     QPointer<CoverPaletteExtractor> m_palette;
 };

@@ -81,6 +81,50 @@ private slots:
         QCOMPARE(scans.getScanNumberOrNull("/m"), std::optional<qint64>(7));
     }
 
+    // On the snapshot protocol a list or command that never got its answer
+    // keeps why (time-out, lost link); a player that answered no is a reply.
+    void snapshotFailuresKeepTheirReason_data() {
+        QTest::addColumn<int>("how");  // 0 hangs, 1 drops the link, 2 answers no
+        QTest::addColumn<int>("listKind");
+        QTest::addColumn<int>("commandKind");
+        QTest::newRow("timed out") << 0 << int(OutcomeKind::Timeout) << int(OutcomeKind::Timeout);
+        QTest::newRow("link lost") << 1 << int(OutcomeKind::Connection) << int(OutcomeKind::Connection);
+        QTest::newRow("player said no") << 2 << int(OutcomeKind::None) << int(OutcomeKind::Refused);
+    }
+    void snapshotFailuresKeepTheirReason() {
+        QFETCH(int, how);
+        QFETCH(int, listKind);
+        QFETCH(int, commandKind);
+        CommandSessionFixture f;
+        QVERIFY(f.connect({"scanSyncV2"}));
+        const FakeReply reply = how == 0   ? FakeReply::hang()
+                                : how == 1 ? FakeReply::drop()
+                                           : FakeReply::json(R"({"code":409,"message":"generation moved"})");
+        f.player.setRoute("GET", "/scan/v2/snapshot", reply);
+        f.player.setRoute("POST", "/scan/v2/command", reply);
+        LibraryScanCommands scans(*f.transport);
+
+        std::optional<Outcome<ScanFolderListResponse>> list;
+        std::optional<Outcome<>> rescan;
+        [](LibraryScanCommands& c, std::optional<Outcome<ScanFolderListResponse>>& out) -> QCoro::Task<> {
+            out = co_await c.getScanFolderListV2();
+        }(scans, list);
+        [](LibraryScanCommands& c, std::optional<Outcome<>>& out) -> QCoro::Task<> {
+            out = co_await c.scanFolderViaWebSocket(QStringLiteral("/m"));
+        }(scans, rescan);
+        QVERIFY(f.player.waitForRequest("/scan/v2/snapshot"));
+        QVERIFY(f.player.waitForRequest("/scan/v2/command"));
+        if (how == 0) f.clock.advance(8'000);  // both read for 8 s
+        QTRY_VERIFY(list.has_value() && rescan.has_value());
+        QCOMPARE(int(list->kind()), listKind);
+        if (list->ok()) {
+            QVERIFY(!(*list)->success);
+            QCOMPARE((*list)->message, QString("generation moved"));
+        }
+        QCOMPARE(int(rescan->kind()), commandKind);
+        if (how == 2) QCOMPARE(rescan->message(), QString("generation moved"));
+    }
+
     void networkScanPaths_data() {
         QTest::addColumn<QStringList>("args");  // folder, share root, explicit, host, type
         QTest::addColumn<QString>("resolved");

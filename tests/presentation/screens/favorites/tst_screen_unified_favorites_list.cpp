@@ -106,13 +106,26 @@ private slots:
         QCOMPARE(s.commands("play_music_all").first().queryValue("music_path"), QString("/music/fav/2.flac"));
         QCOMPARE(s.commands("play_music_all").size(), 1);
 
-        // More: the song's actions; Unfavorite goes to the player.
-        QVERIFY(s.clickIn("favorites-list-row-0", "favorites-song-more"));
+        // More, on the row under the floating volume button, which keeps it clear:
+        // the song's actions; Unfavorite goes to the player.
+        const QRectF button = QuickItems::volumeButtonAtRest(s.window);
+        QVERIFY(!button.isEmpty());
+        QQuickItem* row = QuickItems::rowAcross(s.window, button, "favorites-list-row-");
+        QVERIFY2(row, "no row lies under the volume button");
+        QQuickItem* more = QuickItems::findVisible(row, "favorites-song-more");
+        QVERIFY(more);
+        QTRY_VERIFY2(QuickItems::clearOfAndPressable(s.window, more, button),
+                     qPrintable(QuickItems::notClearOf(s.window, more, button)));
+        QVERIFY(!s.shot("favorites_list_lane_" + suffix).isEmpty());
+        const QString rowName = row->objectName();
+        QVERIFY(s.clickIn(rowName, "favorites-song-more"));
         QVERIFY(s.waitFor("song-option-toggle_favorite"));
         QCOMPARE(s.item("song-option-toggle_favorite")->property("text").toString(), QString("Unfavorite"));
         QVERIFY(s.waitAndClick("song-option-toggle_favorite"));
         QTRY_COMPARE_WITH_TIMEOUT(s.commands("collectSong").size(), 1, 10'000);
         QCOMPARE(s.commands("collectSong").first().queryValue("song_collect"), QString("0"));
+        QCOMPARE(s.commands("collectSong").first().queryValue("song_path"),
+                 "/music/fav/" + rowName.section(u'-', -1) + ".flac");
 
         // Back in the hub, the section is read again.
         s.player.clearLog();

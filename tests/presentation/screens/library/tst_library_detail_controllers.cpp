@@ -1,5 +1,6 @@
 #include "presentation/screens/library/album_songs_controller.h"
 #include "presentation/screens/library/artist_detail_controller.h"
+#include "fake_player_controls.h"
 #include <QAbstractItemModelTester>
 #include <QJsonDocument>
 #include <QCoroFuture>
@@ -39,6 +40,7 @@ public:
     QList<int> pageSizes;
     qint64 total = 0;
     QList<qint64> years;  // release year of song i
+    QStringList covers;   // cover path of song i
     int failFromPage = -1;
     QStringList asked;  // "album:<name>:<page>:<size>" or "favorite:…"
     QStringList calls;
@@ -54,6 +56,7 @@ public:
 
     bool isPrimaryControlAvailable() const override { return ready; }
     QString connectionContext() const override { return context; }
+    QString coverBaseUrl() const override { return QStringLiteral("http://127.0.0.9:5000"); }
     qint64 wallMicros() const override { return 1'700'000'000'123'456; }
 
     CollectPageResult answer(int pageIndex, int size) {
@@ -69,6 +72,8 @@ public:
         CollectPageResult r = page(first, pageIndex < pageSizes.size() ? pageSizes.at(pageIndex) : 0, total);
         for (int i = 0; i < r.value->data.size(); ++i)
             if (first + i < years.size()) r.value->data[i].releaseYear = years.at(first + i);
+        for (int i = 0; i < r.value->data.size(); ++i)
+            if (first + i < covers.size() && !covers.at(first + i).isEmpty()) r.value->data[i].coverArt = covers.at(first + i);
         return r;
     }
     QCoro::Task<CollectPageResult> albumSongsPage(QString album, int p, int size) override {
@@ -279,6 +284,75 @@ private slots:
         y.album.start();
         QTRY_COMPARE(y.album.loadedCount(), 3);
         QCOMPARE(y.album.releaseYear(), 2001);
+    }
+
+    // The background's colours come from the caller's cover, else from the
+    // first song that has one; without a cover the page keeps its own grey.
+    void theBackgroundTakesTheCoversColours_data() {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QStringList>("songCovers");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("the caller's cover") << " /m/a/folder.jpg " << QStringList{"/m/a/0.jpg"} << "/m/a/folder.jpg";
+        QTest::newRow("the first song's cover") << "" << QStringList{"", " /m/a/1.jpg", "/m/a/2.jpg"} << "/m/a/1.jpg";
+        QTest::newRow("no cover") << "" << QStringList{} << "";
+    }
+    void theBackgroundTakesTheCoversColours() {
+        QFETCH(QString, given);
+        QFETCH(QStringList, songCovers);
+        QFETCH(QString, read);
+        Stage s;
+        s.services.pageSizes = {3};
+        s.services.covers = songCovers;
+        FakeCoverArtworkSource covers;
+        QStringList asked;
+        covers.palette = [&asked](QString reference, QString key) -> QCoro::Task<std::optional<QList<QColor>>> {
+            asked << reference + u' ' + key;
+            co_return QList<QColor>{QColor("#2E6BD6"), QColor("#10203A")};
+        };
+        s.album.setCoverArt(given);
+        s.album.setArtwork(&covers);
+        s.album.start();
+        QTRY_COMPARE(s.album.loadedCount(), 3);
+        QCOMPARE(s.album.albumCoverPath(), read);
+        if (read.isEmpty()) {
+            QVERIFY(asked.isEmpty());
+            QVERIFY(s.album.gradientColors().isEmpty());
+            return;
+        }
+        const QString url = s.services.coverUrl(read);
+        QVERIFY2(url.startsWith("http://127.0.0.9:5000/music/cover?path="), qPrintable(url));
+        QTRY_COMPARE(s.album.gradientColors().size(), 2);
+        QCOMPARE(s.album.gradientColors().first().value<QColor>(), QColor("#2E6BD6"));
+        // One read per cover, kept apart per album, cover and connection.
+        QCOMPARE(asked, QStringList{url + " album:Blue:" + url + ":c1"});
+    }
+    // A cover that changed while the colours of the older one were still read: the newer wins.
+    void aNewerCoverWinsOverTheOlderColours() {
+        Stage s;
+        s.services.pageSizes = {1};
+        FakeCoverArtworkSource covers;
+        QList<std::shared_ptr<QPromise<bool>>> held;
+        int answered = 0;
+        covers.palette = [&held, &answered](QString reference, QString) -> QCoro::Task<std::optional<QList<QColor>>> {
+            auto promise = std::make_shared<QPromise<bool>>();
+            promise->start();
+            held << promise;
+            co_await promise->future();
+            ++answered;
+            co_return QList<QColor>{reference.contains("old") ? QColor("red") : QColor("green")};
+        };
+        s.album.setArtwork(&covers);
+        s.album.setCoverArt("/m/old.jpg");
+        s.album.setCoverArt("/m/new.jpg");
+        QCOMPARE(held.size(), 2);
+        finish(held.at(1), true);
+        QTRY_COMPARE(s.album.gradientColors().size(), 1);
+        finish(held.at(0), true);
+        QTRY_COMPARE(answered, 2);
+        QCOMPARE(s.album.gradientColors().first().value<QColor>(), QColor("green"));
+        // A cover taken away takes its colours too.
+        s.album.setCoverArt("");
+        QVERIFY(s.album.gradientColors().isEmpty());
     }
 
     void aFailedFirstPageShowsTheErrorAndRetryStartsAgain() {

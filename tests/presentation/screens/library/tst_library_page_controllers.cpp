@@ -4,6 +4,8 @@
 #include "presentation/screens/library/library_rows.h"
 #include "presentation/widgets/library/library_song_actions_controller.h"
 #include "fake_library_song_actions.h"
+#include "fake_clock.h"
+#include <QAbstractItemModelTester>
 #include "presentation/screens/library/music_management_controller.h"
 #include "presentation/screens/library/recently_added_list_controller.h"
 #include "presentation/screens/library/song_format_filter_controller.h"
@@ -147,6 +149,19 @@ public:
         co_await later;
         co_return followAccepted ? Outcome<>::success() : Outcome<>::failure(OutcomeKind::Refused);
     }
+    // The cover files the cover sync recorded, by song; the page's clock.
+    QHash<QString, QString> localCovers;
+    int coverReads = 0;
+    FakeClock clock;
+    QList<MusicModel> withLocalCovers(const QString& deviceSn, const QList<MusicModel>& songs) override {
+        ++coverReads;
+        QList<MusicModel> out = songs;
+        for (MusicModel& song : out)
+            if (deviceSn == u"SN-A" && localCovers.contains(song.playbackIdentity()))
+                song.localPath = localCovers.value(song.playbackIdentity());
+        return out;
+    }
+    std::unique_ptr<ClockTimer> createTimer(QObject* parent) override { return clock.createTimer(parent); }
     void switchDevice(const QString& serial) {
         sn = serial;
         key = serial.toLower();
@@ -592,6 +607,53 @@ private slots:
         QVERIFY(s.answer(songPage(3)));
         QCOMPARE(s.tab.contentState(), SongsTabController::ContentState::Content);
         QCOMPARE(s.tab.errorText(), QString());
+    }
+
+    // While the cover sync runs, the loaded rows take their new cover files in
+    // place: once per 2 s window, at once when the run ends, and only where a
+    // file changed; no page is asked again and nothing loads, moves or resets.
+    void aCoverSyncSwapsInLocalCoversQuietly() {
+        Songs s;
+        QVERIFY(s.answer(songPage(3)));
+        QAbstractItemModelTester tester(s.tab.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy resets(s.tab.model(), &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(s.tab.model(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(s.tab.model(), &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changed(s.tab.model(), &QAbstractItemModel::dataChanged);
+        const auto localPathAt = [&](int row) { return s.tab.model()->rowAt(row).value("localPath").toString(); };
+
+        s.services.localCovers.insert(pageSong(1).playbackIdentity(), "/covers/1.jpg");
+        emit s.services.coverBatchSynced();
+        s.services.clock.advance(1000);
+        emit s.services.coverBatchSynced();  // within the window: nothing more
+        s.services.clock.advance(999);
+        QCOMPARE(s.services.coverReads, 0);
+        s.services.clock.advance(1);
+        QCOMPARE(s.services.coverReads, 1);
+        QCOMPARE(localPathAt(1), QString("/covers/1.jpg"));
+        QCOMPARE(s.tab.songRecord(1).value("localPath").toString(), QString("/covers/1.jpg"));
+        QCOMPARE(localPathAt(0), QString());
+        QCOMPARE(changed.count(), 1);
+
+        // The end of the run reads at once and ends the pending window.
+        s.services.localCovers.insert(pageSong(2).playbackIdentity(), "/covers/2.jpg");
+        emit s.services.coverBatchSynced();
+        emit s.services.coverSyncFinished();
+        QCOMPARE(s.services.coverReads, 2);
+        QCOMPARE(localPathAt(2), QString("/covers/2.jpg"));
+        s.services.clock.advance(SongsTabController::kCoverRefreshMs);
+        QCOMPARE(s.services.coverReads, 2);
+
+        // Nothing new: nothing rewritten.
+        changed.clear();
+        emit s.services.coverSyncFinished();
+        QCOMPARE(s.services.coverReads, 3);
+        QCOMPARE(changed.count(), 0);
+
+        QCOMPARE(s.services.pages.size(), 1);
+        QCOMPARE(resets.count() + inserted.count() + removed.count(), 0);
+        QCOMPARE(s.tab.contentState(), SongsTabController::ContentState::Content);
+        QVERIFY(!s.tab.isLoadingMore());
     }
 
     void songsPageByPageNeverAhead() {

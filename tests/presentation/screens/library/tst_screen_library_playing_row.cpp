@@ -176,29 +176,17 @@ private slots:
         QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
         QVERIFY(s.openList(size, tab, press, page));
         QVERIFY(s.waitFor(rowName + "2", 15'000));
-        QQuickItem* toggle = s.item("home-volume-toggle");
-        QVERIFY(toggle);
-        QTRY_VERIFY_WITH_TIMEOUT(toggle->isVisible() && toggle->isEnabled() && toggle->opacity() > 0.98, 10'000);
-        QVERIFY(QuickItems::waitAtRest(s.window));
-        const QRectF button = toggle->mapRectToScene(toggle->boundingRect());
+        const QRectF button = QuickItems::volumeButtonAtRest(s.window);
+        QVERIFY(!button.isEmpty());
 
         // The row drawn across the button's height, with rows after it.
-        QQuickItem* row = nullptr;
-        int index = 0;
-        for (; index < 40 && !row; ++index) {
-            QQuickItem* candidate = findVisible(s.window->contentItem(), rowName + QString::number(index));
-            if (!candidate) continue;
-            const QRectF box = candidate->mapRectToScene(candidate->boundingRect());
-            if (box.top() < button.center().y() && box.bottom() > button.center().y()) row = candidate;
-        }
+        QQuickItem* row = QuickItems::rowAcross(s.window, button, rowName);
         QVERIFY2(row, "no row lies under the volume button");
-        QVERIFY(findVisible(s.window->contentItem(), rowName + QString::number(index)));  // not the list's end
         for (const char* name : {"song-row-more", "song-row-favorite"}) {
             QQuickItem* control = findVisible(row, name);
             if (!control) continue;  // the album page's rows have no heart
             // The row lays its buttons out again once it learns of the button.
-            QTRY_VERIFY2(!control->mapRectToScene(control->boundingRect()).intersects(button), name);
-            QCOMPARE(QuickItems::pressTargetAt(s.window, QuickItems::sceneCentre(control)), control);
+            QTRY_VERIFY2(QuickItems::clearOfAndPressable(s.window, control, button), name);
         }
         QTest::mouseClick(s.window, Qt::LeftButton, {},
                           QuickItems::sceneCentre(findVisible(row, "song-row-more")).toPoint());
@@ -219,6 +207,14 @@ private slots:
         QQuickItem* picture = findVisible(header, "shared-music-cover-image");
         QVERIFY(picture);
         QTRY_COMPARE_WITH_TIMEOUT(picture->property("status").toInt(), 1, 10'000);  // Image.Ready
+        // The page's background fades from the cover's blue to black, read from the player's cover.
+        QQuickItem* background = findVisible(s.item("album-songs-page"), "cover-to-black-gradient-background");
+        QVERIFY(background);
+        QTRY_VERIFY_WITH_TIMEOUT(background->property("resolvedTop").value<QColor>() != QColor("#242424"), 10'000);
+        const QColor top = background->property("resolvedTop").value<QColor>();
+        QVERIFY2(top.blue() > top.red() && top.blue() > top.green(), qPrintable(top.name()));
+        const QString coverPath = s.item("album-songs-page")->property("album").value<QObject*>()->property("albumCoverPath").toString();
+        QVERIFY2(s.coversServed.contains(coverPath), qPrintable(coverPath + " | " + s.coversServed.join(u' ')));
         s.play("album-song-1");
         QTRY_COMPARE_WITH_TIMEOUT(s.marked({"album-song-0", "album-song-1"}), QStringList{"album-song-1"}, 15'000);
         QVERIFY(!s.shot("album_page_playing_420x860").isEmpty());

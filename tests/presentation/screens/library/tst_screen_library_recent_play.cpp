@@ -28,6 +28,11 @@ class TestScreenLibraryRecentPlay : public QObject {
             library.install(player);
             return showAndConnect();
         }
+        // The music library page at `size`, once its recently added strip shows.
+        bool openLibrary(QSize size) {
+            return resizeTo(size) && waitFor("home_music_library_card") && click("home_music_library_card") &&
+                   waitFor("music-management-page") && waitFor("library-recent-song-0");
+        }
         QList<RecordedRequest> commands(const QString& action) const {
             QList<RecordedRequest> out;
             for (const RecordedRequest& r : player.requests("/music/command"))
@@ -103,10 +108,7 @@ private slots:
         QFETCH(QString, suffix);
         Stage s;
         QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
-        QVERIFY(s.resizeTo(size));
-        QVERIFY(s.waitFor("home_music_library_card") && s.click("home_music_library_card"));
-        QVERIFY(s.waitFor("music-management-page"));
-        QVERIFY(s.waitFor("library-recent-song-0"));
+        QVERIFY(s.openLibrary(size));
         const QList<FakeMusicLibrary::Song> recent = s.library.recentSongs(20);
         const auto tileHeart = [&](const QString& name) {
             QQuickItem* tile = s.item(name);
@@ -139,6 +141,32 @@ private slots:
         QCOMPARE(s.commands("collectSong").size(), 1);
         QCOMPARE(s.commands("collectSong").first().queryValue("song_path"), recent.at(2).path);
         QCOMPARE(s.commands("collectSong").first().queryValue("song_collect"), QString("1"));
+    }
+
+    // Mid-list, the row under the floating volume button keeps its more
+    // button clear of it: its Favorite reaches the player for that song.
+    void aRowUnderTheVolumeButtonKeepsItsButtons_data() { QmlScreenStage::addWindowSizes(); }
+    void aRowUnderTheVolumeButtonKeepsItsButtons() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.openLibrary(size));
+        QVERIFY(s.open("library-section-recent-songs", "recently-added-list"));
+        QVERIFY(s.waitFor("recently-added-row-2"));
+        const QRectF button = QuickItems::volumeButtonAtRest(s.window);
+        QVERIFY(!button.isEmpty());
+        QQuickItem* row = QuickItems::rowAcross(s.window, button, "recently-added-row-");
+        QVERIFY2(row, "no row lies under the volume button");
+        QQuickItem* more = QuickItems::findVisible(row, "song-row-more");
+        QVERIFY(more);
+        QTRY_VERIFY(QuickItems::clearOfAndPressable(s.window, more, button));
+        QVERIFY(!s.shot("recently_added_lane_" + suffix).isEmpty());
+        const int index = row->objectName().section(u'-', -1).toInt();
+        s.player.clearLog();
+        QVERIFY(s.choose(row->objectName(), "toggle_favorite", [&] { return !s.commands("collectSong").isEmpty(); }));
+        QCOMPARE(s.commands("collectSong").size(), 1);
+        QCOMPARE(s.commands("collectSong").first().queryValue("song_path"), s.library.recentSongs(20).at(index).path);
     }
 };
 

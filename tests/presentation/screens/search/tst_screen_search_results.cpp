@@ -25,6 +25,7 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include "presentation/widgets/library/tap_feedback_hold.h"
 #include <QTest>
 
 using QmlItemSearch::awaitTask;
@@ -182,9 +183,27 @@ private slots:
         QVERIFY(!find(page, "searchSongRow_" + localKey(2)));
 
         // A confirmed play clears the mark; an accepted one keeps the row preparing.
+        // The pressed look outlasts the tap by 160 ms on the page's clock; the play goes at once.
         routes.playStatus = "playing";
-        click(window, find(page, "searchSongRow_" + localKey(0)));
+        // (The row is built anew when the tap changes its hit; the look is the list's.)
+        const QString tappedName = "searchSongRow_" + localKey(0);
+        const auto down = [&] {
+            QQuickItem* row = find(page, tappedName);
+            return row && row->property("down").toBool();
+        };
+        auto* feedback = find(page, tappedName)->property("pressFeedback").value<TapFeedbackHold*>();
+        QVERIFY(feedback);
+        feedback->setClock(&clock);
+        QTest::mousePress(window, Qt::LeftButton, {}, pointIn(find(page, tappedName), 0.5));
+        QTRY_VERIFY(down());
+        QTest::mouseRelease(window, Qt::LeftButton, {}, pointIn(find(page, tappedName), 0.5));
         QTRY_COMPARE(FakeSearchRoutes::plays(player).size(), 1);
+        QTRY_VERIFY(find(page, tappedName));
+        QVERIFY(down());
+        fakeClock.advance(TapFeedbackHold::kHoldMs - 1);
+        QVERIFY(down());
+        fakeClock.advance(1);
+        QVERIFY(!down());
         const QJsonObject play = FakeSearchRoutes::plays(player).first();
         QVERIFY2(QRegularExpression("^search_local_\\d+$").match(play.value("requestId").toString()).hasMatch(),
                  qPrintable(play.value("requestId").toString()));
@@ -199,7 +218,12 @@ private slots:
         click(window, find(page, "searchSongRow_" + localKey(1)));
         QTRY_COMPARE(FakeSearchRoutes::plays(player).size(), 2);
         QTRY_COMPARE(controller->pendingKey(), localKey(1));
-        click(window, find(page, "searchSongRow_" + localKey(1)));  // a preparing row ignores taps
+        QQuickItem* preparing = find(page, "searchSongRow_" + localKey(1));
+        fakeClock.advance(TapFeedbackHold::kHoldMs);  // the look of the tap that started it has gone
+        QTest::mousePress(window, Qt::LeftButton, {}, pointIn(preparing, 0.5));
+        QVERIFY(preparing->property("pressed").toBool());
+        QVERIFY(!preparing->property("down").toBool());  // no pressed look on a row that takes no taps
+        QTest::mouseRelease(window, Qt::LeftButton, {}, pointIn(preparing, 0.5));  // and no play
         QTest::qWait(50);
         QCOMPARE(FakeSearchRoutes::plays(player).size(), 2);
         QTRY_VERIFY(find(page, "searchSongRow_" + localKey(1))->property("isPreparing").toBool());
@@ -376,7 +400,24 @@ private slots:
         // The ten held, then the fifteen after them (the screen is not full).
         QTRY_COMPARE_WITH_TIMEOUT(moreController->model()->rowCount(), 25, 10'000);
         QVERIFY(QTest::qWaitFor([&] { return qAbs(more->mapToScene(QPointF(0, 0)).x()) < 0.5; }, 10'000));
-        const QString key = moreController->model()->rowAt(1).value("key").toString();
+        // The row under the floating volume button keeps its buttons clear of it; its more button is the one pressed.
+        const QRectF button = QuickItems::volumeButtonAtRest(window);
+        QVERIFY(!button.isEmpty());
+        QStringList rowNames;
+        for (int i = 0; i < moreController->model()->rowCount(); ++i)
+            rowNames << "searchMoreSongRow_" + moreController->model()->rowAt(i).value("key").toString();
+        QQuickItem* laneRow = QuickItems::rowAcross(window, button, rowNames);
+        QVERIFY2(laneRow, "no row lies under the volume button");
+        const QVariantMap laneHit = moreController->model()->rowAt(int(rowNames.indexOf(laneRow->objectName())));
+        const QString key = laneHit.value("key").toString();
+        for (const QString& name : {QString("song-row-more"), "searchMoreSongNext_" + key}) {
+            QQuickItem* control = QuickItems::findVisible(laneRow, name);
+            QVERIFY2(control, qPrintable(name));
+            QTRY_VERIFY2(QuickItems::clearOfAndPressable(window, control, button), qPrintable(name));
+        }
+        QVERIFY(!ScreenCapture::save(window, "search_more_results_lane_" + suffix).isEmpty());
+        const QString lanePath = moreController->localSongRecord(key).value("path").toString();
+        QVERIFY(!lanePath.isEmpty());
         // Pressed once the last sheet has faded out (a press on its overlay is lost), ready once at rest.
         const auto openSheet = [&] {
             if (!QuickItems::waitAtRest(window)) return false;
@@ -387,14 +428,15 @@ private slots:
                    QuickItems::waitAtRest(window);
         };
         QVERIFY(openSheet());
-        QCOMPARE(QuickItems::findVisible(content, "music-options-title")->property("text").toString(), QString("Local 1"));
+        QCOMPARE(QuickItems::findVisible(content, "music-options-title")->property("text").toString(),
+                 laneHit.value("title").toString());
         QVERIFY(QuickItems::findVisible(content, "song-option-remove_from_library"));
         QVERIFY(!QuickItems::findVisible(content, "song-option-play_next"));  // the row has its own
         QVERIFY(!ScreenCapture::save(window, "search_more_results_song_sheet_" + suffix).isEmpty());
         player.clearLog();
         QVERIFY(QuickItems::pressWhereDrawn(window, "song-option-add_to_playlist"));
         QTRY_VERIFY_WITH_TIMEOUT(!player.requests("/music/list/add/local").isEmpty(), 10'000);
-        QCOMPARE(player.requests("/music/list/add/local").last().queryValue("song_path"), QString("/music/local/1.flac"));
+        QCOMPARE(player.requests("/music/list/add/local").last().queryValue("song_path"), lanePath);
 
         QTRY_VERIFY_WITH_TIMEOUT(!QuickItems::findVisible(content, "song-option-add_to_playlist"), 10'000);
         QVERIFY(openSheet());
@@ -404,7 +446,7 @@ private slots:
         QVERIFY(QuickItems::waitAtRest(window));  // the dialog has come in
         QVERIFY(QuickItems::pressWhereDrawn(window, "appConfirmationConfirm"));
         QTRY_VERIFY_WITH_TIMEOUT(!player.requests("/music/library/remove").isEmpty(), 10'000);
-        QCOMPARE(FakeLibrarySongRoutes::actionBodies(player, "remove").first().value("path").toString(), QString("/music/local/1.flac"));
+        QCOMPARE(FakeLibrarySongRoutes::actionBodies(player, "remove").first().value("path").toString(), lanePath);
         QTRY_COMPARE_WITH_TIMEOUT(moreController->model()->rowCount(), 24, 10'000);
         QTRY_VERIFY_WITH_TIMEOUT(!find(more, "searchMoreSongRow_" + key), 10'000);
         // The results page searched again.

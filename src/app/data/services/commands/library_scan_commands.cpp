@@ -38,13 +38,13 @@ QString cleanNetworkScanPath(const QString& path) {
 // The device's answer to a scan command; a refusal keeps the device's text.
 Outcome<> scanOutcome(const ScanCommandResult& result) {
     if (result.success) return {};
-    return Failure{OutcomeKind::Refused, result.message};
+    return Failure{result.failure, result.message};
 }
 }  // namespace
 
 struct LibraryScanCommands::FolderListRun {
     std::shared_ptr<AsyncLatch> done = AsyncLatch::create();
-    ScanFolderListResponse result;
+    Outcome<ScanFolderListResponse> result;
 };
 
 LibraryScanCommands::LibraryScanCommands(DeviceCommandTransport& transport, QObject* parent)
@@ -122,7 +122,8 @@ QCoro::Task<ScanCommandResult> LibraryScanCommands::scanFolderWithResult(bool is
         result = co_await sendScanSyncV2Command(expected, operation, path, clientCommandId);
     } else {
         const auto reply = co_await m_transport.clients().playback->scanFolder(path);
-        result = ScanCommandResult{reply.ok(), 0, reply.ok() ? QString() : reply.error.message};
+        result = ScanCommandResult{reply.ok(), 0, reply.ok() ? QString() : reply.error.message,
+                                   ApiOutcome::kindOf(reply.error.kind)};
     }
     if (!self) co_return result;
     libraryScanLog((result.success ? QStringLiteral("[HTTP主路径] 扫描文件夹指令发送成功: ")
@@ -157,7 +158,7 @@ QCoro::Task<ScanCommandResult> LibraryScanCommands::sendScanSyncV2Command(std::o
     if (!reply.ok()) {
         libraryScanLog(QStringLiteral("[HTTP主路径] 扫描同步命令失败: operation=") + operation + QStringLiteral(", path=") +
                        path + QStringLiteral(", message=") + reply.error.message);
-        co_return ScanCommandResult{false, 0, reply.error.message};
+        co_return ScanCommandResult{false, 0, reply.error.message, ApiOutcome::kindOf(reply.error.kind)};
     }
     const ScanFolderListResponse& response = *reply;
     if (!response.success) {
@@ -390,7 +391,7 @@ void LibraryScanCommands::startFolderListRefresh() {
         "scan folder list refresh");
 }
 
-QCoro::Task<ScanFolderListResponse> LibraryScanCommands::getScanFolderListV2() {
+QCoro::Task<Outcome<ScanFolderListResponse>> LibraryScanCommands::getScanFolderListV2() {
     QPointer<LibraryScanCommands> self(this);
     if (auto running = m_scanFolderListV2Request) {
         co_await AsyncLatch::wait(running->done, m_transport.clock(), -1);
@@ -399,9 +400,10 @@ QCoro::Task<ScanFolderListResponse> LibraryScanCommands::getScanFolderListV2() {
     auto run = std::make_shared<FolderListRun>();
     m_scanFolderListV2Request = run;
     const auto reply = co_await m_transport.clients().scan->getScanFolderListV2();
-    run->result = reply.ok() ? *reply : ScanFolderListResponse::defaultValue();
+    // A read that never got its answer keeps its reason; the player's own "no" is a reply.
+    run->result = ApiOutcome::of(reply);
     if (self) {
-        applyScanSyncV2Response(run->result);
+        if (run->result) applyScanSyncV2Response(*run->result);
         if (m_scanFolderListV2Request == run) m_scanFolderListV2Request.reset();
     }
     run->done->open();
@@ -470,9 +472,10 @@ QCoro::Task<Outcome<>> LibraryScanCommands::requestScanProgressViaHttp(QString p
     QPointer<LibraryScanCommands> self(this);
     if (!m_transport.isPrimaryControlAvailable()) co_return DeviceCommandTransport::notConnected();
     if (supportsScanSyncV2()) {
-        const ScanFolderListResponse response = co_await getScanFolderListV2();
-        if (response.success && response.complete) co_return Outcome<>::success();
-        co_return Failure{OutcomeKind::BadReply, response.message};
+        const Outcome<ScanFolderListResponse> response = co_await getScanFolderListV2();
+        if (!response) co_return response.failure();
+        if (response->success && response->complete) co_return Outcome<>::success();
+        co_return Failure{OutcomeKind::BadReply, response->message};
     }
     const auto reply = co_await m_transport.clients().scan->getScanProgress(path);
     if (!self) co_return DeviceCommandTransport::superseded();

@@ -42,8 +42,9 @@ public:
     QCoro::Task<Outcome<>> scanDelFolderViaWebSocket(QString path);
     void clearScanProgress(const QString& path);
 
-    // Concurrent callers share one request.
-    QCoro::Task<ScanFolderListResponse> getScanFolderListV2();
+    // Concurrent callers share one request. A request that timed out or lost
+    // its link fails with that kind; a reply that says it failed is a value.
+    QCoro::Task<Outcome<ScanFolderListResponse>> getScanFolderListV2();
     QCoro::Task<Outcome<>> requestScanProgressViaHttp(QString path);
     void reconcileScanFolderPaths(const QStringList& listedPaths);
     void reconcilePendingScanState(const QString& path, bool stillScanning);

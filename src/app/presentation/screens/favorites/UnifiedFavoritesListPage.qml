@@ -141,6 +141,9 @@ Item {
         // ---- songs ----------------------------------------------------------------------------
         ListView {
             id: songList
+            // Rows keep their more button clear of the floating volume button, less the list's own margin.
+            readonly property real rowLane: Math.max(0, ShellServices.bottomChromeScopeOf(songList, songList.parent).trailingLane
+                                                        - rightMargin)
             objectName: "favorites-list-songs"
             anchors.fill: parent
             visible: controller.body === "" && controller.resourceType === "song"
@@ -164,7 +167,8 @@ Item {
                 color: page.rowColor
                 FavoriteSongTile {
                     objectName: "favorites-list-song"
-                    anchors { fill: parent; leftMargin: page.songListDesign ? 0 : 8; rightMargin: page.songListDesign ? 0 : 4 }
+                    anchors { fill: parent; leftMargin: page.songListDesign ? 0 : 8
+                              rightMargin: Math.max(page.songListDesign ? 0 : 4, songList.rowLane) }
                     item: Object.assign({}, songRow.row, {
                         state: controller.playbackRevision >= 0 ? controller.stateAt(songRow.index) : "idle"
                     })

@@ -25,6 +25,8 @@ Item {
     AlbumSongsController {
         id: controller
         services: LibraryDetailServices
+        artwork: DeviceCoverArtworkSource
+        coverArt: page.coverArt
         albumName: page.albumName
         albumLookupName: page.albumLookupName
         songCount: page.songCount
@@ -34,7 +36,14 @@ Item {
     }
     Component.onCompleted: controller.start()
 
-    Rectangle { anchors.fill: parent; color: ThemeProvider.pageBackgroundColor }
+    Rectangle { anchors.fill: parent; color: "black" }
+    Rectangle { anchors.fill: parent; visible: ThemeProvider.isLight; color: ThemeProvider.pageBackgroundColor }
+    // The cover's colours fading to black; its own grey while the cover has none.
+    CoverToBlackGradientBackground {
+        anchors.fill: parent
+        visible: !ThemeProvider.isLight
+        paletteColors: controller.gradientColors
+    }
 
     GifLoadingWidget {
         objectName: "album-loading"
@@ -83,7 +92,7 @@ Item {
                     size: parent.height
                     cornerRadius: 24
                     title: page.albumName
-                    source: LibraryPageServices.coverUrl(page.coverArt)
+                    source: LibraryPageServices.coverUrl(controller.albumCoverPath)
                 }
             }
             Label {

@@ -93,13 +93,16 @@ Item {
 
     ListView {
         id: rows
+        // Rows keep their trailing buttons clear of the floating volume button, less what lies right of the list.
+        readonly property real rowLane: Math.max(0, ShellServices.bottomChromeScopeOf(rows, rows.parent).trailingLane
+                                                    - anchors.rightMargin)
         objectName: "recently-added-rows"
         visible: list.rows.length > 0
         anchors { left: parent.left; right: parent.right; top: bar.bottom; bottom: parent.bottom }
         anchors.leftMargin: 16
         anchors.rightMargin: 16
         topMargin: 8
-        bottomMargin: 24
+        bottomMargin: Math.max(24, ShellServices.bottomChromeScopeOf(rows, rows.parent).listEndRoom)
         clip: true
         boundsBehavior: Flickable.DragOverBounds
         model: list.rows
@@ -107,7 +110,8 @@ Item {
             required property var modelData
             required property int index
             objectName: "recently-added-row-" + index
-            width: ListView.view.width
+            // A song row keeps the lane inside itself; a card row ends before it.
+            width: ListView.view.width - (list.kind === RecentlyAddedListController.Songs ? 0 : rows.rowLane)
             sourceComponent: list.kind === RecentlyAddedListController.Songs ? songRow
                            : list.kind === RecentlyAddedListController.Albums ? albumRow : artistRow
             property var row: modelData
@@ -122,6 +126,7 @@ Item {
     Component {
         id: songRow
         MusicItemWidget {
+            trailingLane: rows.rowLane
             // Read again when the row at this place changes in place.
             music: parent.row.identity !== undefined ? list.songRecord(parent.index) : ({})
             title: parent.row.title

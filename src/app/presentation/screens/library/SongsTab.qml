@@ -123,7 +123,9 @@ Item {
             title: row.title
             album: row.album
             format: row.format
-            coverSource: LibraryPageServices.coverUrl(row.coverArt)
+            // The player's cover; else the file the cover sync kept for the song.
+            coverSource: row.coverArt ? LibraryPageServices.coverUrl(row.coverArt)
+                                      : row.localPath ? "file://" + row.localPath : ""
             isFavorite: row.isFavorite
             isPreparing: controller.pendingPlayIdentity !== "" && row.identity === controller.pendingPlayIdentity
             hasFavoriteAction: !tab.selecting

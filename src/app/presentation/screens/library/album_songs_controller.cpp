@@ -16,7 +16,69 @@ AlbumSongsController::AlbumSongsController(QObject* parent) : DetailSongListCont
         if (services())
             connect(services(), &LibraryDetailServices::favoritesConfirmed, this, &AlbumSongsController::reloadLoaded,
                     Qt::UniqueConnection);
+        updateGradient();
     });
+}
+
+void AlbumSongsController::setArtwork(CoverArtworkSource* artwork) {
+    if (artwork == m_artwork) return;
+    m_artwork = artwork;
+    m_gradientUrl.clear();  // a new source reads the cover again
+    emit coverChanged();
+    updateGradient();
+}
+
+void AlbumSongsController::setCoverArt(const QString& coverArt) {
+    if (coverArt == m_coverArt) return;
+    m_coverArt = coverArt;
+    m_shownCoverPath = albumCoverPath();
+    emit coverChanged();
+    updateGradient();
+}
+
+QString AlbumSongsController::albumCoverPath() const {
+    if (const QString given = m_coverArt.trimmed(); !given.isEmpty()) return given;
+    for (const MusicModel& song : songs())
+        if (const QString cover = song.coverArt.value_or(QString()).trimmed(); !cover.isEmpty()) return cover;
+    return {};
+}
+
+void AlbumSongsController::songsChanged() {
+    const QString path = albumCoverPath();
+    if (path == m_shownCoverPath) return;
+    m_shownCoverPath = path;
+    emit coverChanged();
+    updateGradient();
+}
+
+void AlbumSongsController::updateGradient() {
+    const QString path = albumCoverPath();
+    const QString url = services() && !path.isEmpty() ? services()->coverUrl(path) : QString();
+    if (!m_artwork || url == m_gradientUrl) return;
+    m_gradientUrl = url;
+    const int generation = ++m_gradientGeneration;
+    if (url.isEmpty()) {
+        if (m_gradientColors.isEmpty()) return;
+        m_gradientColors.clear();
+        emit gradientChanged();
+        return;
+    }
+    Async::startDetached(loadGradient(url, generation), "album gradient");
+}
+
+QCoro::Task<> AlbumSongsController::loadGradient(QString url, int generation) {
+    const QPointer<AlbumSongsController> self(this);
+    const QPointer<CoverArtworkSource> artwork(m_artwork);
+    // Another player's cover of the same path is another picture.
+    const QString key = QStringLiteral("album:%1:%2:%3").arg(requestName(), url, services()->connectionContext());
+    const std::optional<QList<QColor>> colors = co_await artwork->detailGradientColors(url, key);
+    if (!self || generation != m_gradientGeneration) co_return;
+    QVariantList next;
+    if (colors)
+        for (const QColor& color : *colors) next << QVariant::fromValue(color);
+    if (next == m_gradientColors) co_return;
+    m_gradientColors = next;
+    emit gradientChanged();
 }
 
 void AlbumSongsController::setAlbumName(const QString& name) {

@@ -1,10 +1,13 @@
 #pragma once
 #include "app_export.h"
 #include "presentation/screens/library/detail_song_list_controller.h"
+#include "presentation/widgets/cover_artwork_source.h"
+#include <QVariantList>
 
 // One album of the player's library: its songs (200 a page, favourites 100),
 // the header's numbers, and the two play roads. A favourite change the player
-// confirmed reads the loaded songs again. Only the newest play request
+// confirmed reads the loaded songs again. The page's background takes its
+// colours from the album's cover. Only the newest play request
 // on the same connection may change the page or the playback state, and the
 // playback state changes only after the player reported the song.
 class APP_EXPORT AlbumSongsController : public DetailSongListController {
@@ -18,6 +21,12 @@ class APP_EXPORT AlbumSongsController : public DetailSongListController {
     Q_PROPERTY(int headerSongCount READ headerSongCount NOTIFY stateChanged)
     Q_PROPERTY(int releaseYear READ releaseYear NOTIFY stateChanged)
     Q_PROPERTY(bool showsLoadedAll READ showsLoadedAll NOTIFY stateChanged)
+    Q_PROPERTY(CoverArtworkSource* artwork READ artwork WRITE setArtwork NOTIFY coverChanged REQUIRED)
+    // The cover the caller knows; the first song's cover stands in when there is none.
+    Q_PROPERTY(QString coverArt READ coverArt WRITE setCoverArt NOTIFY coverChanged)
+    Q_PROPERTY(QString albumCoverPath READ albumCoverPath NOTIFY coverChanged)
+    // The background's colours from the cover, top first; empty while there are none.
+    Q_PROPERTY(QVariantList gradientColors READ gradientColors NOTIFY gradientChanged)
 
 public:
     enum class DataSource { AlbumApi, CollectApi };
@@ -50,26 +59,44 @@ public:
     int releaseYear() const;
     bool showsLoadedAll() const;
     QString requestName() const { return m_albumLookupName.isEmpty() ? m_albumName : m_albumLookupName; }
+    CoverArtworkSource* artwork() const { return m_artwork; }
+    void setArtwork(CoverArtworkSource* artwork);
+    QString coverArt() const { return m_coverArt; }
+    void setCoverArt(const QString& coverArt);
+    QString albumCoverPath() const;
+    QVariantList gradientColors() const { return m_gradientColors; }
 
     Q_INVOKABLE void playRow(int row);
     Q_INVOKABLE void playAll(bool shuffle = false);
 
 signals:
     void albumChanged();
+    void coverChanged();
+    void gradientChanged();
 
 protected:
     QCoro::Task<ApiResult<CollectListResponse>> fetchPage(LibraryDetailServices& services, int page) override;
     bool mayHaveMore(int replyCount, qint64 total, int loaded) const override;
     // The pages that hold the first thousand songs: ten of favourites, five of the album.
     int prefetchPages() const override { return (1000 + pageSize() - 1) / pageSize(); }
+    void songsChanged() override;
 
 private:
     int pageSize() const { return m_dataSource == DataSource::CollectApi ? kFavoritePageSize : kPageSize; }
     void play(const MusicModel& song, bool playAll, bool shuffle);
     QCoro::Task<> runPlay(MusicModel song, bool playAll, bool shuffle, int request, QString context);
+    // The gradient of the cover now shown, read again only when its address changes.
+    void updateGradient();
+    QCoro::Task<> loadGradient(QString url, int generation);
 
     QString m_albumName;
     QString m_albumLookupName;
     int m_songCount = 0;
     DataSource m_dataSource = DataSource::AlbumApi;
+    QPointer<CoverArtworkSource> m_artwork;
+    QString m_coverArt;
+    QString m_shownCoverPath;
+    QString m_gradientUrl;
+    int m_gradientGeneration = 0;
+    QVariantList m_gradientColors;
 };

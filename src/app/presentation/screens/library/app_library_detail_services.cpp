@@ -6,6 +6,7 @@
 #include "data/models/playback/current_playlist_item.h"
 #include "data/services/commands/queue_commands.h"
 #include "data/services/device_api/collections_api.h"
+#include "data/services/device_api/api_service.h"
 #include "data/services/device_api/library_api.h"
 #include "data/services/preferences/preferences_utils.h"
 #include "data/services/session/current_device_source.h"
@@ -18,6 +19,7 @@ AppLibraryDetailServices::AppLibraryDetailServices(Services services, QObject* p
 
 bool AppLibraryDetailServices::isPrimaryControlAvailable() const { return m_s.play.isPrimaryControlAvailable(); }
 QString AppLibraryDetailServices::connectionContext() const { return m_s.session.connectionHealthContext(); }
+QString AppLibraryDetailServices::coverBaseUrl() const { return m_s.library.transport().baseUrl(); }
 qint64 AppLibraryDetailServices::wallMicros() const { return m_s.clock.uniqueWallMicros(); }
 qint64 AppLibraryDetailServices::nowMs() const { return m_s.clock.nowMs(); }
 QCoro::Task<> AppLibraryDetailServices::sleep(qint64 ms) { return m_s.clock.sleep(ms); }

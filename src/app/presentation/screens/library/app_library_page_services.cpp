@@ -7,7 +7,9 @@
 #include "data/services/device_api/api_service.h"
 #include "data/services/device_api/library_api.h"
 #include "data/services/preferences/preferences_utils.h"
+#include "core/async/clock.h"
 #include "core/async/queued_signal_wait.h"
+#include "core/log/log_categories.h"
 #include "data/services/session/current_device_commands.h"
 #include "data/services/session/current_device_source.h"
 #include "providers/music_provider.h"
@@ -37,6 +39,15 @@ QString AppLibraryPageServices::currentDeviceKey() const {
 }
 
 bool AppLibraryPageServices::isPrimaryControlAvailable() const { return m_s.play.isPrimaryControlAvailable(); }
+
+QList<MusicModel> AppLibraryPageServices::withLocalCovers(const QString& deviceSn, const QList<MusicModel>& songs) {
+    const auto updated = m_s.repository.updateMusicListWithLocalPaths(deviceSn, songs);
+    if (updated.ok()) return *updated;
+    qCWarning(lcLibrary).noquote() << "[SongsTab] local covers unreadable:" << updated.error.toString();
+    return songs;
+}
+
+std::unique_ptr<ClockTimer> AppLibraryPageServices::createTimer(QObject* parent) { return m_s.clock.createTimer(parent); }
 
 QCoro::Task<bool> AppLibraryPageServices::ensurePrimaryControl() {
     if (isPrimaryControlAvailable()) co_return true;

@@ -26,7 +26,7 @@ public:
         MusicRepository& repository;
         PlayCommands& play;
         MusicProvider& music;
-        const Clock& clock;  // stamps the shared song cache
+        Clock& clock;  // stamps the shared song cache, times the cover refresh
         CoversApi& covers;
         FavoriteCommands& favorites;
         PlaybackReadinessCommands& readiness;
@@ -38,6 +38,8 @@ public:
     QString currentDeviceKey() const override;
     bool isPrimaryControlAvailable() const override;
     QCoro::Task<bool> ensurePrimaryControl() override;
+    QList<MusicModel> withLocalCovers(const QString& deviceSn, const QList<MusicModel>& songs) override;
+    std::unique_ptr<ClockTimer> createTimer(QObject* parent) override;
     QString coverBaseUrl() const override;
     QCoro::Task<ApiResult<MusicLibraryOverviewResponse>> libraryOverview() override;
     QCoro::Task<ApiResult<std::optional<MusicModel>>> libraryFirstSong(QString deviceKey) override;

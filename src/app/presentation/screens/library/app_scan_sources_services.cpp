@@ -27,9 +27,7 @@ qint64 AppScanSourcesServices::nowMs() const { return m_s.clock.nowMs(); }
 std::unique_ptr<ClockTimer> AppScanSourcesServices::createTimer(QObject* parent) { return m_s.clock.createTimer(parent); }
 
 QCoro::Task<Outcome<ScanFolderListResponse>> AppScanSourcesServices::folderList() {
-    using Result = Outcome<ScanFolderListResponse>;
-    // The snapshot's commands keep no failure reason: a failed read is a reply that failed.
-    if (m_s.scan.supportsScanSyncV2()) co_return Result::success(co_await m_s.scan.getScanFolderListV2());
+    if (m_s.scan.supportsScanSyncV2()) co_return co_await m_s.scan.getScanFolderListV2();
     const auto reply = co_await m_s.scanApi.getScanFolderList();
     if (!reply.ok()) qCWarning(lcLibrary).noquote() << "[ScanSources] folder list failed:" << reply.error.toString();
     co_return ApiOutcome::of(reply);

@@ -1,9 +1,14 @@
 #include "presentation/screens/library/library_detail_services.h"
 #include "core/async/clock.h"
+#include "data/services/device_api/music_cover_url_builder.h"
 #include "my_app.h"
 
 LibraryDetailServices* LibraryDetailServices::create(QQmlEngine*, QJSEngine*) {
     return MyApp::forQml(&MyApp::libraryDetailServices);
+}
+
+QString LibraryDetailServices::coverUrl(const QString& coverArt) const {
+    return MusicCoverUrlBuilder::build(coverArt, coverBaseUrl()).value_or(QString());
 }
 
 qint64 LibraryDetailServices::wallMicros() const { return Clock::system().uniqueWallMicros(); }

@@ -33,6 +33,10 @@ public:
     virtual QString connectionContext() const { return {}; }
     // Wall-clock microseconds for request ids; strictly increasing.
     virtual qint64 wallMicros() const;
+    // The player's address that covers hang off; empty without a player.
+    virtual QString coverBaseUrl() const { return {}; }
+    // The address of a record's cover: a web address as it is, a player's path off the player.
+    QString coverUrl(const QString& coverArt) const;
     // Monotonic milliseconds, and a pause on the same clock.
     virtual qint64 nowMs() const;
     virtual QCoro::Task<> sleep(qint64 ms);

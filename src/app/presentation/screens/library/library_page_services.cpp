@@ -7,6 +7,8 @@ LibraryPageServices* LibraryPageServices::create(QQmlEngine*, QJSEngine*) {
     return MyApp::forQml(&MyApp::libraryPageServices);
 }
 
+std::unique_ptr<ClockTimer> LibraryPageServices::createTimer(QObject* parent) { return Clock::system().createTimer(parent); }
+
 QString LibraryPageServices::coverUrl(const QString& coverArt) const {
     return MusicCoverUrlBuilder::build(coverArt, coverBaseUrl()).value_or(QString());
 }

@@ -16,10 +16,12 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QObject>
+#include <memory>
 #include <optional>
 #include <qqmlregistration.h>
 
 class Clock;
+class ClockTimer;
 class QJSEngine;
 class QQmlEngine;
 
@@ -100,6 +102,15 @@ public:
     // without an entry or a clock.
     std::optional<qint64> cachedSongsStoredAtMs(const QString& deviceSn) const;
 
+    // The songs with the local cover files the cover sync recorded for
+    // `deviceSn`; the songs as they were when the store cannot be read.
+    virtual QList<MusicModel> withLocalCovers(const QString& deviceSn, const QList<MusicModel>& songs) {
+        Q_UNUSED(deviceSn)
+        return songs;
+    }
+    // A timer on the page's clock.
+    virtual std::unique_ptr<ClockTimer> createTimer(QObject* parent);
+
     static constexpr int kCachedSongs = 200;
     static constexpr int kCachedDevices = 8;
 
@@ -110,6 +121,9 @@ protected:
 signals:
     // The current player, its link or its serial changed.
     void deviceChanged();
+    // The cover sync wrote the local covers of a batch of songs, and finished a run.
+    void coverBatchSynced();
+    void coverSyncFinished();
 
 private:
     struct CachedSongs {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <limits>
 #include <QSet>
+#include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "presentation/l10n/hardcoded_ui_text.h"
@@ -11,12 +12,16 @@
 #include "presentation/screens/library/library_rows.h"
 
 namespace {
-const QStringList kSongFields{"title", "artist", "album", "format", "path", "identity", "isFavorite", "coverArt"};
+const QStringList kSongFields{"title", "artist", "album", "format", "path", "identity", "isFavorite", "coverArt", "localPath"};
 
 QList<QVariantMap> songRows(const QList<MusicModel>& songs) {
     QList<QVariantMap> rows;
     rows.reserve(songs.size());
-    for (const MusicModel& song : songs) rows << LibraryRows::song(song);
+    for (const MusicModel& song : songs) {
+        QVariantMap row = LibraryRows::song(song);
+        row.insert(QStringLiteral("localPath"), song.localPath.value_or(QString()));
+        rows << row;
+    }
     return rows;
 }
 }  // namespace
@@ -53,8 +58,61 @@ SongsTabController::~SongsTabController() {
 
 void SongsTabController::setServices(LibraryPageServices* services) {
     if (m_services == services) return;
+    disconnect(m_coverBatches);
+    disconnect(m_coverRuns);
+    m_coverRefreshTimer.reset();
     m_services = services;
+    if (m_services) {
+        m_coverBatches = connect(m_services, &LibraryPageServices::coverBatchSynced, this,
+                                 &SongsTabController::scheduleCoverRefresh);
+        m_coverRuns = connect(m_services, &LibraryPageServices::coverSyncFinished, this,
+                              &SongsTabController::finishCoverRefresh);
+    }
     emit servicesChanged();
+}
+
+// Batches that finish within a pending window add nothing to it.
+void SongsTabController::scheduleCoverRefresh() {
+    if (!m_services) return;
+    if (!m_coverRefreshTimer) {
+        m_coverRefreshTimer = m_services->createTimer(this);
+        m_coverRefreshTimer->setSingleShot(true);
+        connect(m_coverRefreshTimer.get(), &ClockTimer::timeout, this, &SongsTabController::reloadWithLocalCovers);
+    }
+    if (!m_coverRefreshTimer->isActive()) m_coverRefreshTimer->start(kCoverRefreshMs);
+}
+
+void SongsTabController::finishCoverRefresh() {
+    if (m_coverRefreshTimer) m_coverRefreshTimer->stop();
+    reloadWithLocalCovers();
+}
+
+// The loaded rows read again from the local store; they change in place, and
+// only when a song's cover file really changed.
+void SongsTabController::reloadWithLocalCovers() {
+    if (!m_services || !m_services->isPrimaryControlAvailable()) return;
+    const QString sn = m_deviceSn.trimmed();
+    if (sn.isEmpty()) {
+        qCInfo(lcUi).noquote() << "[SongsTab] no serial for the local covers";
+        return;
+    }
+    QList<MusicModel> loaded;
+    QList<int> rows;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        const auto song = m_songsByIdentity.constFind(m_model->rowAt(row).value(QStringLiteral("identity")).toString());
+        if (song == m_songsByIdentity.cend()) continue;
+        loaded << *song;
+        rows << row;
+    }
+    if (loaded.isEmpty()) return;
+    const QList<MusicModel> updated = m_services->withLocalCovers(sn, loaded);
+    const qsizetype shared = qMin(updated.size(), loaded.size());
+    for (qsizetype i = 0; i < shared; ++i) {
+        const MusicModel& now = updated.at(i);
+        if (now.playbackIdentity() != loaded.at(i).playbackIdentity() || now.localPath == loaded.at(i).localPath) continue;
+        m_songsByIdentity.insert(now.playbackIdentity(), now);
+        m_model->setField(rows.at(i), QStringLiteral("localPath"), now.localPath.value_or(QString()));
+    }
 }
 
 QString SongsTabController::toBackendSortType(const QString& sortId) {

@@ -8,13 +8,18 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <memory>
 #include <qqmlregistration.h>
+
+class ClockTimer;
 
 // Every song of the current player, 200 a page in one of four orders and
 // optionally one format. The next page is asked for only when the view nears
 // the end; a device, sort or filter change empties the list and starts again.
 // The first name-ordered page of an unfiltered list is shared with the home
-// screen and shown at once while the player is asked again.
+// screen and shown at once while the player is asked again. While the cover
+// sync writes local covers, the loaded rows take their new files in place, at
+// most once per two seconds and once when it ends: no reload, no jump.
 class APP_EXPORT SongsTabController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -44,6 +49,7 @@ public:
     static constexpr int kPageSize = 200;
     // Pages of rows held around the ones shown; further ones are asked again when shown.
     static constexpr int kHeldPages = 5;
+    static constexpr qint64 kCoverRefreshMs = 2000;
 
     explicit SongsTabController(QObject* parent = nullptr);
     ~SongsTabController() override;
@@ -125,8 +131,13 @@ private:
     void setErrorText(const QString& text, bool isKey = false);
     void feedSelection(int offset, const QList<MusicModel>& songs, bool hasMore);
     std::optional<qint64> selectionTotal(bool hasMore) const;
+    void scheduleCoverRefresh();
+    void finishCoverRefresh();
+    void reloadWithLocalCovers();
 
     QPointer<LibraryPageServices> m_services;
+    QMetaObject::Connection m_coverBatches, m_coverRuns;
+    std::unique_ptr<ClockTimer> m_coverRefreshTimer;
     PagedListModel* m_model;
     QString m_deviceSn;
     bool m_active = false;

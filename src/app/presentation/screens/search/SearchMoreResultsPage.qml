@@ -84,6 +84,9 @@ FocusScope {
 
     ListView {
         id: list
+        // Rows keep their trailing buttons clear of the floating volume button, less what lies right of the list.
+        readonly property real rowLane: Math.max(0, ShellServices.bottomChromeScopeOf(list, list.parent).trailingLane
+                                                    - (parent.width - x - width))
         objectName: "searchMoreList"
         anchors.top: bar.bottom
         anchors.bottom: parent.bottom
@@ -139,6 +142,8 @@ FocusScope {
             height: hitRow.height
             SearchSongHitRow {
                 id: hitRow
+                pressFeedback: hitPressFeedback
+                trailingLane: list.rowLane
                 hit: songEntry.row
                 objectName: "searchMoreSongRow_" + hit.key
                 nextName: "searchMoreSongNext_"
@@ -179,6 +184,11 @@ FocusScope {
         id: detailRoutes
         from: page
         onChanged: controller.removeRow(page.actionKey)
+    }
+    // The hits' one pressed look: it outlives a row built anew for the same hit.
+    TapFeedbackHold {
+        id: hitPressFeedback
+        clock: AppClock
     }
     StreamingSongMenu {
         id: sheetMenu

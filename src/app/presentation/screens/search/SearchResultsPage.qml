@@ -339,6 +339,7 @@ FocusScope {
                 height: hitRow.height
                 SearchSongHitRow {
                     id: hitRow
+                    pressFeedback: hitPressFeedback
                     hit: songEntry.modelData
                     objectName: "searchSongRow_" + hit.key
                     trailingLane: list.rowLane
@@ -394,6 +395,11 @@ FocusScope {
     }
     // A service's sheet of a hit, shown by this page, and the row it opened from.
     property Item sheetMenuRow: null
+    // The hits' one pressed look: it outlives a row built anew for the same hit.
+    TapFeedbackHold {
+        id: hitPressFeedback
+        clock: AppClock
+    }
     StreamingSongMenu {
         id: sheetMenu
         objectName: "searchSheetMenu"

@@ -28,8 +28,14 @@ MusicItemWidget {
     moreButtonVisible: hit.hasActions === true
     onMoreTapped: hitRow.moreRequested()
     enabled: true
-    // A preparing row ignores taps, and so gives no press feedback.
-    down: hit.tappable && pressed
+    // The pressed look lasts past a quick tap; a preparing row ignores taps, and so gives no press feedback.
+    // The list's one hold, so the row built anew when the tap changes the hit's state shows it still.
+    property TapFeedbackHold pressFeedback: ownPressFeedback
+    TapFeedbackHold { id: ownPressFeedback; clock: AppClock }
+    onPressedChanged: if (pressed && hit.tappable === true) pressFeedback.press(hit.key)
+    onReleased: if (pressFeedback.pressedKey === hit.key) pressFeedback.release()
+    onCanceled: if (pressFeedback.pressedKey === hit.key) pressFeedback.cancel()
+    down: pressFeedback.pressed && pressFeedback.pressedKey === hit.key
     // A QQ Music song the service cannot play now stays greyed.
     opacity: hit.playable === false ? 0.5 : down ? 0.72 : 1
     scale: down ? 0.98 : 1

@@ -718,6 +718,7 @@ void SongRowItem::setHovered(bool v) {
 void SongRowItem::mousePressEvent(QMouseEvent* event) {
     event->accept();
     m_held = false;
+    m_tapActive = true;
     setPressed(true);
     m_holdTimer.start(QGuiApplication::styleHints()->mousePressAndHoldInterval(), this);
 }
@@ -731,14 +732,21 @@ void SongRowItem::mouseMoveEvent(QMouseEvent* event) {
 void SongRowItem::mouseReleaseEvent(QMouseEvent* event) {
     m_holdTimer.stop();
     const bool click = m_pressed && !m_held && contains(event->position());
+    const bool active = std::exchange(m_tapActive, false);
     setPressed(false);
+    if (active) {
+        if (click) emit released();
+        else emit canceled();
+    }
     if (click) emit clicked();
 }
 
 void SongRowItem::mouseUngrabEvent() {
     // A list that starts flicking takes the press: neither a click nor a hold.
+    // (A release ungrabs too, after it has been told.)
     m_holdTimer.stop();
     setPressed(false);
+    if (std::exchange(m_tapActive, false)) emit canceled();
 }
 
 void SongRowItem::timerEvent(QTimerEvent* event) {
@@ -747,6 +755,7 @@ void SongRowItem::timerEvent(QTimerEvent* event) {
     if (!m_pressed) return;
     m_held = true;
     setPressed(false);
+    if (std::exchange(m_tapActive, false)) emit canceled();
     emit pressAndHold();
 }
 

@@ -237,6 +237,10 @@ signals:
     void extraAreaChanged();
     void tipButtonChanged();
     void clicked();
+    // A press that ended on the row as a tap, and one that did not (dragged
+    // off, held, or taken by a list that started to flick).
+    void released();
+    void canceled();
     void pressAndHold();
     void favoriteTapped();
     void moreTapped();
@@ -313,6 +317,7 @@ private:
     bool m_hovered = false;
     bool m_visualFocus = false;
     bool m_held = false;
+    bool m_tapActive = false;  // a press whose release or cancel is still to come
     QBasicTimer m_holdTimer;
     SongRowTextLayout m_layout;
     QImage m_texts;  // painted on the GUI thread, handed to the scene graph once
