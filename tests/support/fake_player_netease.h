@@ -71,6 +71,9 @@ public:
     // A reply for any route that replaces the catalogue's (an expired token, say).
     std::optional<QByteArray> overrideBody;
 
+    // Serves `path`: {"code":200,"data": data(bizContent)} once the signature checks out.
+    void serveData(const QString& path, std::function<QJsonValue(const QJsonObject& biz)> data);
+
     // Requests whose signature did not check out.
     int badSignatures() const { return m_badSignatures; }
     static QJsonObject songRecord(const QString& id, const QString& name, const QString& artist);
@@ -78,6 +81,6 @@ public:
     static QJsonObject queryOf(const RecordedRequest& request);
 
 private:
-    FakeReply answer(const RecordedRequest& request, const std::function<QJsonObject(const QJsonObject&)>& data);
+    FakeReply answer(const RecordedRequest& request, const std::function<QJsonValue(const QJsonObject&)>& data);
     int m_badSignatures = 0;
 };

@@ -1,7 +1,9 @@
 #include "features/netease_music/netease_music_service.h"
 #include "data/services/search/streaming_search_checks.h"
 #include "features/netease_music/application/netease_music_hub.h"
+#include "features/netease_music/application/netease_music_home_provider.h"
 #include "features/netease_music/data/netease_device_control.h"
+#include "features/netease_music/data/netease_image_fetcher.h"
 #include "features/netease_music/data/netease_favorite_source.h"
 #include "features/netease_music/data/netease_music_api.h"
 #include "features/netease_music/data/netease_open_api_client.h"
@@ -27,6 +29,22 @@ void NeteaseMusicService::useOpenApi(ApiService& api, StreamingServiceSettings& 
     m_search = std::make_unique<NeteaseMusicSearch>(*m_openApiSearch, *m_checks);
     m_search->useResultsControls(*m_control, m_songActionService);
     m_quality.usePlayer(*m_player);
+    m_clock = &clock;
+    m_imageFetcher = std::make_unique<NetEaseImageFetcher>(clock);
+    m_imageFetcher->useArtworkSettings(m_artworkSettings);
+}
+
+void NeteaseMusicService::useArtworkSettings(const NeteaseArtworkRules::Settings& settings) {
+    m_artworkSettings = settings;
+    m_artwork.setSettings(settings);
+    if (m_imageFetcher) m_imageFetcher->useArtworkSettings(settings);
+}
+
+std::unique_ptr<NetEaseMusicHomeProvider> NeteaseMusicService::createHomeProvider(QObject* parent) {
+    if (!m_client) return nullptr;
+    auto provider = std::make_unique<NetEaseMusicHomeProvider>(*m_client, *m_clock, parent);
+    provider->useHandOver(*m_control);
+    return provider;
 }
 
 StreamingFavorites* NeteaseMusicService::favorites() {

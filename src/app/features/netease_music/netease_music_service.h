@@ -25,6 +25,9 @@ class NetEaseFavoriteSource;
 class NetEaseMusicHub;
 class NetEaseQueuePlayer;
 class NetEasePlaybackFeedback;
+class NetEaseImageFetcher;
+class NetEaseMusicHomeProvider;
+class QObject;
 
 // NetEase Cloud Music as the rest of the app reaches it through the registry;
 // it offers only what is built so far.
@@ -38,6 +41,10 @@ public:
     NetEaseOpenApiClient* openApiClient() const { return m_client.get(); }
     // The song a hand-over sent and the player has not yet reported; none before useOpenApi.
     NetEasePlaybackFeedback* playbackFeedback() const { return m_feedback.get(); }
+    // NetEase covers with the CDN's headers; none before useOpenApi.
+    NetEaseImageFetcher* imageFetcher() const { return m_imageFetcher.get(); }
+    // A home view's own state (its bundle, its taps to the player); none before useOpenApi.
+    std::unique_ptr<NetEaseMusicHomeProvider> createHomeProvider(QObject* parent = nullptr);
 
     QString packageName() const override { return QStringLiteral("com.vessany.vsncloudmusic"); }
     QString sourceKind() const override { return QStringLiteral("netease"); }
@@ -56,7 +63,7 @@ public:
     StreamingPlaybackHooks* playbackHooks() override { return &m_playbackHooks; }
     StreamingArtwork* artwork() override { return &m_artwork; }
     // The image CDN and web origin the artwork rules read (the service's settings).
-    void useArtworkSettings(const NeteaseArtworkRules::Settings& settings) { m_artwork.setSettings(settings); }
+    void useArtworkSettings(const NeteaseArtworkRules::Settings& settings);
 
 private:
     std::unique_ptr<NeteaseMusicApi> m_player;
@@ -69,6 +76,9 @@ private:
     std::unique_ptr<NetEaseFavoriteSource> m_favoriteSource;
     std::unique_ptr<NetEaseMusicHub> m_hub;
     std::unique_ptr<NetEaseQueuePlayer> m_queuePlayer;
+    std::unique_ptr<NetEaseImageFetcher> m_imageFetcher;
+    Clock* m_clock = nullptr;
+    NeteaseArtworkRules::Settings m_artworkSettings;
     // The default search's flows reach the service's own device control and song sheet.
     void wireSearch() { m_search->useResultsControls(m_queueHandOver, m_songActionService); }
     std::unique_ptr<NeteaseMusicSearch> m_search = std::make_unique<NeteaseMusicSearch>();
