@@ -140,6 +140,9 @@ private slots:
         QVERIFY(NetEaseHomePlaceholders::isPlaceholder(songs.first()));
         QVERIFY(!QCoro::waitFor(provider.playCard(songs.first())).ok());
         QCOMPARE(s.fixture.player.requestCount(u"/netease/music/single"_qs), 0);
+        // A real playlist opens its page: nothing goes to the player from here either.
+        QVERIFY(!QCoro::waitFor(provider.playCard(provider.recommendPlaylists().first())).ok());
+        QCOMPARE(s.fixture.player.requestCount(u"/netease/music/single"_qs), 0);
 
         // A real song of the next load goes to the player.
         s.catalogue.heartSongs = FakeNetEaseCatalogue::songs(u"h"_qs, 2);

@@ -93,13 +93,13 @@ QCoro::Task<Outcome<>> NetEaseMusicHomeProvider::playCard(QJsonObject card) {
     // Placeholders stand in for a section that did not load: there is nothing to play.
     if (NetEaseHomePlaceholders::isPlaceholder(card))
         co_return Failure{OutcomeKind::Unsupported, QStringLiteral("neteaseNoDisplayContentRetry")};
-    if (!m_handOver) co_return Failure{OutcomeKind::Unsupported, {}};
+    // Lists, charts and artists open their own pages; only a song goes to the player from here.
+    if (!m_handOver || card.value(u"resourceType").toString() != u"song") co_return Failure{OutcomeKind::Unsupported, {}};
     NetEaseQueueCard song;
     song.id = card.value(u"id").toString();
     song.title = card.value(u"title").toString();
     song.subtitle = card.value(u"subtitle").toString();
     song.coverUrl = card.value(u"coverUrl").toString();
-    song.kind = card.value(u"resourceType").toString(u"song"_qs);
     song.songId = card.value(u"extSongId").toString();
     song.artistName = card.value(u"artist").toString();
     song.vipPlay = card.value(u"vipPlayFlag").toBool();

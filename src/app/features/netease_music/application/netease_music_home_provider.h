@@ -51,7 +51,7 @@ public:
     // Never fails; notifies at its start and at its end.
     QCoro::Task<> loadHomeData();
     Q_INVOKABLE void reload();
-    // A tapped song card goes to the player; a placeholder sends nothing.
+    // A tapped song card goes to the player; a placeholder, or a card of another kind, sends nothing.
     QCoro::Task<Outcome<>> playCard(QJsonObject card);
 
     bool isLoading() const { return m_loading; }
