@@ -257,7 +257,7 @@ QJsonObject FakeNetEaseOpenApi::queryOf(const RecordedRequest& request) {
 }
 
 FakeReply FakeNetEaseOpenApi::answer(const RecordedRequest& request,
-                                     const std::function<QJsonObject(const QJsonObject&)>& data) {
+                                     const std::function<QJsonValue(const QJsonObject&)>& data) {
     const QJsonObject query = queryOf(request);
     if (!NetEaseTestKey::shared().verify(canonical(query), query.value(u"sign").toString())) {
         ++m_badSignatures;
@@ -267,6 +267,10 @@ FakeReply FakeNetEaseOpenApi::answer(const RecordedRequest& request,
     const QJsonObject biz = objectOf(query.value(u"bizContent").toString().toUtf8());
     const QJsonObject reply{{u"code"_qs, 200}, {u"data"_qs, data(biz)}};
     return FakeReply::json(QJsonDocument(reply).toJson(QJsonDocument::Compact));
+}
+
+void FakeNetEaseOpenApi::serveData(const QString& path, std::function<QJsonValue(const QJsonObject& biz)> data) {
+    setRouteHandler("GET", path, [this, data = std::move(data)](const RecordedRequest& r) { return answer(r, data); });
 }
 
 void FakeNetEaseOpenApi::install() {

@@ -80,6 +80,10 @@ public:
     void routeData(const QString& path, std::function<QJsonObject(const QJsonObject& biz)> data);
     // The business contents of the requests to `path`, in order.
     QList<QJsonObject> bizContents(const QString& path) const;
+
+    // Serves `path`: {"code":200,"data": data(bizContent)} once the signature checks out.
+    void serveData(const QString& path, std::function<QJsonValue(const QJsonObject& biz)> data);
+
     // Requests whose signature did not check out.
     int badSignatures() const { return m_badSignatures; }
     static QJsonObject songRecord(const QString& id, const QString& name, const QString& artist);
@@ -87,6 +91,6 @@ public:
     static QJsonObject queryOf(const RecordedRequest& request);
 
 private:
-    FakeReply answer(const RecordedRequest& request, const std::function<QJsonObject(const QJsonObject&)>& data);
+    FakeReply answer(const RecordedRequest& request, const std::function<QJsonValue(const QJsonObject&)>& data);
     int m_badSignatures = 0;
 };

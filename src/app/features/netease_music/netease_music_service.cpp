@@ -1,7 +1,9 @@
 #include "features/netease_music/netease_music_service.h"
 #include "data/services/search/streaming_search_checks.h"
 #include "features/netease_music/application/netease_music_hub.h"
+#include "features/netease_music/application/netease_music_home_provider.h"
 #include "features/netease_music/data/netease_device_control.h"
+#include "features/netease_music/data/netease_image_fetcher.h"
 #include "features/netease_music/data/netease_favorite_source.h"
 #include "features/netease_music/data/netease_music_api.h"
 #include "features/netease_music/data/netease_open_api_client.h"
@@ -32,6 +34,23 @@ void NeteaseMusicService::useOpenApi(ApiService& api, StreamingServiceSettings& 
     m_quality.usePlayer(*m_player);
     m_mine = std::make_unique<NetEaseMineData>(*m_client, *m_library, clock);
     m_playlistDetails = std::make_unique<NetEasePlaylistDetailData>(*m_client);
+
+    m_clock = &clock;
+    m_imageFetcher = std::make_unique<NetEaseImageFetcher>(clock);
+    m_imageFetcher->useArtworkSettings(m_artworkSettings);
+}
+
+void NeteaseMusicService::useArtworkSettings(const NeteaseArtworkRules::Settings& settings) {
+    m_artworkSettings = settings;
+    m_artwork.setSettings(settings);
+    if (m_imageFetcher) m_imageFetcher->useArtworkSettings(settings);
+}
+
+std::unique_ptr<NetEaseMusicHomeProvider> NeteaseMusicService::createHomeProvider(QObject* parent) {
+    if (!m_client) return nullptr;
+    auto provider = std::make_unique<NetEaseMusicHomeProvider>(*m_client, *m_clock, parent);
+    provider->useHandOver(*m_control);
+    return provider;
 }
 
 StreamingFavorites* NeteaseMusicService::favorites() {

@@ -29,6 +29,10 @@ class MusicProvider;
 class NetEaseMineData;
 class NetEasePlaylistDetailData;
 
+class NetEaseImageFetcher;
+class NetEaseMusicHomeProvider;
+class QObject;
+
 // NetEase Cloud Music as the rest of the app reaches it through the registry;
 // it offers only what is built so far.
 class APP_EXPORT NeteaseMusicService final : public StreamingService {
@@ -48,6 +52,11 @@ public:
     // The player's reports end the pending song once it plays.
     void useNowPlaying(const MusicProvider& music);
 
+    // NetEase covers with the CDN's headers; none before useOpenApi.
+    NetEaseImageFetcher* imageFetcher() const { return m_imageFetcher.get(); }
+    // A home view's own state (its bundle, its taps to the player); none before useOpenApi.
+    std::unique_ptr<NetEaseMusicHomeProvider> createHomeProvider(QObject* parent = nullptr);
+
     QString packageName() const override { return QStringLiteral("com.vessany.vsncloudmusic"); }
     QString sourceKind() const override { return QStringLiteral("netease"); }
     StreamingEntry* entry() override { return &m_entry; }
@@ -65,7 +74,7 @@ public:
     StreamingPlaybackHooks* playbackHooks() override { return &m_playbackHooks; }
     StreamingArtwork* artwork() override { return &m_artwork; }
     // The image CDN and web origin the artwork rules read (the service's settings).
-    void useArtworkSettings(const NeteaseArtworkRules::Settings& settings) { m_artwork.setSettings(settings); }
+    void useArtworkSettings(const NeteaseArtworkRules::Settings& settings);
 
 private:
     std::unique_ptr<NeteaseMusicApi> m_player;
@@ -80,6 +89,10 @@ private:
     std::unique_ptr<NetEaseQueuePlayer> m_queuePlayer;
     std::unique_ptr<NetEaseMineData> m_mine;
     std::unique_ptr<NetEasePlaylistDetailData> m_playlistDetails;
+
+    std::unique_ptr<NetEaseImageFetcher> m_imageFetcher;
+    Clock* m_clock = nullptr;
+    NeteaseArtworkRules::Settings m_artworkSettings;
     // The default search's flows reach the service's own device control and song sheet.
     void wireSearch() { m_search->useResultsControls(m_queueHandOver, m_songActionService); }
     std::unique_ptr<NeteaseMusicSearch> m_search = std::make_unique<NeteaseMusicSearch>();

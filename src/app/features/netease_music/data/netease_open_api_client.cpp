@@ -232,6 +232,12 @@ QCoro::Task<NetEaseOpenApiClient::Reply> NetEaseOpenApiClient::get(QString path,
     co_return co_await send(path, bizContent, *token, true);
 }
 
+QCoro::Task<ClientText> NetEaseOpenApiClient::ensureToken(Token use) {
+    const Outcome<QUrl> base = m_settings.requireBaseUrl(NeteaseMusicSettings::kOpenApiHost);
+    if (!base) co_return ClientText::failure(generalError(base.message()));
+    co_return co_await resolveToken(use);
+}
+
 QCoro::Task<NetEaseOpenApiClient::Reply> NetEaseOpenApiClient::send(QString path, OrderedJson bizContent, QString token,
                                                                     bool includeAppSecret) {
     const Outcome<QUrl> base = m_settings.requireBaseUrl(NeteaseMusicSettings::kOpenApiHost);

@@ -48,6 +48,9 @@ public:
     bool canUseOpenApi() const;
     // A signed GET of `path` with `bizContent`; the whole envelope once its code is 200.
     QCoro::Task<Reply> get(QString path, OrderedJson bizContent, Token token = Token::Catalogue);
+    // The token a request would carry, fetched now (an anonymous login at most once at a time);
+    // fails "not configured" without a host, as get() does.
+    QCoro::Task<Expected<QString, QString>> ensureToken(Token token = Token::Catalogue);
 
     // ---- tokens ----------------------------------------------------------------
     // Takes the token of the player's login reply; false (nothing changed) when it carries none.

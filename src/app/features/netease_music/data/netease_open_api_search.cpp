@@ -59,3 +59,45 @@ QCoro::Task<Expected<QList<QJsonObject>, QString>> NetEaseOpenApiSearch::search(
     }
     co_return R::success(NetEaseOpenApiRecords::deduplicate(cards, limit));
 }
+
+QCoro::Task<QStringList> NetEaseOpenApiSearch::hotKeywords() {
+    OrderedJson biz;
+    biz.set(u"limit"_qs, kHotKeywordLimit);
+    const auto reply = co_await m_client.get(QStringLiteral("/openapi/music/basic/search/hot/keyword/get/v2"), biz);
+    if (!reply) {
+        // The chart is optional: the page shows none.
+        qDebug().noquote() << QStringLiteral("[NetEaseOpenApiSearch] hot search keywords failed: ") + reply.error();
+        co_return QStringList();
+    }
+    co_return hotKeywordsOf(*reply);
+}
+
+QStringList NetEaseOpenApiSearch::hotKeywordsOf(const QJsonObject& reply) {
+    QList<QJsonValue> elements;
+    const auto take = [&](const QJsonValue& list) {
+        if (list.isArray())
+            for (const QJsonValue& v : list.toArray()) elements.append(v);
+    };
+    const QJsonValue data = reply.value(u"data");
+    take(data);
+    const QJsonObject dataMap = data.isObject() ? data.toObject() : QJsonObject();
+    for (const char* k : {"records", "list", "keywords", "hotWords"}) take(dataMap.value(QLatin1String(k)));
+    take(reply.value(u"records"));
+    take(reply.value(u"list"));
+    QStringList words;
+    for (const QJsonValue& e : elements) {
+        if (words.size() >= kHotKeywordLimit) break;
+        QString word;
+        if (e.isString()) {
+            word = e.toString().trimmed();
+        } else {
+            const QJsonObject o = e.toObject();
+            for (const char* k : {"keyword", "searchWord", "word", "showWord", "name"}) {
+                word = NetEaseOpenApiClient::asString(o.value(QLatin1String(k)));
+                if (!word.isEmpty()) break;
+            }
+        }
+        if (!word.isEmpty() && !words.contains(word)) words.append(word);
+    }
+    return words;
+}

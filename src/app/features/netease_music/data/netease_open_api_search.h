@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "features/netease_music/data/netease_search_service.h"
+#include <QStringList>
 
 class NetEaseOpenApiClient;
 class NeteaseMusicApi;
@@ -17,6 +18,11 @@ public:
     bool adoptDeviceLogin(const std::optional<QJsonObject>& reply) override;
     QCoro::Task<Expected<QList<QJsonObject>, QString>> search(Kind kind, QString keyword, int limit,
                                                               int offset) override;
+
+    static constexpr int kHotKeywordLimit = 10;
+    // The service's chart of hot search words, at most ten, repeats dropped; empty when it fails.
+    QCoro::Task<QStringList> hotKeywords();
+    static QStringList hotKeywordsOf(const QJsonObject& reply);
 
 private:
     NetEaseOpenApiClient& m_client;

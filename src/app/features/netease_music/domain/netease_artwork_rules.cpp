@@ -15,6 +15,10 @@ bool NeteaseArtworkRules::isCdnArtwork(const std::optional<QString>& url, const 
 std::optional<ArtworkRequestHeaders> NeteaseArtworkRules::requestHeaders(const std::optional<QString>& url,
                                                                          const Settings& settings) {
     if (!isCdnArtwork(url, settings)) return std::nullopt;
+    return imageHeaders(settings);
+}
+
+ArtworkRequestHeaders NeteaseArtworkRules::imageHeaders(const Settings& settings) {
     return ArtworkRequestHeaders{
         {"Referer", settings.webOrigin.toUtf8()},
         {"User-Agent", "Mozilla/5.0 (Linux; Android 12; Pixel 5) AppleWebKit/537.36 (KHTML, like Gecko) "

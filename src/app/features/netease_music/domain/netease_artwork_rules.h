@@ -15,4 +15,6 @@ struct APP_EXPORT NeteaseArtworkRules {
     static bool isCdnArtwork(const std::optional<QString>& url, const Settings& settings);
     static std::optional<ArtworkRequestHeaders> requestHeaders(const std::optional<QString>& url,
                                                                const Settings& settings);
+    // The browser-like headers the CDN asks for, whatever the address.
+    static ArtworkRequestHeaders imageHeaders(const Settings& settings);
 };

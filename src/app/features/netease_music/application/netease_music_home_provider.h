@@ -1,0 +1,94 @@
+#pragma once
+#include "app_export.h"
+#include "core/result/expected.h"
+#include "core/result/outcome.h"
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QObject>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+
+class Clock;
+class NetEaseMusicHomeBundle;
+class NetEaseOpenApiClient;
+class NetEaseQueueHandOver;
+
+// The state behind NetEase's recommend and ranking tabs: the seven home
+// sections of one bundle pass with the listener's nickname on the radar
+// heading, a loading flag, an error key when a load left nothing to show and
+// a one-shot notice key (each raising noticeVersion) when part of it failed.
+// A failed section keeps the lists of the last load. Reloads overlap freely:
+// only the newest one publishes. Texts are catalogue keys; the radar title is
+// looked up for the platform's locale.
+class APP_EXPORT NetEaseMusicHomeProvider : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
+    Q_PROPERTY(QString noticeMessage READ noticeMessage NOTIFY changed)
+    Q_PROPERTY(int noticeVersion READ noticeVersion NOTIFY changed)
+    Q_PROPERTY(QString radarTitle READ radarTitle NOTIFY changed)
+    Q_PROPERTY(QVariantList quickCards READ quickCardsVariant NOTIFY changed)
+    Q_PROPERTY(QVariantList recommendPlaylists READ recommendPlaylistsVariant NOTIFY changed)
+    Q_PROPERTY(QVariantList heartSongs READ heartSongsVariant NOTIFY changed)
+    Q_PROPERTY(QVariantList artists READ artistsVariant NOTIFY changed)
+    Q_PROPERTY(QVariantList toplists READ toplistsVariant NOTIFY changed)
+    Q_PROPERTY(QVariantList albumCards READ albumCardsVariant NOTIFY changed)
+    Q_PROPERTY(QVariantList radarCards READ radarCardsVariant NOTIFY changed)
+public:
+    // The listener's nickname (a personal read: fails without the player's login).
+    using NicknameReader = std::function<QCoro::Task<Expected<QString, QString>>()>;
+    static inline const QString kNoticeKey = QStringLiteral("refreshFailedShowCache");
+    static inline const QString kEmptyKey = QStringLiteral("neteaseNoDisplayContentRetry");
+    static inline const QString kDefaultNickname = QStringLiteral("NetEase Cloud Music User");
+
+    NetEaseMusicHomeProvider(NetEaseOpenApiClient& client, Clock& clock, QObject* parent = nullptr);
+    ~NetEaseMusicHomeProvider() override;
+    void useNicknameReader(NicknameReader reader) { m_nickname = std::move(reader); }
+    // Where a tapped card goes; a placeholder card is never handed over.
+    void useHandOver(NetEaseQueueHandOver& handOver) { m_handOver = &handOver; }
+
+    // Never fails; notifies at its start and at its end.
+    QCoro::Task<> loadHomeData();
+    Q_INVOKABLE void reload();
+    // A tapped song card goes to the player; a placeholder, or a card of another kind, sends nothing.
+    QCoro::Task<Outcome<>> playCard(QJsonObject card);
+
+    bool isLoading() const { return m_loading; }
+    QString errorMessage() const { return m_error; }
+    QString noticeMessage() const { return m_notice; }
+    int noticeVersion() const { return m_noticeVersion; }
+    QString radarTitle() const { return m_radarTitle; }
+    QList<QJsonObject> quickCards() const { return m_lists[0]; }
+    QList<QJsonObject> recommendPlaylists() const { return m_lists[1]; }
+    QList<QJsonObject> heartSongs() const { return m_lists[2]; }
+    QList<QJsonObject> artists() const { return m_lists[3]; }
+    QList<QJsonObject> toplists() const { return m_lists[4]; }
+    QList<QJsonObject> albumCards() const { return m_lists[5]; }
+    QList<QJsonObject> radarCards() const { return m_lists[6]; }
+    NetEaseMusicHomeBundle& bundle() { return *m_bundle; }
+
+    static QString radarTitleFor(const QString& nickname, const QString& myPlaylistTitle);
+
+signals:
+    void changed();
+
+private:
+    QVariantList quickCardsVariant() const { return variants(0); }
+    QVariantList recommendPlaylistsVariant() const { return variants(1); }
+    QVariantList heartSongsVariant() const { return variants(2); }
+    QVariantList artistsVariant() const { return variants(3); }
+    QVariantList toplistsVariant() const { return variants(4); }
+    QVariantList albumCardsVariant() const { return variants(5); }
+    QVariantList radarCardsVariant() const { return variants(6); }
+    QVariantList variants(int section) const;
+
+    std::unique_ptr<NetEaseMusicHomeBundle> m_bundle;
+    NicknameReader m_nickname;
+    NetEaseQueueHandOver* m_handOver = nullptr;
+    quint64 m_generation = 0;
+    bool m_loading = false;
+    QString m_error, m_notice, m_radarTitle;
+    int m_noticeVersion = 0;
+    QList<QJsonObject> m_lists[7];
+};

@@ -1,0 +1,36 @@
+#pragma once
+#include "fake_player_netease.h"
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QStringList>
+
+// A small generated NetEase catalogue on a FakeNetEaseOpenApi: the home
+// page's sources (daily mix, daily image, roaming, recommendations, heart
+// mode, artist zone, charts with their songs, style songs, radar), the
+// playlist square, hot keywords and the hi-fi and Dolby zones. Every member
+// is read when a request comes, so a test edits it before or between calls.
+class FakeNetEaseCatalogue {
+public:
+    explicit FakeNetEaseCatalogue(FakeNetEaseOpenApi& api);
+    void install();
+
+    QJsonArray dailyBlocks;
+    QString dailyImage = QStringLiteral("//p1.music.126.net/daily.jpg");
+    QJsonArray roamSongs, recommendSongs, heartSongs;
+    QJsonArray recommendPlaylists, radar, styleSongs;
+    QJsonObject zoneTabs;
+    QJsonArray zoneArtists;
+    QJsonArray toplists;
+    QHash<QString, QJsonArray> chartSongs;  // by chart id
+    QJsonArray tags, tagPlaylists;
+    QJsonValue hotKeywords;
+    QJsonArray hifiModules, dolbyModules;
+
+    // `count` song records "<prefix>1".."<prefix>N" by "Artist <n % 3>", each with a cover.
+    static QJsonArray songs(const QString& prefix, int count);
+    // The home page's paths, in the order one bundle pass asks them.
+    static QStringList homePaths();
+
+private:
+    FakeNetEaseOpenApi& m_api;
+};
