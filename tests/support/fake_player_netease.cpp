@@ -300,10 +300,6 @@ void FakeNetEaseOpenApi::install() {
     });
 }
 
-void FakeNetEaseOpenApi::routeData(const QString& path, std::function<QJsonObject(const QJsonObject& biz)> data) {
-    setRouteHandler("GET", path, [this, data = std::move(data)](const RecordedRequest& r) { return answer(r, data); });
-}
-
 QList<QJsonObject> FakeNetEaseOpenApi::bizContents(const QString& path) const {
     QList<QJsonObject> out;
     for (const RecordedRequest& r : requests(path)) out << objectOf(queryOf(r).value(u"bizContent").toString().toUtf8());

@@ -76,8 +76,6 @@ public:
     // A reply for any route that replaces the catalogue's (an expired token, say).
     std::optional<QByteArray> overrideBody;
 
-    // A route whose "data" `data` makes from the request's business content (its signature checked).
-    void routeData(const QString& path, std::function<QJsonObject(const QJsonObject& biz)> data);
     // The business contents of the requests to `path`, in order.
     QList<QJsonObject> bizContents(const QString& path) const;
 

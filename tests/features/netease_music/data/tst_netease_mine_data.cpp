@@ -108,12 +108,12 @@ private slots:
         MineStage s;
         QVERIFY(s.start());
         s.signIn();
-        s.openApi.routeData(u"/openapi/music/basic/playlist/star/get/v2"_qs, [](const QJsonObject&) {
+        s.openApi.serveData(u"/openapi/music/basic/playlist/star/get/v2"_qs, [](const QJsonObject&) {
             return QJsonObject{{u"id"_qs, u"star"_qs}, {u"trackCount"_qs, 42}};
         });
-        s.openApi.routeData(u"/openapi/music/basic/playlist/created/get/v2"_qs,
+        s.openApi.serveData(u"/openapi/music/basic/playlist/created/get/v2"_qs,
                             [](const QJsonObject& biz) { return minePage(minePlaylists(3), biz); });
-        s.openApi.routeData(u"/openapi/music/basic/song/play/record/list"_qs, [](const QJsonObject&) {
+        s.openApi.serveData(u"/openapi/music/basic/song/play/record/list"_qs, [](const QJsonObject&) {
             return QJsonObject{{u"count"_qs, 0}, {u"total"_qs, 120}};
         });
         s.openApi.setRoute("GET", u"/openapi/music/basic/artist/subed/get/v2"_qs,
@@ -132,7 +132,7 @@ private slots:
         MineStage s;
         QVERIFY(s.start());
         s.signIn();
-        s.openApi.routeData(kCollectedPlaylists, [](const QJsonObject& biz) { return minePage(minePlaylists(250), biz); });
+        s.openApi.serveData(kCollectedPlaylists, [](const QJsonObject& biz) { return minePage(minePlaylists(250), biz); });
         const auto state = QCoro::waitFor(s.mine->getDetailCollectedState(u"pl-230"_qs, u" Playlist "_qs, u"x"_qs));
         QVERIFY2(state, qPrintable(state ? QString() : state.error()));
         QVERIFY(*state);
@@ -182,8 +182,8 @@ private slots:
         MineStage s;
         QVERIFY(s.start());
         s.signIn();
-        s.openApi.routeData(kCollectedPlaylists, [](const QJsonObject& biz) { return minePage(minePlaylists(5), biz); });
-        s.openApi.routeData(u"/openapi/music/basic/playlist/sub/v2"_qs, [](const QJsonObject&) { return QJsonObject(); });
+        s.openApi.serveData(kCollectedPlaylists, [](const QJsonObject& biz) { return minePage(minePlaylists(5), biz); });
+        s.openApi.serveData(u"/openapi/music/basic/playlist/sub/v2"_qs, [](const QJsonObject&) { return QJsonObject(); });
         const auto state = QCoro::waitFor(s.mine->toggleDetailCollectedState(u"pl-77"_qs, u"playlist"_qs, u"List 1"_qs));
         QVERIFY(state);
         QVERIFY(!*state);  // the read-back: the fake keeps its list
@@ -197,7 +197,7 @@ private slots:
         MineStage s;
         QVERIFY(s.start());
         s.signIn();
-        s.openApi.routeData(u"/openapi/music/basic/playlist/song/batch/like"_qs, [](const QJsonObject&) { return QJsonObject(); });
+        s.openApi.serveData(u"/openapi/music/basic/playlist/song/batch/like"_qs, [](const QJsonObject&) { return QJsonObject(); });
         QCOMPARE(QCoro::waitFor(s.mine->collectSongToPlaylist(u"pl-1"_qs, u" "_qs)).message(), S().noSong());
         QVERIFY(s.openApi.requests().isEmpty());
         QVERIFY(QCoro::waitFor(s.mine->collectSongToPlaylist(u"pl-1"_qs, u"s9"_qs)).ok());
@@ -262,10 +262,10 @@ private slots:
         MineStage s;
         QVERIFY(s.start());
         s.signIn();
-        s.openApi.routeData(u"/openapi/music/basic/user/profile/get/v2"_qs, [](const QJsonObject&) {
+        s.openApi.serveData(u"/openapi/music/basic/user/profile/get/v2"_qs, [](const QJsonObject&) {
             return QJsonObject{{u"nickname"_qs, u"Lin"_qs}, {u"avatarUrl"_qs, u"https://img.example/a.jpg"_qs}};
         });
-        s.openApi.routeData(u"/openapi/music/basic/playlist/star/get/v2"_qs,
+        s.openApi.serveData(u"/openapi/music/basic/playlist/star/get/v2"_qs,
                             [](const QJsonObject&) { return QJsonObject{{u"trackCount"_qs, 8}}; });
         s.fixture.player.setRoute(
             "POST", u"/netease/music/quality"_qs,

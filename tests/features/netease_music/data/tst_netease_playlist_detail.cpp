@@ -23,8 +23,8 @@ struct DetailStage : NetEaseOpenApiStage {
         details = std::make_unique<NetEasePlaylistDetailData>(*client);
         library = std::make_unique<NetEaseOpenApiLibrary>(*client, *player);
         control = std::make_unique<NetEaseDeviceControl>(*player, fixture.clock);
-        openApi.routeData(kDetailRoute, [this](const QJsonObject&) { return detail; });
-        openApi.routeData(kSongsRoute, [this](const QJsonObject& biz) {
+        openApi.serveData(kDetailRoute, [this](const QJsonObject&) { return detail; });
+        openApi.serveData(kSongsRoute, [this](const QJsonObject& biz) {
             QJsonArray slice;
             const int offset = biz.value(u"offset").toInt(), limit = biz.value(u"limit").toInt();
             for (int i = offset; i < records.size() && i < offset + limit; ++i) slice.append(records.at(i));
