@@ -171,7 +171,11 @@ AppleMusicItem AppleMusicSearchState::trackToItem(const AppleMusicTrackItem& tra
 }
 
 QCoro::Task<AppleMusicSearchState::LibraryIndex> AppleMusicSearchState::ensureLibraryIndex(bool reload) {
-    if (!reload && m_libraryIndex) co_return *m_libraryIndex;
+    if (!reload && m_libraryIndex) {
+        // A copy: a co_return of the member would move the kept index out.
+        LibraryIndex kept = *m_libraryIndex;
+        co_return kept;
+    }
     const auto alive = m_alive;
     const auto services = m_services;
     if (!services->client.hasMusicUserToken()) co_return LibraryIndex{};
