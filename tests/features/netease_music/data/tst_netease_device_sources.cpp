@@ -153,6 +153,54 @@ private slots:
         QCOMPARE(card.value(u"category").toString(), u"love_song"_qs);
     }
 
+    // A hi-fi module's songs go as a snapshot of at most 12 song cards, the tapped one also as the index.
+    void hifiSnapshot_data() {
+        QTest::addColumn<QString>("sign");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<bool>("snapshot");
+        QTest::newRow("1.0.8") << "1.0.8" << "hires" << true;
+        QTest::newRow("1.0.10 is later") << "1.0.10" << "master_quality" << true;
+        QTest::newRow("1.0.7 plays the song alone") << "1.0.7" << "hires" << false;
+        QTest::newRow("not a hi-fi category") << "1.0.8" << "playlist" << false;
+        QTest::newRow("category in capitals") << "1.0.8" << "Hires" << false;
+    }
+    void hifiSnapshot() {
+        QFETCH(QString, sign);
+        QFETCH(QString, category);
+        QFETCH(bool, snapshot);
+        SourcesStage s;
+        QVERIFY(s.start(sign));
+        QList<NetEaseQueueCard> module = sourceSongs(16);
+        NetEaseQueueCard album = sourceSongs(1, 7000).first();
+        album.kind = u"album"_qs;  // not a song: left out
+        module.insert(1, album);
+        NetEaseQueueCard entry = sourceSongs(1, 8000).first();
+        entry.kind = u"playlist"_qs;
+        entry.songId = u"3000"_qs;  // a song id makes it a song
+        module.insert(3, entry);
+        module.insert(4, module.at(0));  // a repeat keeps the first
+        const NetEaseQueueCard song = sourceSongs(16).at(5);
+        QVERIFY(s.await(s.control->playHifiSongFromSnapshot(song, module, category, u"Hi-Res"_qs)).ok());
+        QCOMPARE(s.netease.plays().size(), 1);
+        const QJsonObject play = s.netease.plays().first();
+        const QJsonObject card = play.value(u"card").toObject();
+        const QStringList ids = sourceTrackIds(play.value(u"tracks").toArray());
+        QCOMPARE(card.value(u"id").toString(), song.id);
+        QCOMPARE(s.pendingSongId(), song.id);
+        if (!snapshot) {
+            QCOMPARE(ids, QStringList{song.id});
+            QVERIFY(!card.contains(u"queueMode"));
+            return;
+        }
+        QCOMPARE(ids, (QStringList{"2000", "2001", "3000", "2002", "2003", "2004", "2005", "2006", "2007", "2008",
+                                   "2009", "2010"}));
+        QCOMPARE(play.value(u"currentIndex").toInt(), 6);
+        QVERIFY(play.value(u"tracks").toArray().at(6).toObject().value(u"selected").toBool());
+        QCOMPARE(card.value(u"queueMode").toString(), u"snapshot"_qs);
+        QCOMPARE(card.value(u"category").toString(), category);
+        QVERIFY(!card.contains(u"extPlaylistId"));
+    }
+
     void listAppendGoesInChunksOfTen() {
         SourcesStage s;
         QVERIFY(s.start(u"1.0.6"_qs));

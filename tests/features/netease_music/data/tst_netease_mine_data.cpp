@@ -128,6 +128,84 @@ private slots:
                  (QJsonObject{{u"limit"_qs, 300}, {u"qualityFlag"_qs, true}}));
     }
 
+    void minePlaylistCard_data() {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<QString>("id");  // empty: no card
+        QTest::addColumn<QString>("plays");
+        QTest::addColumn<QString>("songs");
+        QTest::addColumn<QString>("subtitle");
+        const S s;
+        QTest::newRow("counts") << QByteArray(R"({"id":"p1","name":"A","playCount":1234,"trackCount":40})") << "p1"
+                                << "1234" << s.songsCountShort(40) << "";
+        QTest::newRow("a negative count gives way") << QByteArray(R"({"id":"p1","name":"A","trackCount":-1,"songCount":12})")
+                                                    << "p1" << "" << s.songsCountShort(12) << "";
+        QTest::newRow("no song count") << QByteArray(R"({"id":"p1","name":"A"})") << "p1" << "" << "" << "";
+        QTest::newRow("no plays yet, an empty list")
+            << QByteArray(R"({"id":"p1","name":"A","playCount":0,"trackCount":0})") << "p1" << "" << s.songsCountShort(0)
+            << "";
+        QTest::newRow("texts and fractions") << QByteArray(R"({"id":"p1","name":"A","playCount":"x","playedCount":" 77 ","count":9.7})")
+                                             << "p1" << "77" << s.songsCountShort(9) << "";
+        QTest::newRow("aliases") << QByteArray(R"({"playlistId":88,"playlistName":"B","describe":"Mine"})") << "88" << ""
+                                 << "" << "Mine";
+        QTest::newRow("no name") << QByteArray(R"({"id":"p1","playCount":5})") << "" << "" << "" << "";
+    }
+    void minePlaylistCard() {
+        QFETCH(QByteArray, record);
+        QFETCH(QString, id);
+        QFETCH(QString, plays);
+        QFETCH(QString, songs);
+        QFETCH(QString, subtitle);
+        const auto card = NetEaseMineData::minePlaylistCard(QJsonDocument::fromJson(record).object(), {});
+        QCOMPARE(card.has_value(), !id.isEmpty());
+        if (!card) return;
+        QCOMPARE(card->value(u"id").toString(), id);
+        QCOMPARE(card->value(u"resourceType").toString(), u"playlist"_qs);
+        QCOMPARE(card->value(u"category").toString(), plays);
+        QCOMPARE(card->value(u"artist").toString(), songs);
+        QCOMPARE(card->value(u"subtitle").toString(), subtitle);
+    }
+
+    // The liked-music list leaves the created ones by the star id, else by its English title.
+    void createdListsWithoutTheHeartPlaylist_data() {
+        QTest::addColumn<bool>("exclude");
+        QTest::addColumn<int>("starStatus");
+        QTest::addColumn<QString>("starId");
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("by the star id") << true << 200 << "p-heart" << QStringList{"p-road", "p-liked"};
+        QTest::newRow("star lookup fails: by title") << true << 500 << "" << QStringList{"p-heart", "p-road"};
+        QTest::newRow("star id matches nothing: by title") << true << 200 << "p-none" << QStringList{"p-heart", "p-road"};
+        QTest::newRow("kept when not asked") << false << 200 << "p-heart"
+                                             << QStringList{"p-heart", "p-road", "p-liked"};
+    }
+    void createdListsWithoutTheHeartPlaylist() {
+        QFETCH(bool, exclude);
+        QFETCH(int, starStatus);
+        QFETCH(QString, starId);
+        QFETCH(QStringList, kept);
+        MineStage s;
+        QVERIFY(s.start());
+        s.signIn();
+        const QString star = u"/openapi/music/basic/playlist/star/get/v2"_qs;
+        if (starStatus == 200)
+            s.openApi.routeData(star, [starId](const QJsonObject&) { return QJsonObject{{u"id"_qs, starId}}; });
+        else
+            s.openApi.setRoute("GET", star, FakeReply::withStatus(starStatus, R"({"code":500})"));
+        s.openApi.routeData(u"/openapi/music/basic/playlist/created/get/v2"_qs, [](const QJsonObject&) {
+            return QJsonObject{{u"records"_qs, QJsonArray{QJsonObject{{u"id"_qs, u"p-heart"_qs}, {u"name"_qs, u"我喜欢的音乐"_qs}},
+                                                          QJsonObject{{u"id"_qs, u"p-road"_qs}, {u"name"_qs, u"Road songs"_qs}},
+                                                          QJsonObject{{u"id"_qs, u"p-liked"_qs},
+                                                                      {u"name"_qs, u"My LIKED Music"_qs}}}}};
+        });
+        const auto cards = QCoro::waitFor(s.mine->getMineCreatedPlaylists(0, -5, exclude));
+        QVERIFY2(cards, qPrintable(cards ? QString() : cards.error()));
+        QStringList ids;
+        for (const QJsonObject& c : *cards) ids << c.value(u"id").toString();
+        QCOMPARE(ids, kept);
+        QCOMPARE(s.openApi.bizContents(u"/openapi/music/basic/playlist/created/get/v2"_qs).first(),
+                 (QJsonObject{{u"limit"_qs, 20}, {u"offset"_qs, 0}}));
+        QCOMPARE(s.openApi.bizContents(star).size(), exclude ? 1 : 0);
+    }
+
     void scanFindsTheTargetOnTheThirdPage() {
         MineStage s;
         QVERIFY(s.start());

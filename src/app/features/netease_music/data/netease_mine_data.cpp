@@ -321,3 +321,99 @@ QCoro::Task<Outcome<>> NetEaseMineData::addSongToLikedMusic(QString songId) {
     co_return co_await send(u"/openapi/music/basic/playlist/song/like/v2"_qs,
                             {{u"songId"_qs, songId}, {u"isLike"_qs, true}}, u"add song to liked music"_qs);
 }
+
+// ---- the user's playlists --------------------------------------------------------
+
+qint64 NetEaseMineData::firstNonNegativeInt(const QList<QJsonValue>& values) {
+    for (const QJsonValue& v : values) {
+        qint64 n = -1;
+        if (v.isDouble()) {
+            n = qint64(v.toDouble());
+        } else if (v.isString()) {
+            bool ok = false;
+            const qint64 parsed = v.toString().trimmed().toLongLong(&ok);
+            if (ok) n = parsed;
+        }
+        if (n >= 0) return n;
+    }
+    return -1;
+}
+
+bool NetEaseMineData::looksLikeHeartPlaylistTitle(const QString& title) {
+    const QString t = title.trimmed().toLower();
+    if (t.isEmpty()) return false;
+    return t.contains(u"liked music") || t.contains(u"favorite music") || t.contains(u"liked songs");
+}
+
+std::optional<QJsonObject> NetEaseMineData::minePlaylistCard(const QJsonObject& r, const MessageCatalogue& catalogue) {
+    const QString id = mineFirst({r.value(u"id"), r.value(u"playlistId"), r.value(u"playlist_id")});
+    const QString name =
+        mineFirst({r.value(u"name"), r.value(u"playlistName"), r.value(u"playlist_name"), r.value(u"title")});
+    if (id.isEmpty() || name.isEmpty()) return std::nullopt;
+    const qint64 tracks =
+        firstNonNegativeInt({r.value(u"trackCount"), r.value(u"songCount"), r.value(u"musicCount"), r.value(u"count")});
+    const qint64 plays = firstNonNegativeInt({r.value(u"playCount"), r.value(u"playedCount"), r.value(u"playtime")});
+    const QString cover = NetEaseOpenApiRecords::imageUrl(
+        r, {r.value(u"coverUrl"), r.value(u"coverPicUrl"), r.value(u"playlistCoverUrl")});
+    return QJsonObject{{u"id"_qs, id},
+                       {u"title"_qs, name},
+                       {u"subtitle"_qs, mineFirst({r.value(u"creatorNickName"), r.value(u"describe")})},
+                       {u"coverUrl"_qs, cover},
+                       {u"resourceType"_qs, u"playlist"_qs},
+                       {u"vipPlayFlag"_qs, false},
+                       {u"hasDolby"_qs, false},
+                       {u"category"_qs, plays >= 1 ? QString::number(plays) : QString()},
+                       {u"artist"_qs, tracks >= 0 ? S(catalogue).songsCountShort(tracks) : QString()}};
+}
+
+QCoro::Task<NetEaseMineData::Cards> NetEaseMineData::minePlaylists(QString path, int limit, int offset, QString what) {
+    limit = limit <= 0 ? 20 : qMin(limit, 1000);
+    OrderedJson biz;
+    biz.set(u"limit"_qs, limit).set(u"offset"_qs, qMax(0, offset));
+    const auto reply = co_await m_client.get(path, biz, Client::Token::Personal);
+    if (!reply) {
+        mineLog(what + u" failed: "_qs + reply.error());
+        co_return Cards::failure(reply.error());
+    }
+    const auto records = NetEaseOpenApiLibrary::extractRecords(
+        *reply, {u"records"_qs, u"list"_qs, u"playlists"_qs, u"playlist"_qs, u"result"_qs, u"recoreds"_qs});
+    if (!records) {
+        const QString error = u"FormatException: "_qs + S(m_catalogue).neteaseUserPlaylistResponseInvalid();
+        mineLog(what + u" failed: "_qs + error);
+        co_return Cards::failure(error);
+    }
+    QList<QJsonObject> cards;
+    for (const QJsonObject& r : *records)
+        if (const auto c = minePlaylistCard(r, m_catalogue)) cards.append(*c);
+    co_return Cards::success(NetEaseOpenApiRecords::deduplicate(cards, limit));
+}
+
+QCoro::Task<NetEaseMineData::Cards> NetEaseMineData::getMineCollectedPlaylists(int limit, int offset) {
+    return minePlaylists(u"/openapi/music/basic/playlist/subed/get/v2"_qs, limit, offset,
+                         u"mine collected playlists"_qs);
+}
+
+QCoro::Task<NetEaseMineData::Cards> NetEaseMineData::getMineCreatedPlaylists(int limit, int offset,
+                                                                             bool excludeHeartPlaylist) {
+    auto cards = co_await minePlaylists(u"/openapi/music/basic/playlist/created/get/v2"_qs, limit, offset,
+                                        u"mine created playlists"_qs);
+    if (!cards || !excludeHeartPlaylist) co_return cards;
+    co_return Cards::success(co_await withoutHeartPlaylist(std::move(*cards)));
+}
+
+// A failed star lookup falls back to the title; it never fails the list.
+QCoro::Task<QList<QJsonObject>> NetEaseMineData::withoutHeartPlaylist(QList<QJsonObject> cards) {
+    if (cards.isEmpty()) co_return cards;
+    OrderedJson biz;
+    biz.set(u"limit"_qs, 1).set(u"offset"_qs, 0);
+    const auto star =
+        co_await m_client.get(u"/openapi/music/basic/playlist/star/get/v2"_qs, biz, Client::Token::Personal);
+    const QString starId = star ? Client::asString(mineMap(star->value(u"data")).value(u"id")) : QString();
+    if (!star) mineLog(u"liked-music playlist lookup failed: "_qs + star.error());
+    if (!starId.isEmpty()) {
+        const auto removed = cards.removeIf([&](const QJsonObject& c) { return c.value(u"id").toString() == starId; });
+        if (removed > 0) co_return cards;
+    }
+    cards.removeIf([](const QJsonObject& c) { return looksLikeHeartPlaylistTitle(c.value(u"title").toString()); });
+    co_return cards;
+}

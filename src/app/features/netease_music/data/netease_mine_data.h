@@ -7,6 +7,7 @@
 #include <QCoroTask>
 #include <QJsonObject>
 #include <functional>
+#include <optional>
 
 class Clock;
 class NetEaseOpenApiClient;
@@ -56,6 +57,13 @@ public:
     QCoro::Task<Expected<NetEaseMineSummary, QString>> getMineSummary();
     QCoro::Task<Expected<QList<QJsonObject>, QString>> getMineRecentPlaySongs();
 
+    // The user's playlists as the mine tab shows them: the play count in
+    // "category", the song count's text in "artist". The liked-music list is
+    // told apart by the player's star id first, then by its English title.
+    using Cards = Expected<QList<QJsonObject>, QString>;
+    QCoro::Task<Cards> getMineCreatedPlaylists(int limit, int offset, bool excludeHeartPlaylist = false);
+    QCoro::Task<Cards> getMineCollectedPlaylists(int limit, int offset);
+
     QCoro::Task<Expected<bool, QString>> getDetailCollectedState(QString id, QString type, QString title);
     // The state read back after the change.
     QCoro::Task<Expected<bool, QString>> toggleDetailCollectedState(QString id, QString type, QString title);
@@ -71,9 +79,15 @@ public:
     static NetEaseMineProfile profileFrom(const QJsonObject& data, const MessageCatalogue& catalogue);
     static int recentPlayCountOf(const QJsonObject& reply);
     static QList<QJsonObject> recentPlayRows(const QJsonObject& reply);
+    static std::optional<QJsonObject> minePlaylistCard(const QJsonObject& record, const MessageCatalogue& catalogue);
+    // The first value that reads as a whole number of 0 or more; -1 when none does.
+    static qint64 firstNonNegativeInt(const QList<QJsonValue>& values);
+    static bool looksLikeHeartPlaylistTitle(const QString& title);
 
 private:
     QCoro::Task<Outcome<>> send(QString path, QJsonObject biz, QString what);
+    QCoro::Task<Cards> minePlaylists(QString path, int limit, int offset, QString what);
+    QCoro::Task<QList<QJsonObject>> withoutHeartPlaylist(QList<QJsonObject> cards);
     QCoro::Task<int> safeCount(QCoro::Task<NetEaseFavoriteLibrary::Cards> cards, QString label);
 
     NetEaseOpenApiClient& m_client;
