@@ -71,12 +71,25 @@ public:
     QCoro::Task<Outcome<QqMusicSearchPageData>> getCollectedPlaylists(int page, int pageSize = 20);
     QCoro::Task<Outcome<QqMusicSearchPageData>> getCollectedAlbums(int page, int pageSize = 20);
     QCoro::Task<Outcome<QqMusicFollowedArtistData>> getFollowedArtists(int page, int pageSize = 20);
+    QCoro::Task<Outcome<QqMusicSearchPageData>> getRecentSongs();
+    QCoro::Task<Outcome<QqMusicSearchPageData>> getPurchasedSongs(int page);
+    QCoro::Task<Outcome<QqMusicSearchPageData>> getPurchasedAlbums(int page);
+    QCoro::Task<Outcome<QqMusicSearchPageData>> getPurchasedAudiobooks(int page);
+    QCoro::Task<Outcome<QqMusicSearchPageData>> getCollectedAudiobooks(int page);
     // The new playlist's folder id.
     QCoro::Task<Outcome<QString>> createMinePlaylist(QString name);
     QCoro::Task<Outcome<>> deleteMinePlaylist(QString folderId);
+    // By the song's `songId` and `songMid`; a blank folder or a song with neither sends nothing.
+    QCoro::Task<Outcome<>> addSongToMinePlaylist(QString folderId, QqMusicItem song);
+    // None when the player does not say, or on any fault; never fails.
+    QCoro::Task<std::optional<bool>> getSongFavorite(QqMusicItem song);
     // The liked flag the player confirms.
     QCoro::Task<Outcome<bool>> setSongFavorite(bool targetFavorite, QqMusicItem song);
     QCoro::Task<Outcome<bool>> setArtistFavorite(bool isFavorite, QString singerId);
+    // The collected flag the player answers, else the one asked for.
+    QCoro::Task<Outcome<bool>> setAlbumFavorite(QString albumId, bool isFavorite);
+    // None on no reply or a refusal: the caller keeps what it showed.
+    QCoro::Task<std::optional<bool>> setPlaylistFavorite(QString folderId, bool isFavorite);
 
     // ---- playback quality
     using QualityResult = Expected<QqMusicPlaybackQualityState, QqMusicPlaybackQualityError>;
