@@ -278,6 +278,30 @@ void FakePlayerQqMusic::installBrowse(FakePlayer& player) {
                              "/qq/music/detail/artist", "/qq/music/detail/artist/albums",
                              "/qq/music/recommend/daily/songs", "/qq/music/recommend/personal/songs"})
         player.setRouteHandler("GET", path, [this](const RecordedRequest& r) { return detailReply(r); });
+    // Ranks in two groups, and an empty third the app leaves out.
+    player.setRouteHandler("GET", "/qq/music/browse/ranks", [](const RecordedRequest&) {
+        const auto rank = [](int id) {
+            return QJsonObject{{"resourceType", "rank"}, {"id", QString::number(id)}, {"title", QStringLiteral("Rank %1").arg(id)}};
+        };
+        return FakeReply::json(qqEnvelope(QJsonObject{
+            {"groups", QJsonArray{QJsonObject{{"title", "Peak"}, {"items", QJsonArray{rank(4), rank(26)}}},
+                                  QJsonObject{{"title", "Empty"}, {"items", QJsonArray{}}},
+                                  QJsonObject{{"title", "Region"}, {"items", QJsonArray{rank(5)}}}}}}));
+    });
+    // New songs by tag ("1" to "3", songs from tag*3) and new albums by area ("0", "1"); none asked: the first.
+    for (const char* kind : {"new-songs", "new-albums"})
+        player.setRouteHandler("GET", QStringLiteral("/qq/music/browse/") + kind, [this](const RecordedRequest& r) {
+            const bool forSongs = r.path.endsWith(u"new-songs");
+            const QStringList ids = forSongs ? QStringList{"1", "2", "3"} : QStringList{"0", "1"};
+            QString chosen = r.queryValue(forSongs ? "tag" : "area");
+            if (!ids.contains(chosen)) chosen = ids.first();
+            QJsonArray filters{QJsonObject{{"id", ""}, {"title", "untagged"}}};
+            for (const QString& id : ids) filters.append(QJsonObject{{"id", id}, {"title", QStringLiteral("Tag ") + id}});
+            const QList<QJsonObject> items = forSongs ? songsAt({chosen.toInt() * 3, chosen.toInt() * 3 + 1})
+                                                      : albums.mid(chosen.toInt(), 1);
+            return FakeReply::json(
+                qqEnvelope(QJsonObject{{"filters", filters}, {"selectedFilterId", chosen}, {"items", qqArray(items)}}));
+        });
 }
 
 QList<QJsonObject> FakePlayerQqMusic::songsAt(const QList<int>& indexes) const {

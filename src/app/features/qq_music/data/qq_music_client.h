@@ -32,6 +32,10 @@ public:
     QCoro::Task<Outcome<QqMusicPlaylistData>> getPlaylists(QString filterId, int page);
     QCoro::Task<Outcome<QqMusicArtistData>> getArtists(QqMusicArtistFilters filters, int offset);
     QCoro::Task<Outcome<QqMusicAudiobookData>> getAudiobooks();
+    QCoro::Task<Outcome<QqMusicRankData>> getRanks();
+    // `area` is sent when not negative, `tag` when above 0.
+    QCoro::Task<Outcome<QqMusicNewContentData>> getNewAlbums(std::optional<int> area = std::nullopt);
+    QCoro::Task<Outcome<QqMusicNewContentData>> getNewSongs(std::optional<int> tag = std::nullopt);
 
     // ---- details (details.cpp)
     // By the album's `albumId` (its `id` when it has no mid either) and `albumMid`.
