@@ -288,6 +288,11 @@ void FakePlayerQqMusic::installBrowse(FakePlayer& player) {
                                   QJsonObject{{"title", "Empty"}, {"items", QJsonArray{}}},
                                   QJsonObject{{"title", "Region"}, {"items", QJsonArray{rank(5)}}}}}}));
     });
+    // An audiobook rank: the collected audiobooks, with `count` and without `limit`.
+    player.setRouteHandler("GET", "/qq/music/browse/audiobooks/rank", [this](const RecordedRequest&) {
+        return FakeReply::json(qqEnvelope(QJsonObject{{"count", 120}, {"hasMore", true}, {"nextPage", 1},
+                                                      {"items", qqArray(collectedAudiobooks)}}));
+    });
     // New songs by tag ("1" to "3", songs from tag*3) and new albums by area ("0", "1"); none asked: the first.
     for (const char* kind : {"new-songs", "new-albums"})
         player.setRouteHandler("GET", QStringLiteral("/qq/music/browse/") + kind, [this](const RecordedRequest& r) {

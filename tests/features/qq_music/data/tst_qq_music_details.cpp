@@ -249,6 +249,30 @@ private slots:
         QVERIFY(!QqMusicRankData::fromJson(QJsonDocument::fromJson(R"({"groups":[{"title":"x"}]})").object()).hasContent());
     }
 
+    // An audiobook rank is one whole page, whatever the reply says of paging.
+    void audiobookRankIsOnePage() {
+        qq_details_test::DetailStage s;
+        QVERIFY(s.start());
+        const Outcome<QqMusicSearchPageData> rank = ApiTestFixture::await(s.client->getAudiobookRank(9));
+        QVERIFY(rank.ok());
+        QCOMPARE(rank->items.size(), 3);
+        QCOMPARE(rank->pageSize, 50);
+        QCOMPARE(rank->totalCount, qint64(120));
+        QVERIFY(!rank->hasMore);
+        QVERIFY(!rank->nextPage);
+        const RecordedRequest sent = s.f.player.requests("/qq/music/browse/audiobooks/rank").first();
+        QCOMPARE(sent.queryValue("rankId"), QString("9"));
+        QCOMPARE(sent.queryValue("limit"), QString("50"));
+
+        s.f.player.setRoute("GET", "/qq/music/browse/audiobooks/rank",
+                            FakeReply::json(R"({"code":200,"data":{"limit":"30","items":[{"id":"1","title":"x"}]}})"));
+        const auto limited = ApiTestFixture::await(s.client->getAudiobookRank(9));
+        QCOMPARE(limited->pageSize, 30);
+        QCOMPARE(limited->totalCount, qint64(0));
+        s.f.player.setRoute("GET", "/qq/music/browse/audiobooks/rank", FakeReply::json(R"({"code":1})"));
+        QCOMPARE(ApiTestFixture::await(s.client->getAudiobookRank(9)).message(), QString("QQ音乐听书榜单加载失败"));
+    }
+
     // Failure texts of the browse reads: the pair for ranks, one text for new songs and albums.
     void browseFailures_data() {
         QTest::addColumn<QString>("path");

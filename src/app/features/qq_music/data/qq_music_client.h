@@ -33,6 +33,8 @@ public:
     QCoro::Task<Outcome<QqMusicArtistData>> getArtists(QqMusicArtistFilters filters, int offset);
     QCoro::Task<Outcome<QqMusicAudiobookData>> getAudiobooks();
     QCoro::Task<Outcome<QqMusicRankData>> getRanks();
+    // The whole rank as one page: size its `limit` (else 50), total its `count`, never more to load.
+    QCoro::Task<Outcome<QqMusicSearchPageData>> getAudiobookRank(qint64 rankId);
     // `area` is sent when not negative, `tag` when above 0.
     QCoro::Task<Outcome<QqMusicNewContentData>> getNewAlbums(std::optional<int> area = std::nullopt);
     QCoro::Task<Outcome<QqMusicNewContentData>> getNewSongs(std::optional<int> tag = std::nullopt);
