@@ -1,6 +1,7 @@
 #include "fake_player_qq_music.h"
 #include "fake_player.h"
 #include <QJsonDocument>
+#include <functional>
 
 namespace {
 QByteArray qqEnvelope(const QJsonValue& data, int code = 200, const QString& message = QStringLiteral("ok")) {
@@ -191,6 +192,7 @@ void FakePlayerQqMusic::install(FakePlayer& player) {
             return FakeReply::json(body, status);
         });
     installBrowse(player);
+    installLibrary(player);
     for (const char* path : {"/qq/music/playlist", "/qq/music/single", "/qq/music/list/add"})
         player.setRouteHandler("POST", path, [this](const RecordedRequest& r) {
             const QByteArray reply = playReplyFor(r);
@@ -276,4 +278,114 @@ void FakePlayerQqMusic::installBrowse(FakePlayer& player) {
                              "/qq/music/detail/artist", "/qq/music/detail/artist/albums",
                              "/qq/music/recommend/daily/songs", "/qq/music/recommend/personal/songs"})
         player.setRouteHandler("GET", path, [this](const RecordedRequest& r) { return detailReply(r); });
+    // Ranks in two groups, and an empty third the app leaves out.
+    player.setRouteHandler("GET", "/qq/music/browse/ranks", [](const RecordedRequest&) {
+        const auto rank = [](int id) {
+            return QJsonObject{{"resourceType", "rank"}, {"id", QString::number(id)}, {"title", QStringLiteral("Rank %1").arg(id)}};
+        };
+        return FakeReply::json(qqEnvelope(QJsonObject{
+            {"groups", QJsonArray{QJsonObject{{"title", "Peak"}, {"items", QJsonArray{rank(4), rank(26)}}},
+                                  QJsonObject{{"title", "Empty"}, {"items", QJsonArray{}}},
+                                  QJsonObject{{"title", "Region"}, {"items", QJsonArray{rank(5)}}}}}}));
+    });
+    // An audiobook rank: the collected audiobooks, with `count` and without `limit`.
+    player.setRouteHandler("GET", "/qq/music/browse/audiobooks/rank", [this](const RecordedRequest&) {
+        return FakeReply::json(qqEnvelope(QJsonObject{{"count", 120}, {"hasMore", true}, {"nextPage", 1},
+                                                      {"items", qqArray(collectedAudiobooks)}}));
+    });
+    // New songs by tag ("1" to "3", songs from tag*3) and new albums by area ("0", "1"); none asked: the first.
+    for (const char* kind : {"new-songs", "new-albums"})
+        player.setRouteHandler("GET", QStringLiteral("/qq/music/browse/") + kind, [this](const RecordedRequest& r) {
+            const bool forSongs = r.path.endsWith(u"new-songs");
+            const QStringList ids = forSongs ? QStringList{"1", "2", "3"} : QStringList{"0", "1"};
+            QString chosen = r.queryValue(forSongs ? "tag" : "area");
+            if (!ids.contains(chosen)) chosen = ids.first();
+            QJsonArray filters{QJsonObject{{"id", ""}, {"title", "untagged"}}};
+            for (const QString& id : ids) filters.append(QJsonObject{{"id", id}, {"title", QStringLiteral("Tag ") + id}});
+            const QList<QJsonObject> items = forSongs ? songsAt({chosen.toInt() * 3, chosen.toInt() * 3 + 1})
+                                                      : albums.mid(chosen.toInt(), 1);
+            return FakeReply::json(
+                qqEnvelope(QJsonObject{{"filters", filters}, {"selectedFilterId", chosen}, {"items", qqArray(items)}}));
+        });
+}
+
+QList<QJsonObject> FakePlayerQqMusic::songsAt(const QList<int>& indexes) const {
+    QList<QJsonObject> out;
+    for (int i : indexes) out.append(songs.value(i).toJson());
+    return out;
+}
+
+// Song likes against `liked`, by the sent mid or id (query) or identity (set).
+QByteArray FakePlayerQqMusic::favoriteReply(const RecordedRequest& r) {
+    const QJsonObject body = QJsonDocument::fromJson(r.body).object();
+    const QString identity = body.value("songIdentity").toString();
+    int index = -1;
+    for (int i = 0; i < songs.size(); ++i) {
+        const Song& s = songs.at(i);
+        const bool byQuery = (!body.value("songMid").toString().isEmpty() && body.value("songMid").toString() == s.mid) ||
+                             body.value("songId").toInteger() == s.id;
+        const bool byIdentity = identity == QStringLiteral("qqmusic:song:mid:") + s.mid ||
+                                identity == QStringLiteral("qqmusic:song:id:") + QString::number(s.id);
+        if (byQuery || byIdentity) index = i;
+    }
+    if (index < 0) return qqEnvelope(QJsonObject{}, 1, QStringLiteral("歌曲不存在"));
+    if (r.path.endsWith(u"/set")) {
+        liked.removeAll(index);
+        if (body.value("targetFavorite").toBool()) liked.prepend(index);
+    }
+    return qqEnvelope(QJsonObject{{"isFavorite", liked.contains(index)}});
+}
+
+// Album and playlist collects change the collected lists; an unknown id is refused.
+QByteArray FakePlayerQqMusic::collectReply(const RecordedRequest& r) {
+    const QJsonObject body = QJsonDocument::fromJson(r.body).object();
+    const bool album = r.path.startsWith(u"/qq/music/album");
+    const QString key = album ? QStringLiteral("albumId") : QStringLiteral("folderId");
+    const QString id = body.value(key).isString() ? body.value(key).toString()
+                                                  : QString::number(body.value(key).toInteger());
+    QList<QJsonObject>& collected = album ? albums : collectedPlaylists;
+    if (id.isEmpty()) return qqEnvelope(QJsonObject{}, 1, QStringLiteral("参数错误"));
+    const bool want = body.value("isFavorite").toBool();
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < collected.size(); ++i)
+        if (collected.at(i).value(key).toString() == id) at = i;
+    if (want && at < 0)
+        collected.append({{"resourceType", album ? "album" : "playlist"}, {"id", id}, {key, id},
+                          {"title", (album ? QStringLiteral("Album ") : QStringLiteral("Playlist ")) + id}});
+    if (!want && at >= 0) collected.removeAt(at);
+    return qqEnvelope(QJsonObject{{"isFavorite", want}});
+}
+
+QByteArray FakePlayerQqMusic::addToOwnReply(const RecordedRequest& r) {
+    const QJsonObject body = QJsonDocument::fromJson(r.body).object();
+    const QString folder = QString::number(body.value("folderId").toInteger());
+    bool own = false;
+    for (const QJsonObject& p : ownPlaylists) own = own || p.value("folderId").toString() == folder;
+    if (!own) return qqEnvelope(QJsonObject{}, 1, QStringLiteral("歌单不存在"));
+    ownPlaylistSongs[folder].append(body.contains("songId")
+                                        ? QStringLiteral("id:%1").arg(body.value("songId").toInteger())
+                                        : QStringLiteral("mid:") + body.value("songMid").toString());
+    return qqEnvelope(QJsonObject{{"added", true}});
+}
+
+void FakePlayerQqMusic::installLibrary(FakePlayer& player) {
+    player.setRouteHandler("GET", "/qq/music/mine/recent/songs", [this](const RecordedRequest&) {
+        return FakeReply::json(qqEnvelope(QJsonObject{{"hasMore", false}, {"items", qqArray(songsAt(recent))}}));
+    });
+    const QList<std::pair<const char*, std::function<QList<QJsonObject>()>>> pages{
+        {"/qq/music/mine/purchased/songs", [this] { return songsAt(purchased); }},
+        {"/qq/music/mine/purchased/albums", [this] { return purchasedAlbums; }},
+        {"/qq/music/mine/purchased/audiobooks", [this] { return purchasedAudiobooks; }},
+        {"/qq/music/mine/collected/audiobooks", [this] { return collectedAudiobooks; }}};
+    for (const auto& [path, items] : pages)
+        player.setRouteHandler("GET", path,
+                               [this, items](const RecordedRequest& r) { return FakeReply::json(itemsPage(items(), r)); });
+    for (const char* path : {"/qq/music/favorite/query", "/qq/music/favorite/set"})
+        player.setRouteHandler("POST", path,
+                               [this](const RecordedRequest& r) { return FakeReply::json(favoriteReply(r)); });
+    for (const char* path : {"/qq/music/album/favorite/set", "/qq/music/playlist/favorite/set"})
+        player.setRouteHandler("POST", path,
+                               [this](const RecordedRequest& r) { return FakeReply::json(collectReply(r)); });
+    player.setRouteHandler("POST", "/qq/music/mine/playlists/songs/add",
+                           [this](const RecordedRequest& r) { return FakeReply::json(addToOwnReply(r)); });
 }

@@ -46,6 +46,14 @@ public:
     QList<QJsonObject> collectedPlaylists = playlists(QStringLiteral("Saved"), 2);
     QList<QJsonObject> albums = collection(QStringLiteral("album"), 2);
     QList<QJsonObject> singers = collection(QStringLiteral("artist"), 2);
+    // Indexes into `songs`: the recent plays (newest first) and the bought songs.
+    QList<int> recent{3, 1};
+    QList<int> purchased{0, 2, 4};
+    QList<QJsonObject> purchasedAlbums = collection(QStringLiteral("album"), 1);
+    QList<QJsonObject> purchasedAudiobooks = collection(QStringLiteral("audiobook"), 1);
+    QList<QJsonObject> collectedAudiobooks = collection(QStringLiteral("audiobook"), 3);
+    // Songs saved into own playlists, by folder id: "id:<n>" or "mid:<m>" as sent.
+    QHash<QString, QStringList> ownPlaylistSongs;
     // Quality: the current key and the offered ones; a switch to `refusedKey` is refused with this data.
     QString currentQuality = QStringLiteral("sq");
     QStringList qualityOptions{QStringLiteral("hq"), QStringLiteral("sq"), QStringLiteral("master_tape")};
@@ -79,6 +87,11 @@ private:
     QByteArray loginReply(int* status) const;
     QByteArray searchReply(const RecordedRequest& r, const QString& kind) const;
     QByteArray likedReply(const RecordedRequest& r) const;
+    void installLibrary(FakePlayer& player);
+    QByteArray favoriteReply(const RecordedRequest& r);
+    QByteArray collectReply(const RecordedRequest& r);
+    QByteArray addToOwnReply(const RecordedRequest& r);
+    QList<QJsonObject> songsAt(const QList<int>& indexes) const;
     QByteArray itemsPage(const QList<QJsonObject>& items, const RecordedRequest& r) const;
     QByteArray qualityReply(const RecordedRequest& r, int* status);
     QByteArray playReplyFor(const RecordedRequest& r);

@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QtTest>
+#include <functional>
 
 namespace qq_client_test {
 // The client over a loopback player, with its own request counter.
@@ -28,6 +29,29 @@ QByteArray songsPage(int page, QList<int> mids, bool more, std::optional<int> ne
     QJsonObject data{{"page", page}, {"pageSize", 20}, {"totalCount", 30}, {"hasMore", more}, {"items", items}};
     if (next) data.insert("nextPage", *next);
     return QJsonDocument(QJsonObject{{"code", 200}, {"data", data}}).toJson(QJsonDocument::Compact);
+}
+
+// The library's paged reads, by a row's index.
+struct MineRead {
+    const char* path;
+    std::function<QCoro::Task<Outcome<QqMusicSearchPageData>>(QqMusicClient&)> run;
+};
+const QList<MineRead>& mineReads() {
+    static const QList<MineRead> reads{
+        {"/qq/music/mine/recent/songs", [](QqMusicClient& c) { return c.getRecentSongs(); }},
+        {"/qq/music/mine/purchased/songs", [](QqMusicClient& c) { return c.getPurchasedSongs(0); }},
+        {"/qq/music/mine/purchased/albums", [](QqMusicClient& c) { return c.getPurchasedAlbums(0); }},
+        {"/qq/music/mine/purchased/audiobooks", [](QqMusicClient& c) { return c.getPurchasedAudiobooks(0); }},
+        {"/qq/music/mine/collected/audiobooks", [](QqMusicClient& c) { return c.getCollectedAudiobooks(0); }},
+    };
+    return reads;
+}
+
+QqMusicItem qqClientSong(const QString& id, const QString& mid) {
+    QqMusicItem song;
+    song.songId = id;
+    song.songMid = mid;
+    return song;
 }
 }  // namespace qq_client_test
 
@@ -184,6 +208,152 @@ private slots:
         qq.install(s.f.player);
         QVERIFY(s.await(s.client->getLikedSongs(QString(), 80)).ok());
         QCOMPARE(s.f.player.requests("/qq/music/mine/liked/songs").first().queryValue("pageSize"), QString("50"));
+    }
+
+    // Each read's items from the fake, and its fixed text when the player refuses without one.
+    void mineReadsPages_data() {
+        QTest::addColumn<int>("read");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("recent songs") << 0 << 2 << "QQ音乐最近播放加载失败";
+        QTest::newRow("purchased songs") << 1 << 3 << "QQ音乐已购内容加载失败";
+        QTest::newRow("purchased albums") << 2 << 1 << "QQ音乐已购内容加载失败";
+        QTest::newRow("purchased audiobooks") << 3 << 1 << "QQ音乐已购内容加载失败";
+        QTest::newRow("collected audiobooks") << 4 << 3 << "QQ音乐收藏听书加载失败";
+    }
+    void mineReadsPages() {
+        QFETCH(int, read);
+        QFETCH(int, count);
+        QFETCH(QString, failure);
+        qq_client_test::ClientStage s;
+        QVERIFY(s.start());
+        FakePlayerQqMusic qq;
+        qq.install(s.f.player);
+        const auto& op = qq_client_test::mineReads().at(read);
+        const auto page = s.await(op.run(*s.client));
+        QVERIFY(page.ok());
+        QCOMPARE(page->items.size(), count);
+        QVERIFY(s.f.player.requests(op.path).first().queryValue("requestId").startsWith("qq_quorvex_"));
+        s.f.player.setRoute("GET", op.path, FakeReply::json(R"({"code":1,"message":" "})"));
+        QCOMPARE(s.await(op.run(*s.client)).message(), failure);
+        s.f.player.setRoute("GET", op.path, FakeReply::json(R"({"code":1,"message":" 未登录 "})"));
+        QCOMPARE(s.await(op.run(*s.client)).message(), QString("未登录"));
+    }
+
+    // The liked query never fails: none whenever the player does not say.
+    void songFavoriteQuery_data() {
+        QTest::addColumn<QByteArray>("reply");  // empty: no reply
+        QTest::addColumn<int>("liked");         // -1: none
+        QTest::newRow("isFavorite") << QByteArray(R"({"code":200,"data":{"isFavorite":true,"favorite":false}})") << 1;
+        QTest::newRow("favorite alone") << QByteArray(R"({"code":200,"data":{"favorite":"0"}})") << 0;
+        QTest::newRow("neither key") << QByteArray(R"({"code":200,"data":{}})") << -1;
+        QTest::newRow("refused") << QByteArray(R"({"code":1,"data":{"isFavorite":true}})") << -1;
+        QTest::newRow("no reply") << QByteArray() << -1;
+    }
+    void songFavoriteQuery() {
+        QFETCH(QByteArray, reply);
+        QFETCH(int, liked);
+        qq_client_test::ClientStage s;
+        QVERIFY(s.start());
+        s.f.player.setRoute("POST", "/qq/music/favorite/query",
+                            reply.isEmpty() ? FakeReply::withStatus(502) : FakeReply::json(reply));
+        const std::optional<bool> got = s.await(s.client->getSongFavorite(qq_client_test::qqClientSong("12", "m1")));
+        QCOMPARE(got ? int(*got) : -1, liked);
+        const QJsonObject body = QJsonDocument::fromJson(s.f.player.requests("/qq/music/favorite/query").first().body).object();
+        QCOMPARE(body.value("songId").toInteger(), 12);
+        QCOMPARE(body.value("songMid").toString(), QString("m1"));
+        QVERIFY(!s.await(s.client->getSongFavorite(qq_client_test::qqClientSong(" ", ""))).has_value());
+        QCOMPARE(s.f.player.requestCount("/qq/music/favorite/query"), 1);
+    }
+
+    // Album and playlist collects: the flag the player answers, the asked one when it says nothing,
+    // a failure text for albums and none for playlists.
+    void collectChanges_data() {
+        QTest::addColumn<bool>("album");
+        QTest::addColumn<QByteArray>("reply");  // empty: no reply
+        QTest::addColumn<int>("collected");     // -1: failed or none
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("album: isFavorite") << true << QByteArray(R"({"code":200,"data":{"isFavorite":false}})") << 0 << "";
+        QTest::newRow("album: favorite") << true << QByteArray(R"({"code":"200","data":{"favorite":false}})") << 0 << "";
+        QTest::newRow("album: neither, as asked") << true << QByteArray(R"({"code":200,"data":{}})") << 1 << "";
+        QTest::newRow("album: own text") << true << QByteArray(R"({"code":1,"message":" 已下架 "})") << -1 << "已下架";
+        QTest::newRow("album: no reply") << true << QByteArray() << -1 << "收藏专辑失败";
+        QTest::newRow("playlist: isFavorite") << false << QByteArray(R"({"code":200,"data":{"isFavorite":false}})") << 0 << "";
+        QTest::newRow("playlist: favorite is not read") << false << QByteArray(R"({"code":200,"data":{"favorite":false}})") << 1 << "";
+        QTest::newRow("playlist: refused") << false << QByteArray(R"({"code":1,"message":"busy"})") << -1 << "";
+        QTest::newRow("playlist: no reply") << false << QByteArray() << -1 << "";
+    }
+    void collectChanges() {
+        QFETCH(bool, album);
+        QFETCH(QByteArray, reply);
+        QFETCH(int, collected);
+        QFETCH(QString, failure);
+        qq_client_test::ClientStage s;
+        QVERIFY(s.start());
+        const QString path = album ? "/qq/music/album/favorite/set" : "/qq/music/playlist/favorite/set";
+        s.f.player.setRoute("POST", path, reply.isEmpty() ? FakeReply::withStatus(502) : FakeReply::json(reply));
+        if (album) {
+            const Outcome<bool> got = s.await(s.client->setAlbumFavorite("801", true));
+            QCOMPARE(got.ok() ? int(*got) : -1, collected);
+            if (!got.ok()) QCOMPARE(got.message(), failure);
+        } else {
+            const std::optional<bool> got = s.await(s.client->setPlaylistFavorite(" 7101 ", true));
+            QCOMPARE(got ? int(*got) : -1, collected);
+        }
+        QCOMPARE(s.f.player.requestCount(path), 1);
+    }
+
+    // Against the fake's own state: a like, a collect and a saved song show in the next reads.
+    void libraryChangesReachThePlayer() {
+        qq_client_test::ClientStage s;
+        QVERIFY(s.start());
+        FakePlayerQqMusic qq;
+        qq.install(s.f.player);
+        const QqMusicItem song = qq_client_test::qqClientSong("1009", "qqmid9");
+        QCOMPARE(s.await(s.client->getSongFavorite(song)), std::optional<bool>(false));
+        QCOMPARE(s.await(s.client->setSongFavorite(true, song)).value(), true);
+        QCOMPARE(s.await(s.client->getSongFavorite(song)), std::optional<bool>(true));
+
+        QCOMPARE(s.await(s.client->setAlbumFavorite("900", true)).value(), true);
+        const auto albums = s.await(s.client->getCollectedAlbums(0));
+        QCOMPARE(albums->items.last().albumId, QString("900"));
+        QCOMPARE(s.await(s.client->setPlaylistFavorite("7100", false)), std::optional<bool>(false));
+        QCOMPARE(s.await(s.client->getCollectedPlaylists(0))->items.size(), 1);
+
+        QVERIFY(s.await(s.client->addSongToMinePlaylist("7001", song)).ok());
+        QCOMPARE(qq.ownPlaylistSongs.value("7001"), QStringList{"id:1009"});
+        QCOMPARE(s.await(s.client->addSongToMinePlaylist("7999", song)).message(), QString("歌单不存在"));
+    }
+
+    // Saving a song to an own playlist: the player must not deny it, and nothing goes without a folder or a song.
+    void addSongToOwnPlaylist_data() {
+        QTest::addColumn<QString>("folderId");
+        QTest::addColumn<QString>("songId");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("sent");
+        QTest::addColumn<QString>("failure");  // empty: done
+        const QByteArray ok = R"({"code":200,"data":{}})";
+        QTest::newRow("no added key: done") << "7000" << "12" << ok << 1 << "";
+        QTest::newRow("added false") << "7000" << "12" << QByteArray(R"({"code":200,"data":{"added":false}})") << 1
+                                     << "保存到QQ音乐歌单失败";
+        QTest::newRow("refused, blank text") << "7000" << "12" << QByteArray(R"({"code":1,"message":""})") << 1
+                                             << "保存到QQ音乐歌单失败";
+        QTest::newRow("blank folder") << " " << "12" << ok << 0 << "保存到QQ音乐歌单失败";
+        QTest::newRow("song without ids") << "7000" << "" << ok << 0 << "保存到QQ音乐歌单失败";
+    }
+    void addSongToOwnPlaylist() {
+        QFETCH(QString, folderId);
+        QFETCH(QString, songId);
+        QFETCH(QByteArray, reply);
+        QFETCH(int, sent);
+        QFETCH(QString, failure);
+        qq_client_test::ClientStage s;
+        QVERIFY(s.start());
+        s.f.player.setRoute("POST", "/qq/music/mine/playlists/songs/add", FakeReply::json(reply));
+        const Outcome<> got = s.await(s.client->addSongToMinePlaylist(folderId, qq_client_test::qqClientSong(songId, "")));
+        QCOMPARE(got.ok(), failure.isEmpty());
+        if (!got.ok()) QCOMPARE(got.message(), failure);
+        QCOMPARE(s.f.player.requestCount("/qq/music/mine/playlists/songs/add"), sent);
     }
 
     void qualityRead_data() {

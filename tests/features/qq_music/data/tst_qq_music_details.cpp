@@ -202,6 +202,100 @@ private slots:
         QCOMPARE(QqMusicArtistData::fromJson(obj(R"({"items":[{"id":"1","name":"x"},{"id":"","name":"y"},{"id":"2"}]})")).items.size(),
                  1);
     }
+    // New songs by tag and new albums by area: what is sent for each argument, and what is read back.
+    void newContent_data() {
+        QTest::addColumn<bool>("songs");
+        QTest::addColumn<int>("argument");  // -99: none given
+        QTest::addColumn<QString>("sent");  // the tag or area in the query; empty: left out
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QString>("firstId");
+        QTest::newRow("songs, no tag") << true << -99 << "" << "1" << "qqmid3";
+        QTest::newRow("songs, tag 0 left out") << true << 0 << "" << "1" << "qqmid3";
+        QTest::newRow("songs, tag 2") << true << 2 << "2" << "2" << "qqmid6";
+        QTest::newRow("albums, no area") << false << -99 << "" << "0" << "800";
+        QTest::newRow("albums, area 0 sent") << false << 0 << "0" << "0" << "800";
+        QTest::newRow("albums, area -1 left out") << false << -1 << "" << "0" << "800";
+        QTest::newRow("albums, area 1") << false << 1 << "1" << "1" << "801";
+    }
+    void newContent() {
+        QFETCH(bool, songs);
+        QFETCH(int, argument);
+        QFETCH(QString, sent);
+        QFETCH(QString, selected);
+        QFETCH(QString, firstId);
+        qq_details_test::DetailStage s;
+        QVERIFY(s.start());
+        const std::optional<int> arg = argument == -99 ? std::nullopt : std::optional<int>(argument);
+        const Outcome<QqMusicNewContentData> d =
+            ApiTestFixture::await(songs ? s.client->getNewSongs(arg) : s.client->getNewAlbums(arg));
+        QVERIFY(d.ok());
+        const QString path = songs ? "/qq/music/browse/new-songs" : "/qq/music/browse/new-albums";
+        const RecordedRequest sentRequest = s.f.player.requests(path).first();
+        QCOMPARE(sentRequest.queryValue(songs ? "tag" : "area"), sent);
+        QVERIFY(sentRequest.queryValue("requestId").startsWith(songs ? "qq_quorvex_new_songs_" : "qq_quorvex_new_albums_"));
+        QCOMPARE(d->filters.size(), songs ? 3 : 2);  // the untagged filter is left out
+        QCOMPARE(d->selectedFilterId, selected);
+        QCOMPARE(songs ? d->items.first().songMid : d->items.first().albumId, firstId);
+    }
+
+    void ranksInGroups() {
+        qq_details_test::DetailStage s;
+        QVERIFY(s.start());
+        const Outcome<QqMusicRankData> ranks = ApiTestFixture::await(s.client->getRanks());
+        QVERIFY(ranks.ok() && ranks->hasContent());
+        QCOMPARE(ranks->groups.size(), 2);
+        QCOMPARE(ranks->groups.at(1).title, QString("Region"));
+        QCOMPARE(ranks->groups.at(0).items.at(1).id, QString("26"));
+        QVERIFY(!QqMusicRankData::fromJson(QJsonDocument::fromJson(R"({"groups":[{"title":"x"}]})").object()).hasContent());
+    }
+
+    // An audiobook rank is one whole page, whatever the reply says of paging.
+    void audiobookRankIsOnePage() {
+        qq_details_test::DetailStage s;
+        QVERIFY(s.start());
+        const Outcome<QqMusicSearchPageData> rank = ApiTestFixture::await(s.client->getAudiobookRank(9));
+        QVERIFY(rank.ok());
+        QCOMPARE(rank->items.size(), 3);
+        QCOMPARE(rank->pageSize, 50);
+        QCOMPARE(rank->totalCount, qint64(120));
+        QVERIFY(!rank->hasMore);
+        QVERIFY(!rank->nextPage);
+        const RecordedRequest sent = s.f.player.requests("/qq/music/browse/audiobooks/rank").first();
+        QCOMPARE(sent.queryValue("rankId"), QString("9"));
+        QCOMPARE(sent.queryValue("limit"), QString("50"));
+
+        s.f.player.setRoute("GET", "/qq/music/browse/audiobooks/rank",
+                            FakeReply::json(R"({"code":200,"data":{"limit":"30","items":[{"id":"1","title":"x"}]}})"));
+        const auto limited = ApiTestFixture::await(s.client->getAudiobookRank(9));
+        QCOMPARE(limited->pageSize, 30);
+        QCOMPARE(limited->totalCount, qint64(0));
+        s.f.player.setRoute("GET", "/qq/music/browse/audiobooks/rank", FakeReply::json(R"({"code":1})"));
+        QCOMPARE(ApiTestFixture::await(s.client->getAudiobookRank(9)).message(), QString("QQ音乐听书榜单加载失败"));
+    }
+
+    // Failure texts of the browse reads: the pair for ranks, one text for new songs and albums.
+    void browseFailures_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("reply");  // empty: no reply
+        QTest::addColumn<QString>("message");
+        QTest::newRow("ranks, no reply") << "/qq/music/browse/ranks" << QByteArray() << "QQ音乐排行榜请求失败";
+        QTest::newRow("ranks, refused") << "/qq/music/browse/ranks" << QByteArray(R"({"code":1})") << "QQ音乐排行榜加载失败";
+        QTest::newRow("new songs, no reply") << "/qq/music/browse/new-songs" << QByteArray() << "QQ音乐最新单曲加载失败";
+        QTest::newRow("new albums, own text") << "/qq/music/browse/new-albums"
+                                              << QByteArray(R"({"code":500,"message":" 地区不可用 "})") << "地区不可用";
+    }
+    void browseFailures() {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, message);
+        qq_details_test::DetailStage s;
+        QVERIFY(s.start());
+        s.f.player.setRoute("GET", path, reply.isEmpty() ? FakeReply::withStatus(502) : FakeReply::json(reply));
+        const QString got = path.endsWith(u"ranks")       ? ApiTestFixture::await(s.client->getRanks()).message()
+                            : path.endsWith(u"new-songs") ? ApiTestFixture::await(s.client->getNewSongs()).message()
+                                                          : ApiTestFixture::await(s.client->getNewAlbums()).message();
+        QCOMPARE(got, message);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestQqMusicDetails)

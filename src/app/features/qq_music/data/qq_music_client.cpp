@@ -164,6 +164,33 @@ QCoro::Task<Outcome<QqMusicFollowedArtistData>> QqMusicClient::getFollowedArtist
     co_return QqMusicFollowedArtistData::fromJson(qr::data(r));
 }
 
+QCoro::Task<Outcome<QqMusicSearchPageData>> QqMusicClient::getRecentSongs() {
+    co_return co_await searchPage(co_await m_api.qqMusicRecentSongs(createRequestId(u"recent_songs"_qs)),
+                                  u"QQ音乐最近播放加载失败"_qs);
+}
+
+QCoro::Task<Outcome<QqMusicSearchPageData>> QqMusicClient::getPurchasedSongs(int page) {
+    co_return co_await searchPage(co_await m_api.qqMusicPurchasedSongs(page, createRequestId(u"purchased_songs"_qs)),
+                                  u"QQ音乐已购内容加载失败"_qs);
+}
+
+QCoro::Task<Outcome<QqMusicSearchPageData>> QqMusicClient::getPurchasedAlbums(int page) {
+    co_return co_await searchPage(co_await m_api.qqMusicPurchasedAlbums(page, createRequestId(u"purchased_albums"_qs)),
+                                  u"QQ音乐已购内容加载失败"_qs);
+}
+
+QCoro::Task<Outcome<QqMusicSearchPageData>> QqMusicClient::getPurchasedAudiobooks(int page) {
+    co_return co_await searchPage(
+        co_await m_api.qqMusicPurchasedAudiobooks(page, createRequestId(u"purchased_audiobooks"_qs)),
+        u"QQ音乐已购内容加载失败"_qs);
+}
+
+QCoro::Task<Outcome<QqMusicSearchPageData>> QqMusicClient::getCollectedAudiobooks(int page) {
+    co_return co_await searchPage(
+        co_await m_api.qqMusicCollectedAudiobooks(page, createRequestId(u"collected_audiobooks"_qs)),
+        u"QQ音乐收藏听书加载失败"_qs);
+}
+
 QCoro::Task<Outcome<QString>> QqMusicClient::createMinePlaylist(QString name) {
     name = name.trimmed();
     if (name.isEmpty()) co_return Failure{OutcomeKind::Refused, u"歌单名称不能为空"_qs};
@@ -184,6 +211,36 @@ QCoro::Task<Outcome<>> QqMusicClient::deleteMinePlaylist(QString folderId) {
     co_return Outcome<>();
 }
 
+QCoro::Task<Outcome<>> QqMusicClient::addSongToMinePlaylist(QString folderId, QqMusicItem song) {
+    const Result r = co_await m_api.qqMusicAddSongToMinePlaylist(folderId, createRequestId(u"playlist_song_add"_qs),
+                                                                 song.songId, song.songMid);
+    if (!isSuccess(r)) co_return qr::failure(r, u"保存到QQ音乐歌单失败"_qs);
+    const QJsonObject data = qr::data(r);
+    if (data.contains(u"added") && !qv::flag(data.value(u"added")))
+        co_return qr::failure(Result::success({}), u"保存到QQ音乐歌单失败"_qs);
+    co_return Outcome<>();
+}
+
+namespace {
+// `isFavorite`, else `favorite`; none when the reply holds neither.
+std::optional<bool> qqFavoriteFlag(const QJsonObject& data) {
+    if (data.contains(u"isFavorite")) return qv::flag(data.value(u"isFavorite"));
+    if (data.contains(u"favorite")) return qv::flag(data.value(u"favorite"));
+    return std::nullopt;
+}
+}  // namespace
+
+QCoro::Task<std::optional<bool>> QqMusicClient::getSongFavorite(QqMusicItem song) {
+    if (song.songId.trimmed().isEmpty() && song.songMid.trimmed().isEmpty()) co_return std::nullopt;
+    const Result r =
+        co_await m_api.qqMusicFavoriteQuery(createRequestId(u"song_favorite_query"_qs), song.songId, song.songMid);
+    if (!isSuccess(r)) {
+        qr::log(u"song favourite query failed"_qs);
+        co_return std::nullopt;
+    }
+    co_return qqFavoriteFlag(qr::data(r));
+}
+
 QCoro::Task<Outcome<bool>> QqMusicClient::setSongFavorite(bool targetFavorite, QqMusicItem song) {
     const auto identity = song.songIdentity();
     if (!identity) co_return Failure{OutcomeKind::Refused, u"歌曲标识无效"_qs};
@@ -198,10 +255,24 @@ QCoro::Task<Outcome<bool>> QqMusicClient::setSongFavorite(bool targetFavorite, Q
 QCoro::Task<Outcome<bool>> QqMusicClient::setArtistFavorite(bool isFavorite, QString singerId) {
     const Result r = co_await m_api.qqMusicArtistFavoriteSet(isFavorite, createRequestId(u"artist_favorite"_qs), singerId);
     if (!isSuccess(r)) co_return qr::failure(r, u"关注歌手失败"_qs);
+    co_return qqFavoriteFlag(qr::data(r)).value_or(isFavorite);
+}
+
+QCoro::Task<Outcome<bool>> QqMusicClient::setAlbumFavorite(QString albumId, bool isFavorite) {
+    const Result r = co_await m_api.qqMusicAlbumFavoriteSet(albumId, isFavorite, createRequestId(u"album_favorite"_qs));
+    if (!isSuccess(r)) co_return qr::failure(r, u"收藏专辑失败"_qs);
+    co_return qqFavoriteFlag(qr::data(r)).value_or(isFavorite);
+}
+
+QCoro::Task<std::optional<bool>> QqMusicClient::setPlaylistFavorite(QString folderId, bool isFavorite) {
+    const Result r =
+        co_await m_api.qqMusicPlaylistFavoriteSet(folderId, isFavorite, createRequestId(u"playlist_favorite"_qs));
+    if (!isSuccess(r)) {
+        qr::log(u"playlist favourite change failed"_qs);
+        co_return std::nullopt;
+    }
     const QJsonObject data = qr::data(r);
-    if (data.contains(u"isFavorite")) co_return qv::flag(data.value(u"isFavorite"));
-    if (data.contains(u"favorite")) co_return qv::flag(data.value(u"favorite"));
-    co_return isFavorite;
+    co_return data.contains(u"isFavorite") ? qv::flag(data.value(u"isFavorite")) : isFavorite;
 }
 
 // ---- playback quality --------------------------------------------------------------

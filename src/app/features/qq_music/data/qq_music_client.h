@@ -32,6 +32,12 @@ public:
     QCoro::Task<Outcome<QqMusicPlaylistData>> getPlaylists(QString filterId, int page);
     QCoro::Task<Outcome<QqMusicArtistData>> getArtists(QqMusicArtistFilters filters, int offset);
     QCoro::Task<Outcome<QqMusicAudiobookData>> getAudiobooks();
+    QCoro::Task<Outcome<QqMusicRankData>> getRanks();
+    // The whole rank as one page: size its `limit` (else 50), total its `count`, never more to load.
+    QCoro::Task<Outcome<QqMusicSearchPageData>> getAudiobookRank(qint64 rankId);
+    // `area` is sent when not negative, `tag` when above 0.
+    QCoro::Task<Outcome<QqMusicNewContentData>> getNewAlbums(std::optional<int> area = std::nullopt);
+    QCoro::Task<Outcome<QqMusicNewContentData>> getNewSongs(std::optional<int> tag = std::nullopt);
 
     // ---- details (details.cpp)
     // By the album's `albumId` (its `id` when it has no mid either) and `albumMid`.
@@ -71,12 +77,25 @@ public:
     QCoro::Task<Outcome<QqMusicSearchPageData>> getCollectedPlaylists(int page, int pageSize = 20);
     QCoro::Task<Outcome<QqMusicSearchPageData>> getCollectedAlbums(int page, int pageSize = 20);
     QCoro::Task<Outcome<QqMusicFollowedArtistData>> getFollowedArtists(int page, int pageSize = 20);
+    QCoro::Task<Outcome<QqMusicSearchPageData>> getRecentSongs();
+    QCoro::Task<Outcome<QqMusicSearchPageData>> getPurchasedSongs(int page);
+    QCoro::Task<Outcome<QqMusicSearchPageData>> getPurchasedAlbums(int page);
+    QCoro::Task<Outcome<QqMusicSearchPageData>> getPurchasedAudiobooks(int page);
+    QCoro::Task<Outcome<QqMusicSearchPageData>> getCollectedAudiobooks(int page);
     // The new playlist's folder id.
     QCoro::Task<Outcome<QString>> createMinePlaylist(QString name);
     QCoro::Task<Outcome<>> deleteMinePlaylist(QString folderId);
+    // By the song's `songId` and `songMid`; a blank folder or a song with neither sends nothing.
+    QCoro::Task<Outcome<>> addSongToMinePlaylist(QString folderId, QqMusicItem song);
+    // None when the player does not say, or on any fault; never fails.
+    QCoro::Task<std::optional<bool>> getSongFavorite(QqMusicItem song);
     // The liked flag the player confirms.
     QCoro::Task<Outcome<bool>> setSongFavorite(bool targetFavorite, QqMusicItem song);
     QCoro::Task<Outcome<bool>> setArtistFavorite(bool isFavorite, QString singerId);
+    // The collected flag the player answers, else the one asked for.
+    QCoro::Task<Outcome<bool>> setAlbumFavorite(QString albumId, bool isFavorite);
+    // None on no reply or a refusal: the caller keeps what it showed.
+    QCoro::Task<std::optional<bool>> setPlaylistFavorite(QString folderId, bool isFavorite);
 
     // ---- playback quality
     using QualityResult = Expected<QqMusicPlaybackQualityState, QqMusicPlaybackQualityError>;

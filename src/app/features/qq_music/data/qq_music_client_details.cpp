@@ -45,6 +45,33 @@ QCoro::Task<Outcome<QqMusicAudiobookData>> QqMusicClient::getAudiobooks() {
     co_return qqDetailRead<QqMusicAudiobookData>(r, u"QQ音乐听书请求失败"_qs, u"QQ音乐听书加载失败"_qs);
 }
 
+QCoro::Task<Outcome<QqMusicRankData>> QqMusicClient::getRanks() {
+    const Result r = co_await m_api.qqMusicRanks(createRequestId(u"ranks"_qs));
+    co_return qqDetailRead<QqMusicRankData>(r, u"QQ音乐排行榜请求失败"_qs, u"QQ音乐排行榜加载失败"_qs);
+}
+
+QCoro::Task<Outcome<QqMusicSearchPageData>> QqMusicClient::getAudiobookRank(qint64 rankId) {
+    const Result r = co_await m_api.qqMusicAudiobookRank(rankId, createRequestId(u"audiobook_rank"_qs));
+    if (!isSuccess(r)) co_return qr::failure(r, u"QQ音乐听书榜单加载失败"_qs);
+    QJsonObject data = qr::data(r);
+    data.insert(u"page", 0);
+    data.insert(u"pageSize", qv::nullableInteger(data.value(u"limit")).value_or(50));
+    data.insert(u"totalCount", qv::nullableInteger(data.value(u"count")).value_or(0));
+    data.insert(u"hasMore", false);
+    data.remove(u"nextPage");
+    co_return QqMusicSearchPageData::fromJson(data);
+}
+
+QCoro::Task<Outcome<QqMusicNewContentData>> QqMusicClient::getNewAlbums(std::optional<int> area) {
+    const Result r = co_await m_api.qqMusicNewAlbums(area, createRequestId(u"new_albums"_qs));
+    co_return qqDetailRead<QqMusicNewContentData>(r, u"QQ音乐最新专辑加载失败"_qs);
+}
+
+QCoro::Task<Outcome<QqMusicNewContentData>> QqMusicClient::getNewSongs(std::optional<int> tag) {
+    const Result r = co_await m_api.qqMusicNewSongs(createRequestId(u"new_songs"_qs), tag);
+    co_return qqDetailRead<QqMusicNewContentData>(r, u"QQ音乐最新单曲加载失败"_qs);
+}
+
 QCoro::Task<Outcome<QqMusicProfileData>> QqMusicClient::getProfile() {
     const Result r = co_await m_api.qqMusicMineProfile(createRequestId(u"mine_profile"_qs));
     co_return qqDetailRead<QqMusicProfileData>(r, u"QQ音乐用户信息请求失败"_qs, u"QQ音乐用户信息加载失败"_qs);

@@ -222,6 +222,20 @@ QqMusicArtistData QqMusicArtistData::fromJson(const QJsonObject& o) {
     return a;
 }
 
+QqMusicNewContentData QqMusicNewContentData::fromJson(const QJsonObject& o) {
+    return {qqPageFilters(o.value(u"filters")), qv::text(o.value(u"selectedFilterId")),
+            QqMusicItem::itemsOf(o.value(u"items"))};
+}
+
+QqMusicRankData QqMusicRankData::fromJson(const QJsonObject& o) {
+    QqMusicRankData d;
+    for (const QJsonObject& e : qv::maps(o.value(u"groups"))) {
+        QqMusicRankGroup g{qv::text(e.value(u"title")), QqMusicItem::itemsOf(e.value(u"items"))};
+        if (!g.items.isEmpty()) d.groups.append(std::move(g));
+    }
+    return d;
+}
+
 QqMusicAudiobookData QqMusicAudiobookData::fromJson(const QJsonObject& o) {
     QqMusicAudiobookData a;
     for (const QJsonObject& e : qv::maps(o.value(u"categories"))) {

@@ -132,6 +132,28 @@ struct APP_EXPORT QqMusicPlaylistData {
     bool hasContent() const { return !items.isEmpty(); }
 };
 
+// New songs or new albums of one tag or area.
+struct APP_EXPORT QqMusicNewContentData {
+    QList<QqMusicBrowseFilter> filters;  // none with an empty id
+    QString selectedFilterId;
+    QList<QqMusicItem> items;
+
+    static QqMusicNewContentData fromJson(const QJsonObject& data);
+};
+
+struct APP_EXPORT QqMusicRankGroup {
+    QString title;
+    QList<QqMusicItem> items;
+};
+
+// The rank overview; groups without ranks are left out.
+struct APP_EXPORT QqMusicRankData {
+    QList<QqMusicRankGroup> groups;
+
+    static QqMusicRankData fromJson(const QJsonObject& data);
+    bool hasContent() const { return !groups.isEmpty(); }
+};
+
 // The singer tab's selection; an empty text is no restriction.
 struct APP_EXPORT QqMusicArtistFilters {
     QString area, sex, genre, index;
