@@ -187,10 +187,10 @@ private slots:
         s.signIn();
         const QString star = u"/openapi/music/basic/playlist/star/get/v2"_qs;
         if (starStatus == 200)
-            s.openApi.routeData(star, [starId](const QJsonObject&) { return QJsonObject{{u"id"_qs, starId}}; });
+            s.openApi.serveData(star, [starId](const QJsonObject&) { return QJsonObject{{u"id"_qs, starId}}; });
         else
             s.openApi.setRoute("GET", star, FakeReply::withStatus(starStatus, R"({"code":500})"));
-        s.openApi.routeData(u"/openapi/music/basic/playlist/created/get/v2"_qs, [](const QJsonObject&) {
+        s.openApi.serveData(u"/openapi/music/basic/playlist/created/get/v2"_qs, [](const QJsonObject&) {
             return QJsonObject{{u"records"_qs, QJsonArray{QJsonObject{{u"id"_qs, u"p-heart"_qs}, {u"name"_qs, u"我喜欢的音乐"_qs}},
                                                           QJsonObject{{u"id"_qs, u"p-road"_qs}, {u"name"_qs, u"Road songs"_qs}},
                                                           QJsonObject{{u"id"_qs, u"p-liked"_qs},
