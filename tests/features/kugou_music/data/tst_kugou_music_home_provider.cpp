@@ -1,5 +1,6 @@
 #include "core/async/detached_task.h"
 #include "features/kugou_music/application/kugou_music_home_provider.h"
+#include "features/kugou_music/data/kugou_mine_account_service.h"
 #include "kugou_stage.h"
 #include <QCoroSignal>
 #include <QJsonArray>
@@ -361,8 +362,6 @@ private slots:
         s.platform.answerData("/favorite/album/list", QJsonObject{{"albums", QJsonArray{}}, {"total", 3}});
         s.platform.answerData("/playhistory/get_recent", QJsonObject{{"records", QJsonArray{P::songRecord("9", "R")}}});
         auto provider = s.service->createHomeProvider();
-        QStringList shown;
-        connect(provider.get(), &Provider::changed, this, [&] { shown << provider->state().userName; });
         QVERIFY(s.finish(provider->loadMineData()));
         const Provider::State& st = provider->state();
         QVERIFY2(!st.mineError, st.mineError ? qPrintable(*st.mineError) : "");
@@ -382,14 +381,36 @@ private slots:
             QCOMPARE(st.recentPlayedCount, 1);
             QCOMPARE(st.selfPlaylistCount, 1);
             QCOMPARE(st.favoritePlaylistCount, 1);
-            // The profile and lists show before the counters are in.
-            QVERIFY(shown.count("Kim") >= 2);
         } else {
             QCOMPARE(st.favoriteSongCovers, Provider::placeholderCovers());
             QCOMPARE(st.recentPlayedCount, 0);
         }
         QCOMPARE(s.platform.count("/user/info"), signedIn ? 1 : 0);
         QCOMPARE(s.platform.faults, QStringList());
+    }
+    void accountShowsItsListsBeforeASlowCounter() {
+        KugouStage s;
+        QVERIFY(s.start());
+        s.platform.answerData("/user/info", QJsonObject{{"nickname", "Kim"}});
+        s.platform.answerData("/favorite/self/list", QJsonObject{{"list", QJsonArray{P::playlistRecord("p1", "Mine")}}});
+        s.platform.answerData("/favorite/singer/list", QJsonObject{{"singers", QJsonArray{}}, {"total", 7}});
+        s.platform.answer("/favorite/album/list", FakeReply::hang());
+        auto provider = s.service->createHomeProvider();
+        Async::startDetached(provider->loadMineData(), "slow counter");
+        QTRY_COMPARE(provider->state().userName, QStringLiteral("Kim"));
+        QTRY_COMPARE(s.platform.count("/favorite/album/list"), 1);
+        QVERIFY(provider->state().isMineLoading);
+        QCOMPARE(provider->state().selfPlaylists.size(), 1);
+        QCOMPARE(provider->state().favoriteSingerCount, 0);
+        // The counter's own budget runs out: the others land, the slow one counts 0.
+        s.clock.advance(KugouMineAccountService::kCountTimeoutMs);
+        QTRY_VERIFY(!provider->state().isMineLoading);
+        QVERIFY(!provider->state().mineError);
+        QCOMPARE(provider->state().favoriteSingerCount, 7);
+        QCOMPARE(provider->state().favoriteAlbumCount, 0);
+        QCOMPARE(provider->state().userName, QStringLiteral("Kim"));
+        s.platform.tls.releaseHeld(P::success(QJsonObject{}));
+        QTRY_COMPARE(s.platform.tls.heldCount(), 0);
     }
 };
 
