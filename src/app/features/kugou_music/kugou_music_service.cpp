@@ -105,8 +105,44 @@ KugouMineAccountService* KugouMusicService::mineAccount() const { return m_clien
 
 KugouCatalogueService* KugouMusicService::catalogue() const { return m_client ? &m_client->catalogue : nullptr; }
 
+namespace {
+using MineOverview = KugouMusicHomeProvider::MineOverview;
+
+MineOverview kugouMineOverviewOf(const KugouMineOverviewPayload& p) {
+    MineOverview o;
+    o.nickname = p.user.nickname;
+    o.avatarUrl = p.user.avatarUrl;
+    o.loggedIn = p.user.loggedIn;
+    o.favoriteSongTotal = p.favoriteSongs.total;
+    o.favoriteSongCovers = p.favoriteSongCovers;
+    o.selfPlaylists = {p.selfPlaylists.total, p.selfPlaylists.playlists};
+    o.favoritePlaylists = {p.favoritePlaylists.total, p.favoritePlaylists.playlists};
+    o.favoriteSingers = p.favoriteSingers;
+    o.favoriteAlbums = p.favoriteAlbums;
+    o.recentPlayed = p.recentPlayed;
+    return o;
+}
+
+// A free function, not a capturing coroutine lambda: the provider may drop its reader while a read runs.
+QCoro::Task<KugouPlatformClient::Result<MineOverview>> readKugouMine(KugouMineAccountService& mine, bool forceRecentPlayed,
+                                                                     std::function<void(const MineOverview&)> core) {
+    auto first = [core = std::move(core)](const KugouMineOverviewPayload& p) {
+        if (core) core(kugouMineOverviewOf(p));
+    };
+    const auto read = co_await mine.fetchMineOverview(forceRecentPlayed, std::move(first));
+    if (!read) co_return KugouPlatformClient::Result<MineOverview>::failure(read.error());
+    co_return KugouPlatformClient::Result<MineOverview>::success(kugouMineOverviewOf(*read));
+}
+}  // namespace
+
 std::unique_ptr<KugouMusicHomeProvider> KugouMusicService::createHomeProvider(KugouMusicHomeProvider::MineReader mine) const {
     if (!m_client) return nullptr;
+    if (!mine) {
+        KugouMineAccountService* account = &m_client->mine;
+        mine = [account](bool forceRecentPlayed, std::function<void(const MineOverview&)> core) {
+            return readKugouMine(*account, forceRecentPlayed, std::move(core));
+        };
+    }
     return std::make_unique<KugouMusicHomeProvider>(m_client->catalogue, m_client->auth, m_client->config, std::move(mine));
 }
 

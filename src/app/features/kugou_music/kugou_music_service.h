@@ -75,7 +75,8 @@ public:
 
     // The public catalogue; null when built without links.
     KugouCatalogueService* catalogue() const;
-    // The section's state for one visit; null when built without links.
+    // The section's state for one visit, its account read from `mineAccount()` unless `mine` is given;
+    // null when built without links.
     std::unique_ptr<KugouMusicHomeProvider> createHomeProvider(KugouMusicHomeProvider::MineReader mine = {}) const;
     // Test hook: the trust a loopback platform host is reached with.
     void useLoopbackTlsConfiguration(const QSslConfiguration& configuration);

@@ -1,5 +1,6 @@
 #include "core/async/detached_task.h"
 #include "features/kugou_music/application/kugou_music_home_provider.h"
+#include "features/kugou_music/data/kugou_mine_account_service.h"
 #include "kugou_stage.h"
 #include <QCoroSignal>
 #include <QJsonArray>
@@ -328,6 +329,88 @@ private slots:
         // The late answer finds nothing to write to; a new visit starts clean.
         auto next = s.service->createHomeProvider(gate.reader());
         QVERIFY(!next->state().freeSongs && !next->state().isFreeSongsLoading);
+    }
+    void accountComesFromThePlatform_data() {
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<bool>("expired");
+        QTest::addColumn<QString>("userName");
+        QTest::addColumn<QStringList>("ownLists");
+        QTest::addColumn<QStringList>("keptLists");
+        QTest::addColumn<int>("expiredCount");
+        QTest::newRow("signed in") << true << false << "Kim" << QStringList{"Mine"} << QStringList{"Kept"} << 0;
+        QTest::newRow("signed out") << false << false << "USER NAME" << QStringList() << QStringList() << 0;
+        QTest::newRow("expired login") << true << true << "USER NAME" << QStringList() << QStringList() << 1;
+    }
+    void accountComesFromThePlatform() {
+        QFETCH(bool, signedIn);
+        QFETCH(bool, expired);
+        QFETCH(QString, userName);
+        QFETCH(QStringList, ownLists);
+        QFETCH(QStringList, keptLists);
+        QFETCH(int, expiredCount);
+        KugouStage s;
+        QVERIFY(s.start());
+        s.kugou.loggedIn = signedIn;
+        if (expired) s.platform.answer("/user/info", P::expired());
+        else s.platform.answerData("/user/info", QJsonObject{{"nickname", "Kim"}, {"avatar", "https://a/k.jpg"}});
+        s.platform.answerData("/favorite/self/list", QJsonObject{{"list", QJsonArray{QJsonObject{{"playlist_id", "g_2_0"}, {"name", "我喜欢"}},
+                                                                                     P::playlistRecord("p1", "Mine")}}});
+        s.platform.answerData("/favorite/song", QJsonObject{{"songs", QJsonArray{P::songRecord("1", "A"), P::songRecord("2", "B")}},
+                                                            {"total", 2}});
+        s.platform.answerData("/favorite/other/list", QJsonObject{{"list", QJsonArray{P::playlistRecord("c1", "Kept")}}});
+        s.platform.answerData("/favorite/singer/list", QJsonObject{{"singers", QJsonArray{}}, {"total", 7}});
+        s.platform.answerData("/favorite/album/list", QJsonObject{{"albums", QJsonArray{}}, {"total", 3}});
+        s.platform.answerData("/playhistory/get_recent", QJsonObject{{"records", QJsonArray{P::songRecord("9", "R")}}});
+        auto provider = s.service->createHomeProvider();
+        QVERIFY(s.finish(provider->loadMineData()));
+        const Provider::State& st = provider->state();
+        QVERIFY2(!st.mineError, st.mineError ? qPrintable(*st.mineError) : "");
+        QCOMPARE(st.userName, userName);
+        QStringList own, kept;
+        for (const KugouCollectionItem& i : st.selfPlaylists) own << i.title;
+        for (const KugouCollectionItem& i : st.favoritePlaylists) kept << i.title;
+        QCOMPARE(own, ownLists);
+        QCOMPARE(kept, keptLists);
+        QCOMPARE(st.mineAuthExpiredCount, expiredCount);
+        QCOMPARE(st.mineLoggedIn, signedIn && !expired);
+        if (signedIn && !expired) {
+            QCOMPARE(st.avatarUrl, QStringLiteral("https://a/k.jpg"));
+            QCOMPARE(st.favoriteSongCount, 2);
+            QCOMPARE(st.favoriteSingerCount, 7);
+            QCOMPARE(st.favoriteAlbumCount, 3);
+            QCOMPARE(st.recentPlayedCount, 1);
+            QCOMPARE(st.selfPlaylistCount, 1);
+            QCOMPARE(st.favoritePlaylistCount, 1);
+        } else {
+            QCOMPARE(st.favoriteSongCovers, Provider::placeholderCovers());
+            QCOMPARE(st.recentPlayedCount, 0);
+        }
+        QCOMPARE(s.platform.count("/user/info"), signedIn ? 1 : 0);
+        QCOMPARE(s.platform.faults, QStringList());
+    }
+    void accountShowsItsListsBeforeASlowCounter() {
+        KugouStage s;
+        QVERIFY(s.start());
+        s.platform.answerData("/user/info", QJsonObject{{"nickname", "Kim"}});
+        s.platform.answerData("/favorite/self/list", QJsonObject{{"list", QJsonArray{P::playlistRecord("p1", "Mine")}}});
+        s.platform.answerData("/favorite/singer/list", QJsonObject{{"singers", QJsonArray{}}, {"total", 7}});
+        s.platform.answer("/favorite/album/list", FakeReply::hang());
+        auto provider = s.service->createHomeProvider();
+        Async::startDetached(provider->loadMineData(), "slow counter");
+        QTRY_COMPARE(provider->state().userName, QStringLiteral("Kim"));
+        QTRY_COMPARE(s.platform.count("/favorite/album/list"), 1);
+        QVERIFY(provider->state().isMineLoading);
+        QCOMPARE(provider->state().selfPlaylists.size(), 1);
+        QCOMPARE(provider->state().favoriteSingerCount, 0);
+        // The counter's own budget runs out: the others land, the slow one counts 0.
+        s.clock.advance(KugouMineAccountService::kCountTimeoutMs);
+        QTRY_VERIFY(!provider->state().isMineLoading);
+        QVERIFY(!provider->state().mineError);
+        QCOMPARE(provider->state().favoriteSingerCount, 7);
+        QCOMPARE(provider->state().favoriteAlbumCount, 0);
+        QCOMPARE(provider->state().userName, QStringLiteral("Kim"));
+        s.platform.tls.releaseHeld(P::success(QJsonObject{}));
+        QTRY_COMPARE(s.platform.tls.heldCount(), 0);
     }
 };
 

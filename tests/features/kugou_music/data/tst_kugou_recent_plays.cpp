@@ -1,4 +1,5 @@
 #include "features/kugou_music/data/kugou_auth_service.h"
+#include "features/kugou_music/data/kugou_device_track_factories.h"
 #include "features/kugou_music/data/kugou_recent_plays.h"
 #include "kugou_stage.h"
 #include <QtTest>
@@ -124,6 +125,45 @@ private slots:
         };
         QCOMPARE(s.finish(both(recent)), std::optional<int>(2));
         QCOMPARE(s.platform.count("/playhistory/get_recent"), 1);
+    }
+    void playedSongBecomesThePlayersTrack_data() {
+        QTest::addColumn<QJsonObject>("record");
+        QTest::addColumn<QStringList>("fields");  // id, title, artist, album, cover, quality
+        QTest::addColumn<qint64>("duration");
+        QTest::newRow("singers, best quality")
+            << QJsonObject{{"song_id", "7"}, {"song_name", "Seven"}, {"singer_name", "Not shown"},
+                           {"singers", QJsonArray{QJsonObject{{"singer_name", "A"}}, QJsonObject{{"singer_name", "B"}}}},
+                           {"album_name", "Al"}, {"album_img", "http://c/{size}/7.jpg"}, {"quality_label", "128"},
+                           {"support_quality", QJsonArray{"flac", "hires"}}, {"duration", 215000},
+                           {"song_extra_id", "x7"}, {"operate_time", 5}}
+            << QStringList{"7", "Seven", "A / B", "Al", "https://c/1024/7.jpg", "Hi-Res"} << qint64(215000);
+        QTest::newRow("nested, fallback singer, length as read")
+            << QJsonObject{{"base", QJsonObject{{"id", "8"}, {"name", "Eight"}, {"singer_name_bak", "Bak"},
+                                                {"pic", "https://p/8.jpg"}, {"timelen", 240}}},
+                           {"operate_time", 4}}
+            << QStringList{"8", "Eight", "Bak", "", "https://p/8.jpg", ""} << qint64(240);
+        QTest::newRow("no id: not playable") << QJsonObject{{"song_name", "Loose"}, {"operate_time", 3}}
+                                             << QStringList{"", "Loose", "", "", "", ""} << qint64(0);
+    }
+    void playedSongBecomesThePlayersTrack() {
+        QFETCH(QJsonObject, record);
+        QFETCH(QStringList, fields);
+        QFETCH(qint64, duration);
+        KugouStage s;
+        QVERIFY(s.start());
+        QVERIFY(signIn(s));
+        s.platform.answerData("/playhistory/get_recent", QJsonObject{{"records", QJsonArray{record}}, {"has_more", false}});
+        const auto out = s.finish(s.service->recentPlays()->fetchMineRecentPlayedSongs(false));
+        QVERIFY(out && out->ok());
+        QCOMPARE((*out)->songs.size(), 1);
+        const KugouDeviceTrack t = KugouDeviceTracks::fromRecentSong((*out)->songs.first());
+        QCOMPARE((QStringList{t.id, t.title, t.artist, t.album, t.coverUrl, t.qualityLabel}), fields);
+        QCOMPARE(t.duration, duration);
+        QVERIFY(t.highestQuality.isEmpty() && t.supportQuality.isEmpty());
+        QCOMPARE(t.isValid(), !fields.first().isEmpty());
+        const QJsonObject json = t.toJson();
+        QCOMPARE(json.value("resourceType").toString(), QStringLiteral("song"));
+        QVERIFY(!json.contains("collect"));
     }
 };
 

@@ -124,7 +124,5 @@ QCoro::Task<KugouBiReportService::Reply> KugouBiReportService::send(QString even
     // The device client logs a refusal; the event is lost then.
     const auto result = co_await m_api.kugouMusicBiReport(payload, requestId);
     if (!result.ok()) co_return std::nullopt;
-    // A copy: a co_return of the result's member would move it out.
-    auto raw = result->raw;
-    co_return raw;
+    co_return Reply(result->raw);
 }

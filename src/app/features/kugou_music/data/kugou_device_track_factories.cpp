@@ -36,6 +36,10 @@ KugouDeviceTrack KugouDeviceTracks::fromCategorySong(const KugouCategorySongDto&
     return songTrack(s.songId, s.songName, s.singerName, s.albumName, s.coverUrl, s.qualityLabel, s.duration);
 }
 
+KugouDeviceTrack KugouDeviceTracks::fromRecentSong(const KugouMineRecentSongDto& s) {
+    return songTrack(s.songId, s.songName, s.singerName, s.albumName, s.coverUrl, s.qualityLabel, s.duration);
+}
+
 KugouDeviceTrack KugouDeviceTracks::fromSingerSong(const KugouSingerSongDto& s) {
     return songTrack(s.songId, s.songName, s.singerName, s.albumName, s.coverUrl, s.qualityLabel, 0);
 }

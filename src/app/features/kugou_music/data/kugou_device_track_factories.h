@@ -11,5 +11,6 @@ struct APP_EXPORT KugouDeviceTracks {
     static KugouDeviceTrack fromAlbumSong(const KugouAlbumSongDto& song, const QString& albumTitle,
                                           const QString& albumCoverUrl);
     static KugouDeviceTrack fromCategorySong(const KugouCategorySongDto& song);
+    static KugouDeviceTrack fromRecentSong(const KugouMineRecentSongDto& song);
     static KugouDeviceTrack fromSingerSong(const KugouSingerSongDto& song);
 };

@@ -13,7 +13,7 @@ class KugouRuntimeConfig;
 // The signed-in user's recently played songs, newest first.
 struct APP_EXPORT KugouMineRecentSongsPayload {
     qint64 total = 0;
-    QList<KugouPlaylistSongDto> songs;
+    QList<KugouMineRecentSongDto> songs;
 };
 
 // Recent plays over the platform's two paging schemes (offsets first, cursors

@@ -25,6 +25,8 @@ struct APP_EXPORT KugouPlaylistSongDto {
     QString extraId;
     QList<KugouSongSingerDto> singers;
 };
+// A recently played song: the same fields, read by the same rules.
+using KugouMineRecentSongDto = KugouPlaylistSongDto;
 
 // One of the user's own or collected playlists.
 struct APP_EXPORT KugouMinePlaylistDto {
