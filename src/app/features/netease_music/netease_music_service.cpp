@@ -2,6 +2,8 @@
 #include "data/services/search/streaming_search_checks.h"
 #include "features/netease_music/application/netease_music_hub.h"
 #include "features/netease_music/application/netease_music_home_provider.h"
+#include "features/netease_music/data/netease_album_detail.h"
+#include "features/netease_music/data/netease_artist_detail.h"
 #include "features/netease_music/data/netease_device_control.h"
 #include "features/netease_music/data/netease_image_fetcher.h"
 #include "features/netease_music/data/netease_favorite_source.h"
@@ -34,6 +36,8 @@ void NeteaseMusicService::useOpenApi(ApiService& api, StreamingServiceSettings& 
     m_quality.usePlayer(*m_player);
     m_mine = std::make_unique<NetEaseMineData>(*m_client, *m_library, clock);
     m_playlistDetails = std::make_unique<NetEasePlaylistDetailData>(*m_client);
+    m_albumDetails = std::make_unique<NetEaseAlbumDetailData>(*m_client, *m_openApiSearch);
+    m_artistDetails = std::make_unique<NetEaseArtistDetailData>(*m_client, *m_openApiSearch);
 
     m_clock = &clock;
     m_imageFetcher = std::make_unique<NetEaseImageFetcher>(clock);
