@@ -16,6 +16,15 @@
 #include "features/netease_music/data/netease_playlist_detail.h"
 #include "providers/music_provider.h"
 
+namespace {
+// A free coroutine: the reader's frame holds the data pointer, not the provider's std::function.
+QCoro::Task<Expected<QString, QString>> neteaseHomeNickname(NetEaseMineData* mine) {
+    const auto profile = co_await mine->getMineProfile();
+    if (!profile) co_return Expected<QString, QString>::failure(profile.error());
+    co_return Expected<QString, QString>::success(profile->nickname);
+}
+}  // namespace
+
 NeteaseMusicService::NeteaseMusicService() = default;
 NeteaseMusicService::~NeteaseMusicService() = default;
 
@@ -54,6 +63,9 @@ std::unique_ptr<NetEaseMusicHomeProvider> NeteaseMusicService::createHomeProvide
     if (!m_client) return nullptr;
     auto provider = std::make_unique<NetEaseMusicHomeProvider>(*m_client, *m_clock, parent);
     provider->useHandOver(*m_control);
+    // The radar row is titled with the signed-in listener's name.
+    NetEaseMineData* mine = m_mine.get();
+    provider->useNicknameReader([mine] { return neteaseHomeNickname(mine); });
     return provider;
 }
 
