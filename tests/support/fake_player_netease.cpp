@@ -269,8 +269,9 @@ FakeReply FakeNetEaseOpenApi::answer(const RecordedRequest& request,
     return FakeReply::json(QJsonDocument(reply).toJson(QJsonDocument::Compact));
 }
 
-void FakeNetEaseOpenApi::serveData(const QString& path, std::function<QJsonValue(const QJsonObject& biz)> data) {
-    setRouteHandler("GET", path, [this, data = std::move(data)](const RecordedRequest& r) { return answer(r, data); });
+void FakeNetEaseOpenApi::serveData(const QString& path, std::function<QJsonValue(const QJsonObject& biz)> data,
+                                   const QByteArray& method) {
+    setRouteHandler(method, path, [this, data = std::move(data)](const RecordedRequest& r) { return answer(r, data); });
 }
 
 void FakeNetEaseOpenApi::install() {

@@ -80,7 +80,8 @@ public:
     QList<QJsonObject> bizContents(const QString& path) const;
 
     // Serves `path`: {"code":200,"data": data(bizContent)} once the signature checks out.
-    void serveData(const QString& path, std::function<QJsonValue(const QJsonObject& biz)> data);
+    void serveData(const QString& path, std::function<QJsonValue(const QJsonObject& biz)> data,
+                   const QByteArray& method = QByteArrayLiteral("GET"));
 
     // Requests whose signature did not check out.
     int badSignatures() const { return m_badSignatures; }

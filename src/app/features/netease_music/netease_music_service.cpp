@@ -2,6 +2,8 @@
 #include "data/services/search/streaming_search_checks.h"
 #include "features/netease_music/application/netease_music_hub.h"
 #include "features/netease_music/application/netease_music_home_provider.h"
+#include "features/netease_music/data/netease_album_detail.h"
+#include "features/netease_music/data/netease_artist_detail.h"
 #include "features/netease_music/data/netease_device_control.h"
 #include "features/netease_music/data/netease_image_fetcher.h"
 #include "features/netease_music/data/netease_favorite_source.h"
@@ -13,6 +15,15 @@
 #include "features/netease_music/data/netease_mine_data.h"
 #include "features/netease_music/data/netease_playlist_detail.h"
 #include "providers/music_provider.h"
+
+namespace {
+// A free coroutine: the reader's frame holds the data pointer, not the provider's std::function.
+QCoro::Task<Expected<QString, QString>> neteaseHomeNickname(NetEaseMineData* mine) {
+    const auto profile = co_await mine->getMineProfile();
+    if (!profile) co_return Expected<QString, QString>::failure(profile.error());
+    co_return Expected<QString, QString>::success(profile->nickname);
+}
+}  // namespace
 
 NeteaseMusicService::NeteaseMusicService() = default;
 NeteaseMusicService::~NeteaseMusicService() = default;
@@ -34,6 +45,8 @@ void NeteaseMusicService::useOpenApi(ApiService& api, StreamingServiceSettings& 
     m_quality.usePlayer(*m_player);
     m_mine = std::make_unique<NetEaseMineData>(*m_client, *m_library, clock);
     m_playlistDetails = std::make_unique<NetEasePlaylistDetailData>(*m_client);
+    m_albumDetails = std::make_unique<NetEaseAlbumDetailData>(*m_client, *m_openApiSearch);
+    m_artistDetails = std::make_unique<NetEaseArtistDetailData>(*m_client, *m_openApiSearch);
 
     m_clock = &clock;
     m_imageFetcher = std::make_unique<NetEaseImageFetcher>(clock);
@@ -50,6 +63,9 @@ std::unique_ptr<NetEaseMusicHomeProvider> NeteaseMusicService::createHomeProvide
     if (!m_client) return nullptr;
     auto provider = std::make_unique<NetEaseMusicHomeProvider>(*m_client, *m_clock, parent);
     provider->useHandOver(*m_control);
+    // The radar row is titled with the signed-in listener's name.
+    NetEaseMineData* mine = m_mine.get();
+    provider->useNicknameReader([mine] { return neteaseHomeNickname(mine); });
     return provider;
 }
 

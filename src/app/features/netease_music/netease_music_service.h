@@ -28,6 +28,8 @@ class NetEasePlaybackFeedback;
 class MusicProvider;
 class NetEaseMineData;
 class NetEasePlaylistDetailData;
+class NetEaseAlbumDetailData;
+class NetEaseArtistDetailData;
 
 class NetEaseImageFetcher;
 class NetEaseMusicHomeProvider;
@@ -49,6 +51,8 @@ public:
     // The signed-in user's data and playlist pages; none before useOpenApi.
     NetEaseMineData* mineData() const { return m_mine.get(); }
     NetEasePlaylistDetailData* playlistDetails() const { return m_playlistDetails.get(); }
+    NetEaseAlbumDetailData* albumDetails() const { return m_albumDetails.get(); }
+    NetEaseArtistDetailData* artistDetails() const { return m_artistDetails.get(); }
     // The player's reports end the pending song once it plays.
     void useNowPlaying(const MusicProvider& music);
 
@@ -89,6 +93,8 @@ private:
     std::unique_ptr<NetEaseQueuePlayer> m_queuePlayer;
     std::unique_ptr<NetEaseMineData> m_mine;
     std::unique_ptr<NetEasePlaylistDetailData> m_playlistDetails;
+    std::unique_ptr<NetEaseAlbumDetailData> m_albumDetails;
+    std::unique_ptr<NetEaseArtistDetailData> m_artistDetails;
 
     std::unique_ptr<NetEaseImageFetcher> m_imageFetcher;
     Clock* m_clock = nullptr;

@@ -2,6 +2,7 @@
 #include "features/netease_music/data/netease_device_control.h"
 #include "features/netease_music/data/netease_home_bundle.h"
 #include "features/netease_music/data/netease_home_placeholders.h"
+#include "features/netease_music/netease_music_service.h"
 #include "generated/l10n/message_catalogue.h"
 #include "netease_catalogue_stage.h"
 #include <QSignalSpy>
@@ -39,6 +40,23 @@ private slots:
         QVERIFY(provider.noticeMessage().isEmpty());
         QVERIFY(provider.errorMessage().isEmpty());
         QCOMPARE(s.openApi.requestCount(kMix), 1);
+    }
+
+    void theServicesProviderTitlesTheRadarWithTheSignedInNickname() {
+        NetEaseCatalogueStage s;
+        QVERIFY(s.start());
+        s.openApi.serveData(u"/openapi/music/basic/user/profile/get/v2"_qs,
+                            [](const QJsonObject&) { return QJsonObject{{u"nickname"_qs, u"Lin"_qs}}; });
+        NeteaseMusicService service;
+        service.useOpenApi(*s.fixture.api, s.settings, s.fixture.clock);
+        service.openApiClient()->useTlsConfigurationForLoopback(FakeTlsPlatform::clientConfiguration());
+        service.openApiClient()->updateDeviceLoginAccessTokenFromResponse({{u"access_token"_qs, u"T"_qs}});
+        const auto provider = service.createHomeProvider(nullptr);
+        QVERIFY(provider);
+        QCoro::waitFor(provider->loadHomeData());
+        QCOMPARE(provider->radarTitle(), u"Lin "_qs + providerMyPlaylist());
+        QCOMPARE(s.openApi.requestCount(u"/openapi/music/basic/user/profile/get/v2"_qs), 1);
+        QCOMPARE(provider->noticeVersion(), 0);
     }
 
     void aFailedPartRaisesOneNoticeAndKeepsTheLastLists_data() {

@@ -222,6 +222,15 @@ QCoro::Task<ClientText> NetEaseOpenApiClient::loginAnonymous() {
 // ---- requests ----------------------------------------------------------------------
 
 QCoro::Task<NetEaseOpenApiClient::Reply> NetEaseOpenApiClient::get(QString path, OrderedJson bizContent, Token use) {
+    co_return co_await requestWith(QByteArrayLiteral("GET"), std::move(path), std::move(bizContent), use);
+}
+
+QCoro::Task<NetEaseOpenApiClient::Reply> NetEaseOpenApiClient::post(QString path, OrderedJson bizContent, Token use) {
+    co_return co_await requestWith(QByteArrayLiteral("POST"), std::move(path), std::move(bizContent), use);
+}
+
+QCoro::Task<NetEaseOpenApiClient::Reply> NetEaseOpenApiClient::requestWith(QByteArray method, QString path,
+                                                                       OrderedJson bizContent, Token use) {
     // Checked before any token or signature: an unconfigured service sends nothing at all.
     const Outcome<QUrl> base = m_settings.requireBaseUrl(NeteaseMusicSettings::kOpenApiHost);
     if (!base) co_return Reply::failure(generalError(base.message()));
@@ -229,7 +238,7 @@ QCoro::Task<NetEaseOpenApiClient::Reply> NetEaseOpenApiClient::get(QString path,
     const ClientText token = co_await resolveToken(use);
     if (!self) co_return Reply::failure(generalError(QStringLiteral("client closed")));
     if (!token) co_return Reply::failure(token.error());
-    co_return co_await send(path, bizContent, *token, true);
+    co_return co_await send(path, bizContent, *token, true, method);
 }
 
 QCoro::Task<ClientText> NetEaseOpenApiClient::ensureToken(Token use) {
@@ -239,13 +248,13 @@ QCoro::Task<ClientText> NetEaseOpenApiClient::ensureToken(Token use) {
 }
 
 QCoro::Task<NetEaseOpenApiClient::Reply> NetEaseOpenApiClient::send(QString path, OrderedJson bizContent, QString token,
-                                                                    bool includeAppSecret) {
+                                                                    bool includeAppSecret, QByteArray method) {
     const Outcome<QUrl> base = m_settings.requireBaseUrl(NeteaseMusicSettings::kOpenApiHost);
     if (!base) co_return Reply::failure(generalError(base.message()));
     const qint64 started = m_clock.nowMs();
     clientLog(QStringLiteral("request started: ") + path);
     QPointer<NetEaseOpenApiClient> self(this);
-    const ClientMap query = co_await signedQuery(token, bizContent.toJson(), includeAppSecret, path);
+    const ClientMap query = co_await signedQuery(token, bizContent.toJson(), includeAppSecret, path, method);
     if (!self) co_return Reply::failure(generalError(QStringLiteral("client closed")));
     if (!query) {
         clientLog(QStringLiteral("signing failed: ") + path + QStringLiteral(", ") + query.error());
@@ -259,7 +268,8 @@ QCoro::Task<NetEaseOpenApiClient::Reply> NetEaseOpenApiClient::send(QString path
     request.setTransferTimeout(kTimeoutMs);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     if (m_loopbackTls && isLoopbackHost(url)) request.setSslConfiguration(*m_loopbackTls);
-    std::unique_ptr<QNetworkReply> reply(network().get(request));
+    std::unique_ptr<QNetworkReply> reply(method == "GET" ? network().get(request)
+                                                         : network().sendCustomRequest(request, method));
     co_await reply.get();
     if (!self) co_return Reply::failure(generalError(QStringLiteral("client closed")));
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -297,9 +307,9 @@ NetEaseOpenApiClient::Reply NetEaseOpenApiClient::ensureSuccess(const QJsonObjec
 // ---- signing ----------------------------------------------------------------------
 
 QCoro::Task<ClientMap> NetEaseOpenApiClient::signedQuery(QString token, QByteArray bizContent, bool includeAppSecret,
-                                                   QString path) {
+                                                   QString path, QByteArray method) {
     QPointer<NetEaseOpenApiClient> self(this);
-    auto byDevice = co_await deviceSignedQuery(token, bizContent, includeAppSecret, path);
+    auto byDevice = co_await deviceSignedQuery(token, bizContent, includeAppSecret, path, method);
     if (byDevice) co_return std::move(*byDevice);
     if (!self) co_return ClientMap::failure(generalError(QStringLiteral("client closed")));
     clientLog(QStringLiteral("player cannot sign; signing locally: ") + path);
@@ -307,7 +317,8 @@ QCoro::Task<ClientMap> NetEaseOpenApiClient::signedQuery(QString token, QByteArr
 }
 
 QCoro::Task<std::optional<ClientMap>> NetEaseOpenApiClient::deviceSignedQuery(QString token, QByteArray bizContent,
-                                                                        bool includeAppSecret, QString path) {
+                                                                        bool includeAppSecret, QString path,
+                                                                        QByteArray method) {
     if (m_device.baseUrl().trimmed().isEmpty()) co_return std::nullopt;
     const NetEaseOpenApiCrypto::KeyHandle key = co_await NetEaseOpenApiCrypto::packageKeyPair();
     if (!key) co_return ClientMap::failure(generalError(QStringLiteral("NetEase sign key pair unavailable")));
@@ -318,7 +329,7 @@ QCoro::Task<std::optional<ClientMap>> NetEaseOpenApiClient::deviceSignedQuery(QS
     for (int attempt = 0; attempt < kSignAttempts; ++attempt) {
         OrderedJson body;
         body.set(u"requestId"_qs, QStringLiteral("netease-openapi-%1-%2").arg(m_clock.uniqueWallMicros()).arg(attempt));
-        body.set(u"method"_qs, u"GET"_qs).set(u"path"_qs, path).set(u"bizContent"_qs, QString::fromUtf8(bizContent));
+        body.set(u"method"_qs, QString::fromLatin1(method)).set(u"path"_qs, path).set(u"bizContent"_qs, QString::fromUtf8(bizContent));
         body.set(u"includeAppSecret"_qs, includeAppSecret).set(u"clientPublicKey"_qs, publicKey);
         if (!token.isEmpty()) body.set(u"accessToken"_qs, token);
         ApiRequest request;
@@ -352,7 +363,7 @@ QCoro::Task<std::optional<ClientMap>> NetEaseOpenApiClient::deviceSignedQuery(QS
     }
     const ClientMap content = NetEaseOpenApiCrypto::openSignPackage(clientMap(envelope.value(u"data")), key);
     if (!content) co_return content;
-    if (asString(content->value(u"method")).toUpper() != u"GET" || asString(content->value(u"path")) != path)
+    if (asString(content->value(u"method")).toUpper() != QLatin1String(method) || asString(content->value(u"path")) != path)
         co_return ClientMap::failure(formatError(QStringLiteral("NetEase sign package does not match request")));
     const qint64 expiresAt = asInt(content->value(u"expiresAt"));
     if (expiresAt > 0 && expiresAt < nowEpochMs())

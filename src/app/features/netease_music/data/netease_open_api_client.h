@@ -48,6 +48,8 @@ public:
     bool canUseOpenApi() const;
     // A signed GET of `path` with `bizContent`; the whole envelope once its code is 200.
     QCoro::Task<Reply> get(QString path, OrderedJson bizContent, Token token = Token::Catalogue);
+    // The same as a POST without a body: the signed query carries the business content.
+    QCoro::Task<Reply> post(QString path, OrderedJson bizContent, Token token = Token::Catalogue);
     // The token a request would carry, fetched now (an anonymous login at most once at a time);
     // fails "not configured" without a host, as get() does.
     QCoro::Task<Expected<QString, QString>> ensureToken(Token token = Token::Catalogue);
@@ -73,14 +75,17 @@ signals:
     void anonymousLoginFinished();
 
 private:
-    QCoro::Task<Reply> send(QString path, OrderedJson bizContent, QString token, bool includeAppSecret);
+    QCoro::Task<Reply> requestWith(QByteArray method, QString path, OrderedJson bizContent, Token token);
+    QCoro::Task<Reply> send(QString path, OrderedJson bizContent, QString token, bool includeAppSecret,
+                            QByteArray method = QByteArrayLiteral("GET"));
     QCoro::Task<Expected<QString, QString>> resolveToken(Token token);
     QCoro::Task<Expected<QString, QString>> loginAnonymous();
     QCoro::Task<Expected<QJsonObject, QString>> signedQuery(QString token, QByteArray bizContent,
-                                                            bool includeAppSecret, QString path);
+                                                            bool includeAppSecret, QString path, QByteArray method);
     // None: the player cannot sign (no player, no sign route): sign locally.
     QCoro::Task<std::optional<Expected<QJsonObject, QString>>> deviceSignedQuery(QString token, QByteArray bizContent,
-                                                                                 bool includeAppSecret, QString path);
+                                                                                 bool includeAppSecret, QString path,
+                                                                                 QByteArray method);
     Expected<QJsonObject, QString> legacySignedQuery(const QString& token, const QByteArray& bizContent,
                                                      bool includeAppSecret);
     Reply ensureSuccess(const QJsonObject& reply, const QString& path);

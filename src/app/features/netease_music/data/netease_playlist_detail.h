@@ -21,6 +21,7 @@ struct APP_EXPORT NetEasePlaylistSong {
     bool hasHighQuality = false;
     std::optional<NetEaseTrackQualityLevel> qualityLevel;
     bool hasDolby = false;
+    bool isPlaceholder = false;  // a built-in row standing in for songs that did not load: nothing to play
 };
 
 // A playlist's header with one page of its songs.
