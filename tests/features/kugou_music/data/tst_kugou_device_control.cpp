@@ -154,19 +154,27 @@ private slots:
     void loginCheckTakesOverOnlyAnAuthoritativeAnswer_data() {
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<bool>("loggedIn");
-        QTest::addColumn<QString>("stored");  // the user id stored afterwards
+        QTest::addColumn<QString>("stored");   // the user id stored afterwards
+        QTest::addColumn<QString>("quality");  // the default quality the state carries; none when empty
         QTest::newRow("200, logged in, token") << QByteArray(R"({"code":200,"data":{"isLogin":true,"auth":{"userId":"u-9","token":"t-9","deviceId":"d"}}})")
-                                               << true << QStringLiteral("u-9");
-        QTest::newRow("200, logged in, no token: fail-closed") << QByteArray(R"({"code":200,"data":{"isLogin":true,"auth":{"userId":"u-9","token":""}}})")
-                                                               << false << QStringLiteral("u-1");
+                                               << true << QStringLiteral("u-9") << QString();
+        QTest::newRow("200, logged in, no token: fail-closed, quality kept")
+            << QByteArray(R"({"code":200,"data":{"isLogin":true,"auth":{"userId":"u-9","token":""},)"
+                          R"("quality":{"defaultQualityKey":"flac","options":[{"key":"flac","label":"SQ"}]}}})")
+            << false << QStringLiteral("u-1") << QStringLiteral("flac");
+        QTest::newRow("quality beside data") << QByteArray(R"({"code":200,"data":{"isLogin":true,"auth":{"userId":"u-9","token":"t-9"}},)"
+                                                           R"("quality":{"current":{"key":"hires","label":"Hi-Res"}}})")
+                                             << true << QStringLiteral("u-9") << QStringLiteral("hires");
         QTest::newRow("500, logged out: store untouched") << QByteArray(R"({"code":500,"data":{"isLogin":false}})")
-                                                          << false << QStringLiteral("u-1");
-        QTest::newRow("401 text: cleared") << QByteArray(R"({"code":"401","data":{"isLogin":false}})") << false << QString();
+                                                          << false << QStringLiteral("u-1") << QString();
+        QTest::newRow("401 text: cleared") << QByteArray(R"({"code":"401","data":{"isLogin":false}})") << false << QString()
+                                           << QString();
     }
     void loginCheckTakesOverOnlyAnAuthoritativeAnswer() {
         QFETCH(QByteArray, reply);
         QFETCH(bool, loggedIn);
         QFETCH(QString, stored);
+        QFETCH(QString, quality);
         KugouStage s;
         QVERIFY(s.start());
         KugouDeviceLoginState before;
@@ -178,6 +186,8 @@ private slots:
         const auto state = s.finish(s.service->deviceControl()->checkLogin());
         QVERIFY(state);
         QCOMPARE(state->isLoggedIn, loggedIn);
+        QCOMPARE(state->quality.has_value(), !quality.isEmpty());
+        if (state->quality) QCOMPARE(state->quality->defaultQualityKey, quality);
         QTRY_COMPARE(s.finish(s.service->auth()->getStoredAuthState())->value_or(KugouAuthState{}).userId, stored);
     }
 };

@@ -291,6 +291,7 @@ KugouDeviceLoginState KugouMusicDeviceControlService::parseLoginState(const QJso
     const auto code = R::firstValue(reply, {"code", "status"});
     if (flag) s.isLoggedIn = R::asBool(*flag);
     else s.isLoggedIn = !s.userId.isEmpty() && !s.token.isEmpty() && code && R::isSuccessCode(*code);
+    if (data.contains("quality") || reply.contains("quality")) s.quality = KugouMusicQualityState::parse(reply);
     return s;
 }
 

@@ -26,6 +26,8 @@ struct APP_EXPORT KugouDeviceLoginState {
     QString token;
     qint64 expireTime = 0;
     qint64 updatedAt = 0;
+    // The player's quality state, when its login reply carries one.
+    std::optional<KugouMusicQualityState> quality;
 };
 
 // The one road of Kugou playback to the player: a play request, confirmed by
