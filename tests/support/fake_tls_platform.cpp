@@ -1,5 +1,5 @@
 #include "fake_tls_platform.h"
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QHttpServer>
 #include <QHttpServerRequest>
@@ -7,7 +7,6 @@
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -159,13 +158,18 @@ QList<RecordedRequest> FakeTlsPlatform::requests(const QString& path) const {
 }
 
 bool FakeTlsPlatform::waitForRequest(const QString& path, int timeoutMs) {
-    QElapsedTimer timer;
-    timer.start();
-    while (requestCount(path) == 0) {
-        if (timer.elapsed() > timeoutMs) return false;
-        QTest::qWait(5);
-    }
-    return true;
+    if (requestCount(path) > 0) return true;
+    // Woken by the request itself, not by polling.
+    QEventLoop loop;
+    QTimer limit;
+    limit.setSingleShot(true);
+    connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(this, &FakeTlsPlatform::requestReceived, &loop, [&](const RecordedRequest& r) {
+        if (r.path == path) loop.quit();
+    });
+    limit.start(timeoutMs);
+    loop.exec();
+    return requestCount(path) > 0;
 }
 
 void FakeTlsPlatform::releaseHeld(const FakeReply& reply) {
