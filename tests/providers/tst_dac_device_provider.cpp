@@ -182,7 +182,15 @@ private slots:
         QCOMPARE(m_dacs->link.errorText(), DacDeviceProvider::kUnreachableMessage);
         m_dac = std::make_unique<FakeNetRemoteDac>();
         QVERIFY(m_dac->start(host.section('.', 3).toInt()));
-        QVERIFY(run(m_dacs->link.connectToDevice(entry)));
+        // A read that was under way when the old DAC went can be left without
+        // an answer by the network stack; the client's own time limit ends it,
+        // so the clock runs while the new connection waits behind it.
+        auto again = m_dacs->link.connectToDevice(entry);
+        QTRY_VERIFY_WITH_TIMEOUT([&] {
+            m_clock.advance(20);
+            return again.isReady();
+        }(), 60000);
+        QVERIFY(run(std::move(again)));
         QVERIFY(m_dacs->link.errorText().isEmpty());
     }
 
