@@ -5,7 +5,7 @@
 set -u
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1600x1100x24 3>"$dir/display" 2>"$dir/xvfb.log" &
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1600x1100x24 3>"$dir/display" 2>"$dir/xvfb.log" &
 xvfb=$!
 for _ in $(seq 300); do
   [ -s "$dir/display" ] && break

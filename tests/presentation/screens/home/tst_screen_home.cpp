@@ -327,6 +327,48 @@ private slots:
         QTRY_COMPARE(scroll->property("contentY").toDouble(), 0.0);
     }
 
+    // Scrolled so that the recent plays' header passes the floating volume
+    // button, its "View All" stays clear of it and a press there opens the list.
+    void viewAllStaysClearOfTheVolumeButton_data() {
+        QTest::addColumn<QSize>("size");
+        // Wide, the recent plays are the right column; low enough that the page scrolls.
+        QTest::newRow("1180x560") << QSize(1180, 560);
+        QTest::newRow("420x860") << QSize(420, 860);
+    }
+    void viewAllStaysClearOfTheVolumeButton() {
+        QFETCH(QSize, size);
+        Stage& s = *m_stage;
+        QVERIFY(s.reset(size, 20'000, 5));
+        QTRY_COMPARE(s.recentRows(), 5);
+        // The pill closed to its round button (an earlier test leaves it open).
+        QObject* pill = s.item("home-volume-pill")->property("controller").value<QObject*>();
+        if (pill->property("expanded").toBool()) QVERIFY(s.click("home-volume-toggle"));
+        QTRY_COMPARE(s.item("home-volume-pill")->property("t").toDouble(), 0.0);
+        const QRectF button = QuickItems::volumeButtonAtRest(s.window);
+        QVERIFY(!button.isEmpty());
+        QQuickItem* recent = s.item("home-section-recent");
+        QVERIFY(recent);
+        QQuickItem* viewAll = findVisible(recent, "home-section-view-all");
+        QVERIFY(viewAll);
+        QQuickItem* scroll = s.item("home-scroll");
+        QVERIFY(scroll);
+        const double end = scroll->property("contentHeight").toDouble() - scroll->height();
+        const double shift = viewAll->mapRectToScene(viewAll->boundingRect()).center().y() - button.center().y();
+        const double contentY = scroll->property("contentY").toDouble() + shift;
+        QVERIFY2(contentY >= 0 && contentY <= end, "the header cannot pass the button");
+        scroll->setProperty("contentY", contentY);
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        const QRectF box = viewAll->mapRectToScene(viewAll->boundingRect());
+        QVERIFY(box.top() < button.bottom() && box.bottom() > button.top());
+        QVERIFY2(!box.intersects(button), "View All lies under the volume button");
+        QVERIFY(!s.shot(QStringLiteral("home_view_all_clear_%1x%2").arg(size.width()).arg(size.height())).isEmpty());
+        // A press there reaches the header, not the button.
+        QTest::mouseClick(s.window, Qt::LeftButton, {}, box.center().toPoint());
+        QVERIFY(s.waitFor("recent-played-page", 10'000));
+        QVERIFY(s.leave("recent-back", "recent-played-page"));
+        scroll->setProperty("contentY", 0);
+    }
+
     // The header's icon buttons name themselves on hover.
     void headerButtonsShowTheirNames() {
         Stage& s = *m_stage;

@@ -159,12 +159,15 @@ private slots:
         QTest::addColumn<QString>("press");
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("rowName");
-        for (const QSize size : {QSize(1180, 820), QSize(420, 860)}) {
-            const QString suffix = QStringLiteral(" %1x%2").arg(size.width()).arg(size.height());
-            QTest::newRow(qPrintable("songs tab" + suffix)) << size << 1 << "song-row-0" << "" << "song-row-";
-            QTest::newRow(qPrintable("album page" + suffix))
-                << size << 2 << "albums-row-0" << "album-songs-page" << "album-song-";
-        }
+        QTest::addColumn<QString>("language");
+        // Right to left the button floats at the left, where the rows' buttons are then.
+        for (const QString& language : {QString(), QStringLiteral("ar")})
+            for (const QSize size : {QSize(1180, 820), QSize(420, 860)}) {
+                const QString suffix = QStringLiteral(" %1x%2 %3").arg(size.width()).arg(size.height()).arg(language);
+                QTest::newRow(qPrintable("songs tab" + suffix)) << size << 1 << "song-row-0" << "" << "song-row-" << language;
+                QTest::newRow(qPrintable("album page" + suffix))
+                    << size << 2 << "albums-row-0" << "album-songs-page" << "album-song-" << language;
+            }
     }
     void aRowUnderTheVolumeButtonKeepsItsButtons() {
         QFETCH(QSize, size);
@@ -172,7 +175,12 @@ private slots:
         QFETCH(QString, press);
         QFETCH(QString, page);
         QFETCH(QString, rowName);
+        QFETCH(QString, language);
         Stage s;
+        if (!language.isEmpty()) {
+            s.shellQml = QmlScreenStage::mirroringShellWindow(0);
+            s.screen.app().localeProvider().setLanguageTag(language);
+        }
         QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
         QVERIFY(s.openList(size, tab, press, page));
         QVERIFY(s.waitFor(rowName + "2", 15'000));

@@ -17,6 +17,7 @@ Column {
     property string emptyIcon
     // How far the row reaches past the section on each side.
     property real bleed: 20
+    property real trailingLane: 0
     signal openEntry(var entry)
     signal viewAll()
     readonly property bool isLight: ThemeProvider.isLight
@@ -26,6 +27,7 @@ Column {
         width: parent.width
         title: shelf.title
         tappable: shelf.state_ === "entries"
+        trailingLane: shelf.trailingLane
         onClicked: shelf.viewAll()
     }
     Item {

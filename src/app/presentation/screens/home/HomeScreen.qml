@@ -164,6 +164,9 @@ Item {
             y: 12
             width: scroller.width - home.layout.leftPadding - home.layout.rightPadding
             spacing: 20
+            // What of the floating volume button's lane the trailing column's headers must leave free.
+            readonly property real lane: Math.max(0, ShellServices.bottomChromeScopeOf(scroller, scroller.parent).trailingLane
+                                                 - (home.LayoutMirroring.enabled ? home.layout.leftPadding : home.layout.rightPadding))
 
             CommonAppBar {
                 width: parent.width
@@ -187,6 +190,7 @@ Item {
                     // Both columns by anchors, so a right-to-left layout mirrors the pair as one.
                     Loader {
                         id: first
+                        readonly property real sectionLane: home.layout.wide ? 0 : content.lane
                         anchors.left: parent.left
                         width: slotRow.cellWidth
                         sourceComponent: home.sectionComponent(home.layout.wide ? home.sections[slotRow.index * 2]
@@ -194,6 +198,7 @@ Item {
                     }
                     Loader {
                         id: second
+                        readonly property real sectionLane: content.lane
                         anchors.right: parent.right
                         width: slotRow.cellWidth
                         visible: home.layout.wide && slotRow.index * 2 + 1 < home.sections.length
@@ -470,6 +475,7 @@ Item {
         id: albumsSection
         HomeFavoriteShelf {
             objectName: "home-section-albums"
+            trailingLane: parent && parent.sectionLane !== undefined ? parent.sectionLane : 0
             kind: "albums"
             title: S.homeSectionAlbums
             state_: controller.albumsState
@@ -490,6 +496,7 @@ Item {
         id: artistsSection
         HomeFavoriteShelf {
             objectName: "home-section-artists"
+            trailingLane: parent && parent.sectionLane !== undefined ? parent.sectionLane : 0
             kind: "artists"
             title: S.homeSectionArtists
             state_: controller.artistsState
@@ -510,11 +517,13 @@ Item {
         Column {
             objectName: "home-section-recent"
             readonly property string recentState: controller.recentState
+            readonly property real sectionLane: parent && parent.sectionLane !== undefined ? parent.sectionLane : 0
             spacing: recentState === "entries" ? 20 : recentState === "empty" ? 16 : 13
             HomeSectionHeader {
                 width: parent.width
                 title: S.recentPlayed
                 tappable: parent.recentState === "entries"
+                trailingLane: parent.sectionLane
                 onClicked: home.openRecentList()
             }
             Rectangle {
