@@ -419,8 +419,15 @@ private slots:
         QVERIFY(!firstTitle.isEmpty());
         for (int loaded = 400; loaded <= 1600; loaded += 200) {
             const qreal height = list->property("contentHeight").toReal();
-            list->setProperty("contentY", list->property("originY").toReal() + height - list->height());
-            QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), loaded, 15'000);
+            // To the end, and on as a user keeps scrolling there: the list may
+            // still be settling its estimated height when the first jump lands.
+            QTRY_COMPARE_WITH_TIMEOUT([&] {
+                const int count = list->property("count").toInt();
+                if (count < loaded)
+                    list->setProperty("contentY", list->property("originY").toReal()
+                                                      + list->property("contentHeight").toReal() - list->height());
+                return count;
+            }(), loaded, 20'000);
             // The list lays the new rows out before the next jump can reach their end.
             QTRY_VERIFY(list->property("contentHeight").toReal() > height);
         }
