@@ -34,21 +34,32 @@ ApplicationWindow {
         isRoot: true
         anchors.fill: parent
         initialItem: SplashPage {
-            homeComponent: mainTabComponent
+            homeComponent: window.mainTabComponent
             onUiReady: initialSetup => AppRootState.markUiReady(initialSetup)
         }
     }
 
-    Component {
-        id: mainTabComponent
-        MainTabView {}
+    // The tab shell, and every type it names, is compiled after the first
+    // frame: named here as a type, it would be compiled before it.
+    property Component mainTabComponent: null
+    function compileTabShell() {
+        if (!mainTabComponent) mainTabComponent = Qt.createComponent("presentation/shell/MainTabView.qml")
+        return mainTabComponent
+    }
+    Connections {
+        target: window
+        function onFrameSwapped() {
+            // In a later turn: the first frame's other handlers come first.
+            Qt.callLater(window.compileTabShell)
+            enabled = false
+        }
     }
 
     // A failed automatic connect in the foreground lands on the Devices tab.
     Connections {
         target: AppRootState
         function onDeviceTabRequested(tabIndex) {
-            rootNavigator.replace(null, mainTabComponent, { initialIndex: tabIndex }, StackView.Immediate)
+            rootNavigator.replace(null, window.compileTabShell(), { initialIndex: tabIndex }, StackView.Immediate)
         }
     }
 

@@ -2,7 +2,7 @@
 // storage, playlists, room measurement, Home) and the volume keys.
 #include "my_app_members.h"
 #include "core/net/wifi_network_name_reader.h"
-#include "features/room_correction/data/qt_room_measurement_recorder_backend.h"
+#include "features/room_correction/data/loaded_room_measurement_recorder_backend.h"
 #include "features/room_correction/wizard/room_measurement_services.h"
 #include "providers/sound_processing_provider.h"
 #include "generated/l10n/qml_catalogue.h"
@@ -113,7 +113,7 @@ void MyApp::Members::buildScreens(MyApp& root) {
     m_playlistServices = std::make_unique<AppPlaylistServices>(AppPlaylistServices::Services{
         *m_deviceSession, *m_api, *m_apiClients->collections, *m_commandTransport, *m_libraryEditCommands,
         *m_playCommands, *m_playbackReadinessCommands, *m_queueCommands, *m_favoriteCommands, *m_musicProvider});
-    m_roomRecorderBackend = std::make_unique<QtRoomMeasurementRecorderBackend>();
+    m_roomRecorderBackend = std::make_unique<LoadedRoomMeasurementRecorderBackend>();
     m_roomMeasurementServices = std::make_unique<RoomMeasurementServices>(m_clock, *m_roomRecorderBackend);
     m_favoriteHubServices = std::make_unique<AppFavoriteHubServices>(AppFavoriteHubServices::Services{
         *m_deviceSession, *m_api, *m_apiClients->collections, *m_commandTransport, *m_playbackReadinessCommands,

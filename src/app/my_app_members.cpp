@@ -102,7 +102,7 @@
 #include "presentation/screens/music/fullscreen/device_player_remote_commands.h"
 #include "presentation/screens/music/queue/device_play_queue_source.h"
 #include "presentation/screens/playlist/playlist_services.h"
-#include "features/room_correction/data/qt_room_measurement_recorder_backend.h"
+#include "features/room_correction/data/loaded_room_measurement_recorder_backend.h"
 #include "features/room_correction/wizard/room_measurement_services.h"
 #include "presentation/screens/search/search_tab_services.h"
 #include "presentation/screens/settings/app_version_source.h"

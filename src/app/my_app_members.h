@@ -17,7 +17,7 @@ class RemoteSignalingLink;
 class RemoteWebRTCService;
 class RealtimeSessionControl;
 class RemoteControlProvider;
-class QtRoomMeasurementRecorderBackend;
+class LoadedRoomMeasurementRecorderBackend;
 class RoomMeasurementServices;
 class StreamingArtworkRules;
 class StreamingServiceRegistry;
@@ -213,7 +213,7 @@ struct MyApp::Members {
     std::unique_ptr<SongBatchServices> m_songBatchServices;
     std::unique_ptr<StorageBrowseServices> m_storageBrowseServices;
     std::unique_ptr<PlaylistServices> m_playlistServices;
-    std::unique_ptr<QtRoomMeasurementRecorderBackend> m_roomRecorderBackend;
+    std::unique_ptr<LoadedRoomMeasurementRecorderBackend> m_roomRecorderBackend;
     std::unique_ptr<RoomMeasurementServices> m_roomMeasurementServices;
     std::unique_ptr<FavoriteHubServices> m_favoriteHubServices;
     std::unique_ptr<LibraryDetailServices> m_libraryDetailServices;

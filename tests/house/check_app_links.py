@@ -1,15 +1,35 @@
 #!/usr/bin/env python3
 """The App library links none of the stacks that live in loaded libraries.
 
-Usage: check_app_links.py APP_LIBRARY LOADED_LIBRARY:PREFIX[,PREFIX...] ...
+Usage: check_app_links.py APP_LIBRARY LOADED_LIBRARY:PREFIX[,PREFIX...] ... [--qml SRC_APP_DIR]
 
 Each loaded library sits beside the App library (where its plug-in looks),
 needs a library of each prefix (so the stack moved rather than vanished), and
-the App library needs none of them.
+the App library needs none of them. With --qml, a QML file of the app that
+imports QtMultimedia is loaded only with its feature: by its route or a
+Loader's source, never named as a type in another file (which would compile
+it, and load Qt Multimedia, with that file).
 """
 import os
+import re
 import subprocess
 import sys
+
+MULTIMEDIA_IMPORT = re.compile(r'^\s*import\s+QtMultimedia\b', re.M)
+
+
+def qml_breaches(root):
+    files = [os.path.join(d, f) for d, _, names in os.walk(root) for f in names if f.endswith('.qml')]
+    texts = {f: open(f, encoding='utf-8').read() for f in files}
+    out = []
+    for path, text in texts.items():
+        if not MULTIMEDIA_IMPORT.search(text):
+            continue
+        name = os.path.basename(path)[:-4]
+        use = re.compile(r'(^|[^\w.])' + re.escape(name) + r'\s*\{', re.M)
+        out += [f'{os.path.relpath(other, root)} makes {name} (imports QtMultimedia) as a type'
+                for other, t in texts.items() if other != path and use.search(t)]
+    return out
 
 
 def needed(path):
@@ -18,9 +38,13 @@ def needed(path):
 
 
 def main(argv):
+    failures = []
+    if '--qml' in argv:
+        at = argv.index('--qml')
+        failures += qml_breaches(argv[at + 1])
+        argv = argv[:at] + argv[at + 2:]
     app = argv[1]
     app_needs = needed(app)
-    failures = []
     for spec in argv[2:]:
         loaded, prefixes = spec.split(":", 1)
         prefixes = prefixes.split(",")

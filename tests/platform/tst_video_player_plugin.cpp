@@ -34,7 +34,9 @@ private slots:
         file.write(silentWav(500));
         file.close();
         QVideoSink sink;
-        auto player = plugin.createPlayer(QUrl::fromLocalFile(file.fileName()), &sink);
+        const auto made = plugin.createPlayer(QUrl::fromLocalFile(file.fileName()), &sink);
+        auto* player = qobject_cast<QMediaPlayer*>(made.get());
+        QVERIFY(player);
         QCOMPARE(player->videoSink(), &sink);
         QVERIFY(player->audioOutput());
         QTRY_COMPARE_WITH_TIMEOUT(player->mediaStatus(), QMediaPlayer::LoadedMedia, 20000);
@@ -45,10 +47,20 @@ private slots:
     void aMissingFileReportsAnError() {
         VideoPlayerPlugin plugin;
         QTemporaryDir dir;
-        auto player = plugin.createPlayer(QUrl::fromLocalFile(dir.filePath("missing.mp4")), nullptr);
-        QSignalSpy errors(player.get(), &QMediaPlayer::errorOccurred);
+        const auto made = plugin.createPlayer(QUrl::fromLocalFile(dir.filePath("missing.mp4")), nullptr);
+        auto* player = qobject_cast<QMediaPlayer*>(made.get());
+        QVERIFY(player);
+        QSignalSpy errors(player, &QMediaPlayer::errorOccurred);
         QTRY_VERIFY_WITH_TIMEOUT(player->error() != QMediaPlayer::NoError || !errors.isEmpty(), 20000);
         QCOMPARE(player->mediaStatus(), QMediaPlayer::InvalidMedia);
+    }
+
+    // Without its library the plug-in says so and makes no player.
+    void aMissingLibraryMakesNoPlayer() {
+        QTemporaryDir dir;
+        VideoPlayerPlugin plugin(dir.filePath("libVessanyVideoPlayer.so"));
+        QVERIFY(!plugin.isAvailable());
+        QVERIFY(!plugin.createPlayer(QUrl::fromLocalFile(dir.filePath("clip.wav")), nullptr));
     }
 };
 

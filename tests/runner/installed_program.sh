@@ -2,7 +2,7 @@
 # Installs the build into a fresh prefix and checks the tree a desktop sees:
 # the program and its launcher name, the App library found through a
 # relative RPATH, the QML module, the desktop entry, the icons and the
-# AppStream record (validated), the remote screen's and the QR reader's libraries beside
+# AppStream record (validated), the libraries loaded at first use beside
 # the App library, then starts the installed program offscreen:
 # it must reach its first frame from the installed library, without the web
 # engine, and end cleanly on SIGTERM.
@@ -19,6 +19,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 for f in bin/VessanyHome bin/vessany-home lib/vessany-home/libApp.so lib/vessany-home/libVessanyRemoteScreen.so \
          lib/vessany-home/libVessanyQrScanning.so lib/vessany-home/libVessanyLogArchive.so lib/vessany-home/libVessanyBluetooth.so \
+         lib/vessany-home/libVessanyVideoPlayer.so lib/vessany-home/libVessanyRoomRecorder.so \
          lib/vessany-home/qml/Vessany/qmldir \
          lib/vessany-home/qml/Vessany/main.qml share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
          share/icons/hicolor/scalable/apps/$id.svg share/icons/hicolor/256x256/apps/$id.png \
@@ -62,6 +63,8 @@ if grep -q -e libgst -e libVessanyRemoteScreen "/proc/$pid/maps"; then fail "the
 if grep -q -e libZXing -e libVessanyQrScanning "/proc/$pid/maps"; then fail "the QR reader was loaded for the first frame"; fi
 if grep -q -e libzip -e libVessanyLogArchive "/proc/$pid/maps"; then fail "the zip writer was loaded for the first frame"; fi
 if grep -q -e libQt6Bluetooth -e libVessanyBluetooth "/proc/$pid/maps"; then fail "Bluetooth was loaded for the first frame"; fi
+# The camera, the video player, the room recorder and the remote screen's picture load Qt Multimedia with their feature.
+if grep -q -e libQt6Multimedia -e libVessanyVideoPlayer -e libVessanyRoomRecorder "/proc/$pid/maps"; then fail "Qt Multimedia was loaded for the first frame"; fi
 # The compatibility effects bring a run-time shader compiler: only pages that
 # need them load them, never the first screen.
 if grep -q -e Qt5Compat -e libQt6ShaderTools "/proc/$pid/maps"; then fail "the compatibility effects were loaded for the first frame"; fi

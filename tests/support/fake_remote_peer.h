@@ -64,7 +64,7 @@ public:
         return channel;
     }
     QCoro::Task<QList<QJsonObject>> videoStats() override { co_return stats; }
-    void setVideoSink(QVideoSink*) override {}
+    void setVideoSink(QObject*) override {}
     void close() override { closed = true; }
     PeerState connectionState() const override { return m_state; }
     IceState iceState() const override { return m_ice; }

@@ -1,25 +1,31 @@
 #include "platform/qr_camera_scanner.h"
-#include "core/log/log_categories.h"
 #include "core/common/loaded_library.h"
-#include <QCamera>
+#include "core/log/log_categories.h"
+#include "platform/qr_camera.h"
 #include <QFutureWatcher>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
-#include <QVideoFrame>
-#include <QVideoSink>
 #include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+// The camera and ZXing are a library of their own, loaded by the first look for a camera or frame to decode.
+LoadedLibrary& qrScanningLibrary() {
+    static LoadedLibrary library(QStringLiteral("libVessanyQrScanning.so"));
+    return library;
+}
+}  // namespace
 
 QrCameraScanner::QrCameraScanner(QObject* parent) : QObject(parent) {}
 
 QrCameraScanner::~QrCameraScanner() { stop(); }
 
-bool QrCameraScanner::cameraAvailable() { return !QMediaDevices::videoInputs().isEmpty(); }
+bool QrCameraScanner::cameraAvailable() {
+    using HasCamera = bool (*)();
+    static const auto hasCamera = reinterpret_cast<HasCamera>(qrScanningLibrary().resolve("vsnHasCamera"));
+    return hasCamera && hasCamera();
+}
 
 QStringList QrCameraScanner::decode(const QImage& image) {
-    // ZXing is a library of its own, loaded with the first frame to decode.
-    static LoadedLibrary reader(QStringLiteral("libVessanyQrScanning.so"));
     using ReadQrCodes = void (*)(const QImage&, QStringList*);
-    static const auto read = reinterpret_cast<ReadQrCodes>(reader.resolve("vsnReadQrCodes"));
+    static const auto read = reinterpret_cast<ReadQrCodes>(qrScanningLibrary().resolve("vsnReadQrCodes"));
     QStringList texts;
     if (read) read(image, &texts);
     return texts;
@@ -31,21 +37,18 @@ void QrCameraScanner::start() {
         qCInfo(lcPlatform).noquote() << "[QrCameraScanner] no camera listed";
         return;
     }
-    m_camera = std::make_unique<QCamera>(QMediaDevices::defaultVideoInput());
-    m_session = std::make_unique<QMediaCaptureSession>();
-    m_sink = std::make_unique<QVideoSink>();
-    m_session->setCamera(m_camera.get());
-    m_session->setVideoSink(m_sink.get());
-    connect(m_sink.get(), &QVideoSink::videoFrameChanged, this, &QrCameraScanner::handleFrame);
-    m_camera->start();
+    using Open = QrCamera* (*)(QrCamera::FrameHandler*);
+    static const auto open = reinterpret_cast<Open>(qrScanningLibrary().resolve("vsnOpenQrCamera"));
+    if (!open) return;
+    QrCamera::FrameHandler onFrame = [self = QPointer<QrCameraScanner>(this)](const QImage& image) {
+        if (self) self->handleFrame(image);
+    };
+    m_camera.reset(open(&onFrame));
     m_running = true;
     emit runningChanged();
 }
 
 void QrCameraScanner::stop() {
-    if (m_camera) m_camera->stop();
-    m_session.reset();
-    m_sink.reset();
     m_camera.reset();
     if (m_running) {
         m_running = false;
@@ -56,12 +59,11 @@ void QrCameraScanner::stop() {
 void QrCameraScanner::toggleTorch() {
     if (!m_camera) return;
     m_torchOn = !m_torchOn;
-    m_camera->setTorchMode(m_torchOn ? QCamera::TorchOn : QCamera::TorchOff);
+    m_camera->setTorch(m_torchOn);
     emit torchChanged();
 }
 
-void QrCameraScanner::handleFrame(const QVideoFrame& frame) {
-    const QImage image = frame.toImage();
+void QrCameraScanner::handleFrame(const QImage& image) {
     if (image.isNull()) return;
     m_latestFrame = image;
     emit frameChanged();

@@ -7,14 +7,13 @@
 #include <memory>
 #include <qqmlregistration.h>
 
-class QCamera;
-class QMediaCaptureSession;
-class QVideoFrame;
-class QVideoSink;
+class QrCamera;
 
-// Reads QR codes from the first camera: frames arrive through a QVideoSink,
-// the scan window of each is decoded off the GUI thread, and every code found
-// is reported with its raw text. Without a camera it reports itself unavailable.
+// Reads QR codes from the first camera: frames arrive as images from the QR
+// scanning library (Qt Multimedia and ZXing, loaded when a camera is first
+// looked for), the scan window of each is decoded off the GUI thread, and
+// every code found is reported with its raw text. Without a camera (or the
+// library) it reports itself unavailable.
 class APP_EXPORT QrCameraScanner : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -26,7 +25,7 @@ public:
     explicit QrCameraScanner(QObject* parent = nullptr);
     ~QrCameraScanner() override;
 
-    // Qt 6.4 has no camera permission: a camera that is listed can be used.
+    // A camera is listed (loads the library).
     static bool cameraAvailable();
     // The QR codes in an image, raw texts in reading order.
     static QStringList decode(const QImage& image);
@@ -41,7 +40,7 @@ public:
     Q_INVOKABLE void stop();
     Q_INVOKABLE void toggleTorch();
     // The path every camera frame takes; tests feed frames of their own here.
-    void handleFrame(const QVideoFrame& frame);
+    void handleFrame(const QImage& image);
 
 signals:
     void runningChanged();
@@ -52,9 +51,7 @@ signals:
 private:
     void decodeInBackground(const QImage& image);
 
-    std::unique_ptr<QCamera> m_camera;
-    std::unique_ptr<QMediaCaptureSession> m_session;
-    std::unique_ptr<QVideoSink> m_sink;
+    std::unique_ptr<QrCamera> m_camera;
     bool m_running = false;
     bool m_torchOn = false;
     bool m_decoding = false;

@@ -1,22 +1,21 @@
 #include "platform/video_player_plugin.h"
 #include "platform/plugin_registry.h"
-#include <QAudioOutput>
-#include <QMediaFormat>
-#include <QMediaPlayer>
+
+VideoPlayerPlugin::VideoPlayerPlugin(const QString& libraryPath, QObject* parent)
+    : PlatformPlugin(parent), m_library(libraryPath) {}
 
 void VideoPlayerPlugin::registerWith(PluginRegistrar* registrar) {
     registrar->addPlugin(std::make_unique<VideoPlayerPlugin>());
 }
 
 bool VideoPlayerPlugin::isAvailable() const {
-    // Asked only when someone wants to know: it starts the back end.
-    return !QMediaFormat().supportedFileFormats(QMediaFormat::Decode).isEmpty();
+    using Decodes = bool (*)();
+    const auto decodes = reinterpret_cast<Decodes>(m_library.resolve("vsnVideoPlayerDecodes"));
+    return decodes && decodes();
 }
 
-std::unique_ptr<QMediaPlayer> VideoPlayerPlugin::createPlayer(const QUrl& source, QObject* videoOutput) {
-    auto player = std::make_unique<QMediaPlayer>();
-    player->setAudioOutput(new QAudioOutput(player.get()));
-    if (videoOutput) player->setVideoOutput(videoOutput);
-    player->setSource(source);
-    return player;
+std::unique_ptr<QObject> VideoPlayerPlugin::createPlayer(const QUrl& source, QObject* videoOutput) {
+    using Create = QObject* (*)(const QUrl&, QObject*);
+    const auto create = reinterpret_cast<Create>(m_library.resolve("vsnCreateVideoPlayer"));
+    return std::unique_ptr<QObject>(create ? create(source, videoOutput) : nullptr);
 }

@@ -1,9 +1,11 @@
 #include "fake_clock.h"
-#include "features/room_correction/data/qt_room_measurement_recorder_backend.h"
+#include "features/room_correction/data/loaded_room_measurement_recorder_backend.h"
+#include "features/room_correction/qt_audio/qt_room_measurement_recorder_backend.h"
 #include "features/room_correction/data/room_measurement_recorder.h"
 #include "features/room_correction/dsp/room_correction_design.h"
 #include "room_correction/fake_room_recorder_backend.h"
 #include <QMediaDevices>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -221,9 +223,10 @@ private slots:
         QCOMPARE(in.name, description);
     }
 
+    // The app's backend: the recorder's library loaded by the first call.
     void realBackendWhereAnInputExists() {
         if (QMediaDevices::audioInputs().isEmpty()) QSKIP("this computer has no audio input");
-        QtRoomMeasurementRecorderBackend backend;
+        LoadedRoomMeasurementRecorderBackend backend;
         RoomMeasurementRecorder recorder(backend, Clock::system());
         std::optional<QList<RoomMeasurementInput>> inputs;
         recorder.listInputs().then([&](QList<RoomMeasurementInput> l) { inputs = l; });
@@ -232,6 +235,19 @@ private slots:
         std::optional<std::optional<RoomMeasurementInput>> probed;
         recorder.probe(inputs->first().routeKey).then([&](std::optional<RoomMeasurementInput> i) { probed = i; });
         QTRY_VERIFY(probed.has_value());
+    }
+
+    void withoutItsLibraryNothingRecords() {
+        QTemporaryDir dir;
+        LoadedRoomMeasurementRecorderBackend backend(dir.filePath("libVessanyRoomRecorder.so"));
+        std::optional<QVariantList> inputs;
+        backend.listInputs().then([&](QVariantList l) { inputs = l; });
+        QTRY_VERIFY(inputs.has_value());
+        QVERIFY(inputs->isEmpty());
+        std::optional<std::optional<QVariantMap>> started;
+        backend.startRecording({}).then([&](std::optional<QVariantMap> m) { started = m; });
+        QTRY_VERIFY(started.has_value());
+        QVERIFY(!started->has_value());
     }
 };
 

@@ -82,7 +82,7 @@ private slots:
         QrScannerController page;
         page.setCameraCheck([] { return false; });
         QSignalSpy changed(&page, &QrScannerController::stateChanged);
-        page.scanner()->handleFrame(qrFrame("vsn://device?ip=192.168.1.50"));
+        page.scanner()->handleFrame(qrFrame("vsn://device?ip=192.168.1.50").toImage());
         QTRY_VERIFY(page.infoVisible());
         QCOMPARE(page.infoName(), QString("Unknown Device"));
         QCOMPARE(page.infoIp(), QString("192.168.1.50"));

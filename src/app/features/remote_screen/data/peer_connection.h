@@ -10,7 +10,6 @@
 #include <memory>
 #include <optional>
 
-class QVideoSink;
 
 // States as the WebRTC statistics model names them; the service compares
 // only these values, whatever stack stands behind the interface.
@@ -56,8 +55,8 @@ public:
     virtual PeerDataChannel* createDataChannel(const QString& label) = 0;
     // The statistics reports of the received video (inbound-rtp, track).
     virtual QCoro::Task<QList<QJsonObject>> videoStats() = 0;
-    // Where decoded frames go once the video track is there.
-    virtual void setVideoSink(QVideoSink* sink) = 0;
+    // Where decoded frames go once the video track is there: a QVideoSink.
+    virtual void setVideoSink(QObject* sink) = 0;
     virtual void close() = 0;
 
     virtual PeerState connectionState() const = 0;

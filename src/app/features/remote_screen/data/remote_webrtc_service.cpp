@@ -10,7 +10,6 @@
 #include "features/remote_screen/domain/remote_signaling_messages.h"
 #include "features/remote_screen/domain/remote_signaling_limits.h"
 #include <QDateTime>
-#include <QVideoSink>
 
 namespace {
 
@@ -591,7 +590,7 @@ bool RemoteWebRTCService::sendTouchCancel(const QString& reason) {
     return sendDataChannel(ControlChannelMessages::touchCancel(reason, m_clock.now().toMSecsSinceEpoch()));
 }
 
-void RemoteWebRTCService::setVideoSink(QVideoSink* sink) {
+void RemoteWebRTCService::setVideoSink(QObject* sink) {
     m_videoSink = sink;
     if (m_peer) m_peer->setVideoSink(sink);
 }

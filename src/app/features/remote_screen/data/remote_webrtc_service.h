@@ -20,7 +20,6 @@ class AsyncLatch;
 class Clock;
 class ClockTimer;
 class RemoteSignalingLink;
-class QVideoSink;
 
 // One mirroring session at a time with the player: the start handshake over
 // the WebSocket, the answer to the player's offer, ICE both ways, the control
@@ -56,7 +55,7 @@ public:
     QString activeVideoCodec() const { return m_activeVideoCodec; }
     PeerConnection* peerConnection() const { return m_peer.get(); }
     // Where every session's decoded frames go, this one and the next ones.
-    void setVideoSink(QVideoSink* sink);
+    void setVideoSink(QObject* sink);
 
     // Control data channel; true when the message was handed to the channel.
     bool sendTouchInit(double width, double height);
@@ -165,7 +164,7 @@ private:
     std::optional<IceState> m_lastIceState;
     bool m_hasVideoStream = false;
 
-    QPointer<QVideoSink> m_videoSink;
+    QPointer<QObject> m_videoSink;
     QPointer<PeerDataChannel> m_dataChannel;
     bool m_dataChannelIsRemote = false;
     std::optional<DataChannelState> m_lastDataChannelState;

@@ -527,7 +527,7 @@ QCoro::Task<QList<QJsonObject>> GstPeerConnection::videoStats() {
     co_return reports;
 }
 
-void GstPeerConnection::setVideoSink(QVideoSink* sink) { d->sink = sink; }
+void GstPeerConnection::setVideoSink(QObject* sink) { d->sink = qobject_cast<QVideoSink*>(sink); }
 
 PeerState GstPeerConnection::connectionState() const { return d->peerState; }
 IceState GstPeerConnection::iceState() const { return d->iceState; }

@@ -39,7 +39,7 @@ public:
     QCoro::Task<bool> addRemoteCandidate(QString candidate, QString sdpMid, int sdpMLineIndex) override;
     PeerDataChannel* createDataChannel(const QString& label) override;
     QCoro::Task<QList<QJsonObject>> videoStats() override;
-    void setVideoSink(QVideoSink* sink) override;
+    void setVideoSink(QObject* sink) override;
     void close() override;
 
     PeerState connectionState() const override;

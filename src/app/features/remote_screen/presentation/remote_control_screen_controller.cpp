@@ -10,7 +10,6 @@
 #include "presentation/l10n/hardcoded_ui_text.h"
 #include "presentation/l10n/ui_text_context.h"
 #include <QJsonDocument>
-#include <QVideoFrame>
 
 namespace {
 bool isConnectedState(RemoteControlState state) {
@@ -39,11 +38,11 @@ void RemoteControlScreenController::setClock(AppClock* clock) {
     emit collaboratorsChanged();
 }
 
-void RemoteControlScreenController::setVideoSink(QVideoSink* sink) {
+void RemoteControlScreenController::setVideoSink(QObject* sink) {
     if (m_sink == sink) return;
     if (m_sink) disconnect(m_sink, nullptr, this, nullptr);
     m_sink = sink;
-    if (m_sink) connect(m_sink, &QVideoSink::videoFrameChanged, this, &RemoteControlScreenController::onFrame);
+    if (m_sink) connect(m_sink, SIGNAL(videoFrameChanged(QVideoFrame)), this, SLOT(onFrame()));
     if (m_provider && m_started && !m_exiting) m_provider->setVideoSink(m_sink);
     emit collaboratorsChanged();
 }
@@ -237,15 +236,17 @@ void RemoteControlScreenController::onProviderChanged() {
     emit changed();
 }
 
-void RemoteControlScreenController::onFrame(const QVideoFrame& frame) {
-    if (m_exiting || !m_provider || !frame.isValid()) return;
+void RemoteControlScreenController::onFrame() {
+    // The sink keeps the frame it announces; an empty one has no size.
+    const QSize size = m_sink ? m_sink->property("videoSize").toSize() : QSize();
+    if (m_exiting || !m_provider || !size.isValid() || size.isEmpty()) return;
     // A frame of a session that is gone is not this stream's first.
     if (!m_provider->hasRemoteStream()) return;
     const bool first = !m_hasFrame;
-    const bool resized = m_frameSize != frame.size();
+    const bool resized = m_frameSize != size;
     m_hasFrame = true;
     m_preserveFrame = false;
-    m_frameSize = frame.size();
+    m_frameSize = size;
     if (!m_provider->firstFrameRendered()) m_provider->markFirstFrameRendered();
     if (first) {
         finishVisualReconnect();

@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QSize>
 #include <QVariantList>
-#include <QVideoSink>
 #include <memory>
 #include <optional>
 #include <qqmlregistration.h>
@@ -25,7 +24,9 @@ class APP_EXPORT RemoteControlScreenController : public QObject {
     QML_ELEMENT
     Q_PROPERTY(RemoteControlProvider* provider READ provider WRITE setProvider NOTIFY collaboratorsChanged REQUIRED)
     Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY collaboratorsChanged REQUIRED)
-    Q_PROPERTY(QVideoSink* videoSink READ videoSink WRITE setVideoSink NOTIFY collaboratorsChanged)
+    // A QVideoSink (the page's VideoOutput's): the App library links no Qt
+    // Multimedia, so it is held as an object and read through its properties.
+    Q_PROPERTY(QObject* videoSink READ videoSink WRITE setVideoSink NOTIFY collaboratorsChanged)
     // What the video area shows: "connecting", "error", "waiting" or "video".
     Q_PROPERTY(QString page READ page NOTIFY changed)
     // A reconnect over a kept picture: the small badge.
@@ -63,8 +64,8 @@ public:
     void setProvider(RemoteControlProvider* provider);
     AppClock* clock() const { return m_clock; }
     void setClock(AppClock* clock);
-    QVideoSink* videoSink() const { return m_sink; }
-    void setVideoSink(QVideoSink* sink);
+    QObject* videoSink() const { return m_sink; }
+    void setVideoSink(QObject* sink);
 
     QString page() const;
     bool reconnecting() const { return m_connecting && m_hasFrame; }
@@ -129,7 +130,7 @@ private:
     void beginVisualReconnect();
     void finishVisualReconnect(bool clearFrame = false);
     void onProviderChanged();
-    void onFrame(const QVideoFrame& frame);
+    Q_SLOT void onFrame();
     void startTouchInitRetry();
     void followInputFocus();
     void sendStopCommand(const QString& sessionId);
@@ -165,7 +166,7 @@ private:
 
     QPointer<RemoteControlProvider> m_provider;
     QPointer<AppClock> m_clock;
-    QPointer<QVideoSink> m_sink;
+    QPointer<QObject> m_sink;
     std::unique_ptr<TouchStreamController> m_touch;
     bool m_started = false;
     bool m_exiting = false;

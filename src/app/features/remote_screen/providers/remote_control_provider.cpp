@@ -54,7 +54,7 @@ RemoteControlProvider* RemoteControlProvider::create(QQmlEngine*, QJSEngine*) {
     return MyApp::forQml(&MyApp::remoteControlProvider);
 }
 
-void RemoteControlProvider::setVideoSink(QVideoSink* sink) { m_service.setVideoSink(sink); }
+void RemoteControlProvider::setVideoSink(QObject* sink) { m_service.setVideoSink(sink); }
 
 bool RemoteControlProvider::sendWebSocketMessage(const QString& text) { return m_link.sendText(text); }
 

@@ -19,7 +19,6 @@ class PreferencesPlugin;
 class RealtimeSessionControl;
 class RemoteSignalingLink;
 class RemoteWebRTCService;
-class QVideoSink;
 class QJSEngine;
 class QQmlEngine;
 
@@ -77,7 +76,7 @@ public:
     RemoteTouchSession& touch() { return *m_touch; }
     const RemoteTouchSession& touch() const { return *m_touch; }
     // Where the player's video goes, for every session.
-    void setVideoSink(QVideoSink* sink);
+    void setVideoSink(QObject* sink);
     // The player takes the whole stream config with a start (rk3576 protocol).
     bool supportsAtomicScreenMirrorConfig() const;
     // A frame of the remote-screen envelope on the player's WebSocket.

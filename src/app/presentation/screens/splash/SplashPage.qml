@@ -11,6 +11,10 @@ Page {
     property var onUiReady: null
     // The tab shell, opened on Home when a player or a DAC is saved.
     property Component homeComponent: null
+    // The root may compile the shell only after the first frame: it is
+    // prepared once it is there.
+    property bool homeWanted: false
+    onHomeComponentChanged: if (homeWanted) prepareHome()
     // A route name, made into its page at the hand-over (not a component made here:
     // objects made from this page's context die with it).
     property string firstRunRoute: "DeviceAddInitialPage"
@@ -42,7 +46,7 @@ Page {
         id: controller
         session: MdnsDeviceProvider
         onIntroRunningChanged: if (introRunning) introAnimation.start()
-        onRouteKnown: (hasSavedDevice) => { if (hasSavedDevice) page.prepareHome() }
+        onRouteKnown: (hasSavedDevice) => { if (hasSavedDevice) { page.homeWanted = true; page.prepareHome() } }
         onRouteReady: (hasSavedDevice) => page.handOver(hasSavedDevice)
     }
     NumberAnimation {

@@ -1,5 +1,4 @@
 #pragma once
-#include "app_export.h"
 #include "features/room_correction/data/room_measurement_recorder_backend.h"
 #include <QAudioDevice>
 #include <QByteArray>
@@ -13,8 +12,10 @@ class QMediaDevices;
 
 // Records the measurement with Qt Multimedia: 16-bit mono at 48 kHz where the
 // input offers it, else at the input's own rate. Qt names no kind of input,
-// so the kinds are guessed from the device id and description.
-class APP_EXPORT QtRoomMeasurementRecorderBackend final : public QObject, public RoomMeasurementRecorderBackend {
+// so the kinds are guessed from the device id and description. A library of
+// its own (the App library links no Qt Multimedia), loaded by
+// LoadedRoomMeasurementRecorderBackend when the wizard first asks.
+class Q_DECL_EXPORT QtRoomMeasurementRecorderBackend final : public QObject, public RoomMeasurementRecorderBackend {
     Q_OBJECT
 public:
     explicit QtRoomMeasurementRecorderBackend(QObject* parent = nullptr);

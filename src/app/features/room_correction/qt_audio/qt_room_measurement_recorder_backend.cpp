@@ -1,4 +1,4 @@
-#include "features/room_correction/data/qt_room_measurement_recorder_backend.h"
+#include "features/room_correction/qt_audio/qt_room_measurement_recorder_backend.h"
 #include "core/log/log_categories.h"
 #include <QAudioFormat>
 #include <QAudioSource>
@@ -111,4 +111,8 @@ void QtRoomMeasurementRecorderBackend::stopSource() {
     m_source.reset();
     m_stream = nullptr;
     m_pcm.clear();
+}
+
+extern "C" Q_DECL_EXPORT RoomMeasurementRecorderBackend* vsnCreateRoomRecorderBackend() {
+    return new QtRoomMeasurementRecorderBackend;
 }
