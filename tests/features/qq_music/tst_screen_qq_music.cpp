@@ -1,5 +1,8 @@
 #include "connected_shell_stage.h"
 #include "data/services/search/search_state.h"
+#include "data/services/streaming/streaming_service_registry.h"
+#include "features/qq_music/application/qq_music_home_provider.h"
+#include "features/qq_music/qq_music_service.h"
 #include "fake_favorites_routes.h"
 #include "fake_player_qq_music.h"
 #include "my_app.h"
@@ -9,6 +12,8 @@
 #include "quick_items.h"
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QCoroTask>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -302,6 +307,38 @@ private slots:
         // Closed, the page asks the song's quality again.
         QTRY_VERIFY_WITH_TIMEOUT(s.player.requestCount("/qq/music/quality") > reads, 10'000);
         QVERIFY(s.waitFor("player-service-quality-hq", 15'000));
+    }
+
+    // The mine tab's quality sheet shows the page's state and switches the app's QQ Music quality
+    // as a whole: the request carries no song scope. Pictured at both sizes.
+    void mineQualitySheetSendsNoScope() {
+        qq_screen_test::Stage& s = *m_stage;
+        auto* qq = dynamic_cast<QqMusicService*>(s.screen.app().streamingServices().byPackage("com.vessany.qqmusic"));
+        QVERIFY(qq);
+        std::unique_ptr<QqMusicHomeProvider> home = qq->createHomeProvider();
+        QCoro::waitFor(home->loadPlaybackQuality());
+        QCOMPARE(home->playbackQuality().currentQualityKey, QString("hq"));
+        QQmlComponent component(&s.screen.engine(),
+                                QUrl("qrc:/Vessany/features/qq_music/presentation/QqMusicMineQualitySheet.qml"));
+        std::unique_ptr<QObject> sheet(component.createWithInitialProperties(
+            {{"provider", QVariant::fromValue<QObject*>(home.get())},
+             {"parent", QVariant::fromValue<QObject*>(s.window->contentItem())}}));
+        QVERIFY2(sheet, qPrintable(component.errorString()));
+        QMetaObject::invokeMethod(sheet.get(), "open");
+        QVERIFY(s.popupShown("qq-mine-quality-sheet"));
+        QVERIFY(s.item("qq-mine-quality-hq"));
+        QVERIFY(!s.shot("qq_mine_quality_sheet_1180x820").isEmpty());
+        QVERIFY(s.resizeTo(QSize(420, 860)));
+        QVERIFY(s.popupShown("qq-mine-quality-sheet"));
+        QVERIFY(!s.shot("qq_mine_quality_sheet_420x860").isEmpty());
+        s.player.clearLog();
+        QVERIFY(s.click("qq-mine-quality-master_tape"));
+        QVERIFY(s.sheetClosed("qq-mine-quality-sheet"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount("/qq/music/quality/set"), 1, 10'000);
+        QVERIFY(!s.lastBody("/qq/music/quality/set").contains("scope"));
+        QCOMPARE(s.lastBody("/qq/music/quality/set").value("qualityKey").toString(), QString("master_tape"));
+        QTRY_COMPARE(home->playbackQuality().currentQualityKey, QString("master_tape"));
+        QVERIFY(s.resizeTo(QSize(1180, 820)));
     }
 };
 
