@@ -4,6 +4,7 @@
 #include "features/qq_music/presentation/qq_music_quality_sheet_controller.h"
 #include "features/qq_music/presentation/qq_music_screens.h"
 #include "features/qq_music/presentation/qq_music_song_sheet_controller.h"
+#include "data/services/streaming/capabilities/streaming_song_actions.h"
 #include "features/qq_music/qq_music_service.h"
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -200,6 +201,27 @@ private slots:
         named->choose("album");
         QTRY_COMPARE(done.size(), 1);
         QCOMPARE(s.f.player.requests("/qq/music/search/albums").last().queryValue("keyword").isEmpty(), false);
+    }
+
+
+    // A recent play opens the one sheet of the window by its song mid; the sheet's close ends the step.
+    void qqRecentPlayOpensTheSheet() {
+        qq_sheet_test::SheetStage s;
+        QVERIFY(s.start());
+        StreamingRecentSong recent;
+        recent.record.title = QStringLiteral("QQ Song 4");
+        recent.record.artist = QStringLiteral("Singer 4");
+        recent.mediaId = QStringLiteral("qqmid4");
+        auto step = s.service->songActions()->openRecentSong(QPointer<QObject>(this), recent);
+        QqMusicSongSheetController* sheet = s.service->screens()->songSheet();
+        QVERIFY(sheet);
+        QCOMPARE(sheet->title(), QString("QQ Song 4"));
+        QCOMPARE(sheet->secondaryText(), QString("Singer 4"));
+        QTRY_COMPARE(s.f.player.requestCount("/qq/music/favorite/query"), 1);
+        QCOMPARE(s.lastBody("/qq/music/favorite/query").value("songMid").toString(), QString("qqmid4"));
+        sheet->dismissed();
+        QTRY_VERIFY(step.isReady());
+        QTRY_VERIFY(!s.service->screens()->songSheet());
     }
 
     // The player sheet: the current song's qualities in the sheet's order; the current one closes
