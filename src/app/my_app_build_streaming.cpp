@@ -76,9 +76,11 @@ void MyApp::Members::registerStreamingServices() {
 }
 
 void MyApp::Members::connectStreamingPlayback() {
-    // QQ Music's rows read the player's song from the music state.
-    if (auto* qq = dynamic_cast<QqMusicService*>(m_streamingServices->byPackage(QStringLiteral("com.vessany.qqmusic"))))
+    // QQ Music's rows read the player's song from the music state; its sheets toast in the window.
+    if (auto* qq = dynamic_cast<QqMusicService*>(m_streamingServices->byPackage(QStringLiteral("com.vessany.qqmusic")))) {
         qq->useNowPlaying(*m_musicProvider);
+        qq->useToasts(*m_toasts);
+    }
     // A NetEase song sent to the player stops "preparing" once the player reports it.
     if (auto* netease = dynamic_cast<NeteaseMusicService*>(
             m_streamingServices->byPackage(QStringLiteral("com.vessany.vsncloudmusic"))))

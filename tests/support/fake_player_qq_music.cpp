@@ -19,6 +19,10 @@ QJsonObject FakePlayerQqMusic::Song::toJson() const {
                   {"songMid", mid}, {"title", title}, {"artist", artist}, {"album", title + " Album"},
                   {"playable", playable}, {"vip", vip}, {"songType", 0}};
     if (!quality.isEmpty()) o.insert("qualityTags", QJsonArray{quality});
+    QJsonArray list;
+    for (const QString& name : singers)
+        list.append(QJsonObject{{"singerMid", QStringLiteral("smid-") + name}, {"name", name}});
+    if (!list.isEmpty()) o.insert("singers", list);
     return o;
 }
 

@@ -31,6 +31,7 @@ public:
         bool playable = true;
         bool vip = false;
         QString quality;
+        QStringList singers;  // sent as the song's "singers" list when not empty
         QJsonObject toJson() const;
     };
 

@@ -1,20 +1,27 @@
 #include "connected_shell_stage.h"
 #include "data/services/search/search_state.h"
+#include "data/services/streaming/streaming_service_registry.h"
+#include "features/qq_music/application/qq_music_home_provider.h"
+#include "features/qq_music/qq_music_service.h"
 #include "fake_favorites_routes.h"
 #include "fake_player_qq_music.h"
 #include "my_app.h"
 #include "presentation/shell/main_tab_controller.h"
 #include "providers/device_settings_provider.h"
+#include "providers/toast_utils.h"
 #include "quick_items.h"
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QCoroTask>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 
 // QQ Music over the real root and a loopback player whose QQ Music app holds
 // the login: the search lane asks only while signed in, a hit and a hub song
-// play on the player and stay preparing until the player reports them.
+// play on the player and stay preparing until the player reports them; the
+// song sheet of a hit and of a hub song, and the player page's quality sheet.
 namespace qq_screen_test {
 const QString kHitKey = QStringLiteral("search-song:qq:qqmusic:song:mid:qqmid1");
 
@@ -29,6 +36,7 @@ struct Stage : ConnectedShellStage {
         favorites.timeZoneId = QStringLiteral("Asia/Shanghai");
         qq.songs = FakePlayerQqMusic::catalogue(8);
         qq.songs[0].playable = false;  // shown beside the tapped hit, not playable
+        qq.songs[1].singers = QStringList{"Alpha", "Beta"};
         qq.install(player);
         return showAndConnect();
     }
@@ -58,6 +66,27 @@ struct Stage : ConnectedShellStage {
     QString tileState(const QString& name) const {
         QQuickItem* tile = item(name);
         return tile ? tile->property("playbackState").toString() : QString();
+    }
+    QJsonObject lastBody(const QString& path) const {
+        return QJsonDocument::fromJson(player.requests(path).last().body).object();
+    }
+    bool toasted(const QString& text) { return screen.app().toasts().messages().contains(text); }
+    // The sheet `name` stands, nothing else in the window still slides or fades.
+    bool popupShown(const QString& name) { return waitFor(name) && QuickItems::waitAtRest(window) && waitAtRest(name); }
+    // The hit's song sheet, slid in, its liked state read.
+    bool openHitSheet() {
+        if (!QuickItems::waitAtRest(window) || !waitFor("searchSongRow_" + kHitKey) ||
+            !clickIn("searchSongRow_" + kHitKey, "song-row-more"))
+            return false;
+        if (!popupShown("qq-song-sheet")) return false;
+        return QTest::qWaitFor([&] {
+            QQuickItem* like = item("qq-song-sheet-option-favorite");
+            return like && like->isEnabled();
+        }, 10'000);
+    }
+    bool sheetClosed(const QString& name) {
+        return QTest::qWaitFor([&] { return !item(name) || !item(name)->isVisible(); }, 10'000) &&
+               QuickItems::waitAtRest(window);
     }
     bool closeResults() {
         if (!item("searchResultsPage")) return true;
@@ -147,6 +176,83 @@ private slots:
         QVERIFY(!s.shot("qq_hub_420x860").isEmpty());
     }
 
+    // A liked song of the hub opens the same sheet, known to be liked: nothing is asked; unliking it
+    // goes to the player.
+    void hubFavouriteOpensTheSheet() {
+        qq_screen_test::Stage& s = *m_stage;
+        QVERIFY(s.waitFor("favorites-song-qq_liked_songs-2"));  // the hub's tab the test before left open
+        s.player.clearLog();
+        QVERIFY(s.clickIn("favorites-song-qq_liked_songs-2", "favorites-song-more"));
+        QVERIFY(s.popupShown("qq-song-sheet"));
+        QVERIFY(s.item("qq-song-sheet-option-favorite")->isEnabled());
+        QCOMPARE(s.player.requestCount("/qq/music/favorite/query"), 0);
+        QVERIFY(s.click("qq-song-sheet-option-favorite"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount("/qq/music/favorite/set"), 1, 10'000);
+        QCOMPARE(s.lastBody("/qq/music/favorite/set").value("targetFavorite").toBool(), false);
+        QTRY_VERIFY(!s.qq.liked.contains(2));
+        QVERIFY(s.sheetClosed("qq-song-sheet"));
+    }
+
+    // A search hit's sheet saves the song into the own playlist picked; pictured at both sizes.
+    void searchHitSavesThroughThePicker() {
+        qq_screen_test::Stage& s = *m_stage;
+        QVERIFY(s.resizeTo(QSize(1180, 820)));
+        QVERIFY(s.results(QStringLiteral("rain")));
+        s.player.clearLog();
+        QVERIFY(s.openHitSheet());
+        QCOMPARE(s.player.requestCount("/qq/music/favorite/query"), 1);
+        QVERIFY(!s.shot("qq_song_sheet_1180x820").isEmpty());
+        QVERIFY(s.click("qq-song-sheet-option-save"));
+        QVERIFY(s.popupShown("qq-playlist-picker"));
+        QVERIFY(s.waitFor("qq-playlist-picker-row-1"));
+        QVERIFY(!s.shot("qq_song_sheet_picker_1180x820").isEmpty());
+        QVERIFY(s.click("qq-playlist-picker-row-1"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount("/qq/music/mine/playlists/songs/add"), 1, 10'000);
+        QCOMPARE(s.lastBody("/qq/music/mine/playlists/songs/add").value("folderId").toInteger(), 7001);
+        QTRY_VERIFY(s.qq.ownPlaylistSongs.value("7001").contains("id:1001"));
+        QTRY_VERIFY(s.toasted(QStringLiteral("Saved to Own Playlist 1")));
+        QVERIFY(s.sheetClosed("qq-playlist-picker"));
+
+        QVERIFY(s.resizeTo(QSize(420, 860)));
+        QVERIFY(s.openHitSheet());
+        QVERIFY(!s.shot("qq_song_sheet_420x860").isEmpty());
+        QVERIFY(s.click("qq-song-sheet-option-save"));
+        QVERIFY(s.popupShown("qq-playlist-picker"));
+        QVERIFY(s.waitFor("qq-playlist-picker-row-1"));
+        QVERIFY(!s.shot("qq_song_sheet_picker_420x860").isEmpty());
+        QTest::keyClick(s.window, Qt::Key_Escape);  // dismissed: nothing more is sent
+        QVERIFY(s.sheetClosed("qq-playlist-picker"));
+        QCOMPARE(s.player.requestCount("/qq/music/mine/playlists/songs/add"), 1);
+        QVERIFY(s.resizeTo(QSize(1180, 820)));
+    }
+
+    // Two singers: the picker asks which one (sized for two); a refused queue append says so.
+    void searchHitSingerPickerAndQueue() {
+        qq_screen_test::Stage& s = *m_stage;
+        QVERIFY(s.openHitSheet());
+        QVERIFY(s.click("qq-song-sheet-option-artist"));
+        QVERIFY(s.popupShown("qq-artist-picker"));
+        QQuickItem* picker = s.item("qq-artist-picker");
+        while (picker && !picker->inherits("QQuickPopupItem")) picker = picker->parentItem();
+        QVERIFY(picker);
+        QCOMPARE(picker->height(), 248.0);
+        QVERIFY(s.waitFor("qq-artist-picker-row-1"));
+        QVERIFY(!s.shot("qq_artist_picker_1180x820").isEmpty());
+        QVERIFY(s.click("qq-artist-picker-close"));
+        QVERIFY(s.sheetClosed("qq-artist-picker"));
+
+        s.qq.playReply = R"({"code":200,"data":{"accepted":"0"}})";
+        QVERIFY(s.openHitSheet());
+        QVERIFY(s.click("qq-song-sheet-option-queue"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount("/qq/music/list/add"), 1, 10'000);
+        QCOMPARE(s.lastBody("/qq/music/list/add").value("tracks").toArray().at(0).toObject().value("songMid").toString(),
+                 QString("qqmid1"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.toasted("Unable to add to the play queue"), 10'000);
+        s.qq.playReply = R"({"code":200,"message":"ok"})";
+        QVERIFY(s.sheetClosed("qq-song-sheet"));
+        QVERIFY(s.closeResults());
+    }
+
     // The player page's badge for the playing QQ song is what the player's QQ Music app reports for
     // that song alone.
     void playerPageBadgeAsksTheCurrentSong() {
@@ -166,6 +272,73 @@ private slots:
         QVERIFY(s.resizeTo(QSize(420, 860)));
         QVERIFY(s.waitFor("player-service-quality-masterTape"));
         QVERIFY(!s.shot("qq_player_badge_420x860").isEmpty());
+    }
+
+    // The now-playing QQ badge opens the player's quality sheet: the current song's qualities; a
+    // super-VIP refusal keeps it open with its toast; another quality switches the song and closes it.
+    void playerBadgeOpensTheQualitySheet() {
+        qq_screen_test::Stage& s = *m_stage;
+        QVERIFY(s.waitFor("player-service-quality-masterTape"));  // the page the test before left open
+        s.qq.qualityOptions = QStringList{"standard", "hq", "sq", "excellent", "master_tape"};
+        s.player.clearLog();
+        QVERIFY(s.click("player-service-quality-masterTape"));
+        QVERIFY(s.popupShown("qq-player-quality-sheet"));
+        QVERIFY(s.waitFor("qq-quality-standard"));
+        QCOMPARE(s.lastBody("/qq/music/quality").value("scope").toString(), QString("current_song"));
+        QVERIFY(!s.item("qq-quality-excellent"));
+        QVERIFY(!s.shot("qq_player_quality_sheet_420x860").isEmpty());
+
+        s.qq.refusedKey = "sq";
+        s.qq.refusal = QJsonObject{{"code", 403}, {"message", "svip"}, {"data", QJsonObject{{"sdkErrorCode", "208"}}}};
+        QVERIFY(s.click("qq-quality-sq"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount("/qq/music/quality/set"), 1, 10'000);
+        QTRY_VERIFY(s.toasted("Super VIP membership is required for this sound quality"));
+        QVERIFY(s.item("qq-player-quality-sheet")->isVisible());
+        QCOMPARE(s.lastBody("/qq/music/quality/set").value("scope").toString(), QString("current_song"));
+        QCOMPARE(s.lastBody("/qq/music/quality/set").value("qualityKey").toString(), QString("sq"));
+
+        QVERIFY(s.resizeTo(QSize(1180, 820)));
+        QVERIFY(s.popupShown("qq-player-quality-sheet"));
+        QVERIFY(!s.shot("qq_player_quality_sheet_1180x820").isEmpty());
+        const int reads = s.player.requestCount("/qq/music/quality");
+        QVERIFY(s.click("qq-quality-hq"));
+        QVERIFY(s.sheetClosed("qq-player-quality-sheet"));
+        QCOMPARE(s.qq.currentQuality, QString("hq"));
+        // Closed, the page asks the song's quality again.
+        QTRY_VERIFY_WITH_TIMEOUT(s.player.requestCount("/qq/music/quality") > reads, 10'000);
+        QVERIFY(s.waitFor("player-service-quality-hq", 15'000));
+    }
+
+    // The mine tab's quality sheet shows the page's state and switches the app's QQ Music quality
+    // as a whole: the request carries no song scope. Pictured at both sizes.
+    void mineQualitySheetSendsNoScope() {
+        qq_screen_test::Stage& s = *m_stage;
+        auto* qq = dynamic_cast<QqMusicService*>(s.screen.app().streamingServices().byPackage("com.vessany.qqmusic"));
+        QVERIFY(qq);
+        std::unique_ptr<QqMusicHomeProvider> home = qq->createHomeProvider();
+        QCoro::waitFor(home->loadPlaybackQuality());
+        QCOMPARE(home->playbackQuality().currentQualityKey, QString("hq"));
+        QQmlComponent component(&s.screen.engine(),
+                                QUrl("qrc:/Vessany/features/qq_music/presentation/QqMusicMineQualitySheet.qml"));
+        std::unique_ptr<QObject> sheet(component.createWithInitialProperties(
+            {{"provider", QVariant::fromValue<QObject*>(home.get())},
+             {"parent", QVariant::fromValue<QObject*>(s.window->contentItem())}}));
+        QVERIFY2(sheet, qPrintable(component.errorString()));
+        QMetaObject::invokeMethod(sheet.get(), "open");
+        QVERIFY(s.popupShown("qq-mine-quality-sheet"));
+        QVERIFY(s.item("qq-mine-quality-hq"));
+        QVERIFY(!s.shot("qq_mine_quality_sheet_1180x820").isEmpty());
+        QVERIFY(s.resizeTo(QSize(420, 860)));
+        QVERIFY(s.popupShown("qq-mine-quality-sheet"));
+        QVERIFY(!s.shot("qq_mine_quality_sheet_420x860").isEmpty());
+        s.player.clearLog();
+        QVERIFY(s.click("qq-mine-quality-master_tape"));
+        QVERIFY(s.sheetClosed("qq-mine-quality-sheet"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount("/qq/music/quality/set"), 1, 10'000);
+        QVERIFY(!s.lastBody("/qq/music/quality/set").contains("scope"));
+        QCOMPARE(s.lastBody("/qq/music/quality/set").value("qualityKey").toString(), QString("master_tape"));
+        QTRY_COMPARE(home->playbackQuality().currentQualityKey, QString("master_tape"));
+        QVERIFY(s.resizeTo(QSize(1180, 820)));
     }
 };
 

@@ -10,13 +10,18 @@
 #include "features/qq_music/application/qq_music_now_playing.h"
 #include "features/qq_music/application/qq_music_player_hand_over.h"
 #include "features/qq_music/application/qq_music_search_client.h"
+#include "features/qq_music/application/qq_music_recent_song_actions.h"
 #include "features/qq_music/data/qq_music_favorite_source.h"
+#include "features/qq_music/presentation/qq_music_screens.h"
 
 struct QqMusicService::Parts {
     Parts(ApiService& transport, Clock& clock)
         : api(transport), client(api, clock), feedback(clock), control(client, feedback),
           handOver(control, nullptr), checks(clock), searchClient(client), favoriteClient(client),
-          favoriteSource(favoriteClient, clock), hub(control) {}
+          favoriteSource(favoriteClient, clock), hub(control), screens(client, control), recentActions(screens) {
+        handOver.useSongSheets(&screens);
+        hub.useSongSheets(&screens);
+    }
     QqMusicApi api;
     QqMusicClient client;
     QqMusicPlaybackFeedback feedback;
@@ -27,6 +32,8 @@ struct QqMusicService::Parts {
     QqMusicFavoriteClient favoriteClient;
     QqMusicFavoriteSource favoriteSource;
     QqMusicHub hub;
+    QqMusicScreens screens;
+    QqMusicRecentSongActions recentActions;
     std::unique_ptr<QqMusicProviderNowPlaying> nowPlaying;
     QList<QPointer<QqMusicHomeProvider>> homes;  // the pages' states still alive
     QString playerKey;
@@ -72,6 +79,9 @@ StreamingFavorites* QqMusicService::favorites() {
 }
 StreamingHub* QqMusicService::hub() { return m_parts->full ? &m_parts->hub : nullptr; }
 StreamingQueuePlayer* QqMusicService::queuePlayer() { return m_parts->full ? &m_parts->hub : nullptr; }
+StreamingSongActions* QqMusicService::songActions() { return m_parts->full ? &m_parts->recentActions : nullptr; }
+QqMusicScreens* QqMusicService::screens() { return m_parts->full ? &m_parts->screens : nullptr; }
+void QqMusicService::useToasts(ToastUtils& toasts) { m_parts->screens.useToasts(toasts); }
 QqMusicClient* QqMusicService::client() { return m_parts->full ? &m_parts->client : nullptr; }
 QqMusicDeviceControl* QqMusicService::deviceControl() { return m_parts->full ? &m_parts->control : nullptr; }
 
@@ -92,4 +102,5 @@ void QqMusicService::useSearch(std::unique_ptr<QqMusicSearch> search) {
 void QqMusicService::useNowPlaying(const MusicProvider& music) {
     m_parts->nowPlaying = std::make_unique<QqMusicProviderNowPlaying>(music);
     m_parts->handOver.useNowPlaying(m_parts->nowPlaying.get());
+    m_parts->screens.useNowPlaying(m_parts->nowPlaying.get(), &music);
 }

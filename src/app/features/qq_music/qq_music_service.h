@@ -18,6 +18,8 @@ class QqMusicClient;
 class QqMusicDeviceControl;
 class QqMusicHomeProvider;
 class QqMusicHub;
+class QqMusicScreens;
+class ToastUtils;
 
 // QQ Music as the rest of the app reaches it through the registry. Everything
 // goes to the player's "/qq/music/" routes: the app keeps no QQ login and
@@ -42,11 +44,15 @@ public:
     StreamingHub* hub() override;
     StreamingQueuePlayer* queuePlayer() override;
     StreamingPlaybackHooks* playbackHooks() override { return &m_playbackHooks; }
+    StreamingSongActions* songActions() override;
 
     // A search over another client (a test's fake); it plays through this service's hand-over.
     void useSearch(std::unique_ptr<QqMusicSearch> search);
     // The player's playback as the rows read it; the app's music state once it stands.
     void useNowPlaying(const MusicProvider& music);
+    // What the screens share (the song sheet, rows' playback state); null over the transport alone.
+    QqMusicScreens* screens();
+    void useToasts(ToastUtils& toasts);
     // The one client, for what else of the app asks QQ Music; null over the transport alone.
     QqMusicClient* client();
     // The play path with its preparing mark; null over the transport alone.

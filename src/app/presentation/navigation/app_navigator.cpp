@@ -80,6 +80,13 @@ QUrl AppNavigator::pageUrlFor(const QString& routeName) {
     return url.isEmpty() ? AppRouteTable::placeholderUrl() : url;
 }
 
+QUrl AppNavigator::builtUrlFor(const QString& routeName) { return AppRouteTable::pageUrl(routeName); }
+QStringList AppNavigator::windowLayerUrls() {
+    QStringList out;
+    for (const QUrl& url : AppRouteTable::windowLayerUrls()) out << url.toString();
+    return out;
+}
+
 QQuickItem* AppNavigator::nearestNavigator(QQuickItem* context) {
     for (QQuickItem* item = context; item; item = item->parentItem())
         if (item->property("isAppNavigator").toBool()) return item;

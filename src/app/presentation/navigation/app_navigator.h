@@ -46,6 +46,10 @@ public:
     Q_INVOKABLE bool dismissRouteExactly(QQuickItem* navigator, QObject* route, const QVariant& result = {});
     // A screen's page, or the placeholder page while it is not built yet.
     Q_INVOKABLE static QUrl pageUrlFor(const QString& routeName);
+    // The built page or sheet of a route, or an empty URL while it is a placeholder.
+    Q_INVOKABLE static QUrl builtUrlFor(const QString& routeName);
+    // What the window loads once: the streaming services' window-wide sheets.
+    Q_INVOKABLE static QStringList windowLayerUrls();
     // The navigator `context` sits in, or null.
     Q_INVOKABLE static QQuickItem* nearestNavigator(QQuickItem* context);
 

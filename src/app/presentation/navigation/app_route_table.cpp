@@ -11,7 +11,8 @@ struct AppRouteEntry {
 };
 
 // Sorted by name. A screen that lands fills in its page; until then only a
-// streaming service's pages stand here without one.
+// streaming service's pages stand here without one. A "…Sheet" opens over
+// the page that asks for it; a "…WindowLayer" is loaded once into the window.
 constexpr AppRouteEntry kAppRoutes[] = {
     {"AboutScreen", "qrc:/Vessany/presentation/screens/device/AboutScreen.qml"},
     {"AddFolderScreen", "qrc:/Vessany/presentation/screens/library/AddFolderScreen.qml"},
@@ -107,10 +108,12 @@ constexpr AppRouteEntry kAppRoutes[] = {
     {"QqMusicMinePlaylistsPage", nullptr},
     {"QqMusicNewContentPage", nullptr},
     {"QqMusicPage", nullptr},
+    {"QqMusicPlayerQualitySheet", "qrc:/Vessany/features/qq_music/presentation/QqMusicPlayerQualitySheet.qml"},
     {"QqMusicPurchasedPage", nullptr},
     {"QqMusicRankPage", nullptr},
     {"QqMusicSearchPage", nullptr},
     {"QqMusicSongCollectionPage", nullptr},
+    {"QqMusicWindowLayer", "qrc:/Vessany/features/qq_music/presentation/QqMusicWindowLayer.qml"},
     {"QrScannerPage", "qrc:/Vessany/presentation/screens/devices/QrScannerPage.qml"},
     {"QuickAppsManagementScreen", "qrc:/Vessany/presentation/screens/home/QuickAppsManagementScreen.qml"},
     {"RecentPlayedListScreen", "qrc:/Vessany/presentation/screens/recent/RecentPlayedListScreen.qml"},
@@ -166,6 +169,13 @@ QString AppRouteTable::displayName(const QString& name) {
         if (base.endsWith(QLatin1String(suffix)) && base.size() > int(qstrlen(suffix))) base.chop(int(qstrlen(suffix)));
     static const QRegularExpression boundary(QStringLiteral("(?<=[a-z0-9])(?=[A-Z])|(?<=[A-Z])(?=[A-Z][a-z])"));
     return base.split(boundary).join(QLatin1Char(' '));
+}
+
+QList<QUrl> AppRouteTable::windowLayerUrls() {
+    QList<QUrl> out;
+    for (const auto& e : kAppRoutes)
+        if (e.page && QLatin1String(e.name).endsWith(QLatin1String("WindowLayer"))) out << QUrl(QString::fromLatin1(e.page));
+    return out;
 }
 
 QUrl AppRouteTable::placeholderUrl() {

@@ -14,4 +14,6 @@ struct APP_EXPORT AppRouteTable {
     // "AlbumSongsScreen" → "Album Songs": what a placeholder shows.
     static QString displayName(const QString& name);
     static QUrl placeholderUrl();
+    // The layers the window loads once (the routes named "…WindowLayer").
+    static QList<QUrl> windowLayerUrls();
 };

@@ -241,6 +241,12 @@ FocusScope {
         animating: chromeAnimation.running
     }
 
+    // The streaming services' window-wide sheets (a song sheet that any screen opens).
+    Repeater {
+        model: AppNavigator.windowLayerUrls()
+        Loader { required property string modelData; source: modelData }
+    }
+
     // The back key: the current tab pops first; the app never closes from it.
     Keys.onBackPressed: event => { event.accepted = true; shell.handleBack() }
     Keys.onEscapePressed: event => { event.accepted = true; shell.handleBack() }

@@ -20,6 +20,11 @@ private slots:
         QTest::newRow("standard words") << QStringList{"标准音质"} << "standard";
         QTest::newRow("unmatched then matched") << QStringList{"flac", "hq"} << "hq";
         QTest::newRow("nothing") << QStringList{"flac", "mp3"} << "";
+        QTest::newRow("none, blank and Hi-Res before SQ 无损") << QStringList{QString(), "", "Hi-Res", "SQ 无损"} << "sq";
+        QTest::newRow("dolby_atmos matches nothing") << QStringList{"dolby_atmos"} << "";
+        QTest::newRow("dolby_atmos skipped for Dolby Atmos") << QStringList{"dolby_atmos", "Dolby Atmos"} << "dolby";
+        QTest::newRow("master tape in capitals with a hyphen") << QStringList{"MASTER-TAPE"} << "masterTape";
+        QTest::newRow("臻品全景声 is excellent, not dolby") << QStringList{"臻品全景声"} << "excellent";
     }
     void qqFirstMatchingTextDecides() {
         QFETCH(QStringList, texts);

@@ -1,5 +1,8 @@
 #include "features/qq_music/application/qq_music_hub.h"
 #include "core/async/off_thread.h"
+#include "data/services/streaming/capabilities/streaming_song_actions.h"
+#include "data/services/streaming/streaming_unavailable.h"
+#include "features/qq_music/application/qq_music_song_sheets.h"
 #include "features/qq_music/data/qq_music_playback_queue.h"
 #include "features/qq_music/domain/qq_music_track_identity.h"
 
@@ -95,4 +98,13 @@ std::optional<bool> QqMusicHub::isPlaybackSelection(const FavoriteItem& item, co
     // Both name a song, and not the same one.
     if (QqMusicTrackIdentity::songIdentity(current) && song.songIdentity()) return false;
     return std::nullopt;
+}
+
+QCoro::Task<Outcome<>> QqMusicHub::openSongActions(FavoriteItem item) {
+    if (!m_sheets) co_return StreamingUnavailable::failure();
+    QqMusicSongSheetRequest request{QqMusicItem::fromJson(item.resourceRef.raw)};
+    if (item.membershipRole == FavoriteMembershipRole::liked) request.initiallyFavorite = true;
+    const QqMusicSongSheetChoice choice = co_await m_sheets->showSongSheet(std::move(request));
+    if (choice.entry.isEmpty()) co_return Outcome<>();
+    co_return Failure{OutcomeKind::Unsupported, StreamingSongActionTexts::kUnsupported};
 }

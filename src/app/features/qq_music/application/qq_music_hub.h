@@ -4,6 +4,8 @@
 #include "data/services/streaming/capabilities/streaming_queue_player.h"
 #include "features/qq_music/data/qq_music_device_control.h"
 
+class QqMusicSongSheets;
+
 // The favourites hub's QQ Music songs and the play queue's QQ Music entries,
 // played on the player through the device control: a song within its section
 // (or the queue's loaded stretch), with its preparing mark.
@@ -13,11 +15,14 @@ public:
     static inline const QString kPlayFailed = QStringLiteral("QQ 音乐播放失败，请检查设备状态");
 
     explicit QqMusicHub(QqMusicDeviceControl& control) : m_control(control) {}
+    void useSongSheets(QqMusicSongSheets* sheets) { m_sheets = sheets; }
 
     QCoro::Task<Outcome<>> play(FavoriteItem item, QList<FavoriteItem> queue) override;
     QCoro::Task<Outcome<>> play(CurrentPlaylistItem entry, QList<CurrentPlaylistItem> window, int position) override;
     // The player's QQ track is the entry's song by identity; when either side has none, the title decides.
     std::optional<bool> isPlaybackSelection(const FavoriteItem& item, const ThirdPartyMusicInfo& current) const override;
+    // The song's sheet; a liked song is known to be liked. Its album and singer pages are not there yet.
+    QCoro::Task<Outcome<>> openSongActions(FavoriteItem item) override;
     bool waitsForPlaybackConfirmation() const override { return true; }
 
     // A queue entry as the song it names ("qqmusic:song:mid:…" or "…:id:…" in its path); none for another's entry.
@@ -34,4 +39,5 @@ private:
     static Window windowOf(const FavoriteItem& item, QList<FavoriteItem> queue);
 
     QqMusicDeviceControl& m_control;
+    QqMusicSongSheets* m_sheets = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "features/qq_music/application/qq_music_player_hand_over.h"
+#include "data/services/streaming/streaming_unavailable.h"
 #include "features/qq_music/application/qq_music_now_playing.h"
+#include "features/qq_music/application/qq_music_song_sheets.h"
 #include "features/qq_music/domain/qq_music_track_identity.h"
 #include <QPointer>
 #include <QTimer>
@@ -42,4 +44,9 @@ QCoro::Task<Outcome<QJsonObject>> QqMusicPlayerHandOver::playPlaylist(QList<QJso
     if (!reply) co_return Failure{OutcomeKind::Refused, QString()};
     if (!reply->ok()) co_return Failure{OutcomeKind::Connection, QString()};
     co_return (*reply)->raw;
+}
+
+QCoro::Task<Outcome<QqMusicSongSheetChoice>> QqMusicPlayerHandOver::showSongActionSheet(QJsonObject item) {
+    if (!m_sheets) co_return StreamingUnavailable::failure();
+    co_return co_await m_sheets->showSongSheet({QqMusicItem::fromJson(item)});
 }

@@ -18,11 +18,34 @@ Item {
 
     function toggleFavorite() { favorite.toggle() }
     function showOptions() { options.showForCurrent() }
-    // The sheet of the service whose quality the page shows.
+    // The sheet of the service whose quality the page shows: its own once
+    // built, else the page's placeholder sheet naming it.
     function openQualitySheet(service) {
         const route = screenController.qualitySheetRoute
-        if (route !== "") placeholderRequested(route)
+        if (route === "") return
+        const url = AppNavigator.builtUrlFor(route)
+        if (url.toString() === "") {
+            placeholderRequested(route)
+            return
+        }
+        if (serviceSheet !== null) return
+        const component = Qt.createComponent(url)
+        if (component.status !== Component.Ready) {
+            console.warn("[PlayerSongActions] quality sheet", route, component.errorString())
+            return
+        }
+        const sheet = component.createObject(actions)
+        sheet.closed.connect(() => {
+            if (!actions) return  // the page went first
+            actions.serviceSheet = null
+            actions.placeholderClosed(route)
+            sheet.destroy()
+        })
+        actions.serviceSheet = sheet
+        sheet.open()
     }
+    // The service's quality sheet while it is open.
+    property var serviceSheet: null
     // The outcomes go to the page's snack bar: 0 error, 1 information.
     signal feedback(int kind, string text)
     // Sheets other parts of the app bring open on the page's placeholder sheet.

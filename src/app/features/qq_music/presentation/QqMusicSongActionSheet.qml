@@ -1,0 +1,90 @@
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+// QQ Music's song sheet: the song's cover, title and second line over its
+// entries. It draws its controller; every decision is the controller's.
+AppBottomSheet {
+    id: sheet
+    objectName: "qq-song-sheet-popup"
+    property QqMusicSongSheetController controller
+    readonly property real rowHeight: 52
+
+    onClosed: if (sheet.controller) sheet.controller.dismissed()
+
+    Row {
+        objectName: "qq-song-sheet"
+        x: 20
+        height: 76
+        spacing: 12
+        QqMusicNetworkImage {
+            anchors.verticalCenter: parent.verticalCenter
+            width: 52
+            height: 52
+            radius: 6
+            round: sheet.controller ? sheet.controller.roundCover : false
+            placeholder: round ? "artist" : "cover"
+            url: sheet.controller ? sheet.controller.artworkUrl : ""
+        }
+        Column {
+            anchors.verticalCenter: parent.verticalCenter
+            width: sheet.width - 104
+            spacing: 4
+            Text {
+                objectName: "qq-song-sheet-title"
+                width: parent.width
+                text: sheet.controller ? sheet.controller.title : ""
+                textFormat: Text.PlainText
+                color: sheet.textColor
+                font.pixelSize: 16
+                font.weight: Font.Medium
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+            Text {
+                objectName: "qq-song-sheet-subtitle"
+                width: parent.width
+                visible: text !== ""
+                text: sheet.controller ? sheet.controller.secondaryText : ""
+                textFormat: Text.PlainText
+                color: sheet.secondaryTextColor
+                font.pixelSize: 13
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+        }
+    }
+    Rectangle { x: 20; width: sheet.width - 40; height: 1; color: sheet.secondaryTextColor; opacity: 0.2 }
+    Repeater {
+        model: sheet.controller ? sheet.controller.options : []
+        ItemDelegate {
+            required property var modelData
+            objectName: "qq-song-sheet-option-" + modelData.key
+            width: sheet.width
+            height: sheet.rowHeight
+            enabled: modelData.enabled
+            // Disabled rows look the same: only the taps stop.
+            opacity: 1
+            onClicked: sheet.controller.choose(modelData.key)
+            background: Rectangle { color: parent.pressed ? Qt.rgba(0.12, 0.83, 0.48, 0.08) : "transparent" }
+            contentItem: Row {
+                leftPadding: 8
+                spacing: 14
+                QqMusicActionIcon {
+                    objectName: "qq_music_action_icon_" + modelData.icon
+                    anchors.verticalCenter: parent.verticalCenter
+                    size: 20
+                    name: modelData.icon
+                    color: sheet.textColor
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: LibrarySheetRules.uiText(modelData.label, S.localeName)
+                    textFormat: Text.PlainText
+                    color: sheet.textColor
+                    font.pixelSize: 15
+                }
+            }
+        }
+    }
+}

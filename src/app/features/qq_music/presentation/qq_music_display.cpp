@@ -1,0 +1,31 @@
+#include "features/qq_music/presentation/qq_music_display.h"
+#include "features/qq_music/domain/qq_music_quality_badge_policy.h"
+#include "features/qq_music/presentation/qq_music_display_rules.h"
+
+QString QqMusicDisplay::badgeName(const QString& qualityKey) { return QqMusicDisplayRules::qualityBadgeName(qualityKey); }
+
+QString QqMusicDisplay::badgeText(const QString& badgeName) {
+    for (int t = 0; t <= int(QqMusicPlaybackQualityBadgeType::standard); ++t) {
+        const auto type = QqMusicPlaybackQualityBadgeType(t);
+        if (QqMusicQualityBadgePolicy::name(type) == badgeName) return QqMusicQualityBadgePolicy::label(type);
+    }
+    return {};
+}
+
+QString QqMusicDisplay::badgeForeground(const QString& badgeName) { return QqMusicDisplayRules::badgeForeground(badgeName); }
+QString QqMusicDisplay::badgeBackground(const QString& badgeName) { return QqMusicDisplayRules::badgeBackground(badgeName); }
+QString QqMusicDisplay::qualityTitleKey(const QString& key) { return QqMusicDisplayRules::qualityTitleKey(key); }
+QString QqMusicDisplay::qualityFallbackTitle(const QString& key) { return QqMusicDisplayRules::qualityFallbackTitle(key); }
+QString QqMusicDisplay::qualitySubtitleKey(const QString& key) { return QqMusicDisplayRules::qualitySubtitleKey(key); }
+QString QqMusicDisplay::qualityMembership(const QString& key) { return QqMusicDisplayRules::qualityMembership(key); }
+
+QVariantMap QqMusicDisplay::membership(const QString& tier, int level, const QString& endTime, const QString& localeName) {
+    const QqMusicDisplayRules::Membership m = QqMusicDisplayRules::membership(tier, level, endTime, QLocale(localeName));
+    return {{"kind", m.kind}, {"label", m.label}, {"caption", m.caption}};
+}
+
+QVariantList QqMusicDisplay::equalizerBars(bool playing, double elapsedMs) {
+    QVariantList out;
+    for (double v : QqMusicDisplayRules::equalizerBars(playing, qint64(elapsedMs))) out.append(v);
+    return out;
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include "app_export.h"
+#include <QObject>
+#include <QVariantList>
+#include <QVariantMap>
+#include <qqmlregistration.h>
+
+// The QQ Music display rules as QML asks them (stateless).
+class APP_EXPORT QqMusicDisplay : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    explicit QqMusicDisplay(QObject* parent = nullptr) : QObject(parent) {}
+
+    Q_INVOKABLE static QString badgeName(const QString& qualityKey);
+    Q_INVOKABLE static QString badgeText(const QString& badgeName);
+    Q_INVOKABLE static QString badgeForeground(const QString& badgeName);
+    Q_INVOKABLE static QString badgeBackground(const QString& badgeName);
+    Q_INVOKABLE static QString qualityTitleKey(const QString& qualityKey);
+    Q_INVOKABLE static QString qualityFallbackTitle(const QString& qualityKey);
+    Q_INVOKABLE static QString qualitySubtitleKey(const QString& qualityKey);
+    Q_INVOKABLE static QString qualityMembership(const QString& qualityKey);
+    // {kind, label, caption}; empty kind: no membership row.
+    Q_INVOKABLE static QVariantMap membership(const QString& tier, int level, const QString& endTime,
+                                              const QString& localeName);
+    // Four bar heights, each a share of the full bar.
+    Q_INVOKABLE static QVariantList equalizerBars(bool playing, double elapsedMs);
+    // A row tag's text, trimmed; empty: no tag.
+    Q_INVOKABLE static QString songTag(const QString& text) { return text.trimmed(); }
+};

@@ -1,0 +1,95 @@
+#include "features/qq_music/presentation/qq_music_screens.h"
+#include "core/async/detached_task.h"
+#include "core/log/log_categories.h"
+#include "data/services/streaming/streaming_service_registry.h"
+#include "features/qq_music/application/qq_music_now_playing.h"
+#include "features/qq_music/application/qq_music_player_hand_over.h"
+#include "features/qq_music/data/qq_music_device_control.h"
+#include "features/qq_music/presentation/qq_music_song_sheet_controller.h"
+#include "features/qq_music/qq_music_service.h"
+#include "my_app.h"
+#include "providers/music_provider.h"
+#include "providers/toast_utils.h"
+#include <QCoroSignal>
+#include <QJSEngine>
+#include <QJsonObject>
+
+QqMusicScreens::QqMusicScreens(QqMusicClient& client, QqMusicDeviceControl& control, QObject* parent)
+    : QObject(parent), m_client(client), m_control(control) {
+    connect(&m_control.feedback(), &QqMusicPlaybackFeedback::changed, this, [this] {
+        ++m_playbackRevision;
+        emit playbackChanged();
+    });
+}
+
+QqMusicScreens::~QqMusicScreens() = default;
+
+QqMusicScreens* QqMusicScreens::create(QQmlEngine*, QJSEngine*) {
+    MyApp* root = MyApp::current();
+    auto* qq = root ? dynamic_cast<QqMusicService*>(root->streamingServices().byPackage(QStringLiteral("com.vessany.qqmusic")))
+                    : nullptr;
+    QqMusicScreens* screens = qq ? qq->screens() : nullptr;
+    if (!screens) {
+        qWarning("[QqMusicScreens] QML asked before the QQ Music service stands");
+        return nullptr;
+    }
+    QJSEngine::setObjectOwnership(screens, QJSEngine::CppOwnership);
+    return screens;
+}
+
+void QqMusicScreens::useNowPlaying(const QqMusicNowPlaying* nowPlaying, const MusicProvider* music) {
+    m_nowPlaying = nowPlaying;
+    if (!music) return;
+    const auto bump = [this] {
+        ++m_playbackRevision;
+        emit playbackChanged();
+    };
+    connect(music, &MusicProvider::trackChanged, this, bump);
+    connect(music, &MusicProvider::appTrackChanged, this, bump);
+}
+
+QqMusicSongSheetController* QqMusicScreens::songSheet() const { return m_sheet.data(); }
+
+void QqMusicScreens::toast(const QString& text) {
+    if (text.trimmed().isEmpty()) return;
+    if (m_toasts) m_toasts->show(text);
+    else qCInfo(lcUi).noquote() << QStringLiteral("[QqMusicScreens] toast without a host: ") + text;
+}
+
+QqMusicSongSheetController* QqMusicScreens::open(QqMusicSongSheetRequest request) {
+    // One sheet at a time: an older one still open ends as dismissed.
+    if (m_sheet) m_sheet->abandon();
+    auto* sheet = new QqMusicSongSheetController(m_client, m_control, [this](const QString& t) { toast(t); },
+                                                 std::move(request), this);
+    connect(sheet, &QqMusicSongSheetController::finished, this, [this, sheet] {
+        if (m_sheet == sheet) {
+            m_sheet.clear();
+            emit songSheetChanged();
+        }
+        sheet->deleteLater();
+    });
+    m_sheet = sheet;
+    emit songSheetChanged();
+    sheet->start();
+    return sheet;
+}
+
+QCoro::Task<QqMusicSongSheetChoice> QqMusicScreens::showSongSheet(QqMusicSongSheetRequest request) {
+    QqMusicSongSheetController* sheet = open(std::move(request));
+    const QqMusicSongSheetChoice choice = co_await qCoro(sheet, &QqMusicSongSheetController::finished);
+    co_return choice;
+}
+
+void QqMusicScreens::openSongSheet(const QVariantMap& song, const QVariant& liked) {
+    QqMusicSongSheetRequest request{QqMusicItem::fromJson(QJsonObject::fromVariantMap(song))};
+    if (liked.isValid() && !liked.isNull()) request.initiallyFavorite = liked.toBool();
+    QqMusicSongSheetController* sheet = open(std::move(request));
+    connect(sheet, &QqMusicSongSheetController::finished, this, [this](const QqMusicSongSheetChoice& choice) {
+        if (!choice.entry.isEmpty()) emit songPageRequested(choice.entry, choice.item.toVariantMap());
+    });
+}
+
+QString QqMusicScreens::visualState(const QVariantMap& item) const {
+    return QqMusicPlayerHandOver::visualState(QqMusicItem::fromJson(QJsonObject::fromVariantMap(item)),
+                                              m_control.feedback(), m_nowPlaying);
+}
