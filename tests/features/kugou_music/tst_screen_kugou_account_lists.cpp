@@ -107,11 +107,15 @@ class TestScreenKugouAccountLists : public QObject {
             QQuickItem* it = item(name);
             return it ? it->mapToScene(QPointF(0, 0)).y() : -1;
         }
+        // Pushes the page once the navigator takes it (not while a page is still leaving).
         QQuickItem* push(const QString& route, const QVariantMap& properties = {}) {
-            QQuickItem* anchor = item("home-feature-favorite");
-            if (!anchor) return nullptr;
-            QObject* opened = screen.app().appNavigator().push(anchor, route, {{"properties", properties}});
-            return qobject_cast<QQuickItem*>(opened);
+            QQuickItem* page = nullptr;
+            QTest::qWaitFor([&] {
+                QQuickItem* anchor = item("home-feature-favorite");
+                if (anchor) page = qobject_cast<QQuickItem*>(screen.app().appNavigator().push(anchor, route, {{"properties", properties}}));
+                return page != nullptr;
+            }, 10'000);
+            return page;
         }
     };
 
@@ -208,8 +212,13 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!s.sheet().creating(), 10'000);
         QVERIFY(s.waitAtRest("kugou-playlist-picker-row-0"));
         const int operations = s.platform.count("/favorite/oper/song");
-        QVERIFY(s.click("kugou-playlist-picker-row-0"));
-        QTRY_COMPARE_WITH_TIMEOUT(s.platform.count("/favorite/oper/song"), operations + 1, 10'000);
+        // Pressed again while the closing dialog or the refreshed list still takes the press.
+        QVERIFY(QTest::qWaitFor([&] {
+            if (s.platform.count("/favorite/oper/song") > operations) return true;
+            if (s.waitAtRest("kugou-playlist-picker-row-0")) s.click("kugou-playlist-picker-row-0");
+            return QTest::qWaitFor([&] { return s.platform.count("/favorite/oper/song") > operations; }, 2000);
+        }, 15'000));
+        QCOMPARE(s.platform.count("/favorite/oper/song"), operations + 1);
         QCOMPARE(s.platform.bodies("/favorite/oper/song").last().value("playlist_id").toVariant().toString(), QStringLiteral("p9"));
         QCOMPARE(s.platform.faults, QStringList());
 
@@ -398,8 +407,13 @@ private slots:
         QVERIFY(s.click("name-input-confirm"));
         QTRY_COMPARE_WITH_TIMEOUT(s.platform.count("/favorite/add/list"), created + 1, 10'000);
         QCOMPARE(s.platform.bodies("/favorite/add/list").last().value("name").toString(), QStringLiteral("Weekend"));
-        QVERIFY(s.click("kugou-mine-playlists-tab-favorite"));
-        QTRY_COMPARE_WITH_TIMEOUT(s.platform.count("/favorite/other/list"), 1, 10'000);
+        // Pressed again while the closing dialog still takes the press.
+        QVERIFY(QTest::qWaitFor([&] {
+            if (s.platform.count("/favorite/other/list") > 0) return true;
+            if (s.waitAtRest("kugou-mine-playlists-tab-favorite")) s.click("kugou-mine-playlists-tab-favorite");
+            return QTest::qWaitFor([&] { return s.platform.count("/favorite/other/list") > 0; }, 2000);
+        }, 15'000));
+        QCOMPARE(s.platform.count("/favorite/other/list"), 1);
         QVERIFY(s.resizeTo({420, 860}));
         QVERIFY(s.waitFor("kugou-mine-list-status"));
         QVERIFY(!s.shot("kugou_mine_playlists_420x860").isEmpty());

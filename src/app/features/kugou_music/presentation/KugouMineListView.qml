@@ -101,12 +101,16 @@ Item {
                         clip: true
                         Text {
                             anchors.centerIn: parent
+                            width: parent.width - 8
                             visible: avatarImage.status !== Image.Ready
                             text: view.ui(rowItem.row.avatarText || "")
+                            horizontalAlignment: Text.AlignHCenter
                             color: "white"
                             font.pixelSize: 18
                             font.bold: true
-                            elide: Text.ElideRight
+                            fontSizeMode: Text.HorizontalFit
+                            minimumPixelSize: 10
+                            maximumLineCount: 1
                         }
                         Image {
                             id: avatarImage
