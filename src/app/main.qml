@@ -104,6 +104,11 @@ ApplicationWindow {
     }
 
     RemoteInputDialog { controller: RemoteInputController }
+    // The streaming services' own sheets, opened from any screen.
+    Repeater {
+        model: StreamingWindowOverlays.sources
+        Loader { source: modelData }
+    }
     SnackBarHost {}
     ToastHost {}
 }

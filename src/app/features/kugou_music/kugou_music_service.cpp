@@ -20,6 +20,7 @@
 #include "features/kugou_music/data/kugou_platform_client.h"
 #include "features/kugou_music/data/kugou_runtime_config.h"
 #include "data/services/device_api/api_service.h"
+#include "features/kugou_music/presentation/kugou_song_login_window.h"
 
 // Built in the order they lean on each other; destroyed in reverse.
 struct KugouMusicService::Client {
@@ -42,7 +43,8 @@ struct KugouMusicService::Client {
           favoriteOperations(platform, config, auth, home, overrides, reports),
           recentPlays(platform, config, auth),
           phoneAreas(platform, auth),
-          mine(platform, config, auth, home, recentPlays, favoriteOperations) {
+          mine(platform, config, auth, home, recentPlays, favoriteOperations),
+          songLoginWindow(l.clock) {
         home.useFavoriteOverrides(&overrides);
         // Changes made under one login say nothing about the next one.
         QObject::connect(&auth, &KugouAuthService::authChanged, &auth, [this] { overrides.clear(); });
@@ -72,19 +74,35 @@ struct KugouMusicService::Client {
     KugouRecentPlays recentPlays;
     KugouPhoneAreas phoneAreas;
     KugouMineAccountService mine;
+    KugouSongLoginWindow songLoginWindow;
 };
 
 KugouMusicService::KugouMusicService() : m_search(std::make_unique<KugouMusicSearch>()) {
-    m_search->useResultsControls(m_noHandOver, m_songActionService);
+    m_search->useResultsControls(m_noHandOver, *m_sheet);
 }
 
 KugouMusicService::KugouMusicService(Links links) : m_client(std::make_unique<Client>(links)) {
     m_search = std::make_unique<KugouMusicSearch>(m_client->home, m_client->checks);
-    m_search->useResultsControls(m_client->device, m_songActionService);
+    m_search->useResultsControls(m_client->device, *m_sheet);
+    m_client->hub.useSongActions(m_sheet.get());
     m_entry.useAccount(m_client->auth, m_client->entryContent);
 }
 
 KugouMusicService::~KugouMusicService() = default;
+
+std::unique_ptr<KugouMineServices> KugouMusicService::makeMineServices() const {
+    if (!m_client) return std::make_unique<KugouMineServices>(KugouMineServices::Links{});
+    Client& c = *m_client;
+    return std::make_unique<KugouMineServices>(
+        KugouMineServices::Links{&c.home, &c.recentPlays, &c.device, &c.mine, m_sheet.get(), &c.auth});
+}
+
+std::unique_ptr<KugouSongSheet> KugouMusicService::makeSheet() const {
+    if (!m_client) return std::make_unique<KugouSongSheet>(std::nullopt);
+    Client& c = *m_client;
+    return std::make_unique<KugouSongSheet>(
+        KugouSongSheet::Links{c.device, c.favoriteOperations, c.mine, c.home, c.auth, c.config, c.songLoginWindow});
+}
 
 StreamingFavorites* KugouMusicService::favorites() {
     if (m_client) return &m_client->favorites;

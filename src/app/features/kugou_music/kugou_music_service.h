@@ -11,6 +11,8 @@
 #include "features/kugou_music/application/kugou_music_entry.h"
 #include "features/kugou_music/data/kugou_music_quality.h"
 #include "features/kugou_music/application/kugou_music_home_provider.h"
+#include "features/kugou_music/presentation/kugou_mine_services.h"
+#include "features/kugou_music/presentation/kugou_song_sheet.h"
 
 class ApiService;
 class Clock;
@@ -60,6 +62,12 @@ public:
     void useSearch(std::unique_ptr<KugouMusicSearch> search) { m_search = std::move(search); }
 
     StreamingPlaybackHooks* playbackHooks() override { return &m_playbackHooks; }
+    QStringList windowOverlays() const override {
+        return {QStringLiteral("qrc:/Vessany/features/kugou_music/presentation/KugouSongActionSheet.qml")};
+    }
+    QString playingCoverOverlay() const override {
+        return QStringLiteral("qrc:/Vessany/features/kugou_music/presentation/KugouPlayingCoverOverlay.qml");
+    }
 
     // The one road of Kugou plays to the player; null when built without links.
     KugouMusicDeviceControlService* deviceControl() const;
@@ -72,6 +80,10 @@ public:
     KugouPhoneAreas* phoneAreas() const;
     // The account's overview, own playlists' and profile edits.
     KugouMineAccountService* mineAccount() const;
+    // The window's one song sheet (with no client, every sheet answers "not available").
+    KugouSongSheet& songSheet() const { return *m_sheet; }
+    // What the account's list pages read and change.
+    KugouMineServices& mineServices() const { return *m_mineServices; }
 
     // The public catalogue; null when built without links.
     KugouCatalogueService* catalogue() const;
@@ -89,7 +101,10 @@ private:
     KugouPlaybackHooks m_playbackHooks;
     KugouMusicEntry m_entry;
     KugouMusicQuality m_quality;
-    KugouSongActions m_songActionService;  // not available until the service's song sheet lands
-    KugouRecentSongActions m_songActions{m_songActionService};
+    std::unique_ptr<KugouSongSheet> makeSheet() const;
+    std::unique_ptr<KugouSongSheet> m_sheet = makeSheet();
+    KugouRecentSongActions m_songActions{*m_sheet};
+    std::unique_ptr<KugouMineServices> m_mineServices = makeMineServices();
+    std::unique_ptr<KugouMineServices> makeMineServices() const;
     KugouQueueHandOver m_noHandOver;  // "not available" without a client
 };

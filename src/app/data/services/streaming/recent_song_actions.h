@@ -14,6 +14,10 @@ struct APP_EXPORT StreamingSongSheetRequest {
     bool offersArtist = true;
     bool offersAlbum = true;
     bool offersRemove = false;
+    // What a service's own actions can use when the caller knows it.
+    QString singerId;
+    QString albumId;
+    QString extraId;  // the song's favourite entry
 };
 
 // The caller's entries a service sheet can hand back.

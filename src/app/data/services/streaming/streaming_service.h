@@ -1,4 +1,5 @@
 #pragma once
+#include <QStringList>
 #include "app_export.h"
 #include <QString>
 
@@ -36,4 +37,9 @@ public:
     virtual StreamingQuality* quality() { return nullptr; }
     virtual StreamingArtwork* artwork() { return nullptr; }
     virtual StreamingPlaybackHooks* playbackHooks() { return nullptr; }
+
+    // QML the window hosts for the service: sheets any screen may open.
+    virtual QStringList windowOverlays() const { return {}; }
+    // QML laid over the cover of the service's entry the player plays; empty: the hub's own mark.
+    virtual QString playingCoverOverlay() const { return {}; }
 };

@@ -1,4 +1,6 @@
 #include "features/kugou_music/application/kugou_favorite_hub.h"
+#include "data/services/streaming/streaming_unavailable.h"
+#include "features/kugou_music/data/kugou_song_actions.h"
 #include "features/kugou_music/data/kugou_auth_service.h"
 #include "features/kugou_music/data/kugou_device_control_service.h"
 
@@ -66,4 +68,21 @@ QCoro::Task<Outcome<>> KugouFavoriteHub::signIn() {
     const auto snapshot = co_await m_auth.syncAuthFromDevice(true);
     if (snapshot && snapshot->isLoggedIn) co_return Outcome<>();
     co_return Failure{OutcomeKind::Refused, kSignInFirst};
+}
+
+QCoro::Task<Outcome<>> KugouFavoriteHub::openSongActions(FavoriteItem item) {
+    if (!m_actions || item.resourceType != FavoriteResourceType::song) co_return StreamingUnavailable::failure();
+    const KugouDeviceTrack t = trackOf(item);
+    const Outcome<QString> chosen = co_await m_actions->showSongActionSheet(
+        {.songId = t.id,
+         .title = t.title,
+         .artist = t.artist,
+         .album = t.album,
+         .artwork = t.coverUrl,
+         .isFavorite = true,
+         .offersArtist = false,
+         .offersAlbum = false,
+         .extraId = rawText(item, "extraId")});
+    if (!chosen.ok()) co_return chosen.failure();
+    co_return Outcome<>{};
 }

@@ -5,6 +5,7 @@
 
 class KugouAuthService;
 class KugouMusicDeviceControlService;
+class KugouSongActions;
 
 // The hub's Kugou entries played on the player: a liked song within its
 // section, a playlist, album or singer whole. Signing in takes the player's
@@ -16,6 +17,9 @@ public:
     KugouFavoriteHub(KugouMusicDeviceControlService& device, KugouAuthService& auth) : m_device(device), m_auth(auth) {}
     QCoro::Task<Outcome<>> play(FavoriteItem item, QList<FavoriteItem> queue) override;
     QCoro::Task<Outcome<>> signIn() override;
+    // A liked song's sheet; its singer and album pages are not here yet.
+    QCoro::Task<Outcome<>> openSongActions(FavoriteItem item) override;
+    void useSongActions(KugouSongActions* actions) { m_actions = actions; }
 
     static KugouDeviceTrack trackOf(const FavoriteItem& song);
     static KugouDeviceCard cardOf(const FavoriteItem& collection);
@@ -23,4 +27,5 @@ public:
 private:
     KugouMusicDeviceControlService& m_device;
     KugouAuthService& m_auth;
+    KugouSongActions* m_actions = nullptr;
 };

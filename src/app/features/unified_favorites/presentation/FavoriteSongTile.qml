@@ -12,6 +12,9 @@ ItemDelegate {
     readonly property string playbackState: item.state || "idle"
     // The accent of the service a recent play came from marks the song the player plays.
     readonly property color accent: item.accent || "#4CB1FF"
+    // A song the player plays carries its service's own mark when the service has one.
+    readonly property string playingOverlay: item.playingOverlay || ""
+    readonly property bool ownMark: playingOverlay.length > 0 && playbackState === "selected"
     property bool hasActions: false
     signal moreRequested()
     padding: 0
@@ -29,7 +32,7 @@ ItemDelegate {
             objectName: "favorites-song-preparing"
             anchors.fill: cover
             radius: 6
-            visible: tile.playbackState !== "idle"
+            visible: tile.playbackState !== "idle" && !tile.ownMark
             color: "#99000000"
             BusyIndicator {
                 anchors.centerIn: parent
@@ -43,6 +46,16 @@ ItemDelegate {
                 text: "\u2261"
                 color: tile.accent
                 font.pixelSize: Math.max(18, Math.min(28, cover.width * 0.4))
+            }
+        }
+        Loader {
+            objectName: "favorites-song-playing-mark"
+            anchors.fill: cover
+            active: tile.ownMark
+            source: tile.playingOverlay
+            onLoaded: {
+                item.radius = 6
+                item.size = Qt.binding(() => Math.max(18, Math.min(28, cover.width * 0.4)))
             }
         }
         Image {

@@ -274,6 +274,14 @@ bool offersHub(const StreamingServiceRegistry* services, FavoriteSource source) 
 }
 }  // namespace
 
+namespace {
+// The service's own mark over the cover of its entry the player plays.
+QString playingOverlayOf(const FavoriteItem& item, const StreamingServiceRegistry* services) {
+    StreamingService* service = services ? services->bySourceKind(favoriteSourceName(item.source)) : nullptr;
+    return service ? service->playingCoverOverlay() : QString();
+}
+}  // namespace
+
 QVariantMap UnifiedFavoritesController::itemView(const FavoriteItem& item, const QString& coverBaseUrl,
                                                  const QString& localeName, const FavoritePlaybackCoordinator* coordinator,
                                                  const StreamingServiceRegistry* services) {
@@ -286,6 +294,7 @@ QVariantMap UnifiedFavoritesController::itemView(const FavoriteItem& item, const
             {"type", favoriteResourceTypeName(item.resourceType)},
             {"playable", item.isPlayable},
             {"coverUrls", item.resourceRef.coverUrls},
+            {"playingOverlay", playingOverlayOf(item, services)},
             {"badge", item.playbackSource ? favoriteSourceName(*item.playbackSource) : QString()},
             {"accent", accentOf(item, services)},
             {"state", playbackStateName(coordinator ? coordinator->stateFor(item) : FavoritePlaybackState::idle)},

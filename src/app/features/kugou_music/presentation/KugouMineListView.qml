@@ -1,0 +1,184 @@
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+// One of the account's lists as rows: songs (with their playing mark and
+// sheet), playlists, albums or singers; a spinner, the failure with "重试",
+// or the empty text only while it has no rows.
+Item {
+    id: view
+    property KugouMineListController controller
+    property string rowStyle: "song"   // song, playlist, album, singer
+    property string emptyText
+    property real rowSpacing: 10
+    property real bottomSpace: 24
+    signal rowOpened(int index)
+    function ui(text) { return ShellServices.uiText(text, S.localeName) }
+    readonly property var model: controller ? controller.model : null
+    readonly property bool empty: !model || model.count === 0
+
+    BusyIndicator {
+        objectName: "kugou-mine-list-loading"
+        anchors.centerIn: parent
+        visible: view.empty && !!view.model && view.model.loading
+        running: visible
+    }
+    Column {
+        anchors.centerIn: parent
+        width: parent.width - 48
+        spacing: 12
+        visible: view.empty && !!view.model && !view.model.loading
+        Text {
+            objectName: "kugou-mine-list-status"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: view.model && view.model.errorText.length > 0 ? view.ui(view.model.errorText) : view.emptyText
+            color: Qt.rgba(1, 1, 1, 0.6)
+            font.pixelSize: 14
+        }
+        Button {
+            objectName: "kugou-mine-list-retry"
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: !!view.model && view.model.errorText.length > 0
+            text: view.ui("重试")
+            flat: true
+            onClicked: view.controller.reload()
+        }
+    }
+
+    ListView {
+        id: list
+        objectName: "kugou-mine-list"
+        anchors.fill: parent
+        clip: true
+        visible: !view.empty
+        model: view.model
+        spacing: view.rowSpacing
+        topMargin: 12
+        bottomMargin: view.bottomSpace
+        boundsBehavior: Flickable.DragAndOvershootBounds
+        onContentYChanged: {
+            if (contentHeight - (contentY + height) <= view.controller.loadMoreDistance) view.controller.loadMore()
+        }
+        footer: Item {
+            width: list.width
+            height: view.model && view.model.loading && view.model.count > 0 ? 40 : 0
+            BusyIndicator { anchors.centerIn: parent; width: 24; height: 24; visible: parent.height > 0; running: visible }
+        }
+        delegate: ItemDelegate {
+            id: rowItem
+            objectName: "kugou-mine-row-" + index
+            required property int index
+            required property var row
+            readonly property bool playing: row.playing === true
+            width: ListView.view.width
+            height: view.rowStyle === "album" ? 68 : view.rowStyle === "singer" ? 64 : view.rowStyle === "playlist" ? 52 : 62
+            leftPadding: 16
+            rightPadding: 8
+            background: Rectangle { color: rowItem.down ? Qt.rgba(1, 1, 1, 0.05) : "transparent" }
+            onClicked: view.rowStyle === "song" ? view.controller.play(index) : view.rowOpened(index)
+            contentItem: Item {
+                Item {
+                    id: art
+                    anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+                    width: view.rowStyle === "album" ? 58 : view.rowStyle === "playlist" ? 46 : 52
+                    height: width
+                    SharedMusicCover {
+                        anchors.fill: parent
+                        visible: view.rowStyle !== "singer"
+                        size: parent.width
+                        cornerRadius: view.rowStyle === "playlist" ? 5 : 6
+                        title: rowItem.row.title || ""
+                        source: KugouScreenRules.isWebImage(rowItem.row.cover || "") ? rowItem.row.cover : ""
+                    }
+                    Rectangle {
+                        // A followed singer: the picture, else the name's last letters on the singer's own colour.
+                        anchors.fill: parent
+                        visible: view.rowStyle === "singer"
+                        radius: width / 2
+                        color: rowItem.row.avatarColor || "#555555"
+                        clip: true
+                        Text {
+                            anchors.centerIn: parent
+                            width: parent.width - 8
+                            visible: avatarImage.status !== Image.Ready
+                            text: view.ui(rowItem.row.avatarText || "")
+                            horizontalAlignment: Text.AlignHCenter
+                            color: "white"
+                            font.pixelSize: 18
+                            font.bold: true
+                            fontSizeMode: Text.HorizontalFit
+                            minimumPixelSize: 10
+                            maximumLineCount: 1
+                        }
+                        Image {
+                            id: avatarImage
+                            anchors.fill: parent
+                            fillMode: Image.PreserveAspectCrop
+                            source: view.rowStyle === "singer" && KugouScreenRules.isWebImage(rowItem.row.cover || "") ? rowItem.row.cover : ""
+                        }
+                    }
+                    KugouPlayingCoverOverlay {
+                        objectName: "kugou-mine-row-playing"
+                        anchors.fill: parent
+                        radius: 6
+                        visible: rowItem.playing
+                        size: 20
+                    }
+                }
+                Column {
+                    anchors { left: art.right; leftMargin: 12; right: more.left; rightMargin: 4; verticalCenter: parent.verticalCenter }
+                    spacing: 4
+                    Text {
+                        objectName: "kugou-mine-row-title"
+                        width: parent.width
+                        text: view.rowStyle === "playlist" ? view.ui(rowItem.row.title || "") : (rowItem.row.title || "")
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        color: rowItem.playing ? "#FFD2A6" : "white"
+                        font.pixelSize: 15
+                    }
+                    Row {
+                        width: parent.width
+                        spacing: 6
+                        visible: view.rowStyle !== "singer"
+                        Rectangle {
+                            visible: (rowItem.row.quality || "").length > 0 && view.rowStyle !== "playlist"
+                            width: qualityText.implicitWidth + 8; height: 15; radius: 3
+                            color: "transparent"; border.width: 1; border.color: "#E6B07A"
+                            anchors.verticalCenter: parent.verticalCenter
+                            Text { id: qualityText; anchors.centerIn: parent; text: rowItem.row.quality || ""; color: "#E6B07A"; font.pixelSize: 9 }
+                        }
+                        Text {
+                            objectName: "kugou-mine-row-subtitle"
+                            width: parent.width - x
+                            text: view.rowStyle === "playlist" ? S.message("kugouSongsCount", [rowItem.row.count || 0], S.localeName)
+                                                               : view.ui(rowItem.row.subtitle || "")
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            color: Qt.rgba(1, 1, 1, 0.55)
+                            font.pixelSize: 12
+                        }
+                    }
+                }
+                ToolButton {
+                    id: more
+                    objectName: "kugou-mine-row-more"
+                    anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                    visible: view.rowStyle === "song"
+                    width: visible ? 40 : 0
+                    height: 40
+                    Accessible.name: S.more
+                    onClicked: view.controller.openActions(rowItem.index)
+                    Text { anchors.centerIn: parent; text: "\u22EF"; color: Qt.rgba(1, 1, 1, 0.7); font.pixelSize: 20 }
+                }
+            }
+        }
+    }
+    PullToRefresh {
+        target: list
+        refreshing: !!view.model && view.model.loading && view.model.count > 0
+        onRefreshRequested: view.controller.refresh()
+    }
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include "app_export.h"
+#include <QObject>
+#include <qqmlregistration.h>
+
+class KugouAuthService;
+class KugouMineAccountService;
+class KugouMusicDeviceControlService;
+class KugouMusicHomeService;
+class KugouRecentPlays;
+class KugouSongSheet;
+class QJSEngine;
+class QQmlEngine;
+
+// What the account's list pages read and change, handed to their controllers.
+// Without a client every pointer is null and the pages show their failure.
+class APP_EXPORT KugouMineServices final : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    struct Links {
+        KugouMusicHomeService* home = nullptr;
+        KugouRecentPlays* recent = nullptr;
+        KugouMusicDeviceControlService* device = nullptr;
+        KugouMineAccountService* mine = nullptr;
+        KugouSongSheet* sheet = nullptr;
+        KugouAuthService* auth = nullptr;
+    };
+    explicit KugouMineServices(Links links, QObject* parent = nullptr) : QObject(parent), m_links(links) {}
+    static KugouMineServices* create(QQmlEngine*, QJSEngine*);
+    const Links& links() const { return m_links; }
+
+private:
+    Links m_links;
+};

@@ -1,0 +1,57 @@
+#include "features/kugou_music/presentation/kugou_screen_rules.h"
+#include "features/kugou_music/presentation/kugou_song_sheet_rules.h"
+#include <QTextBoundaryFinder>
+
+int KugouScreenRules::playlistNameMaxLength() const { return KugouPlaylistNameRules::kMaxLength; }
+
+QVariantList KugouScreenRules::eqBarHeights(int frame) {
+    static const int kHeights[4][3] = {{5, 9, 7}, {8, 5, 10}, {10, 7, 5}, {6, 10, 8}};
+    const int f = ((frame % 4) + 4) % 4;
+    return {kHeights[f][0], kHeights[f][1], kHeights[f][2]};
+}
+
+int KugouScreenRules::eqFrameAt(qint64 elapsedMs) {
+    if (elapsedMs < 0) return 0;
+    return int((elapsedMs % kEqPeriodMs) * 4 / kEqPeriodMs) % 4;
+}
+
+QString KugouScreenRules::acceptedPlaylistName(const QString& text) { return KugouPlaylistNameRules::accepted(text); }
+
+quint32 KugouScreenRules::fnv1a(const QString& key) {
+    quint32 hash = 2166136261u;
+    for (const char byte : key.toUtf8()) {
+        hash ^= quint8(byte);
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+QColor KugouScreenRules::avatarColor(const QString& key) {
+    return QColor::fromHsvF(float(fnv1a(key) % 360u) / 360.0f, 0.52f, 0.64f, 1.0f);
+}
+
+QString KugouScreenRules::avatarText(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t == QLatin1String("-")) return QStringLiteral("歌手");
+    QList<int> bounds;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, t);
+    for (int at = finder.toNextBoundary(); at != -1; at = finder.toNextBoundary()) bounds.append(at);
+    if (bounds.size() <= 2) return t;
+    const int start = bounds.at(bounds.size() - 3);
+    return t.mid(start);
+}
+
+QString KugouScreenRules::normalizeQualityLabel(const QString& label) {
+    const QString t = label.trimmed();
+    const QString l = t.toLower();
+    if (l == u"super" || l == u"super_master" || t == QStringLiteral("超清母带")) return QStringLiteral("超母带");
+    if (l == u"master" || l == u"master_tape") return QStringLiteral("母带");
+    if (l == u"hires" || l == u"hi-res") return QStringLiteral("Hi-Res");
+    if (l == u"dsd") return QStringLiteral("DSD");
+    return t;
+}
+
+bool KugouScreenRules::isWebImage(const QString& url) {
+    const QString t = url.trimmed();
+    return t.startsWith(QLatin1String("http://")) || t.startsWith(QLatin1String("https://"));
+}

@@ -1,0 +1,261 @@
+#include "features/kugou_music/presentation/kugou_song_sheet.h"
+#include "core/async/detached_task.h"
+#include "core/async/queued_signal_wait.h"
+#include "data/services/streaming/streaming_service_registry.h"
+#include "data/services/streaming/streaming_unavailable.h"
+#include "features/kugou_music/data/kugou_auth_service.h"
+#include "features/kugou_music/data/kugou_device_control_service.h"
+#include "features/kugou_music/data/kugou_favorite_operations.h"
+#include "features/kugou_music/data/kugou_mine_account_service.h"
+#include "features/kugou_music/data/kugou_music_home_service.h"
+#include "features/kugou_music/data/kugou_runtime_config.h"
+#include "features/kugou_music/kugou_music_service.h"
+#include "features/kugou_music/presentation/kugou_song_login_window.h"
+#include "my_app.h"
+#include <QJSEngine>
+
+using KugouSheetRules = KugouSongSheetRules;
+
+KugouSongSheet::~KugouSongSheet() = default;
+
+KugouSongSheet* KugouSongSheet::create(QQmlEngine*, QJSEngine*) {
+    MyApp* root = MyApp::current();
+    auto* service = root ? dynamic_cast<KugouMusicService*>(root->streamingServices().byPackage(QStringLiteral("com.vessany.kugouhifi")))
+                         : nullptr;
+    if (!service) {
+        qWarning("[KugouSongSheet] QML asked for the sheet before the Kugou service exists");
+        return nullptr;
+    }
+    KugouSongSheet* sheet = &service->songSheet();
+    QJSEngine::setObjectOwnership(sheet, QJSEngine::CppOwnership);
+    return sheet;
+}
+
+QCoro::Task<Outcome<QString>> KugouSongSheet::showSongActionSheet(StreamingSongSheetRequest request) {
+    if (!m_links) co_return StreamingUnavailable::failure();
+    QPointer<KugouSongSheet> self(this);
+    if (m_open) finish(QString());  // a newer sheet takes the place of one still open
+    m_request = std::move(request);
+    m_singers = KugouSheetRules::normalizeSingers(m_request.singerId, m_request.artist, {});
+    m_open = true;
+    const quint64 serial = ++m_serial;
+    emit sheetChanged();
+    while (self && !m_results.contains(serial)) co_await QueuedSignalWait(this, &KugouSongSheet::finished);
+    if (!self) co_return QString();
+    co_return m_results.take(serial);
+}
+
+QString KugouSongSheet::title() const {
+    const QString t = m_request.title.trimmed();
+    return t.isEmpty() ? QStringLiteral("-") : t;
+}
+
+QList<KugouSongSheetRow> KugouSongSheet::currentRows() const {
+    QList<KugouSongSheetRow> rows = KugouSheetRules::defaultRows(m_request.isFavorite, m_request.showFavoriteAction);
+    if (m_request.offersRemove)
+        rows.append({kRemove, QStringLiteral("从最近播放中删除"), QStringLiteral("assets/images/svg/icon_kugou_remove.svg")});
+    return rows;
+}
+
+QVariantList KugouSongSheet::rows() const {
+    QVariantList out;
+    for (const KugouSongSheetRow& r : currentRows())
+        out.append(QVariantMap{{"key", r.key}, {"label", r.label}, {"icon", r.iconAsset},
+                               {"vector", r.iconAsset.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)}});
+    return out;
+}
+
+QVariantList KugouSongSheet::playlists() const {
+    QVariantList out;
+    for (const KugouMinePlaylistDto& p : m_playlists) {
+        const QString cover = p.coverUrl.trimmed();
+        const bool web = cover.startsWith(QLatin1String("http://")) || cover.startsWith(QLatin1String("https://"));
+        out.append(QVariantMap{{"name", p.name.trimmed().isEmpty() ? QStringLiteral("未命名歌单") : p.name.trimmed()},
+                               {"cover", web ? cover : QString()},
+                               {"count", qMax<qint64>(0, p.songCount)}});
+    }
+    return out;
+}
+
+QVariantList KugouSongSheet::singers() const {
+    QVariantList out;
+    for (const KugouSongSingerDto& s : m_singers)
+        out.append(QVariantMap{{"name", s.name.isEmpty() ? QStringLiteral("未知歌手") : s.name}, {"image", s.imageUrl}});
+    return out;
+}
+
+void KugouSongSheet::finish(const QString& choice) {
+    if (!m_open) return;
+    m_open = false;
+    m_singerPickerOpen = false;
+    m_results.insert(m_serial, choice);
+    emit sheetChanged();
+    emit singerPickerChanged();
+    emit finished(m_serial);
+}
+
+void KugouSongSheet::dismiss() { finish(QString()); }
+
+void KugouSongSheet::chooseRow(int row) {
+    const QList<KugouSongSheetRow> rows = currentRows();
+    if (!m_open || row < 0 || row >= rows.size()) return;
+    const QString key = rows.at(row).key;
+    const StreamingSongSheetRequest song = m_request;
+    if (key == KugouSheetRules::kSinger) {
+        if (m_singers.size() >= 2 && song.offersArtist) {
+            m_singerPickerOpen = true;  // the sheet's answer waits for the picker
+            emit singerPickerChanged();
+            return;
+        }
+        if (song.offersArtist) return finish(StreamingSongSheetChoice::kArtist);
+        finish(QString());
+        emit toast(KugouSheetRules::singerUnavailable(song.singerId, song.artist));
+        return;
+    }
+    if (key == KugouSheetRules::kAlbum) {
+        if (song.offersAlbum) return finish(StreamingSongSheetChoice::kAlbum);
+        finish(QString());
+        emit toast(KugouSheetRules::albumUnavailable(song.albumId, song.album));
+        return;
+    }
+    if (key == kRemove) return finish(StreamingSongSheetChoice::kRemove);
+    finish(QString());
+    if (key == KugouSheetRules::kQueue) Async::startDetached(addToQueue(song), "kugou sheet queue");
+    else if (key == KugouSheetRules::kFavorite) Async::startDetached(setFavorite(song, !song.isFavorite), "kugou sheet favourite");
+    else if (key == KugouSheetRules::kPlaylist) Async::startDetached(openPlaylistPicker(song), "kugou sheet playlists");
+}
+
+void KugouSongSheet::chooseSinger(int row) {
+    if (!m_singerPickerOpen || row < 0 || row >= m_singers.size()) return;
+    finish(StreamingSongSheetChoice::kArtist);
+}
+
+void KugouSongSheet::closeSingerPicker() {
+    if (m_singerPickerOpen) finish(QString());
+}
+
+QCoro::Task<> KugouSongSheet::ensureLogin() {
+    KugouRuntimeConfig& config = m_links->config;
+    if (m_links->loginWindow.isFresh(config.hasUserAuth(), config.userId())) co_return;
+    QPointer<KugouSongSheet> self(this);
+    KugouAuthService& auth = m_links->auth;
+    co_await auth.restoreFromStorageIfNeeded();
+    if (!self) co_return;
+    const auto synced = co_await auth.syncAuthFromDevice();
+    if (!self) co_return;
+    m_links->loginWindow.remember(synced.has_value(), config.userId());
+}
+
+QCoro::Task<> KugouSongSheet::addToQueue(StreamingSongSheetRequest song) {
+    if (song.songId.trimmed().isEmpty()) {
+        emit toast(KugouSheetRules::kNoSongToAdd);
+        co_return;
+    }
+    QPointer<KugouSongSheet> self(this);
+    KugouDeviceTrack track;
+    track.id = song.songId.trimmed();
+    track.title = song.title.trimmed().isEmpty() ? QStringLiteral("-") : song.title.trimmed();
+    track.artist = song.artist.trimmed();
+    track.album = song.album.trimmed();
+    track.coverUrl = song.artwork.trimmed();
+    const auto reply = co_await m_links->device.addSingleToCurrentPlaylist(track);
+    if (!self) co_return;
+    const bool ok = KugouMusicDeviceControlService::isSuccess(reply);
+    emit toast(KugouSheetRules::queueMessage(ok, KugouMusicDeviceControlService::messageOf(reply, QString())));
+}
+
+QCoro::Task<> KugouSongSheet::setFavorite(StreamingSongSheetRequest song, bool wanted) {
+    if (song.songId.trimmed().isEmpty()) {
+        emit toast(KugouSheetRules::kNoSongToChange);
+        co_return;
+    }
+    QPointer<KugouSongSheet> self(this);
+    co_await ensureLogin();
+    if (!self) co_return;
+    const auto changed = co_await m_links->favorites.setSongFavorite(wanted, song.extraId.trimmed(), song.songId.trimmed());
+    if (!self) co_return;
+    if (changed) {
+        emit songFavoriteChanged(song.songId.trimmed(), wanted);
+        emit toast(wanted ? QStringLiteral("已收藏") : QStringLiteral("已取消收藏"));
+    } else
+        emit toast((wanted ? QStringLiteral("收藏") : QStringLiteral("取消收藏")) + QStringLiteral("失败：")
+                   + KugouSheetRules::actionError(changed.error().message));
+}
+
+QCoro::Task<KugouPlatformClient::Result<QList<KugouMinePlaylistDto>>> KugouSongSheet::loadPickerPlaylists() {
+    using Result = KugouPlatformClient::Result<QList<KugouMinePlaylistDto>>;
+    const auto page = co_await m_links->home.fetchMinePlaylists(true, 1, 40, true);
+    if (!page) co_return Result::failure(page.error());
+    co_return Result::success(KugouSheetRules::pickerPlaylists(page->playlists));
+}
+
+QCoro::Task<> KugouSongSheet::openPlaylistPicker(StreamingSongSheetRequest song) {
+    if (song.songId.trimmed().isEmpty()) {
+        emit toast(KugouSheetRules::kNoSongToAdd);
+        co_return;
+    }
+    QPointer<KugouSongSheet> self(this);
+    co_await ensureLogin();
+    if (!self) co_return;
+    const auto loaded = co_await loadPickerPlaylists();
+    if (!self) co_return;
+    if (!loaded) {
+        emit toast(QStringLiteral("添加到歌单失败：") + KugouSheetRules::actionError(loaded.error().message));
+        co_return;
+    }
+    m_pickerSong = song;
+    m_playlists = *loaded;
+    m_playlistPickerOpen = true;
+    emit playlistPickerChanged();
+}
+
+void KugouSongSheet::choosePlaylist(int row) {
+    if (!m_playlistPickerOpen || row < 0 || row >= m_playlists.size()) return;
+    const KugouMinePlaylistDto chosen = m_playlists.at(row);
+    closePlaylistPicker();
+    Async::startDetached(addToPlaylist(m_pickerSong, chosen), "kugou sheet playlist add");
+}
+
+void KugouSongSheet::closePlaylistPicker() {
+    if (!m_playlistPickerOpen) return;
+    m_playlistPickerOpen = false;
+    emit playlistPickerChanged();
+}
+
+QCoro::Task<> KugouSongSheet::addToPlaylist(StreamingSongSheetRequest song, KugouMinePlaylistDto playlist) {
+    QPointer<KugouSongSheet> self(this);
+    const auto added = co_await m_links->mine.addSongToMinePlaylist(playlist.playlistId.trimmed(), song.songId.trimmed());
+    if (!self) co_return;
+    if (added) emit toast(QStringLiteral("已加入歌单：") + playlist.name);
+    else emit toast(QStringLiteral("添加到歌单失败：") + KugouSheetRules::actionError(added.error().message));
+}
+
+void KugouSongSheet::createPlaylist(const QString& name) {
+    const QString accepted = KugouPlaylistNameRules::accepted(name);
+    if (!m_links || !m_playlistPickerOpen || m_creating || accepted.isEmpty()) return;
+    Async::startDetached(runCreate(accepted), "kugou sheet playlist create");
+}
+
+QCoro::Task<> KugouSongSheet::runCreate(QString name) {
+    QPointer<KugouSongSheet> self(this);
+    m_creating = true;
+    emit playlistPickerChanged();
+    co_await ensureLogin();
+    if (!self) co_return;
+    const auto created = co_await m_links->mine.createMinePlaylist(name);
+    if (!self) co_return;
+    if (!created) {
+        emit toast(KugouSheetRules::actionError(created.error().message));
+    } else {
+        const auto loaded = co_await loadPickerPlaylists();
+        if (!self) co_return;
+        if (!loaded) {
+            emit toast(KugouSheetRules::actionError(loaded.error().message));
+        } else if (m_playlistPickerOpen) {
+            m_playlists = *loaded;
+            emit toast(QStringLiteral("歌单创建成功"));
+        }
+    }
+    m_creating = false;
+    emit playlistPickerChanged();
+}

@@ -1,0 +1,177 @@
+#include "fake_clock.h"
+#include "features/kugou_music/presentation/kugou_song_login_window.h"
+#include "features/kugou_music/presentation/kugou_song_sheet_rules.h"
+#include <QTest>
+
+using Rules = KugouSongSheetRules;
+Q_DECLARE_METATYPE(QList<KugouSongSingerDto>)
+
+// What a Kugou song's sheet offers, how its singers split, which own
+// playlists its picker hides, its pickers' geometry, its texts, and the login
+// check's window on the monotonic clock.
+class TestKugouSongSheetRules : public QObject {
+    Q_OBJECT
+private slots:
+    void defaultRowsInTheirOrder_data() {
+        QTest::addColumn<bool>("favorite");
+        QTest::addColumn<bool>("showFavorite");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("not a favourite") << false << true
+                                         << QStringList{"添加到当前播放", "收藏", "添加到自建歌单", "歌手", "专辑"};
+        QTest::newRow("a favourite") << true << true
+                                     << QStringList{"添加到当前播放", "取消收藏", "添加到自建歌单", "歌手", "专辑"};
+        QTest::newRow("no favourite row") << true << false << QStringList{"添加到当前播放", "添加到自建歌单", "歌手", "专辑"};
+    }
+    void defaultRowsInTheirOrder() {
+        QFETCH(bool, favorite);
+        QFETCH(bool, showFavorite);
+        QFETCH(QStringList, labels);
+        QStringList shown;
+        for (const KugouSongSheetRow& row : Rules::defaultRows(favorite, showFavorite)) shown << row.label;
+        QCOMPARE(shown, labels);
+        const QList<KugouSongSheetRow> rows = Rules::defaultRows(true, true);
+        QCOMPARE(rows.at(1).iconAsset, QStringLiteral("assets/images/svg/icon_kugou_collection_yes.svg"));
+    }
+
+    void singersSplitAndDeduplicated_data() {
+        QTest::addColumn<QString>("singerId");
+        QTest::addColumn<QString>("singerName");
+        QTest::addColumn<QList<KugouSongSingerDto>>("given");
+        QTest::addColumn<QStringList>("shown");  // "id|name"
+        QTest::newRow("slash and ideographic comma") << "s1" << " A / B、C " << QList<KugouSongSingerDto>{}
+                                                     << QStringList{"s1|A", "|B", "|C"};
+        QTest::newRow("full-width separators") << "" << "甲／乙，丙,丁" << QList<KugouSongSingerDto>{}
+                                               << QStringList{"|甲", "|乙", "|丙", "|丁"};
+        QTest::newRow("only an id") << "s9" << "  " << QList<KugouSongSingerDto>{} << QStringList{"s9|"};
+        QTest::newRow("nothing") << "" << "" << QList<KugouSongSingerDto>{} << QStringList{};
+        QTest::newRow("caller's list: same id once, names ignoring case once")
+            << "ignored" << "ignored too"
+            << QList<KugouSongSingerDto>{{"7", "Seven", ""}, {"7", "Other", ""}, {"", "Amy", ""}, {"", "amy ", ""}, {" ", " ", ""}}
+            << QStringList{"7|Seven", "|Amy"};
+    }
+    void singersSplitAndDeduplicated() {
+        QFETCH(QString, singerId);
+        QFETCH(QString, singerName);
+        QFETCH(QList<KugouSongSingerDto>, given);
+        QFETCH(QStringList, shown);
+        QStringList got;
+        for (const KugouSongSingerDto& s : Rules::normalizeSingers(singerId, singerName, given)) got << s.id + "|" + s.name;
+        QCOMPARE(got, shown);
+    }
+
+    void pickerHidesFavouriteContainers_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("extra");
+        QTest::addColumn<bool>("hidden");
+        QTest::newRow("我喜欢 with spaces") << "p1" << " 我 喜欢 的 " << "9" << true;
+        QTest::newRow("Liked Songs") << "p2" << "Liked Songs" << "" << true;
+        QTest::newRow("id ending _2_0") << "g_2_0" << "Road" << "" << true;
+        QTest::newRow("extra id 1") << "p3" << "Road" << " 1 " << true;
+        QTest::newRow("默认收藏") << "p4" << "默认 收藏" << "" << true;
+        QTest::newRow("an own list") << "p5" << "Night Drive" << "12" << false;
+    }
+    void pickerHidesFavouriteContainers() {
+        QFETCH(QString, id);
+        QFETCH(QString, name);
+        QFETCH(QString, extra);
+        QFETCH(bool, hidden);
+        KugouMinePlaylistDto p;
+        p.playlistId = id;
+        p.name = name;
+        p.playlistExtraId = extra;
+        QCOMPARE(Rules::isHiddenFavoriteContainer(p), hidden);
+        QCOMPARE(Rules::pickerPlaylists({p}).size(), hidden ? 0 : 1);
+    }
+    void pickerDropsPlaylistsWithoutId() {
+        KugouMinePlaylistDto p;
+        p.playlistId = "  ";
+        p.name = "Night Drive";
+        QVERIFY(Rules::pickerPlaylists({p}).isEmpty());
+    }
+
+    void pickerGeometry_data() {
+        QTest::addColumn<int>("singers");
+        QTest::addColumn<qreal>("height");
+        QTest::newRow("one") << 1 << 220.0;
+        QTest::newRow("three") << 3 << 312.0;
+        QTest::newRow("ten") << 10 << 460.0;
+    }
+    void pickerGeometry() {
+        QFETCH(int, singers);
+        QFETCH(qreal, height);
+        QCOMPARE(Rules::singerPickerHeight(singers), height);
+        QCOMPARE(Rules::pickerWidth(1180, 1180), 440.0);
+        QCOMPARE(Rules::pickerWidth(420, 420), 388.0);
+        QCOMPARE(Rules::pickerWidth(300, 420), 276.0);
+        QCOMPARE(Rules::pickerWidth(10, 10), 0.0);
+    }
+
+    void texts_data() {
+        QTest::addColumn<bool>("success");
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("success word") << true << "SUCCESS" << "已添加到当前播放";
+        QTest::newRow("blank success") << true << "" << "已添加到当前播放";
+        QTest::newRow("the player's words") << true << "添加指令已发送，请稍候" << "添加指令已发送，请稍候";
+        QTest::newRow("no answer") << false << "" << "添加到当前播放失败";
+        QTest::newRow("a refusal") << false << " queue full " << "queue full";
+    }
+    void texts() {
+        QFETCH(bool, success);
+        QFETCH(QString, reply);
+        QFETCH(QString, shown);
+        QCOMPARE(Rules::queueMessage(success, reply), shown);
+        QCOMPARE(Rules::actionError("  "), QStringLiteral("操作失败"));
+        QCOMPARE(Rules::actionError(" 请先登录 "), QStringLiteral("请先登录"));
+        QCOMPARE(Rules::albumUnavailable("", " "), QStringLiteral("专辑信息暂不可用"));
+        QCOMPARE(Rules::albumUnavailable("", "Blue"), QStringLiteral("专辑详情暂未接入"));
+        QCOMPARE(Rules::singerUnavailable("s1", ""), QStringLiteral("歌手详情暂未接入"));
+    }
+
+    void playlistName_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("accepted");
+        QTest::newRow("blank refused") << "   " << "";
+        QTest::newRow("trimmed") << "  Road Trip  " << "Road Trip";
+        QTest::newRow("inner spaces stay") << "a  b" << "a  b";
+    }
+    void playlistName() {
+        QFETCH(QString, typed);
+        QFETCH(QString, accepted);
+        QCOMPARE(KugouPlaylistNameRules::accepted(typed), accepted);
+        QCOMPARE(KugouPlaylistNameRules::clipped(QString(31, QChar('x'))).size(), 30);
+    }
+
+    // Within 300 s of a synced check (30 s after a failed sync) for the same
+    // signed-in user nothing is checked again; a new user always is.
+    void loginWindow_data() {
+        QTest::addColumn<bool>("synced");
+        QTest::addColumn<qint64>("afterMs");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<bool>("auth");
+        QTest::addColumn<bool>("fresh");
+        QTest::newRow("synced, 299 s") << true << qint64(299'999) << "u1" << true << true;
+        QTest::newRow("synced, 300 s") << true << qint64(300'000) << "u1" << true << false;
+        QTest::newRow("failed sync, 29 s") << false << qint64(29'999) << "u1" << true << true;
+        QTest::newRow("failed sync, 30 s") << false << qint64(30'000) << "u1" << true << false;
+        QTest::newRow("another user") << true << qint64(1'000) << "u2" << true << false;
+        QTest::newRow("signed out since") << true << qint64(1'000) << "u1" << false << false;
+    }
+    void loginWindow() {
+        QFETCH(bool, synced);
+        QFETCH(qint64, afterMs);
+        QFETCH(QString, user);
+        QFETCH(bool, auth);
+        QFETCH(bool, fresh);
+        FakeClock clock;
+        KugouSongLoginWindow window(clock);
+        QVERIFY(!window.isFresh(true, "u1"));  // nothing checked yet
+        window.remember(synced, " u1 ");
+        clock.advance(afterMs);
+        QCOMPARE(window.isFresh(auth, user), fresh);
+    }
+};
+
+QTEST_MAIN(TestKugouSongSheetRules)
+#include "tst_kugou_song_sheet_rules.moc"
