@@ -9,6 +9,7 @@ Item {
     objectName: "netease-mine-tab"
     property QtObject provider
     readonly property alias controller: controller
+    readonly property real trailingLane: Math.max(0, ShellServices.bottomChromeScopeOf(tab, tab.parent).trailingLane - 14)
     signal open(string route, var properties)
 
     NetEaseMineTabController {
@@ -171,7 +172,8 @@ Item {
                                     text: modelData.label; elide: Text.ElideRight; color: "white"; font.pixelSize: 15 }
                                 Label { id: count; objectName: "netease-mine-count-" + index; anchors { right: menuChevron.left; rightMargin: 6; verticalCenter: parent.verticalCenter }
                                     text: modelData.count; color: "#8D8E91"; font.pixelSize: 14 }
-                                Label { id: menuChevron; anchors { right: parent.right; rightMargin: 14; verticalCenter: parent.verticalCenter }
+                                // Clear of the floating volume button at the trailing edge.
+                                Label { id: menuChevron; anchors { right: parent.right; rightMargin: 14 + tab.trailingLane; verticalCenter: parent.verticalCenter }
                                     text: "\u203A"; color: "#8D8E91"; font.pixelSize: 20 }
                                 Rectangle { visible: index < 3; anchors { left: parent.left; leftMargin: 54; right: parent.right; bottom: parent.bottom }
                                     height: 1; color: Qt.rgba(1, 1, 1, 0.06) }

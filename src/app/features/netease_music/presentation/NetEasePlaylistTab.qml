@@ -27,7 +27,8 @@ Item {
         id: grid
         objectName: "netease-playlist-grid"
         readonly property var cell: controller.gridCell(tab.width)
-        anchors { fill: parent; leftMargin: 20; rightMargin: 8 }
+        // Three cells and their gaps fit exactly; a little slack keeps the third column.
+        anchors { fill: parent; leftMargin: 20; rightMargin: 6 }
         visible: !(controller.loadingCategories && controller.categories.length === 0)
         clip: true
         cellWidth: cell.cellWidth + 12
