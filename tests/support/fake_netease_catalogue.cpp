@@ -29,6 +29,18 @@ QJsonArray FakeNetEaseCatalogue::songs(const QString& prefix, int count) {
     return out;
 }
 
+QJsonObject FakeNetEaseCatalogue::hifiSongModule(const QString& title, const QString& positionCode,
+                                                 const QString& prefix, int count) {
+    QJsonArray res;
+    for (int i = 1; i <= count; ++i)
+        res.append(QJsonObject{{u"resourceId"_qs, prefix + QString::number(i)},
+                               {u"title"_qs, title + u" song "_qs + QString::number(i)},
+                               {u"artistName"_qs, u"Artist "_qs + QString::number(i % 3)}});
+    return {{u"title"_qs, title},
+            {u"positionCode"_qs, positionCode},
+            {u"resources"_qs, QJsonArray{QJsonObject{{u"resourceType"_qs, u"song"_qs}, {u"res"_qs, res}}}}};
+}
+
 QStringList FakeNetEaseCatalogue::homePaths() {
     return {u"/openapi/music/basic/recommend/daily/mix"_qs,        u"/openapi/music/basic/recommend/daily/image"_qs,
             u"/openapi/music/basic/private/fm/roaming/song/list"_qs, u"/openapi/music/basic/recommend/playlist/get"_qs,
@@ -130,7 +142,8 @@ void FakeNetEaseCatalogue::install() {
     });
     api.serveData(base + u"/playlist/tag/get/v2"_qs, [this](const QJsonObject&) { return tags; });
     api.serveData(base + u"/playlist/oftag/get/v2"_qs, [this](const QJsonObject& biz) {
-        return QJsonObject{{u"records"_qs, cataloguePage(tagPlaylists, biz, 20)}};
+        const QString tag = biz.value(u"tag").toString(biz.value(u"cat").toString());
+        return QJsonObject{{u"records"_qs, cataloguePage(playlistsByTag.value(tag, tagPlaylists), biz, 20)}};
     });
     api.serveData(base + u"/search/hot/keyword/get/v2"_qs, [this](const QJsonObject&) { return hotKeywords; });
     api.serveData(base + u"/yida/hifi/get"_qs, [this](const QJsonObject&) {

@@ -23,11 +23,15 @@ public:
     QJsonArray toplists;
     QHash<QString, QJsonArray> chartSongs;  // by chart id
     QJsonArray tags, tagPlaylists;
+    // A tag's own playlists, where a test tells tags apart (else tagPlaylists).
+    QHash<QString, QJsonArray> playlistsByTag;
     QJsonValue hotKeywords;
     QJsonArray hifiModules, dolbyModules;
 
     // `count` song records "<prefix>1".."<prefix>N" by "Artist <n % 3>", each with a cover.
     static QJsonArray songs(const QString& prefix, int count);
+    // Hi-fi modules of songs "<prefix>1".."<prefix>N", each under a title and position code.
+    static QJsonObject hifiSongModule(const QString& title, const QString& positionCode, const QString& prefix, int count);
     // The home page's paths, in the order one bundle pass asks them.
     static QStringList homePaths();
 

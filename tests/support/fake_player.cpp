@@ -9,6 +9,7 @@
 #include <QWebSocket>
 #include <QWebSocketServer>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -213,6 +214,10 @@ void FakePlayer::answer(QTcpSocket* socket, const RecordedRequest& request) {
     const FakeReply reply = it != m_routes.constEnd() ? (*it)(request) : m_defaultReply;
     if (reply.action == FakeReply::Action::Hang) return;
     QPointer<QTcpSocket> guard(socket);
+    if (reply.action == FakeReply::Action::Hold) {
+        m_held.append(guard);
+        return;
+    }
     if (reply.delayMs > 0) {
         QTimer::singleShot(reply.delayMs, this, [this, guard, reply] {
             if (guard) send(guard, reply);
@@ -220,6 +225,12 @@ void FakePlayer::answer(QTcpSocket* socket, const RecordedRequest& request) {
     } else {
         send(socket, reply);
     }
+}
+
+void FakePlayer::releaseHeld(const FakeReply& reply) {
+    const QList<QPointer<QTcpSocket>> held = std::exchange(m_held, {});
+    for (const QPointer<QTcpSocket>& socket : held)
+        if (socket) send(socket, reply);
 }
 
 void FakePlayer::send(QTcpSocket* socket, const FakeReply& reply) {

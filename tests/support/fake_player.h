@@ -36,6 +36,7 @@ struct FakeReply {
         Drop,      // close the connection without answering
         Hang,      // never answer
         Truncate,  // announce the whole body, send `truncateTo` bytes, close
+        Hold,      // answer when the test calls releaseHeld()
     };
     Action action = Action::Respond;
     int status = 200;
@@ -57,6 +58,11 @@ struct FakeReply {
     static FakeReply drop() {
         FakeReply r;
         r.action = Action::Drop;
+        return r;
+    }
+    static FakeReply hold() {
+        FakeReply r;
+        r.action = Action::Hold;
         return r;
     }
     static FakeReply hang() {
@@ -111,6 +117,9 @@ public:
     QList<RecordedRequest> requests() const { return m_requests; }
     QList<RecordedRequest> requests(const QString& path) const;
     int requestCount(const QString& path) const { return requests(path).size(); }
+    // Requests answered FakeReply::hold() so far and not yet released; release answers them all with `reply`.
+    int heldCount() const { return int(m_held.size()); }
+    void releaseHeld(const FakeReply& reply);
     void clearLog();
     // Spins the event loop until a request to `path` has arrived.
     bool waitForRequest(const QString& path, int timeoutMs = 5000);
@@ -136,6 +145,7 @@ signals:
     void webSocketClientConnected();
 
 private:
+    QList<QPointer<QTcpSocket>> m_held;
     void onNewHttpConnection();
     void onHttpReadable(QTcpSocket* socket);
     void answer(QTcpSocket* socket, const RecordedRequest& request);

@@ -154,6 +154,7 @@ QJsonObject seal(const QByteArray& plain, const QJsonObject& publicKey) {
 
 void FakeNetEasePlayer::install() {
     m_player.setRouteHandler("GET", u"/netease/music/login"_qs, [this](const RecordedRequest&) {
+        if (loginReply) return FakeReply::json(*loginReply);
         QJsonObject reply{{u"code"_qs, 200}, {u"sign"_qs, firmwareSign}};
         QJsonObject data{{u"is_login"_qs, true}};
         if (!accessToken.isEmpty()) data.insert(u"access_token"_qs, accessToken);

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // A throw-away RSA key of this test process: the fake player signs queries
 // with it, the app's own signing reads its PEM, and the fake OpenAPI checks
@@ -43,6 +44,8 @@ public:
     QList<int> signStatuses;
     // Changes the package content before it is sealed (a wrong path, an expiry).
     std::function<void(QJsonObject& content)> editPackage;
+    // What "/netease/music/login" answers instead of a login with `accessToken`.
+    std::optional<QByteArray> loginReply;
     // What "/netease/music/single" answers.
     FakeReply singleReply = FakeReply::json(R"({"code":200,"message":"ok"})");
 

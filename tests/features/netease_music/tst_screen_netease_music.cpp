@@ -2,6 +2,7 @@
 #include "data/services/streaming/streaming_service_registry.h"
 #include "fake_favorites_routes.h"
 #include "fake_player_netease.h"
+#include "netease_shell_setup.h"
 #include "features/netease_music/data/netease_music_settings.h"
 #include "features/netease_music/data/netease_open_api_client.h"
 #include "features/netease_music/data/netease_playback_feedback.h"
@@ -59,16 +60,7 @@ struct Stage : ConnectedShellStage {
         favorites.apps = QJsonArray{QJsonObject{{"app_name", u"网易云音乐"_qs}, {"install", "true"}}};
         favorites.timeZoneId = u"Asia/Shanghai"_qs;
         favorites.install(player);
-        MyApp& app = screen.app();
-        PreferencesPlugin& store = app.preferenceStore();
-        const QString keyFile = dir.filePath(u"netease.pem"_qs);
-        if (!NetEaseTestKey::shared().writeOwnerOnly(keyFile)) return false;
-        store.setValue(NeteaseMusicSettings::kOpenApiHost, openApi.hostAndPort());
-        store.setValue(NeteaseMusicSettings::kAppId, netease.appId);
-        store.setValue(NeteaseMusicSettings::kOpenApiKeyFile, keyFile);
-        auto* service = dynamic_cast<NeteaseMusicService*>(app.streamingServices().byPackage(u"com.vessany.vsncloudmusic"_qs));
-        if (!service || !service->openApiClient()) return false;
-        service->openApiClient()->useTlsConfigurationForLoopback(FakeTlsPlatform::clientConfiguration());
+        if (!useNetEaseFakes(screen.app(), openApi, netease, dir)) return false;
         return showAndConnect();
     }
     QQuickItem* searchResults() {

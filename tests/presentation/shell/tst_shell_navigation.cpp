@@ -277,6 +277,19 @@ private slots:
         QCOMPARE(discoverTop()->property("routeName").toString(), QString("NetEaseMusicPage"));
         QCOMPARE(stage.controller->streamingHomeResetVersion(QStringLiteral("com.vessany.vsncloudmusic")), 1);
 
+        // The page's own back closes the pass-through as well; the page stays under it.
+        QTRY_VERIFY_WITH_TIMEOUT(stage.item(QStringLiteral("netease-back")) &&
+                                     stage.item(QStringLiteral("netease-back"))->isVisible(), 15'000);
+        // Pressed again only when a press found the page still moving in: a second press would leave the page.
+        for (int press = 0; press < 5 && stage.controller->playerStreamingOverlayActive(); ++press) {
+            QTest::mouseClick(stage.quickWindow, Qt::LeftButton, {}, stage.centreOf("netease-back").toPoint());
+            (void)QTest::qWaitFor([&] { return !stage.controller->playerStreamingOverlayActive(); }, 3'000);
+        }
+        QVERIFY(!stage.controller->playerStreamingOverlayActive());
+        QTRY_COMPARE_WITH_TIMEOUT(stage.depth(stage.root), 2, 15'000);
+        QCOMPARE(stage.depth(stage.tab(1)), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(pressEntry(), 15'000);
+
         // A tab tap closes the pass-through and the player together.
         QTRY_VERIFY_WITH_TIMEOUT((QTest::mouseClick(stage.quickWindow, Qt::LeftButton, {},
                                                     stage.centreOf("bottom-chrome-tab-0").toPoint()),

@@ -48,6 +48,8 @@ public:
     // The song a hand-over sent and the player has not yet reported; none before useOpenApi.
     NetEasePlaybackFeedback* playbackFeedback() const { return m_feedback.get(); }
     NetEaseDeviceControl* deviceControl() const { return m_control.get(); }
+    // The player's NetEase routes (login, quality); none before useOpenApi.
+    NeteaseMusicApi* playerApi() const { return m_player.get(); }
     // The signed-in user's data and playlist pages; none before useOpenApi.
     NetEaseMineData* mineData() const { return m_mine.get(); }
     NetEasePlaylistDetailData* playlistDetails() const { return m_playlistDetails.get(); }

@@ -178,7 +178,10 @@ Item {
             pageLoader.sourceComponent = pageComponent
             for (const key in pageProperties) pageLoader.item[key] = pageProperties[key]
         } else if (pageSource.toString() !== "") {
-            pageLoader.setSource(pageSource, pageProperties)
+            // A screen not built yet stands in with its name only; what its opener
+            // handed it stays in pageProperties.
+            const placeholder = pageSource.toString().endsWith("/ScreenPlaceholderPage.qml")
+            pageLoader.setSource(pageSource, placeholder ? { screenName: pageProperties.screenName || "" } : pageProperties)
         }
     }
 }

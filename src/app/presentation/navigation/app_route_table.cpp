@@ -87,7 +87,7 @@ constexpr AppRouteEntry kAppRoutes[] = {
     {"NetEaseMineArtistCollectionPage", nullptr},
     {"NetEaseMinePlaylistCollectionPage", nullptr},
     {"NetEaseMineRecentPlayPage", nullptr},
-    {"NetEaseMusicPage", nullptr},
+    {"NetEaseMusicPage", "qrc:/Vessany/features/netease_music/presentation/NetEaseMusicPage.qml"},
     {"NetEasePlaylistDetailPage", nullptr},
     {"NetEaseSearchPage", nullptr},
     {"NetEaseToplistDetailPage", nullptr},

@@ -61,6 +61,8 @@ public:
     qint64 deviceLoginExpiresAtMs() const { return m_expiresAtMs; }
     bool authExpired() const { return m_authExpired; }
     void clearDeviceAuthExpiredFlag() { setAuthExpired(false); }
+    // The login token and its expiry go (the entry page's sign-in view after an expiry).
+    void clearDeviceLoginToken() { clearTokenState(); }
 
     // A loopback host's certificate authority (tests); ignored for any other host.
     void useTlsConfigurationForLoopback(const QSslConfiguration& configuration);

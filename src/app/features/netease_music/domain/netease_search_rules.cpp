@@ -34,8 +34,12 @@ bool NeteaseSearchRules::carriesAccessToken(const std::optional<QJsonObject>& re
 }
 
 bool NeteaseSearchRules::loginSucceeded(const std::optional<QJsonObject>& reply) {
-    if (!carriesAccessToken(reply)) return false;
-    const QJsonValue code = reply->value(QStringLiteral("code"));
+    return carriesAccessToken(reply) && loginReplySaysSignedIn(*reply);
+}
+
+bool NeteaseSearchRules::loginReplySaysSignedIn(const QJsonObject& reply) {
+    if (reply.isEmpty()) return false;
+    const QJsonValue code = reply.value(QStringLiteral("code"));
     if (code.isDouble()) {
         const qint64 c = qint64(code.toDouble());
         if (c == 1 || c == 200) return true;
@@ -45,12 +49,12 @@ bool NeteaseSearchRules::loginSucceeded(const std::optional<QJsonObject>& reply)
         if (c == u"1" || c == u"200") return true;
         if (c == u"0") return false;
     }
-    if (const auto top = loginFlag(*reply, true)) return *top;
-    const QJsonValue data = reply->value(QStringLiteral("data"));
+    if (const auto top = loginFlag(reply, true)) return *top;
+    const QJsonValue data = reply.value(QStringLiteral("data"));
     if (data.isObject()) {
         const QJsonObject d = data.toObject();
         if (const auto inner = loginFlag(d, false)) return *inner;
-        return !tokenIn(d).isEmpty();
+        return !tokenIn(d).trimmed().isEmpty();
     }
     return false;
 }

@@ -1,0 +1,175 @@
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+// The hi-fi (or Dolby) tab: the zone's sections, a "for you" row with sub-tabs.
+Item {
+    id: tab
+    objectName: isDolby ? "netease-dolby-tab" : "netease-hifi-tab"
+    property bool isDolby: false
+    readonly property alias controller: controller
+    signal open(string route, var properties)
+
+    NetEaseHiFiTabController {
+        id: controller
+        screens: NetEaseMusicScreens
+        isDolby: tab.isDolby
+        localeName: S.localeName
+        onToast: text => ToastUtils.show(text)
+        onOpenRoute: (route, properties) => tab.open(route, properties)
+        // songActionsRequested: the NetEase song sheet takes it once it is in the app.
+    }
+    Component.onCompleted: controller.load()
+
+    BusyIndicator { anchors.centerIn: parent; visible: controller.showSpinner; running: visible }
+
+    ListView {
+        id: list
+        objectName: "netease-hifi-list"
+        anchors { fill: parent; leftMargin: 14; rightMargin: 14 }
+        visible: !controller.showSpinner
+        clip: true
+        topMargin: 6
+        boundsBehavior: Flickable.DragOverBounds
+        onDragEnded: if (contentY < -originY - 70) controller.load()
+        bottomMargin: 102 + ShellServices.bottomChromeScopeOf(list, list.parent).listEndRoom
+        model: controller.sections
+        footer: Label {
+            objectName: "netease-hifi-message"
+            visible: controller.message.length > 0
+            width: list.width
+            topPadding: 20
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            text: controller.message
+            color: "#FF7A7A"
+            font.pixelSize: 14
+        }
+        delegate: Column {
+            id: section
+            required property var modelData
+            required property int index
+            objectName: "netease-hifi-section-" + modelData.id
+            width: list.width
+            topPadding: index > 0 ? 20 : 0
+            spacing: 12
+            NetEaseSectionHeader { width: parent.width; title: section.modelData.title; more: section.modelData.more }
+            ListView {
+                objectName: "netease-guess-tabs"
+                visible: section.modelData.kind === "guess" && controller.guessTabs.length > 0
+                width: parent.width
+                height: visible ? 24 : 0
+                orientation: ListView.Horizontal
+                spacing: 6
+                model: section.modelData.kind === "guess" ? controller.guessTabs : []
+                delegate: AbstractButton {
+                    id: guessTab
+                    required property string modelData
+                    required property int index
+                    objectName: "netease-guess-tab-" + index
+                    readonly property bool selected: index === controller.selectedGuessIndex
+                    height: 24
+                    width: guessLabel.implicitWidth + 16
+                    onClicked: controller.selectGuessTab(index)
+                    background: Rectangle { radius: 4; color: guessTab.selected ? "#26EEC170" : "transparent" }
+                    contentItem: Label {
+                        id: guessLabel
+                        text: ShellServices.uiText(guessTab.modelData, S.localeName)
+                        textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        color: guessTab.selected ? "#EEC170" : "#8D8E91"
+                        font.pixelSize: 12
+                    }
+                }
+            }
+            ListView {
+                id: row
+                width: parent.width
+                orientation: ListView.Horizontal
+                clip: true
+                readonly property string kind: section.modelData.kind
+                spacing: kind === "albums" ? 16 : 12
+                height: kind === "guess" ? 202 : kind === "albums" ? 176 : 186
+                model: kind === "guess" ? Math.ceil(controller.guessCards.length / 3) : section.modelData.cards
+                delegate: kind === "guess" ? guessColumn : kind === "albums" ? albumTile : squareTile
+                Component {
+                    id: squareTile
+                    NetEaseCoverCard {
+                        required property var modelData
+                        required property int index
+                        objectName: "netease-hifi-" + section.modelData.id + "-" + index
+                        item: modelData
+                        coverSize: 152
+                        onClicked: controller.tapCard(section.modelData.id, index)
+                    }
+                }
+                Component {
+                    id: albumTile
+                    AbstractButton {
+                        id: album
+                        required property var modelData
+                        required property int index
+                        objectName: "netease-hifi-albums-" + index
+                        width: 136; height: 176
+                        onClicked: controller.tapCard("albums", index)
+                        contentItem: Column {
+                            spacing: 8
+                            Item {
+                                width: 136; height: 120
+                                Rectangle {  // the disc peeking out behind the cover
+                                    x: 16; width: 120; height: 120; radius: 60
+                                    color: "#111111"
+                                    border.color: "#2A2A2A"; border.width: 6
+                                    Rectangle { anchors.centerIn: parent; width: 30; height: 30; radius: 15; color: "#3A3A3C" }
+                                }
+                                NetEaseCardCover { width: 120; height: 120; url: album.modelData.coverUrl }
+                            }
+                            Label {
+                                width: 136
+                                text: album.modelData.title
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                color: "#DFEAF0"
+                                font.pixelSize: 14
+                            }
+                            Label {
+                                visible: album.modelData.albumLine.length > 0
+                                width: 136
+                                text: album.modelData.albumLine
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                color: "#8D8E91"
+                                font.pixelSize: 14
+                            }
+                        }
+                    }
+                }
+                Component {
+                    id: guessColumn
+                    Column {
+                        id: guessGroup
+                        required property int index
+                        readonly property int group: index
+                        width: Math.max(0, row.width - 47)
+                        spacing: 8
+                        Repeater {
+                            model: controller.guessCards.slice(guessGroup.group * 3, guessGroup.group * 3 + 3)
+                            NetEaseSongRowCard {
+                                required property var modelData
+                                required property int index
+                                objectName: "netease-hifi-guess-" + (guessGroup.group * 3 + index)
+                                width: parent.width
+                                item: modelData
+                                line: modelData.line
+                                onClicked: controller.tapCard("guess", guessGroup.group * 3 + index)
+                                onMore: controller.openSongMore("guess", guessGroup.group * 3 + index)
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,126 @@
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+// The playlist square: tag chips over a three-column grid of the tag's playlists.
+Item {
+    id: tab
+    objectName: "netease-playlist-tab"
+    readonly property alias controller: controller
+    signal open(string route, var properties)
+
+    NetEasePlaylistTabController {
+        id: controller
+        screens: NetEaseMusicScreens
+        localeName: S.localeName
+        onOpenRoute: (route, properties) => tab.open(route, properties)
+    }
+    Component.onCompleted: controller.start()
+
+    BusyIndicator {
+        anchors.centerIn: parent
+        visible: controller.loadingCategories && controller.categories.length === 0
+        running: visible
+    }
+
+    GridView {
+        id: grid
+        objectName: "netease-playlist-grid"
+        readonly property var cell: controller.gridCell(tab.width)
+        // Three cells and their gaps fit exactly; a little slack keeps the third column.
+        anchors { fill: parent; leftMargin: 20; rightMargin: 6 }
+        visible: !(controller.loadingCategories && controller.categories.length === 0)
+        clip: true
+        cellWidth: cell.cellWidth + 12
+        cellHeight: cell.cellHeight + 8
+        boundsBehavior: Flickable.DragOverBounds
+        bottomMargin: 102 + ShellServices.bottomChromeScopeOf(grid, grid.parent).listEndRoom
+        model: controller.playlists
+        onDragEnded: if (contentY < -originY - 70) controller.start()
+        onContentYChanged: controller.scrolled(contentY - originY + height, contentHeight)
+        header: Column {
+            width: grid.width - 12
+            ListView {
+                objectName: "netease-playlist-chips"
+                width: parent.width
+                height: 34
+                orientation: ListView.Horizontal
+                spacing: 28
+                clip: true
+                model: controller.categories
+                delegate: AbstractButton {
+                    id: chip
+                    required property string modelData
+                    required property int index
+                    objectName: "netease-chip-" + index
+                    readonly property bool selected: modelData === controller.selectedCategory
+                    width: chipLabel.implicitWidth
+                    height: 30
+                    onClicked: controller.selectCategory(modelData)
+                    contentItem: Item {
+                        Label {
+                            id: chipLabel
+                            text: ShellServices.uiText(chip.modelData, S.localeName)
+                            textFormat: Text.PlainText
+                            color: chip.selected ? "#DFEAF0" : "#848B91"
+                            font.pixelSize: 16
+                        }
+                        Rectangle {
+                            anchors { top: chipLabel.bottom; topMargin: 4; horizontalCenter: chipLabel.horizontalCenter }
+                            height: 2; radius: 1
+                            color: "#FF3A3A"
+                            width: chip.selected ? 18 : 0
+                            Behavior on width { NumberAnimation { duration: 180 } }
+                        }
+                    }
+                }
+            }
+            Item { width: 1; height: 14 }
+            BusyIndicator {
+                anchors.horizontalCenter: parent.horizontalCenter
+                visible: controller.loadingPlaylists && controller.playlists.length === 0
+                running: visible
+            }
+            Label {
+                objectName: "netease-playlist-message"
+                visible: controller.playlists.length === 0 && !controller.loadingPlaylists && !controller.loadingCategories
+                width: parent.width
+                topPadding: 40
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                text: controller.message.length > 0 ? controller.message : S.neteaseNoDisplayContent
+                color: controller.message.length > 0 ? "#FF7A7A" : "#8D8E91"
+            }
+        }
+        footer: Item {
+            width: grid.width
+            height: 40
+            BusyIndicator { anchors.centerIn: parent; width: 24; height: 24; visible: controller.loadingMore; running: visible }
+        }
+        delegate: AbstractButton {
+            id: gridCard
+            required property var modelData
+            required property int index
+            objectName: "netease-playlist-" + index
+            width: grid.cell.cellWidth
+            height: grid.cell.cellHeight
+            onClicked: controller.openPlaylist(index)
+            contentItem: Column {
+                spacing: 8
+                NetEaseCardCover { width: gridCard.width; height: gridCard.width; url: gridCard.modelData.coverUrl; iconSize: 24 }
+                Label {
+                    width: gridCard.width
+                    text: gridCard.modelData.title
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                    lineHeight: 1.2
+                    color: "#DFEAF0"
+                    font.pixelSize: 14
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,88 @@
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+// The ranking tab: the charts of the home state in five sections; official
+// charts as cards with three lines, the rest as tiles.
+Item {
+    id: tab
+    objectName: "netease-ranking-tab"
+    property QtObject provider
+    readonly property alias controller: controller
+    signal open(string route, var properties)
+
+    NetEaseRankingTabController {
+        id: controller
+        provider: tab.provider
+        localeName: S.localeName
+        onOpenRoute: (route, properties) => tab.open(route, properties)
+    }
+
+    BusyIndicator { anchors.centerIn: parent; visible: controller.showSpinner; running: visible }
+
+    ListView {
+        id: list
+        objectName: "netease-ranking-list"
+        anchors { fill: parent; leftMargin: 14; rightMargin: 14 }
+        visible: !controller.showSpinner
+        clip: true
+        boundsBehavior: Flickable.DragOverBounds
+        onDragEnded: if (contentY < -originY - 70) controller.refresh()
+        bottomMargin: 102 + ShellServices.bottomChromeScopeOf(list, list.parent).listEndRoom
+        model: controller.sections
+        footer: Label {
+            objectName: "netease-ranking-empty"
+            visible: controller.emptyText.length > 0
+            width: list.width
+            topPadding: 40
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            text: controller.emptyText
+            color: controller.emptyIsError ? "#FF7A7A" : "#8D8E91"
+        }
+        delegate: Column {
+            id: section
+            required property var modelData
+            objectName: "netease-ranking-section-" + modelData.id
+            width: list.width
+            topPadding: 16
+            spacing: 12
+            NetEaseSectionHeader { width: parent.width; title: section.modelData.title }
+            Column {
+                visible: section.modelData.id === "official"
+                width: parent.width
+                spacing: 12
+                Repeater {
+                    model: section.modelData.id === "official" ? section.modelData.cards : []
+                    NetEaseOfficialChartCard {
+                        required property var modelData
+                        required property int index
+                        objectName: "netease-chart-official-" + index
+                        width: section.width
+                        item: modelData
+                        onClicked: controller.openChart("official", index)
+                    }
+                }
+            }
+            ListView {
+                visible: section.modelData.id !== "official"
+                width: parent.width
+                height: visible ? 146 : 0
+                orientation: ListView.Horizontal
+                spacing: 12
+                clip: true
+                model: section.modelData.id !== "official" ? section.modelData.cards : []
+                delegate: NetEaseCoverCard {
+                    required property var modelData
+                    required property int index
+                    objectName: "netease-chart-" + section.modelData.id + "-" + index
+                    item: modelData
+                    coverSize: 113
+                    border: modelData.border
+                    onClicked: controller.openChart(section.modelData.id, index)
+                }
+            }
+        }
+    }
+}

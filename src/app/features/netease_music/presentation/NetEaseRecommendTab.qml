@@ -1,0 +1,136 @@
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+// The recommend tab: three quick cards, then the home's sections as rows.
+Item {
+    id: tab
+    objectName: "netease-recommend-tab"
+    property QtObject provider
+    readonly property alias controller: controller
+    signal open(string route, var properties)
+
+    NetEaseRecommendTabController {
+        id: controller
+        screens: NetEaseMusicScreens
+        provider: tab.provider
+        localeName: S.localeName
+        onToast: text => ToastUtils.show(text)
+        onOpenRoute: (route, properties) => tab.open(route, properties)
+    }
+
+    BusyIndicator {
+        anchors.centerIn: parent
+        visible: controller.showSpinner
+        running: visible
+    }
+
+    ListView {
+        id: list
+        objectName: "netease-recommend-list"
+        anchors { fill: parent; leftMargin: 14; rightMargin: 14 }
+        visible: !controller.showSpinner
+        clip: true
+        topMargin: 6
+        bottomMargin: ShellServices.bottomChromeScopeOf(list, list.parent).listEndRoom + 98
+        boundsBehavior: Flickable.DragOverBounds
+        onDragEnded: if (contentY < -originY - 70) controller.refresh()
+        model: controller.sections
+        header: Column {
+            width: list.width
+            Row {
+                objectName: "netease-quick-cards"
+                width: parent.width
+                height: 150
+                spacing: 10
+                Repeater {
+                    model: controller.quickCards
+                    NetEaseQuickCard {
+                        required property var modelData
+                        required property int index
+                        objectName: "netease-quick-" + modelData.kind
+                        width: (list.width - 20) / 3
+                        height: 150
+                        item: modelData
+                        onClicked: controller.tapQuickCard(index)
+                    }
+                }
+            }
+            Label {
+                objectName: "netease-recommend-error"
+                visible: controller.errorText.length > 0
+                width: parent.width
+                topPadding: 40
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                text: controller.errorText
+                color: "#FF7A7A"
+            }
+        }
+        delegate: Column {
+            id: section
+            required property var modelData
+            objectName: "netease-recommend-section-" + modelData.id
+            width: list.width
+            topPadding: 20
+            spacing: 12
+            NetEaseSectionHeader {
+                width: parent.width
+                title: section.modelData.title
+                more: section.modelData.more
+                tappable: section.modelData.more
+                onTapped: controller.openSectionMore(section.modelData.id)
+            }
+            ListView {
+                id: row
+                width: parent.width
+                orientation: ListView.Horizontal
+                spacing: 12
+                clip: true
+                readonly property bool songs: section.modelData.kind === "songs"
+                readonly property int cover: section.modelData.coverSize
+                height: songs ? 202 : section.modelData.kind === "artists" ? 164 : cover + (section.modelData.showSubtitle ? 51 : 29)
+                model: songs ? Math.ceil(section.modelData.cards.length / 3) : section.modelData.cards
+                delegate: row.songs ? songColumn : squareCard
+                Component {
+                    id: squareCard
+                    NetEaseCoverCard {
+                        required property var modelData
+                        required property int index
+                        objectName: "netease-card-" + section.modelData.id + "-" + index
+                        item: modelData
+                        coverSize: row.cover
+                        round: section.modelData.kind === "artists"
+                        centred: round
+                        showSubtitle: section.modelData.showSubtitle
+                        onClicked: controller.tapCard(section.modelData.id, index)
+                    }
+                }
+                Component {
+                    id: songColumn
+                    Column {
+                        id: heartColumn
+                        required property int index
+                        readonly property int group: index
+                        width: Math.max(0, row.width - 47)
+                        spacing: 8
+                        Repeater {
+                            model: section.modelData.cards.slice(heartColumn.group * 3, heartColumn.group * 3 + 3)
+                            NetEaseSongRowCard {
+                                required property var modelData
+                                required property int index
+                                objectName: "netease-card-heart-" + (heartColumn.group * 3 + index)
+                                width: parent.width
+                                item: modelData
+                                line: modelData.artistLine
+                                tileColor: "#1A1A1C"
+                                onClicked: controller.tapCard("heart", heartColumn.group * 3 + index)
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

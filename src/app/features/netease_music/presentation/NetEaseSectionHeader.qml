@@ -1,0 +1,38 @@
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+// A section's title row, with the "more" chevron when asked; tappable only with a handler.
+Item {
+    id: header
+    property string title
+    property bool more: false
+    property bool tappable: false
+    signal tapped()
+    implicitHeight: 28
+    Row {
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 2
+        Label {
+            text: ShellServices.uiText(header.title, S.localeName)
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            width: Math.min(implicitWidth, header.width - 20)
+            color: "white"
+            font.pixelSize: 20
+            font.weight: Font.Medium
+        }
+        Label {
+            visible: header.more
+            anchors.verticalCenter: parent.verticalCenter
+            text: "\u203A"
+            color: "#8D8E91"
+            font.pixelSize: 20
+        }
+    }
+    MouseArea {
+        anchors.fill: parent
+        enabled: header.tappable
+        onClicked: header.tapped()
+    }
+}

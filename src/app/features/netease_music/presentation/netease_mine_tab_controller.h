@@ -1,0 +1,68 @@
+#pragma once
+#include "app_export.h"
+#include "features/netease_music/domain/netease_playback_quality.h"
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+#include <qqmlregistration.h>
+
+class NetEaseMineProvider;
+
+// NetEase's mine tab over the mine state: the profile with its VIP badge,
+// the liked and recent entries, the player's default quality (and the sheet
+// of the qualities it supports), the four collections with their counts.
+class APP_EXPORT NetEaseMineTabController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QObject* provider READ provider WRITE setProvider NOTIFY changed)
+    Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY changed)
+    Q_PROPERTY(QVariantMap profile READ profile NOTIFY changed)
+    Q_PROPERTY(QVariantList menu READ menu NOTIFY changed)
+    Q_PROPERTY(QString qualityName READ qualityName NOTIFY changed)
+    Q_PROPERTY(QString qualityIcon READ qualityIcon NOTIFY changed)
+    Q_PROPERTY(bool updatingQuality READ updatingQuality NOTIFY changed)
+    Q_PROPERTY(QVariantList qualityOptions READ qualityOptions NOTIFY changed)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+public:
+    using Preference = NetEasePlaybackQualityPreference;
+    using QObject::QObject;
+
+    QObject* provider() const;
+    void setProvider(QObject* provider);
+    QString localeName() const { return m_localeName; }
+    void setLocaleName(const QString& name);
+    QVariantMap profile() const;
+    QVariantList menu() const;
+    QString qualityName() const;
+    QString qualityIcon() const;
+    bool updatingQuality() const;
+    QVariantList qualityOptions() const;
+    QString errorText() const;
+
+    Q_INVOKABLE void refresh();
+    Q_INVOKABLE void openLiked();
+    Q_INVOKABLE void openRecent();
+    Q_INVOKABLE void openMenu(int index);
+    // A row of the quality sheet was chosen (its wire value).
+    Q_INVOKABLE void chooseQuality(const QString& wire);
+
+    // The badge picture of a VIP level (capped at 7; else the badge text's digits; else 1) and kind.
+    static QString badgeAssetPath(int vipLevel, const QString& badgeText);
+    static int resolveVipLevel(int vipLevel, const QString& badgeText);
+    static QString qualityIconPath(Preference preference);
+    static QString qualityName(Preference preference, const QString& localeName);
+    static QString qualityDescription(Preference preference, const QString& localeName);
+    // The sheet's rows: the fixed order, only what the player supports.
+    static QList<Preference> sheetOrder(const QList<Preference>& supported);
+
+signals:
+    void changed();
+    void toast(const QString& text);
+    void openRoute(const QString& route, const QVariantMap& properties);
+
+private:
+    QCoro::Task<> setQuality(Preference preference);
+    QPointer<NetEaseMineProvider> m_provider;
+    QString m_localeName;
+};

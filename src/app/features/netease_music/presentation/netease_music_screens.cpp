@@ -1,0 +1,53 @@
+#include "features/netease_music/presentation/netease_music_screens.h"
+#include "data/services/streaming/streaming_service_registry.h"
+#include "features/netease_music/application/netease_mine_provider.h"
+#include "features/netease_music/application/netease_music_home_provider.h"
+#include "features/netease_music/data/netease_home_songs.h"
+#include "features/netease_music/netease_music_service.h"
+#include "features/unified_favorites/presentation/favorite_hub_services.h"
+#include "app_localizations.h"
+#include "my_app.h"
+
+NetEaseMusicScreens* NetEaseMusicScreens::create(QQmlEngine*, QJSEngine*) {
+    MyApp* root = MyApp::current();
+    if (!root) {
+        qWarning("[NetEaseMusicScreens] QML asked for the NetEase screens before the app root exists");
+        return new NetEaseMusicScreens(nullptr, nullptr);
+    }
+    auto* service = dynamic_cast<NeteaseMusicService*>(
+        root->streamingServices().byPackage(QStringLiteral("com.vessany.vsncloudmusic")));
+    auto* screens = new NetEaseMusicScreens(service, &root->musicProvider());
+    connect(&root->favoriteHubServices(), &FavoriteHubServices::deviceChanged, screens,
+            &NetEaseMusicScreens::deviceChanged);
+    return screens;
+}
+
+NetEaseMusicScreens::NetEaseMusicScreens(NeteaseMusicService* service, const MusicProvider* music, QObject* parent)
+    : QObject(parent), m_service(service), m_music(music) {}
+
+NetEaseMusicScreens::~NetEaseMusicScreens() = default;
+
+NetEaseOpenApiClient* NetEaseMusicScreens::client() const { return m_service ? m_service->openApiClient() : nullptr; }
+NetEaseDeviceControl* NetEaseMusicScreens::deviceControl() const {
+    return m_service ? m_service->deviceControl() : nullptr;
+}
+NetEaseMineData* NetEaseMusicScreens::mineData() const { return m_service ? m_service->mineData() : nullptr; }
+NeteaseMusicApi* NetEaseMusicScreens::player() const { return m_service ? m_service->playerApi() : nullptr; }
+
+std::unique_ptr<NetEaseMusicHomeProvider> NetEaseMusicScreens::createHomeProvider(QObject* parent) const {
+    return m_service ? m_service->createHomeProvider(parent) : nullptr;
+}
+
+std::unique_ptr<NetEaseMineProvider> NetEaseMusicScreens::createMineProvider(QObject* parent) const {
+    if (!mineData() || !player()) return nullptr;
+    return std::make_unique<NetEaseMineProvider>(*mineData(), *player(), parent);
+}
+
+NetEaseHomeSongs* NetEaseMusicScreens::quickSongs() {
+    if (!m_quickSongs && client()) m_quickSongs = std::make_unique<NetEaseHomeSongs>(*client());
+    return m_quickSongs.get();
+}
+
+S NetEaseMusicScreens::textsFor(const QString& localeName) {
+    return lookupS(localeName.section(QLatin1Char('_'), 0, 0), localeName.section(QLatin1Char('_'), 1, 1));
+}

@@ -1,0 +1,56 @@
+#pragma once
+#include "app_export.h"
+#include <QObject>
+#include <QPointer>
+#include <memory>
+#include <qqmlregistration.h>
+
+class Clock;
+class S;
+class MusicProvider;
+class NeteaseMusicApi;
+class NeteaseMusicService;
+class NetEaseDeviceControl;
+class NetEaseHomeSongs;
+class NetEaseMineData;
+class NetEaseMineProvider;
+class NetEaseMusicHomeProvider;
+class NetEaseOpenApiClient;
+class QJSEngine;
+class QQmlEngine;
+
+// What NetEase's pages reach of the app: the service's client, its device
+// control and the signed-in user's data, the player's now playing. Without
+// the service's client every getter is null and the pages show sign-in.
+class APP_EXPORT NetEaseMusicScreens : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    static NetEaseMusicScreens* create(QQmlEngine*, QJSEngine*);
+    NetEaseMusicScreens(NeteaseMusicService* service, const MusicProvider* music, QObject* parent = nullptr);
+    ~NetEaseMusicScreens() override;
+
+    NetEaseOpenApiClient* client() const;
+    NetEaseDeviceControl* deviceControl() const;
+    NetEaseMineData* mineData() const;
+    NeteaseMusicApi* player() const;
+    const MusicProvider* music() const { return m_music; }
+    // A signed-in view's own home and mine state.
+    std::unique_ptr<NetEaseMusicHomeProvider> createHomeProvider(QObject* parent) const;
+    std::unique_ptr<NetEaseMineProvider> createMineProvider(QObject* parent) const;
+    // The recommend tab's quick cards read through one instance, so roaming moves on across taps.
+    NetEaseHomeSongs* quickSongs();
+
+    // Plain catalogue lookups by the app's locale name ("zh_TW").
+    static S textsFor(const QString& localeName);
+
+signals:
+    // The current player or its link changed.
+    void deviceChanged();
+
+private:
+    NeteaseMusicService* m_service = nullptr;
+    const MusicProvider* m_music = nullptr;
+    std::unique_ptr<NetEaseHomeSongs> m_quickSongs;
+};

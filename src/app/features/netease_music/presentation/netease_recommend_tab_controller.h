@@ -1,0 +1,76 @@
+#pragma once
+#include "app_export.h"
+#include "features/netease_music/presentation/netease_music_screens.h"
+#include <QCoroTask>
+#include <QDate>
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+#include <qqmlregistration.h>
+
+class NetEaseMusicHomeProvider;
+
+// NetEase's recommend tab over the home state: the three quick cards (the
+// service's, else built-in ones), the sections in their order, each notice
+// once, and what a tap opens or plays. A quick card's songs are read by the
+// process-wide reader, so roaming moves on from tap to tap; a failed read
+// clears the card's mark and says so.
+class APP_EXPORT NetEaseRecommendTabController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(NetEaseMusicScreens* screens READ screens WRITE setScreens NOTIFY changed)
+    Q_PROPERTY(QObject* provider READ provider WRITE setProvider NOTIFY changed)
+    Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY changed)
+    Q_PROPERTY(QVariantList quickCards READ quickCards NOTIFY changed)
+    Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
+    Q_PROPERTY(bool showSpinner READ showSpinner NOTIFY changed)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+    // The quick card whose songs are being read and sent ("" when none).
+    Q_PROPERTY(QString busyQuickKind READ busyQuickKind NOTIFY changed)
+public:
+    explicit NetEaseRecommendTabController(QObject* parent = nullptr);
+
+    NetEaseMusicScreens* screens() const { return m_screens; }
+    void setScreens(NetEaseMusicScreens* screens);
+    QObject* provider() const;
+    void setProvider(QObject* provider);
+    QString localeName() const { return m_localeName; }
+    void setLocaleName(const QString& name);
+
+    QVariantList quickCards() const;
+    QVariantList sections() const;
+    bool showSpinner() const;
+    QString errorText() const;
+    QString busyQuickKind() const { return m_busyKind; }
+
+    Q_INVOKABLE void tapQuickCard(int index);
+    Q_INVOKABLE void tapCard(const QString& sectionId, int index);
+    Q_INVOKABLE void openSectionMore(const QString& sectionId);
+    Q_INVOKABLE void refresh();
+
+    // The three quick cards in their order, each the first given card of its kind, else built in.
+    static QList<QJsonObject> resolveQuickCards(const QList<QJsonObject>& given, const QString& localeName);
+    // Day of the month on the daily card, and its type size.
+    static int dayFontSize(int day) { return day >= 10 ? 9 : 10; }
+    static QString recommendSourceId(const QJsonObject& card, const QString& fallback);
+    void useToday(QDate today) { m_today = today; }
+
+signals:
+    void changed();
+    void toast(const QString& text);
+    void openRoute(const QString& route, const QVariantMap& properties);
+
+private:
+    QCoro::Task<> playQuickCard(QJsonObject card);
+    QCoro::Task<> playHeartSong(QJsonObject card);
+    void showNotice();
+    QList<QJsonObject> sectionCards(const QString& sectionId) const;
+
+    QPointer<NetEaseMusicScreens> m_screens;
+    QPointer<NetEaseMusicHomeProvider> m_provider;
+    QString m_localeName;
+    int m_lastNoticeVersion = 0;
+    QString m_busyKind;
+    QDate m_today;
+};
