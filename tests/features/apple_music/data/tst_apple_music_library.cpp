@@ -152,11 +152,14 @@ private slots:
         const QList<AppleMusicItem> out = s.artists(library);
         QCOMPARE(out.last().artworkUrl, QString("https://img.example/n200.jpg"));
         QCOMPARE(AppleMusicArtistArtwork::cachedCount(), AppleMusicArtistArtwork::kCacheLimit);
-        // The first one went: it is looked up again, the last one is not.
+        // The first one in went (one of the first group of four, whichever answered first):
+        // it is looked up again, the last one is not.
         s.platform.clearLog();
-        s.artists({libraryArtistOf("r.0", "n0"), libraryArtistOf("r.200", "n200")});
+        s.artists({libraryArtistOf("r.0", "n0"), libraryArtistOf("r.1", "n1"), libraryArtistOf("r.2", "n2"),
+                   libraryArtistOf("r.3", "n3"), libraryArtistOf("r.200", "n200")});
         QCOMPARE(s.platform.requestCount("/v1/catalog/cn/search"), 1);
-        QCOMPARE(s.platform.requests("/v1/catalog/cn/search").first().queryValue("term"), QString("n0"));
+        const QString again = s.platform.requests("/v1/catalog/cn/search").first().queryValue("term");
+        QVERIFY2(QStringList({"n0", "n1", "n2", "n3"}).contains(again), qPrintable(again));
     }
 
     void openGraphImage_data() {

@@ -8,6 +8,7 @@
 #include "features/apple_music/data/apple_music_device_control.h"
 #include "features/apple_music/data/apple_music_settings.h"
 #include <QHostAddress>
+#include <coroutine>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -172,7 +173,11 @@ QCoro::Task<AppleMusicApiClient::Result<QByteArray>> AppleMusicApiClient::transf
     }
     QObject::connect(reply.data(), &QNetworkReply::finished, finished.get(), [l = finished.get()] { l->open(); });
     heard();
+    auto alive = m_alive;
     co_await AsyncLatch::wait(finished, m_clock, -1);
+    // The app is going (its network aborts what is in flight): whoever waits on a client
+    // that is gone stays waiting, so no caller goes on to use it.
+    if (!*alive) co_await std::suspend_always{};
     silence->stop();
     if (!reply) co_return Result<QByteArray>::failure(amPlain(QStringLiteral("Apple Music 请求失败: null")));
     reply->deleteLater();
