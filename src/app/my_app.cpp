@@ -67,6 +67,7 @@ DeviceApiClients& MyApp::apiClients() const { return *m->m_apiClients; }
 WebSocketService& MyApp::webSocket() const { return *m->m_webSocket; }
 DualMdnsScanner& MyApp::scanner() const { return *m->m_scanner; }
 DeviceSession& MyApp::deviceSession() const { return *m->m_deviceSession; }
+CurrentDeviceCommands& MyApp::currentDeviceCommands() const { return *m->m_deviceSession; }
 MdnsDeviceProvider& MyApp::mdnsDeviceProvider() const { return *m->m_mdnsDeviceProvider; }
 DeviceSettingsProvider& MyApp::deviceSettingsProvider() const { return *m->m_deviceSettingsProvider; }
 DeviceAudioProvider& MyApp::deviceAudioProvider() const { return *m->m_deviceAudio; }

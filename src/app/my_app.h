@@ -67,6 +67,7 @@ class ForegroundDevicePoll;
 class DualMdnsScanner;
 class DeviceSession;
 class RealtimeMessageRouter;
+class CurrentDeviceCommands;
 class DeviceSettingsProvider;
 class DeviceAudioProvider;
 class DeviceOutputSwitchesProvider;
@@ -221,6 +222,8 @@ public:
     WebSocketService& webSocket() const;
     DualMdnsScanner& scanner() const;
     DeviceSession& deviceSession() const;
+    // The session's commands alone (its realtime link among them), for pages that may not see the whole session.
+    CurrentDeviceCommands& currentDeviceCommands() const;
     MdnsDeviceProvider& mdnsDeviceProvider() const;
     DeviceSettingsProvider& deviceSettingsProvider() const;
     DeviceAudioProvider& deviceAudioProvider() const;

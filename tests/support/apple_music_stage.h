@@ -1,5 +1,8 @@
 #pragma once
 #include "api_test_fixture.h"
+#include "data/services/streaming/streaming_service_registry.h"
+#include "features/apple_music/apple_music_service.h"
+#include "my_app.h"
 #include "data/services/preferences/streaming_service_settings.h"
 #include "fake_tls_platform.h"
 #include "features/apple_music/data/apple_music_clients.h"
@@ -27,3 +30,13 @@ struct AppleMusicStage {
         return clients;
     }
 };
+
+// The root's Apple Music service over `platform` as its API host, trusting its certificate.
+inline bool pointAppleMusicAt(MyApp& app, const FakeTlsPlatform& platform) {
+    app.preferenceStore().setValue(AppleMusicSettings::kApiHost, platform.hostAndPort());
+    auto* apple = dynamic_cast<AppleMusicService*>(
+        app.streamingServices().byPackage(QStringLiteral("com.vessany.vsnapplemusic")));
+    if (!apple || !apple->clients()) return false;
+    apple->clients()->client.setLoopbackTlsConfiguration(FakeTlsPlatform::clientConfiguration());
+    return true;
+}

@@ -63,3 +63,11 @@ QByteArray chartReply(const QString& type, const QJsonArray& data) {
     return QJsonDocument(QJsonObject{{"results", results}}).toJson(QJsonDocument::Compact);
 }
 }  // namespace FakeAppleMusic
+
+FakeReply FakeAppleMusic::artistPage(const QByteArray& image, bool contentFirst) {
+    const QByteArray meta = contentFirst ? "<meta content=\"" + image + "\" property=\"og:image\">"
+                                         : "<meta property=\"og:image\" content=\"" + image + "\">";
+    FakeReply reply = FakeReply::json("<html><head><meta charset=\"utf-8\">\n" + meta + "\n</head><body></body></html>");
+    reply.contentType = "text/html; charset=utf-8";
+    return reply;
+}

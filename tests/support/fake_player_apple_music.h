@@ -33,6 +33,9 @@ QJsonObject resource(const QString& id, const QString& type, const QString& name
 QJsonObject playlist(const QString& id, const QString& name, const QString& storefront = QStringLiteral("cn"));
 // {"data":[…]}
 QByteArray dataReply(const QJsonArray& data);
+// An artist's public web page whose og:image meta tag holds `image` (as written in
+// the page's HTML), its content attribute first or last.
+FakeReply artistPage(const QByteArray& image, bool contentFirst = false);
 // {"results":{type:[{"data":[…]}]}}: one chart of one type.
 QByteArray chartReply(const QString& type, const QJsonArray& data);
 }  // namespace FakeAppleMusic

@@ -1,3 +1,4 @@
+#include "apple_music_stage.h"
 #include "connected_shell_stage.h"
 #include "data/services/streaming/streaming_service_registry.h"
 #include "domain/search/search_hit_rules.h"
@@ -49,11 +50,7 @@ class TestScreenAppleMusic : public QObject {
             favorites.install(player);
             FakeAppleMusic::installRoutes(player);
             MyApp& app = screen.app();
-            app.preferenceStore().setValue(AppleMusicSettings::kApiHost, platform.hostAndPort());
-            auto* apple = dynamic_cast<AppleMusicService*>(
-                app.streamingServices().byPackage(QStringLiteral("com.vessany.vsnapplemusic")));
-            if (!apple || !apple->clients()) return false;
-            apple->clients()->client.setLoopbackTlsConfiguration(FakeTlsPlatform::clientConfiguration());
+            if (!pointAppleMusicAt(app, platform)) return false;
             QJsonArray songs;
             for (int i = 1; i <= 3; ++i) songs.append(FakeAppleMusic::song(QString::number(100 + i), QStringLiteral("Blue %1").arg(i)));
             platform.setRoute("GET", FakeAppleMusic::kSearchPath, FakeReply::json(FakeAppleMusic::searchReply(songs)));

@@ -25,7 +25,7 @@ constexpr AppRouteEntry kAppRoutes[] = {
     {"AppleMusicHomeCollectionPage", nullptr},
     {"AppleMusicLibraryCollectionPage", nullptr},
     {"AppleMusicLibrarySongsPage", nullptr},
-    {"AppleMusicPage", nullptr},
+    {"AppleMusicPage", "qrc:/Vessany/features/apple_music/presentation/AppleMusicPage.qml"},
     {"AppleMusicPlaylistDetailPage", nullptr},
     {"AppleMusicRankingCollectionPage", nullptr},
     {"AppleMusicRankingSongListPage", nullptr},

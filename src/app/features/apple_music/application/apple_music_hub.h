@@ -17,6 +17,8 @@ public:
         : m_control(control), m_marks(marks) {}
 
     QCoro::Task<Outcome<>> play(FavoriteItem item, QList<FavoriteItem> queue) override;
+    // The login lives on the player: the section's page tells the user where to grant it.
+    QString signInPage() const override { return QStringLiteral("AppleMusicPage"); }
 
     // The track a library entry of the hub was read from.
     static AppleMusicTrackItem trackOf(const FavoriteItem& item);

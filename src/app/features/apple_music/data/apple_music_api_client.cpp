@@ -8,6 +8,7 @@
 #include "features/apple_music/data/apple_music_device_control.h"
 #include "features/apple_music/data/apple_music_settings.h"
 #include <QHostAddress>
+#include <coroutine>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -120,18 +121,37 @@ QCoro::Task<AppleMusicApiClient::Result<QByteArray>> AppleMusicApiClient::send(Q
 QCoro::Task<AppleMusicApiClient::Result<QByteArray>> AppleMusicApiClient::exchange(QByteArray method, QUrl url, QByteArray body,
                                                               bool withUserToken) {
     QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setRawHeader("Authorization", "Bearer " + developerToken().toUtf8());
     if (withUserToken) request.setRawHeader("Music-User-Token", m_deviceControl.config().musicUserToken().toUtf8());
     request.setHeader(QNetworkRequest::ContentTypeHeader,
                       method == "POST" ? QByteArrayLiteral("application/json; charset=utf-8")
                                        : QByteArrayLiteral("application/json"));
+    co_return co_await transfer(method, request, body, -1);
+}
+
+QCoro::Task<AppleMusicApiClient::Result<QString>> AppleMusicApiClient::getPage(QUrl url) {
+    // A link from data: it gets no token and only goes over https.
+    if (!url.isValid() || url.scheme() != u"https" || url.host().isEmpty())
+        co_return Result<QString>::failure(amPlain(QStringLiteral("Apple Music 请求失败: invalid page url")));
+    QNetworkRequest request(url);
+    request.setRawHeader("Accept", "text/html,application/xhtml+xml");
+    const auto body = co_await transfer("GET", request, {}, kMaxPageBytes);
+    if (!body) co_return Result<QString>::failure(body.error());
+    co_return Result<QString>::success(QString::fromUtf8(*body));
+}
+
+QCoro::Task<AppleMusicApiClient::Result<QByteArray>> AppleMusicApiClient::transfer(QByteArray method,
+                                                                                   QNetworkRequest request,
+                                                                                   QByteArray body, qint64 maxBytes) {
+    const QUrl url = request.url();
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     if (m_loopbackTls && amIsLoopbackHost(url.host())) request.setSslConfiguration(*m_loopbackTls);
     amClientLog(QStringLiteral("%1 %2").arg(QString::fromLatin1(method), url.path()));
 
     QPointer<QNetworkReply> reply = method == "POST" ? m_network.post(request, body) : m_network.get(request);
     auto finished = AsyncLatch::create();
     auto timedOut = std::make_shared<bool>(false);
+    auto tooLarge = std::make_shared<bool>(false);
     std::unique_ptr<ClockTimer> silence = m_clock.createTimer();
     silence->setSingleShot(true);
     QObject::connect(silence.get(), &ClockTimer::timeout, reply.data(), [r = reply.data(), timedOut] {
@@ -142,9 +162,22 @@ QCoro::Task<AppleMusicApiClient::Result<QByteArray>> AppleMusicApiClient::exchan
     QObject::connect(reply.data(), &QNetworkReply::readyRead, silence.get(), heard);
     QObject::connect(reply.data(), &QNetworkReply::uploadProgress, silence.get(), heard);
     QObject::connect(reply.data(), &QNetworkReply::downloadProgress, silence.get(), heard);
+    if (maxBytes >= 0) {
+        QObject::connect(reply.data(), &QNetworkReply::downloadProgress, reply.data(),
+                         [r = reply.data(), tooLarge, maxBytes](qint64 received, qint64 total) {
+                             if (received > maxBytes || total > maxBytes) {
+                                 *tooLarge = true;
+                                 r->abort();
+                             }
+                         });
+    }
     QObject::connect(reply.data(), &QNetworkReply::finished, finished.get(), [l = finished.get()] { l->open(); });
     heard();
+    auto alive = m_alive;
     co_await AsyncLatch::wait(finished, m_clock, -1);
+    // The app is going (its network aborts what is in flight): whoever waits on a client
+    // that is gone stays waiting, so no caller goes on to use it.
+    if (!*alive) co_await std::suspend_always{};
     silence->stop();
     if (!reply) co_return Result<QByteArray>::failure(amPlain(QStringLiteral("Apple Music 请求失败: null")));
     reply->deleteLater();
@@ -152,6 +185,8 @@ QCoro::Task<AppleMusicApiClient::Result<QByteArray>> AppleMusicApiClient::exchan
     const std::optional<int> status = statusAttr.isValid() ? std::optional<int>(statusAttr.toInt()) : std::nullopt;
     const QByteArray data = reply->readAll();
     if (*timedOut) co_return Result<QByteArray>::failure({kTimeoutText, std::nullopt});
+    if (*tooLarge || (maxBytes >= 0 && data.size() > maxBytes))
+        co_return Result<QByteArray>::failure(amPlain(QStringLiteral("Apple Music 请求失败: reply too large")));
     if (status && (*status < 200 || *status >= 300)) {
         const QString message = QStringLiteral("Apple Music HTTP错误: %1 (%2) 响应=%3")
                                     .arg(*status)

@@ -14,6 +14,7 @@ class AppleMusicDeviceControlService;
 class AsyncLatch;
 class Clock;
 class QNetworkAccessManager;
+class QNetworkRequest;
 class StreamingServiceSettings;
 
 // The Apple Music API over https: the configured host, the player's tokens
@@ -23,6 +24,7 @@ class APP_EXPORT AppleMusicApiClient {
 public:
     static constexpr qint64 kInactivityMs = 20'000;
     static constexpr int kPreviewChars = 240;
+    static constexpr qint64 kMaxPageBytes = 1 << 20;
     static inline const QString kTimeoutText = QStringLiteral("Apple Music 请求超时");
     static inline const QString kNoDeveloperToken = QStringLiteral("缺少 Developer Token");
     static inline const QString kNoUserToken = QStringLiteral("缺少 Music-User-Token");
@@ -52,6 +54,10 @@ public:
     QCoro::Task<Result<bool>> post(QStringList segments, QByteArray body, StrictUrlQuery query = {},
                                    bool retryOnUnauthorized = true);
 
+    // A public web page (an artist's), read as text: https only, never with a token
+    // header, and a body above kMaxPageBytes is refused.
+    QCoro::Task<Result<QString>> getPage(QUrl url);
+
     // A storefront counts only as two letters; anything else is "cn".
     static QString normalizeStorefront(const QString& value);
     // "/", "?" and "#" are encoded too, so data never leaves its segment; a segment of
@@ -64,6 +70,8 @@ private:
     QCoro::Task<Result<QByteArray>> send(QByteArray method, QStringList segments, StrictUrlQuery query,
                                          QByteArray body, bool withUserToken, bool retryOnUnauthorized);
     QCoro::Task<Result<QByteArray>> exchange(QByteArray method, QUrl url, QByteArray body, bool withUserToken);
+    QCoro::Task<Result<QByteArray>> transfer(QByteArray method, QNetworkRequest request, QByteArray body,
+                                             qint64 maxBytes);
     QCoro::Task<bool> refreshAfterUnauthorized(bool withUserToken);
     QCoro::Task<bool> executeRefresh(bool withUserToken);
 

@@ -1,5 +1,6 @@
 #include "features/apple_music/data/apple_music_library.h"
 #include "core/log/log_categories.h"
+#include "features/apple_music/data/apple_music_artist_artwork.h"
 #include "features/apple_music/data/apple_music_device_control.h"
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -128,7 +129,37 @@ QCoro::Task<AppleFavoriteLibrary::Entries> AppleMusicLibrary::getLibraryAlbumsSt
     co_return amEntries(co_await libraryItems(u"albums"_qs, limit, offset));
 }
 QCoro::Task<AppleFavoriteLibrary::Entries> AppleMusicLibrary::getLibraryArtistsStrict(int limit, int offset) {
-    co_return amEntries(co_await libraryItems(u"artists"_qs, limit, offset));
+    co_return amEntries(co_await libraryArtistsWithArtwork(limit, offset));
+}
+
+QCoro::Task<AppleMusicLibrary::Result<QList<AppleMusicItem>>> AppleMusicLibrary::libraryArtistsWithArtwork(int limit,
+                                                                                                       int offset) {
+    auto read = co_await libraryItems(u"artists"_qs, limit, offset);
+    if (!read) co_return read;
+    AppleMusicArtistArtwork artwork(m_client);
+    co_return Result<QList<AppleMusicItem>>::success(co_await artwork.enrich(*read));
+}
+
+QCoro::Task<AppleMusicLibrary::Result<QList<AppleMusicItem>>> AppleMusicLibrary::getEditableLibraryPlaylists() {
+    QList<AppleMusicItem> editable;
+    QSet<QString> seen;
+    int offset = 0;
+    while (true) {
+        const auto page = co_await libraryItems(u"playlists"_qs, kMaxPage, offset);
+        if (!page) co_return page;
+        offset += int(page->size());
+        bool anyNew = false;
+        for (const AppleMusicItem& item : *page) {
+            const QString id = item.id.trimmed();
+            if (id.isEmpty() || seen.contains(id)) continue;
+            seen.insert(id);
+            anyNew = true;
+            if (item.canEdit.value_or(false)) editable.append(item);
+            if (editable.size() >= kEditablePlaylists) co_return Result<QList<AppleMusicItem>>::success(editable);
+        }
+        if (page->size() < kMaxPage || !anyNew) break;
+    }
+    co_return Result<QList<AppleMusicItem>>::success(editable);
 }
 
 QCoro::Task<AppleFavoriteLibrary::Entries> AppleMusicLibrary::getLibraryRecentlyAddedStrict(int limit, int offset) {

@@ -26,6 +26,11 @@ public:
 
     QCoro::Task<Result<QList<AppleMusicTrackItem>>> librarySongs(int limit, int offset);
     QCoro::Task<Result<QList<AppleMusicItem>>> libraryItems(QString collection, int limit, int offset);
+    // The library's artists, those without a picture completed from the catalogue or their page.
+    QCoro::Task<Result<QList<AppleMusicItem>>> libraryArtistsWithArtwork(int limit, int offset);
+    // Up to kEditablePlaylists of the user's playlists that may be changed; failures reach the caller.
+    static constexpr int kEditablePlaylists = 25;
+    QCoro::Task<Result<QList<AppleMusicItem>>> getEditableLibraryPlaylists();
 
     // --- lenient reads: a refused or failed request is logged and reads as empty;
     // a missing token still reaches the caller ---

@@ -410,7 +410,12 @@ void UnifiedFavoritesController::signIn() {
         refresh();
         return;
     }
-    runStreamingAction(services->hub(favoriteSourceName(source)).signIn(), "favourites sign-in", true);
+    StreamingHub& hub = services->hub(favoriteSourceName(source));
+    if (const QString route = hub.signInPage(); !route.isEmpty()) {
+        emit signInPageRequested(route);
+        return;
+    }
+    runStreamingAction(hub.signIn(), "favourites sign-in", true);
 }
 
 void UnifiedFavoritesController::runStreamingAction(QCoro::Task<Outcome<>> action, const char* what, bool recheck) {

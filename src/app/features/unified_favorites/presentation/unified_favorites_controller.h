@@ -130,6 +130,8 @@ signals:
     // A catalogue text for a toast.
     void noticeKey(const QString& key);
     void openRoute(const QString& route, const QVariantMap& properties, const QString& sectionId);
+    // The sign-in is a page of the service's own; the source is checked again once it closes.
+    void signInPageRequested(const QString& route);
     // `record`: the song as the library's actions read it; `libraryActions`: a song of the
     // player's library (else a streaming service's, whose own actions are not available yet).
     void songActionsRequested(const QVariantMap& record, bool libraryActions, bool removable);

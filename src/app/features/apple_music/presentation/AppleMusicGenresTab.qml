@@ -1,0 +1,119 @@
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+// The genres tab: two columns of coloured genre cards.
+Item {
+    id: tab
+    required property AppleMusicSectionController controller
+    property real bottomRoom: 92
+    objectName: "am-genres-tab"
+    readonly property int genreCount: controller.genreCards.length
+    readonly property real side: controller.genreSide(content.width)
+
+    AppleMusicConfigError {
+        anchors.fill: parent
+        visible: tab.controller.genresConfigError !== ""
+        message: tab.controller.genresConfigError
+        accent: tab.controller.accent
+        onRetry: tab.controller.reloadGenres()
+    }
+    Flickable {
+        id: list
+        objectName: "am-genres-list"
+        anchors.fill: parent
+        visible: tab.controller.genresConfigError === ""
+        contentHeight: content.height + 16 + tab.bottomRoom
+        boundsBehavior: Flickable.DragOverBounds
+        clip: true
+        Column {
+            id: content
+            x: 16
+            y: 16
+            width: list.width - 32
+            AppleMusicInlineError {
+                width: content.width
+                visible: tab.controller.genresError !== "" && !tab.controller.genresLoading
+                message: tab.controller.genresError
+                accent: tab.controller.accent
+                onRetry: tab.controller.reloadGenres()
+            }
+            Item { width: 1; height: tab.controller.genresError !== "" && !tab.controller.genresLoading ? 12 : 0 }
+            Item {
+                width: content.width
+                height: 320
+                visible: tab.controller.genresLoading && tab.genreCount === 0
+                BusyIndicator {
+                    anchors.centerIn: parent
+                    running: parent.visible
+                    palette.dark: tab.controller.accent
+                }
+            }
+            Item {
+                width: content.width
+                height: 260
+                visible: !tab.controller.genresLoading && tab.genreCount === 0
+                Text {
+                    anchors.centerIn: parent
+                    text: ShellServices.uiText("暂无音乐类型", S.localeName)
+                    color: Qt.rgba(1, 1, 1, 0.72)
+                    font.pixelSize: 14
+                }
+            }
+            Grid {
+                id: grid
+                objectName: "am-genre-grid"
+                visible: tab.genreCount > 0
+                columns: 2
+                columnSpacing: 12
+                rowSpacing: 16
+                Repeater {
+                    model: tab.controller.genreCards
+                    delegate: Item {
+                        id: cell
+                        required property var modelData
+                        required property int index
+                        width: (content.width - 12) / 2
+                        height: tab.side + 28
+                        Item {
+                            objectName: "am-genre-" + cell.index
+                            width: tab.side
+                            height: tab.side + 28
+                            AppleMusicGradientTile {
+                                id: tile
+                                width: tab.side; height: tab.side
+                                radius: 14
+                                from: cell.modelData.gradientFrom
+                                to: cell.modelData.gradientTo
+                            }
+                            Image {
+                                anchors.fill: tile
+                                source: cell.modelData.artwork ? RoundedCoverImages.source(cell.modelData.artwork, 14, tab.side) : ""
+                                sourceSize: Qt.size(tab.side * 2, tab.side * 2)
+                                asynchronous: true
+                            }
+                            Text {
+                                anchors { top: tile.bottom; topMargin: 8; left: parent.left; right: parent.right }
+                                text: cell.modelData.title
+                                textFormat: Text.PlainText
+                                color: "white"
+                                font.pixelSize: 14
+                                elide: Text.ElideRight
+                                maximumLineCount: 1
+                            }
+                            MouseArea {
+                                anchors.fill: parent
+                                onClicked: tab.controller.tapItem("genres", cell.index)
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    PullToRefresh {
+        target: list
+        accent: tab.controller.accent
+        onRefreshRequested: tab.controller.reloadGenres()
+    }
+}

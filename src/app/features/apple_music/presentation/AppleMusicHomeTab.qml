@@ -1,0 +1,50 @@
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+// The home tab: recommendations, topics, hot artists and songs, new releases
+// and one row per genre, each a row of cards.
+Item {
+    id: tab
+    required property AppleMusicSectionController controller
+    property real bottomRoom: 92
+    objectName: "am-home-tab"
+
+    AppleMusicConfigError {
+        anchors.fill: parent
+        visible: tab.controller.homeConfigError !== ""
+        message: tab.controller.homeConfigError
+        accent: tab.controller.accent
+        onRetry: tab.controller.reloadHome()
+    }
+    Flickable {
+        id: list
+        objectName: "am-home-list"
+        anchors.fill: parent
+        visible: tab.controller.homeConfigError === ""
+        contentHeight: rows.height + 16 + tab.bottomRoom
+        boundsBehavior: Flickable.DragOverBounds
+        clip: true
+        Column {
+            id: rows
+            x: 16
+            y: 16
+            width: list.width - 32
+            spacing: 12
+            Repeater {
+                model: tab.controller.homeRows
+                delegate: AppleMusicModuleSection {
+                    required property var modelData
+                    width: rows.width
+                    rowData: modelData
+                    controller: tab.controller
+                }
+            }
+        }
+    }
+    PullToRefresh {
+        target: list
+        accent: tab.controller.accent
+        onRefreshRequested: tab.controller.reloadHome()
+    }
+}

@@ -1,0 +1,98 @@
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+// One card of a row: artwork (or its gradient), the player's mark, the type
+// badge, title and subtitle. Dimmed and inert when it cannot be played.
+Item {
+    id: card
+    required property var entry
+    required property AppleMusicSectionController controller
+    property string row
+    property int index: 0
+    property real cardWidth: 120
+    property real artHeight: 120
+    property bool circular: false
+    readonly property string visual: controller.tileRevision >= 0
+                                     ? controller.visualState(card.entry.songId, card.entry.unplayable) : "idle"
+    readonly property real corner: circular ? cardWidth / 2 : 14
+    objectName: "am-card-" + row + "-" + index
+    width: cardWidth
+    height: artHeight + 64
+    opacity: visual === "unplayable" ? controller.unplayableOpacity : 1
+
+    Item {
+        id: art
+        width: card.cardWidth
+        height: card.artHeight
+        AppleMusicGradientTile {
+            anchors.fill: parent
+            radius: card.corner
+            from: card.entry.gradientFrom
+            to: card.entry.gradientTo
+            visible: cover.status !== Image.Ready
+        }
+        AppleMusicGlyph {
+            anchors.centerIn: parent
+            width: 34; height: 34
+            kind: "note"
+            tint: Qt.rgba(1, 1, 1, 0.85)
+            visible: cover.status !== Image.Ready
+        }
+        Image {
+            id: cover
+            anchors.fill: parent
+            source: card.entry.artwork ? RoundedCoverImages.source(card.entry.artwork, card.corner, card.cardWidth) : ""
+            sourceSize: Qt.size(card.cardWidth * 2, card.artHeight * 2)
+            fillMode: Image.PreserveAspectCrop
+            asynchronous: true
+        }
+        AppleMusicPlaybackMark {
+            visual: card.visual
+            cornerRadius: card.corner
+            accent: card.controller.accent
+        }
+        Rectangle {
+            objectName: "am-badge"
+            visible: card.entry.badge !== ""
+            anchors { top: parent.top; right: parent.right; topMargin: 6; rightMargin: 6 }
+            width: badgeText.implicitWidth + 10
+            height: badgeText.implicitHeight + 4
+            radius: 6
+            color: "#B3000000"
+            Text {
+                id: badgeText
+                anchors.centerIn: parent
+                text: ShellServices.uiText(card.entry.badge, S.localeName)
+                color: "white"
+                font.pixelSize: 10
+            }
+        }
+    }
+    Text {
+        id: title
+        anchors { top: art.bottom; topMargin: 8; left: parent.left; right: parent.right }
+        text: ShellServices.uiText(card.entry.title, S.localeName)
+        textFormat: Text.PlainText
+        color: "white"
+        font.pixelSize: 13
+        elide: Text.ElideRight
+        maximumLineCount: 1
+    }
+    Text {
+        anchors { top: title.bottom; topMargin: 2; left: parent.left; right: parent.right }
+        visible: card.entry.subtitle !== ""
+        text: ShellServices.uiText(card.entry.subtitle, S.localeName)
+        textFormat: Text.PlainText
+        color: Qt.rgba(1, 1, 1, 0.55)
+        font.pixelSize: 11
+        elide: Text.ElideRight
+        maximumLineCount: 1
+    }
+    MouseArea {
+        anchors.fill: parent
+        enabled: card.visual !== "unplayable"
+        cursorShape: Qt.PointingHandCursor
+        onClicked: card.controller.tapItem(card.row, card.index)
+    }
+}

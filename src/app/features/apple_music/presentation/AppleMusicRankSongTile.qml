@@ -1,0 +1,93 @@
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+// One song of the rank pager: cover with the player's mark, title, artist
+// line and its more button; dimmed and inert when it cannot be played.
+Rectangle {
+    id: tile
+    required property var entry
+    required property AppleMusicSectionController controller
+    readonly property string visual: controller.tileRevision >= 0
+                                     ? controller.visualState(entry.songId, entry.unplayable) : "idle"
+    objectName: "am-rank-tile-" + entry.index
+    height: 58
+    radius: 10
+    color: Qt.rgba(1, 1, 1, 0.06)
+    opacity: visual === "unplayable" ? controller.unplayableOpacity : 1
+
+    Item {
+        id: body
+        anchors { left: parent.left; top: parent.top; bottom: parent.bottom; right: more.left }
+        Item {
+            id: cover
+            x: 2
+            anchors.verticalCenter: parent.verticalCenter
+            width: 54; height: 54
+            Rectangle {
+                anchors.fill: parent
+                radius: 6
+                color: "#3A3A3C"
+                visible: image.status !== Image.Ready
+                Text {
+                    anchors.centerIn: parent
+                    text: tile.entry.coverText
+                    textFormat: Text.PlainText
+                    color: "white"
+                    font.pixelSize: 13
+                    font.bold: true
+                }
+            }
+            Image {
+                id: image
+                anchors.fill: parent
+                source: tile.entry.artwork ? RoundedCoverImages.source(tile.entry.artwork, 6, 54) : ""
+                sourceSize: Qt.size(108, 108)
+                asynchronous: true
+            }
+            AppleMusicPlaybackMark {
+                visual: tile.visual
+                cornerRadius: 6
+                spinner: 18
+                bars: 22
+                accent: tile.controller.accent
+            }
+        }
+        Column {
+            anchors { left: cover.right; leftMargin: 10; right: parent.right; rightMargin: 4; verticalCenter: parent.verticalCenter }
+            spacing: 3
+            Text {
+                width: parent.width
+                text: ShellServices.uiText(tile.entry.title, S.localeName)
+                textFormat: Text.PlainText
+                color: "white"
+                font.pixelSize: 14
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+            Text {
+                width: parent.width
+                text: ShellServices.uiText(tile.entry.line, S.localeName)
+                textFormat: Text.PlainText
+                color: Qt.rgba(1, 1, 1, 0.55)
+                font.pixelSize: 12
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+        }
+        MouseArea {
+            anchors.fill: parent
+            enabled: tile.visual !== "unplayable"
+            onClicked: tile.controller.tapItem("rank_songs", tile.entry.index)
+        }
+    }
+    ToolButton {
+        id: more
+        objectName: "am-rank-more-" + tile.entry.index
+        anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+        width: 40; height: 40
+        enabled: tile.visual !== "unplayable"
+        contentItem: AppleMusicGlyph { kind: "more"; tint: Qt.rgba(1, 1, 1, 0.55); width: 18; height: 18 }
+        onClicked: tile.controller.songMore(tile.entry.index)
+    }
+}

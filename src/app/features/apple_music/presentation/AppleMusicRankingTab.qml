@@ -1,0 +1,154 @@
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+// The ranking tab: the hot songs in pages of four, then the chart rows.
+Item {
+    id: tab
+    required property AppleMusicSectionController controller
+    property real bottomRoom: 92
+    objectName: "am-ranking-tab"
+    readonly property int pageCount: controller.rankPages.length
+
+    AppleMusicConfigError {
+        anchors.fill: parent
+        visible: tab.controller.rankingConfigError !== ""
+        message: tab.controller.rankingConfigError
+        accent: tab.controller.accent
+        onRetry: tab.controller.reloadRanking()
+    }
+    Flickable {
+        id: list
+        objectName: "am-ranking-list"
+        anchors.fill: parent
+        visible: tab.controller.rankingConfigError === ""
+        contentHeight: content.height + 16 + tab.bottomRoom
+        boundsBehavior: Flickable.DragOverBounds
+        clip: true
+        Column {
+            id: content
+            x: 16
+            y: 16
+            width: list.width - 32
+            spacing: 0
+            AppleMusicInlineError {
+                width: content.width
+                visible: tab.controller.rankingError !== "" && !tab.controller.rankingLoading
+                message: tab.controller.rankingError
+                accent: tab.controller.accent
+                onRetry: tab.controller.reloadRanking()
+            }
+            Item { width: 1; height: tab.controller.rankingError !== "" && !tab.controller.rankingLoading ? 12 : 0 }
+            Item {
+                width: content.width
+                height: 30
+                Row {
+                    id: songsHeader
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 2
+                    Text {
+                        text: ShellServices.uiText("热门歌曲排行", S.localeName)
+                        color: "white"
+                        font.pixelSize: 20
+                        font.bold: true
+                    }
+                    AppleMusicGlyph { width: 18; height: 18; kind: "chevron"; tint: Qt.rgba(1, 1, 1, 0.6); anchors.verticalCenter: parent.verticalCenter }
+                }
+                MouseArea {
+                    objectName: "am-rank-songs-header"
+                    anchors.fill: songsHeader
+                    onClicked: tab.controller.openRow("rank_songs")
+                }
+            }
+            Item { width: 1; height: 12 }
+            Item {
+                width: content.width
+                height: tab.pageCount > 0 ? 256 : tab.controller.rankingLoading ? 320 : 220
+                BusyIndicator {
+                    anchors.centerIn: parent
+                    visible: tab.controller.rankingLoading && tab.pageCount === 0
+                    running: visible
+                    palette.dark: tab.controller.accent
+                }
+                Column {
+                    anchors.centerIn: parent
+                    spacing: 6
+                    visible: !tab.controller.rankingLoading && tab.pageCount === 0
+                    Text {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: tab.controller.rankingError !== "" ? ShellServices.uiText(tab.controller.rankingError, S.localeName)
+                                                                 : ShellServices.uiText("暂无内容", S.localeName)
+                        textFormat: Text.PlainText
+                        color: Qt.rgba(1, 1, 1, 0.7)
+                        font.pixelSize: 13
+                    }
+                    Button {
+                        objectName: "am-rank-songs-retry"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        visible: tab.controller.rankingError !== ""
+                        flat: true
+                        text: ShellServices.uiText("重试", S.localeName)
+                        palette.buttonText: tab.controller.accent
+                        onClicked: tab.controller.reloadRanking()
+                    }
+                }
+                ListView {
+                    id: pager
+                    objectName: "am-rank-pager"
+                    anchors.fill: parent
+                    visible: tab.pageCount > 0
+                    orientation: ListView.Horizontal
+                    snapMode: ListView.SnapOneItem
+                    boundsBehavior: Flickable.StopAtBounds
+                    clip: true
+                    spacing: 10
+                    model: tab.controller.rankPages
+                    // Each page takes 0.82 of the width, so the next one shows at the edge.
+                    readonly property real pageWidth: width * 0.82
+                    delegate: Column {
+                        id: pageColumn
+                        required property var modelData
+                        required property int index
+                        objectName: "am-rank-page-" + index
+                        width: pager.pageWidth
+                        spacing: 8
+                        Repeater {
+                            model: pageColumn.modelData
+                            delegate: AppleMusicRankSongTile {
+                                required property var modelData
+                                width: pageColumn.width
+                                entry: modelData
+                                controller: tab.controller
+                            }
+                        }
+                        // A short page keeps the grid of four.
+                        Repeater {
+                            model: 4 - pageColumn.modelData.length
+                            delegate: Item { width: 1; height: 58 }
+                        }
+                    }
+                }
+            }
+            Repeater {
+                model: tab.controller.rankingRows
+                delegate: Column {
+                    required property var modelData
+                    width: content.width
+                    Item { width: 1; height: 32 }
+                    AppleMusicModuleSection {
+                        width: content.width
+                        rowData: modelData
+                        controller: tab.controller
+                        cardWidth: 140
+                        titleSize: 16
+                    }
+                }
+            }
+        }
+    }
+    PullToRefresh {
+        target: list
+        accent: tab.controller.accent
+        onRefreshRequested: tab.controller.reloadRanking()
+    }
+}

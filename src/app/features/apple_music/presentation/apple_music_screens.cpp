@@ -1,0 +1,28 @@
+#include "features/apple_music/presentation/apple_music_screens.h"
+#include "core/async/detached_task.h"
+#include "data/services/realtime/web_socket_service.h"
+#include "data/services/session/current_device_commands.h"
+#include "data/services/streaming/streaming_service_registry.h"
+#include "features/apple_music/apple_music_service.h"
+#include "my_app.h"
+
+AppleMusicScreens* AppleMusicScreens::create(QQmlEngine*, QJSEngine*) {
+    MyApp* root = MyApp::current();
+    if (!root) return new AppleMusicScreens(nullptr, nullptr);
+    auto* service = dynamic_cast<AppleMusicService*>(
+        root->streamingServices().byPackage(QStringLiteral("com.vessany.vsnapplemusic")));
+    return new AppleMusicScreens(service ? service->clients() : nullptr, &root->webSocket(), &root->currentDeviceCommands());
+}
+
+namespace {
+const QString kAmRealtimeReason = QStringLiteral("apple_music_section");
+}
+
+void AppleMusicScreens::holdRealtime() {
+    if (!m_session) return;
+    Async::startDetached(m_session->ensureRealtimeSession(kAmRealtimeReason), "apple music realtime");
+}
+
+void AppleMusicScreens::releaseRealtime() {
+    if (m_session) m_session->releaseRealtimeSession(kAmRealtimeReason);
+}

@@ -1,0 +1,156 @@
+#pragma once
+#include "app_export.h"
+#include "features/apple_music/data/apple_music_records.h"
+#include "features/apple_music/presentation/apple_music_screens.h"
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+#include <memory>
+#include <optional>
+#include <qqmlregistration.h>
+
+class AppleMusicGenresState;
+class AppleMusicHomeState;
+class AppleMusicLibrary;
+class AppleMusicRankingState;
+class AppleMusicTilePlayback;
+
+// The Apple Music section: asks the player for its login (loading, then the
+// sign-in or the tabs), owns this visit's home, ranking and genres states and
+// the tiles' playback state, and turns them into what the tabs draw. Taps
+// come back here: songs play on the player, everything else opens a page.
+class APP_EXPORT AppleMusicSectionController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(AppleMusicScreens* screens READ screens WRITE setScreens NOTIFY screensChanged REQUIRED)
+    // "loading", "needLogin" or "tabs".
+    Q_PROPERTY(QString phase READ phase NOTIFY phaseChanged)
+    // The catalogue key of the sign-in text.
+    Q_PROPERTY(QString needLoginKey READ needLoginKey NOTIFY phaseChanged)
+    Q_PROPERTY(QStringList tabLabels READ tabLabels CONSTANT)
+    Q_PROPERTY(int currentTab READ currentTab WRITE setCurrentTab NOTIFY currentTabChanged)
+    // The shell's reset counter of this section: a raised one returns to the home tab.
+    Q_PROPERTY(int resetVersion READ resetVersion WRITE setResetVersion NOTIFY resetVersionChanged)
+    Q_PROPERTY(QString entryName READ entryName CONSTANT)
+    Q_PROPERTY(QString accent READ accent CONSTANT)
+    Q_PROPERTY(double unplayableOpacity READ unplayableOpacity CONSTANT)
+
+    Q_PROPERTY(QString homeConfigError READ homeConfigError NOTIFY homeChanged)
+    Q_PROPERTY(QVariantList homeRows READ homeRows NOTIFY homeChanged)
+
+    Q_PROPERTY(QString rankingConfigError READ rankingConfigError NOTIFY rankingChanged)
+    Q_PROPERTY(bool rankingLoading READ rankingLoading NOTIFY rankingChanged)
+    Q_PROPERTY(QString rankingError READ rankingError NOTIFY rankingChanged)
+    Q_PROPERTY(QVariantList rankPages READ rankPages NOTIFY rankingChanged)
+    Q_PROPERTY(QVariantList rankingRows READ rankingRows NOTIFY rankingChanged)
+
+    Q_PROPERTY(QString genresConfigError READ genresConfigError NOTIFY genresChanged)
+    Q_PROPERTY(bool genresLoading READ genresLoading NOTIFY genresChanged)
+    Q_PROPERTY(QString genresError READ genresError NOTIFY genresChanged)
+    Q_PROPERTY(QVariantList genreCards READ genreCards NOTIFY genresChanged)
+
+    Q_PROPERTY(QString libraryName READ libraryName NOTIFY libraryNameChanged)
+    Q_PROPERTY(QVariantList libraryEntries READ libraryEntries CONSTANT)
+    // Raised on every playback report: the tiles read their state again.
+    Q_PROPERTY(int tileRevision READ tileRevision NOTIFY tileRevisionChanged)
+
+public:
+    explicit AppleMusicSectionController(QObject* parent = nullptr);
+    ~AppleMusicSectionController() override;
+
+    AppleMusicScreens* screens() const { return m_screens; }
+    void setScreens(AppleMusicScreens* screens);
+    QString phase() const { return m_phase; }
+    QString needLoginKey() const;
+    QStringList tabLabels() const;
+    int currentTab() const { return m_currentTab; }
+    void setCurrentTab(int tab);
+    int resetVersion() const { return m_resetVersion; }
+    void setResetVersion(int version);
+    QString entryName() const { return QStringLiteral("appleMusic"); }
+    QString accent() const { return QStringLiteral("#FF2D55"); }
+    double unplayableOpacity() const;
+
+    QString homeConfigError() const;
+    QVariantList homeRows() const;
+    QString rankingConfigError() const;
+    bool rankingLoading() const;
+    QString rankingError() const;
+    QVariantList rankPages() const;
+    QVariantList rankingRows() const;
+    QString genresConfigError() const;
+    bool genresLoading() const;
+    QString genresError() const;
+    QVariantList genreCards() const;
+    QString libraryName() const { return m_libraryName; }
+    QVariantList libraryEntries() const;
+    int tileRevision() const { return m_tileRevision; }
+
+    AppleMusicHomeState* homeState() const { return m_home.get(); }
+    AppleMusicRankingState* rankingState() const { return m_ranking.get(); }
+    AppleMusicGenresState* genresState() const { return m_genres.get(); }
+    AppleMusicTilePlayback* tilePlayback() const { return m_tiles.get(); }
+
+    // The sign-in's refresh: ignored while a check runs.
+    Q_INVOKABLE void refresh();
+    // "idle", "preparing", "playing" or "unplayable".
+    Q_INVOKABLE QString visualState(const QString& songId, bool markedUnplayable) const;
+    // A card of a row (`row`: its key) or a rank tile ("rank_songs"), a genre ("genres").
+    Q_INVOKABLE void tapItem(const QString& row, int index);
+    // A rank tile's more button: the song's actions.
+    Q_INVOKABLE void songMore(int index);
+    // A row's header: its whole list.
+    Q_INVOKABLE void openRow(const QString& row);
+    Q_INVOKABLE void retryRow(const QString& row);
+    // Pull-to-refresh and the retries of the ranking and genres tabs, and the configuration retry.
+    Q_INVOKABLE void reloadHome();
+    Q_INVOKABLE void reloadRanking();
+    Q_INVOKABLE void reloadGenres();
+    Q_INVOKABLE double genreSide(double width) const;
+    Q_INVOKABLE void openLibraryEntry(int index);
+
+    // The item-tap family: the route a non-song item opens (empty: none).
+    static QString routeOfItem(const AppleMusicItem& item);
+    static QVariantMap routeProperties(const AppleMusicItem& item);
+
+signals:
+    void screensChanged();
+    void phaseChanged();
+    void currentTabChanged();
+    void resetVersionChanged();
+    // The logged-in view starts over: scroll positions and the rank pager go back.
+    void viewReset();
+    void homeChanged();
+    void rankingChanged();
+    void genresChanged();
+    void libraryNameChanged();
+    void tileRevisionChanged();
+    void openRoute(const QString& route, const QVariantMap& properties);
+    void songActionsRequested(const QVariantMap& song);
+
+private:
+    QCoro::Task<> checkAccess();
+    QCoro::Task<> preload();
+    QCoro::Task<> loadLibraryName();
+    void enterTabs();
+    void setPhase(const QString& phase);
+    std::optional<AppleMusicItem> itemOf(const QString& row, int index) const;
+    void playItem(const AppleMusicItem& item);
+
+    QPointer<AppleMusicScreens> m_screens;
+    QString m_phase = QStringLiteral("loading");
+    bool m_checking = false;
+    bool m_loginTimedOut = false;
+    bool m_preloaded = false;
+    int m_currentTab = 0;
+    int m_resetVersion = 0;
+    int m_tileRevision = 0;
+    QString m_libraryName;
+    std::unique_ptr<AppleMusicHomeState> m_home;
+    std::unique_ptr<AppleMusicRankingState> m_ranking;
+    std::unique_ptr<AppleMusicGenresState> m_genres;
+    std::unique_ptr<AppleMusicTilePlayback> m_tiles;
+    std::unique_ptr<AppleMusicLibrary> m_library;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};

@@ -1,0 +1,221 @@
+#include "apple_music_stage.h"
+#include "fake_player_apple_music.h"
+#include "features/apple_music/application/apple_music_tab_states.h"
+#include "features/apple_music/presentation/apple_music_card_rules.h"
+#include "features/apple_music/presentation/apple_music_screens.h"
+#include "features/apple_music/presentation/apple_music_section_controller.h"
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+const QString kSectionCharts = QStringLiteral("/v1/catalog/cn/charts");
+const QString kSectionGenres = QStringLiteral("/v1/catalog/cn/genres");
+
+// The section's controller over a fake player and catalogue; the ranking's
+// city chart probe can be held to see what waits for it.
+struct SectionStage : AppleMusicStage {
+    std::unique_ptr<AppleMusicClients> clients;
+    std::unique_ptr<AppleMusicScreens> screens;
+    bool holdCityCharts = false;
+
+    bool start() {
+        if (!startHosts()) return false;
+        clients = makeClients();
+        screens = std::make_unique<AppleMusicScreens>(clients.get(), nullptr);
+        FakeAppleMusic::installRoutes(f.player);
+        platform.setRouteHandler("GET", kSectionCharts, [this](const RecordedRequest& r) {
+            // Only the first probe is held: nothing may be left hanging at the end.
+            if (r.queryValue("with") == "cityCharts" && holdCityCharts) {
+                holdCityCharts = false;
+                return FakeReply::hang();
+            }
+            const QString type = r.queryValue("types");
+            QJsonArray data;
+            if (type == "songs")
+                for (int i = 0; i < 10; ++i) data.append(FakeAppleMusic::song(QString::number(i), QStringLiteral("Song %1").arg(i)));
+            else if (type == "albums") data = {FakeAppleMusic::album("al", "Album")};
+            else data = {FakeAppleMusic::playlist("pl", "List")};
+            return FakeReply::json(FakeAppleMusic::chartReply(type, data));
+        });
+        platform.setRoute("GET", kSectionGenres,
+                          FakeReply::json(FakeAppleMusic::dataReply({FakeAppleMusic::resource("14", "genres", "Pop")})));
+        platform.setRoute("GET", "/v1/me/social-profile",
+                          FakeReply::json(FakeAppleMusic::dataReply({FakeAppleMusic::resource("me", "social-profiles", "  Ann ")})));
+        platform.setDefaultReply(FakeReply::json(R"({"data":[],"results":{}})"));
+        return true;
+    }
+};
+
+AppleMusicItem sectionItem(const QString& id, const QString& type, const QString& title = {}) {
+    AppleMusicItem item;
+    item.id = id;
+    item.type = type;
+    item.title = title;
+    return item;
+}
+}  // namespace
+
+// The section: its login check, what its tabs draw, and the rules of cards and tiles.
+class TestAppleMusicSection : public QObject {
+    Q_OBJECT
+private slots:
+    void badges_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("badge");
+        QTest::newRow("albums, no label") << "Albums" << "" << "专辑";
+        QTest::newRow("songs") << "songs" << " " << "单曲";
+        QTest::newRow("playlists") << "playlists" << "" << "歌单";
+        QTest::newRow("artists") << "artists" << "" << "艺人";
+        QTest::newRow("label wins") << "albums" << " EP " << "EP";
+        QTest::newRow("stations") << "stations" << "" << "";
+    }
+    void badges() {
+        QFETCH(QString, type);
+        QFETCH(QString, label);
+        QFETCH(QString, badge);
+        AppleMusicItem item = sectionItem("1", type);
+        item.typeLabel = label;
+        QCOMPARE(AppleMusicCardRules::badgeText(item), badge);
+    }
+
+    void cardsAndTilesDraw() {
+        // Unplayable: known, and without play parameters or not playable.
+        AppleMusicItem song = sectionItem("1", "songs", "A");
+        song.playabilityKnown = true;
+        song.hasPlayParameters = false;
+        QVERIFY(AppleMusicCardRules::markedUnplayable(song));
+        song.hasPlayParameters = true;
+        QVERIFY(!AppleMusicCardRules::markedUnplayable(song));
+        song.isPlayable = false;
+        QVERIFY(AppleMusicCardRules::markedUnplayable(song));
+        QCOMPARE(AppleMusicCardRules::kUnplayableOpacity, 0.42);
+
+        // One seed, one gradient; without an id the title seeds it.
+        QCOMPARE(AppleMusicCardRules::fnv1a("a"), 0xe40c292cu);
+        QCOMPARE(AppleMusicCardRules::gradientIndex(sectionItem("x1", "albums", "One")),
+                 AppleMusicCardRules::gradientIndex(sectionItem("x1", "songs", "Two")));
+        QCOMPARE(AppleMusicCardRules::gradientIndex(sectionItem("", "songs", "Title")),
+                 AppleMusicCardRules::gradientIndex(sectionItem("Title", "albums")));
+        QSet<int> used;
+        for (int i = 0; i < 40; ++i) used.insert(AppleMusicCardRules::gradientIndex(sectionItem(QString::number(i), "songs")));
+        QCOMPARE(used.size(), 4);
+
+        QCOMPARE(AppleMusicCardRules::coverText("   "), QString("M"));
+        QCOMPARE(AppleMusicCardRules::coverText(" X "), QString("X"));
+        QCOMPARE(AppleMusicCardRules::coverText("Blue Sky"), QString("Bl"));
+
+        QList<AppleMusicItem> ten;
+        for (int i = 0; i < 10; ++i) ten.append(sectionItem(QString::number(i), "songs"));
+        QList<int> sizes;
+        for (const auto& page : AppleMusicCardRules::chunk(ten)) sizes.append(int(page.size()));
+        QCOMPARE(sizes, (QList<int>{4, 4, 2}));
+        QCOMPARE(AppleMusicCardRules::chunk(ten.mid(0, 4)).size(), 1);
+
+        QCOMPARE(AppleMusicCardRules::genreSide(200), 94.0);
+        QCOMPARE(AppleMusicCardRules::genreSide(1000), 140.0);
+        QCOMPARE(AppleMusicCardRules::genreColors(6), AppleMusicCardRules::genreColors(0));
+        QVERIFY(AppleMusicCardRules::genreColors(1) != AppleMusicCardRules::genreColors(0));
+        QCOMPARE(AppleMusicCardRules::genreColors(0).first, QColor(73, 214, 255));
+
+        // Only http(s) artwork reaches an image.
+        QVERIFY(AppleMusicCardRules::artworkSource("https://img.example/a.jpg").startsWith("image://artwork/"));
+        QVERIFY(AppleMusicCardRules::artworkSource("file:///etc/passwd").isEmpty());
+        QVERIFY(AppleMusicCardRules::artworkSource("qrc:/x.png").isEmpty());
+    }
+
+    void itemTapsOpenTheirPages_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("route");
+        QTest::newRow("album") << "albums" << "AppleMusicAlbumDetailPage";
+        QTest::newRow("library playlist") << "library-playlists" << "AppleMusicPlaylistDetailPage";
+        QTest::newRow("artist") << "artists" << "AppleMusicArtistDetailPage";
+        QTest::newRow("music video") << "music-videos" << "";
+        QTest::newRow("library song plays") << "library-songs" << "";
+    }
+    void itemTapsOpenTheirPages() {
+        QFETCH(QString, type);
+        QFETCH(QString, route);
+        QCOMPARE(AppleMusicSectionController::routeOfItem(sectionItem("1", type)), route);
+    }
+
+    void theLoginDecidesWhatShows() {
+        SectionStage s;
+        QVERIFY(s.start());
+        s.f.player.setRoute("GET", FakeAppleMusic::kLogin, FakeReply::json(R"({"code":500,"message":"登录超时"})"));
+        AppleMusicSectionController c;
+        QSignalSpy phases(&c, &AppleMusicSectionController::phaseChanged);
+        c.setScreens(s.screens.get());
+        QCOMPARE(c.phase(), QString("loading"));
+        QTRY_COMPARE(c.phase(), QString("needLogin"));
+        QCOMPARE(c.needLoginKey(), QString("pleaseCheckDeviceSide"));
+
+        // Refresh twice: one check; the player now logged out.
+        s.f.player.setRoute("GET", FakeAppleMusic::kLogin, FakeReply::json(R"({"code":200,"isLogin":"false","data":{}})"));
+        s.f.player.clearLog();
+        c.refresh();
+        c.refresh();
+        QCOMPARE(c.phase(), QString("loading"));
+        QTRY_COMPARE(c.phase(), QString("needLogin"));
+        QCOMPARE(s.f.player.requestCount(FakeAppleMusic::kLogin), 1);
+        QCOMPARE(c.needLoginKey(), QString("neteaseAuthorizeOnDevice"));
+        QVERIFY(c.homeRows().value(1).toMap().value("cards").toList().isEmpty());  // nothing loaded behind it
+        QCOMPARE(s.platform.requestCount(kSectionCharts), 0);
+    }
+
+    void homeAndRankingLoadTogetherThenTheGenres() {
+        SectionStage s;
+        QVERIFY(s.start());
+        s.holdCityCharts = true;
+        AppleMusicSectionController c;
+        c.setScreens(s.screens.get());
+        QTRY_COMPARE(c.phase(), QString("tabs"));
+        QVERIFY(c.tilePlayback());
+        // The ranking waits on its city charts while the home tab is done.
+        QTRY_VERIFY(!c.homeRows().isEmpty() && !c.homeRows().at(2).toMap().value("cards").toList().isEmpty());
+        QTRY_VERIFY(!c.homeState()->isLoadingGenres());
+        QVERIFY(c.rankingLoading());
+        QCOMPARE(s.platform.requestCount(kSectionGenres), 1);  // the home tab's own genre rows
+        QCOMPARE(c.libraryName(), QString("Ann"));
+
+        s.platform.releaseHeld(FakeReply::json(R"({"results":{}})"));
+        QTRY_VERIFY(!c.rankingLoading());
+        QTRY_COMPARE(s.platform.requestCount(kSectionGenres), 2);
+        QTRY_COMPARE(c.genreCards().size(), 1);
+        QCOMPARE(c.rankPages().size(), 3);
+        QCOMPARE(c.rankPages().at(2).toList().size(), 2);
+
+        // A raised reset version: back to the home tab, nothing loaded again.
+        c.setCurrentTab(2);
+        const int charts = s.platform.requestCount(kSectionCharts);
+        QSignalSpy reset(&c, &AppleMusicSectionController::viewReset);
+        c.setResetVersion(1);
+        QCOMPARE(c.currentTab(), 0);
+        QCOMPARE(reset.size(), 1);
+        QCOMPARE(s.platform.requestCount(kSectionCharts), charts);
+        c.setResetVersion(1);
+        QCOMPARE(reset.size(), 1);
+
+        // Taps: a song goes to the player, an album opens its page, the header its list.
+        QSignalSpy routes(&c, &AppleMusicSectionController::openRoute);
+        s.f.player.clearLog();
+        c.tapItem("home_hot_song", 1);
+        QTRY_COMPARE(s.f.player.requestCount(FakeAppleMusic::kPlaySingle), 1);
+        QCOMPARE(s.f.player.requests(FakeAppleMusic::kPlaySingle).first().queryValue("extra_song_id"), QString("1"));
+        c.tapItem("home_new_publish", 0);
+        QCOMPARE(routes.last().at(0).toString(), QString("AppleMusicAlbumDetailPage"));
+        c.openRow("home_style_14");
+        QCOMPARE(routes.last().at(0).toString(), QString("AppleMusicHomeCollectionPage"));
+        QCOMPARE(routes.last().at(1).toMap().value("sectionKey").toString(), QString("home_style_14"));
+        c.tapItem("genres", 0);
+        QCOMPARE(routes.last().at(0).toString(), QString("AppleMusicGenreCollectionPage"));
+        QCOMPARE(routes.last().at(1).toMap().value("genreId").toString(), QString("14"));
+        c.openLibraryEntry(3);
+        QCOMPARE(routes.last().at(0).toString(), QString("AppleMusicLibrarySongsPage"));
+        c.openLibraryEntry(1);
+        QCOMPARE(routes.last().at(1).toMap().value("collectionType").toString(), QString("playlists"));
+    }
+};
+
+QTEST_MAIN(TestAppleMusicSection)
+#include "tst_apple_music_section.moc"
