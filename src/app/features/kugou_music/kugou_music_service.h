@@ -72,6 +72,8 @@ public:
     KugouPhoneAreas* phoneAreas() const;
     // The account's overview, own playlists' and profile edits.
     KugouMineAccountService* mineAccount() const;
+    // The signed-in account's user id of this run, empty when none.
+    QString runtimeUserId() const;
 
     // The public catalogue; null when built without links.
     KugouCatalogueService* catalogue() const;

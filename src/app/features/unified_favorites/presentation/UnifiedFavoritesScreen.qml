@@ -46,6 +46,10 @@ Item {
             else ToastUtils.show(ShellServices.uiText("暂不支持此来源的歌曲操作", S.localeName), 2000)
         }
         onOpenRoute: (route, properties, sectionId) => page.open(route, properties, sectionId)
+        onSignInPageRequested: (route, properties) => {
+            const opened = AppNavigator.push(page, route, { properties: properties })
+            if (opened) opened.finished.connect(result => controller.signInPageFinished(result === true))
+        }
     }
     Component.onCompleted: controller.start()
 

@@ -5,6 +5,7 @@
 #include "data/services/device_api/music_cover_url_builder.h"
 #include "domain/recent/recent_music_source_resolver.h"
 #include "data/services/streaming/capabilities/streaming_artwork.h"
+#include "data/services/streaming/capabilities/streaming_entry.h"
 #include "data/services/streaming/capabilities/streaming_favorites.h"
 #include "data/services/streaming/capabilities/streaming_hub.h"
 #include "data/services/streaming/streaming_service.h"
@@ -401,7 +402,23 @@ void UnifiedFavoritesController::signIn() {
         refresh();
         return;
     }
-    runStreamingAction(services->hub(favoriteSourceName(source)).signIn(), "favourites sign-in", true);
+    const StreamingEntryPage page = services->entry(favoriteSourceName(source)).signInPage();
+    if (page.isEmpty()) {
+        runStreamingAction(services->hub(favoriteSourceName(source)).signIn(), "favourites sign-in", true);
+        return;
+    }
+    // A login made on the player since the last check is taken first; else the service's page.
+    Async::startDetached([](QPointer<UnifiedFavoritesController> self, QCoro::Task<Outcome<>> check,
+                            StreamingEntryPage page) -> QCoro::Task<> {
+        const Outcome<> done = co_await std::move(check);
+        if (!self) co_return;
+        if (done.ok()) self->refresh();
+        else emit self->signInPageRequested(page.route, page.arguments);
+    }(this, services->hub(favoriteSourceName(source)).signIn(), page), "favourites sign-in");
+}
+
+void UnifiedFavoritesController::signInPageFinished(bool signedIn) {
+    if (signedIn) refresh();
 }
 
 void UnifiedFavoritesController::runStreamingAction(QCoro::Task<Outcome<>> action, const char* what, bool recheck) {
