@@ -5,6 +5,7 @@
 #include "core/log/diagnostic_log_service.h"
 #include "core/log/log_categories.h"
 #include "data/services/device_api/api_service.h"
+#include "features/kugou_music/presentation/kugou_account_links.h"
 #include "data/services/media_sync/media_sync_manager.h"
 #include "data/services/realtime/web_socket_service.h"
 #include "data/services/session/device_session.h"
@@ -138,6 +139,7 @@ AppClock& MyApp::appClock() const { return *m->m_appClock; }
 AppVersionSource& MyApp::appVersionSource() const { return *m->m_appVersionSource; }
 MobileSupportSource& MyApp::mobileSupportSource() const { return *m->m_mobileSupportSource; }
 DiscoverAppSource& MyApp::discoverAppSource() const { return *m->m_discoverAppSource; }
+KugouAccountLinks& MyApp::kugouAccountLinks() const { return *m->m_kugouAccountLinks; }
 VeLinkBrowserSource& MyApp::veLinkBrowserSource() const { return *m->m_veLinkBrowserSource; }
 DacExternalAppLauncher& MyApp::dacExternalAppLauncher() const { return *m->m_dacExternalAppLauncher; }
 DevicePlayerTransportCommands& MyApp::playerTransportCommands() const { return *m->m_playerTransportCommands; }

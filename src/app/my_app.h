@@ -13,6 +13,7 @@ class RemoteControlProvider;
 class AppClock;
 class AppVersionSource;
 class DiscoverAppSource;
+class KugouAccountLinks;
 class VeLinkBrowserSource;
 class DacExternalAppLauncher;
 class UrlSchemeLauncher;
@@ -299,6 +300,8 @@ public:
     MobileSupportSource& mobileSupportSource() const;
     // What the Discover tab asks of the current player.
     DiscoverAppSource& discoverAppSource() const;
+    // What the Kugou login and account screens reach.
+    KugouAccountLinks& kugouAccountLinks() const;
     VeLinkBrowserSource& veLinkBrowserSource() const;
     DacExternalAppLauncher& dacExternalAppLauncher() const;
     DevicePlayerTransportCommands& playerTransportCommands() const;

@@ -107,15 +107,26 @@ FakePlayerKugou::FakePlayerKugou(FakePlayer& player) : m_player(player) {
         }
         return reply({{"code", 200}, {"data", QJsonObject{{"requestId", requestId}, {"playbackState", "buffering"}}}});
     });
-    m_player.setRouteHandler("POST", "/kugou/music/quality", [](const RecordedRequest&) {
-        return reply({{"code", 200},
-                      {"data", QJsonObject{{"quality", QJsonObject{{"defaultQualityKey", "flac"},
-                                                                   {"options", QJsonArray{QJsonObject{{"key", "flac"}, {"label", "无损"}}}}}}}}});
+    m_player.setRouteHandler("POST", "/kugou/music/quality", [this](const RecordedRequest&) {
+        return reply({{"code", 200}, {"data", QJsonObject{{"quality", qualityState}}}});
     });
-    m_player.setRouteHandler("POST", "/kugou/music/quality/set", [](const RecordedRequest& r) {
-        const QString key = bodyOf(r).value("qualityKey").toString();
-        const QJsonObject current{{"key", key}};
-        const QJsonObject quality{{"current", current}};
+    m_player.setRouteHandler("POST", "/kugou/music/quality/set", [this](const RecordedRequest& r) {
+        const QJsonObject body = bodyOf(r);
+        const QString key = body.value("qualityKey").toString();
+        if (refusedQualityKeys.contains(key))
+            return reply({{"code", 500}, {"message", "refused"},
+                          {"data", QJsonObject{{"failureReason", refusedQualityKeys.value(key)}}}});
+        const bool current = body.value("selectionMode").toString() == QStringLiteral("current");
+        const QString shown = current && !confirmedQualityKey.isEmpty() ? confirmedQualityKey : key;
+        QString label = shown;
+        for (const QJsonValue& o : qualityState.value("options").toArray())
+            if (o.toObject().value("key").toString() == shown) label = o.toObject().value("label").toString();
+        QJsonObject quality = qualityState;
+        quality.insert("current", QJsonObject{{"key", shown}, {"label", label}});
+        if (!current) {
+            quality.insert("defaultQualityKey", shown);
+            quality.insert("defaultQualityLabel", label);
+        }
         return reply({{"code", 200}, {"data", QJsonObject{{"quality", quality}}}});
     });
     m_player.setRouteHandler("POST", "/kugou/music/list/add", [](const RecordedRequest&) { return reply({{"code", 200}}); });

@@ -1,5 +1,7 @@
 #pragma once
 #include "fake_player.h"
+#include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 
@@ -26,6 +28,13 @@ public:
     // What a result query answers once the play ended that way instead of playing, when set.
     std::optional<QJsonObject> resultOverride;
     bool refuseAuthApply = false;
+    // What "/kugou/music/quality" answers inside its data's "quality".
+    QJsonObject qualityState{{"defaultQualityKey", "flac"},
+                             {"options", QJsonArray{QJsonObject{{"key", "flac"}, {"label", "无损"}}}}};
+    // A quality set (manual or current) of these keys is refused with this reason ("" : code 500 only).
+    QHash<QString, QString> refusedQualityKeys;
+    // A current-track switch confirms this key instead of the asked one, when set.
+    QString confirmedQualityKey;
 
     // The song id of the last accepted play, empty until one.
     QString playingSongId() const { return m_playingSongId; }

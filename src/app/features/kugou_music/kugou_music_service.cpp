@@ -120,6 +120,7 @@ KugouRecentPlays* KugouMusicService::recentPlays() const { return m_client ? &m_
 KugouBiReportService* KugouMusicService::biReports() const { return m_client ? &m_client->reports : nullptr; }
 KugouPhoneAreas* KugouMusicService::phoneAreas() const { return m_client ? &m_client->phoneAreas : nullptr; }
 KugouMineAccountService* KugouMusicService::mineAccount() const { return m_client ? &m_client->mine : nullptr; }
+QString KugouMusicService::runtimeUserId() const { return m_client ? m_client->config.userId() : QString(); }
 
 KugouCatalogueService* KugouMusicService::catalogue() const { return m_client ? &m_client->catalogue : nullptr; }
 

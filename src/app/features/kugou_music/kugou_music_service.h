@@ -84,6 +84,8 @@ public:
     KugouSongSheet& songSheet() const { return *m_sheet; }
     // What the account's list pages read and change.
     KugouMineServices& mineServices() const { return *m_mineServices; }
+    // The signed-in account's user id of this run, empty when none.
+    QString runtimeUserId() const;
 
     // The public catalogue; null when built without links.
     KugouCatalogueService* catalogue() const;

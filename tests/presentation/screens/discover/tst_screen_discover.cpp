@@ -171,7 +171,7 @@ private slots:
         // Back from the page: the row takes presses again.
         QVERIFY(QTest::qWaitFor([&] {
             if (!s.pageShown("KugouLoginPage")) return true;
-            if (s.item("placeholderBackButton")) (void)s.click("placeholderBackButton");
+            if (s.item("kugou-login-back")) (void)s.click("kugou-login-back");
             return QTest::qWaitFor([&] { return !s.pageShown("KugouLoginPage"); }, 2000);
         }, 15'000));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("discoverApp-Fake Music") && s.item("discoverApp-Fake Music")->isEnabled(), 10'000);

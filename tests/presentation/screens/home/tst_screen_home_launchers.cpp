@@ -208,7 +208,7 @@ private slots:
         QVERIFY(!s.shot("home_kugou_sign_in_420x860").isEmpty());
         QVERIFY(QTest::qWaitFor([&] {
             if (!s.page("KugouLoginPage")) return true;
-            if (s.settled() && s.item("placeholderBackButton")) (void)s.press("placeholderBackButton");
+            if (s.settled() && s.item("kugou-login-back")) (void)s.press("kugou-login-back");
             return QTest::qWaitFor([&] { return !s.page("KugouLoginPage"); }, 2000);
         }, 15'000));
         QTRY_VERIFY(s.settled());

@@ -9,6 +9,9 @@ public:
     bool isOwnTrack(const ThirdPartyMusicInfo& track) const override;
     QString sheetName() const override { return QStringLiteral("kugou"); }
     QString sheetRoute() const override { return QStringLiteral("KugouMusicPlayerQualitySheet"); }
+    QString badgeView() const override {
+        return QStringLiteral("qrc:/Vessany/features/kugou_music/presentation/KugouPlaybackQualityBadge.qml");
+    }
     // A preview clip shows its container word.
     bool showsContainerWord(const ThirdPartyMusicInfo& track) const override { return KugouTrackIdentity::isAudition(track); }
     std::optional<StreamingQualityBadge> badge(const ThirdPartyMusicInfo& track, const QString& word,

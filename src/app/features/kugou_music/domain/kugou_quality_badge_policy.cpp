@@ -43,3 +43,20 @@ QString KugouQualityBadgePolicy::name(KugouPlaybackQualityBadgeType type) {
     static const char* names[] = {"dsd", "superMaster", "master", "hiRes", "lossless"};
     return QString::fromLatin1(names[int(type)]);
 }
+
+std::optional<KugouPlaybackQualityBadgeType> KugouQualityBadgePolicy::fromName(const QString& name) {
+    for (int i = 0; i <= int(KugouPlaybackQualityBadgeType::lossless); ++i)
+        if (KugouQualityBadgePolicy::name(KugouPlaybackQualityBadgeType(i)) == name) return KugouPlaybackQualityBadgeType(i);
+    return std::nullopt;
+}
+
+double KugouQualityBadgePolicy::pictureAspect(KugouPlaybackQualityBadgeType type) {
+    switch (type) {
+    case KugouPlaybackQualityBadgeType::dsd:
+    case KugouPlaybackQualityBadgeType::superMaster: return 3.125;
+    case KugouPlaybackQualityBadgeType::hiRes: return 3.625;
+    case KugouPlaybackQualityBadgeType::master:
+    case KugouPlaybackQualityBadgeType::lossless: break;
+    }
+    return 2.625;
+}

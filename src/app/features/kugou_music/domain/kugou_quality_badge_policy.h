@@ -14,4 +14,7 @@ public:
     // The badge's own words (a UI literal, shown through the text gate) and its look's name.
     static QString label(KugouPlaybackQualityBadgeType type);
     static QString name(KugouPlaybackQualityBadgeType type);
+    static std::optional<KugouPlaybackQualityBadgeType> fromName(const QString& name);
+    // The picture's width over its height, as the Chinese look draws it.
+    static double pictureAspect(KugouPlaybackQualityBadgeType type);
 };

@@ -46,9 +46,9 @@ Item {
             else ToastUtils.show(ShellServices.uiText("暂不支持此来源的歌曲操作", S.localeName), 2000)
         }
         onOpenRoute: (route, properties, sectionId) => page.open(route, properties, sectionId)
-        onSignInPageRequested: route => {
-            const opened = AppNavigator.push(page, route, { bottomBarBehavior: BottomBarBehavior.Hidden })
-            if (opened) opened.finished.connect(() => { if (page) controller.refresh() })
+        onSignInPageRequested: (route, properties) => {
+            const opened = AppNavigator.push(page, route, { properties: properties, bottomBarBehavior: BottomBarBehavior.Hidden })
+            if (opened) opened.finished.connect(result => { if (page) controller.signInPageFinished(result === true) })
         }
     }
     Component.onCompleted: controller.start()

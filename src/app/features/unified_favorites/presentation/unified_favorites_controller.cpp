@@ -5,6 +5,7 @@
 #include "data/services/device_api/music_cover_url_builder.h"
 #include "domain/recent/recent_music_source_resolver.h"
 #include "data/services/streaming/capabilities/streaming_artwork.h"
+#include "data/services/streaming/capabilities/streaming_entry.h"
 #include "data/services/streaming/capabilities/streaming_favorites.h"
 #include "data/services/streaming/capabilities/streaming_hub.h"
 #include "data/services/streaming/streaming_service.h"
@@ -411,11 +412,32 @@ void UnifiedFavoritesController::signIn() {
         return;
     }
     StreamingHub& hub = services->hub(favoriteSourceName(source));
+    // A service whose own page signs in (it shows the player's state and waits there) opens it.
     if (const QString route = hub.signInPage(); !route.isEmpty()) {
-        emit signInPageRequested(route);
+        m_signInPageRereads = true;
+        emit signInPageRequested(route, {});
         return;
     }
-    runStreamingAction(hub.signIn(), "favourites sign-in", true);
+    const StreamingEntryPage page = services->entry(favoriteSourceName(source)).signInPage();
+    if (page.isEmpty()) {
+        runStreamingAction(hub.signIn(), "favourites sign-in", true);
+        return;
+    }
+    // A login made on the player since the last check is taken first; else the service's login page.
+    m_signInPageRereads = false;
+    Async::startDetached([](QPointer<UnifiedFavoritesController> self, QCoro::Task<Outcome<>> check,
+                            StreamingEntryPage page) -> QCoro::Task<> {
+        const Outcome<> done = co_await std::move(check);
+        if (!self) co_return;
+        if (done.ok()) self->refresh();
+        else emit self->signInPageRequested(page.route, page.arguments);
+    }(this, hub.signIn(), page), "favourites sign-in");
+}
+
+void UnifiedFavoritesController::signInPageFinished(bool signedIn) {
+    // A login page answers whether it signed in; a service's own page is left
+    // however the player's sign-in went, so the source is read again.
+    if (signedIn || m_signInPageRereads) refresh();
 }
 
 void UnifiedFavoritesController::runStreamingAction(QCoro::Task<Outcome<>> action, const char* what, bool recheck) {

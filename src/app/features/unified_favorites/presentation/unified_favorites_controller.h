@@ -106,8 +106,11 @@ public:
     Q_INVOKABLE void loadMore(const QString& sectionId);
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void retryCheck();
-    // The panel's sign-in button: the service's own sign-in, then the source is checked again.
+    // The panel's sign-in button: the service's own sign-in; when that leaves nobody signed in and the
+    // service has a sign-in page, that page (signInPageRequested); then the source is checked again.
     Q_INVOKABLE void signIn();
+    // The sign-in page closed; signed in, the source is read again.
+    Q_INVOKABLE void signInPageFinished(bool signedIn);
     // A tap on an entry of a section: a song plays (its section is the queue), a collection
     // opens its page, an empty device playlist only says so.
     Q_INVOKABLE void openItem(const QString& sectionId, int index);
@@ -130,8 +133,8 @@ signals:
     // A catalogue text for a toast.
     void noticeKey(const QString& key);
     void openRoute(const QString& route, const QVariantMap& properties, const QString& sectionId);
-    // The sign-in is a page of the service's own; the source is checked again once it closes.
-    void signInPageRequested(const QString& route);
+    // Push the service's page; when it closes, signInPageFinished.
+    void signInPageRequested(const QString& route, const QVariantMap& properties);
     // `record`: the song as the library's actions read it; `libraryActions`: a song of the
     // player's library (else a streaming service's, whose own actions are not available yet).
     void songActionsRequested(const QVariantMap& record, bool libraryActions, bool removable);
@@ -162,5 +165,7 @@ private:
     QString m_appliedEnvironment;
     QString m_pendingEnvironment;
     bool m_started = false;
+    // The page the sign-in button opened was a service's own page, not a login page.
+    bool m_signInPageRereads = false;
     QSet<QString> m_removingRecentKeys;
 };

@@ -37,7 +37,7 @@ FocusScope {
         }
         onSignInRequested: (name, properties) => {
             const page = AppNavigator.push(screen, name, { bottomBarBehavior: BottomBarBehavior.HideOnScroll, properties: properties })
-            if (page) page.finished.connect(result => controller.signInFinished(result === true))
+            if (page) page.finished.connect(result => Qt.callLater(() => controller.signInFinished(result === true)))
             else controller.signInFinished(false)
         }
     }

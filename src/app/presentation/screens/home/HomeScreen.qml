@@ -28,7 +28,7 @@ Item {
         onRemoteScreenRequested: remoteEntry.openAfterLaunch()
         onSignInRequested: (name, properties) => {
             const page = AppNavigator.push(home, name, { bottomBarBehavior: BottomBarBehavior.HideOnScroll, properties: properties })
-            if (page) page.finished.connect(result => quickApps.signInFinished(result === true))
+            if (page) page.finished.connect(result => Qt.callLater(() => quickApps.signInFinished(result === true)))
             else quickApps.signInFinished(false)
         }
     }

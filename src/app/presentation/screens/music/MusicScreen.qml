@@ -557,10 +557,27 @@ Item {
         property string screenName
         edge: Qt.BottomEdge
         width: screen.width
-        height: Math.min(screen.height * 0.5, 360)
+        // A built sheet tells its own height and colour; the placeholder takes half the page.
+        readonly property Item content: sheetLoader.item
+        height: content && content.sheetHeight !== undefined ? Math.min(screen.height * 0.9, content.sheetHeight)
+                                                             : Math.min(screen.height * 0.5, 360)
         parent: Overlay.overlay
-        background: Rectangle { color: ThemeProvider.pageBackgroundColor; radius: 16 }
-        ScreenPlaceholderPage { anchors.fill: parent; screenName: placeholderSheet.screenName }
+        background: Rectangle {
+            color: placeholderSheet.content && placeholderSheet.content.sheetColor !== undefined
+                   ? placeholderSheet.content.sheetColor : ThemeProvider.pageBackgroundColor
+            radius: 16
+        }
+        Loader {
+            id: sheetLoader
+            anchors.fill: parent
+            // Built again at every opening: a sheet reads its state when it opens.
+            active: placeholderSheet.visible && placeholderSheet.screenName !== ""
+            source: active ? AppNavigator.pageUrlFor(placeholderSheet.screenName) : ""
+            onLoaded: {
+                item.screenName = placeholderSheet.screenName
+                if (item.closeRequested !== undefined) item.closeRequested.connect(placeholderSheet.close)
+            }
+        }
         onClosed: songActions.placeholderClosed(screenName)
     }
 }

@@ -115,10 +115,23 @@ Item {
             }
             Item { visible: info.controller.qualityIconUrl !== ""; width: info.m.gap8; height: 1 }
 
+            // A service's own drawing of its badge, tapped for its quality sheet.
+            Loader {
+                objectName: info.controller.serviceBadgeView !== "" ? info.controller.qualityButtonKey : ""
+                active: info.controller.serviceBadgeType !== "" && info.controller.serviceBadgeView !== ""
+                visible: active
+                anchors.verticalCenter: parent.verticalCenter
+                source: active ? info.controller.serviceBadgeView : ""
+                onLoaded: {
+                    item.type = Qt.binding(() => info.controller.serviceBadgeType)
+                    item.badgeScale = Qt.binding(() => info.v)
+                }
+                TapHandler { onTapped: info.qualitySheetRequested(info.controller.serviceBadgeService) }
+            }
             // A service's own quality badge, tapped for its quality sheet.
             Rectangle {
-                objectName: info.controller.qualityButtonKey
-                visible: info.controller.serviceBadgeType !== ""
+                objectName: info.controller.serviceBadgeView === "" ? info.controller.qualityButtonKey : ""
+                visible: info.controller.serviceBadgeType !== "" && info.controller.serviceBadgeView === ""
                 anchors.verticalCenter: parent.verticalCenter
                 radius: 5 * info.v
                 color: Qt.rgba(serviceBadgeText.color.r, serviceBadgeText.color.g, serviceBadgeText.color.b, 0.15)

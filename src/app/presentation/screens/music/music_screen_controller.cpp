@@ -313,6 +313,7 @@ MusicScreenController::SongInfo MusicScreenController::buildSongInfo() const {
             if (const auto badge = serviceQuality->badge(*info, rawWord, asked)) {
                 out.badgeType = badge->name;
                 out.badgeLabel = gate(badge->label);
+                out.badgeView = serviceQuality->badgeView();
             }
         }
         if (!out.badgeType.isEmpty()) out.badgeService = out.buttonService;
@@ -321,6 +322,7 @@ MusicScreenController::SongInfo MusicScreenController::buildSongInfo() const {
             out.badgeService.clear();
             out.badgeType.clear();
             out.badgeLabel.clear();
+            out.badgeView.clear();
         }
         out.auditionWord = clip && !out.formatWord.isEmpty();
         if (!out.badges.isEmpty() && !clip && out.badgeType.isEmpty())

@@ -53,6 +53,7 @@ class APP_EXPORT MusicScreenController : public QObject {
     Q_PROPERTY(QString serviceBadgeService READ serviceBadgeService NOTIFY trackChanged)
     Q_PROPERTY(QString serviceBadgeType READ serviceBadgeType NOTIFY trackChanged)
     Q_PROPERTY(QString serviceBadgeLabel READ serviceBadgeLabel NOTIFY trackChanged)
+    Q_PROPERTY(QString serviceBadgeView READ serviceBadgeView NOTIFY trackChanged)
     Q_PROPERTY(QString qualityButtonService READ qualityButtonService NOTIFY trackChanged)
     Q_PROPERTY(QString qualityButtonKey READ qualityButtonKey NOTIFY trackChanged)
     Q_PROPERTY(QString qualitySheetRoute READ qualitySheetRoute NOTIFY trackChanged)
@@ -114,6 +115,8 @@ public:
     QString serviceBadgeService() const { return m_info.badgeService; }
     QString serviceBadgeType() const { return m_info.badgeType; }
     QString serviceBadgeLabel() const { return m_info.badgeLabel; }
+    // The service's own drawing of its badge, empty for the shared pill.
+    QString serviceBadgeView() const { return m_info.badgeView; }
     // The service whose quality sheet the plain format word opens; empty: no action.
     QString qualityButtonService() const { return m_info.buttonService; }
     QString qualityButtonKey() const;
@@ -182,6 +185,7 @@ private:
         QString badgeService;
         QString badgeType;
         QString badgeLabel;
+        QString badgeView;
         QString buttonService;
         QString sheetRoute;
         bool auditionWord = false;

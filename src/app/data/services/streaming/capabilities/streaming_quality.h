@@ -47,6 +47,8 @@ public:
     }
     // The page (a route name) of the service's player quality sheet; empty without a sheet.
     virtual QString sheetRoute() const { return {}; }
+    // The QML component (a qrc URL) that draws the service's badge from its type; empty: the shared pill.
+    virtual QString badgeView() const { return {}; }
     // Whether the service's app must be asked for the song's quality: the track's own words do not say it.
     virtual bool qualityNeedsAsking(const ThirdPartyMusicInfo& track) const { return !currentSongIdentity(track).isEmpty(); }
     // A clip that shows its container word as plain text in place of the quality word.

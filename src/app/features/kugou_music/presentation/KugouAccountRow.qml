@@ -1,0 +1,35 @@
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+// One row of the account page: title, value at the right, chevron; the whole row is pressed.
+AbstractButton {
+    id: row
+    property string title
+    default property alias value: valueHolder.data
+    width: parent ? parent.width : 0
+    height: 64
+    background: Rectangle { color: row.hovered ? Qt.rgba(1, 1, 1, 0.04) : "transparent" }
+    contentItem: Item {
+        Text {
+            anchors { left: parent.left; leftMargin: 20; verticalCenter: parent.verticalCenter }
+            text: row.title
+            color: "white"
+            font.pixelSize: 16
+        }
+        Item {
+            id: valueHolder
+            anchors { right: chevron.left; rightMargin: 10; verticalCenter: parent.verticalCenter }
+            width: row.width * 0.55
+            height: parent.height
+        }
+        Text {
+            id: chevron
+            anchors { right: parent.right; rightMargin: 20; verticalCenter: parent.verticalCenter }
+            text: row.LayoutMirroring.enabled ? "\u2039" : "\u203A"
+            color: Qt.rgba(1, 1, 1, 0.45)
+            font.pixelSize: 22
+        }
+    }
+    FocusRing {}
+}

@@ -1,0 +1,179 @@
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+// The signed-in Kugou account: nickname, avatar and the player's default quality.
+Item {
+    id: page
+    objectName: "kugouMineAccountPage"
+    property string screenName
+    property string userName
+    property string avatarUrl
+    property string userId
+    readonly property PageNavigation navigation: PageNavigation { page: page }
+    readonly property alias controller: controller
+
+    function uiText(text) { return ShellServices.uiText(text, S.localeName) }
+    function optionTitle(o) { return o.titleKey ? S.message(o.titleKey, [], S.localeName) : (o.builtIn ? uiText(o.title) : o.title) }
+    function optionSubtitle(o) { return o.subtitleKey ? S.message(o.subtitleKey, [], S.localeName) : (o.builtIn ? uiText(o.subtitle) : o.subtitle) }
+    function handleBack() { controller.leave(); navigation.back() }
+
+    KugouMineAccountController {
+        id: controller
+        objectName: "kugouMineAccountController"
+        links: KugouAccountLinks
+        userName: page.userName
+        avatarUrl: page.avatarUrl
+        userId: page.userId
+        onToast: text => ToastUtils.show(page.uiText(text), 2000)
+        onQualitySheetRequested: qualitySheet.open()
+    }
+    Component.onCompleted: controller.start()
+    Component.onDestruction: controller.leave()
+
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0; color: "#2A1C12" }
+            GradientStop { position: 0.5; color: "#0A0807" }
+            GradientStop { position: 1; color: "#000000" }
+        }
+    }
+    KugouBackButton {
+        objectName: "kugou-account-back"
+        anchors { left: parent.left; top: parent.top; margins: 8 }
+        onClicked: page.handleBack()
+    }
+    Column {
+        anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: 64 }
+        KugouAccountRow {
+            objectName: "kugou-account-name"
+            title: page.uiText("用户名")
+            onClicked: if (!controller.nameUpdating) nameDialog.show(controller.userName.trim())
+            Text {
+                objectName: "kugou-account-name-value"
+                anchors.verticalCenter: parent.verticalCenter
+                anchors.right: parent.right
+                visible: !controller.nameUpdating
+                width: Math.min(implicitWidth, parent.width)
+                text: controller.displayUserName
+                color: Qt.rgba(1, 1, 1, 0.7)
+                font.pixelSize: 15
+                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignRight
+            }
+            BusyIndicator {
+                anchors.verticalCenter: parent.verticalCenter
+                anchors.right: parent.right
+                visible: controller.nameUpdating
+                running: visible
+                width: 20; height: 20
+            }
+        }
+        KugouAccountRow {
+            objectName: "kugou-account-avatar"
+            title: page.uiText("头像")
+            onClicked: if (!controller.avatarUploading) controller.pickAvatar()
+            Item {
+                anchors.verticalCenter: parent.verticalCenter
+                anchors.right: parent.right
+                width: 32; height: 32
+                KugouRoundImage {
+                    objectName: "kugou-account-avatar-image"
+                    anchors.fill: parent
+                    source: controller.avatarSource
+                    fallback: controller.placeholderAvatar
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 16
+                    visible: controller.avatarUploading
+                    color: Qt.rgba(0, 0, 0, 0.42)
+                    BusyIndicator { anchors.centerIn: parent; running: parent.visible; width: 20; height: 20 }
+                }
+            }
+        }
+        KugouAccountRow {
+            objectName: "kugou-account-quality"
+            title: page.uiText("默认音质")
+            onClicked: controller.openQualitySheet()
+            Text {
+                objectName: "kugou-account-quality-value"
+                anchors.verticalCenter: parent.verticalCenter
+                anchors.right: parent.right
+                text: controller.selectedOption.key !== undefined ? page.optionTitle(controller.selectedOption) : ""
+                color: Qt.rgba(1, 1, 1, 0.7)
+                font.pixelSize: 15
+            }
+        }
+    }
+
+    KugouNameDialog {
+        id: nameDialog
+        onSubmitted: typed => { if (controller.submitName(typed)) nameDialog.close() }
+    }
+
+    Drawer {
+        id: qualitySheet
+        objectName: "kugou-account-quality-sheet"
+        edge: Qt.BottomEdge
+        parent: Overlay.overlay
+        width: parent ? parent.width : page.width
+        height: Math.min(sheetColumn.implicitHeight + 24, (parent ? parent.height : page.height) * 0.85)
+        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.55) }
+        background: Rectangle { color: "#171513"; radius: 16 }
+        Flickable {
+            anchors.fill: parent
+            contentHeight: sheetColumn.implicitHeight
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            Column {
+                id: sheetColumn
+                width: parent.width
+                topPadding: 12
+                Repeater {
+                    model: qualitySheet.visible ? controller.qualityOptions : []
+                    delegate: AbstractButton {
+                        id: option
+                        required property var modelData
+                        objectName: "kugou-account-quality-" + modelData.key
+                        width: sheetColumn.width
+                        height: 64
+                        onClicked: { qualitySheet.close(); controller.selectQuality(modelData.key) }
+                        background: Rectangle { color: option.hovered ? Qt.rgba(1, 1, 1, 0.04) : "transparent" }
+                        contentItem: Item {
+                            Column {
+                                anchors { left: parent.left; leftMargin: 24; right: check.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
+                                spacing: 3
+                                Text {
+                                    width: parent.width
+                                    text: page.optionTitle(option.modelData)
+                                    color: option.modelData.selected ? "#F4BC84" : "white"
+                                    font.pixelSize: 16
+                                    elide: Text.ElideRight
+                                }
+                                Text {
+                                    width: parent.width
+                                    visible: text !== ""
+                                    text: page.optionSubtitle(option.modelData)
+                                    color: Qt.rgba(1, 1, 1, 0.5)
+                                    font.pixelSize: 12
+                                    elide: Text.ElideRight
+                                }
+                            }
+                            Image {
+                                id: check
+                                anchors { right: parent.right; rightMargin: 24; verticalCenter: parent.verticalCenter }
+                                width: 20; height: 20
+                                visible: option.modelData.selected
+                                source: "qrc:/Vessany/assets/images/svg/kugou_quality_selected.svg"
+                                sourceSize: Qt.size(40, 40)
+                            }
+                        }
+                        FocusRing {}
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,143 @@
+#include "features/kugou_music/presentation/kugou_player_quality_controller.h"
+#include "core/async/detached_task.h"
+#include "core/log/log_categories.h"
+#include "features/kugou_music/data/kugou_device_control_service.h"
+#include "features/kugou_music/kugou_music_service.h"
+#include "features/kugou_music/presentation/kugou_account_links.h"
+#include <QSet>
+#include <algorithm>
+
+namespace {
+struct KugouSheetQuality {
+    const char* key;
+    const char* title;
+    const char* subtitle;
+};
+// The sheet lists these alone, in this order.
+const KugouSheetQuality kSheetQualities[] = {
+    {"dsd", "DSD", "原生无损DSD硬解 听见音乐细节"},
+    {"tape_192khz", "192khz超母带", "高精度采样，专业级标杆听感"},
+    {"tape_96khz", "96khz母带", "精准解析，呈现本真细节"},
+    {"hires2", "Hi-Res", ""},
+    {"flac", "无损（FLAC）", ""},
+};
+const QString kQualityTag = QStringLiteral("[KugouQualitySheet] ");
+}  // namespace
+
+KugouPlayerQualityController::KugouPlayerQualityController(QObject* parent) : QObject(parent) {}
+KugouPlayerQualityController::~KugouPlayerQualityController() { m_closed = true; }
+
+void KugouPlayerQualityController::setLinks(KugouAccountLinks* links) {
+    if (m_links == links) return;
+    m_links = links;
+    emit linksChanged();
+}
+
+qreal KugouPlayerQualityController::sizeFactor(qreal width) { return std::clamp(width / 402.0, 0.8, 1.2); }
+
+QString KugouPlayerQualityController::selectedKey(const KugouMusicQualityState& state) {
+    if (state.current && !state.current->key.trimmed().isEmpty()) return state.current->key.trimmed().toLower();
+    for (const KugouMusicQualityOption& o : state.options)
+        if (o.selected) return o.key.trimmed().toLower();
+    return state.defaultQualityKey.trimmed().toLower();
+}
+
+QList<KugouPlayerQualityController::Row> KugouPlayerQualityController::rowsOf(const KugouMusicQualityState& state) {
+    QSet<QString> offered;
+    for (const KugouMusicQualityOption& o : state.options) offered.insert(o.key.trimmed().toLower());
+    const QString selected = selectedKey(state);
+    QList<Row> out;
+    for (const KugouSheetQuality& q : kSheetQualities) {
+        const QString key = QString::fromLatin1(q.key);
+        if (!offered.contains(key)) continue;
+        out << Row{key, QString::fromUtf8(q.title), QString::fromUtf8(q.subtitle), !selected.isEmpty() && key == selected};
+    }
+    return out;
+}
+
+KugouPlayerQualityController::Message KugouPlayerQualityController::failureMessage(KugouCurrentTrackQualityFailure failure) {
+    using F = KugouCurrentTrackQualityFailure;
+    switch (failure) {
+    case F::unsupported: return {QStringLiteral("neteasePlaybackQualityUnsupportedForCurrentSong"), {}};
+    case F::noCurrentSong: return {{}, QStringLiteral("当前没有可切换音质的酷狗歌曲")};
+    case F::trackChanged: return {QStringLiteral("neteasePlaybackQualityTrackChanged"), {}};
+    case F::serviceNotReady: return {{}, QStringLiteral("酷狗服务暂未就绪，请稍后重试")};
+    case F::invalidRequest: return {QStringLiteral("neteasePlaybackQualityInvalidRequest"), {}};
+    case F::resultUnconfirmed:
+    case F::unknown: break;
+    }
+    return {{}, kUnconfirmed};
+}
+
+QVariantList KugouPlayerQualityController::rows() const {
+    QVariantList out;
+    if (!m_state || m_loading || m_failed) return out;
+    for (const Row& r : rowsOf(*m_state))
+        out << QVariantMap{{"key", r.key}, {"title", r.title}, {"subtitle", r.subtitle}, {"selected", r.selected},
+                           {"switching", r.key == m_switchingKey}};
+    return out;
+}
+
+void KugouPlayerQualityController::load() {
+    if (m_closed) return;
+    m_loading = true;
+    m_failed = false;
+    emit changed();
+    Async::startDetached(runLoad(), "kugou quality sheet load");
+}
+
+QCoro::Task<> KugouPlayerQualityController::runLoad() {
+    QPointer<KugouPlayerQualityController> self(this);
+    const int generation = ++m_loadGeneration;
+    KugouMusicDeviceControlService* device = m_links && m_links->service() ? m_links->service()->deviceControl() : nullptr;
+    const std::optional<KugouMusicQualityState> state = device ? co_await device->fetchQuality() : std::nullopt;
+    if (!self || self->m_closed || generation != self->m_loadGeneration) co_return;
+    self->m_state = state;
+    self->m_loading = false;
+    self->m_failed = !state;
+    emit self->changed();
+}
+
+void KugouPlayerQualityController::select(const QString& key) {
+    if (m_closed || !m_switchingKey.isEmpty() || !m_state) return;
+    const QString k = key.trimmed().toLower();
+    if (k.isEmpty()) return;
+    if (k == selectedKey(*m_state)) {
+        emit closeRequested();
+        return;
+    }
+    m_switchingKey = k;
+    emit changed();
+    Async::startDetached(runSwitch(k), "kugou quality switch");
+}
+
+QCoro::Task<> KugouPlayerQualityController::runSwitch(QString key) {
+    QPointer<KugouPlayerQualityController> self(this);
+    KugouMusicDeviceControlService* device = m_links && m_links->service() ? m_links->service()->deviceControl() : nullptr;
+    using TrackQuality = KugouMusicDeviceControlService::TrackQuality;
+    const TrackQuality done = device ? co_await device->setCurrentTrackQuality(key)
+                                     : TrackQuality::success(std::nullopt);
+    if (!self || self->m_closed) co_return;
+    self->m_switchingKey.clear();
+    if (done && *done) {
+        self->m_state = **done;
+        emit self->changed();
+        emit self->closeRequested();
+        co_return;
+    }
+    emit self->changed();
+    if (!done) {
+        qCInfo(lcUi).noquote() << kQualityTag + QStringLiteral("switch to ") + key + QStringLiteral(" refused: ") +
+                                      QString::number(int(done.error()));
+        self->show(failureMessage(done.error()));
+    } else {
+        self->show({{}, kUnconfirmed});
+    }
+}
+
+void KugouPlayerQualityController::show(const Message& m) {
+    if (!m.key.isEmpty()) emit toastKey(m.key);
+    else emit toast(m.text);
+}
+
+void KugouPlayerQualityController::close() { m_closed = true; }
