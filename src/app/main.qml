@@ -93,6 +93,7 @@ ApplicationWindow {
     }
 
     RemoteInputDialog { controller: RemoteInputController }
+    ServiceRootSheets {}
     SnackBarHost {}
     ToastHost {}
 }

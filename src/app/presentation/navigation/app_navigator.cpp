@@ -80,6 +80,10 @@ QUrl AppNavigator::pageUrlFor(const QString& routeName) {
     return url.isEmpty() ? AppRouteTable::placeholderUrl() : url;
 }
 
+QUrl AppNavigator::sheetUrlFor(const QString& sheetName) { return AppRouteTable::sheetUrl(sheetName); }
+
+QList<QUrl> AppNavigator::rootSheetUrls() { return AppRouteTable::rootSheetUrls(); }
+
 QQuickItem* AppNavigator::nearestNavigator(QQuickItem* context) {
     for (QQuickItem* item = context; item; item = item->parentItem())
         if (item->property("isAppNavigator").toBool()) return item;

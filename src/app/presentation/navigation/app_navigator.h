@@ -46,6 +46,9 @@ public:
     Q_INVOKABLE bool dismissRouteExactly(QQuickItem* navigator, QObject* route, const QVariant& result = {});
     // A screen's page, or the placeholder page while it is not built yet.
     Q_INVOKABLE static QUrl pageUrlFor(const QString& routeName);
+    // A service's own sheet by name; empty while it has none.
+    Q_INVOKABLE static QUrl sheetUrlFor(const QString& sheetName);
+    Q_INVOKABLE static QList<QUrl> rootSheetUrls();
     // The navigator `context` sits in, or null.
     Q_INVOKABLE static QQuickItem* nearestNavigator(QQuickItem* context);
 

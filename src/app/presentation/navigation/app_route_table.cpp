@@ -171,3 +171,28 @@ QString AppRouteTable::displayName(const QString& name) {
 QUrl AppRouteTable::placeholderUrl() {
     return QUrl(QStringLiteral("qrc:/Vessany/presentation/navigation/ScreenPlaceholderPage.qml"));
 }
+
+namespace {
+struct AppSheetEntry {
+    const char* name;
+    const char* sheet;
+    bool atRoot;  // the window holds it from the start
+};
+constexpr AppSheetEntry kAppSheets[] = {
+    {"NetEaseMusicPlayerQualitySheet", "qrc:/Vessany/features/netease_music/presentation/NetEaseMusicPlayerQualitySheet.qml", false},
+    {"NetEaseSongActionSheet", "qrc:/Vessany/features/netease_music/presentation/NetEaseSongActionSheet.qml", true},
+};
+}  // namespace
+
+QUrl AppRouteTable::sheetUrl(const QString& name) {
+    for (const auto& e : kAppSheets)
+        if (name == QLatin1String(e.name)) return QUrl(QString::fromLatin1(e.sheet));
+    return {};
+}
+
+QList<QUrl> AppRouteTable::rootSheetUrls() {
+    QList<QUrl> out;
+    for (const auto& e : kAppSheets)
+        if (e.atRoot) out << QUrl(QString::fromLatin1(e.sheet));
+    return out;
+}

@@ -14,4 +14,8 @@ struct APP_EXPORT AppRouteTable {
     // "AlbumSongsScreen" → "Album Songs": what a placeholder shows.
     static QString displayName(const QString& name);
     static QUrl placeholderUrl();
+    // A service's own sheet by name (its quality sheet, say), or an empty URL.
+    static QUrl sheetUrl(const QString& name);
+    // The sheets the window holds from the start, which the services open from C++.
+    static QList<QUrl> rootSheetUrls();
 };

@@ -21,7 +21,26 @@ Item {
     // The sheet of the service whose quality the page shows.
     function openQualitySheet(service) {
         const route = screenController.qualitySheetRoute
-        if (route !== "") placeholderRequested(route)
+        if (route === "") return
+        const sheet = AppNavigator.sheetUrlFor(route)
+        if (sheet.toString() === "") {
+            placeholderRequested(route)
+            return
+        }
+        serviceQualitySheet.route = route
+        if (serviceQualitySheet.source.toString() !== sheet.toString()) serviceQualitySheet.source = sheet
+        else if (serviceQualitySheet.item) serviceQualitySheet.item.open()
+    }
+    // A service's own quality sheet; it opens once loaded and asks the page's quality again when it closes.
+    Loader {
+        id: serviceQualitySheet
+        property string route: ""
+        onLoaded: item.open()
+        Connections {
+            target: serviceQualitySheet.item
+            ignoreUnknownSignals: true
+            function onClosed() { actions.placeholderClosed(serviceQualitySheet.route) }
+        }
     }
     // The outcomes go to the page's snack bar: 0 error, 1 information.
     signal feedback(int kind, string text)

@@ -23,6 +23,8 @@ public:
     virtual QCoro::Task<Outcome<>> openSongActions(FavoriteItem item);
     // Leads the user through the service's sign-in; the hub checks again afterwards.
     virtual QCoro::Task<Outcome<>> signIn();
+    // The page the hub's sign-in button opens in place of a re-check; empty: it re-checks.
+    virtual QString signInRoute() const { return {}; }
     // Whether `current`, the streaming track the player reports, is `item`: none
     // when neither side names the song, and the playing title decides.
     virtual std::optional<bool> isPlaybackSelection(const FavoriteItem& item, const ThirdPartyMusicInfo& current) const;
