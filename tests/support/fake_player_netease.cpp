@@ -1,4 +1,7 @@
 #include "fake_player_netease.h"
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
 #include <QFile>
 #include <QJsonDocument>
 #include <QRandomGenerator>
@@ -228,9 +231,10 @@ QList<QJsonObject> FakeNetEasePlayer::listAdds() const {
     return out;
 }
 
-void FakeNetEasePlayer::reportPlaying(const QString& songId, const QString& title, const QString& artist) {
+void FakeNetEasePlayer::reportPlaying(const QString& songId, const QString& title, const QString& artist,
+                                      const QString& format) {
     const QString path = u"external_com.vessany.vsncloudmusic:"_qs + songId;
-    const QJsonObject snapshot{
+    QJsonObject snapshot{
         {u"code"_qs, 1},
         {u"serviceInstanceId"_qs, u"svc"_qs},
         {u"snapshotRevision"_qs, ++m_nowPlayingRevision},
@@ -240,6 +244,9 @@ void FakeNetEasePlayer::reportPlaying(const QString& songId, const QString& titl
         {u"track"_qs, QJsonObject{{u"title"_qs, title}, {u"artist"_qs, artist}, {u"mediaId"_qs, songId},
                                   {u"songPath"_qs, path}, {u"identity"_qs, path}}},
         {u"playback"_qs, QJsonObject{{u"isPlaying"_qs, true}, {u"positionMs"_qs, 1000}, {u"durationMs"_qs, 200000}}}};
+    if (!format.isEmpty())
+        snapshot.insert(u"sourceAudio"_qs, QJsonObject{{u"format"_qs, format}, {u"sampleRateHz"_qs, 44100},
+                                                       {u"bitDepth"_qs, 16}, {u"channels"_qs, 2}});
     m_player.setRoute("GET", u"/music/now_playing/v2"_qs,
                       FakeReply::json(QJsonDocument(snapshot).toJson(QJsonDocument::Compact)));
 }
@@ -306,4 +313,26 @@ QList<QJsonObject> FakeNetEaseOpenApi::bizContents(const QString& path) const {
     QList<QJsonObject> out;
     for (const RecordedRequest& r : requests(path)) out << objectOf(queryOf(r).value(u"bizContent").toString().toUtf8());
     return out;
+}
+
+QString FakeNetEaseOpenApi::serveCover(const QString& name, int side) {
+    // The name's own colour, a lighter disc in the middle: covers tell apart at a glance.
+    const uint hash = qHash(name, 7u);
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(QColor::fromHsv(int(hash % 360), 150, 170));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(255, 255, 255, 90));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QRectF(side * 0.25, side * 0.25, side * 0.5, side * 0.5));
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    FakeReply reply = FakeReply::json(png);
+    reply.contentType = "image/png";
+    const QString path = u"/cover/"_qs + name + u".png"_qs;
+    setRoute("GET", path, reply);
+    return baseUrl().toString() + path;
 }

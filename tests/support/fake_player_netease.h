@@ -56,8 +56,9 @@ public:
     QList<QJsonObject> plays() const;
     // The queue appends ("/netease/music/list/add"): action, card and tracks decoded.
     QList<QJsonObject> listAdds() const;
-    // From now on "/music/now_playing/v2" reports this NetEase song playing.
-    void reportPlaying(const QString& songId, const QString& title, const QString& artist);
+    // From now on "/music/now_playing/v2" reports this NetEase song playing
+    // (as CD-quality audio of `format`, when given).
+    void reportPlaying(const QString& songId, const QString& title, const QString& artist, const QString& format = {});
 
 private:
     FakeReply signReply(const RecordedRequest& request);
@@ -86,6 +87,9 @@ public:
     void serveData(const QString& path, std::function<QJsonValue(const QJsonObject& biz)> data,
                    const QByteArray& method = QByteArrayLiteral("GET"));
 
+    // Serves a generated cover picture (a PNG of `side` pixels in a colour of its own)
+    // on this host and answers its https address.
+    QString serveCover(const QString& name, int side = 240);
     // Requests whose signature did not check out.
     int badSignatures() const { return m_badSignatures; }
     static QJsonObject songRecord(const QString& id, const QString& name, const QString& artist);

@@ -16,6 +16,10 @@ std::optional<ArtworkRequestHeaders> ArtworkServiceRules::requestHeaders(const s
     return std::nullopt;
 }
 
+bool ArtworkServiceRules::loadsOwnImage(const QString&) const { return false; }
+
+QCoro::Task<std::optional<QByteArray>> ArtworkServiceRules::loadOwnImage(QString) const { co_return std::nullopt; }
+
 void ArtworkUrlUtils::setServiceRules(const ArtworkServiceRules* rules) { installedArtworkRules() = rules; }
 
 const ArtworkServiceRules& ArtworkUrlUtils::serviceRules() {

@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include <QByteArray>
+#include <QCoroTask>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -19,6 +20,11 @@ public:
                                         const std::optional<QString>& thumbnail) const;
     // The headers a service's image host wants before it serves `url`; none: a plain request.
     virtual std::optional<ArtworkRequestHeaders> requestHeaders(const std::optional<QString>& url) const;
+    // A service that fetches and keeps its own pictures of `url` (its image
+    // host's address rules, its byte cache); default: none does.
+    virtual bool loadsOwnImage(const QString& url) const;
+    // The bytes of such a picture; none: the cover shows its placeholder.
+    virtual QCoro::Task<std::optional<QByteArray>> loadOwnImage(QString url) const;
 };
 
 // Rules every artwork surface shares: which URLs are device metadata

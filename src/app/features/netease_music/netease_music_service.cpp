@@ -5,7 +5,12 @@
 #include "features/netease_music/data/netease_album_detail.h"
 #include "features/netease_music/data/netease_artist_detail.h"
 #include "features/netease_music/data/netease_device_control.h"
+#include "features/netease_music/data/netease_image_cache.h"
 #include "features/netease_music/data/netease_image_fetcher.h"
+#include "features/netease_music/presentation/netease_sheet_screens.h"
+#include "features/netease_music/presentation/netease_song_sheet.h"
+#include "core/log/log_categories.h"
+#include <QSysInfo>
 #include "features/netease_music/data/netease_favorite_source.h"
 #include "features/netease_music/data/netease_music_api.h"
 #include "features/netease_music/data/netease_open_api_client.h"
@@ -23,9 +28,20 @@ QCoro::Task<Expected<QString, QString>> neteaseHomeNickname(NetEaseMineData* min
     if (!profile) co_return Expected<QString, QString>::failure(profile.error());
     co_return Expected<QString, QString>::success(profile->nickname);
 }
+// The cache's fetch: any failure is no picture, logged with its reason.
+QCoro::Task<std::optional<QByteArray>> neteaseCoverBytes(NetEaseImageFetcher* fetcher, QString address) {
+    const NetEaseImageFetcher::Result bytes = co_await fetcher->fetch(address);
+    if (!bytes) {
+        qCDebug(lcUi).noquote() << QStringLiteral("[NetEaseNativeImage] byte fetch failed: platform=%1, url=%2, error=%3")
+                                       .arg(QSysInfo::productType(), address, bytes.error());
+        co_return std::nullopt;
+    }
+    co_return *bytes;
+}
 }  // namespace
 
-NeteaseMusicService::NeteaseMusicService() = default;
+NeteaseMusicService::NeteaseMusicService()
+    : m_sheet(std::make_unique<NetEaseSongSheet>()), m_screens(std::make_unique<NetEaseSheetScreens>(*m_sheet, m_quality)) {}
 NeteaseMusicService::~NeteaseMusicService() = default;
 
 void NeteaseMusicService::useOpenApi(ApiService& api, StreamingServiceSettings& settings, Clock& clock) {
@@ -38,7 +54,7 @@ void NeteaseMusicService::useOpenApi(ApiService& api, StreamingServiceSettings& 
     m_control = std::make_unique<NetEaseDeviceControl>(*m_player, clock);
     m_control->useFeedback(*m_feedback);
     m_favoriteSource = std::make_unique<NetEaseFavoriteSource>(*m_library, clock);
-    m_hub = std::make_unique<NetEaseMusicHub>(*m_library, *m_control);
+    m_hub = std::make_unique<NetEaseMusicHub>(*m_library, *m_control, m_songActionService);
     m_queuePlayer = std::make_unique<NetEaseQueuePlayer>(*m_control);
     m_search = std::make_unique<NeteaseMusicSearch>(*m_openApiSearch, *m_checks);
     m_search->useResultsControls(*m_control, m_songActionService);
@@ -51,6 +67,11 @@ void NeteaseMusicService::useOpenApi(ApiService& api, StreamingServiceSettings& 
     m_clock = &clock;
     m_imageFetcher = std::make_unique<NetEaseImageFetcher>(clock);
     m_imageFetcher->useArtworkSettings(m_artworkSettings);
+    NetEaseImageFetcher* fetcher = m_imageFetcher.get();
+    m_imageCache = std::make_unique<NetEaseImageCache>(
+        [fetcher](QString address) { return neteaseCoverBytes(fetcher, std::move(address)); }, clock);
+    m_artwork.useImageCache(m_imageCache.get());
+    m_songActionService.use(*m_sheet, *m_control, *m_mine);
 }
 
 void NeteaseMusicService::useArtworkSettings(const NeteaseArtworkRules::Settings& settings) {
@@ -81,6 +102,7 @@ StreamingQueuePlayer* NeteaseMusicService::queuePlayer() { return m_queuePlayer.
 void NeteaseMusicService::useNowPlaying(const MusicProvider& music) {
     if (!m_feedback) return;
     NetEasePlaybackFeedback* feedback = m_feedback.get();
+    m_screens->usePlayback(feedback, &music);
     QObject::connect(&music, &MusicProvider::changed, feedback,
                      [feedback, &music] { feedback->confirmPlaying(music.state().app.thirdPartyMusicInfo); });
 }

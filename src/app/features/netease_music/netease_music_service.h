@@ -3,7 +3,7 @@
 #include "data/services/streaming/streaming_service.h"
 #include "features/netease_music/data/netease_favorite_tab.h"
 #include "features/netease_music/application/netease_recent_song_actions.h"
-#include "features/netease_music/data/netease_song_actions.h"
+#include "features/netease_music/application/netease_song_sheet_actions.h"
 #include "features/netease_music/application/netease_music_search.h"
 #include <memory>
 #include "features/netease_music/data/netease_queue_hand_over.h"
@@ -32,6 +32,9 @@ class NetEaseAlbumDetailData;
 class NetEaseArtistDetailData;
 
 class NetEaseImageFetcher;
+class NetEaseImageCache;
+class NetEaseSheetScreens;
+class NetEaseSongSheet;
 class NetEaseMusicHomeProvider;
 class QObject;
 
@@ -60,6 +63,11 @@ public:
 
     // NetEase covers with the CDN's headers; none before useOpenApi.
     NetEaseImageFetcher* imageFetcher() const { return m_imageFetcher.get(); }
+    // The process's cover bytes over the fetcher; none before useOpenApi.
+    NetEaseImageCache* imageCache() const { return m_imageCache.get(); }
+    // What the service's sheets and marks reach from QML.
+    NetEaseSheetScreens* screens() const { return m_screens.get(); }
+    NetEaseSongSheet* songSheet() const { return m_sheet.get(); }
     // A home view's own state (its bundle, its taps to the player); none before useOpenApi.
     std::unique_ptr<NetEaseMusicHomeProvider> createHomeProvider(QObject* parent = nullptr);
 
@@ -99,6 +107,9 @@ private:
     std::unique_ptr<NetEaseArtistDetailData> m_artistDetails;
 
     std::unique_ptr<NetEaseImageFetcher> m_imageFetcher;
+    std::unique_ptr<NetEaseImageCache> m_imageCache;
+    std::unique_ptr<NetEaseSongSheet> m_sheet;
+    std::unique_ptr<NetEaseSheetScreens> m_screens;
     Clock* m_clock = nullptr;
     NeteaseArtworkRules::Settings m_artworkSettings;
     // The default search's flows reach the service's own device control and song sheet.
@@ -109,7 +120,7 @@ private:
     NeteaseMusicEntry m_entry;
     NeteaseMusicQuality m_quality;
     NeteaseMusicArtwork m_artwork;
-    NetEaseSongActions m_songActionService;  // not available until the service's client lands
+    NetEaseSongSheetActions m_songActionService;  // not available until the service's client lands
     NeteaseRecentSongActions m_songActions{m_songActionService};
     NetEaseQueueHandOver m_queueHandOver;  // not available until the service's client lands
     bool m_searchWired = (wireSearch(), true);

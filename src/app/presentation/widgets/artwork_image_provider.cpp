@@ -96,6 +96,9 @@ ArtworkImageProvider::Loader ArtworkImageProvider::loaderFor(DeviceArtworkServic
                                                              QNetworkAccessManager& network) {
     QPointer<QNetworkAccessManager> guardedNetwork(&network);
     return [&artwork, guardedNetwork](QString url) -> QCoro::Task<std::optional<QByteArray>> {
+        // A service's own image road (its CDN's address rules and byte cache) comes first.
+        if (const ArtworkServiceRules& services = ArtworkUrlUtils::serviceRules(); services.loadsOwnImage(url))
+            co_return co_await services.loadOwnImage(url);
         if (artwork.isDeviceCoverUrl(url))
             co_return co_await artwork.load(url, artwork.endpointGeneration(), ArtworkUrlUtils::imageHeadersFor(url));
         co_return co_await fetchNetworkArtwork(guardedNetwork, url);

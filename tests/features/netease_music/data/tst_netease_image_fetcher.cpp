@@ -9,9 +9,12 @@ struct ImageHostStage {
     FakeTlsPlatform host;
     FakeClock clock;
     NetEaseImageFetcher fetcher{clock};
-    bool start() {
+    // The host stands in for the CDN unless told otherwise.
+    bool start(bool cdn = true) {
         fetcher.useTlsConfigurationForLoopback(FakeTlsPlatform::clientConfiguration());
-        return host.start();
+        if (!host.start()) return false;
+        if (cdn) fetcher.useArtworkSettings({host.address().toString(), u"https://music.163.com/"_qs});
+        return true;
     }
     QString url(const QString& path = u"/cover.jpg"_qs) const { return host.baseUrl().toString() + path; }
 };
@@ -70,11 +73,21 @@ private slots:
             QVERIFY2(result.ok(), qPrintable(result.ok() ? QString() : result.error()));
             QCOMPARE(result->has_value() ? result->value().size() : -1, bytes);
         }
-        // The browser-like headers go with every request.
+        // The browser-like headers go with every request to the CDN.
         const RecordedRequest sent = s.host.requests(u"/cover.jpg"_qs).first();
         QCOMPARE(sent.header("Referer"), QByteArray("https://music.163.com/"));
         QCOMPARE(sent.header("Cache-Control"), QByteArray("no-cache"));
         QVERIFY(sent.header("User-Agent").contains("Mobile"));
+    }
+
+    void anotherHostGetsNoBrowserHeaders() {
+        ImageHostStage s;
+        QVERIFY(s.start(false));
+        s.host.setRoute("GET", u"/cover.jpg"_qs, imageReply(200, "image/jpeg", "jpg"));
+        QVERIFY(QCoro::waitFor(s.fetcher.fetch(s.url())).ok());
+        const RecordedRequest sent = s.host.requests(u"/cover.jpg"_qs).first();
+        QVERIFY(sent.header("Referer").isEmpty());
+        QVERIFY(!sent.header("User-Agent").contains("Mobile"));
     }
 
     void onlyWebAddressesAreFetched_data() {

@@ -53,6 +53,37 @@ private slots:
         }
     }
 
+    // The now-playing badge: the track's quality word, its format, then the page's word.
+    void badgeKindsFromTheTracksWords_data() {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("badge");
+        QTest::newRow("sky") << "sky" << "" << "" << "surround";
+        QTest::newRow("immersive surround") << "沉浸环绕声" << "" << "" << "surround";
+        QTest::newRow("Dolby Atmos") << "Dolby Atmos" << "" << "" << "dolby";
+        QTest::newRow("dolby-atmos") << "dolby-atmos" << "" << "" << "dolby";
+        QTest::newRow("master first") << "master_first" << "" << "" << "master";
+        QTest::newRow("spatial audio") << "" << "Spatial Audio" << "" << "highDefinition";
+        QTest::newRow("SQ") << "SQ" << "" << "" << "lossless";
+        QTest::newRow("hires2") << "hires2" << "" << "" << "lossless";
+        QTest::newRow("no match, then exhigh") << "flac" << "exhigh" << "" << "exhigh";
+        QTest::newRow("the page's word") << "" << "" << "标准音质" << "standard";
+        QTest::newRow("only blanks") << "  " << "" << " " << "";
+    }
+    void badgeKindsFromTheTracksWords() {
+        QFETCH(QString, label);
+        QFETCH(QString, format);
+        QFETCH(QString, word);
+        QFETCH(QString, badge);
+        ThirdPartyMusicInfo track;
+        if (!label.isEmpty()) track.qualityLabel = label;
+        if (!format.isEmpty()) track.format = format;
+        const NeteaseMusicQuality quality;
+        const auto b = quality.badge(track, word, QString());
+        QCOMPARE(b ? b->name : QString(), badge);
+    }
+
     void currentQualityIsRead() {
         ApiTestFixture f;
         QVERIFY(f.start());

@@ -1,6 +1,7 @@
 #include "app_localizations.h"
 #include "netease_open_api_stage.h"
 #include "features/netease_music/application/netease_music_hub.h"
+#include "features/netease_music/data/netease_song_actions.h"
 #include "features/netease_music/data/netease_device_control.h"
 #include "features/netease_music/data/netease_open_api_library.h"
 #include "features/netease_music/data/netease_playlist_detail.h"
@@ -114,7 +115,8 @@ private slots:
         s.netease.firmwareSign = sign;
         QVERIFY(s.start());
         for (int i = 0; i < 3; ++i) s.records.append(FakeNetEaseOpenApi::songRecord(QString::number(70 + i), u"S"_qs, u"A"_qs));
-        NetEaseMusicHub hub(*s.library, *s.control);
+        NetEaseSongActions actions;
+        NetEaseMusicHub hub(*s.library, *s.control, actions);
         FavoriteItem item;
         item.source = FavoriteSource(u"netease"_qs);
         item.resourceType = FavoriteResourceType::playlist;

@@ -21,3 +21,16 @@ std::optional<ArtworkRequestHeaders> StreamingArtworkRules::requestHeaders(const
             if (auto headers = own->requestHeaders(url)) return headers;
     return std::nullopt;
 }
+
+bool StreamingArtworkRules::loadsOwnImage(const QString& url) const {
+    for (StreamingService* service : m_services.services())
+        if (const StreamingArtwork* own = service->artwork(); own && own->loadsOwnImage(url)) return true;
+    return false;
+}
+
+QCoro::Task<std::optional<QByteArray>> StreamingArtworkRules::loadOwnImage(QString url) const {
+    for (StreamingService* service : m_services.services())
+        if (const StreamingArtwork* own = service->artwork(); own && own->loadsOwnImage(url))
+            co_return co_await own->loadOwnImage(url);
+    co_return std::nullopt;
+}

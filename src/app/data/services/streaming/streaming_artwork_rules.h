@@ -14,6 +14,8 @@ public:
     bool prefersDeviceThumbnail(const std::optional<QString>& artwork,
                                 const std::optional<QString>& thumbnail) const override;
     std::optional<ArtworkRequestHeaders> requestHeaders(const std::optional<QString>& url) const override;
+    bool loadsOwnImage(const QString& url) const override;
+    QCoro::Task<std::optional<QByteArray>> loadOwnImage(QString url) const override;
 
 private:
     const StreamingServiceRegistry& m_services;

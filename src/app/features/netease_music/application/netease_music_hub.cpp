@@ -1,6 +1,8 @@
 #include "features/netease_music/application/netease_music_hub.h"
 #include "features/netease_music/data/netease_device_control.h"
 #include "features/netease_music/data/netease_open_api_library.h"
+#include "features/netease_music/data/netease_song_actions.h"
+#include "features/netease_music/domain/netease_track_identity.h"
 #include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
@@ -44,6 +46,31 @@ QCoro::Task<Outcome<>> NetEaseMusicHub::play(FavoriteItem item, QList<FavoriteIt
         co_return co_await m_handOver.playCollectionFromSource(cards, source);
     }
     co_return co_await StreamingHub::play(std::move(item), std::move(queue));
+}
+
+QCoro::Task<Outcome<>> NetEaseMusicHub::openSongActions(FavoriteItem item) {
+    if (item.resourceType != FavoriteResourceType::song) co_return co_await StreamingHub::openSongActions(std::move(item));
+    const NetEaseQueueCard card = cardOf(item.resourceRef.raw);
+    const QString artist = card.artistName.trimmed().isEmpty() ? card.subtitle.trimmed() : card.artistName.trimmed();
+    const StreamingSongSheetRequest request{.songId = card.resolvedSongId(),
+                                            .title = card.title.trimmed().isEmpty() ? item.title : card.title,
+                                            .artist = artist.isEmpty() ? item.subtitle : artist,
+                                            .artwork = card.coverUrl.trimmed().isEmpty() ? item.artworkUrl : card.coverUrl,
+                                            .isFavorite = true,
+                                            .showFavoriteAction = false};
+    const Outcome<QString> chosen = co_await m_actions.showSongActionSheet(request);
+    if (!chosen.ok()) co_return chosen.failure();
+    if (chosen.value() == StreamingSongSheetChoice::kArtist) co_return co_await m_actions.openArtist(card);
+    if (chosen.value() == StreamingSongSheetChoice::kAlbum) co_return co_await m_actions.openAlbum(card);
+    co_return Outcome<>();
+}
+
+std::optional<bool> NetEaseMusicHub::isPlaybackSelection(const FavoriteItem& item, const ThirdPartyMusicInfo& current) const {
+    if (!NeteaseTrackIdentity::ownsTrack(current) || item.resourceType != FavoriteResourceType::song) return false;
+    const QString playing = NeteaseTrackIdentity::songId(current).value_or(QString()).trimmed();
+    const QString own = cardOf(item.resourceRef.raw).resolvedSongId();
+    if (!playing.isEmpty() && !own.isEmpty()) return playing == own;
+    return std::nullopt;
 }
 
 QString NetEaseQueuePlayer::songIdOf(const CurrentPlaylistItem& entry) {

@@ -7,6 +7,7 @@
 
 class NetEaseOpenApiLibrary;
 class NetEaseDeviceControl;
+class NetEaseSongActions;
 
 // What the favourites hub and the play queue do with NetEase entries: a
 // song plays within its section's songs, a playlist plays whole (by its id
@@ -14,15 +15,22 @@ class NetEaseDeviceControl;
 // plays by the song id its path carries.
 class APP_EXPORT NetEaseMusicHub final : public StreamingHub {
 public:
-    NetEaseMusicHub(NetEaseOpenApiLibrary& library, NetEaseDeviceControl& handOver)
-        : m_library(library), m_handOver(handOver) {}
+    NetEaseMusicHub(NetEaseOpenApiLibrary& library, NetEaseDeviceControl& handOver, NetEaseSongActions& actions)
+        : m_library(library), m_handOver(handOver), m_actions(actions) {}
     QCoro::Task<Outcome<>> play(FavoriteItem item, QList<FavoriteItem> queue) override;
+    // A liked song's NetEase sheet; its artist and album pages are not available yet.
+    QCoro::Task<Outcome<>> openSongActions(FavoriteItem item) override;
+    // Signing in happens on the section's entry page.
+    QString signInPage() const override { return QStringLiteral("NetEaseMusicPage"); }
+    // The player's NetEase song is this liked song by its id; neither naming one, the title decides.
+    std::optional<bool> isPlaybackSelection(const FavoriteItem& item, const ThirdPartyMusicInfo& current) const override;
 
     static NetEaseQueueCard cardOf(const QJsonObject& card);
 
 private:
     NetEaseOpenApiLibrary& m_library;
     NetEaseDeviceControl& m_handOver;
+    NetEaseSongActions& m_actions;
 };
 
 class APP_EXPORT NetEaseQueuePlayer final : public StreamingQueuePlayer {

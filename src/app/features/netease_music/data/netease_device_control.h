@@ -65,7 +65,8 @@ public:
                                                     QString category, QString title);
 
     // ---- the player's queue ----------------------------------------------------
-    QCoro::Task<Outcome<>> addSingleToCurrentPlaylist(NetEaseQueueCard card);
+    // The player's own words on success (may be empty).
+    QCoro::Task<Outcome<QString>> addSingleToCurrentPlaylist(NetEaseQueueCard card);
     // Chunks of 10, each song with its 1-based place in `cards`; the first refusal ends it.
     QCoro::Task<Outcome<>> addListToCurrentPlaylist(QList<NetEaseQueueCard> cards);
     QCoro::Task<Outcome<>> addCollectionToCurrentPlaylistFromSource(Source source);

@@ -290,7 +290,7 @@ QCoro::Task<QJsonObject> NetEaseDeviceControl::sendListAdd(QString action, QJson
     co_return raw;
 }
 
-QCoro::Task<Outcome<>> NetEaseDeviceControl::addSingleToCurrentPlaylist(NetEaseQueueCard card) {
+QCoro::Task<Outcome<QString>> NetEaseDeviceControl::addSingleToCurrentPlaylist(NetEaseQueueCard card) {
     const QString songId = card.resolvedSongId();
     if (songId.isEmpty()) co_return sourcesAborted(u"addSingleToCurrentPlaylistFromCard aborted: empty songId"_qs);
     if (card.title.trimmed().isEmpty())
@@ -300,7 +300,10 @@ QCoro::Task<Outcome<>> NetEaseDeviceControl::addSingleToCurrentPlaylist(NetEaseQ
     sourcesPut(c, u"subtitle"_qs, sourcesArtist(card));
     sourcesPut(c, u"artist"_qs, sourcesArtist(card));
     sourcesPut(c, u"imageUrl"_qs, card.coverUrl);
-    co_return sourcesOutcome(co_await sendListAdd(u"add_song_to_current_playlist"_qs, c, {}, {}));
+    const QJsonObject reply = co_await sendListAdd(u"add_song_to_current_playlist"_qs, c, {}, {});
+    const Outcome<> outcome = sourcesOutcome(reply);
+    if (!outcome.ok()) co_return outcome.failure();
+    co_return reply.value(u"message").toString();
 }
 
 QCoro::Task<Outcome<>> NetEaseDeviceControl::addListToCurrentPlaylist(QList<NetEaseQueueCard> cards) {

@@ -35,8 +35,11 @@ QCoro::Task<NetEaseImageFetcher::Result> NetEaseImageFetcher::fetch(QString addr
         co_return Result::failure(kInvalidUrl + QStringLiteral(" (") + address + u')');
 
     QNetworkRequest request(url);
-    for (const auto& [name, value] : NeteaseArtworkRules::imageHeaders(m_settings)) request.setRawHeader(name, value);
-    request.setRawHeader("Cache-Control", "no-cache");
+    // The browser-like headers (with the web origin as Referer) go to the CDN only.
+    if (NeteaseArtworkRules::isCdnArtwork(url.toString(), m_settings)) {
+        for (const auto& [name, value] : NeteaseArtworkRules::imageHeaders(m_settings)) request.setRawHeader(name, value);
+        request.setRawHeader("Cache-Control", "no-cache");
+    }
     request.setTransferTimeout(0);  // the phases below are timed on the app's clock
     const QHostAddress host(url.host());
     if (m_loopbackTls && !host.isNull() && host.isLoopback()) request.setSslConfiguration(*m_loopbackTls);

@@ -41,3 +41,25 @@ QCoro::Task<Outcome<NetEasePlaybackQualityPreference>> NeteaseMusicQuality::setC
     qDebug().noquote() << QStringLiteral("[NeteaseMusicQuality] switch to %1 refused, failure %2").arg(wire).arg(int(failure));
     co_return Failure{OutcomeKind::Refused, Q::failureMessage(failure, s)};
 }
+
+QCoro::Task<std::optional<QJsonObject>> NeteaseMusicQuality::readCurrentQuality() {
+    if (!m_player) co_return std::nullopt;
+    const auto reply = co_await m_player->neteaseMusicPlaybackQuality();
+    if (!reply.ok()) {
+        qDebug().noquote() << QStringLiteral("[NeteaseMusicQuality] quality read failed: ") + reply.error.message;
+        co_return std::nullopt;
+    }
+    QJsonObject raw = reply->raw;
+    co_return raw;
+}
+
+QCoro::Task<std::optional<QJsonObject>> NeteaseMusicQuality::switchCurrentQuality(QString wire) {
+    if (!m_player) co_return std::nullopt;
+    const auto reply = co_await m_player->setNeteaseMusicPlaybackQuality(wire);
+    if (!reply.ok()) {
+        qDebug().noquote() << QStringLiteral("[NeteaseMusicQuality] switch to %1 failed: ").arg(wire) + reply.error.message;
+        co_return std::nullopt;
+    }
+    QJsonObject raw = reply->raw;
+    co_return raw;
+}

@@ -1,13 +1,14 @@
 #pragma once
 #include "app_export.h"
 #include "data/services/streaming/capabilities/streaming_quality.h"
+#include "features/netease_music/data/netease_quality_sheet_device.h"
 #include "features/netease_music/domain/netease_playback_quality.h"
 
 class NeteaseMusicApi;
 
 // NetEase Cloud Music's quality on the now-playing page: its badge from the track's own words and its player quality sheet.
 // Without the player's routes, reading and switching the song's quality are not available.
-class APP_EXPORT NeteaseMusicQuality final : public StreamingQuality {
+class APP_EXPORT NeteaseMusicQuality final : public StreamingQuality, public NetEaseQualitySheetDevice {
 public:
     bool isOwnTrack(const ThirdPartyMusicInfo& track) const override;
     QString sheetName() const override { return QStringLiteral("netease"); }
@@ -21,6 +22,9 @@ public:
     // Switches the playing song's quality; it counts only when the player
     // confirms exactly that quality, else the failure's message says why.
     QCoro::Task<Outcome<NetEasePlaybackQualityPreference>> setCurrentSongQuality(NetEasePlaybackQualityPreference choice);
+    // The quality sheet's raw replies; none without the player's routes or an answer.
+    QCoro::Task<std::optional<QJsonObject>> readCurrentQuality() override;
+    QCoro::Task<std::optional<QJsonObject>> switchCurrentQuality(QString wire) override;
 
 private:
     NeteaseMusicApi* m_player = nullptr;

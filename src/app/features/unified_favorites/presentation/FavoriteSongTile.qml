@@ -33,19 +33,22 @@ ItemDelegate {
             anchors.fill: cover
             radius: 6
             visible: tile.playbackState !== "idle" && !tile.ownMark
-            color: "#99000000"
-            BusyIndicator {
+            color: "#B2000000"
+            CoverPreparingSpinner {
+                objectName: "favorites-song-preparing-ring"
                 anchors.centerIn: parent
-                width: Math.max(18, Math.min(28, cover.width * 0.38)); height: width
+                size: Math.max(18, Math.min(24, cover.width * 0.4))
                 visible: tile.playbackState === "preparing"
-                running: visible
-            }
-            Label {
-                anchors.centerIn: parent
-                visible: tile.playbackState === "selected"
-                text: "\u2261"
                 color: tile.accent
-                font.pixelSize: Math.max(18, Math.min(28, cover.width * 0.4))
+            }
+            // The song the player plays: its service's bars, standing still while paused.
+            CoverPlayingBars {
+                objectName: "favorites-song-playing-bars"
+                anchors.centerIn: parent
+                size: Math.max(18, Math.min(24, cover.width * 0.4))
+                visible: tile.playbackState === "selected"
+                color: tile.accent
+                isPlaying: MusicProvider.isPlaying
             }
         }
         Loader {

@@ -8,6 +8,7 @@
 #include "data/services/streaming/capabilities/streaming_entry.h"
 #include "data/services/streaming/capabilities/streaming_favorites.h"
 #include "data/services/streaming/capabilities/streaming_hub.h"
+#include "data/services/streaming/capabilities/streaming_song_actions.h"
 #include "data/services/streaming/streaming_service.h"
 #include "data/services/streaming/streaming_service_registry.h"
 #include "data/services/streaming/streaming_unavailable.h"
@@ -559,9 +560,9 @@ void UnifiedFavoritesController::openSongActions(const QString& sectionId, int i
     MusicModel music = ref.music;
     const StreamingServiceRegistry* registry = m_services ? m_services->streamingServices() : nullptr;
     const StreamingPlaybackHookSet noServices;
-    const bool library =
-        RecentMusicSourceResolver::resolve(music, registry ? registry->playbackHookSet() : noServices).origin
-        == RecentMusicOrigin::local;
+    const RecentMusicSourceIdentity identity =
+        RecentMusicSourceResolver::resolve(music, registry ? registry->playbackHookSet() : noServices);
+    const bool library = identity.origin == RecentMusicOrigin::local;
     if (ref.kind == FavoriteResourceRef::Kind::localSong) {
         music.isFavorite = 1;  // a favourite, whatever the list's copy says
         emit songActionsRequested(music.toJson().toVariantMap(), true, false);
@@ -575,6 +576,31 @@ void UnifiedFavoritesController::openSongActions(const QString& sectionId, int i
     }
     if (ref.kind != FavoriteResourceRef::Kind::recentSong || m_removingRecentKeys.contains(item->stableKey())) return;
     RecentFavoriteSourceGateway* gateway = recentGatewayOf(m_sourceSet.get());
+    if (identity.origin == RecentMusicOrigin::streaming && registry) {
+        // A streaming song's own sheet; without one, what the list can do itself.
+        const bool removable = gateway && ref.isRemovable && ref.recordId > 0;
+        Async::startDetached(
+            [](QPointer<UnifiedFavoritesController> self, const StreamingServiceRegistry* registry, QString service,
+               StreamingRecentSong song, QString sectionId, int index, RecentFavoriteSourceGateway* gateway,
+               FavoriteSourceSet* set) -> QCoro::Task<> {
+                const Outcome<StreamingSongActionStep> step =
+                    co_await registry->songActions(service).openRecentSong(self.data(), song);
+                if (!self) co_return;
+                if (!step.ok() || step.value().next == StreamingSongActionStep::Next::menu) {
+                    bool supported = false;
+                    if (song.offersRemove && self->m_sourceSet.get() == set)
+                        supported = co_await gateway->checkItemRemovalAvailability();
+                    if (!self || self->m_sourceSet.get() != set) co_return;
+                    emit self->songActionsRequested(song.record.toJson().toVariantMap(), false, supported);
+                    co_return;
+                }
+                if (!step.value().toast.isEmpty()) emit self->notice(self->ui(step.value().toast));
+                if (step.value().next == StreamingSongActionStep::Next::remove) self->removeRecent(sectionId, index);
+            }(this, registry, identity.service, StreamingRecentSong{music, identity.mediaId, false, removable}, sectionId,
+              index, gateway, m_sourceSet.get()),
+            "favourite recent song sheet");
+        return;
+    }
     if (!gateway || !ref.isRemovable || ref.recordId <= 0) {
         emit songActionsRequested(music.toJson().toVariantMap(), library, false);
         return;

@@ -23,6 +23,23 @@ MusicItemWidget {
     isPreparing: hit.state === "preparing"
     isPlaying: hit.state === "playing" ? true : undefined
     isCurrent: hit.state === "playing" || hit.state === "paused"
+    // Every hit's marks in the results' accent.
+    preparingOverlay: Component {
+        Rectangle {
+            objectName: "search-hit-preparing-overlay"
+            radius: 8
+            color: "#99000000"
+            CoverPreparingSpinner { anchors.centerIn: parent; size: 20; color: "#52C8FF" }
+        }
+    }
+    playingOverlay: Component {
+        Rectangle {
+            objectName: "search-hit-playing-overlay"
+            radius: 8
+            color: "#99000000"
+            CoverPlayingBars { anchors.centerIn: parent; size: 20; color: "#52C8FF"; isPlaying: true }
+        }
+    }
     hasFavoriteAction: false
     hasMoreAction: hit.hasActions === true
     moreButtonVisible: hit.hasActions === true

@@ -20,6 +20,9 @@ SongRowItem {
     // while it is the player's current track the row takes the accent.
     property var music: ({})
     isCurrent: MusicProvider.listTrackRevision >= 0 && MusicProvider.isMusicPlaying(music)
+    // The marks over the cover while the song prepares, and while it plays.
+    property Component preparingOverlay: Component { SongPreparingOverlay { cornerRadius: 8 } }
+    property Component playingOverlay: null
     // A collection page's rows also veil the playing song's cover with the equaliser mark.
     property bool playingVeil: false
     theme: ThemeProvider.theme
@@ -57,7 +60,13 @@ SongRowItem {
         Loader {
             anchors.fill: parent
             active: row.isPreparing
-            sourceComponent: SongPreparingOverlay { cornerRadius: 8 }
+            sourceComponent: row.preparingOverlay
+        }
+        // A list's own mark over the playing song's cover (none by default).
+        Loader {
+            anchors.fill: parent
+            active: row.playingOverlay !== null && row.isPlaying === true && !row.isPreparing
+            sourceComponent: row.playingOverlay
         }
         Loader {
             anchors.fill: parent

@@ -10,3 +10,7 @@ bool StreamingArtwork::prefersDeviceThumbnail(const std::optional<QString>&, con
 std::optional<ArtworkRequestHeaders> StreamingArtwork::requestHeaders(const std::optional<QString>&) const {
     return std::nullopt;
 }
+
+bool StreamingArtwork::loadsOwnImage(const QString&) const { return false; }
+
+QCoro::Task<std::optional<QByteArray>> StreamingArtwork::loadOwnImage(QString) const { co_return std::nullopt; }

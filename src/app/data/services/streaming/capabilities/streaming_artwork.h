@@ -21,4 +21,7 @@ public:
                                         const std::optional<QString>& thumbnail) const;
     // The headers the service's image host wants before it serves `url`; none: not its URL.
     virtual std::optional<ArtworkRequestHeaders> requestHeaders(const std::optional<QString>& url) const;
+    // The service fetches and keeps its own pictures of `url`; default: it does not.
+    virtual bool loadsOwnImage(const QString& url) const;
+    virtual QCoro::Task<std::optional<QByteArray>> loadOwnImage(QString url) const;
 };

@@ -1,0 +1,132 @@
+#include "features/netease_music/application/netease_song_sheet_actions.h"
+#include "app_localizations.h"
+#include "core/log/log_categories.h"
+#include "data/services/streaming/streaming_unavailable.h"
+#include "features/netease_music/data/netease_device_control.h"
+#include "features/netease_music/data/netease_mine_data.h"
+#include "features/netease_music/presentation/netease_song_sheet.h"
+
+namespace {
+const QString kNetEaseSheetIcons = QStringLiteral("qrc:/Vessany/assets/images/netease/");
+
+QString neteaseSheetError(const QString& text) {
+    static const QString prefix = QStringLiteral("Exception: ");
+    return text.startsWith(prefix) ? text.mid(prefix.size()) : text;
+}
+}  // namespace
+
+void NetEaseSongSheetActions::use(NetEaseSongSheet& sheet, NetEaseDeviceControl& control, NetEaseMineData& mine) {
+    m_sheet = &sheet;
+    m_control = &control;
+    m_mine = &mine;
+}
+
+S NetEaseSongSheetActions::catalogue() const {
+    const QString name = m_sheet ? m_sheet->localeName() : QStringLiteral("en");
+    const int cut = name.indexOf(u'_');
+    return cut < 0 ? lookupS(name) : lookupS(name.left(cut), name.mid(cut + 1));
+}
+
+QList<std::pair<QString, QString>> NetEaseSongSheetActions::optionKeys(const StreamingSongSheetRequest& request) {
+    QList<std::pair<QString, QString>> out;
+    out.append({kQueue, u"icon_add_play.svg"_qs});
+    if (request.showFavoriteAction)
+        out.append({kLike, request.isFavorite ? u"icon_heart_save.svg"_qs : u"icon_heart.svg"_qs});
+    out.append({kPlaylist, u"icon_add_collection.svg"_qs});
+    if (request.offersArtist) out.append({StreamingSongSheetChoice::kArtist, u"icon_singer.svg"_qs});
+    if (request.offersAlbum) out.append({StreamingSongSheetChoice::kAlbum, u"icon_album.svg"_qs});
+    if (request.offersRemove) out.append({StreamingSongSheetChoice::kRemove, u"icon_remove.svg"_qs});
+    return out;
+}
+
+QCoro::Task<Outcome<QString>> NetEaseSongSheetActions::showSongActionSheet(StreamingSongSheetRequest request) {
+    if (!m_sheet || !m_control || !m_mine) co_return StreamingUnavailable::failure();
+    qCDebug(lcUi).noquote() << QStringLiteral("[NetEaseSongSheet] opens for song %1 with %2 rows")
+                                   .arg(request.songId.trimmed(), QString::number(optionKeys(request).size()));
+    const S s = catalogue();
+    NetEaseSongSheet::Content content{.title = request.title, .subtitle = request.artist, .cover = request.artwork};
+    for (const auto& [key, icon] : optionKeys(request)) {
+        QString label;
+        if (key == kQueue) label = s.addToCurrentPlayQueue();
+        else if (key == kLike) label = s.neteaseAddToLikedMusic();
+        else if (key == kPlaylist) label = s.addToCustomPlaylist();
+        else if (key == StreamingSongSheetChoice::kArtist) label = s.neteaseArtistLabel();
+        else if (key == StreamingSongSheetChoice::kAlbum) label = s.neteaseAlbumLabel();
+        else label = s.remove();
+        content.options.append({key, label, kNetEaseSheetIcons + icon});
+    }
+    QPointer<NetEaseSongSheet> sheet = m_sheet;
+    const std::optional<QString> chosen = co_await sheet->ask(std::move(content));
+    if (!chosen || !sheet) co_return QString();
+    const QString songId = request.songId.trimmed();
+    if (*chosen == kQueue) co_await addToQueue(request);
+    else if (*chosen == kLike) co_await addToLiked(songId);
+    else if (*chosen == kPlaylist) co_await addToPlaylist(songId);
+    else co_return *chosen;
+    co_return QString();
+}
+
+QCoro::Task<> NetEaseSongSheetActions::addToQueue(StreamingSongSheetRequest request) {
+    QPointer<NetEaseSongSheet> sheet = m_sheet;
+    const S s = catalogue();
+    const QString songId = request.songId.trimmed();
+    if (songId.isEmpty()) {
+        sheet->toast(s.addToPlaylistFailed());
+        co_return;
+    }
+    const QString title = request.title.trimmed();
+    const QString artist = request.artist.trimmed();
+    NetEaseQueueCard card{.id = songId, .title = title.isEmpty() ? s.noSong() : title, .subtitle = artist,
+                          .coverUrl = request.artwork.trimmed(), .kind = QStringLiteral("song"), .artistName = artist};
+    card.songId = songId;
+    const Outcome<QString> reply = co_await m_control->addSingleToCurrentPlaylist(card);
+    if (!sheet) co_return;
+    // The player's own words first; else ours.
+    const QString said = reply.ok() ? reply.value() : reply.failure().message;
+    if (!said.trimmed().isEmpty()) sheet->toast(said);
+    else sheet->toast(reply.ok() ? s.addedToPlaylist(request.title) : s.addToPlaylistFailed());
+}
+
+QCoro::Task<> NetEaseSongSheetActions::addToLiked(QString songId) {
+    QPointer<NetEaseSongSheet> sheet = m_sheet;
+    const S s = catalogue();
+    if (songId.isEmpty()) {
+        sheet->toast(s.favoriteOperationFailed());
+        co_return;
+    }
+    const Outcome<> liked = co_await m_mine->addSongToLikedMusic(songId);
+    if (!sheet) co_return;
+    sheet->toast(liked.ok() ? s.operationSuccess() : s.favoriteOperationException(neteaseSheetError(liked.failure().message)));
+}
+
+QCoro::Task<> NetEaseSongSheetActions::addToPlaylist(QString songId) {
+    QPointer<NetEaseSongSheet> sheet = m_sheet;
+    const S s = catalogue();
+    if (songId.isEmpty()) {
+        sheet->toast(s.addToPlaylistFailed());
+        co_return;
+    }
+    const auto created = co_await m_mine->getMineCreatedPlaylists(200, 0, true);
+    if (!sheet) co_return;
+    if (!created) {
+        sheet->toast(s.addToPlaylistException(neteaseSheetError(created.error())));
+        co_return;
+    }
+    if (created->isEmpty()) {
+        sheet->toast(s.noPlaylistsAvailable());
+        co_return;
+    }
+    QList<NetEaseSongSheet::Playlist> playlists;
+    for (const QJsonObject& card : *created) {
+        const QString count = card.value(u"artist").toString().trimmed();
+        playlists.append({card.value(u"id").toString(), card.value(u"title").toString(),
+                          count.isEmpty() ? s.songsCountShort(0) : count, card.value(u"coverUrl").toString()});
+    }
+    const std::optional<int> index = co_await sheet->pick(s.playlistPickerTitle(), playlists);
+    if (!sheet || !index) co_return;
+    const NetEaseSongSheet::Playlist chosen = playlists.at(*index);
+    const Outcome<> collected = co_await m_mine->collectSongToPlaylist(chosen.id, songId);
+    if (!sheet) co_return;
+    sheet->toast(collected.ok() ? s.addedToNamedPlaylist(chosen.title)
+                                : s.addToPlaylistException(neteaseSheetError(collected.failure().message)));
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include "app_export.h"
+#include "features/netease_music/data/netease_song_actions.h"
+#include <QPointer>
+
+class NetEaseDeviceControl;
+class NetEaseMineData;
+class NetEaseSongSheet;
+class S;
+
+// NetEase's own song sheet: it adds the song to the player's queue, to the
+// liked songs or to one of the listener's playlists itself, each ending in
+// one toast, and hands the caller's entries (artist, album, remove) back.
+// Without the sheet or the service's client it is not available.
+class APP_EXPORT NetEaseSongSheetActions : public NetEaseSongActions {
+public:
+    static inline const QString kQueue = QStringLiteral("queue");
+    static inline const QString kLike = QStringLiteral("like");
+    static inline const QString kPlaylist = QStringLiteral("playlist");
+
+    void use(NetEaseSongSheet& sheet, NetEaseDeviceControl& control, NetEaseMineData& mine);
+
+    QCoro::Task<Outcome<QString>> showSongActionSheet(StreamingSongSheetRequest request) override;
+
+    // The rows a request shows, in order.
+    static QList<std::pair<QString, QString>> optionKeys(const StreamingSongSheetRequest& request);
+
+private:
+    QCoro::Task<> addToQueue(StreamingSongSheetRequest request);
+    QCoro::Task<> addToLiked(QString songId);
+    QCoro::Task<> addToPlaylist(QString songId);
+    S catalogue() const;
+
+    QPointer<NetEaseSongSheet> m_sheet;
+    NetEaseDeviceControl* m_control = nullptr;
+    NetEaseMineData* m_mine = nullptr;
+};

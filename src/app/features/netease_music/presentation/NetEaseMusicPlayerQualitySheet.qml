@@ -1,0 +1,153 @@
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+// The quality sheet of the playing NetEase song: the spatial and quality
+// sections read from the player, a tap switches, the sheet closes only when
+// the player confirms exactly that quality.
+Item {
+    id: host
+    signal closed()
+    function open() { sheet.open() }
+    function close() { sheet.close() }
+
+Drawer {
+    id: sheet
+    objectName: "netease-quality-sheet"
+    readonly property real s: Math.max(0.8, Math.min(1.2, (parent ? parent.width : 402) / 402))
+    readonly property color highlight: "#FF3A3A"
+    Component.onCompleted: RootPopupRouteProvider.follow(sheet)
+    edge: Qt.BottomEdge
+    parent: Overlay.overlay
+    modal: true
+    width: parent ? parent.width : 402
+    height: Math.min(frame.implicitHeight, (parent ? parent.height : 800) * 0.9)
+    Overlay.modal: Rectangle { color: "#B3000000" }
+    onAboutToShow: controller.load()
+    onClosed: {
+        controller.closed()
+        host.closed()
+    }
+
+    NetEaseQualitySheetController {
+        id: controller
+        screens: NetEaseSheetScreens
+        localeName: LocaleProvider.localeName
+        onCloseRequested: sheet.close()
+        onToastRequested: (text) => ToastUtils.show(text)
+    }
+
+    background: Rectangle {
+        color: "#1E2226"
+        radius: 16
+        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 16; color: parent.color }
+    }
+
+    Column {
+        id: frame
+        width: parent.width
+        leftPadding: 20
+        rightPadding: 20
+        topPadding: 12
+        bottomPadding: 34 * sheet.s
+        readonly property real inner: width - leftPadding - rightPadding
+        Rectangle {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 36 * sheet.s; height: 5 * sheet.s; radius: height / 2
+            color: "#33FFFFFF"
+        }
+        Item { width: 1; height: 24 * sheet.s }
+        Text {
+            objectName: "netease-quality-title"
+            width: frame.inner
+            text: controller.title
+            textFormat: Text.PlainText
+            color: "white"
+            font.pixelSize: 20
+            font.weight: Font.Medium
+        }
+        Item { width: 1; height: 24 * sheet.s }
+        Item {
+            width: frame.inner
+            height: controller.loading || controller.loadFailed ? 352 * sheet.s : options.implicitHeight
+            BusyIndicator {
+                objectName: "netease-quality-loading"
+                anchors.centerIn: parent
+                width: 24 * sheet.s; height: 24 * sheet.s
+                visible: controller.loading
+                running: visible
+                palette.dark: sheet.highlight
+                opacity: visible ? 1 : 0
+                Behavior on opacity { NumberAnimation { duration: 180 } }
+            }
+            Button {
+                objectName: "netease-quality-load-failed"
+                anchors.centerIn: parent
+                visible: !controller.loading && controller.loadFailed
+                flat: true
+                text: controller.retryText
+                palette.buttonText: sheet.highlight
+                contentItem: Text {
+                    text: parent.text
+                    textFormat: Text.PlainText
+                    color: sheet.highlight
+                    font.pixelSize: 15
+                }
+                onClicked: controller.load()
+            }
+            Column {
+                id: options
+                objectName: "netease-quality-options"
+                width: parent.width
+                visible: !controller.loading && !controller.loadFailed
+                opacity: visible ? 1 : 0
+                Behavior on opacity { NumberAnimation { duration: 180 } }
+                spacing: 0
+                Text {
+                    objectName: "netease-quality-spatial-title"
+                    text: controller.spatialTitle
+                    textFormat: Text.PlainText
+                    color: "#8A9099"
+                    font.pixelSize: 12
+                }
+                Item { width: 1; height: 16 * sheet.s }
+                Column {
+                    width: parent.width
+                    spacing: 16 * sheet.s
+                    Repeater {
+                        model: controller.spatialOptions
+                        delegate: NetEaseQualityOptionRow {
+                            width: options.width
+                            option: modelData
+                            sizeScale: sheet.s
+                            onTapped: controller.select(modelData.wire)
+                        }
+                    }
+                }
+                Item { width: 1; height: 16 * sheet.s }
+                Text {
+                    objectName: "netease-quality-section-title"
+                    text: controller.qualityTitle
+                    textFormat: Text.PlainText
+                    color: "#8A9099"
+                    font.pixelSize: 12
+                }
+                Item { width: 1; height: 16 * sheet.s }
+                Column {
+                    width: parent.width
+                    spacing: 16 * sheet.s
+                    Repeater {
+                        model: controller.qualityOptions
+                        delegate: NetEaseQualityOptionRow {
+                            width: options.width
+                            option: modelData
+                            sizeScale: sheet.s
+                            onTapped: controller.select(modelData.wire)
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+}

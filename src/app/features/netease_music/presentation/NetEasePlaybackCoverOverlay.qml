@@ -1,0 +1,36 @@
+import QtQuick
+import Vessany
+
+// The cover overlay of one NetEase song: nothing, the dimmed ring in red
+// while its play request waits, or the dimmed bars while the player plays it.
+Item {
+    id: mark
+    property string songId: ""
+    property string title: ""
+    property string artist: ""
+    readonly property string playback: markState.playback
+    NetEasePlaybackMark {
+        id: markState
+        screens: NetEaseSheetScreens
+        songId: mark.songId
+        title: mark.title
+        artist: mark.artist
+    }
+    property real size: 20
+    property real cornerRadius: 0
+    Loader {
+        anchors.fill: parent
+        active: mark.playback === "playing"
+        sourceComponent: NetEasePlayingCoverOverlay { size: mark.size; cornerRadius: mark.cornerRadius }
+    }
+    Loader {
+        anchors.fill: parent
+        active: mark.playback === "preparing"
+        sourceComponent: Rectangle {
+            objectName: "netease-preparing-cover-overlay"
+            color: "#B2000000"
+            radius: mark.cornerRadius
+            NetEasePreparingIndicator { anchors.centerIn: parent; size: mark.size; color: "#E5484D" }
+        }
+    }
+}

@@ -1,0 +1,8 @@
+import QtQuick
+import Vessany
+
+// NetEase's preparing mark: the shared cover ring, accent red by default.
+CoverPreparingSpinner {
+    objectName: "netease-preparing-indicator"
+    color: "#E5484D"
+}

@@ -1,0 +1,49 @@
+#include "features/netease_music/presentation/netease_sheet_screens.h"
+#include "data/services/streaming/streaming_service_registry.h"
+#include "features/netease_music/data/netease_playback_feedback.h"
+#include "features/netease_music/domain/netease_image_resolver.h"
+#include "features/netease_music/netease_music_service.h"
+#include "my_app.h"
+#include "presentation/widgets/artwork_image_provider.h"
+#include <QJSEngine>
+#include <cmath>
+
+NetEaseSheetScreens::NetEaseSheetScreens(NetEaseSongSheet& sheet, NetEaseQualitySheetDevice& quality, QObject* parent)
+    : QObject(parent), m_sheet(sheet), m_quality(quality) {}
+
+NetEaseSheetScreens* NetEaseSheetScreens::create(QQmlEngine*, QJSEngine*) {
+    MyApp* root = MyApp::current();
+    auto* service = root ? dynamic_cast<NeteaseMusicService*>(
+                               root->streamingServices().byPackage(QStringLiteral("com.vessany.vsncloudmusic")))
+                         : nullptr;
+    NetEaseSheetScreens* screens = service ? service->screens() : nullptr;
+    if (!screens) {
+        qWarning("[NetEaseSheetScreens] QML asked for the service's screens before the service exists");
+        return nullptr;
+    }
+    QJSEngine::setObjectOwnership(screens, QJSEngine::CppOwnership);
+    return screens;
+}
+
+void NetEaseSheetScreens::usePlayback(NetEasePlaybackFeedback* feedback, const MusicProvider* music) {
+    m_feedback = feedback;
+    m_music = music;
+}
+
+QSize NetEaseSheetScreens::decodeSize(qreal width, qreal height, qreal devicePixelRatio) const {
+    const auto side = [](qreal v) -> std::optional<qreal> {
+        if (!std::isfinite(v) || v <= 0) return std::nullopt;
+        return v;
+    };
+    return NetEaseImageResolver::decodeSize(side(width), side(height), devicePixelRatio);
+}
+
+QString NetEaseSheetScreens::imageSource(const QString& address) const {
+    const QString trimmed = address.trimmed();
+    if (trimmed.isEmpty()) return {};
+    if (NetEaseImageResolver::looksLikeNetworkUrl(trimmed))
+        return ArtworkImageProvider::imageSource(NetEaseImageResolver::normalizeRawUrl(trimmed));
+    if (trimmed.startsWith(u"assets/")) return u"qrc:/Vessany/"_qs + trimmed;
+    if (trimmed.startsWith(u"qrc:/")) return trimmed;
+    return {};
+}
