@@ -1,4 +1,4 @@
-#include "connected_shell_stage.h"
+#include "kugou_shell_stage.h"
 #include "data/services/streaming/capabilities/streaming_song_actions.h"
 #include "data/services/streaming/streaming_service_registry.h"
 #include "fake_favorites_routes.h"
@@ -16,6 +16,7 @@
 #include "my_app.h"
 #include "platform/preferences_plugin.h"
 #include "presentation/navigation/app_navigator.h"
+#include "presentation/navigation/player_navigator.h"
 #include "presentation/shell/main_tab_controller.h"
 #include "providers/device_settings_provider.h"
 #include "qml_item_search.h"
@@ -51,42 +52,20 @@ using namespace kugou_account_lists_screen;
 class TestScreenKugouAccountLists : public QObject {
     Q_OBJECT
 
-    struct Stage : ConnectedShellStage {
-        FakeFavoritesRoutes favorites;
-        FakePlayerKugou kugou{player};
-        FakeKugouPlatform platform;
-        KugouMusicService* service = nullptr;
-        ~Stage() { player.stop(); }
-
+    struct Stage : KugouShellStage {
         bool start() {
-            if (!platform.start() || !serveHandshake("SN-K")) return false;
-            favorites.install(player);
-            favorites.apps = QJsonArray{QJsonObject{{"app_name", "酷狗音乐"}, {"install", "true"}}};
-            favorites.timeZone = "Asia/Shanghai";
-            favorites.timeZoneId = "Asia/Shanghai";
-            kugou.playMode = FakePlayerKugou::PlayMode::Immediate;
+            if (!platform.start()) return false;
             platform.answerData("/favorite/self/list",
-                                QJsonObject{{"list", QJsonArray{QJsonObject{{"playlist_id", "g_1_0"}, {"name", "默认收藏"},
-                                                                            {"playlist_extra_id", "1"}, {"song_count", 3}},
-                                                                QJsonObject{{"playlist_id", "p7"}, {"name", "我 喜欢"}, {"song_count", 2}},
-                                                                QJsonObject{{"playlist_id", "u_2_0"}, {"name", "Hidden"}, {"song_count", 2}},
-                                                                QJsonObject{{"playlist_id", "p9"}, {"name", "Night Drive"},
-                                                                            {"song_count", 4}}}}});
+                                ownPlaylists({QJsonObject{{"playlist_id", "p7"}, {"name", "我 喜欢"}, {"song_count", 2}},
+                                              QJsonObject{{"playlist_id", "u_2_0"}, {"name", "Hidden"}, {"song_count", 2}},
+                                              QJsonObject{{"playlist_id", "p9"}, {"name", "Night Drive"}, {"song_count", 4}}}));
             platform.answerData("/favorite/song", QJsonObject{{"songs", QJsonArray{likedKugouSong(1), likedKugouSong(2), likedKugouSong(3)}}});
             platform.answerData("/favorite/other/list", QJsonObject{{"list", QJsonArray{}}});
             platform.answerData("/favorite/album/list", QJsonObject{{"albums", QJsonArray{}}});
             platform.answerData("/favorite/singer/list", QJsonObject{{"singers", QJsonArray{}}});
             platform.serve("/favorite/oper/song");
             platform.serve("/favorite/add/list");
-            MyApp& app = screen.app();
-            app.preferenceStore().setValue(KugouMusicSettings::kApiHost, platform.host());
-            service = static_cast<KugouMusicService*>(app.streamingServices().byPackage("com.vessany.kugouhifi"));
-            if (!service) return false;
-            service->useLoopbackTlsConfiguration(FakeTlsPlatform::clientConfiguration());
-            if (!showAndConnect()) return false;
-            DeviceSettingsProvider& settings = app.deviceSettingsProvider();
-            settings.refreshSettings();
-            return QTest::qWaitFor([&] { return !settings.isLoading() && settings.deviceTimeZone().has_value(); }, 5000);
+            return startKugou();
         }
         KugouSongSheet& sheet() const { return service->songSheet(); }
         bool sheetShown() { return waitFor("kugou-song-sheet-row-album") && waitAtRest("kugou-song-sheet-row-album"); }
@@ -245,6 +224,23 @@ private slots:
         QCOMPARE(s.authChecks(), checks);
         QVERIFY(s.platform.count("/favorite/oper/song") > operations + 1);
 
+        // A caller's own rows in place of the song's: only the header and those rows; the chosen key comes back.
+        QTRY_VERIFY_WITH_TIMEOUT(!s.sheet().open() && !s.item("kugou-song-sheet"), 10'000);
+        auto chosen = std::make_shared<std::optional<Outcome<QString>>>();
+        Async::startDetached([](KugouSongSheet* sheet, std::shared_ptr<std::optional<Outcome<QString>>> out) -> QCoro::Task<> {
+            *out = co_await sheet->showSongActionSheet(
+                {.title = QStringLiteral("Kugou Album"), .artist = QStringLiteral("Kugou Singer"), .options = QList<StreamingSongSheetOption>{},
+                 .additionalOptions = {{QStringLiteral("pin"), QStringLiteral("置顶"), QStringLiteral("assets/images/svg/icon_kugou_album.svg")}}});
+        }(&s.sheet(), chosen), "caller rows sheet test");
+        QVERIFY(s.waitFor("kugou-song-sheet-row-pin"));
+        QVERIFY(s.waitAtRest("kugou-song-sheet-row-pin"));
+        QCOMPARE(s.sheet().rows().size(), 1);
+        QVERIFY(!s.item("kugou-song-sheet-row-queue"));
+        QVERIFY(s.click("kugou-song-sheet-row-pin"));
+        QTRY_VERIFY_WITH_TIMEOUT(chosen->has_value(), 10'000);
+        QVERIFY(chosen->value().ok());
+        QCOMPARE(chosen->value().value(), QStringLiteral("pin"));
+
         // A hub favourite: "取消收藏"; the second favourite change within 300 s checks no login again.
         QVERIFY(s.resizeTo({1180, 820}));
         qvariant_cast<MainTabController*>(s.item("shell")->property("controller"))->tabTap(0);
@@ -335,12 +331,23 @@ private slots:
         QVERIFY(s.resizeTo({420, 860}));
         QVERIFY(s.waitAtRest("kugou-mine-row-0"));
         QVERIFY(!s.shot("kugou_mine_favorite_songs_420x860").isEmpty());
+        // Unfavourited on the now-playing screen: the playing song leaves the list without a reload.
+        const int likedAsked = s.platform.count("/favorite/song");
+        s.screen.app().playerNavigator().openNowPlaying(s.item("shell"));
+        QVERIFY(s.waitFor("music-screen"));
+        QVERIFY(s.waitAtRest("player-favorite-button"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("player-favorite-button")->isEnabled(), 10'000);
+        QVERIFY(s.click("player-favorite-button"));
+        QTRY_COMPARE_WITH_TIMEOUT(songs->model()->rowCount(), 29, 10'000);
+        QCOMPARE(songs->model()->indexOfField("id", "f5"), -1);
+        QCOMPARE(s.platform.count("/favorite/song"), likedAsked);
+        QVERIFY(s.leave("player-drag-handle-control", "music-screen"));
         // Unfavourite from the row's sheet: the platform's request, then the row is gone.
         QVERIFY(s.openSheet("kugou-mine-row-more", "kugou-mine-row-0"));
         const int operations = s.platform.count("/favorite/oper/song");
         QVERIFY(s.click("kugou-song-sheet-row-favorite"));
         QTRY_VERIFY_WITH_TIMEOUT(s.platform.count("/favorite/oper/song") > operations, 10'000);
-        QTRY_COMPARE_WITH_TIMEOUT(songs->model()->rowCount(), 29, 10'000);
+        QTRY_COMPARE_WITH_TIMEOUT(songs->model()->rowCount(), 28, 10'000);
         QCOMPARE(songs->model()->rowAt(0).value("title").toString(), QStringLiteral("Liked Song 2"));
         QVERIFY(s.leave("kugou-mine-back", "kugou-mine-favorite-songs-page"));
 
@@ -394,6 +401,11 @@ private slots:
         QVERIFY(s.leave("kugou-mine-back", "kugou-mine-favorite-albums-page"));
 
         // Own and saved playlists: the saved tab loads only when first shown; "+" creates one.
+        QJsonArray ownLists;
+        for (int i = 1; i <= 20; ++i)
+            ownLists.append(QJsonObject{{"playlist_id", QStringLiteral("p%1").arg(i)}, {"name", QStringLiteral("Own List %1").arg(i)},
+                                        {"song_count", i}});
+        s.platform.answerData("/favorite/self/list", QJsonObject{{"list", ownLists}, {"total", 20}});
         QVERIFY(s.push("KugouMinePlaylistsPage", {{"selfTotal", 5}, {"favoriteTotal", 7}}));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("kugou-mine-row-0"), 20'000);
         QCOMPARE(s.platform.count("/favorite/other/list"), 0);
@@ -417,6 +429,18 @@ private slots:
         QVERIFY(s.resizeTo({420, 860}));
         QVERIFY(s.waitFor("kugou-mine-list-status"));
         QVERIFY(!s.shot("kugou_mine_playlists_420x860").isEmpty());
+        // Back on the own tab, from its bucket: no request, and a tab switch starts the list at its top.
+        const int ownAsked = s.platform.count("/favorite/self/list");
+        QVERIFY(s.click("kugou-mine-playlists-tab-self"));
+        QVERIFY(s.waitFor("kugou-mine-row-0"));
+        QQuickItem* lists = s.item("kugou-mine-list");
+        const qreal top = lists->property("contentY").toReal();
+        lists->setProperty("contentY", top + 300);  // where a user's scroll leaves it
+        QVERIFY(s.click("kugou-mine-playlists-tab-favorite"));
+        QVERIFY(s.waitFor("kugou-mine-list-status"));
+        QVERIFY(s.click("kugou-mine-playlists-tab-self"));
+        QTRY_COMPARE_WITH_TIMEOUT(lists->property("contentY").toReal(), top, 5000);
+        QCOMPARE(s.platform.count("/favorite/self/list"), ownAsked);
         QCOMPARE(s.platform.faults, QStringList());
     }
 };

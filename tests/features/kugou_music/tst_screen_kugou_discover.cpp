@@ -1,14 +1,4 @@
-#include "connected_shell_stage.h"
-#include "fake_favorites_routes.h"
-#include "fake_kugou_platform.h"
-#include "fake_player.h"
-#include "fake_player_kugou.h"
-#include "features/kugou_music/data/kugou_music_settings.h"
-#include "features/kugou_music/kugou_music_service.h"
-#include "my_app.h"
-#include "platform/preferences_plugin.h"
-#include "providers/device_settings_provider.h"
-#include "data/services/streaming/streaming_service_registry.h"
+#include "kugou_shell_stage.h"
 #include <QJsonDocument>
 #include <QQuickItem>
 #include <QTest>
@@ -18,28 +8,11 @@
 class TestScreenKugouDiscover : public QObject {
     Q_OBJECT
 
-    struct Stage : ConnectedShellStage {
-        FakeFavoritesRoutes routes;
-        FakePlayerKugou kugou{player};
-        FakeKugouPlatform platform;
-        ~Stage() { player.stop(); }
-
+    struct Stage : KugouShellStage {
         bool start() {
-            if (!platform.start() || !serveHandshake("SN-KD")) return false;
-            routes.install(player);
-            routes.apps = QJsonArray{QJsonObject{{"app_name", "酷狗HIFI"}, {"install", "true"}}};
-            routes.timeZone = "Asia/Shanghai";
-            routes.timeZoneId = "Asia/Shanghai";
+            if (!platform.start()) return false;
             platform.answerData("/config/entry_content", QJsonObject{{"content", QStringLiteral(" 新人领7天VIP ")}});
-            MyApp& app = screen.app();
-            app.preferenceStore().setValue(KugouMusicSettings::kApiHost, platform.host());
-            auto* service = static_cast<KugouMusicService*>(app.streamingServices().byPackage("com.vessany.kugouhifi"));
-            if (!service) return false;
-            service->useLoopbackTlsConfiguration(FakeTlsPlatform::clientConfiguration());
-            if (!showAndConnect()) return false;
-            DeviceSettingsProvider& settings = app.deviceSettingsProvider();
-            settings.refreshSettings();
-            return QTest::qWaitFor([&] { return !settings.isLoading() && settings.deviceTimeZone().has_value(); }, 5000);
+            return startKugou(QStringLiteral("SN-KD"), QStringLiteral("酷狗HIFI"));
         }
         QString badgeText() const {
             QQuickItem* badge = item(QStringLiteral("discoverAppBadge-酷狗HIFI"));

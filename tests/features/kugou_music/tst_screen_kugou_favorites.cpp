@@ -1,15 +1,5 @@
-#include "connected_shell_stage.h"
 #include "data/services/session/device_session.h"
-#include "data/services/streaming/streaming_service_registry.h"
-#include "fake_favorites_routes.h"
-#include "fake_kugou_platform.h"
-#include "fake_player.h"
-#include "fake_player_kugou.h"
-#include "features/kugou_music/data/kugou_music_settings.h"
-#include "features/kugou_music/kugou_music_service.h"
-#include "my_app.h"
-#include "platform/preferences_plugin.h"
-#include "providers/device_settings_provider.h"
+#include "kugou_shell_stage.h"
 #include <QJsonDocument>
 #include <QQuickItem>
 #include <QTest>
@@ -28,24 +18,11 @@ using namespace kugou_favorites_screen;
 class TestScreenKugouFavorites : public QObject {
     Q_OBJECT
 
-    struct Stage : ConnectedShellStage {
-        FakeFavoritesRoutes favorites;
-        FakePlayerKugou kugou{player};
-        FakeKugouPlatform platform;
-        ~Stage() { player.stop(); }
-
+    struct Stage : KugouShellStage {
         bool start() {
-            if (!platform.start() || !serveHandshake("SN-K")) return false;
-            favorites.install(player);
-            favorites.apps = QJsonArray{QJsonObject{{"app_name", "酷狗音乐"}, {"install", "true"}}};
-            favorites.timeZone = "Asia/Shanghai";
-            favorites.timeZoneId = "Asia/Shanghai";
-            kugou.playMode = FakePlayerKugou::PlayMode::Immediate;
+            if (!platform.start()) return false;
             platform.answerData("/favorite/self/list",
-                                QJsonObject{{"list", QJsonArray{QJsonObject{{"playlist_id", "g_1_0"}, {"name", "默认收藏"},
-                                                                            {"playlist_extra_id", "1"}, {"song_count", 3}},
-                                                                QJsonObject{{"playlist_id", "p9"}, {"name", "Night Drive"},
-                                                                            {"song_count", 0}}}}});
+                                ownPlaylists({QJsonObject{{"playlist_id", "p9"}, {"name", "Night Drive"}, {"song_count", 0}}}));
             platform.answerData("/favorite/song", QJsonObject{{"songs", QJsonArray{likedSong(1), likedSong(2), likedSong(3)}}});
             platform.answerData("/favorite/other/list",
                                 QJsonObject{{"list", QJsonArray{QJsonObject{{"playlist_id", "o1"}, {"name", "Kept List"}, {"song_count", 12}}}}});
@@ -53,15 +30,7 @@ class TestScreenKugouFavorites : public QObject {
                                 QJsonObject{{"albums", QJsonArray{QJsonObject{{"album_id", "a1"}, {"album_name", "Kept Album"},
                                                                              {"singer_name", "Kugou Singer"}}}}});
             platform.answerData("/favorite/singer/list", QJsonObject{{"singers", QJsonArray{}}});
-            MyApp& app = screen.app();
-            app.preferenceStore().setValue(KugouMusicSettings::kApiHost, platform.host());
-            auto* service = static_cast<KugouMusicService*>(app.streamingServices().byPackage("com.vessany.kugouhifi"));
-            if (!service) return false;
-            service->useLoopbackTlsConfiguration(FakeTlsPlatform::clientConfiguration());
-            if (!showAndConnect()) return false;
-            DeviceSettingsProvider& settings = app.deviceSettingsProvider();
-            settings.refreshSettings();
-            return QTest::qWaitFor([&] { return !settings.isLoading() && settings.deviceTimeZone().has_value(); }, 5000);
+            return startKugou();
         }
         bool openHub() {
             return waitAndClick("home-feature-favorite") && QTest::qWaitFor([&] {

@@ -5,6 +5,10 @@
 
 using Rules = KugouSongSheetRules;
 Q_DECLARE_METATYPE(QList<KugouSongSingerDto>)
+using KugouSheetCallerRows = QList<StreamingSongSheetOption>;
+Q_DECLARE_METATYPE(KugouSheetCallerRows)
+using KugouSheetGivenRows = std::optional<KugouSheetCallerRows>;
+Q_DECLARE_METATYPE(KugouSheetGivenRows)
 
 // What a Kugou song's sheet offers, how its singers split, which own
 // playlists its picker hides, its pickers' geometry, its texts, and the login
@@ -31,6 +35,37 @@ private slots:
         QCOMPARE(shown, labels);
         const QList<KugouSongSheetRow> rows = Rules::defaultRows(true, true);
         QCOMPARE(rows.at(1).iconAsset, QStringLiteral("assets/images/svg/icon_kugou_collection_yes.svg"));
+    }
+
+    void callersRowsReplaceOrFollow_data() {
+        using Options = QList<StreamingSongSheetOption>;
+        QTest::addColumn<std::optional<Options>>("options");
+        QTest::addColumn<Options>("additional");
+        QTest::addColumn<QStringList>("keys");  // a caller's row marked with "*"
+        const StreamingSongSheetOption queue{"queue", "添加到当前播放", "a.png"}, fav{"fav", "收藏", "b.svg"}, remove{"remove", "删除", "c.svg"};
+        QTest::newRow("no options: the defaults") << std::optional<Options>{} << Options{}
+                                                  << QStringList{"queue", "favorite", "playlist", "singer", "album"};
+        QTest::newRow("defaults then additional") << std::optional<Options>{} << Options{remove}
+                                                  << QStringList{"queue", "favorite", "playlist", "singer", "album", "*remove"};
+        QTest::newRow("empty options: additional only") << std::optional<Options>{Options{}} << Options{remove}
+                                                        << QStringList{"*remove"};
+        QTest::newRow("empty options, nothing more") << std::optional<Options>{Options{}} << Options{} << QStringList{};
+        // A caller's "queue" is the caller's, not the sheet's own queue row.
+        QTest::newRow("options in their order, then additional") << std::optional<Options>{Options{queue, fav}} << Options{remove}
+                                                                 << QStringList{"*queue", "*fav", "*remove"};
+    }
+    void callersRowsReplaceOrFollow() {
+        using Options = QList<StreamingSongSheetOption>;
+        QFETCH(std::optional<Options>, options);
+        QFETCH(Options, additional);
+        QFETCH(QStringList, keys);
+        StreamingSongSheetRequest request{.songId = "k1", .title = "Song"};
+        request.options = options;
+        request.additionalOptions = additional;
+        QStringList got;
+        for (const KugouSongSheetRow& row : Rules::rows(request)) got << (row.fromCaller ? "*" : "") + row.key;
+        QCOMPARE(got, keys);
+        if (options && !options->isEmpty()) QCOMPARE(Rules::rows(request).first().iconAsset, options->first().iconAsset);
     }
 
     void singersSplitAndDeduplicated_data() {

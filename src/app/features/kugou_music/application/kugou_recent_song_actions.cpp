@@ -10,16 +10,19 @@ QCoro::Task<Outcome<StreamingSongActionStep>> KugouRecentSongActions::openRecent
     const QString artist = artistText.isEmpty() ? m.sourceSubtitle.trimmed() : artistText;
     const QString album = m.album.value_or(QString()).trimmed();
     const QString cover = m.coverArt.value_or(QString()).trimmed();
-    const StreamingSongSheetRequest request{.songId = song.mediaId,
-                                            .title = title,
-                                            .artist = artist,
-                                            .album = album,
-                                            .artwork = cover.isEmpty() ? m.sourceCoverUrl.trimmed() : cover,
-                                            .isFavorite = m.isFavorite.value_or(0) == 1,
-                                            .showFavoriteAction = song.showFavoriteAction,
-                                            .offersArtist = !artist.isEmpty(),
-                                            .offersAlbum = !album.isEmpty(),
-                                            .offersRemove = song.offersRemove};
+    StreamingSongSheetRequest request{.songId = song.mediaId,
+                                      .title = title,
+                                      .artist = artist,
+                                      .album = album,
+                                      .artwork = cover.isEmpty() ? m.sourceCoverUrl.trimmed() : cover,
+                                      .isFavorite = m.isFavorite.value_or(0) == 1,
+                                      .showFavoriteAction = song.showFavoriteAction,
+                                      .offersArtist = !artist.isEmpty(),
+                                      .offersAlbum = !album.isEmpty()};
+    // The recent list's own row rides on the sheet as the caller's.
+    if (song.offersRemove)
+        request.additionalOptions.append({StreamingSongSheetChoice::kRemove, QStringLiteral("从最近播放中删除"),
+                                          QStringLiteral("assets/images/svg/icon_kugou_remove.svg")});
     const Outcome<QString> chosen = co_await kugou.showSongActionSheet(request);
     if (!chosen.ok()) co_return chosen.failure();
     if (!page) co_return StreamingSongActionStep::done();

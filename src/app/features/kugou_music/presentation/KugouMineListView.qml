@@ -16,6 +16,14 @@ Item {
     function ui(text) { return ShellServices.uiText(text, S.localeName) }
     readonly property var model: controller ? controller.model : null
     readonly property bool empty: !model || model.count === 0
+    // Back to the first row with a short ease-out (a tab switch).
+    function scrollToTop() {
+        toTop.stop()
+        toTop.from = list.contentY
+        toTop.to = list.originY - list.topMargin
+        toTop.start()
+    }
+    NumberAnimation { id: toTop; target: list; property: "contentY"; duration: 180; easing.type: Easing.OutCubic }
 
     BusyIndicator {
         objectName: "kugou-mine-list-loading"

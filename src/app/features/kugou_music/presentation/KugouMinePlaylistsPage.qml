@@ -20,6 +20,7 @@ Item {
     function select(next) {
         if (next === mode) return
         mode = next
+        listView.scrollToTop()
         if (!current.loaded) current.reload()
     }
 

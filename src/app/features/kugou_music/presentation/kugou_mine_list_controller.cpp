@@ -8,6 +8,8 @@
 #include "features/kugou_music/presentation/kugou_mine_services.h"
 #include "features/kugou_music/presentation/kugou_screen_rules.h"
 #include "features/kugou_music/presentation/kugou_song_sheet.h"
+#include "features/kugou_music/domain/kugou_playback_hooks.h"
+#include "data/models/streaming/third_party_music_info.h"
 #include "domain/playback/playback_rules.h"
 #include "providers/music_provider.h"
 
@@ -89,8 +91,12 @@ void KugouMineListController::setServices(KugouMineServices* services) {
 void KugouMineListController::setMusic(MusicProvider* music) {
     if (m_music == music) return;
     disconnect(m_musicConnection);
+    disconnect(m_appTrackConnection);
     m_music = music;
-    if (music) m_musicConnection = connect(music, &MusicProvider::listTrackChanged, this, [this] { markPlaying(); });
+    if (music) {
+        m_musicConnection = connect(music, &MusicProvider::listTrackChanged, this, [this] { markPlaying(); });
+        m_appTrackConnection = connect(music, &MusicProvider::appTrackChanged, this, [this] { dropUnfavoritedTrack(); });
+    }
     emit musicChanged();
 }
 
@@ -266,6 +272,17 @@ void KugouMineListController::markPlaying() {
                                                                        row.value("title").toString(), id);
         if (row.value("playing").toBool() != playing) m_model->setField(i, QStringLiteral("playing"), playing);
     }
+}
+
+void KugouMineListController::dropUnfavoritedTrack() {
+    if (!m_music || m_kind != KugouMineKind::favoriteSongs || m_model->rowCount() == 0) return;
+    const std::optional<ThirdPartyMusicInfo>& current = m_music->state().app.thirdPartyMusicInfo;
+    // Only a flag the player reported false: a track without one says nothing about the favourite.
+    if (!current || current->collect.value_or(true)) return;
+    const KugouPlaybackHooks hooks;
+    if (!hooks.ownsTrack(*current)) return;
+    const QString id = hooks.songId(*current).value_or(QString()).trimmed();
+    if (!id.isEmpty() && m_model->indexOfField(QStringLiteral("id"), id) >= 0) removeSong(id);
 }
 
 void KugouMineListController::removeSong(const QString& songId) {

@@ -76,6 +76,8 @@ private:
     QCoro::Task<> runCreate(QString name);
     void markPlaying();
     void removeSong(const QString& songId);
+    // The playing Kugou song unfavourited elsewhere (the now-playing screen) leaves the liked songs.
+    void dropUnfavoritedTrack();
 
     QPointer<KugouMineServices> m_services;
     QPointer<MusicProvider> m_music;
@@ -89,4 +91,5 @@ private:
     bool m_creating = false;
     bool m_loginRestored = false;  // the player's login taken over once per page
     QMetaObject::Connection m_musicConnection;
+    QMetaObject::Connection m_appTrackConnection;
 };

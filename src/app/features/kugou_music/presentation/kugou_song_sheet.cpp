@@ -51,10 +51,7 @@ QString KugouSongSheet::title() const {
 }
 
 QList<KugouSongSheetRow> KugouSongSheet::currentRows() const {
-    QList<KugouSongSheetRow> rows = KugouSheetRules::defaultRows(m_request.isFavorite, m_request.showFavoriteAction);
-    if (m_request.offersRemove)
-        rows.append({kRemove, QStringLiteral("从最近播放中删除"), QStringLiteral("assets/images/svg/icon_kugou_remove.svg")});
-    return rows;
+    return KugouSheetRules::rows(m_request);
 }
 
 QVariantList KugouSongSheet::rows() const {
@@ -100,6 +97,7 @@ void KugouSongSheet::chooseRow(int row) {
     const QList<KugouSongSheetRow> rows = currentRows();
     if (!m_open || row < 0 || row >= rows.size()) return;
     const QString key = rows.at(row).key;
+    if (rows.at(row).fromCaller) return finish(key);
     const StreamingSongSheetRequest song = m_request;
     if (key == KugouSheetRules::kSinger) {
         if (m_singers.size() >= 2 && song.offersArtist) {
@@ -118,7 +116,6 @@ void KugouSongSheet::chooseRow(int row) {
         emit toast(KugouSheetRules::albumUnavailable(song.albumId, song.album));
         return;
     }
-    if (key == kRemove) return finish(StreamingSongSheetChoice::kRemove);
     finish(QString());
     if (key == KugouSheetRules::kQueue) Async::startDetached(addToQueue(song), "kugou sheet queue");
     else if (key == KugouSheetRules::kFavorite) Async::startDetached(setFavorite(song, !song.isFavorite), "kugou sheet favourite");

@@ -53,7 +53,6 @@ public:
         KugouRuntimeConfig& config;
         KugouSongLoginWindow& loginWindow;
     };
-    static inline const QString kRemove = QStringLiteral("remove");
 
     // Without links (no client) every sheet answers "not available". No default
     // constructor: QML would build an instance of its own instead of the service's.

@@ -15,6 +15,17 @@ QList<KugouSongSheetRow> KugouSongSheetRules::defaultRows(bool isFavorite, bool 
     return rows;
 }
 
+QList<KugouSongSheetRow> KugouSongSheetRules::rows(const StreamingSongSheetRequest& request) {
+    QList<KugouSongSheetRow> out;
+    if (!request.options) out = defaultRows(request.isFavorite, request.showFavoriteAction);
+    const auto append = [&out](const QList<StreamingSongSheetOption>& options) {
+        for (const StreamingSongSheetOption& o : options) out.append({o.key, o.label, o.iconAsset, true});
+    };
+    if (request.options) append(*request.options);
+    append(request.additionalOptions);
+    return out;
+}
+
 QStringList KugouSongSheetRules::splitSingerNames(const QString& text) {
     static const QRegularExpression separators(QStringLiteral("\\s*(?:/|／|、|,|，)\\s*"));
     const QString trimmed = text.trimmed();

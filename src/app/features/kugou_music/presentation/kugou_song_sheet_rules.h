@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "data/services/streaming/recent_song_actions.h"
 #include "features/kugou_music/domain/kugou_song_records.h"
 #include <QList>
 #include <QString>
@@ -10,6 +11,7 @@ struct APP_EXPORT KugouSongSheetRow {
     QString key;
     QString label;
     QString iconAsset;
+    bool fromCaller = false;  // a caller's row: its key goes back to the caller
     bool operator==(const KugouSongSheetRow&) const = default;
 };
 
@@ -28,6 +30,9 @@ struct APP_EXPORT KugouSongSheetRules {
 
     // The default rows in their order; `options` (when given, even empty) replaces them.
     static QList<KugouSongSheetRow> defaultRows(bool isFavorite, bool showFavoriteAction);
+    // The rows the sheet shows: the caller's `options` when given, else the default rows,
+    // then the caller's `additionalOptions`.
+    static QList<KugouSongSheetRow> rows(const StreamingSongSheetRequest& request);
 
     // The song's singers: the caller's list, else the names split off `singerName`
     // (the first one taking `singerId`), de-duplicated by id, else by name ignoring case.
