@@ -29,6 +29,7 @@ void FakeKugouPlatform::queue(const QString& path, const FakeReply& reply) {
 }
 
 void FakeKugouPlatform::route(const QString& path) {
+    m_routed.insert(path);
     tls.setRouteHandler("POST", path, [this, path](const RecordedRequest& r) {
         const QByteArray expected =
             QCryptographicHash::hash(r.body + m_pkey.toUtf8(), QCryptographicHash::Md5).toHex();
@@ -53,6 +54,13 @@ void FakeKugouPlatform::route(const QString& path) {
 QList<QJsonObject> FakeKugouPlatform::bodies(const QString& path) const {
     QList<QJsonObject> out;
     for (const RecordedRequest& r : tls.requests(path)) out.append(QJsonDocument::fromJson(r.body).object());
+    return out;
+}
+
+QStringList FakeKugouPlatform::unserved() const {
+    QStringList out;
+    for (const RecordedRequest& r : tls.requests())
+        if (!m_routed.contains(r.path) && !out.contains(r.path)) out << r.path;
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QSet>
 #include <QStringList>
 #include <functional>
 
@@ -40,6 +41,9 @@ public:
 
     QList<QJsonObject> bodies(const QString& path) const;
     int count(const QString& path) const { return tls.requestCount(path); }
+    // Paths asked for that no route serves (each answered 404), in first-asked order: a missing
+    // route otherwise shows only as a screen that never changes.
+    QStringList unserved() const;
     // Signature or key-order faults seen, one line each.
     QStringList faults;
 
@@ -48,6 +52,7 @@ public:
 private:
     void route(const QString& path);
     QString m_pkey;
+    QSet<QString> m_routed;
     QHash<QString, FakeReply> m_answers;
     QHash<QString, QList<FakeReply>> m_queued;
     QHash<QString, std::function<FakeReply(const QJsonObject&)>> m_byBody;

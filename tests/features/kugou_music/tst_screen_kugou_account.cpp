@@ -7,6 +7,8 @@
 #include "features/kugou_music/data/kugou_music_settings.h"
 #include "features/kugou_music/kugou_music_service.h"
 #include "my_app.h"
+#include "platform/photo_library_plugin.h"
+#include "platform/plugin_registry.h"
 #include "platform/preferences_plugin.h"
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/navigation/player_navigator.h"
@@ -15,7 +17,11 @@
 #include "presentation/l10n/hardcoded_ui_text.h"
 #include "presentation/l10n/ui_text_context.h"
 #include "providers/toast_utils.h"
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
 #include <QJsonDocument>
+#include <QTemporaryDir>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -25,6 +31,32 @@ namespace kugou_account_screen {
 QJsonObject likedKugouSong(int i) {
     return {{"song_id", QStringLiteral("f%1").arg(i)}, {"song_name", QStringLiteral("Liked %1").arg(i)}};
 }
+
+// The desktop's picker, answered with the files a test names; each call counted.
+class KugouAccountFakePhotos : public PhotoLibraryPlugin {
+public:
+    using PhotoLibraryPlugin::PhotoLibraryPlugin;
+    bool isAvailable() const override { return true; }
+    QStringList pickImages(int maxCount) override {
+        ++picks;
+        return files.mid(0, maxCount);
+    }
+    QStringList files;
+    int picks = 0;
+};
+
+// A registry with the fake picker for the test's duration.
+struct KugouAccountPhotoRegistry {
+    PluginRegistry registry;
+    KugouAccountFakePhotos* photos = nullptr;
+    KugouAccountPhotoRegistry() {
+        auto plugin = std::make_unique<KugouAccountFakePhotos>();
+        photos = plugin.get();
+        registry.registrarFor(QStringLiteral("fakePhotos"))->addPlugin(std::move(plugin));
+        PluginRegistry::setCurrent(&registry);
+    }
+    ~KugouAccountPhotoRegistry() { PluginRegistry::setCurrent(nullptr); }
+};
 }  // namespace kugou_account_screen
 using namespace kugou_account_screen;
 
@@ -63,6 +95,9 @@ class TestScreenKugouAccount : public QObject {
             platform.answerData("/favorite/singer/list", QJsonObject{{"singers", QJsonArray{}}, {"total", 7}});
             platform.answerData("/favorite/album/list", QJsonObject{{"albums", QJsonArray{}}, {"total", 3}});
             platform.answerData("/playhistory/get_recent", QJsonObject{{"records", QJsonArray{}}});
+            platform.serve("/user/update_nickname");
+            platform.answerData("/user/upload_avatar", QJsonObject{{"pic", "avatar-new.jpg"}});
+            platform.serve("/user/update_pic");
             kugou.qualityState = QJsonObject{
                 {"defaultQualityKey", "flac"},
                 {"current", QJsonObject{{"key", "flac"}, {"label", "无损"}}},
@@ -88,7 +123,8 @@ class TestScreenKugouAccount : public QObject {
         bool toasted(const QString& message) { return screen.app().toasts().messages().contains(en(message)); }
         bool waitToast(const QString& message) {
             if (QTest::qWaitFor([&] { return toasted(message); }, 10'000)) return true;
-            qWarning().noquote() << "toasts so far:" << screen.app().toasts().messages();
+            qWarning().noquote() << "toasts so far:" << screen.app().toasts().messages()
+                                 << "platform paths without a route:" << platform.unserved();
             return false;
         }
         QStringList toasts() { return screen.app().toasts().messages(); }
@@ -184,8 +220,9 @@ private slots:
     }
 
     // Signed out, then "切换账号 >" and a login: the account's card, fan and lists; the
-    // account page with its quality sheet and the nickname dialog, each request in a log.
+    // account page with its quality sheet, a new nickname and a picked avatar, each request in a log.
     void mineTabAndAccountPage() {
+        KugouAccountPhotoRegistry photos;
         Stage s;
         QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
         QVERIFY(s.resizeTo(QSize(1180, 820)));
@@ -250,7 +287,41 @@ private slots:
         QVERIFY(s.click("kugou-name-cancel"));
         QTRY_VERIFY_WITH_TIMEOUT(!s.item("kugou-name-field"), 5000);
         QCOMPARE(s.platform.count("/user/update_nickname"), 0);
-        QVERIFY(!s.shot("kugou_account_420x860").isEmpty());
+        QVERIFY(s.open("kugou-account-name", "kugou-name-field"));
+        QVERIFY(s.rest("kugou-name-field"));
+        QVERIFY(s.clearField("kugou-name-field"));
+        QVERIFY(s.typeText("kugou-name-field", "  Ann Rivers "));
+        QVERIFY(s.click("kugou-name-confirm"));
+        QVERIFY(s.waitToast(QStringLiteral("昵称修改成功")));
+        QTRY_COMPARE_WITH_TIMEOUT(s.text("kugou-account-name-value"), QStringLiteral("Ann Rivers"), 10'000);
+        QCOMPARE(s.platform.bodies("/user/update_nickname").last().value("nickname").toString(), QStringLiteral("Ann Rivers"));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("kugou-name-field"), 5000);
+
+        // Avatar: a large photo from the picker goes up as a small square JPEG and shows at once.
+        QTemporaryDir dir;
+        QImage photo(1600, 1200, QImage::Format_RGB32);
+        for (int y = 0; y < photo.height(); ++y)
+            for (int x = 0; x < photo.width(); ++x) photo.setPixel(x, y, qRgb(x * 255 / 1600, y * 255 / 1200, (x ^ y) & 0xff));
+        const QString file = dir.filePath(QStringLiteral("holiday.jpg"));
+        QVERIFY(photo.save(file, "JPEG", 95));
+        photos.photos->files = {file};
+        QVERIFY(s.click("kugou-account-avatar"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("kugou-account-avatar-image")->property("source").toString().startsWith(u"data:image/jpeg"), 20'000);
+        QVERIFY(s.waitToast(QStringLiteral("头像更新成功")));
+        QCOMPARE(photos.photos->picks, 1);
+        const QByteArray jpeg = QByteArray::fromBase64(s.platform.bodies("/user/upload_avatar").last().value("avatar_data").toString().toLatin1());
+        QVERIFY(jpeg.size() <= 512'000);
+        QBuffer uploaded;
+        uploaded.setData(jpeg);
+        QImageReader reader(&uploaded);
+        QCOMPARE(reader.format(), QByteArray("jpeg"));
+        QCOMPARE(reader.size(), QSize(1024, 1024));
+        QCOMPARE(s.platform.bodies("/user/update_pic").last().value("pic").toString(), QStringLiteral("avatar-new.jpg"));
+        QVERIFY(s.rest("kugou-account-avatar-image"));
+        QVERIFY(!s.shot("kugou_account_edited_420x860").isEmpty());
+        QVERIFY(s.resizeTo(QSize(1180, 820)));
+        QVERIFY(s.rest("kugou-account-avatar-image"));
+        QVERIFY(!s.shot("kugou_account_edited_1180x820").isEmpty());
         QCOMPARE(s.platform.faults, QStringList());
     }
 

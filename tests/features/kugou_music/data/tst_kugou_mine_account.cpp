@@ -145,6 +145,20 @@ private slots:
         QCOMPARE((*user)->nickname, QStringLiteral("Nick"));
     }
 
+    // A path the platform does not serve answers 404 at once: the rename ends with that text
+    // (no hang, login kept) and the double names the path it had no route for.
+    void renameOnAnUnservedPathFailsAtOnce() {
+        KugouStage s;
+        QVERIFY(s.start());
+        QVERIFY(signIn(s));
+        const auto refused = s.finish(mine(s).updateMineUserName(QStringLiteral("Nick")));
+        QVERIFY(refused && !refused->ok());
+        QCOMPARE(refused->error().message, QStringLiteral("not found"));
+        QVERIFY(!refused->error().authExpired);
+        QCOMPARE(s.platform.unserved(), QStringList{QStringLiteral("/user/update_nickname")});
+        QVERIFY(s.finish(s.service->auth()->isLoggedIn()).value_or(false));
+    }
+
     void ownListCoversAreLookedUpFourAtATime() {
         KugouStage s;
         QVERIFY(s.start());
