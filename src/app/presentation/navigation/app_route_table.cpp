@@ -106,7 +106,7 @@ constexpr AppRouteEntry kAppRoutes[] = {
     {"QqMusicIntroductionPage", nullptr},
     {"QqMusicMinePlaylistsPage", nullptr},
     {"QqMusicNewContentPage", nullptr},
-    {"QqMusicPage", nullptr},
+    {"QqMusicPage", "qrc:/Vessany/features/qq_music/presentation/QqMusicPage.qml"},
     {"QqMusicPurchasedPage", nullptr},
     {"QqMusicRankPage", nullptr},
     {"QqMusicSearchPage", nullptr},
