@@ -168,6 +168,8 @@ private slots:
 
         // The seventh song plays the whole row from itself.
         QVERIFY(s.waitFor("qq-section-heading-rec:new"));
+        // Without the listener's name the new songs are "yours".
+        QCOMPARE(s.item("qq-section-heading-rec:new")->parentItem()->property("title").toString(), s.ui(u"你的新歌推荐"_qs));
         QVERIFY(s.item("qq-section-heading-rec:songs"));
         QVERIFY(s.scrollTo("qq-recommend-list", "qq-section-heading-rec:songs"));
         QVERIFY(s.pressAtRest("qq-tile-rec:songs-6"));

@@ -14,7 +14,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: cover.cornerRadius
-        color: "#2A2C30"
+        color: cover.round ? "transparent" : "#2A2C30"
         clip: true
         Image {
             id: fallback
@@ -26,7 +26,10 @@ Item {
         Image {
             id: picture
             anchors.fill: parent
-            source: cover.source
+            // A round picture is cut by the artwork provider, once.
+            source: cover.round && cover.source.startsWith("image://artwork/")
+                    ? "image://artwork/rounded/" + Math.round(width / 2) + "/" + Math.round(width) + "/" + cover.source.substring(16)
+                    : cover.source
             asynchronous: true
             fillMode: Image.PreserveAspectCrop
             sourceSize: Qt.size(Math.max(1, width * 2), Math.max(1, height * 2))

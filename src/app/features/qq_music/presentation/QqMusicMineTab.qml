@@ -32,8 +32,8 @@ Item {
         clip: true
         Column {
             id: body
-            x: 20 * tab.sc
             width: Math.min(list.width - 40 * tab.sc, 720)
+            x: (list.width - width) / 2
             spacing: 12 * tab.sc
             // The profile header.
             Row {
