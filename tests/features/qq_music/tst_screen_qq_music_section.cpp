@@ -312,6 +312,17 @@ private slots:
         QVERIFY(!set.contains("scope"));  // the app's quality as a whole
         QTRY_COMPARE_WITH_TIMEOUT(s.item("qq-mine-quality-button")->property("title").toString(), s.message("qqMusicQualityHq"),
                                   10'000);
+        // A switch the player refuses leaves the button on the quality it had.
+        s.qq.refusedKey = "master_tape";
+        s.qq.refusal = QJsonObject{{"code", 403}, {"message", "vip"}, {"data", QJsonObject{{"sdkErrorCode", "208"}}}};
+        QVERIFY(s.pressStill("qq-mine-quality-button"));
+        QVERIFY(s.pressStill("qq-mine-quality-master_tape"));
+        QTRY_VERIFY(!s.item("qq-mine-quality-hq"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount("/qq/music/quality/set"), 2, 10'000);
+        QCOMPARE(s.body("/qq/music/quality/set").value("qualityKey").toString(), QString("master_tape"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("qq-mine-quality-button")->isVisible() &&
+                                     s.item("qq-mine-quality-button")->property("title").toString() == s.message("qqMusicQualityHq"),
+                                 10'000);
         QVERIFY(s.pressStill("qq-mine-liked"));
         QTRY_COMPARE(s.lastRoute(), QString("QqMusicSongCollectionPage"));
         QCOMPARE(s.lastRouteProperties().value("kind").toString(), QString("liked"));
