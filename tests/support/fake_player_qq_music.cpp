@@ -169,7 +169,9 @@ void FakePlayerQqMusic::install(FakePlayer& player) {
     const auto loginRoute = [this](const RecordedRequest&) {
         int status = 200;
         const QByteArray body = loginReply(&status);
-        return body.isEmpty() ? FakeReply::withStatus(502) : FakeReply::json(body, status);
+        FakeReply reply = body.isEmpty() ? FakeReply::withStatus(502) : FakeReply::json(body, status);
+        reply.delayMs = loginDelayMs;
+        return reply;
     };
     player.setRouteHandler("POST", "/qq/music/login", loginRoute);
     player.setRouteHandler("POST", "/qq/music/auth/status", loginRoute);
@@ -214,20 +216,35 @@ QStringList FakePlayerQqMusic::letters(int count) {
 
 FakeReply FakePlayerQqMusic::browseReply(const RecordedRequest& r) const {
     const QString kind = r.path.section(u'/', -1);
+    // A zone of every kind of row: seven songs, videos, albums and playlists (typed loosely).
+    const auto zoneSections = [this](const QString& f) {
+        QJsonArray seven, videos;
+        for (int i = 1; i <= 7; ++i) seven.append(songs.value(i).toJson());
+        for (int i = 0; i < 2; ++i)
+            videos.append(QJsonObject{{"resourceType", "mv"}, {"id", QStringLiteral("mv%1").arg(i)},
+                                      {"vid", QStringLiteral("v%1").arg(i)}, {"title", QStringLiteral("Video %1").arg(i)}});
+        return QJsonArray{QJsonObject{{"title", "Zone " + f}, {"type", "SONG"}, {"items", seven}},
+                          QJsonObject{{"title", "Videos " + f}, {"type", "mv"}, {"items", videos}},
+                          QJsonObject{{"title", "Albums " + f}, {"type", "album"}, {"items", qqArray(albums)}},
+                          QJsonObject{{"title", "Lists " + f}, {"type", " Playlist "}, {"items", qqArray(collectedPlaylists)}}};
+    };
     QJsonObject data;
     QString filter = r.queryValue("filterId");
+    // The first three categories are the common ones, the rest by mood and by scene.
     const auto filtersOf = [](const QStringList& ids) {
         QJsonArray out;
-        for (const QString& id : ids)
-            out.append(QJsonObject{{"id", id}, {"title", QStringLiteral("Category ") + id.toUpper()}, {"groupId", "g"}});
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            const QString group = i < 3 ? QStringLiteral("playlist-common") : i < 6 ? QStringLiteral("mood") : QString();
+            out.append(QJsonObject{{"id", ids.at(i)}, {"title", QStringLiteral("Category ") + ids.at(i).toUpper()},
+                                   {"groupId", group}, {"groupTitle", i < 3 ? QString() : i < 6 ? QStringLiteral("心情") : QStringLiteral("场景")}});
+        }
         return out;
     };
     if (kind == u"zones") {
         if (!zoneFilters.contains(filter)) filter = zoneFilters.value(0);
         data = {{"title", "Zones"}, {"filters", filtersOf(zoneFilters)}, {"selectedFilterId", filter},
                 {"items", QJsonArray{songs.value(0).toJson()}},
-                {"sections", QJsonArray{QJsonObject{{"title", "Zone " + filter}, {"type", "SONG"},
-                                                    {"items", QJsonArray{songs.value(1).toJson()}}}}}};
+                {"sections", zoneSections(filter)}};
     } else if (kind == u"playlists") {
         if (!playlistFilters.contains(filter)) filter = playlistFilters.value(0);
         const int page = r.queryValue("page").toInt();
@@ -248,14 +265,26 @@ FakeReply FakePlayerQqMusic::browseReply(const RecordedRequest& r) const {
         const bool more = offset + 20 < singerCount;
         data = {{"filters", QJsonObject{{"area", r.queryValue("area")}, {"sex", r.queryValue("sex")},
                                         {"genre", r.queryValue("genre")}, {"index", r.queryValue("index")}}},
-                {"filterOptions", QJsonObject{{"area", QJsonArray{QJsonObject{{"value", "1"}, {"title", "内地"}}}}}},
+                {"filterOptions", singerFilterOptions},
                 {"offset", offset}, {"limit", 20}, {"totalCount", singerCount}, {"hasMore", more}, {"items", items}};
         if (more) data.insert("nextOffset", offset + 20);
     } else if (kind == u"audiobooks") {
-        data = {{"categories", QJsonArray{QJsonObject{{"id", "1"}, {"name", "Novels"}, {"categoryId", 1}}}},
-                {"recommendations", QJsonArray{QJsonObject{{"resourceType", "audiobook"}, {"id", "ab1"}, {"title", "Book"}}}}};
+        // Five categories (the last without a number: inert), programmes and two ranks ("abc" opens nothing).
+        QJsonArray categories{QJsonObject{{"id", "1"}, {"name", "Novels"}, {"categoryId", 1}}};
+        for (const char* name : {"Children", "Music", "Stories"})
+            categories.append(QJsonObject{{"id", QString::number(categories.size() + 1)}, {"name", name}});
+        categories.append(QJsonObject{{"id", "abc"}, {"name", "Other"}});
+        QJsonArray programmes{QJsonObject{{"resourceType", "audiobook"}, {"id", "ab1"}, {"title", "Book"}}};
+        for (int i = 2; i <= 4; ++i)
+            programmes.append(QJsonObject{{"resourceType", "audiobook"}, {"id", QStringLiteral("ab%1").arg(i)},
+                                          {"title", QStringLiteral("Book %1").arg(i)}, {"listenCount", 12345 * i},
+                                          {"songCount", 10 * i}});
+        data = {{"categories", categories},
+                {"recommendations", programmes},
+                {"ranks", QJsonArray{QJsonObject{{"id", "12"}, {"title", "Rank 12"}, {"items", qqArray(collectedAudiobooks)}},
+                                     QJsonObject{{"id", "abc"}, {"title", "Rank abc"}, {"items", qqArray(collectedAudiobooks)}}}}};
     } else {
-        data = {{"name", "QQ Listener"}, {"memberTier", "SVIP"}, {"memberLevel", 3}};
+        data = profile;
     }
     FakeReply reply = FakeReply::json(qqEnvelope(data));
     reply.delayMs = delayMsByFilter.value(filter);
@@ -271,7 +300,49 @@ FakeReply FakePlayerQqMusic::detailReply(const RecordedRequest& r) const {
     return FakeReply::json(qqEnvelope(data));
 }
 
+QJsonObject FakePlayerQqMusic::homeCatalogue() {
+    const QList<Song> all = catalogue(30);
+    QJsonArray seven, latest;
+    for (int i = 10; i < 17; ++i) seven.append(all.at(i).toJson());
+    for (int i = 17; i < 20; ++i) latest.append(all.at(i).toJson());
+    QJsonArray treasures, ai;
+    for (const QJsonObject& p : playlists(QStringLiteral("Treasure"), 4)) treasures.append(p);
+    QJsonObject million = playlists(QStringLiteral("Million"), 1).first();
+    million.insert("resourceId", "211111");
+    ai.append(million);
+    for (const QJsonObject& p : playlists(QStringLiteral("Ai"), 2)) ai.append(p);
+    QJsonArray releases;
+    for (const QJsonObject& a : collection(QStringLiteral("album"), 3)) releases.append(a);
+    return {{"complete", true},
+            {"userName", "QQ Listener"},
+            {"forYouSong", all.at(20).toJson()},
+            {"dailySong", all.at(21).toJson()},
+            {"treasures", treasures},
+            {"songs", seven},
+            {"aiPlaylists", ai},
+            {"newSongs", QJsonArray{all.at(22).toJson(), all.at(23).toJson()}},
+            {"latestSongs", latest},
+            {"newReleases", releases}};
+}
+
+QJsonObject FakePlayerQqMusic::singerOptions() {
+    const auto options = [](const QStringList& titles) {
+        QJsonArray out;
+        for (qsizetype i = 0; i < titles.size(); ++i)
+            out.append(QJsonObject{{"value", QString::number(i - 1)}, {"title", titles.at(i)}});
+        return out;
+    };
+    return {{"area", options({"全部", "内地", "港台", "欧美"})},
+            {"sex", options({"全部", "男", "女", "组合"})},
+            {"genre", options({"全部", "流行", "摇滚"})},
+            {"index", options({"热门", "A", "B"})}};
+}
+
 void FakePlayerQqMusic::installBrowse(FakePlayer& player) {
+    player.setRouteHandler("GET", "/qq/music/home", [this](const RecordedRequest&) {
+        if (homeStatus != 200) return FakeReply::json(qqEnvelope(QJsonObject{}, homeStatus, "busy"));
+        return FakeReply::json(qqEnvelope(home));
+    });
     player.setRouteHandler("GET", "/qq/music/search/hot-keywords", [this](const RecordedRequest&) {
         return FakeReply::json(qqEnvelope(QJsonObject{{"items", hotWords}}));
     });

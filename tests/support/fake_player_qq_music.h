@@ -36,6 +36,8 @@ public:
     };
 
     Login login = Login::signedIn;
+    // The login and auth-status answers are late by this much (the page's checking state).
+    int loginDelayMs = 0;
     // Songs "QQ Song <n>", id 1000+n, mid "qqmid<n>"; each 7th VIP, qualities in turn.
     QList<Song> songs = catalogue(30);
     // Indexes into `songs` of the liked ones, paged by "c<offset>" cursors.
@@ -70,6 +72,15 @@ public:
     // A category's answer is late by this much (a slower category overtaken by a newer tap).
     QHash<QString, int> delayMsByFilter;
     int singerCount = 45;          // the singer tab's list, 20 an offset
+    // The recommend tab's answer ("/qq/music/home"): a for-you and a daily song,
+    // rows of playlists and songs; `homeStatus` other than 200 answers nothing usable.
+    QJsonObject home = homeCatalogue();
+    int homeStatus = 200;
+    // The account the mine tab shows.
+    QJsonObject profile{{"name", "QQ Listener"}, {"memberTier", " SVIP "}, {"memberLevel", 0},
+                        {"memberEndTime", "2025-03-04 10:00"}};
+    // The singer tab's filter options, as "filterOptions" carries them.
+    QJsonObject singerFilterOptions = singerOptions();
     // A play's answer; an empty one is a 502, which the transport answers as no reply.
     QByteArray playReply = R"({"code":200,"message":"ok"})";
 
@@ -77,6 +88,8 @@ public:
     static QList<QJsonObject> playlists(const QString& prefix, int count);
     static QList<QJsonObject> collection(const QString& kind, int count);
     static QStringList letters(int count);
+    static QJsonObject homeCatalogue();
+    static QJsonObject singerOptions();
 
     void install(FakePlayer& player);
     // The song the last accepted play chose starts: now playing v2 names it from now on.

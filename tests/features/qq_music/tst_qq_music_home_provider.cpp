@@ -128,7 +128,7 @@ private slots:
         QVERIFY(s.start());
         ApiTestFixture::await(s.home->loadArtists());
         QCOMPARE(s.home->artistPage().items.size(), 20);
-        QCOMPARE(s.home->artistPage().areaOptions.size(), 1);
+        QCOMPARE(s.home->artistPage().areaOptions.size(), 4);  // 全部, 内地, 港台, 欧美
         ApiTestFixture::await(s.home->loadArtists({}, false, true));
         ApiTestFixture::await(s.home->loadArtists({}, false, true));
         QCOMPARE(s.home->artistPage().items.size(), 45);

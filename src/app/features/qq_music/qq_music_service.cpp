@@ -93,6 +93,10 @@ std::unique_ptr<QqMusicHomeProvider> QqMusicService::createHomeProvider(QObject*
     return home;
 }
 
+QString QqMusicService::playbackVisualState(const QqMusicItem& item) const {
+    return QqMusicPlayerHandOver::visualState(item, m_parts->feedback, m_parts->nowPlaying.get());
+}
+
 void QqMusicService::useSearch(std::unique_ptr<QqMusicSearch> search) {
     m_search = std::move(search);
     if (m_parts->full) m_search->useResultsControls(m_parts->handOver);

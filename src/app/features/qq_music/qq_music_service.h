@@ -20,6 +20,7 @@ class QqMusicHomeProvider;
 class QqMusicHub;
 class QqMusicScreens;
 class ToastUtils;
+struct QqMusicItem;
 
 // QQ Music as the rest of the app reaches it through the registry. Everything
 // goes to the player's "/qq/music/" routes: the app keeps no QQ login and
@@ -60,6 +61,8 @@ public:
     // A QQ Music page's state over the one client, dropped when another player
     // becomes current; null over the transport alone.
     std::unique_ptr<QqMusicHomeProvider> createHomeProvider(QObject* parent = nullptr);
+    // How a song row shows `item`: "playing", "preparing", "paused" or "idle".
+    QString playbackVisualState(const QqMusicItem& item) const;
 
 private:
     struct Parts;

@@ -110,7 +110,7 @@ constexpr AppRouteEntry kAppRoutes[] = {
     {"QqMusicIntroductionPage", nullptr},
     {"QqMusicMinePlaylistsPage", nullptr},
     {"QqMusicNewContentPage", nullptr},
-    {"QqMusicPage", nullptr},
+    {"QqMusicPage", "qrc:/Vessany/features/qq_music/presentation/QqMusicPage.qml"},
     {"QqMusicPlayerQualitySheet", "qrc:/Vessany/features/qq_music/presentation/QqMusicPlayerQualitySheet.qml"},
     {"QqMusicPurchasedPage", nullptr},
     {"QqMusicRankPage", nullptr},

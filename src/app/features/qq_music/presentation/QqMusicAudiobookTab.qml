@@ -1,0 +1,85 @@
+import QtQuick
+import Vessany
+
+// The audiobook tab: the category chips in two rows over the programmes and ranks.
+Item {
+    id: tab
+    objectName: "qq-audiobook-tab"
+    required property Item page
+    readonly property var books: page.controller.audiobooks
+    readonly property real sc: page.sc
+    Component.onCompleted: Qt.callLater(() => { if (tab.page) tab.page.controller.firstLoad(4) })
+
+    Flickable {
+        id: categories
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: 88 * tab.sc
+        contentWidth: Math.max(width, rows.implicitWidth + 40 * tab.sc)
+        flickableDirection: Flickable.HorizontalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        Column {
+            id: rows
+            x: 20 * tab.sc
+            spacing: 8 * tab.sc
+            Repeater {
+                model: [tab.books.upper || [], tab.books.lower || []]
+                Row {
+                    required property var modelData
+                    spacing: 8 * tab.sc
+                    Repeater {
+                        model: parent.modelData
+                        Rectangle {
+                            id: chip
+                            required property var modelData
+                            objectName: "qq-category-" + modelData.position
+                            width: chipRow.implicitWidth + 20 * tab.sc
+                            height: 40 * tab.sc
+                            radius: height / 2
+                            color: Qt.rgba(1, 1, 1, 0.06)
+                            Row {
+                                id: chipRow
+                                anchors.centerIn: parent
+                                spacing: 6 * tab.sc
+                                Image {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    source: "qrc:/Vessany/assets/images/svg/" + chip.modelData.icon
+                                    sourceSize: Qt.size(22 * tab.sc, 22 * tab.sc)
+                                }
+                                Text {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: chip.modelData.name
+                                    color: "white"
+                                    font.pixelSize: 13 * tab.sc
+                                }
+                            }
+                            MouseArea {
+                                anchors.fill: parent
+                                enabled: chip.modelData.enabled
+                                onClicked: tab.page.controller.openCategory(chip.modelData.position)
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    QqMusicStateView {
+        anchors { left: parent.left; right: parent.right; top: categories.bottom; bottom: parent.bottom }
+        page: tab.page
+        name: "audiobook"
+        visible: tab.books.state !== "content"
+        mode: tab.books.state === "content" ? "loading" : tab.books.state
+        error: tab.books.error || ""
+        onRetry: tab.page.controller.refresh(4)
+    }
+    QqMusicSectionList {
+        anchors { left: parent.left; right: parent.right; top: categories.bottom; bottom: parent.bottom }
+        visible: tab.books.state === "content"
+        page: tab.page
+        tab: 4
+        flickName: "qq-audiobook-list"
+        topGap: 24
+        sections: tab.books.sections || []
+    }
+}

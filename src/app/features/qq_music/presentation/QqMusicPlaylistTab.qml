@@ -1,0 +1,87 @@
+import QtQuick
+import Vessany
+
+// The playlist tab: up to eight category chips over a grid of playlists that
+// pages on near its end.
+Item {
+    id: tab
+    objectName: "qq-playlist-tab"
+    required property Item page
+    readonly property var lists: page.controller.playlists
+    readonly property real sc: page.sc
+    Component.onCompleted: Qt.callLater(() => { if (tab.page) tab.page.controller.firstLoad(2) })
+    Connections {
+        target: tab.page.controller
+        function onPlaylistGridReset() { grid.contentY = grid.originY - grid.topMargin }
+    }
+
+    QqMusicFilterBar {
+        id: chips
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        page: tab.page
+        name: "playlist"
+        visible: tab.lists.hasFilters === true
+        filters: tab.lists.filters || []
+        selectedId: tab.lists.selectedId || ""
+        onChosen: id => tab.page.controller.selectPlaylistFilter(id)
+    }
+    QqMusicStateView {
+        anchors { left: parent.left; right: parent.right; top: chips.bottom; bottom: parent.bottom }
+        page: tab.page
+        name: "playlist"
+        visible: tab.lists.state !== "content"
+        mode: tab.lists.state === "content" ? "loading" : tab.lists.state
+        error: tab.lists.error || ""
+        onRetry: tab.page.controller.refresh(2)
+    }
+    GridView {
+        id: grid
+        objectName: "qq-playlist-grid"
+        anchors { left: parent.left; right: parent.right; top: chips.bottom; bottom: parent.bottom
+                  leftMargin: 20 * tab.sc; rightMargin: 10 * tab.sc }
+        visible: tab.lists.state === "content"
+        topMargin: 12 * tab.sc
+        bottomMargin: 132 * tab.sc
+        clip: true
+        boundsBehavior: Flickable.DragOverBounds
+        cellWidth: width / 3
+        cellHeight: cellWidth - 10 * tab.sc + 42 * tab.sc + 20 * tab.sc
+        model: tab.lists.items || []
+        // Within 280 pixels of the end: the next page.
+        onContentYChanged: {
+            if (!visible) return
+            const left = Math.max(0, contentHeight + bottomMargin - height - (contentY - originY))
+            if (left <= 280) tab.page.controller.loadMore(2)
+        }
+        delegate: Item {
+            id: card
+            required property int index
+            required property var modelData
+            objectName: "qq-playlist-card-" + index
+            width: grid.cellWidth - 10 * tab.sc
+            height: grid.cellHeight - 20 * tab.sc
+            scale: press.pressed ? 0.985 : 1
+            QqMusicCover { id: cover; width: parent.width; height: width; source: card.modelData.cover }
+            Text {
+                anchors { left: parent.left; right: parent.right; top: cover.bottom; topMargin: 6 * tab.sc }
+                height: 36 * tab.sc
+                text: card.modelData.title
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                color: "white"
+                font.pixelSize: 13 * tab.sc
+            }
+            MouseArea { id: press; anchors.fill: parent; onClicked: tab.page.controller.activate("pl", card.index) }
+        }
+    }
+    PullToRefresh {
+        id: pull
+        target: grid
+        onRefreshRequested: { refreshing = true; tab.page.controller.refresh(2) }
+    }
+    Connections {
+        target: tab.page.controller
+        function onRefreshFinished(t) { if (t === 2) pull.refreshing = false }
+    }
+}

@@ -1,0 +1,68 @@
+import QtQuick
+import Vessany
+
+// One song or audiobook of a song row: cover with the playing mark, title,
+// tags and the artist line. Unavailable songs are greyed and take no press.
+Item {
+    id: tile
+    required property Item page
+    required property string sectionId
+    required property int itemIndex
+    required property var song
+    readonly property real sc: page.sc
+    readonly property string playbackState: song.identity !== "" ? (page.controller.playbackStates[song.identity] || "idle") : "idle"
+    objectName: "qq-tile-" + sectionId + "-" + itemIndex
+    opacity: song.available ? 1 : 0.4
+
+    MouseArea {
+        anchors.fill: parent
+        enabled: tile.song.available
+        onClicked: tile.page.controller.activate(tile.sectionId, tile.itemIndex)
+    }
+    QqMusicCover {
+        id: cover
+        width: 54 * tile.sc
+        height: width
+        anchors.verticalCenter: parent.verticalCenter
+        source: tile.song.cover
+        QqMusicArtworkPlaybackOverlay {
+            objectName: "qq-tile-mark-" + tile.sectionId + "-" + tile.itemIndex
+            visualState: tile.playbackState
+            radius_: 4
+            markSize: 20 * tile.sc
+        }
+    }
+    Column {
+        anchors { left: cover.right; leftMargin: 10 * tile.sc; right: parent.right; verticalCenter: parent.verticalCenter }
+        spacing: 4 * tile.sc
+        Text {
+            width: parent.width
+            text: tile.song.title
+            elide: Text.ElideRight
+            color: tile.playbackState === "idle" ? "#E6E6E6" : "#00F285"
+            font.pixelSize: 15 * tile.sc
+        }
+        Row {
+            width: parent.width
+            spacing: 4
+            Image {
+                visible: tile.song.audiobook
+                source: "qrc:/Vessany/assets/images/svg/qq_audiobook_play.svg"
+                sourceSize: Qt.size(14, 14)
+            }
+            QqMusicSongTag { anchors.verticalCenter: parent.verticalCenter; text: !tile.song.audiobook && tile.song.vip ? "VIP" : "" }
+            QqMusicSongTag {
+                anchors.verticalCenter: parent.verticalCenter
+                text: tile.song.audiobook ? "" : tile.song.qualityTag
+                tint: "#E7C27D"
+            }
+            Text {
+                width: parent.width - x
+                text: tile.song.audiobook ? tile.song.audiobookLine : tile.song.secondary
+                elide: Text.ElideRight
+                color: "#8D8E91"
+                font.pixelSize: 12 * tile.sc
+            }
+        }
+    }
+}

@@ -1,0 +1,32 @@
+import QtQuick
+import Vessany
+
+// Square cover tiles in a sideways row, as high as its tallest tile.
+QqMusicSectionShell {
+    id: section
+    required property var row
+    sectionId: row.id
+    title: row.title
+    more: row.more === true
+    contentHeight: row.height
+    onHeadingPressed: page.controller.openSectionMore(row.id)
+
+    ListView {
+        anchors.fill: parent
+        orientation: ListView.Horizontal
+        leftMargin: 20 * section.sc
+        rightMargin: 20 * section.sc
+        spacing: 12 * section.sc
+        clip: true
+        model: section.row.items
+        delegate: QqMusicSquareTile {
+            required property int index
+            required property var modelData
+            page: section.page
+            sectionId: section.row.id
+            itemIndex: index
+            tileItem: modelData
+            titleLines: section.row.titleLines
+        }
+    }
+}

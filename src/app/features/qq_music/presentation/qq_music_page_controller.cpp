@@ -1,0 +1,763 @@
+#include "features/qq_music/presentation/qq_music_page_controller.h"
+#include "core/async/detached_task.h"
+#include "core/log/log_categories.h"
+#include "features/qq_music/application/qq_music_home_provider.h"
+#include "features/qq_music/data/qq_music_device_control.h"
+#include "features/qq_music/data/qq_music_values.h"
+#include "features/qq_music/presentation/qq_music_display_rules.h"
+#include "features/qq_music/qq_music_service.h"
+#include "generated/l10n/message_catalogue.h"
+#include "presentation/l10n/hardcoded_ui_text.h"
+#include "presentation/l10n/ui_text_context.h"
+#include "presentation/widgets/artwork_image_provider.h"
+#include <QJsonValue>
+#include <QLocale>
+#include <cmath>
+
+namespace {
+const QString kTag = QStringLiteral("[QqMusicPage] ");
+void qqPageLog(const QString& line) { qCInfo(lcUi).noquote() << kTag + line; }
+
+QString qqPageCover(const QString& url) {
+    const QString u = url.trimmed();
+    return u.startsWith(u"http://") || u.startsWith(u"https://") ? ArtworkImageProvider::imageSource(u) : QString();
+}
+
+// The spinner, error, empty or content choice a tab shows.
+QString qqPageState(bool spinner, bool error, bool empty) {
+    if (spinner) return QStringLiteral("loading");
+    if (error) return QStringLiteral("error");
+    if (empty) return QStringLiteral("empty");
+    return QStringLiteral("content");
+}
+
+QVariantList qqPageFilterList(const QList<QqMusicBrowseFilter>& filters) {
+    QVariantList out;
+    for (const QqMusicBrowseFilter& f : filters) out.append(QVariantMap{{"id", f.id}, {"title", f.title}});
+    return out;
+}
+
+QVariantMap qqArtistRoute(const QqMusicArtist& a) {
+    return {{"artist", QVariantMap{{"id", a.id}, {"name", a.name}, {"mid", a.mid}, {"artworkUrl", a.artworkUrl},
+                                   {"resourceId", a.resourceId}}},
+            {"initiallyFollowed", false}};
+}
+}  // namespace
+
+QqMusicPageController::QqMusicPageController(QObject* parent) : QObject(parent) {}
+QqMusicPageController::~QqMusicPageController() = default;
+
+void QqMusicPageController::setServices(QqMusicPageServices* services) {
+    if (m_services == services) return;
+    if (m_services) disconnect(m_services, nullptr, this, nullptr);
+    m_services = services;
+    if (m_services) {
+        connect(m_services, &QqMusicPageServices::playbackChanged, this, &QqMusicPageController::rebuildPlaybackStates);
+        // Another player: its own login, and a home state of its own.
+        connect(m_services, &QqMusicPageServices::playerChanged, this, [this] {
+            qqPageLog(QStringLiteral("player changed: login checked again"));
+            useHome(false);
+            checkAccess(false);
+        });
+    }
+    emit servicesChanged();
+}
+
+void QqMusicPageController::setLocaleName(const QString& name) {
+    if (name == m_localeName || name.isEmpty()) return;
+    m_localeName = name;
+    rebuild();
+}
+
+void QqMusicPageController::setWindowWidth(double width) {
+    if (qFuzzyCompare(width, m_windowWidth) || width <= 0) return;
+    m_windowWidth = width;
+    emit scaleChanged();
+    // Row heights follow the width; measured once the resize has settled.
+    scheduleRebuild();
+}
+
+void QqMusicPageController::scheduleRebuild() {
+    if (m_rebuildScheduled) return;
+    m_rebuildScheduled = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_rebuildScheduled = false;
+        rebuild();
+    }, Qt::QueuedConnection);
+}
+
+QString QqMusicPageController::ui(const QString& text) const {
+    return localizeHardcodedUiText(UiTextContext::forLocale(QLocale(m_localeName)), text);
+}
+
+QString QqMusicPageController::message(const QString& key, const QVariantList& args) const {
+    return MessageCatalogue::lookup(QLocale(m_localeName)).message(key, args);
+}
+
+// ---- access ----------------------------------------------------------------------------------
+
+QString QqMusicPageController::loginStatus() const {
+    if (!m_statusKnown) return QStringLiteral("unknown");
+    switch (m_status) {
+    case QqMusicClient::LoginStatus::unavailable: return QStringLiteral("unavailable");
+    case QqMusicClient::LoginStatus::consentRequired: return QStringLiteral("consentRequired");
+    case QqMusicClient::LoginStatus::loggedIn: return QStringLiteral("loggedIn");
+    case QqMusicClient::LoginStatus::loggedOut: return QStringLiteral("loggedOut");
+    case QqMusicClient::LoginStatus::failed: break;
+    }
+    return QStringLiteral("failed");
+}
+
+QString QqMusicPageController::authMessage() const {
+    if (!m_statusKnown) return ui(QStringLiteral("登录状态查询失败，请点击刷新"));
+    switch (m_status) {
+    case QqMusicClient::LoginStatus::loggedIn: return {};
+    case QqMusicClient::LoginStatus::loggedOut:
+    case QqMusicClient::LoginStatus::unavailable: return ui(QStringLiteral("请在设备端授权登录"));
+    case QqMusicClient::LoginStatus::consentRequired: return ui(QStringLiteral("请先在设备端同意隐私协议"));
+    case QqMusicClient::LoginStatus::failed: break;
+    }
+    return ui(QStringLiteral("登录状态查询失败，请点击刷新"));
+}
+
+void QqMusicPageController::start() {
+    rebuild();
+    checkAccess(false);
+}
+
+void QqMusicPageController::checkAccess(bool forceRefresh) {
+    Async::startDetached(runCheck(forceRefresh), "QQ Music login check");
+}
+
+QCoro::Task<> QqMusicPageController::runCheck(bool forceRefresh) {
+    QqMusicClient* client = m_services && m_services->service() ? m_services->service()->client() : nullptr;
+    const quint64 generation = ++m_checkGeneration;
+    if (!m_checking) {
+        m_checking = true;
+        emit accessChanged();
+        emit tabChanged();
+    }
+    QPointer<QqMusicPageController> self(this);
+    QqMusicClient::LoginStatus status = QqMusicClient::LoginStatus::failed;
+    if (client) status = co_await client->checkLogin(forceRefresh);
+    // Gone, or a newer check runs: that one answers.
+    if (!self || generation != m_checkGeneration) co_return;
+    m_status = status;
+    m_statusKnown = true;
+    m_checking = false;
+    qqPageLog(u"login: "_qs + loginStatus());
+    useHome(loggedIn());
+    emit accessChanged();
+    emit tabChanged();
+}
+
+QObject* QqMusicPageController::homeObject() const { return m_home.get(); }
+
+void QqMusicPageController::useHome(bool signedIn) {
+    if (m_home && m_homeSignedIn == signedIn) return;
+    QqMusicService* service = m_services ? m_services->service() : nullptr;
+    if (m_home) m_home.release()->deleteLater();
+    m_homeSignedIn = signedIn;
+    if (service) m_home = service->createHomeProvider(nullptr);
+    if (m_home) connect(m_home.get(), &QqMusicHomeProvider::changed, this, &QqMusicPageController::rebuild);
+    emit homeChanged();
+    rebuild();
+    if (m_home && signedIn) Async::startDetached(m_home->loadHome(), "QQ Music home");
+}
+
+void QqMusicPageController::noteResetVersion(int version) {
+    const bool changed = m_resetVersion && *m_resetVersion != version;
+    m_resetVersion = version;
+    if (!changed) return;
+    m_viewKey = version;
+    setSelectedTab(0);
+    emit accessChanged();
+}
+
+void QqMusicPageController::setSelectedTab(int tab) {
+    if (tab < 0 || tab >= kTabCount || tab == m_selectedTab) return;
+    m_selectedTab = tab;
+    emit tabChanged();
+}
+
+// ---- loads -----------------------------------------------------------------------------------
+
+void QqMusicPageController::firstLoad(int tab) {
+    if (!m_home || !loggedIn()) return;
+    QqMusicHomeProvider& h = *m_home;
+    switch (tab) {
+    case zoneTab:
+        if (!h.zone().hasContent()) Async::startDetached(h.loadZone(), "QQ Music zones");
+        break;
+    case playlistTab:
+        if (h.playlistPage().items.isEmpty()) Async::startDetached(h.loadPlaylists(), "QQ Music playlists");
+        break;
+    case artistTab:
+        if (h.artistPage().items.isEmpty()) Async::startDetached(h.loadArtists(), "QQ Music singers");
+        break;
+    case audiobookTab:
+        if (!h.audiobookPage().hasContent()) Async::startDetached(h.loadAudiobooks(), "QQ Music audiobooks");
+        break;
+    case mineTab:
+        if (!h.profile().hasContent()) Async::startDetached(h.loadProfile(), "QQ Music profile");
+        if (!h.playbackQuality().hasContent()) Async::startDetached(h.loadPlaybackQuality(), "QQ Music quality");
+        break;
+    default: break;
+    }
+}
+
+void QqMusicPageController::refresh(int tab) { Async::startDetached(runRefresh(tab), "QQ Music refresh"); }
+
+QCoro::Task<> QqMusicPageController::runRefresh(int tab) {
+    QPointer<QqMusicPageController> self(this);
+    if (m_home) {
+        QqMusicHomeProvider& h = *m_home;
+        switch (tab) {
+        case recommendTab: co_await h.loadHome(true); break;
+        case zoneTab: co_await h.loadZone(h.selectedZoneFilterId(), true); break;
+        case playlistTab: co_await h.loadPlaylists(h.selectedPlaylistFilterId(), true); break;
+        case artistTab: co_await h.loadArtists(h.requestedArtistFilters(), true); break;
+        case audiobookTab: co_await h.loadAudiobooks(true); break;
+        case mineTab: {
+            // Both at once; done when both are.
+            QCoro::Task<> profile = h.loadProfile(true);
+            QCoro::Task<> quality = h.loadPlaybackQuality(true);
+            co_await profile;
+            co_await quality;
+            break;
+        }
+        default: break;
+        }
+    }
+    if (self) emit self->refreshFinished(tab);
+}
+
+void QqMusicPageController::loadMore(int tab) {
+    if (!m_home) return;
+    if (tab == playlistTab) Async::startDetached(m_home->loadPlaylists(std::nullopt, false, true), "QQ Music playlists");
+    if (tab == artistTab) Async::startDetached(m_home->loadArtists(std::nullopt, false, true), "QQ Music singers");
+}
+
+void QqMusicPageController::selectZoneFilter(const QString& filterId) {
+    if (!m_home || filterId == m_home->selectedZoneFilterId()) return;
+    Async::startDetached(m_home->loadZone(filterId), "QQ Music zone");
+}
+
+void QqMusicPageController::selectPlaylistFilter(const QString& filterId) {
+    if (!m_home || filterId == m_home->selectedPlaylistFilterId()) return;
+    emit playlistGridReset();
+    Async::startDetached(m_home->loadPlaylists(filterId), "QQ Music playlists");
+}
+
+// ---- what the tabs show ----------------------------------------------------------------------
+
+QVariantMap QqMusicPageController::itemMap(const QqMusicItem& item) const {
+    const bool audiobook = item.resourceType.trimmed().toLower() == u"audiobook";
+    return {{"title", item.title},
+            {"secondary", item.secondaryText()},
+            {"cover", qqPageCover(item.artworkUrl)},
+            {"vip", item.vip},
+            {"qualityTag", ui(item.qualityTag)},
+            {"playable", item.isPlayable()},
+            {"audiobook", audiobook},
+            {"available", audiobook || item.isPlayable()},
+            {"audiobookLine", audiobook ? QqMusicPageRules::audiobookMetadata(item, m_localeName) : QString()},
+            {"metadata", QqMusicPageRules::squareMetadata(item)},
+            {"artist", item.artist},
+            {"description", QString(item.subtitle).replace(u'\n', u' ')},
+            {"popularity", item.popularity.trimmed()},
+            {"identity", item.songIdentity().value_or(QString())}};
+}
+
+void QqMusicPageController::keepSongs(const QList<QqMusicItem>& items) {
+    for (const QqMusicItem& item : items)
+        if (item.songIdentity()) m_shownSongs.append(item);
+}
+
+QVariantMap QqMusicPageController::songSection(const QString& id, const QString& title,
+                                               const QList<QqMusicItem>& items, bool more) {
+    if (items.isEmpty()) return {};
+    m_sections.insert(id, items);
+    m_sectionKinds.insert(id, QStringLiteral("song"));
+    keepSongs(items);
+    QVariantList shown;
+    for (const QqMusicItem& item : items) shown.append(itemMap(item));
+    QVariantList columns;
+    for (int start : QqMusicPageRules::songColumnStarts(int(items.size()))) columns.append(start);
+    return {{"id", id}, {"kind", "song"}, {"title", ui(title)}, {"items", shown}, {"columns", columns},
+            {"more", more},
+            {"columnWidth", QqMusicPageRules::songColumnWidth(m_windowWidth, scale())},
+            {"height", 202 * scale()}};
+}
+
+QVariantMap QqMusicPageController::squareSection(const QString& id, const QString& title,
+                                                 const QList<QqMusicItem>& items, SquareLines lines, bool more) {
+    if (items.isEmpty()) return {};
+    m_sections.insert(id, items);
+    m_sectionKinds.insert(id, QStringLiteral("square"));
+    const double s = scale();
+    const int titleLines = lines.metadata || lines.artistAndDescription || lines.description ? 1 : 2;
+    const auto lineHeight = [&](const QString& text) {
+        return QqMusicPageRules::measuredTextHeight(text, 14 * s, 152 * s, 1) + 2 * s;
+    };
+    double tallest = 0;
+    QVariantList shown;
+    for (const QqMusicItem& item : items) {
+        QVariantMap m = itemMap(item);
+        QStringList extra;
+        if (lines.metadata && !QqMusicPageRules::squareMetadata(item).isEmpty())
+            extra.append(QqMusicPageRules::squareMetadata(item));
+        const QString description = m.value("description").toString();
+        if (lines.description && !description.isEmpty()) extra.append(description);
+        if (lines.artistAndDescription) {
+            if (!item.artist.isEmpty()) extra.append(item.artist);
+            if (!description.isEmpty()) extra.append(description);
+        }
+        double h = QqMusicPageRules::measuredTextHeight(item.title, 14 * s, 152 * s, titleLines, 1.25) + 160 * s;
+        for (const QString& line : std::as_const(extra)) h += lineHeight(line);
+        tallest = std::max(tallest, h);
+        m.insert("lines", extra);
+        if (!lines.popularity) m.insert("popularity", QString());
+        shown.append(m);
+    }
+    return {{"id", id}, {"kind", "square"}, {"title", ui(title)}, {"items", shown}, {"more", more},
+            {"titleLines", titleLines}, {"height", std::ceil(tallest) + 1}};
+}
+
+QVariantMap QqMusicPageController::mvSection(const QString& id, const QString& title, const QList<QqMusicItem>& items) {
+    if (items.isEmpty()) return {};
+    m_sections.insert(id, items);
+    m_sectionKinds.insert(id, QStringLiteral("mv"));
+    double tallest = 0;
+    QVariantList shown;
+    for (const QqMusicItem& item : items) {
+        double h = QqMusicPageRules::measuredTextHeight(item.title, 14, 172, 1) + 108;
+        if (!item.secondaryText().isEmpty()) h += QqMusicPageRules::measuredTextHeight(item.secondaryText(), 14, 172, 1);
+        tallest = std::max(tallest, h);
+        shown.append(itemMap(item));
+    }
+    return {{"id", id}, {"kind", "mv"}, {"title", ui(title)}, {"items", shown}, {"height", std::ceil(tallest)}};
+}
+
+void QqMusicPageController::rebuild() {
+    m_sections.clear();
+    m_sectionKinds.clear();
+    m_sectionMore.clear();
+    m_shownSongs.clear();
+    m_recommend = buildRecommend();
+    m_zone = buildZone();
+    m_playlists = buildPlaylists();
+    m_artists = buildArtists();
+    m_audiobooks = buildAudiobooks();
+    m_mine = buildMine();
+    if (!m_sheet.isEmpty()) {
+        m_sheet = buildSheet();
+        emit sheetChanged();
+    }
+    emit contentChanged();
+    rebuildPlaybackStates();
+}
+
+void QqMusicPageController::rebuildPlaybackStates() {
+    QqMusicService* service = m_services ? m_services->service() : nullptr;
+    QVariantMap states;
+    for (const QqMusicItem& item : std::as_const(m_shownSongs))
+        states.insert(*item.songIdentity(), service ? service->playbackVisualState(item) : QStringLiteral("idle"));
+    if (states == m_playbackStates) return;
+    m_playbackStates = states;
+    emit playbackStatesChanged();
+}
+
+QVariantMap QqMusicPageController::buildRecommend() {
+    if (!m_home) return {{"state", "loading"}};
+    const QqMusicHomeData& d = m_home->home();
+    const bool error = m_home->homeError().has_value() && !d.complete;
+    const QString state = qqPageState(m_home->isLoadingHome() && !d.complete, error, !d.hasContent());
+    QVariantMap out{{"state", state}, {"error", ui(m_home->homeError().value_or(QString()))}};
+    if (state != u"content") return out;
+    if (d.forYouSong) {
+        keepSongs({*d.forYouSong});
+        QVariantMap banner = itemMap(*d.forYouSong);
+        banner.insert("caption", QqMusicPageRules::forYouCaption(*d.forYouSong));
+        out.insert("banner", banner);
+    }
+    QVariantMap daily{{"title", ui(QStringLiteral("每日30首"))}, {"enabled", d.dailySong.has_value()},
+                      {"caption", d.dailySong ? QqMusicPageRules::forYouCaption(*d.dailySong) : ui(QStringLiteral("每日更新"))},
+                      {"cover", d.dailySong ? qqPageCover(d.dailySong->artworkUrl) : QString()},
+                      {"identity", d.dailySong ? d.dailySong->songIdentity().value_or(QString()) : QString()}};
+    if (d.dailySong) keepSongs({*d.dailySong});
+    out.insert("daily", daily);
+    QVariantList sections;
+    const auto add = [&](const QVariantMap& section) {
+        if (!section.isEmpty()) sections.append(section);
+    };
+    add(squareSection(QStringLiteral("rec:treasures"), QStringLiteral("你的歌单宝藏库"), d.treasures, {}, false));
+    if (!d.similarRecommendations.items.isEmpty())
+        add(songSection(QStringLiteral("rec:similar"),
+                        d.similarRecommendations.title.isEmpty() ? QStringLiteral("听好歌的也在听") : d.similarRecommendations.title,
+                        d.similarRecommendations.items, false));
+    else add(songSection(QStringLiteral("rec:songs"), QStringLiteral("听好歌的也在听"), d.songs, false));
+    add(squareSection(QStringLiteral("rec:recommendations"), QStringLiteral("你的专属推荐"), d.recommendations, {}, false));
+    add(squareSection(QStringLiteral("rec:ai"), QStringLiteral("为你精选的AI歌单"), d.aiPlaylists,
+                      {.description = true}, false));
+    // The user's name is theirs: only the suffix is a text of the app.
+    const QString newTitle = d.userName.isEmpty() ? QStringLiteral("你的新歌推荐") : d.userName + QStringLiteral("的新歌推荐");
+    if (QVariantMap s = songSection(QStringLiteral("rec:new"), QString(), d.newSongs, false); !s.isEmpty()) {
+        s.insert("title", d.userName.isEmpty() ? ui(newTitle) : newTitle);
+        sections.append(s);
+    }
+    add(songSection(QStringLiteral("rec:latest"), QStringLiteral("最新单曲"), d.latestSongs, true));
+    m_sectionMore.insert(QStringLiteral("rec:latest"), QStringLiteral("songs"));
+    add(squareSection(QStringLiteral("rec:releases"), QStringLiteral("最新专辑"), d.newReleases,
+                      {.artistAndDescription = true}, true));
+    m_sectionMore.insert(QStringLiteral("rec:releases"), QStringLiteral("albums"));
+    out.insert("sections", sections);
+    return out;
+}
+
+QVariantMap QqMusicPageController::buildZone() {
+    if (!m_home) return {{"state", "loading"}};
+    const QqMusicHomeProvider& h = *m_home;
+    const QqMusicZoneData& z = h.zone();
+    const QString selected = h.selectedZoneFilterId();
+    const bool switching = h.isLoadingZone() && !selected.isEmpty() && selected != z.selectedFilterId;
+    const bool spinner = (h.isLoadingZone() && !z.hasContent()) || switching;
+    const QString state = qqPageState(spinner, h.zoneError().has_value(), !z.hasContent());
+    QVariantMap out{{"state", state}, {"error", ui(h.zoneError().value_or(QString()))},
+                    {"filters", qqPageFilterList(z.filters)}, {"selectedId", selected}};
+    if (state != u"content") return out;
+    QVariantList sections;
+    int n = 0;
+    for (const QqMusicPageRules::ZoneRow& row : QqMusicPageRules::zoneRows(z)) {
+        const QString id = QStringLiteral("zone:%1").arg(n++);
+        QVariantMap s = row.kind == u"song"     ? songSection(id, row.title, row.items, false)
+                        : row.kind == u"square" ? squareSection(id, row.title, row.items, {.metadata = true}, false)
+                                                : mvSection(id, row.title, row.items);
+        if (!s.isEmpty()) sections.append(s);
+    }
+    out.insert("sections", sections);
+    return out;
+}
+
+QVariantMap QqMusicPageController::buildPlaylists() {
+    if (!m_home) return {{"state", "loading"}};
+    const QqMusicHomeProvider& h = *m_home;
+    const QqMusicPlaylistData& p = h.playlistPage();
+    const QString selected = h.selectedPlaylistFilterId();
+    const bool switching = h.isLoadingPlaylists() && !selected.isEmpty() && selected != p.selectedFilterId;
+    const bool spinner = (h.isLoadingPlaylists() && p.items.isEmpty()) || switching;
+    const QString state = qqPageState(spinner, h.playlistError().has_value() && p.items.isEmpty(), p.items.isEmpty());
+    QVariantList items;
+    m_sections.insert(QStringLiteral("pl"), p.items);
+    m_sectionKinds.insert(QStringLiteral("pl"), QStringLiteral("square"));
+    for (const QqMusicItem& item : p.items) items.append(itemMap(item));
+    return {{"state", state}, {"error", ui(h.playlistError().value_or(QString()))},
+            {"hasFilters", !p.filters.isEmpty()}, {"filters", qqPageFilterList(h.playlistQuickFilters())},
+            {"selectedId", selected}, {"items", state == u"content" ? items : QVariantList{}}};
+}
+
+QVariantMap QqMusicPageController::buildArtists() {
+    if (!m_home) return {{"state", "loading"}};
+    const QqMusicHomeProvider& h = *m_home;
+    const QqMusicArtistData& a = h.artistPage();
+    const bool switching = h.isLoadingArtists() && !h.requestedArtistFilters().sameSelection(a.filters);
+    const bool spinner = (h.isLoadingArtists() && a.items.isEmpty()) || switching;
+    const QString state = qqPageState(spinner, h.artistError().has_value() && a.items.isEmpty(), a.items.isEmpty());
+    QVariantList items;
+    if (state == u"content")
+        for (const QqMusicArtist& artist : a.items)
+            items.append(QVariantMap{{"name", artist.name}, {"cover", qqPageCover(artist.artworkUrl)}});
+    return {{"state", state}, {"error", ui(h.artistError().value_or(QString()))}, {"items", items}};
+}
+
+QVariantMap QqMusicPageController::buildAudiobooks() {
+    if (!m_home) return {{"state", "loading"}};
+    const QqMusicHomeProvider& h = *m_home;
+    const QqMusicAudiobookData& d = h.audiobookPage();
+    const QString state = qqPageState(h.isLoadingAudiobooks() && !d.hasContent(),
+                                      h.audiobookError().has_value() && !d.hasContent(), !d.hasContent());
+    // The first half (rounded up) in the upper row.
+    QVariantList upper, lower;
+    const qsizetype half = (d.categories.size() + 1) / 2;
+    for (qsizetype i = 0; i < d.categories.size(); ++i) {
+        const QqMusicAudiobookCategory& c = d.categories.at(i);
+        QVariantMap chip{{"name", c.name}, {"position", int(i)},
+                         {"icon", QqMusicPageRules::audiobookCategoryIcon(int(i))},
+                         {"enabled", QqMusicPageRules::audiobookCategoryNumber(c).has_value()}};
+        (i < half ? upper : lower).append(chip);
+    }
+    QVariantMap out{{"state", state}, {"error", ui(h.audiobookError().value_or(QString()))},
+                    {"hasCategories", !d.categories.isEmpty()}, {"upper", upper}, {"lower", lower}};
+    if (state != u"content") return out;
+    QVariantList sections;
+    if (QVariantMap s = songSection(QStringLiteral("ab:rec"), QStringLiteral("你的专属热门节目"), d.recommendations, false);
+        !s.isEmpty())
+        sections.append(s);
+    for (qsizetype i = 0; i < d.ranks.size(); ++i) {
+        const QString id = QStringLiteral("ab:rank:%1").arg(i);
+        QVariantMap s = squareSection(id, QString(), d.ranks.at(i).items, {}, true);
+        if (s.isEmpty()) continue;
+        s.insert("title", d.ranks.at(i).title);
+        m_sectionMore.insert(id, u"rank:"_qs + d.ranks.at(i).id + u'\n' + d.ranks.at(i).title);
+        sections.append(s);
+    }
+    out.insert("sections", sections);
+    return out;
+}
+
+QVariantMap QqMusicPageController::buildMine() {
+    if (!m_home) return {{"state", "loading"}};
+    const QqMusicHomeProvider& h = *m_home;
+    const QqMusicProfileData& p = h.profile();
+    const QqMusicHomeData& home = h.home();
+    const bool user = !home.userName.isEmpty() || !home.userAvatarUrl.isEmpty();
+    const bool none = !p.hasContent() && !user;
+    const QString state = qqPageState(h.isLoadingProfile() && none, h.profileError().has_value() && none, false);
+    const QString name = !p.name.isEmpty() ? p.name : home.userName;
+    QVariantMap out{{"state", state},
+                    {"error", ui(h.profileError().value_or(QString()))},
+                    {"name", name.isEmpty() ? ui(QStringLiteral("QQ音乐用户")) : name},
+                    {"avatar", qqPageCover(!p.avatarUrl.isEmpty() ? p.avatarUrl : home.userAvatarUrl)}};
+    if (const auto m = QqMusicPageRules::membership(p.memberTier, p.memberLevel, p.memberEndTime, m_localeName))
+        out.insert("membership", QVariantMap{{"kind", m->kind}, {"label", ui(m->label)}, {"caption", ui(m->caption)}});
+    const QqMusicPlaybackQualityState& q = h.playbackQuality();
+    if (q.hasContent()) {
+        const QString key = q.currentQualityKey;
+        const QString titleKey = QqMusicDisplayRules::qualityTitleKey(key);
+        out.insert("quality", QVariantMap{{"key", key},
+                                          {"title", titleKey.isEmpty() ? QqMusicDisplayRules::qualityFallbackTitle(key)
+                                                                       : message(titleKey)},
+                                          {"badge", QqMusicDisplayRules::qualityBadgeName(key)}});
+    }
+    out.insert("qualityBusy", h.isLoadingPlaybackQuality() || h.isSwitchingPlaybackQuality());
+    out.insert("qualityOpenable", !q.options.isEmpty());
+    return out;
+}
+
+// ---- taps ------------------------------------------------------------------------------------
+
+void QqMusicPageController::activate(const QString& sectionId, int index) {
+    const QList<QqMusicItem> items = m_sections.value(sectionId);
+    if (index < 0 || index >= items.size()) return;
+    const QqMusicItem& item = items.at(index);
+    if (m_sectionKinds.value(sectionId) != u"song") return openItem(item);
+    if (item.resourceType.trimmed().toLower() == u"audiobook") return openItem(item);
+    if (item.isPlayable()) play(item, items, index);
+}
+
+void QqMusicPageController::openItem(const QqMusicItem& item) {
+    const QString kind = item.resourceType.trimmed().toLower();
+    if (kind == u"playlist") return openDetail(item, QStringLiteral("playlist"));
+    if (kind == u"album" || kind == u"audiobook") return openDetail(item, QStringLiteral("album"));
+    if (kind == u"rank") return openDetail(item, QStringLiteral("rank"));
+    if (kind == u"artist")
+        return emit openRoute(QStringLiteral("QqMusicArtistDetailPage"),
+                              qqArtistRoute(QqMusicPageRules::artistFromItem(item)));
+    play(item, {}, -1);
+}
+
+void QqMusicPageController::openDetail(const QqMusicItem& item, const QString& kind) {
+    emit openRoute(QStringLiteral("QqMusicContentDetailPage"),
+                   {{"item", item.raw.toVariantMap()}, {"detailKind", kind}, {"initiallyCollected", false}});
+}
+
+void QqMusicPageController::openArtist(int index) {
+    if (!m_home) return;
+    const QList<QqMusicArtist>& artists = m_home->artistPage().items;
+    if (index < 0 || index >= artists.size()) return;
+    emit openRoute(QStringLiteral("QqMusicArtistDetailPage"), qqArtistRoute(artists.at(index)));
+}
+
+void QqMusicPageController::openCategory(int position) {
+    if (!m_home) return;
+    const QList<QqMusicAudiobookCategory>& categories = m_home->audiobookPage().categories;
+    if (position < 0 || position >= categories.size()) return;
+    const QqMusicAudiobookCategory& c = categories.at(position);
+    const std::optional<qint64> number = QqMusicPageRules::audiobookCategoryNumber(c);
+    if (!number) return;
+    emit openRoute(QStringLiteral("QqMusicAudiobookListingPage"),
+                   {{"title", c.name}, {"categoryId", *number}, {"subCategoryId", c.subCategoryId.value_or(0)},
+                    {"rankId", 0}, {"listingKind", "category"}});
+}
+
+void QqMusicPageController::openSectionMore(const QString& sectionId) {
+    const QString more = m_sectionMore.value(sectionId);
+    if (more == u"songs" || more == u"albums")
+        return emit openRoute(QStringLiteral("QqMusicNewContentPage"), {{"contentType", more}});
+    if (more.startsWith(u"rank:")) {
+        const QString id = more.section(u'\n', 0, 0).mid(5);
+        const std::optional<qint64> rank = QqMusicPageRules::audiobookRankNumber(id);
+        if (!rank) return;  // a rank the listing cannot ask for
+        emit openRoute(QStringLiteral("QqMusicAudiobookListingPage"),
+                       {{"title", more.section(u'\n', 1)}, {"rankId", *rank}, {"categoryId", 0},
+                        {"subCategoryId", 0}, {"listingKind", "rank"}});
+    }
+}
+
+void QqMusicPageController::openFeature(const QString& which) {
+    if (!m_home) return;
+    const QqMusicHomeData& d = m_home->home();
+    if (which == u"forYou" && d.forYouSong) openDetail(*d.forYouSong, QStringLiteral("personal"));
+    else if (which == u"daily" && d.dailySong) openDetail(*d.dailySong, QStringLiteral("daily"));
+    else if (which == u"million")
+        openDetail(QqMusicPageRules::findMillionFavorites(d.aiPlaylists).value_or(QqMusicPageRules::millionFavoritesPlaceholder()),
+                   QStringLiteral("playlist"));
+    else if (which == u"rank") emit openRoute(QStringLiteral("QqMusicRankPage"), {});
+}
+
+void QqMusicPageController::openMine(const QString& row) {
+    if (row == u"liked" || row == u"recent")
+        return emit openRoute(QStringLiteral("QqMusicSongCollectionPage"), {{"kind", row}});
+    static const QHash<QString, QString> pages{{QStringLiteral("followed"), QStringLiteral("QqMusicFollowedArtistsPage")},
+                                               {QStringLiteral("purchased"), QStringLiteral("QqMusicPurchasedPage")},
+                                               {QStringLiteral("collected"), QStringLiteral("QqMusicCollectedPage")},
+                                               {QStringLiteral("playlists"), QStringLiteral("QqMusicMinePlaylistsPage")}};
+    if (pages.contains(row)) emit openRoute(pages.value(row), {});
+}
+
+void QqMusicPageController::openSearch() { emit openRoute(QStringLiteral("QqMusicSearchPage"), {}); }
+
+void QqMusicPageController::play(const QqMusicItem& item, const QList<QqMusicItem>& queue, int index) {
+    if (QqMusicPageRules::playRoute(item, {.queueSize = int(queue.size()), .selectedIndex = index}) ==
+        QqMusicPageRules::PlayRoute::notPlayable) {
+        emit toast(QStringLiteral("暂无可用的节目标识"));
+        return;
+    }
+    Async::startDetached(runPlay(item, queue, index), "QQ Music play");
+}
+
+QCoro::Task<> QqMusicPageController::runPlay(QqMusicItem item, QList<QqMusicItem> queue, int index) {
+    QqMusicDeviceControl* control = m_services && m_services->service() ? m_services->service()->deviceControl() : nullptr;
+    if (!control) co_return;
+    QPointer<QqMusicPageController> self(this);
+    const QqMusicPageRules::PlayRoute route =
+        QqMusicPageRules::playRoute(item, {.queueSize = int(queue.size()), .selectedIndex = index});
+    const QqMusicDeviceControl::Reply reply = route == QqMusicPageRules::PlayRoute::queue
+                                                  ? co_await control->playPlaylist(queue, index)
+                                                  : co_await control->playSingle(item);
+    if (!self) co_return;
+    const QJsonObject raw = reply && reply->ok() ? (*reply)->raw : QJsonObject();
+    if (QqMusicValues::isSuccessCode(raw.value(u"code"))) co_return;
+    const QString said = QqMusicValues::text(raw.value(u"message")).trimmed();
+    qqPageLog(u"play refused: "_qs + said);
+    emit self->toast(localizeUiError(UiTextContext::forLocale(QLocale(m_localeName)),
+                                     said.isEmpty() ? QStringLiteral("播放失败，请检查设备状态") : said));
+}
+
+// ---- sheets ----------------------------------------------------------------------------------
+
+void QqMusicPageController::openFilterSheet() {
+    if (!m_home || !loggedIn()) return;
+    QqMusicHomeProvider& h = *m_home;
+    if (m_selectedTab == playlistTab) {
+        if (h.playlistPage().filters.isEmpty()) {
+            Async::startDetached(h.loadPlaylists(std::nullopt, true), "QQ Music playlists");
+            emit toast(ui(QStringLiteral("筛选项正在加载，请稍后再试")));
+            return;
+        }
+        m_sheetPlaylist = h.selectedPlaylistFilterId();
+        m_sheet = {{"kind", "playlist"}};
+    } else if (m_selectedTab == artistTab) {
+        const QqMusicArtistData& a = h.artistPage();
+        if (a.areaOptions.isEmpty() && a.sexOptions.isEmpty() && a.genreOptions.isEmpty()) {
+            Async::startDetached(h.loadArtists(std::nullopt, true), "QQ Music singers");
+            emit toast(ui(QStringLiteral("筛选项正在加载，请稍后再试")));
+            return;
+        }
+        m_sheetArtist = h.requestedArtistFilters();
+        m_sheet = {{"kind", "artist"}};
+    } else {
+        return;
+    }
+    m_sheet = buildSheet();
+    emit sheetChanged();
+}
+
+QVariantMap QqMusicPageController::buildSheet() const {
+    const QString kind = m_sheet.value("kind").toString();
+    if (!m_home || kind.isEmpty()) return {};
+    QVariantList groups;
+    const auto chip = [](const QString& value, const QString& title, bool selected) {
+        return QVariantMap{{"value", value}, {"title", title}, {"selected", selected}};
+    };
+    if (kind == u"playlist") {
+        for (const QqMusicPageRules::FilterGroup& g :
+             QqMusicPageRules::groupPlaylistFilters(m_home->playlistPage().filters)) {
+            QVariantList options;
+            for (const QqMusicBrowseFilter& f : g.filters)
+                options.append(chip(f.id, ui(f.title), f.id == m_sheetPlaylist));
+            groups.append(QVariantMap{{"id", g.id},
+                                      {"title", g.id == u"playlist-common" ? message(QStringLiteral("qqPlaylistCommonGroup"))
+                                                                          : ui(g.title)},
+                                      {"options", options}});
+        }
+        return {{"kind", kind}, {"title", ui(QStringLiteral("歌单筛选"))}, {"groups", groups}};
+    }
+    if (kind == u"artist") {
+        const QqMusicArtistData& a = m_home->artistPage();
+        const auto group = [&](const QString& id, const QString& title, const QList<QqMusicArtistFilterOption>& list,
+                               const QString& selected) {
+            if (list.isEmpty()) return;
+            QVariantList options;
+            for (const QqMusicArtistFilterOption& o : list) options.append(chip(o.value, ui(o.title), o.value == selected));
+            groups.append(QVariantMap{{"id", id}, {"title", ui(title)}, {"options", options}});
+        };
+        group(QStringLiteral("area"), QStringLiteral("地区"), a.areaOptions, m_sheetArtist.area);
+        group(QStringLiteral("sex"), QStringLiteral("性别"), a.sexOptions, m_sheetArtist.sex);
+        group(QStringLiteral("genre"), QStringLiteral("风格"), a.genreOptions, m_sheetArtist.genre);
+        return {{"kind", kind}, {"title", ui(QStringLiteral("歌手筛选"))}, {"groups", groups}};
+    }
+    return {};
+}
+
+void QqMusicPageController::chooseSheetOption(const QString& group, const QString& value) {
+    const QString kind = m_sheet.value("kind").toString();
+    if (kind == u"playlist") m_sheetPlaylist = value;
+    else if (kind == u"artist" && group == u"area") m_sheetArtist = m_sheetArtist.copyWith(value);
+    else if (kind == u"artist" && group == u"sex") m_sheetArtist = m_sheetArtist.copyWith(std::nullopt, value);
+    else if (kind == u"artist" && group == u"genre")
+        m_sheetArtist = m_sheetArtist.copyWith(std::nullopt, std::nullopt, value);
+    else return;
+    m_sheet = buildSheet();
+    emit sheetChanged();
+}
+
+void QqMusicPageController::resetSheet() {
+    if (!m_home) return;
+    const QString kind = m_sheet.value("kind").toString();
+    if (kind == u"playlist" && !m_home->playlistPage().filters.isEmpty())
+        m_sheetPlaylist = m_home->playlistPage().filters.first().id;
+    else if (kind == u"artist") m_sheetArtist = QqMusicPageRules::resetArtistFilters(m_home->artistPage(), m_sheetArtist);
+    else return;
+    m_sheet = buildSheet();
+    emit sheetChanged();
+}
+
+void QqMusicPageController::dismissSheet() {
+    if (m_sheet.isEmpty()) return;
+    m_sheet.clear();
+    emit sheetChanged();
+}
+
+void QqMusicPageController::confirmSheet() {
+    const QVariantMap sheet = m_sheet;
+    dismissSheet();
+    Async::startDetached(runSheetChoice(sheet), "QQ Music filter");
+}
+
+QCoro::Task<> QqMusicPageController::runSheetChoice(QVariantMap sheet) {
+    if (!m_home) co_return;
+    QqMusicHomeProvider& h = *m_home;
+    const QString kind = sheet.value("kind").toString();
+    if (kind == u"playlist") {
+        const QString id = m_sheetPlaylist;
+        h.pinPlaylistQuickFilter(id);
+        if (id != h.selectedPlaylistFilterId()) {
+            emit playlistGridReset();
+            co_await h.loadPlaylists(id);
+        }
+    } else if (kind == u"artist") {
+        if (!m_sheetArtist.sameSelection(h.requestedArtistFilters())) co_await h.loadArtists(m_sheetArtist);
+    }
+}
+

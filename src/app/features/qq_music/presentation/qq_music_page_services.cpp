@@ -1,0 +1,37 @@
+#include "features/qq_music/presentation/qq_music_page_services.h"
+#include "data/services/session/device_session.h"
+#include "data/services/streaming/streaming_service_registry.h"
+#include "features/qq_music/data/qq_music_device_control.h"
+#include "features/qq_music/qq_music_service.h"
+#include "my_app.h"
+#include "providers/music_provider.h"
+
+QqMusicPageServices::QqMusicPageServices(QqMusicService* service, MusicProvider* music, QObject* parent)
+    : QObject(parent), m_service(service), m_music(music) {
+    if (m_music) {
+        connect(m_music, &MusicProvider::appTrackChanged, this, &QqMusicPageServices::playbackChanged);
+        connect(m_music, &MusicProvider::trackChanged, this, &QqMusicPageServices::playbackChanged);
+        connect(m_music, &MusicProvider::contractChanged, this, &QqMusicPageServices::playbackChanged);
+    }
+    if (QqMusicDeviceControl* control = m_service ? m_service->deviceControl() : nullptr)
+        connect(&control->feedback(), &QqMusicPlaybackFeedback::changed, this, &QqMusicPageServices::playbackChanged);
+}
+
+QqMusicPageServices* QqMusicPageServices::create(QQmlEngine*, QJSEngine*) {
+    MyApp* root = MyApp::current();
+    if (!root) return new QqMusicPageServices(nullptr, nullptr);
+    auto* service = dynamic_cast<QqMusicService*>(root->streamingServices().byPackage(QStringLiteral("com.vessany.qqmusic")));
+    auto* services = new QqMusicPageServices(service, &root->musicProvider());
+    DeviceSession& session = root->deviceSession();
+    const auto keyOf = [&session] {
+        const CurrentDevice d = session.currentDeviceValue();
+        return d.address + u':' + QString::number(d.port) + u':' + d.serial.value_or(QString());
+    };
+    session.observeCurrentDevice(services, [services, keyOf, last = keyOf()]() mutable {
+        const QString key = keyOf();
+        if (key == last) return;
+        last = key;
+        emit services->playerChanged();
+    });
+    return services;
+}
