@@ -9,6 +9,8 @@ std::optional<StreamingFavoriteTab> QqMusicFavoriteTab::favoriteTab() const {
     tab.otherTitle = u"QQ Music"_qs;
     tab.accent = u"#00F285"_qs;
     tab.searchRoute = u"QqMusicSearchPage"_qs;
+    // The login lives on the player; the section page shows how to sign in there.
+    tab.signInRoute = u"QqMusicPage"_qs;
     tab.greaterChinaOnly = true;
     tab.greaterChinaOrder = 1;
     tab.needsApp = false;

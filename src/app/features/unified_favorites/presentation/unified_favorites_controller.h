@@ -106,7 +106,8 @@ public:
     Q_INVOKABLE void loadMore(const QString& sectionId);
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void retryCheck();
-    // The panel's sign-in button: the service's own sign-in, then the source is checked again.
+    // The panel's sign-in button: the service's own page when its tab names one (the tab reloads
+    // when it returns), else the service's own sign-in, then the source is checked again.
     Q_INVOKABLE void signIn();
     // A tap on an entry of a section: a song plays (its section is the queue), a collection
     // opens its page, an empty device playlist only says so.
@@ -116,7 +117,7 @@ public:
     Q_INVOKABLE QString searchRoute() const;
     // Sends a new device playlist; its section reloads when the player took it.
     Q_INVOKABLE void createPlaylist(const QString& name);
-    // Back from a page the hub opened: that section may have changed.
+    // Back from a page the hub opened: that section (or, named by its source, that tab) may have changed.
     Q_INVOKABLE void reloadSection(const QString& sectionId);
     // The more button of a song: answers with songActionsRequested once it is known whether
     // the player can drop a recent play; nothing while that play is being removed.
@@ -129,6 +130,7 @@ signals:
     void notice(const QString& text);
     // A catalogue text for a toast.
     void noticeKey(const QString& key);
+    // `sectionId` is what reloads on return: a section's id, or a source's name for its whole tab.
     void openRoute(const QString& route, const QVariantMap& properties, const QString& sectionId);
     // `record`: the song as the library's actions read it; `libraryActions`: a song of the
     // player's library (else a streaming service's, whose own actions are not available yet).

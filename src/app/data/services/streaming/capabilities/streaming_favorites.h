@@ -20,6 +20,9 @@ struct APP_EXPORT StreamingFavoriteTab {
     QString accent;
     // The route of the service's own search, which the hub's search button opens; empty: the Search tab.
     QString searchRoute;
+    // The route of the service's own page, which the hub's sign-in button opens (the tab is
+    // loaded again when it returns); empty: the service's sign-in is asked in place.
+    QString signInRoute;
     // In the order the hub shows and loads them; each with its catalogue key.
     QList<FavoriteSectionDefinition> sections;
     // Offered only in mainland China, Hong Kong and Taiwan.
