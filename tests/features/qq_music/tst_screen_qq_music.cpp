@@ -88,6 +88,15 @@ struct Stage : ConnectedShellStage {
         return QTest::qWaitFor([&] { return !item(name) || !item(name)->isVisible(); }, 10'000) &&
                QuickItems::waitAtRest(window);
     }
+    // The hub from Home, on its QQ Music tab (offered once the player's time zone is known).
+    bool openHubTab() {
+        qvariant_cast<MainTabController*>(item("shell")->property("controller"))->tabTap(0);
+        DeviceSettingsProvider& settings = screen.app().deviceSettingsProvider();
+        settings.refreshSettings();
+        if (!QTest::qWaitFor([&] { return settings.deviceTimeZoneId().value_or(QString()) == u"Asia/Shanghai"; }, 10'000))
+            return false;
+        return waitAndClick("home-feature-favorite") && waitFor("favorites-screen") && waitAndClick("favorites-tab-qqMusic");
+    }
     bool closeResults() {
         if (!item("searchResultsPage")) return true;
         QTest::keyClick(window, Qt::Key_Escape);
@@ -146,18 +155,36 @@ private slots:
         QVERIFY(s.closeResults());
     }
 
+    // Signed out, the hub's sign-in button opens the section page, where the player's login is
+    // explained; the tab is not checked meanwhile and loads its lists once the page is left.
+    void hubSignInOpensTheSection() {
+        qq_screen_test::Stage& s = *m_stage;
+        s.qq.login = FakePlayerQqMusic::Login::signedOut;
+        QVERIFY(s.resizeTo(QSize(1180, 820)));
+        QVERIFY(s.openHubTab());
+        QObject* hub = s.item("favorites-screen")->property("controller").value<QObject*>();
+        QTRY_VERIFY_WITH_TIMEOUT(hub->property("panel").toMap().value("signIn").toBool(), 10'000);
+
+        s.qq.login = FakePlayerQqMusic::Login::signedIn;
+        s.player.clearLog();
+        QVERIFY(s.pressAtRest("favorites-panel-retry"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("qq-music-page"), 10'000);
+        QVERIFY(s.waitFor("qq-tab-0"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.player.requestCount("/qq/music/home") >= 1, 10'000);
+        QCOMPARE(s.player.requestCount("/qq/music/mine/liked/songs"), 0);
+
+        QVERIFY(s.pressAtRest("qq-back"));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("qq-music-page"), 10'000);
+        QVERIFY(s.waitFor("favorites-song-qq_liked_songs-3"));
+        QVERIFY(s.player.requestCount("/qq/music/mine/liked/songs") >= 1);
+        QVERIFY(!hub->property("panel").toMap().value("signIn").toBool());
+    }
+
     // The hub's QQ Music tab lists the liked songs; a pressed one plays them from itself.
     void hubSongPlays() {
         qq_screen_test::Stage& s = *m_stage;
         QVERIFY(s.resizeTo(QSize(1180, 820)));
-        auto* tabs = qvariant_cast<MainTabController*>(s.item("shell")->property("controller"));
-        tabs->tabTap(0);
-        DeviceSettingsProvider& settings = s.screen.app().deviceSettingsProvider();
-        settings.refreshSettings();
-        QTRY_COMPARE(settings.deviceTimeZoneId().value_or(QString()), QString("Asia/Shanghai"));
-        QVERIFY(s.waitAndClick("home-feature-favorite"));
-        QTRY_VERIFY(s.item("favorites-screen"));
-        QVERIFY(s.waitAndClick("favorites-tab-qqMusic"));
+        QVERIFY(s.openHubTab());
         QVERIFY(s.waitFor("favorites-song-qq_liked_songs-3"));
         QVERIFY(!s.shot("qq_hub_1180x820").isEmpty());
         s.player.clearLog();

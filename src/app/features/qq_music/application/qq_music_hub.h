@@ -24,6 +24,8 @@ public:
     // The song's sheet; a liked song is known to be liked. Its album and singer pages are not there yet.
     QCoro::Task<Outcome<>> openSongActions(FavoriteItem item) override;
     bool waitsForPlaybackConfirmation() const override { return true; }
+    // The login lives on the player; the section page shows how to sign in there.
+    QString signInPage() const override { return QStringLiteral("QqMusicPage"); }
 
     // A queue entry as the song it names ("qqmusic:song:mid:…" or "…:id:…" in its path); none for another's entry.
     static std::optional<QqMusicItem> songOf(const CurrentPlaylistItem& entry);

@@ -390,7 +390,16 @@ void UnifiedFavoritesController::retrySection(const QString& sectionId) {
     Async::startDetached(m_hub->retrySection(d->source, *d), "favourites section retry");
 }
 
-void UnifiedFavoritesController::reloadSection(const QString& sectionId) { retrySection(sectionId); }
+void UnifiedFavoritesController::reloadSection(const QString& sectionId) {
+    if (sectionOf(sectionId)) {
+        retrySection(sectionId);
+        return;
+    }
+    // A service's own page opened from its tab: the whole tab is checked and loaded again.
+    const FavoriteSource source(sectionId);
+    if (m_hub && source.isStreaming() && m_hub->gatewayFor(source))
+        Async::startDetached(m_hub->loadSource(source, true), "favourites tab reload");
+}
 
 void UnifiedFavoritesController::loadMore(const QString& sectionId) {
     const std::optional<FavoriteSectionDefinition> d = sectionOf(sectionId);

@@ -106,8 +106,9 @@ public:
     Q_INVOKABLE void loadMore(const QString& sectionId);
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void retryCheck();
-    // The panel's sign-in button: the service's own sign-in; when that leaves nobody signed in and the
-    // service has a sign-in page, that page (signInPageRequested); then the source is checked again.
+    // The panel's sign-in button: the service's own page when its hub names one (the source is read
+    // again when it closes); else the service's own sign-in, and when that leaves nobody signed in and
+    // the service has a login page, that page (signInPageRequested); then the source is checked again.
     Q_INVOKABLE void signIn();
     // The sign-in page closed; signed in, the source is read again.
     Q_INVOKABLE void signInPageFinished(bool signedIn);
@@ -119,7 +120,7 @@ public:
     Q_INVOKABLE QString searchRoute() const;
     // Sends a new device playlist; its section reloads when the player took it.
     Q_INVOKABLE void createPlaylist(const QString& name);
-    // Back from a page the hub opened: that section may have changed.
+    // Back from a page the hub opened: that section (or, named by its source, that tab) may have changed.
     Q_INVOKABLE void reloadSection(const QString& sectionId);
     // The more button of a song: answers with songActionsRequested once it is known whether
     // the player can drop a recent play; nothing while that play is being removed.
@@ -132,6 +133,7 @@ signals:
     void notice(const QString& text);
     // A catalogue text for a toast.
     void noticeKey(const QString& key);
+    // `sectionId` is what reloads on return: a section's id, or a source's name for its whole tab.
     void openRoute(const QString& route, const QVariantMap& properties, const QString& sectionId);
     // Push the service's page; when it closes, signInPageFinished.
     void signInPageRequested(const QString& route, const QVariantMap& properties);
