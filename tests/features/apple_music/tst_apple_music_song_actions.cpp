@@ -2,6 +2,8 @@
 #include "fake_player_apple_music.h"
 #include "features/apple_music/application/apple_music_device_song_actions.h"
 #include "features/apple_music/data/apple_music_library.h"
+#include "features/apple_music/presentation/apple_music_song_actions_controller.h"
+#include <QJsonArray>
 #include <QtTest>
 
 namespace {
@@ -27,12 +29,185 @@ struct ActionsStage : AppleMusicStage {
         return QCoro::waitFor(AppleSongSheetEntries::run(&page, *actions, key, track, {}));
     }
 };
+
+// The device entries, with the album and artist pages the screens open recorded.
+struct PageRecordingActions final : AppleMusicSongActions {
+    AppleMusicSongActions& inner;
+    QList<QJsonObject> albums, artists;
+    explicit PageRecordingActions(AppleMusicSongActions& i) : inner(i) {}
+    QCoro::Task<Outcome<>> login() override { co_return co_await inner.login(); }
+    QCoro::Task<Outcome<bool>> addSongToLibrary(QString id) override { co_return co_await inner.addSongToLibrary(id); }
+    QCoro::Task<Outcome<bool>> addSongsToLibraryPlaylist(QString p, QStringList ids) override {
+        co_return co_await inner.addSongsToLibraryPlaylist(p, ids);
+    }
+    QCoro::Task<Outcome<QJsonObject>> addToCurrentPlaylistFromTrack(AppleMusicQueueTrack t) override {
+        co_return co_await inner.addToCurrentPlaylistFromTrack(t);
+    }
+    QCoro::Task<Outcome<>> openArtist(QJsonObject item) override {
+        artists << item;
+        co_return Outcome<>();
+    }
+    QCoro::Task<Outcome<>> openAlbum(QJsonObject item) override {
+        albums << item;
+        co_return Outcome<>();
+    }
+};
+
+// One sheet controller over the device entries and the user's library.
+struct SheetStage : AppleMusicStage {
+    std::unique_ptr<AppleMusicClients> clients;
+    std::unique_ptr<AppleMusicLibrary> library;
+    std::unique_ptr<AppleMusicDeviceSongActions> device;
+    std::unique_ptr<PageRecordingActions> actions;
+    AppleMusicSongActionsController sheet;
+
+    bool start(const QString& userToken = QStringLiteral("user-token")) {
+        if (!startHosts()) return false;
+        clients = makeClients();
+        library = std::make_unique<AppleMusicLibrary>(clients->client);
+        device = std::make_unique<AppleMusicDeviceSongActions>(clients->deviceControl, *library, clients->catalog);
+        actions = std::make_unique<PageRecordingActions>(*device);
+        FakeAppleMusic::installRoutes(f.player, QStringLiteral("dev-token"), userToken);
+        platform.setDefaultReply(FakeReply::withStatus(202, "{}"));
+        sheet.attach(*actions, [this] { return library->getEditableLibraryPlaylists(); });
+        return true;
+    }
+    void openSong(const QString& url = {}, const QString& id = QStringLiteral("s1")) {
+        sheet.open(AppleMusicQueueTrack{.id = id, .title = QStringLiteral("Blue"), .artistName = QStringLiteral("Ann"),
+                                        .targetUrl = url});
+    }
+    struct PlaylistRow {
+        QString id, name;
+        bool canEdit;
+    };
+    void playlists(const QList<PlaylistRow>& rows) {
+        QJsonArray page;
+        for (const PlaylistRow& r : rows)
+            page.append(FakeAppleMusic::resource(r.id, "library-playlists", r.name, {{"canEdit", r.canEdit}}));
+        platform.setRoute("GET", "/v1/me/library/playlists", FakeReply::json(FakeAppleMusic::dataReply(page)));
+    }
+    bool snackShows(const QString& text) {
+        return QTest::qWaitFor([&] { return sheet.snackText() == text; }, 10000);
+    }
+};
 }  // namespace
 
 // A song's sheet entries reach the player's queue and the user's library.
 class TestAppleMusicSongActions : public QObject {
     Q_OBJECT
 private slots:
+    void sheetClosesBeforeItsEntryRuns() {
+        SheetStage s;
+        QVERIFY(s.start());
+        s.openSong("https://music.example/cn/album/quiet-river/555?i=777");
+        QVERIFY(s.sheet.sheetOpen());
+        QCOMPARE(s.sheet.options().size(), 5);
+        bool closedFirst = false;
+        connect(&s.sheet, &AppleMusicSongActionsController::sheetChanged, &s.sheet, [&] {
+            closedFirst = !s.sheet.sheetOpen() && s.actions->albums.isEmpty();
+        });
+        s.sheet.choose("album");
+        QVERIFY(closedFirst);
+        QTRY_COMPARE(s.actions->albums.size(), 1);
+        QCOMPARE(s.actions->albums[0].value("id").toString(), QString("555"));
+        QCOMPARE(s.actions->albums[0].value("title").toString(), QString("quiet river"));
+        s.sheet.setOptions({.offersLibrary = true, .offersArtistAndAlbum = false});
+        QCOMPARE(s.sheet.options().size(), 3);  // the album page's own songs
+    }
+
+    void albumWithoutIdTellsSo_data() {
+        QTest::addColumn<QString>("url");
+        QTest::newRow("number before album") << "https://music.example/555/album/quiet-river";
+        QTest::newRow("no album segment") << "just some text";
+        QTest::newRow("empty") << "";
+    }
+    void albumWithoutIdTellsSo() {
+        QFETCH(QString, url);
+        SheetStage s;
+        QVERIFY(s.start());
+        s.openSong(url);
+        s.sheet.choose("album");
+        QVERIFY(s.snackShows("暂无专辑信息"));
+        QVERIFY(s.sheet.snackSuccess());  // information, in the success colour
+        QVERIFY(s.actions->albums.isEmpty());
+    }
+
+    void artistPageIsMadeUpFromTheName() {
+        SheetStage s;
+        QVERIFY(s.start());
+        s.sheet.open(AppleMusicQueueTrack{.id = "s 9", .title = "Blue", .artistName = "Blue  Sky Band"});
+        s.sheet.choose("artist");
+        QTRY_COMPARE(s.actions->artists.size(), 1);
+        QCOMPARE(s.actions->artists[0].value("id").toString(), QString("artist_blue_sky_band_s 9"));
+    }
+
+    void pickedPlaylistGetsEachIdOnce() {
+        SheetStage s;
+        QVERIFY(s.start());
+        s.playlists({{"p.1", "Mine", true}, {" ", "Blank", true}, {"p.2", "", true}, {"p.3", "Theirs", false}});
+        s.sheet.addSongIdsToMyPlaylist("", {" a", "a", ""}, "Ann", "Blue");
+        QTRY_VERIFY(s.sheet.pickerOpen() && !s.sheet.pickerLoading());
+        QCOMPARE(s.sheet.pickerError(), QString());
+        const QVariantList shown = s.sheet.playlists();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0].toMap().value("id").toString(), QString("p.1"));
+        QCOMPARE(shown[1].toMap().value("id").toString(), QString("p.2"));  // the blank id is left out
+        s.sheet.pickPlaylist("p.1");
+        QVERIFY(!s.sheet.pickerOpen());
+        QVERIFY(s.snackShows("已添加到我的歌单"));
+        const auto sent = s.platform.requests("/v1/me/library/playlists/p.1/tracks");
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent[0].body, QByteArray(R"({"data":[{"id":"a","type":"songs"}]})"));
+    }
+
+    void blankIdsAddNothing() {
+        SheetStage s;
+        QVERIFY(s.start());
+        s.sheet.addSongIdsToMyPlaylist("", {" ", ""}, "Ann", "Blue");
+        QVERIFY(s.snackShows("当前内容暂无可添加曲目"));
+        QVERIFY(!s.sheet.snackSuccess());
+        QVERIFY(!s.sheet.pickerOpen());
+        QCOMPARE(s.f.player.requestCount(FakeAppleMusic::kLogin), 0);
+    }
+
+    void missingUserTokenIsARedFailure_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("library") << "add_to_library" << "添加到资料库失败";
+        QTest::newRow("playlist") << "add_to_playlist" << "加载我的歌单失败: ";
+    }
+    void missingUserTokenIsARedFailure() {
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        SheetStage s;
+        QVERIFY(s.start(QString()));
+        s.openSong();
+        s.sheet.choose(key);
+        if (key == "add_to_playlist") {
+            QTRY_VERIFY(s.sheet.pickerOpen() && !s.sheet.pickerLoading());
+            QVERIFY2(s.sheet.pickerError().startsWith(text), qPrintable(s.sheet.pickerError()));
+            QCOMPARE(s.f.player.requestCount(FakeAppleMusic::kLogin), 1);
+            s.sheet.closePicker();
+        } else {
+            QVERIFY(s.snackShows(text));
+            QVERIFY(!s.sheet.snackSuccess());
+        }
+        QVERIFY(s.platform.requests("/v1/me/library").isEmpty());
+    }
+
+    void playlistFailureAfterPickIsRed() {
+        SheetStage s;
+        QVERIFY(s.start());
+        s.playlists({{"p.1", "Mine", true}});
+        s.platform.setRoute("POST", "/v1/me/library/playlists/p.1/tracks", FakeReply::withStatus(500, "{}"));
+        s.openSong();
+        s.sheet.choose("add_to_playlist");
+        QTRY_VERIFY(s.sheet.pickerOpen() && !s.sheet.pickerLoading());
+        s.sheet.pickPlaylist("p.1");
+        QVERIFY(s.snackShows("添加到我的歌单失败"));
+        QVERIFY(!s.sheet.snackSuccess());
+    }
+
     void addToQueueReachesThePlayer() {
         ActionsStage s;
         QVERIFY(s.start());
