@@ -28,7 +28,7 @@
 
 namespace kugou_account_screen {
 // Covers come from the platform's https image host, which a test cannot reach: none is named.
-QJsonObject likedKugouSong(int i) {
+QJsonObject accountLikedSong(int i) {
     return {{"song_id", QStringLiteral("f%1").arg(i)}, {"song_name", QStringLiteral("Liked %1").arg(i)}};
 }
 
@@ -85,7 +85,7 @@ class TestScreenKugouAccount : public QObject {
             platform.serve("/user/mobile/code");
             platform.answerData("/user/login", QJsonObject{{"userid", "u-9"}, {"token", "tok-9"}, {"expire", qint64(4'102'444'800)}});
             platform.answerData("/user/info", QJsonObject{{"nickname", "Ann Lee"}});
-            platform.answerData("/favorite/song", QJsonObject{{"songs", QJsonArray{likedKugouSong(1), likedKugouSong(2), likedKugouSong(3)}},
+            platform.answerData("/favorite/song", QJsonObject{{"songs", QJsonArray{accountLikedSong(1), accountLikedSong(2), accountLikedSong(3)}},
                                                                 {"total", 3}});
             platform.answerData("/favorite/self/list",
                                 QJsonObject{{"list", QJsonArray{QJsonObject{{"playlist_id", "g_2_0"}, {"name", "我喜欢"}, {"song_count", 3}},
