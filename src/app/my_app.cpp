@@ -5,7 +5,6 @@
 #include "core/log/diagnostic_log_service.h"
 #include "core/log/log_categories.h"
 #include "data/services/device_api/api_service.h"
-#include "features/kugou_music/presentation/kugou_account_links.h"
 #include "data/services/media_sync/media_sync_manager.h"
 #include "data/services/realtime/web_socket_service.h"
 #include "data/services/session/device_session.h"
@@ -69,6 +68,7 @@ WebSocketService& MyApp::webSocket() const { return *m->m_webSocket; }
 DualMdnsScanner& MyApp::scanner() const { return *m->m_scanner; }
 DeviceSession& MyApp::deviceSession() const { return *m->m_deviceSession; }
 CurrentDeviceCommands& MyApp::currentDeviceCommands() const { return *m->m_deviceSession; }
+CurrentDeviceSource& MyApp::currentDeviceSource() const { return *m->m_deviceSession; }
 MdnsDeviceProvider& MyApp::mdnsDeviceProvider() const { return *m->m_mdnsDeviceProvider; }
 DeviceSettingsProvider& MyApp::deviceSettingsProvider() const { return *m->m_deviceSettingsProvider; }
 DeviceAudioProvider& MyApp::deviceAudioProvider() const { return *m->m_deviceAudio; }
@@ -139,7 +139,6 @@ AppClock& MyApp::appClock() const { return *m->m_appClock; }
 AppVersionSource& MyApp::appVersionSource() const { return *m->m_appVersionSource; }
 MobileSupportSource& MyApp::mobileSupportSource() const { return *m->m_mobileSupportSource; }
 DiscoverAppSource& MyApp::discoverAppSource() const { return *m->m_discoverAppSource; }
-KugouAccountLinks& MyApp::kugouAccountLinks() const { return *m->m_kugouAccountLinks; }
 VeLinkBrowserSource& MyApp::veLinkBrowserSource() const { return *m->m_veLinkBrowserSource; }
 DacExternalAppLauncher& MyApp::dacExternalAppLauncher() const { return *m->m_dacExternalAppLauncher; }
 DevicePlayerTransportCommands& MyApp::playerTransportCommands() const { return *m->m_playerTransportCommands; }

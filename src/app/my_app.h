@@ -13,7 +13,6 @@ class RemoteControlProvider;
 class AppClock;
 class AppVersionSource;
 class DiscoverAppSource;
-class KugouAccountLinks;
 class VeLinkBrowserSource;
 class DacExternalAppLauncher;
 class UrlSchemeLauncher;
@@ -69,6 +68,7 @@ class DualMdnsScanner;
 class DeviceSession;
 class RealtimeMessageRouter;
 class CurrentDeviceCommands;
+class CurrentDeviceSource;
 class DeviceSettingsProvider;
 class DeviceAudioProvider;
 class DeviceOutputSwitchesProvider;
@@ -225,6 +225,8 @@ public:
     DeviceSession& deviceSession() const;
     // The session's commands alone (its realtime link among them), for pages that may not see the whole session.
     CurrentDeviceCommands& currentDeviceCommands() const;
+    // The current player and its link, as a page reads them.
+    CurrentDeviceSource& currentDeviceSource() const;
     MdnsDeviceProvider& mdnsDeviceProvider() const;
     DeviceSettingsProvider& deviceSettingsProvider() const;
     DeviceAudioProvider& deviceAudioProvider() const;
@@ -300,8 +302,6 @@ public:
     MobileSupportSource& mobileSupportSource() const;
     // What the Discover tab asks of the current player.
     DiscoverAppSource& discoverAppSource() const;
-    // What the Kugou login and account screens reach.
-    KugouAccountLinks& kugouAccountLinks() const;
     VeLinkBrowserSource& veLinkBrowserSource() const;
     DacExternalAppLauncher& dacExternalAppLauncher() const;
     DevicePlayerTransportCommands& playerTransportCommands() const;

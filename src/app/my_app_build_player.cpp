@@ -33,9 +33,6 @@
 #include "presentation/screens/music/fullscreen/device_player_remote_commands.h"
 #include "presentation/screens/music/queue/device_play_queue_source.h"
 #include "presentation/widgets/device_player_volume.h"
-#include "features/kugou_music/data/kugou_music_package.h"
-#include "features/kugou_music/kugou_music_service.h"
-#include "features/kugou_music/presentation/kugou_account_links.h"
 
 void MyApp::Members::buildPlayer(PluginRegistry& registry) {
     m_appNavigator = std::make_unique<AppNavigator>(m_clock, m_streamingServices.get());
@@ -53,8 +50,6 @@ void MyApp::Members::buildPlayer(PluginRegistry& registry) {
         m_deviceSession.get(), m_apiClients->streamingApps.get(), m_streamingAppCommands.get(),
         m_deviceSettingsProvider.get(), m_dacDeviceProvider.get(), m_apiClients->folders.get(), m_streamingServices.get(),
         m_deviceSession.get()});
-    m_kugouAccountLinks = std::make_unique<KugouAccountLinks>(
-        static_cast<KugouMusicService*>(m_streamingServices->byPackage(KugouMusicPackage::kName)), *m_preferenceStore);
     m_veLinkBrowserSource = std::make_unique<VeLinkBrowserSource>(m_deviceVeLinkRepository.get(), m_deviceSession.get());
     m_urlSchemeLauncher = std::make_unique<XdgUrlSchemeLauncher>(registry.find<UrlLauncherPlugin>());
     m_dacExternalAppLauncher = std::make_unique<DacExternalAppLauncher>(m_urlSchemeLauncher.get());

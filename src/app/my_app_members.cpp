@@ -1,6 +1,5 @@
 // The members' creation and destruction: the one source that needs every
 // member's complete type. A new member's header goes here.
-#include "features/kugou_music/presentation/kugou_account_links.h"
 #include "my_app_members.h"
 #include "data/services/ble/dac_setup_lan.h"
 #include "data/services/dac/dac_undok_discovery_service.h"

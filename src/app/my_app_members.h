@@ -7,7 +7,6 @@
 // its header in my_app_members.cpp (the one place that destroys it).
 class BleCentral;
 class DacDeviceStateStore;
-class KugouAccountLinks;
 class DacSetupDeviceRegistrar;
 class DacSetupHandOver;
 class DacSetupServices;
@@ -179,7 +178,6 @@ struct MyApp::Members {
     std::unique_ptr<AppVersionSource> m_appVersionSource;
     std::unique_ptr<MobileSupportSource> m_mobileSupportSource;
     std::unique_ptr<DiscoverAppSource> m_discoverAppSource;
-    std::unique_ptr<KugouAccountLinks> m_kugouAccountLinks;
     std::unique_ptr<VeLinkBrowserSource> m_veLinkBrowserSource;
     std::unique_ptr<UrlSchemeLauncher> m_urlSchemeLauncher;
     std::unique_ptr<DacExternalAppLauncher> m_dacExternalAppLauncher;

@@ -126,12 +126,8 @@ private slots:
         QVERIFY(s.waitAndClick(u"favorites-tab-netease"_qs));
         QVERIFY(s.waitFor(u"favorites-panel-retry"_qs, 15'000));
         QVERIFY(s.waitClick(u"favorites-panel-retry"_qs));
-        // The entry page (a placeholder until it lands) is pushed by its route.
-        QVERIFY(s.waitFor(u"placeholderBackButton"_qs, 10'000));
-        QObject* page = s.item(u"placeholderBackButton"_qs);
-        while (page && !page->property("screenName").isValid()) page = page->parent();
-        QVERIFY(page);
-        QCOMPARE(page->property("screenName").toString(), AppRouteTable::displayName(u"NetEaseMusicPage"_qs));
+        // The entry page is pushed by its route.
+        QVERIFY(s.waitFor(u"netease-page"_qs, 10'000));
     }
 };
 

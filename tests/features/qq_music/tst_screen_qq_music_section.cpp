@@ -22,9 +22,9 @@
 namespace qq_section_test {
 const QString kEntry = QStringLiteral("com.vessany.qqmusic");
 
-struct Stage : ConnectedShellStage {
+struct SectionStage : ConnectedShellStage {
     FakePlayerQqMusic qq;
-    ~Stage() { player.stop(); }
+    ~SectionStage() { player.stop(); }
 
     bool start() {
         if (!serveHandshake("SN-QQS", R"({"httpNowPlayingV2":true})")) return false;
@@ -85,15 +85,15 @@ struct Stage : ConnectedShellStage {
 };
 }  // namespace qq_section_test
 
-using qq_section_test::Stage;
+using qq_section_test::SectionStage;
 
 class TestScreenQqMusicSection : public QObject {
     Q_OBJECT
-    std::unique_ptr<Stage> m_stage;
+    std::unique_ptr<SectionStage> m_stage;
 
 private slots:
     void initTestCase() {
-        m_stage = std::make_unique<Stage>();
+        m_stage = std::make_unique<SectionStage>();
         QVERIFY2(m_stage->start(), qPrintable(m_stage->screen.errorString()));
         QVERIFY(m_stage->resizeTo(QSize(1180, 820)));
     }
@@ -101,7 +101,7 @@ private slots:
 
     // Checking, then what to do on the player; refresh asks the player's auth status and shows each answer.
     void loginStates() {
-        Stage& s = *m_stage;
+        SectionStage& s = *m_stage;
         s.qq.login = FakePlayerQqMusic::Login::notInstalled;
         s.qq.loginDelayMs = 1500;
         s.player.clearLog();
@@ -146,7 +146,7 @@ private slots:
 
     // The recommend tab after a retry: no daily song and no user name in this answer.
     void recommendTab() {
-        Stage& s = *m_stage;
+        SectionStage& s = *m_stage;
         s.qq.homeStatus = 200;
         s.qq.home.remove("dailySong");
         s.qq.home.insert("userName", "");
@@ -200,7 +200,7 @@ private slots:
 
     // Zone chips: B tapped while A shows the spinner until B answers; MV rows never show.
     void zoneTab() {
-        Stage& s = *m_stage;
+        SectionStage& s = *m_stage;
         QVERIFY(s.pickTab(1));
         QVERIFY(!s.item("qq-filter"));
         QVERIFY(s.waitFor("qq-section-heading-zone:0", 10'000));
@@ -229,7 +229,7 @@ private slots:
 
     // Eight chips of ten categories; the sheet's choice becomes the third chip and loads.
     void playlistTabAndSheet() {
-        Stage& s = *m_stage;
+        SectionStage& s = *m_stage;
         s.player.clearLog();
         QVERIFY(s.pickTab(2));
         QVERIFY(s.waitFor("qq-playlist-card-0", 10'000));
@@ -258,7 +258,7 @@ private slots:
 
     // The singer sheet: a chosen area, confirmed, asks the player for it.
     void artistTabAndSheet() {
-        Stage& s = *m_stage;
+        SectionStage& s = *m_stage;
         QVERIFY(s.pickTab(3));
         QVERIFY(s.waitFor("qq-artist-card-0", 10'000));
         QCOMPARE(s.item("qq-filter")->property("tip").toString(), s.message("uiFilterArtists"));
@@ -281,7 +281,7 @@ private slots:
 
     // The audiobook tab; the shell's reset while on it returns to the first tab.
     void audiobookTabAndReset() {
-        Stage& s = *m_stage;
+        SectionStage& s = *m_stage;
         QVERIFY(s.pickTab(4));
         QVERIFY(s.waitFor("qq-category-0", 10'000));
         QVERIFY(s.both("qq_section_audiobooks", "qq-category-0"));
@@ -307,7 +307,7 @@ private slots:
 
     // The account, its membership and the player's quality; a row of the sheet switches the app's quality.
     void mineTab() {
-        Stage& s = *m_stage;
+        SectionStage& s = *m_stage;
         QVERIFY(s.pickTab(5));
         QTRY_COMPARE_WITH_TIMEOUT(s.text("qq-mine-name"), QString("QQ Listener"), 10'000);
         QCOMPARE(s.item("qq-mine-membership")->property("label").toString(), QString("SVIP"));

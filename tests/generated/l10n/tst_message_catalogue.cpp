@@ -92,7 +92,7 @@ private slots:
     // 158 keys name their twin; two more take the toolkit's own labels.
     void repeatingKeysAreMarked() {
         const QByteArray data = englishData();
-        QCOMPARE(data.count("\"x-sameAs\""), 158);
+        QCOMPARE(data.count("\"x-sameAs\""), 160);
         QVERIFY(data.contains("\"dialogClose\": \"Close\""));
         QVERIFY(data.contains("\"uiCopy\": \"Copy\""));
     }

@@ -89,12 +89,12 @@ private slots:
         Stage stage;
         QVERIFY(stage.load());
         QCOMPARE(stage.navigator().rootNavigator(), stage.root);
-        QObject* first = stage.navigator().push(stage.tabRoot, QStringLiteral("KugouLoginPage"));
+        QObject* first = stage.navigator().push(stage.tabRoot, QStringLiteral("KugouSearchPage"));
         QVERIFY(first);
         QVERIFY(!stage.navigator().push(stage.tabRoot, QStringLiteral("ArtistDetailScreen")));
         QCOMPARE(stage.depth(stage.tab), 2);
         QCOMPARE(stage.depth(stage.root), 1);
-        QCOMPARE(first->property("routeName").toString(), QString("KugouLoginPage"));
+        QCOMPARE(first->property("routeName").toString(), QString("KugouSearchPage"));
         // The user reads that the feature is coming, not the screen's class name.
         auto* label = first->findChild<QObject*>(QStringLiteral("placeholderComingText"));
         QVERIFY(label);

@@ -272,7 +272,7 @@ private slots:
         QCOMPARE(tabs->routeDepth(1), 2);  // nor a second copy in Discover
 
         // Closing the service page frees its row: a busy row would ignore the press.
-        QVERIFY(pressUntil("placeholderBackButton", [&] { return !s.page("AppleMusicPage"); }));
+        QVERIFY(pressUntil("am-back", [&] { return !s.page("AppleMusicPage"); }));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("discoverApp-Apple Music"), 10'000);
         QTRY_VERIFY_WITH_TIMEOUT(!s.item("streaming_entry_loading_Apple Music"), 10'000);
         QVERIFY(pressUntil("discoverApp-Apple Music", [&] { return s.page("AppleMusicPage") != nullptr; }));

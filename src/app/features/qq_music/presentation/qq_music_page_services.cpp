@@ -1,5 +1,5 @@
 #include "features/qq_music/presentation/qq_music_page_services.h"
-#include "data/services/session/device_session.h"
+#include "data/services/session/current_device_source.h"
 #include "data/services/streaming/streaming_service_registry.h"
 #include "features/qq_music/data/qq_music_device_control.h"
 #include "features/qq_music/qq_music_service.h"
@@ -22,7 +22,7 @@ QqMusicPageServices* QqMusicPageServices::create(QQmlEngine*, QJSEngine*) {
     if (!root) return new QqMusicPageServices(nullptr, nullptr);
     auto* service = dynamic_cast<QqMusicService*>(root->streamingServices().byPackage(QStringLiteral("com.vessany.qqmusic")));
     auto* services = new QqMusicPageServices(service, &root->musicProvider());
-    DeviceSession& session = root->deviceSession();
+    CurrentDeviceSource& session = root->currentDeviceSource();
     const auto keyOf = [&session] {
         const CurrentDevice d = session.currentDeviceValue();
         return d.address + u':' + QString::number(d.port) + u':' + d.serial.value_or(QString());
