@@ -88,7 +88,7 @@ constexpr AppRouteEntry kAppRoutes[] = {
     {"NetEaseMineRecentPlayPage", nullptr},
     {"NetEaseMusicPage", "qrc:/Vessany/features/netease_music/presentation/NetEaseMusicPage.qml"},
     {"NetEasePlaylistDetailPage", nullptr},
-    {"NetEaseSearchPage", nullptr},
+    {"NetEaseSearchPage", "qrc:/Vessany/features/netease_music/presentation/NetEaseSearchPage.qml"},
     {"NetEaseToplistDetailPage", nullptr},
     {"NetworkServerBrowserScreen", "qrc:/Vessany/presentation/screens/library/NetworkServerBrowserScreen.qml"},
     {"NetworkServerScreen", "qrc:/Vessany/presentation/screens/library/NetworkServerScreen.qml"},
