@@ -91,7 +91,7 @@ constexpr AppRouteEntry kAppRoutes[] = {
     {"NetEaseMusicPage", "qrc:/Vessany/features/netease_music/presentation/NetEaseMusicPage.qml"},
     {"NetEaseMusicPlayerQualitySheet", "qrc:/Vessany/features/netease_music/presentation/NetEaseMusicPlayerQualitySheet.qml"},
     {"NetEasePlaylistDetailPage", nullptr},
-    {"NetEaseSearchPage", nullptr},
+    {"NetEaseSearchPage", "qrc:/Vessany/features/netease_music/presentation/NetEaseSearchPage.qml"},
     {"NetEaseSongActionWindowLayer", "qrc:/Vessany/features/netease_music/presentation/NetEaseSongActionSheet.qml"},
     {"NetEaseToplistDetailPage", nullptr},
     {"NetworkServerBrowserScreen", "qrc:/Vessany/presentation/screens/library/NetworkServerBrowserScreen.qml"},

@@ -8,6 +8,7 @@ QString NetEaseOpenApiSearch::pathOf(Kind kind) {
     case Kind::Songs: return QStringLiteral("/openapi/music/basic/search/song/get/v3");
     case Kind::Albums: return QStringLiteral("/openapi/music/basic/search/album/get/v2");
     case Kind::Artists: return QStringLiteral("/openapi/music/basic/search/artists/get/v2");
+    case Kind::Playlists: return QStringLiteral("/openapi/music/basic/search/playlist/get/v2");
     }
     return {};
 }
@@ -51,6 +52,11 @@ QCoro::Task<Expected<QList<QJsonObject>, QString>> NetEaseOpenApiSearch::search(
                                                                     u"records"_qs, u"albums"_qs, u"list"_qs,
                                                                     u"result.albums"_qs}))
             add(NetEaseOpenApiRecords::albumCard(r));
+    } else if (kind == Kind::Playlists) {
+        for (const auto& r : NetEaseOpenApiRecords::gather(*reply, {u"data.records"_qs, u"data.playlists"_qs,
+                                                                    u"data.list"_qs, u"records"_qs, u"playlists"_qs,
+                                                                    u"list"_qs, u"result.playlists"_qs}))
+            add(NetEaseOpenApiRecords::playlistCard(r));
     } else {
         for (const auto& r : NetEaseOpenApiRecords::gather(*reply, {u"data.records"_qs, u"data.artists"_qs,
                                                                     u"data.list"_qs, u"records"_qs, u"artists"_qs,

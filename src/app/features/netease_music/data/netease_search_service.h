@@ -10,7 +10,7 @@
 // and hands an access token over.
 class APP_EXPORT NetEaseSearchService {
 public:
-    enum class Kind { Songs, Albums, Artists };
+    enum class Kind { Songs, Albums, Artists, Playlists };
     virtual ~NetEaseSearchService() = default;
     // The service is configured; an unconfigured one's lanes stay empty and send nothing.
     virtual bool canSearch() const { return true; }

@@ -17,6 +17,7 @@ NetEaseMusicScreens* NetEaseMusicScreens::create(QQmlEngine*, QJSEngine*) {
     auto* service = dynamic_cast<NeteaseMusicService*>(
         root->streamingServices().byPackage(QStringLiteral("com.vessany.vsncloudmusic")));
     auto* screens = new NetEaseMusicScreens(service, &root->musicProvider());
+    screens->useRootPieces(&root->searchPlayCommands(), &root->preferenceStore());
     connect(&root->favoriteHubServices(), &FavoriteHubServices::deviceChanged, screens,
             &NetEaseMusicScreens::deviceChanged);
     return screens;

@@ -16,7 +16,9 @@ class NetEaseMineData;
 class NetEaseMineProvider;
 class NetEaseMusicHomeProvider;
 class NetEaseOpenApiClient;
+class PreferencesPlugin;
 class QJSEngine;
+class SearchPlayCommands;
 class QQmlEngine;
 
 // What NetEase's pages reach of the app: the service's client, its device
@@ -36,6 +38,13 @@ public:
     NetEaseMineData* mineData() const;
     NeteaseMusicApi* player() const;
     const MusicProvider* music() const { return m_music; }
+    // The player's keep-queue search play and the preference store; null outside the app.
+    SearchPlayCommands* searchPlay() const { return m_searchPlay; }
+    PreferencesPlugin* preferenceStore() const { return m_store; }
+    void useRootPieces(SearchPlayCommands* searchPlay, PreferencesPlugin* store) {
+        m_searchPlay = searchPlay;
+        m_store = store;
+    }
     // A signed-in view's own home and mine state.
     std::unique_ptr<NetEaseMusicHomeProvider> createHomeProvider(QObject* parent) const;
     std::unique_ptr<NetEaseMineProvider> createMineProvider(QObject* parent) const;
@@ -52,5 +61,7 @@ signals:
 private:
     NeteaseMusicService* m_service = nullptr;
     const MusicProvider* m_music = nullptr;
+    SearchPlayCommands* m_searchPlay = nullptr;
+    PreferencesPlugin* m_store = nullptr;
     std::unique_ptr<NetEaseHomeSongs> m_quickSongs;
 };
