@@ -3,6 +3,7 @@
 #include "data/services/streaming/streaming_service_registry.h"
 #include "fake_favorites_routes.h"
 #include "fake_player_netease.h"
+#include "netease_shell_setup.h"
 #include "features/netease_music/data/netease_image_fetcher.h"
 #include "features/netease_music/data/netease_music_settings.h"
 #include "features/netease_music/data/netease_open_api_client.h"
@@ -55,16 +56,8 @@ struct NetEaseScreenStage : ConnectedShellStage {
         favorites.apps = QJsonArray{QJsonObject{{"app_name", u"网易云音乐"_qs}, {"install", "true"}}};
         favorites.timeZoneId = u"Asia/Shanghai"_qs;
         favorites.install(player);
-        MyApp& app = screen.app();
-        PreferencesPlugin& store = app.preferenceStore();
-        const QString keyFile = dir.filePath(u"netease.pem"_qs);
-        if (!NetEaseTestKey::shared().writeOwnerOnly(keyFile)) return false;
-        store.setValue(NeteaseMusicSettings::kOpenApiHost, openApi.hostAndPort());
-        store.setValue(NeteaseMusicSettings::kAppId, netease.appId);
-        store.setValue(NeteaseMusicSettings::kOpenApiKeyFile, keyFile);
-        auto* service = dynamic_cast<NeteaseMusicService*>(app.streamingServices().byPackage(u"com.vessany.vsncloudmusic"_qs));
-        if (!service || !service->openApiClient()) return false;
-        service->openApiClient()->useTlsConfigurationForLoopback(FakeTlsPlatform::clientConfiguration());
+        NeteaseMusicService* service = useNetEaseFakes(screen.app(), openApi, netease, dir);
+        if (!service) return false;
         // The OpenAPI's host stands in for the image CDN.
         service->useArtworkSettings({openApi.address().toString(), u"https://music.163.com/"_qs});
         service->imageFetcher()->useTlsConfigurationForLoopback(FakeTlsPlatform::clientConfiguration());
