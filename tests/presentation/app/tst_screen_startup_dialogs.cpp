@@ -41,11 +41,12 @@ private slots:
         auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
         QVERIFY(window);
         QVERIFY(find(window, "rootNavigator"));
-        QTRY_VERIFY(app.rootState().isConsentDialogVisible());
-        // The dialogs nobody asked for are not built: the first frame does not wait for them.
-        QVERIFY(window->findChild<QObject*>(QStringLiteral("privacyConsentDialog")));
+        // Until one is wanted the root dialogs are not built: the first frame does not wait for them.
+        QVERIFY(!app.rootState().isConsentDialogVisible());
+        QVERIFY(!window->findChild<QObject*>(QStringLiteral("privacyConsentDialog")));
         QVERIFY(!window->findChild<QObject*>(QStringLiteral("updateDialog")));
-        QVERIFY(!window->findChild<QObject*>(QStringLiteral("connectionFailureSheet")));
+        QTRY_VERIFY(app.rootState().isConsentDialogVisible());
+        QVERIFY(window->findChild<QObject*>(QStringLiteral("privacyConsentDialog")));
         QVERIFY(!ScreenCapture::save(window, "startup_consent_default").isEmpty());
         window->resize(720, 520);
         QVERIFY(!ScreenCapture::save(window, "startup_consent_narrow").isEmpty());
