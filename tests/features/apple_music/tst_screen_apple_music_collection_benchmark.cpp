@@ -2,9 +2,11 @@
 // 1,000 cards (40 pages of 25) in the real QML over a loopback catalogue; the
 // frame of a scroll step near the end against one over the first page, the
 // memory the cards take, and how many reads were ever in flight at once.
+#include "apple_music_section_opener.h"
 #include "apple_music_stage.h"
 #include "bench_probes.h"
 #include "connected_shell_stage.h"
+#include "fake_favorites_routes.h"
 #include "fake_player_apple_music.h"
 #include "fake_tls_platform.h"
 #include "features/apple_music/presentation/apple_music_collection_controller.h"
@@ -23,14 +25,17 @@ class TestScreenAppleMusicCollectionBenchmark : public QObject {
 
     struct BenchStage : ConnectedShellStage {
         FakeTlsPlatform platform;
+        FakeFavoritesRoutes favorites;
         int cards = 1000;
         int pageReads = 0;
-        int readsSinceRows = 0;  // page reads since the list last grew
+        int readsSinceRows = 0;  // further-page reads since the list last grew
         int mostInFlight = 0;
         ~BenchStage() { player.stop(); }
 
         bool start() {
             if (!platform.start() || !serveHandshake("SN-AMB")) return false;
+            favorites.apps = QJsonArray{QJsonObject{{"app_name", "Apple Music"}, {"install", "true"}}};
+            favorites.install(player);
             FakeAppleMusic::installRoutes(player);
             if (!pointAppleMusicAt(screen.app(), platform)) return false;
             platform.setRouteHandler("GET", "/v1/catalog/cn/charts", [this](const RecordedRequest& r) {
@@ -39,10 +44,10 @@ class TestScreenAppleMusicCollectionBenchmark : public QObject {
                 const int limit = r.queryValue("limit").toInt();
                 QJsonArray data;
                 if (type == "songs") {
-                    if (limit == AppleMusicCollectionController::kPageSize) {
-                        ++pageReads;
+                    if (limit == AppleMusicCollectionController::kPageSize) ++pageReads;
+                    // Further pages only: the section's own tabs read the first 25 too.
+                    if (limit == AppleMusicCollectionController::kPageSize && offset > 0)
                         mostInFlight = std::max(mostInFlight, ++readsSinceRows);
-                    }
                     for (int i = offset; i < std::min(cards, offset + limit); ++i)
                         data.append(FakeAppleMusic::song(QStringLiteral("b%1").arg(i), QStringLiteral("Song %1").arg(i),
                                                          QStringLiteral("Singer %1").arg(i)));
@@ -73,9 +78,7 @@ private slots:
         QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
         BenchStage s;
         QVERIFY(s.start());
-        QVERIFY(QMetaObject::invokeMethod(s.item("shell"), "openStreamingEntryFromPlayer", Q_ARG(QVariant, QVariant("appleMusic")),
-                                          Q_ARG(QVariant, QVariant("AppleMusicPage")), Q_ARG(QVariant, QVariant()),
-                                          Q_ARG(QVariant, QVariant())));
+        QVERIFY(AppleMusicSectionOpener::openSignedIn(s));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("am-card-home_hot_song-0"), 30'000);
         QVERIFY(s.open("am-row-header-home_hot_song", "apple-music-home-collection-page"));
         auto* page = qvariant_cast<AppleMusicCollectionController*>(

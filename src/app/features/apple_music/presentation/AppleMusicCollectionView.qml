@@ -123,7 +123,7 @@ Item {
             cellHeight: page.side + controller.cardTextRoom + 16
             model: page.songs ? null : controller.model
             topMargin: 8
-            bottomMargin: 96
+            bottomMargin: 150  // the last row clears the shell's bottom bar
             onContentYChanged: controller.scrolled(page.remainingOf(grid))
             footer: Item {
                 width: grid.width
@@ -200,7 +200,7 @@ Item {
             clip: true
             boundsBehavior: Flickable.DragOverBounds
             model: page.songs ? controller.model : null
-            bottomMargin: 96
+            bottomMargin: 150
             onContentYChanged: controller.scrolled(page.remainingOf(rows))
             footer: Item {
                 width: rows.width

@@ -273,7 +273,7 @@ Item {
             anchors.fill: parent
             visible: controller.body === "results"
             clip: true
-            bottomMargin: 96
+            bottomMargin: 150
             model: controller.results
             delegate: Item {
                 id: result
@@ -295,6 +295,11 @@ Item {
                     Text {
                         objectName: "am-search-cover-text"
                         anchors.centerIn: parent
+                        width: parent.width - 6
+                        horizontalAlignment: Text.AlignHCenter
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPixelSize: 9
+                        elide: Text.ElideRight
                         text: ShellServices.uiText(result.modelData.coverText, S.localeName)
                         textFormat: Text.PlainText
                         color: "white"
@@ -327,7 +332,8 @@ Item {
                     }
                     Text {
                         width: parent.width
-                        text: ShellServices.uiText(result.modelData.subtitle, S.localeName)
+                        text: ShellServices.uiText(result.modelData.typeLabel, S.localeName)
+                              + (result.modelData.detail !== "" ? " · " + result.modelData.detail : "")
                         textFormat: Text.PlainText
                         color: "#8E8E93"
                         font.pixelSize: 12

@@ -73,10 +73,8 @@ void AppleMusicCollectionController::setScreens(AppleMusicScreens* screens) {
     if (!clients) return;
     m_browse = std::make_unique<AppleMusicBrowse>(clients->client);
     m_rankings = std::make_unique<AppleMusicRankings>(clients->client);
-    m_actions = std::make_unique<AppleMusicPageSongActions>(
-        *clients, [this](const QString& route, const QVariantMap& properties) { emit openRoute(route, properties); });
-    AppleMusicLibrary* library = &m_actions->library();
-    m_songActions->attach(*m_actions, [library] { return library->getEditableLibraryPlaylists(); });
+    m_actions = AppleMusicPageSongActions::attachedTo(
+        *m_songActions, *clients, [this](const QString& route, const QVariantMap& properties) { emit openRoute(route, properties); });
 }
 
 void AppleMusicCollectionController::setKind(const QString& kind) {

@@ -4,8 +4,10 @@
 #include "features/apple_music/data/apple_music_library.h"
 #include <QVariantMap>
 #include <functional>
+#include <memory>
 
 struct AppleMusicClients;
+class AppleMusicSongActionsController;
 
 // The song entries of a page pushed from the section, over the service's
 // clients: additions go through the device control and the library, the
@@ -14,6 +16,9 @@ class APP_EXPORT AppleMusicPageSongActions final : public AppleMusicSongActions 
 public:
     using Opener = std::function<void(const QString& route, const QVariantMap& properties)>;
     AppleMusicPageSongActions(AppleMusicClients& clients, Opener open);
+    // The entries of `sheet`, its picker offering the user's editable playlists.
+    static std::unique_ptr<AppleMusicPageSongActions> attachedTo(AppleMusicSongActionsController& sheet,
+                                                                 AppleMusicClients& clients, Opener open);
 
     QCoro::Task<Outcome<>> login() override { return m_device.login(); }
     QCoro::Task<Outcome<bool>> addSongToLibrary(QString songId) override { return m_device.addSongToLibrary(songId); }

@@ -48,10 +48,8 @@ void AppleMusicSearchPageController::setScreens(AppleMusicScreens* screens) {
     if (!clients || !screens->clock() || m_state) return;
     m_state = std::make_unique<AppleMusicSearchState>(clients->client, *screens->clock(), screens->store());
     connect(m_state.get(), &AppleMusicSearchState::changed, this, &AppleMusicSearchPageController::changed);
-    m_actions = std::make_unique<AppleMusicPageSongActions>(
-        *clients, [this](const QString& route, const QVariantMap& properties) { emit openRoute(route, properties); });
-    AppleMusicLibrary* library = &m_actions->library();
-    m_songActions->attach(*m_actions, [library] { return library->getEditableLibraryPlaylists(); });
+    m_actions = AppleMusicPageSongActions::attachedTo(
+        *m_songActions, *clients, [this](const QString& route, const QVariantMap& properties) { emit openRoute(route, properties); });
     Async::startDetached(m_state->initialize(), "apple music search start");
     emit changed();
 }
@@ -112,8 +110,12 @@ QVariantList AppleMusicSearchPageController::results() const {
     if (!m_state || body() != u"results") return out;
     for (const AppleMusicItem& item : m_state->selectedList()) {
         const QString type = item.type.toLower();
+        const QString detail = item.subtitle.trimmed();
         out.append(QVariantMap{{"title", item.title},
                                {"subtitle", subtitleOf(item)},
+                               // Drawn apart, so the label goes through the UI text gate on its own.
+                               {"typeLabel", typeLabelOf(item.type)},
+                               {"detail", type == u"artists" ? QString() : detail},
                                {"artwork", AppleMusicCardRules::artworkSource(item.artworkUrl)},
                                {"coverText", coverTextOf(item.title)},
                                {"coverColor", coverColorOf(item.id)},
