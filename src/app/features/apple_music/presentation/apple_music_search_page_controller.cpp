@@ -70,9 +70,10 @@ QString AppleMusicSearchPageController::body() const {
 }
 
 QString AppleMusicSearchPageController::message() const {
-    if (!m_state) return QStringLiteral("Apple Music 配置缺失");
+    if (!m_state) return kConfigText;
     const QString kind = body();
-    if (kind == u"config") return m_state->configErrorMessage();
+    // The section's tabs say the same; the UI text gate knows this form.
+    if (kind == u"config") return kConfigText;
     if (kind == u"error") return m_state->errorMessage();
     if (kind == u"empty") return m_state->emptyMessage();
     return {};

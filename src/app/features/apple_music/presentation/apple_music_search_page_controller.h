@@ -42,6 +42,8 @@ class APP_EXPORT AppleMusicSearchPageController : public QObject {
 
 public:
     static inline const QString kNoSongId = QStringLiteral("缺少 Apple Music 歌曲ID");
+    static inline const QString kConfigText =
+        QStringLiteral("请先在 lib/applemusic/data/config/apple_music_local_config 配置 Developer Token");
 
     explicit AppleMusicSearchPageController(QObject* parent = nullptr);
     ~AppleMusicSearchPageController() override;
