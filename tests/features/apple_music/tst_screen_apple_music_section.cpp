@@ -253,8 +253,8 @@ private slots:
         QVERIFY(s.pressUntil("am-genre-0", [&] { return !routes.isEmpty(); }));
         QCOMPARE(routes.last().at(0).toString(), QString("AppleMusicGenreCollectionPage"));
         QCOMPARE(routes.last().at(1).toMap().value("genreId").toString(), QString("10"));
-        QTRY_VERIFY_WITH_TIMEOUT(s.item("placeholderBackButton"), 10'000);
-        QVERIFY(s.pressUntil("placeholderBackButton", [&] { return !s.item("placeholderBackButton"); }));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("apple-music-genre-collection-page"), 10'000);
+        QVERIFY(s.pressUntil("am-collection-back", [&] { return !s.item("apple-music-genre-collection-page"); }));
 
         // Library: the profile's name, trimmed; "歌曲" opens the library songs page.
         QVERIFY(s.pressUntil("am-tab-3", [&] { return s.section()->currentTab() == 3 && s.item("am-library-entry-4"); }));
@@ -265,7 +265,7 @@ private slots:
         routes.clear();
         QVERIFY(s.pressUntil("am-library-entry-3", [&] { return !routes.isEmpty(); }));
         QCOMPARE(routes.last().at(0).toString(), QString("AppleMusicLibrarySongsPage"));
-        QTRY_VERIFY_WITH_TIMEOUT(s.item("placeholderBackButton"), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("apple-music-library-songs-page"), 10'000);
     }
 
     // Handed over from the player: back closes the overlay; a second hand-over starts the view over on home.

@@ -11,7 +11,9 @@ AppleMusicScreens* AppleMusicScreens::create(QQmlEngine*, QJSEngine*) {
     if (!root) return new AppleMusicScreens(nullptr, nullptr);
     auto* service = dynamic_cast<AppleMusicService*>(
         root->streamingServices().byPackage(QStringLiteral("com.vessany.vsnapplemusic")));
-    return new AppleMusicScreens(service ? service->clients() : nullptr, &root->webSocket(), &root->currentDeviceCommands());
+    auto* screens = new AppleMusicScreens(service ? service->clients() : nullptr, &root->webSocket(), &root->currentDeviceCommands());
+    screens->useRootPieces(&root->searchPlayCommands(), &root->preferenceStore(), &root->clock());
+    return screens;
 }
 
 namespace {

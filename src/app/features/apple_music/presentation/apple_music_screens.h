@@ -5,7 +5,10 @@
 
 class QJSEngine;
 class QQmlEngine;
+class Clock;
 class CurrentDeviceCommands;
+class PreferencesPlugin;
+class SearchPlayCommands;
 class WebSocketService;
 struct AppleMusicClients;
 
@@ -29,9 +32,21 @@ public:
     // Holds the player's realtime link while the section is open: its tiles follow the player's frames.
     void holdRealtime();
     void releaseRealtime();
+    // The root's keep-queue search play, preference store and clock, for the search page.
+    void useRootPieces(SearchPlayCommands* searchPlay, PreferencesPlugin* store, Clock* clock) {
+        m_searchPlay = searchPlay;
+        m_store = store;
+        m_clock = clock;
+    }
+    SearchPlayCommands* searchPlay() const { return m_searchPlay; }
+    PreferencesPlugin* store() const { return m_store; }
+    Clock* clock() const { return m_clock; }
 
 private:
     AppleMusicClients* m_clients;
     WebSocketService* m_socket;  // the root's, outlives the pages
     CurrentDeviceCommands* m_session;
+    SearchPlayCommands* m_searchPlay = nullptr;
+    PreferencesPlugin* m_store = nullptr;
+    Clock* m_clock = nullptr;
 };

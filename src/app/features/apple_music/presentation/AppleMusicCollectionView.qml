@@ -1,0 +1,292 @@
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+// The pages behind the section's rows: a grid of cards (a home row, a genre,
+// a ranking, a collection of the library) or the library's songs as rows.
+Item {
+    id: page
+    property string screenName
+    property string kind: "home"
+    property string sectionKey
+    property string title
+    property string genreId
+    property string collectionType
+    property var items: []
+    readonly property alias controller: controller
+    readonly property PageNavigation navigation: PageNavigation { page: page }
+    readonly property bool songs: kind === "songs"
+    readonly property real side: controller.cardSide(page.width - 32)
+
+    function push(route, properties) {
+        // A page not built yet takes no properties.
+        const built = AppNavigator.pageUrlFor(route).toString().indexOf("ScreenPlaceholderPage") < 0
+        AppNavigator.push(page, route, { bottomBarBehavior: BottomBarBehavior.Fixed, properties: built ? properties : {} })
+    }
+    function remainingOf(view) { return view.contentHeight + view.originY - view.contentY - view.height }
+
+    AppleMusicCollectionController {
+        id: controller
+        screens: AppleMusicScreens
+        kind: page.kind
+        sectionKey: page.sectionKey
+        title: page.title
+        genreId: page.genreId
+        collectionType: page.collectionType
+        items: page.items
+        onOpenRoute: (route, properties) => page.push(route, properties)
+        onSnackChanged: outcome.show(controller.snackText, false)
+    }
+
+    Rectangle { anchors.fill: parent; color: "black" }
+
+    Item {
+        id: bar
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: 54
+        ToolButton {
+            objectName: "am-collection-back"
+            anchors { left: parent.left; leftMargin: 4; verticalCenter: parent.verticalCenter }
+            width: 48; height: 48
+            Accessible.name: S.back
+            contentItem: AppleMusicGlyph { kind: "back"; width: 24; height: 24 }
+            onClicked: page.navigation.back()
+        }
+        Text {
+            objectName: "am-collection-title"
+            anchors { left: parent.left; right: parent.right; leftMargin: 56; rightMargin: 56; verticalCenter: parent.verticalCenter }
+            horizontalAlignment: Text.AlignHCenter
+            text: ShellServices.uiText(controller.shownTitle, S.localeName)
+            textFormat: Text.PlainText
+            color: "white"
+            font.pixelSize: 17
+            font.bold: true
+            elide: Text.ElideRight
+            maximumLineCount: 1
+        }
+    }
+
+    Item {
+        id: content
+        anchors { left: parent.left; right: parent.right; top: bar.bottom; bottom: parent.bottom }
+
+        BusyIndicator {
+            objectName: "am-collection-loading"
+            anchors.centerIn: parent
+            visible: controller.body === "spinner"
+            running: visible
+            palette.dark: "#FB213E"
+        }
+        Column {
+            anchors.centerIn: parent
+            width: Math.min(parent.width - 48, 420)
+            spacing: 10
+            visible: controller.body === "error"
+            Text {
+                objectName: "am-collection-error"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: ShellServices.uiText(controller.errorMessage || "加载失败", S.localeName)
+                textFormat: Text.PlainText
+                color: Qt.rgba(1, 1, 1, 0.8)
+                font.pixelSize: 15
+            }
+            Button {
+                objectName: "am-collection-retry"
+                anchors.horizontalCenter: parent.horizontalCenter
+                flat: true
+                text: ShellServices.uiText("重试", S.localeName)
+                palette.buttonText: "#FB213E"
+                onClicked: controller.reload()
+            }
+        }
+        Text {
+            objectName: "am-collection-empty"
+            anchors.centerIn: parent
+            visible: controller.body === "empty"
+            text: ShellServices.uiText(controller.emptyText, S.localeName)
+            color: Qt.rgba(1, 1, 1, 0.6)
+            font.pixelSize: 15
+        }
+
+        GridView {
+            id: grid
+            objectName: "am-collection-grid"
+            x: 16
+            width: parent.width - 20
+            height: parent.height
+            visible: !page.songs && controller.body === "list"
+            clip: true
+            boundsBehavior: Flickable.DragOverBounds
+            cellWidth: page.side + 12
+            cellHeight: page.side + controller.cardTextRoom + 16
+            model: page.songs ? null : controller.model
+            topMargin: 8
+            bottomMargin: 150  // the last row clears the shell's bottom bar
+            onContentYChanged: controller.scrolled(page.remainingOf(grid))
+            footer: Item {
+                width: grid.width
+                height: controller.loadingMore ? 40 : 0
+                BusyIndicator { anchors.centerIn: parent; width: 28; height: 28; visible: controller.loadingMore; running: visible }
+            }
+            delegate: Item {
+                id: card
+                required property int index
+                required property string title
+                required property string subtitle
+                required property string artwork
+                objectName: "am-collection-card-" + index
+                width: page.side
+                height: page.side + controller.cardTextRoom
+                Item {
+                    id: art
+                    width: page.side; height: page.side
+                    AppleMusicGradientTile {
+                        anchors.fill: parent
+                        radius: 14
+                        from: "#3a3b40"
+                        to: "#101013"
+                        visible: cover.status !== Image.Ready
+                    }
+                    AppleMusicGlyph {
+                        anchors.centerIn: parent
+                        width: 34; height: 34
+                        kind: "note"
+                        tint: Qt.rgba(1, 1, 1, 0.8)
+                        visible: cover.status !== Image.Ready
+                    }
+                    Image {
+                        id: cover
+                        anchors.fill: parent
+                        source: card.artwork ? RoundedCoverImages.source(card.artwork, 14, page.side) : ""
+                        sourceSize: Qt.size(page.side * 2, page.side * 2)
+                        fillMode: Image.PreserveAspectCrop
+                        asynchronous: true
+                    }
+                }
+                Text {
+                    id: cardTitle
+                    anchors { top: art.bottom; topMargin: 6; left: parent.left; right: parent.right }
+                    text: ShellServices.uiText(card.title, S.localeName)
+                    textFormat: Text.PlainText
+                    color: "white"
+                    font.pixelSize: 16
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+                Text {
+                    anchors { top: cardTitle.bottom; topMargin: 2; left: parent.left; right: parent.right }
+                    text: ShellServices.uiText(card.subtitle, S.localeName)
+                    textFormat: Text.PlainText
+                    color: Qt.rgba(1, 1, 1, 0.55)
+                    font.pixelSize: controller.subtitleSize
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: controller.tap(card.index)
+                }
+            }
+        }
+
+        ListView {
+            id: rows
+            objectName: "am-collection-rows"
+            anchors.fill: parent
+            visible: page.songs && controller.body === "list"
+            clip: true
+            boundsBehavior: Flickable.DragOverBounds
+            model: page.songs ? controller.model : null
+            bottomMargin: 150
+            onContentYChanged: controller.scrolled(page.remainingOf(rows))
+            footer: Item {
+                width: rows.width
+                height: controller.loadingMore ? 40 : 0
+                BusyIndicator { anchors.centerIn: parent; width: 28; height: 28; visible: controller.loadingMore; running: visible }
+            }
+            delegate: Item {
+                id: row
+                required property int index
+                required property string title
+                required property string subtitle
+                required property string artwork
+                required property string letter
+                required property string duration
+                objectName: "am-song-row-" + index
+                width: rows.width
+                height: 70
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: controller.tap(row.index)
+                }
+                AppleMusicSongCover {
+                    id: rowCover
+                    x: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    url: row.artwork
+                    letter: row.letter
+                }
+                Column {
+                    anchors { left: rowCover.right; leftMargin: 12; right: time.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
+                    spacing: 3
+                    Text {
+                        width: parent.width
+                        text: row.title
+                        textFormat: Text.PlainText
+                        color: "white"
+                        font.pixelSize: 15
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                    }
+                    Text {
+                        width: parent.width
+                        visible: row.subtitle !== ""
+                        text: row.subtitle
+                        textFormat: Text.PlainText
+                        color: Qt.rgba(1, 1, 1, 0.55)
+                        font.pixelSize: 12
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                    }
+                }
+                Text {
+                    id: time
+                    anchors { right: moreButton.left; rightMargin: 4; verticalCenter: parent.verticalCenter }
+                    text: row.duration
+                    color: Qt.rgba(1, 1, 1, 0.5)
+                    font.pixelSize: 12
+                }
+                ToolButton {
+                    id: moreButton
+                    objectName: "am-song-more-" + row.index
+                    anchors { right: parent.right; rightMargin: 6; verticalCenter: parent.verticalCenter }
+                    width: 40; height: 40
+                    contentItem: AppleMusicGlyph { kind: "more"; width: 18; height: 18; tint: "#8E8E93" }
+                    onClicked: controller.more(row.index)
+                }
+            }
+        }
+
+        PullToRefresh {
+            target: page.songs ? rows : grid
+            visible: page.kind !== "ranking" && (refreshing || progress > 0)
+            refreshing: controller.loading
+            accent: "#FB213E"
+            onRefreshRequested: if (page.kind !== "ranking") controller.reload()
+        }
+    }
+
+    MiniPlayer {
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        anchors { leftMargin: 12; rightMargin: 12; bottomMargin: 12 }
+        isPlaying: MusicProvider.isPlaying
+    }
+    AppleMusicSongSheetHost { controller: controller.songActions }
+    AppleMusicOutcomeBar {
+        id: outcome
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 16; bottomMargin: 84 }
+    }
+}

@@ -1,0 +1,7 @@
+import QtQuick
+import Vessany
+
+AppleMusicCollectionView {
+    objectName: "apple-music-home-collection-page"
+    kind: "home"
+}

@@ -1,0 +1,7 @@
+import QtQuick
+import Vessany
+
+AppleMusicCollectionView {
+    objectName: "apple-music-library-collection-page"
+    kind: "library"
+}

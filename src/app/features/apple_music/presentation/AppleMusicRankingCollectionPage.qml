@@ -1,0 +1,7 @@
+import QtQuick
+import Vessany
+
+AppleMusicCollectionView {
+    objectName: "apple-music-ranking-collection-page"
+    kind: "ranking"
+}

@@ -1,0 +1,106 @@
+#pragma once
+#include "app_export.h"
+#include "features/apple_music/data/apple_music_records.h"
+#include "features/apple_music/presentation/apple_music_screens.h"
+#include "features/apple_music/presentation/apple_music_song_actions_controller.h"
+#include <QColor>
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+#include <memory>
+#include <qqmlregistration.h>
+
+class AppleMusicPageSongActions;
+class AppleMusicSearchState;
+
+// The Apple Music search page: its own search state (recent keywords,
+// suggestions, results in the catalogue or the user's library) turned into
+// what the page draws. A song plays at once with the player's queue kept;
+// a player that cannot keep it gets the song on its own.
+class APP_EXPORT AppleMusicSearchPageController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(AppleMusicScreens* screens READ screens WRITE setScreens NOTIFY screensChanged REQUIRED)
+    Q_PROPERTY(AppleMusicSongActionsController* songActions READ songActions CONSTANT)
+    // "config", "recent", "hints", "error", "loading", "results" or "empty".
+    Q_PROPERTY(QString body READ body NOTIFY changed)
+    Q_PROPERTY(QString message READ message NOTIFY changed)
+    Q_PROPERTY(QString keyword READ keyword NOTIFY changed)
+    Q_PROPERTY(QStringList recentKeywords READ recentKeywords NOTIFY changed)
+    Q_PROPERTY(QStringList hints READ hints NOTIFY changed)
+    Q_PROPERTY(bool showDomainTabs READ showDomainTabs NOTIFY changed)
+    Q_PROPERTY(bool showTypeTabs READ showTypeTabs NOTIFY changed)
+    // {label, selected}
+    Q_PROPERTY(QVariantList domainTabs READ domainTabs NOTIFY changed)
+    Q_PROPERTY(QVariantList typeTabs READ typeTabs NOTIFY changed)
+    // {title, subtitle, artwork, coverText, coverColor, round, song}
+    Q_PROPERTY(QVariantList results READ results NOTIFY changed)
+    Q_PROPERTY(QString snackText READ snackText NOTIFY snackChanged)
+    Q_PROPERTY(bool snackSuccess READ snackSuccess NOTIFY snackChanged)
+    Q_PROPERTY(QString accent READ accent CONSTANT)
+
+public:
+    static inline const QString kNoSongId = QStringLiteral("缺少 Apple Music 歌曲ID");
+    static inline const QString kConfigText =
+        QStringLiteral("请先在 lib/applemusic/data/config/apple_music_local_config 配置 Developer Token");
+
+    explicit AppleMusicSearchPageController(QObject* parent = nullptr);
+    ~AppleMusicSearchPageController() override;
+
+    AppleMusicScreens* screens() const { return m_screens; }
+    void setScreens(AppleMusicScreens* screens);
+    AppleMusicSongActionsController* songActions() const { return m_songActions; }
+    AppleMusicSearchState* state() const { return m_state.get(); }
+    QString body() const;
+    QString message() const;
+    QString keyword() const;
+    QStringList recentKeywords() const;
+    QStringList hints() const;
+    bool showDomainTabs() const;
+    bool showTypeTabs() const;
+    QVariantList domainTabs() const;
+    QVariantList typeTabs() const;
+    QVariantList results() const;
+    QString snackText() const { return m_snackText; }
+    bool snackSuccess() const { return m_snackSuccess; }
+    QString accent() const { return QStringLiteral("#FF2D55"); }
+
+    Q_INVOKABLE void edited(const QString& text);
+    // The trimmed keyword searched for (the field shows it), empty when nothing was.
+    Q_INVOKABLE QString submit(const QString& text);
+    Q_INVOKABLE void clear();
+    Q_INVOKABLE void clearHistory();
+    Q_INVOKABLE void selectDomain(int index);
+    Q_INVOKABLE void selectType(int index);
+    Q_INVOKABLE void retry();
+    Q_INVOKABLE void tap(int index);
+    Q_INVOKABLE void more(int index);
+
+    // The first two characters of the trimmed title, "音" for a blank one.
+    static QString coverTextOf(const QString& title);
+    // A fixed hue per id (FNV-1a), saturation 0.56, value 0.82.
+    static QColor coverColorOf(const QString& id);
+    static QString typeLabelOf(const QString& type);
+    static QString subtitleOf(const AppleMusicItem& item);
+    // What the player is handed for a keep-queue play.
+    static QJsonObject playItemOf(const AppleMusicItem& item);
+
+signals:
+    void screensChanged();
+    void changed();
+    void snackChanged();
+    void openRoute(const QString& route, const QVariantMap& properties);
+
+private:
+    QCoro::Task<> play(AppleMusicItem item);
+    void showSnack(bool success, const QString& text);
+
+    QPointer<AppleMusicScreens> m_screens;
+    AppleMusicSongActionsController* m_songActions;
+    std::unique_ptr<AppleMusicSearchState> m_state;
+    std::unique_ptr<AppleMusicPageSongActions> m_actions;
+    QString m_snackText;
+    bool m_snackSuccess = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};

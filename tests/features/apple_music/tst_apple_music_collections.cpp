@@ -1,0 +1,308 @@
+#include "apple_music_stage.h"
+#include "fake_player_apple_music.h"
+#include "features/apple_music/presentation/apple_music_collection_controller.h"
+#include "features/apple_music/presentation/apple_music_screens.h"
+#include "features/apple_music/presentation/apple_music_search_page_controller.h"
+#include "presentation/widgets/library/paged_list_model.h"
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+const QString kCollectionCharts = QStringLiteral("/v1/catalog/cn/charts");
+
+QJsonArray collectionSongs(int from, int count) {
+    QJsonArray out;
+    for (int i = from; i < from + count; ++i)
+        out.append(FakeAppleMusic::song(QStringLiteral("s%1").arg(i), QStringLiteral("Song %1").arg(i)));
+    return out;
+}
+
+// The collection pages' controller over a fake player and catalogue.
+struct CollectionStage : AppleMusicStage {
+    std::unique_ptr<AppleMusicClients> clients;
+    std::unique_ptr<AppleMusicScreens> screens;
+    std::unique_ptr<AppleMusicCollectionController> page;
+
+    bool start(const QString& userToken = QStringLiteral("user-token")) {
+        if (!startHosts()) return false;
+        clients = makeClients();
+        screens = std::make_unique<AppleMusicScreens>(clients.get(), nullptr);
+        screens->useRootPieces(nullptr, &store, &f.clock);
+        FakeAppleMusic::installRoutes(f.player, "dev-token", userToken);
+        platform.setDefaultReply(FakeReply::json(R"({"data":[],"results":{}})"));
+        return QCoro::waitFor(clients->deviceControl.ensureCatalogToken(false, 5000));
+    }
+    AppleMusicCollectionController& open(const QString& kind, const QVariantMap& inputs) {
+        page = std::make_unique<AppleMusicCollectionController>();
+        page->setKind(kind);
+        page->setSectionKey(inputs.value("sectionKey").toString());
+        page->setTitle(inputs.value("title").toString());
+        page->setGenreId(inputs.value("genreId").toString());
+        page->setCollectionType(inputs.value("collectionType").toString());
+        page->setInitialItems(inputs.value("items").toList());
+        page->setScreens(screens.get());
+        page->start();
+        return *page;
+    }
+    bool settled() const { return !page->loading() && !page->loadingMore(); }
+    // Hot songs, `sizes[i]` songs for the i-th page asked (by offset).
+    void serveHotSongPages(const QList<int>& sizes) {
+        platform.setRouteHandler("GET", kCollectionCharts, [sizes](const RecordedRequest& r) {
+            const int page = r.queryValue("offset").toInt() / AppleMusicCollectionController::kPageSize;
+            const int count = page < sizes.size() ? sizes[page] : 0;
+            if (count < 0) return FakeReply::withStatus(500, "boom");
+            return FakeReply::json(FakeAppleMusic::chartReply("songs", collectionSongs(page * 25, count)));
+        });
+    }
+    QStringList offsetsAsked(const QString& path) const {
+        QStringList out;
+        for (const RecordedRequest& r : platform.requests(path)) out << (r.queryValue("offset").isEmpty() ? QStringLiteral("0") : r.queryValue("offset"));  // offset 0 goes unsaid
+        return out;
+    }
+};
+}  // namespace
+
+// The collection pages and the search page: what they ask, page and show.
+class TestAppleMusicCollections : public QObject {
+    Q_OBJECT
+private slots:
+    void styleKeysGiveTheirGenre_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("genre");
+        QTest::newRow("page suffix") << "home_style_21_3" << "21";
+        QTest::newRow("plain") << "home_style_21" << "21";
+        QTest::newRow("prefix alone") << "home_style_" << "";
+        QTest::newRow("text suffix") << "home_style_abc_x" << "abc_x";
+        QTest::newRow("blanks") << "home_style_ 21 " << "21";
+        QTest::newRow("leading underscore") << "home_style__5" << "_5";
+        QTest::newRow("another key") << "home_hot_song" << "";
+    }
+    void styleKeysGiveTheirGenre() {
+        QFETCH(QString, key);
+        QFETCH(QString, genre);
+        QCOMPARE(AppleMusicCollectionController::extractStyleGenreId(key), genre);
+    }
+
+    void rowsAndCoversRead() {
+        // De-duplication: the id, else type, title and subtitle; the first one stays.
+        auto item = [](QString id, QString title, QString subtitle = {}) {
+            AppleMusicItem i;
+            i.id = id;
+            i.type = "albums";
+            i.title = title;
+            i.subtitle = subtitle;
+            return i;
+        };
+        const auto kept = AppleMusicCollectionController::dedupeItems(
+            {item("1", "A"), item(" 1 ", "B"), item("", "C", "x"), item("", "C", "x"), item("", "C", "y")});
+        QStringList titles;
+        for (const auto& i : kept) titles << i.title + i.subtitle;
+        QCOMPARE(titles, (QStringList{"A", "Cx", "Cy"}));
+
+        AppleMusicTrackItem t;
+        t.albumName = " A ";
+        t.artistName = "B";
+        QCOMPARE(AppleMusicCollectionController::trackSubtitle(t), QString("A · B"));
+        t.albumName.clear();
+        QCOMPARE(AppleMusicCollectionController::trackSubtitle(t), QString("B"));
+        t.artistName.clear();
+        t.subtitle = " S ";
+        QCOMPARE(AppleMusicCollectionController::trackSubtitle(t), QString("S"));
+        t.subtitle.clear();
+        QCOMPARE(AppleMusicCollectionController::trackSubtitle(t), QString());
+        QCOMPARE(AppleMusicCollectionController::trackLetter("  "), QString("♪"));
+        QCOMPARE(AppleMusicCollectionController::trackLetter(" xy"), QString("x"));
+
+        QCOMPARE(AppleMusicSearchPageController::coverTextOf(" Blue Sky "), QString("Bl"));
+        QCOMPARE(AppleMusicSearchPageController::coverTextOf("X"), QString("X"));
+        QCOMPARE(AppleMusicSearchPageController::coverTextOf("  "), QString("音"));
+        QCOMPARE(AppleMusicSearchPageController::coverColorOf("a"), AppleMusicSearchPageController::coverColorOf("a"));
+        const QColor c = AppleMusicSearchPageController::coverColorOf("a");
+        QCOMPARE(c.hsvHue(), int(0xe40c292cu % 360));
+        QVERIFY(qAbs(c.hsvSaturationF() - 0.56) < 0.01 && qAbs(c.valueF() - 0.82) < 0.01);
+
+        AppleMusicItem artist = item("9", "Ann", "Pop");
+        artist.type = "artists";
+        QCOMPARE(AppleMusicSearchPageController::subtitleOf(artist), QString("艺人"));
+        AppleMusicItem album = item("9", "Blue", " Ann ");
+        QCOMPARE(AppleMusicSearchPageController::subtitleOf(album), QString("专辑 · Ann"));
+        album.type = "library-albums";
+        QCOMPARE(AppleMusicSearchPageController::subtitleOf(album), QString("内容 · Ann"));
+        QCOMPARE(AppleMusicSearchPageController::typeLabelOf("Music-Videos"), QString("音乐视频"));
+        QCOMPARE(AppleMusicSearchPageController::typeLabelOf("stations"), QString("电台"));
+    }
+
+    // Home: 25 a page from the last offset; a shorter page ends the paging; one request at a time.
+    void homePagesUntilAShortPage() {
+        CollectionStage s;
+        QVERIFY(s.start());
+        s.serveHotSongPages({25, 24});
+        auto& page = s.open("home", {{"sectionKey", "home_hot_song"}, {"title", "热门歌曲"}});
+        QTRY_VERIFY(s.settled() && page.model()->rowCount() == 25);
+        QVERIFY(page.hasMore());
+        page.scrolled(AppleMusicCollectionController::kHomeNearEnd + 1);  // not near the end yet
+        page.scrolled(AppleMusicCollectionController::kHomeNearEnd);
+        page.scrolled(0);  // the first still runs
+        QTRY_VERIFY(s.settled() && page.model()->rowCount() == 49);
+        QVERIFY(!page.hasMore());
+        page.scrolled(0);
+        QCOMPARE(s.offsetsAsked(kCollectionCharts), (QStringList{"0", "25"}));
+        QCOMPARE(s.platform.requests(kCollectionCharts).first().queryValue("limit"), QString("25"));
+        QCOMPARE(page.body(), QString("list"));
+    }
+
+    // A failed further page keeps the shown items, stops the paging and says so; a reload pages again.
+    void homeFurtherPageFailure() {
+        CollectionStage s;
+        QVERIFY(s.start());
+        s.serveHotSongPages({25, -1});
+        auto& page = s.open("home", {{"sectionKey", "home_hot_song"}});
+        QCOMPARE(page.shownTitle(), QString("二级页面"));
+        QTRY_VERIFY(s.settled() && page.model()->rowCount() == 25);
+        QSignalSpy snacks(&page, &AppleMusicCollectionController::snackChanged);
+        page.scrolled(0);
+        QTRY_COMPARE(snacks.size(), 1);
+        QVERIFY(page.snackText().startsWith("加载更多失败: "));
+        QCOMPARE(page.model()->rowCount(), 25);
+        QVERIFY(!page.hasMore());
+        s.serveHotSongPages({25, 3});
+        page.reload();
+        QTRY_VERIFY(s.settled() && page.hasMore());
+        page.scrolled(0);
+        QTRY_VERIFY(s.settled() && page.model()->rowCount() == 28);
+        QCOMPARE(s.offsetsAsked(kCollectionCharts), (QStringList{"0", "25", "0", "25"}));
+    }
+
+    // A genre row pages through its genre; personal picks have one page only.
+    void homeKeysPickTheirRequest() {
+        CollectionStage s;
+        QVERIFY(s.start());
+        auto& genre = s.open("home", {{"sectionKey", "home_style_21_3"}, {"title", "Pop"}});
+        QTRY_VERIFY(s.settled());
+        const auto asked = s.platform.requests(kCollectionCharts);
+        QVERIFY(!asked.isEmpty());
+        for (const RecordedRequest& r : asked) QCOMPARE(r.queryValue("genre"), QString("21"));
+        QCOMPARE(genre.body(), QString("empty"));
+
+        s.platform.clearLog();
+        auto& none = s.open("home", {{"sectionKey", "home_style_"}});
+        QTRY_VERIFY(s.settled());
+        QCOMPARE(none.body(), QString("empty"));
+        QCOMPARE(s.platform.requests(kCollectionCharts).size(), 0);
+    }
+
+    // The library: a login first; without a user token the error asks to sign in, and the retry logs in again.
+    void libraryNeedsTheUserToken() {
+        CollectionStage s;
+        QVERIFY(s.start(QString()));
+        s.f.player.clearLog();
+        auto& page = s.open("library", {{"title", "专辑"}, {"collectionType", "albums"}});
+        QTRY_VERIFY(s.settled() && page.body() == u"error");
+        QCOMPARE(page.errorMessage(), QString("加载失败: 缺少 Music-User-Token，请先完成设备登录"));
+        QCOMPARE(s.f.player.requestCount(FakeAppleMusic::kLogin), 1);
+        QCOMPARE(s.platform.requests("/v1/me/library/albums").size(), 0);
+
+        FakeAppleMusic::installRoutes(s.f.player);
+        QJsonArray albums;
+        for (int i = 0; i < 25; ++i) albums.append(FakeAppleMusic::resource(i == 3 ? " " : QString("l%1").arg(i), "library-albums", "A"));
+        s.platform.setRoute("GET", "/v1/me/library/albums", FakeReply::json(FakeAppleMusic::dataReply(albums)));
+        page.reload();
+        QTRY_VERIFY(s.settled() && page.body() == u"list");
+        QCOMPARE(s.f.player.requestCount(FakeAppleMusic::kLogin), 2);
+        QCOMPARE(page.model()->rowCount(), 24);  // the blank id is left out
+        QVERIFY(!page.hasMore());
+    }
+
+    // Library songs: a further page adds only unseen ids; 24 fresh ones end the paging.
+    void librarySongsPageByIndex_data() {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<QStringList>("offsets");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("24: one page") << 24 << QStringList{"0"} << 24;
+        QTest::newRow("25: a second page at 25") << 25 << QStringList{"0", "25"} << 49;
+    }
+    void librarySongsPageByIndex() {
+        QFETCH(int, first);
+        QFETCH(QStringList, offsets);
+        QFETCH(int, shown);
+        CollectionStage s;
+        QVERIFY(s.start());
+        s.platform.setRouteHandler("GET", "/v1/me/library/songs", [first](const RecordedRequest& r) {
+            const int offset = r.queryValue("offset").toInt();
+            QJsonArray songs;
+            if (offset == 0) songs = collectionSongs(0, first);
+            else {
+                songs = collectionSongs(offset, 24);
+                songs.prepend(FakeAppleMusic::song("s0", "Again"));  // shown already
+            }
+            return FakeReply::json(FakeAppleMusic::dataReply(songs));
+        });
+        auto& page = s.open("songs", {});
+        QCOMPARE(page.shownTitle(), QString("歌曲"));
+        QTRY_VERIFY(s.settled() && page.model()->rowCount() == first);
+        page.scrolled(0);
+        QTRY_VERIFY(s.settled());
+        page.scrolled(0);
+        QTRY_COMPARE(page.model()->rowCount(), shown);
+        QCOMPARE(s.offsetsAsked("/v1/me/library/songs"), offsets);
+        QVERIFY(!page.hasMore());
+        const QVariantMap row = page.model()->rowAt(1);
+        QCOMPARE(row.value("subtitle").toString(), QString("Album of Song 1 · Artist"));
+        QCOMPARE(row.value("duration").toString(), QString("4:05"));
+
+        // A row plays its song alone; its more button opens the sheet.
+        s.f.player.clearLog();
+        page.tap(1);
+        QTRY_COMPARE(s.f.player.requestCount(FakeAppleMusic::kPlaySingle), 1);
+        QCOMPARE(s.f.player.requests(FakeAppleMusic::kPlaySingle).first().queryValue("extra_song_id"), QString("s1"));
+    }
+
+    // Ranking: the tab's items show at once; a failed reload keeps them; an unknown key asks nothing.
+    void rankingKeepsTheTabsItems() {
+        CollectionStage s;
+        QVERIFY(s.start());
+        const QVariantList initial{QVariantMap{{"id", "p1"}, {"type", "playlists"}, {"title", "Morning"}},
+                                   QVariantMap{{"id", "p2"}, {"type", "playlists"}, {"title", "Evening"}}};
+        s.platform.setRoute("GET", kCollectionCharts, FakeReply::withStatus(500, "down"));
+        auto& page = s.open("ranking", {{"title", "热门歌单排行"}, {"items", initial}, {"sectionKey", "ranking_hot_playlists"}});
+        QCOMPARE(page.model()->rowCount(), 2);
+        QTRY_VERIFY(s.settled());
+        QVERIFY(page.errorMessage().startsWith("内容加载失败: "));
+        QCOMPARE(page.body(), QString("list"));
+        QCOMPARE(page.model()->rowAt(0).value("title").toString(), QString("Morning"));
+
+        s.platform.clearLog();
+        auto& unknown = s.open("ranking", {{"items", initial}, {"sectionKey", "ranking_other"}});
+        QVERIFY(s.settled());
+        QCOMPARE(unknown.model()->rowCount(), 2);
+        QCOMPARE(s.platform.requests().size(), 0);
+
+        // A playlist card opens its page with the item.
+        QSignalSpy routes(&unknown, &AppleMusicCollectionController::openRoute);
+        unknown.tap(1);
+        QCOMPARE(routes.size(), 1);
+        QCOMPARE(routes.first().at(0).toString(), QString("AppleMusicPlaylistDetailPage"));
+        QCOMPARE(routes.first().at(1).toMap().value("item").toMap().value("id").toString(), QString("p2"));
+    }
+
+    // The search page before the player handed a developer token over: only the configuration text.
+    void searchWithoutTokenShowsTheConfiguration() {
+        CollectionStage s;
+        QVERIFY(s.startHosts());
+        s.clients = s.makeClients();
+        s.screens = std::make_unique<AppleMusicScreens>(s.clients.get(), nullptr);
+        s.screens->useRootPieces(nullptr, &s.store, &s.f.clock);
+        s.f.player.setRoute("GET", FakeAppleMusic::kLogin, FakeReply::json(R"({"code":200,"data":{}})"));
+        AppleMusicSearchPageController search;
+        search.setScreens(s.screens.get());
+        QTRY_COMPARE(search.body(), QString("config"));
+        search.edited("jazz");
+        QCOMPARE(search.submit(" jazz "), QString("jazz"));
+        QCOMPARE(search.body(), QString("config"));
+        QVERIFY(!search.message().isEmpty());
+        QVERIFY(search.results().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestAppleMusicCollections)
+#include "tst_apple_music_collections.moc"

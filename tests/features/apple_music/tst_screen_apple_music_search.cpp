@@ -1,0 +1,175 @@
+#include "apple_music_section_opener.h"
+#include "apple_music_stage.h"
+#include "connected_shell_stage.h"
+#include "fake_favorites_routes.h"
+#include "fake_player_apple_music.h"
+#include "fake_search_routes.h"
+#include "fake_tls_platform.h"
+#include "features/apple_music/presentation/apple_music_search_page_controller.h"
+#include "features/apple_music/presentation/apple_music_song_actions_controller.h"
+#include "quick_items.h"
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+namespace {
+const QString kSearchScreenHints = QStringLiteral("/v1/catalog/cn/search/hints");
+
+// Songs whose covers cannot load (one untitled), an album, an artist and a station.
+QByteArray searchScreenCatalogue() {
+    QJsonObject results;
+    auto typed = [&](const QString& type, const QJsonArray& data) { results.insert(type, QJsonObject{{"data", data}}); };
+    typed("songs", {FakeAppleMusic::song("s1", "Blue River", "Ann"),
+                    FakeAppleMusic::resource("s2", "songs", "", {{"artistName", "Nobody"}, {"playParams", QJsonObject{{"id", "s2"}}}})});
+    typed("albums", {FakeAppleMusic::album("al1", "Quiet Album", "Ann")});
+    typed("artists", {FakeAppleMusic::resource("ar1", "artists", "Ann")});
+    typed("stations", {FakeAppleMusic::resource("st1", "stations", "Ann Radio")});
+    return QJsonDocument(QJsonObject{{"results", results}}).toJson(QJsonDocument::Compact);
+}
+}  // namespace
+
+// The Apple Music search page in the real shell over a loopback player and catalogue.
+class TestScreenAppleMusicSearch : public QObject {
+    Q_OBJECT
+
+    struct SearchStage : ConnectedShellStage {
+        FakeTlsPlatform platform;
+        FakeFavoritesRoutes favorites;
+        FakeSearchRoutes search;
+        ~SearchStage() { player.stop(); }
+
+        bool start(bool withDeveloperToken = true) {
+            if (!platform.start() || !serveHandshake("SN-AMQ")) return false;
+            favorites.apps = QJsonArray{QJsonObject{{"app_name", "Apple Music"}, {"install", "true"}}};
+            favorites.install(player);
+            search.keepsQueue = false;  // this player plays a search hit only on its own
+            search.install(player);
+            if (withDeveloperToken) FakeAppleMusic::installRoutes(player);
+            else player.setRoute("GET", FakeAppleMusic::kLogin, FakeReply::json(R"({"code":200,"data":{"musicUserToken":"u&&&1.0.3"}})"));
+            if (!pointAppleMusicAt(screen.app(), platform)) return false;
+            platform.setRoute("GET", "/v1/catalog/cn/search", FakeReply::json(searchScreenCatalogue()));
+            QJsonArray library{FakeAppleMusic::resource("i.1", "library-songs", "Blue Library Song", {{"artistName", "Ann"}})};
+            platform.setRoute("GET", "/v1/me/library/songs", FakeReply::json(FakeAppleMusic::dataReply(library)));
+            platform.setRoute("GET", "/v1/me/library/albums",
+                              FakeReply::json(FakeAppleMusic::dataReply({FakeAppleMusic::resource("l.al", "library-albums", "Blue Own Album")})));
+            platform.setDefaultReply(FakeReply::json(R"({"data":[],"results":{}})"));
+            return showAndConnect();
+        }
+        // The section signed in, then its search button.
+        bool openSearch() {
+            return AppleMusicSectionOpener::openSignedIn(*this) && waitFor("am-search", 15'000) &&
+                   open("am-search", "apple-music-search-page");
+        }
+        AppleMusicSearchPageController* page() const {
+            QQuickItem* p = item("apple-music-search-page");
+            return p ? qvariant_cast<AppleMusicSearchPageController*>(p->property("controller")) : nullptr;
+        }
+        QString text(const QString& name) const {
+            QQuickItem* i = item(name);
+            return i ? i->property("text").toString() : QString();
+        }
+        int rowOfTitle(const QString& title) const {
+            const QVariantList rows = page()->results();
+            for (int i = 0; i < rows.size(); ++i)
+                if (rows[i].toMap().value("title").toString() == title) return i;
+            return -1;
+        }
+    };
+
+private slots:
+    // Catalogue and library: results by type, a song played without the kept queue, its sheet's addition.
+    void searchesBothPlaces_data() { QmlScreenStage::addWindowSizes(); }
+    void searchesBothPlaces() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        SearchStage s;
+        QVERIFY(s.start());
+        QVERIFY(s.resizeTo(size));
+        QVERIFY(s.openSearch());
+        QTRY_COMPARE_WITH_TIMEOUT(s.page()->body(), QString("empty"), 10'000);
+        QTRY_VERIFY(s.item("am-search-domain-1"));
+
+        QVERIFY(s.typeText("am-search-field", "blue"));
+        QVERIFY(s.waitClick("am-search-submit"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("am-search-result-0"), 10'000);
+        QCOMPARE(s.platform.requests("/v1/catalog/cn/search").last().queryValue("term"), QString("blue"));
+        QVERIFY(!s.item("am-search-domain-1"));  // hidden over results
+        QVERIFY(s.item("am-search-type-5"));                  // six types in the catalogue
+
+        // Covers that cannot load: the first two characters of the title (an untitled song reads as unknown).
+        const int river = s.rowOfTitle("Blue River");
+        const int untitled = s.rowOfTitle("未知标题");
+        QStringList titles;
+        for (const QVariant& row : s.page()->results()) titles << row.toMap().value("title").toString();
+        QVERIFY2(river >= 0 && untitled >= 0, qPrintable(titles.join(" | ")));
+        auto coverText = [&](int row) {
+            QQuickItem* text = QuickItems::findVisible(s.item(QStringLiteral("am-search-result-%1").arg(row)), "am-search-cover-text");
+            return text ? text->property("text").toString() : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(coverText(river), QString("Bl"), 10'000);
+        QCOMPARE(s.page()->results().at(untitled).toMap().value("coverText").toString(), QString("未知"));
+        QVERIFY(!coverText(untitled).isEmpty());  // drawn through the UI text gate
+        QVERIFY(s.item(QStringLiteral("am-search-chevron-%1").arg(s.rowOfTitle("Ann Radio"))));
+        QVERIFY(!s.shot("apple_music_search_catalog_" + suffix).isEmpty());
+
+        // A song: the player knows no kept-queue play, so it gets the song alone.
+        s.player.clearLog();
+        QVERIFY(s.waitClick(QStringLiteral("am-search-result-%1").arg(river)));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount(FakeAppleMusic::kPlaySingle), 1, 10'000);
+        QCOMPARE(s.player.requests(FakeAppleMusic::kPlaySingle).first().queryValue("extra_song_id"), QString("s1"));
+        QCOMPARE(s.player.requestCount("/music/search/play"), 0);
+
+        // Its more button: the song sheet; adding to the library reaches the catalogue.
+        QVERIFY(s.waitClick(QStringLiteral("am-search-more-%1").arg(river)));
+        QVERIFY(s.waitAtRest("apple-song-option-add_to_library"));
+        QCOMPARE(s.text("apple-song-sheet-title"), QString("Blue River"));
+        QVERIFY(!s.shot("apple_music_search_sheet_" + suffix).isEmpty());
+        QVERIFY(s.pressAtRest("apple-song-option-add_to_library"));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.platform.requests("/v1/me/library").isEmpty(), 10'000);
+        QCOMPARE(s.platform.requests("/v1/me/library").last().queryValue("ids[songs]"), QString("s1"));
+
+        // The cross: the recent keywords at once; a late suggestion changes nothing.
+        s.platform.setRoute("GET", kSearchScreenHints, FakeReply::hang());
+        // (The sheet's dimmed backdrop may still be fading out.)
+        QVERIFY(AppleMusicSectionOpener::pressUntil(s, "am-search-clear", [&] { return s.page()->body() == u"recent"; }));
+        QVERIFY(s.typeText("am-search-field", "b"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.platform.heldCount() > 0, 10'000);
+        QVERIFY(s.waitClick("am-search-clear"));
+        QCOMPARE(s.page()->body(), QString("recent"));
+        QCOMPARE(s.text("am-search-field"), QString());
+        s.platform.releaseHeld(FakeReply::json(R"({"results":{"terms":["blue late"]}})"));
+        QTRY_COMPARE(s.platform.heldCount(), 0);
+        QCOMPARE(s.page()->body(), QString("recent"));
+        QVERIFY(s.item("am-search-keyword-0"));
+
+        // The library: a keyword chip searches the user's own songs.
+        QVERIFY(s.waitClick("am-search-domain-1"));
+        QTRY_VERIFY(s.page()->domainTabs().at(1).toMap().value("selected").toBool());
+        QVERIFY(s.waitClick("am-search-keyword-0"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.rowOfTitle("Blue Library Song") >= 0, 10'000);
+        QCOMPARE(s.text("am-search-field"), QString("blue"));
+        QVERIFY(s.item("am-search-type-4") && !s.item("am-search-type-5"));  // no music videos here
+        QVERIFY(!s.platform.requests("/v1/me/library/songs").isEmpty());
+        QVERIFY(!s.shot("apple_music_search_library_" + suffix).isEmpty());
+    }
+
+    // No developer token from the player: only the configuration text, whatever is typed.
+    // Opened here by the hub's search button with the Apple Music source chosen.
+    void withoutADeveloperToken() {
+        SearchStage s;
+        QVERIFY(s.start(false));
+        QVERIFY(s.open("home-feature-favorite", "favorites-screen"));
+        QVERIFY(s.waitAndClick("favorites-tab-appleMusic"));
+        QVERIFY(s.open("favorites-search", "apple-music-search-page"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.page()->body(), QString("config"), 15'000);
+        QVERIFY(s.typeText("am-search-field", "blue"));
+        QVERIFY(s.waitClick("am-search-submit"));
+        QCOMPARE(s.page()->body(), QString("config"));
+        QVERIFY(!s.text("am-search-message").isEmpty());
+        QCOMPARE(s.platform.requests("/v1/catalog/cn/search").size(), 0);
+        QVERIFY(!s.shot("apple_music_search_config_error").isEmpty());
+    }
+};
+
+QTEST_MAIN(TestScreenAppleMusicSearch)
+#include "tst_screen_apple_music_search.moc"
