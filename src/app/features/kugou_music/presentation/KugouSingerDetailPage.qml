@@ -185,7 +185,7 @@ Item {
                     clip: true
                     leftMargin: 16
                     model: controller.songGroups
-                    readonly property real columnWidth: width - 36 > 0 ? width - 36 : width
+                    readonly property real columnWidth: Math.min(460, width - 36 > 0 ? width - 36 : width)
                     delegate: Column {
                         id: songColumn
                         required property var modelData
@@ -261,7 +261,8 @@ Item {
                     id: albumCards
                     objectName: "kugou-singer-albums"
                     visible: controller.albums.length > 0
-                    readonly property real cardWidth: (width - 24) / 2.2
+                    // A little more than two cards on a phone; wide windows keep cards of a cover's size.
+                    readonly property real cardWidth: Math.min(200, (width - 24) / 2.2)
                     width: parent.width
                     height: cardWidth + 56
                     orientation: ListView.Horizontal
