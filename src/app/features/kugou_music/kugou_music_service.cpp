@@ -94,7 +94,8 @@ std::unique_ptr<KugouMineServices> KugouMusicService::makeMineServices() const {
     if (!m_client) return std::make_unique<KugouMineServices>(KugouMineServices::Links{});
     Client& c = *m_client;
     return std::make_unique<KugouMineServices>(
-        KugouMineServices::Links{&c.home, &c.recentPlays, &c.device, &c.mine, m_sheet.get(), &c.auth});
+        KugouMineServices::Links{&c.home, &c.recentPlays, &c.device, &c.mine, m_sheet.get(), &c.auth, &c.catalogue,
+                                 &c.favoriteOperations, &c.reports});
 }
 
 std::unique_ptr<KugouSongSheet> KugouMusicService::makeSheet() const {

@@ -1,11 +1,13 @@
 #include "features/kugou_music/presentation/kugou_mine_list_controller.h"
 #include "core/async/detached_task.h"
+#include "features/kugou_music/application/kugou_name_lookup.h"
 #include "features/kugou_music/data/kugou_auth_service.h"
 #include "features/kugou_music/data/kugou_device_control_service.h"
 #include "features/kugou_music/data/kugou_mine_account_service.h"
 #include "features/kugou_music/data/kugou_music_home_service.h"
 #include "features/kugou_music/data/kugou_recent_plays.h"
 #include "features/kugou_music/presentation/kugou_mine_services.h"
+#include "features/kugou_music/presentation/kugou_paged_rows.h"
 #include "features/kugou_music/presentation/kugou_screen_rules.h"
 #include "features/kugou_music/presentation/kugou_song_sheet.h"
 #include "features/kugou_music/domain/kugou_playback_hooks.h"
@@ -58,20 +60,10 @@ QVariantMap kugouMineSongRow(const QString& id, const QString& name, const QStri
 }
 }  // namespace
 
-class KugouMineListController::Model final : public PagedListModel {
-public:
-    explicit Model(KugouMineListController* owner) : PagedListModel(kKugouMineFields, owner), m_owner(owner) {
-        setViewMayFetch(false);
-    }
 
-protected:
-    void requestPage(int offset, int, quint64 generation) override { m_owner->loadPage(offset, generation); }
-
-private:
-    KugouMineListController* m_owner;
-};
-
-KugouMineListController::KugouMineListController(QObject* parent) : QObject(parent), m_model(new Model(this)) {}
+KugouMineListController::KugouMineListController(QObject* parent)
+    : QObject(parent),
+      m_model(new KugouPagedRows(kKugouMineFields, this, [this](int offset, quint64 generation) { loadPage(offset, generation); })) {}
 
 KugouMineListController::~KugouMineListController() = default;
 
@@ -263,15 +255,7 @@ QCoro::Task<> KugouMineListController::runLoad(int page, quint64 generation, boo
 }
 
 void KugouMineListController::markPlaying() {
-    if (!m_music || (m_kind != KugouMineKind::favoriteSongs && m_kind != KugouMineKind::recentPlays)) return;
-    const PlaybackReads reads = m_music->reads();
-    for (int i = 0; i < m_model->rowCount(); ++i) {
-        const QVariantMap row = m_model->rowAt(i);
-        const QString id = row.value("id").toString();
-        const bool playing = !id.isEmpty() && reads.isCurrentSongMatch(row.value("singer").toString(),
-                                                                       row.value("title").toString(), id);
-        if (row.value("playing").toBool() != playing) m_model->setField(i, QStringLiteral("playing"), playing);
-    }
+    if (m_kind == KugouMineKind::favoriteSongs || m_kind == KugouMineKind::recentPlays) m_model->markPlaying(m_music);
 }
 
 void KugouMineListController::dropUnfavoritedTrack() {
@@ -369,20 +353,36 @@ QCoro::Task<> KugouMineListController::runActions(QVariantMap row) {
          .artwork = row.value("cover").toString(),
          .isFavorite = liked,
          .offersArtist = true,
-         .offersAlbum = liked || !albumId.isEmpty(),
+         .offersAlbum = liked || !albumId.isEmpty() || !row.value("album").toString().isEmpty(),
          .singerId = row.value("singerId").toString(),
          .albumId = albumId,
          .extraId = row.value("extraId").toString()});
     if (!self || !chosen.ok()) co_return;
+    KugouMusicHomeService* home = m_services ? m_services->links().home : nullptr;
     if (chosen.value() == StreamingSongSheetChoice::kArtist) {
-        const QString id = row.value("singerId").toString();
+        QString id = row.value("singerId").toString();
+        QString name = singer;
+        QString image;
+        if (id.isEmpty()) {
+            // Without an id the singer is found by the name first.
+            const auto hit = co_await KugouNameLookup::findSinger(home, name);
+            if (!self) co_return;
+            if (hit) std::tie(id, name, image) = std::tie(hit->id, hit->name, hit->image);
+        }
         if (id.isEmpty()) emit toast(QStringLiteral("歌手信息缺失，暂时无法打开"));
-        else emit openRoute(QStringLiteral("KugouSingerDetailPage"), {{"singerId", id}, {"singerName", singer}}, false);
+        else emit openRoute(QStringLiteral("KugouSingerDetailPage"), {{"singerId", id}, {"singerName", name}, {"imageUrl", image}}, false);
     } else if (chosen.value() == StreamingSongSheetChoice::kAlbum) {
-        if (albumId.isEmpty()) emit toast(QStringLiteral("专辑信息缺失，暂时无法打开"));
-        else
-            emit openRoute(QStringLiteral("KugouAlbumDetailPage"),
-                           {{"albumId", albumId}, {"albumTitle", row.value("album")}, {"artistName", singer}}, false);
+        QVariantMap album{{"albumId", albumId}, {"albumTitle", row.value("album")}, {"artistName", singer}};
+        if (albumId.isEmpty()) {
+            const auto hit = co_await KugouNameLookup::findAlbum(home, row.value("album").toString(), singer);
+            if (!self) co_return;
+            if (hit)
+                album = {{"albumId", hit->id}, {"albumTitle", hit->name}, {"albumImagePath", hit->cover},
+                         {"artistName", hit->singer}, {"qualityLabel", hit->quality}, {"publishTime", hit->publishTime},
+                         {"intro", hit->intro}};
+        }
+        if (album.value("albumId").toString().isEmpty()) emit toast(QStringLiteral("专辑信息缺失，暂时无法打开"));
+        else emit openRoute(QStringLiteral("KugouAlbumDetailPage"), album, false);
     }
 }
 

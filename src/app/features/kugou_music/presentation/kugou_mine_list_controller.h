@@ -8,6 +8,7 @@
 #include <qqmlregistration.h>
 
 class KugouMineServices;
+class KugouPagedRows;
 class MusicProvider;
 
 // One of the account's lists (liked songs, own or saved playlists, albums,
@@ -68,7 +69,6 @@ signals:
     void openRoute(const QString& route, const QVariantMap& properties, bool reloads);
 
 private:
-    class Model;
     void loadPage(int offset, quint64 generation);
     QCoro::Task<> runLoad(int page, quint64 generation, bool append, bool force);
     QCoro::Task<> runPlay(int row);
@@ -83,7 +83,7 @@ private:
     QPointer<MusicProvider> m_music;
     QString m_kindName;
     KugouMinePaging::Kind m_kind = KugouMinePaging::Kind::favoriteSongs;
-    Model* m_model = nullptr;
+    KugouPagedRows* m_model = nullptr;
     qint64 m_total = 0;
     int m_nextPage = 1;
     bool m_loaded = false;

@@ -4,6 +4,9 @@
 #include <qqmlregistration.h>
 
 class KugouAuthService;
+class KugouBiReportService;
+class KugouCatalogueService;
+class KugouFavoriteOperations;
 class KugouMineAccountService;
 class KugouMusicDeviceControlService;
 class KugouMusicHomeService;
@@ -27,6 +30,10 @@ public:
         KugouMineAccountService* mine = nullptr;
         KugouSongSheet* sheet = nullptr;
         KugouAuthService* auth = nullptr;
+        // The album, playlist and singer pages' catalogue, favourites and exposure reports.
+        KugouCatalogueService* catalogue = nullptr;
+        KugouFavoriteOperations* favorites = nullptr;
+        KugouBiReportService* bi = nullptr;
     };
     explicit KugouMineServices(Links links, QObject* parent = nullptr) : QObject(parent), m_links(links) {}
     static KugouMineServices* create(QQmlEngine*, QJSEngine*);

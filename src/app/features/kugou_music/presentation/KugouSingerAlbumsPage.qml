@@ -1,0 +1,34 @@
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+// All of one singer's albums, 20 a page, in the order the sort sheet chose.
+Item {
+    id: page
+    objectName: "kugou-singer-albums-page"
+    property string screenName
+    property string singerId
+    property string singerName
+    readonly property alias controller: controller
+    readonly property PageNavigation navigation: PageNavigation { page: page }
+    function handleBack() { navigation.back() }
+    function ui(text) { return ShellServices.uiText(text, S.localeName) }
+
+    KugouSingerPageController {
+        id: controller
+        services: KugouMineServices
+        music: MusicProvider
+        mode: "albums"
+        singerId: page.singerId
+        singerName: page.singerName
+        onHint: text => ToastUtils.show(page.ui(text), 2000)
+        onOpenRoute: (route, properties) => AppNavigator.push(page, route, { bottomBarBehavior: BottomBarBehavior.Hidden, properties: properties })
+    }
+    Component.onCompleted: controller.start()
+
+    KugouSingerListBody {
+        anchors.fill: parent
+        controller: controller
+        onBackRequested: page.handleBack()
+    }
+}

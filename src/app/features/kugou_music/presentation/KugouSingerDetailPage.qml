@@ -1,0 +1,351 @@
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+// One Kugou singer: the hero (picture, name, number of songs, follow,
+// play-all), six hot songs in columns of three, twelve albums, the
+// introduction; the section headers open the full lists.
+Item {
+    id: page
+    objectName: "kugou-singer-detail-page"
+    property string screenName
+    property string singerId
+    property string singerName
+    property string singerImagePath
+    property string imageUrl      // the name some openers give the picture
+    property string intro
+    readonly property alias controller: controller
+    readonly property PageNavigation navigation: PageNavigation { page: page }
+    function handleBack() { navigation.back() }
+    function ui(text) { return ShellServices.uiText(text, S.localeName) }
+
+    KugouSingerPageController {
+        id: controller
+        services: KugouMineServices
+        music: MusicProvider
+        mode: "detail"
+        singerId: page.singerId
+        singerName: page.singerName
+        imageUrl: page.singerImagePath.length > 0 ? page.singerImagePath : page.imageUrl
+        intro: page.intro
+        onHint: text => ToastUtils.show(page.ui(text), 2000)
+        onOpenRoute: (route, properties) => AppNavigator.push(page, route, { bottomBarBehavior: BottomBarBehavior.Hidden, properties: properties })
+    }
+    Component.onCompleted: controller.start()
+
+    Rectangle { anchors.fill: parent; color: "#050505" }
+    Flickable {
+        id: scroller
+        objectName: "kugou-singer-detail-scroll"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: content.height + 104
+        boundsBehavior: Flickable.DragAndOvershootBounds
+        clip: true
+        Column {
+            id: content
+            width: scroller.width
+            Item {
+                id: hero
+                width: parent.width
+                height: 428
+                Rectangle {
+                    anchors.fill: parent
+                    gradient: Gradient {
+                        GradientStop { position: 0; color: "#6A4D65" }
+                        GradientStop { position: 0.5; color: "#352A33" }
+                        GradientStop { position: 1; color: "#0A0909" }
+                    }
+                }
+                Image {
+                    id: heroImage
+                    anchors.fill: parent
+                    fillMode: Image.PreserveAspectCrop
+                    verticalAlignment: Image.AlignTop
+                    source: KugouScreenRules.isWebImage(controller.imageUrl) ? controller.imageUrl : ""
+                    visible: status === Image.Ready
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    gradient: Gradient {
+                        GradientStop { position: 0; color: "#0A000000" }
+                        GradientStop { position: 0.36; color: "#40000000" }
+                        GradientStop { position: 0.82; color: "#DD080808" }
+                        GradientStop { position: 1; color: "#FF050505" }
+                    }
+                }
+                KugouBackButton {
+                    objectName: "kugou-singer-back"
+                    x: 8; y: 8
+                    onClicked: page.handleBack()
+                }
+                Row {
+                    anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 16 }
+                    spacing: 10
+                    Column {
+                        width: parent.width - follow.width - playAll.width - 20
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 4
+                        Text {
+                            id: heroName
+                            objectName: "kugou-singer-name"
+                            width: parent.width
+                            text: page.ui(controller.displayName)
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            color: "white"
+                            font.pixelSize: 24
+                            font.bold: true
+                        }
+                        Text {
+                            objectName: "kugou-singer-total"
+                            visible: text.length > 0
+                            text: page.ui(controller.songTotalText)
+                            color: Qt.rgba(1, 1, 1, 0.7)
+                            font.pixelSize: 13
+                        }
+                    }
+                    RoundButton {
+                        id: follow
+                        objectName: "kugou-singer-follow"
+                        width: 38; height: 38
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: controller.followed ? "\u2665" : "\u2661"
+                        font.pixelSize: 20
+                        palette.button: Qt.rgba(1, 1, 1, 0.12)
+                        palette.buttonText: controller.followed ? "#E6B07A" : "white"
+                        Accessible.name: page.ui(controller.followed ? "取消关注" : "关注")
+                        onClicked: controller.toggleFollow()
+                    }
+                    RoundButton {
+                        id: playAll
+                        objectName: "kugou-singer-play-all"
+                        width: 52; height: 52
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "\u25B6"
+                        font.pixelSize: 20
+                        palette.button: "#E6B07A"
+                        palette.buttonText: "#050505"
+                        Accessible.name: page.ui("播放全部")
+                        onClicked: controller.playAll()
+                    }
+                }
+            }
+            Item {
+                width: parent.width
+                height: visible ? 240 : 0
+                visible: !controller.hasContent
+                BusyIndicator {
+                    objectName: "kugou-singer-loading"
+                    anchors.centerIn: parent
+                    visible: controller.loading
+                    running: visible
+                }
+                Column {
+                    anchors.centerIn: parent
+                    width: parent.width - 48
+                    spacing: 12
+                    visible: !controller.loading && controller.errorText.length > 0
+                    Text {
+                        objectName: "kugou-singer-status"
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        text: page.ui(controller.errorText)
+                        color: Qt.rgba(1, 1, 1, 0.6)
+                        font.pixelSize: 14
+                    }
+                    Button {
+                        objectName: "kugou-singer-retry"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: page.ui("重试")
+                        flat: true
+                        palette.buttonText: "#E6B07A"
+                        onClicked: controller.reload()
+                    }
+                }
+            }
+            Column {
+                width: parent.width
+                visible: controller.hasContent || (!controller.loading && controller.errorText.length === 0)
+                spacing: 8
+                KugouSingerSectionHeader {
+                    objectName: "kugou-singer-songs-header"
+                    title: page.ui("热门歌曲")
+                    onClicked: controller.openSongsPage()
+                }
+                KugouSingerInlineEmpty { visible: controller.hotSongs.length === 0; text: page.ui("暂无热门歌曲") }
+                ListView {
+                    id: songColumns
+                    objectName: "kugou-singer-song-columns"
+                    visible: controller.hotSongs.length > 0
+                    width: parent.width
+                    height: 226
+                    orientation: ListView.Horizontal
+                    clip: true
+                    leftMargin: 16
+                    model: controller.songGroups
+                    readonly property real columnWidth: Math.min(460, width - 36 > 0 ? width - 36 : width)
+                    delegate: Column {
+                        id: songColumn
+                        required property var modelData
+                        width: songColumns.columnWidth
+                        Repeater {
+                            model: songColumn.modelData
+                            delegate: ItemDelegate {
+                                id: songRow
+                                required property var modelData
+                                readonly property var song: controller.hotSongs[modelData]
+                                objectName: "kugou-singer-hot-" + modelData
+                                width: songColumn.width
+                                height: 66
+                                leftPadding: 0
+                                background: Item {}
+                                onClicked: controller.play(modelData)
+                                contentItem: Item {
+                                    SharedMusicCover {
+                                        id: songCover
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        size: 52
+                                        cornerRadius: 8
+                                        title: songRow.song.title
+                                        source: KugouScreenRules.isWebImage(songRow.song.cover) ? songRow.song.cover : ""
+                                    }
+                                    Column {
+                                        anchors { left: songCover.right; leftMargin: 12; right: songMore.left; verticalCenter: parent.verticalCenter }
+                                        spacing: 4
+                                        Text {
+                                            width: parent.width
+                                            text: songRow.song.title
+                                            textFormat: Text.PlainText
+                                            elide: Text.ElideRight
+                                            color: "#F3EEE8"
+                                            font.pixelSize: 15
+                                        }
+                                        Row {
+                                            width: parent.width
+                                            spacing: 6
+                                            KugouCollectionQualityTag { label: songRow.song.quality; anchors.verticalCenter: parent.verticalCenter }
+                                            Text {
+                                                width: parent.width - x
+                                                text: songRow.song.singer.length > 0 ? songRow.song.singer : page.ui("未知歌手")
+                                                textFormat: Text.PlainText
+                                                elide: Text.ElideRight
+                                                color: Qt.rgba(1, 1, 1, 0.55)
+                                                font.pixelSize: 12
+                                            }
+                                        }
+                                    }
+                                    ToolButton {
+                                        id: songMore
+                                        objectName: "kugou-singer-hot-more"
+                                        anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
+                                        text: "\u22EE"
+                                        opacity: 0.38
+                                        palette.buttonText: "white"
+                                        Accessible.name: S.more
+                                        onClicked: controller.openActions(songRow.modelData)
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+                KugouSingerSectionHeader {
+                    objectName: "kugou-singer-albums-header"
+                    title: page.ui("专辑")
+                    onClicked: controller.openAlbumsPage()
+                }
+                KugouSingerInlineEmpty { visible: controller.albums.length === 0; text: page.ui("暂无专辑") }
+                ListView {
+                    id: albumCards
+                    objectName: "kugou-singer-albums"
+                    visible: controller.albums.length > 0
+                    // A little more than two cards on a phone; wide windows keep cards of a cover's size.
+                    readonly property real cardWidth: Math.min(200, (width - 24) / 2.2)
+                    width: parent.width
+                    height: cardWidth + 56
+                    orientation: ListView.Horizontal
+                    clip: true
+                    leftMargin: 16
+                    spacing: 12
+                    model: controller.albums
+                    delegate: ItemDelegate {
+                        id: card
+                        required property int index
+                        required property var modelData
+                        objectName: "kugou-singer-album-" + index
+                        width: albumCards.cardWidth
+                        height: albumCards.height
+                        padding: 0
+                        background: Item {}
+                        onClicked: controller.openAlbum(index)
+                        contentItem: Column {
+                            spacing: 6
+                            SharedMusicCover {
+                                size: card.width
+                                cornerRadius: 10
+                                title: card.modelData.title
+                                source: KugouScreenRules.isWebImage(card.modelData.cover) ? card.modelData.cover : ""
+                            }
+                            Text {
+                                width: card.width
+                                text: card.modelData.title
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                color: "white"
+                                font.pixelSize: 14
+                            }
+                            Text {
+                                width: card.width
+                                text: page.ui(card.modelData.subtitle)
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                color: Qt.rgba(1, 1, 1, 0.55)
+                                font.pixelSize: 12
+                            }
+                        }
+                    }
+                }
+                KugouSingerSectionHeader { title: page.ui("歌手介绍"); chevron: false; enabled: false }
+                Text {
+                    objectName: "kugou-singer-intro"
+                    x: 16
+                    width: parent.width - 32
+                    text: page.ui(controller.displayIntro)
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: Qt.rgba(1, 1, 1, 0.7)
+                    font.pixelSize: 13
+                    lineHeight: 1.3
+                }
+            }
+        }
+    }
+    Rectangle {
+        // The pinned bar: shown once the name scrolls under the top.
+        objectName: "kugou-singer-pinned-bar"
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: 52
+        color: "#050505"
+        readonly property bool shown: scroller.contentY > 428 - 16 - 60
+        opacity: shown ? 1 : 0
+        visible: opacity > 0
+        enabled: shown
+        Behavior on opacity { NumberAnimation { duration: 160; easing.type: Easing.OutCubic } }
+        KugouBackButton {
+            anchors { left: parent.left; leftMargin: 8; verticalCenter: parent.verticalCenter }
+            onClicked: page.handleBack()
+        }
+        Text {
+            anchors { left: parent.left; right: parent.right; leftMargin: 60; rightMargin: 60; verticalCenter: parent.verticalCenter }
+            horizontalAlignment: Text.AlignHCenter
+            text: page.ui(controller.displayName)
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            color: "white"
+            font.pixelSize: 16
+            font.bold: true
+        }
+    }
+}

@@ -1,0 +1,176 @@
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+// A singer's full list of songs or albums under a title bar with the back
+// and sort buttons: a spinner, the failure with "重试" or the empty text
+// while it has no rows; more rows within 220 points of the end.
+Item {
+    id: body
+    required property KugouSingerPageController controller
+    readonly property bool albums: controller.mode === "albums"
+    readonly property var model: controller.model
+    readonly property bool empty: model.count === 0
+    signal backRequested()
+    function ui(text) { return ShellServices.uiText(text, S.localeName) }
+
+    Rectangle { anchors.fill: parent; color: "#050505" }
+    Item {
+        id: bar
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: 48
+        KugouBackButton {
+            objectName: "kugou-singer-list-back"
+            anchors { left: parent.left; leftMargin: 4; verticalCenter: parent.verticalCenter }
+            onClicked: body.backRequested()
+        }
+        Text {
+            objectName: "kugou-singer-list-title"
+            anchors { left: parent.left; right: parent.right; leftMargin: 56; rightMargin: 56; verticalCenter: parent.verticalCenter }
+            horizontalAlignment: Text.AlignHCenter
+            text: body.ui(body.controller.listTitle)
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            color: "white"
+            font.pixelSize: 16
+            font.weight: Font.Bold
+        }
+        RoundButton {
+            objectName: "kugou-singer-list-sort"
+            anchors { right: parent.right; rightMargin: 10; verticalCenter: parent.verticalCenter }
+            width: 32; height: 32
+            text: "\u21C5"
+            palette.button: Qt.rgba(1, 1, 1, 0.08)
+            palette.buttonText: "white"
+            Accessible.name: body.ui("排序")
+            onClicked: { sortSheet.options = body.controller.sortOptions; sortSheet.open() }
+        }
+    }
+    KugouSortSheet {
+        id: sortSheet
+        onChosen: index => body.controller.chooseSort(index)
+    }
+    BusyIndicator {
+        objectName: "kugou-singer-list-loading"
+        anchors.centerIn: list
+        visible: body.empty && body.model.loading
+        running: visible
+    }
+    Column {
+        anchors { left: parent.left; right: parent.right; verticalCenter: list.verticalCenter; margins: 24 }
+        spacing: 12
+        visible: body.empty && !body.model.loading
+        Text {
+            objectName: "kugou-singer-list-status"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: body.ui(body.model.errorText.length > 0 ? body.model.errorText : (body.albums ? "暂无专辑" : "暂无歌曲"))
+            color: Qt.rgba(1, 1, 1, 0.6)
+            font.pixelSize: 14
+        }
+        Button {
+            objectName: "kugou-singer-list-retry"
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: body.model.errorText.length > 0
+            text: body.ui("重试")
+            flat: true
+            palette.buttonText: "#E6B07A"
+            onClicked: body.controller.reload()
+        }
+    }
+    ListView {
+        id: list
+        objectName: "kugou-singer-list"
+        anchors { left: parent.left; right: parent.right; top: bar.bottom; bottom: parent.bottom }
+        clip: true
+        visible: !body.empty
+        model: body.model
+        bottomMargin: body.albums ? 24 : 104
+        boundsBehavior: Flickable.DragAndOvershootBounds
+        onContentYChanged: {
+            if (contentHeight - (contentY + height) <= body.controller.loadMoreDistance) body.controller.loadMore()
+        }
+        footer: Item {
+            width: list.width
+            height: body.model.loading && body.model.count > 0 ? 40 : 0
+            BusyIndicator { anchors.centerIn: parent; width: 22; height: 22; visible: parent.height > 0; running: visible }
+        }
+        delegate: ItemDelegate {
+            id: rowItem
+            objectName: "kugou-singer-row-" + index
+            required property int index
+            required property var row
+            readonly property bool playing: row.playing === true
+            width: ListView.view.width
+            height: body.albums ? 72 : 66
+            leftPadding: 16
+            rightPadding: 8
+            background: Rectangle { color: rowItem.down ? Qt.rgba(1, 1, 1, 0.05) : "transparent" }
+            onClicked: body.albums ? body.controller.openAlbum(index) : body.controller.play(index)
+            contentItem: Item {
+                Item {
+                    id: art
+                    anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+                    width: body.albums ? 66 : 52
+                    height: body.albums ? 58 : 52
+                    Rectangle {
+                        // The record behind an album's sleeve.
+                        visible: body.albums
+                        x: 20; y: 7; width: 34; height: 34; radius: 17
+                        color: "#151515"; border.color: "#2E2E2E"; border.width: 5
+                    }
+                    SharedMusicCover {
+                        size: body.albums ? 48 : 52
+                        cornerRadius: 8
+                        title: rowItem.row.title || ""
+                        source: KugouScreenRules.isWebImage(rowItem.row.cover || "") ? rowItem.row.cover : ""
+                    }
+                    KugouPlayingCoverOverlay {
+                        objectName: "kugou-singer-row-playing"
+                        width: 52; height: 52
+                        radius: 8
+                        visible: !body.albums && rowItem.playing
+                        size: 20
+                    }
+                }
+                Column {
+                    anchors { left: art.right; leftMargin: 12; right: more.left; rightMargin: 4; verticalCenter: parent.verticalCenter }
+                    spacing: 4
+                    Text {
+                        width: parent.width
+                        text: rowItem.row.title || "-"
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        color: rowItem.playing ? "#FFD2A6" : "#F3EEE8"
+                        font.pixelSize: 15
+                        font.weight: Font.DemiBold
+                    }
+                    Row {
+                        width: parent.width
+                        spacing: 6
+                        KugouCollectionQualityTag { label: rowItem.row.quality || ""; anchors.verticalCenter: parent.verticalCenter }
+                        Text {
+                            width: parent.width - x
+                            text: body.albums ? body.ui(rowItem.row.subtitle || "") : ((rowItem.row.singer || "").length > 0 ? rowItem.row.singer : body.ui("未知歌手"))
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            color: Qt.rgba(1, 1, 1, 0.55)
+                            font.pixelSize: 12
+                        }
+                    }
+                }
+                ToolButton {
+                    id: more
+                    objectName: "kugou-singer-row-more"
+                    anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                    text: "\u22EE"
+                    opacity: 0.38
+                    palette.buttonText: "white"
+                    Accessible.name: S.more
+                    onClicked: body.albums ? body.controller.openAlbumMore(rowItem.index) : body.controller.openActions(rowItem.index)
+                }
+            }
+        }
+    }
+}

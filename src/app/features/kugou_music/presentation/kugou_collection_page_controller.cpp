@@ -1,0 +1,588 @@
+#include "features/kugou_music/presentation/kugou_collection_page_controller.h"
+#include "core/async/detached_task.h"
+#include "data/services/streaming/recent_song_actions.h"
+#include "domain/playback/playback_rules.h"
+#include "features/kugou_music/application/kugou_name_lookup.h"
+#include "features/kugou_music/data/kugou_auth_service.h"
+#include "features/kugou_music/data/kugou_bi_report_service.h"
+#include "features/kugou_music/data/kugou_catalogue_service.h"
+#include "features/kugou_music/data/kugou_device_control_service.h"
+#include "features/kugou_music/data/kugou_device_track_factories.h"
+#include "features/kugou_music/data/kugou_favorite_operations.h"
+#include "features/kugou_music/data/kugou_mine_account_service.h"
+#include "features/kugou_music/data/kugou_music_home_service.h"
+#include "features/kugou_music/presentation/kugou_mine_services.h"
+#include "features/kugou_music/presentation/kugou_paged_rows.h"
+#include "features/kugou_music/presentation/kugou_song_sheet.h"
+#include "providers/music_provider.h"
+
+namespace {
+const QStringList kKugouCollectionFields{QStringLiteral("id"),      QStringLiteral("title"),    QStringLiteral("singer"),
+                                         QStringLiteral("singerId"), QStringLiteral("album"),   QStringLiteral("albumId"),
+                                         QStringLiteral("cover"),   QStringLiteral("quality"),  QStringLiteral("rawQuality"),
+                                         QStringLiteral("duration"), QStringLiteral("extraId"), QStringLiteral("number"),
+                                         QStringLiteral("playing")};
+const QString kKugouSelfBuilt = QStringLiteral("selfBuilt");
+const QString kKugouMoreQueue = QStringLiteral("queue");
+const QString kKugouMoreFavorite = QStringLiteral("favorite");
+const QString kKugouMoreRename = QStringLiteral("rename");
+const QString kKugouMoreDelete = QStringLiteral("delete");
+
+QString kugouCollectionErrorText(const QString& message, const QString& fallback) {
+    QString t = message.trimmed();
+    if (t.startsWith(QLatin1String("HttpException: "))) t = t.mid(15).trimmed();
+    return t.isEmpty() ? fallback : t;
+}
+
+QString kugouMutationKey(KugouPlaylistMutationErrorCode code) {
+    switch (code) {
+    case KugouPlaylistMutationErrorCode::invalidPlaylistId: return QStringLiteral("kugouPlaylistIdInvalid");
+    case KugouPlaylistMutationErrorCode::emptyPlaylistName: return QStringLiteral("kugouPlaylistNameRequired");
+    case KugouPlaylistMutationErrorCode::loginRequired: return QStringLiteral("kugouLoginRequired");
+    case KugouPlaylistMutationErrorCode::invalidPlaylistExtraId: return QStringLiteral("kugouPlaylistDeleteIdInvalid");
+    case KugouPlaylistMutationErrorCode::renameFailed: return QStringLiteral("kugouPlaylistRenameFailed");
+    case KugouPlaylistMutationErrorCode::deleteFailed: return QStringLiteral("kugouPlaylistDeleteFailed");
+    }
+    return QStringLiteral("kugouPlaylistRenameFailed");
+}
+
+// The data layer refuses a removal with one of these texts.
+QString kugouRemovalKey(const QString& message) {
+    if (message.contains(QStringLiteral("请先登录"))) return QStringLiteral("kugouLoginRequired");
+    if (message.contains(QStringLiteral("歌曲关联信息缺失"))) return QStringLiteral("kugouPlaylistSongExtraIdMissing");
+    if (message.contains(QStringLiteral("歌曲信息缺失"))) return QStringLiteral("kugouPlaylistSongInvalid");
+    if (message.contains(QStringLiteral("歌单信息缺失"))) return QStringLiteral("kugouPlaylistIdInvalid");
+    return QStringLiteral("kugouRemoveSongFromPlaylistFailed");
+}
+}  // namespace
+
+
+KugouCollectionPageController::KugouCollectionPageController(QObject* parent)
+    : QObject(parent),
+      m_model(new KugouPagedRows(kKugouCollectionFields, this, [this](int offset, quint64 generation) { loadPage(offset, generation); })) {}
+
+KugouCollectionPageController::~KugouCollectionPageController() = default;
+
+PagedListModel* KugouCollectionPageController::model() const { return m_model; }
+
+void KugouCollectionPageController::setServices(KugouMineServices* services) {
+    if (m_services == services) return;
+    m_services = services;
+    emit changed();
+}
+
+void KugouCollectionPageController::setMusic(MusicProvider* music) {
+    if (m_music == music) return;
+    disconnect(m_musicConnection);
+    m_music = music;
+    if (music) m_musicConnection = connect(music, &MusicProvider::listTrackChanged, this, [this] { markPlaying(); });
+    emit changed();
+}
+
+void KugouCollectionPageController::setTitle(const QString& title) {
+    if (m_title == title) return;
+    m_title = title;
+    emit textsChanged();
+}
+
+QString KugouCollectionPageController::displayTitle() const {
+    if (isPlaylist()) return m_title;
+    return m_title.trimmed().isEmpty() ? QStringLiteral("专辑详情") : m_title.trimmed();
+}
+
+QString KugouCollectionPageController::displayArtist() const {
+    return m_artist.trimmed().isEmpty() ? QStringLiteral("未知歌手") : m_artist.trimmed();
+}
+
+QString KugouCollectionPageController::emptyText() const {
+    return isPlaylist() ? QStringLiteral("暂无歌曲") : QStringLiteral("专辑暂无歌曲");
+}
+
+QVariantList KugouCollectionPageController::sortOptions() const {
+    return {QVariantMap{{"label", QStringLiteral("默认排序")}, {"selected", m_sort == 0}},
+            QVariantMap{{"label", QStringLiteral("智能排序")}, {"selected", m_sort == 1}}};
+}
+
+QString KugouCollectionPageController::albumQualityLabel(const QString& raw) {
+    const QString t = raw.trimmed();
+    const QString l = t.toLower();
+    if (t.isEmpty()) return t;
+    if (l == u"tape_192khz" || l.contains(u"192")) return QStringLiteral("超母带");
+    if (l == u"tape_96khz" || t == QStringLiteral("母带")) return QStringLiteral("母带");
+    if (l.contains(u"96") && t.contains(QStringLiteral("母带"))) return QStringLiteral("母带");
+    if (l == u"super" || l == u"dsd") return QStringLiteral("DSD");
+    if (l == u"hires2" || l == u"hires" || l == u"hi-res") return QStringLiteral("Hi-Res");
+    return t;
+}
+
+void KugouCollectionPageController::merge(QString& into, const QString& loaded) const {
+    if (!loaded.trimmed().isEmpty()) into = loaded.trimmed();
+}
+
+void KugouCollectionPageController::start() {
+    m_model->setPageSize(isPlaylist() ? kPlaylistPageSize : kAlbumPageSize);
+    if (!isPlaylist() && !m_extraId.trimmed().isEmpty()) {
+        m_favoriteExtraId = m_extraId.trimmed();
+        m_favorite = true;
+        emit favoriteChanged();
+    }
+    m_model->reload();
+    if (showFavoriteActions()) Async::startDetached(runFavoriteState(), "kugou collection favourite state");
+    if (KugouBiReportService* bi = m_services ? m_services->links().bi : nullptr) {
+        const KugouBiPage page = !isPlaylist()                        ? KugouBiPage::albumDetail
+                                 : m_source == QLatin1String("regular") ? KugouBiPage::playlistDetail
+                                                                        : KugouBiPage::userPlaylist;
+        Async::startDetached([](KugouBiReportService* reports, KugouBiPage p) -> QCoro::Task<> {
+            co_await reports->reportPageExposure(p);
+        }(bi, page), "kugou collection exposure");
+    }
+}
+
+void KugouCollectionPageController::reload() {
+    m_model->reload();
+    if (showFavoriteActions()) Async::startDetached(runFavoriteState(), "kugou collection favourite state");
+}
+
+void KugouCollectionPageController::loadMore() {
+    if (m_model->loading() || !m_model->hasMore() || m_model->rowCount() == 0) return;
+    m_model->fetchNext();
+}
+
+void KugouCollectionPageController::loadPage(int offset, quint64 generation) {
+    if (offset == 0) m_nextPage = 1;
+    Async::startDetached(runLoad(offset, generation), "kugou collection page");
+}
+
+QCoro::Task<> KugouCollectionPageController::runLoad(int offset, quint64 generation) {
+    QPointer<KugouCollectionPageController> self(this);
+    const KugouMineServices::Links links = m_services ? m_services->links() : KugouMineServices::Links{};
+    const QString id = m_id.trimmed();
+    if (id.isEmpty() || !links.catalogue) {
+        m_model->failPage(generation, isPlaylist() ? QStringLiteral("歌单ID无效") : QStringLiteral("专辑信息错误"));
+        co_return;
+    }
+    const int page = offset == 0 ? 1 : m_nextPage;
+    const int sort = m_sort;
+    QList<QVariantMap> rows;
+    bool hasMore = false;
+    QString failure;
+    bool failed = false;
+    const auto rowOf = [&](const QString& songId, const QString& name, const QString& singer, const QString& singerId,
+                           const QString& album, const QString& albumId, const QString& cover, const QString& quality,
+                           qint64 duration, const QString& extra) {
+        return QVariantMap{{"id", songId.trimmed()},
+                           {"title", name.trimmed().isEmpty() ? QStringLiteral("-") : name.trimmed()},
+                           {"singer", singer.trimmed()},
+                           {"singerId", singerId.trimmed()},
+                           {"album", album.trimmed()},
+                           {"albumId", albumId.trimmed()},
+                           {"cover", cover.trimmed()},
+                           {"quality", albumQualityLabel(quality)},
+                           {"rawQuality", quality},
+                           {"duration", duration},
+                           {"extraId", extra.trimmed()},
+                           {"number", QStringLiteral("%1").arg(offset + rows.size() + 1, 2, 10, QChar('0'))},
+                           {"playing", false}};
+    };
+    if (!isPlaylist()) {
+        const auto read = co_await links.catalogue->fetchAlbumDetail(id, page);
+        if (!self) co_return;
+        if (!read) {
+            failed = true;
+            failure = read.error().message;
+        } else {
+            merge(m_title, read->albumName);
+            merge(m_cover, read->coverUrl);
+            merge(m_artist, read->singerName);
+            merge(m_intro, read->intro);
+            merge(m_quality, read->qualityLabel);
+            merge(m_publishTime, read->publishTime);
+            merge(m_singerId, read->singerId);
+            merge(m_singerImage, read->singerImage);
+            emit textsChanged();
+            if (!read->albumExtraId.trimmed().isEmpty()) {
+                m_favoriteExtraId = read->albumExtraId.trimmed();
+                m_favorite = true;
+                emit favoriteChanged();
+            }
+            for (const KugouAlbumSongDto& s : read->songs)
+                rows.append(rowOf(s.songId, s.songName, s.singerName,
+                                  s.singers.isEmpty() ? QString() : s.singers.first().id, displayTitle(), id, m_cover,
+                                  s.qualityLabel, 0, {}));
+            hasMore = read->songs.size() >= kAlbumPageSize;
+        }
+    } else {
+        const bool regular = m_source == QLatin1String("regular");
+        const auto read = regular ? co_await links.catalogue->fetchPlaylistSongs(offset, id, sort)
+                                  : co_await links.catalogue->fetchFavoritePlaylistSongs(
+                                        page, id, m_source == kKugouSelfBuilt ? QStringLiteral("self") : QStringLiteral("other"));
+        if (!self) co_return;
+        if (!read) {
+            failed = true;
+            failure = read.error().message;
+        } else {
+            for (const KugouPlaylistSongDto& s : *read)
+                rows.append(rowOf(s.songId, s.songName, s.singerName, s.singerId, s.albumName, s.albumId, s.coverUrl,
+                                  s.qualityLabel, s.duration, s.extraId));
+            const int held = offset + int(rows.size());
+            if (regular || m_songCount <= 0) hasMore = read->size() >= kPlaylistPageSize;
+            else hasMore = held < m_songCount && !read->isEmpty();
+        }
+    }
+    if (sort != m_sort || generation != m_model->generation()) co_return;  // a newer load took over
+    if (failed) {
+        m_model->failPage(generation, kugouCollectionErrorText(failure, QStringLiteral("加载失败")));
+        co_return;
+    }
+    if (!rows.isEmpty() || !isPlaylist() || m_source == QLatin1String("regular")) m_nextPage = page + 1;
+    m_model->applyPage(generation, offset, rows, hasMore);
+    markPlaying();
+}
+
+void KugouCollectionPageController::markPlaying() { m_model->markPlaying(m_music); }
+
+QCoro::Task<> KugouCollectionPageController::ensureLogin() {
+    KugouAuthService* auth = m_services ? m_services->links().auth : nullptr;
+    if (!auth || m_loginRestored) co_return;
+    m_loginRestored = true;
+    co_await auth->restoreFromStorageIfNeeded();
+}
+
+QCoro::Task<> KugouCollectionPageController::runFavoriteState() {
+    QPointer<KugouCollectionPageController> self(this);
+    KugouFavoriteOperations* favorites = m_services ? m_services->links().favorites : nullptr;
+    const QString id = m_id.trimmed();
+    if (!favorites || id.isEmpty()) co_return;
+    co_await ensureLogin();
+    if (!self) co_return;
+    const auto state = isPlaylist() ? co_await favorites->fetchPlaylistFavoriteState(id)
+                                    : co_await favorites->fetchAlbumFavoriteState(id);
+    if (!self || !state) co_return;
+    m_favorite = state->isFavorite;
+    m_favoriteExtraId = state->extraId;
+    emit favoriteChanged();
+}
+
+void KugouCollectionPageController::toggleFavorite() {
+    if (!showFavoriteActions() || m_id.trimmed().isEmpty() || m_favoriteBusy) return;
+    Async::startDetached(runFavorite(), "kugou collection favourite");
+}
+
+QCoro::Task<> KugouCollectionPageController::runFavorite() {
+    QPointer<KugouCollectionPageController> self(this);
+    KugouFavoriteOperations* favorites = m_services ? m_services->links().favorites : nullptr;
+    if (!favorites) co_return;
+    m_favoriteBusy = true;
+    co_await ensureLogin();
+    if (!self) co_return;
+    const QString id = m_id.trimmed();
+    const bool wanted = !m_favorite;
+    const auto state =
+        isPlaylist()
+            ? co_await favorites->setPlaylistFavorite(
+                  {QStringLiteral("/playlist/songs"), {},
+                   m_source == QLatin1String("regular") ? KugouBiPage::playlistDetail : KugouBiPage::userPlaylist},
+                  wanted, m_favoriteExtraId, id)
+            : co_await favorites->setAlbumFavorite(id, wanted, m_favoriteExtraId,
+                                                   {QStringLiteral("/album/songs"), {}, KugouBiPage::albumDetail});
+    if (!self) co_return;
+    m_favoriteBusy = false;
+    if (!state) co_return;  // the flag keeps its value, silently
+    m_favorite = state->isFavorite;
+    m_favoriteExtraId = state->extraId;
+    emit favoriteChanged();
+}
+
+void KugouCollectionPageController::report(const std::optional<QJsonObject>& reply) {
+    if (!KugouMusicDeviceControlService::isSuccess(reply))
+        emit hint(KugouMusicDeviceControlService::messageOf(reply, QStringLiteral("操作失败")));
+}
+
+void KugouCollectionPageController::playAll() {
+    if (m_id.trimmed().isEmpty())
+        return emit hint(isPlaylist() ? QStringLiteral("歌单信息缺失，暂时无法播放") : QStringLiteral("专辑信息缺失，暂时无法播放"));
+    Async::startDetached(runPlayAll(false), "kugou collection play all");
+}
+
+QCoro::Task<> KugouCollectionPageController::runPlayAll(bool queue) {
+    QPointer<KugouCollectionPageController> self(this);
+    KugouMusicDeviceControlService* device = m_services ? m_services->links().device : nullptr;
+    if (!device) co_return;
+    const QString id = m_id.trimmed();
+    const QString title = displayTitle();
+    const KugouDeviceCard card = isPlaylist() ? KugouDeviceCard::playlist(id, title, m_cover)
+                                              : KugouDeviceCard::album(id, title, displayArtist(), m_cover);
+    const KugouDeviceSource source{isPlaylist() ? QStringLiteral("playlist") : QStringLiteral("album"), id, title, {}};
+    const auto reply = queue ? co_await device->addCollectionToCurrentPlaylist(card, title, m_cover, source)
+                             : co_await device->playCollection(card, title, m_cover, source);
+    if (self) report(reply);
+}
+
+void KugouCollectionPageController::play(int row) {
+    if (row < 0 || row >= m_model->rowCount()) return;
+    if (m_model->rowAt(row).value("id").toString().isEmpty()) return emit hint(QStringLiteral("歌曲信息缺失，暂时无法播放"));
+    Async::startDetached(runPlay(row), "kugou collection play");
+}
+
+QCoro::Task<> KugouCollectionPageController::runPlay(int row) {
+    QPointer<KugouCollectionPageController> self(this);
+    KugouMusicDeviceControlService* device = m_services ? m_services->links().device : nullptr;
+    if (!device) co_return;
+    const QVariantMap r = m_model->rowAt(row);
+    const QString id = m_id.trimmed();
+    const QString title = displayTitle();
+    KugouDeviceTrack track;
+    if (isPlaylist()) {
+        KugouPlaylistSongDto song;
+        song.songId = r.value("id").toString();
+        song.songName = r.value("title").toString();
+        song.singerName = r.value("singer").toString();
+        song.albumName = r.value("album").toString();
+        song.coverUrl = r.value("cover").toString();
+        song.qualityLabel = r.value("rawQuality").toString();
+        song.duration = r.value("duration").toLongLong();
+        track = KugouDeviceTracks::fromPlaylistSong(song);
+    } else {
+        KugouAlbumSongDto song;
+        song.songId = r.value("id").toString();
+        song.songName = r.value("title").toString();
+        song.singerName = r.value("singer").toString();
+        song.qualityLabel = r.value("rawQuality").toString();
+        track = KugouDeviceTracks::fromAlbumSong(song, title, m_cover);
+    }
+    // The player surfaces show the song at once, before the player confirms it.
+    if (m_music)
+        m_music->apply([&](PlaybackRules& rules) {
+            rules.previewHandOverTrack(track.id, track.title, track.artist, track.album, track.coverUrl,
+                                       track.duration > 0 ? std::optional<qint64>(track.duration) : std::nullopt,
+                                       std::nullopt,
+                                       track.qualityLabel.isEmpty() ? std::nullopt : std::optional<QString>(track.qualityLabel));
+        });
+    const KugouDeviceCard card = isPlaylist() ? KugouDeviceCard::playlist(id, title, m_cover, track.id)
+                                              : KugouDeviceCard::album(id, title, displayArtist(), m_cover, track.id);
+    const KugouDeviceSource source{isPlaylist() ? QStringLiteral("playlist") : QStringLiteral("album"), id, title, {}};
+    const auto reply = co_await device->playTrackList({track}, 0, source, card, title, m_cover);
+    if (self) report(reply);
+}
+
+void KugouCollectionPageController::openActions(int row) {
+    if (row < 0 || row >= m_model->rowCount()) return;
+    Async::startDetached(runActions(m_model->rowAt(row)), "kugou collection song sheet");
+}
+
+QCoro::Task<> KugouCollectionPageController::runActions(QVariantMap row) {
+    QPointer<KugouCollectionPageController> self(this);
+    KugouSongSheet* sheet = m_services ? m_services->links().sheet : nullptr;
+    if (!sheet) co_return;
+    const bool own = isPlaylist() && m_source == kKugouSelfBuilt;
+    const QString singer = row.value("singer").toString();
+    StreamingSongSheetRequest request{
+        .songId = row.value("id").toString(),
+        .title = row.value("title").toString(),
+        .artist = singer.isEmpty() ? (isPlaylist() ? QStringLiteral("未知歌手") : displayArtist()) : singer,
+        .album = isPlaylist() ? row.value("album").toString() : displayTitle(),
+        .artwork = isPlaylist() ? row.value("cover").toString() : m_cover,
+        .singerId = isPlaylist() ? row.value("singerId").toString() : m_singerId,
+        .albumId = isPlaylist() ? row.value("albumId").toString() : m_id.trimmed(),
+        .extraId = row.value("extraId").toString()};
+    if (own)
+        request.additionalOptions.append({StreamingSongSheetChoice::kRemove, m_removeLabel, QStringLiteral("assets/images/icon_delete.png")});
+    const auto chosen = co_await sheet->showSongActionSheet(request);
+    if (!self || !chosen.ok()) co_return;
+    if (chosen.value() == StreamingSongSheetChoice::kRemove) {
+        Async::startDetached(runRemove(row), "kugou collection remove song");
+    } else if (chosen.value() == StreamingSongSheetChoice::kAlbum) {
+        if (!isPlaylist()) emit hint(QStringLiteral("已在专辑详情页"));
+        else co_await openAlbumOf(row);
+    } else if (chosen.value() == StreamingSongSheetChoice::kArtist) {
+        if (isPlaylist()) co_await openSingerOf(row.value("singerId").toString(), singer, {});
+        else co_await openSingerOf(m_singerId, singer.isEmpty() ? displayArtist() : singer, m_singerImage);
+    }
+}
+
+QCoro::Task<> KugouCollectionPageController::openAlbumOf(QVariantMap row) {
+    QPointer<KugouCollectionPageController> self(this);
+    QString albumId = row.value("albumId").toString().trimmed();
+    QString name = row.value("album").toString().trimmed();
+    QString cover = row.value("cover").toString();
+    QString singer = row.value("singer").toString();
+    QString quality = row.value("rawQuality").toString();
+    QString publishTime, intro;
+    KugouMusicHomeService* home = m_services ? m_services->links().home : nullptr;
+    if (albumId.isEmpty() && !name.isEmpty()) {
+        // Without an id the album is found by its name.
+        const auto hit = co_await KugouNameLookup::findAlbum(home, name, singer);
+        if (!self) co_return;
+        if (hit) {
+            albumId = hit->id;
+            name = hit->name;
+            merge(cover, hit->cover);
+            singer = hit->singer;
+            merge(quality, hit->quality);
+            publishTime = hit->publishTime;
+            intro = hit->intro;
+        }
+    }
+    if (albumId.isEmpty()) co_return emit hint(QStringLiteral("专辑信息缺失，暂时无法打开"));
+    emit openRoute(QStringLiteral("KugouAlbumDetailPage"),
+                   {{"albumId", albumId}, {"albumTitle", name.isEmpty() ? QStringLiteral("专辑详情") : name},
+                    {"albumImagePath", cover}, {"artistName", singer}, {"publishTime", publishTime},
+                    {"qualityLabel", quality}, {"intro", intro}, {"albumExtraId", QString()}});
+}
+
+QCoro::Task<> KugouCollectionPageController::openSingerOf(QString id, QString name, QString image) {
+    QPointer<KugouCollectionPageController> self(this);
+    id = id.trimmed();
+    name = name.trimmed();
+    KugouMusicHomeService* home = m_services ? m_services->links().home : nullptr;
+    if (id.isEmpty() && !name.isEmpty()) {
+        // Without an id the singer is found by the name.
+        const auto hit = co_await KugouNameLookup::findSinger(home, name);
+        if (!self) co_return;
+        if (hit) {
+            id = hit->id;
+            name = hit->name;
+            image = hit->image;
+        }
+    }
+    if (id.isEmpty()) co_return emit hint(QStringLiteral("歌手信息缺失，暂时无法打开"));
+    emit openRoute(QStringLiteral("KugouSingerDetailPage"),
+                   {{"singerId", id}, {"singerName", name.isEmpty() ? QStringLiteral("歌手详情") : name},
+                    {"imageUrl", image}, {"intro", QString()}});
+}
+
+void KugouCollectionPageController::openSinger() {
+    if (m_singerId.trimmed().isEmpty()) return emit hint(QStringLiteral("歌手信息加载中，请稍后重试"));
+    emit openRoute(QStringLiteral("KugouSingerDetailPage"),
+                   {{"singerId", m_singerId}, {"singerName", displayArtist()}, {"imageUrl", m_singerImage}, {"intro", QString()}});
+}
+
+void KugouCollectionPageController::openMore() { Async::startDetached(runMore(), "kugou collection more sheet"); }
+
+QCoro::Task<> KugouCollectionPageController::runMore() {
+    QPointer<KugouCollectionPageController> self(this);
+    KugouSongSheet* sheet = m_services ? m_services->links().sheet : nullptr;
+    if (!sheet) co_return;
+    QList<StreamingSongSheetOption> rows{
+        {kKugouMoreQueue, QStringLiteral("添加到当前播放列表"), QStringLiteral("assets/images/icon_add_play.png")}};
+    if (showFavoriteActions())
+        rows.append(m_favorite ? StreamingSongSheetOption{kKugouMoreFavorite, QStringLiteral("取消收藏"),
+                                                          QStringLiteral("assets/images/icon_collection_yes.png")}
+                               : StreamingSongSheetOption{kKugouMoreFavorite, QStringLiteral("收藏"),
+                                                          QStringLiteral("assets/images/svg/icon_add_net_collection.svg")});
+    if (isPlaylist() && m_source == kKugouSelfBuilt) {
+        rows.append({kKugouMoreRename, m_renameLabel, QStringLiteral("assets/images/home_v14/header_edit.svg")});
+        if (!m_extraId.trimmed().isEmpty())
+            rows.append({kKugouMoreDelete, m_deleteLabel, QStringLiteral("assets/images/icon_delete.png")});
+    }
+    StreamingSongSheetRequest request{.title = displayTitle(),
+                                      .artist = isPlaylist() ? m_intro.trimmed() : displayArtist(),
+                                      .artwork = usesDefaultCover() ? QString() : m_cover,
+                                      .options = rows};
+    const auto chosen = co_await sheet->showSongActionSheet(request);
+    if (!self || !chosen.ok()) co_return;
+    const QString key = chosen.value();
+    if (key == kKugouMoreQueue) {
+        if (m_id.trimmed().isEmpty())
+            co_return emit hint(isPlaylist() ? QStringLiteral("歌单信息缺失，暂时无法添加") : QStringLiteral("专辑信息缺失，暂时无法添加"));
+        co_await runPlayAll(true);
+    } else if (key == kKugouMoreFavorite) {
+        toggleFavorite();
+    } else if (key == kKugouMoreRename) {
+        if (!m_editing) emit renameAsked(m_title);
+    } else if (key == kKugouMoreDelete) {
+        if (!m_editing) emit deleteAsked(m_title);
+    }
+}
+
+void KugouCollectionPageController::chooseSort(int index) {
+    if (index < 0 || index > 1 || index == m_sort) return;
+    m_sort = index;
+    emit sortChanged();
+    m_model->clear();
+    m_model->reload();
+}
+
+void KugouCollectionPageController::setEditing(bool editing) {
+    if (m_editing == editing) return;
+    m_editing = editing;
+    emit editingChanged();
+}
+
+void KugouCollectionPageController::rename(const QString& name) {
+    const QString trimmed = name.trimmed();
+    if (m_editing || trimmed.isEmpty()) return;
+    if (trimmed == m_title.trimmed()) return emit toastKey(QStringLiteral("kugouPlaylistNameUnchanged"));
+    Async::startDetached(runRename(trimmed), "kugou playlist rename");
+}
+
+QCoro::Task<> KugouCollectionPageController::runRename(QString name) {
+    QPointer<KugouCollectionPageController> self(this);
+    KugouMineAccountService* mine = m_services ? m_services->links().mine : nullptr;
+    if (!mine) co_return;
+    setEditing(true);
+    co_await ensureLogin();
+    if (!self) co_return;
+    const auto renamed = co_await mine->renameMinePlaylist(name, m_id.trimmed());
+    if (!self) co_return;
+    setEditing(false);
+    if (!renamed) co_return emit toastKey(kugouMutationKey(renamed.error()));
+    m_renamed = true;
+    setTitle(name);
+    emit toastKey(QStringLiteral("kugouPlaylistRenameSuccess"));
+}
+
+void KugouCollectionPageController::deletePlaylist() {
+    if (m_editing) return;
+    if (m_extraId.trimmed().isEmpty()) return emit toastKey(QStringLiteral("kugouPlaylistDeleteIdInvalidRetry"));
+    Async::startDetached(runDelete(), "kugou playlist delete");
+}
+
+QCoro::Task<> KugouCollectionPageController::runDelete() {
+    QPointer<KugouCollectionPageController> self(this);
+    KugouMineAccountService* mine = m_services ? m_services->links().mine : nullptr;
+    if (!mine) co_return;
+    setEditing(true);
+    co_await ensureLogin();
+    if (!self) co_return;
+    const auto deleted = co_await mine->deleteMinePlaylist(m_extraId.trimmed());
+    if (!self) co_return;
+    setEditing(false);
+    if (!deleted) co_return emit toastKey(kugouMutationKey(deleted.error()));
+    emit toastKey(QStringLiteral("deleteSuccess"));
+    emit closed(QStringLiteral("deleted"));
+}
+
+void KugouCollectionPageController::removeSong(int row) {
+    if (row < 0 || row >= m_model->rowCount()) return;
+    Async::startDetached(runRemove(m_model->rowAt(row)), "kugou playlist remove song");
+}
+
+QCoro::Task<> KugouCollectionPageController::runRemove(QVariantMap row) {
+    QPointer<KugouCollectionPageController> self(this);
+    KugouMineAccountService* mine = m_services ? m_services->links().mine : nullptr;
+    const QString id = m_id.trimmed();
+    const QString songId = row.value("id").toString().trimmed();
+    const QString extra = row.value("extraId").toString().trimmed();
+    if (id.isEmpty()) co_return emit toastKey(QStringLiteral("kugouPlaylistIdInvalid"));
+    if (songId.isEmpty() || songId == u"0") co_return emit toastKey(QStringLiteral("kugouPlaylistSongInvalid"));
+    if (extra.isEmpty()) co_return emit toastKey(QStringLiteral("kugouPlaylistSongExtraIdMissing"));
+    const QString key = id + u'|' + extra;
+    if (!mine || m_removing.contains(key)) co_return;
+    m_removing.insert(key);
+    co_await ensureLogin();
+    if (!self) co_return;
+    const auto removed = co_await mine->removeSongFromMinePlaylist(id, extra, songId);
+    if (!self) co_return;
+    m_removing.remove(key);
+    if (!removed) co_return emit toastKey(kugouRemovalKey(removed.error().message));
+    const int at = m_model->indexOfField(QStringLiteral("extraId"), extra);
+    if (at >= 0) m_model->removeRowAt(at);
+    emit toastKey(QStringLiteral("kugouRemoveSongFromPlaylistSuccess"));
+    m_model->reload();
+}
+
+void KugouCollectionPageController::requestClose() {
+    if (m_editing) return emit toastKey(QStringLiteral("kugouPlaylistMutationInProgress"));
+    emit closed(m_renamed ? QStringLiteral("renamed") : QString());
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include "presentation/widgets/library/paged_list_model.h"
+#include "providers/music_provider.h"
+#include <functional>
+
+// The rows of a Kugou list page: every page asked for goes to its page's
+// loader; the view never fetches by itself (the page asks near the end).
+class KugouPagedRows final : public PagedListModel {
+public:
+    using Loader = std::function<void(int offset, quint64 generation)>;
+    KugouPagedRows(QStringList fields, QObject* owner, Loader load)
+        : PagedListModel(std::move(fields), owner), m_load(std::move(load)) {
+        setViewMayFetch(false);
+    }
+
+    // Marks the row the player plays: its song id, title and singer match the playing track.
+    void markPlaying(const MusicProvider* music) {
+        if (!music) return;
+        const PlaybackReads reads = music->reads();
+        for (int i = 0; i < rowCount(); ++i) {
+            const QVariantMap row = rowAt(i);
+            const QString id = row.value("id").toString();
+            const bool playing = !id.isEmpty() && reads.isCurrentSongMatch(row.value("singer").toString(),
+                                                                           row.value("title").toString(), id);
+            if (row.value("playing").toBool() != playing) setField(i, QStringLiteral("playing"), playing);
+        }
+    }
+
+protected:
+    void requestPage(int offset, int, quint64 generation) override { m_load(offset, generation); }
+
+private:
+    Loader m_load;
+};

@@ -1,0 +1,521 @@
+#include "features/kugou_music/presentation/kugou_singer_page_controller.h"
+#include "core/async/detached_task.h"
+#include "data/services/streaming/recent_song_actions.h"
+#include "domain/playback/playback_rules.h"
+#include "features/kugou_music/application/kugou_name_lookup.h"
+#include "features/kugou_music/data/kugou_auth_service.h"
+#include "features/kugou_music/data/kugou_bi_report_service.h"
+#include "features/kugou_music/data/kugou_catalogue_service.h"
+#include "features/kugou_music/data/kugou_device_control_service.h"
+#include "features/kugou_music/data/kugou_device_track_factories.h"
+#include "features/kugou_music/data/kugou_favorite_operations.h"
+#include "features/kugou_music/data/kugou_music_home_service.h"
+#include "features/kugou_music/presentation/kugou_collection_page_controller.h"
+#include "features/kugou_music/presentation/kugou_mine_services.h"
+#include "features/kugou_music/presentation/kugou_paged_rows.h"
+#include "features/kugou_music/presentation/kugou_song_sheet.h"
+#include "providers/music_provider.h"
+#include <QLoggingCategory>
+#include <QSet>
+
+namespace {
+const QStringList kKugouSingerFields{QStringLiteral("id"),       QStringLiteral("title"),   QStringLiteral("singer"),
+                                     QStringLiteral("album"),    QStringLiteral("albumId"), QStringLiteral("cover"),
+                                     QStringLiteral("quality"),  QStringLiteral("rawQuality"), QStringLiteral("subtitle"),
+                                     QStringLiteral("publishTime"), QStringLiteral("intro"), QStringLiteral("playing")};
+const QString kKugouSingerQueue = QStringLiteral("queue");
+const QString kKugouSingerCollect = QStringLiteral("collect");
+
+QString kugouSingerFailure(QString message, const QString& fallback) {
+    message = message.trimmed();
+    if (message.startsWith(QLatin1String("HttpException: "))) message = message.mid(15).trimmed();
+    if (message.startsWith(QLatin1String("Exception: "))) message = message.mid(11).trimmed();
+    return message.isEmpty() ? fallback : message;
+}
+
+QVariantMap kugouSingerSongRow(const KugouSingerSongDto& s) {
+    return {{"id", s.songId.trimmed()},
+            {"title", s.songName.trimmed().isEmpty() ? QStringLiteral("-") : s.songName.trimmed()},
+            {"singer", s.singerName.trimmed()},
+            {"album", s.albumName.trimmed()},
+            {"albumId", s.albumId.trimmed()},
+            {"cover", s.coverUrl.trimmed()},
+            {"quality", KugouCollectionPageController::albumQualityLabel(s.qualityLabel)},
+            {"rawQuality", s.qualityLabel},
+            {"playing", false}};
+}
+}  // namespace
+
+
+KugouSingerPageController::KugouSingerPageController(QObject* parent)
+    : QObject(parent),
+      m_model(new KugouPagedRows(kKugouSingerFields, this, [this](int offset, quint64 generation) { loadPage(offset, generation); })) {
+    m_model->setPageSize(kPageSize);
+}
+
+KugouSingerPageController::~KugouSingerPageController() = default;
+
+PagedListModel* KugouSingerPageController::model() const { return m_model; }
+
+void KugouSingerPageController::setServices(KugouMineServices* services) {
+    if (m_services == services) return;
+    m_services = services;
+    emit changed();
+}
+
+void KugouSingerPageController::setMusic(MusicProvider* music) {
+    if (m_music == music) return;
+    disconnect(m_musicConnection);
+    m_music = music;
+    if (music) m_musicConnection = connect(music, &MusicProvider::listTrackChanged, this, [this] { markPlaying(); });
+    emit changed();
+}
+
+QString KugouSingerPageController::displayName() const {
+    if (m_mode == QLatin1String("albums")) return m_name.trimmed().isEmpty() ? QStringLiteral("歌手") : m_name.trimmed();
+    return m_name.trimmed().isEmpty() ? QStringLiteral("歌手详情") : m_name.trimmed();
+}
+
+QString KugouSingerPageController::displayIntro() const {
+    return m_intro.trimmed().isEmpty() ? QStringLiteral("暂未提供歌手介绍") : m_intro.trimmed();
+}
+
+QString KugouSingerPageController::songTotalText() const {
+    return m_total >= 1 ? QString::number(m_total) + QStringLiteral("首歌曲") : QString();
+}
+
+QString KugouSingerPageController::listTitle() const {
+    return m_name + (m_mode == QLatin1String("albums") ? QStringLiteral("的专辑") : QStringLiteral("的歌曲"));
+}
+
+QVariantList KugouSingerPageController::songGroups() const {
+    QVariantList groups;
+    for (int i = 0; i < m_hotSongs.size(); i += 3) {
+        QVariantList group;
+        for (int j = i; j < qMin(i + 3, int(m_hotSongs.size())); ++j) group.append(j);
+        groups.append(QVariant(group));
+    }
+    return groups;
+}
+
+bool KugouSingerPageController::hasContent() const {
+    return !m_hotSongs.isEmpty() || !m_albums.isEmpty() || !m_intro.trimmed().isEmpty();
+}
+
+QVariantList KugouSingerPageController::sortOptions() const {
+    const QStringList labels = m_mode == QLatin1String("albums")
+                                   ? QStringList{QStringLiteral("发布时间"), QStringLiteral("专辑音质"), QStringLiteral("热度")}
+                                   : QStringList{QStringLiteral("最热"), QStringLiteral("最新")};
+    QVariantList out;
+    for (int i = 0; i < labels.size(); ++i) out.append(QVariantMap{{"label", labels.at(i)}, {"selected", i == m_sort}});
+    return out;
+}
+
+qint64 KugouSingerPageController::displayTotal(qint64 infoCount, qint64 songsTotal, qint64 held) {
+    if (songsTotal > 0) return songsTotal;
+    if (infoCount > 0) return infoCount;
+    return held;
+}
+
+bool KugouSingerPageController::songsHaveMore(int page, qint64 total, int loaded) {
+    return total > 0 ? qint64(page) * kPageSize < total : loaded >= kPageSize;
+}
+
+void KugouSingerPageController::start() {
+    if (!isDetail()) {
+        m_model->reload();
+        return;
+    }
+    m_singerId = m_singerId.trimmed();
+    m_name = m_name.trimmed();
+    m_image = m_image.trimmed();
+    m_intro = m_intro.trimmed();
+    reload();
+    if (KugouBiReportService* bi = m_services ? m_services->links().bi : nullptr)
+        Async::startDetached([](KugouBiReportService* reports) -> QCoro::Task<> {
+            co_await reports->reportPageExposure(KugouBiPage::artistDetail);
+        }(bi), "kugou singer exposure");
+}
+
+void KugouSingerPageController::reload() {
+    if (!isDetail()) {
+        m_model->reload();
+        return;
+    }
+    Async::startDetached(runDetail(), "kugou singer detail");
+    Async::startDetached(runFollowState(), "kugou singer follow state");
+}
+
+QCoro::Task<> KugouSingerPageController::runDetail() {
+    QPointer<KugouSingerPageController> self(this);
+    KugouCatalogueService* catalogue = m_services ? m_services->links().catalogue : nullptr;
+    const quint64 serial = ++m_detailSerial;
+    if (m_singerId.isEmpty() || !catalogue) {
+        m_loading = false;
+        m_error = QStringLiteral("歌手信息错误");
+        emit detailChanged();
+        co_return;
+    }
+    m_loading = true;
+    m_error.clear();
+    emit detailChanged();
+    QString name = m_name, image = m_image, intro = m_intro;
+    qint64 infoCount = 0, songsTotal = 0;
+    QStringList failures;
+    QVariantList songs, albums;
+    const auto info = co_await catalogue->fetchSingerInfo(m_singerId);
+    if (!self) co_return;
+    if (info) {
+        if (!info->singerName.trimmed().isEmpty()) name = info->singerName.trimmed();
+        if (!info->singerImage.trimmed().isEmpty()) image = info->singerImage.trimmed();
+        if (!info->intro.trimmed().isEmpty()) intro = info->intro.trimmed();
+        infoCount = info->songCount;
+    } else {
+        failures << info.error().message;
+    }
+    const auto hot = co_await catalogue->fetchSingerHotSongsPayload(1, m_singerId, kHotSongs);
+    if (!self) co_return;
+    if (hot) {
+        for (const KugouSingerSongDto& s : hot->songs) songs.append(kugouSingerSongRow(s));
+        songsTotal = hot->total;
+    } else {
+        failures << hot.error().message;
+    }
+    const auto list = co_await catalogue->fetchSingerAlbums(1, m_singerId, kDetailAlbums);
+    if (!self) co_return;
+    if (list) {
+        for (const KugouSingerAlbumDto& a : *list)
+            albums.append(albumRow(a.albumId, a.albumName, a.singerName, a.coverUrl, a.qualityLabel, a.publishTime,
+                                   a.publishYear, a.intro, QStringLiteral("·")));
+    } else {
+        failures << list.error().message;
+    }
+    const qint64 total = displayTotal(infoCount, songsTotal, m_total);
+    const QString source = songsTotal > 0 ? QStringLiteral("singer_songs")
+                           : infoCount > 0 ? QStringLiteral("singer_info")
+                           : m_total >= 1  ? QStringLiteral("cached")
+                                           : QStringLiteral("none");
+    qInfo().noquote() << QStringLiteral("[KugouSingerDetail][DisplayTotal] singerId=%1 singerName=%2 singerInfoSongCount=%3 "
+                                        "singerSongsTotal=%4 displayTotal=%5 source=%6 hotSongCount=%7")
+                             .arg(m_singerId, name).arg(infoCount).arg(songsTotal).arg(total).arg(source).arg(songs.size());
+    if (serial != m_detailSerial) co_return;  // a newer refresh took over
+    m_name = name;
+    m_image = image;
+    m_intro = intro;
+    m_total = total;
+    m_hotSongs = songs;
+    m_albums = albums;
+    m_loading = false;
+    const bool known = !name.trimmed().isEmpty() || !image.isEmpty() || !intro.isEmpty() || !songs.isEmpty() || !albums.isEmpty();
+    m_error = known || failures.isEmpty() ? QString() : kugouSingerFailure(failures.first(), QStringLiteral("加载失败"));
+    emit detailChanged();
+    markPlaying();
+}
+
+QVariantMap KugouSingerPageController::albumRow(const QString& id, const QString& name, const QString& singer,
+                                                const QString& cover, const QString& quality, const QString& publishTime,
+                                                const QString& year, const QString& intro, const QString& separator) const {
+    QStringList parts;
+    if (!singer.trimmed().isEmpty()) parts << singer.trimmed();
+    if (!year.trimmed().isEmpty()) parts << year.trimmed();
+    return {{"id", id.trimmed()},
+            {"title", name.trimmed().isEmpty() ? QStringLiteral("-") : name.trimmed()},
+            {"singer", singer.trimmed()},
+            {"cover", cover.trimmed()},
+            {"quality", KugouCollectionPageController::albumQualityLabel(quality)},
+            {"rawQuality", quality},
+            {"subtitle", parts.isEmpty() ? QStringLiteral("专辑") : parts.join(separator)},
+            {"publishTime", publishTime},
+            {"intro", intro},
+            {"playing", false}};
+}
+
+void KugouSingerPageController::loadMore() {
+    if (isDetail() || m_model->loading() || !m_model->hasMore() || m_model->rowCount() == 0) return;
+    m_model->fetchNext();
+}
+
+void KugouSingerPageController::loadPage(int offset, quint64 generation) {
+    if (offset == 0) m_nextPage = 1;
+    Async::startDetached(runPage(offset, generation), "kugou singer list page");
+}
+
+QCoro::Task<> KugouSingerPageController::runPage(int offset, quint64 generation) {
+    QPointer<KugouSingerPageController> self(this);
+    KugouCatalogueService* catalogue = m_services ? m_services->links().catalogue : nullptr;
+    const QString id = m_singerId.trimmed();
+    if (id.isEmpty() || !catalogue) {
+        m_model->failPage(generation, QStringLiteral("歌手信息错误"));
+        co_return;
+    }
+    const int page = offset == 0 ? 1 : m_nextPage;
+    const int sort = m_sort;
+    QList<QVariantMap> rows;
+    bool more = false;
+    QString failure;
+    bool failed = false;
+    if (m_mode == QLatin1String("albums")) {
+        const auto read = co_await catalogue->fetchSingerAlbums(page, id, kPageSize, sort + 1);
+        if (!self) co_return;
+        if (!read) {
+            failed = true;
+            failure = read.error().message;
+        } else {
+            for (const KugouSingerAlbumDto& a : *read)
+                rows.append(albumRow(a.albumId, a.albumName, a.singerName, a.coverUrl, a.qualityLabel, a.publishTime,
+                                     a.publishYear, a.intro, QStringLiteral(" · ")));
+            more = read->size() >= kPageSize;
+        }
+    } else {
+        const auto read = co_await catalogue->fetchSingerHotSongsPayload(page, id, kPageSize, sort + 1);
+        if (!self) co_return;
+        if (!read) {
+            failed = true;
+            failure = read.error().message;
+        } else {
+            // A song already listed (same id) is shown once; songs without an id always are.
+            QSet<QString> seen;
+            for (int i = 0; offset > 0 && i < m_model->rowCount(); ++i)
+                if (const QString held = m_model->rowAt(i).value("id").toString(); !held.isEmpty()) seen.insert(held);
+            for (const KugouSingerSongDto& s : read->songs) {
+                const QString songId = s.songId.trimmed();
+                if (!songId.isEmpty() && seen.contains(songId)) continue;
+                if (!songId.isEmpty()) seen.insert(songId);
+                rows.append(kugouSingerSongRow(s));
+            }
+            more = songsHaveMore(page, read->total, int(read->songs.size()));
+        }
+    }
+    if (sort != m_sort || generation != m_model->generation()) co_return;  // another order or a newer load
+    if (failed) {
+        m_model->failPage(generation, kugouSingerFailure(failure, QStringLiteral("加载失败")));
+        co_return;
+    }
+    m_nextPage = page + 1;
+    m_model->applyPage(generation, offset, rows, more);
+    markPlaying();
+}
+
+void KugouSingerPageController::chooseSort(int index) {
+    if (index < 0 || index >= sortOptions().size() || index == m_sort) return;
+    m_sort = index;
+    emit sortChanged();
+    m_model->clear();
+    m_model->reload();
+}
+
+void KugouSingerPageController::markPlaying() {
+    if (m_mode == QLatin1String("songs")) m_model->markPlaying(m_music);
+}
+
+QCoro::Task<> KugouSingerPageController::ensureLogin() {
+    KugouAuthService* auth = m_services ? m_services->links().auth : nullptr;
+    if (!auth || m_loginRestored) co_return;
+    m_loginRestored = true;
+    co_await auth->restoreFromStorageIfNeeded();
+}
+
+QCoro::Task<> KugouSingerPageController::runFollowState() {
+    QPointer<KugouSingerPageController> self(this);
+    KugouFavoriteOperations* favorites = m_services ? m_services->links().favorites : nullptr;
+    if (!favorites || m_singerId.isEmpty()) co_return;
+    co_await ensureLogin();
+    if (!self) co_return;
+    const auto state = co_await favorites->fetchSingerFavoriteState(m_singerId);
+    if (!self || !state) co_return;
+    m_followed = state->isFavorite;
+    emit followChanged();
+}
+
+void KugouSingerPageController::toggleFollow() {
+    if (m_singerId.trimmed().isEmpty() || m_followBusy) return;
+    Async::startDetached(runFollow(), "kugou singer follow");
+}
+
+QCoro::Task<> KugouSingerPageController::runFollow() {
+    QPointer<KugouSingerPageController> self(this);
+    KugouFavoriteOperations* favorites = m_services ? m_services->links().favorites : nullptr;
+    if (!favorites) co_return;
+    m_followBusy = true;
+    co_await ensureLogin();
+    if (!self) co_return;
+    const auto state = co_await favorites->setSingerFavorite(!m_followed, m_singerId.trimmed());
+    if (!self) co_return;
+    m_followBusy = false;
+    if (!state) co_return;  // silent: the button keeps its state
+    m_followed = state->isFavorite;
+    emit followChanged();
+}
+
+QVariantMap KugouSingerPageController::rowAt(int row) const {
+    if (isDetail()) return row >= 0 && row < m_hotSongs.size() ? m_hotSongs.at(row).toMap() : QVariantMap{};
+    return row >= 0 && row < m_model->rowCount() ? m_model->rowAt(row) : QVariantMap{};
+}
+
+void KugouSingerPageController::playAll() {
+    if (m_singerId.trimmed().isEmpty()) return emit hint(QStringLiteral("歌手信息缺失，暂时无法播放"));
+    Async::startDetached(runPlay({}, true), "kugou singer play all");
+}
+
+void KugouSingerPageController::play(int row) {
+    const QVariantMap r = rowAt(row);
+    if (r.isEmpty()) return;
+    if (r.value("id").toString().isEmpty()) return emit hint(QStringLiteral("歌曲信息缺失，暂时无法播放"));
+    Async::startDetached(runPlay(r, false), "kugou singer play");
+}
+
+QCoro::Task<> KugouSingerPageController::runPlay(QVariantMap row, bool whole) {
+    QPointer<KugouSingerPageController> self(this);
+    KugouMusicDeviceControlService* device = m_services ? m_services->links().device : nullptr;
+    if (!device) co_return;
+    const QString id = m_singerId.trimmed();
+    const QString name = isDetail() ? displayName() : m_name;
+    const QString image = isDetail() ? m_image : QString();
+    const KugouDeviceSource source{QStringLiteral("singer"), id, name, {}};
+    std::optional<QJsonObject> reply;
+    if (whole) {
+        reply = co_await device->playCollection(KugouDeviceCard::singer(id, name, name, m_image), name, m_image, source);
+    } else {
+        KugouSingerSongDto song;
+        song.songId = row.value("id").toString();
+        song.songName = row.value("title").toString();
+        song.singerName = row.value("singer").toString();
+        song.albumName = row.value("album").toString();
+        song.coverUrl = row.value("cover").toString();
+        song.qualityLabel = row.value("rawQuality").toString();
+        const KugouDeviceTrack track = KugouDeviceTracks::fromSingerSong(song);
+        // The player surfaces show the song at once, before the player confirms it.
+        if (m_music)
+            m_music->apply([&](PlaybackRules& rules) {
+                rules.previewHandOverTrack(track.id, track.title, track.artist, track.album, track.coverUrl, std::nullopt,
+                                           std::nullopt,
+                                           track.qualityLabel.isEmpty() ? std::nullopt : std::optional<QString>(track.qualityLabel));
+            });
+        reply = co_await device->playTrackList({track}, 0, source, KugouDeviceCard::singer(id, name, name, image, track.id),
+                                               name, image);
+    }
+    if (self && !KugouMusicDeviceControlService::isSuccess(reply))
+        emit hint(KugouMusicDeviceControlService::messageOf(reply, isDetail() ? QStringLiteral("操作失败") : QStringLiteral("歌曲播放失败")));
+}
+
+void KugouSingerPageController::openActions(int row) {
+    const QVariantMap r = rowAt(row);
+    if (!r.isEmpty()) Async::startDetached(runActions(r), "kugou singer song sheet");
+}
+
+QCoro::Task<> KugouSingerPageController::runActions(QVariantMap row) {
+    QPointer<KugouSingerPageController> self(this);
+    KugouSongSheet* sheet = m_services ? m_services->links().sheet : nullptr;
+    if (!sheet) co_return;
+    const QString singer = row.value("singer").toString();
+    const QString albumId = row.value("albumId").toString();
+    const auto chosen = co_await sheet->showSongActionSheet(
+        {.songId = row.value("id").toString(),
+         .title = row.value("title").toString(),
+         .artist = singer.isEmpty() ? QStringLiteral("未知歌手") : singer,
+         .album = row.value("album").toString(),
+         .artwork = row.value("cover").toString(),
+         .offersAlbum = !albumId.isEmpty(),
+         .singerId = m_singerId.trimmed(),
+         .albumId = albumId});
+    if (!self || !chosen.ok()) co_return;
+    const QString here = isDetail() ? QStringLiteral("已在歌手详情页") : QStringLiteral("已在歌手歌曲页");
+    if (chosen.value() == StreamingSongSheetChoice::kArtist) {
+        // A song of this singer (the sheet hands back no other singer's id): another name is looked up.
+        const QString name = singer.trimmed();
+        if (name.isEmpty() || name.compare(displayName(), Qt::CaseInsensitive) == 0
+            || name.compare(m_name.trimmed(), Qt::CaseInsensitive) == 0)
+            co_return emit hint(here);
+        co_await openOtherSinger(name);
+    } else if (chosen.value() == StreamingSongSheetChoice::kAlbum) {
+        if (albumId.isEmpty()) co_return emit hint(QStringLiteral("专辑信息缺失，暂时无法打开"));
+        emit openRoute(QStringLiteral("KugouAlbumDetailPage"),
+                       {{"albumId", albumId}, {"albumTitle", row.value("album")}, {"albumImagePath", row.value("cover")},
+                        {"artistName", singer.isEmpty() ? displayName() : singer}, {"qualityLabel", row.value("rawQuality")},
+                        {"publishTime", QString()}, {"intro", QString()}, {"albumExtraId", QString()}});
+    }
+}
+
+QCoro::Task<> KugouSingerPageController::openOtherSinger(QString name) {
+    QPointer<KugouSingerPageController> self(this);
+    KugouMusicHomeService* home = m_services ? m_services->links().home : nullptr;
+    QString id, image;
+    const auto hit = co_await KugouNameLookup::findSinger(home, name);
+    if (!self) co_return;
+    if (hit) {
+        id = hit->id;
+        name = hit->name;
+        image = hit->image;
+    }
+    if (id.isEmpty()) co_return emit hint(QStringLiteral("歌手信息缺失，暂时无法打开"));
+    emit openRoute(QStringLiteral("KugouSingerDetailPage"), {{"singerId", id}, {"singerName", name}, {"imageUrl", image}, {"intro", QString()}});
+}
+
+void KugouSingerPageController::openAlbum(int row) {
+    const QVariantMap a = isDetail() ? (row >= 0 && row < m_albums.size() ? m_albums.at(row).toMap() : QVariantMap{})
+                                     : rowAt(row);
+    if (a.isEmpty()) return;
+    if (a.value("id").toString().isEmpty()) return emit hint(QStringLiteral("专辑信息缺失，暂时无法打开"));
+    emit openRoute(QStringLiteral("KugouAlbumDetailPage"),
+                   {{"albumId", a.value("id")}, {"albumTitle", a.value("title")}, {"albumImagePath", a.value("cover")},
+                    {"artistName", a.value("singer")}, {"publishTime", a.value("publishTime")},
+                    {"qualityLabel", a.value("rawQuality")}, {"intro", a.value("intro")}, {"albumExtraId", QString()}});
+}
+
+void KugouSingerPageController::openAlbumMore(int row) {
+    const QVariantMap a = rowAt(row);
+    if (!a.isEmpty()) Async::startDetached(runAlbumMore(a), "kugou singer album sheet");
+}
+
+QCoro::Task<> KugouSingerPageController::runAlbumMore(QVariantMap album) {
+    QPointer<KugouSingerPageController> self(this);
+    KugouSongSheet* sheet = m_services ? m_services->links().sheet : nullptr;
+    if (!sheet) co_return;
+    const QString singer = album.value("singer").toString().isEmpty() ? displayName() : album.value("singer").toString();
+    const auto chosen = co_await sheet->showSongActionSheet(
+        {.title = album.value("title").toString(),
+         .artist = singer,
+         .artwork = album.value("cover").toString(),
+         .options = QList<StreamingSongSheetOption>{
+             {kKugouSingerQueue, QStringLiteral("添加到当前播放列表"), QStringLiteral("assets/images/icon_add_play.png")},
+             {kKugouSingerCollect, QStringLiteral("收藏"), QStringLiteral("assets/images/svg/icon_add_net_collection.svg")}}});
+    if (!self || !chosen.ok()) co_return;
+    const QString id = album.value("id").toString();
+    if (chosen.value() == kKugouSingerQueue) {
+        KugouMusicDeviceControlService* device = m_services ? m_services->links().device : nullptr;
+        if (id.isEmpty()) co_return emit hint(QStringLiteral("专辑信息缺失，暂时无法添加"));
+        if (!device) co_return;
+        const KugouDeviceCard card = KugouDeviceCard::album(id, album.value("title").toString(), singer, album.value("cover").toString());
+        const auto reply = co_await device->addCollectionToCurrentPlaylist(
+            card, card.title, card.imageUrl,
+            {QStringLiteral("singer_album"), m_singerId.trimmed(), displayName() + QStringLiteral("的专辑"), {}});
+        if (!self) co_return;
+        if (KugouMusicDeviceControlService::isSuccess(reply)) {
+            const QString said = KugouMusicDeviceControlService::messageOf(reply, QStringLiteral("已添加到当前播放")).trimmed();
+            emit hint(said.isEmpty() || said.toLower() == u"success" ? QStringLiteral("已添加到当前播放") : said);
+        } else {
+            emit hint(KugouMusicDeviceControlService::messageOf(reply, QStringLiteral("添加到当前播放失败")));
+        }
+    } else if (chosen.value() == kKugouSingerCollect) {
+        KugouFavoriteOperations* favorites = m_services ? m_services->links().favorites : nullptr;
+        if (id.isEmpty()) co_return emit hint(QStringLiteral("专辑信息缺失，暂时无法收藏"));
+        if (!favorites || m_collectBusy) co_return;
+        m_collectBusy = true;
+        co_await ensureLogin();
+        if (!self) co_return;
+        const auto state = co_await favorites->setAlbumFavorite(id, true);
+        if (!self) co_return;
+        m_collectBusy = false;
+        emit hint(state ? QStringLiteral("已收藏") : kugouSingerFailure(state.error().message, QStringLiteral("收藏专辑失败")));
+    }
+}
+
+void KugouSingerPageController::openSongsPage() {
+    if (m_singerId.trimmed().isEmpty()) return emit hint(QStringLiteral("歌手信息错误"));
+    emit openRoute(QStringLiteral("KugouSingerSongsPage"), {{"singerId", m_singerId}, {"singerName", displayName()}});
+}
+
+void KugouSingerPageController::openAlbumsPage() {
+    if (m_singerId.trimmed().isEmpty()) return emit hint(QStringLiteral("歌手信息错误"));
+    emit openRoute(QStringLiteral("KugouSingerAlbumsPage"), {{"singerId", m_singerId}, {"singerName", displayName()}});
+}
