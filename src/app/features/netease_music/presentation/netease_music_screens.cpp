@@ -40,6 +40,12 @@ NeteaseMusicApi* NetEaseMusicScreens::player() const { return m_service ? m_serv
 NetEasePlaylistDetailData* NetEaseMusicScreens::playlistDetails() const {
     return m_service ? m_service->playlistDetails() : nullptr;
 }
+NetEaseAlbumDetailData* NetEaseMusicScreens::albumDetails() const {
+    return m_service ? m_service->albumDetails() : nullptr;
+}
+NetEaseArtistDetailData* NetEaseMusicScreens::artistDetails() const {
+    return m_service ? m_service->artistDetails() : nullptr;
+}
 NetEaseSongActions* NetEaseMusicScreens::songSheetActions() const {
     return m_service ? m_service->songSheetActions() : nullptr;
 }

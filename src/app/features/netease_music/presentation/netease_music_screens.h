@@ -17,6 +17,8 @@ class NetEaseMineProvider;
 class NetEaseMusicHomeProvider;
 class NetEaseOpenApiClient;
 class NetEasePlaylistDetailData;
+class NetEaseAlbumDetailData;
+class NetEaseArtistDetailData;
 class NetEaseSongActions;
 class NetEaseSongSheet;
 class NetEaseFavoriteLibrary;
@@ -54,6 +56,9 @@ public:
     // The detail pages' playlist pages, the rows' song sheet, the waits' clock, the covers' bytes
     // and the palette of their colours; null outside the app.
     NetEasePlaylistDetailData* playlistDetails() const;
+    // The album and artist pages' data; null outside the app.
+    NetEaseAlbumDetailData* albumDetails() const;
+    NetEaseArtistDetailData* artistDetails() const;
     NetEaseSongActions* songSheetActions() const;
     NetEaseSongSheet* songSheet() const;
     NetEaseFavoriteLibrary* library() const;
