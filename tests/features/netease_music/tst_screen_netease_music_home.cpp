@@ -247,7 +247,7 @@ private slots:
         QTRY_COMPARE(s.topRoute()->property("routeName").toString(), u"NetEaseAlbumDetailPage"_qs);
         QCOMPARE(s.topRoute()->property("pageProperties").toMap().value(u"isDailyRecommendEntry"_qs).toBool(), true);
         QCOMPARE(s.player.requestCount(kHomeSingle), 0);
-        QVERIFY(s.leave(u"placeholderBackButton"_qs, u"placeholderComingText"_qs));
+        QVERIFY(s.leave(u"netease-detail-back"_qs, u"netease-album-page"_qs));
 
         // Roaming that cannot be read says so and lets the card go.
         s.openApi.queueReply("GET", u"/openapi/music/basic/private/fm/roaming/song/list"_qs,
@@ -364,7 +364,7 @@ private slots:
         QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 10), Q_ARG(int, 1));
         QVERIFY(s.waitClick(u"netease-search-row-10"_qs));
         QTRY_VERIFY(s.topRoute() && s.topRoute()->property("routeName").toString() == u"NetEaseAlbumDetailPage"_qs);
-        QVERIFY(s.leave(u"placeholderBackButton"_qs, u"placeholderComingText"_qs));
+        QVERIFY(s.leave(u"netease-detail-back"_qs, u"netease-album-page"_qs));
         QTRY_VERIFY(s.settled(u"netease-search-page"_qs));
 
         // 19 singers: one page only.

@@ -41,7 +41,9 @@ QCoro::Task<std::optional<QByteArray>> neteaseCoverBytes(NetEaseImageFetcher* fe
 }  // namespace
 
 NeteaseMusicService::NeteaseMusicService()
-    : m_sheet(std::make_unique<NetEaseSongSheet>()), m_screens(std::make_unique<NetEaseSheetScreens>(*m_sheet, m_quality)) {}
+    : m_sheet(std::make_unique<NetEaseSongSheet>()), m_screens(std::make_unique<NetEaseSheetScreens>(*m_sheet, m_quality)) {
+    m_songActionService.usePages(*this);
+}
 NeteaseMusicService::~NeteaseMusicService() = default;
 
 void NeteaseMusicService::useOpenApi(ApiService& api, StreamingServiceSettings& settings, Clock& clock) {

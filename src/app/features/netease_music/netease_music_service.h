@@ -68,6 +68,12 @@ public:
     // What the service's sheets and marks reach from QML.
     NetEaseSheetScreens* screens() const { return m_screens.get(); }
     NetEaseSongSheet* songSheet() const { return m_sheet.get(); }
+    // The song sheet with the service's own entries (queue, like, playlist); the detail pages' rows open it.
+    NetEaseSongActions* songSheetActions() { return &m_songActionService; }
+    // The user's lists over the OpenAPI (liked songs, collected albums and artists); none before useOpenApi.
+    NetEaseOpenApiLibrary* openApiLibrary() const { return m_library.get(); }
+    // The clock the service's waits run on; none before useOpenApi.
+    Clock* clock() const { return m_clock; }
     // A home view's own state (its bundle, its taps to the player); none before useOpenApi.
     std::unique_ptr<NetEaseMusicHomeProvider> createHomeProvider(QObject* parent = nullptr);
 

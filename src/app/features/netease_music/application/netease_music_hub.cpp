@@ -65,6 +65,10 @@ QCoro::Task<Outcome<>> NetEaseMusicHub::openSongActions(FavoriteItem item) {
     co_return Outcome<>();
 }
 
+std::optional<StreamingPageRequest> NetEaseMusicHub::collectionPage(const FavoriteItem& item) const {
+    return NetEasePageRoutes::ofFavorite(item);
+}
+
 std::optional<bool> NetEaseMusicHub::isPlaybackSelection(const FavoriteItem& item, const ThirdPartyMusicInfo& current) const {
     if (!NeteaseTrackIdentity::ownsTrack(current) || item.resourceType != FavoriteResourceType::song) return false;
     const QString playing = NeteaseTrackIdentity::songId(current).value_or(QString()).trimmed();
@@ -104,4 +108,52 @@ QCoro::Task<Outcome<>> NetEaseQueuePlayer::play(CurrentPlaylistItem entry, QList
     card.artistName = entry.artist.trimmed();
     card.coverUrl = entry.coverArt.trimmed();
     co_return co_await m_handOver.playSingleFromCard(card);
+}
+
+NetEasePageRoutes::Page NetEasePageRoutes::album(const QJsonObject& card) {
+    return {QStringLiteral("NetEaseAlbumDetailPage"),
+            {{QStringLiteral("card"), card.toVariantMap()}, {QStringLiteral("isDailyRecommendEntry"), false}}};
+}
+
+NetEasePageRoutes::Page NetEasePageRoutes::artist(const QJsonObject& card) {
+    return {QStringLiteral("NetEaseArtistDetailPage"), {{QStringLiteral("card"), card.toVariantMap()}}};
+}
+
+NetEasePageRoutes::Page NetEasePageRoutes::playlist(const QJsonObject& card, std::optional<bool> collected, bool own) {
+    QVariantMap properties{{QStringLiteral("card"), card.toVariantMap()}, {QStringLiteral("createdByUser"), own}};
+    if (collected) properties.insert(QStringLiteral("initiallyCollected"), *collected);
+    return {QStringLiteral("NetEasePlaylistDetailPage"), properties};
+}
+
+QJsonObject NetEasePageRoutes::cardOf(const NetEaseQueueCard& card) {
+    QJsonObject c{{QStringLiteral("id"), card.id.trimmed()},
+                  {QStringLiteral("title"), card.title},
+                  {QStringLiteral("subtitle"), card.subtitle},
+                  {QStringLiteral("coverUrl"), card.coverUrl},
+                  {QStringLiteral("resourceType"), card.kind},
+                  {QStringLiteral("vipPlayFlag"), false}};
+    if (!card.artistName.trimmed().isEmpty()) c.insert(QStringLiteral("artist"), card.artistName.trimmed());
+    return c;
+}
+
+std::optional<NetEasePageRoutes::Page> NetEasePageRoutes::ofFavorite(const FavoriteItem& item) {
+    if (item.resourceRef.kind != FavoriteResourceRef::Kind::streamingCollection) return std::nullopt;
+    QJsonObject card = item.resourceRef.raw;
+    // The entry's own texts fill what its record leaves out.
+    if (card.value(u"title").toString().trimmed().isEmpty()) card.insert(QStringLiteral("title"), item.title);
+    if (card.value(u"coverUrl").toString().trimmed().isEmpty()) card.insert(QStringLiteral("coverUrl"), item.artworkUrl);
+    if (card.value(u"id").toString().trimmed().isEmpty()) card.insert(QStringLiteral("id"), item.resourceRef.collectionId);
+    switch (item.resourceType) {
+    case FavoriteResourceType::playlist: {
+        const bool own = item.membershipRole == FavoriteMembershipRole::owned;
+        std::optional<bool> collected;
+        if (own) collected = false;
+        else if (item.membershipRole == FavoriteMembershipRole::saved) collected = true;
+        return playlist(card, collected, own);
+    }
+    case FavoriteResourceType::album: return album(card);
+    case FavoriteResourceType::artist: return artist(card);
+    case FavoriteResourceType::song: break;
+    }
+    return std::nullopt;
 }

@@ -4,6 +4,8 @@
 #include "data/services/streaming/capabilities/streaming_queue_player.h"
 #include "features/netease_music/data/netease_queue_hand_over.h"
 #include <QJsonObject>
+#include <QVariantMap>
+#include <optional>
 
 class NetEaseOpenApiLibrary;
 class NetEaseDeviceControl;
@@ -18,8 +20,10 @@ public:
     NetEaseMusicHub(NetEaseOpenApiLibrary& library, NetEaseDeviceControl& handOver, NetEaseSongActions& actions)
         : m_library(library), m_handOver(handOver), m_actions(actions) {}
     QCoro::Task<Outcome<>> play(FavoriteItem item, QList<FavoriteItem> queue) override;
-    // A liked song's NetEase sheet; its artist and album pages are not available yet.
+    // A liked song's NetEase sheet; its artist and album entries open those pages.
     QCoro::Task<Outcome<>> openSongActions(FavoriteItem item) override;
+    // A playlist, album or artist card opens the service's page of it.
+    std::optional<StreamingPageRequest> collectionPage(const FavoriteItem& item) const override;
     // Signing in happens on the section's entry page.
     QString signInPage() const override { return QStringLiteral("NetEaseMusicPage"); }
     // The player's NetEase song is this liked song by its id; neither naming one, the title decides.
@@ -43,4 +47,18 @@ public:
 
 private:
     NetEaseQueueHandOver& m_handOver;
+};
+
+// The service's pages as the app's openers name them: the route and the
+// properties each page reads (a card, and the flags some pages take).
+struct APP_EXPORT NetEasePageRoutes {
+    using Page = StreamingPageRequest;
+    static Page album(const QJsonObject& card);
+    static Page artist(const QJsonObject& card);
+    // `collected` where the opener knows it; `own` for one of the user's own playlists.
+    static Page playlist(const QJsonObject& card, std::optional<bool> collected, bool own);
+    // A song sheet's artist or album entry as a card of its kind.
+    static QJsonObject cardOf(const NetEaseQueueCard& card);
+    // A hub entry's page: a saved playlist is collected, an owned one the user's own; none for songs.
+    static std::optional<Page> ofFavorite(const FavoriteItem& item);
 };

@@ -1,6 +1,7 @@
 #include "features/netease_music/application/netease_music_search.h"
 #include "data/services/search/streaming_search_checks.h"
 #include "data/services/search/streaming_search_hits.h"
+#include "features/netease_music/application/netease_music_hub.h"
 #include "features/netease_music/domain/netease_search_rules.h"
 #include "presentation/l10n/hardcoded_ui_text.h"
 #include "presentation/l10n/ui_text_context.h"
@@ -77,4 +78,12 @@ QCoro::Task<NeteaseMusicSearch::Result<QList<QJsonObject>>> NeteaseMusicSearch::
 QCoro::Task<NeteaseMusicSearch::Result<QList<QJsonObject>>> NeteaseMusicSearch::artistsPage(QString keyword, int limit,
                                                                                            int offset) {
     co_return co_await cards(NetEaseSearchService::Kind::Artists, keyword, limit, offset);
+}
+
+QCoro::Task<Outcome<>> NeteaseMusicSearch::openAlbum(StreamingSearchHit hit) {
+    co_return co_await m_actions->openAlbum(NetEaseMusicHub::cardOf(hit.payload));
+}
+
+QCoro::Task<Outcome<>> NeteaseMusicSearch::openArtist(StreamingSearchHit hit) {
+    co_return co_await m_actions->openArtist(NetEaseMusicHub::cardOf(hit.payload));
 }

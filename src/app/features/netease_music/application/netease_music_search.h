@@ -54,6 +54,9 @@ public:
     QCoro::Task<> playInOwnQueue(std::shared_ptr<StreamingSearchHost> host, quint64 generation, MusicModel song,
                                  QString songId, QList<MusicModel> hits) override;
     QCoro::Task<> showSongMore(std::shared_ptr<StreamingSearchHost> host, MusicModel song) override;
+    // An album or artist row of the results opens the service's page of its card.
+    QCoro::Task<Outcome<>> openAlbum(StreamingSearchHit hit) override;
+    QCoro::Task<Outcome<>> openArtist(StreamingSearchHit hit) override;
 
 private:
     QCoro::Task<bool> login();

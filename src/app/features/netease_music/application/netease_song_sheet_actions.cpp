@@ -1,7 +1,10 @@
 #include "features/netease_music/application/netease_song_sheet_actions.h"
 #include "app_localizations.h"
 #include "core/log/log_categories.h"
+#include "data/services/streaming/streaming_page_road.h"
+#include "data/services/streaming/streaming_service.h"
 #include "data/services/streaming/streaming_unavailable.h"
+#include "features/netease_music/application/netease_music_hub.h"
 #include "features/netease_music/data/netease_device_control.h"
 #include "features/netease_music/data/netease_mine_data.h"
 #include "features/netease_music/presentation/netease_song_sheet.h"
@@ -129,4 +132,24 @@ QCoro::Task<> NetEaseSongSheetActions::addToPlaylist(QString songId) {
     if (!sheet) co_return;
     sheet->toast(collected.ok() ? s.addedToNamedPlaylist(chosen.title)
                                 : s.addToPlaylistException(neteaseSheetError(collected.failure().message)));
+}
+
+namespace {
+Outcome<> neteaseOpenPage(const StreamingService* service, const StreamingPageRequest& page) {
+    StreamingPageRoad* road = service ? service->pages() : nullptr;
+    if (!road) return StreamingUnavailable::failure();
+    return road->open(page);
+}
+}  // namespace
+
+QCoro::Task<Outcome<>> NetEaseSongSheetActions::openArtist(NetEaseQueueCard card) {
+    QJsonObject c = NetEasePageRoutes::cardOf(card);
+    c.insert(QStringLiteral("resourceType"), QStringLiteral("artist"));
+    co_return neteaseOpenPage(m_service, NetEasePageRoutes::artist(c));
+}
+
+QCoro::Task<Outcome<>> NetEaseSongSheetActions::openAlbum(NetEaseQueueCard card) {
+    QJsonObject c = NetEasePageRoutes::cardOf(card);
+    c.insert(QStringLiteral("resourceType"), QStringLiteral("album"));
+    co_return neteaseOpenPage(m_service, NetEasePageRoutes::album(c));
 }

@@ -7,6 +7,7 @@ class NetEaseDeviceControl;
 class NetEaseMineData;
 class NetEaseSongSheet;
 class S;
+class StreamingService;
 
 // NetEase's own song sheet: it adds the song to the player's queue, to the
 // liked songs or to one of the listener's playlists itself, each ending in
@@ -19,8 +20,13 @@ public:
     static inline const QString kPlaylist = QStringLiteral("playlist");
 
     void use(NetEaseSongSheet& sheet, NetEaseDeviceControl& control, NetEaseMineData& mine);
+    // The service whose page road the artist and album entries take.
+    void usePages(const StreamingService& service) { m_service = &service; }
 
     QCoro::Task<Outcome<QString>> showSongActionSheet(StreamingSongSheetRequest request) override;
+    // The artist and album pages of a card (an album without id is found by its texts).
+    QCoro::Task<Outcome<>> openArtist(NetEaseQueueCard card) override;
+    QCoro::Task<Outcome<>> openAlbum(NetEaseQueueCard card) override;
 
     // The rows a request shows, in order.
     static QList<std::pair<QString, QString>> optionKeys(const StreamingSongSheetRequest& request);
@@ -34,4 +40,5 @@ private:
     QPointer<NetEaseSongSheet> m_sheet;
     NetEaseDeviceControl* m_control = nullptr;
     NetEaseMineData* m_mine = nullptr;
+    const StreamingService* m_service = nullptr;
 };

@@ -102,6 +102,18 @@ Item {
                         objectName: "netease-hifi-" + section.modelData.id + "-" + index
                         item: modelData
                         coverSize: 152
+                        // A song's preparing ring or playing bars over its cover.
+                        playingMark: (modelData.songId || "") !== "" ? tileMark : null
+                        Component {
+                            id: tileMark
+                            NetEasePlaybackCoverOverlay {
+                                objectName: "netease-card-mark"
+                                songId: modelData.songId || ""
+                                title: modelData.title || ""
+                                artist: modelData.line || ""
+                                cornerRadius: 12
+                            }
+                        }
                         onClicked: controller.tapCard(section.modelData.id, index)
                     }
                 }
@@ -163,6 +175,24 @@ Item {
                                 width: parent.width
                                 item: modelData
                                 line: modelData.line
+                                // The song's preparing ring or playing bars over its cover; its title red meanwhile.
+                                active: rowMark.playback !== "idle"
+                                playingMark: Component {
+                                    NetEasePlaybackCoverOverlay {
+                                        objectName: "netease-card-mark"
+                                        songId: modelData.songId || ""
+                                        title: modelData.title || ""
+                                        artist: modelData.line || ""
+                                        cornerRadius: 6
+                                    }
+                                }
+                                NetEasePlaybackMark {
+                                    id: rowMark
+                                    screens: NetEaseSheetScreens
+                                    songId: modelData.songId || ""
+                                    title: modelData.title || ""
+                                    artist: modelData.line || ""
+                                }
                                 onClicked: controller.tapCard("guess", guessGroup.group * 3 + index)
                                 onMore: controller.openSongMore("guess", guessGroup.group * 3 + index)
                             }

@@ -125,6 +125,24 @@ Item {
                                 item: modelData
                                 line: modelData.artistLine
                                 tileColor: "#1A1A1C"
+                                // The song's preparing ring or playing bars over its cover; its title red meanwhile.
+                                active: rowMark.playback !== "idle"
+                                playingMark: Component {
+                                    NetEasePlaybackCoverOverlay {
+                                        objectName: "netease-card-mark"
+                                        songId: modelData.songId || ""
+                                        title: modelData.title || ""
+                                        artist: modelData.artistLine || ""
+                                        cornerRadius: 6
+                                    }
+                                }
+                                NetEasePlaybackMark {
+                                    id: rowMark
+                                    screens: NetEaseSheetScreens
+                                    songId: modelData.songId || ""
+                                    title: modelData.title || ""
+                                    artist: modelData.artistLine || ""
+                                }
                                 onClicked: controller.tapCard("heart", heartColumn.group * 3 + index)
                             }
                         }

@@ -3,6 +3,7 @@
 #include "features/netease_music/application/netease_mine_provider.h"
 #include "features/netease_music/application/netease_music_home_provider.h"
 #include "features/netease_music/data/netease_home_songs.h"
+#include "features/netease_music/data/netease_open_api_library.h"
 #include "features/netease_music/netease_music_service.h"
 #include "features/unified_favorites/presentation/favorite_hub_services.h"
 #include "app_localizations.h"
@@ -18,6 +19,7 @@ NetEaseMusicScreens* NetEaseMusicScreens::create(QQmlEngine*, QJSEngine*) {
         root->streamingServices().byPackage(QStringLiteral("com.vessany.vsncloudmusic")));
     auto* screens = new NetEaseMusicScreens(service, &root->musicProvider());
     screens->useRootPieces(&root->searchPlayCommands(), &root->preferenceStore());
+    screens->usePalette(&root->coverPalette());
     connect(&root->favoriteHubServices(), &FavoriteHubServices::deviceChanged, screens,
             &NetEaseMusicScreens::deviceChanged);
     return screens;
@@ -34,6 +36,25 @@ NetEaseDeviceControl* NetEaseMusicScreens::deviceControl() const {
 }
 NetEaseMineData* NetEaseMusicScreens::mineData() const { return m_service ? m_service->mineData() : nullptr; }
 NeteaseMusicApi* NetEaseMusicScreens::player() const { return m_service ? m_service->playerApi() : nullptr; }
+
+NetEasePlaylistDetailData* NetEaseMusicScreens::playlistDetails() const {
+    return m_service ? m_service->playlistDetails() : nullptr;
+}
+NetEaseAlbumDetailData* NetEaseMusicScreens::albumDetails() const {
+    return m_service ? m_service->albumDetails() : nullptr;
+}
+NetEaseArtistDetailData* NetEaseMusicScreens::artistDetails() const {
+    return m_service ? m_service->artistDetails() : nullptr;
+}
+NetEaseSongActions* NetEaseMusicScreens::songSheetActions() const {
+    return m_service ? m_service->songSheetActions() : nullptr;
+}
+NetEaseSongSheet* NetEaseMusicScreens::songSheet() const { return m_service ? m_service->songSheet() : nullptr; }
+NetEaseFavoriteLibrary* NetEaseMusicScreens::library() const {
+    return m_service ? m_service->openApiLibrary() : nullptr;
+}
+Clock* NetEaseMusicScreens::clock() const { return m_service ? m_service->clock() : nullptr; }
+NetEaseImageCache* NetEaseMusicScreens::imageCache() const { return m_service ? m_service->imageCache() : nullptr; }
 
 std::unique_ptr<NetEaseMusicHomeProvider> NetEaseMusicScreens::createHomeProvider(QObject* parent) const {
     return m_service ? m_service->createHomeProvider(parent) : nullptr;

@@ -16,6 +16,14 @@ class NetEaseMineData;
 class NetEaseMineProvider;
 class NetEaseMusicHomeProvider;
 class NetEaseOpenApiClient;
+class NetEasePlaylistDetailData;
+class NetEaseAlbumDetailData;
+class NetEaseArtistDetailData;
+class NetEaseSongActions;
+class NetEaseSongSheet;
+class NetEaseFavoriteLibrary;
+class NetEaseImageCache;
+class CoverPaletteExtractor;
 class PreferencesPlugin;
 class QJSEngine;
 class SearchPlayCommands;
@@ -45,6 +53,19 @@ public:
         m_searchPlay = searchPlay;
         m_store = store;
     }
+    // The detail pages' playlist pages, the rows' song sheet, the waits' clock, the covers' bytes
+    // and the palette of their colours; null outside the app.
+    NetEasePlaylistDetailData* playlistDetails() const;
+    // The album and artist pages' data; null outside the app.
+    NetEaseAlbumDetailData* albumDetails() const;
+    NetEaseArtistDetailData* artistDetails() const;
+    NetEaseSongActions* songSheetActions() const;
+    NetEaseSongSheet* songSheet() const;
+    NetEaseFavoriteLibrary* library() const;
+    Clock* clock() const;
+    NetEaseImageCache* imageCache() const;
+    CoverPaletteExtractor* palette() const { return m_palette; }
+    void usePalette(CoverPaletteExtractor* palette) { m_palette = palette; }
     // A signed-in view's own home and mine state.
     std::unique_ptr<NetEaseMusicHomeProvider> createHomeProvider(QObject* parent) const;
     std::unique_ptr<NetEaseMineProvider> createMineProvider(QObject* parent) const;
@@ -63,5 +84,6 @@ private:
     const MusicProvider* m_music = nullptr;
     SearchPlayCommands* m_searchPlay = nullptr;
     PreferencesPlugin* m_store = nullptr;
+    CoverPaletteExtractor* m_palette = nullptr;
     std::unique_ptr<NetEaseHomeSongs> m_quickSongs;
 };

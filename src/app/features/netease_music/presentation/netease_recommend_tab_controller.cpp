@@ -7,6 +7,7 @@
 #include "features/netease_music/data/netease_device_control.h"
 #include "features/netease_music/data/netease_home_placeholders.h"
 #include "features/netease_music/data/netease_home_songs.h"
+#include "features/netease_music/presentation/netease_detail_song_sheet.h"
 #include "features/netease_music/presentation/netease_music_screens.h"
 #include <QTimer>
 #include <array>
@@ -242,7 +243,9 @@ QCoro::Task<> NetEaseRecommendTabController::playQuickCard(QJsonObject card) {
     const QString category = heart ? QStringLiteral("heart_mode") : QStringLiteral("private_roam");
     NetEaseDeviceControl::Source source{recommendSourceId(card, category), category, recommendTrimmed(card, u"title"),
                                         recommendTrimmed(card, u"subtitle"), recommendTrimmed(card, u"coverUrl")};
-    const Outcome<> played = co_await control->playCollectionFromSource(playable, source);
+    // A refused play goes on only if the player plays the first song after all.
+    const Outcome<> played = co_await control->playCollectionFromSource(
+        playable, source, NetEaseDetailSongSheet::playCheck(this, m_screens));
     if (!self) co_return;
     finish(played ? s.neteasePlayCommandSent() : (played.message().isEmpty() ? s.neteaseQuickPlayFailed() : played.message()));
 }

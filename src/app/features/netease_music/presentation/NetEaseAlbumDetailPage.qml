@@ -1,0 +1,182 @@
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+// One NetEase album (or today's songs as one): cover, title, the artist as a
+// link, play all and collect, then the songs. The controller decides; this
+// draws and forwards presses.
+Item {
+    id: page
+    objectName: "netease-album-page"
+    property string screenName
+    property var card: ({})
+    property bool isDailyRecommendEntry: false
+    readonly property alias controller: controller
+    readonly property QtObject chromeScope: ShellServices.bottomChromeScopeOf(page, page.parent)
+    // The big title's top edge on the page; the bar turns solid once it is 8 px from the top.
+    property real titleTop: height
+    readonly property bool pinned: titleTop <= 8
+
+    function open(route, properties) {
+        AppNavigator.push(page, route, { bottomBarBehavior: BottomBarBehavior.Fixed, properties: properties || {} })
+    }
+
+    NetEaseAlbumDetailController {
+        id: controller
+        screens: NetEaseMusicScreens
+        localeName: S.localeName
+        card: page.card
+        dailyRecommendEntry: page.isDailyRecommendEntry
+        onToast: text => ToastUtils.show(text)
+        onOpenRoute: (route, properties) => page.open(route, properties)
+    }
+    Component.onCompleted: controller.start()
+
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: "#2A2F36" }
+            GradientStop { position: 0.45; color: "#0B0D10" }
+            GradientStop { position: 1.0; color: "black" }
+        }
+    }
+
+    ListView {
+        id: list
+        objectName: "netease-album-list"
+        anchors { left: parent.left; right: parent.right; top: parent.top; bottom: parent.bottom }
+        topMargin: topBar.height
+        bottomMargin: 24
+        clip: true
+        spacing: 18
+        boundsBehavior: Flickable.DragOverBounds
+        model: controller.songs
+        onContentYChanged: if (contentHeight > 0 && contentY + height >= originY + contentHeight - 260) controller.loadMore()
+
+        header: Column {
+            width: list.width
+            spacing: 12
+            Item { width: 1; height: 8 }
+            NetEaseCardCover {
+                objectName: "netease-album-cover"
+                anchors.horizontalCenter: parent.horizontalCenter
+                readonly property real side: Math.max(176, Math.min(248, list.width - 40))
+                width: side; height: side
+                radius: 12
+                iconSize: 30
+                url: controller.coverUrl
+            }
+            Label {
+                id: titleLabel
+                objectName: "netease-album-title"
+                width: parent.width - 40
+                x: 20
+                text: controller.title
+                textFormat: Text.PlainText
+                color: "white"
+                font.pixelSize: 22
+                font.bold: true
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignHCenter
+                readonly property real pageY: { list.contentY; list.originY; return mapToItem(page, 0, 0).y }
+                onPageYChanged: page.titleTop = pageY
+            }
+            Label {
+                objectName: "netease-album-artist"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(implicitWidth, parent.width - 40)
+                text: controller.subtitle
+                textFormat: Text.PlainText
+                color: "#C8CDD3"
+                font.pixelSize: 15
+                font.underline: true
+                elide: Text.ElideRight
+                TapHandler { onTapped: controller.openArtist() }
+            }
+            NetEaseDetailActionsRow {
+                objectName: "netease-album-actions"
+                x: 20
+                width: parent.width - 40
+                actions: controller.actions
+                onPlayAll: controller.playAll()
+                onCollect: controller.toggleCollect()
+            }
+            Item {
+                objectName: "netease-album-message"
+                width: parent.width
+                visible: list.count === 0
+                height: visible ? 42 + messageColumn.height + 42 : 0
+                Column {
+                    id: messageColumn
+                    anchors.centerIn: parent
+                    spacing: 12
+                    BusyIndicator {
+                        objectName: "netease-album-loading"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        visible: controller.loading
+                        running: visible
+                        palette.dark: "#E5484D"
+                    }
+                    Label {
+                        objectName: "netease-album-error"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        visible: !controller.loading
+                        width: Math.min(implicitWidth, list.width - 40)
+                        wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignHCenter
+                        text: controller.errorText !== "" ? controller.errorText : S.noSongsInAlbum
+                        textFormat: Text.PlainText
+                        color: "#8E8E93"
+                    }
+                    Button {
+                        objectName: "netease-album-retry"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        visible: !controller.loading && controller.errorText !== ""
+                        text: S.retry
+                        flat: true
+                        onClicked: controller.reload()
+                    }
+                }
+            }
+        }
+
+        delegate: NetEaseDetailSongRow {
+            required property var row
+            required property int index
+            objectName: "netease-album-song-" + index
+            x: 20
+            width: list.width - 40
+            kind: "album"
+            song: row
+            onTapped: controller.playSong(index)
+            onMore: controller.openSongSheet(index)
+        }
+
+        footer: Item {
+            width: list.width
+            height: controller.loadingMore ? 56 : 24
+            BusyIndicator {
+                objectName: "netease-album-loading-more"
+                anchors.centerIn: parent
+                visible: controller.loadingMore
+                running: visible
+                palette.dark: "#E5484D"
+            }
+        }
+    }
+
+    NetEaseDetailTopBar {
+        id: topBar
+        objectName: "netease-album-top-bar"
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        title: controller.title
+        pinned: page.pinned
+        backgroundColor: controller.pinnedColor
+        // Today's songs have no more sheet.
+        moreStyle: controller.dailyMode ? "none" : "imageOnly"
+        onBack: page.chromeScope.closePlayerStreamingOverlayOrPop(page)
+        onMore: controller.openMoreSheet()
+    }
+}

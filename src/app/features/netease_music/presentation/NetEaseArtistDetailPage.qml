@@ -1,0 +1,242 @@
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+// One NetEase artist: the picture, the name, play all, then its songs or its
+// albums on two tabs. The controller decides; this draws and forwards presses.
+Item {
+    id: page
+    objectName: "netease-artist-page"
+    property string screenName
+    property var card: ({})
+    readonly property alias controller: controller
+    readonly property QtObject chromeScope: ShellServices.bottomChromeScopeOf(page, page.parent)
+    // The name's top edge on the page, per view; the bar turns solid once it is 8 px from the top.
+    property real songsNameTop: height
+    property real albumsNameTop: height
+    readonly property bool pinned: (controller.currentTab === 0 ? songsNameTop : albumsNameTop) <= 8
+
+    function open(route, properties) {
+        AppNavigator.push(page, route, { bottomBarBehavior: BottomBarBehavior.Fixed, properties: properties || {} })
+    }
+    function nearEnd(view) { return view.contentHeight > 0 && view.contentY + view.height >= view.contentHeight + view.originY - 260 }
+
+    NetEaseArtistDetailController {
+        id: controller
+        screens: NetEaseMusicScreens
+        localeName: S.localeName
+        card: page.card
+        onToast: text => ToastUtils.show(text)
+        onOpenRoute: (route, properties) => page.open(route, properties)
+    }
+    Component.onCompleted: controller.start()
+
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: "#2A2F36" }
+            GradientStop { position: 0.45; color: "#0B0D10" }
+            GradientStop { position: 1.0; color: "black" }
+        }
+    }
+
+    Component {
+        id: headerComponent
+        Column {
+            id: head
+            property Flickable owner
+            width: owner ? owner.width : 0
+            spacing: 12
+            Item { width: 1; height: 8 }
+            NetEaseCardCover {
+                objectName: "netease-artist-avatar"
+                anchors.horizontalCenter: parent.horizontalCenter
+                readonly property real side: Math.max(132, Math.min(180, head.width - 40))
+                width: side; height: side
+                round: true
+                iconSize: 36
+                url: controller.avatarUrl
+            }
+            Label {
+                objectName: "netease-artist-name"
+                width: parent.width - 40
+                x: 20
+                text: controller.name
+                textFormat: Text.PlainText
+                color: "white"
+                font.pixelSize: 22
+                font.bold: true
+                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignHCenter
+                readonly property real pageY: { head.owner ? head.owner.contentY : 0; return mapToItem(page, 0, 0).y }
+                onPageYChanged: if (head.owner === songsView) page.songsNameTop = pageY; else page.albumsNameTop = pageY
+            }
+            NetEaseDetailActionsRow {
+                objectName: "netease-artist-actions"
+                x: 20
+                width: parent.width - 40
+                actions: controller.actions
+                onPlayAll: controller.playAll()
+            }
+            Row {
+                objectName: "netease-artist-tabs"
+                x: 20
+                spacing: 24
+                Repeater {
+                    model: [S.neteaseArtistSongsTab, S.neteaseAlbumLabel]
+                    delegate: AbstractButton {
+                        id: tabButton
+                        required property string modelData
+                        required property int index
+                        readonly property bool selected: controller.currentTab === index
+                        objectName: "netease-artist-tab-" + index
+                        implicitWidth: Math.max(tabLabel.implicitWidth, 20)
+                        implicitHeight: tabLabel.implicitHeight + 6
+                        background: null
+                        onClicked: controller.setTab(index)
+                        contentItem: Item {
+                            Label {
+                                id: tabLabel
+                                text: tabButton.modelData
+                                color: tabButton.selected ? "#FF3A3A" : "#8E8E93"
+                                font.pixelSize: 16
+                                font.weight: Font.Medium
+                            }
+                            Rectangle {
+                                objectName: "netease-artist-tab-bar-" + tabButton.index
+                                anchors { top: tabLabel.bottom; topMargin: 4; horizontalCenter: tabLabel.horizontalCenter }
+                                height: 2; radius: 2
+                                color: "#FF3A3A"
+                                width: tabButton.selected ? 20 : 0
+                                Behavior on width { NumberAnimation { duration: 180 } }
+                            }
+                        }
+                    }
+                }
+            }
+            Item {
+                objectName: "netease-artist-message"
+                width: parent.width
+                readonly property bool empty: controller.currentTab === 0 ? controller.songs.count === 0 : controller.albums.count === 0
+                visible: empty
+                height: visible ? 42 + messageColumn.height + 42 : 0
+                Column {
+                    id: messageColumn
+                    anchors.centerIn: parent
+                    spacing: 12
+                    BusyIndicator {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        visible: controller.loading && !controller.hasDetail
+                        running: visible
+                        palette.dark: "#E5484D"
+                    }
+                    Label {
+                        objectName: "netease-artist-error"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        visible: !(controller.loading && !controller.hasDetail)
+                        width: Math.min(implicitWidth, head.width - 40)
+                        wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignHCenter
+                        text: controller.errorText !== "" ? controller.errorText
+                              : controller.currentTab === 0 ? S.noSongsForArtist : S.noAlbums
+                        textFormat: Text.PlainText
+                        color: "#8E8E93"
+                    }
+                    Button {
+                        objectName: "netease-artist-retry"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        visible: !controller.loading && controller.errorText !== ""
+                        text: S.retry
+                        flat: true
+                        onClicked: controller.reload()
+                    }
+                }
+            }
+            Item { width: 1; height: 4 }
+        }
+    }
+
+    Component {
+        id: footerComponent
+        Item {
+            width: page.width
+            height: controller.loadingMore ? 56 : 24
+            BusyIndicator {
+                anchors.centerIn: parent
+                visible: controller.loadingMore
+                running: visible
+                palette.dark: "#E5484D"
+            }
+        }
+    }
+
+    ListView {
+        id: songsView
+        objectName: "netease-artist-songs"
+        anchors.fill: parent
+        visible: controller.currentTab === 0
+        topMargin: topBar.height
+        clip: true
+        spacing: 15
+        boundsBehavior: Flickable.DragOverBounds
+        model: controller.songs
+        header: Loader { sourceComponent: headerComponent; onLoaded: item.owner = songsView }
+        footer: footerComponent
+        onContentYChanged: if (visible && page.nearEnd(songsView)) controller.loadMore()
+        delegate: NetEaseDetailSongRow {
+            required property var row
+            required property int index
+            objectName: "netease-artist-song-" + index
+            x: 20
+            width: songsView.width - 40
+            kind: "artist"
+            song: row
+            fallbackArtist: controller.name
+            onTapped: controller.playSong(index)
+            onMore: controller.openSongSheet(index)
+        }
+    }
+
+    GridView {
+        id: albumsView
+        objectName: "netease-artist-albums"
+        anchors { fill: parent; leftMargin: 20; rightMargin: 20 }
+        visible: controller.currentTab === 1
+        topMargin: topBar.height
+        clip: true
+        boundsBehavior: Flickable.DragOverBounds
+        // Two cards a row, 12 apart; rows 20 apart.
+        readonly property real cardWidth: (width - 12) / 2
+        cellWidth: width / 2
+        cellHeight: cardWidth * 15 / 17 + 51.2 + 20
+        model: controller.albums
+        header: Loader { sourceComponent: headerComponent; onLoaded: item.owner = albumsView }
+        footer: footerComponent
+        onContentYChanged: if (visible && page.nearEnd(albumsView)) controller.loadMore()
+        delegate: Item {
+            id: cell
+            required property var row
+            required property int index
+            width: albumsView.cellWidth
+            height: albumsView.cellHeight
+            NetEaseArtistAlbumCard {
+                objectName: "netease-artist-album-" + cell.index
+                x: cell.index % 2 === 0 ? 0 : albumsView.cellWidth - albumsView.cardWidth
+                width: albumsView.cardWidth
+                album: cell.row
+                onTapped: controller.openAlbum(cell.index)
+            }
+        }
+    }
+
+    NetEaseDetailTopBar {
+        id: topBar
+        objectName: "netease-artist-top-bar"
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        title: controller.name
+        pinned: page.pinned
+        backgroundColor: controller.pinnedColor
+        onBack: page.chromeScope.closePlayerStreamingOverlayOrPop(page)
+        onMore: controller.openMoreSheet()
+    }
+}

@@ -1,0 +1,157 @@
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+// One song of a detail page. `song` is a row of the page's controller (id,
+// name, artist, coverUrl, heart, tags, rank, rankHighlighted); `kind` is
+// "album", "artist", "playlist" or "toplist". Album, artist and toplist rows
+// lead with the rank (the preparing ring or the playing bars instead), the
+// toplist's then its cover; playlist rows lead with the cover and its mark.
+// A tap outside the more icon plays (`tapped`); the icon asks for the sheet.
+Item {
+    id: songRow
+    property var song: ({})
+    property string kind: "album"
+    // An artist row's second line where the song names no artist.
+    property string fallbackArtist: ""
+    signal tapped()
+    signal more()
+    readonly property string playback: mark.playback
+    readonly property bool active: playback !== "idle"
+    readonly property bool showsCover: kind === "playlist" || kind === "toplist"
+    height: kind === "playlist" ? 50 : 52
+    Accessible.role: Accessible.Button
+    Accessible.name: song.name || ""
+    MouseArea {
+        objectName: "netease-detail-song-tap"
+        anchors.fill: parent
+        onClicked: songRow.tapped()
+    }
+
+    NetEasePlaybackMark {
+        id: mark
+        screens: NetEaseSheetScreens
+        songId: songRow.song.id || ""
+        title: songRow.song.name || ""
+        artist: songRow.song.artist || ""
+    }
+
+    Item {
+        anchors.fill: parent
+        Item {
+            id: rankSlot
+            visible: songRow.kind !== "playlist"
+            width: visible ? 22 : 0
+            height: parent.height
+            Label {
+                objectName: "netease-detail-rank"
+                visible: songRow.playback === "idle"
+                anchors.verticalCenter: parent.verticalCenter
+                text: songRow.song.rank || ""
+                color: songRow.song.rankHighlighted === true ? "#FF3A3A" : "#8D8E91"
+                font.pixelSize: 13
+                font.weight: Font.Medium
+            }
+            NetEasePreparingIndicator {
+                visible: songRow.playback === "preparing"
+                anchors.verticalCenter: parent.verticalCenter
+                width: 18; height: 18
+            }
+            NetEasePlayingEqIndicator {
+                visible: songRow.playback === "playing"
+                anchors.verticalCenter: parent.verticalCenter
+                width: 18; height: 18
+            }
+        }
+        Item {
+            id: coverSlot
+            visible: songRow.showsCover
+            anchors { left: rankSlot.right; leftMargin: songRow.kind === "toplist" ? 8 : 0; verticalCenter: parent.verticalCenter }
+            width: visible ? 50 : 0
+            height: 50
+            NetEaseCardCover {
+                anchors.fill: parent
+                url: songRow.song.coverUrl || ""
+                radius: songRow.kind === "playlist" ? 12 : 10
+                placeholderColor: "#242424"
+                iconSize: 18
+            }
+            NetEasePlaybackCoverOverlay {
+                visible: songRow.kind === "playlist"
+                anchors.fill: parent
+                songId: songRow.song.id || ""
+                title: songRow.song.name || ""
+                artist: songRow.song.artist || ""
+                size: 20
+                cornerRadius: 12
+            }
+        }
+        Column {
+            anchors {
+                left: coverSlot.right
+                leftMargin: songRow.kind === "toplist" ? 14 : 16
+                right: moreIcon.left
+                rightMargin: 8
+                verticalCenter: parent.verticalCenter
+            }
+            spacing: 4
+            Label {
+                objectName: "netease-detail-song-title"
+                width: parent.width
+                text: songRow.song.name || ""
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                color: songRow.active ? "#FF3A3A" : "#F2F2F2"
+                font.pixelSize: songRow.kind === "artist" ? 15 : 16
+                font.weight: songRow.kind === "artist" ? Font.Medium : Font.Normal
+            }
+            Row {
+                id: secondLine
+                width: parent.width
+                spacing: 6
+                Image {
+                    visible: songRow.song.heart === true
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 14; height: 14
+                    sourceSize: Qt.size(28, 28)
+                    source: visible ? "qrc:/Vessany/assets/images/netease/icon_heart_save.svg" : ""
+                }
+                Repeater {
+                    model: songRow.kind === "artist" ? [] : (songRow.song.tags || [])
+                    delegate: NetEaseSongTag {
+                        required property string modelData
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: modelData
+                    }
+                }
+                Label {
+                    objectName: "netease-detail-song-artist"
+                    width: Math.max(0, secondLine.width - x)
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: songRow.kind === "artist" && (songRow.song.artist || "") === "" ? songRow.fallbackArtist
+                                                                                          : (songRow.song.artist || "")
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    color: "#8D8E91"
+                    font.pixelSize: songRow.kind === "artist" ? 12 : 14
+                }
+            }
+        }
+        NetEaseMoreIcon {
+            id: moreIcon
+            anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+            size: songRow.kind === "artist" ? 20 : 24
+            assetPath: "qrc:/Vessany/assets/images/netease/icon_more.svg"
+            // The slot takes the taps, clear of the row's own.
+            width: size + 12; height: size + 12
+            MouseArea {
+                objectName: "netease-detail-song-more"
+                anchors.fill: parent
+                Accessible.name: S.more
+                onClicked: songRow.more()
+            }
+        }
+    }
+}

@@ -1,0 +1,377 @@
+#include "features/netease_music/presentation/netease_album_detail_controller.h"
+#include "app_localizations.h"
+#include "core/async/detached_task.h"
+#include "core/log/log_categories.h"
+#include "features/netease_music/data/netease_album_detail.h"
+#include "features/netease_music/data/netease_device_control.h"
+#include "features/netease_music/data/netease_home_songs.h"
+#include "features/netease_music/data/netease_mine_data.h"
+#include "features/netease_music/data/netease_open_api_search.h"
+#include "features/netease_music/domain/netease_track_quality_policy.h"
+#include "features/netease_music/presentation/netease_detail_page_rules.h"
+#include "features/netease_music/presentation/netease_detail_rows.h"
+#include "features/netease_music/presentation/netease_detail_song_sheet.h"
+#include "features/netease_music/presentation/netease_music_screens.h"
+#include "features/netease_music/presentation/netease_song_sheet.h"
+#include "presentation/widgets/library/paged_list_model.h"
+
+namespace {
+using Rules = NetEaseDetailPageRules;
+QString albumTrimmed(const QJsonObject& o, const char16_t* key) { return o.value(QStringView(key)).toString().trimmed(); }
+const QString kAlbumQueueKey = QStringLiteral("queue");
+const QString kAlbumCollectKey = QStringLiteral("collect");
+const QString kAlbumArtistKey = QStringLiteral("artist");
+}  // namespace
+
+NetEaseAlbumDetailController::NetEaseAlbumDetailController(QObject* parent)
+    : QObject(parent), m_songs(new PagedListModel(Rules::songFields(), this)) {
+    m_songs->setPageSize(kPageSongs);
+    // The list asks for more only when it nears its end, through loadMore().
+    m_songs->setViewMayFetch(false);
+    connect(m_songs, &PagedListModel::pageRequested, this, &NetEaseAlbumDetailController::onPageRequested);
+}
+
+NetEaseAlbumDetailController::~NetEaseAlbumDetailController() = default;
+
+QObject* NetEaseAlbumDetailController::screens() const { return m_screens; }
+void NetEaseAlbumDetailController::setScreens(QObject* screens) {
+    if (m_screens == screens) return;
+    m_screens = qobject_cast<NetEaseMusicScreens*>(screens);
+    m_login.reset();
+    m_signedIn = false;
+    if (m_screens && m_screens->client() && m_screens->player())
+        m_login = std::make_unique<NetEaseOpenApiSearch>(*m_screens->client(), *m_screens->player());
+    emit changed();
+}
+
+QCoro::Task<> NetEaseAlbumDetailController::signIn() {
+    if (m_signedIn || !m_login) co_return;
+    QPointer<NetEaseAlbumDetailController> self(this);
+    const auto reply = co_await m_login->deviceLogin();
+    if (self && m_login) m_signedIn = m_login->adoptDeviceLogin(reply);
+}
+
+void NetEaseAlbumDetailController::setCard(const QVariantMap& card) {
+    m_card = QJsonObject::fromVariantMap(card);
+    m_title = m_card.value(u"title").toString();
+    m_artist = albumTrimmed(m_card, u"artist");
+    if (m_artist.isEmpty()) m_artist = albumTrimmed(m_card, u"subtitle");
+    m_cover = m_card.value(u"coverUrl").toString();
+    m_albumId = albumTrimmed(m_card, u"id");
+    emit changed();
+}
+
+bool NetEaseAlbumDetailController::dailyMode() const {
+    return m_dailyFlag || albumTrimmed(m_card, u"resourceType").toLower() == u"daily_song_rec";
+}
+
+S NetEaseAlbumDetailController::texts() const { return NetEaseMusicScreens::textsFor(m_localeName); }
+QString NetEaseAlbumDetailController::cardText(const char16_t* key) const { return m_card.value(QStringView(key)).toString(); }
+
+QString NetEaseAlbumDetailController::shownTitle() const {
+    return m_title.trimmed().isEmpty() ? cardText(u"title") : m_title;
+}
+QString NetEaseAlbumDetailController::shownSubtitle() const {
+    return m_artist.trimmed().isEmpty() ? texts().myPlaylistTitle() : m_artist;
+}
+QString NetEaseAlbumDetailController::shownCover() const {
+    return m_cover.trimmed().isEmpty() ? cardText(u"coverUrl") : m_cover;
+}
+QVariantMap NetEaseAlbumDetailController::actions() const {
+    return NetEaseDetailRows::actions(texts(), NetEaseDetailRows::Kind::album, m_songs->rowCount(), m_collected,
+                                      !dailyMode());
+}
+QColor NetEaseAlbumDetailController::pinnedColor() const { return Rules::pinnedHeaderColor(std::nullopt); }
+
+QString NetEaseAlbumDetailController::sourceCategory() const {
+    return dailyMode() ? QStringLiteral("daily_recommend") : QStringLiteral("album");
+}
+QString NetEaseAlbumDetailController::sourceId() const {
+    const QString id = (m_albumId.isEmpty() ? albumTrimmed(m_card, u"id") : m_albumId).trimmed();
+    return id.isEmpty() ? sourceCategory() : id;
+}
+
+QList<QVariantMap> NetEaseAlbumDetailController::rowsOf(const QList<NetEasePlaylistSong>& songs, int firstPosition) const {
+    const S s = texts();
+    QList<QVariantMap> rows;
+    for (int i = 0; i < songs.size(); ++i)
+        rows.append(NetEaseDetailRows::row(s, songs.at(i), NetEaseDetailRows::Kind::album, firstPosition + i));
+    return rows;
+}
+
+QList<QVariantMap> NetEaseAlbumDetailController::loadedRows() const { return Rules::rowsOf(*m_songs); }
+
+void NetEaseAlbumDetailController::start() {
+    if (m_started) return;
+    m_started = true;
+    reload();
+}
+
+void NetEaseAlbumDetailController::reload() {
+    m_loading = true;
+    m_loadingMore = false;
+    m_error.clear();
+    emit changed();
+    // A new generation: the rows shown stay until the first page replaces them.
+    m_songs->reload();
+}
+
+void NetEaseAlbumDetailController::onPageRequested(int offset, int, quint64 generation) {
+    if (offset == 0 && m_loading) Async::startDetached(loadFirst(generation), "NetEase album load");
+    else Async::startDetached(loadNext(generation, offset), "NetEase album next page");
+}
+
+QCoro::Task<Expected<NetEasePlaylistDetail, QString>> NetEaseAlbumDetailController::dailyDetail() {
+    using R = Expected<NetEasePlaylistDetail, QString>;
+    NetEaseHomeSongs* reader = m_screens ? m_screens->quickSongs() : nullptr;
+    if (!reader) co_return R::failure(QStringLiteral("not available"));
+    QPointer<NetEaseAlbumDetailController> self(this);
+    const auto cards = co_await reader->dailyRecommendSongs();
+    if (!self) co_return R::failure(QStringLiteral("gone"));
+    if (!cards) co_return R::failure(cards.error());
+    const S s = texts();
+    QString pageArtist = albumTrimmed(m_card, u"artist");
+    if (pageArtist.isEmpty()) pageArtist = albumTrimmed(m_card, u"subtitle");
+    NetEasePlaylistDetail d;
+    for (const QJsonObject& c : *cards) {
+        if (albumTrimmed(c, u"resourceType").toLower() != u"song") continue;
+        NetEasePlaylistSong song;
+        song.id = albumTrimmed(c, u"extSongId");
+        if (song.id.isEmpty()) song.id = albumTrimmed(c, u"id");
+        song.name = albumTrimmed(c, u"title");
+        if (song.name.isEmpty()) song.name = QStringLiteral("Unknown Song");
+        for (const QString& a : {albumTrimmed(c, u"artist"), albumTrimmed(c, u"subtitle"), pageArtist})
+            if (song.artist.isEmpty()) song.artist = a;
+        if (song.artist.isEmpty()) song.artist = s.unknownArtist();
+        song.coverUrl = c.value(u"coverUrl").toString();
+        song.isVip = c.value(u"vipPlayFlag").toBool();
+        song.qualityLevel = NetEaseTrackQualityPolicy::fromName(albumTrimmed(c, u"qualityLevel"));
+        song.hasHighQuality = song.qualityLevel == NetEaseTrackQualityLevel::high;
+        song.hasDolby = c.value(u"hasDolby").toBool();
+        d.songs.append(song);
+    }
+    d.id = albumTrimmed(m_card, u"id");
+    d.name = cardText(u"title").trimmed().isEmpty() ? s.neteaseQuickDailyRecommend() : cardText(u"title");
+    d.creator = pageArtist.isEmpty() ? s.myPlaylistTitle() : pageArtist;
+    d.coverUrl = cardText(u"coverUrl");
+    co_return R::success(d);
+}
+
+QCoro::Task<> NetEaseAlbumDetailController::loadFirst(quint64 generation) {
+    QPointer<NetEaseAlbumDetailController> self(this);
+    NetEaseAlbumDetailData* albums = m_screens ? m_screens->albumDetails() : nullptr;
+    Expected<NetEasePlaylistDetail, QString> answer = Expected<NetEasePlaylistDetail, QString>::failure(QStringLiteral("not available"));
+    if (dailyMode()) {
+        answer = co_await dailyDetail();
+    } else if (albums) {
+        QString artist = albumTrimmed(m_card, u"artist");
+        if (artist.isEmpty()) artist = cardText(u"subtitle");
+        answer = co_await albums->getAlbumDetail(cardText(u"id"), cardText(u"title"), artist, cardText(u"coverUrl"), 0);
+    }
+    if (!self) co_return;
+    // A newer load replaced this one: its answer is not used.
+    if (generation != m_songs->generation()) {
+        emit loadEnded(false);
+        co_return;
+    }
+    if (!answer) {
+        m_songs->failPage(generation, answer.error());
+        m_error = texts().getAlbumListException(answer.error());
+        m_loading = false;
+        emit changed();
+        emit loadEnded(true);
+        co_return;
+    }
+    const NetEasePlaylistDetail& d = *answer;
+    if (!d.name.trimmed().isEmpty()) m_title = d.name.trimmed();
+    if (const QString creator = d.creator.trimmed(); !creator.isEmpty()) m_artist = creator;
+    if (!d.coverUrl.trimmed().isEmpty()) m_cover = d.coverUrl.trimmed();
+    if (!d.id.trimmed().isEmpty()) m_albumId = d.id.trimmed();
+    m_nextOffset = kPageSongs;
+    m_loadingMore = false;
+    m_hasMore = d.songs.size() >= kPageSongs;
+    m_songs->applyPage(generation, 0, rowsOf(d.songs, 0), m_hasMore);
+    emit changed();
+    // The ring stays until the collected state is read.
+    co_await refreshCollected(generation);
+    if (!self) co_return;
+    if (generation != m_songs->generation()) {
+        emit loadEnded(false);
+        co_return;
+    }
+    m_loading = false;
+    emit changed();
+    emit loadEnded(true);
+}
+
+QCoro::Task<> NetEaseAlbumDetailController::refreshCollected(quint64 generation) {
+    // Today's songs are no album of the library: nothing to ask.
+    if (dailyMode()) co_return;
+    NetEaseMineData* mine = m_screens ? m_screens->mineData() : nullptr;
+    if (m_albumId.isEmpty() || !mine) {
+        m_collected = false;
+        co_return;
+    }
+    QPointer<NetEaseAlbumDetailController> self(this);
+    co_await signIn();
+    if (!self) co_return;
+    const auto state = co_await mine->getDetailCollectedState(m_albumId, QStringLiteral("album"), shownTitle());
+    if (!self || generation != m_songs->generation()) co_return;
+    if (state) m_collected = *state;  // a failed read leaves the state as it was
+}
+
+void NetEaseAlbumDetailController::loadMore() {
+    if (m_loading || m_loadingMore || !m_hasMore) return;
+    if ((m_albumId.isEmpty() ? albumTrimmed(m_card, u"id") : m_albumId).isEmpty()) return;
+    if (dailyMode()) {
+        // The daily list is one page.
+        m_hasMore = false;
+        emit changed();
+        return;
+    }
+    m_loadingMore = true;
+    emit changed();
+    m_songs->fetchNext();
+}
+
+QCoro::Task<> NetEaseAlbumDetailController::loadNext(quint64 generation, int rowOffset) {
+    NetEaseAlbumDetailData* albums = m_screens ? m_screens->albumDetails() : nullptr;
+    if (!albums) co_return;
+    QPointer<NetEaseAlbumDetailController> self(this);
+    const int offset = m_nextOffset;
+    // The ids of this load's rows, taken once before the page.
+    QList<QVariantMap> confirmed = loadedRows().mid(0, rowOffset);
+    const QSet<QString> known = Rules::idsOf(confirmed);
+    const auto page = co_await albums->getAlbumDetail(sourceId(), shownTitle(), m_artist, m_cover, offset);
+    if (!self || generation != m_songs->generation()) co_return;
+    m_loadingMore = false;
+    if (!page) {
+        m_songs->failPage(generation, page.error());
+        emit changed();
+        emit toast(texts().loadFailed());
+        co_return;
+    }
+    const QList<NetEasePlaylistSong> kept = Rules::newSongs(page->songs, known);
+    m_nextOffset = offset + kPageSongs;
+    m_hasMore = page->songs.size() >= kPageSongs && !kept.isEmpty();
+    m_songs->applyPage(generation, rowOffset, rowsOf(kept, rowOffset), m_hasMore);
+    emit changed();
+}
+
+void NetEaseAlbumDetailController::playSong(int index) {
+    const QVariantMap row = m_songs->rowAt(index);
+    if (row.value(u"id"_qs).toString().trimmed().isEmpty()) return;
+    QString artist = m_artist.trimmed();
+    Async::startDetached(runPlay(loadedRows(), index, shownTitle(), artist), "NetEase album song play");
+}
+
+void NetEaseAlbumDetailController::playAll() {
+    if (m_songs->rowCount() == 0) return;
+    const QString title = shownTitle().trimmed().isEmpty() ? shownSubtitle() : shownTitle();
+    Async::startDetached(runPlay(loadedRows(), 0, title, shownSubtitle()), "NetEase album play all");
+}
+
+QCoro::Task<> NetEaseAlbumDetailController::runPlay(QList<QVariantMap> rows, int start, QString title, QString subtitle) {
+    NetEaseDeviceControl* control = m_screens ? m_screens->deviceControl() : nullptr;
+    if (!control || rows.isEmpty()) co_return;
+    const NetEaseDeviceControl::Source source{sourceId(), sourceCategory(), title, subtitle, shownCover()};
+    // The player's now playing and the preparing mark tell the user; the answer is not shown.
+    co_await control->playCollectionFromSource(Rules::rotatedCards(rows, start), source,
+                                               NetEaseDetailSongSheet::playCheck(this, m_screens));
+}
+
+void NetEaseAlbumDetailController::toggleCollect() {
+    if (dailyMode() || m_collectBusy) return;
+    if (m_albumId.isEmpty()) {
+        emit toast(texts().favoriteOperationFailed());
+        return;
+    }
+    Async::startDetached(runToggleCollect(), "NetEase album collect");
+}
+
+QCoro::Task<> NetEaseAlbumDetailController::runToggleCollect() {
+    NetEaseMineData* mine = m_screens ? m_screens->mineData() : nullptr;
+    if (!mine) {
+        emit toast(texts().favoriteOperationFailed());
+        co_return;
+    }
+    m_collectBusy = true;
+    QPointer<NetEaseAlbumDetailController> self(this);
+    co_await signIn();
+    if (!self) co_return;
+    const auto state = co_await mine->toggleDetailCollectedState(m_albumId, QStringLiteral("album"), shownTitle());
+    if (!self) co_return;
+    m_collectBusy = false;
+    if (!state) {
+        emit toast(Rules::toastText(state.error()));
+        co_return;
+    }
+    m_collected = *state;
+    emit changed();
+    emit toast(m_collected ? texts().operationSuccess() : texts().unfavoriteAction());
+}
+
+void NetEaseAlbumDetailController::addAllToQueue() {
+    if (m_songs->rowCount() == 0) {
+        emit toast(texts().noPlaylistsAvailable());
+        return;
+    }
+    Async::startDetached(runAddAll(), "NetEase album queue add");
+}
+
+QCoro::Task<> NetEaseAlbumDetailController::runAddAll() {
+    QPointer<NetEaseAlbumDetailController> self(this);
+    const QString album = shownTitle().trimmed().isEmpty() ? shownSubtitle() : shownTitle();
+    const QString text = co_await NetEaseDetailSongSheet::addAllToQueue(
+        m_screens, m_localeName, {sourceId(), sourceCategory(), album, shownSubtitle(), shownCover()}, loadedRows());
+    if (self) emit toast(text);
+}
+
+void NetEaseAlbumDetailController::openArtist() {
+    const QString artist = m_artist.trimmed();
+    if (artist.isEmpty()) {
+        emit toast(texts().noFavoriteArtists());
+        return;
+    }
+    // The artist page finds the artist by this name.
+    const QVariantMap card{{u"id"_qs, artist},           {u"title"_qs, artist},       {u"artist"_qs, artist},
+                           {u"subtitle"_qs, texts().neteaseArtistLabel()}, {u"coverUrl"_qs, shownCover()},
+                           {u"resourceType"_qs, u"artist"_qs},             {u"vipPlayFlag"_qs, false},
+                           {u"hasDolby"_qs, false},                        {u"previewSongs"_qs, QVariantList()}};
+    emit openRoute(QStringLiteral("NetEaseArtistDetailPage"), {{QStringLiteral("card"), card}});
+}
+
+void NetEaseAlbumDetailController::openMoreSheet() {
+    if (dailyMode()) return;
+    Async::startDetached(runMoreSheet(), "NetEase album more sheet");
+}
+
+QCoro::Task<> NetEaseAlbumDetailController::runMoreSheet() {
+    NetEaseSongSheet* sheet = m_screens ? m_screens->songSheet() : nullptr;
+    if (!sheet) co_return;
+    const S s = texts();
+    NetEaseSongSheet::Content content{shownTitle(), shownSubtitle().trimmed(), shownCover(), {}};
+    content.options = {{kAlbumQueueKey, s.addToCurrentPlayQueue(), u"qrc:/Vessany/assets/images/netease/icon_add_play.svg"_qs},
+                       {kAlbumCollectKey, m_collected ? s.unfavoriteAction() : s.favoriteAction(),
+                        u"qrc:/Vessany/assets/images/netease/icon_add_collection.svg"_qs},
+                       {kAlbumArtistKey, s.neteaseArtistLabel(), u"qrc:/Vessany/assets/images/netease/icon_singer.svg"_qs}};
+    QPointer<NetEaseAlbumDetailController> self(this);
+    const std::optional<QString> chosen = co_await sheet->ask(content);
+    if (!self || !chosen) co_return;
+    if (*chosen == kAlbumQueueKey) addAllToQueue();
+    else if (*chosen == kAlbumCollectKey) toggleCollect();
+    else if (*chosen == kAlbumArtistKey) openArtist();
+}
+
+void NetEaseAlbumDetailController::openSongSheet(int index) {
+    const QVariantMap row = m_songs->rowAt(index);
+    if (!row.isEmpty()) Async::startDetached(runSongSheet(row), "NetEase album song sheet");
+}
+
+QCoro::Task<> NetEaseAlbumDetailController::runSongSheet(QVariantMap row) {
+    QPointer<NetEaseAlbumDetailController> self(this);
+    // This page's own album entry: its title and artist, looked up again by them.
+    const auto open = co_await NetEaseDetailSongSheet::show(m_screens, m_localeName, row,
+                                                            row.value(u"artist"_qs).toString(), shownTitle(), shownSubtitle());
+    if (self && open) emit openRoute(open->route, open->properties);
+}

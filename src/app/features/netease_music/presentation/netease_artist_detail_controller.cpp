@@ -1,0 +1,309 @@
+#include "features/netease_music/presentation/netease_artist_detail_controller.h"
+#include "app_localizations.h"
+#include "core/async/detached_task.h"
+#include "features/netease_music/data/netease_device_control.h"
+#include "features/netease_music/data/netease_open_api_search.h"
+#include "features/netease_music/presentation/netease_detail_page_rules.h"
+#include "features/netease_music/presentation/netease_detail_rows.h"
+#include "features/netease_music/presentation/netease_detail_song_sheet.h"
+#include "features/netease_music/presentation/netease_music_screens.h"
+#include "features/netease_music/presentation/netease_song_sheet.h"
+#include "presentation/widgets/library/paged_list_model.h"
+
+namespace {
+using ArtistRules = NetEaseDetailPageRules;
+QString artistTrimmed(const QJsonObject& o, const char16_t* key) { return o.value(QStringView(key)).toString().trimmed(); }
+QStringList artistAlbumFields() {
+    return {QStringLiteral("id"), QStringLiteral("title"), QStringLiteral("subtitle"), QStringLiteral("coverUrl"),
+            QStringLiteral("card")};
+}
+}  // namespace
+
+NetEaseArtistDetailController::NetEaseArtistDetailController(QObject* parent)
+    : QObject(parent),
+      m_songs(new PagedListModel(ArtistRules::songFields(), this)),
+      m_albums(new PagedListModel(artistAlbumFields(), this)) {
+    for (PagedListModel* model : {m_songs, m_albums}) {
+        model->setPageSize(kPage);
+        model->setViewMayFetch(false);
+    }
+    // The first page of both lists is the detail's; later pages are asked per list.
+    connect(m_songs, &PagedListModel::pageRequested, this, [this](int offset, int, quint64 generation) {
+        if (offset > 0) Async::startDetached(loadNextSongs(generation, offset), "NetEase artist songs page");
+    });
+    connect(m_albums, &PagedListModel::pageRequested, this, [this](int offset, int, quint64 generation) {
+        if (offset > 0) Async::startDetached(loadNextAlbums(generation, offset), "NetEase artist albums page");
+    });
+}
+
+NetEaseArtistDetailController::~NetEaseArtistDetailController() = default;
+
+QObject* NetEaseArtistDetailController::screens() const { return m_screens; }
+void NetEaseArtistDetailController::setScreens(QObject* screens) {
+    if (m_screens == screens) return;
+    m_screens = qobject_cast<NetEaseMusicScreens*>(screens);
+    m_search.reset();
+    if (m_screens && m_screens->client() && m_screens->player())
+        m_search = std::make_unique<NetEaseOpenApiSearch>(*m_screens->client(), *m_screens->player());
+    emit changed();
+}
+
+void NetEaseArtistDetailController::setCard(const QVariantMap& card) {
+    m_card = QJsonObject::fromVariantMap(card);
+    emit changed();
+}
+
+S NetEaseArtistDetailController::texts() const { return NetEaseMusicScreens::textsFor(m_localeName); }
+
+QString NetEaseArtistDetailController::shownName() const {
+    if (m_detail && !m_detail->name.trimmed().isEmpty()) return m_detail->name;
+    return m_card.value(u"title").toString();
+}
+QString NetEaseArtistDetailController::shownAvatar() const {
+    if (m_detail && !m_detail->avatarUrl.trimmed().isEmpty()) return m_detail->avatarUrl;
+    return m_card.value(u"coverUrl").toString();
+}
+QVariantMap NetEaseArtistDetailController::actions() const {
+    return NetEaseDetailRows::actions(texts(), NetEaseDetailRows::Kind::artist, m_songs->rowCount(), false, false);
+}
+QColor NetEaseArtistDetailController::pinnedColor() const { return ArtistRules::pinnedHeaderColor(std::nullopt); }
+QString NetEaseArtistDetailController::sourceId() const {
+    const QString id = artistTrimmed(m_card, u"id");
+    return id.isEmpty() ? QStringLiteral("artist") : id;
+}
+QString NetEaseArtistDetailController::queryName() const { return shownName().trimmed(); }
+
+QList<QVariantMap> NetEaseArtistDetailController::songRows(const QList<NetEasePlaylistSong>& songs, int firstPosition) const {
+    const S s = texts();
+    QList<QVariantMap> rows;
+    for (int i = 0; i < songs.size(); ++i) {
+        QVariantMap row = NetEaseDetailRows::row(s, songs.at(i), NetEaseDetailRows::Kind::artist, firstPosition + i);
+        // An artist row's second line: the song's artists, else the page's artist.
+        if (row.value(u"artist"_qs).toString().trimmed().isEmpty()) row.insert(u"artist"_qs, shownName());
+        rows.append(row);
+    }
+    return rows;
+}
+
+QList<QVariantMap> NetEaseArtistDetailController::albumRows(const QList<QJsonObject>& cards) const {
+    QList<QVariantMap> rows;
+    for (const QJsonObject& c : cards) {
+        const QString subtitle = artistTrimmed(c, u"subtitle");
+        rows.append({{u"id"_qs, artistTrimmed(c, u"id")},
+                     {u"title"_qs, c.value(u"title").toString()},
+                     {u"subtitle"_qs, subtitle.isEmpty() ? shownName() : subtitle},
+                     {u"coverUrl"_qs, c.value(u"coverUrl").toString()},
+                     {u"card"_qs, c.toVariantMap()}});
+    }
+    return rows;
+}
+
+QList<QVariantMap> NetEaseArtistDetailController::loadedSongRows() const { return ArtistRules::rowsOf(*m_songs); }
+
+void NetEaseArtistDetailController::start() {
+    if (m_started) return;
+    m_started = true;
+    reload();
+}
+
+void NetEaseArtistDetailController::reload() {
+    const quint64 generation = ++m_generation;
+    m_loading = true;
+    m_error.clear();
+    emit changed();
+    // Shown rows stay until the new detail replaces them.
+    m_songs->reload();
+    m_albums->reload();
+    Async::startDetached(loadDetail(generation, m_songs->generation(), m_albums->generation()), "NetEase artist load");
+}
+
+QCoro::Task<> NetEaseArtistDetailController::loadDetail(quint64 generation, quint64 songsGeneration,
+                                                        quint64 albumsGeneration) {
+    NetEaseArtistDetailData* data = m_screens ? m_screens->artistDetails() : nullptr;
+    QPointer<NetEaseArtistDetailController> self(this);
+    auto answer = Expected<NetEaseArtistDetail, QString>::failure(QStringLiteral("not available"));
+    if (data)
+        answer = co_await data->getArtistDetail(m_card.value(u"id").toString(), m_card.value(u"title").toString(),
+                                                m_card.value(u"coverUrl").toString());
+    if (!self) co_return;
+    // A newer load replaced this one: the answer that came last is not the one shown.
+    if (generation != m_generation) {
+        emit loadEnded(false);
+        co_return;
+    }
+    m_loading = false;
+    if (!answer) {
+        m_songs->failPage(songsGeneration, answer.error());
+        m_albums->failPage(albumsGeneration, answer.error());
+        // With a detail shown, a failed refresh keeps it.
+        if (!m_detail) m_error = texts().getArtistListException(answer.error());
+        emit changed();
+        emit loadEnded(true);
+        co_return;
+    }
+    m_detail = *answer;
+    m_error.clear();
+    m_nextSongOffset = m_nextAlbumOffset = kPage;
+    m_loadingMoreSongs = m_loadingMoreAlbums = false;
+    m_moreSongs = m_detail->songs.size() >= kPage;
+    m_moreAlbums = m_detail->albums.size() >= kPage;
+    m_songs->applyPage(songsGeneration, 0, songRows(m_detail->songs, 0), m_moreSongs);
+    m_albums->applyPage(albumsGeneration, 0, albumRows(m_detail->albums), m_moreAlbums);
+    emit changed();
+    emit loadEnded(true);
+}
+
+void NetEaseArtistDetailController::setTab(int tab) {
+    if (tab != Songs && tab != Albums) return;
+    m_tab = tab;
+    emit changed();
+}
+
+void NetEaseArtistDetailController::loadMore() {
+    if (!m_detail || m_loading || queryName().isEmpty()) return;
+    if (m_tab == Songs) {
+        if (m_loadingMoreSongs || !m_moreSongs) return;
+        m_loadingMoreSongs = true;
+        emit changed();
+        m_songs->fetchNext();
+    } else {
+        if (m_loadingMoreAlbums || !m_moreAlbums || !m_search) return;
+        m_loadingMoreAlbums = true;
+        emit changed();
+        m_albums->fetchNext();
+    }
+}
+
+QCoro::Task<> NetEaseArtistDetailController::loadNextSongs(quint64 generation, int rowOffset) {
+    NetEaseArtistDetailData* data = m_screens ? m_screens->artistDetails() : nullptr;
+    if (!data || !m_detail) co_return;
+    QPointer<NetEaseArtistDetailController> self(this);
+    const int offset = m_nextSongOffset;
+    const QSet<QString> known = ArtistRules::idsOf(loadedSongRows().mid(0, rowOffset));
+    const auto page = co_await data->getArtistSongs(m_detail->id, queryName(), offset);
+    if (!self || generation != m_songs->generation()) co_return;
+    m_loadingMoreSongs = false;
+    if (!page) {
+        m_songs->failPage(generation, page.error());
+        emit changed();
+        emit toast(texts().loadFailed());
+        co_return;
+    }
+    const QList<NetEasePlaylistSong> kept = ArtistRules::newSongs(*page, known);
+    m_nextSongOffset = offset + kPage;
+    m_moreSongs = page->size() >= kPage && !kept.isEmpty();
+    m_songs->applyPage(generation, rowOffset, songRows(kept, rowOffset), m_moreSongs);
+    emit changed();
+}
+
+QCoro::Task<> NetEaseArtistDetailController::loadNextAlbums(quint64 generation, int rowOffset) {
+    if (!m_search) co_return;
+    QPointer<NetEaseArtistDetailController> self(this);
+    const int offset = m_nextAlbumOffset;
+    QSet<QString> known;
+    for (int i = 0; i < rowOffset && i < m_albums->rowCount(); ++i)
+        if (const QString id = m_albums->rowAt(i).value(u"id"_qs).toString(); !id.isEmpty()) known.insert(id);
+    // Further albums of an artist are an album search for its name.
+    const auto page = co_await m_search->search(NetEaseSearchService::Kind::Albums, queryName(), kPage, offset);
+    if (!self || generation != m_albums->generation()) co_return;
+    m_loadingMoreAlbums = false;
+    if (!page) {
+        m_albums->failPage(generation, page.error());
+        emit changed();
+        emit toast(texts().loadFailed());
+        co_return;
+    }
+    QList<QJsonObject> kept;
+    for (const QJsonObject& c : *page)
+        if (const QString id = artistTrimmed(c, u"id"); !id.isEmpty() && !known.contains(id)) kept.append(c);
+    m_nextAlbumOffset = offset + kPage;
+    m_moreAlbums = page->size() >= kPage && !kept.isEmpty();
+    m_albums->applyPage(generation, rowOffset, albumRows(kept), m_moreAlbums);
+    emit changed();
+}
+
+void NetEaseArtistDetailController::playSong(int index) {
+    const QVariantMap row = m_songs->rowAt(index);
+    if (row.isEmpty()) return;
+    if (row.value(u"id"_qs).toString().trimmed().isEmpty()) {
+        emit toast(texts().neteaseSongIdMissingCannotPlay());
+        return;
+    }
+    Async::startDetached(runPlaySong(row), "NetEase artist song play");
+}
+
+QCoro::Task<> NetEaseArtistDetailController::runPlaySong(QVariantMap row) {
+    NetEaseDeviceControl* control = m_screens ? m_screens->deviceControl() : nullptr;
+    if (!control) co_return;
+    NetEaseDeviceControl::Source source{sourceId(), QStringLiteral("artist"), shownName().trimmed(), {}, shownAvatar()};
+    co_await control->playSingleFromSource(NetEaseDetailRows::songCard(row), source);
+}
+
+void NetEaseArtistDetailController::playAll() {
+    if (!m_detail || m_songs->rowCount() == 0) return;
+    Async::startDetached(runPlayAll(), "NetEase artist play all");
+}
+
+QCoro::Task<> NetEaseArtistDetailController::runPlayAll() {
+    NetEaseDeviceControl* control = m_screens ? m_screens->deviceControl() : nullptr;
+    if (!control) co_return;
+    const NetEaseDeviceControl::Source source{sourceId(), QStringLiteral("artist"), shownName().trimmed(), {}, shownAvatar()};
+    co_await control->playCollectionFromSource(ArtistRules::rotatedCards(loadedSongRows(), 0), source,
+                                               NetEaseDetailSongSheet::playCheck(this, m_screens));
+}
+
+void NetEaseArtistDetailController::addAllToQueue() {
+    if (!m_detail) {
+        emit toast(texts().loadFailed());
+        return;
+    }
+    if (m_songs->rowCount() == 0) {
+        emit toast(texts().noSongsForArtist());
+        return;
+    }
+    Async::startDetached(runAddAll(), "NetEase artist queue add");
+}
+
+QCoro::Task<> NetEaseArtistDetailController::runAddAll() {
+    QPointer<NetEaseArtistDetailController> self(this);
+    const QString text = co_await NetEaseDetailSongSheet::addAllToQueue(
+        m_screens, m_localeName, {sourceId(), QStringLiteral("artist"), shownName().trimmed(), {}, shownAvatar()},
+        loadedSongRows());
+    if (self) emit toast(text);
+}
+
+void NetEaseArtistDetailController::openAlbum(int index) {
+    const QVariantMap row = m_albums->rowAt(index);
+    if (row.isEmpty()) return;
+    emit openRoute(QStringLiteral("NetEaseAlbumDetailPage"),
+                   {{QStringLiteral("card"), row.value(u"card"_qs)}, {QStringLiteral("isDailyRecommendEntry"), false}});
+}
+
+void NetEaseArtistDetailController::openMoreSheet() { Async::startDetached(runMoreSheet(), "NetEase artist more sheet"); }
+
+QCoro::Task<> NetEaseArtistDetailController::runMoreSheet() {
+    NetEaseSongSheet* sheet = m_screens ? m_screens->songSheet() : nullptr;
+    if (!sheet) co_return;
+    const S s = texts();
+    const QString key = QStringLiteral("queue");
+    NetEaseSongSheet::Content content{shownName(), s.neteaseArtistLabel(), shownAvatar(),
+                                      {{key, s.addToCurrentPlayQueue(), u"qrc:/Vessany/assets/images/netease/icon_add_play.svg"_qs}}};
+    QPointer<NetEaseArtistDetailController> self(this);
+    const std::optional<QString> chosen = co_await sheet->ask(content);
+    if (self && chosen == key) addAllToQueue();
+}
+
+void NetEaseArtistDetailController::openSongSheet(int index) {
+    const QVariantMap row = m_songs->rowAt(index);
+    if (!row.isEmpty()) Async::startDetached(runSongSheet(row), "NetEase artist song sheet");
+}
+
+QCoro::Task<> NetEaseArtistDetailController::runSongSheet(QVariantMap row) {
+    QPointer<NetEaseArtistDetailController> self(this);
+    // An artist row's subtitle is its second line: the song's artists, else this artist.
+    const QString subtitle = row.value(u"artist"_qs).toString();
+    const auto open = co_await NetEaseDetailSongSheet::show(m_screens, m_localeName, row, subtitle,
+                                                            row.value(u"name"_qs).toString(), subtitle,
+                                                            m_detail ? m_detail->id : QString());
+    if (self && open) emit openRoute(open->route, open->properties);
+}

@@ -1,0 +1,118 @@
+#pragma once
+#include "app_export.h"
+#include "features/netease_music/data/netease_artist_detail.h"
+#include <QCoroTask>
+#include <QColor>
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <QVariantMap>
+#include <memory>
+#include <optional>
+#include <qqmlregistration.h>
+
+class NetEaseMusicScreens;
+class NetEaseOpenApiSearch;
+class PagedListModel;
+class S;
+
+// One NetEase artist: its songs and albums on two tabs, each paged by 30
+// (further albums are an album search for the artist's name). A load
+// generation drops a replaced load's answer; a further page keeps only rows
+// not yet listed. A song plays on the player from the artist; play all and
+// the queue take the songs loaded so far.
+class APP_EXPORT NetEaseArtistDetailController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QObject* screens READ screens WRITE setScreens NOTIFY changed)
+    Q_PROPERTY(QString localeName MEMBER m_localeName NOTIFY changed)
+    Q_PROPERTY(QVariantMap card READ card WRITE setCard NOTIFY changed)
+    Q_PROPERTY(PagedListModel* songs READ songs CONSTANT)
+    Q_PROPERTY(PagedListModel* albums READ albums CONSTANT)
+    Q_PROPERTY(int currentTab READ currentTab NOTIFY changed)
+    Q_PROPERTY(bool hasDetail READ hasDetail NOTIFY changed)
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY changed)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+    Q_PROPERTY(QString name READ shownName NOTIFY changed)
+    Q_PROPERTY(QString avatarUrl READ shownAvatar NOTIFY changed)
+    // The play-all row: its label with the loaded count (no collect control).
+    Q_PROPERTY(QVariantMap actions READ actions NOTIFY changed)
+    Q_PROPERTY(QColor pinnedColor READ pinnedColor NOTIFY changed)
+public:
+    enum Tab { Songs = 0, Albums = 1 };
+    Q_ENUM(Tab)
+    static constexpr int kPage = 30;
+
+    explicit NetEaseArtistDetailController(QObject* parent = nullptr);
+    ~NetEaseArtistDetailController() override;
+
+    QObject* screens() const;
+    void setScreens(QObject* screens);
+    QVariantMap card() const { return m_card.toVariantMap(); }
+    void setCard(const QVariantMap& card);
+    PagedListModel* songs() const { return m_songs; }
+    PagedListModel* albums() const { return m_albums; }
+    int currentTab() const { return m_tab; }
+    bool hasDetail() const { return m_detail.has_value(); }
+    bool loading() const { return m_loading; }
+    bool loadingMore() const { return m_tab == Songs ? m_loadingMoreSongs : m_loadingMoreAlbums; }
+    QString errorText() const { return m_error; }
+    QString shownName() const;
+    QString shownAvatar() const;
+    QVariantMap actions() const;
+    QColor pinnedColor() const;
+    // The artist id the player is told: the card's, else "artist".
+    QString sourceId() const;
+
+    Q_INVOKABLE void start();
+    Q_INVOKABLE void reload();
+    Q_INVOKABLE void setTab(int tab);
+    // The next page of the tab shown, when the list nears its end.
+    Q_INVOKABLE void loadMore();
+    Q_INVOKABLE void playSong(int index);
+    Q_INVOKABLE void playAll();
+    Q_INVOKABLE void addAllToQueue();
+    Q_INVOKABLE void openAlbum(int index);
+    Q_INVOKABLE void openMoreSheet();
+    // A song row's more button: the song's sheet; its artist and album entries open those pages.
+    Q_INVOKABLE void openSongSheet(int index);
+
+signals:
+    void changed();
+    void toast(const QString& text);
+    void openRoute(const QString& route, const QVariantMap& properties);
+    // A load ended: its answer shown, or dropped because a newer load replaced it.
+    void loadEnded(bool used);
+
+private:
+    QCoro::Task<> loadDetail(quint64 generation, quint64 songsGeneration, quint64 albumsGeneration);
+    QCoro::Task<> loadNextSongs(quint64 generation, int rowOffset);
+    QCoro::Task<> loadNextAlbums(quint64 generation, int rowOffset);
+    QCoro::Task<> runPlaySong(QVariantMap row);
+    QCoro::Task<> runPlayAll();
+    QCoro::Task<> runAddAll();
+    QCoro::Task<> runMoreSheet();
+    QCoro::Task<> runSongSheet(QVariantMap row);
+    // The name further pages ask by; empty stops the paging.
+    QString queryName() const;
+    QList<QVariantMap> songRows(const QList<NetEasePlaylistSong>& songs, int firstPosition) const;
+    QList<QVariantMap> albumRows(const QList<QJsonObject>& cards) const;
+    QList<QVariantMap> loadedSongRows() const;
+    S texts() const;
+
+    QPointer<NetEaseMusicScreens> m_screens;
+    std::unique_ptr<NetEaseOpenApiSearch> m_search;
+    QString m_localeName;
+    QJsonObject m_card;
+    PagedListModel* m_songs = nullptr;
+    PagedListModel* m_albums = nullptr;
+    std::optional<NetEaseArtistDetail> m_detail;
+    int m_tab = Songs;
+    bool m_started = false;
+    bool m_loading = false, m_loadingMoreSongs = false, m_loadingMoreAlbums = false;
+    bool m_moreSongs = true, m_moreAlbums = true;
+    int m_nextSongOffset = 0, m_nextAlbumOffset = 0;
+    quint64 m_generation = 0;
+    QString m_error;
+};

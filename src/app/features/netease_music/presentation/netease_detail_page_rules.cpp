@@ -1,0 +1,52 @@
+#include "features/netease_music/presentation/netease_detail_page_rules.h"
+#include "features/netease_music/presentation/netease_detail_rows.h"
+#include "presentation/widgets/library/paged_list_model.h"
+#include <cmath>
+
+QStringList NetEaseDetailPageRules::songFields() {
+    return {QStringLiteral("id"),     QStringLiteral("name"),     QStringLiteral("artist"), QStringLiteral("coverUrl"),
+            QStringLiteral("isLiked"), QStringLiteral("isVip"),   QStringLiteral("heart"),  QStringLiteral("tags"),
+            QStringLiteral("position"), QStringLiteral("rank"),   QStringLiteral("rankHighlighted")};
+}
+
+QSet<QString> NetEaseDetailPageRules::idsOf(const QList<QVariantMap>& rows) {
+    QSet<QString> ids;
+    for (const QVariantMap& row : rows)
+        if (const QString id = row.value(QStringLiteral("id")).toString().trimmed(); !id.isEmpty()) ids.insert(id);
+    return ids;
+}
+
+QList<NetEasePlaylistSong> NetEaseDetailPageRules::newSongs(const QList<NetEasePlaylistSong>& page,
+                                                            const QSet<QString>& known) {
+    QList<NetEasePlaylistSong> kept;
+    for (const NetEasePlaylistSong& song : page)
+        if (const QString id = song.id.trimmed(); !id.isEmpty() && !known.contains(id)) kept.append(song);
+    return kept;
+}
+
+QList<NetEaseQueueCard> NetEaseDetailPageRules::rotatedCards(const QList<QVariantMap>& rows, int start) {
+    QList<NetEaseQueueCard> cards;
+    if (rows.isEmpty()) return cards;
+    start = qBound(0, start, int(rows.size()) - 1);
+    for (int i = 0; i < rows.size(); ++i) cards.append(NetEaseDetailRows::songCard(rows.at((start + i) % rows.size())));
+    return cards;
+}
+
+QColor NetEaseDetailPageRules::pinnedHeaderColor(const std::optional<QColor>& colour) {
+    if (!colour || !colour->isValid()) return QColor(0xFF15191DU);
+    const QColor target(0xFF0B0D10U);
+    const auto mix = [](int a, int b) { return int(std::lround(a + (b - a) * 0.38)); };
+    return QColor(mix(colour->red(), target.red()), mix(colour->green(), target.green()),
+                  mix(colour->blue(), target.blue()), mix(colour->alpha(), target.alpha()));
+}
+
+QString NetEaseDetailPageRules::toastText(const QString& error) {
+    static const QString prefix = QStringLiteral("Exception: ");
+    return error.startsWith(prefix) ? error.mid(prefix.size()) : error;
+}
+
+QList<QVariantMap> NetEaseDetailPageRules::rowsOf(const PagedListModel& model) {
+    QList<QVariantMap> rows;
+    for (int i = 0; i < model.rowCount(); ++i) rows.append(model.rowAt(i));
+    return rows;
+}

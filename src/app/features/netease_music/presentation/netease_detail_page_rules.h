@@ -1,0 +1,30 @@
+#pragma once
+#include "app_export.h"
+#include "features/netease_music/data/netease_device_control.h"
+#include "features/netease_music/data/netease_playlist_detail.h"
+#include <QColor>
+#include <QSet>
+#include <QVariantMap>
+#include <optional>
+
+// What the album and artist pages decide alike: the rows of a further page
+// that are new, the cards handed to the player, the top bar's pinned colour.
+class PagedListModel;
+
+struct APP_EXPORT NetEaseDetailPageRules {
+    // The fields a song row of the pages' lists carries.
+    static QStringList songFields();
+    // Ids of `rows` that are not blank.
+    static QSet<QString> idsOf(const QList<QVariantMap>& rows);
+    // The songs of a further page with an id that is neither blank nor in `known`
+    // (repeats inside the page stay: the known ids are taken once, before the page).
+    static QList<NetEasePlaylistSong> newSongs(const QList<NetEasePlaylistSong>& page, const QSet<QString>& known);
+    // Cards of `rows` starting at `start`, then the ones before it.
+    static QList<NetEaseQueueCard> rotatedCards(const QList<QVariantMap>& rows, int start);
+    // The first gradient colour else the base one, 38 % of the way to near black; a dark grey without either.
+    static QColor pinnedHeaderColor(const std::optional<QColor>& colour);
+    // An error's text as a toast shows it, without a leading "Exception: ".
+    static QString toastText(const QString& error);
+    // Every row a list holds, in order.
+    static QList<QVariantMap> rowsOf(const PagedListModel& model);
+};

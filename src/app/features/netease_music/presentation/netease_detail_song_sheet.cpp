@@ -1,0 +1,125 @@
+#include "features/netease_music/presentation/netease_detail_song_sheet.h"
+#include "app_localizations.h"
+#include "core/async/clock.h"
+#include "core/async/detached_task.h"
+#include "features/netease_music/data/netease_mine_data.h"
+#include "features/netease_music/data/netease_song_actions.h"
+#include "features/netease_music/presentation/netease_song_sheet.h"
+#include "features/netease_music/presentation/netease_music_screens.h"
+#include "providers/music_provider.h"
+#include <QPointer>
+
+QCoro::Task<std::optional<NetEaseDetailRows::Open>> NetEaseDetailSongSheet::show(
+    NetEaseMusicScreens* screens, QString localeName, QVariantMap row, QString subtitle, QString albumTitle,
+    QString albumSubtitle, QString artistId) {
+    QPointer<NetEaseMusicScreens> alive = screens;
+    NetEaseSongActions* actions = screens ? screens->songSheetActions() : nullptr;
+    if (!actions) co_return std::nullopt;
+    const Outcome<QString> chosen = co_await actions->showSongActionSheet(NetEaseDetailRows::sheetRequest(row, subtitle));
+    if (!alive || !chosen.ok()) co_return std::nullopt;
+    if (chosen.value() == StreamingSongSheetChoice::kArtist)
+        co_return NetEaseDetailRows::artistPage(NetEaseMusicScreens::textsFor(localeName), row, subtitle, artistId);
+    if (chosen.value() == StreamingSongSheetChoice::kAlbum)
+        co_return NetEaseDetailRows::albumPage(row, albumTitle, albumSubtitle);
+    co_return std::nullopt;
+}
+
+namespace {
+bool detailSameText(const QString& a, const QString& b) {
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+// The check runs as a coroutine of its own, its values in its frame (not in the lambda's captures).
+QCoro::Task<bool> detailPlayedAfterAll(QPointer<QObject> alive, QPointer<NetEaseMusicScreens> services,
+                                       NetEaseQueueCard card) {
+    Clock* clock = services ? services->clock() : nullptr;
+    if (!clock) co_return false;
+    co_await clock->sleep(800);
+    if (!alive || !services || !services->music()) co_return false;
+    const MusicProvider* music = services->music();
+    const QString artist = card.artistName.trimmed().isEmpty() ? card.subtitle : card.artistName;
+    co_return detailSameText(music->currentTitle(), card.title) && detailSameText(music->currentArtist(), artist);
+}
+}  // namespace
+
+NetEaseDeviceControl::AppendOnFailure NetEaseDetailSongSheet::playCheck(QObject* page, NetEaseMusicScreens* screens) {
+    QPointer<QObject> alive = page;
+    QPointer<NetEaseMusicScreens> services = screens;
+    return [alive, services](NetEaseQueueCard card) { return detailPlayedAfterAll(alive, services, std::move(card)); };
+}
+
+QCoro::Task<std::optional<bool>> NetEaseDetailSongSheet::toggleCollected(NetEaseMusicScreens* screens, QString id,
+                                                                         QString title, QString* failure) {
+    NetEaseMineData* mine = screens ? screens->mineData() : nullptr;
+    if (!mine) co_return std::nullopt;
+    const auto state = co_await mine->toggleDetailCollectedState(id, u"playlist"_qs, title);
+    if (state) co_return *state;
+    QString text = state.error();
+    if (text.startsWith(u"Exception: ")) text.remove(0, 11);
+    if (failure) *failure = text;
+    co_return std::nullopt;
+}
+
+QCoro::Task<QString> NetEaseDetailSongSheet::addAllToQueue(NetEaseMusicScreens* screens, QString localeName,
+                                                           NetEaseDeviceControl::Source source, QList<QVariantMap> rows) {
+    const S s = NetEaseMusicScreens::textsFor(localeName);
+    NetEaseDeviceControl* control = screens ? screens->deviceControl() : nullptr;
+    if (rows.isEmpty()) co_return s.noPlaylistsAvailable();
+    if (!control) co_return s.addToPlaylistFailed();
+    Outcome<> outcome;
+    if (co_await control->supportsSourceIdPlayMode()) {
+        outcome = co_await control->addCollectionToCurrentPlaylistFromSource(std::move(source));
+    } else {
+        QList<NetEaseQueueCard> cards;
+        for (const QVariantMap& row : rows) cards << NetEaseDetailRows::songCard(row);
+        outcome = co_await control->addListToCurrentPlaylist(std::move(cards));
+    }
+    if (outcome.ok()) co_return s.operationSuccess();
+    co_return outcome.message().isEmpty() ? s.addToPlaylistFailed() : outcome.message();
+}
+
+QCoro::Task<std::optional<QString>> NetEaseDetailSongSheet::askMore(NetEaseMusicScreens* screens, QString localeName,
+                                                                    QString title, QString subtitle, QString cover,
+                                                                    QString collectLabel, QString collectIcon) {
+    NetEaseSongSheet* sheet = screens ? screens->songSheet() : nullptr;
+    if (!sheet) co_return std::nullopt;
+    const S s = NetEaseMusicScreens::textsFor(localeName);
+    const QString icons = u"qrc:/Vessany/assets/images/netease/"_qs;
+    NetEaseSongSheet::Content content{.title = title, .subtitle = subtitle, .cover = cover};
+    content.options.append({kQueueKey, s.addToCurrentPlayQueue(), icons + u"icon_add_play.svg"_qs});
+    if (!collectLabel.isEmpty()) content.options.append({kCollectKey, collectLabel, icons + collectIcon});
+    co_return co_await sheet->ask(std::move(content));
+}
+
+void NetEaseDetailCollect::setCollected(bool collected) {
+    if (collected == m_collected) return;
+    m_collected = collected;
+    emit changed();
+}
+
+void NetEaseDetailCollect::toggle(NetEaseMusicScreens* screens, const QString& localeName, const QString& id,
+                                  const QString& title) {
+    if (id.trimmed().isEmpty()) {
+        emit toast(NetEaseMusicScreens::textsFor(localeName).favoriteOperationFailed());
+        return;
+    }
+    if (m_busy) return;
+    m_busy = true;
+    Async::startDetached(run(screens, localeName, id.trimmed(), title), "NetEase detail collect");
+}
+
+QCoro::Task<> NetEaseDetailCollect::run(QPointer<NetEaseMusicScreens> screens, QString localeName, QString id,
+                                        QString title) {
+    QPointer<NetEaseDetailCollect> self = this;
+    QString failure;
+    const std::optional<bool> state = co_await NetEaseDetailSongSheet::toggleCollected(screens, id, title, &failure);
+    if (!self) co_return;
+    m_busy = false;
+    if (!state) {
+        if (!failure.isEmpty()) emit toast(failure);
+        co_return;
+    }
+    setCollected(*state);
+    const S s = NetEaseMusicScreens::textsFor(localeName);
+    emit toast(m_collected ? s.favoriteAdded() : s.unfavoriteAction());
+}

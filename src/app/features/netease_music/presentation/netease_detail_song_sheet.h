@@ -1,0 +1,61 @@
+#pragma once
+#include "app_export.h"
+#include "features/netease_music/data/netease_device_control.h"
+#include "features/netease_music/presentation/netease_detail_rows.h"
+#include <QCoroTask>
+#include <optional>
+
+#include <QObject>
+#include <QPointer>
+
+class NetEaseMusicScreens;
+
+// The detail pages' shared steps with the service: a row's song sheet and
+// the check a refused list play asks before it appends the rest.
+struct APP_EXPORT NetEaseDetailSongSheet {
+    // Opens the row's sheet (see NetEaseDetailRows::sheetRequest); the page the
+    // chosen artist or album entry opens, none for any other choice.
+    // `albumTitle`/`albumSubtitle` name the album entry's card; `artistId` the artist page's own.
+    static QCoro::Task<std::optional<NetEaseDetailRows::Open>> show(NetEaseMusicScreens* screens, QString localeName,
+                                                                     QVariantMap row, QString subtitle,
+                                                                     QString albumTitle, QString albumSubtitle,
+                                                                     QString artistId = {});
+    // After 800 ms: whether the player plays the card's song after all; false once `page` is gone.
+    static NetEaseDeviceControl::AppendOnFailure playCheck(QObject* page, NetEaseMusicScreens* screens);
+
+    // Collects or uncollects a playlist: the new state, or none with the failure's
+    // words (less a leading "Exception: ") in `failure`.
+    static QCoro::Task<std::optional<bool>> toggleCollected(NetEaseMusicScreens* screens, QString id, QString title,
+                                                            QString* failure);
+    // The rows (or, where the player takes one, the collection by its id) added to the
+    // player's queue; the toast that tells how it went.
+    static QCoro::Task<QString> addAllToQueue(NetEaseMusicScreens* screens, QString localeName,
+                                              NetEaseDeviceControl::Source source, QList<QVariantMap> rows);
+    // The page's more sheet: "queue" (add all to the player's queue) and, where `collectLabel`
+    // is given, "collect"; the key chosen, none when dismissed.
+    static QCoro::Task<std::optional<QString>> askMore(NetEaseMusicScreens* screens, QString localeName, QString title,
+                                                       QString subtitle, QString cover, QString collectLabel,
+                                                       QString collectIcon);
+    static inline const QString kQueueKey = QStringLiteral("queue");
+    static inline const QString kCollectKey = QStringLiteral("collect");
+};
+
+// A detail page's collected state and its toggle: one request at a time (a
+// tap while one runs is ignored), an empty id says it failed and sends nothing.
+class APP_EXPORT NetEaseDetailCollect : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    bool collected() const { return m_collected; }
+    void setCollected(bool collected);
+    void toggle(NetEaseMusicScreens* screens, const QString& localeName, const QString& id, const QString& title);
+
+signals:
+    void changed();
+    void toast(const QString& text);
+
+private:
+    QCoro::Task<> run(QPointer<NetEaseMusicScreens> screens, QString localeName, QString id, QString title);
+    bool m_collected = false;
+    bool m_busy = false;
+};

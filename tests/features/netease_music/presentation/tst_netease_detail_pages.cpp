@@ -1,0 +1,500 @@
+#include "app_localizations.h"
+#include "fake_netease_album_artist.h"
+#include "data/services/streaming/capabilities/streaming_search.h"
+#include "data/services/streaming/streaming_page_road.h"
+#include "features/netease_music/application/netease_music_hub.h"
+#include "features/netease_music/application/netease_song_sheet_actions.h"
+#include "features/netease_music/netease_music_service.h"
+#include "features/unified_favorites/domain/favorite_records.h"
+#include "features/netease_music/presentation/netease_album_detail_controller.h"
+#include "features/netease_music/presentation/netease_artist_detail_controller.h"
+#include "features/netease_music/presentation/netease_detail_page_rules.h"
+#include "features/netease_music/presentation/netease_music_screens.h"
+#include "features/netease_music/presentation/netease_recommend_tab_controller.h"
+#include "netease_catalogue_stage.h"
+#include "presentation/widgets/library/paged_list_model.h"
+#include "providers/music_provider.h"
+#include <QAbstractItemModelTester>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTest>
+
+// The album and artist pages' controllers over the fake player and OpenAPI:
+// paging and what ends it, the load generation, daily mode, collecting,
+// what a play hands the player and the check after a refused one.
+namespace {
+using AlbumArtist = FakeNetEaseAlbumArtist;
+
+struct DetailStage : NetEaseCatalogueStage {
+    FakeNetEaseAlbumArtist albumArtist{openApi};
+    NeteaseMusicService service;
+    MusicProvider music{fixture.clock};
+    std::unique_ptr<NetEaseMusicScreens> screens;
+    QStringList toasts;
+
+    bool begin() {
+        if (!start()) return false;
+        albumArtist.install();
+        service.useOpenApi(*fixture.api, settings, fixture.clock);
+        service.openApiClient()->useTlsConfigurationForLoopback(FakeTlsPlatform::clientConfiguration());
+        service.openApiClient()->updateDeviceLoginAccessTokenFromResponse({{u"access_token"_qs, u"T"_qs}});
+        screens = std::make_unique<NetEaseMusicScreens>(&service, &music);
+        return true;
+    }
+    template <class C>
+    void attach(C& c) {
+        c.setScreens(screens.get());
+        c.setProperty("localeName", u"en"_qs);
+        QObject::connect(&c, &C::toast, [this](const QString& t) { toasts << t; });
+    }
+    // The offsets the album's song pages were asked at, in order.
+    QList<int> albumOffsets() const {
+        QList<int> out;
+        for (const QJsonObject& b : openApi.bizContents(AlbumArtist::kAlbumSongsPath)) out << b.value(u"offset").toInt();
+        return out;
+    }
+    QList<int> offsetsOf(const QString& path) const {
+        QList<int> out;
+        for (const QJsonObject& b : openApi.bizContents(path)) out << b.value(u"offset").toInt();
+        return out;
+    }
+};
+
+QVariantMap detailAlbumCard(const QString& id, const QString& type = u"album"_qs) {
+    return {{u"id"_qs, id}, {u"title"_qs, u"City Nights"_qs}, {u"artist"_qs, u"Artist 1"_qs},
+            {u"coverUrl"_qs, u"https://p1.music.126.net/given.jpg"_qs}, {u"resourceType"_qs, type}};
+}
+QVariantMap detailArtistCard(const QString& id, const QString& name = u"Zone Artist"_qs) {
+    return {{u"id"_qs, id}, {u"title"_qs, name}, {u"coverUrl"_qs, u"https://p1.music.126.net/zone.jpg"_qs},
+            {u"resourceType"_qs, u"artist"_qs}};
+}
+
+QStringList detailNames(const PagedListModel& model) {
+    QStringList out;
+    for (int i = 0; i < model.rowCount(); ++i) out << model.rowAt(i).value(u"name"_qs).toString();
+    return out;
+}
+
+// Pages on until the controller says no more; false when it never settles.
+template <class C>
+bool detailPageToEnd(C& c, int most = 10) {
+    for (int i = 0; i < most; ++i) {
+        if (!QTest::qWaitFor([&] { return !c.loading() && !c.loadingMore(); }, 15'000)) return false;
+        if (!c.hasMore()) return true;
+        c.loadMore();
+        // Nothing asked: the page is at its end.
+        if (!c.loadingMore()) return true;
+    }
+    return false;
+}
+}  // namespace
+
+class TestNetEaseDetailPages : public QObject {
+    Q_OBJECT
+private slots:
+    void theAlbumPagesByEightyUntilAShortOrAllRepeatedPage_data() {
+        QTest::addColumn<int>("songs");
+        QTest::addColumn<bool>("repeat");
+        QTest::addColumn<QList<int>>("offsets");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("79: one page") << 79 << false << QList<int>{0} << 79;
+        QTest::newRow("80: asks at 80") << 80 << false << QList<int>{0, 80} << 80;
+        QTest::newRow("170: three pages") << 170 << false << QList<int>{0, 80, 160} << 170;
+        QTest::newRow("a page of repeats ends it") << 160 << true << QList<int>{0, 80} << 80;
+    }
+    void theAlbumPagesByEightyUntilAShortOrAllRepeatedPage() {
+        QFETCH(int, songs);
+        QFETCH(bool, repeat);
+        QFETCH(QList<int>, offsets);
+        QFETCH(int, rows);
+        DetailStage s;
+        QVERIFY(s.begin());
+        QJsonArray records = FakeNetEaseCatalogue::songs(u"al"_qs, repeat ? songs / 2 : songs);
+        if (repeat)
+            for (const QJsonValue& r : FakeNetEaseCatalogue::songs(u"al"_qs, songs / 2)) records.append(r);
+        s.albumArtist.albums[u"al80"_qs].songs = records;
+        NetEaseAlbumDetailController c;
+        QAbstractItemModelTester tester(c.songs(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        s.attach(c);
+        c.setCard(detailAlbumCard(u"al80"_qs));
+        c.start();
+        QVERIFY(detailPageToEnd(c));
+        QCOMPARE(s.albumOffsets(), offsets);
+        QCOMPARE(c.songs()->rowCount(), rows);
+        QCOMPARE(c.actions().value(u"playAllLabel"_qs).toString(), u"Play All("_qs + QString::number(rows) + u')');
+        // At the end, a further scroll asks nothing.
+        c.loadMore();
+        QCOMPARE(s.albumOffsets(), offsets);
+    }
+
+    void aLaterAlbumLoadWinsOverAnEarlierOneAnsweringAfterIt() {
+        DetailStage s;
+        QVERIFY(s.begin());
+        NetEaseAlbumDetailController c;
+        s.attach(c);
+        c.setCard(detailAlbumCard(u"al80"_qs));
+        s.openApi.queueReply("POST", AlbumArtist::kAlbumPath, FakeReply::hang());
+        c.start();
+        QTRY_COMPARE_WITH_TIMEOUT(s.openApi.heldCount(), 1, 15'000);
+        c.reload();
+        QTRY_VERIFY_WITH_TIMEOUT(!c.loading(), 15'000);
+        QCOMPARE(c.shownTitle(), u"City Nights"_qs);
+        QCOMPARE(c.songs()->rowCount(), 80);
+        QSignalSpy ended(&c, &NetEaseAlbumDetailController::loadEnded);
+        s.openApi.releaseHeld(FakeReply::json(R"({"code":200,"data":{"id":"al80","name":"Stale Name"}})"));
+        // The old load goes on to its songs, then finds itself replaced.
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 15'000);
+        QCOMPARE(ended.first().at(0).toBool(), false);
+        QCOMPARE(c.shownTitle(), u"City Nights"_qs);
+        QCOMPARE(c.songs()->rowCount(), 80);
+    }
+
+    void dailyModeIsOnePageWithoutCollectAndPlaysAsDailyRecommend_data() {
+        QTest::addColumn<bool>("flag");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("the recommend tab's flag") << true << u"album"_qs;
+        QTest::newRow("a daily card without the flag") << false << u" Daily_Song_Rec "_qs;
+    }
+    void dailyModeIsOnePageWithoutCollectAndPlaysAsDailyRecommend() {
+        QFETCH(bool, flag);
+        QFETCH(QString, type);
+        DetailStage s;
+        QVERIFY(s.begin());
+        s.netease.firmwareSign = u"1.0.5"_qs;
+        NetEaseAlbumDetailController c;
+        s.attach(c);
+        c.setCard(detailAlbumCard(u"daily-1"_qs, type));
+        c.setProperty("dailyRecommendEntry", flag);
+        QVERIFY(c.dailyMode());
+        c.start();
+        QTRY_VERIFY_WITH_TIMEOUT(!c.loading() && c.songs()->rowCount() > 0, 15'000);
+        QCOMPARE(c.songs()->rowAt(0).value(u"name"_qs).toString(), u"Song rec1"_qs);
+        c.loadMore();
+        QVERIFY(!c.hasMore());
+        c.toggleCollect();
+        QCOMPARE(s.openApi.requestCount(AlbumArtist::kAlbumSongsPath), 0);
+        QCOMPARE(s.openApi.requestCount(AlbumArtist::kCollectedAlbumsPath), 0);
+        QCOMPARE(s.openApi.requestCount(AlbumArtist::kCollectPath), 0);
+        QCOMPARE(c.sourceCategory(), u"daily_recommend"_qs);
+        c.playSong(1);
+        QTRY_COMPARE_WITH_TIMEOUT(s.netease.plays().size(), 1, 15'000);
+        const QJsonObject play = s.netease.plays().first();
+        QCOMPARE(play.value(u"card"_qs).toObject().value(u"id"_qs).toString(), u"rec2"_qs);
+    }
+
+    void collectingAnAlbumSendsOnceAndReadsTheStateBack() {
+        DetailStage s;
+        QVERIFY(s.begin());
+        NetEaseAlbumDetailController c;
+        s.attach(c);
+        c.setCard(detailAlbumCard(u"al80"_qs));
+        c.start();
+        QTRY_VERIFY_WITH_TIMEOUT(!c.loading(), 15'000);
+        QVERIFY(!c.collected());
+        c.toggleCollect();
+        QTRY_VERIFY_WITH_TIMEOUT(c.collected(), 15'000);
+        QCOMPARE(s.openApi.bizContents(AlbumArtist::kCollectPath), (QList<QJsonObject>{{{u"albumId"_qs, u"al80"_qs}}}));
+        QCOMPARE(s.toasts.last(), lookupS(u"en"_qs).operationSuccess());
+        c.toggleCollect();
+        QTRY_VERIFY_WITH_TIMEOUT(!c.collected(), 15'000);
+        QCOMPARE(s.openApi.requestCount(AlbumArtist::kUncollectPath), 1);
+        QCOMPARE(s.toasts.last(), lookupS(u"en"_qs).unfavoriteAction());
+    }
+
+    void anAlbumWithoutIdOrArtistRefusesCollectAndTheArtistPage() {
+        DetailStage s;
+        QVERIFY(s.begin());
+        NetEaseAlbumDetailController c;
+        s.attach(c);
+        QSignalSpy opened(&c, &NetEaseAlbumDetailController::openRoute);
+        c.setCard({{u"title"_qs, u"Nowhere"_qs}});
+        c.toggleCollect();
+        c.openArtist();
+        const S en = lookupS(u"en"_qs);
+        QCOMPARE(s.toasts, (QStringList{en.favoriteOperationFailed(), en.noFavoriteArtists()}));
+        QCOMPARE(c.shownSubtitle(), en.myPlaylistTitle());
+        QCOMPARE(c.sourceId(), u"album"_qs);
+        QCOMPARE(opened.count(), 0);
+        QCOMPARE(s.openApi.requestCount(AlbumArtist::kCollectPath), 0);
+    }
+
+    void theArtistLineOpensTheArtistPageByName() {
+        DetailStage s;
+        QVERIFY(s.begin());
+        NetEaseAlbumDetailController c;
+        s.attach(c);
+        QSignalSpy opened(&c, &NetEaseAlbumDetailController::openRoute);
+        c.setCard(detailAlbumCard(u"al80"_qs));
+        c.openArtist();
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(opened.first().at(0).toString(), u"NetEaseArtistDetailPage"_qs);
+        const QVariantMap card = opened.first().at(1).toMap().value(u"card"_qs).toMap();
+        QCOMPARE(card.value(u"id"_qs).toString(), u"Artist 1"_qs);
+        QCOMPARE(card.value(u"title"_qs).toString(), u"Artist 1"_qs);
+        QCOMPARE(card.value(u"resourceType"_qs).toString(), u"artist"_qs);
+    }
+
+    // A refused first batch of an older player: the hand-over waits 800 ms, then
+    // goes on with the rest only when the player plays the tapped song after all.
+    void aRefusedPlayGoesOnOnlyWhenThePlayerPlaysTheSongAfterAll_data() {
+        QTest::addColumn<bool>("playing");
+        QTest::newRow("the player plays it") << true;
+        QTest::newRow("it does not") << false;
+    }
+    void aRefusedPlayGoesOnOnlyWhenThePlayerPlaysTheSongAfterAll() {
+        QFETCH(bool, playing);
+        DetailStage s;
+        QVERIFY(s.begin());
+        s.netease.firmwareSign = u"1.0.5"_qs;
+        NetEaseAlbumDetailController c;
+        s.attach(c);
+        c.setCard(detailAlbumCard(u"al80"_qs));
+        c.start();
+        QTRY_VERIFY_WITH_TIMEOUT(!c.loading(), 15'000);
+        s.netease.singleReply = FakeReply::json(R"({"code":500,"message":"busy"})");
+        c.playSong(2);
+        QTRY_COMPARE_WITH_TIMEOUT(s.netease.plays().size(), 1, 15'000);
+        s.netease.singleReply = FakeReply::json(R"({"code":200,"message":"ok"})");
+        if (playing) {
+            MusicModel now;
+            now.title = u"Song al3"_qs;
+            now.artist = u"Artist 0"_qs;
+            s.music.setCurrentPlayingMusic(now);
+        }
+        s.fixture.clock.advance(799);
+        QCOMPARE(s.netease.plays().size(), 1);
+        // Then the rest follows in batches 1200 ms apart, or nothing does.
+        const auto further = [&] {
+            s.fixture.clock.advance(100);
+            return s.netease.plays().size() > 1;
+        };
+        if (playing) {
+            QTRY_VERIFY_WITH_TIMEOUT(further(), 15'000);
+        } else {
+            for (int i = 0; i < 40; ++i) QVERIFY(!further());
+        }
+    }
+
+    // The roaming quick card's refused play: the tap answers only after the
+    // 800 ms check, the mark staying until then.
+    void aRefusedQuickCardPlayAnswersAfterTheCheck() {
+        DetailStage s;
+        QVERIFY(s.begin());
+        s.netease.firmwareSign = u"1.0.5"_qs;
+        s.netease.singleReply = FakeReply::json(R"({"code":500,"message":"busy"})");
+        NetEaseRecommendTabController tab;
+        tab.setScreens(s.screens.get());
+        tab.setLocaleName(u"en"_qs);
+        QObject::connect(&tab, &NetEaseRecommendTabController::toast, [&s](const QString& t) { s.toasts << t; });
+        tab.tapQuickCard(2);
+        QTRY_COMPARE_WITH_TIMEOUT(s.netease.plays().size(), 1, 15'000);
+        QCOMPARE(tab.busyQuickKind(), u"fm"_qs);
+        s.fixture.clock.advance(799);
+        QVERIFY(s.toasts.isEmpty());
+        s.fixture.clock.advance(1);
+        QTRY_COMPARE_WITH_TIMEOUT(s.toasts.size(), 1, 15'000);
+        QCOMPARE(s.toasts.first(), u"busy"_qs);
+        QVERIFY(tab.busyQuickKind().isEmpty());
+    }
+
+    void theArtistPagesEachTabByThirty_data() {
+        QTest::addColumn<int>("songs");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QList<int>>("songOffsets");
+        QTest::addColumn<QList<int>>("albumOffsets");
+        QTest::newRow("29 songs: no paging") << 29 << 0 << QList<int>{0} << QList<int>{};
+        QTest::newRow("30 songs: asks at 30") << 30 << 0 << QList<int>{0, 30} << QList<int>{};
+        QTest::newRow("the albums tab pages albums only") << 30 << 1 << QList<int>{0} << QList<int>{30};
+    }
+    void theArtistPagesEachTabByThirty() {
+        QFETCH(int, songs);
+        QFETCH(int, tab);
+        QFETCH(QList<int>, songOffsets);
+        QFETCH(QList<int>, albumOffsets);
+        DetailStage s;
+        QVERIFY(s.begin());
+        s.albumArtist.artistSongs[u"ar30"_qs] = FakeNetEaseCatalogue::songs(u"ars"_qs, songs);
+        s.albumArtist.artistAlbums[u"ar30"_qs] = FakeNetEaseAlbumArtist::albumRecords(u"ara"_qs, 30, u"Zone Artist"_qs);
+        s.albumArtist.albumSearch = FakeNetEaseAlbumArtist::albumRecords(u"ara"_qs, 33, u"Zone Artist"_qs);
+        NetEaseArtistDetailController c;
+        QAbstractItemModelTester songsTester(c.songs(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester albumsTester(c.albums(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        s.attach(c);
+        c.setCard(detailArtistCard(u"ar30"_qs));
+        c.start();
+        QTRY_VERIFY_WITH_TIMEOUT(!c.loading() && c.hasDetail(), 15'000);
+        QCOMPARE(c.songs()->rowCount(), songs);
+        QCOMPARE(c.albums()->rowCount(), 30);
+        c.setTab(tab);
+        c.loadMore();
+        QTRY_VERIFY_WITH_TIMEOUT(!c.loadingMore(), 15'000);
+        QCOMPARE(s.offsetsOf(AlbumArtist::kArtistSongsPath), songOffsets);
+        QCOMPARE(s.offsetsOf(AlbumArtist::kAlbumSearchPath), albumOffsets);
+        // Three of the 33 searched albums are new.
+        if (tab == 1) QCOMPARE(c.albums()->rowCount(), 33);
+    }
+
+    void aLaterArtistLoadWinsOverAnEarlierOneAnsweringAfterIt() {
+        DetailStage s;
+        QVERIFY(s.begin());
+        NetEaseArtistDetailController c;
+        s.attach(c);
+        c.setCard(detailArtistCard(u"ar30"_qs));
+        s.openApi.queueReply("GET", AlbumArtist::kArtistSongsPath, FakeReply::hang());
+        c.start();
+        QTRY_COMPARE_WITH_TIMEOUT(s.openApi.heldCount(), 1, 15'000);
+        c.reload();
+        QTRY_VERIFY_WITH_TIMEOUT(!c.loading() && c.hasDetail(), 15'000);
+        QCOMPARE(c.songs()->rowCount(), 30);
+        QSignalSpy ended(&c, &NetEaseArtistDetailController::loadEnded);
+        // The old load answers last, with other songs.
+        QJsonObject stale{{u"code"_qs, 200},
+                          {u"data"_qs, QJsonObject{{u"records"_qs, FakeNetEaseCatalogue::songs(u"old"_qs, 3)}}}};
+        s.openApi.releaseHeld(FakeReply::json(QJsonDocument(stale).toJson()));
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 15'000);
+        QCOMPARE(ended.first().at(0).toBool(), false);
+        QCOMPARE(c.songs()->rowCount(), 30);
+        QCOMPARE(detailNames(*c.songs()).first(), u"Song ars1"_qs);
+    }
+
+    void anArtistAlbumOpensTheAlbumPageOutOfDailyMode() {
+        DetailStage s;
+        QVERIFY(s.begin());
+        NetEaseArtistDetailController c;
+        s.attach(c);
+        QSignalSpy opened(&c, &NetEaseArtistDetailController::openRoute);
+        c.setCard(detailArtistCard(u"ar30"_qs));
+        c.start();
+        QTRY_VERIFY_WITH_TIMEOUT(!c.loading() && c.albums()->rowCount() == 4, 15'000);
+        c.openAlbum(1);
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(opened.first().at(0).toString(), u"NetEaseAlbumDetailPage"_qs);
+        const QVariantMap props = opened.first().at(1).toMap();
+        QCOMPARE(props.value(u"card"_qs).toMap().value(u"id"_qs).toString(), u"ara2"_qs);
+        QCOMPARE(props.value(u"isDailyRecommendEntry"_qs).toBool(), false);
+    }
+
+    void theArtistPlaysASongFromTheArtistAndRefusesOnesWithoutId() {
+        DetailStage s;
+        QVERIFY(s.begin());
+        NetEaseArtistDetailController c;
+        s.attach(c);
+        c.setCard(detailArtistCard(u"ar30"_qs));
+        c.start();
+        QTRY_VERIFY_WITH_TIMEOUT(!c.loading() && c.hasDetail(), 15'000);
+        c.playSong(4);
+        QTRY_COMPARE_WITH_TIMEOUT(s.netease.plays().size(), 1, 15'000);
+        const QJsonObject play = s.netease.plays().first();
+        QCOMPARE(play.value(u"tracks"_qs).toArray().first().toObject().value(u"id"_qs).toString(), u"ar30"_qs);
+        QCOMPARE(c.actions().value(u"playAllLabel"_qs).toString(), u"Play All(30)"_qs);
+    }
+
+    // The hub's collection cards: the page of each kind, a playlist's flags from its role.
+    void aHubCardOpensThePageOfItsKind_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QVariant>("collected");
+        QTest::addColumn<bool>("own");
+        using T = FavoriteResourceType;
+        using R = FavoriteMembershipRole;
+        QTest::newRow("a saved playlist") << int(T::playlist) << int(R::saved) << u"NetEasePlaylistDetailPage"_qs
+                                          << QVariant(true) << false;
+        QTest::newRow("an own playlist") << int(T::playlist) << int(R::owned) << u"NetEasePlaylistDetailPage"_qs
+                                         << QVariant(false) << true;
+        QTest::newRow("a recent playlist") << int(T::playlist) << int(R::recent) << u"NetEasePlaylistDetailPage"_qs
+                                           << QVariant() << false;
+        QTest::newRow("an album") << int(T::album) << int(R::saved) << u"NetEaseAlbumDetailPage"_qs << QVariant() << false;
+        QTest::newRow("an artist") << int(T::artist) << int(R::saved) << u"NetEaseArtistDetailPage"_qs << QVariant() << false;
+        QTest::newRow("a song has none") << int(T::song) << int(R::liked) << QString() << QVariant() << false;
+    }
+    void aHubCardOpensThePageOfItsKind() {
+        QFETCH(int, type);
+        QFETCH(int, role);
+        QFETCH(QString, route);
+        QFETCH(QVariant, collected);
+        QFETCH(bool, own);
+        FavoriteItem item;
+        item.resourceType = FavoriteResourceType(type);
+        item.membershipRole = FavoriteMembershipRole(role);
+        item.title = u"Shelf"_qs;
+        item.resourceRef.kind = FavoriteResourceRef::streamingKindOf(item.resourceType);
+        item.resourceRef.collectionId = u"c1"_qs;
+        item.resourceRef.raw = {{u"id"_qs, u"c1"_qs}, {u"resourceType"_qs, u"playlist"_qs}};
+        const auto page = NetEasePageRoutes::ofFavorite(item);
+        QCOMPARE(page.has_value(), !route.isEmpty());
+        if (!page) return;
+        QCOMPARE(page->route, route);
+        const QVariantMap card = page->properties.value(u"card"_qs).toMap();
+        QCOMPARE(card.value(u"id"_qs).toString(), u"c1"_qs);
+        QCOMPARE(card.value(u"title"_qs).toString(), u"Shelf"_qs);
+        if (item.resourceType == FavoriteResourceType::playlist) {
+            QCOMPARE(page->properties.value(u"initiallyCollected"_qs), collected);
+            QCOMPARE(page->properties.value(u"createdByUser"_qs).toBool(), own);
+        }
+        if (item.resourceType == FavoriteResourceType::album)
+            QCOMPARE(page->properties.value(u"isDailyRecommendEntry"_qs).toBool(), false);
+    }
+
+    // The song sheet's artist and album entries and the search results' rows
+    // open the service's pages through the registry's road.
+    void theServicesOpenersTakeThePageRoad() {
+        DetailStage s;
+        QVERIFY(s.begin());
+        NetEaseSongActions& actions = *s.service.songSheetActions();
+        const NetEaseQueueCard song{.title = u"City Nights"_qs, .subtitle = u"Artist 1"_qs, .kind = u"album"_qs,
+                                    .artistName = u"Artist 1"_qs};
+        // Without the road the pages are not available.
+        QVERIFY(!QCoro::waitFor(actions.openAlbum(song)).ok());
+        StreamingPageRoad road(nullptr);
+        s.service.attachPages(&road);
+        QSignalSpy opened(&road, &StreamingPageRoad::pageRequested);
+        QVERIFY(QCoro::waitFor(actions.openAlbum(song)).ok());
+        const NetEaseQueueCard singer{.id = u"Recent Singer"_qs, .title = u"Recent Singer"_qs, .kind = u"artist"_qs,
+                                      .artistName = u"Recent Singer"_qs};
+        QVERIFY(QCoro::waitFor(actions.openArtist(singer)).ok());
+        StreamingSearchHit hit;
+        hit.payload = {{u"id"_qs, u"al80"_qs}, {u"title"_qs, u"City Nights"_qs}, {u"resourceType"_qs, u"album"_qs}};
+        QVERIFY(QCoro::waitFor(s.service.search()->openAlbum(hit)).ok());
+        QCOMPARE(opened.count(), 3);
+        const auto routeOf = [&](int i) { return opened.at(i).at(1).toString(); };
+        const auto cardOf = [&](int i) { return opened.at(i).at(2).toMap().value(u"card"_qs).toMap(); };
+        QCOMPARE(routeOf(0), u"NetEaseAlbumDetailPage"_qs);
+        QCOMPARE(cardOf(0).value(u"id"_qs).toString(), QString());
+        QCOMPARE(cardOf(0).value(u"title"_qs).toString(), u"City Nights"_qs);
+        QCOMPARE(cardOf(0).value(u"resourceType"_qs).toString(), u"album"_qs);
+        QCOMPARE(opened.at(0).at(2).toMap().value(u"isDailyRecommendEntry"_qs), QVariant(false));
+        QCOMPARE(routeOf(1), u"NetEaseArtistDetailPage"_qs);
+        QCOMPARE(cardOf(1).value(u"id"_qs).toString(), u"Recent Singer"_qs);
+        QCOMPARE(cardOf(1).value(u"resourceType"_qs).toString(), u"artist"_qs);
+        QCOMPARE(routeOf(2), u"NetEaseAlbumDetailPage"_qs);
+        QCOMPARE(cardOf(2).value(u"id"_qs).toString(), u"al80"_qs);
+        s.service.attachPages(nullptr);
+    }
+
+    void pinnedHeaderColour_data() {
+        QTest::addColumn<QColor>("given");
+        QTest::addColumn<QColor>("expected");
+        QTest::newRow("none") << QColor() << QColor(0xFF15191DU);
+        QTest::newRow("white") << QColor(0xFFFFFFFFU) << QColor(0xFFA2A3A4U);
+        QTest::newRow("near black stays") << QColor(0xFF0B0D10U) << QColor(0xFF0B0D10U);
+    }
+    void pinnedHeaderColour() {
+        QFETCH(QColor, given);
+        QFETCH(QColor, expected);
+        const std::optional<QColor> colour = given.isValid() ? std::optional<QColor>(given) : std::nullopt;
+        QCOMPARE(NetEaseDetailPageRules::pinnedHeaderColor(colour), expected);
+    }
+
+    void aPlayStartsAtTheTappedSongAndGoesRound() {
+        QList<QVariantMap> rows;
+        for (const QString id : {u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs}) rows.append({{u"id"_qs, id}, {u"name"_qs, id}});
+        QStringList ids;
+        for (const NetEaseQueueCard& c : NetEaseDetailPageRules::rotatedCards(rows, 2)) ids << c.id;
+        QCOMPARE(ids, (QStringList{u"c"_qs, u"d"_qs, u"a"_qs, u"b"_qs}));
+        QCOMPARE(NetEaseDetailPageRules::toastText(u"Exception: gone"_qs), u"gone"_qs);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNetEaseDetailPages)
+#include "tst_netease_detail_pages.moc"

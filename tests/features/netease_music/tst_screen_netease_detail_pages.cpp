@@ -1,0 +1,217 @@
+#include "app_localizations.h"
+#include "fake_netease_album_artist.h"
+#include "fake_netease_catalogue.h"
+#include "netease_screen_stage.h"
+#include "presentation/navigation/app_navigator.h"
+#include "providers/device_settings_provider.h"
+#include "providers/toast_utils.h"
+#include "quick_items.h"
+#include <QJsonDocument>
+#include <QQuickItem>
+#include <QTest>
+
+// NetEase's album and artist pages over the real root, the fake player and
+// the fake OpenAPI: each control pressed where it is drawn and its request
+// found in a fake's log; the pages' pictures at both window sizes.
+namespace {
+const QString kDetailSingle = u"/netease/music/single"_qs;
+
+struct DetailPagesStage : NetEaseScreenStage {
+    FakeNetEaseCatalogue catalogue{openApi};
+    FakeNetEaseAlbumArtist albumArtist{openApi};
+
+    bool begin() {
+        if (!start()) return false;
+        catalogue.install();
+        albumArtist.install();
+        // Covers on the stand-in CDN, so the pictures show them.
+        FakeNetEaseAlbumArtist::Album& album = albumArtist.albums[u"al80"_qs];
+        album.picUrl = openApi.serveCover(u"al80"_qs);
+        for (int i = 0; i < album.songs.size(); ++i) album.songs.replace(i, withCover(album.songs.at(i).toObject()));
+        QJsonArray& artistAlbums = albumArtist.artistAlbums[u"ar30"_qs];
+        for (int i = 0; i < artistAlbums.size(); ++i) {
+            QJsonObject a = artistAlbums.at(i).toObject();
+            a.insert(u"picUrl"_qs, openApi.serveCover(a.value(u"id"_qs).toString()));
+            artistAlbums.replace(i, a);
+        }
+        return resizeTo(QSize(1180, 820));
+    }
+    // The page of `route` pushed onto Home as an opener pushes it, come to rest.
+    bool pushPage(const QString& route, const QVariantMap& properties, const QString& pageName) {
+        if (!waitFor(u"home-screen"_qs)) return false;
+        AppNavigator& navigator = screen.app().appNavigator();
+        return QTest::qWaitFor([&] {
+                   return navigator.push(item(u"home-screen"_qs), route, {{u"properties"_qs, properties}}) != nullptr;
+               }, 10'000) &&
+               QTest::qWaitFor([&] { return settled(pageName); }, 10'000);
+    }
+    // `name` inside the visible item `scope`.
+    QQuickItem* inside(const QString& scope, const QString& name) const {
+        return QuickItems::findVisible(item(scope), name);
+    }
+    bool toastShown(const QString& text) {
+        return QTest::qWaitFor([&] { return screen.app().toasts().messages().contains(text); }, 10'000);
+    }
+    // Both window sizes' pictures of what shows now, with `name` at rest.
+    bool shots(const QString& base, const QString& name) {
+        if (!waitAtRest(name) || shot(base + u"_1180x820"_qs).isEmpty()) return false;
+        if (!resizeTo(QSize(420, 860)) || !waitAtRest(name) || shot(base + u"_420x860"_qs).isEmpty()) return false;
+        return resizeTo(QSize(1180, 820));
+    }
+    QStringList playedSongIds() const {
+        QStringList ids;
+        for (const QJsonObject& p : netease.plays()) ids << p.value(u"songId"_qs).toString(p.value(u"card"_qs).toObject().value(u"id"_qs).toString());
+        return ids;
+    }
+};
+
+QVariantMap detailScreenAlbumCard() {
+    return {{u"id"_qs, u"al80"_qs}, {u"title"_qs, u"City Nights"_qs}, {u"artist"_qs, u"Artist 1"_qs},
+            {u"resourceType"_qs, u"album"_qs}};
+}
+}  // namespace
+
+class TestScreenNetEaseDetailPages : public QObject {
+    Q_OBJECT
+private slots:
+    void anAlbumPlaysPagesOnAndCollects() {
+        DetailPagesStage s;
+        QVERIFY2(s.begin(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.pushPage(u"NetEaseAlbumDetailPage"_qs, {{u"card"_qs, detailScreenAlbumCard()}}, u"netease-album-page"_qs));
+        QVERIFY(s.waitFor(u"netease-album-song-3"_qs, 15'000));
+        QTRY_COMPARE_WITH_TIMEOUT(s.item(u"netease-album-title"_qs)->property("text").toString(), u"City Nights"_qs, 10'000);
+        QVERIFY(s.shots(u"netease_album"_qs, u"netease-album-song-3"_qs));
+
+        // A song plays the album from it.
+        QVERIFY(s.click(u"netease-detail-song-tap"_qs, s.item(u"netease-album-song-2"_qs)));
+        QTRY_COMPARE_WITH_TIMEOUT(s.netease.plays().size(), 1, 10'000);
+        const QByteArray play = QJsonDocument(s.netease.plays().first()).toJson(QJsonDocument::Compact);
+        // The tapped song leads; the album is the source.
+        QVERIFY2(play.contains("al3") && play.contains("al80"), play.constData());
+
+        // Collect, then the end of the list asks the next page at 80.
+        QVERIFY(s.click(u"netease-detail-collect"_qs, s.item(u"netease-album-actions"_qs)));
+        QTRY_COMPARE_WITH_TIMEOUT(s.openApi.requestCount(FakeNetEaseAlbumArtist::kCollectPath), 1, 10'000);
+        QVERIFY(s.toastShown(S().operationSuccess()));
+        // The list brought to its end, as a long scroll brings it.
+        QMetaObject::invokeMethod(s.item(u"netease-album-list"_qs), "positionViewAtEnd");
+        QTRY_VERIFY_WITH_TIMEOUT(s.openApi.requestCount(FakeNetEaseAlbumArtist::kAlbumSongsPath) >= 2, 15'000);
+        const QList<QJsonObject> pages = s.openApi.bizContents(FakeNetEaseAlbumArtist::kAlbumSongsPath);
+        QCOMPARE(pages.at(1).value(u"offset"_qs).toInt(), 80);
+        // The top bar is pinned once the title has scrolled away.
+        QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-album-page"_qs)->property("pinned").toBool(), 10'000);
+    }
+
+    void todaysSongsAsAnAlbumHaveNoCollectOrMore() {
+        DetailPagesStage s;
+        QVERIFY2(s.begin(), qPrintable(s.screen.errorString()));
+        const QVariantMap daily{{u"id"_qs, u"daily-1"_qs}, {u"title"_qs, u""_qs}, {u"resourceType"_qs, u"daily_song_rec"_qs}};
+        QVERIFY(s.pushPage(u"NetEaseAlbumDetailPage"_qs, {{u"card"_qs, daily}, {u"isDailyRecommendEntry"_qs, true}},
+                           u"netease-album-page"_qs));
+        QVERIFY(s.waitFor(u"netease-album-song-1"_qs, 15'000));
+        QCOMPARE(s.item(u"netease-album-title"_qs)->property("text").toString(), S().neteaseQuickDailyRecommend());
+        QVERIFY(!s.inside(u"netease-album-actions"_qs, u"netease-detail-collect"_qs));
+        QVERIFY(!s.inside(u"netease-album-top-bar"_qs, u"netease-detail-more"_qs));
+        QVERIFY(s.shots(u"netease_album_daily"_qs, u"netease-album-song-1"_qs));
+        QVERIFY(s.click(u"netease-detail-song-tap"_qs, s.item(u"netease-album-song-1"_qs)));
+        QTRY_COMPARE_WITH_TIMEOUT(s.netease.plays().size(), 1, 10'000);
+        QVERIFY(QJsonDocument(s.netease.plays().first()).toJson().contains("daily_recommend"));
+        QCOMPARE(s.openApi.requestCount(FakeNetEaseAlbumArtist::kAlbumSongsPath), 0);
+    }
+
+    void anArtistPlaysAndOpensItsAlbums() {
+        DetailPagesStage s;
+        QVERIFY2(s.begin(), qPrintable(s.screen.errorString()));
+        const QVariantMap artist{{u"id"_qs, u"ar30"_qs}, {u"title"_qs, u"Zone Artist"_qs},
+                                 {u"coverUrl"_qs, s.openApi.serveCover(u"ar30"_qs)}, {u"resourceType"_qs, u"artist"_qs}};
+        QVERIFY(s.pushPage(u"NetEaseArtistDetailPage"_qs, {{u"card"_qs, artist}}, u"netease-artist-page"_qs));
+        QVERIFY(s.waitFor(u"netease-artist-song-3"_qs, 15'000));
+        QVERIFY(s.shots(u"netease_artist"_qs, u"netease-artist-song-3"_qs));
+
+        QVERIFY(s.click(u"netease-detail-play-all"_qs, s.item(u"netease-artist-actions"_qs)));
+        QTRY_COMPARE_WITH_TIMEOUT(s.netease.plays().size(), 1, 10'000);
+        QCOMPARE(s.netease.plays().first().value(u"tracks"_qs).toArray().first().toObject().value(u"id"_qs).toString(),
+                 u"ar30"_qs);
+
+        QVERIFY(s.click(u"netease-artist-tab-1"_qs));
+        QVERIFY(s.waitFor(u"netease-artist-album-1"_qs, 10'000));
+        QVERIFY(s.shots(u"netease_artist_albums"_qs, u"netease-artist-album-1"_qs));
+        QVERIFY(s.click(u"netease-artist-album-tap"_qs, s.item(u"netease-artist-album-1"_qs)));
+        QVERIFY(QTest::qWaitFor([&] { return s.settled(u"netease-album-page"_qs); }, 10'000));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.openApi.bizContents(FakeNetEaseAlbumArtist::kAlbumPath).isEmpty(), 10'000);
+        QCOMPARE(s.openApi.bizContents(FakeNetEaseAlbumArtist::kAlbumPath).last().value(u"albumId"_qs).toString(), u"ara2"_qs);
+    }
+
+    // A heart-mode song of the recommend tab: the ring over its cover while
+    // its play waits, the bars once the player reports it.
+    void aRecommendSongCardShowsItsMarks() {
+        DetailPagesStage s;
+        QVERIFY2(s.begin(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.waitFor(u"home-screen"_qs));
+        QVERIFY(QTest::qWaitFor([&] {
+            return s.screen.app().appNavigator().push(s.item(u"home-screen"_qs), u"NetEaseMusicPage"_qs) != nullptr;
+        }, 10'000));
+        QVERIFY(s.waitFor(u"netease-card-heart-1"_qs, 20'000));
+        // The player takes the play but reports nothing yet.
+        QVERIFY(s.waitClick(u"netease-card-heart-1"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(s.netease.plays().size(), 1, 10'000);
+        const auto markIn = [&](const QString& name) {
+            QQuickItem* card = s.item(u"netease-card-heart-1"_qs);
+            return card && QuickItems::findVisible(card, name) != nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(markIn(u"netease-preparing-cover-overlay"_qs), 10'000);
+        s.netease.reportPlaying(u"heart2"_qs, u"Song heart2"_qs, u"Artist 2"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(markIn(u"netease-playing-cover-overlay"_qs), 15'000);
+        QVERIFY(!markIn(u"netease-preparing-cover-overlay"_qs));
+        QVERIFY(s.shots(u"netease_recommend_playing"_qs, u"netease-card-heart-1"_qs));
+    }
+
+    // Each opener pressed where it is drawn lands on its page: the recent
+    // list's "view artist" and "view album", the hub's album card.
+    void theOpenersLandOnTheirPages() {
+        DetailPagesStage s;
+        s.favorites.recent.append({1, u"Blue Hit 0"_qs, u"netease"_qs, u"City Nights"_qs});
+        QVERIFY2(s.begin(), qPrintable(s.screen.errorString()));
+        s.albumArtist.albumSearch = QJsonArray{QJsonObject{{u"id"_qs, u"al80"_qs}, {u"name"_qs, u"City Nights"_qs},
+                                                           {u"artistName"_qs, u"Artist 1"_qs}}};
+        s.albumArtist.collectedAlbums = s.albumArtist.albumSearch;
+        const auto albumAsked = [&](int times) {
+            return QTest::qWaitFor([&] { return s.openApi.requestCount(FakeNetEaseAlbumArtist::kAlbumPath) >= times; }, 15'000);
+        };
+
+        // The recent list's NetEase song (shown in Greater China): its sheet's artist entry, then its album entry.
+        DeviceSettingsProvider& settings = s.screen.app().deviceSettingsProvider();
+        settings.refreshSettings();
+        QTRY_COMPARE(settings.deviceTimeZoneId().value_or(QString()), u"Asia/Shanghai"_qs);
+        QVERIFY(s.waitFor(u"home-screen"_qs));
+        QMetaObject::invokeMethod(s.item(u"home-screen"_qs), "openRecentList");
+        QVERIFY(s.waitFor(u"recent-row-0"_qs, 15'000));
+        QVERIFY(s.clickIn(u"recent-row-0"_qs, u"song-row-more"_qs));
+        QVERIFY(s.waitFor(u"netease-song-action-artist"_qs, 10'000));
+        QVERIFY(s.pressAtRest(u"netease-song-action-artist"_qs));
+        QVERIFY(QTest::qWaitFor([&] { return s.settled(u"netease-artist-page"_qs); }, 15'000));
+        QTRY_COMPARE_WITH_TIMEOUT(s.item(u"netease-artist-name"_qs)->property("text").toString(), u"Recent Singer"_qs, 10'000);
+        QVERIFY(s.leave(u"netease-detail-back"_qs, u"netease-artist-page"_qs));
+        QVERIFY(s.clickIn(u"recent-row-0"_qs, u"song-row-more"_qs));
+        QVERIFY(s.waitFor(u"netease-song-action-album"_qs, 10'000));
+        QVERIFY(s.pressAtRest(u"netease-song-action-album"_qs));
+        QVERIFY(QTest::qWaitFor([&] { return s.settled(u"netease-album-page"_qs); }, 15'000));
+        // The card has no id: the page finds the album by its name.
+        QVERIFY(albumAsked(1));
+        QTRY_COMPARE_WITH_TIMEOUT(s.item(u"netease-album-title"_qs)->property("text").toString(), u"City Nights"_qs, 10'000);
+        QVERIFY(s.leave(u"netease-detail-back"_qs, u"netease-album-page"_qs));
+
+        // The hub's collected album.
+        QVERIFY(s.leave(u"recent-back"_qs, u"recent-played-page"_qs));
+        QVERIFY(s.waitAndClick(u"home-feature-favorite"_qs));
+        QVERIFY(s.waitAndClick(u"favorites-tab-netease"_qs));
+        QVERIFY(s.waitFor(u"favorites-card-netease_albums-0"_qs, 15'000));
+        QVERIFY(s.waitClick(u"favorites-card-netease_albums-0"_qs));
+        QVERIFY(QTest::qWaitFor([&] { return s.settled(u"netease-album-page"_qs); }, 15'000));
+        QVERIFY(albumAsked(2));
+        QCOMPARE(s.openApi.bizContents(FakeNetEaseAlbumArtist::kAlbumPath).last().value(u"albumId"_qs).toString(), u"al80"_qs);
+    }
+};
+
+QTEST_MAIN(TestScreenNetEaseDetailPages)
+#include "tst_screen_netease_detail_pages.moc"
