@@ -11,6 +11,7 @@
 #include "fake_player.h"
 #include "fake_playlist_routes.h"
 #include "my_app.h"
+#include "presentation/navigation/app_navigator.h"
 #include "providers/device_settings_provider.h"
 #include "providers/toast_utils.h"
 #include "qml_screen_stage.h"
@@ -88,21 +89,25 @@ public:
         co_return Outcome<>();
     }
 };
-// Whether a navigator of the window shows `route` on top, with `key` among its page's properties.
-bool navigatorShows(QQuickItem* item, const char* route, const char* key) {
-    if (!item->isVisible()) return false;
+// The navigator of the window that shows `route` on top, with `key` among its page's properties, or null.
+QQuickItem* navigatorShowing(QQuickItem* item, const char* route, const char* key) {
+    if (!item->isVisible()) return nullptr;
     if (item->property("isAppNavigator").toBool()) {
         const QObject* top = item->property("currentItem").value<QObject*>();
         if (top && top->property("routeName").toString() == QLatin1String(route) &&
             top->property("pageProperties").toMap().contains(QLatin1String(key)))
-            return true;
+            return item;
     }
     for (QQuickItem* child : item->childItems())
-        if (navigatorShows(child, route, key)) return true;
-    return false;
+        if (QQuickItem* found = navigatorShowing(child, route, key)) return found;
+    return nullptr;
 }
-bool hubShowsPage(QQuickWindow* window, const char* route, const char* key) {
-    return QTest::qWaitFor([&] { return navigatorShows(window->contentItem(), route, key); }, 10'000);
+// Waits until `route` is on top and its navigator has ended the push, so a back key is taken.
+bool hubShowsPage(MyApp& app, QQuickWindow* window, const char* route, const char* key) {
+    return QTest::qWaitFor([&] {
+        QQuickItem* navigator = navigatorShowing(window->contentItem(), route, key);
+        return navigator && !app.appNavigator().isTransitionLocked(navigator);
+    }, 10'000);
 }
 }  // namespace
 
@@ -480,14 +485,14 @@ private slots:
         QTRY_COMPARE(service->played, QStringList{"Hub Song 1 of 2"});
         QVERIFY(s.press("favorites-card-apple_playlists-0"));
         QTRY_COMPARE(service->opened, QStringList{"Hub List 0"});
-        QVERIFY(hubShowsPage(s.window, "AppleMusicAlbumDetailPage", "albumId"));
+        QVERIFY(hubShowsPage(s.screen.app(), s.window, "AppleMusicAlbumDetailPage", "albumId"));
         QTest::keyClick(s.window, Qt::Key_Escape);
         QVERIFY(s.waitFor("favorites-card-apple_playlists-1"));
 
         // A page the hub opens itself: the section is read again once it closes.
         const int loadsBefore = service->playlistLoads;
         QVERIFY(s.press("favorites-card-apple_playlists-1"));
-        QVERIFY(hubShowsPage(s.window, "AppleMusicPlaylistDetailPage", "playlistId"));
+        QVERIFY(hubShowsPage(s.screen.app(), s.window, "AppleMusicPlaylistDetailPage", "playlistId"));
         QCOMPARE(service->opened, QStringList{"Hub List 0"});
         QTest::keyClick(s.window, Qt::Key_Escape);
         QTRY_VERIFY(service->playlistLoads > loadsBefore);
