@@ -1,6 +1,7 @@
 #include "features/qq_music/presentation/qq_music_display.h"
 #include "features/qq_music/domain/qq_music_quality_badge_policy.h"
 #include "features/qq_music/presentation/qq_music_display_rules.h"
+#include "features/qq_music/presentation/qq_music_page_rules.h"
 
 QString QqMusicDisplay::badgeName(const QString& qualityKey) { return QqMusicDisplayRules::qualityBadgeName(qualityKey); }
 
@@ -28,4 +29,8 @@ QVariantList QqMusicDisplay::equalizerBars(bool playing, double elapsedMs) {
     QVariantList out;
     for (double v : QqMusicDisplayRules::equalizerBars(playing, qint64(elapsedMs))) out.append(v);
     return out;
+}
+
+double QqMusicDisplay::designScale(double windowWidth) {
+    return QqMusicPageRules::designScale(windowWidth > 0 ? windowWidth : 402);
 }

@@ -29,4 +29,6 @@ public:
     Q_INVOKABLE static QVariantList equalizerBars(bool playing, double elapsedMs);
     // A row tag's text, trimmed; empty: no tag.
     Q_INVOKABLE static QString songTag(const QString& text) { return text.trimmed(); }
+    // A pushed page's design scale for its width.
+    Q_INVOKABLE static double designScale(double windowWidth);
 };
