@@ -65,6 +65,14 @@ void QqMusicLibraryController::setServices(QqMusicPageServices* services) {
     emit servicesChanged();
 }
 
+void QqMusicLibraryController::setLocaleName(const QString& name) {
+    if (m_localeName == name) return;
+    m_localeName = name;
+    emit kindChanged();  // every text is in it
+    emit tabChanged();
+    emit titleChanged();
+}
+
 void QqMusicLibraryController::setKind(const QString& kind) {
     if (m_kind == kind) return;
     m_kind = kind;

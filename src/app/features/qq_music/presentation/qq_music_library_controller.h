@@ -19,7 +19,7 @@ class APP_EXPORT QqMusicLibraryController : public QObject {
     QML_ELEMENT
     Q_PROPERTY(QqMusicPageServices* services READ services WRITE setServices NOTIFY servicesChanged REQUIRED)
     Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY kindChanged REQUIRED)
-    Q_PROPERTY(QString localeName MEMBER m_localeName NOTIFY servicesChanged)
+    Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY kindChanged)
     // The audiobook listing: its title, "rank" or "category", and its numbers.
     Q_PROPERTY(QString listingTitle MEMBER m_listingTitle NOTIFY kindChanged)
     Q_PROPERTY(QString listingKind MEMBER m_listingKind NOTIFY kindChanged)
@@ -45,6 +45,8 @@ public:
 
     QqMusicPageServices* services() const { return m_services; }
     void setServices(QqMusicPageServices* services);
+    QString localeName() const { return m_localeName; }
+    void setLocaleName(const QString& name);
     QString kind() const { return m_kind; }
     void setKind(const QString& kind);
     QString title() const;

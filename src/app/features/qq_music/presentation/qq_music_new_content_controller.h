@@ -18,7 +18,7 @@ class APP_EXPORT QqMusicNewContentController : public QObject {
     Q_PROPERTY(QqMusicPageServices* services READ services WRITE setServices NOTIFY servicesChanged REQUIRED)
     // "songs" or "albums".
     Q_PROPERTY(QString contentType READ contentType WRITE setContentType NOTIFY contentTypeChanged REQUIRED)
-    Q_PROPERTY(QString localeName MEMBER m_localeName NOTIFY servicesChanged)
+    Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY contentTypeChanged)
     Q_PROPERTY(QString title READ title NOTIFY contentTypeChanged)
     // {id, title, selected} of each filter.
     Q_PROPERTY(QVariantList filters READ filters NOTIFY changed)
@@ -34,6 +34,13 @@ public:
 
     QqMusicPageServices* services() const { return m_services; }
     void setServices(QqMusicPageServices* services);
+    QString localeName() const { return m_localeName; }
+    void setLocaleName(const QString& name) {
+        if (m_localeName == name) return;
+        m_localeName = name;
+        emit contentTypeChanged();
+        emit changed();
+    }
     QString contentType() const { return m_contentType; }
     void setContentType(const QString& type);
     QString title() const;
