@@ -10,7 +10,7 @@ import Vessany
 Item {
     id: row
     required property var song
-    property int index: 0
+    property int position: 0
     property real sc: 1
     property bool numbered: false
     // Playable here (an audiobook page also plays songs named by an id alone).
@@ -46,7 +46,7 @@ Item {
         Text {
             visible: row.numbered && row.playbackState === "idle"
             anchors.centerIn: parent
-            text: row.index + 1
+            text: row.position + 1
             color: "#8D8E91"
             font.pixelSize: 15 * row.sc
         }
