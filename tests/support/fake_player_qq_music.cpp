@@ -85,6 +85,8 @@ QByteArray FakePlayerQqMusic::itemsPage(const QList<QJsonObject>& items, const R
 
 QByteArray FakePlayerQqMusic::searchReply(const RecordedRequest& r, const QString& kind) const {
     if (kind == u"songs") {
+        if (failingSearchPages.contains(r.queryValue("page").toInt()))
+            return qqEnvelope(QJsonObject{}, 500, QStringLiteral("busy"));
         QList<QJsonObject> hits;
         for (const Song& s : songs) hits.append(s.toJson());
         RecordedRequest paged = r;
@@ -313,10 +315,20 @@ QJsonObject FakePlayerQqMusic::artistDetail(const RecordedRequest& r) const {
 
 FakeReply FakePlayerQqMusic::detailReply(const RecordedRequest& r) const {
     if (r.path == u"/qq/music/detail/artist") return FakeReply::json(qqEnvelope(artistDetail(r)));
+    const bool byCursor = r.path.endsWith(u"/detail/playlist");
+    const int page = byCursor ? r.queryValue("cursor").mid(1).toInt() : r.queryValue("page").toInt();
+    if (holdDetailNextPages && page > 0) {
+        FakeReply held;
+        held.action = FakeReply::Action::Hold;
+        return held;
+    }
     QJsonArray items;
-    for (const Song& s : songs.mid(0, 5)) items.append(s.toJson());
+    for (const Song& s : songs.mid(page * detailPageSongs, detailPageSongs)) items.append(s.toJson());
+    const bool more = page + 1 < detailPages;
     QJsonObject data{{"complete", true}, {"title", QStringLiteral("Detail ") + r.path.section(u'/', -1)},
-                     {"page", r.queryValue("page").toInt()}, {"pageSize", 20}, {"hasMore", false}, {"items", items}};
+                     {"page", page}, {"pageSize", 20}, {"hasMore", more}, {"items", items}};
+    if (byCursor && more && !detailEmptyCursor) data.insert("cursor", QStringLiteral("c%1").arg(page + 1));
+    for (auto it = detailExtra.begin(); it != detailExtra.end(); ++it) data.insert(it.key(), it.value());
     if (r.path.endsWith(u"/albums")) data.insert("items", qqArray(albums));
     return FakeReply::json(qqEnvelope(data));
 }
@@ -478,6 +490,7 @@ QByteArray FakePlayerQqMusic::favoriteReply(const RecordedRequest& r) {
 
 // Album and playlist collects change the collected lists; an unknown id is refused.
 QByteArray FakePlayerQqMusic::collectReply(const RecordedRequest& r) {
+    if (refuseCollect) return qqEnvelope(QJsonObject{}, 1, QStringLiteral("busy"));
     const QJsonObject body = QJsonDocument::fromJson(r.body).object();
     const bool album = r.path.startsWith(u"/qq/music/album");
     const QString key = album ? QStringLiteral("albumId") : QStringLiteral("folderId");
@@ -524,8 +537,12 @@ void FakePlayerQqMusic::installLibrary(FakePlayer& player) {
         player.setRouteHandler("POST", path,
                                [this](const RecordedRequest& r) { return FakeReply::json(favoriteReply(r)); });
     for (const char* path : {"/qq/music/album/favorite/set", "/qq/music/playlist/favorite/set"})
-        player.setRouteHandler("POST", path,
-                               [this](const RecordedRequest& r) { return FakeReply::json(collectReply(r)); });
+        player.setRouteHandler("POST", path, [this](const RecordedRequest& r) {
+            if (!holdCollect) return FakeReply::json(collectReply(r));
+            FakeReply held;
+            held.action = FakeReply::Action::Hold;
+            return held;
+        });
     player.setRouteHandler("POST", "/qq/music/mine/playlists/songs/add",
                            [this](const RecordedRequest& r) { return FakeReply::json(addToOwnReply(r)); });
 }

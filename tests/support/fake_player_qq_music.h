@@ -45,6 +45,8 @@ public:
     int likedPageSize = 20;
     // Song search: the hits for any keyword, `searchPageSize` a page.
     int searchPageSize = 20;
+    // Song search pages answered code 500 (a failed next page).
+    QList<int> failingSearchPages;
     QList<QJsonObject> ownPlaylists = playlists(QStringLiteral("Own"), 2);
     QList<QJsonObject> collectedPlaylists = playlists(QStringLiteral("Saved"), 2);
     QList<QJsonObject> albums = collection(QStringLiteral("album"), 2);
@@ -97,6 +99,18 @@ public:
     int audiobookCategoryCount = 30;
     // New songs' and albums' answers for these filters wait until the test releases them.
     QStringList heldNewContentFilters;
+    // Detail lists (album, playlist, rank, daily, personal): `detailPageSongs` songs of `songs`
+    // a page, `detailPages` pages; playlists page by cursor ("c<n>", none with `detailEmptyCursor`),
+    // the others by number; `detailExtra` is laid over every answer's data.
+    int detailPages = 1;
+    int detailPageSongs = 5;
+    bool detailEmptyCursor = false;
+    QJsonObject detailExtra;
+    // Pages after the first are held until the test releases them.
+    bool holdDetailNextPages = false;
+    // Collecting an album or playlist: refused (code 1), or held until released.
+    bool refuseCollect = false;
+    bool holdCollect = false;
     // A play's answer; an empty one is a 502, which the transport answers as no reply.
     QByteArray playReply = R"({"code":200,"message":"ok"})";
 

@@ -163,8 +163,9 @@ private slots:
         QTRY_COMPARE(s.lastRoute(), QString("QqMusicContentDetailPage"));
         QCOMPARE(s.lastRouteProperties().value("detailKind").toString(), QString("playlist"));
         QCOMPARE(s.lastRouteProperties().value("item").toMap().value("resourceId").toString(), QString("211111"));
-        QVERIFY(s.pressAtRest("placeholderBackButton"));
-        QTRY_VERIFY(!s.item("placeholderBackButton"));
+        QVERIFY(s.waitFor("qq-content-detail-page"));
+        QVERIFY(s.pressAtRest("qq-detail-back"));
+        QTRY_VERIFY(!s.item("qq-content-detail-page"));
 
         // The seventh song plays the whole row from itself.
         QVERIFY(s.waitFor("qq-section-heading-rec:new"));
@@ -223,8 +224,9 @@ private slots:
         QVERIFY(s.pressAtRest("qq-tile-zone:1-0"));
         QTRY_COMPARE(s.lastRoute(), QString("QqMusicContentDetailPage"));
         QCOMPARE(s.lastRouteProperties().value("detailKind").toString(), QString("album"));
-        QVERIFY(s.pressAtRest("placeholderBackButton"));
-        QTRY_VERIFY(!s.item("placeholderBackButton"));
+        QVERIFY(s.waitFor("qq-content-detail-page"));
+        QVERIFY(s.pressAtRest("qq-detail-back"));
+        QTRY_VERIFY(!s.item("qq-content-detail-page"));
     }
 
     // Eight chips of ten categories; the sheet's choice becomes the third chip and loads.

@@ -121,7 +121,7 @@ Item {
                 onPressed_: controller.playSong(cell.index)
                 onMorePressed: QqMusicScreens.openSongSheet(cell.row.item)
             }
-            QqMusicPurchasedAlbumCard {
+            QqMusicAlbumCard {
                 objectName: "qq-artist-album-" + cell.index
                 visible: !grid.songs
                 enabled: visible

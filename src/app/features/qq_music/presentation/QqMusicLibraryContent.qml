@@ -230,9 +230,19 @@ Item {
                     required property int index
                     width: gridView.cellWidth
                     height: gridView.cellHeight
-                    QqMusicPurchasedAlbumCard {
-                        objectName: (libraryContent.layout === "artists" ? "qq-library-artist-" : "qq-library-card-") + cell.index
-                        round: libraryContent.layout === "artists"
+                    QqMusicFollowedArtistCard {
+                        objectName: "qq-library-artist-" + cell.index
+                        visible: libraryContent.layout === "artists"
+                        enabled: visible
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        sc: libraryContent.sc
+                        artist: ({ name: cell.row.title, cover: cell.row.cover })
+                        onTapped: libraryContent.activated(cell.index)
+                    }
+                    QqMusicAlbumCard {
+                        objectName: "qq-library-card-" + cell.index
+                        visible: libraryContent.layout !== "artists"
+                        enabled: visible
                         width: gridView.parent.cellWidth
                         height: parent.height - 20 * libraryContent.sc
                         sc: libraryContent.sc

@@ -147,7 +147,7 @@ Item {
                     onPressed_: controller.activate(cell.index)
                     onMorePressed: controller.openSongSheet(cell.index)
                 }
-                QqMusicPurchasedAlbumCard {
+                QqMusicAlbumCard {
                     objectName: "qq-new-album-" + cell.index
                     visible: !grid.songs
                     enabled: visible

@@ -1,26 +1,14 @@
 #include "features/qq_music/presentation/qq_music_listing_rules.h"
 #include "features/qq_music/data/qq_music_values.h"
+#include "features/qq_music/presentation/qq_music_list_rules.h"
 #include "features/qq_music/presentation/qq_music_song_sheet_controller.h"
-#include "presentation/widgets/artwork_image_provider.h"
 #include <QHash>
 
 namespace QqMusicListingRules {
 
-QString artistDetailItemKey(const QqMusicItem& i) {
-    if (!i.songId.isEmpty()) return u"song:"_qs + i.songId;
-    if (!i.songMid.isEmpty()) return u"songMid:"_qs + i.songMid;
-    if (!i.albumId.isEmpty()) return u"album:"_qs + i.albumId;
-    if (!i.albumMid.isEmpty()) return u"albumMid:"_qs + i.albumMid;
-    if (!i.id.isEmpty()) return u"id:"_qs + i.id;
-    return i.resourceType + u'|' + i.title + u'|' + i.artist;
-}
+QString artistDetailItemKey(const QqMusicItem& i) { return QqMusicListRules::detailItemKey(i); }
 
-QString songCollectionItemKey(const QqMusicItem& i) {
-    if (!i.songId.isEmpty()) return u"songId:"_qs + i.songId;
-    if (!i.songMid.isEmpty()) return u"songMid:"_qs + i.songMid;
-    if (!i.id.isEmpty()) return u"id:"_qs + i.id;
-    return i.title + u'|' + i.artist + u'|' + i.album;
-}
+QString songCollectionItemKey(const QqMusicItem& i) { return QqMusicListRules::collectionItemKey(i); }
 
 QString libraryItemKey(const QqMusicItem& i) {
     if (!i.id.isEmpty()) return i.id;
@@ -80,10 +68,7 @@ QqMusicItem artistAsItem(const QqMusicArtist& a) {
     return i;
 }
 
-QString cover(const QString& url) {
-    const QString u = url.trimmed();
-    return u.startsWith(u"http://") || u.startsWith(u"https://") ? ArtworkImageProvider::imageSource(u) : QString();
-}
+QString cover(const QString& url) { return QqMusicListRules::coverSource(url); }
 
 QStringList rowFields() {
     return {QStringLiteral("title"), QStringLiteral("secondary"), QStringLiteral("cover"), QStringLiteral("vip"),
