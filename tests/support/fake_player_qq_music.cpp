@@ -85,6 +85,8 @@ QByteArray FakePlayerQqMusic::itemsPage(const QList<QJsonObject>& items, const R
 
 QByteArray FakePlayerQqMusic::searchReply(const RecordedRequest& r, const QString& kind) const {
     if (kind == u"songs") {
+        if (failingSearchPages.contains(r.queryValue("page").toInt()))
+            return qqEnvelope(QJsonObject{}, 500, QStringLiteral("busy"));
         QList<QJsonObject> hits;
         for (const Song& s : songs) hits.append(s.toJson());
         RecordedRequest paged = r;
@@ -199,6 +201,7 @@ void FakePlayerQqMusic::install(FakePlayer& player) {
         });
     installBrowse(player);
     installLibrary(player);
+    installOwnPlaylists(player);
     for (const char* path : {"/qq/music/playlist", "/qq/music/single", "/qq/music/list/add"})
         player.setRouteHandler("POST", path, [this](const RecordedRequest& r) {
             const QByteArray reply = playReplyFor(r);
@@ -291,11 +294,41 @@ FakeReply FakePlayerQqMusic::browseReply(const RecordedRequest& r) const {
     return reply;
 }
 
-FakeReply FakePlayerQqMusic::detailReply(const RecordedRequest& r) const {
+QJsonObject FakePlayerQqMusic::artistDetail(const RecordedRequest& r) const {
+    const int page = qMax(0, r.queryValue("page").toInt());
     QJsonArray items;
-    for (const Song& s : songs.mid(0, 5)) items.append(s.toJson());
+    for (int n = page * 20; n < qMin(artistSongCount, (page + 1) * 20); ++n)
+        items.append(Song{50000 + n, QStringLiteral("bigmid%1").arg(n), QStringLiteral("Singer Song %1").arg(n),
+                          QStringLiteral("Singer Detail"), true, false, {}, {}}
+                         .toJson());
+    const bool more = (page + 1) * 20 < artistSongCount;
+    QJsonObject data = artistHeader;
+    data.insert("complete", true);
+    data.insert("page", page);
+    data.insert("pageSize", 20);
+    data.insert("hasMore", more);
+    data.insert("items", items);
+    data.insert("isCollected", followedSingers.contains(artistHeader.value("singerId").toString()));
+    if (more) data.insert("nextPage", page + 1);
+    return data;
+}
+
+FakeReply FakePlayerQqMusic::detailReply(const RecordedRequest& r) const {
+    if (r.path == u"/qq/music/detail/artist") return FakeReply::json(qqEnvelope(artistDetail(r)));
+    const bool byCursor = r.path.endsWith(u"/detail/playlist");
+    const int page = byCursor ? r.queryValue("cursor").mid(1).toInt() : r.queryValue("page").toInt();
+    if (holdDetailNextPages && page > 0) {
+        FakeReply held;
+        held.action = FakeReply::Action::Hold;
+        return held;
+    }
+    QJsonArray items;
+    for (const Song& s : songs.mid(page * detailPageSongs, detailPageSongs)) items.append(s.toJson());
+    const bool more = page + 1 < detailPages;
     QJsonObject data{{"complete", true}, {"title", QStringLiteral("Detail ") + r.path.section(u'/', -1)},
-                     {"page", r.queryValue("page").toInt()}, {"pageSize", 20}, {"hasMore", false}, {"items", items}};
+                     {"page", page}, {"pageSize", 20}, {"hasMore", more}, {"items", items}};
+    if (byCursor && more && !detailEmptyCursor) data.insert("cursor", QStringLiteral("c%1").arg(page + 1));
+    for (auto it = detailExtra.begin(); it != detailExtra.end(); ++it) data.insert(it.key(), it.value());
     if (r.path.endsWith(u"/albums")) data.insert("items", qqArray(albums));
     return FakeReply::json(qqEnvelope(data));
 }
@@ -379,9 +412,53 @@ void FakePlayerQqMusic::installBrowse(FakePlayer& player) {
             for (const QString& id : ids) filters.append(QJsonObject{{"id", id}, {"title", QStringLiteral("Tag ") + id}});
             const QList<QJsonObject> items = forSongs ? songsAt({chosen.toInt() * 3, chosen.toInt() * 3 + 1})
                                                       : albums.mid(chosen.toInt(), 1);
-            return FakeReply::json(
+            FakeReply reply = FakeReply::json(
                 qqEnvelope(QJsonObject{{"filters", filters}, {"selectedFilterId", chosen}, {"items", qqArray(items)}}));
+            if (heldNewContentFilters.contains(r.queryValue(forSongs ? "tag" : "area"))) reply.action = FakeReply::Action::Hold;
+            return reply;
         });
+    // An audiobook category, 20 programmes a page by number.
+    player.setRouteHandler("GET", "/qq/music/browse/audiobooks/category", [this](const RecordedRequest& r) {
+        const int page = qMax(0, r.queryValue("page").toInt());
+        QJsonArray items;
+        for (int n = page * 20; n < qMin(audiobookCategoryCount, (page + 1) * 20); ++n)
+            items.append(QJsonObject{{"resourceType", "audiobook"}, {"id", QStringLiteral("cat-ab%1").arg(n)},
+                                     {"albumId", QString::number(9000 + n)},
+                                     {"title", QStringLiteral("Programme %1").arg(n)}});
+        const bool more = (page + 1) * 20 < audiobookCategoryCount;
+        QJsonObject data{{"page", page}, {"pageSize", 20}, {"totalCount", audiobookCategoryCount}, {"hasMore", more},
+                         {"items", items}};
+        if (more) data.insert("nextPage", page + 1);
+        return FakeReply::json(qqEnvelope(data));
+    });
+}
+
+void FakePlayerQqMusic::installOwnPlaylists(FakePlayer& player) {
+    player.setRouteHandler("POST", "/qq/music/mine/playlists/create", [this](const RecordedRequest& r) {
+        if (!createRefusal.isEmpty()) return FakeReply::json(qqEnvelope(QJsonObject{}, 1, createRefusal));
+        const QString name = QJsonDocument::fromJson(r.body).object().value("folderName").toString();
+        const QString folder = QString::number(7500 + ownPlaylists.size());
+        ownPlaylists.append({{"resourceType", "playlist"}, {"id", "own-" + folder}, {"folderId", folder},
+                             {"title", name}, {"songCount", 0}});
+        return FakeReply::json(qqEnvelope(QJsonObject{{"folderId", folder}}));
+    });
+    player.setRouteHandler("POST", "/qq/music/mine/playlists/delete", [this](const RecordedRequest& r) {
+        if (!deleteRefusal.isEmpty()) return FakeReply::json(qqEnvelope(QJsonObject{}, 1, deleteRefusal));
+        const QJsonValue sent = QJsonDocument::fromJson(r.body).object().value("folderId");
+        const QString folder = sent.isString() ? sent.toString() : QString::number(sent.toInteger());
+        ownPlaylists.removeIf([&](const QJsonObject& p) { return p.value("folderId").toString() == folder; });
+        FakeReply reply = FakeReply::json(qqEnvelope(QJsonObject{{"deleted", true}}));
+        if (holdDeletes) reply.action = FakeReply::Action::Hold;
+        return reply;
+    });
+    player.setRouteHandler("POST", "/qq/music/artist/favorite/set", [this](const RecordedRequest& r) {
+        if (!followRefusal.isEmpty()) return FakeReply::json(qqEnvelope(QJsonObject{}, 1, followRefusal));
+        const QJsonObject body = QJsonDocument::fromJson(r.body).object();
+        const QString id = QString::number(body.value("singerId").toInteger());
+        followedSingers.removeAll(id);
+        if (body.value("isFavorite").toBool()) followedSingers.append(id);
+        return FakeReply::json(qqEnvelope(QJsonObject{{"isFavorite", followedSingers.contains(id)}}));
+    });
 }
 
 QList<QJsonObject> FakePlayerQqMusic::songsAt(const QList<int>& indexes) const {
@@ -413,6 +490,7 @@ QByteArray FakePlayerQqMusic::favoriteReply(const RecordedRequest& r) {
 
 // Album and playlist collects change the collected lists; an unknown id is refused.
 QByteArray FakePlayerQqMusic::collectReply(const RecordedRequest& r) {
+    if (refuseCollect) return qqEnvelope(QJsonObject{}, 1, QStringLiteral("busy"));
     const QJsonObject body = QJsonDocument::fromJson(r.body).object();
     const bool album = r.path.startsWith(u"/qq/music/album");
     const QString key = album ? QStringLiteral("albumId") : QStringLiteral("folderId");
@@ -459,8 +537,12 @@ void FakePlayerQqMusic::installLibrary(FakePlayer& player) {
         player.setRouteHandler("POST", path,
                                [this](const RecordedRequest& r) { return FakeReply::json(favoriteReply(r)); });
     for (const char* path : {"/qq/music/album/favorite/set", "/qq/music/playlist/favorite/set"})
-        player.setRouteHandler("POST", path,
-                               [this](const RecordedRequest& r) { return FakeReply::json(collectReply(r)); });
+        player.setRouteHandler("POST", path, [this](const RecordedRequest& r) {
+            if (!holdCollect) return FakeReply::json(collectReply(r));
+            FakeReply held;
+            held.action = FakeReply::Action::Hold;
+            return held;
+        });
     player.setRouteHandler("POST", "/qq/music/mine/playlists/songs/add",
                            [this](const RecordedRequest& r) { return FakeReply::json(addToOwnReply(r)); });
 }

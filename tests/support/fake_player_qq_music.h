@@ -45,6 +45,8 @@ public:
     int likedPageSize = 20;
     // Song search: the hits for any keyword, `searchPageSize` a page.
     int searchPageSize = 20;
+    // Song search pages answered code 500 (a failed next page).
+    QList<int> failingSearchPages;
     QList<QJsonObject> ownPlaylists = playlists(QStringLiteral("Own"), 2);
     QList<QJsonObject> collectedPlaylists = playlists(QStringLiteral("Saved"), 2);
     QList<QJsonObject> albums = collection(QStringLiteral("album"), 2);
@@ -81,6 +83,34 @@ public:
                         {"memberEndTime", "2025-03-04 10:00"}};
     // The singer tab's filter options, as "filterOptions" carries them.
     QJsonObject singerFilterOptions = singerOptions();
+    // The singer page: this many songs ("Singer Song <n>", id 50000+n), 20 a page, under
+    // `artistHeader`; `isCollected` while its singer id is in `followedSingers`.
+    int artistSongCount = 5;
+    QJsonObject artistHeader{{"title", "Singer Detail"}, {"singerId", "500"}, {"singerMid", "smid500"},
+                             {"description", "A singer of the fake catalogue."}};
+    QStringList followedSingers;
+    // Non-empty: follows are refused with this message.
+    QString followRefusal;
+    // Own playlists made ("Own <name>", folder 7500+) and deleted by folder id; refused with these when set.
+    QString createRefusal, deleteRefusal;
+    // A delete's answer waits until the test releases it (the list has already lost the playlist).
+    bool holdDeletes = false;
+    // An audiobook category: this many programmes, 20 a page.
+    int audiobookCategoryCount = 30;
+    // New songs' and albums' answers for these filters wait until the test releases them.
+    QStringList heldNewContentFilters;
+    // Detail lists (album, playlist, rank, daily, personal): `detailPageSongs` songs of `songs`
+    // a page, `detailPages` pages; playlists page by cursor ("c<n>", none with `detailEmptyCursor`),
+    // the others by number; `detailExtra` is laid over every answer's data.
+    int detailPages = 1;
+    int detailPageSongs = 5;
+    bool detailEmptyCursor = false;
+    QJsonObject detailExtra;
+    // Pages after the first are held until the test releases them.
+    bool holdDetailNextPages = false;
+    // Collecting an album or playlist: refused (code 1), or held until released.
+    bool refuseCollect = false;
+    bool holdCollect = false;
     // A play's answer; an empty one is a 502, which the transport answers as no reply.
     QByteArray playReply = R"({"code":200,"message":"ok"})";
 
@@ -112,6 +142,8 @@ private:
     void installBrowse(FakePlayer& player);
     FakeReply browseReply(const RecordedRequest& r) const;
     FakeReply detailReply(const RecordedRequest& r) const;
+    QJsonObject artistDetail(const RecordedRequest& r) const;
+    void installOwnPlaylists(FakePlayer& player);
     std::optional<Song> songByJson(const QJsonObject& track) const;
 
     std::optional<Song> m_taken;   // accepted, not yet reported

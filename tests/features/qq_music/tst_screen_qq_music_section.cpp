@@ -163,8 +163,9 @@ private slots:
         QTRY_COMPARE(s.lastRoute(), QString("QqMusicContentDetailPage"));
         QCOMPARE(s.lastRouteProperties().value("detailKind").toString(), QString("playlist"));
         QCOMPARE(s.lastRouteProperties().value("item").toMap().value("resourceId").toString(), QString("211111"));
-        QVERIFY(s.pressAtRest("placeholderBackButton"));
-        QTRY_VERIFY(!s.item("placeholderBackButton"));
+        QVERIFY(s.waitFor("qq-content-detail-page"));
+        QVERIFY(s.pressAtRest("qq-detail-back"));
+        QTRY_VERIFY(!s.item("qq-content-detail-page"));
 
         // The seventh song plays the whole row from itself.
         QVERIFY(s.waitFor("qq-section-heading-rec:new"));
@@ -223,8 +224,9 @@ private slots:
         QVERIFY(s.pressAtRest("qq-tile-zone:1-0"));
         QTRY_COMPARE(s.lastRoute(), QString("QqMusicContentDetailPage"));
         QCOMPARE(s.lastRouteProperties().value("detailKind").toString(), QString("album"));
-        QVERIFY(s.pressAtRest("placeholderBackButton"));
-        QTRY_VERIFY(!s.item("placeholderBackButton"));
+        QVERIFY(s.waitFor("qq-content-detail-page"));
+        QVERIFY(s.pressAtRest("qq-detail-back"));
+        QTRY_VERIFY(!s.item("qq-content-detail-page"));
     }
 
     // Eight chips of ten categories; the sheet's choice becomes the third chip and loads.
@@ -275,8 +277,9 @@ private slots:
         QVERIFY(s.waitFor("qq-artist-card-0", 10'000));
         QVERIFY(s.pressStill("qq-artist-card-0"));
         QTRY_COMPARE(s.lastRoute(), QString("QqMusicArtistDetailPage"));
-        QVERIFY(s.pressAtRest("placeholderBackButton"));
-        QTRY_VERIFY(!s.item("placeholderBackButton"));
+        QVERIFY(s.waitFor("qq-artist-detail-page"));
+        QVERIFY(s.pressAtRest("qq-detail-back"));
+        QTRY_VERIFY(!s.item("qq-artist-detail-page"));
     }
 
     // The audiobook tab; the shell's reset while on it returns to the first tab.
@@ -288,8 +291,9 @@ private slots:
         QVERIFY(s.pressAtRest("qq-category-0"));
         QTRY_COMPARE(s.lastRoute(), QString("QqMusicAudiobookListingPage"));
         QCOMPARE(s.lastRouteProperties().value("categoryId").toInt(), 1);
-        QVERIFY(s.pressAtRest("placeholderBackButton"));
-        QTRY_VERIFY(!s.item("placeholderBackButton"));
+        QVERIFY(s.waitFor("qq-library-page-audiobooks"));
+        QVERIFY(s.pressAtRest("qq-listing-back"));
+        QTRY_VERIFY(!s.item("qq-library-page-audiobooks"));
         // A rank heading leads to its listing only by a number: "abc" stays put.
         QVERIFY(s.waitFor("qq-section-heading-ab:rank:1"));
         QVERIFY(s.scrollTo("qq-audiobook-list", "qq-section-heading-ab:rank:0"));
@@ -298,8 +302,9 @@ private slots:
         QVERIFY(s.pressStill("qq-section-heading-ab:rank:0"));
         QTRY_COMPARE(s.lastRouteProperties().value("listingKind").toString(), QString("rank"));
         QCOMPARE(s.lastRouteProperties().value("rankId").toInt(), 12);
-        QVERIFY(s.pressAtRest("placeholderBackButton"));
-        QTRY_VERIFY(!s.item("placeholderBackButton"));
+        QVERIFY(s.waitFor("qq-library-page-audiobooks"));
+        QVERIFY(s.pressAtRest("qq-listing-back"));
+        QTRY_VERIFY(!s.item("qq-library-page-audiobooks"));
         s.tabs()->bumpStreamingHomeReset(qq_section_test::kEntry);
         QTRY_COMPARE_WITH_TIMEOUT(s.tab(), 0, 10'000);
         QVERIFY(s.waitFor("qq-recommend-tab"));
@@ -342,8 +347,9 @@ private slots:
         QVERIFY(s.pressStill("qq-mine-liked"));
         QTRY_COMPARE(s.lastRoute(), QString("QqMusicSongCollectionPage"));
         QCOMPARE(s.lastRouteProperties().value("kind").toString(), QString("liked"));
-        QVERIFY(s.pressAtRest("placeholderBackButton"));
-        QTRY_VERIFY(!s.item("placeholderBackButton"));
+        QVERIFY(s.waitFor("qq-library-page-liked"));
+        QVERIFY(s.pressAtRest("qq-listing-back"));
+        QTRY_VERIFY(!s.item("qq-library-page-liked"));
     }
 };
 

@@ -40,6 +40,22 @@ class TestArtworkImageProvider : public QObject {
         return image;
     }
 
+    // The red cover the player serves, as the provider answers `prefix` + its URL at 96 × 96.
+    static QImage servedCover(ApiTestFixture& fx, const QString& prefix) {
+        serveRedCover(fx);
+        DeviceArtworkService artwork(DeviceArtworkService::forApi(*fx.api));
+        QNetworkAccessManager network;
+        ArtworkImageProvider provider(ArtworkImageProvider::loaderFor(artwork, network));
+        const auto url = MusicCoverUrlBuilder::build(QString("/mnt/usb/a.jpg"), fx.api->baseUrl());
+        if (!url) return {};
+        std::unique_ptr<QQuickImageResponse> response(
+            provider.requestImageResponse(prefix + QUrl::toPercentEncoding(*url), QSize(96, 96)));
+        QSignalSpy finished(response.get(), &QQuickImageResponse::finished);
+        if (!finished.wait(10'000) && finished.isEmpty()) return {};
+        std::unique_ptr<QQuickTextureFactory> factory(response->textureFactory());
+        return factory ? factory->image() : QImage();
+    }
+
 private slots:
     void idsRoundTripUrlsWithReservedCharacters_data() {
         QTest::addColumn<QString>("url");
@@ -86,23 +102,26 @@ private slots:
     void aRoundedCoverIsSquareWithItsCornersCut() {
         ApiTestFixture fx;
         QVERIFY(fx.start());
-        serveRedCover(fx);
-        DeviceArtworkService artwork(DeviceArtworkService::forApi(*fx.api));
-        QNetworkAccessManager network;
-        ArtworkImageProvider provider(ArtworkImageProvider::loaderFor(artwork, network));
-        const auto url = MusicCoverUrlBuilder::build(QString("/mnt/usb/a.jpg"), fx.api->baseUrl());
-        QVERIFY(url);
-        const QString id = QString("rounded/8/48/") + QUrl::toPercentEncoding(*url);
-        std::unique_ptr<QQuickImageResponse> response(provider.requestImageResponse(id, QSize(96, 96)));
-        QSignalSpy finished(response.get(), &QQuickImageResponse::finished);
-        QTRY_COMPARE(finished.count(), 1);
-        std::unique_ptr<QQuickTextureFactory> factory(response->textureFactory());
-        const QImage image = factory->image();
+        const QImage image = servedCover(fx, "rounded/8/48/");
         QCOMPARE(image.size(), QSize(96, 96));
         QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
         QCOMPARE(image.pixel(48, 48), qRgb(255, 0, 0));
         QCOMPARE(image.pixel(48, 0), qRgb(255, 0, 0));
         QCOMPARE(fx.player.requests("/music/cover").first().queryValue("path"), QString("/mnt/usb/a.jpg"));
+    }
+
+    // The grey form of a rounded cover: each colour its luminance, the cut corners still clear.
+    void aGreyCoverKeepsItsShapeInLuminance() {
+        ApiTestFixture fx;
+        QVERIFY(fx.start());
+        const QImage image = servedCover(fx, "grey/rounded/8/48/");
+        QCOMPARE(image.size(), QSize(96, 96));
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+        QCOMPARE(image.pixel(48, 48), qRgb(54, 54, 54));  // 0.2126 of full red
+        // Half-transparent green keeps its alpha.
+        QImage green(1, 1, QImage::Format_ARGB32);
+        green.setPixel(0, 0, qRgba(0, 255, 0, 128));
+        QCOMPARE(ArtworkImageProvider::greyed(green).pixel(0, 0), qRgba(182, 182, 182, 128));
     }
 
     void aMissingCoverEndsInError() {

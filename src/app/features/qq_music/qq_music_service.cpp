@@ -18,7 +18,8 @@ struct QqMusicService::Parts {
     Parts(ApiService& transport, Clock& clock)
         : api(transport), client(api, clock), feedback(clock), control(client, feedback),
           handOver(control, nullptr), checks(clock), searchClient(client), favoriteClient(client),
-          favoriteSource(favoriteClient, clock), hub(control), screens(client, control), recentActions(screens) {
+          favoriteSource(favoriteClient, clock), hub(control), screens(client, control), recentActions(screens),
+          clock(clock) {
         handOver.useSongSheets(&screens);
         hub.useSongSheets(&screens);
     }
@@ -36,6 +37,7 @@ struct QqMusicService::Parts {
     QqMusicRecentSongActions recentActions;
     std::unique_ptr<QqMusicProviderNowPlaying> nowPlaying;
     QList<QPointer<QqMusicHomeProvider>> homes;  // the pages' states still alive
+    Clock& clock;
     QString playerKey;
     bool full = false;
 };
@@ -84,6 +86,7 @@ QqMusicScreens* QqMusicService::screens() { return m_parts->full ? &m_parts->scr
 void QqMusicService::useToasts(ToastUtils& toasts) { m_parts->screens.useToasts(toasts); }
 QqMusicClient* QqMusicService::client() { return m_parts->full ? &m_parts->client : nullptr; }
 QqMusicDeviceControl* QqMusicService::deviceControl() { return m_parts->full ? &m_parts->control : nullptr; }
+Clock& QqMusicService::clock() { return m_parts->clock; }
 
 std::unique_ptr<QqMusicHomeProvider> QqMusicService::createHomeProvider(QObject* parent) {
     if (!m_parts->full) return nullptr;

@@ -58,6 +58,8 @@ public:
     QqMusicClient* client();
     // The play path with its preparing mark; null over the transport alone.
     QqMusicDeviceControl* deviceControl();
+    // The clock its waits and marks run on.
+    Clock& clock();
     // A QQ Music page's state over the one client, dropped when another player
     // becomes current; null over the transport alone.
     std::unique_ptr<QqMusicHomeProvider> createHomeProvider(QObject* parent = nullptr);

@@ -13,6 +13,20 @@
 #include "core/log/log_categories.h"
 #include "presentation/widgets/shared_image_response.h"
 
+QImage ArtworkImageProvider::greyed(QImage image) {
+    if (image.isNull()) return image;
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = line[x];
+            const int l = qBound(0, qRound(0.2126 * qRed(c) + 0.7152 * qGreen(c) + 0.0722 * qBlue(c)), 255);
+            line[x] = qRgba(l, l, l, qAlpha(c));
+        }
+    }
+    return image;
+}
+
 namespace {
 
 QImage decodeArtwork(const QByteArray& bytes, const QSize& requested, QString* error,
@@ -46,7 +60,8 @@ QImage decodeArtwork(const QByteArray& bytes, const QSize& requested, QString* e
 }
 
 QCoro::Task<> runArtworkLoad(ArtworkImageProvider::Loader loader, std::shared_ptr<SharedImageResponseState> state,
-                             QString url, QSize requested, std::optional<RoundedCoverImages::Corners> corners) {
+                             QString url, QSize requested, std::optional<RoundedCoverImages::Corners> corners,
+                             bool greyed) {
     if (state->isCancelled()) {
         state->finish({}, QStringLiteral("cancelled"));
         co_return;
@@ -56,9 +71,10 @@ QCoro::Task<> runArtworkLoad(ArtworkImageProvider::Loader loader, std::shared_pt
         state->finish({}, QStringLiteral("no artwork"));
         co_return;
     }
-    QThreadPool::globalInstance()->start([state, data = *bytes, requested, corners] {
+    QThreadPool::globalInstance()->start([state, data = *bytes, requested, corners, greyed] {
         QString error;
         QImage image = decodeArtwork(data, requested, &error, corners);
+        if (greyed) image = ArtworkImageProvider::greyed(std::move(image));
         state->finish(std::move(image), error);
     });
 }
@@ -121,16 +137,19 @@ QQuickImageResponse* ArtworkImageProvider::requestImageResponse(const QString& i
     // "rounded/<radius>/<side>/<url>": a list cover, cut once here instead of masked per row.
     std::optional<RoundedCoverImages::Corners> corners;
     QString url;
-    if (id.startsWith(u"rounded/")) {
-        corners = RoundedCoverImages::parseCorners(id.mid(8), requestedSize);
+    // "grey/<any of the forms>": the same picture in grey, made once when decoded.
+    const bool greyed = id.startsWith(u"grey/");
+    const QString rest = greyed ? id.mid(5) : id;
+    if (rest.startsWith(u"rounded/")) {
+        corners = RoundedCoverImages::parseCorners(rest.mid(8), requestedSize);
         if (corners) url = urlFromId(corners->rest);
     } else {
-        url = urlFromId(id);
+        url = urlFromId(rest);
     }
     QMetaObject::invokeMethod(
         m_guiContext,
-        [loader = m_loader, state, url, requestedSize, corners] {
-            runArtworkLoad(loader, state, url, requestedSize, corners);
+        [loader = m_loader, state, url, requestedSize, corners, greyed] {
+            runArtworkLoad(loader, state, url, requestedSize, corners, greyed);
         },
         Qt::QueuedConnection);
     return response;

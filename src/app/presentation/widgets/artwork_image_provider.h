@@ -2,6 +2,7 @@
 #include "app_export.h"
 #include <QByteArray>
 #include <QCoroTask>
+#include <QImage>
 #include <QQuickAsyncImageProvider>
 #include <functional>
 #include <optional>
@@ -32,6 +33,9 @@ public:
     // The image source QML uses for an artwork URL, and back.
     static QString imageSource(const QString& url);
     static QString urlFromId(const QString& id);
+    // Each colour as its luminance (0.2126 R + 0.7152 G + 0.0722 B), alpha kept:
+    // "image://artwork/grey/<any form>" draws a cover so, once, when it is decoded.
+    static QImage greyed(QImage image);
 
     QQuickImageResponse* requestImageResponse(const QString& id, const QSize& requestedSize) override;
 

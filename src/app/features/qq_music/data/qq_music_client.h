@@ -35,6 +35,8 @@ public:
     QCoro::Task<Outcome<QqMusicRankData>> getRanks();
     // The whole rank as one page: size its `limit` (else 50), total its `count`, never more to load.
     QCoro::Task<Outcome<QqMusicSearchPageData>> getAudiobookRank(qint64 rankId);
+    // One page of an audiobook category (sub-category 0 when it has none).
+    QCoro::Task<Outcome<QqMusicSearchPageData>> getAudiobookCategory(qint64 categoryId, qint64 subCategoryId, int page);
     // `area` is sent when not negative, `tag` when above 0.
     QCoro::Task<Outcome<QqMusicNewContentData>> getNewAlbums(std::optional<int> area = std::nullopt);
     QCoro::Task<Outcome<QqMusicNewContentData>> getNewSongs(std::optional<int> tag = std::nullopt);

@@ -62,6 +62,13 @@ QCoro::Task<Outcome<QqMusicSearchPageData>> QqMusicClient::getAudiobookRank(qint
     co_return QqMusicSearchPageData::fromJson(data);
 }
 
+QCoro::Task<Outcome<QqMusicSearchPageData>> QqMusicClient::getAudiobookCategory(qint64 categoryId, qint64 subCategoryId,
+                                                                               int page) {
+    const Result r = co_await m_api.qqMusicAudiobookCategory(categoryId, page, createRequestId(u"audiobook_category"_qs),
+                                                             subCategoryId);
+    co_return qqDetailRead<QqMusicSearchPageData>(r, u"QQ音乐听书分类加载失败"_qs);
+}
+
 QCoro::Task<Outcome<QqMusicNewContentData>> QqMusicClient::getNewAlbums(std::optional<int> area) {
     const Result r = co_await m_api.qqMusicNewAlbums(area, createRequestId(u"new_albums"_qs));
     co_return qqDetailRead<QqMusicNewContentData>(r, u"QQ音乐最新专辑加载失败"_qs);

@@ -10,6 +10,8 @@ Item {
     property url placeholder: "qrc:/Vessany/assets/images/svg/qq_music_default_cover.svg"
     property bool bordered: true
     property bool round: false
+    // Drawn in grey (a song that cannot be played); the provider makes it once.
+    property bool greyed: false
     readonly property real cornerRadius: round ? width / 2 : radius
     Rectangle {
         anchors.fill: parent
@@ -27,9 +29,10 @@ Item {
             id: picture
             anchors.fill: parent
             // A round picture is cut by the artwork provider, once.
+            readonly property string grey: cover.greyed && cover.source.startsWith("image://artwork/") ? "grey/" : ""
             source: cover.round && cover.source.startsWith("image://artwork/")
-                    ? "image://artwork/rounded/" + Math.round(width / 2) + "/" + Math.round(width) + "/" + cover.source.substring(16)
-                    : cover.source
+                    ? "image://artwork/" + grey + "rounded/" + Math.round(width / 2) + "/" + Math.round(width) + "/" + cover.source.substring(16)
+                    : grey !== "" ? "image://artwork/grey/" + cover.source.substring(16) : cover.source
             asynchronous: true
             fillMode: Image.PreserveAspectCrop
             sourceSize: Qt.size(Math.max(1, width * 2), Math.max(1, height * 2))

@@ -37,7 +37,16 @@ Item {
                     width: flick.width
                     sourceComponent: modelData.kind === "song" ? songRow : modelData.kind === "mv" ? mvRow : squareRow
                     Component { id: songRow; QqMusicSongSection { page: list.page; row: rowLoader.modelData; topGap: list.topGap } }
-                    Component { id: squareRow; QqMusicSquareSection { page: list.page; row: rowLoader.modelData; topGap: list.topGap } }
+                    Component {
+                        id: squareRow
+                        QqMusicSquareSection {
+                            page: list.page
+                            row: rowLoader.modelData
+                            topGap: list.topGap
+                            onTileActivated: index => list.page.controller.activate(row.id, index)
+                            onHeadingPressed: list.page.controller.openSectionMore(row.id)
+                        }
+                    }
                     Component { id: mvRow; QqMusicMvSection { page: list.page; row: rowLoader.modelData; topGap: list.topGap } }
                 }
             }

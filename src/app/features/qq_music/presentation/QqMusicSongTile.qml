@@ -12,7 +12,10 @@ Item {
     readonly property real sc: page.sc
     readonly property string playbackState: song.identity !== "" ? (page.controller.playbackStates[song.identity] || "idle") : "idle"
     objectName: "qq-tile-" + sectionId + "-" + itemIndex
-    opacity: song.available ? 1 : 0.4
+    // Unavailable: drawn in grey at 60 %; the tags take their grey too.
+    opacity: song.available ? 1 : 0.6
+    readonly property color vipTint: song.available ? "#1ED47B" : "#A6A6A6"
+    readonly property color qualityTint: song.available ? "#E7C27D" : "#C4C4C4"
 
     MouseArea {
         anchors.fill: parent
@@ -21,10 +24,12 @@ Item {
     }
     QqMusicCover {
         id: cover
+        objectName: "qq-tile-cover-" + tile.sectionId + "-" + tile.itemIndex
         width: 54 * tile.sc
         height: width
         anchors.verticalCenter: parent.verticalCenter
         source: tile.song.cover
+        greyed: !tile.song.available
         QqMusicArtworkPlaybackOverlay {
             objectName: "qq-tile-mark-" + tile.sectionId + "-" + tile.itemIndex
             visualState: tile.playbackState
@@ -50,11 +55,15 @@ Item {
                 source: "qrc:/Vessany/assets/images/svg/qq_audiobook_play.svg"
                 sourceSize: Qt.size(14, 14)
             }
-            QqMusicSongTag { anchors.verticalCenter: parent.verticalCenter; text: !tile.song.audiobook && tile.song.vip ? "VIP" : "" }
+            QqMusicSongTag {
+                anchors.verticalCenter: parent.verticalCenter
+                text: !tile.song.audiobook && tile.song.vip ? "VIP" : ""
+                tint: tile.vipTint
+            }
             QqMusicSongTag {
                 anchors.verticalCenter: parent.verticalCenter
                 text: tile.song.audiobook ? "" : tile.song.qualityTag
-                tint: "#E7C27D"
+                tint: tile.qualityTint
             }
             Text {
                 width: parent.width - x

@@ -1,15 +1,17 @@
 import QtQuick
 import Vessany
 
-// Square cover tiles in a sideways row, as high as its tallest tile.
+// Square cover tiles in a sideways row, as high as its tallest tile. A tile's
+// press and the heading go to `tileActivated` / `headingPressed`; the
+// section page's rows hand them to its controller.
 QqMusicSectionShell {
     id: section
     required property var row
+    signal tileActivated(int index)
     sectionId: row.id
     title: row.title
     more: row.more === true
     contentHeight: row.height
-    onHeadingPressed: page.controller.openSectionMore(row.id)
 
     ListView {
         anchors.fill: parent
@@ -27,6 +29,7 @@ QqMusicSectionShell {
             itemIndex: index
             tileItem: modelData
             titleLines: section.row.titleLines
+            onActivated: section.tileActivated(index)
         }
     }
 }

@@ -9,6 +9,7 @@ Item {
     required property int itemIndex
     required property var tileItem
     property int titleLines: 2
+    signal activated()
     readonly property real sc: page.sc
     objectName: "qq-tile-" + sectionId + "-" + itemIndex
     width: 152 * sc
@@ -61,6 +62,6 @@ Item {
     MouseArea {
         id: press
         anchors.fill: parent
-        onClicked: tile.page.controller.activate(tile.sectionId, tile.itemIndex)
+        onClicked: tile.activated()
     }
 }

@@ -1,6 +1,9 @@
 #include "features/qq_music/presentation/qq_music_display.h"
+#include "features/qq_music/presentation/qq_music_list_rules.h"
+#include "features/qq_music/presentation/qq_music_page_rules.h"
 #include "features/qq_music/domain/qq_music_quality_badge_policy.h"
 #include "features/qq_music/presentation/qq_music_display_rules.h"
+#include "features/qq_music/presentation/qq_music_page_rules.h"
 
 QString QqMusicDisplay::badgeName(const QString& qualityKey) { return QqMusicDisplayRules::qualityBadgeName(qualityKey); }
 
@@ -29,3 +32,13 @@ QVariantList QqMusicDisplay::equalizerBars(bool playing, double elapsedMs) {
     for (double v : QqMusicDisplayRules::equalizerBars(playing, qint64(elapsedMs))) out.append(v);
     return out;
 }
+
+double QqMusicDisplay::designScale(double width) { return QqMusicPageRules::designScale(width > 0 ? width : 402); }
+
+QStringList QqMusicDisplay::visibleTags(const QStringList& tags) { return QqMusicListRules::visibleTags(tags); }
+
+QString QqMusicDisplay::compactCount(double count, const QString& localeName) {
+    return QqMusicPageRules::compactCount(qint64(count), localeName);
+}
+
+QString QqMusicDisplay::coverSource(const QString& url) { return QqMusicListRules::coverSource(url); }

@@ -27,6 +27,14 @@ public:
                                               const QString& localeName);
     // Four bar heights, each a share of the full bar.
     Q_INVOKABLE static QVariantList equalizerBars(bool playing, double elapsedMs);
+    // The section's design scale for a page `width` wide.
+    Q_INVOKABLE static double designScale(double width);
+    // An introduction's tags: trimmed, blank ones and repeats left out.
+    Q_INVOKABLE static QStringList visibleTags(const QStringList& tags);
+    // "1.2万", "12K": a count in the locale's short form.
+    Q_INVOKABLE static QString compactCount(double count, const QString& localeName);
+    // A cover address as the covers load it; none for a blank or non-network one.
+    Q_INVOKABLE static QString coverSource(const QString& url);
     // A row tag's text, trimmed; empty: no tag.
     Q_INVOKABLE static QString songTag(const QString& text) { return text.trimmed(); }
 };

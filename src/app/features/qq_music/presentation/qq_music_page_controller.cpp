@@ -5,6 +5,7 @@
 #include "features/qq_music/data/qq_music_device_control.h"
 #include "features/qq_music/data/qq_music_values.h"
 #include "features/qq_music/presentation/qq_music_display_rules.h"
+#include "features/qq_music/presentation/qq_music_list_rules.h"
 #include "features/qq_music/qq_music_service.h"
 #include "generated/l10n/message_catalogue.h"
 #include "presentation/l10n/hardcoded_ui_text.h"
@@ -18,10 +19,7 @@ namespace {
 const QString kTag = QStringLiteral("[QqMusicPage] ");
 void qqPageLog(const QString& line) { qCInfo(lcUi).noquote() << kTag + line; }
 
-QString qqPageCover(const QString& url) {
-    const QString u = url.trimmed();
-    return u.startsWith(u"http://") || u.startsWith(u"https://") ? ArtworkImageProvider::imageSource(u) : QString();
-}
+QString qqPageCover(const QString& url) { return QqMusicListRules::coverSource(url); }
 
 // The spinner, error, empty or content choice a tab shows.
 QString qqPageState(bool spinner, bool error, bool empty) {
@@ -252,21 +250,7 @@ void QqMusicPageController::selectPlaylistFilter(const QString& filterId) {
 // ---- what the tabs show ----------------------------------------------------------------------
 
 QVariantMap QqMusicPageController::itemMap(const QqMusicItem& item) const {
-    const bool audiobook = item.resourceType.trimmed().toLower() == u"audiobook";
-    return {{"title", item.title},
-            {"secondary", item.secondaryText()},
-            {"cover", qqPageCover(item.artworkUrl)},
-            {"vip", item.vip},
-            {"qualityTag", ui(item.qualityTag)},
-            {"playable", item.isPlayable()},
-            {"audiobook", audiobook},
-            {"available", audiobook || item.isPlayable()},
-            {"audiobookLine", audiobook ? QqMusicPageRules::audiobookMetadata(item, m_localeName) : QString()},
-            {"metadata", QqMusicPageRules::squareMetadata(item)},
-            {"artist", item.artist},
-            {"description", QString(item.subtitle).replace(u'\n', u' ')},
-            {"popularity", item.popularity.trimmed()},
-            {"identity", item.songIdentity().value_or(QString())}};
+    return QqMusicListRules::itemRow(item, m_localeName);
 }
 
 void QqMusicPageController::keepSongs(const QList<QqMusicItem>& items) {
@@ -295,33 +279,7 @@ QVariantMap QqMusicPageController::squareSection(const QString& id, const QStrin
     if (items.isEmpty()) return {};
     m_sections.insert(id, items);
     m_sectionKinds.insert(id, QStringLiteral("square"));
-    const double s = scale();
-    const int titleLines = lines.metadata || lines.artistAndDescription || lines.description ? 1 : 2;
-    const auto lineHeight = [&](const QString& text) {
-        return QqMusicPageRules::measuredTextHeight(text, 14 * s, 152 * s, 1) + 2 * s;
-    };
-    double tallest = 0;
-    QVariantList shown;
-    for (const QqMusicItem& item : items) {
-        QVariantMap m = itemMap(item);
-        QStringList extra;
-        if (lines.metadata && !QqMusicPageRules::squareMetadata(item).isEmpty())
-            extra.append(QqMusicPageRules::squareMetadata(item));
-        const QString description = m.value("description").toString();
-        if (lines.description && !description.isEmpty()) extra.append(description);
-        if (lines.artistAndDescription) {
-            if (!item.artist.isEmpty()) extra.append(item.artist);
-            if (!description.isEmpty()) extra.append(description);
-        }
-        double h = QqMusicPageRules::measuredTextHeight(item.title, 14 * s, 152 * s, titleLines, 1.25) + 160 * s;
-        for (const QString& line : std::as_const(extra)) h += lineHeight(line);
-        tallest = std::max(tallest, h);
-        m.insert("lines", extra);
-        if (!lines.popularity) m.insert("popularity", QString());
-        shown.append(m);
-    }
-    return {{"id", id}, {"kind", "square"}, {"title", ui(title)}, {"items", shown}, {"more", more},
-            {"titleLines", titleLines}, {"height", std::ceil(tallest) + 1}};
+    return QqMusicListRules::squareRow(id, ui(title), items, lines, more, scale(), m_localeName);
 }
 
 QVariantMap QqMusicPageController::mvSection(const QString& id, const QString& title, const QList<QqMusicItem>& items) {
@@ -615,7 +573,7 @@ void QqMusicPageController::openMine(const QString& row) {
     if (pages.contains(row)) emit openRoute(pages.value(row), {});
 }
 
-void QqMusicPageController::openSearch() { emit openRoute(QStringLiteral("QqMusicSearchPage"), {}); }
+void QqMusicPageController::openSearch() { emit openRoute(QStringLiteral("QqMusicSearchPage"), {{"opensPages", true}}); }
 
 void QqMusicPageController::play(const QqMusicItem& item, const QList<QqMusicItem>& queue, int index) {
     if (QqMusicPageRules::playRoute(item, {.queueSize = int(queue.size()), .selectedIndex = index}) ==

@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "features/qq_music/data/qq_music_client.h"
+#include "features/qq_music/presentation/qq_music_list_rules.h"
 #include "features/qq_music/presentation/qq_music_page_rules.h"
 #include "features/qq_music/presentation/qq_music_page_services.h"
 #include <QHash>
@@ -142,9 +143,7 @@ private:
     QVariantMap buildSheet() const;
     // A row of the page, its items kept for taps by `id`.
     QVariantMap songSection(const QString& id, const QString& title, const QList<QqMusicItem>& items, bool more);
-    struct SquareLines {
-        bool metadata = false, artistAndDescription = false, description = false, popularity = false;
-    };
+    using SquareLines = QqMusicListRules::SquareLines;
     QVariantMap squareSection(const QString& id, const QString& title, const QList<QqMusicItem>& items,
                               SquareLines lines, bool more);
     QVariantMap mvSection(const QString& id, const QString& title, const QList<QqMusicItem>& items);

@@ -22,6 +22,7 @@ QqMusicPageServices* QqMusicPageServices::create(QQmlEngine*, QJSEngine*) {
     if (!root) return new QqMusicPageServices(nullptr, nullptr);
     auto* service = dynamic_cast<QqMusicService*>(root->streamingServices().byPackage(QStringLiteral("com.vessany.qqmusic")));
     auto* services = new QqMusicPageServices(service, &root->musicProvider());
+    services->usePreferenceStore(&root->preferenceStore());
     CurrentDeviceSource& session = root->currentDeviceSource();
     const auto keyOf = [&session] {
         const CurrentDevice d = session.currentDeviceValue();

@@ -4,6 +4,7 @@
 #include <qqmlregistration.h>
 
 class MusicProvider;
+class PreferencesPlugin;
 class QJSEngine;
 class QQmlEngine;
 class QqMusicService;
@@ -22,6 +23,9 @@ public:
 
     QqMusicService* service() const { return m_service; }
     MusicProvider* music() const { return m_music; }
+    // The app's preference store (the search history); none in a bare QML test.
+    PreferencesPlugin* preferenceStore() const { return m_store; }
+    void usePreferenceStore(PreferencesPlugin* store) { m_store = store; }
 
 signals:
     // Another player became current.
@@ -32,4 +36,5 @@ signals:
 private:
     QqMusicService* m_service;
     MusicProvider* m_music;
+    PreferencesPlugin* m_store = nullptr;
 };

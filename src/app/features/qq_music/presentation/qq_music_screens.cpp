@@ -84,6 +84,8 @@ void QqMusicScreens::openSongSheet(const QVariantMap& song, const QVariant& like
     QqMusicSongSheetRequest request{QqMusicItem::fromJson(QJsonObject::fromVariantMap(song))};
     if (liked.isValid() && !liked.isNull()) request.initiallyFavorite = liked.toBool();
     QqMusicSongSheetController* sheet = open(std::move(request));
+    connect(sheet, &QqMusicSongSheetController::favoriteChanged, this,
+            [this, song](bool liked) { emit songFavoriteChanged(song, liked); });
     connect(sheet, &QqMusicSongSheetController::finished, this, [this](const QqMusicSongSheetChoice& choice) {
         if (!choice.entry.isEmpty()) emit songPageRequested(choice.entry, choice.item.toVariantMap());
     });

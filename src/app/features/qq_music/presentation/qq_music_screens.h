@@ -50,6 +50,8 @@ signals:
     void playbackChanged();
     // A sheet opened from QML chose the song's album or singer page.
     void songPageRequested(const QString& entry, const QVariantMap& item);
+    // A sheet opened from QML changed its song's liked state, as the player confirmed.
+    void songFavoriteChanged(const QVariantMap& song, bool liked);
 
 private:
     QqMusicSongSheetController* open(QqMusicSongSheetRequest request);

@@ -147,6 +147,7 @@ QCoro::Task<> QqMusicSongSheetController::toggleFavorite(bool shownLiked) {
         co_return;
     }
     m_toast(confirmed.value() ? QStringLiteral("已添加到喜欢的歌曲") : QStringLiteral("已从喜欢的歌曲中删除"));
+    emit favoriteChanged(confirmed.value());
 }
 
 QCoro::Task<> QqMusicSongSheetController::saveToPlaylist() {

@@ -71,6 +71,8 @@ signals:
     // The sheet's work is over: what to open next, if anything.
     void finished(const QqMusicSongSheetChoice& choice);
     void pickerAnswered(int index);
+    // The player confirmed the song's new liked state.
+    void favoriteChanged(bool liked);
 
 private:
     QCoro::Task<> run(QString key);

@@ -1,0 +1,70 @@
+import QtQuick
+import Vessany
+
+// "播放全部" and the follow button showing the state the player confirmed; inert while it changes.
+Row {
+    id: actions
+    property real sc: 1
+    property bool collected: false
+    property bool busy: false
+    signal playAllPressed()
+    signal secondPressed()
+    spacing: 12 * sc
+    height: 44 * sc
+
+    Rectangle {
+        objectName: "qq-detail-play-all"
+        width: 150 * actions.sc
+        height: actions.height
+        radius: height / 2
+        color: "#00F285"
+        Row {
+            anchors.centerIn: parent
+            spacing: 6
+            Canvas {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 14 * actions.sc
+                height: width
+                onPaint: {
+                    const c = getContext("2d")
+                    c.reset()
+                    c.fillStyle = "black"
+                    c.beginPath(); c.moveTo(width * 0.2, 0); c.lineTo(width, height / 2); c.lineTo(width * 0.2, height); c.closePath(); c.fill()
+                }
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: ShellServices.uiText("播放全部", S.localeName)
+                color: "black"
+                font.pixelSize: 15 * actions.sc
+                font.weight: Font.DemiBold
+            }
+        }
+        MouseArea { anchors.fill: parent; onClicked: actions.playAllPressed() }
+    }
+    Rectangle {
+        objectName: "qq-detail-second"
+        width: 150 * actions.sc
+        height: actions.height
+        radius: height / 2
+        color: Qt.rgba(1, 1, 1, 0.14)
+        opacity: actions.busy ? 0.6 : 1
+        Row {
+            anchors.centerIn: parent
+            spacing: 6
+            QqMusicActionIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: actions.collected ? "heart-on" : "heart"
+                size: 16 * actions.sc
+                color: "white"
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: ShellServices.uiText(actions.collected ? "已收藏" : "收藏", S.localeName)
+                color: "white"
+                font.pixelSize: 15 * actions.sc
+            }
+        }
+        MouseArea { anchors.fill: parent; enabled: !actions.busy; onClicked: actions.secondPressed() }
+    }
+}

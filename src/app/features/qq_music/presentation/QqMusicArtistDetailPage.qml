@@ -1,0 +1,246 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Vessany
+
+// One QQ Music singer: portrait, name, the introduction entry, play all and
+// follow, then the songs or the albums. The controller decides; this draws
+// its state and forwards presses.
+Item {
+    id: page
+    objectName: "qq-artist-detail-page"
+    property string screenName
+    property var artist: ({})
+    property bool initiallyFollowed: false
+    readonly property alias controller: controller
+    readonly property PageNavigation navigation: PageNavigation { page: page }
+    readonly property real sc: QqMusicDisplay.designScale(width)
+    readonly property QqMusicPagedList shown: controller.selectedTab === 0 ? controller.songs : controller.albums
+    function handleBack() { navigation.back() }
+
+    QqMusicArtistDetailController {
+        id: controller
+        services: QqMusicPageServices
+        localeName: S.localeName
+        artist: page.artist
+        initiallyFollowed: page.initiallyFollowed
+        onToast: text => ToastUtils.show(text)
+        onOpenRoute: (route, properties) => AppNavigator.push(page, route, { properties: properties })
+    }
+    Component.onCompleted: controller.refresh()
+
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0; color: "#2B3A35" }
+            GradientStop { position: 0.45; color: "black" }
+        }
+    }
+    Item {
+        id: topBar
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: 54 * page.sc
+        ToolButton {
+            objectName: "qq-detail-back"
+            x: 6
+            width: 44; height: 44
+            anchors.verticalCenter: parent.verticalCenter
+            contentItem: Image {
+                source: "qrc:/Vessany/assets/images/svg/radix_chevron_left.svg"
+                sourceSize: Qt.size(24, 24)
+                fillMode: Image.PreserveAspectFit
+            }
+            Accessible.name: S.back
+            onClicked: page.navigation.back()
+        }
+        QqMusicMoreIcon {
+            objectName: "qq_music_detail_top_more"
+            vertical: false
+            anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
+            onClicked: artistSheet.open()
+        }
+    }
+    // The singer's sheet: its one entry adds every playable song to the player's queue.
+    Menu {
+        id: artistSheet
+        x: page.width - width - 12
+        y: topBar.height
+        MenuItem {
+            objectName: "qq-artist-add-all"
+            text: ShellServices.uiText("全部添加到当前播放列表", S.localeName)
+            onTriggered: controller.addAllToQueue()
+        }
+    }
+    GridView {
+        id: grid
+        objectName: "qq-artist-list"
+        anchors { left: parent.left; right: parent.right; top: topBar.bottom; bottom: parent.bottom }
+        clip: true
+        boundsBehavior: Flickable.DragAndOvershootBounds
+        readonly property bool songs: controller.selectedTab === 0
+        readonly property real side: 20 * page.sc
+        readonly property real albumWidth: (width - 2 * side - 16 * page.sc) / 2
+        cellWidth: songs ? width : albumWidth + 16 * page.sc
+        cellHeight: songs ? 56 * page.sc + 20 * page.sc : albumWidth * 53 / 43 + 20 * page.sc
+        leftMargin: songs ? 0 : side
+        model: page.shown.model
+        header: artistHeader
+        footer: Item {
+            width: grid.width
+            height: (page.shown.loadingMore ? 56 * page.sc : 0) + 108 * page.sc
+            BusyIndicator {
+                anchors.horizontalCenter: parent.horizontalCenter
+                visible: page.shown.loadingMore
+                running: visible
+                width: 24; height: 24
+                Material.accent: "#00F285"
+            }
+        }
+        onContentYChanged: nearEnd()
+        onContentHeightChanged: nearEnd()
+        function nearEnd() {
+            if (contentHeight > 0 && contentY + height >= contentHeight + originY - 180 * page.sc) controller.loadMore()
+        }
+        delegate: Item {
+            id: cell
+            required property var row
+            required property int index
+            width: grid.cellWidth
+            height: grid.cellHeight
+            QqMusicPurchasedSongTile {
+                objectName: "qq-artist-song-" + cell.index
+                visible: grid.songs
+                enabled: visible
+                x: 20 * page.sc
+                width: parent.width - 32 * page.sc
+                song: cell.row
+                index: cell.index
+                numbered: true
+                sc: page.sc
+                playbackState: { QqMusicScreens.playbackRevision; return grid.songs ? QqMusicScreens.visualState(cell.row.item) : "idle" }
+                onPressed_: controller.playSong(cell.index)
+                onMorePressed: QqMusicScreens.openSongSheet(cell.row.item)
+            }
+            QqMusicAlbumCard {
+                objectName: "qq-artist-album-" + cell.index
+                visible: !grid.songs
+                enabled: visible
+                width: grid.albumWidth
+                height: parent.height - 20 * page.sc
+                sc: page.sc
+                album: cell.row
+                onTapped: controller.openAlbum(cell.index)
+            }
+        }
+    }
+    PullToRefresh {
+        target: grid
+        accent: "#00F285"
+        refreshing: controller.songs.loading || controller.albums.loading
+        onRefreshRequested: controller.refresh()
+    }
+
+    Component {
+        id: artistHeader
+        Column {
+            width: grid.width
+            spacing: 14 * page.sc
+            topPadding: 8 * page.sc
+            QqMusicCover {
+                objectName: "qq-artist-portrait"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 150 * page.sc
+                height: width
+                round: true
+                bordered: false
+                source: controller.coverSource
+                placeholder: "qrc:/Vessany/assets/images/svg/qq_music_default_artist_cover.svg"
+            }
+            Text {
+                objectName: "qq-artist-name"
+                width: parent.width - 40 * page.sc
+                anchors.horizontalCenter: parent.horizontalCenter
+                horizontalAlignment: Text.AlignHCenter
+                text: controller.name
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                color: "white"
+                font.pixelSize: 22 * page.sc
+                font.weight: Font.Bold
+            }
+            Text {
+                objectName: "qq_music_artist_description_entry"
+                visible: controller.description !== ""
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: ShellServices.uiText("艺人简介", S.localeName) + "  ›"
+                color: "#B9BBBE"
+                font.pixelSize: 13 * page.sc
+                MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: controller.openDescription() }
+            }
+            QqMusicArtistDetailActions {
+                anchors.horizontalCenter: parent.horizontalCenter
+                sc: page.sc
+                collected: controller.followed
+                busy: controller.followBusy
+                onPlayAllPressed: controller.playAll()
+                onSecondPressed: controller.toggleFollow()
+            }
+            Row {
+                x: 20 * page.sc
+                spacing: 24 * page.sc
+                Repeater {
+                    model: ["单曲", "专辑"]
+                    Item {
+                        id: tab
+                        required property string modelData
+                        required property int index
+                        objectName: "qq-artist-tab-" + index
+                        width: label.implicitWidth
+                        height: 34 * page.sc
+                        Text {
+                            id: label
+                            text: ShellServices.uiText(tab.modelData, S.localeName)
+                            color: controller.selectedTab === tab.index ? "#00F285" : "white"
+                            font.pixelSize: 16 * page.sc
+                            font.weight: controller.selectedTab === tab.index ? Font.DemiBold : Font.Normal
+                        }
+                        Rectangle {
+                            visible: controller.selectedTab === tab.index
+                            anchors { bottom: parent.bottom; horizontalCenter: parent.horizontalCenter }
+                            width: 16 * page.sc; height: 3 * page.sc; radius: height / 2
+                            color: "#00F285"
+                        }
+                        MouseArea { anchors.fill: parent; onClicked: controller.selectedTab = tab.index }
+                    }
+                }
+            }
+            Item {
+                width: parent.width
+                height: 80 * page.sc
+                visible: page.shown.view === "loading" || page.shown.view === "error"
+                BusyIndicator {
+                    anchors.centerIn: parent
+                    visible: page.shown.view === "loading"
+                    running: visible
+                    width: 28; height: 28
+                    Material.accent: "#00F285"
+                }
+                Text {
+                    objectName: "qq-detail-retry"
+                    anchors.centerIn: parent
+                    visible: page.shown.view === "error"
+                    width: Math.min(implicitWidth, parent.width - 40)
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    textFormat: Text.PlainText
+                    text: (page.shown.error.trim() !== "" ? LibrarySheetRules.uiText(page.shown.error, S.localeName) : S.loadFailed) + " · " + S.retry
+                    color: "#9EA1A8"
+                    font.pixelSize: 14 * page.sc
+                    MouseArea { anchors.fill: parent; anchors.margins: -10; onClicked: page.shown.load() }
+                }
+            }
+            Item { width: 1; height: 4 * page.sc }
+        }
+    }
+}

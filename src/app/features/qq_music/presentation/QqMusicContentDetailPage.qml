@@ -1,0 +1,254 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Vessany
+
+// One QQ Music list: an album, a playlist, a rank, the daily or the personal
+// songs. The controller loads, pages, plays and collects; this draws it.
+Item {
+    id: page
+    objectName: "qq-content-detail-page"
+    property string screenName
+    property var item: ({})
+    property string detailKind: "playlist"
+    property var initiallyCollected
+    readonly property alias controller: controller
+    readonly property real sc: QqMusicDisplay.designScale(width)
+    readonly property PageNavigation navigation: PageNavigation { page: page }
+    property int ancestryProbe: 0
+    readonly property QtObject scope: ancestryProbe >= 0 ? ShellServices.bottomChromeScopeOf(page, page.parent) : null
+    function handleBack() { back() }
+    function back() {
+        if (page.scope) page.scope.closePlayerStreamingOverlayOrPop(page)
+        else navigation.back()
+    }
+    function open(route, properties) {
+        // A page still to come takes none of its future properties.
+        const placeholder = AppNavigator.pageUrlFor(route).toString().indexOf("ScreenPlaceholderPage") >= 0
+        AppNavigator.push(page, route, { properties: placeholder ? {} : properties })
+    }
+
+    QqMusicContentDetailController {
+        id: controller
+        services: QqMusicPageServices
+        localeName: S.localeName
+        item: page.item
+        detailKind: page.detailKind
+        initiallyCollected: page.initiallyCollected
+        onToast: text => ToastUtils.show(text)
+        onOpenRoute: (route, properties) => page.open(route, properties)
+        onDescriptionRequested: descriptionDialog.open()
+        onLoadFinished: pull.refreshing = false
+    }
+    Component.onCompleted: {
+        ancestryProbe += 1
+        Qt.callLater(controller.start)
+    }
+
+    Rectangle { anchors.fill: parent; color: "black" }
+    CoverToBlackGradientBackground { anchors.fill: parent; topColor: "#2C3A33" }
+
+    QqMusicDetailTopBar {
+        id: topBar
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        sc: page.sc
+        showsMore: false
+        onBackPressed: page.back()
+    }
+
+    ListView {
+        id: list
+        objectName: "qq-detail-list"
+        anchors { left: parent.left; right: parent.right; top: topBar.bottom; bottom: parent.bottom }
+        leftMargin: 20 * page.sc
+        rightMargin: 20 * page.sc
+        clip: true
+        boundsBehavior: Flickable.DragAndOvershootBounds
+        model: controller.model
+        spacing: 20 * page.sc
+        onContentYChanged: controller.scrolled(contentY - originY, contentHeight, height)
+        header: Column {
+            id: head
+            width: list.width - list.leftMargin - list.rightMargin
+            spacing: 0
+            topPadding: 10 * page.sc
+            QqMusicCover {
+                objectName: "qq-detail-cover"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(260 * page.sc, head.width)
+                height: width
+                radius: 12 * page.sc
+                source: controller.cover
+            }
+            Item { width: 1; height: 16 * page.sc }
+            Text {
+                objectName: "qq-detail-title"
+                width: head.width
+                horizontalAlignment: Text.AlignHCenter
+                elide: Text.ElideRight
+                text: controller.title
+                textFormat: Text.PlainText
+                color: "white"
+                font.pixelSize: 24 * page.sc
+                font.bold: true
+            }
+            Item { width: 1; height: 8 * page.sc; visible: artistLink.visible || descriptionLink.visible }
+            Text {
+                id: artistLink
+                objectName: "qq_music_detail_artist_link"
+                visible: controller.artistName !== ""
+                width: head.width
+                horizontalAlignment: Text.AlignHCenter
+                elide: Text.ElideRight
+                text: controller.artistName
+                textFormat: Text.PlainText
+                color: "#00F285"
+                font.pixelSize: 15 * page.sc
+                Accessible.role: Accessible.Button
+                Accessible.name: ShellServices.uiText("查看艺人 ", S.localeName) + controller.artistName
+                MouseArea { anchors.fill: parent; onClicked: controller.openArtist() }
+            }
+            Item {
+                id: descriptionLink
+                objectName: "qq_music_detail_description_link"
+                visible: !artistLink.visible && controller.description !== ""
+                width: head.width
+                height: visible ? descriptionText.implicitHeight : 0
+                Accessible.role: Accessible.Button
+                Accessible.name: ShellServices.uiText("查看简介", S.localeName)
+                Row {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: 2
+                    Text {
+                        id: descriptionText
+                        width: Math.min(implicitWidth, descriptionLink.width - 20)
+                        elide: Text.ElideRight
+                        text: controller.description.replace(/\n/g, " ")
+                        textFormat: Text.PlainText
+                        color: "#8D8E91"
+                        font.pixelSize: 13 * page.sc
+                    }
+                    QqMusicActionIcon { anchors.verticalCenter: parent.verticalCenter; name: "chevron"; size: 12; color: "#8D8E91" }
+                }
+                MouseArea { anchors.fill: parent; onClicked: controller.openDescription() }
+            }
+            Item { width: 1; height: 16 * page.sc }
+            QqMusicDetailActions {
+                anchors.horizontalCenter: parent.horizontalCenter
+                sc: page.sc
+                collected: controller.collected
+                busy: controller.favoriteBusy
+                shuffles: controller.shuffles
+                collectable: controller.collectable || controller.favoriteBusy
+                onPlayAllPressed: controller.playAll()
+                onSecondPressed: controller.pressSecond()
+            }
+            Item { width: 1; height: 20 * page.sc }
+            QqMusicDetailLoading {
+                objectName: "qq-detail-loading"
+                visible: controller.songsState === "loading"
+                width: head.width
+                sc: page.sc
+            }
+            QqMusicDetailRetry {
+                visible: controller.songsState === "retry"
+                width: head.width
+                sc: page.sc
+                error: controller.error
+                onRetryPressed: controller.load(false)
+            }
+        }
+        delegate: QqMusicDetailSongRow {
+            required property var row
+            required property int index
+            objectName: "qq-detail-row-" + index
+            width: ListView.view.width - list.leftMargin - list.rightMargin
+            song: row
+            position: index
+            sc: page.sc
+            numbered: controller.numberedRows
+            playbackState: row.identity !== "" ? (controller.playbackStates[row.identity] || "idle") : "idle"
+            onPressed_: controller.activate(index)
+            onMorePressed: controller.openSongSheet(index)
+        }
+        footer: Column {
+            width: list.width - list.leftMargin - list.rightMargin
+            QqMusicLoadingFooter {
+                objectName: "qq-detail-footer"
+                visible: controller.loadingMore
+                width: parent.width
+                sc: page.sc
+            }
+            Item { width: 1; height: 108 * page.sc }
+        }
+    }
+    PullToRefresh {
+        id: pull
+        target: list
+        accent: "#00F285"
+        onRefreshRequested: { refreshing = true; controller.load(false) }
+    }
+
+    // The description of an album, rank or daily list.
+    Popup {
+        id: descriptionDialog
+        objectName: "qq-detail-description-dialog"
+        parent: Overlay.overlay
+        modal: true
+        anchors.centerIn: parent
+        width: Math.min(354, (parent ? parent.width : 402) - 48)
+        height: Math.min(implicitHeight, (parent ? parent.height : 800) * 0.62)
+        padding: 16
+        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.62) }
+        background: Rectangle { radius: 14; color: "#1E1F22" }
+        contentItem: Column {
+            spacing: 12
+            Row {
+                width: parent.width
+                spacing: 10
+                QqMusicCover { width: 48; height: 48; radius: 5; source: controller.cover }
+                Column {
+                    width: parent.width - 48 - closeButton.width - 20
+                    anchors.verticalCenter: parent.verticalCenter
+                    Text {
+                        width: parent.width
+                        elide: Text.ElideRight
+                        text: controller.title
+                        textFormat: Text.PlainText
+                        color: "white"
+                        font.pixelSize: 16
+                        font.bold: true
+                    }
+                    Text { text: ShellServices.uiText("简介", S.localeName); color: "#8D8E91"; font.pixelSize: 12 }
+                }
+                ToolButton {
+                    id: closeButton
+                    objectName: "qq_music_detail_description_close"
+                    width: 36; height: 36
+                    anchors.verticalCenter: parent.verticalCenter
+                    contentItem: QqMusicActionIcon { name: "close"; size: 16; color: "white" }
+                    Accessible.name: S.closeLabel
+                    onClicked: descriptionDialog.close()
+                }
+            }
+            Rectangle { width: parent.width; height: 1; color: Qt.rgba(1, 1, 1, 0.12) }
+            Flickable {
+                width: parent.width
+                height: Math.min(descriptionBody.implicitHeight, 360)
+                contentHeight: descriptionBody.implicitHeight
+                clip: true
+                Text {
+                    id: descriptionBody
+                    objectName: "qq-detail-description-text"
+                    width: parent.width
+                    wrapMode: Text.Wrap
+                    lineHeight: 1.7
+                    text: controller.description
+                    textFormat: Text.PlainText
+                    color: "#D0D1D4"
+                    font.pixelSize: 14
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,71 @@
+import QtQuick
+import Vessany
+
+// "播放全部" and the second button: "随机播放" when the list shuffles, else
+// the collect toggle showing the state the player confirmed; inert while busy.
+Row {
+    id: actions
+    property real sc: 1
+    property bool collected: false
+    property bool busy: false
+    property bool shuffles: false
+    // A collect toggle without an action shows its state and takes no press.
+    property bool collectable: true
+    signal playAllPressed()
+    signal secondPressed()
+    // Place it with anchors.horizontalCenter; its width is its two buttons.
+    property real buttonWidth: 150 * sc
+    spacing: 12 * sc
+    height: 44 * sc
+
+    component ActionButton: Rectangle {
+        id: button
+        property url glyph
+        property string label
+        property color ink: "white"
+        property bool active: true
+        signal pressed_()
+        width: actions.buttonWidth
+        height: actions.height
+        radius: height / 2
+        opacity: active ? 1 : 0.6
+        Accessible.role: Accessible.Button
+        Accessible.name: label
+        Row {
+            anchors.centerIn: parent
+            spacing: 6 * actions.sc
+            Image {
+                anchors.verticalCenter: parent.verticalCenter
+                source: button.glyph
+                sourceSize: Qt.size(20 * actions.sc, 20 * actions.sc)
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: button.label
+                color: button.ink
+                font.pixelSize: 15 * actions.sc
+                font.weight: Font.DemiBold
+            }
+        }
+        MouseArea { anchors.fill: parent; enabled: button.active; onClicked: button.pressed_() }
+    }
+
+    ActionButton {
+        objectName: "qq-detail-play-all"
+        color: "#00F285"
+        ink: "black"
+        glyph: "qrc:/Vessany/assets/images/svg/qq_music_detail_play_all.svg"
+        label: ShellServices.uiText("播放全部", S.localeName)
+        onPressed_: actions.playAllPressed()
+    }
+    ActionButton {
+        objectName: "qq-detail-second"
+        color: Qt.rgba(1, 1, 1, 0.14)
+        active: !actions.busy && (actions.shuffles || actions.collectable)
+        glyph: actions.shuffles ? "qrc:/Vessany/assets/images/svg/qq_music_detail_shuffle.svg"
+             : actions.collected ? "qrc:/Vessany/assets/images/svg/qq_music_detail_favorite_on.svg"
+             : "qrc:/Vessany/assets/images/svg/qq_music_detail_favorite_off.svg"
+        label: ShellServices.uiText(actions.shuffles ? "随机播放" : actions.collected ? "已收藏" : "收藏", S.localeName)
+        onPressed_: actions.secondPressed()
+    }
+}

@@ -1,0 +1,263 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Vessany
+
+// The body of a QQ Music library or listing page for one list: its spinner,
+// its error with a retry, its blank view, or its rows (song rows, own
+// playlists, a grid of covers or of singers). Pulls reload; within 180 of
+// the end the next page is asked for. Everything else is the controller's.
+Item {
+    id: libraryContent
+    property QqMusicPagedList list
+    property string layout: "songs"
+    property string emptyText
+    property bool cardSubtitles: true
+    property var deletingIds: []
+    property real sc: 1
+    // Room under the last row for the mini player.
+    property real bottomRoom: 108 * sc
+    signal activated(int row)
+    signal moreRequested(int row)
+    signal deleteRequested(int row)
+    readonly property string view: list ? list.view : "loading"
+    readonly property Flickable flickable: loader.item ? loader.item.flick : null
+    objectName: "qq-library-content-" + view
+
+    BusyIndicator {
+        objectName: "qq-library-loading"
+        anchors.centerIn: parent
+        visible: libraryContent.view === "loading"
+        running: visible
+        Material.accent: "#00F285"
+    }
+    QqMusicErrorView {
+        anchors.centerIn: parent
+        visible: libraryContent.view === "error"
+        error: libraryContent.list ? libraryContent.list.error : ""
+        onRetry: libraryContent.list.load()
+    }
+    Flickable {
+        id: blank
+        objectName: "qq-library-blank"
+        anchors.fill: parent
+        visible: libraryContent.view === "empty"
+        contentHeight: height + 1
+        boundsBehavior: Flickable.DragAndOvershootBounds
+        Text {
+            objectName: "qq-blank-text"
+            visible: libraryContent.emptyText !== ""
+            y: blank.height / 3
+            width: blank.width
+            horizontalAlignment: Text.AlignHCenter
+            text: libraryContent.emptyText
+            textFormat: Text.PlainText
+            color: "#8D8E91"
+            font.pixelSize: 14
+        }
+    }
+    PullToRefresh {
+        target: blank
+        accent: "#00F285"
+        visible: libraryContent.view === "empty"
+        onRefreshRequested: libraryContent.list.load()
+    }
+    Loader {
+        id: loader
+        anchors.fill: parent
+        active: libraryContent.view === "items"
+        sourceComponent: libraryContent.layout === "songs" || libraryContent.layout === "playlists" ? rows : grid
+    }
+
+    function nearEnd(f) {
+        if (f.contentHeight > 0 && f.contentY + f.height >= f.contentHeight - 180 * libraryContent.sc) libraryContent.list.loadMore()
+    }
+
+    Component {
+        id: rows
+        Item {
+            readonly property Flickable flick: listView
+            ListView {
+                id: listView
+                objectName: "qq-library-rows"
+                anchors.fill: parent
+                anchors.leftMargin: 20 * libraryContent.sc
+                anchors.rightMargin: 12 * libraryContent.sc
+                topMargin: 12 * libraryContent.sc
+                spacing: 20 * libraryContent.sc
+                clip: true
+                boundsBehavior: Flickable.DragAndOvershootBounds
+                model: libraryContent.list.model
+                onContentYChanged: libraryContent.nearEnd(listView)
+                onContentHeightChanged: libraryContent.nearEnd(listView)
+                footer: Item {
+                    width: listView.width
+                    height: (libraryContent.list.loadingMore ? 56 * libraryContent.sc : 0) + libraryContent.bottomRoom
+                    BusyIndicator {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        visible: libraryContent.list.loadingMore
+                        running: visible
+                        width: 24; height: 24
+                        Material.accent: "#00F285"
+                    }
+                }
+                delegate: libraryContent.layout === "songs" ? songRow : playlistRow
+            }
+            PullToRefresh {
+                target: listView
+                accent: "#00F285"
+                refreshing: libraryContent.list.loading
+                onRefreshRequested: libraryContent.list.load()
+            }
+        }
+    }
+    Component {
+        id: songRow
+        QqMusicPurchasedSongTile {
+            required property var row
+            required property int index
+            objectName: "qq-library-song-" + index
+            width: ListView.view.width
+            song: row
+            sc: libraryContent.sc
+            playbackState: { QqMusicScreens.playbackRevision; return QqMusicScreens.visualState(row.item) }
+            onPressed_: libraryContent.activated(index)
+            onMorePressed: libraryContent.moreRequested(index)
+        }
+    }
+    Component {
+        id: playlistRow
+        Item {
+            id: tile
+            required property var row
+            required property int index
+            readonly property bool deleting: libraryContent.deletingIds.indexOf(row.folderId) >= 0
+            objectName: "qq-own-playlist-" + index
+            width: ListView.view.width
+            height: 60 * libraryContent.sc
+            QqMusicInteractiveItem {
+                anchors { left: parent.left; right: menu.left; top: parent.top; bottom: parent.bottom }
+                onTapped: libraryContent.activated(tile.index)
+                QqMusicCover {
+                    id: cover
+                    width: 60 * libraryContent.sc
+                    height: width
+                    radius: 6 * libraryContent.sc
+                    source: tile.row.cover
+                }
+                Column {
+                    anchors { left: cover.right; leftMargin: 12 * libraryContent.sc; right: parent.right; verticalCenter: parent.verticalCenter }
+                    spacing: 4 * libraryContent.sc
+                    Text {
+                        width: parent.width
+                        text: tile.row.title
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        color: "white"
+                        font.pixelSize: 15 * libraryContent.sc
+                    }
+                    Text {
+                        width: parent.width
+                        visible: text !== ""
+                        text: tile.row.secondary
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        color: "#8D8E91"
+                        font.pixelSize: 12 * libraryContent.sc
+                    }
+                }
+            }
+            Item {
+                id: menu
+                anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                width: 40
+                height: 40
+                BusyIndicator {
+                    objectName: "qq-own-playlist-deleting-" + tile.index
+                    anchors.centerIn: parent
+                    visible: tile.deleting
+                    running: visible
+                    width: 24; height: 24
+                    Material.accent: "#00F285"
+                }
+                QqMusicMoreIcon {
+                    objectName: "qq-own-playlist-menu-" + tile.index
+                    anchors.centerIn: parent
+                    visible: !tile.deleting
+                    ToolTip.text: S.deletePlaylist
+                    onClicked: libraryContent.deleteRequested(tile.index)
+                }
+            }
+        }
+    }
+    Component {
+        id: grid
+        Item {
+            readonly property Flickable flick: gridView
+            readonly property int columns: libraryContent.layout === "grid3" || libraryContent.layout === "artists" ? 3 : 2
+            readonly property real columnGap: (columns === 3 ? 10 : 16) * libraryContent.sc
+            readonly property real cellWidth: (width - 40 * libraryContent.sc - (columns - 1) * columnGap) / columns
+            GridView {
+                id: gridView
+                objectName: "qq-library-grid"
+                anchors.fill: parent
+                anchors.leftMargin: 20 * libraryContent.sc
+                anchors.rightMargin: 20 * libraryContent.sc - parent.columnGap
+                topMargin: 12 * libraryContent.sc
+                clip: true
+                boundsBehavior: Flickable.DragAndOvershootBounds
+                cellWidth: parent.cellWidth + parent.columnGap
+                cellHeight: libraryContent.layout === "artists" ? parent.cellWidth + 40 * libraryContent.sc
+                                                         : parent.cellWidth + 8 * libraryContent.sc + 20 * 14 / 14 * libraryContent.sc
+                                                           + (libraryContent.cardSubtitles ? 22 * libraryContent.sc : 0) + 20 * libraryContent.sc
+                model: libraryContent.list.model
+                onContentYChanged: libraryContent.nearEnd(gridView)
+                onContentHeightChanged: libraryContent.nearEnd(gridView)
+                footer: Item {
+                    width: gridView.width
+                    height: (libraryContent.list.loadingMore ? 56 * libraryContent.sc : 0) + libraryContent.bottomRoom
+                    BusyIndicator {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        visible: libraryContent.list.loadingMore
+                        running: visible
+                        width: 24; height: 24
+                        Material.accent: "#00F285"
+                    }
+                }
+                delegate: Item {
+                    id: cell
+                    required property var row
+                    required property int index
+                    width: gridView.cellWidth
+                    height: gridView.cellHeight
+                    QqMusicFollowedArtistCard {
+                        objectName: "qq-library-artist-" + cell.index
+                        visible: libraryContent.layout === "artists"
+                        enabled: visible
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        sc: libraryContent.sc
+                        artist: ({ name: cell.row.title, cover: cell.row.cover })
+                        onTapped: libraryContent.activated(cell.index)
+                    }
+                    QqMusicAlbumCard {
+                        objectName: "qq-library-card-" + cell.index
+                        visible: libraryContent.layout !== "artists"
+                        enabled: visible
+                        width: gridView.parent.cellWidth
+                        height: parent.height - 20 * libraryContent.sc
+                        sc: libraryContent.sc
+                        album: cell.row
+                        showsSecondLine: libraryContent.cardSubtitles
+                        onTapped: libraryContent.activated(cell.index)
+                    }
+                }
+            }
+            PullToRefresh {
+                target: gridView
+                accent: "#00F285"
+                refreshing: libraryContent.list.loading
+                onRefreshRequested: libraryContent.list.load()
+            }
+        }
+    }
+}

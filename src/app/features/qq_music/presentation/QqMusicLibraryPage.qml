@@ -1,0 +1,162 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Vessany
+
+// A QQ Music library or listing page of one `kind` (see the controller): the
+// header, the tab bar when the kind has tabs, and the shown list. Own
+// playlists add the header's plus (the name dialog) and the delete question.
+Item {
+    id: page
+    property string screenName
+    property string kind
+    // The audiobook listing's own.
+    property string title
+    property var categoryId: 0
+    property var subCategoryId: 0
+    property var rankId: 0
+    property string listingKind: "category"
+    objectName: "qq-library-page-" + kind
+    readonly property alias controller: controller
+    readonly property PageNavigation navigation: PageNavigation { page: page }
+    readonly property real sc: QqMusicDisplay.designScale(width)
+    function handleBack() { navigation.back() }
+
+    QqMusicLibraryController {
+        id: controller
+        services: QqMusicPageServices
+        localeName: S.localeName
+        listingTitle: page.title
+        listingKind: page.listingKind
+        categoryId: page.categoryId
+        subCategoryId: page.subCategoryId
+        rankId: page.rankId
+        kind: page.kind
+        onToast: text => ToastUtils.show(text)
+        onOpenRoute: (route, properties) => AppNavigator.push(page, route, { properties: properties })
+        onDeleteQuestionChanged: if (deleteQuestion.folderId !== undefined) deleteDialog.open()
+    }
+    Component.onCompleted: controller.start()
+
+    Rectangle { anchors.fill: parent; color: "black" }
+    QqMusicLibraryHeader {
+        id: header
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        sc: page.sc
+        title: controller.title
+        showsAdd: controller.kind === "playlists"
+        busy: controller.creating
+        onBackPressed: page.navigation.back()
+        onAddPressed: nameDialog.open()
+    }
+    Row {
+        id: tabBar
+        anchors { left: parent.left; right: parent.right; top: header.bottom }
+        height: controller.tabs.length > 0 ? 44 * page.sc : 0
+        visible: height > 0
+        Repeater {
+            model: controller.tabs
+            Item {
+                id: tab
+                required property string modelData
+                required property int index
+                readonly property bool selected: controller.selectedTab === index
+                objectName: "qq-library-tab-" + index
+                width: tabBar.width / Math.max(1, controller.tabs.length)
+                height: tabBar.height
+                Text {
+                    anchors.centerIn: parent
+                    text: tab.modelData
+                    textFormat: Text.PlainText
+                    wrapMode: Text.NoWrap
+                    color: tab.selected ? "white" : "#8D8E91"
+                    font.pixelSize: 15 * page.sc
+                    font.weight: tab.selected ? Font.DemiBold : Font.Normal
+                }
+                Rectangle {
+                    visible: tab.selected
+                    anchors { bottom: parent.bottom; horizontalCenter: parent.horizontalCenter }
+                    width: 18 * page.sc; height: 3 * page.sc; radius: height / 2
+                    color: "#00F285"
+                }
+                MouseArea { anchors.fill: parent; onClicked: controller.selectedTab = tab.index }
+            }
+        }
+    }
+    QqMusicLibraryContent {
+        anchors { left: parent.left; right: parent.right; top: tabBar.bottom; bottom: parent.bottom }
+        list: controller.list
+        layout: controller.layout
+        emptyText: controller.emptyText
+        cardSubtitles: controller.cardSubtitles
+        deletingIds: controller.deletingIds
+        sc: page.sc
+        onActivated: row => controller.activate(row)
+        onMoreRequested: row => controller.openSongSheet(row)
+        onDeleteRequested: row => controller.askDelete(row)
+    }
+
+    CenteredNameInputDialog {
+        id: nameDialog
+        objectName: "qq-playlist-name-dialog"
+        title: S.newPlaylist
+        hint: S.enterPlaylistName
+        maximumLength: 30
+        onOpened: text = ""
+        onConfirmed: name => { if (controller.createPlaylist(name)) close() }
+    }
+    Popup {
+        id: deleteDialog
+        objectName: "qq-playlist-delete-dialog"
+        parent: Overlay.overlay
+        modal: true
+        dim: true
+        anchors.centerIn: parent
+        width: Math.min(340, (parent ? parent.width : 360) - 40)
+        padding: 20
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        background: Rectangle { color: "#23252A"; radius: 16 }
+        property bool answered: false
+        onOpened: answered = false
+        onClosed: if (!answered) controller.answerDelete(false)
+        function answer(yes) { answered = true; close(); controller.answerDelete(yes) }
+        contentItem: Column {
+            spacing: 16
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: S.deletePlaylist
+                color: "white"
+                font.pixelSize: 17
+                font.weight: Font.DemiBold
+            }
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: S.message("confirmDeletePlaylist", [controller.deleteQuestion.title || ""], S.localeName)
+                textFormat: Text.PlainText
+                color: "#C8C9CC"
+                font.pixelSize: 14
+            }
+            Row {
+                width: parent.width
+                spacing: 12
+                Button {
+                    objectName: "qq-playlist-delete-cancel"
+                    width: (parent.width - 12) / 2
+                    text: S.cancel
+                    onClicked: deleteDialog.answer(false)
+                }
+                Button {
+                    objectName: "qq-playlist-delete-confirm"
+                    width: (parent.width - 12) / 2
+                    text: S.delete
+                    palette.button: "#E5484D"
+                    palette.buttonText: "white"
+                    onClicked: deleteDialog.answer(true)
+                }
+            }
+        }
+    }
+}

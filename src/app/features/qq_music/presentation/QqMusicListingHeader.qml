@@ -1,0 +1,38 @@
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+// A listing page's header: back at the left and its title centred
+// (the caller passes the text as it should stand).
+Item {
+    id: header
+    property real sc: 1
+    property string title
+    signal backPressed()
+    height: 54 * sc
+
+    ToolButton {
+        objectName: "qq-listing-back"
+        x: 6
+        width: 44; height: 44
+        anchors.verticalCenter: parent.verticalCenter
+        contentItem: Image {
+            source: "qrc:/Vessany/assets/images/svg/radix_chevron_left.svg"
+            sourceSize: Qt.size(24, 24)
+            fillMode: Image.PreserveAspectFit
+        }
+        Accessible.name: S.back
+        onClicked: header.backPressed()
+    }
+    Text {
+        objectName: "qq-listing-title"
+        anchors.centerIn: parent
+        width: Math.min(implicitWidth, header.width - 120)
+        elide: Text.ElideRight
+        text: header.title
+        textFormat: Text.PlainText
+        color: "white"
+        font.pixelSize: 18 * header.sc
+        font.weight: Font.DemiBold
+    }
+}

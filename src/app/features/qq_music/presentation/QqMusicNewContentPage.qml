@@ -1,0 +1,169 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Vessany
+
+// QQ Music's newest singles or albums under the player's filters.
+Item {
+    id: page
+    objectName: "qq-new-content-page"
+    property string screenName
+    property string contentType: "songs"
+    readonly property alias controller: controller
+    readonly property PageNavigation navigation: PageNavigation { page: page }
+    readonly property real sc: QqMusicDisplay.designScale(width)
+    function handleBack() { navigation.back() }
+
+    QqMusicNewContentController {
+        id: controller
+        services: QqMusicPageServices
+        localeName: S.localeName
+        contentType: page.contentType
+        onToast: text => ToastUtils.show(text)
+        onOpenRoute: (route, properties) => AppNavigator.push(page, route, { properties: properties })
+    }
+    Component.onCompleted: controller.start()
+
+    Rectangle { anchors.fill: parent; color: "black" }
+    QqMusicLibraryHeader {
+        id: header
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        sc: page.sc
+        title: controller.title
+        onBackPressed: page.navigation.back()
+    }
+    // The filters side by side, equally wide, at least 56 each (then it scrolls sideways).
+    Flickable {
+        id: filterBar
+        anchors { left: parent.left; right: parent.right; top: header.bottom }
+        height: 46 * page.sc
+        clip: true
+        contentWidth: Math.max(width, 56 * page.sc * controller.filters.length)
+        contentHeight: height
+        flickableDirection: Flickable.HorizontalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        interactive: contentWidth > width
+        Row {
+            Repeater {
+                model: controller.filters
+                Item {
+                    id: filter
+                    required property var modelData
+                    objectName: "qq-filter-tab-" + modelData.id
+                    width: filterBar.contentWidth / Math.max(1, controller.filters.length)
+                    height: filterBar.height
+                    Text {
+                        anchors.centerIn: parent
+                        width: Math.min(implicitWidth, parent.width - 8)
+                        text: filter.modelData.title
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        color: filter.modelData.selected ? "white" : "#8D8E91"
+                        font.pixelSize: 14 * page.sc
+                    }
+                    Rectangle {
+                        anchors { bottom: parent.bottom; bottomMargin: 4; horizontalCenter: parent.horizontalCenter }
+                        width: filter.modelData.selected ? 16 * page.sc : 0
+                        height: 3 * page.sc
+                        radius: height / 2
+                        color: "#00F285"
+                        Behavior on width { NumberAnimation { duration: 180 } }
+                    }
+                    MouseArea { anchors.fill: parent; onClicked: controller.selectFilter(filter.modelData.id) }
+                }
+            }
+        }
+    }
+    Item {
+        id: body
+        anchors { left: parent.left; right: parent.right; top: filterBar.bottom; bottom: parent.bottom }
+        BusyIndicator {
+            objectName: "qq-new-content-loading"
+            anchors.centerIn: parent
+            visible: controller.view === "loading"
+            running: visible
+            Material.accent: "#00F285"
+        }
+        QqMusicErrorView {
+            anchors.centerIn: parent
+            visible: controller.view === "error"
+            error: controller.error
+            onRetry: controller.reload()
+        }
+        Flickable {
+            id: blank
+            anchors.fill: parent
+            visible: controller.view === "empty"
+            contentHeight: height + 1
+            boundsBehavior: Flickable.DragAndOvershootBounds
+            Text {
+                objectName: "qq-blank-text"
+                y: blank.height / 3
+                width: blank.width
+                horizontalAlignment: Text.AlignHCenter
+                text: ShellServices.uiText("暂时没有内容，下拉刷新试试", S.localeName)
+                color: "#8D8E91"
+                font.pixelSize: 14
+            }
+        }
+        PullToRefresh {
+            target: blank
+            accent: "#00F285"
+            visible: controller.view === "empty"
+            onRefreshRequested: controller.reload()
+        }
+        GridView {
+            id: grid
+            objectName: "qq-new-content-list"
+            anchors.fill: parent
+            visible: controller.view === "items"
+            clip: true
+            boundsBehavior: Flickable.DragAndOvershootBounds
+            readonly property bool songs: controller.contentType === "songs"
+            readonly property real side: 20 * page.sc
+            readonly property real albumWidth: (width - 2 * side - 16 * page.sc) / 2
+            leftMargin: songs ? 0 : side
+            topMargin: 12 * page.sc
+            cellWidth: songs ? width : albumWidth + 16 * page.sc
+            cellHeight: songs ? 76 * page.sc : albumWidth * 47 / 43 + 20 * page.sc
+            model: controller.model
+            footer: Item { width: grid.width; height: 108 * page.sc }
+            delegate: Item {
+                id: cell
+                required property var row
+                required property int index
+                width: grid.cellWidth
+                height: grid.cellHeight
+                QqMusicPurchasedSongTile {
+                    objectName: "qq-new-song-" + cell.index
+                    visible: grid.songs
+                    enabled: visible
+                    x: 20 * page.sc
+                    width: parent.width - 32 * page.sc
+                    song: cell.row
+                    index: cell.index
+                    sc: page.sc
+                    playbackState: { QqMusicScreens.playbackRevision; return grid.songs ? QqMusicScreens.visualState(cell.row.item) : "idle" }
+                    onPressed_: controller.activate(cell.index)
+                    onMorePressed: controller.openSongSheet(cell.index)
+                }
+                QqMusicAlbumCard {
+                    objectName: "qq-new-album-" + cell.index
+                    visible: !grid.songs
+                    enabled: visible
+                    width: grid.albumWidth
+                    height: parent.height - 20 * page.sc
+                    sc: page.sc
+                    album: cell.row
+                    showsSecondLine: false
+                    onTapped: controller.activate(cell.index)
+                }
+            }
+        }
+        PullToRefresh {
+            target: grid
+            accent: "#00F285"
+            onRefreshRequested: controller.reload()
+        }
+    }
+}

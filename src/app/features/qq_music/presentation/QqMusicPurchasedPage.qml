@@ -1,0 +1,4 @@
+import QtQuick
+import Vessany
+
+QqMusicLibraryPage { kind: "purchased" }

@@ -1,0 +1,376 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Vessany
+
+// QQ Music's search: recent searches and hot words, then six tabs of hits.
+// The controller searches, pages and decides what a tap does.
+Item {
+    id: page
+    objectName: "qq-search-page"
+    property string screenName
+    // From the section its hits open their pages; from the hub only songs react.
+    property bool opensPages: false
+    readonly property alias controller: controller
+    readonly property real sc: QqMusicDisplay.designScale(width)
+    readonly property PageNavigation navigation: PageNavigation { page: page }
+    property int ancestryProbe: 0
+    readonly property QtObject scope: ancestryProbe >= 0 ? ShellServices.bottomChromeScopeOf(page, page.parent) : null
+    function handleBack() { back() }
+    function back() {
+        controller.close()
+        if (page.scope) page.scope.closePlayerStreamingOverlayOrPop(page)
+        else navigation.back()
+    }
+    function open(route, properties) {
+        const placeholder = AppNavigator.pageUrlFor(route).toString().indexOf("ScreenPlaceholderPage") >= 0
+        AppNavigator.push(page, route, { properties: placeholder ? {} : properties })
+    }
+    function ui(text) { return ShellServices.uiText(text, S.localeName) }
+
+    QqMusicSearchController {
+        id: controller
+        services: QqMusicPageServices
+        localeName: S.localeName
+        opensPages: page.opensPages
+        onToast: text => ToastUtils.show(text)
+        onOpenRoute: (route, properties) => page.open(route, properties)
+        onFieldTextChanged: text => { if (field.text !== text) field.text = text; field.cursorPosition = text.length; field.focus = false }
+        onListReset: { tabList.positionViewAtBeginning(); Qt.callLater(page.checkShortList) }
+    }
+    Component.onCompleted: { ancestryProbe += 1; controller.start() }
+    Component.onDestruction: controller.close()
+    // A page of hits too short to scroll still asks for the next one.
+    function checkShortList() {
+        if (tabList.visible) controller.scrolled(tabList.contentY - tabList.originY, tabList.contentHeight, tabList.height)
+    }
+
+    Rectangle { anchors.fill: parent; color: "black" }
+
+    Item {
+        id: header
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: 56 * page.sc
+        ToolButton {
+            id: backButton
+            objectName: "qq-search-back"
+            x: 6
+            width: 44; height: 44
+            anchors.verticalCenter: parent.verticalCenter
+            contentItem: Image { source: "qrc:/Vessany/assets/images/svg/radix_chevron_left.svg"; sourceSize: Qt.size(24, 24) }
+            Accessible.name: S.back
+            onClicked: page.back()
+        }
+        TextField {
+            id: field
+            objectName: "qq-search-field"
+            anchors { left: backButton.right; right: submitButton.left; verticalCenter: parent.verticalCenter; margins: 4 }
+            placeholderText: page.ui("单曲/专辑/歌手/歌单等")
+            color: "white"
+            placeholderTextColor: "#8D8E91"
+            inputMethodHints: Qt.ImhNoPredictiveText
+            Material.accent: "#00F285"
+            onTextEdited: controller.inputChanged(text)
+            onAccepted: controller.submit(text)
+            leftPadding: 30
+            Image {
+                anchors { left: parent.left; leftMargin: 4; verticalCenter: parent.verticalCenter }
+                source: "qrc:/Vessany/assets/images/svg/qq_music_search.svg"
+                sourceSize: Qt.size(18, 18)
+            }
+        }
+        Button {
+            id: submitButton
+            objectName: "qq-search-submit"
+            anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
+            flat: true
+            text: page.ui("搜索")
+            palette.buttonText: "#00F285"
+            onClicked: controller.submit(field.text)
+        }
+    }
+
+    Item {
+        id: body
+        anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: parent.bottom }
+
+        // Before a search: recent searches and hot words.
+        Flickable {
+            id: landing
+            objectName: "qq-search-landing"
+            anchors.fill: parent
+            visible: controller.state === "landing"
+            contentHeight: landingColumn.height + 104 * page.sc
+            clip: true
+            Column {
+                id: landingColumn
+                x: 20 * page.sc
+                width: landing.width - 40 * page.sc
+                spacing: 12 * page.sc
+                topPadding: 8 * page.sc
+                Item {
+                    visible: controller.history.length > 0
+                    width: parent.width
+                    height: 28 * page.sc
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: page.ui("最近搜索")
+                        color: "white"
+                        font.pixelSize: 17 * page.sc
+                        font.weight: Font.DemiBold
+                    }
+                    Text {
+                        objectName: "qq-search-clear"
+                        anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                        text: page.ui("清空")
+                        color: "#8D8E91"
+                        font.pixelSize: 14 * page.sc
+                        MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: controller.clearHistory() }
+                    }
+                }
+                Flow {
+                    visible: controller.history.length > 0
+                    width: parent.width
+                    spacing: 10 * page.sc
+                    Repeater {
+                        model: controller.history
+                        Rectangle {
+                            required property string modelData
+                            required property int index
+                            objectName: "qq-search-history-" + index
+                            width: Math.min(chipText.implicitWidth + 24 * page.sc, landingColumn.width)
+                            height: 32 * page.sc
+                            radius: height / 2
+                            color: Qt.rgba(1, 1, 1, 0.1)
+                            Text {
+                                id: chipText
+                                anchors.centerIn: parent
+                                width: Math.min(implicitWidth, parent.width - 24 * page.sc)
+                                elide: Text.ElideRight
+                                text: modelData
+                                textFormat: Text.PlainText
+                                color: "white"
+                                font.pixelSize: 14 * page.sc
+                            }
+                            MouseArea { anchors.fill: parent; onClicked: controller.submit(modelData) }
+                        }
+                    }
+                }
+                Text {
+                    visible: controller.hotKeywords.length > 0
+                    topPadding: 8 * page.sc
+                    text: page.ui("热门搜索")
+                    color: "white"
+                    font.pixelSize: 17 * page.sc
+                    font.weight: Font.DemiBold
+                }
+                Repeater {
+                    model: controller.hotKeywords
+                    Item {
+                        required property string modelData
+                        required property int index
+                        objectName: "qq-search-hot-" + index
+                        width: landingColumn.width
+                        height: 40 * page.sc
+                        Row {
+                            anchors.verticalCenter: parent.verticalCenter
+                            spacing: 14 * page.sc
+                            Text {
+                                width: 20 * page.sc
+                                text: index + 1
+                                color: index < 3 ? "#FF4D4F" : "#8D8E91"
+                                font.pixelSize: 16 * page.sc
+                                font.bold: index < 3
+                            }
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: Math.min(implicitWidth, landingColumn.width - 100 * page.sc)
+                                elide: Text.ElideRight
+                                text: modelData
+                                textFormat: Text.PlainText
+                                color: "white"
+                                font.pixelSize: 15 * page.sc
+                            }
+                            Rectangle {
+                                visible: index < 3
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: badge.implicitWidth + 8
+                                height: badge.implicitHeight + 2
+                                radius: 3
+                                color: "#33FF4D4F"
+                                Text { id: badge; anchors.centerIn: parent; text: S.uiHotBadge; color: "#FF6B6B"; font.pixelSize: 10 }
+                            }
+                        }
+                        MouseArea { anchors.fill: parent; onClicked: controller.submit(modelData) }
+                    }
+                }
+            }
+        }
+
+        BusyIndicator {
+            objectName: "qq-search-searching"
+            anchors.centerIn: parent
+            visible: controller.state === "searching"
+            running: visible
+            Material.accent: "#00F285"
+        }
+        Column {
+            anchors.centerIn: parent
+            visible: controller.state === "error" || controller.state === "empty"
+            spacing: 12
+            Text {
+                objectName: "qq-search-message"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(implicitWidth, body.width - 40)
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                text: controller.state === "error" ? LibrarySheetRules.uiText(controller.searchError, S.localeName) : controller.emptyText
+                color: "#9EA1A8"
+                font.pixelSize: 14
+            }
+            Button {
+                objectName: "qq-search-again"
+                visible: controller.state === "error"
+                anchors.horizontalCenter: parent.horizontalCenter
+                flat: true
+                text: page.ui("重新搜索")
+                palette.buttonText: "#00F285"
+                onClicked: controller.submit(field.text)
+            }
+        }
+
+        // After a search: the tabs, then the all tab's sections or one kind's list.
+        Row {
+            id: tabs
+            visible: controller.query !== "" && controller.state !== "searching" && controller.state !== "error"
+            x: 12 * page.sc
+            height: visible ? 40 * page.sc : 0
+            Repeater {
+                model: controller.tabCaptions
+                Item {
+                    required property string modelData
+                    required property int index
+                    objectName: "qq-search-tab-" + index
+                    width: Math.max(caption.implicitWidth + 20 * page.sc, 52 * page.sc)
+                    height: tabs.height
+                    Text {
+                        id: caption
+                        anchors.centerIn: parent
+                        text: modelData
+                        color: index === controller.selectedTab ? "#00F285" : "white"
+                        font.pixelSize: 15 * page.sc
+                    }
+                    Rectangle {
+                        anchors { bottom: parent.bottom; bottomMargin: 4; horizontalCenter: parent.horizontalCenter }
+                        width: index === controller.selectedTab ? 16 * page.sc : 0
+                        height: 3
+                        radius: 1.5
+                        color: "#00F285"
+                        Behavior on width { NumberAnimation { duration: 180 } }
+                    }
+                    MouseArea { anchors.fill: parent; onClicked: controller.selectTab(index) }
+                }
+            }
+        }
+        Flickable {
+            id: allList
+            objectName: "qq-search-all"
+            anchors { left: parent.left; right: parent.right; top: tabs.bottom; bottom: parent.bottom }
+            visible: controller.state === "results" && controller.selectedTab === 0
+            contentHeight: sectionsColumn.height + 104 * page.sc
+            clip: true
+            Column {
+                id: sectionsColumn
+                x: 20 * page.sc
+                width: allList.width - 40 * page.sc
+                Repeater {
+                    model: controller.sections
+                    Column {
+                        id: section
+                        required property var modelData
+                        width: sectionsColumn.width
+                        topPadding: 16 * page.sc
+                        spacing: 4 * page.sc
+                        Item {
+                            width: parent.width
+                            height: 30 * page.sc
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: section.modelData.title
+                                color: "white"
+                                font.pixelSize: 17 * page.sc
+                                font.weight: Font.DemiBold
+                            }
+                            Text {
+                                objectName: "qq-search-more-" + section.modelData.tab
+                                anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                                text: page.ui("查看更多") + " ›"
+                                color: "#8D8E91"
+                                font.pixelSize: 13 * page.sc
+                                MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: controller.selectTab(section.modelData.tab) }
+                            }
+                        }
+                        Repeater {
+                            model: section.modelData.items
+                            QqMusicSearchResultTile {
+                                required property var modelData
+                                required property int index
+                                objectName: "qq-search-hit-" + section.modelData.tab + "-" + index
+                                width: section.width
+                                sc: page.sc
+                                hit: modelData
+                                tab: section.modelData.tab
+                                tappable: tab === 1 ? modelData.playable === true : page.opensPages
+                                playbackState: modelData.identity !== "" ? (controller.playbackStates[modelData.identity] || "idle") : "idle"
+                                onPressed_: controller.activate(tab, index)
+                                onMorePressed: controller.openSongSheet(tab, index)
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        ListView {
+            id: tabList
+            objectName: "qq-search-list"
+            anchors { left: parent.left; right: parent.right; top: tabs.bottom; bottom: parent.bottom }
+            leftMargin: 20 * page.sc
+            rightMargin: 20 * page.sc
+            visible: controller.state === "results" && controller.selectedTab !== 0
+            clip: true
+            model: controller.model
+            onContentYChanged: if (visible) controller.scrolled(contentY - originY, contentHeight, height)
+            onContentHeightChanged: if (visible) Qt.callLater(page.checkShortList)
+            delegate: QqMusicSearchResultTile {
+                required property var row
+                required property int index
+                objectName: "qq-search-row-" + index
+                width: ListView.view.width - tabList.leftMargin - tabList.rightMargin
+                sc: page.sc
+                hit: row
+                tab: controller.selectedTab
+                tappable: tab === 1 ? row.playable === true : page.opensPages
+                playbackState: row.identity !== "" ? (controller.playbackStates[row.identity] || "idle") : "idle"
+                onPressed_: controller.activate(tab, index)
+                onMorePressed: controller.openSongSheet(tab, index)
+            }
+            footer: Column {
+                width: tabList.width - tabList.leftMargin - tabList.rightMargin
+                QqMusicLoadingFooter { visible: controller.footer === "loading"; width: parent.width; sc: page.sc }
+                Text {
+                    objectName: "qq-search-footer-retry"
+                    visible: controller.footer === "retry"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    topPadding: 12
+                    bottomPadding: 12
+                    text: page.ui("加载失败，点击重试")
+                    color: "#9EA1A8"
+                    font.pixelSize: 14 * page.sc
+                    MouseArea { anchors.fill: parent; onClicked: controller.retryMore() }
+                }
+                Item { width: 1; height: 104 * page.sc }
+            }
+        }
+    }
+}

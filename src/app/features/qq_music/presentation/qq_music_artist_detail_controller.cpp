@@ -1,0 +1,257 @@
+#include "features/qq_music/presentation/qq_music_artist_detail_controller.h"
+#include "core/async/detached_task.h"
+#include "core/log/log_categories.h"
+#include "features/qq_music/data/qq_music_client.h"
+#include "features/qq_music/data/qq_music_device_control.h"
+#include "features/qq_music/data/qq_music_values.h"
+#include "features/qq_music/qq_music_service.h"
+#include "presentation/l10n/hardcoded_ui_text.h"
+#include "presentation/l10n/ui_text_context.h"
+#include <QLocale>
+
+namespace {
+QqMusicClient* qqArtistPageClient(QqMusicPageServices* s) {
+    return s && s->service() ? s->service()->client() : nullptr;
+}
+QqMusicDeviceControl* qqArtistPageControl(QqMusicPageServices* s) {
+    return s && s->service() ? s->service()->deviceControl() : nullptr;
+}
+QString qqArtistPicked(const QString& reply, const QString& previous) {
+    return reply.isEmpty() ? previous : reply;
+}
+}  // namespace
+
+QqMusicArtistDetailController::QqMusicArtistDetailController(QObject* parent) : QObject(parent) {
+    using Reply = QqMusicPagedList::Reply;
+    m_songs = new QqMusicPagedList(
+        [this](int page, QString) -> QCoro::Task<Outcome<Reply>> {
+            QqMusicClient* client = qqArtistPageClient(m_services);
+            if (!client) co_return Failure{OutcomeKind::NotConnected, QStringLiteral("QQ音乐艺人详情加载失败")};
+            QPointer<QqMusicArtistDetailController> self(this);
+            // Always by the singer the page was opened with.
+            const Outcome<QqMusicArtistDetailData> read = co_await client->getArtistDetail(m_artist, page);
+            if (!read.ok()) co_return Failure{OutcomeKind::Failed, read.message()};
+            const QqMusicArtistDetailData d = read.value();
+            QqMusicSearchPageData out;
+            out.page = d.page;
+            out.pageSize = d.pageSize;
+            out.hasMore = d.hasMore;
+            out.nextPage = d.nextPage;
+            out.items = d.items;
+            co_return Reply{out, [self, d](bool more) {
+                                if (!self) return;
+                                if (more && self->m_detail) {
+                                    const QqMusicArtistDetailData& old = *self->m_detail;
+                                    QqMusicArtistDetailData merged = d;
+                                    merged.title = qqArtistPicked(d.title, old.title);
+                                    merged.description = qqArtistPicked(d.description, old.description);
+                                    merged.artworkUrl = qqArtistPicked(d.artworkUrl, old.artworkUrl);
+                                    merged.singerId = qqArtistPicked(d.singerId, old.singerId);
+                                    merged.singerMid = qqArtistPicked(d.singerMid, old.singerMid);
+                                    self->m_detail = merged;
+                                } else {
+                                    self->m_detail = d;
+                                    self->m_followedOverride.reset();
+                                }
+                                self->m_detail->items.clear();  // the list holds them
+                                emit self->headerChanged();
+                                emit self->followChanged();
+                            }};
+        },
+        QqMusicListingRules::artistDetailItemKey, this);
+    m_albums = new QqMusicPagedList(
+        [this](int page, QString) -> QCoro::Task<Outcome<Reply>> {
+            QqMusicClient* client = qqArtistPageClient(m_services);
+            if (!client) co_return Failure{OutcomeKind::NotConnected, QStringLiteral("QQ音乐艺人专辑加载失败")};
+            const Outcome<QqMusicSearchPageData> read = co_await client->getArtistAlbums(identity(), page);
+            if (!read.ok()) co_return Failure{OutcomeKind::Failed, read.message()};
+            co_return Reply{read.value(), {}};
+        },
+        QqMusicListingRules::artistDetailItemKey, this);
+    m_albums->setMergedPaging(QqMusicPagedList::MergedPaging::replyWithoutCursor);
+}
+
+void QqMusicArtistDetailController::setServices(QqMusicPageServices* services) {
+    if (m_services == services) return;
+    m_services = services;
+    emit servicesChanged();
+}
+
+QVariantMap QqMusicArtistDetailController::artist() const {
+    return {{"id", m_artist.id}, {"name", m_artist.name}, {"mid", m_artist.mid}, {"artworkUrl", m_artist.artworkUrl},
+            {"resourceId", m_artist.resourceId}};
+}
+
+void QqMusicArtistDetailController::setArtist(const QVariantMap& artist) {
+    m_artist = QqMusicArtist::fromJson(QJsonObject::fromVariantMap(artist));
+    emit headerChanged();
+}
+
+void QqMusicArtistDetailController::setInitiallyFollowed(bool followed) {
+    if (m_initiallyFollowed == followed) return;
+    m_initiallyFollowed = followed;
+    emit followChanged();
+}
+
+QString QqMusicArtistDetailController::name() const {
+    const QString reported = m_detail ? m_detail->title.trimmed() : QString();
+    return reported.isEmpty() ? m_artist.name : reported;
+}
+
+QString QqMusicArtistDetailController::coverUrl() const {
+    const QString reported = m_detail ? m_detail->artworkUrl.trimmed() : QString();
+    return reported.isEmpty() ? m_artist.artworkUrl : reported;
+}
+
+bool QqMusicArtistDetailController::followed() const {
+    if (m_followedOverride) return *m_followedOverride;
+    if (m_detail) return m_detail->isCollected;
+    return m_initiallyFollowed;
+}
+
+QqMusicArtist QqMusicArtistDetailController::identity() const {
+    QqMusicArtist a;
+    const QString id = m_detail ? m_detail->singerId.trimmed() : QString();
+    const QString mid = m_detail ? m_detail->singerMid.trimmed() : QString();
+    a.id = id.isEmpty() ? m_artist.id : id;
+    a.mid = mid.isEmpty() ? m_artist.mid : mid;
+    a.name = name();
+    a.artworkUrl = coverUrl();
+    a.resourceId = m_artist.resourceId;
+    return a;
+}
+
+QString QqMusicArtistDetailController::singerIdText() const {
+    const std::optional<qint64> id = QqMusicValues::nullableInteger(identity().id.trimmed());
+    return id && *id >= 1 ? QString::number(*id) : QString();
+}
+
+void QqMusicArtistDetailController::selectTab(int tab) {
+    if (tab < songsTab || tab > albumsTab || tab == m_tab) return;
+    m_tab = tab;  // both tabs loaded at the start
+    emit tabChanged();
+}
+
+void QqMusicArtistDetailController::refresh() {
+    m_songs->load();
+    m_albums->load();
+}
+
+void QqMusicArtistDetailController::loadMore() { (m_tab == songsTab ? m_songs : m_albums)->loadMore(); }
+
+void QqMusicArtistDetailController::toggleFollow() {
+    if (m_followBusy) return;
+    const QString reported = m_detail ? m_detail->singerId.trimmed() : QString();
+    const QString idText = reported.isEmpty() ? m_artist.id.trimmed() : reported;
+    const std::optional<qint64> id = QqMusicValues::nullableInteger(idText);
+    if (!id || *id < 1) {
+        emit toast(ui(QStringLiteral("艺人信息不完整，暂时无法收藏")));
+        return;
+    }
+    m_followBusy = true;
+    emit followChanged();
+    Async::startDetached(runFollow(!followed(), QString::number(*id)), "qq singer follow");
+}
+
+QCoro::Task<> QqMusicArtistDetailController::runFollow(bool wanted, QString singerId) {
+    QPointer<QqMusicArtistDetailController> self(this);
+    QqMusicClient* client = qqArtistPageClient(m_services);
+    const Outcome<bool> confirmed = client ? co_await client->setArtistFavorite(wanted, singerId)
+                                           : Outcome<bool>(Failure{OutcomeKind::NotConnected, {}});
+    if (!self) co_return;
+    if (confirmed.ok()) {
+        m_followedOverride = confirmed.value();
+        emit toast(ui(confirmed.value() ? QStringLiteral("已收藏艺人") : QStringLiteral("已取消收藏艺人")));
+    } else {
+        emit toast(uiError(confirmed.message()));
+    }
+    m_followBusy = false;
+    emit followChanged();
+}
+
+void QqMusicArtistDetailController::playAll() {
+    QList<QqMusicItem> playable;
+    for (const QqMusicItem& i : m_songs->items())
+        if (i.isPlayable()) playable.append(i);
+    if (playable.isEmpty()) return;
+    Async::startDetached(runPlayAll(), "qq singer play all");
+}
+
+QCoro::Task<> QqMusicArtistDetailController::runPlayAll() {
+    QPointer<QqMusicArtistDetailController> self(this);
+    QqMusicDeviceControl* control = qqArtistPageControl(m_services);
+    if (!control) co_return;
+    const QString id = singerIdText(), mid = singerMidText();
+    QqMusicDeviceControl::Reply reply;
+    if (!id.isEmpty() || !mid.isEmpty()) {
+        reply = co_await control->playArtistSource(id, mid);
+    } else {
+        QList<QqMusicItem> playable;
+        for (const QqMusicItem& i : m_songs->items())
+            if (i.isPlayable()) playable.append(i);
+        reply = co_await control->playPlaylist(playable, 0);
+    }
+    if (!self) co_return;
+    const QString failure = QqMusicListingRules::playFailure(reply);
+    if (!failure.isEmpty()) emit toast(uiError(failure));
+}
+
+void QqMusicArtistDetailController::playSong(int row) {
+    const QList<QqMusicItem> items = m_songs->items();
+    if (row < 0 || row >= items.size() || !items.at(row).isPlayable()) return;
+    Async::startDetached(runPlay(items.at(row), items,
+                                 {.selectedIndex = row, .singerId = singerIdText(), .singerMid = singerMidText()}),
+                         "qq singer song play");
+}
+
+QCoro::Task<> QqMusicArtistDetailController::runPlay(QqMusicItem item, QList<QqMusicItem> queue,
+                                                     QqMusicPageRules::PlayOptions options) {
+    QPointer<QqMusicArtistDetailController> self(this);
+    QqMusicDeviceControl* control = qqArtistPageControl(m_services);
+    if (!control) co_return;
+    const QString failure = co_await QqMusicListingRules::play(*control, item, queue, options);
+    if (self && !failure.isEmpty()) emit toast(uiError(failure));
+}
+
+void QqMusicArtistDetailController::openAlbum(int row) {
+    const QqMusicItem album = m_albums->itemAt(row);
+    if (album.raw.isEmpty()) return;
+    emit openRoute(QStringLiteral("QqMusicContentDetailPage"),
+                   {{"item", album.raw.toVariantMap()}, {"detailKind", "album"}, {"initiallyCollected", false}});
+}
+
+void QqMusicArtistDetailController::openDescription() {
+    if (description().isEmpty()) return;
+    emit openRoute(QStringLiteral("QqMusicIntroductionPage"),
+                   {{"title", name()}, {"description", description()}, {"coverUrl", coverUrl()},
+                    {"tags", QStringList{}}, {"introductionKind", "artist"}});
+}
+
+void QqMusicArtistDetailController::addAllToQueue() {
+    QList<QqMusicItem> playable;
+    for (const QqMusicItem& i : m_songs->items())
+        if (i.isPlayable()) playable.append(i);
+    if (playable.isEmpty()) {
+        emit toast(ui(QStringLiteral("暂无可添加的歌曲")));
+        return;
+    }
+    Async::startDetached(runAddAll(playable), "qq singer add all");
+}
+
+QCoro::Task<> QqMusicArtistDetailController::runAddAll(QList<QqMusicItem> items) {
+    QPointer<QqMusicArtistDetailController> self(this);
+    QqMusicDeviceControl* control = qqArtistPageControl(m_services);
+    if (!control) co_return;
+    const QqMusicDeviceControl::Reply reply = co_await control->addToCurrentPlaylist(items);
+    if (!self) co_return;
+    const bool ok = reply && reply->ok() && QqMusicClient::isSuccess(*reply);
+    emit toast(ui(ok ? QStringLiteral("已添加到当前播放列表") : QStringLiteral("添加到当前播放列表失败")));
+}
+
+QString QqMusicArtistDetailController::ui(const QString& text) const {
+    return localizeHardcodedUiText(UiTextContext::forLocale(QLocale(m_localeName)), text);
+}
+
+QString QqMusicArtistDetailController::uiError(const QString& text) const {
+    return localizeUiError(UiTextContext::forLocale(QLocale(m_localeName)), text);
+}

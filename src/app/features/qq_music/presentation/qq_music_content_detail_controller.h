@@ -1,0 +1,177 @@
+#pragma once
+#include "app_export.h"
+#include "features/qq_music/data/qq_music_pages.h"
+#include "features/qq_music/presentation/qq_music_list_model.h"
+#include "features/qq_music/presentation/qq_music_page_services.h"
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QVariantMap>
+#include <optional>
+#include <qqmlregistration.h>
+
+class Clock;
+class QqMusicClient;
+class QqMusicDeviceControl;
+
+// One QQ Music list on its page: an album, a playlist, a rank, the daily or
+// the personal songs. It loads the first page after the page shows and the
+// next one near the end (by cursor for playlists, by number otherwise, one at
+// a time), merges pages by song, spaces the personal list's requests 550 ms
+// apart on the clock, plays the list or a song on the player and collects the
+// album or playlist, showing only the state the player confirmed. Every load
+// carries a generation; an answer of an older one (a refresh, a new item,
+// another player) is dropped.
+class APP_EXPORT QqMusicContentDetailController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QqMusicPageServices* services READ services WRITE setServices NOTIFY servicesChanged REQUIRED)
+    // The opened item's map and the list's kind: "playlist", "album", "daily", "personal" or "rank".
+    Q_PROPERTY(QVariantMap item READ item WRITE setItem NOTIFY itemChanged)
+    Q_PROPERTY(QString detailKind READ detailKind WRITE setDetailKind NOTIFY itemChanged)
+    // Known when opened (the user's collected lists say so); undefined counts as not collected.
+    Q_PROPERTY(QVariant initiallyCollected READ initiallyCollected WRITE setInitiallyCollected NOTIFY changed)
+    Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY changed)
+    Q_PROPERTY(QqMusicListModel* model READ model CONSTANT)
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY changed)
+    Q_PROPERTY(bool favoriteBusy READ favoriteBusy NOTIFY changed)
+    // "loading", "retry", "empty" or "rows": what stands under the buttons.
+    Q_PROPERTY(QString songsState READ songsState NOTIFY changed)
+    Q_PROPERTY(QString error READ error NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(QString cover READ cover NOTIFY changed)
+    Q_PROPERTY(QString coverUrl READ coverUrl NOTIFY changed)
+    Q_PROPERTY(QString description READ description NOTIFY changed)
+    // An album's singer shown as a link; empty: the description entry, if any.
+    Q_PROPERTY(QString artistName READ artistName NOTIFY changed)
+    Q_PROPERTY(bool collected READ collected NOTIFY changed)
+    Q_PROPERTY(bool shuffles READ shuffles NOTIFY itemChanged)
+    Q_PROPERTY(bool collectable READ collectable NOTIFY changed)
+    Q_PROPERTY(bool showsMore READ showsMore NOTIFY itemChanged)
+    // Album rows show their place number; the others their cover.
+    Q_PROPERTY(bool numberedRows READ numberedRows NOTIFY itemChanged)
+    Q_PROPERTY(bool audiobook READ audiobook NOTIFY itemChanged)
+    // Song identity → "idle", "preparing", "playing" or "paused".
+    Q_PROPERTY(QVariantMap playbackStates READ playbackStates NOTIFY playbackStatesChanged)
+
+public:
+    enum class Kind { playlist, album, daily, personal, rank };
+    static constexpr qint64 kPersonalSpacingMs = 550;
+    static constexpr double kLoadMoreDistance = 180;
+
+    explicit QqMusicContentDetailController(QObject* parent = nullptr);
+    ~QqMusicContentDetailController() override;
+
+    QqMusicPageServices* services() const { return m_services; }
+    void setServices(QqMusicPageServices* services);
+    QVariantMap item() const { return m_itemMap; }
+    void setItem(const QVariantMap& item);
+    QString detailKind() const;
+    void setDetailKind(const QString& kind);
+    QVariant initiallyCollected() const { return m_initiallyCollected ? QVariant(*m_initiallyCollected) : QVariant(); }
+    void setInitiallyCollected(const QVariant& collected);
+    QString localeName() const { return m_localeName; }
+    void setLocaleName(const QString& name);
+    // Tests run the spacing on their own clock; else the service's.
+    void useClock(Clock* clock) { m_clock = clock; }
+
+    QqMusicListModel* model() const { return m_model; }
+    bool loading() const { return m_loading; }
+    bool loadingMore() const { return m_loadingMore; }
+    bool favoriteBusy() const { return m_favoriteBusy; }
+    QString songsState() const;
+    QString error() const { return m_error.value_or(QString()); }
+    QString title() const;
+    QString coverUrl() const;
+    QString cover() const;
+    QString description() const;
+    QString artistName() const;
+    bool collected() const;
+    bool shuffles() const { return m_kind == Kind::daily || m_kind == Kind::personal || m_kind == Kind::rank; }
+    bool collectable() const { return !m_favoriteBusy && (m_kind == Kind::playlist || m_kind == Kind::album); }
+    bool showsMore() const { return m_kind == Kind::playlist || m_kind == Kind::album; }
+    bool numberedRows() const { return m_kind == Kind::album; }
+    bool audiobook() const { return m_item.resourceType.trimmed().toLower() == u"audiobook"; }
+    QVariantMap playbackStates() const { return m_playbackStates; }
+    const std::optional<QqMusicContentDetailData>& detail() const { return m_detail; }
+
+    // The page has shown its first frame.
+    Q_INVOKABLE void start();
+    // The first page again (pull, retry) or, with `more`, the next one.
+    Q_INVOKABLE void load(bool more = false);
+    // The list scrolled: within 180 px of its end the next page is asked for.
+    Q_INVOKABLE void scrolled(double contentY, double contentHeight, double viewHeight);
+    Q_INVOKABLE void playAll();
+    Q_INVOKABLE void shuffleAll();
+    // The second button: shuffle, or the collect toggle.
+    Q_INVOKABLE void pressSecond();
+    Q_INVOKABLE void toggleCollect();
+    Q_INVOKABLE void activate(int row);
+    Q_INVOKABLE void openSongSheet(int row);
+    Q_INVOKABLE void openArtist();
+    // A playlist's description opens its introduction; the others' a dialog (descriptionRequested).
+    Q_INVOKABLE void openDescription();
+    Q_INVOKABLE bool rowAvailable(int row) const;
+
+    // The raw songs as the player gave them, in the list's order.
+    static QString kindName(Kind kind);
+    static std::optional<Kind> kindFrom(const QString& name);
+    // The personal list's merge: the opened song first, pages keyed, three loads without a new song end it.
+    static QqMusicContentDetailData mergePersonal(const std::optional<QqMusicContentDetailData>& current,
+                                                  const QqMusicContentDetailData& reply, const QqMusicItem& opened,
+                                                  int* emptyStreak);
+
+signals:
+    void servicesChanged();
+    void itemChanged();
+    void changed();
+    void playbackStatesChanged();
+    void toast(const QString& text);
+    void openRoute(const QString& route, const QVariantMap& properties);
+    void descriptionRequested();
+    // A load ended (the pull's spinner stops).
+    void loadFinished();
+
+private:
+    QCoro::Task<> runLoad(bool more);
+    QCoro::Task<> runPlay(QList<QqMusicItem> items, int index, bool shuffled);
+    QCoro::Task<> runPlayRow(int row);
+    QCoro::Task<> runCollect(bool wanted);
+    QCoro::Task<> runOpenArtist();
+    void restart();
+    void show(const QqMusicContentDetailData& detail, bool fresh, const QList<int>& replaced, int kept);
+    void rebuildPlaybackStates();
+    void finishLoad(quint64 generation);
+    void say(const QString& text);
+    QString ui(const QString& text) const;
+    Clock& clock() const;
+    QqMusicClient* client() const;
+    QqMusicDeviceControl* control() const;
+    QList<QqMusicItem> playbackItems() const;
+    bool canSubmit(const QqMusicItem& item) const;
+    QString playlistFolderId() const;
+    QString resolvedAlbumId() const;
+    QString resolvedAlbumMid() const;
+    QString playbackAlbumId() const;
+    bool prefersPreview() const { return m_kind == Kind::playlist && m_item.preferPreviewMetadata; }
+
+    QPointer<QqMusicPageServices> m_services;
+    Clock* m_clock = nullptr;
+    QqMusicListModel* m_model;
+    QVariantMap m_itemMap;
+    QqMusicItem m_item;
+    Kind m_kind = Kind::playlist;
+    bool m_kindSet = false;
+    std::optional<bool> m_initiallyCollected;
+    QString m_localeName = QStringLiteral("zh_CN");
+    bool m_started = false;
+    std::optional<QqMusicContentDetailData> m_detail;
+    std::optional<bool> m_collectedOverride;
+    std::optional<QString> m_error;
+    bool m_loading = false, m_loadingMore = false, m_favoriteBusy = false;
+    quint64 m_generation = 0;
+    std::optional<qint64> m_lastPersonalMs;
+    int m_emptyStreak = 0;
+    QVariantMap m_playbackStates;
+};

@@ -1,0 +1,358 @@
+#include "features/qq_music/presentation/qq_music_library_controller.h"
+#include "core/async/detached_task.h"
+#include "core/log/log_categories.h"
+#include "features/qq_music/data/qq_music_client.h"
+#include "features/qq_music/data/qq_music_device_control.h"
+#include "features/qq_music/presentation/qq_music_screens.h"
+#include "features/qq_music/presentation/qq_music_song_sheet_controller.h"
+#include "features/qq_music/qq_music_service.h"
+#include "generated/l10n/message_catalogue.h"
+#include "presentation/l10n/hardcoded_ui_text.h"
+#include "presentation/l10n/ui_text_context.h"
+#include <QCoroSignal>
+#include <QLocale>
+
+namespace {
+using QqLibraryReply = QqMusicPagedList::Reply;
+using QqLibraryPaging = QqMusicPagedList::Paging;
+using QqLibraryMerged = QqMusicPagedList::MergedPaging;
+
+QqMusicClient* qqLibraryClient(QqMusicPageServices* s) { return s && s->service() ? s->service()->client() : nullptr; }
+
+// A client call that reads one page, as the list's loader.
+template <class Call>
+QqMusicPagedList::Loader qqLibraryLoader(QPointer<QqMusicPageServices>* services, Call call) {
+    return [services, call](int page, QString cursor) -> QCoro::Task<Outcome<QqLibraryReply>> {
+        QqMusicClient* client = qqLibraryClient(*services);
+        if (!client) co_return Failure{OutcomeKind::NotConnected, QStringLiteral("加载失败")};
+        const Outcome<QqMusicSearchPageData> read = co_await call(*client, page, cursor);
+        if (!read.ok()) co_return Failure{OutcomeKind::Failed, read.message()};
+        co_return QqLibraryReply{read.value(), {}};
+    };
+}
+
+struct QqLibraryTab {
+    QString label, layout;
+};
+QList<QqLibraryTab> qqLibraryTabs(const QString& kind) {
+    if (kind == u"collected")
+        return {{QStringLiteral("歌单"), QStringLiteral("grid2")},
+                {QStringLiteral("专辑"), QStringLiteral("grid2")},
+                {QStringLiteral("听书"), QStringLiteral("grid3")}};
+    if (kind == u"purchased")
+        return {{QStringLiteral("单曲"), QStringLiteral("songs")},
+                {QStringLiteral("专辑"), QStringLiteral("grid2")},
+                {QStringLiteral("听书"), QStringLiteral("grid3")}};
+    if (kind == u"playlists") return {{{}, QStringLiteral("playlists")}};
+    if (kind == u"audiobooks") return {{{}, QStringLiteral("grid3")}};
+    if (kind == u"followed") return {{{}, QStringLiteral("artists")}};
+    return {{{}, QStringLiteral("songs")}};  // liked, recent
+}
+}  // namespace
+
+QqMusicLibraryController::QqMusicLibraryController(QObject* parent) : QObject(parent) {}
+
+void QqMusicLibraryController::setServices(QqMusicPageServices* services) {
+    if (m_services == services) return;
+    m_services = services;
+    if (QqMusicScreens* screens = services && services->service() ? services->service()->screens() : nullptr)
+        connect(screens, &QqMusicScreens::songFavoriteChanged, this, [this](const QVariantMap& song, bool liked) {
+            // An unliked song leaves the liked list at once; a later pull shows what the player says.
+            if (liked || m_kind != u"liked" || m_lists.isEmpty()) return;
+            m_lists.first()->removeKey(
+                QqMusicListingRules::songCollectionItemKey(QqMusicItem::fromJson(QJsonObject::fromVariantMap(song))));
+        });
+    emit servicesChanged();
+}
+
+void QqMusicLibraryController::setLocaleName(const QString& name) {
+    if (m_localeName == name) return;
+    m_localeName = name;
+    emit kindChanged();  // every text is in it
+    emit tabChanged();
+    emit titleChanged();
+}
+
+void QqMusicLibraryController::setKind(const QString& kind) {
+    if (m_kind == kind) return;
+    m_kind = kind;
+    build();
+    emit kindChanged();
+    emit tabChanged();
+    emit titleChanged();
+}
+
+QqMusicPagedList* QqMusicLibraryController::makeList(QqMusicPagedList::Loader loader, QqMusicListingRules::ItemKey key) {
+    auto* list = new QqMusicPagedList(std::move(loader), std::move(key), this);
+    connect(list, &QqMusicPagedList::stateChanged, this, &QqMusicLibraryController::titleChanged);
+    return list;
+}
+
+void QqMusicLibraryController::build() {
+    qDeleteAll(m_lists);
+    m_lists.clear();
+    m_tab = 0;
+    using K = QqMusicListingRules::ItemKey;
+    auto* s = &m_services;
+    const K library = QqMusicListingRules::libraryItemKey, purchased = QqMusicListingRules::purchasedItemKey;
+    if (m_kind == u"collected") {
+        m_lists << makeList(qqLibraryLoader(s, [](QqMusicClient& c, int p, const QString&) { return c.getCollectedPlaylists(p); }), library)
+                << makeList(qqLibraryLoader(s, [](QqMusicClient& c, int p, const QString&) { return c.getCollectedAlbums(p); }), library)
+                << makeList(qqLibraryLoader(s, [](QqMusicClient& c, int p, const QString&) { return c.getCollectedAudiobooks(p); }), library);
+    } else if (m_kind == u"purchased") {
+        m_lists << makeList(qqLibraryLoader(s, [](QqMusicClient& c, int p, const QString&) { return c.getPurchasedSongs(p); }), purchased)
+                << makeList(qqLibraryLoader(s, [](QqMusicClient& c, int p, const QString&) { return c.getPurchasedAlbums(p); }), purchased)
+                << makeList(qqLibraryLoader(s, [](QqMusicClient& c, int p, const QString&) { return c.getPurchasedAudiobooks(p); }), purchased);
+        for (QqMusicPagedList* l : std::as_const(m_lists)) l->setMergedPaging(QqLibraryMerged::replyWithoutCursor);
+    } else if (m_kind == u"playlists") {
+        m_lists << makeList(qqLibraryLoader(s, [](QqMusicClient& c, int p, const QString&) { return c.getMinePlaylists(p, 20); }), library);
+    } else if (m_kind == u"liked") {
+        m_lists << makeList(qqLibraryLoader(s, [](QqMusicClient& c, int p, const QString& cursor) {
+                                return c.getLikedSongs(p == 0 ? QString() : cursor);
+                            }),
+                            QqMusicListingRules::songCollectionItemKey);
+        m_lists.first()->setPaging(QqLibraryPaging::byCursor);
+    } else if (m_kind == u"recent") {
+        m_lists << makeList(qqLibraryLoader(s, [](QqMusicClient& c, int, const QString&) { return c.getRecentSongs(); }),
+                            QqMusicListingRules::songCollectionItemKey);
+        m_lists.first()->setPaging(QqLibraryPaging::onePage);
+    } else if (m_kind == u"audiobooks") {
+        m_lists << makeList(qqLibraryLoader(s, [this](QqMusicClient& c, int p, const QString&) {
+                                return m_listingKind == u"rank" ? c.getAudiobookRank(m_rankId)
+                                                                : c.getAudiobookCategory(m_categoryId, m_subCategoryId, p);
+                            }),
+                            QqMusicListingRules::audiobookListingKey);
+        m_lists.first()->setMergedPaging(QqLibraryMerged::countMerged);
+    } else if (m_kind == u"followed") {
+        m_lists << makeList(
+            [s](int page, QString) -> QCoro::Task<Outcome<QqLibraryReply>> {
+                QqMusicClient* client = qqLibraryClient(*s);
+                if (!client) co_return Failure{OutcomeKind::NotConnected, QStringLiteral("加载失败")};
+                const Outcome<QqMusicFollowedArtistData> read = co_await client->getFollowedArtists(page);
+                if (!read.ok()) co_return Failure{OutcomeKind::Failed, read.message()};
+                const QqMusicFollowedArtistData& d = read.value();
+                QqMusicSearchPageData out;
+                out.page = d.page;
+                out.pageSize = d.pageSize;
+                out.totalCount = d.totalCount;
+                out.hasMore = d.hasMore;
+                out.nextPage = d.nextPage;
+                for (const QqMusicArtist& a : d.items) out.items.append(QqMusicListingRules::artistAsItem(a));
+                co_return QqLibraryReply{out, {}};
+            },
+            QqMusicListingRules::followedArtistKey);
+    }
+}
+
+QString QqMusicLibraryController::tabKind() const {
+    if (m_kind == u"collected") return QStringList{"playlist", "album", "audiobook"}.value(m_tab);
+    if (m_kind == u"purchased") return QStringList{"song", "album", "audiobook"}.value(m_tab);
+    return m_kind;
+}
+
+QString QqMusicLibraryController::title() const {
+    const int count = list() ? list()->count() : 0;
+    if (m_kind == u"collected") return ui(QStringLiteral("我的收藏"));
+    if (m_kind == u"purchased") return ui(QStringLiteral("已购内容"));
+    if (m_kind == u"playlists") return ui(QStringLiteral("自建歌单"));
+    if (m_kind == u"audiobooks") return m_listingTitle;  // as the player names it
+    if (m_kind == u"followed") return ui(QStringLiteral("关注歌手(%1)").arg(count));
+    // Shown as it stands, not through the UI-text table.
+    const QString name = m_kind == u"liked" ? QStringLiteral("我喜欢") : QStringLiteral("最近播放");
+    return name + u'(' + QString::number(count) + u')';
+}
+
+QStringList QqMusicLibraryController::tabs() const {
+    QStringList out;
+    for (const QqLibraryTab& t : qqLibraryTabs(m_kind))
+        if (!t.label.isEmpty()) out.append(ui(t.label));
+    return out;
+}
+
+QString QqMusicLibraryController::layout() const { return qqLibraryTabs(m_kind).value(m_tab).layout; }
+
+bool QqMusicLibraryController::cardSubtitles() const { return m_kind == u"collected"; }
+
+QString QqMusicLibraryController::emptyText() const {
+    if (m_kind == u"collected")
+        return ui(QStringLiteral("暂无%1收藏").arg(qqLibraryTabs(m_kind).value(m_tab).label));
+    if (m_kind == u"playlists") return ui(QStringLiteral("暂无自建歌单"));
+    if (m_kind == u"audiobooks") return ui(QStringLiteral("暂时没有推荐内容，下拉刷新试试"));
+    return {};  // a blank area that a pull reloads
+}
+
+void QqMusicLibraryController::start() {
+    if (m_started || m_lists.isEmpty()) return;
+    m_started = true;
+    list()->load();
+}
+
+void QqMusicLibraryController::selectTab(int tab) {
+    if (tab < 0 || tab >= m_lists.size() || tab == m_tab) return;
+    m_tab = tab;
+    emit tabChanged();
+    emit titleChanged();
+    // A tab loaded once shows what it has; one that failed, or never loaded, asks again.
+    if (!list()->loaded() && !list()->loading()) list()->load();
+}
+
+void QqMusicLibraryController::reload() {
+    if (list()) list()->load();
+}
+
+void QqMusicLibraryController::loadMore() {
+    if (list()) list()->loadMore();
+}
+
+void QqMusicLibraryController::activate(int row) {
+    if (!list()) return;
+    const QqMusicItem item = list()->itemAt(row);
+    if (item.raw.isEmpty()) return;
+    const QString kind = tabKind();
+    if (kind == u"song" || m_kind == u"liked" || m_kind == u"recent") return play(row, item);
+    if (m_kind == u"followed")
+        return emit openRoute(QStringLiteral("QqMusicArtistDetailPage"),
+                              {{"artist", QVariantMap{{"id", item.id}, {"name", item.title}, {"mid", item.singerMid},
+                                                      {"artworkUrl", item.artworkUrl}, {"resourceId", item.resourceId}}},
+                               {"initiallyFollowed", true}});
+    if (m_kind == u"playlists")
+        return emit openRoute(QStringLiteral("QqMusicContentDetailPage"),
+                              {{"item", item.raw.toVariantMap()}, {"detailKind", "playlist"}, {"initiallyCollected", false}});
+    if (m_kind == u"collected") return openItem(item, true);
+    if (m_kind == u"purchased" && kind == u"album")
+        return emit openRoute(QStringLiteral("QqMusicContentDetailPage"),
+                              {{"item", item.raw.toVariantMap()}, {"detailKind", "album"}, {"initiallyCollected", true}});
+    openItem(item, false);
+}
+
+void QqMusicLibraryController::openItem(const QqMusicItem& item, bool collected) {
+    const QString type = item.resourceType.trimmed().toLower();
+    QString detail;
+    if (type == u"playlist") detail = QStringLiteral("playlist");
+    else if (type == u"album" || type == u"audiobook") detail = QStringLiteral("album");
+    else if (type == u"rank") detail = QStringLiteral("rank");
+    if (!detail.isEmpty())
+        return emit openRoute(QStringLiteral("QqMusicContentDetailPage"),
+                              {{"item", item.raw.toVariantMap()}, {"detailKind", detail}, {"initiallyCollected", collected}});
+    if (type == u"artist")
+        return emit openRoute(QStringLiteral("QqMusicArtistDetailPage"),
+                              {{"artist", QVariantMap{{"id", item.singerId.isEmpty() ? item.id : item.singerId},
+                                                      {"name", item.title}, {"mid", item.singerMid},
+                                                      {"artworkUrl", item.artworkUrl}, {"resourceId", item.resourceId}}},
+                               {"initiallyFollowed", false}});
+    Async::startDetached(runPlay(item, {}, {}), "qq library open");
+}
+
+void QqMusicLibraryController::play(int row, const QqMusicItem& item) {
+    if (!item.isPlayable()) return;  // listed, but not started by a tap
+    QqMusicPageRules::PlayOptions options;
+    QList<QqMusicItem> queue;
+    if (m_kind == u"recent") {
+        options.recentSource = true;
+    } else {
+        queue = list()->items();
+        options.selectedIndex = row;
+    }
+    Async::startDetached(runPlay(item, queue, options), "qq library play");
+}
+
+QCoro::Task<> QqMusicLibraryController::runPlay(QqMusicItem item, QList<QqMusicItem> queue,
+                                                QqMusicPageRules::PlayOptions options) {
+    QPointer<QqMusicLibraryController> self(this);
+    QqMusicDeviceControl* control = m_services && m_services->service() ? m_services->service()->deviceControl() : nullptr;
+    if (!control) co_return;
+    const QString failure = co_await QqMusicListingRules::play(*control, item, queue, options);
+    if (self && !failure.isEmpty()) emit toast(uiError(failure));
+}
+
+void QqMusicLibraryController::openSongSheet(int row) {
+    QqMusicScreens* screens = m_services && m_services->service() ? m_services->service()->screens() : nullptr;
+    const QqMusicItem item = list() ? list()->itemAt(row) : QqMusicItem{};
+    if (!screens || item.raw.isEmpty()) return;
+    screens->openSongSheet(item.raw.toVariantMap(), m_kind == u"liked" ? QVariant(true) : QVariant());
+}
+
+void QqMusicLibraryController::askDelete(int row) {
+    if (m_kind != u"playlists" || !list()) return;
+    const QqMusicItem item = list()->itemAt(row);
+    const QString folderId = QqMusicSongSheetController::playlistFolderId(item);
+    if (folderId.isEmpty() || m_deleting.contains(folderId)) return;
+    m_deleteQuestion = {{"folderId", folderId}, {"title", item.title}};
+    emit deleteQuestionChanged();
+}
+
+void QqMusicLibraryController::answerDelete(bool yes) {
+    const QVariantMap question = std::exchange(m_deleteQuestion, {});
+    emit deleteQuestionChanged();
+    const QString folderId = question.value("folderId").toString();
+    if (!yes || folderId.isEmpty() || m_deleting.contains(folderId)) return;
+    m_deleting.insert(folderId);
+    emit busyChanged();
+    Async::startDetached(runDelete(folderId, question.value("title").toString()), "qq own playlist delete");
+}
+
+QCoro::Task<> QqMusicLibraryController::runDelete(QString folderId, QString title) {
+    QPointer<QqMusicLibraryController> self(this);
+    QqMusicClient* client = qqLibraryClient(m_services);
+    const Outcome<> done = client ? co_await client->deleteMinePlaylist(folderId)
+                                  : Outcome<>(Failure{OutcomeKind::NotConnected, {}});
+    if (!self) co_return;
+    if (done.ok()) {
+        emit toast(message(QStringLiteral("playlistDeleted"), {title}));
+        // The playlist leaves with the reload; its row spins until then.
+        if (QqMusicPagedList* shown = list()) {
+            shown->load();
+            co_await qCoro(shown, &QqMusicPagedList::finished);
+            if (!self) co_return;
+        }
+    } else {
+        emit toast(uiError(done.message()));
+    }
+    m_deleting.remove(folderId);
+    emit busyChanged();
+}
+
+bool QqMusicLibraryController::createPlaylist(const QString& name) {
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty()) {
+        emit toast(message(QStringLiteral("enterPlaylistName")));
+        return false;
+    }
+    if (m_creating || m_kind != u"playlists") return true;
+    m_creating = true;
+    emit busyChanged();
+    Async::startDetached(runCreate(trimmed.left(30)), "qq own playlist create");
+    return true;
+}
+
+QCoro::Task<> QqMusicLibraryController::runCreate(QString name) {
+    QPointer<QqMusicLibraryController> self(this);
+    QqMusicClient* client = qqLibraryClient(m_services);
+    const Outcome<QString> made = client ? co_await client->createMinePlaylist(name)
+                                         : Outcome<QString>(Failure{OutcomeKind::NotConnected, {}});
+    if (!self) co_return;
+    if (made.ok()) {
+        emit toast(message(QStringLiteral("unifiedFavoritesPlaylistCreated")));
+        if (QqMusicPagedList* shown = list()) {
+            shown->load();
+            co_await qCoro(shown, &QqMusicPagedList::finished);
+            if (!self) co_return;
+        }
+    } else {
+        emit toast(uiError(made.message()));
+    }
+    m_creating = false;
+    emit busyChanged();
+}
+
+QString QqMusicLibraryController::ui(const QString& text) const {
+    return localizeHardcodedUiText(UiTextContext::forLocale(QLocale(m_localeName)), text);
+}
+
+QString QqMusicLibraryController::uiError(const QString& text) const {
+    return localizeUiError(UiTextContext::forLocale(QLocale(m_localeName)), text);
+}
+
+QString QqMusicLibraryController::message(const QString& key, const QVariantList& args) const {
+    return MessageCatalogue::lookup(QLocale(m_localeName)).message(key, args);
+}

@@ -1,0 +1,114 @@
+#pragma once
+#include "app_export.h"
+#include "features/qq_music/presentation/qq_music_page_services.h"
+#include "features/qq_music/presentation/qq_music_paged_list.h"
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QVariantMap>
+#include <qqmlregistration.h>
+
+// A QQ Music page over the user's library or one listing, by `kind`:
+// "collected" (playlists, albums, audiobooks), "purchased" (songs, albums,
+// audiobooks), "playlists" (own: create and delete), "liked", "recent",
+// "audiobooks" (one rank, or one category paged) and "followed" singers.
+// Each tab loads once, when first shown; what a row's tap does depends on
+// the kind and the tab.
+class APP_EXPORT QqMusicLibraryController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QqMusicPageServices* services READ services WRITE setServices NOTIFY servicesChanged REQUIRED)
+    Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY kindChanged REQUIRED)
+    Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY kindChanged)
+    // The audiobook listing: its title, "rank" or "category", and its numbers.
+    Q_PROPERTY(QString listingTitle MEMBER m_listingTitle NOTIFY kindChanged)
+    Q_PROPERTY(QString listingKind MEMBER m_listingKind NOTIFY kindChanged)
+    Q_PROPERTY(qint64 categoryId MEMBER m_categoryId NOTIFY kindChanged)
+    Q_PROPERTY(qint64 subCategoryId MEMBER m_subCategoryId NOTIFY kindChanged)
+    Q_PROPERTY(qint64 rankId MEMBER m_rankId NOTIFY kindChanged)
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
+    // The tab captions; none for a page of one list.
+    Q_PROPERTY(QStringList tabs READ tabs NOTIFY kindChanged)
+    Q_PROPERTY(int selectedTab READ selectedTab WRITE selectTab NOTIFY tabChanged)
+    Q_PROPERTY(QqMusicPagedList* list READ list NOTIFY tabChanged)
+    // "songs", "grid2", "grid3", "playlists" or "artists".
+    Q_PROPERTY(QString layout READ layout NOTIFY tabChanged)
+    Q_PROPERTY(bool cardSubtitles READ cardSubtitles NOTIFY tabChanged)
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY tabChanged)
+    Q_PROPERTY(bool creating READ creating NOTIFY busyChanged)
+    Q_PROPERTY(QStringList deletingIds READ deletingIds NOTIFY busyChanged)
+    // A delete waiting for the user's answer: {folderId, title}, empty when none.
+    Q_PROPERTY(QVariantMap deleteQuestion READ deleteQuestion NOTIFY deleteQuestionChanged)
+
+public:
+    explicit QqMusicLibraryController(QObject* parent = nullptr);
+
+    QqMusicPageServices* services() const { return m_services; }
+    void setServices(QqMusicPageServices* services);
+    QString localeName() const { return m_localeName; }
+    void setLocaleName(const QString& name);
+    QString kind() const { return m_kind; }
+    void setKind(const QString& kind);
+    QString title() const;
+    QStringList tabs() const;
+    int selectedTab() const { return m_tab; }
+    void selectTab(int tab);
+    QqMusicPagedList* list() const { return m_lists.value(m_tab); }
+    QqMusicPagedList* listAt(int tab) const { return m_lists.value(tab); }
+    QString layout() const;
+    bool cardSubtitles() const;
+    QString emptyText() const;
+    bool creating() const { return m_creating; }
+    QStringList deletingIds() const { return QStringList(m_deleting.cbegin(), m_deleting.cend()); }
+    QVariantMap deleteQuestion() const { return m_deleteQuestion; }
+
+    // The shown tab's first load (once, at the start).
+    Q_INVOKABLE void start();
+    // The shown tab's first page again (pull, retry).
+    Q_INVOKABLE void reload();
+    Q_INVOKABLE void loadMore();
+    // A row's tap: play, open its page, or nothing for a song that cannot play.
+    Q_INVOKABLE void activate(int row);
+    // A row's more button: the song sheet, liked on the liked list.
+    Q_INVOKABLE void openSongSheet(int row);
+    // Own playlists: asks before deleting (see deleteQuestion), then deletes on `answer(true)`.
+    Q_INVOKABLE void askDelete(int row);
+    Q_INVOKABLE void answerDelete(bool yes);
+    // A new own playlist; a blank name is refused with a toast.
+    Q_INVOKABLE bool createPlaylist(const QString& name);
+
+signals:
+    void servicesChanged();
+    void kindChanged();
+    void titleChanged();
+    void tabChanged();
+    void busyChanged();
+    void deleteQuestionChanged();
+    void toast(const QString& text);
+    void openRoute(const QString& route, const QVariantMap& properties);
+
+private:
+    void build();
+    QqMusicPagedList* makeList(QqMusicPagedList::Loader loader, QqMusicListingRules::ItemKey key);
+    void openItem(const QqMusicItem& item, bool collected);
+    void play(int row, const QqMusicItem& item);
+    QCoro::Task<> runPlay(QqMusicItem item, QList<QqMusicItem> queue, QqMusicPageRules::PlayOptions options);
+    QCoro::Task<> runDelete(QString folderId, QString title);
+    QCoro::Task<> runCreate(QString name);
+    QString ui(const QString& text) const;
+    QString uiError(const QString& text) const;
+    QString message(const QString& key, const QVariantList& args = {}) const;
+    QString tabKind() const;
+
+    QPointer<QqMusicPageServices> m_services;
+    QString m_kind;
+    QString m_localeName = QStringLiteral("zh_CN");
+    QString m_listingTitle, m_listingKind = QStringLiteral("category");
+    qint64 m_categoryId = 0, m_subCategoryId = 0, m_rankId = 0;
+    QList<QqMusicPagedList*> m_lists;
+    int m_tab = 0;
+    bool m_started = false;
+    bool m_creating = false;
+    QSet<QString> m_deleting;
+    QVariantMap m_deleteQuestion;
+};

@@ -1,0 +1,85 @@
+#include "features/qq_music/presentation/qq_music_rank_controller.h"
+#include "core/async/detached_task.h"
+#include "features/qq_music/data/qq_music_client.h"
+#include "features/qq_music/presentation/qq_music_list_rules.h"
+#include "features/qq_music/presentation/qq_music_page_rules.h"
+#include "features/qq_music/qq_music_service.h"
+
+QqMusicRankController::QqMusicRankController(QObject* parent) : QObject(parent) {}
+
+void QqMusicRankController::setServices(QqMusicPageServices* services) {
+    if (m_services == services) return;
+    if (m_services) disconnect(m_services, nullptr, this, nullptr);
+    m_services = services;
+    if (m_services)
+        connect(m_services, &QqMusicPageServices::playerChanged, this, [this] {
+            ++m_generation;
+            m_loading = false;
+            emit changed();
+            emit loadFinished();
+        });
+    emit servicesChanged();
+}
+
+void QqMusicRankController::setLocaleName(const QString& name) {
+    if (name.isEmpty() || name == m_localeName) return;
+    m_localeName = name;
+    rebuild();
+}
+
+void QqMusicRankController::setWindowWidth(double width) {
+    if (width <= 0 || qFuzzyCompare(width, m_windowWidth)) return;
+    m_windowWidth = width;
+    rebuild();
+}
+
+double QqMusicRankController::scale() const { return QqMusicPageRules::designScale(m_windowWidth); }
+
+QString QqMusicRankController::state() const {
+    if (!m_ranks) return m_error ? QStringLiteral("error") : QStringLiteral("loading");
+    return m_ranks->hasContent() ? QStringLiteral("content") : QStringLiteral("empty");
+}
+
+void QqMusicRankController::load() {
+    if (m_loading) return;
+    Async::startDetached(runLoad(), "QQ Music ranks");
+}
+
+QCoro::Task<> QqMusicRankController::runLoad() {
+    QqMusicClient* client = m_services && m_services->service() ? m_services->service()->client() : nullptr;
+    if (!client) co_return;
+    QPointer<QqMusicRankController> self(this);
+    const quint64 generation = ++m_generation;
+    m_loading = true;
+    m_error.reset();
+    emit changed();
+    const Outcome<QqMusicRankData> reply = co_await client->getRanks();
+    if (!self || generation != m_generation) co_return;
+    if (reply) m_ranks = reply.value();
+    else m_error = reply.message();
+    m_loading = false;
+    rebuild();
+    emit loadFinished();
+}
+
+void QqMusicRankController::rebuild() {
+    m_sections.clear();
+    if (m_ranks)
+        for (qsizetype i = 0; i < m_ranks->groups.size(); ++i) {
+            const QqMusicRankGroup& g = m_ranks->groups.at(i);
+            QVariantMap row = QqMusicListRules::squareRow(QStringLiteral("rank:%1").arg(i), g.title, g.items,
+                                                          {.description = true, .popularity = true}, false, scale(),
+                                                          m_localeName);
+            row.insert("topGap", i == 0 ? 12 : 28);
+            m_sections.append(row);
+        }
+    emit changed();
+}
+
+void QqMusicRankController::activate(int section, int index) {
+    if (!m_ranks || section < 0 || section >= m_ranks->groups.size()) return;
+    const QList<QqMusicItem>& items = m_ranks->groups.at(section).items;
+    if (index < 0 || index >= items.size()) return;
+    emit openRoute(QStringLiteral("QqMusicContentDetailPage"),
+                   {{"item", items.at(index).raw.toVariantMap()}, {"detailKind", "rank"}, {"initiallyCollected", false}});
+}

@@ -1,0 +1,64 @@
+#pragma once
+#include "app_export.h"
+#include "features/qq_music/data/qq_music_pages.h"
+#include "features/qq_music/presentation/qq_music_page_services.h"
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+#include <optional>
+#include <qqmlregistration.h>
+
+// The QQ Music ranks in their groups, one row of cover tiles a group; a tile
+// opens its rank's list. A load while one runs is ignored; an answer of an
+// older load (or of another player) is dropped; shown ranks outlive a failed refresh.
+class APP_EXPORT QqMusicRankController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QqMusicPageServices* services READ services WRITE setServices NOTIFY servicesChanged REQUIRED)
+    Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY changed)
+    Q_PROPERTY(double windowWidth READ windowWidth WRITE setWindowWidth NOTIFY changed)
+    Q_PROPERTY(double scale READ scale NOTIFY changed)
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    // "loading", "error", "empty" or "content".
+    Q_PROPERTY(QString state READ state NOTIFY changed)
+    Q_PROPERTY(QString error READ error NOTIFY changed)
+    Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
+
+public:
+    explicit QqMusicRankController(QObject* parent = nullptr);
+
+    QqMusicPageServices* services() const { return m_services; }
+    void setServices(QqMusicPageServices* services);
+    QString localeName() const { return m_localeName; }
+    void setLocaleName(const QString& name);
+    double windowWidth() const { return m_windowWidth; }
+    void setWindowWidth(double width);
+    double scale() const;
+    bool loading() const { return m_loading; }
+    QString state() const;
+    QString error() const { return m_error.value_or(QString()); }
+    QVariantList sections() const { return m_sections; }
+
+    Q_INVOKABLE void load();
+    Q_INVOKABLE void activate(int section, int index);
+
+signals:
+    void servicesChanged();
+    void changed();
+    void loadFinished();
+    void openRoute(const QString& route, const QVariantMap& properties);
+
+private:
+    QCoro::Task<> runLoad();
+    void rebuild();
+
+    QPointer<QqMusicPageServices> m_services;
+    QString m_localeName = QStringLiteral("zh_CN");
+    double m_windowWidth = 402;
+    bool m_loading = false;
+    quint64 m_generation = 0;
+    std::optional<QqMusicRankData> m_ranks;
+    std::optional<QString> m_error;
+    QVariantList m_sections;
+};

@@ -1,0 +1,133 @@
+#pragma once
+#include "app_export.h"
+#include "features/qq_music/data/qq_music_pages.h"
+#include "features/qq_music/presentation/qq_music_list_model.h"
+#include "features/qq_music/presentation/qq_music_page_services.h"
+#include <QCoroTask>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QStringList>
+#include <QVariantList>
+#include <array>
+#include <optional>
+#include <qqmlregistration.h>
+
+// QQ Music's search page: the recent searches (the newest ten, kept in the
+// preference store) and hot words before a search; after one, six tabs (all
+// and one a kind) whose single-kind lists page on 240 px before their end, one
+// page a tab at a time, a failed page waiting for its retry. Every search (and
+// clearing the field, and closing) starts a new generation; older answers are
+// dropped. A song hit plays; the other hits open their pages only when the
+// page was opened with `opensPages` (from the section, not from the hub).
+class APP_EXPORT QqMusicSearchController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QqMusicPageServices* services READ services WRITE setServices NOTIFY servicesChanged REQUIRED)
+    Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY changed)
+    Q_PROPERTY(bool opensPages READ opensPages WRITE setOpensPages NOTIFY changed)
+    Q_PROPERTY(QString query READ query NOTIFY changed)
+    Q_PROPERTY(QStringList history READ history NOTIFY changed)
+    Q_PROPERTY(QStringList hotKeywords READ hotKeywords NOTIFY changed)
+    // "landing", "searching", "error", "results" or "empty".
+    Q_PROPERTY(QString state READ state NOTIFY changed)
+    Q_PROPERTY(QString searchError READ searchError NOTIFY changed)
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
+    Q_PROPERTY(int selectedTab READ selectedTab NOTIFY changed)
+    Q_PROPERTY(QStringList tabCaptions READ tabCaptions NOTIFY changed)
+    // The all tab: [{tab, title, items}], the kinds with hits, ten each.
+    Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
+    // The selected single-kind tab's hits.
+    Q_PROPERTY(QqMusicListModel* model READ model CONSTANT)
+    // Under the single-kind list: "", "loading" or "retry".
+    Q_PROPERTY(QString footer READ footer NOTIFY changed)
+    Q_PROPERTY(QVariantMap playbackStates READ playbackStates NOTIFY playbackStatesChanged)
+
+public:
+    enum Tab { all, song, artist, album, playlist, audiobook };
+    static constexpr int kTabCount = 6;
+    static constexpr int kHistoryLimit = 10;
+    static constexpr double kLoadMoreDistance = 240;
+    static inline const QString kHistoryKey = QStringLiteral("qq_music_search_history");
+
+    explicit QqMusicSearchController(QObject* parent = nullptr);
+    ~QqMusicSearchController() override;
+
+    QqMusicPageServices* services() const { return m_services; }
+    void setServices(QqMusicPageServices* services);
+    QString localeName() const { return m_localeName; }
+    void setLocaleName(const QString& name);
+    bool opensPages() const { return m_opensPages; }
+    void setOpensPages(bool opens);
+    QString query() const { return m_query; }
+    QStringList history() const { return m_history; }
+    QStringList hotKeywords() const { return m_hotKeywords; }
+    QString state() const;
+    QString searchError() const { return m_searchError.value_or(QString()); }
+    QString emptyText() const;
+    int selectedTab() const { return m_selectedTab; }
+    QStringList tabCaptions() const;
+    QVariantList sections() const { return m_sections; }
+    QqMusicListModel* model() const { return m_model; }
+    QString footer() const;
+    QVariantMap playbackStates() const { return m_playbackStates; }
+    const QqMusicSearchPageData& page(int tab) const;
+
+    // The history and hot words, once.
+    Q_INVOKABLE void start();
+    // The trimmed text; blank does nothing. fieldTextChanged(text) puts it into the field.
+    Q_INVOKABLE void submit(const QString& text);
+    // The field changed: cleared to blank, the landing comes back.
+    Q_INVOKABLE void inputChanged(const QString& text);
+    Q_INVOKABLE void clearHistory();
+    Q_INVOKABLE void selectTab(int tab);
+    // The single-kind list moved (or was laid out): near its end the next page.
+    Q_INVOKABLE void scrolled(double contentY, double contentHeight, double viewHeight);
+    Q_INVOKABLE void retryMore();
+    // A hit of `tab` (the all tab's sections use their own kind) at `index`.
+    Q_INVOKABLE void activate(int tab, int index);
+    Q_INVOKABLE void openSongSheet(int tab, int index);
+    // The page closes: answers still on their way change nothing.
+    Q_INVOKABLE void close();
+
+signals:
+    void servicesChanged();
+    void changed();
+    void playbackStatesChanged();
+    void fieldTextChanged(const QString& text);
+    // The single-kind list goes back to its top.
+    void listReset();
+    void toast(const QString& text);
+    void openRoute(const QString& route, const QVariantMap& properties);
+
+private:
+    QCoro::Task<> runSearch(QString query);
+    QCoro::Task<> runHotKeywords();
+    QCoro::Task<> runLoadMore(int tab);
+    QCoro::Task<> runPlay(QqMusicItem item, int at);
+    void loadMore(int tab);
+    void resetResults();
+    void rebuild();
+    void showSelected(bool fresh, const QList<int>& replaced = {}, int kept = 0);
+    void rebuildPlaybackStates();
+    QqMusicSearchPageData& pageRef(int tab);
+    QString ui(const QString& text) const;
+
+    QPointer<QqMusicPageServices> m_services;
+    QqMusicListModel* m_model;
+    QString m_localeName = QStringLiteral("zh_CN");
+    bool m_opensPages = false;
+    bool m_started = false;
+    QStringList m_history, m_hotKeywords;
+    QString m_query;
+    std::optional<QString> m_searchError;
+    bool m_searching = false;
+    quint64 m_generation = 0;
+    int m_selectedTab = all;
+    QqMusicSearchData m_results;
+    QSet<int> m_loadingMore;
+    QHash<int, QString> m_loadMoreErrors;
+    QVariantList m_sections;
+    QVariantMap m_playbackStates;
+};

@@ -1,0 +1,132 @@
+#include "features/qq_music/presentation/qq_music_list_model.h"
+#include "features/qq_music/presentation/qq_music_list_rules.h"
+#include <QAbstractItemModelTester>
+#include <QJsonArray>
+#include <QTest>
+
+// How the QQ Music detail and listing pages key and merge their pages, and
+// how their rows land in the shown list.
+namespace qq_list_rules_test {
+QqMusicItem qqListSong(const QString& songId, const QString& title, const QString& songMid = {}) {
+    return QqMusicItem::fromJson(QJsonObject{{"resourceType", "song"}, {"songId", songId}, {"songMid", songMid},
+                                             {"title", title}, {"playable", true}});
+}
+QStringList qqListTitles(const QList<QqMusicItem>& items) {
+    QStringList out;
+    for (const QqMusicItem& i : items) out.append(i.title);
+    return out;
+}
+}  // namespace qq_list_rules_test
+
+using namespace qq_list_rules_test;
+
+class TestQqMusicListRules : public QObject {
+    Q_OBJECT
+
+private slots:
+    void keys_data() {
+        QTest::addColumn<QJsonObject>("item");
+        QTest::addColumn<QString>("detailKey");
+        QTest::addColumn<QString>("collectionKey");
+        QTest::newRow("song id first") << QJsonObject{{"songId", "7"}, {"songMid", "m"}, {"id", "x"}} << "song:7" << "songId:7";
+        QTest::newRow("mid alone") << QJsonObject{{"songMid", "m"}} << "songMid:m" << "songMid:m";
+        QTest::newRow("album before id") << QJsonObject{{"albumId", "3"}, {"id", "x"}, {"resourceType", "album"}}
+                                         << "album:3" << "id:x";
+        QTest::newRow("album mid") << QJsonObject{{"albumMid", "am"}, {"title", "T"}} << "albumMid:am" << "|||";
+        QTest::newRow("nothing but names") << QJsonObject{{"resourceType", "song"}, {"title", "T"}, {"artist", "A"},
+                                                          {"album", "B"}}
+                                           << "song|T|A" << "T|A|B";
+    }
+    void keys() {
+        QFETCH(QJsonObject, item);
+        QFETCH(QString, detailKey);
+        QFETCH(QString, collectionKey);
+        QqMusicItem i = QqMusicItem::fromJson(item);
+        // The reader may take an id from the other keys; the rules read the fields as they stand.
+        i.id = item.value("id").toString();
+        i.title = item.value("title").toString();
+        QCOMPARE(QqMusicListRules::detailItemKey(i), detailKey);
+        if (collectionKey != u"|||") QCOMPARE(QqMusicListRules::collectionItemKey(i), collectionKey);
+    }
+
+    // A repeated song keeps its first place with the newer data; only new keys count as added.
+    void mergeKeepsFirstPlace() {
+        const QList<QqMusicItem> shown{qqListSong("1", "a"), qqListSong("2", "b")};
+        const QList<QqMusicItem> next{qqListSong("2", "b new"), qqListSong("3", "c"), qqListSong("3", "c twice")};
+        const QqMusicListRules::Merged m = QqMusicListRules::mergeByDetailKey(shown, next);
+        QCOMPARE(qqListTitles(m.items), (QStringList{"a", "b new", "c twice"}));
+        QCOMPARE(m.added, 1);
+        QCOMPARE(m.replaced, QList<int>{1});
+        QCOMPARE(QqMusicListRules::mergeByDetailKey(shown, shown).added, 0);
+    }
+
+    // A next page with an empty title or no counts keeps the shown ones; its paging wins.
+    void detailPageMerge() {
+        QqMusicContentDetailData shown;
+        shown.title = "Album";
+        shown.tags = {"pop"};
+        shown.listenCount = 9;
+        shown.hasMore = true;
+        shown.items = {qqListSong("1", "a")};
+        QqMusicContentDetailData next;
+        next.page = 1;
+        next.hasMore = false;
+        next.cursor = "c2";
+        next.items = {qqListSong("1", "a again"), qqListSong("2", "b")};
+        const QqMusicContentDetailData m = QqMusicListRules::mergeDetailPage(shown, next);
+        QCOMPARE(m.title, QString("Album"));
+        QCOMPARE(m.tags, QStringList{"pop"});
+        QCOMPARE(m.listenCount, std::optional<qint64>(9));
+        QCOMPARE(m.hasMore, false);
+        QCOMPARE(m.cursor, QString("c2"));
+        QCOMPARE(qqListTitles(m.items), (QStringList{"a again", "b"}));
+    }
+
+    void libraryMergeByIdThenResource() {
+        QqMusicSearchPageData shown, next;
+        const auto item = [](const QString& id, const QString& resource, const QString& title) {
+            return QqMusicItem::fromJson(QJsonObject{{"id", id}, {"resourceId", resource}, {"title", title}});
+        };
+        shown.items = {item("1", "", "one"), item("", "r", "res")};
+        next.items = {item("1", "", "one new"), item("", "r", "res new"), item("2", "", "two")};
+        next.totalCount = 3;
+        const QqMusicSearchPageData m = QqMusicListRules::mergeLibraryPages(shown, next);
+        QCOMPARE(qqListTitles(m.items), (QStringList{"one new", "res new", "two"}));
+        QCOMPARE(m.totalCount, 3);
+    }
+
+    void visibleTags() {
+        QCOMPARE(QqMusicListRules::visibleTags({" rock", "rock", "", "  ", "jazz", "rock "}), (QStringList{"rock", "jazz"}));
+    }
+
+    // A fresh first page replaces the rows; a further page changes the repeated rows in place and appends.
+    void modelShowsMergedPages() {
+        QqMusicListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const auto rows = [](const QList<QqMusicItem>& items) {
+            QList<QVariantMap> out;
+            for (const QqMusicItem& i : items) out.append(QqMusicListRules::itemRow(i, "zh_CN"));
+            return out;
+        };
+        model.replaceRows(rows({qqListSong("1", "a"), qqListSong("2", "b"), qqListSong("3", "c")}));
+        QCOMPARE(model.rowCount(), 3);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        const QqMusicListRules::Merged m =
+            QqMusicListRules::mergeByDetailKey({qqListSong("1", "a"), qqListSong("2", "b"), qqListSong("3", "c")},
+                                               {qqListSong("2", "b new"), qqListSong("4", "d")});
+        QList<std::pair<int, QVariantMap>> replaced;
+        for (int at : m.replaced) replaced.append({at, QqMusicListRules::itemRow(m.items.at(at), "zh_CN")});
+        model.mergeRows(replaced, rows(m.items.mid(3)));
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(model.rowCount(), 4);
+        QCOMPARE(model.rowAt(1).value("title").toString(), QString("b new"));
+        QCOMPARE(model.rowAt(3).value("key").toString(), QString("song:4"));
+        // A shorter fresh page leaves no rows of the old one behind.
+        model.replaceRows(rows({qqListSong("9", "z")}));
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(model.rowAt(0).value("title").toString(), QString("z"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestQqMusicListRules)
+#include "tst_qq_music_list_rules.moc"
