@@ -35,8 +35,8 @@ QJsonObject sectionHome() {
 QJsonObject sectionTags() {
     QJsonArray seven;
     for (int i = 1; i <= 7; ++i) seven.append(QJsonObject{{"id", QStringLiteral("t%1").arg(i)}, {"name", QStringLiteral("Style %1").arg(i)}});
-    return {{"list", QJsonArray{QJsonObject{{"type_id", "1"}, {"type_name", "Genre"}, {"children", seven}},
-                                QJsonObject{{"type_id", "2"}, {"type_name", "Era"},
+    return {{"list", QJsonArray{QJsonObject{{"type_id", "1"}, {"tag_type", "Genre"}, {"children", seven}},
+                                QJsonObject{{"type_id", "2"}, {"tag_type", "Era"},
                                             {"children", QJsonArray{QJsonObject{{"id", "e1"}, {"name", "90s"}}}}}}}};
 }
 

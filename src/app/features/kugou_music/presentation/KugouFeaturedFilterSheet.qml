@@ -17,6 +17,7 @@ Popup {
     dim: false
     width: parent ? Math.min(parent.width, 720) : 400
     x: parent ? (parent.width - width) / 2 : 0
+    height: parent ? Math.min(sheetBody.implicitHeight, parent.height) : sheetBody.implicitHeight
     y: parent ? parent.height - height : 0
     padding: 0
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
@@ -36,6 +37,7 @@ Popup {
         }
     }
     contentItem: Column {
+        id: sheetBody
         spacing: 0
         Item {
             width: sheet.width; height: 52
@@ -54,7 +56,7 @@ Popup {
         }
         Item {
             visible: controller.view !== "groups"
-            width: sheet.width; height: visible ? 220 : 0
+            width: sheet.width; height: controller.view !== "groups" ? 220 : 0
             Column {
                 anchors.centerIn: parent
                 spacing: 10
@@ -71,7 +73,7 @@ Popup {
             id: body
             visible: controller.view === "groups"
             width: sheet.width
-            height: visible ? Math.min(groupsColumn.implicitHeight, (sheet.parent ? sheet.parent.height : 800) * 0.56) : 0
+            height: controller.view === "groups" ? Math.min(groupsColumn.implicitHeight, (sheet.parent ? sheet.parent.height : 800) * 0.56) : 0
             contentHeight: groupsColumn.implicitHeight
             clip: true
             boundsBehavior: Flickable.StopAtBounds

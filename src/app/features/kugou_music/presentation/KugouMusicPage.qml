@@ -143,6 +143,9 @@ Item {
                             width: label.implicitWidth
                             height: bar.height
                             onClicked: swipe.currentIndex = index
+                            // The selected label scrolls into view on a narrow page.
+                            onSelectedChanged: if (selected) barScroller.contentX = Math.max(0, Math.min(x + width / 2 - barScroller.width / 2,
+                                                                                                      barScroller.contentWidth - barScroller.width))
                             contentItem: Item {
                                 Text {
                                     id: label
