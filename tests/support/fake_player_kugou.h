@@ -24,6 +24,8 @@ public:
     QString token = QStringLiteral("tok-100");
     qint64 loginExpire = 4'102'444'800;  // 2100-01-01
     PlayMode playMode = PlayMode::PendingThenPlaying;
+    // A play is refused at once with this answer, when set.
+    std::optional<QJsonObject> playRefusal;
     int pollsBeforePlaying = 1;
     // What a result query answers once the play ended that way instead of playing, when set.
     std::optional<QJsonObject> resultOverride;

@@ -203,13 +203,13 @@ private slots:
             QVERIFY(s.click("kugou-login-back"));
             QTRY_VERIFY_WITH_TIMEOUT(!s.item("kugou_login_mobile"), 5000);
             QVERIFY(s.waitFor(QStringLiteral("discoverApp-酷狗HIFI")));
-            QVERIFY(!s.item("placeholderComingText"));
+            QVERIFY(!s.item("kugou-music-page"));
             QVERIFY(!s.toasted(QStringLiteral("登录成功")));
             QVERIFY(!s.toasted(QStringLiteral("登录失败")));
             return;
         }
         QVERIFY(s.waitToast(QStringLiteral("登录成功")));
-        QVERIFY(s.waitFor("placeholderComingText"));  // the section page, pushed after the login
+        QVERIFY(s.waitFor("kugou-music-page"));  // the section page, pushed after the login
         QTRY_VERIFY_WITH_TIMEOUT(!s.item("kugou_login_mobile"), 5000);
         const QJsonObject body = s.platform.bodies("/user/login").first();
         QCOMPARE(body.value("openid").toString(), QStringLiteral("13800138000"));

@@ -62,9 +62,6 @@ public:
     void useSearch(std::unique_ptr<KugouMusicSearch> search) { m_search = std::move(search); }
 
     StreamingPlaybackHooks* playbackHooks() override { return &m_playbackHooks; }
-    QStringList windowOverlays() const override {
-        return {QStringLiteral("qrc:/Vessany/features/kugou_music/presentation/KugouSongActionSheet.qml")};
-    }
     QString playingCoverOverlay() const override {
         return QStringLiteral("qrc:/Vessany/features/kugou_music/presentation/KugouPlayingCoverOverlay.qml");
     }

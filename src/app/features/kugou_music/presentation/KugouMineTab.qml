@@ -9,6 +9,9 @@ Item {
     objectName: "kugouMineTab"
     property string screenName
     readonly property alias controller: controller
+    // The section's state when the section hosts the tab (it then reloads the account on select).
+    property QtObject sectionState: null
+    signal leaveSection()
     readonly property color accent: "#E6B07A"
 
     function uiText(text) { return ShellServices.uiText(text, S.localeName) }
@@ -26,15 +29,17 @@ Item {
         id: controller
         objectName: "kugouMineTabController"
         links: KugouAccountLinks
+        sectionState: tab.sectionState
         onToast: text => ToastUtils.show(tab.uiText(text), 2000)
         onLoginRequested: tab.openLogin()
         onOpenRouteRequested: (route, properties) => tab.open(route, properties)
         onLeaveSectionRequested: {
+            if (tab.sectionState) { tab.leaveSection(); return }
             const nav = AppNavigator.nearestNavigator(tab)
             if (nav) AppNavigator.maybePopNestedNavigator(nav)
         }
     }
-    Component.onCompleted: controller.showTab()
+    Component.onCompleted: if (!tab.sectionState) controller.showTab()
 
     Rectangle { anchors.fill: parent; color: "#050505" }
 
@@ -354,8 +359,10 @@ Item {
         }
     }
     PullToRefresh {
+        objectName: "kugou-mine-pull"
         target: scroller
-        refreshing: false
+        accent: tab.accent
+        refreshing: controller.loading
         onRefreshRequested: controller.refresh()
     }
 }

@@ -18,6 +18,7 @@ class APP_EXPORT KugouMineTabController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(KugouAccountLinks* links READ links WRITE setLinks NOTIFY linksChanged REQUIRED)
+    Q_PROPERTY(QObject* sectionState READ sectionState WRITE setSectionState NOTIFY changed)
     Q_PROPERTY(QString userName READ userName NOTIFY changed)
     Q_PROPERTY(QString avatarSource READ avatarSource NOTIFY changed)
     Q_PROPERTY(int favoriteSongCount READ favoriteSongCount NOTIFY changed)
@@ -31,6 +32,8 @@ class APP_EXPORT KugouMineTabController : public QObject {
     Q_PROPERTY(QVariantList covers READ covers NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(bool loginFlow READ loginFlow NOTIFY changed)
+    // The account is being read (the pull's spinner shows meanwhile).
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(QString placeholderAvatar READ placeholderAvatar CONSTANT)
 
 public:
@@ -51,6 +54,8 @@ public:
     // The section's state; without one the tab makes its own for its lifetime.
     void setProvider(KugouMusicHomeProvider* provider);
     KugouMusicHomeProvider* provider() const { return m_provider; }
+    QObject* sectionState() const { return m_provider; }
+    void setSectionState(QObject* state) { setProvider(qobject_cast<KugouMusicHomeProvider*>(state)); }
 
     QString userName() const;
     QString avatarSource() const;
@@ -65,6 +70,7 @@ public:
     QVariantList covers() const;
     QString errorText() const;
     bool loginFlow() const { return m_loginFlow; }
+    bool loading() const { return m_provider && m_provider->state().isMineLoading; }
     QString placeholderAvatar() const { return kPlaceholderAvatar; }
 
     // The tab is shown (selected, or back in the foreground).

@@ -1,0 +1,73 @@
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+// A recommended playlist from the fourth on: its title and up to five songs.
+AbstractButton {
+    id: card
+    property var showcase: ({})
+    implicitHeight: body.implicitHeight + 26
+    background: Rectangle {
+        radius: 18
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0; color: "#231B19" }
+            GradientStop { position: 0.52; color: "#000101" }
+            GradientStop { position: 1; color: "#21213E" }
+        }
+    }
+    contentItem: Item {
+        Column {
+            id: body
+            x: 14; y: 14
+            width: parent.width - 28
+            spacing: 14
+            Item {
+                width: parent.width; height: 22
+                Text {
+                    anchors { left: parent.left; right: logo.left; verticalCenter: parent.verticalCenter }
+                    text: ShellServices.uiText(card.showcase.title || "", S.localeName) + " >"
+                    textFormat: Text.PlainText
+                    color: "white"; font.pixelSize: 16; font.weight: Font.Bold
+                    elide: Text.ElideRight
+                }
+                Text {
+                    id: logo
+                    anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                    text: "\u266B"; color: "white"; font.pixelSize: 16
+                }
+            }
+            Text {
+                visible: !(card.showcase.tracks && card.showcase.tracks.length > 0)
+                text: ShellServices.uiText("暂无歌曲", S.localeName)
+                color: Qt.rgba(1, 1, 1, 0.5); font.pixelSize: 11
+            }
+            Repeater {
+                model: card.showcase.tracks || []
+                Row {
+                    required property var modelData
+                    spacing: 10
+                    KugouMusicGeneratedCover {
+                        width: 42; height: 42
+                        title: parent.modelData.title
+                        image: parent.modelData.image
+                        artLabel: parent.modelData.artLabel
+                        hasArtLabel: true
+                        startColor: parent.modelData.startColor
+                        endColor: parent.modelData.endColor
+                        borderRadius: 10
+                        labelPadding: 6
+                        showDisc: true
+                    }
+                    Column {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: body.width - 52
+                        Text { width: parent.width; text: ShellServices.uiText(parent.parent.modelData.title, S.localeName); textFormat: Text.PlainText; color: "white"; font.pixelSize: 14; font.weight: Font.DemiBold; elide: Text.ElideRight }
+                        Text { width: parent.width; text: ShellServices.uiText(parent.parent.modelData.artist, S.localeName); textFormat: Text.PlainText; color: Qt.rgba(1, 1, 1, 0.5); font.pixelSize: 11; elide: Text.ElideRight }
+                    }
+                }
+            }
+        }
+    }
+    FocusRing {}
+}

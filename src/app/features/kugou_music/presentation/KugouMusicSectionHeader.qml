@@ -1,0 +1,25 @@
+import QtQuick
+
+// A block's title, with an optional grey trailing label and chevron.
+Item {
+    id: header
+    property string title
+    property string trailing
+    implicitHeight: 30
+    Text {
+        anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+        text: header.title
+        textFormat: Text.PlainText
+        color: "white"
+        font.pixelSize: 18
+        font.weight: Font.Bold
+    }
+    Text {
+        visible: header.trailing !== ""
+        anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+        text: header.trailing + "  \u203A"
+        textFormat: Text.PlainText
+        color: "#8D8E91"
+        font.pixelSize: 13
+    }
+}

@@ -1,0 +1,255 @@
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+// The recommend tab: banners, the free-songs block, hot albums, editors'
+// picks, curated albums and recommended playlists, all from the section state.
+Item {
+    id: tab
+    objectName: "kugouRecommendTab"
+    required property KugouMusicPageController section
+    readonly property alias controller: controller
+    readonly property color accent: "#E6B07A"
+    signal open(string route, var properties)
+
+    function ui(text) { return ShellServices.uiText(text, S.localeName) }
+
+    KugouRecommendTabController {
+        id: controller
+        objectName: "kugouRecommendTabController"
+        section: tab.section
+        onOpenRoute: (route, properties) => tab.open(route, properties)
+        onMessage: text => ToastUtils.show(tab.ui(text), 2000)
+        onCatalogueMessage: key => ToastUtils.show(S[key], 2000)
+    }
+
+    Flickable {
+        id: scroller
+        objectName: "kugou-recommend-list"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: column.implicitHeight
+        boundsBehavior: Flickable.DragOverBounds
+        clip: true
+        Column {
+            id: column
+            width: scroller.width
+            KugouMusicBannerCarousel {
+                id: bannerStrip
+                objectName: "kugou-banners"
+                width: parent.width
+                banners: controller.banners
+                onTapped: index => controller.openBanner(index)
+            }
+            Column {
+                id: blocks
+                x: 14
+                width: parent.width - 28
+                topPadding: 18
+                bottomPadding: 104
+                spacing: 14
+
+                // Free songs.
+                Column {
+                    objectName: "kugou-free-songs-block"
+                    visible: controller.freeSongsVisible
+                    width: parent.width
+                    spacing: 10
+                    Item {
+                        width: parent.width; height: 30
+                        KugouMusicSectionHeader { anchors.fill: parent; title: S.kugouFreeSongsNewcomer }
+                        ToolButton {
+                            objectName: "kugou_free_songs_dismiss"
+                            anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                            text: "\u2715"
+                            ToolTip.visible: hovered
+                            ToolTip.text: S.closeLabel
+                            onClicked: controller.dismissFreeSongs()
+                        }
+                    }
+                    AbstractButton {
+                        objectName: "kugou-free-songs-card"
+                        visible: controller.freeSongsLoaded
+                        width: parent.width; height: visible ? 120 : 0
+                        onClicked: controller.openFreeSongs(false)
+                        background: Rectangle {
+                            radius: 14
+                            gradient: Gradient {
+                                orientation: Gradient.Horizontal
+                                GradientStop { position: 0; color: "#3B2A1C" }
+                                GradientStop { position: 1; color: "#17110C" }
+                            }
+                        }
+                        contentItem: Item {
+                            Column {
+                                anchors { left: parent.left; leftMargin: 16; right: freePlay.left; rightMargin: 12; verticalCenter: parent.verticalCenter }
+                                spacing: 6
+                                Text { width: parent.width; text: controller.freeSongs.title || S.kugouFreeSongsTitle; textFormat: Text.PlainText; color: "white"; font.pixelSize: 16; font.weight: Font.Bold; elide: Text.ElideRight }
+                                Text { width: parent.width; text: controller.freeSongs.intro || ""; textFormat: Text.PlainText; color: Qt.rgba(1, 1, 1, 0.55); font.pixelSize: 12; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight }
+                            }
+                            KugouPlayAllButton {
+                                id: freePlay
+                                objectName: "kugou-free-songs-play-all"
+                                visible: (controller.freeSongs.songCount || 0) > 0
+                                anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
+                                onClicked: controller.openFreeSongs(true)
+                            }
+                        }
+                        FocusRing {}
+                    }
+                    BusyIndicator {
+                        visible: !controller.freeSongsLoaded && !controller.freeSongsFailed
+                        running: visible
+                        height: visible ? 100 : 0
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        palette.dark: tab.accent
+                    }
+                    Row {
+                        visible: controller.freeSongsFailed
+                        spacing: 8
+                        Text { anchors.verticalCenter: parent.verticalCenter; text: S.kugouFreeSongsLoadFailed; color: "#BDBDBD"; font.pixelSize: 13 }
+                        Button { objectName: "kugou-free-songs-retry"; text: S.retry; flat: true; onClicked: controller.retryFreeSongs() }
+                    }
+                }
+
+                BusyIndicator {
+                    objectName: "kugou-recommend-loading"
+                    visible: controller.loading && !controller.hasContent
+                    running: visible
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    palette.dark: tab.accent
+                }
+                Rectangle {
+                    objectName: "kugou-recommend-error"
+                    visible: controller.errorText !== ""
+                    width: parent.width
+                    height: visible ? errorLabel.implicitHeight + 24 : 0
+                    radius: 12
+                    color: Qt.rgba(0.75, 0.25, 0.2, 0.22)
+                    border.color: Qt.rgba(0.9, 0.4, 0.3, 0.4)
+                    Text {
+                        id: errorLabel
+                        objectName: "kugou-recommend-error-text"
+                        anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 14 }
+                        text: "\u24D8  " + tab.ui(controller.errorText)
+                        textFormat: Text.PlainText
+                        color: "#FFD9CF"; font.pixelSize: 13
+                        wrapMode: Text.Wrap
+                    }
+                }
+                Text {
+                    objectName: "kugou-recommend-empty"
+                    visible: !controller.loading && !controller.hasContent
+                    width: parent.width
+                    topPadding: 40
+                    horizontalAlignment: Text.AlignHCenter
+                    text: tab.ui("暂无推荐数据")
+                    color: "#8D8E91"; font.pixelSize: 14
+                }
+
+                // Hot albums.
+                KugouMusicSectionHeader { visible: controller.hotAlbums.length > 0; width: parent.width; title: tab.ui("热门新专") }
+                ListView {
+                    id: hotList
+                    objectName: "kugou-hot-albums"
+                    visible: controller.hotAlbums.length > 0
+                    readonly property real cardWidth: Math.max(136, Math.min(188, (blocks.width - 52) / 2))
+                    width: parent.width
+                    height: visible ? cardWidth * 258 / 188 : 0
+                    orientation: ListView.Horizontal
+                    spacing: 12
+                    clip: true
+                    model: controller.hotAlbums
+                    delegate: KugouMusicHorizontalCard {
+                        required property var modelData
+                        required property int index
+                        objectName: "kugou-hot-album-" + index
+                        width: hotList.cardWidth
+                        item: modelData
+                        onClicked: controller.openHotAlbum(index)
+                    }
+                }
+
+                // Editors' picks.
+                KugouMusicSectionHeader { visible: controller.editorPicks.length > 0; width: parent.width; title: tab.ui("编辑精选") }
+                Repeater {
+                    model: controller.editorPicks
+                    KugouMusicVerticalFeatureCard {
+                        required property var modelData
+                        required property int index
+                        objectName: "kugou-pick-" + index
+                        playKey: "kugou-pick-play-" + index
+                        width: Math.min(blocks.width, 520)
+                        item: modelData
+                        onClicked: controller.openPick(index)
+                        onPlay: controller.playPick(index)
+                    }
+                }
+
+                // Curated albums.
+                KugouMusicSectionHeader {
+                    visible: controller.curatedAlbums.length > 0
+                    width: parent.width
+                    title: tab.ui("甄选专辑")
+                    trailing: tab.ui("更多")
+                }
+                ListView {
+                    objectName: "kugou-recommend-curated"
+                    visible: controller.curatedAlbums.length > 0
+                    width: parent.width
+                    height: visible ? 268 : 0
+                    orientation: ListView.Horizontal
+                    spacing: 12
+                    clip: true
+                    model: controller.curatedAlbums
+                    delegate: KugouMusicSelectedAlbumCard {
+                        required property var modelData
+                        required property int index
+                        objectName: "kugou-recommend-curated-" + index
+                        playKey: "kugou-recommend-curated-play-" + index
+                        item: modelData
+                        onClicked: controller.openCuratedAlbum(index)
+                        onPlay: controller.playCuratedAlbum(index)
+                    }
+                }
+
+                // Recommended playlists.
+                KugouMusicSectionHeader {
+                    visible: controller.highlights.length > 0 || controller.showcases.length > 0
+                    width: parent.width
+                    title: tab.ui("推荐歌单")
+                }
+                Repeater {
+                    model: controller.highlights
+                    KugouMusicVerticalFeatureCard {
+                        required property var modelData
+                        required property int index
+                        objectName: "kugou-highlight-" + index
+                        playKey: "kugou-highlight-play-" + index
+                        width: Math.min(blocks.width, 520)
+                        item: modelData
+                        onClicked: controller.openHighlight(index)
+                        onPlay: controller.playHighlight(index)
+                    }
+                }
+                Repeater {
+                    model: controller.showcases
+                    KugouMusicPlaylistShowcase {
+                        required property var modelData
+                        required property int index
+                        objectName: "kugou-showcase-" + index
+                        width: Math.min(blocks.width, 520)
+                        showcase: modelData
+                        onClicked: controller.openShowcase(index)
+                    }
+                }
+            }
+        }
+    }
+    PullToRefresh {
+        target: scroller
+        accent: tab.accent
+        refreshing: controller.loading
+        onRefreshRequested: controller.refresh()
+    }
+}

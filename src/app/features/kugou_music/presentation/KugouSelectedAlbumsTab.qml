@@ -1,0 +1,186 @@
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+// The curated albums: the recommend home's row, a pinned filter bar and the
+// paged grid of the applied tag filter.
+Item {
+    id: tab
+    objectName: "kugouCuratedTab"
+    required property KugouMusicPageController section
+    readonly property alias controller: controller
+    readonly property color accent: "#E6B07A"
+    readonly property color highlight: "#FFD2A6"
+    signal open(string route, var properties)
+    function ui(text) { return ShellServices.uiText(text, S.localeName) }
+    function showFilterSheet() {
+        const sheet = filterSheet.createObject(tab)
+        sheet.closed.connect(() => sheet.destroy())
+        sheet.open()
+    }
+
+    KugouCuratedTabController {
+        id: controller
+        objectName: "kugouCuratedTabController"
+        section: tab.section
+        onOpenRoute: (route, properties) => tab.open(route, properties)
+        onMessage: text => ToastUtils.show(tab.ui(text), 2000)
+    }
+    Component {
+        id: filterSheet
+        KugouFeaturedFilterSheet { section: tab.section }
+    }
+
+    Rectangle { anchors.fill: parent; color: "#050505" }
+
+    BusyIndicator {
+        objectName: "kugou-curated-loading"
+        visible: controller.view === "loading"
+        running: visible
+        anchors.centerIn: parent
+        palette.dark: tab.accent
+    }
+    Column {
+        objectName: "kugou-curated-status"
+        visible: controller.view === "error" || controller.view === "empty"
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 420)
+        spacing: 14
+        Text {
+            objectName: "kugou-curated-message"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: controller.view === "error" ? tab.ui(controller.errorText) : tab.ui("暂无专辑")
+            textFormat: Text.PlainText
+            color: "#8D8E91"; font.pixelSize: 14
+        }
+        Button {
+            objectName: "kugou-curated-retry"
+            visible: controller.view === "error"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: tab.ui("重试")
+            onClicked: controller.retry()
+        }
+    }
+
+    GridView {
+        id: grid
+        objectName: "kugou-curated-grid"
+        visible: controller.view === "content"
+        anchors { fill: parent; leftMargin: 14; rightMargin: 14 }
+        readonly property real columnWidth: width / 2
+        cellWidth: columnWidth
+        cellHeight: columnWidth - 12 + 16 + 1.2 * 12 + 1.2 * 11 + 12
+        boundsBehavior: Flickable.DragOverBounds
+        clip: true
+        bottomMargin: 92
+        model: controller.gridAlbums
+        header: Column {
+            width: grid.width
+            spacing: 12
+            ListView {
+                objectName: "kugou-curated-row"
+                visible: controller.rowAlbums.length > 0
+                width: parent.width
+                height: visible ? 268 : 0
+                orientation: ListView.Horizontal
+                spacing: 12
+                clip: true
+                model: controller.rowAlbums
+                delegate: KugouMusicSelectedAlbumCard {
+                    required property var modelData
+                    required property int index
+                    objectName: "kugou-curated-row-" + index
+                    playKey: "kugou-curated-row-play-" + index
+                    item: modelData
+                    onClicked: controller.openRowAlbum(index)
+                    onPlay: controller.playRowAlbum(index)
+                }
+            }
+            Item { width: 1; height: 65 }
+            Item {
+                width: 1
+                visible: controller.gridAlbums.length === 0
+                height: visible ? tab.height * 0.18 : 0
+            }
+        }
+        delegate: AbstractButton {
+            id: cell
+            required property var modelData
+            required property int index
+            objectName: "kugou-curated-album-" + index
+            width: grid.cellWidth - 12
+            height: grid.cellHeight - 12
+            onClicked: controller.openGridAlbum(index)
+            background: Item {}
+            contentItem: Column {
+                spacing: 6
+                Item {
+                    width: cell.width; height: cell.width
+                    readonly property real roundedCornersRadius: 10
+                    Rectangle { anchors.fill: parent; radius: 10; color: "#1C1C1E" }
+                    Image {
+                        anchors.fill: parent
+                        source: cell.modelData.image || ""
+                        visible: status === Image.Ready
+                        fillMode: Image.PreserveAspectCrop
+                        asynchronous: true
+                        layer.enabled: visible
+                        layer.effect: RoundedCornersMask {}
+                    }
+                    KugouMusicQualityIcon {
+                        anchors { right: parent.right; top: parent.top; margins: 8 }
+                        iconSource: cell.modelData.qualityIcon || ""
+                    }
+                }
+                Text { width: cell.width; text: ShellServices.uiText(cell.modelData.title || "", S.localeName); textFormat: Text.PlainText; color: "white"; font.pixelSize: 12; elide: Text.ElideRight }
+                Text { width: cell.width; text: tab.ui(cell.modelData.secondLine || "-"); textFormat: Text.PlainText; color: "#8D8E91"; font.pixelSize: 11; elide: Text.ElideRight }
+            }
+            FocusRing {}
+        }
+        footer: Item {
+            width: grid.width
+            height: controller.loadingMore ? 48 : 0
+            BusyIndicator { anchors.centerIn: parent; visible: controller.loadingMore; running: visible; width: 28; height: 28; palette.dark: tab.accent }
+        }
+        onContentYChanged: if (!controller.loadingMore && contentHeight > 0 && contentY + height >= contentHeight + originY - 240) controller.nearEnd()
+    }
+
+    // The filter bar, pinned once the row has scrolled past.
+    AbstractButton {
+        id: filterBar
+        objectName: "kugou-curated-filter"
+        visible: controller.view === "content"
+        readonly property real rowHeight: controller.rowAlbums.length > 0 ? 268 + 12 : 0
+        x: 14; width: parent.width - 28
+        y: Math.max(0, grid.originY + rowHeight - grid.contentY) + 6
+        height: 53
+        onClicked: tab.showFilterSheet()
+        background: Rectangle { radius: 12; color: grid.contentY > grid.originY + filterBar.rowHeight ? Qt.rgba(0.12, 0.12, 0.12, 0.92) : "#1A1A1A" }
+        contentItem: Item {
+            Text {
+                objectName: "kugou-curated-filter-label"
+                anchors { left: parent.left; leftMargin: 16; right: more.left; rightMargin: 12; verticalCenter: parent.verticalCenter }
+                text: tab.ui(controller.filterLabel)
+                textFormat: Text.PlainText
+                color: controller.filterActive ? tab.highlight : "#E5E5E5"
+                font.pixelSize: 14
+                elide: Text.ElideRight
+            }
+            Text {
+                id: more
+                anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
+                text: tab.ui("筛选 >")
+                color: "#BDBDBD"; font.pixelSize: 13
+            }
+        }
+        FocusRing {}
+    }
+    PullToRefresh {
+        target: grid
+        accent: tab.accent
+        refreshing: controller.refreshing
+        onRefreshRequested: controller.refresh()
+    }
+}

@@ -1,0 +1,128 @@
+#pragma once
+#include "app_export.h"
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+#include <QVariantMap>
+#include <qqmlregistration.h>
+
+#include "features/kugou_music/application/kugou_music_home_provider.h"
+#include "features/kugou_music/presentation/kugou_music_page_controller.h"
+
+// Shared hook-up of a tab to the section's state.
+class APP_EXPORT KugouSectionTabBase : public QObject {
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(KugouMusicPageController* section READ section WRITE setSection NOTIFY sectionChanged REQUIRED)
+public:
+    explicit KugouSectionTabBase(QObject* parent = nullptr) : QObject(parent) {}
+    KugouMusicPageController* section() const { return m_section; }
+    void setSection(KugouMusicPageController* section);
+
+signals:
+    void sectionChanged();
+    void changed();
+    void openRoute(const QString& route, const QVariantMap& properties);
+    void message(const QString& text);
+
+protected:
+    KugouMusicHomeProvider* provider() const { return m_section ? m_section->provider() : nullptr; }
+    const KugouMusicHomeProvider::State& state() const;
+
+private:
+    QPointer<KugouMusicPageController> m_section;
+    QMetaObject::Connection m_changed;
+};
+
+// The category library: the grid of categories, or the spinner, the failure
+// with its retry, or the empty text; a card opens its category's page.
+class APP_EXPORT KugouCategoryTabController : public KugouSectionTabBase {
+    Q_OBJECT
+    QML_ELEMENT
+    // "loading", "error", "grid" or "empty".
+    Q_PROPERTY(QString view READ view NOTIFY changed)
+    Q_PROPERTY(QVariantList categories READ categories NOTIFY changed)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+public:
+    explicit KugouCategoryTabController(QObject* parent = nullptr) : KugouSectionTabBase(parent) {}
+    QString view() const;
+    QVariantList categories() const;
+    QString errorText() const;
+
+    Q_INVOKABLE void reload();
+    Q_INVOKABLE void open(int index);
+    // Side, top, row and column spacing of the grid for its width.
+    Q_INVOKABLE static QVariantMap spacing(double width);
+};
+
+// The curated albums: the recommend home's row, the filter header and the
+// paged grid of the applied tag filter.
+class APP_EXPORT KugouCuratedTabController : public KugouSectionTabBase {
+    Q_OBJECT
+    QML_ELEMENT
+    // "loading", "error", "empty" or "content".
+    Q_PROPERTY(QString view READ view NOTIFY changed)
+    Q_PROPERTY(QVariantList rowAlbums READ rowAlbums NOTIFY changed)
+    Q_PROPERTY(QVariantList gridAlbums READ gridAlbums NOTIFY changed)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+    Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY changed)
+    Q_PROPERTY(QString filterLabel READ filterLabel NOTIFY changed)
+    Q_PROPERTY(bool filterActive READ filterActive NOTIFY changed)
+    Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
+public:
+    explicit KugouCuratedTabController(QObject* parent = nullptr) : KugouSectionTabBase(parent) {}
+    QString view() const;
+    QVariantList rowAlbums() const;
+    QVariantList gridAlbums() const;
+    QString errorText() const;
+    bool loadingMore() const;
+    QString filterLabel() const;
+    bool filterActive() const;
+    bool refreshing() const { return m_refreshes > 0; }
+
+    Q_INVOKABLE void openRowAlbum(int index);
+    Q_INVOKABLE void playRowAlbum(int index);
+    Q_INVOKABLE void openGridAlbum(int index);
+    Q_INVOKABLE void retry();
+    Q_INVOKABLE void refresh();
+    // The grid was scrolled near its end.
+    Q_INVOKABLE void nearEnd();
+
+private:
+    void openAlbum(const KugouCollectionItem& item);
+    int m_refreshes = 0;
+};
+
+// The curated tab's filter sheet: a copy of the applied filter to edit, the
+// groups with their chips (six while collapsed) and the two actions.
+class APP_EXPORT KugouCuratedFilterController : public KugouSectionTabBase {
+    Q_OBJECT
+    QML_ELEMENT
+    // "loading", "empty" or "groups".
+    Q_PROPERTY(QString view READ view NOTIFY changed)
+    Q_PROPERTY(QVariantList groups READ groups NOTIFY changed)
+    Q_PROPERTY(bool canReset READ canReset NOTIFY changed)
+    Q_PROPERTY(bool canConfirm READ canConfirm NOTIFY changed)
+public:
+    explicit KugouCuratedFilterController(QObject* parent = nullptr) : KugouSectionTabBase(parent) {}
+    QString view() const;
+    QVariantList groups() const;
+    bool canReset() const;
+    bool canConfirm() const;
+
+    // The sheet opened: the selection starts from the applied filter.
+    Q_INVOKABLE void opened();
+    Q_INVOKABLE void toggleTag(const QString& typeId, const QString& tagId);
+    Q_INVOKABLE void toggleExpanded(const QString& typeId);
+    Q_INVOKABLE void reset();
+    // Hands the selection over (the sheet closes first).
+    Q_INVOKABLE void confirm();
+
+    KugouTagSelection selection() const { return m_selection; }
+
+private:
+    QList<KugouFeaturedAlbumTagGroupDto> shownGroups() const;
+    bool expanded(const KugouFeaturedAlbumTagGroupDto& group) const;
+    KugouTagSelection m_selection;
+    mutable QHash<QString, bool> m_expanded;
+};

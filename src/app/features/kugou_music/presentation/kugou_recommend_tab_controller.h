@@ -1,0 +1,82 @@
+#pragma once
+#include "app_export.h"
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+#include <QVariantMap>
+#include <qqmlregistration.h>
+
+#include "features/kugou_music/application/kugou_music_home_provider.h"
+#include "features/kugou_music/presentation/kugou_music_page_controller.h"
+
+// The recommend tab over the section's state: banners, the free-songs block,
+// hot albums, editors' picks, curated albums and recommended playlists, the
+// pages their taps open and the plays their buttons send.
+class APP_EXPORT KugouRecommendTabController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(KugouMusicPageController* section READ section WRITE setSection NOTIFY sectionChanged REQUIRED)
+    Q_PROPERTY(QVariantList banners READ banners NOTIFY changed)
+    Q_PROPERTY(QVariantList hotAlbums READ hotAlbums NOTIFY changed)
+    Q_PROPERTY(QVariantList editorPicks READ editorPicks NOTIFY changed)
+    Q_PROPERTY(QVariantList curatedAlbums READ curatedAlbums NOTIFY changed)
+    Q_PROPERTY(QVariantList highlights READ highlights NOTIFY changed)
+    Q_PROPERTY(QVariantList showcases READ showcases NOTIFY changed)
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+    Q_PROPERTY(bool hasContent READ hasContent NOTIFY changed)
+    Q_PROPERTY(bool freeSongsVisible READ freeSongsVisible NOTIFY changed)
+    Q_PROPERTY(bool freeSongsLoaded READ freeSongsLoaded NOTIFY changed)
+    Q_PROPERTY(bool freeSongsFailed READ freeSongsFailed NOTIFY changed)
+    Q_PROPERTY(QVariantMap freeSongs READ freeSongs NOTIFY changed)
+public:
+    explicit KugouRecommendTabController(QObject* parent = nullptr);
+
+    KugouMusicPageController* section() const { return m_section; }
+    void setSection(KugouMusicPageController* section);
+
+    QVariantList banners() const;
+    QVariantList hotAlbums() const;
+    QVariantList editorPicks() const;
+    QVariantList curatedAlbums() const;
+    QVariantList highlights() const;
+    QVariantList showcases() const;
+    bool loading() const;
+    QString errorText() const;
+    bool hasContent() const;
+    bool freeSongsVisible() const;
+    bool freeSongsLoaded() const;
+    bool freeSongsFailed() const;
+    QVariantMap freeSongs() const;
+
+    Q_INVOKABLE void openHotAlbum(int index);
+    Q_INVOKABLE void openCuratedAlbum(int index);
+    Q_INVOKABLE void playCuratedAlbum(int index);
+    Q_INVOKABLE void openPick(int index);
+    Q_INVOKABLE void playPick(int index);
+    Q_INVOKABLE void openHighlight(int index);
+    Q_INVOKABLE void playHighlight(int index);
+    Q_INVOKABLE void openShowcase(int index);
+    Q_INVOKABLE void openBanner(int index);
+    Q_INVOKABLE void refresh();
+    Q_INVOKABLE void dismissFreeSongs();
+    Q_INVOKABLE void retryFreeSongs();
+    Q_INVOKABLE void openFreeSongs(bool autoplay);
+
+signals:
+    void sectionChanged();
+    void changed();
+    void openRoute(const QString& route, const QVariantMap& properties);
+    // A literal (through the hard-coded text road) or a catalogue key.
+    void message(const QString& text);
+    void catalogueMessage(const QString& key);
+
+private:
+    const KugouMusicHomeProvider::State& state() const;
+    void openAlbumOf(const KugouCollectionItem& item);
+    void playFeature(const KugouCollectionItem& item);
+    void playSong(const KugouCollectionItem& item, const QString& songId);
+
+    QPointer<KugouMusicPageController> m_section;
+    QMetaObject::Connection m_changed;
+};

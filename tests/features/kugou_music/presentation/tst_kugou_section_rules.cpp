@@ -1,0 +1,290 @@
+#include "fake_clock.h"
+#include "features/kugou_music/application/kugou_screen_models.h"
+#include "features/kugou_music/presentation/kugou_banner_carousel.h"
+#include "features/kugou_music/presentation/kugou_section_cards.h"
+#include "features/kugou_music/presentation/kugou_section_rules.h"
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+using KgRules = KugouSectionRules;
+
+KugouFeaturedAlbumTagGroupDto kugouRulesGroup(const QString& typeId, int tags, bool multiple) {
+    KugouFeaturedAlbumTagGroupDto g{typeId, QStringLiteral("Group ") + typeId, multiple, {}};
+    for (int i = 1; i <= tags; ++i) g.tags << KugouFeaturedAlbumTagDto{QStringLiteral("t%1").arg(i), QStringLiteral("Tag %1").arg(i)};
+    return g;
+}
+}  // namespace
+
+// What the section's tabs and cards decide by: usage identities of the tabs,
+// dates, quality icons, accepted pictures, fixed colours, banner links, the
+// grid's spacing, the tag filter's edits and the banner strip's advance.
+class TestKugouSectionRules : public QObject {
+    Q_OBJECT
+private slots:
+    void tabIdentities_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("below the list") << -1 << "RecomTab";
+        QTest::newRow("recommend") << 0 << "RecomTab";
+        QTest::newRow("category") << 1 << "CategoryTab";
+        QTest::newRow("curated") << 2 << "CuratedTab";
+        QTest::newRow("mine") << 3 << "UserCenter";
+        QTest::newRow("past the end") << 4 << "RecomTab";
+    }
+    void tabIdentities() {
+        QFETCH(int, index);
+        QFETCH(QString, page);
+        QCOMPARE(KgRules::biPageOf(index).pageId, page);
+        QCOMPARE(KgRules::biElementOf(index).elemId, page);
+        QCOMPARE(KgRules::biPageOf(index).pageName, KgRules::biElementOf(index).elemName);
+        QCOMPARE(KgRules::tabIds().indexOf(QStringLiteral("mine")), KgRules::mineTabIndex());
+    }
+
+    void publishTime_data() {
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("date and time") << "2023-05-01 12:00:00" << "2023/05/01";
+        QTest::newRow("chinese date") << "2023年05月01日" << "2023/05/01";
+        QTest::newRow("dots") << "2023.05.01" << "2023/05/01";
+        QTest::newRow("digits only") << "20230501" << "2023/05/01";
+        QTest::newRow("bare year") << " 2023 " << "2023";
+        QTest::newRow("empty") << "" << "";
+    }
+    void publishTime() {
+        QFETCH(QString, raw);
+        QTEST(KgRules::formatPublishTime(raw), "shown");
+    }
+
+    void qualityIcon_data() {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("Hi-Res padded") << " Hi-Res " << "kugou_quality_hi_res";
+        QTest::newRow("hi-res lower") << "hi-res" << "";
+        QTest::newRow("HiRes no hyphen") << "HiRes" << "";
+        QTest::newRow("DSD") << "DSD" << "kugou_quality_dsd";
+        QTest::newRow("master") << "母带" << "kugou_quality_master";
+        QTest::newRow("super master") << "超母带" << "kugou_quality_super_master";
+        QTest::newRow("lossless") << "无损" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+    void qualityIcon() {
+        QFETCH(QString, label);
+        QFETCH(QString, file);
+        const QString source = KgRules::qualityIconSource(label);
+        if (file.isEmpty()) {
+            QVERIFY(source.isEmpty());
+            return;
+        }
+        QVERIFY2(source.endsWith(u'/' + file + QStringLiteral(".svg")), qPrintable(source));
+        QVERIFY(QFile::exists(source.mid(3)));  // the drawn icon is bundled
+    }
+
+    // A raw tape key reaches the icon through the quality normaliser.
+    void tapeKeyShowsSuperMasterIcon() {
+        const QString label = KugouScreenModels::normalizeQualityLabel(QStringLiteral("TAPE_192KHZ"));
+        QCOMPARE(label, QStringLiteral("超母带"));
+        QVERIFY(KgRules::qualityIconSource(label).endsWith(QStringLiteral("kugou_quality_super_master.svg")));
+    }
+
+    void imageSource_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("source");
+        QTest::newRow("https") << " https://img.example/a.jpg " << "https://img.example/a.jpg";
+        QTest::newRow("http") << "http://img.example/a.jpg" << "http://img.example/a.jpg";
+        QTest::newRow("capital scheme") << "HTTPS://img.example/a.jpg" << "";
+        QTest::newRow("bundled picture") << "assets/images/svg/kugou_quality_dsd.svg"
+                                         << "qrc:/Vessany/assets/images/svg/kugou_quality_dsd.svg";
+        QTest::newRow("climbs out") << "assets/../../etc/passwd" << "";
+        QTest::newRow("not bundled") << "assets/images/none_such.png" << "";
+        QTest::newRow("local file") << "/home/u/a.png" << "";
+        QTest::newRow("file url") << "file:///home/u/a.png" << "";
+        QTest::newRow("qrc named") << "qrc:/Vessany/assets/images/svg/kugou_quality_dsd.svg" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+    void imageSource() {
+        QFETCH(QString, address);
+        QTEST(KgRules::imageSource(address), "source");
+    }
+
+    // The cover colours come from a fixed hash: the same in every run and process.
+    void fixedColours() {
+        QCOMPARE(KgRules::fnv1a(QString()), 2166136261u);
+        QCOMPARE(KgRules::fnv1a(QStringLiteral("a")), 0xE40C292Cu);
+        QCOMPARE(KgRules::fnv1a(QStringLiteral("foobar")), 0xBF9CF968u);
+        const auto first = KgRules::generatedColors(QStringLiteral("周杰伦"));
+        QCOMPARE(KgRules::generatedColors(QStringLiteral(" 周杰伦 ")), first);
+        QVERIFY(first.first != first.second);
+    }
+
+    void labelSize_data() {
+        QTest::addColumn<double>("side");
+        QTest::addColumn<double>("size");
+        QTest::newRow("40 clamps up") << 40.0 << 18.0;
+        QTest::newRow("100") << 100.0 << 28.0;
+        QTest::newRow("300 clamps down") << 300.0 << 56.0;
+    }
+    void labelSize() {
+        QFETCH(double, side);
+        QTEST(KgRules::generatedLabelSize(side), "size");
+    }
+
+    void activityLink_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("script") << "javascript:x" << false;
+        QTest::newRow("ftp") << "ftp://h" << false;
+        QTest::newRow("user part") << "https://u@h/x" << false;
+        QTest::newRow("no host") << "https:///x" << false;
+        QTest::newRow("data") << "data:text/html,hi" << false;
+        QTest::newRow("other app") << "kugou://open/x" << false;
+        QTest::newRow("https") << " https://act.example/x?y=1 " << true;
+        QTest::newRow("http capitals") << "HTTP://act.example" << true;
+    }
+    void activityLink() {
+        QFETCH(QString, address);
+        QTEST(KgRules::isActivityUrlAllowed(address), "allowed");
+    }
+
+    void categoryGrid_data() {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("side");
+        QTest::addColumn<double>("row");
+        QTest::newRow("narrow") << 420.0 << 22.0 << 20.0;
+        QTest::newRow("just below") << 699.9 << 22.0 << 20.0;
+        QTest::newRow("exactly 700") << 700.0 << 44.0 << 42.0;
+    }
+    void categoryGrid() {
+        QFETCH(double, width);
+        const auto g = KgRules::categoryGrid(width);
+        QTEST(g.side, "side");
+        QTEST(g.row, "row");
+    }
+
+    void secondLine_data() {
+        QTest::addColumn<QString>("subtitle");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("blank") << "  " << "-";
+        QTest::newRow("singer and intro") << "Ann · A quiet album" << "Ann";
+        QTest::newRow("several parts") << "Ann · Bo · Intro" << "Ann";
+        QTest::newRow("leading separator kept whole") << " · Intro" << "· Intro";
+        QTest::newRow("plain") << "Ann" << "Ann";
+    }
+    void secondLine() {
+        QFETCH(QString, subtitle);
+        QTEST(KgRules::curatedSecondLine(subtitle), "line");
+    }
+
+    void toggleTag_data() {
+        QTest::addColumn<bool>("multiple");
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QString>("tap");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("single replaces") << false << QStringList{"t1"} << "t2" << QStringList{"t2"};
+        QTest::newRow("single clears") << false << QStringList{"t1"} << "t1" << QStringList{};
+        QTest::newRow("multiple appends") << true << QStringList{"t1"} << "t3" << QStringList{"t1", "t3"};
+        QTest::newRow("multiple removes") << true << QStringList{"t1", "t3"} << "t1" << QStringList{"t3"};
+        QTest::newRow("blank ignored") << true << QStringList{"t1"} << "  " << QStringList{"t1"};
+    }
+    void toggleTag() {
+        QFETCH(bool, multiple);
+        QFETCH(QStringList, before);
+        QFETCH(QString, tap);
+        QFETCH(QStringList, after);
+        const auto group = kugouRulesGroup(QStringLiteral("2"), 4, multiple);
+        KugouTagSelection selection{{QStringLiteral("1"), {QStringLiteral("x")}}};
+        if (!before.isEmpty()) selection << std::pair{QStringLiteral("2"), before};
+        const KugouTagSelection out = KgRules::toggleSelection(selection, group, tap);
+        QCOMPARE(KgRules::selectedOf(out, QStringLiteral("1")), QStringList{QStringLiteral("x")});
+        QCOMPARE(KgRules::selectedOf(out, QStringLiteral("2")), after);
+        // A group left without tags is gone, not an empty entry.
+        QCOMPARE(int(out.size()), after.isEmpty() ? 1 : 2);
+    }
+
+    void defaultExpanded_data() {
+        QTest::addColumn<int>("tags");
+        QTest::addColumn<QStringList>("selected");
+        QTest::addColumn<bool>("expanded");
+        QTest::newRow("six tags") << 6 << QStringList{"t6"} << false;
+        QTest::newRow("eighth of ten") << 10 << QStringList{"t8"} << true;
+        QTest::newRow("within the first six") << 10 << QStringList{"t2", "t6"} << false;
+        QTest::newRow("nothing chosen") << 7 << QStringList{} << false;
+    }
+    void defaultExpanded() {
+        QFETCH(int, tags);
+        QFETCH(QStringList, selected);
+        const auto group = kugouRulesGroup(QStringLiteral("g"), tags, true);
+        KugouTagSelection selection;
+        if (!selected.isEmpty()) selection << std::pair{QStringLiteral("g"), selected};
+        QTEST(KgRules::shouldDefaultExpand(group, selection), "expanded");
+    }
+
+    // A pick's play: its playlist, else album, else singer; none without an id.
+    void featurePlay_data() {
+        QTest::addColumn<qint64>("type");
+        QTest::addColumn<QString>("resource");
+        QTest::addColumn<QString>("albumId");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("id");
+        QTest::newRow("curated album") << qint64(0) << "" << "a1" << "album" << "a1";
+        QTest::newRow("playlist by resource") << qint64(3) << "p9" << "" << "playlist" << "p9";
+        QTest::newRow("singer by resource") << qint64(5) << "s4" << "" << "singer" << "s4";
+        QTest::newRow("album without ids") << qint64(4) << "" << "" << "" << "";
+    }
+    void featurePlay() {
+        QFETCH(qint64, type);
+        QFETCH(QString, resource);
+        QFETCH(QString, albumId);
+        QFETCH(QString, kind);
+        QFETCH(QString, id);
+        KugouCollectionItem item;
+        item.title = QStringLiteral("T");
+        item.resourceType = type;
+        if (!resource.isEmpty()) item.resourceId = resource;
+        if (!albumId.isEmpty()) item.albumId = albumId;
+        const auto play = KugouSectionCards::featurePlay(item);
+        QCOMPARE(play.has_value(), !kind.isEmpty());
+        if (!play) return;
+        QCOMPARE(play->card.resourceType, kind);
+        QCOMPARE(play->source.type, kind);
+        QCOMPARE(play->source.id, id);
+        const QJsonObject card = play->card.toJson();
+        QCOMPARE(card.value(QStringLiteral("id")).toString(), id);
+        if (kind == u"album") QCOMPARE(card.value(QStringLiteral("extAlbumId")).toString(), id);
+    }
+
+    // Three banners shown on the third: the next period runs back to the first; a list of
+    // another length starts again from the first mark with a fresh period.
+    void bannerAdvance() {
+        FakeClock clock;
+        KugouBannerCarousel strip;
+        strip.useClock(clock);
+        QSignalSpy advance(&strip, &KugouBannerCarousel::advance);
+        strip.setCount(1);
+        QVERIFY(!strip.timerRunning());
+        strip.setCount(3);
+        QVERIFY(strip.timerRunning());
+        strip.settled(2);
+        clock.advance(KugouBannerCarousel::kPeriodMs - 1);
+        QCOMPARE(int(advance.size()), 0);
+        clock.advance(1);
+        QCOMPARE(int(advance.size()), 1);
+        QCOMPARE(advance.last().first().toInt(), 0);
+        strip.settled(0);
+        clock.advance(2000);
+        strip.setCount(4);
+        QCOMPARE(strip.currentIndex(), 0);
+        clock.advance(2000);
+        QCOMPARE(int(advance.size()), 1);  // restarted: no tick 4 s after the last one
+        clock.advance(2000);
+        QCOMPARE(int(advance.size()), 2);
+        QCOMPARE(advance.last().first().toInt(), 1);
+        // The same length keeps the mark shown.
+        strip.settled(1);
+        strip.setCount(4);
+        QCOMPARE(strip.currentIndex(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKugouSectionRules)
+#include "tst_kugou_section_rules.moc"
