@@ -32,6 +32,57 @@ CurrentPlaylistItem entry(const QString& path, const QString& platform = QString
 class TestQqMusicHub : public QObject {
     Q_OBJECT
 private slots:
+    // A hub card opens its page: a playlist collected only when saved, an album collected, a singer followed.
+    void collectionPage_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("collected");
+        QTest::newRow("saved playlist") << int(FavoriteResourceType::playlist) << int(FavoriteMembershipRole::saved)
+                                        << "QqMusicContentDetailPage" << "playlist" << true;
+        QTest::newRow("own playlist") << int(FavoriteResourceType::playlist) << int(FavoriteMembershipRole::owned)
+                                      << "QqMusicContentDetailPage" << "playlist" << false;
+        QTest::newRow("album") << int(FavoriteResourceType::album) << int(FavoriteMembershipRole::saved)
+                               << "QqMusicContentDetailPage" << "album" << true;
+        QTest::newRow("singer") << int(FavoriteResourceType::artist) << int(FavoriteMembershipRole::saved)
+                                << "QqMusicArtistDetailPage" << "" << true;
+        QTest::newRow("song") << int(FavoriteResourceType::song) << int(FavoriteMembershipRole::liked) << "" << "" << false;
+    }
+    void collectionPage() {
+        QFETCH(int, type);
+        QFETCH(int, role);
+        QFETCH(QString, route);
+        QFETCH(QString, kind);
+        QFETCH(bool, collected);
+        ApiTestFixture f;
+        QVERIFY(f.start(false));
+        QqMusicApi api(*f.api);
+        QqMusicClient client(api, f.clock);
+        QqMusicPlaybackFeedback feedback(f.clock);
+        QqMusicDeviceControl control(client, feedback);
+        QqMusicHub hub(control);
+        FavoriteItem item = qq_hub_test::liked(1);
+        item.resourceType = FavoriteResourceType(type);
+        item.membershipRole = FavoriteMembershipRole(role);
+        item.resourceRef.raw = QJsonObject{{"id", "77"}, {"folderId", "77"}, {"name", "Singer 7"}, {"mid", "smid7"}};
+        const std::optional<StreamingPageRequest> page = hub.collectionPage(item);
+        QCOMPARE(page.has_value(), !route.isEmpty());
+        if (!page) return;
+        QCOMPARE(page->route, route);
+        if (route == u"QqMusicArtistDetailPage") {
+            const QVariantMap singer = page->properties.value("artist").toMap();
+            QCOMPARE(singer.value("id").toString(), QString("77"));
+            QCOMPARE(singer.value("mid").toString(), QString("smid7"));
+            QCOMPARE(singer.value("name").toString(), QString("Singer 7"));
+            QCOMPARE(page->properties.value("initiallyFollowed").toBool(), collected);
+            return;
+        }
+        QCOMPARE(page->properties.value("detailKind").toString(), kind);
+        QCOMPARE(page->properties.value("initiallyCollected").toBool(), collected);
+        QCOMPARE(page->properties.value("item").toMap().value("folderId").toString(), QString("77"));
+    }
+
     // Whether the player's QQ track is a hub entry: by identity when both name the song, else the
     // title decides (none); another service's track never is.
     void playbackSelection_data() {

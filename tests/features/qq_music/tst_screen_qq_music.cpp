@@ -220,6 +220,29 @@ private slots:
         QVERIFY(s.sheetClosed("qq-song-sheet"));
     }
 
+    // The hub's search opens the QQ Music search page, where only songs react: an album hit opens nothing.
+    void hubSearchOnlyPlays() {
+        qq_screen_test::Stage& s = *m_stage;
+        QVERIFY(s.waitFor("favorites-search"));
+        QVERIFY(s.pressAtRest("favorites-search"));
+        QVERIFY(s.waitFor("qq-search-page"));
+        QVERIFY(s.typeText("qq-search-field", "rain"));
+        QVERIFY(s.pressAtRest("qq-search-submit"));
+        QVERIFY(s.waitFor("qq-search-hit-3-0", 15'000));
+        s.player.clearLog();
+        QQuickItem* all = s.item("qq-search-all");
+        const qreal y = s.item("qq-search-hit-3-0")->mapToItem(all->property("contentItem").value<QQuickItem*>(), QPointF()).y();
+        all->setProperty("contentY", y - 20);
+        QVERIFY(s.pressAtRest("qq-search-hit-3-0"));
+        QVERIFY(s.pressAtRest("qq-search-tab-1"));
+        QVERIFY(s.pressAtRest("qq-search-row-1"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount("/qq/music/playlist"), 1, 10'000);
+        QCOMPARE(s.player.requestCount("/qq/music/detail/album"), 0);
+        QVERIFY(!s.item("qq-content-detail-page"));
+        QVERIFY(s.pressAtRest("qq-search-back"));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("qq-search-page"), 10'000);
+    }
+
     // A search hit's sheet saves the song into the own playlist picked; pictured at both sizes.
     void searchHitSavesThroughThePicker() {
         qq_screen_test::Stage& s = *m_stage;

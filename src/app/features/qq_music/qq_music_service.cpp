@@ -7,6 +7,7 @@
 #include "features/qq_music/application/qq_music_favorite_client.h"
 #include "features/qq_music/application/qq_music_home_provider.h"
 #include "features/qq_music/application/qq_music_hub.h"
+#include "features/qq_music/application/qq_music_page_requests.h"
 #include "features/qq_music/application/qq_music_now_playing.h"
 #include "features/qq_music/application/qq_music_player_hand_over.h"
 #include "features/qq_music/application/qq_music_search_client.h"
@@ -51,6 +52,15 @@ QqMusicService::QqMusicService(ApiService& api, Clock& clock, CurrentDeviceSourc
     : m_parts(std::make_shared<Parts>(api, clock)) {
     m_parts->full = true;
     m_quality = std::make_unique<QqMusicQuality>(m_parts->client);
+    // The service's own pages open through the road the registry gives it.
+    const auto road = [this] { return pages(); };
+    m_parts->handOver.usePages(road);
+    m_parts->hub.usePages(road);
+    QObject::connect(&m_parts->screens, &QqMusicScreens::songPageRequested, &m_parts->screens,
+                     [road](const QString& entry, const QVariantMap& item) {
+                         const auto page = QqMusicPageRequests::forSheetChoice({entry, QJsonObject::fromVariantMap(item)});
+                         if (page) QqMusicPageRequests::open(road(), *page);
+                     });
     auto search = std::make_unique<QqMusicSearch>(m_parts->searchClient, m_parts->checks);
     search->keepAliveWhileChecking(m_parts);
     useSearch(std::move(search));

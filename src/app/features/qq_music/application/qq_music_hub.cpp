@@ -1,4 +1,5 @@
 #include "features/qq_music/application/qq_music_hub.h"
+#include "features/qq_music/application/qq_music_page_requests.h"
 #include "core/async/off_thread.h"
 #include "data/services/streaming/capabilities/streaming_song_actions.h"
 #include "data/services/streaming/streaming_unavailable.h"
@@ -105,6 +106,20 @@ QCoro::Task<Outcome<>> QqMusicHub::openSongActions(FavoriteItem item) {
     QqMusicSongSheetRequest request{QqMusicItem::fromJson(item.resourceRef.raw)};
     if (item.membershipRole == FavoriteMembershipRole::liked) request.initiallyFavorite = true;
     const QqMusicSongSheetChoice choice = co_await m_sheets->showSongSheet(std::move(request));
-    if (choice.entry.isEmpty()) co_return Outcome<>();
-    co_return Failure{OutcomeKind::Unsupported, StreamingSongActionTexts::kUnsupported};
+    const std::optional<StreamingPageRequest> page = QqMusicPageRequests::forSheetChoice(choice);
+    if (!page) co_return Outcome<>();
+    co_return QqMusicPageRequests::open(m_pages ? m_pages() : nullptr, *page);
+}
+
+std::optional<StreamingPageRequest> QqMusicHub::collectionPage(const FavoriteItem& item) const {
+    const QJsonObject& raw = item.resourceRef.raw;
+    switch (item.resourceType) {
+    case FavoriteResourceType::playlist:
+        return QqMusicPageRequests::detail(raw, QStringLiteral("playlist"),
+                                           item.membershipRole == FavoriteMembershipRole::saved);
+    case FavoriteResourceType::album: return QqMusicPageRequests::detail(raw, QStringLiteral("album"), true);
+    case FavoriteResourceType::artist: return QqMusicPageRequests::artist(raw, true);
+    case FavoriteResourceType::song: break;
+    }
+    return std::nullopt;
 }

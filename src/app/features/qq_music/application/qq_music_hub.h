@@ -3,6 +3,9 @@
 #include "data/services/streaming/capabilities/streaming_hub.h"
 #include "data/services/streaming/capabilities/streaming_queue_player.h"
 #include "features/qq_music/data/qq_music_device_control.h"
+#include <functional>
+
+class StreamingPageRoad;
 
 class QqMusicSongSheets;
 
@@ -16,13 +19,16 @@ public:
 
     explicit QqMusicHub(QqMusicDeviceControl& control) : m_control(control) {}
     void useSongSheets(QqMusicSongSheets* sheets) { m_sheets = sheets; }
+    void usePages(std::function<StreamingPageRoad*()> pages) { m_pages = std::move(pages); }
 
     QCoro::Task<Outcome<>> play(FavoriteItem item, QList<FavoriteItem> queue) override;
     QCoro::Task<Outcome<>> play(CurrentPlaylistItem entry, QList<CurrentPlaylistItem> window, int position) override;
     // The player's QQ track is the entry's song by identity; when either side has none, the title decides.
     std::optional<bool> isPlaybackSelection(const FavoriteItem& item, const ThirdPartyMusicInfo& current) const override;
-    // The song's sheet; a liked song is known to be liked. Its album and singer pages are not there yet.
+    // The song's sheet; a liked song is known to be liked. Its album and singer entries open their pages.
     QCoro::Task<Outcome<>> openSongActions(FavoriteItem item) override;
+    // A saved or own playlist and a saved album open their list (collected when saved), a followed singer its page.
+    std::optional<StreamingPageRequest> collectionPage(const FavoriteItem& item) const override;
     bool waitsForPlaybackConfirmation() const override { return true; }
     // The login lives on the player; the section page shows how to sign in there.
     QString signInPage() const override { return QStringLiteral("QqMusicPage"); }
@@ -42,4 +48,5 @@ private:
 
     QqMusicDeviceControl& m_control;
     QqMusicSongSheets* m_sheets = nullptr;
+    std::function<StreamingPageRoad*()> m_pages;
 };

@@ -1,4 +1,5 @@
 #include "features/qq_music/application/qq_music_player_hand_over.h"
+#include "features/qq_music/application/qq_music_page_requests.h"
 #include "data/services/streaming/streaming_unavailable.h"
 #include "features/qq_music/application/qq_music_now_playing.h"
 #include "features/qq_music/application/qq_music_song_sheets.h"
@@ -44,6 +45,15 @@ QCoro::Task<Outcome<QJsonObject>> QqMusicPlayerHandOver::playPlaylist(QList<QJso
     if (!reply) co_return Failure{OutcomeKind::Refused, QString()};
     if (!reply->ok()) co_return Failure{OutcomeKind::Connection, QString()};
     co_return (*reply)->raw;
+}
+
+QCoro::Task<Outcome<>> QqMusicPlayerHandOver::openAlbum(QJsonObject item) {
+    co_return QqMusicPageRequests::open(m_pages ? m_pages() : nullptr,
+                                        QqMusicPageRequests::detail(item, QStringLiteral("album"), false));
+}
+
+QCoro::Task<Outcome<>> QqMusicPlayerHandOver::openArtist(QJsonObject artist) {
+    co_return QqMusicPageRequests::open(m_pages ? m_pages() : nullptr, QqMusicPageRequests::artist(artist, false));
 }
 
 QCoro::Task<Outcome<QqMusicSongSheetChoice>> QqMusicPlayerHandOver::showSongActionSheet(QJsonObject item) {

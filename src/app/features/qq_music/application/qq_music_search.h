@@ -60,6 +60,9 @@ public:
                              QList<QJsonObject> records) override;
     std::optional<std::pair<QString, QJsonObject>> recordPlayNext(const QJsonObject& record) const override;
     QCoro::Task<> showRecordMore(std::shared_ptr<StreamingSearchHost> host, QJsonObject record) override;
+    // An album or singer hit opens the service's page for it.
+    QCoro::Task<Outcome<>> openAlbum(StreamingSearchHit hit) override;
+    QCoro::Task<Outcome<>> openArtist(StreamingSearchHit hit) override;
 
 private:
     QCoro::Task<bool> allowed();

@@ -1,5 +1,6 @@
 #include "core/log/log_categories.h"
 #include "data/services/streaming/capabilities/streaming_search_host.h"
+#include "data/services/streaming/streaming_unavailable.h"
 #include "features/qq_music/application/qq_music_search.h"
 #include "features/qq_music/application/qq_music_search_hand_over_rules.h"
 
@@ -74,4 +75,17 @@ QCoro::Task<> QqMusicSearch::showRecordMore(std::shared_ptr<StreamingSearchHost>
         opened = Failure{OutcomeKind::Failed, QString::fromUtf8(e.what())};
     }
     if (host->alive() && !opened.ok()) host->toast(StreamingSearchHost::kActionsUnavailable, QString());
+}
+
+QCoro::Task<Outcome<>> QqMusicSearch::openAlbum(StreamingSearchHit hit) {
+    if (!m_handOver) co_return StreamingUnavailable::failure();
+    co_return co_await m_handOver->openAlbum(hit.payload);
+}
+
+QCoro::Task<Outcome<>> QqMusicSearch::openArtist(StreamingSearchHit hit) {
+    if (!m_handOver) co_return StreamingUnavailable::failure();
+    QJsonObject singer = hit.payload;
+    if (!singer.contains(QLatin1String("id")) && !hit.id.isEmpty()) singer.insert(QStringLiteral("id"), hit.id);
+    if (!singer.contains(QLatin1String("name")) && !hit.title.isEmpty()) singer.insert(QStringLiteral("name"), hit.title);
+    co_return co_await m_handOver->openArtist(singer);
 }
