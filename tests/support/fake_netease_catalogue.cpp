@@ -1,4 +1,5 @@
 #include "fake_netease_catalogue.h"
+#include <QJsonDocument>
 
 namespace {
 QJsonObject catalogueSong(const QString& id, const QString& name, const QString& artist) {
@@ -27,6 +28,18 @@ QJsonArray FakeNetEaseCatalogue::songs(const QString& prefix, int count) {
         out.append(catalogueSong(prefix + QString::number(i), u"Song "_qs + prefix + QString::number(i),
                                  u"Artist "_qs + QString::number(i % 3)));
     return out;
+}
+
+const QJsonArray& FakeNetEaseCatalogue::tenThousandSongs() {
+    static const QJsonArray all = songs(u"big"_qs, 10'000);
+    return all;
+}
+
+QJsonObject FakeNetEaseCatalogue::playlistRecord(const QString& id, const QString& name, int trackCount) {
+    QJsonObject record = catalogueNamed(id, name);
+    record.insert(u"trackCount"_qs, trackCount);
+    record.insert(u"creator"_qs, QJsonObject{{u"nickname"_qs, u"Lin"_qs}});
+    return record;
 }
 
 QJsonObject FakeNetEaseCatalogue::hifiSongModule(const QString& title, const QString& positionCode,
@@ -136,9 +149,44 @@ void FakeNetEaseCatalogue::install() {
     });
     api.serveData(base + u"/toplist/get/v2"_qs, [this](const QJsonObject&) { return toplists; });
     // A chart's songs by its id; any other playlist is the liked songs.
-    api.serveData(base + u"/playlist/song/list/get/v3"_qs, [this, &api](const QJsonObject& biz) {
+    const auto songPage = [this, &api](const QJsonObject& biz) {
         const QString id = biz.value(u"playlistId").toString();
-        return QJsonObject{{u"records"_qs, cataloguePage(chartSongs.value(id, api.likedSongs), biz, 100)}};
+        const QJsonArray& all = playlistSongs.contains(id) ? playlistSongs[id] : chartSongs.value(id, api.likedSongs);
+        return QJsonValue(QJsonObject{{u"records"_qs, cataloguePage(all, biz, 100)}});
+    };
+    api.setRouteHandler("GET", base + u"/playlist/song/list/get/v3"_qs, [this, &api, songPage](const RecordedRequest& r) {
+        const QJsonObject biz =
+            QJsonDocument::fromJson(FakeNetEaseOpenApi::queryOf(r).value(u"bizContent").toString().toUtf8()).object();
+        const QString id = biz.value(u"playlistId").toString();
+        if (holdSongsOf.remove(id)) return FakeReply::hold();
+        if (failSongsOf.remove(id)) return FakeReply::json(R"({"code":500,"message":"list down"})");
+        return api.answer(r, songPage);
+    });
+    api.serveData(base + u"/playlist/detail/get/v2"_qs, [this](const QJsonObject& biz) {
+        return playlistHeaders.value(biz.value(u"playlistId").toString());
+    });
+    const auto userList = [this, &api](const QString& path, QJsonArray FakeNetEaseCatalogue::*list) {
+        api.serveData(path, [this, list](const QJsonObject& biz) {
+            return QJsonObject{{u"records"_qs, cataloguePage(this->*list, biz, 20)}};
+        });
+    };
+    userList(base + u"/playlist/created/get/v2"_qs, &FakeNetEaseCatalogue::createdPlaylists);
+    userList(base + u"/playlist/subed/get/v2"_qs, &FakeNetEaseCatalogue::collectedPlaylists);
+    userList(base + u"/album/subed/get/v2"_qs, &FakeNetEaseCatalogue::collectedAlbums);
+    userList(base + u"/artist/subed/get/v2"_qs, &FakeNetEaseCatalogue::collectedArtists);
+    api.serveData(base + u"/song/play/record/list"_qs, [this](const QJsonObject&) {
+        return QJsonObject{{u"records"_qs, recentSongs}, {u"total"_qs, recentSongs.size()}};
+    });
+    api.serveData(base + u"/playlist/sub/v2"_qs, [this](const QJsonObject& biz) {
+        const QString id = biz.value(u"id").toString();
+        collectedPlaylists.prepend(playlistHeaders.value(id, playlistRecord(id, id)));
+        return QJsonValue(true);
+    });
+    api.serveData(base + u"/playlist/unsub/v2"_qs, [this](const QJsonObject& biz) {
+        const QString id = biz.value(u"id").toString();
+        for (int i = int(collectedPlaylists.size()) - 1; i >= 0; --i)
+            if (collectedPlaylists.at(i).toObject().value(u"id").toString() == id) collectedPlaylists.removeAt(i);
+        return QJsonValue(true);
     });
     api.serveData(base + u"/playlist/tag/get/v2"_qs, [this](const QJsonObject&) { return tags; });
     api.serveData(base + u"/playlist/oftag/get/v2"_qs, [this](const QJsonObject& biz) {

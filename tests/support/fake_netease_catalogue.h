@@ -2,6 +2,7 @@
 #include "fake_player_netease.h"
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSet>
 #include <QStringList>
 
 // A small generated NetEase catalogue on a FakeNetEaseOpenApi: the home
@@ -27,6 +28,19 @@ public:
     QHash<QString, QJsonArray> playlistsByTag;
     QJsonValue hotKeywords;
     QJsonArray hifiModules, dolbyModules;
+    // Playlists: a header by id (the detail route), songs by id (before the
+    // charts and the liked songs), the user's created and collected ones
+    // (subscribing and unsubscribing change the collected), albums, artists.
+    QHash<QString, QJsonObject> playlistHeaders;
+    QHash<QString, QJsonArray> playlistSongs;
+    QJsonArray createdPlaylists, collectedPlaylists, collectedAlbums, collectedArtists;
+    QJsonArray recentSongs;  // the user's recent plays, song records
+    // The next song page of each playlist id here is held (answered by releaseHeld), or fails.
+    QSet<QString> holdSongsOf, failSongsOf;
+    // A playlist of 10,000 songs (ids "big1".."big10000"), made once per process.
+    static const QJsonArray& tenThousandSongs();
+    // A playlist card record of the user's lists.
+    static QJsonObject playlistRecord(const QString& id, const QString& name, int trackCount = 0);
 
     // `count` song records "<prefix>1".."<prefix>N" by "Artist <n % 3>", each with a cover.
     static QJsonArray songs(const QString& prefix, int count);

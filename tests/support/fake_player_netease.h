@@ -96,7 +96,9 @@ public:
     // The query of a request as a map (decoded).
     static QJsonObject queryOf(const RecordedRequest& request);
 
-private:
+    // The envelope of `data` once the request's signature checks out (a route of the test's own).
     FakeReply answer(const RecordedRequest& request, const std::function<QJsonValue(const QJsonObject&)>& data);
+
+private:
     int m_badSignatures = 0;
 };

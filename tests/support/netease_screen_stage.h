@@ -9,7 +9,10 @@
 #include "features/netease_music/data/netease_open_api_client.h"
 #include "features/netease_music/netease_music_service.h"
 #include "platform/preferences_plugin.h"
+#include "presentation/navigation/app_navigator.h"
 #include "presentation/shell/main_tab_controller.h"
+#include "quick_items.h"
+#include <QJsonArray>
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QTest>
@@ -104,6 +107,27 @@ struct NetEaseScreenStage : ConnectedShellStage {
             if (openApi.requestCount(searchPath) > 0) return QTest::qWaitFor(found, 15'000) ? hit : nullptr;
         }
         return nullptr;
+    }
+    // `route` pushed onto Home with `properties`, as an opener pushes it; the page once it stands still.
+    QQuickItem* openPage(const QString& route, const QVariantMap& properties, const QString& pageName) {
+        if (!waitFor(u"home-screen"_qs)) return nullptr;
+        if (!screen.app().appNavigator().push(item(u"home-screen"_qs), route, {{u"properties"_qs, properties}}))
+            return nullptr;
+        return QTest::qWaitFor([&] { return settled(pageName); }, 10'000) ? item(pageName) : nullptr;
+    }
+    // The window drawn at both sizes ("<name>420x860", "<name>1180x820"), left at the default one.
+    bool shotBoth(const QString& name) {
+        for (const QSize size : {QSize(420, 860), QSize(1180, 820)}) {
+            if (!resizeTo(size) || !QuickItems::waitAtRest(window)) return false;
+            if (shot(name + QString::number(size.width()) + u'x' + QString::number(size.height())).isEmpty()) return false;
+        }
+        return true;
+    }
+    // The ids of a play's tracks, in order.
+    static QStringList trackIds(const QJsonObject& play) {
+        QStringList out;
+        for (const QJsonValue& t : play.value(u"tracks"_qs).toArray()) out << t.toObject().value(u"id"_qs).toString();
+        return out;
     }
     QStringList playedIds() const {
         QStringList ids;

@@ -1,9 +1,15 @@
 #include "app_localizations.h"
 #include "features/netease_music/presentation/netease_detail_rows.h"
+#include "features/netease_music/presentation/netease_mine_list_controller.h"
+#include "features/netease_music/presentation/netease_playlist_detail_controller.h"
+#include "features/netease_music/presentation/netease_toplist_detail_controller.h"
+#include <QJsonObject>
 #include <QTest>
 
 // What the detail pages' shared rows show: a song's tags, the play-all row
-// of each page kind, a row's song sheet and the pages its entries open.
+// of each page kind, a row's song sheet and the pages its entries open; how
+// a playlist page pages on and where a tapped song puts the queue's start;
+// the toplist's bar colour and search rows; the mine lists' titles.
 namespace {
 using Kind = NetEaseDetailRows::Kind;
 using Level = NetEaseTrackQualityLevel;
@@ -21,8 +27,24 @@ NetEasePlaylistSong detailSong(std::optional<Level> level, bool dolby, bool vip,
     return song;
 }
 
+// A page of `records` read records whose rows are the ids "<prefix>1".., each once.
+NetEasePlaylistDetail detailPage(const QString& prefix, int rows, int records, std::optional<bool> more = {},
+                                 std::optional<int> total = {}) {
+    NetEasePlaylistDetail page;
+    for (int i = 1; i <= rows; ++i) {
+        NetEasePlaylistSong song;
+        song.id = prefix + QString::number(i);
+        song.name = song.id;
+        page.songs << song;
+    }
+    page.pageRecordCount = records;
+    page.hasMore = more;
+    page.total = total;
+    return page;
+}
 }  // namespace
 Q_DECLARE_METATYPE(Kind)
+Q_DECLARE_METATYPE(NetEasePlaylistDetail)
 Q_DECLARE_METATYPE(std::optional<NetEaseTrackQualityLevel>)
 
 class TestNetEaseDetailRows : public QObject {
@@ -110,6 +132,101 @@ private slots:
         QCOMPARE(row.value(u"playAllLabel"_qs).toString(), playAll);
         QCOMPARE(row.value(u"showsCollect"_qs).toBool(), showsCollect);
         QCOMPARE(row.value(u"collectLabel"_qs).toString(), collectLabel);
+    }
+
+    void pagingOn_data() {
+        QTest::addColumn<NetEasePlaylistDetail>("page");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QStringList>("loaded");
+        QTest::addColumn<int>("kept");
+        QTest::addColumn<int>("nextOffset");
+        QTest::addColumn<bool>("hasMore");
+        QTest::newRow("first: 100 records, no flag") << detailPage(u"a"_qs, 100, 100) << 0 << QStringList() << 100 << 100 << true;
+        QTest::newRow("first: 99 records") << detailPage(u"a"_qs, 99, 99) << 0 << QStringList() << 99 << 99 << false;
+        QTest::newRow("first: the flag wins") << detailPage(u"a"_qs, 20, 20, true) << 0 << QStringList() << 20 << 20 << true;
+        QTest::newRow("first: the total is read") << detailPage(u"a"_qs, 100, 100, true, 100) << 0 << QStringList() << 100
+                                                  << 100 << false;
+        QTest::newRow("next: 100 new") << detailPage(u"b"_qs, 100, 100) << 100 << QStringList{u"a1"_qs} << 100 << 200 << true;
+        QTest::newRow("next: all repeats end it, the offset moves by the records")
+            << detailPage(u"a"_qs, 2, 100, true) << 100 << QStringList{u"a1"_qs, u"a2"_qs} << 0 << 200 << false;
+        QTest::newRow("next: repeats dropped, the rest kept")
+            << detailPage(u"a"_qs, 3, 100) << 100 << QStringList{u"a1"_qs} << 2 << 200 << true;
+        QTest::newRow("next: nothing read") << detailPage(u"a"_qs, 0, 0, true) << 100 << QStringList() << 0 << 100 << false;
+        QTest::newRow("next: reaches the total") << detailPage(u"c"_qs, 100, 100, true, 200) << 100 << QStringList() << 100
+                                                 << 200 << false;
+    }
+    void pagingOn() {
+        QFETCH(NetEasePlaylistDetail, page);
+        QFETCH(int, offset);
+        QFETCH(QStringList, loaded);
+        QFETCH(int, kept);
+        QFETCH(int, nextOffset);
+        QFETCH(bool, hasMore);
+        const QSet<QString> ids(loaded.begin(), loaded.end());
+        const NetEasePlaylistPaging::Step step =
+            offset == 0 ? NetEasePlaylistPaging::first(page) : NetEasePlaylistPaging::next(page, offset, ids);
+        QCOMPARE(step.kept.size(), kept);
+        QCOMPARE(step.nextOffset, nextOffset);
+        QCOMPARE(step.hasMore, hasMore);
+    }
+
+    // The 5th of 8 leads: 5..8, then 1..4; the first row plays the list as it is.
+    void tappedSongLeads() {
+        QList<QVariantMap> rows;
+        for (int i = 1; i <= 8; ++i) rows << QVariantMap{{u"id"_qs, QString::number(i)}};
+        const auto ids = [](const QList<QVariantMap>& list) {
+            QStringList out;
+            for (const QVariantMap& r : list) out << r.value(u"id"_qs).toString();
+            return out;
+        };
+        QCOMPARE(ids(NetEasePlaylistPaging::rotated(rows, 4)).join(u','), u"5,6,7,8,1,2,3,4"_qs);
+        QCOMPARE(ids(NetEasePlaylistPaging::rotated(rows, 0)).join(u','), u"1,2,3,4,5,6,7,8"_qs);
+    }
+
+    void mineTitles_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("known");
+        QTest::addColumn<int>("loaded");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("known wins") << u"created"_qs << 12 << 9 << u"L(12)"_qs;
+        QTest::newRow("grid counts the loaded") << u"recommend"_qs << 0 << 7 << u"L(7)"_qs;
+        QTest::newRow("grid, nothing yet") << u"albums"_qs << 0 << 0 << u"L"_qs;
+        QTest::newRow("songs, nothing yet") << u"recent"_qs << 0 << 0 << u"L(0)"_qs;
+        QTest::newRow("songs, known") << u"liked"_qs << 40 << 12 << u"L(40)"_qs;
+    }
+    void mineTitles() {
+        QFETCH(QString, kind);
+        QFETCH(int, known);
+        QFETCH(int, loaded);
+        QFETCH(QString, title);
+        QCOMPARE(NetEaseMineListRules::title(kind, u"L"_qs, known, loaded), title);
+    }
+
+    // From the tapped song to the end, then the start; songs without an id are left out.
+    void mineQueue() {
+        QList<QVariantMap> rows;
+        for (const char* id : {"1", "2", "", "4", "5"}) rows << QVariantMap{{u"id"_qs, QString::fromLatin1(id)}};
+        QStringList ids;
+        for (const QVariantMap& r : NetEaseMineListRules::queueFrom(rows, 1)) ids << r.value(u"id"_qs).toString();
+        QCOMPARE(ids, (QStringList{u"2"_qs, u"4"_qs, u"5"_qs, u"1"_qs}));
+        ids.clear();
+        for (const QVariantMap& r : NetEaseMineListRules::queueFrom(rows, 4)) ids << r.value(u"id"_qs).toString();
+        QCOMPARE(ids, (QStringList{u"5"_qs, u"1"_qs, u"2"_qs, u"4"_qs}));
+    }
+
+    // Without a cover colour the bar is the chart's own green-grey; with one, the two tints over it.
+    void toplistBarColour() {
+        QCOMPARE(NetEaseToplistRules::pinnedColor(std::nullopt).rgba(), 0xFF394236u);
+        const QColor over = NetEaseToplistRules::pinnedColor(QColor(Qt::white));
+        QCOMPARE(over.alpha(), 255);
+        // 0xB1455135 over white is (126, 134, 115); 0x26 of black over that.
+        QVERIFY(qAbs(over.red() - 107) <= 1);
+        QVERIFY(qAbs(over.green() - 114) <= 1);
+        QVERIFY(qAbs(over.blue() - 98) <= 1);
+        const NetEasePlaylistSong song = NetEaseToplistRules::songOfSearchCard(
+            QJsonObject{{u"id"_qs, u"9"_qs}, {u"title"_qs, u"T"_qs}, {u"subtitle"_qs, u" S "_qs}, {u"vipPlayFlag"_qs, true}});
+        QCOMPARE(song.artist, u"S"_qs);
+        QVERIFY(song.isVip && !song.isLiked && !song.hasDolby && !song.qualityLevel);
     }
 
     // No artist text: no artist entry, the album entry stays; the entries open cards by the texts.

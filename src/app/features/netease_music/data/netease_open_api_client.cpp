@@ -271,7 +271,11 @@ QCoro::Task<NetEaseOpenApiClient::Reply> NetEaseOpenApiClient::send(QString path
     std::unique_ptr<QNetworkReply> reply(method == "GET" ? network().get(request)
                                                          : network().sendCustomRequest(request, method));
     co_await reply.get();
-    if (!self) co_return Reply::failure(generalError(QStringLiteral("client closed")));
+    // A closed client's network manager has deleted its replies already.
+    if (!self) {
+        (void)reply.release();
+        co_return Reply::failure(generalError(QStringLiteral("client closed")));
+    }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError) {
         // errorString() names the URL, whose query holds the signature and the tokens: never logged.
@@ -282,7 +286,10 @@ QCoro::Task<NetEaseOpenApiClient::Reply> NetEaseOpenApiClient::send(QString path
     }
     const QByteArray body = reply->readAll();
     const QJsonDocument doc = co_await Async::offThread([body] { return QJsonDocument::fromJson(body); });
-    if (!self) co_return Reply::failure(generalError(QStringLiteral("client closed")));
+    if (!self) {
+        (void)reply.release();
+        co_return Reply::failure(generalError(QStringLiteral("client closed")));
+    }
     const Reply checked = ensureSuccess(doc.isObject() ? doc.object() : QJsonObject(), path);
     if (checked)
         clientLog(QStringLiteral("request succeeded: %1, took %2 ms").arg(path).arg(m_clock.nowMs() - started));

@@ -3,6 +3,8 @@
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "features/netease_music/data/netease_mine_data.h"
+#include "features/netease_music/data/netease_open_api_client.h"
+#include "features/netease_music/data/netease_open_api_search.h"
 #include "features/netease_music/data/netease_song_actions.h"
 #include "features/netease_music/presentation/netease_song_sheet.h"
 #include "features/netease_music/presentation/netease_music_screens.h"
@@ -111,6 +113,8 @@ void NetEaseDetailCollect::toggle(NetEaseMusicScreens* screens, const QString& l
 QCoro::Task<> NetEaseDetailCollect::run(QPointer<NetEaseMusicScreens> screens, QString localeName, QString id,
                                         QString title) {
     QPointer<NetEaseDetailCollect> self = this;
+    co_await NetEaseDetailSongSheet::ensureDeviceLogin(screens);
+    if (!self) co_return;
     QString failure;
     const std::optional<bool> state = co_await NetEaseDetailSongSheet::toggleCollected(screens, id, title, &failure);
     if (!self) co_return;
@@ -122,4 +126,11 @@ QCoro::Task<> NetEaseDetailCollect::run(QPointer<NetEaseMusicScreens> screens, Q
     setCollected(*state);
     const S s = NetEaseMusicScreens::textsFor(localeName);
     emit toast(m_collected ? s.favoriteAdded() : s.unfavoriteAction());
+}
+
+QCoro::Task<> NetEaseDetailSongSheet::ensureDeviceLogin(QPointer<NetEaseMusicScreens> screens) {
+    if (!screens || !screens->client() || !screens->player() || screens->client()->hasDeviceLoginToken()) co_return;
+    NetEaseOpenApiSearch login(*screens->client(), *screens->player());
+    const std::optional<QJsonObject> reply = co_await login.deviceLogin();
+    if (screens && screens->client()) login.adoptDeviceLogin(reply);
 }

@@ -36,6 +36,9 @@ struct APP_EXPORT NetEaseDetailSongSheet {
     static QCoro::Task<std::optional<QString>> askMore(NetEaseMusicScreens* screens, QString localeName, QString title,
                                                        QString subtitle, QString cover, QString collectLabel,
                                                        QString collectIcon);
+    // The player's NetEase login handed to the client when it has none yet (the user's own
+    // lists and collected states need it); nothing when the player has no login.
+    static QCoro::Task<> ensureDeviceLogin(QPointer<NetEaseMusicScreens> screens);
     static inline const QString kQueueKey = QStringLiteral("queue");
     static inline const QString kCollectKey = QStringLiteral("collect");
 };

@@ -1,0 +1,255 @@
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+// One of the listener's NetEase lists in full, as the four mine pages draw
+// it: a bar with back and the title, then a spinner, the error with retry,
+// the empty text, a two-column grid of playlists, albums or artists, or the
+// songs. `kind` is the controller's; `knownCount` the opener's count.
+Item {
+    id: view
+    property string kind: "created"
+    property int knownCount: 0
+    property real topInset: 0
+    readonly property alias controller: controller
+    readonly property bool songs: kind === "liked" || kind === "recent"
+    readonly property bool pullable: kind !== "created" && kind !== "collected" && kind !== "recommend"
+    // Two columns on a phone; a wide window adds columns rather than blowing the cards up.
+    readonly property int columns: Math.max(2, Math.floor((width - 40 + 16) / 216))
+    readonly property real cellWidth: Math.floor((width - 40 - 16 * (columns - 1)) / columns)
+    signal back()
+    signal openRoute(string route, var properties)
+
+    NetEaseMineListController {
+        id: controller
+        screens: NetEaseMusicScreens
+        localeName: S.localeName
+        kind: view.kind
+        knownCount: view.knownCount
+        onToast: text => ToastUtils.show(text)
+        onOpenRoute: (route, properties) => view.openRoute(route, properties)
+    }
+    Component.onCompleted: controller.start()
+
+    Rectangle { anchors.fill: parent; color: "black" }
+
+    Item {
+        id: bar
+        anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: view.topInset + 10 }
+        height: 32
+        NetEaseBackButton {
+            objectName: "netease-mine-back"
+            x: 16
+            anchors.verticalCenter: parent.verticalCenter
+            onClicked: view.back()
+        }
+        Label {
+            objectName: "netease-mine-title"
+            anchors { left: parent.left; right: parent.right; leftMargin: 56; rightMargin: 56; verticalCenter: parent.verticalCenter }
+            horizontalAlignment: Text.AlignHCenter
+            text: controller.title
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            color: "white"
+            font.pixelSize: 17
+            font.bold: true
+        }
+    }
+
+    Column {
+        anchors.centerIn: parent
+        visible: controller.count === 0
+        spacing: 12
+        BusyIndicator {
+            objectName: "netease-mine-loading"
+            visible: controller.loading
+            running: visible
+            anchors.horizontalCenter: parent.horizontalCenter
+            palette.dark: "#E5484D"
+        }
+        Label {
+            objectName: "netease-mine-message"
+            visible: !controller.loading
+            width: Math.min(implicitWidth, view.width - 60)
+            anchors.horizontalCenter: parent.horizontalCenter
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: controller.errorText !== "" ? controller.errorText : controller.emptyText
+            textFormat: Text.PlainText
+            color: controller.errorText !== "" ? "#FF6B6B" : "#8D8E91"
+            font.pixelSize: 14
+        }
+        Button {
+            objectName: "netease-mine-retry"
+            visible: !controller.loading && controller.errorText !== ""
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: S.retry
+            flat: true
+            palette.buttonText: "#FF3A3A"
+            onClicked: controller.reload()
+        }
+    }
+
+    GridView {
+        id: grid
+        objectName: "netease-mine-grid"
+        visible: !view.songs && controller.count > 0
+        anchors { left: parent.left; right: parent.right; top: bar.bottom; bottom: parent.bottom; leftMargin: 20; rightMargin: 4; topMargin: 16 }
+        cellWidth: view.cellWidth + 16
+        cellHeight: view.cellWidth + (view.kind === "artists" || view.kind === "albums" ? 34 : 54)
+        bottomMargin: 112
+        clip: true
+        boundsBehavior: Flickable.DragAndOvershootBounds
+        model: view.songs ? null : controller.model
+        focus: !view.songs
+        Keys.onPressed: (event) => {
+            if (event.key !== Qt.Key_F5 || !view.pullable) return
+            event.accepted = true
+            gridPull.requestRefresh()
+        }
+        delegate: AbstractButton {
+            id: cell
+            required property var row
+            required property int index
+            objectName: "netease-mine-card-" + index
+            width: view.cellWidth
+            height: grid.cellHeight - 8
+            Accessible.name: row.title || ""
+            background: Item {}
+            onClicked: controller.open(index)
+            contentItem: Column {
+                spacing: 6
+                Item {
+                    width: view.cellWidth
+                    height: view.cellWidth
+                    NetEaseVinylDisc {
+                        visible: view.kind === "albums"
+                        x: parent.width * 0.16
+                        width: parent.width * 0.84; height: width
+                    }
+                    NetEaseCardCover {
+                        width: view.kind === "albums" ? parent.width * 0.84 : parent.width
+                        height: width
+                        url: cell.row.coverUrl || ""
+                        radius: view.kind === "albums" ? 12 : 14
+                        round: view.kind === "artists"
+                    }
+                }
+                Label {
+                    width: view.cellWidth
+                    horizontalAlignment: view.kind === "artists" ? Text.AlignHCenter : Text.AlignLeft
+                    text: cell.row.title || ""
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    color: "white"
+                    font.pixelSize: 14
+                }
+                Label {
+                    visible: view.kind !== "albums" && view.kind !== "artists"
+                    width: view.cellWidth
+                    text: cell.row.subtitle || ""
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    color: "#8D8E91"
+                    font.pixelSize: 12
+                }
+            }
+        }
+    }
+    PullToRefresh {
+        id: gridPull
+        // The playlist grids reload only by their retry.
+        target: view.pullable ? grid : null
+        refreshing: controller.loading && controller.count > 0
+        accent: "#E5484D"
+        onRefreshRequested: controller.reload()
+    }
+
+    ListView {
+        id: list
+        objectName: "netease-mine-songs"
+        visible: view.songs && controller.count > 0
+        anchors { left: parent.left; right: parent.right; top: bar.bottom; bottom: parent.bottom; leftMargin: 20; rightMargin: 20; topMargin: 16 }
+        spacing: 18
+        bottomMargin: 112
+        clip: true
+        boundsBehavior: Flickable.DragAndOvershootBounds
+        model: view.songs ? controller.model : null
+        focus: view.songs
+        Keys.onPressed: (event) => {
+            if (event.key !== Qt.Key_F5) return
+            event.accepted = true
+            listPull.requestRefresh()
+        }
+        delegate: Item {
+            id: songRow
+            required property var row
+            required property int index
+            objectName: "netease-mine-song-" + index
+            width: list.width
+            height: 48
+            NetEasePlaybackMark {
+                id: mark
+                screens: NetEaseSheetScreens
+                songId: songRow.row.id || ""
+                title: songRow.row.name || ""
+                artist: songRow.row.artist || ""
+            }
+            MouseArea { anchors.fill: parent; onClicked: controller.play(songRow.index) }
+            NetEaseCardCover {
+                id: songCover
+                width: 48; height: 48
+                radius: 8
+                url: songRow.row.coverUrl || ""
+                iconSize: 18
+                NetEasePlaybackCoverOverlay {
+                    anchors.fill: parent
+                    songId: songRow.row.id || ""
+                    title: songRow.row.name || ""
+                    artist: songRow.row.artist || ""
+                    size: 18
+                    cornerRadius: 8
+                }
+            }
+            Column {
+                anchors { left: songCover.right; leftMargin: 10; right: songMore.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
+                spacing: 4
+                Label {
+                    width: parent.width
+                    text: songRow.row.name || ""
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    color: mark.playback === "idle" ? "#F2F2F2" : "#E5484D"
+                    font.pixelSize: 15
+                }
+                Label {
+                    width: parent.width
+                    text: songRow.row.artist || ""
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    color: "#8D8E91"
+                    font.pixelSize: 12
+                }
+            }
+            NetEaseMoreIcon {
+                id: songMore
+                anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                size: 22
+                width: 34; height: 34
+                assetPath: "qrc:/Vessany/assets/images/netease/icon_more.svg"
+                MouseArea {
+                    objectName: "netease-mine-song-more"
+                    anchors.fill: parent
+                    onClicked: controller.showSongSheet(songRow.index)
+                }
+            }
+        }
+    }
+    PullToRefresh {
+        id: listPull
+        target: list
+        refreshing: controller.loading && controller.count > 0
+        accent: "#E5484D"
+        onRefreshRequested: controller.reload()
+    }
+}

@@ -1,0 +1,140 @@
+#pragma once
+#include "app_export.h"
+#include "features/netease_music/data/netease_playlist_detail.h"
+#include "presentation/widgets/library/paged_list_model.h"
+#include <QColor>
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QVariantMap>
+#include <qqmlregistration.h>
+
+class NetEaseCoverColors;
+class NetEaseDetailCollect;
+class NetEaseMusicScreens;
+class NetEaseRowStore;
+
+// What the playlist page decides: the next offset and whether more pages
+// follow from a reply, the merge of a next page into the loaded rows.
+struct APP_EXPORT NetEasePlaylistPaging {
+    struct Step {
+        QList<NetEasePlaylistSong> kept;  // the rows to append
+        int nextOffset = 0;
+        bool hasMore = false;
+    };
+    // The first page (offset 0): every row, more while the reply says so or read 100 records.
+    static Step first(const NetEasePlaylistDetail& page);
+    // A page at `offset`: rows with an id not loaded yet; paging ends on an empty or all-repeat page.
+    static Step next(const NetEasePlaylistDetail& page, int offset, const QSet<QString>& loadedIds);
+    // The cards from row `start` to the end, then the rows before it: the tapped song first.
+    static QList<QVariantMap> rotated(const QList<QVariantMap>& rows, int start);
+};
+
+// One NetEase playlist: its header from the card, then the reply's; songs in
+// pages of 100 as the list nears its end; play from a row or all, collect,
+// the more sheet (queue, collect), a row's song sheet; the pinned header and
+// the cover's colours. A load generation retires every late answer.
+class APP_EXPORT NetEasePlaylistDetailController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QObject* screens READ screens WRITE setScreens NOTIFY changed)
+    Q_PROPERTY(QString localeName MEMBER m_localeName NOTIFY changed)
+    Q_PROPERTY(QVariantMap card READ card WRITE setCard NOTIFY changed)
+    // true or false when the opener knows it; undefined otherwise.
+    Q_PROPERTY(QVariant initiallyCollected READ initiallyCollected WRITE setInitiallyCollected NOTIFY changed)
+    Q_PROPERTY(bool createdByUser READ createdByUser WRITE setCreatedByUser NOTIFY changed)
+    Q_PROPERTY(PagedListModel* model READ model CONSTANT)
+    Q_PROPERTY(QString title READ shownTitle NOTIFY changed)
+    Q_PROPERTY(QString subtitle READ shownSubtitle NOTIFY changed)
+    Q_PROPERTY(QString coverUrl READ shownCover NOTIFY changed)
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY changed)
+    Q_PROPERTY(bool hasMore READ hasMore NOTIFY changed)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+    Q_PROPERTY(bool collected READ collected NOTIFY changed)
+    Q_PROPERTY(QVariantMap actions READ actions NOTIFY changed)
+    Q_PROPERTY(bool pinned READ pinned NOTIFY changed)
+    Q_PROPERTY(QColor barColor READ barColor NOTIFY changed)
+    Q_PROPERTY(QVariantList gradient READ gradient NOTIFY changed)
+    Q_PROPERTY(int songCount READ songCount NOTIFY changed)
+public:
+    static constexpr int kLoadMoreDistance = 260;
+    static constexpr int kPinSlack = 8;
+    static constexpr qint64 kPlayCheckMs = 800;
+
+    explicit NetEasePlaylistDetailController(QObject* parent = nullptr);
+    ~NetEasePlaylistDetailController() override;
+
+    QObject* screens() const;
+    void setScreens(QObject* screens);
+    QVariantMap card() const { return m_card; }
+    void setCard(const QVariantMap& card);
+    QVariant initiallyCollected() const { return m_initiallyCollected; }
+    void setInitiallyCollected(const QVariant& value);
+    bool createdByUser() const { return m_created; }
+    void setCreatedByUser(bool created);
+    PagedListModel* model() const;
+    QString shownTitle() const;
+    QString shownSubtitle() const;
+    QString shownCover() const;
+    bool loading() const { return m_loading; }
+    bool loadingMore() const { return m_loadingMore; }
+    bool hasMore() const { return m_hasMore; }
+    QString errorText() const { return m_error; }
+    bool collected() const;
+    QVariantMap actions() const;
+    bool pinned() const { return m_pinned; }
+    QColor barColor() const;
+    QVariantList gradient() const;
+    int songCount() const;
+
+    // The first load, once; reload() is the pull and the retry.
+    Q_INVOKABLE void start();
+    Q_INVOKABLE void reload();
+    Q_INVOKABLE void loadMore();
+    // The list moved to `contentY` of `maxContentY` (negative: it did not move, only the pin is
+    // checked); `titleTop` is the big title's top in the page, `topInset` the safe inset.
+    Q_INVOKABLE void scrolled(qreal contentY, qreal maxContentY, qreal titleTop, qreal topInset);
+    Q_INVOKABLE void play(int row);
+    Q_INVOKABLE void playAll();
+    Q_INVOKABLE void toggleCollect();
+    Q_INVOKABLE void showMore();
+    Q_INVOKABLE void showSongSheet(int row);
+
+signals:
+    void changed();
+    void toast(const QString& text);
+    void openRoute(const QString& route, const QVariantMap& properties);
+
+private:
+    void requestPage(int offset, quint64 generation);
+    QCoro::Task<> loadFirst(quint64 generation);
+    QCoro::Task<> loadMetadata(quint64 generation);
+    QCoro::Task<> loadNext(quint64 generation, int offset);
+    QCoro::Task<> refreshCollected(quint64 generation);
+    QCoro::Task<> runPlay(QList<QVariantMap> rows, QString subtitle);
+    QCoro::Task<> runMore();
+    QCoro::Task<> runSongSheet(QVariantMap row);
+    QList<QVariantMap> rows() const;
+    QList<QVariantMap> toRows(const QList<NetEasePlaylistSong>& songs) const;
+    QString playlistId() const;
+    NetEasePlaylistDetailData::Known known() const;
+    NetEaseMusicScreens* services() const;
+
+    QPointer<QObject> m_screens;
+    QString m_localeName = QStringLiteral("en");
+    QVariantMap m_card;
+    QVariant m_initiallyCollected;
+    bool m_created = false;
+    NetEaseRowStore* m_model = nullptr;
+    NetEaseCoverColors* m_colors = nullptr;
+    NetEaseDetailCollect* m_collect = nullptr;
+    QString m_title, m_subtitle, m_cover, m_id;
+    bool m_started = false, m_loading = false, m_loadingMore = false, m_hasMore = true;
+    bool m_pinned = false;
+    QString m_error;
+    int m_nextOffset = 0;
+    quint64 m_generation = 0;
+    QSet<QString> m_loadedIds;
+};

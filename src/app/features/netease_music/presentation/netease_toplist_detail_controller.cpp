@@ -1,0 +1,290 @@
+#include "features/netease_music/presentation/netease_toplist_detail_controller.h"
+#include "app_localizations.h"
+#include "core/async/detached_task.h"
+#include "core/media/artwork_blur.h"
+#include "features/netease_music/data/netease_device_control.h"
+#include "features/netease_music/data/netease_image_cache.h"
+#include "features/netease_music/data/netease_mine_data.h"
+#include "features/netease_music/data/netease_open_api_search.h"
+#include "features/netease_music/domain/netease_image_resolver.h"
+#include "features/netease_music/presentation/netease_cover_colors.h"
+#include "features/netease_music/presentation/netease_detail_rows.h"
+#include "features/netease_music/presentation/netease_detail_song_sheet.h"
+#include "features/netease_music/presentation/netease_music_screens.h"
+#include "features/netease_music/presentation/netease_song_sheet.h"
+#include <QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+const QStringList kToplistRowFields{u"id"_qs,   u"name"_qs, u"artist"_qs, u"coverUrl"_qs, u"isLiked"_qs,
+                                    u"isVip"_qs, u"tags"_qs, u"rank"_qs,   u"rankHighlighted"_qs};
+QColor toplistOver(const QColor& top, const QColor& bottom) {
+    const double a = top.alphaF(), b = bottom.alphaF();
+    const double out = a + b * (1 - a);
+    if (out <= 0) return QColor(0, 0, 0, 0);
+    const auto mix = [&](double t, double u) { return (t * a + u * b * (1 - a)) / out; };
+    return QColor::fromRgbF(float(mix(top.redF(), bottom.redF())), float(mix(top.greenF(), bottom.greenF())),
+                            float(mix(top.blueF(), bottom.blueF())), float(out));
+}
+}  // namespace
+
+NetEasePlaylistSong NetEaseToplistRules::songOfSearchCard(const QJsonObject& card) {
+    NetEasePlaylistSong song;
+    song.id = card.value(u"id").toString();
+    song.name = card.value(u"title").toString();
+    const QString artist = card.value(u"artist").toString().trimmed();
+    song.artist = artist.isEmpty() ? card.value(u"subtitle").toString().trimmed() : artist;
+    song.coverUrl = card.value(u"coverUrl").toString();
+    song.isVip = card.value(u"vipPlayFlag").toBool();
+    return song;
+}
+
+QColor NetEaseToplistRules::pinnedColor(std::optional<QColor> base) {
+    if (!base) return QColor::fromRgba(0xFF394236);
+    return toplistOver(QColor::fromRgba(0x26000000), toplistOver(QColor::fromRgba(0xB1455135), *base));
+}
+
+QImage NetEaseToplistRules::backdrop(const QByteArray& bytes) {
+    QImage image;
+    if (!image.loadFromData(bytes)) return {};
+    return ArtworkBlur::blurredThumbnail(image, kBackdropSigma);
+}
+
+NetEaseToplistDetailController::NetEaseToplistDetailController(QObject* parent)
+    : QObject(parent), m_model(new NetEaseRowStore(kToplistRowFields, this)), m_colors(new NetEaseCoverColors(this)), m_collect(new NetEaseDetailCollect(this)) {
+    connect(m_collect, &NetEaseDetailCollect::changed, this, &NetEaseToplistDetailController::changed);
+    connect(m_collect, &NetEaseDetailCollect::toast, this, &NetEaseToplistDetailController::toast);
+    connect(m_colors, &NetEaseCoverColors::changed, this, &NetEaseToplistDetailController::changed);
+}
+
+NetEaseToplistDetailController::~NetEaseToplistDetailController() { ++m_generation; }
+
+QObject* NetEaseToplistDetailController::screens() const { return m_screens; }
+void NetEaseToplistDetailController::setScreens(QObject* screens) {
+    m_screens = screens;
+    m_colors->useScreens(services());
+    emit changed();
+}
+NetEaseMusicScreens* NetEaseToplistDetailController::services() const {
+    return qobject_cast<NetEaseMusicScreens*>(m_screens.data());
+}
+PagedListModel* NetEaseToplistDetailController::model() const { return m_model; }
+bool NetEaseToplistDetailController::collected() const { return m_collect->collected(); }
+int NetEaseToplistDetailController::songCount() const { return m_model->rowCount(); }
+
+void NetEaseToplistDetailController::setCard(const QVariantMap& card) {
+    m_card = card;
+    m_title = card.value(u"title"_qs).toString();
+    m_subtitle = card.value(u"subtitle"_qs).toString().trimmed();
+    m_cover = card.value(u"coverUrl"_qs).toString();
+    m_id = card.value(u"id"_qs).toString().trimmed();
+    emit changed();
+}
+
+QString NetEaseToplistDetailController::shownTitle() const {
+    return m_title.trimmed().isEmpty() ? m_card.value(u"title"_qs).toString() : m_title;
+}
+QString NetEaseToplistDetailController::shownSubtitle() const {
+    return m_subtitle.trimmed().isEmpty() ? NetEaseMusicScreens::textsFor(m_localeName).myPlaylistTitle() : m_subtitle;
+}
+QString NetEaseToplistDetailController::shownCover() const {
+    return m_cover.trimmed().isEmpty() ? m_card.value(u"coverUrl"_qs).toString() : m_cover;
+}
+QString NetEaseToplistDetailController::toplistId() const {
+    return (m_id.trimmed().isEmpty() ? m_card.value(u"id"_qs).toString() : m_id).trimmed();
+}
+QVariantMap NetEaseToplistDetailController::actions() const {
+    return NetEaseDetailRows::actions(NetEaseMusicScreens::textsFor(m_localeName), NetEaseDetailRows::Kind::toplist,
+                                      songCount(), m_collect->collected(), true);
+}
+QColor NetEaseToplistDetailController::barColor() const { return NetEaseToplistRules::pinnedColor(m_colors->base()); }
+
+QList<QVariantMap> NetEaseToplistDetailController::rows() const { return m_model->all(); }
+
+void NetEaseToplistDetailController::start() {
+    if (m_started) return;
+    m_started = true;
+    m_colors->follow(shownCover());
+    Async::startDetached(blurCover(shownCover()), "NetEase toplist backdrop");
+    reload();
+}
+
+void NetEaseToplistDetailController::reload() {
+    m_loading = true;
+    m_error.clear();
+    emit changed();
+    Async::startDetached(load(++m_generation), "NetEase toplist load");
+}
+
+QCoro::Task<> NetEaseToplistDetailController::load(quint64 generation) {
+    QPointer<NetEaseToplistDetailController> self = this;
+    NetEaseMusicScreens* screens = services();
+    const S s = NetEaseMusicScreens::textsFor(m_localeName);
+    const QString cardId = m_card.value(u"id"_qs).toString().trimmed();
+    const QString cardTitle = m_card.value(u"title"_qs).toString();
+    const QString cardSubtitle = m_card.value(u"subtitle"_qs).toString().trimmed();
+    const QString cardCover = m_card.value(u"coverUrl"_qs).toString();
+    QList<NetEasePlaylistSong> songs;
+    QString title = cardTitle, subtitle = cardSubtitle, cover = cardCover, date, id = cardId;
+    bool found = false;
+    if (!cardId.isEmpty() && screens && screens->playlistDetails()) {
+        const auto detail = co_await screens->playlistDetails()->getPlaylistDetail(cardId, {cardCover, cardSubtitle, cardTitle});
+        if (!self || generation != m_generation) co_return;
+        if (detail) {
+            found = true;
+            songs = detail->songs;
+            if (!detail->name.trimmed().isEmpty()) title = detail->name.trimmed();
+            if (!detail->creator.trimmed().isEmpty()) subtitle = detail->creator.trimmed();
+            if (!detail->coverUrl.trimmed().isEmpty()) cover = detail->coverUrl.trimmed();
+            date = detail->dateText.value_or(QString()).trimmed();
+            if (!detail->id.trimmed().isEmpty()) id = detail->id.trimmed();
+        }
+    }
+    if (!found) {
+        // A chart without its playlist: the songs a search for its title finds.
+        std::unique_ptr<NetEaseOpenApiSearch> search;
+        if (screens && screens->client() && screens->player())
+            search = std::make_unique<NetEaseOpenApiSearch>(*screens->client(), *screens->player());
+        Expected<QList<QJsonObject>, QString> cards = Expected<QList<QJsonObject>, QString>::failure(s.loadFailed());
+        if (search) cards = co_await search->search(NetEaseSearchService::Kind::Songs, cardTitle, 100, 0);
+        if (!self || generation != m_generation) co_return;
+        if (!cards) {
+            m_loading = false;
+            m_error = s.neteasePlaylistLoadFailed(cards.error());
+            emit changed();
+            co_return;
+        }
+        for (const QJsonObject& card : *cards) songs << NetEaseToplistRules::songOfSearchCard(card);
+    }
+    QList<QVariantMap> mapped;
+    for (int i = 0; i < songs.size(); ++i)
+        mapped << NetEaseDetailRows::row(s, songs.at(i), NetEaseDetailRows::Kind::toplist, i);
+    m_model->replaceAll(mapped, false);
+    m_title = title;
+    m_subtitle = subtitle;
+    m_cover = cover;
+    m_date = date;
+    m_id = id;
+    m_loading = false;
+    emit changed();
+    m_colors->follow(shownCover());
+    Async::startDetached(blurCover(shownCover()), "NetEase toplist backdrop");
+    co_await refreshCollected(generation);
+}
+
+QCoro::Task<> NetEaseToplistDetailController::blurCover(QString address) {
+    QPointer<NetEaseToplistDetailController> self = this;
+    const QString key = NetEaseImageResolver::normalizeRawUrl(address.trimmed());
+    if (key == m_backdropAddress) co_return;
+    m_backdropAddress = key;
+    NetEaseImageCache* cache = services() ? services()->imageCache() : nullptr;
+    if (key.isEmpty() || !cache) {
+        if (!m_backdrop.isNull()) {
+            m_backdrop = {};
+            emit backdropChanged();
+        }
+        co_return;
+    }
+    const std::optional<QByteArray> bytes = co_await cache->load(key);
+    if (!self || key != m_backdropAddress || !bytes) co_return;
+    QFuture<QImage> blurring = QtConcurrent::run([data = *bytes] { return NetEaseToplistRules::backdrop(data); });
+    const QImage image = co_await blurring;
+    if (!self || key != m_backdropAddress) co_return;
+    m_backdrop = image;
+    emit backdropChanged();
+}
+
+QCoro::Task<> NetEaseToplistDetailController::refreshCollected(quint64 generation) {
+    QPointer<NetEaseToplistDetailController> self = this;
+    co_await NetEaseDetailSongSheet::ensureDeviceLogin(services());
+    if (!self || generation != m_generation) co_return;
+    NetEaseMineData* mine = services() ? services()->mineData() : nullptr;
+    if (toplistId().isEmpty() || !mine) {
+        m_collect->setCollected(false);
+        emit changed();
+        co_return;
+    }
+    const auto state = co_await mine->getDetailCollectedState(toplistId(), u"playlist"_qs, shownTitle());
+    if (!self || generation != m_generation || !state) co_return;
+    m_collect->setCollected(*state);
+    emit changed();
+}
+
+void NetEaseToplistDetailController::scrolled(qreal titleTop, qreal topInset) {
+    const bool pinned = titleTop <= topInset + 8;
+    if (pinned == m_pinned) return;
+    m_pinned = pinned;
+    emit changed();
+}
+
+void NetEaseToplistDetailController::toggleCollect() {
+    m_collect->toggle(services(), m_localeName, toplistId(), shownTitle());
+}
+
+void NetEaseToplistDetailController::play(int row) {
+    const QVariantMap song = m_model->rowAt(row);
+    if (song.value(u"id"_qs).toString().trimmed().isEmpty()) return;
+    Async::startDetached(runPlayOne(song), "NetEase toplist play");
+}
+
+QCoro::Task<> NetEaseToplistDetailController::runPlayOne(QVariantMap row) {
+    NetEaseDeviceControl* control = services() ? services()->deviceControl() : nullptr;
+    if (!control) co_return;
+    const QString id = toplistId();
+    co_await control->playSingleFromSource(NetEaseDetailRows::songCard(row),
+                                           {id.isEmpty() ? u"toplist"_qs : id, u"toplist"_qs, shownTitle(),
+                                            m_subtitle.trimmed(), shownCover()});
+}
+
+void NetEaseToplistDetailController::playAll() {
+    if (songCount() == 0) return;
+    Async::startDetached(runPlayAll(), "NetEase toplist play all");
+}
+
+QCoro::Task<> NetEaseToplistDetailController::runPlayAll() {
+    NetEaseMusicScreens* screens = services();
+    NetEaseDeviceControl* control = screens ? screens->deviceControl() : nullptr;
+    if (!control) co_return;
+    QList<NetEaseQueueCard> cards;
+    for (const QVariantMap& row : rows()) cards << NetEaseDetailRows::songCard(row);
+    const QString id = toplistId();
+    const QString title = shownTitle().trimmed().isEmpty() ? shownSubtitle() : shownTitle();
+    co_await control->playCollectionFromSource(std::move(cards),
+                                               {id.isEmpty() ? u"toplist"_qs : id, u"toplist"_qs, title,
+                                                shownSubtitle(), shownCover()},
+                                               NetEaseDetailSongSheet::playCheck(this, screens));
+}
+
+void NetEaseToplistDetailController::showMore() { Async::startDetached(runMore(), "NetEase toplist more sheet"); }
+
+QCoro::Task<> NetEaseToplistDetailController::runMore() {
+    QPointer<NetEaseToplistDetailController> self = this;
+    const S s = NetEaseMusicScreens::textsFor(m_localeName);
+    const std::optional<QString> chosen = co_await NetEaseDetailSongSheet::askMore(
+        services(), m_localeName, shownTitle(), shownSubtitle(), shownCover(), s.favoriteAction(),
+        m_collect->collected() ? u"icon_collected.svg"_qs : u"icon_add_collection.svg"_qs);
+    if (!self || !chosen) co_return;
+    if (*chosen == NetEaseDetailSongSheet::kCollectKey) {
+        toggleCollect();
+        co_return;
+    }
+    const QString id = toplistId();
+    const QString name = shownTitle().trimmed().isEmpty() ? shownSubtitle() : shownTitle();
+    const QString text = co_await NetEaseDetailSongSheet::addAllToQueue(
+        services(), m_localeName, {id.isEmpty() ? u"toplist"_qs : id, u"toplist"_qs, name, {}, shownCover()}, rows());
+    if (self) emit toast(text);
+}
+
+void NetEaseToplistDetailController::showSongSheet(int row) {
+    const QVariantMap song = m_model->rowAt(row);
+    if (song.isEmpty()) return;
+    Async::startDetached(runSongSheet(song), "NetEase toplist song sheet");
+}
+
+QCoro::Task<> NetEaseToplistDetailController::runSongSheet(QVariantMap row) {
+    QPointer<NetEaseToplistDetailController> self = this;
+    const QString subtitle = row.value(u"artist"_qs).toString().trimmed();
+    const auto open = co_await NetEaseDetailSongSheet::show(services(), m_localeName, row, subtitle,
+                                                             row.value(u"name"_qs).toString(), subtitle);
+    if (self && open) emit openRoute(open->route, open->properties);
+}

@@ -1,0 +1,114 @@
+#pragma once
+#include "app_export.h"
+#include "features/netease_music/data/netease_playlist_detail.h"
+#include "presentation/widgets/library/paged_list_model.h"
+#include <QColor>
+#include <QCoroTask>
+#include <QImage>
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <QVariantMap>
+#include <qqmlregistration.h>
+
+class NetEaseCoverColors;
+class NetEaseDetailCollect;
+class NetEaseMusicScreens;
+class NetEaseRowStore;
+
+// The toplist page's pure rules: a song card of the title search as a row's
+// song, the pinned bar's colour over the cover's, the blurred backdrop.
+struct APP_EXPORT NetEaseToplistRules {
+    static constexpr double kBackdropSigma = 42;
+    static NetEasePlaylistSong songOfSearchCard(const QJsonObject& card);
+    // 0xB1455135 over the cover's colour, then 0x26000000; 0xFF394236 without one.
+    static QColor pinnedColor(std::optional<QColor> base);
+    // The cover blurred small (run off the GUI thread); null for bytes that do not decode.
+    static QImage backdrop(const QByteArray& bytes);
+};
+
+// One NetEase chart: its playlist detail, else the first 100 songs a search
+// for its title finds; one song or all played with the chart as the source,
+// collect, the more sheet (queue, collect), the blurred cover behind. The
+// newest load applies; older answers are dropped.
+class APP_EXPORT NetEaseToplistDetailController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QObject* screens READ screens WRITE setScreens NOTIFY changed)
+    Q_PROPERTY(QString localeName MEMBER m_localeName NOTIFY changed)
+    Q_PROPERTY(QVariantMap card READ card WRITE setCard NOTIFY changed)
+    Q_PROPERTY(PagedListModel* model READ model CONSTANT)
+    Q_PROPERTY(QString title READ shownTitle NOTIFY changed)
+    Q_PROPERTY(QString subtitle READ shownSubtitle NOTIFY changed)
+    Q_PROPERTY(QString coverUrl READ shownCover NOTIFY changed)
+    Q_PROPERTY(QString dateText READ dateText NOTIFY changed)
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+    Q_PROPERTY(bool collected READ collected NOTIFY changed)
+    Q_PROPERTY(QVariantMap actions READ actions NOTIFY changed)
+    Q_PROPERTY(bool pinned READ pinned NOTIFY changed)
+    Q_PROPERTY(QColor barColor READ barColor NOTIFY changed)
+    Q_PROPERTY(QImage backdrop READ backdrop NOTIFY backdropChanged)
+    Q_PROPERTY(int songCount READ songCount NOTIFY changed)
+public:
+    explicit NetEaseToplistDetailController(QObject* parent = nullptr);
+    ~NetEaseToplistDetailController() override;
+
+    QObject* screens() const;
+    void setScreens(QObject* screens);
+    QVariantMap card() const { return m_card; }
+    void setCard(const QVariantMap& card);
+    PagedListModel* model() const;
+    QString shownTitle() const;
+    QString shownSubtitle() const;
+    QString shownCover() const;
+    QString dateText() const { return m_date.trimmed(); }
+    bool loading() const { return m_loading; }
+    QString errorText() const { return m_error; }
+    bool collected() const;
+    QVariantMap actions() const;
+    bool pinned() const { return m_pinned; }
+    QColor barColor() const;
+    QImage backdrop() const { return m_backdrop; }
+    int songCount() const;
+
+    Q_INVOKABLE void start();
+    Q_INVOKABLE void reload();
+    Q_INVOKABLE void scrolled(qreal titleTop, qreal topInset);
+    Q_INVOKABLE void play(int row);
+    Q_INVOKABLE void playAll();
+    Q_INVOKABLE void toggleCollect();
+    Q_INVOKABLE void showMore();
+    Q_INVOKABLE void showSongSheet(int row);
+
+signals:
+    void changed();
+    void backdropChanged();
+    void toast(const QString& text);
+    void openRoute(const QString& route, const QVariantMap& properties);
+
+private:
+    QCoro::Task<> load(quint64 generation);
+    QCoro::Task<> refreshCollected(quint64 generation);
+    QCoro::Task<> runPlayOne(QVariantMap row);
+    QCoro::Task<> runPlayAll();
+    QCoro::Task<> runMore();
+    QCoro::Task<> runSongSheet(QVariantMap row);
+    QCoro::Task<> blurCover(QString address);
+    QList<QVariantMap> rows() const;
+    QString toplistId() const;
+    NetEaseMusicScreens* services() const;
+
+    QPointer<QObject> m_screens;
+    QString m_localeName = QStringLiteral("en");
+    QVariantMap m_card;
+    NetEaseRowStore* m_model = nullptr;
+    NetEaseCoverColors* m_colors = nullptr;
+    NetEaseDetailCollect* m_collect = nullptr;
+    QString m_title, m_subtitle, m_cover, m_date, m_id;
+    bool m_started = false, m_loading = false, m_pinned = false;
+    QString m_error;
+    quint64 m_generation = 0;
+    QString m_backdropAddress;
+    QImage m_backdrop;
+};

@@ -1,0 +1,208 @@
+#include "app_localizations.h"
+#include "fake_netease_catalogue.h"
+#include "netease_screen_stage.h"
+#include "presentation/navigation/app_navigator.h"
+#include "providers/toast_utils.h"
+#include "quick_items.h"
+#include <QJsonArray>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+// NetEase's detail pages over the real root, the fake player and the fake
+// OpenAPI with its generated catalogue: each opened as an opener pushes it,
+// its rows, play, collect and paging controls pressed, and what reached the
+// player and the OpenAPI read from their logs.
+namespace {
+const QString kDetailSongsPath = u"/openapi/music/basic/playlist/song/list/get/v3"_qs;
+const QString kDetailHeaderPath = u"/openapi/music/basic/playlist/detail/get/v2"_qs;
+const QString kDetailSubedPath = u"/openapi/music/basic/playlist/subed/get/v2"_qs;
+const QString kDetailSubPath = u"/openapi/music/basic/playlist/sub/v2"_qs;
+const QString kDetailSingle = u"/netease/music/single"_qs;
+const QString kDetailSearchPath = u"/openapi/music/basic/search/song/get/v3"_qs;
+
+struct DetailStage : NetEaseScreenStage {
+    FakeNetEaseCatalogue catalogue{openApi};
+    bool start() {
+        if (!NetEaseScreenStage::start()) return false;
+        catalogue.install();
+        catalogue.playlistSongs.insert(u"big"_qs, FakeNetEaseCatalogue::tenThousandSongs());
+        catalogue.playlistHeaders.insert(u"big"_qs, FakeNetEaseCatalogue::playlistRecord(u"big"_qs, u"Big Mix"_qs, 10'000));
+        catalogue.playlistSongs.insert(u"pl8"_qs, FakeNetEaseCatalogue::songs(u"p"_qs, 8));
+        catalogue.playlistHeaders.insert(u"pl8"_qs, FakeNetEaseCatalogue::playlistRecord(u"pl8"_qs, u"Eight"_qs, 8));
+        return true;
+    }
+    QQuickItem* openPlaylist(const QString& id, const QString& title, const QVariantMap& extra = {}) {
+        QVariantMap properties = extra;
+        properties.insert(u"card"_qs, QVariantMap{{u"id"_qs, id}, {u"title"_qs, title}, {u"subtitle"_qs, u"Lin"_qs},
+                                                  {u"resourceType"_qs, u"playlist"_qs}});
+        return openPage(u"NetEasePlaylistDetailPage"_qs, properties, u"netease-playlist-detail-page"_qs);
+    }
+    QQuickItem* openToplist(const QString& id, const QString& title, const QString& cover = {}) {
+        const QVariantMap card{{u"id"_qs, id}, {u"title"_qs, title}, {u"subtitle"_qs, u"Charts"_qs},
+                               {u"coverUrl"_qs, cover}, {u"resourceType"_qs, u"toplist"_qs}};
+        return openPage(u"NetEaseToplistDetailPage"_qs, {{u"card"_qs, card}}, u"netease-toplist-detail-page"_qs);
+    }
+    QObject* controllerOf(QQuickItem* page) { return qvariant_cast<QObject*>(page->property("controller")); }
+    QString text(const QString& name) { return item(name) ? item(name)->property("text").toString() : QString(); }
+    // The offsets of the song pages asked for the playlist `id`.
+    QList<int> offsetsAsked(const QString& id = u"big"_qs) const {
+        QList<int> out;
+        for (const QJsonObject& biz : openApi.bizContents(kDetailSongsPath))
+            if (biz.value(u"playlistId").toString() == id) out << biz.value(u"offset").toInt();
+        return out;
+    }
+    bool shows(const QString& name) { return item(name) && item(name)->isVisible(); }
+    // The list scrolled as a flick would leave it.
+    void scrollList(const char* method, int index = -1) {
+        QQuickItem* list = item(u"netease-playlist-list"_qs);
+        if (index < 0) QMetaObject::invokeMethod(list, method);
+        else QMetaObject::invokeMethod(list, method, Q_ARG(int, index), Q_ARG(int, 1));  // ListView.Center
+    }
+};
+}  // namespace
+
+class TestScreenNetEaseDetail : public QObject {
+    Q_OBJECT
+private slots:
+    // Pages of 100 as the list nears its end; the header pins;
+    // a played row and a preparing one.
+    void playlistPagesOnAndPlays() {
+        DetailStage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.resizeTo(QSize(1180, 820)));
+        QQuickItem* page = s.openPlaylist(u"big"_qs, u"Big"_qs);
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(s.shows(u"netease-playlist-song-0"_qs), 10'000);
+        QTRY_COMPARE(s.text(u"netease-playlist-title"_qs), u"Big Mix"_qs);
+        QCOMPARE(s.offsetsAsked(), (QList<int>{0}));
+        for (const QJsonObject& biz : s.openApi.bizContents(kDetailSongsPath))
+            if (biz.value(u"playlistId").toString() == u"big") QCOMPARE(biz.value(u"limit").toInt(), 100);
+
+        s.scrollList("positionViewAtEnd");
+        QTRY_COMPARE_WITH_TIMEOUT(s.offsetsAsked(), (QList<int>{0, 100}), 10'000);
+        QTRY_COMPARE_WITH_TIMEOUT(qvariant_cast<QObject*>(page->property("controller"))->property("songCount").toInt(), 200,
+                                  10'000);
+        // Back near the top, the big title scrolled away: the bar pins.
+        s.scrollList("positionViewAtIndex", 5);
+        QTRY_VERIFY(s.controllerOf(page)->property("pinned").toBool());
+        QVERIFY(s.waitClick(u"netease-playlist-song-5"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount(kDetailSingle), 1, 10'000);
+        s.netease.reportPlaying(u"big6"_qs, u"Song big6"_qs, u"Artist 0"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(QuickItems::findVisible(s.item(u"netease-playlist-song-5"_qs), u"netease-playing-cover-overlay"_qs),
+                                 10'000);
+        QVERIFY(s.waitClick(u"netease-playlist-song-6"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount(kDetailSingle), 2, 10'000);
+        QTRY_VERIFY(QuickItems::findVisible(s.item(u"netease-playlist-song-6"_qs), u"netease-preparing-cover-overlay"_qs));
+        QVERIFY(s.shotBoth(u"netease_playlist_pinned_"_qs));
+    }
+
+    // The 5th of 8: the older firmware gets the songs from it on, then the ones before;
+    // from 1.0.6 on the player takes the playlist by its id.
+    void playlistTappedSongStartsThePlay_data() {
+        QTest::addColumn<QString>("sign");
+        QTest::addColumn<QStringList>("tracks");
+        QTest::newRow("1.0.5") << u"1.0.5"_qs
+                               << QStringList{u"p5"_qs, u"p6"_qs, u"p7"_qs, u"p8"_qs, u"p1"_qs, u"p2"_qs, u"p3"_qs, u"p4"_qs};
+        QTest::newRow("1.0.6") << u"1.0.6"_qs << QStringList{u"pl8"_qs};
+    }
+    void playlistTappedSongStartsThePlay() {
+        QFETCH(QString, sign);
+        QFETCH(QStringList, tracks);
+        DetailStage s;
+        s.netease.firmwareSign = sign;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.openPlaylist(u"pl8"_qs, u"Eight"_qs));
+        QVERIFY(s.waitFor(u"netease-playlist-song-4"_qs, 10'000));
+        s.scrollList("positionViewAtIndex", 4);
+        QVERIFY(s.waitClick(u"netease-playlist-song-4"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount(kDetailSingle), 1, 10'000);
+        const QJsonObject play = s.netease.plays().first();
+        QCOMPARE(s.trackIds(play), tracks);
+        QCOMPARE(play.value(u"card"_qs).toObject().value(u"id"_qs).toString(), u"p5"_qs);
+    }
+
+    // Not known: the collected state is asked after the first page; a press collects.
+    // The listener's own playlist shows no collect and asks nothing.
+    void playlistCollect() {
+        {
+        DetailStage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QQuickItem* page = s.openPlaylist(u"pl8"_qs, u"Eight"_qs);
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(s.openApi.requestCount(kDetailSubedPath) >= 1, 10'000);
+        QVERIFY(s.waitClick(u"netease-detail-collect"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(s.openApi.requestCount(kDetailSubPath), 1, 10'000);
+        QCOMPARE(s.openApi.bizContents(kDetailSubPath).first().value(u"id").toString(), u"pl8"_qs);
+        const S en = lookupS(u"en"_qs);
+        QTRY_VERIFY(s.screen.app().toasts().messages().contains(en.favoriteAdded()));
+        QTRY_VERIFY(s.controllerOf(page)->property("collected").toBool());
+        }  // one root at a time
+        DetailStage own;
+        QVERIFY2(own.start(), qPrintable(own.screen.errorString()));
+        QVERIFY(own.openPlaylist(u"pl8"_qs, u"Eight"_qs, {{u"createdByUser"_qs, true}}));
+        QVERIFY(own.waitFor(u"netease-playlist-song-7"_qs, 10'000));
+        QVERIFY(!own.shows(u"netease-detail-collect"_qs));
+        QCOMPARE(own.openApi.requestCount(kDetailSubedPath), 0);
+    }
+
+    // A failed first page over nothing shows the error and retry; retry loads.
+    void playlistErrorAndRetry() {
+        DetailStage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        s.catalogue.failSongsOf.insert(u"pl8"_qs);
+        QVERIFY(s.openPlaylist(u"pl8"_qs, u"Eight"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(s.shows(u"netease-playlist-retry"_qs), 10'000);
+        QVERIFY(s.text(u"netease-playlist-message"_qs).contains(u"list down"_qs));
+        QVERIFY(s.shotBoth(u"netease_playlist_error_"_qs));
+        QVERIFY(s.waitClick(u"netease-playlist-retry"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(s.shows(u"netease-playlist-song-0"_qs), 10'000);
+        QCOMPARE(s.offsetsAsked(u"pl8"_qs), (QList<int>{0, 0}));
+    }
+
+    // A chart with its playlist: the blurred cover behind, ranks, a tapped song plays with the chart as source.
+    void toplistPlaysASong() {
+        DetailStage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        const QString cover = s.openApi.serveCover(u"chart-hot"_qs);
+        QJsonObject header = FakeNetEaseCatalogue::playlistRecord(u"hot"_qs, u"Hot Chart"_qs, 12);
+        header.insert(u"coverImgUrl"_qs, cover);
+        header.insert(u"createTime"_qs, 1'700'000'000'000LL);
+        s.catalogue.playlistHeaders.insert(u"hot"_qs, header);
+        QJsonArray songs = FakeNetEaseCatalogue::songs(u"h"_qs, 12);
+        for (int i = 0; i < songs.size(); ++i) songs.replace(i, s.withCover(songs.at(i).toObject()));
+        s.catalogue.chartSongs.insert(u"hot"_qs, songs);
+        QQuickItem* page = s.openToplist(u"hot"_qs, u"Hot"_qs, cover);
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(s.shows(u"netease-toplist-song-3"_qs), 10'000);
+        QTRY_COMPARE(s.text(u"netease-toplist-title"_qs), u"Hot Chart"_qs);
+        QVERIFY(s.shows(u"netease-toplist-date"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!qvariant_cast<QImage>(s.controllerOf(page)->property("backdrop")).isNull(), 10'000);
+        QVERIFY(s.waitClick(u"netease-toplist-song-1"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount(kDetailSingle), 1, 10'000);
+        const QJsonObject play = s.netease.plays().first();
+        QCOMPARE(play.value(u"card"_qs).toObject().value(u"id"_qs).toString(), u"h2"_qs);
+        QCOMPARE(s.trackIds(play), QStringList{u"hot"_qs});
+        QVERIFY(s.shotBoth(u"netease_toplist_"_qs));
+    }
+
+    // A chart without an id: no playlist asked, the first 100 songs its title finds;
+    // collect then says it failed and sends nothing.
+    void toplistWithoutIdSearchesItsTitle() {
+        DetailStage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.openToplist(QString(), u"Blue"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(s.shows(u"netease-toplist-song-2"_qs), 10'000);
+        QVERIFY(s.offsetsAsked(QString()).isEmpty());
+        QCOMPARE(s.openApi.requestCount(kDetailHeaderPath), 0);
+        const QJsonObject search = s.openApi.bizContents(kDetailSearchPath).last();
+        QCOMPARE(search.value(u"keyword").toString(), u"Blue"_qs);
+        QCOMPARE(search.value(u"limit").toInt(), 100);
+        QVERIFY(s.waitClick(u"netease-detail-collect"_qs));
+        QTRY_VERIFY(s.screen.app().toasts().messages().contains(lookupS(u"en"_qs).favoriteOperationFailed()));
+        QCOMPARE(s.openApi.requestCount(kDetailSubPath), 0);
+    }
+};
+
+QTEST_MAIN(TestScreenNetEaseDetail)
+#include "tst_screen_netease_detail.moc"

@@ -1,0 +1,122 @@
+#include "app_localizations.h"
+#include "fake_netease_catalogue.h"
+#include "netease_screen_stage.h"
+#include "presentation/navigation/app_navigator.h"
+#include "quick_items.h"
+#include <QJsonArray>
+#include <QQuickItem>
+#include <QTest>
+
+// The listener's NetEase lists in full over the real root and the fakes:
+// each mine page opened as the mine tab opens it, its title's count, a card
+// opening its page, a song playing the list from it.
+namespace {
+const QString kMineSingle = u"/netease/music/single"_qs;
+
+struct MineStage : NetEaseScreenStage {
+    FakeNetEaseCatalogue catalogue{openApi};
+    bool start() {
+        if (!NetEaseScreenStage::start()) return false;
+        catalogue.install();
+        for (int i = 1; i <= 9; ++i)
+            catalogue.createdPlaylists.append(
+                FakeNetEaseCatalogue::playlistRecord(u"own%1"_qs.arg(i), u"Own %1"_qs.arg(i), i * 3));
+        for (int i = 1; i <= 4; ++i) {
+            catalogue.collectedPlaylists.append(
+                FakeNetEaseCatalogue::playlistRecord(u"sub%1"_qs.arg(i), u"Saved %1"_qs.arg(i), 10));
+            catalogue.collectedAlbums.append(QJsonObject{{u"id"_qs, u"al%1"_qs.arg(i)}, {u"name"_qs, u"Album %1"_qs.arg(i)},
+                                                         {u"picUrl"_qs, u"https://p1.music.126.net/al%1.jpg"_qs.arg(i)}});
+            catalogue.collectedArtists.append(QJsonObject{{u"id"_qs, u"ar%1"_qs.arg(i)}, {u"name"_qs, u"Singer %1"_qs.arg(i)},
+                                                          {u"picUrl"_qs, u"https://p1.music.126.net/ar%1.jpg"_qs.arg(i)}});
+        }
+        catalogue.playlistSongs.insert(u"own1"_qs, FakeNetEaseCatalogue::songs(u"o"_qs, 3));
+        catalogue.recentSongs = FakeNetEaseCatalogue::songs(u"r"_qs, 5);
+        return true;
+    }
+    QString text(const QString& name) { return item(name) ? item(name)->property("text").toString() : QString(); }
+};
+}  // namespace
+
+class TestScreenNetEaseMine : public QObject {
+    Q_OBJECT
+private slots:
+    // Each grid under its title; the opener's count wins over the cards loaded, else the cards count.
+    void collectionGrids_data() {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("pageName");
+        QTest::addColumn<QVariantMap>("properties");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("firstCard");
+        const S en = lookupS(u"en"_qs);
+        QTest::newRow("created, 12 known, 9 loaded")
+            << u"NetEaseMinePlaylistCollectionPage"_qs << u"netease-mine-playlists-page"_qs
+            << QVariantMap{{u"collectionType"_qs, u"created"_qs}, {u"knownCount"_qs, 12}}
+            << en.neteaseMineCreatedPlaylists() + u"(12)"_qs << u"Own 1"_qs;
+        QTest::newRow("collected, none known") << u"NetEaseMinePlaylistCollectionPage"_qs << u"netease-mine-playlists-page"_qs
+                                               << QVariantMap{{u"collectionType"_qs, u"collected"_qs}, {u"knownCount"_qs, 0}}
+                                               << en.neteaseMineCollectedPlaylists() + u"(4)"_qs << u"Saved 1"_qs;
+        QTest::newRow("albums") << u"NetEaseMineAlbumCollectionPage"_qs << u"netease-mine-albums-page"_qs
+                                << QVariantMap{{u"knownCount"_qs, 4}} << en.neteaseMineCollectedAlbums() + u"(4)"_qs
+                                << u"Album 1"_qs;
+        QTest::newRow("artists") << u"NetEaseMineArtistCollectionPage"_qs << u"netease-mine-artists-page"_qs
+                                 << QVariantMap{{u"knownCount"_qs, 0}} << en.neteaseMineFollowedArtists() + u"(4)"_qs
+                                 << u"Singer 1"_qs;
+    }
+    void collectionGrids() {
+        QFETCH(QString, route);
+        QFETCH(QString, pageName);
+        QFETCH(QVariantMap, properties);
+        QFETCH(QString, title);
+        QFETCH(QString, firstCard);
+        MineStage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.openPage(route, properties, pageName));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-mine-card-0"_qs) && s.item(u"netease-mine-card-0"_qs)->isVisible(), 10'000);
+        QCOMPARE(s.text(u"netease-mine-title"_qs), title);
+        QCOMPARE(s.item(u"netease-mine-card-0"_qs)->property("row").toMap().value(u"title"_qs).toString(), firstCard);
+        QVERIFY(s.shotBoth(u"netease_mine_"_qs + QString::fromLatin1(QTest::currentDataTag()).section(u',', 0, 0) + u'_'));
+    }
+
+    // A created playlist opens as the listener's own: no collect, nothing asked about it.
+    void createdPlaylistOpensAsOwn() {
+        MineStage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.openPage(u"NetEaseMinePlaylistCollectionPage"_qs,
+                       {{u"collectionType"_qs, u"created"_qs}, {u"knownCount"_qs, 12}}, u"netease-mine-playlists-page"_qs));
+        QVERIFY(s.waitClick(u"netease-mine-card-0"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(s.settled(u"netease-playlist-detail-page"_qs), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-playlist-song-2"_qs), 10'000);
+        QVERIFY(!QuickItems::findVisible(s.item(u"netease-playlist-detail-page"_qs), u"netease-detail-collect"_qs));
+        QCOMPARE(s.openApi.requestCount(u"/openapi/music/basic/playlist/subed/get/v2"_qs), 0);
+    }
+
+    // The 3rd of five recent songs plays 3, 4, 5, 1, 2 (the older firmware's list play);
+    // the liked songs list under its own title.
+    void songListsPlayFromTheTappedSong() {
+        const S en = lookupS(u"en"_qs);
+        {
+        MineStage s;
+        s.netease.firmwareSign = u"1.0.5"_qs;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.openPage(u"NetEaseMineRecentPlayPage"_qs, {{u"listKind"_qs, u"recent"_qs}, {u"knownCount"_qs, 0}},
+                       u"netease-mine-songs-page"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-mine-song-4"_qs), 10'000);
+        QCOMPARE(s.text(u"netease-mine-title"_qs), en.recentPlayed() + u"(5)"_qs);
+        QVERIFY(s.waitClick(u"netease-mine-song-2"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount(kMineSingle), 1, 10'000);
+        QCOMPARE(s.trackIds(s.netease.plays().first()), (QStringList{u"r3"_qs, u"r4"_qs, u"r5"_qs, u"r1"_qs, u"r2"_qs}));
+        QVERIFY(s.shotBoth(u"netease_mine_recent_"_qs));
+        }  // one root at a time
+
+        MineStage liked;
+        QVERIFY2(liked.start(), qPrintable(liked.screen.errorString()));
+        QVERIFY(liked.openPage(u"NetEaseMineRecentPlayPage"_qs, {{u"listKind"_qs, u"liked"_qs}, {u"knownCount"_qs, 40}},
+                           u"netease-mine-songs-page"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(liked.item(u"netease-mine-song-2"_qs), 10'000);
+        QCOMPARE(liked.text(u"netease-mine-title"_qs), en.neteaseMineLiked() + u"(40)"_qs);
+        QVERIFY(liked.shotBoth(u"netease_mine_liked_"_qs));
+    }
+};
+
+QTEST_MAIN(TestScreenNetEaseMine)
+#include "tst_screen_netease_mine.moc"
