@@ -21,6 +21,7 @@ public:
         qint64 recordId = 0;
         QString name;
         QString sourcePlatform;  // "" (the library), "apple_music", "netease", "kugou"
+        QString sourceId;        // the service's song id, left out when empty
     };
     QList<Recent> recent;
     int recentPageSize = 100;  // the device's own page, whatever the limit asked

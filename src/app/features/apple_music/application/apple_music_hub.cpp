@@ -2,8 +2,10 @@
 #include "core/json/json_reader.h"
 #include "core/log/log_categories.h"
 #include "features/apple_music/application/apple_music_playback_marks.h"
+#include "features/apple_music/application/apple_music_song_sheets.h"
 #include "features/apple_music/data/apple_music_catalog.h"
 #include "features/apple_music/data/apple_music_device_control.h"
+#include "features/apple_music/data/apple_music_device_hand_over.h"
 #include "features/apple_music/domain/apple_music_search_rules.h"
 
 AppleMusicTrackItem AppleMusicHub::trackOf(const FavoriteItem& item) {
@@ -42,4 +44,10 @@ QCoro::Task<Outcome<>> AppleMusicHub::play(FavoriteItem item, QList<FavoriteItem
     qCWarning(lcUi).noquote() << QStringLiteral("[AppleMusicHub] play failed songId=%1 requestId=%2").arg(songId, requestId);
     m_marks.deferFailure(songId, message, requestId);
     co_return Outcome<>::failure(OutcomeKind::Failed, message);
+}
+
+QCoro::Task<Outcome<>> AppleMusicHub::openSongActions(FavoriteItem item) {
+    if (!m_sheets || item.resourceType != FavoriteResourceType::song) co_return co_await StreamingHub::openSongActions(item);
+    m_sheets->openSheet(AppleMusicDeviceHandOver::queueTrackOf(trackOf(item)));
+    co_return Outcome<>();
 }
