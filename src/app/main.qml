@@ -70,40 +70,72 @@ ApplicationWindow {
                                          && Qt.application.state !== Qt.ApplicationHidden
     onInForegroundChanged: AppRootState.setWindowInForeground(inForeground)
 
-    DeviceConnectingDialog {
-        id: connectingDialog
-        // Shown exactly while the root state says so (closing it from inside
-        // keeps this binding). A tap outside or Escape cancels the automatic connect.
-        visible: AppRootState.connectingDialogVisible
-        closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
-        onClosed: if (AppRootState.connectingDialogVisible) AppRootState.connectingDialogDismissedByUser()
+    // The root dialogs are built the first time they are wanted, not for the
+    // first frame; once built they stay, so closing still animates.
+    Loader {
+        active: AppRootState.connectingDialogVisible || built
+        property bool built: false
+        onLoaded: built = true
+        sourceComponent: DeviceConnectingDialog {
+            // Shown exactly while the root state says so (closing it from inside
+            // keeps this binding). A tap outside or Escape cancels the automatic connect.
+            visible: AppRootState.connectingDialogVisible
+            closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
+            onClosed: if (AppRootState.connectingDialogVisible) AppRootState.connectingDialogDismissedByUser()
+        }
     }
 
     // Each dialog opens and closes as the root state says; the user's own
     // close (a tap outside, a button) is reported back.
-    ConnectionFailureSheet {
-        readonly property bool wanted: AppRootState.failureSheetVisible
-        onWantedChanged: wanted ? open() : close()
-        description: AppRootState.failureSheetText
-        onRetryRequested: AppRootState.retryFromFailureSheet()
-        onClosed: AppRootState.failureSheetClosed()
+    Loader {
+        active: AppRootState.failureSheetVisible || built
+        property bool built: false
+        onLoaded: built = true
+        sourceComponent: ConnectionFailureSheet {
+            readonly property bool wanted: AppRootState.failureSheetVisible
+            onWantedChanged: wanted ? open() : close()
+            Component.onCompleted: if (wanted) open()
+            description: AppRootState.failureSheetText
+            onRetryRequested: AppRootState.retryFromFailureSheet()
+            onClosed: AppRootState.failureSheetClosed()
+        }
     }
 
-    PrivacyConsentDialog {
-        readonly property bool wanted: AppRootState.consentDialogVisible
-        onWantedChanged: wanted ? open() : close()
-        onAnswered: accepted => AppRootState.answerConsent(accepted)
+    Loader {
+        active: AppRootState.consentDialogVisible || built
+        property bool built: false
+        onLoaded: built = true
+        sourceComponent: PrivacyConsentDialog {
+            readonly property bool wanted: AppRootState.consentDialogVisible
+            onWantedChanged: wanted ? open() : close()
+            Component.onCompleted: if (wanted) open()
+            onAnswered: accepted => AppRootState.answerConsent(accepted)
+        }
     }
 
-    UpdateDialog {
-        readonly property bool wanted: AppRootState.updateDialogVisible
-        onWantedChanged: wanted ? open() : close()
-        versionData: AppRootState.updateData
-        forced: AppRootState.updateForced
-        onFinished: AppRootState.updateDialogClosed()
+    Loader {
+        active: AppRootState.updateDialogVisible || built
+        property bool built: false
+        onLoaded: built = true
+        sourceComponent: UpdateDialog {
+            readonly property bool wanted: AppRootState.updateDialogVisible
+            onWantedChanged: wanted ? open() : close()
+            Component.onCompleted: if (wanted) open()
+            versionData: AppRootState.updateData
+            forced: AppRootState.updateForced
+            onFinished: AppRootState.updateDialogClosed()
+        }
     }
 
-    RemoteInputDialog { controller: RemoteInputController }
+    Loader {
+        active: RemoteInputController.dialogOpen || built
+        property bool built: false
+        onLoaded: built = true
+        sourceComponent: RemoteInputDialog {
+            controller: RemoteInputController
+            Component.onCompleted: if (controller.dialogOpen) open()
+        }
+    }
     // The streaming services' own sheets, opened from any screen.
     Repeater {
         model: StreamingWindowOverlays.sources

@@ -42,6 +42,10 @@ private slots:
         QVERIFY(window);
         QVERIFY(find(window, "rootNavigator"));
         QTRY_VERIFY(app.rootState().isConsentDialogVisible());
+        // The dialogs nobody asked for are not built: the first frame does not wait for them.
+        QVERIFY(window->findChild<QObject*>(QStringLiteral("privacyConsentDialog")));
+        QVERIFY(!window->findChild<QObject*>(QStringLiteral("updateDialog")));
+        QVERIFY(!window->findChild<QObject*>(QStringLiteral("connectionFailureSheet")));
         QVERIFY(!ScreenCapture::save(window, "startup_consent_default").isEmpty());
         window->resize(720, 520);
         QVERIFY(!ScreenCapture::save(window, "startup_consent_narrow").isEmpty());
