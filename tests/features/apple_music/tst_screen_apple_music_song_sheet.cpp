@@ -209,6 +209,23 @@ private slots:
         QCOMPARE(s.item("apple-music-snack-bar")->property("color").value<QColor>(), QColor("#1F7A45"));
         QVERIFY(!s.shot("apple_music_sheet_snack_1180x820").isEmpty());
     }
+
+    // The hub's sheet opens the song's album by the link's digits, and a playlist card opens
+    // its page, both on the hub's tab.
+    void hubOpensTheServicesPages() {
+        apple_sheet_screen::SheetStage& s = *m_stage;
+        QVERIFY(s.waitFor("favorites-song-apple_songs-1"));  // the hub's tab the test before left open
+        QVERIFY(s.clickIn("favorites-song-apple_songs-1", "favorites-song-more"));
+        QVERIFY(s.chooseEntry("album"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("am-album-page"), 10'000);
+        QTRY_COMPARE_WITH_TIMEOUT(s.item("am-detail-title")->property("text").toString(), QString("quiet river"), 10'000);
+        QVERIFY(s.platform.requestCount("/v1/catalog/cn/albums/551/tracks") >= 1);
+        QVERIFY(s.leave("am-detail-back", "am-album-page"));
+        QVERIFY(s.waitFor("favorites-card-apple_playlists-0"));
+        QVERIFY(s.open("favorites-card-apple_playlists-0", "am-playlist-page"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.platform.requestCount("/v1/catalog/cn/playlists/p.1/tracks") >= 1, 10'000);
+        QVERIFY(s.leave("am-detail-back", "am-playlist-page"));
+    }
 };
 
 QTEST_MAIN(TestScreenAppleMusicSongSheet)

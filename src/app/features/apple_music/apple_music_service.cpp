@@ -1,5 +1,6 @@
 #include "features/apple_music/apple_music_service.h"
 #include "core/async/clock.h"
+#include "data/services/streaming/streaming_page_road.h"
 #include "features/apple_music/application/apple_music_device_song_actions.h"
 #include "features/apple_music/application/apple_music_hub.h"
 #include "features/apple_music/application/apple_music_playback_marks.h"
@@ -38,6 +39,11 @@ void AppleMusicService::usePlatform(const AppleMusicClients::Platform& platform,
     AppleMusicConnected& connected = *m_connected;
     attachSheet(*m_songSheet);
     connected.songActions.useSheets(m_songSheet.get());
+    // The service's pages go by route name on the registry's road (none until the service is added).
+    connected.songActions.usePages([this](const QString& route, const QVariantMap& properties) {
+        StreamingPageRoad* road = pages();
+        return road && road->open(StreamingPageRequest{route, properties, nullptr}).ok();
+    });
     connected.hub.useSongSheets(m_songSheet.get());
     m_songActions = std::make_unique<AppleMusicRecentSongActions>(connected.songActions, m_songSheet.get());
     m_search = std::make_unique<AppleMusicSearch>(m_clients->catalog, m_clients->searchChecks);

@@ -51,3 +51,17 @@ QCoro::Task<Outcome<>> AppleMusicHub::openSongActions(FavoriteItem item) {
     m_sheets->openSheet(AppleMusicDeviceHandOver::queueTrackOf(trackOf(item)));
     co_return Outcome<>();
 }
+
+std::optional<StreamingPageRequest> AppleMusicHub::collectionPage(const FavoriteItem& item) const {
+    QString route;
+    switch (item.resourceType) {
+    case FavoriteResourceType::album: route = QStringLiteral("AppleMusicAlbumDetailPage"); break;
+    case FavoriteResourceType::playlist: route = QStringLiteral("AppleMusicPlaylistDetailPage"); break;
+    case FavoriteResourceType::artist: route = QStringLiteral("AppleMusicArtistDetailPage"); break;
+    case FavoriteResourceType::song: return std::nullopt;
+    }
+    QJsonObject record = item.resourceRef.raw;
+    if (JsonReader::text(record.value(u"id")).isEmpty()) record.insert("id", item.resourceRef.collectionId);
+    if (JsonReader::text(record.value(u"title")).isEmpty()) record.insert("title", item.title);
+    return StreamingPageRequest{route, {{QStringLiteral("item"), record.toVariantMap()}}, nullptr};
+}

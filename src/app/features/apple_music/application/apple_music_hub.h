@@ -22,6 +22,8 @@ public:
 
     QCoro::Task<Outcome<>> play(FavoriteItem item, QList<FavoriteItem> queue) override;
     QCoro::Task<Outcome<>> openSongActions(FavoriteItem item) override;
+    // An album, playlist or artist card opens the service's page of its record.
+    std::optional<StreamingPageRequest> collectionPage(const FavoriteItem& item) const override;
     // The login lives on the player: the section's page tells the user where to grant it.
     QString signInPage() const override { return QStringLiteral("AppleMusicPage"); }
 
