@@ -12,9 +12,15 @@ Item {
     // "album" or "playlist"
     property string kind: "album"
     readonly property alias controller: controller
-    readonly property QtObject chromeScope: ShellServices.bottomChromeScopeOf(page, page.parent)
+    readonly property PageNavigation navigation: PageNavigation { page: page }
+    // Read again once the page stands in its navigator.
+    property int scopeProbe: 0
+    readonly property QtObject chromeScope: scopeProbe >= 0 ? ShellServices.bottomChromeScopeOf(page, page.parent) : null
 
-    function handleBack() { chromeScope.closePlayerStreamingOverlayOrPop(page) }
+    function handleBack() {
+        if (page.chromeScope) page.chromeScope.closePlayerStreamingOverlayOrPop(page)
+        else page.navigation.back()
+    }
     function open(route, properties) {
         // A page not built yet takes no properties.
         const built = AppNavigator.pageUrlFor(route).toString().indexOf("ScreenPlaceholderPage") < 0
@@ -30,7 +36,10 @@ Item {
         onToast: (key, text) => ToastUtils.show(key !== "" ? S.message(key, [], S.localeName)
                                                            : ShellServices.uiText(text, S.localeName), 2000)
     }
-    Component.onCompleted: controller.start()
+    Component.onCompleted: {
+        scopeProbe += 1
+        controller.start()
+    }
 
     Rectangle {
         anchors.fill: parent

@@ -8,7 +8,6 @@ Popup {
     required property AppleMusicSongActionsController controller
     parent: Overlay.overlay
     modal: true
-    focus: true
     visible: controller.pickerOpen
     width: Math.min(parent ? parent.width : 420, 560)
     height: parent ? parent.height * 0.68 : 480

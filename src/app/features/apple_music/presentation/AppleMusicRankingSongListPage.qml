@@ -11,9 +11,17 @@ Item {
     property string title
     property var songs: []
     readonly property alias controller: controller
-    readonly property QtObject chromeScope: ShellServices.bottomChromeScopeOf(page, page.parent)
+    readonly property PageNavigation navigation: PageNavigation { page: page }
+    // Read again once the page stands in its navigator.
+    property int scopeProbe: 0
+    readonly property QtObject chromeScope: scopeProbe >= 0 ? ShellServices.bottomChromeScopeOf(page, page.parent) : null
 
-    function handleBack() { chromeScope.closePlayerStreamingOverlayOrPop(page) }
+    function handleBack() {
+        if (page.chromeScope) page.chromeScope.closePlayerStreamingOverlayOrPop(page)
+        else page.navigation.back()
+    }
+
+    Component.onCompleted: scopeProbe += 1
 
     AppleMusicRankingSongListController {
         id: controller

@@ -9,7 +9,6 @@ Popup {
     required property AppleMusicSongActionsController controller
     parent: Overlay.overlay
     modal: true
-    focus: true
     visible: controller.sheetOpen
     width: Math.min(parent ? parent.width : 420, 560)
     // Sized by its entries (the popup's own implicit height lags a changed list).
