@@ -68,6 +68,7 @@ QByteArray FakeFavoritesRoutes::recentPage(const QString& cursor) const {
                       {"path", QStringLiteral("/music/recent/%1.flac").arg(i)}};
         if (!r.sourcePlatform.isEmpty()) o.insert("sourcePlatform", r.sourcePlatform);
         if (!r.album.isEmpty()) o.insert("album", r.album);
+        if (!r.sourceId.isEmpty()) o.insert("sourceId", r.sourceId);
         data.append(o);
     }
     QJsonObject page{{"code", 1}, {"contractVersion", 2}, {"hasMore", to < recent.size()}, {"data", data}};

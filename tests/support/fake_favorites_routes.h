@@ -22,6 +22,7 @@ public:
         QString name;
         QString sourcePlatform;  // "" (the library), "apple_music", "netease", "kugou"
         QString album;           // none when empty
+        QString sourceId;        // the service's song id, left out when empty
     };
     QList<Recent> recent;
     int recentPageSize = 100;  // the device's own page, whatever the limit asked

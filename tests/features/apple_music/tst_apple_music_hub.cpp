@@ -53,6 +53,35 @@ QJsonObject librarySong(const QString& id, const QString& catalogId, bool playab
 class TestAppleMusicHub : public QObject {
     Q_OBJECT
 private slots:
+    // A collection card names the service's page of its record; a song card none.
+    void collectionCardsNameTheirPage_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("route");
+        QTest::newRow("album") << int(FavoriteResourceType::album) << "AppleMusicAlbumDetailPage";
+        QTest::newRow("playlist") << int(FavoriteResourceType::playlist) << "AppleMusicPlaylistDetailPage";
+        QTest::newRow("artist") << int(FavoriteResourceType::artist) << "AppleMusicArtistDetailPage";
+        QTest::newRow("song") << int(FavoriteResourceType::song) << "";
+    }
+    void collectionCardsNameTheirPage() {
+        QFETCH(int, type);
+        QFETCH(QString, route);
+        HubStage s;
+        QVERIFY(s.start());
+        FavoriteItem item;
+        item.resourceType = FavoriteResourceType(type);
+        item.title = QStringLiteral("Road Trip");
+        item.resourceRef.collectionId = QStringLiteral("p.1");
+        item.resourceRef.raw = QJsonObject{{"type", "library-playlists"}, {"url", "https://music.example/p.1"}};
+        const std::optional<StreamingPageRequest> page = s.service.hub()->collectionPage(item);
+        QCOMPARE(page.has_value(), !route.isEmpty());
+        if (!page) return;
+        QCOMPARE(page->route, route);
+        const QVariantMap opened = page->properties.value("item").toMap();
+        QCOMPARE(opened.value("id").toString(), QString("p.1"));  // the card's id when the record has none
+        QCOMPARE(opened.value("title").toString(), QString("Road Trip"));
+        QCOMPARE(opened.value("url").toString(), QString("https://music.example/p.1"));
+    }
+
     void librarySongsPlayOnThePlayer() {
         HubStage s;
         QVERIFY(s.start());

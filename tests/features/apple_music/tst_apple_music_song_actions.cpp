@@ -1,4 +1,5 @@
 #include "apple_music_stage.h"
+#include "core/async/detached_task.h"
 #include "fake_player_apple_music.h"
 #include "features/apple_music/application/apple_music_device_song_actions.h"
 #include "features/apple_music/data/apple_music_library.h"
@@ -206,6 +207,70 @@ private slots:
         s.sheet.pickPlaylist("p.1");
         QVERIFY(s.snackShows("添加到我的歌单失败"));
         QVERIFY(!s.sheet.snackSuccess());
+    }
+
+    // A caller that runs the entry itself gets the key, or nothing when the sheet closes
+    // without one or another song's sheet takes its place; the sheet runs nothing then.
+    void askedEntryAnswersTheCaller_data() {
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("offered") << "remove" << "remove";
+        QTest::newRow("not offered") << "artist" << "";
+        QTest::newRow("closed") << "" << "";
+        QTest::newRow("replaced") << "open" << "";
+    }
+    void askedEntryAnswersTheCaller() {
+        QFETCH(QString, press);
+        QFETCH(QString, answer);
+        SheetStage s;
+        QVERIFY(s.start());
+        std::optional<QString> got;
+        Async::startDetached([](AppleMusicSongActionsController& sheet, std::optional<QString>& out) -> QCoro::Task<> {
+            out = co_await sheet.askEntry(AppleMusicQueueTrack{.id = "s1", .title = "Blue"}, {"add_to_queue", "remove"});
+        }(s.sheet, got), "test ask");
+        QVERIFY(s.sheet.sheetOpen());
+        QCOMPARE(s.sheet.options().size(), 2);
+        if (press == "open") s.openSong();
+        else if (press.isEmpty()) s.sheet.closeSheet();
+        else s.sheet.choose(press);
+        QTRY_VERIFY(got.has_value());
+        QCOMPARE(*got, answer);
+        QCOMPARE(s.sheet.sheetOpen(), press == "open");
+        QCOMPARE(s.sheet.options().size(), 5);  // the sheet's own entries again
+        QCOMPARE(s.f.player.requestCount(FakeAppleMusic::kLogin), 0);
+        QVERIFY(s.actions->artists.isEmpty());
+    }
+
+    // The recent list's and the search's entries pick a playlist in the window's picker.
+    void entriesPickThroughTheWindowPicker_data() {
+        QTest::addColumn<QString>("pick");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("picked") << "p.1" << "已添加到我的歌单";
+        QTest::newRow("dismissed") << "" << "";
+    }
+    void entriesPickThroughTheWindowPicker() {
+        QFETCH(QString, pick);
+        QFETCH(QString, text);
+        SheetStage s;
+        QVERIFY(s.start());
+        s.playlists({{"p.1", "Mine", true}});
+        s.device->useSheets(&s.sheet);
+        std::optional<QString> got;
+        QObject page;
+        Async::startDetached([](SheetStage& st, QObject* pg, std::optional<QString>& out) -> QCoro::Task<> {
+            out = co_await AppleSongSheetEntries::run(pg, *st.device, "add_to_playlist",
+                                                      AppleMusicQueueTrack{.id = "s7", .title = "Blue"}, {});
+        }(s, &page, got), "test pick");
+        QTRY_VERIFY(s.sheet.pickerOpen() && !s.sheet.pickerLoading());
+        QCOMPARE(s.sheet.pickerTitle(), QString("Blue"));
+        if (pick.isEmpty()) s.sheet.closePicker();
+        else s.sheet.pickPlaylist(pick);
+        QTRY_VERIFY(got.has_value());
+        QCOMPARE(*got, text);
+        const auto sent = s.platform.requests("/v1/me/library/playlists/p.1/tracks");
+        QCOMPARE(sent.size(), pick.isEmpty() ? 0 : 1);
+        if (!pick.isEmpty()) QCOMPARE(sent[0].body, QByteArray(R"({"data":[{"id":"s7","type":"songs"}]})"));
+        QCOMPARE(s.sheet.snackText(), QString());  // the caller shows it
     }
 
     void addToQueueReachesThePlayer() {

@@ -242,8 +242,8 @@ private slots:
         QVERIFY(s.pressUntil("am-rank-songs-header", [&] { return !routes.isEmpty(); }));
         QCOMPARE(routes.last().at(0).toString(), QString("AppleMusicRankingSongListPage"));
         QCOMPARE(routes.last().at(1).toMap().value("songs").toList().size(), 10);
-        QTRY_VERIFY_WITH_TIMEOUT(s.item("placeholderBackButton"), 10'000);  // that page is still to come
-        QVERIFY(s.pressUntil("placeholderBackButton", [&] { return !s.item("placeholderBackButton"); }));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("am-ranking-song-9"), 10'000);
+        QVERIFY(s.pressUntil("am-ranking-songs-back", [&] { return !s.item("am-ranking-songs-page"); }));
 
         // Genres: a grid of two columns, cards of at most 140.
         QVERIFY(s.pressUntil("am-tab-2", [&] { return s.section()->currentTab() == 2 && s.item("am-genre-6"); }));

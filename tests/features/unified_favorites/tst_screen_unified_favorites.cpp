@@ -77,11 +77,13 @@ public:
     // The first list opens its page through the service's own road, the second names its page to the hub.
     QCoro::Task<Outcome<>> openCollection(FavoriteItem item) override {
         opened << item.title;
-        co_return pages()->open({u"AppleMusicAlbumDetailPage"_qs, {{"albumId", item.resourceRef.collectionId}}, nullptr});
+        co_return pages()->open(
+            {u"AppleMusicAlbumDetailPage"_qs, {{"item", QVariantMap{{"id", item.resourceRef.collectionId}}}}, nullptr});
     }
     std::optional<StreamingPageRequest> collectionPage(const FavoriteItem& item) const override {
         if (item.title != u"Hub List 1") return std::nullopt;
-        return StreamingPageRequest{u"AppleMusicPlaylistDetailPage"_qs, {{"playlistId", item.resourceRef.collectionId}}, nullptr};
+        return StreamingPageRequest{u"AppleMusicPlaylistDetailPage"_qs,
+                                    {{"item", QVariantMap{{"id", item.resourceRef.collectionId}}}}, nullptr};
     }
     QCoro::Task<Outcome<>> signIn() override {
         ++signIns;
@@ -485,14 +487,14 @@ private slots:
         QTRY_COMPARE(service->played, QStringList{"Hub Song 1 of 2"});
         QVERIFY(s.press("favorites-card-apple_playlists-0"));
         QTRY_COMPARE(service->opened, QStringList{"Hub List 0"});
-        QVERIFY(hubShowsPage(s.screen.app(), s.window, "AppleMusicAlbumDetailPage", "albumId"));
+        QVERIFY(hubShowsPage(s.screen.app(), s.window, "AppleMusicAlbumDetailPage", "item"));
         QTest::keyClick(s.window, Qt::Key_Escape);
         QVERIFY(s.waitFor("favorites-card-apple_playlists-1"));
 
         // A page the hub opens itself: the section is read again once it closes.
         const int loadsBefore = service->playlistLoads;
         QVERIFY(s.press("favorites-card-apple_playlists-1"));
-        QVERIFY(hubShowsPage(s.screen.app(), s.window, "AppleMusicPlaylistDetailPage", "playlistId"));
+        QVERIFY(hubShowsPage(s.screen.app(), s.window, "AppleMusicPlaylistDetailPage", "item"));
         QCOMPARE(service->opened, QStringList{"Hub List 0"});
         QTest::keyClick(s.window, Qt::Key_Escape);
         QTRY_VERIFY(service->playlistLoads > loadsBefore);

@@ -1,11 +1,13 @@
 #include "features/apple_music/apple_music_service.h"
 #include "core/async/clock.h"
+#include "data/services/streaming/streaming_page_road.h"
 #include "features/apple_music/application/apple_music_device_song_actions.h"
 #include "features/apple_music/application/apple_music_hub.h"
 #include "features/apple_music/application/apple_music_playback_marks.h"
 #include "features/apple_music/application/apple_music_queue_player.h"
 #include "features/apple_music/data/apple_music_favorite_source.h"
 #include "features/apple_music/data/apple_music_library.h"
+#include "features/apple_music/presentation/apple_music_song_actions_controller.h"
 
 // What the service offers once its clients are built.
 struct AppleMusicConnected {
@@ -22,7 +24,7 @@ struct AppleMusicConnected {
     AppleMusicDeviceSongActions songActions;
 };
 
-AppleMusicService::AppleMusicService() = default;
+AppleMusicService::AppleMusicService() : m_songSheet(std::make_unique<AppleMusicSongActionsController>()) {}
 AppleMusicService::~AppleMusicService() = default;
 
 void AppleMusicService::usePlatform(const AppleMusicClients::Platform& platform,
@@ -34,9 +36,25 @@ void AppleMusicService::usePlatform(const AppleMusicClients::Platform& platform,
     m_clients = std::make_unique<AppleMusicClients>(platform);
     m_marks = std::move(marks);
     m_connected = std::make_unique<AppleMusicConnected>(*m_clients, platform.clock, *m_marks);
-    m_songActions = std::make_unique<AppleMusicRecentSongActions>(m_connected->songActions);
+    AppleMusicConnected& connected = *m_connected;
+    attachSheet(*m_songSheet);
+    connected.songActions.useSheets(m_songSheet.get());
+    // The service's pages go by route name on the registry's road (none until the service is added).
+    connected.songActions.usePages([this](const QString& route, const QVariantMap& properties) {
+        StreamingPageRoad* road = pages();
+        return road && road->open(StreamingPageRequest{route, properties, nullptr}).ok();
+    });
+    connected.hub.useSongSheets(m_songSheet.get());
+    m_songActions = std::make_unique<AppleMusicRecentSongActions>(connected.songActions, m_songSheet.get());
     m_search = std::make_unique<AppleMusicSearch>(m_clients->catalog, m_clients->searchChecks);
+    m_search->useSongSheets(m_songSheet.get());
     wireSearch();
+}
+
+void AppleMusicService::attachSheet(AppleMusicSongActionsController& sheet) {
+    if (!m_connected) return;
+    AppleMusicConnected& connected = *m_connected;
+    sheet.attach(connected.songActions, [&connected] { return connected.library.getEditableLibraryPlaylists(); });
 }
 
 AppleMusicSongActions& AppleMusicService::songActionService() {

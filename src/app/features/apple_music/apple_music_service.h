@@ -12,6 +12,7 @@
 #include "features/apple_music/data/apple_music_clients.h"
 
 class AppleMusicPlaybackMarks;
+class AppleMusicSongActionsController;
 struct AppleMusicConnected;
 
 // Apple Music as the rest of the app reaches it through the registry.
@@ -41,6 +42,10 @@ public:
     void usePlatform(const AppleMusicClients::Platform& platform, std::unique_ptr<AppleMusicPlaybackMarks> marks);
     // Null until usePlatform().
     AppleMusicClients* clients() const { return m_clients.get(); }
+    // The window's one song sheet and playlist picker; its entries do nothing until usePlatform().
+    AppleMusicSongActionsController* songSheet() const { return m_songSheet.get(); }
+    // Another sheet (a page's own) over the same entries and playlists; nothing before usePlatform().
+    void attachSheet(AppleMusicSongActionsController& sheet);
 
 private:
     // The default search's flows reach the service's own device control and song actions.
@@ -50,6 +55,7 @@ private:
                                      songActionService());
     }
     AppleMusicSongActions& songActionService();
+    std::unique_ptr<AppleMusicSongActionsController> m_songSheet;  // outlives the clients it is attached to
     std::unique_ptr<AppleMusicPlaybackMarks> m_marks;
     std::unique_ptr<AppleMusicClients> m_clients;  // before everything that uses it
     std::unique_ptr<AppleMusicConnected> m_connected;

@@ -110,8 +110,8 @@ private slots:
         QCOMPARE(deletes, 1);
     }
 
-    // An Apple Music record opens its service's entries; while the service is not
-    // there, an entry says it failed, and Remove still works.
+    // An Apple Music record opens its service's own sheet in place of the page's menu; without
+    // the song's id an entry says it failed, and Remove still works.
     void aStreamingRecordOffersItsServicesEntries() {
         Stage s;
         QVERIFY(s.start(3));
@@ -121,22 +121,20 @@ private slots:
         QVERIFY(s.openList());
         QTRY_VERIFY_WITH_TIMEOUT(!s.mutations.isEmpty(), 10'000);  // the removal probe was answered
         QVERIFY(s.clickIn("recent-row-0", "song-row-more"));
-        QVERIFY(s.waitFor("recent-option-album"));
-        QVERIFY(s.item("recent-remove-item"));
+        QVERIFY(s.waitFor("apple-song-option-album"));
+        QVERIFY(s.item("apple-song-option-remove"));
+        QVERIFY(!s.item("recent-option-album"));
+        QVERIFY(s.waitAtRest("apple-song-option-remove"));
         QVERIFY(!s.shot("recent_played_apple_music_sheet").isEmpty());
-        // A press while the menu still opens can be lost: press until it answers.
         const QString failed = s.screen.app().shellServices().uiText(QStringLiteral("添加到当前播放列表失败"));
         QVERIFY(!failed.contains(QStringLiteral("添加")));  // in the user's language
-        const auto toasted = [&] { return s.screen.app().toasts().messages().contains(failed); };
-        QVERIFY2(QTest::qWaitFor([&] {
-            if (toasted()) return true;
-            QQuickItem* entry = s.item("recent-option-add_to_queue");
-            if (entry && entry->isVisible() && s.waitAtRest("recent-option-add_to_queue")) s.click("recent-option-add_to_queue");
-            return QTest::qWaitFor(toasted, 2000);
-        }, 15'000), qPrintable(s.screen.app().toasts().messages().join(" | ")));
-        QTRY_VERIFY_WITH_TIMEOUT(!s.item("recent-option-album") || !s.item("recent-option-album")->isVisible(), 10'000);
+        QVERIFY(s.pressAtRest("apple-song-option-add_to_queue"));
+        QTRY_VERIFY2_WITH_TIMEOUT(s.screen.app().toasts().messages().contains(failed),
+                                  qPrintable(s.screen.app().toasts().messages().join(" | ")), 15'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("apple-song-option-album") || !s.item("apple-song-option-album")->isVisible(), 10'000);
         QVERIFY(s.clickIn("recent-row-0", "song-row-more"));
-        QVERIFY(s.waitAndClick("recent-remove-item"));
+        QVERIFY(s.waitFor("apple-song-option-remove"));
+        QVERIFY(s.pressAtRest("apple-song-option-remove"));
         QTRY_VERIFY_WITH_TIMEOUT(s.title(0) == u"Played 1", 10'000);
     }
 

@@ -2,6 +2,8 @@
 #include "features/apple_music/data/apple_music_catalog.h"
 #include "features/apple_music/data/apple_music_device_control.h"
 #include "features/apple_music/data/apple_music_device_hand_over.h"
+#include "features/apple_music/application/apple_music_song_sheets.h"
+#include "data/services/streaming/streaming_unavailable.h"
 #include "features/apple_music/data/apple_music_library.h"
 
 QCoro::Task<Outcome<>> AppleMusicDeviceSongActions::login() {
@@ -32,4 +34,25 @@ QCoro::Task<Outcome<QList<QJsonObject>>> AppleMusicDeviceSongActions::searchCata
     QList<QJsonObject> albums;
     for (const AppleMusicItem& album : result->albums) albums.append(album.toJson());
     co_return albums;
+}
+
+QCoro::Task<Outcome<QString>> AppleMusicDeviceSongActions::pickLibraryPlaylist(QString artwork, QString artist,
+                                                                              QString title) {
+    if (!m_sheets) co_return StreamingUnavailable::failure();
+    co_return co_await m_sheets->askPlaylist(artwork, artist, title);
+}
+
+namespace {
+Outcome<> openPage(const AppleMusicDeviceSongActions::PageOpener& pages, const QString& route, const QJsonObject& item) {
+    if (!pages || !pages(route, {{QStringLiteral("item"), item.toVariantMap()}})) return StreamingUnavailable::failure();
+    return {};
+}
+}  // namespace
+
+QCoro::Task<Outcome<>> AppleMusicDeviceSongActions::openArtist(QJsonObject item) {
+    co_return openPage(m_pages, kArtistPage, item);
+}
+
+QCoro::Task<Outcome<>> AppleMusicDeviceSongActions::openAlbum(QJsonObject item) {
+    co_return openPage(m_pages, kAlbumPage, item);
 }

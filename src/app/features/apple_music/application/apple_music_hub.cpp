@@ -2,8 +2,10 @@
 #include "core/json/json_reader.h"
 #include "core/log/log_categories.h"
 #include "features/apple_music/application/apple_music_playback_marks.h"
+#include "features/apple_music/application/apple_music_song_sheets.h"
 #include "features/apple_music/data/apple_music_catalog.h"
 #include "features/apple_music/data/apple_music_device_control.h"
+#include "features/apple_music/data/apple_music_device_hand_over.h"
 #include "features/apple_music/domain/apple_music_search_rules.h"
 
 AppleMusicTrackItem AppleMusicHub::trackOf(const FavoriteItem& item) {
@@ -42,4 +44,24 @@ QCoro::Task<Outcome<>> AppleMusicHub::play(FavoriteItem item, QList<FavoriteItem
     qCWarning(lcUi).noquote() << QStringLiteral("[AppleMusicHub] play failed songId=%1 requestId=%2").arg(songId, requestId);
     m_marks.deferFailure(songId, message, requestId);
     co_return Outcome<>::failure(OutcomeKind::Failed, message);
+}
+
+QCoro::Task<Outcome<>> AppleMusicHub::openSongActions(FavoriteItem item) {
+    if (!m_sheets || item.resourceType != FavoriteResourceType::song) co_return co_await StreamingHub::openSongActions(item);
+    m_sheets->openSheet(AppleMusicDeviceHandOver::queueTrackOf(trackOf(item)));
+    co_return Outcome<>();
+}
+
+std::optional<StreamingPageRequest> AppleMusicHub::collectionPage(const FavoriteItem& item) const {
+    QString route;
+    switch (item.resourceType) {
+    case FavoriteResourceType::album: route = QStringLiteral("AppleMusicAlbumDetailPage"); break;
+    case FavoriteResourceType::playlist: route = QStringLiteral("AppleMusicPlaylistDetailPage"); break;
+    case FavoriteResourceType::artist: route = QStringLiteral("AppleMusicArtistDetailPage"); break;
+    case FavoriteResourceType::song: return std::nullopt;
+    }
+    QJsonObject record = item.resourceRef.raw;
+    if (JsonReader::text(record.value(u"id")).isEmpty()) record.insert("id", item.resourceRef.collectionId);
+    if (JsonReader::text(record.value(u"title")).isEmpty()) record.insert("title", item.title);
+    return StreamingPageRequest{route, {{QStringLiteral("item"), record.toVariantMap()}}, nullptr};
 }

@@ -5,6 +5,7 @@
 
 class AppleMusicDeviceControlService;
 class AppleMusicPlaybackMarks;
+class AppleMusicSongSheets;
 
 // The hub's Apple Music songs play singly on the player, as "收藏".
 class APP_EXPORT AppleMusicHub final : public StreamingHub {
@@ -16,7 +17,13 @@ public:
     AppleMusicHub(AppleMusicDeviceControlService& control, AppleMusicPlaybackMarks& marks)
         : m_control(control), m_marks(marks) {}
 
+    // A song's more button opens the window's Apple Music sheet.
+    void useSongSheets(AppleMusicSongSheets* sheets) { m_sheets = sheets; }
+
     QCoro::Task<Outcome<>> play(FavoriteItem item, QList<FavoriteItem> queue) override;
+    QCoro::Task<Outcome<>> openSongActions(FavoriteItem item) override;
+    // An album, playlist or artist card opens the service's page of its record.
+    std::optional<StreamingPageRequest> collectionPage(const FavoriteItem& item) const override;
     // The login lives on the player: the section's page tells the user where to grant it.
     QString signInPage() const override { return QStringLiteral("AppleMusicPage"); }
 
@@ -26,4 +33,5 @@ public:
 private:
     AppleMusicDeviceControlService& m_control;
     AppleMusicPlaybackMarks& m_marks;
+    AppleMusicSongSheets* m_sheets = nullptr;
 };

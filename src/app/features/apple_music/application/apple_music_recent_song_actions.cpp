@@ -1,12 +1,17 @@
 #include "features/apple_music/application/apple_music_recent_song_actions.h"
+#include "features/apple_music/application/apple_music_song_sheets.h"
 #include "features/apple_music/data/apple_music_song_actions.h"
 
 namespace Texts = StreamingSongActionTexts;
 
-QCoro::Task<Outcome<StreamingSongActionStep>> AppleMusicRecentSongActions::openRecentSong(QPointer<QObject>,
+QCoro::Task<Outcome<StreamingSongActionStep>> AppleMusicRecentSongActions::openRecentSong(QPointer<QObject> page,
                                                                                          StreamingRecentSong song) {
-    co_return StreamingSongActionStep::showMenu(
-        AppleSongSheetEntries::options(AppleSongSheetEntries::optionKeys(song.showFavoriteAction, song.offersRemove)));
+    const QStringList keys = AppleSongSheetEntries::optionKeys(song.showFavoriteAction, song.offersRemove);
+    if (!m_sheets) co_return StreamingSongActionStep::showMenu(AppleSongSheetEntries::options(keys));
+    const QString key = co_await m_sheets->askEntry(AppleSongSheetEntries::track(song.record, song.mediaId), keys);
+    if (!page || key.isEmpty()) co_return StreamingSongActionStep::done();
+    if (key == u"remove") co_return StreamingSongActionStep::remove();
+    co_return co_await chooseRecentEntry(page, std::move(song), key);
 }
 
 QCoro::Task<Outcome<StreamingSongActionStep>> AppleMusicRecentSongActions::chooseRecentEntry(QPointer<QObject> page,

@@ -3,12 +3,15 @@
 #include "data/services/streaming/capabilities/streaming_song_actions.h"
 
 class AppleMusicSongActions;
+class AppleMusicSongSheets;
 
-// A recently played Apple Music song: the service's entries in the page's
-// menu (library, playlist, queue, artist, album), each run through the service.
+// A recently played Apple Music song: the service's entries (library,
+// playlist, queue, artist, album) in the window's Apple Music sheet, else in
+// the page's menu, each run through the service.
 class APP_EXPORT AppleMusicRecentSongActions final : public StreamingSongActions {
 public:
-    explicit AppleMusicRecentSongActions(AppleMusicSongActions& service) : m_service(service) {}
+    explicit AppleMusicRecentSongActions(AppleMusicSongActions& service, AppleMusicSongSheets* sheets = nullptr)
+        : m_service(service), m_sheets(sheets) {}
 
     QCoro::Task<Outcome<StreamingSongActionStep>> openRecentSong(QPointer<QObject> page, StreamingRecentSong song) override;
     QCoro::Task<Outcome<StreamingSongActionStep>> chooseRecentEntry(QPointer<QObject> page, StreamingRecentSong song,
@@ -16,4 +19,5 @@ public:
 
 private:
     AppleMusicSongActions& m_service;
+    AppleMusicSongSheets* m_sheets;
 };

@@ -7,6 +7,8 @@
 #include "features/apple_music/data/apple_music_song_actions.h"
 #include <memory>
 
+class AppleMusicSongSheets;
+
 class StreamingSearchChecks;
 
 // Apple Music's lanes of the search: the catalogue once the player handed a
@@ -56,6 +58,8 @@ public:
         m_handOver = &handOver;
         m_actions = &actions;
     }
+    // The window's sheet for a song hit's more button; without it the page shows the entries itself.
+    void useSongSheets(AppleMusicSongSheets* sheets) { m_sheets = sheets; }
     QString hitKeyWord() const override { return QStringLiteral("apple"); }
     int sourceRank() const override { return 10; }
     QString playSource() const override { return QStringLiteral("apple_music"); }
@@ -66,6 +70,10 @@ public:
                                  QString songId, QList<MusicModel> hits) override;
     // The recent list's five entries; a search hit offers no Remove.
     QVariantList songSheetEntries(const MusicModel&) const override;
+    QCoro::Task<> showSongMore(std::shared_ptr<StreamingSearchHost> host, MusicModel song) override;
+    // An album or artist row opens the service's page of its record.
+    QCoro::Task<Outcome<>> openAlbum(StreamingSearchHit hit) override;
+    QCoro::Task<Outcome<>> openArtist(StreamingSearchHit hit) override;
     QCoro::Task<> chooseSongSheetEntry(std::shared_ptr<StreamingSearchHost> host, MusicModel song, QString key) override;
 
 private:
@@ -83,6 +91,7 @@ private:
     AppleMusicSongActions m_noActions;
     AppleMusicQueueHandOver* m_handOver = &m_noHandOver;
     AppleMusicSongActions* m_actions = &m_noActions;
+    AppleMusicSongSheets* m_sheets = nullptr;
     // A hand-over is under way: a second one waits for it.
     bool m_inFlight = false;
 };

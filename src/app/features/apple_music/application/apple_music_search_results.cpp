@@ -5,6 +5,7 @@
 #include "data/services/streaming/capabilities/streaming_search_host.h"
 #include "features/apple_music/application/apple_music_search.h"
 #include "features/apple_music/application/apple_music_search_hand_over_rules.h"
+#include "features/apple_music/application/apple_music_song_sheets.h"
 #include "presentation/screens/search/search_hand_over_policy.h"
 #include <stdexcept>
 
@@ -102,7 +103,24 @@ QCoro::Task<> AppleMusicSearch::sendPlayRequest(std::shared_ptr<StreamingSearchH
 }
 
 QVariantList AppleMusicSearch::songSheetEntries(const MusicModel&) const {
+    if (m_sheets) return {};
     return AppleSongSheetEntries::options(AppleSongSheetEntries::optionKeys(true, false));
+}
+
+QCoro::Task<Outcome<>> AppleMusicSearch::openAlbum(StreamingSearchHit hit) {
+    co_return co_await m_actions->openAlbum(hit.payload);
+}
+
+QCoro::Task<Outcome<>> AppleMusicSearch::openArtist(StreamingSearchHit hit) {
+    co_return co_await m_actions->openArtist(hit.payload);
+}
+
+QCoro::Task<> AppleMusicSearch::showSongMore(std::shared_ptr<StreamingSearchHost> host, MusicModel song) {
+    if (!m_sheets) co_return co_await StreamingSearch::showSongMore(host, song);
+    const AppleMusicQueueTrack track = AppleMusicSearchHandOverRules::queue({song}).value(0);
+    const QString key = co_await m_sheets->askEntry(track, AppleSongSheetEntries::optionKeys(true, false));
+    if (!host->alive() || key.isEmpty()) co_return;
+    co_await chooseSongSheetEntry(host, std::move(song), key);
 }
 
 QCoro::Task<> AppleMusicSearch::chooseSongSheetEntry(std::shared_ptr<StreamingSearchHost> host, MusicModel song,

@@ -20,6 +20,23 @@ AppleMusicTrackItem AppleMusicDeviceHandOver::trackOf(const AppleMusicQueueTrack
     return t;
 }
 
+AppleMusicQueueTrack AppleMusicDeviceHandOver::queueTrackOf(const AppleMusicTrackItem& t) {
+    const QString artist = t.artistName.trimmed().isEmpty() ? t.subtitle.trimmed() : t.artistName.trimmed();
+    return AppleMusicQueueTrack{.id = t.id, .type = t.type, .title = t.title, .subtitle = t.subtitle,
+                                .artistName = artist, .albumName = t.albumName, .artworkUrl = t.artworkUrl,
+                                .targetUrl = t.targetUrl, .durationText = t.durationText, .durationMs = t.durationMs,
+                                .playableSongId = t.playableSongId, .playabilityKnown = t.playabilityKnown,
+                                .hasPlayParameters = t.hasPlayParameters, .isPlayable = t.isPlayable};
+}
+
+AppleMusicQueueTrack AppleMusicDeviceHandOver::queueTrackOf(const AppleMusicItem& s, const QString& artist) {
+    return AppleMusicQueueTrack{.id = s.id, .type = s.type, .title = s.title, .subtitle = s.subtitle,
+                                .artistName = artist.trimmed(), .albumName = s.title, .artworkUrl = s.artworkUrl,
+                                .targetUrl = s.url, .playableSongId = s.playableSongId,
+                                .playabilityKnown = s.playabilityKnown, .hasPlayParameters = s.hasPlayParameters,
+                                .isPlayable = s.isPlayable};
+}
+
 QCoro::Task<Outcome<AppleMusicLoginStatus>> AppleMusicDeviceHandOver::checkLogin() {
     using S = AppleMusicDeviceControlService::LoginStatus;
     const auto reply = co_await m_control.login(kLoginCheckMs);

@@ -17,6 +17,10 @@ public:
                                                              int startIndex, QString requestId) override;
 
     static AppleMusicTrackItem trackOf(const AppleMusicQueueTrack& track);
+    // The song a sheet shows: the artist falls back to the subtitle.
+    static AppleMusicQueueTrack queueTrackOf(const AppleMusicTrackItem& track);
+    // A song item with the artist text its list names; the title stands in for the album's name.
+    static AppleMusicQueueTrack queueTrackOf(const AppleMusicItem& song, const QString& artist);
 
 private:
     AppleMusicDeviceControlService& m_control;

@@ -141,6 +141,27 @@ QJsonObject AppleMusicItem::toJson() const {
             {"isPlayable", isPlayable}};
 }
 
+AppleMusicItem AppleMusicItem::fromJson(const QJsonObject& o) {
+    const auto text = [&o](const char* key) { return safeString(o.value(QLatin1String(key))); };
+    AppleMusicItem item;
+    item.id = text("id");
+    item.type = text("type");
+    if (item.type.isEmpty()) item.type = QStringLiteral("unknown");
+    item.title = text("title");
+    item.subtitle = text("subtitle");
+    item.artworkUrl = text("artworkUrl");
+    item.url = text("url");
+    item.typeLabel = text("typeLabel");
+    if (item.typeLabel.isEmpty()) item.typeLabel = text("kindLabel");
+    item.releaseDate = text("releaseDate");
+    item.playableSongId = text("playableSongId");
+    item.sourceStorefront = text("sourceStorefront");
+    item.playabilityKnown = o.value(u"playabilityKnown").toBool();
+    item.hasPlayParameters = o.value(u"hasPlayParameters").toBool();
+    item.isPlayable = o.value(u"isPlayable").toBool(true);
+    return item;
+}
+
 QString AppleMusicTrackItem::resolvedSongId() const { return amResolved(playableSongId, id); }
 
 AppleMusicTrackItem AppleMusicTrackItem::fromApi(const QJsonObject& resource) {

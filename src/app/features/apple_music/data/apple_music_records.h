@@ -31,6 +31,8 @@ struct APP_EXPORT AppleMusicItem {
     static QList<AppleMusicItem> fromApiList(const QJsonValue& list);
     // What the app's shared search rows and payloads read.
     QJsonObject toJson() const;
+    // The item a page was handed (toJson's form; "kindLabel" stands for the type label).
+    static AppleMusicItem fromJson(const QJsonObject& o);
 };
 
 struct APP_EXPORT AppleMusicTrackItem {

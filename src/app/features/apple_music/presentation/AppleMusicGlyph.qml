@@ -2,7 +2,7 @@ import QtQuick
 
 // The section's own line icons, drawn here: "back", "search", "refresh",
 // "chevron", "note", "more", "person", "clock", "queue", "album",
-// "microphone", "settings", "error".
+// "microphone", "settings", "error", "remove".
 Canvas {
     id: glyph
     property string kind: "note"
@@ -72,6 +72,9 @@ Canvas {
             c.arc(12, 12, 9, 0, Math.PI * 2); c.stroke()
             c.beginPath(); c.moveTo(12, 7); c.lineTo(12, 13); c.stroke()
             c.beginPath(); c.arc(12, 16.5, 1.2, 0, Math.PI * 2); c.fill(); break
+        case "remove":
+            c.moveTo(4, 7); c.lineTo(20, 7); c.moveTo(9, 7); c.lineTo(9, 4); c.lineTo(15, 4); c.lineTo(15, 7)
+            c.moveTo(6, 7); c.lineTo(7, 20); c.lineTo(17, 20); c.lineTo(18, 7); c.stroke(); break
         default:  // note
             c.moveTo(9, 18); c.lineTo(9, 5); c.lineTo(19, 3); c.lineTo(19, 16); c.stroke()
             c.beginPath(); c.ellipse(3.5, 15, 6, 5); c.fill()

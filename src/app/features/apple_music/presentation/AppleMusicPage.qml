@@ -32,7 +32,7 @@ Item {
                       ? (page.scope.tabs.streamingHomeResetVersions, page.scope.streamingHomeResetVersionOf(controller.entryName))
                       : 0
         onOpenRoute: (route, properties) => page.push(route, properties)
-        onSongActionsRequested: song => ToastUtils.show(ShellServices.uiText("暂不支持此来源的歌曲操作", S.localeName), 2000)
+        onSongActionsRequested: song => AppleMusicScreens.openSongSheet(song)
         onViewReset: {
             view.active = false
             view.active = true

@@ -11,6 +11,8 @@ Popup {
     modal: true
     visible: controller.sheetOpen
     width: Math.min(parent ? parent.width : 420, 560)
+    // Sized by its entries (the popup's own implicit height lags a changed list).
+    height: Math.min(body.implicitHeight, parent ? parent.height * 0.9 : 800)
     x: parent ? (parent.width - width) / 2 : 0
     y: parent ? parent.height - height : 0
     padding: 0
@@ -21,6 +23,7 @@ Popup {
     }
 
     contentItem: Column {
+        id: body
         objectName: "apple-song-sheet"
         bottomPadding: 16
         Rectangle { width: 36; height: 4; radius: 2; color: "#5a5a60"; anchors.horizontalCenter: parent.horizontalCenter
@@ -42,12 +45,14 @@ Popup {
                     objectName: "apple-song-sheet-title"
                     width: parent.width
                     text: ShellServices.uiText(sheet.controller.title, S.localeName)
+                    textFormat: Text.PlainText
                     color: "white"; font.pixelSize: 16; elide: Text.ElideRight; maximumLineCount: 1
                 }
                 Text {
                     width: parent.width
                     visible: sheet.controller.subtitle.trim() !== ""
                     text: ShellServices.uiText(sheet.controller.subtitle, S.localeName)
+                    textFormat: Text.PlainText
                     color: "#9a9aa0"; font.pixelSize: 13; elide: Text.ElideRight; maximumLineCount: 1
                 }
             }
@@ -67,11 +72,11 @@ Popup {
                         anchors.verticalCenter: parent.verticalCenter
                         width: 20; height: 20
                         kind: ({ add_to_library: "note", add_to_playlist: "queue", add_to_queue: "queue",
-                                 artist: "person", album: "album" })[modelData.key] ?? "note"
+                                 artist: "person", album: "album", remove: "remove" })[modelData.key] ?? "note"
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
-                        text: ShellServices.uiText(modelData.label, S.localeName)
+                        text: modelData.key === "remove" ? S.remove : ShellServices.uiText(modelData.label, S.localeName)
                         color: "white"; font.pixelSize: 15; elide: Text.ElideRight
                     }
                 }

@@ -19,8 +19,9 @@ Rectangle {
         anchors.centerIn: parent
         visible: image.status !== Image.Ready && cover.glyph === ""
         text: cover.letter
+        textFormat: Text.PlainText
         color: "white"
-        font.pixelSize: 20
+        font.pixelSize: Math.max(14, Math.min(28, cover.width * 0.4))
         font.bold: true
     }
     AppleMusicGlyph {
@@ -32,7 +33,7 @@ Rectangle {
     Image {
         id: image
         anchors.fill: parent
-        source: cover.url ? RoundedCoverImages.source(cover.url, 6, 50) : ""
+        source: cover.url ? RoundedCoverImages.source(cover.url, cover.radius, cover.width) : ""
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
         visible: status === Image.Ready

@@ -4,6 +4,10 @@
 #include "data/services/session/current_device_commands.h"
 #include "data/services/streaming/streaming_service_registry.h"
 #include "features/apple_music/apple_music_service.h"
+#include "features/apple_music/data/apple_music_device_hand_over.h"
+#include <QJsonObject>
+#include "features/apple_music/presentation/apple_music_song_actions_controller.h"
+#include <QJSEngine>
 #include "my_app.h"
 
 AppleMusicScreens* AppleMusicScreens::create(QQmlEngine*, QJSEngine*) {
@@ -11,7 +15,11 @@ AppleMusicScreens* AppleMusicScreens::create(QQmlEngine*, QJSEngine*) {
     if (!root) return new AppleMusicScreens(nullptr, nullptr);
     auto* service = dynamic_cast<AppleMusicService*>(
         root->streamingServices().byPackage(QStringLiteral("com.vessany.vsnapplemusic")));
-    auto* screens = new AppleMusicScreens(service ? service->clients() : nullptr, &root->webSocket(), &root->currentDeviceCommands());
+    AppleMusicSongActionsController* sheet = service ? service->songSheet() : nullptr;
+    if (sheet) QJSEngine::setObjectOwnership(sheet, QJSEngine::CppOwnership);
+    auto* screens = new AppleMusicScreens(service ? service->clients() : nullptr, &root->webSocket(),
+                                          &root->currentDeviceCommands(), nullptr, sheet);
+    if (service) screens->useSheetAttacher([service](AppleMusicSongActionsController& s) { service->attachSheet(s); });
     screens->useRootPieces(&root->searchPlayCommands(), &root->preferenceStore(), &root->clock());
     return screens;
 }
@@ -27,4 +35,10 @@ void AppleMusicScreens::holdRealtime() {
 
 void AppleMusicScreens::releaseRealtime() {
     if (m_session) m_session->releaseRealtimeSession(kAmRealtimeReason);
+}
+
+void AppleMusicScreens::openSongSheet(const QVariantMap& song) {
+    if (!m_songSheet) return;
+    const AppleMusicItem item = AppleMusicItem::fromJson(QJsonObject::fromVariantMap(song));
+    m_songSheet->open(AppleMusicDeviceHandOver::queueTrackOf(item, item.subtitle));
 }

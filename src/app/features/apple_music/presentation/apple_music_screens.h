@@ -1,6 +1,9 @@
 #pragma once
 #include "app_export.h"
+#include "features/apple_music/presentation/apple_music_song_actions_controller.h"
 #include <QObject>
+#include <QVariantMap>
+#include <functional>
 #include <qqmlregistration.h>
 
 class QJSEngine;
@@ -19,16 +22,27 @@ class APP_EXPORT AppleMusicScreens : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // The window's one Apple Music song sheet and playlist picker (null without the service).
+    Q_PROPERTY(AppleMusicSongActionsController* songSheet READ songSheet CONSTANT)
 
 public:
     AppleMusicScreens(AppleMusicClients* clients, WebSocketService* socket, CurrentDeviceCommands* session = nullptr,
-                      QObject* parent = nullptr)
-        : QObject(parent), m_clients(clients), m_socket(socket), m_session(session) {}
+                      QObject* parent = nullptr, AppleMusicSongActionsController* songSheet = nullptr)
+        : QObject(parent), m_clients(clients), m_socket(socket), m_session(session), m_songSheet(songSheet) {}
     // The root's service, found in the registry.
     static AppleMusicScreens* create(QQmlEngine*, QJSEngine*);
 
     AppleMusicClients* clients() const { return m_clients; }
     WebSocketService* socket() const { return m_socket; }
+    AppleMusicSongActionsController* songSheet() const { return m_songSheet; }
+    // The window's sheet for a song item a section list hands over.
+    Q_INVOKABLE void openSongSheet(const QVariantMap& song);
+    // A page's own sheet runs its entries through the service, as the window's does.
+    using SheetAttacher = std::function<void(AppleMusicSongActionsController&)>;
+    void useSheetAttacher(SheetAttacher attach) { m_attachSheet = std::move(attach); }
+    void attachSheet(AppleMusicSongActionsController& sheet) const {
+        if (m_attachSheet) m_attachSheet(sheet);
+    }
     // Holds the player's realtime link while the section is open: its tiles follow the player's frames.
     void holdRealtime();
     void releaseRealtime();
@@ -49,4 +63,7 @@ private:
     SearchPlayCommands* m_searchPlay = nullptr;
     PreferencesPlugin* m_store = nullptr;
     Clock* m_clock = nullptr;
+
+    AppleMusicSongActionsController* m_songSheet;  // the service's
+    SheetAttacher m_attachSheet;
 };

@@ -3,6 +3,7 @@
 #include "core/log/log_categories.h"
 #include "data/services/streaming/capabilities/streaming_song_actions.h"
 #include "features/apple_music/data/apple_music_song_actions.h"
+#include <QCoroSignal>
 #include <QJsonObject>
 #include <QSet>
 #include <exception>
@@ -54,6 +55,7 @@ QString AppleMusicSongActionsController::artworkUrl() const {
 }
 
 QStringList AppleMusicSongActionsController::keys() const {
+    if (m_askedKeys) return *m_askedKeys;
     QStringList keys;
     if (m_options.offersLibrary) keys << QStringLiteral("add_to_library");
     keys << QStringLiteral("add_to_playlist") << QStringLiteral("add_to_queue");
@@ -75,18 +77,42 @@ QVariantList AppleMusicSongActionsController::playlists() const {
 }
 
 void AppleMusicSongActionsController::open(AppleMusicQueueTrack track) {
+    dropAskedEntry();
     m_track = std::move(track);
     m_sheetOpen = true;
     emit sheetChanged();
+}
+
+QCoro::Task<QString> AppleMusicSongActionsController::askEntry(AppleMusicQueueTrack track, QStringList keys) {
+    open(std::move(track));
+    m_askedKeys = std::move(keys);
+    emit sheetChanged();
+    const QString key = co_await qCoro(this, &AppleMusicSongActionsController::entryAnswered);
+    co_return key;
+}
+
+void AppleMusicSongActionsController::dropAskedEntry() {
+    if (!m_askedKeys) return;
+    m_askedKeys.reset();
+    emit entryAnswered(QString());
 }
 
 void AppleMusicSongActionsController::closeSheet() {
     if (!m_sheetOpen) return;
     m_sheetOpen = false;
     emit sheetChanged();
+    dropAskedEntry();
 }
 
 void AppleMusicSongActionsController::choose(const QString& key) {
+    if (m_askedKeys) {
+        // The asking caller runs the entry, once the sheet is gone.
+        const QString chosen = m_askedKeys->contains(key) ? key : QString();
+        m_askedKeys.reset();
+        closeSheet();
+        emit entryAnswered(chosen);
+        return;
+    }
     // The sheet is gone before the entry runs: a page or picker it opens stands alone.
     closeSheet();
     if (!keys().contains(key) || !m_actions) return;
@@ -158,12 +184,32 @@ QCoro::Task<> AppleMusicSongActionsController::preparePicker(QString cover, QStr
         // The additions run with whatever tokens the refresh left.
     }
     if (!self) co_return;
+    dropAskedPlaylist();
     m_pickerIds = ids;
     m_pickerArtwork = cover.trimmed();
     m_pickerTitle = title;
     m_pickerSubtitle = subtitle.trimmed();
     m_pickerOpen = true;
     co_await loadPlaylists();
+}
+
+QCoro::Task<QString> AppleMusicSongActionsController::askPlaylist(QString artwork, QString subtitle, QString title) {
+    dropAskedPlaylist();
+    m_pickerIds.clear();
+    m_pickerArtwork = artwork.trimmed();
+    m_pickerTitle = title;
+    m_pickerSubtitle = subtitle.trimmed();
+    m_pickerOpen = true;
+    m_pickerAsked = true;
+    Async::startDetached(loadPlaylists(), "apple music playlists");
+    const QString id = co_await qCoro(this, &AppleMusicSongActionsController::playlistAnswered);
+    co_return id;
+}
+
+void AppleMusicSongActionsController::dropAskedPlaylist() {
+    if (!m_pickerAsked) return;
+    m_pickerAsked = false;
+    emit playlistAnswered(QString());
 }
 
 void AppleMusicSongActionsController::reloadPlaylists() {
@@ -202,10 +248,17 @@ void AppleMusicSongActionsController::closePicker() {
     m_pickerOpen = false;
     ++m_pickerGeneration;
     emit pickerChanged();
+    dropAskedPlaylist();
 }
 
 void AppleMusicSongActionsController::pickPlaylist(const QString& id) {
     if (!m_pickerOpen || id.trimmed().isEmpty()) return;
+    if (m_pickerAsked) {
+        m_pickerAsked = false;
+        closePicker();
+        emit playlistAnswered(id.trimmed());
+        return;
+    }
     const QStringList ids = m_pickerIds;
     closePicker();
     Async::startDetached(addToPlaylist(id.trimmed(), ids), "apple music playlist addition");

@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "features/apple_music/application/apple_music_song_sheets.h"
 #include "features/apple_music/data/apple_music_api_client.h"
 #include "features/apple_music/data/apple_music_queue_hand_over.h"
 #include "features/apple_music/data/apple_music_records.h"
@@ -7,6 +8,7 @@
 #include <QObject>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 #include <qqmlregistration.h>
 
 class AppleMusicSongActions;
@@ -15,7 +17,8 @@ class AppleMusicSongActions;
 // list. Pages differ only in which entries they offer and the address of
 // what they show; a tap closes the sheet first, then runs its entry. The
 // outcome is a snack bar: green for success and information, red for failure.
-class APP_EXPORT AppleMusicSongActionsController : public QObject {
+// The window's own instance also asks for callers that run the entry themselves.
+class APP_EXPORT AppleMusicSongActionsController : public QObject, public AppleMusicSongSheets {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool sheetOpen READ sheetOpen NOTIFY sheetChanged)
@@ -57,6 +60,9 @@ public:
 
     // Opens the sheet for one song.
     void open(AppleMusicQueueTrack track);
+    QCoro::Task<QString> askEntry(AppleMusicQueueTrack track, QStringList keys) override;
+    void openSheet(AppleMusicQueueTrack track) override { open(std::move(track)); }
+    QCoro::Task<QString> askPlaylist(QString artwork, QString subtitle, QString title) override;
     Q_INVOKABLE void choose(const QString& key);
     Q_INVOKABLE void closeSheet();
     // Lets the user pick one of their playlists for `songIds` (a whole list's songs too).
@@ -85,15 +91,22 @@ public:
     QString pickerArtworkUrl() const { return m_pickerArtwork; }
     QString snackText() const { return m_snackText; }
     bool snackSuccess() const { return m_snackSuccess; }
+    // A page's own outcome in the same snack bar; an empty text shows nothing.
+    void showSnack(bool success, const QString& text);
 
 signals:
     void sheetChanged();
     void pickerChanged();
     void snackChanged();
+    // The answer to an asking caller: the chosen key or playlist id, empty for none.
+    void entryAnswered(const QString& key);
+    void playlistAnswered(const QString& id);
 
 private:
     QStringList keys() const;
-    void showSnack(bool success, const QString& text);
+    // An asking caller still waiting is answered with nothing.
+    void dropAskedEntry();
+    void dropAskedPlaylist();
     QCoro::Task<> run(QString key, AppleMusicQueueTrack track);
     QCoro::Task<> preparePicker(QString cover, QStringList ids, QString subtitle, QString title);
     QCoro::Task<> loadPlaylists();
@@ -103,6 +116,8 @@ private:
     PlaylistLoader m_loadPlaylists;
     Options m_options;
     AppleMusicQueueTrack m_track;
+    std::optional<QStringList> m_askedKeys;  // set while a caller waits for the chosen key
+    bool m_pickerAsked = false;              // a caller waits for the picked playlist
     bool m_sheetOpen = false;
     bool m_pickerOpen = false;
     bool m_pickerLoading = false;

@@ -1,0 +1,111 @@
+#pragma once
+#include "app_export.h"
+#include "features/apple_music/data/apple_music_details.h"
+#include "features/apple_music/presentation/apple_music_screens.h"
+#include "features/apple_music/presentation/apple_music_song_actions_controller.h"
+#include <QCoroTask>
+#include <QObject>
+#include <QVariantList>
+#include <QVariantMap>
+#include <memory>
+#include <optional>
+#include <qqmlregistration.h>
+
+// One Apple Music artist: the portrait and name (the loaded artist's once
+// found), the latest release, twelve of the top songs and two shelves. Row
+// plays and shelf songs wait for the player's login, one at a time; play
+// all, shuffle and the sheets' entries go at once. Songs played, queued or
+// added as a whole are always all the top songs.
+class APP_EXPORT AppleMusicArtistDetailController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(AppleMusicScreens* screens READ screens WRITE setScreens NOTIFY detailChanged REQUIRED)
+    Q_PROPERTY(QVariantMap item READ item WRITE setItem NOTIFY detailChanged)
+    // The name, else "未知艺人".
+    Q_PROPERTY(QString name READ name NOTIFY detailChanged)
+    Q_PROPERTY(QString portraitUrl READ portraitUrl NOTIFY detailChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY detailChanged)
+    // "loading", "error" or "sections".
+    Q_PROPERTY(QString bodyState READ bodyState NOTIFY detailChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY detailChanged)
+    // {title, subtitle, date, cover}, empty without a latest release.
+    Q_PROPERTY(QVariantMap latestRelease READ latestRelease NOTIFY detailChanged)
+    // {index, title, artist, cover, letters}, at most twelve.
+    Q_PROPERTY(QVariantList songRows READ songRows NOTIFY detailChanged)
+    // Shelves of {title, subtitle, cover}.
+    Q_PROPERTY(QVariantList albums READ albums NOTIFY detailChanged)
+    Q_PROPERTY(QVariantList related READ related NOTIFY detailChanged)
+    Q_PROPERTY(bool showsShuffle READ showsShuffle NOTIFY detailChanged)
+    Q_PROPERTY(AppleMusicSongActionsController* sheet READ sheet CONSTANT)
+    Q_PROPERTY(QString accent READ accent CONSTANT)
+
+public:
+    static constexpr int kShownSongs = 12;
+    static constexpr qint64 kLoginCheckMs = 10'000;
+
+    explicit AppleMusicArtistDetailController(QObject* parent = nullptr);
+    ~AppleMusicArtistDetailController() override;
+
+    AppleMusicScreens* screens() const { return m_screens; }
+    void setScreens(AppleMusicScreens* screens);
+    QVariantMap item() const { return m_itemMap; }
+    void setItem(const QVariantMap& item);
+    QString name() const;
+    QString portraitUrl() const;
+    bool loading() const { return m_loading; }
+    QString bodyState() const;
+    QString errorText() const { return m_error; }
+    QVariantMap latestRelease() const;
+    QVariantList songRows() const;
+    QVariantList albums() const;
+    QVariantList related() const;
+    bool showsShuffle() const;
+    AppleMusicSongActionsController* sheet() const { return m_sheet.get(); }
+    QString accent() const { return QStringLiteral("#FB213E"); }
+
+    Q_INVOKABLE void start();
+    Q_INVOKABLE void reload();
+    Q_INVOKABLE void playAt(int index);
+    Q_INVOKABLE void playAll();
+    Q_INVOKABLE void shuffle();
+    Q_INVOKABLE void openMore();
+    Q_INVOKABLE void songMore(int index);
+    Q_INVOKABLE void openLatestRelease();
+    // `shelf` "albums" or "related".
+    Q_INVOKABLE void openShelfItem(const QString& shelf, int index);
+
+    // "2024-03-05" → "2024-3-5"; anything not of three parts stays as it is, trimmed.
+    static QString formatReleaseDate(const QString& text);
+    // The first two characters of the trimmed title (the title when shorter), else "♪".
+    static QString coverLetters(const QString& title);
+
+signals:
+    void detailChanged();
+    void openRoute(const QString& route, const QVariantMap& properties);
+    // A catalogue key when `key` is set, else the text.
+    void toast(const QString& key, const QString& text);
+
+private:
+    const AppleMusicItem& shown() const { return m_detail ? m_detail->artist : m_opened; }
+    QList<AppleMusicItem> topSongs() const { return m_detail ? m_detail->topSongs : QList<AppleMusicItem>{}; }
+    QString artistTextOf(const AppleMusicItem& song) const;
+    void openItem(const AppleMusicItem& item);
+    void guardedPlay(QList<AppleMusicItem> items, int index);
+    QCoro::Task<> load();
+    QCoro::Task<> runGuarded(QList<AppleMusicItem> items, int index);
+    QCoro::Task<> runWholeEntry();
+    QCoro::Task<> addArtist();
+    QCoro::Task<> addAllToQueue();
+    AppleMusicClients* clients() const { return m_screens ? m_screens->clients() : nullptr; }
+
+    AppleMusicScreens* m_screens = nullptr;
+    QVariantMap m_itemMap;
+    AppleMusicItem m_opened;
+    std::optional<AppleMusicArtistDetailData> m_detail;
+    std::unique_ptr<AppleMusicSongActionsController> m_sheet;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    QString m_error;
+    bool m_started = false;
+    bool m_loading = false;
+    bool m_startingPlayback = false;
+};

@@ -1,0 +1,123 @@
+#pragma once
+#include "app_export.h"
+#include "features/apple_music/data/apple_music_device_control.h"
+#include "features/apple_music/data/apple_music_records.h"
+#include "features/apple_music/presentation/apple_music_screens.h"
+#include "features/apple_music/presentation/apple_music_song_actions_controller.h"
+#include <QCoroTask>
+#include <QObject>
+#include <QVariantList>
+#include <QVariantMap>
+#include <memory>
+#include <optional>
+#include <qqmlregistration.h>
+
+// One Apple Music album or playlist: its tracks in order, played on the
+// player from a row or whole, shuffled where the player takes a container,
+// added to the library, a playlist or the queue. An album's row plays wait
+// for the player's login, one at a time; a playlist's go at once and tell a
+// refusal. A playlist's storefront governs its reads and hand-overs, and its
+// loaded detail replaces the header. The item it opens with never changes.
+class APP_EXPORT AppleMusicDetailPageController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(AppleMusicScreens* screens READ screens WRITE setScreens NOTIFY headerChanged REQUIRED)
+    // "album" or "playlist"; set before the item.
+    Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY headerChanged)
+    Q_PROPERTY(QVariantMap item READ item WRITE setItem NOTIFY headerChanged)
+    Q_PROPERTY(QString title READ title NOTIFY headerChanged)
+    // The album's artist (else "未知艺人") or the playlist's curator (else "未知歌单").
+    Q_PROPERTY(QString subtitleLine READ subtitleLine NOTIFY headerChanged)
+    // http(s) only.
+    Q_PROPERTY(QString coverUrl READ coverUrl NOTIFY headerChanged)
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY headerChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY tracksChanged)
+    // "loading", "error", "empty" or "rows".
+    Q_PROPERTY(QString bodyState READ bodyState NOTIFY tracksChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY tracksChanged)
+    // {index, title, subtitle, duration, cover, letter}
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY tracksChanged)
+    Q_PROPERTY(bool showsShuffle READ showsShuffle NOTIFY tracksChanged)
+    Q_PROPERTY(AppleMusicSongActionsController* sheet READ sheet CONSTANT)
+    Q_PROPERTY(QString accent READ accent CONSTANT)
+
+public:
+    // The texts and names that differ between an album and a playlist.
+    struct Texts;
+    static inline const QString kBusy = QStringLiteral("Apple Music 正在处理播放，请稍候");
+    static inline const QString kPlayFailed = QStringLiteral("播放失败，请稍后重试");
+    static constexpr qint64 kLoginCheckMs = 10'000;
+
+    explicit AppleMusicDetailPageController(QObject* parent = nullptr);
+    ~AppleMusicDetailPageController() override;
+
+    AppleMusicScreens* screens() const { return m_screens; }
+    void setScreens(AppleMusicScreens* screens);
+    QString kind() const { return m_playlist ? QStringLiteral("playlist") : QStringLiteral("album"); }
+    void setKind(const QString& kind);
+    QVariantMap item() const { return m_itemMap; }
+    void setItem(const QVariantMap& item);
+    QString title() const { return header().title; }
+    QString subtitleLine() const;
+    QString coverUrl() const;
+    QString emptyText() const;
+    bool loading() const { return m_loading; }
+    QString bodyState() const;
+    QString errorText() const { return m_error; }
+    QVariantList rows() const;
+    bool showsShuffle() const;
+    AppleMusicSongActionsController* sheet() const { return m_sheet.get(); }
+    QString accent() const { return QStringLiteral("#FB213E"); }
+
+    // The page has started: the tracks load once (later only by reload()).
+    Q_INVOKABLE void start();
+    Q_INVOKABLE void reload();
+    Q_INVOKABLE void playAt(int index);
+    Q_INVOKABLE void playAll();
+    Q_INVOKABLE void shuffle();
+    Q_INVOKABLE void addToLibrary();
+    // The whole list's sheet: library, playlist, queue.
+    Q_INVOKABLE void openMore();
+    Q_INVOKABLE void trackMore(int index);
+    // The album's artist line; a playlist's curator line does nothing.
+    Q_INVOKABLE void openArtist();
+
+    // The playlist's storefront: the loaded one, else the opening item's, else "cn".
+    QString storefront() const;
+    // The catalogue key of a login status's toast; none when logged in.
+    static QString loginStatusKey(AppleMusicDeviceControlService::LoginStatus status);
+    // "album · artist", else whichever of them there is.
+    static QString playlistRowSubtitle(const AppleMusicTrackItem& track);
+
+signals:
+    void headerChanged();
+    void tracksChanged();
+    void openRoute(const QString& route, const QVariantMap& properties);
+    // A catalogue key when `key` is set, else the text.
+    void toast(const QString& key, const QString& text);
+
+private:
+    const Texts& texts() const;
+    const AppleMusicItem& header() const { return m_detail ? *m_detail : m_opened; }
+    std::optional<QString> handOverStorefront() const;
+    QCoro::Task<> load();
+    QCoro::Task<> guardedPlay(int index);
+    void handOver(std::optional<int> start, int songMode);
+    QCoro::Task<> addWhole();
+    QCoro::Task<> addAllToQueue();
+    QCoro::Task<> runWholeEntry();
+    AppleMusicClients* clients() const { return m_screens ? m_screens->clients() : nullptr; }
+
+    AppleMusicScreens* m_screens = nullptr;
+    bool m_playlist = false;
+    QVariantMap m_itemMap;
+    AppleMusicItem m_opened;
+    std::optional<AppleMusicItem> m_detail;
+    std::unique_ptr<AppleMusicSongActionsController> m_sheet;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    QList<AppleMusicTrackItem> m_tracks;
+    QString m_error;
+    bool m_started = false;
+    bool m_loading = false;
+    bool m_startingPlayback = false;
+};

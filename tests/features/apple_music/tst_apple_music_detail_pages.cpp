@@ -1,0 +1,275 @@
+#include "apple_music_stage.h"
+#include "fake_player_apple_music.h"
+#include "features/apple_music/presentation/apple_music_artist_detail_controller.h"
+#include "features/apple_music/presentation/apple_music_detail_page_controller.h"
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+// An album or playlist page over the service's clients, the fake player and the fake catalogue.
+struct AlbumPageStage : AppleMusicStage {
+    std::unique_ptr<AppleMusicClients> clients;
+    std::unique_ptr<AppleMusicScreens> screens;
+    AppleMusicDetailPageController page;
+
+    bool start(const QString& version = QStringLiteral("1.0.3")) {
+        if (!startHosts()) return false;
+        clients = makeClients();
+        screens = std::make_unique<AppleMusicScreens>(clients.get(), nullptr);
+        FakeAppleMusic::installRoutes(f.player, QStringLiteral("dev-token"), QStringLiteral("user-token"), version);
+        QJsonArray tracks;
+        for (int i = 0; i < 3; ++i)
+            tracks.append(FakeAppleMusic::song(QStringLiteral("t%1").arg(i), QStringLiteral("Track %1").arg(i)));
+        platform.setRoute("GET", "/v1/catalog/cn/albums/123/tracks", FakeReply::json(FakeAppleMusic::dataReply(tracks)));
+        platform.setDefaultReply(FakeReply::json(R"({"data":[]})"));
+        // The opener holds the tokens.
+        if (!QCoro::waitFor(clients->deviceControl.login())) return false;
+        page.setScreens(screens.get());
+        return true;
+    }
+    void open(const QString& id, const QString& subtitle = QStringLiteral("Blue  Sky Band")) {
+        page.setItem({{"id", id}, {"type", "albums"}, {"title", "Quiet River"}, {"subtitle", subtitle},
+                      {"url", "https://music.example/cn/album/quiet-river/123"}});
+        page.start();
+    }
+    void openPlaylist(const QString& id, const QString& storefront) {
+        page.setKind("playlist");
+        page.setItem({{"id", id}, {"type", "playlists"}, {"title", "Morning"}, {"sourceStorefront", storefront}});
+        page.start();
+    }
+    bool rowsShown(int n) { return QTest::qWaitFor([&] { return page.rows().size() == n && !page.loading(); }, 10'000); }
+    int requests(const QString& path) const { return f.player.requestCount(path); }
+};
+}  // namespace
+
+// The album and playlist pages: their tracks, an album's guarded row plays and unguarded
+// whole-album plays, a playlist's storefront and refusals, and the artist an album's line opens.
+class TestAppleMusicDetailPages : public QObject {
+    Q_OBJECT
+private slots:
+    void blankIdSendsNothing_data() {
+        QTest::addColumn<QString>("id");
+        QTest::newRow("empty") << "";
+        QTest::newRow("blank") << "  ";
+    }
+    void blankIdSendsNothing() {
+        QFETCH(QString, id);
+        AlbumPageStage s;
+        QVERIFY(s.start());
+        s.open(id);
+        QCOMPARE(s.page.bodyState(), QString("error"));
+        QCOMPARE(s.page.errorText(), QString("专辑ID为空，无法加载曲目"));
+        s.page.reload();  // the retry tells the same
+        QCOMPARE(s.page.errorText(), QString("专辑ID为空，无法加载曲目"));
+        QVERIFY(s.platform.requests().isEmpty());
+        s.page.addToLibrary();
+        QCOMPARE(s.page.sheet()->snackText(), QString("专辑ID为空，无法添加到资料库"));
+        QVERIFY(!s.page.sheet()->snackSuccess());
+    }
+
+    void rowPlaysAlbumFromItsPosition() {
+        AlbumPageStage s;
+        QVERIFY(s.start());
+        s.open("123");
+        QVERIFY(s.rowsShown(3));
+        QCOMPARE(s.page.rows().at(1).toMap().value("title").toString(), QString("Track 1"));
+        s.f.player.clearLog();
+        s.page.playAt(2);
+        QTRY_COMPARE(s.requests(FakeAppleMusic::kPlaylist), 1);
+        QCOMPARE(s.requests(FakeAppleMusic::kLogin), 1);  // the guard's check first
+        const RecordedRequest play = s.f.player.requests(FakeAppleMusic::kPlaylist).first();
+        QCOMPARE(play.queryValue("extra_source"), QString("album"));
+        QCOMPARE(play.queryValue("extra_start_index"), QString("2"));
+    }
+
+    // A logged-out player: a row tells so and sends nothing, play all still hands the album over;
+    // a second row tap while the check runs is refused as busy.
+    void rowPlaysAreGuarded() {
+        AlbumPageStage s;
+        QVERIFY(s.start());
+        s.open("123");
+        QVERIFY(s.rowsShown(3));
+        QSignalSpy toasts(&s.page, &AppleMusicDetailPageController::toast);
+        s.f.player.setRoute("GET", FakeAppleMusic::kLogin, FakeReply::hold());
+        s.f.player.clearLog();
+        s.page.playAt(0);
+        QTRY_COMPARE(s.f.player.heldCount(), 1);
+        s.page.playAt(1);
+        QCOMPARE(toasts.size(), 1);
+        QCOMPARE(toasts.last().at(1).toString(), QString("Apple Music 正在处理播放，请稍候"));
+        s.f.player.releaseHeld(FakeReply::json(R"({"code":200,"isLogin":"false","data":{}})"));
+        QTRY_COMPARE(toasts.size(), 2);
+        QCOMPARE(toasts.last().at(0).toString(), QString("appleMusicLoginRequired"));
+        QCOMPARE(s.requests(FakeAppleMusic::kPlaylist), 0);
+        s.page.playAll();
+        QTRY_COMPARE(s.requests(FakeAppleMusic::kPlaylist), 1);
+        QCOMPARE(s.f.player.requests(FakeAppleMusic::kPlaylist).first().queryValue("extra_start_index"), QString("0"));
+    }
+
+    void shuffleNeedsAContainerPlayer_data() {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("1.0.3") << "1.0.3" << false;
+        QTest::newRow("1.0.4") << "1.0.4" << true;
+        QTest::newRow("none") << "" << false;
+    }
+    void shuffleNeedsAContainerPlayer() {
+        QFETCH(QString, version);
+        QFETCH(bool, shown);
+        AlbumPageStage s;
+        QVERIFY(s.start(version));
+        s.open("123");
+        QCOMPARE(s.page.showsShuffle(), shown);
+    }
+
+    void artistLineOpensTheMadeUpArtist_data() {
+        QTest::addColumn<QString>("subtitle");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("artistId");
+        QTest::newRow("named") << "Blue  Sky Band" << "Blue  Sky Band" << "artist_blue_sky_band_123";
+        QTest::newRow("blank") << "  " << "未知艺人" << "";
+    }
+    void artistLineOpensTheMadeUpArtist() {
+        QFETCH(QString, subtitle);
+        QFETCH(QString, line);
+        QFETCH(QString, artistId);
+        AlbumPageStage s;
+        QVERIFY(s.start());
+        s.open("123", subtitle);
+        QCOMPARE(s.page.subtitleLine(), line);
+        QSignalSpy routes(&s.page, &AppleMusicDetailPageController::openRoute);
+        s.page.openArtist();
+        if (artistId.isEmpty()) {
+            QVERIFY(routes.isEmpty());
+            QCOMPARE(s.page.sheet()->snackText(), QString("暂无艺人信息"));
+            QVERIFY(s.page.sheet()->snackSuccess());
+            return;
+        }
+        QCOMPARE(routes.size(), 1);
+        QCOMPARE(routes[0].at(0).toString(), QString("AppleMusicArtistDetailPage"));
+        QCOMPARE(routes[0].at(1).toMap().value("item").toMap().value("id").toString(), artistId);
+    }
+
+    // A playlist reads and hands over in its own storefront; its loaded detail takes the header.
+    void playlistKeepsItsStorefront_data() {
+        QTest::addColumn<QString>("storefront");
+        QTest::addColumn<QString>("used");
+        QTest::newRow("us") << "us" << "us";
+        QTest::newRow("none") << "" << "cn";
+    }
+    void playlistKeepsItsStorefront() {
+        QFETCH(QString, storefront);
+        QFETCH(QString, used);
+        AlbumPageStage s;
+        QVERIFY(s.start("1.0.4"));  // a container hand-over names the storefront
+        const QString base = QStringLiteral("/v1/catalog/%1/playlists/pl.9").arg(used);
+        QJsonObject track = FakeAppleMusic::song("t1", "Track 1", "Ann");
+        QJsonObject attributes = track.value("attributes").toObject();
+        attributes.insert("albumName", "Quiet River");
+        track.insert("attributes", attributes);
+        s.platform.setRoute("GET", base + "/tracks", FakeReply::json(FakeAppleMusic::dataReply({track})));
+        s.platform.setRoute("GET", base, FakeReply::json(FakeAppleMusic::dataReply(
+                                             {FakeAppleMusic::playlist("pl.9", "Loaded Name", used)})));
+        s.openPlaylist("pl.9", storefront);
+        QVERIFY(s.rowsShown(1));
+        QCOMPARE(s.page.title(), QString("Loaded Name"));
+        QCOMPARE(s.page.subtitleLine(), QString("未知歌单"));
+        QCOMPARE(s.page.rows().at(0).toMap().value("subtitle").toString(), QString("Quiet River · Ann"));
+        s.f.player.clearLog();
+        s.page.playAt(0);
+        QTRY_COMPARE(s.requests(FakeAppleMusic::kPlaylist), 1);
+        QCOMPARE(s.requests(FakeAppleMusic::kLogin), 0);  // no guard on a playlist
+        const RecordedRequest play = s.f.player.requests(FakeAppleMusic::kPlaylist).first();
+        QCOMPARE(play.queryValue("extra_source"), QString("playlist"));
+        QVERIFY2(play.query.toString(QUrl::FullyDecoded).contains("storefront=" + used),
+                 qPrintable(play.query.toString(QUrl::FullyDecoded)));
+    }
+
+    void playlistRefusalIsRed_data() {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("without message") << QByteArray(R"({"code":500})") << "播放失败，请稍后重试";
+        QTest::newRow("with message") << QByteArray(R"({"code":500,"message":"busy"})") << "busy";
+    }
+    void playlistRefusalIsRed() {
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, text);
+        AlbumPageStage s;
+        QVERIFY(s.start());
+        s.platform.setRoute("GET", "/v1/catalog/cn/playlists/pl.9/tracks",
+                            FakeReply::json(FakeAppleMusic::dataReply({FakeAppleMusic::song("t1", "Track 1")})));
+        s.openPlaylist("pl.9", "");
+        QVERIFY(s.rowsShown(1));
+        s.f.player.setRoute("GET", FakeAppleMusic::kPlaylist, FakeReply::json(reply));
+        s.page.playAll();
+        QTRY_COMPARE(s.page.sheet()->snackText(), text);
+        QVERIFY(!s.page.sheet()->snackSuccess());
+    }
+
+    void releaseDatesLoseLeadingZeros_data() {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("full") << " 2024-03-05 " << "2024-3-5";
+        QTest::newRow("two parts") << "2024-03" << "2024-03";
+        QTest::newRow("four parts") << "2024-03-05-01" << "2024-03-05-01";
+        QTest::newRow("not numbers") << "2024-xx-05" << "2024-xx-5";
+        QTest::newRow("empty") << "" << "";
+    }
+    void releaseDatesLoseLeadingZeros() {
+        QFETCH(QString, date);
+        QFETCH(QString, shown);
+        QCOMPARE(AppleMusicArtistDetailController::formatReleaseDate(date), shown);
+    }
+
+    // Twenty top songs show as twelve rows; the twelfth hands over all twenty from its place.
+    void artistShowsTwelveOfItsSongs() {
+        AlbumPageStage s;
+        QVERIFY(s.start("1.0.4"));
+        QJsonArray songs;
+        for (int i = 0; i < 20; ++i) songs.append(FakeAppleMusic::song(QStringLiteral("s%1").arg(i), QStringLiteral("Song %1").arg(i)));
+        s.platform.setRoute("GET", "/v1/catalog/cn/artists/a1",
+                            FakeReply::json(FakeAppleMusic::dataReply({FakeAppleMusic::resource("a1", "artists", "Ann")})));
+        s.platform.setRoute("GET", "/v1/catalog/cn/artists/a1/view/top-songs", FakeReply::json(FakeAppleMusic::dataReply(songs)));
+        AppleMusicArtistDetailController artist;
+        artist.setScreens(s.screens.get());
+        artist.setItem({{"id", "a1"}, {"type", "artists"}, {"title", "Ann"}});
+        artist.start();
+        QTRY_COMPARE(artist.songRows().size(), 12);
+        QCOMPARE(artist.bodyState(), QString("sections"));
+        s.f.player.clearLog();
+        artist.playAt(11);
+        QTRY_COMPARE(s.requests(FakeAppleMusic::kPlaylist), 1);
+        const RecordedRequest play = s.f.player.requests(FakeAppleMusic::kPlaylist).first();
+        QCOMPARE(play.queryValue("extra_source"), QString("artist"));
+        QVERIFY2(play.query.toString(QUrl::FullyDecoded).contains("s11"), qPrintable(play.query.toString(QUrl::FullyDecoded)));
+    }
+
+    void blankArtistSendsNothing() {
+        AlbumPageStage s;
+        QVERIFY(s.start());
+        AppleMusicArtistDetailController artist;
+        artist.setScreens(s.screens.get());
+        artist.setItem({{"id", " "}, {"type", "artists"}, {"title", ""}});
+        artist.start();
+        QCOMPARE(artist.bodyState(), QString("error"));
+        QCOMPARE(artist.errorText(), QString("艺人信息为空，无法加载详情"));
+        QCOMPARE(artist.name(), QString("未知艺人"));
+        QVERIFY(s.platform.requests().isEmpty());
+    }
+
+    void albumAddsToTheLibraryOnce() {
+        AlbumPageStage s;
+        QVERIFY(s.start());
+        s.open(" 123 ");
+        QVERIFY(s.rowsShown(3));
+        s.page.addToLibrary();
+        QTRY_COMPARE(s.page.sheet()->snackText(), QString("已添加到资料库"));
+        const auto sent = s.platform.requests("/v1/me/library");
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent[0].queryValue("ids[albums]"), QString("123"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAppleMusicDetailPages)
+#include "tst_apple_music_detail_pages.moc"

@@ -1,0 +1,228 @@
+#include "apple_music_stage.h"
+#include "connected_shell_stage.h"
+#include "fake_favorites_routes.h"
+#include "fake_player_apple_music.h"
+#include "fake_tls_platform.h"
+#include "my_app.h"
+#include "presentation/shell/main_tab_controller.h"
+#include "presentation/shell/shell_services.h"
+#include "providers/toast_utils.h"
+#include "quick_items.h"
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+// The album and playlist pages opened from the section's cards over a
+// loopback player and a loopback catalogue: every press shows its request in
+// a fake's log.
+namespace apple_detail_screen {
+const QString kCharts = QStringLiteral("/v1/catalog/cn/charts");
+
+struct DetailStage : ConnectedShellStage {
+    FakeTlsPlatform platform;
+    FakeFavoritesRoutes favorites;
+    ~DetailStage() { player.stop(); }
+
+    bool start() {
+        if (!platform.start() || !serveHandshake("SN-AMD")) return false;
+        favorites.apps = QJsonArray{QJsonObject{{"app_name", "Apple Music"}, {"install", "true"}}};
+        favorites.timeZoneId = QStringLiteral("Europe/Berlin");
+        favorites.install(player);
+        FakeAppleMusic::installRoutes(player);
+        if (!pointAppleMusicAt(screen.app(), platform)) return false;
+        platform.setRouteHandler("GET", kCharts, [](const RecordedRequest& r) {
+            const QString type = r.queryValue("types");
+            QJsonArray data;
+            if (type == "albums")
+                data = {FakeAppleMusic::resource("al1", "albums", "First Album",
+                                                 {{"artistName", "Blue  Sky Band"},
+                                                  {"url", "https://music.example.test/cn/album/first-album/al1"},
+                                                  {"artwork", QJsonObject{{"url", "https://img.example.test/al/{w}x{h}bb.{f}"}}}})};
+            else if (type == "playlists")
+                data = {FakeAppleMusic::playlist("pl1", "Morning List")};
+            else
+                for (int i = 0; i < 4; ++i)
+                    data.append(FakeAppleMusic::song(QStringLiteral("s%1").arg(i), QStringLiteral("Song %1").arg(i),
+                                                     QStringLiteral("Singer %1").arg(i)));
+            return FakeReply::json(FakeAppleMusic::chartReply(type, data));
+        });
+        QJsonArray tracks;
+        for (int i = 0; i < 3; ++i)
+            tracks.append(FakeAppleMusic::song(QStringLiteral("t%1").arg(i), QStringLiteral("Track %1").arg(i),
+                                               QStringLiteral("Singer %1").arg(i)));
+        platform.setRoute("GET", "/v1/catalog/cn/albums/al1/tracks", FakeReply::json(FakeAppleMusic::dataReply(tracks)));
+        platform.setRoute("GET", "/v1/catalog/cn/playlists/pl1/tracks", FakeReply::json(FakeAppleMusic::dataReply(tracks)));
+        platform.setRoute("GET", "/v1/catalog/cn/playlists/pl1",
+                          FakeReply::json(FakeAppleMusic::dataReply({FakeAppleMusic::playlist("pl1", "Morning List")})));
+        platform.setDefaultReply(FakeReply::json(R"({"data":[],"results":{}})"));
+        return showAndConnect();
+    }
+    // Presses `name` until `done` holds: a press while a page still moves in is refused by design.
+    template <class Done>
+    bool pressUntil(const QString& name, Done done, int ms = 20'000) {
+        return QTest::qWaitFor([&] {
+            if (done()) return true;
+            if (settled(name)) (void)click(name);
+            return QTest::qWaitFor(done, 2000);
+        }, ms);
+    }
+    // The section as the hub's sign-in button opens it on a signed-out player; signed in
+    // on the player since, its refresh shows the tabs.
+    bool openSection() {
+        if (item("apple-music-page")) return true;
+        player.setRoute("GET", FakeAppleMusic::kLogin, FakeReply::json(R"({"code":200,"isLogin":"false","data":{}})"));
+        if (!open("home-feature-favorite", "favorites-screen") || !waitAndClick("favorites-tab-appleMusic") ||
+            !waitFor("favorites-panel-retry", 15'000))
+            return false;
+        if (!pressUntil("favorites-panel-retry", [&] { return item("am-refresh") != nullptr; })) return false;
+        FakeAppleMusic::installRoutes(player);
+        return pressUntil("am-refresh", [&] { return item("am-tab-1") != nullptr; });
+    }
+    // Scrolls the lists around `name` so that it stands in the window, as a user's swipe would.
+    bool bringIntoView(const QString& name) {
+        if (!waitFor(name)) return false;
+        for (QQuickItem* at = item(name)->parentItem(); at; at = at->parentItem()) {
+            auto* content = at->property("contentItem").value<QQuickItem*>();
+            if (!content || !at->property("contentX").isValid()) continue;
+            const QPointF p = item(name)->mapToItem(content, QPointF(0, 0));
+            if (at->property("contentHeight").toReal() > at->height() + 1)
+                at->setProperty("contentY", std::max(0.0, p.y() - 40));
+            if (at->property("contentWidth").toReal() > at->width() + 1)
+                at->setProperty("contentX", std::max(0.0, p.x() - 20));
+        }
+        return QuickItems::waitAtRest(window) && waitAtRest(name);
+    }
+    bool shown(const QString& name) { return waitFor(name) && QuickItems::waitAtRest(window) && waitAtRest(name); }
+    bool gone(const QString& name) {
+        return QTest::qWaitFor([&] { return !item(name) || !item(name)->isVisible(); }, 10'000) &&
+               QuickItems::waitAtRest(window);
+    }
+    QString snack() const {
+        QQuickItem* text = item("apple-music-snack-text");
+        return text ? text->property("text").toString() : QString();
+    }
+    QString uiText(const QString& text) { return screen.app().shellServices().uiText(text); }
+    // Both sizes of what is shown now, back at the larger one.
+    bool shotBoth(const QString& name, const QString& waitName) {
+        for (const QSize size : {QSize(420, 860), QSize(1180, 820)}) {
+            if (!resizeTo(size) || !waitFor(waitName) || !QuickItems::waitAtRest(window)) return false;
+            if (shot(name + QStringLiteral("_%1x%2").arg(size.width()).arg(size.height())).isEmpty()) return false;
+        }
+        return true;
+    }
+};
+}  // namespace apple_detail_screen
+
+class TestScreenAppleMusicDetail : public QObject {
+    Q_OBJECT
+    std::unique_ptr<apple_detail_screen::DetailStage> m_stage;
+
+private slots:
+    void initTestCase() {
+        m_stage = std::make_unique<apple_detail_screen::DetailStage>();
+        QVERIFY2(m_stage->start(), qPrintable(m_stage->screen.errorString()));
+    }
+    void cleanupTestCase() { m_stage.reset(); }
+
+    // An album card opens the album: a row plays it from there, add puts it in the library, the
+    // page's sheet puts all its tracks in the queue; a player below 1.0.4 offers no shuffle.
+    void albumPagePlaysAddsAndQueues() {
+        apple_detail_screen::DetailStage& s = *m_stage;
+        QVERIFY(s.openSection());
+        QVERIFY(s.bringIntoView("am-card-home_new_publish-0"));
+        QVERIFY(s.pressUntil("am-card-home_new_publish-0", [&] { return s.item("am-album-page") != nullptr; }));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("am-detail-row-2"), 15'000);
+        QCOMPARE(s.item("am-detail-title")->property("text").toString(), QString("First Album"));
+        QVERIFY(!s.item("am-detail-shuffle"));
+        QVERIFY(s.shotBoth("apple_music_album", "am-detail-row-2"));
+
+        s.player.clearLog();
+        QVERIFY(s.pressUntil("am-detail-row-1", [&] { return s.player.requestCount(FakeAppleMusic::kPlaylist) > 0; }));
+        const RecordedRequest play = s.player.requests(FakeAppleMusic::kPlaylist).first();
+        QCOMPARE(play.queryValue("extra_source"), QString("album"));
+        QCOMPARE(play.queryValue("extra_start_index"), QString("1"));
+        QVERIFY(s.player.requestCount(FakeAppleMusic::kLogin) >= 1);  // the login check before it
+
+        QVERIFY(s.pressUntil("am-detail-add", [&] { return !s.platform.requests("/v1/me/library").isEmpty(); }));
+        QCOMPARE(s.platform.requests("/v1/me/library").last().queryValue("ids[albums]"), QString("al1"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.snack(), s.uiText(QStringLiteral("已添加到资料库")), 10'000);
+
+        QVERIFY(s.pressUntil("am-detail-more", [&] { return s.item("apple-song-option-add_to_queue") != nullptr; }));
+        QVERIFY(!s.item("apple-song-option-album"));
+        QVERIFY(s.shown("apple-song-sheet"));
+        QVERIFY(s.pressAtRest("apple-song-option-add_to_queue"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount(FakeAppleMusic::kListAdd), 1, 10'000);
+        QCOMPARE(s.player.requests(FakeAppleMusic::kListAdd).first().queryValue("extra_song_ids"),
+                 QString(R"(["t0","t1","t2"])"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.snack(), QString("ok"), 10'000);  // the player's own words
+
+        // A track's sheet leaves out the album it is on.
+        QVERIFY(s.gone("apple-song-sheet"));
+        QVERIFY(s.clickIn("am-detail-row-0", "am-detail-row-more-0"));
+        QVERIFY(s.shown("apple-song-sheet"));
+        QVERIFY(s.item("apple-song-option-add_to_library"));
+        QVERIFY(!s.item("apple-song-option-artist"));
+        QTest::keyClick(s.window, Qt::Key_Escape);
+        QVERIFY(s.gone("apple-song-sheet"));
+        QVERIFY(s.pressUntil("am-detail-back", [&] { return !s.item("am-album-page"); }));
+    }
+
+    // A playlist card opens the playlist: its curator line, and a row played without a login check.
+    void playlistPagePlaysFromARow() {
+        apple_detail_screen::DetailStage& s = *m_stage;
+        QVERIFY(s.openSection());
+        QVERIFY(s.pressUntil("am-tab-1", [&] { return s.item("am-card-ranking_hot_playlists-0") != nullptr; }));
+        QVERIFY(s.bringIntoView("am-card-ranking_hot_playlists-0"));
+        QVERIFY(s.pressUntil("am-card-ranking_hot_playlists-0", [&] { return s.item("am-playlist-page") != nullptr; }));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("am-detail-row-2"), 15'000);
+        QCOMPARE(s.item("am-detail-subtitle")->property("text").toString(), s.uiText(QStringLiteral("未知歌单")));
+        QVERIFY(s.shotBoth("apple_music_playlist", "am-detail-row-2"));
+        s.player.clearLog();
+        QVERIFY(s.pressUntil("am-detail-row-2", [&] { return s.player.requestCount(FakeAppleMusic::kPlaylist) > 0; }));
+        QCOMPARE(s.player.requests(FakeAppleMusic::kPlaylist).first().queryValue("extra_source"), QString("playlist"));
+        QCOMPARE(s.player.requestCount(FakeAppleMusic::kLogin), 0);
+        QVERIFY(s.pressUntil("am-detail-back", [&] { return !s.item("am-playlist-page"); }));
+    }
+
+    // The chart's header opens the whole list: ranks 1 to 3 in the accent colour; a row plays its
+    // one song unguarded, and its sheet offers all five entries.
+    void rankingSongListPlaysASong() {
+        apple_detail_screen::DetailStage& s = *m_stage;
+        QVERIFY(s.openSection());
+        QVERIFY(s.pressUntil("am-tab-1", [&] { return s.item("am-rank-songs-header") != nullptr; }));
+        // A tile's more button opens the window's song sheet.
+        QVERIFY(s.bringIntoView("am-rank-more-0"));
+        QVERIFY(s.pressUntil("am-rank-more-0", [&] { return s.item("apple-song-option-album") != nullptr; }));
+        QVERIFY(s.shown("apple-song-sheet"));
+        QTest::keyClick(s.window, Qt::Key_Escape);
+        QVERIFY(s.gone("apple-song-sheet"));
+        QVERIFY(s.bringIntoView("am-rank-songs-header"));
+        QVERIFY(s.pressUntil("am-rank-songs-header", [&] { return s.item("am-ranking-songs-page") != nullptr; }));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("am-ranking-song-3"), 10'000);
+        const auto rankColour = [&](int row) {
+            return QuickItems::findVisible(s.item(QStringLiteral("am-ranking-song-%1").arg(row)), "am-ranking-song-rank")
+                ->property("color").value<QColor>();
+        };
+        QCOMPARE(rankColour(2), QColor("#FB213E"));
+        QVERIFY(rankColour(3) != QColor("#FB213E"));
+        QVERIFY(s.shotBoth("apple_music_ranking_songs", "am-ranking-song-3"));
+        s.player.clearLog();
+        QVERIFY(s.pressUntil("am-ranking-song-1", [&] { return s.player.requestCount(FakeAppleMusic::kPlaySingle) > 0; }));
+        QCOMPARE(s.player.requests(FakeAppleMusic::kPlaySingle).first().queryValue("extra_song_id"), QString("s1"));
+        QCOMPARE(s.player.requestCount(FakeAppleMusic::kLogin), 0);
+        QVERIFY(s.clickIn("am-ranking-song-0", "am-ranking-song-more-0"));
+        QVERIFY(s.shown("apple-song-sheet"));
+        QVERIFY(s.item("apple-song-option-album"));
+        QVERIFY(s.item("apple-song-option-artist"));
+        const qsizetype added = s.platform.requests("/v1/me/library").size();
+        QVERIFY(s.pressAtRest("apple-song-option-add_to_library"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.platform.requests("/v1/me/library").size(), added + 1, 10'000);
+        QCOMPARE(s.platform.requests("/v1/me/library").last().queryValue("ids[songs]"), QString("s0"));
+        QVERIFY(s.pressUntil("am-ranking-songs-back", [&] { return !s.item("am-ranking-songs-page"); }));
+    }
+};
+
+QTEST_MAIN(TestScreenAppleMusicDetail)
+#include "tst_screen_apple_music_detail.moc"
