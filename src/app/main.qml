@@ -70,40 +70,18 @@ ApplicationWindow {
                                          && Qt.application.state !== Qt.ApplicationHidden
     onInForegroundChanged: AppRootState.setWindowInForeground(inForeground)
 
-    DeviceConnectingDialog {
-        id: connectingDialog
-        // Shown exactly while the root state says so (closing it from inside
-        // keeps this binding). A tap outside or Escape cancels the automatic connect.
-        visible: AppRootState.connectingDialogVisible
-        closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
-        onClosed: if (AppRootState.connectingDialogVisible) AppRootState.connectingDialogDismissedByUser()
+    // The root dialogs are compiled and built the first time one is wanted,
+    // not for the first frame; once built they stay, so closing still animates.
+    Loader {
+        objectName: "rootDialogs"
+        readonly property bool wanted: AppRootState.connectingDialogVisible || AppRootState.failureSheetVisible
+                                       || AppRootState.consentDialogVisible || AppRootState.updateDialogVisible
+                                       || RemoteInputController.dialogOpen
+        active: false
+        onWantedChanged: if (wanted) active = true
+        Component.onCompleted: if (wanted) active = true
+        source: "presentation/app/RootDialogs.qml"
     }
-
-    // Each dialog opens and closes as the root state says; the user's own
-    // close (a tap outside, a button) is reported back.
-    ConnectionFailureSheet {
-        readonly property bool wanted: AppRootState.failureSheetVisible
-        onWantedChanged: wanted ? open() : close()
-        description: AppRootState.failureSheetText
-        onRetryRequested: AppRootState.retryFromFailureSheet()
-        onClosed: AppRootState.failureSheetClosed()
-    }
-
-    PrivacyConsentDialog {
-        readonly property bool wanted: AppRootState.consentDialogVisible
-        onWantedChanged: wanted ? open() : close()
-        onAnswered: accepted => AppRootState.answerConsent(accepted)
-    }
-
-    UpdateDialog {
-        readonly property bool wanted: AppRootState.updateDialogVisible
-        onWantedChanged: wanted ? open() : close()
-        versionData: AppRootState.updateData
-        forced: AppRootState.updateForced
-        onFinished: AppRootState.updateDialogClosed()
-    }
-
-    RemoteInputDialog { controller: RemoteInputController }
     // The streaming services' own sheets, opened from any screen.
     Repeater {
         model: StreamingWindowOverlays.sources

@@ -1,6 +1,7 @@
 #include "data/services/session/device_session.h"
 #include "data/services/streaming/capabilities/streaming_favorites.h"
 #include "data/services/streaming/capabilities/streaming_hub.h"
+#include "data/services/streaming/streaming_page_road.h"
 #include "data/services/streaming/streaming_service.h"
 #include "data/services/streaming/streaming_service_registry.h"
 #include "features/apple_music/data/apple_music_favorite_tab.h"
@@ -39,6 +40,7 @@ public:
     int signIns = 0;
     QStringList played;  // "<title> of <queue size>"
     QStringList opened;
+    int playlistLoads = 0;
 
     QString packageName() const override { return u"com.vessany.vsnapplemusic"_qs; }
     QString sourceKind() const override { return u"appleMusic"_qs; }
@@ -51,6 +53,7 @@ public:
     }
     QCoro::Task<FavoritePageResult> loadSection(FavoriteSectionDefinition d, int, std::optional<FavoritePageCursor>) override {
         FavoritePage page;
+        if (d.id == u"apple_playlists") ++playlistLoads;
         if (d.id == u"apple_playlists" || d.id == u"apple_songs") {
             for (int i = 0; i < 2; ++i) {
                 FavoriteItem item;
@@ -70,9 +73,14 @@ public:
         played << item.title + u" of "_qs + QString::number(queue.size());
         co_return Outcome<>();
     }
+    // The first list opens its page through the service's own road, the second names its page to the hub.
     QCoro::Task<Outcome<>> openCollection(FavoriteItem item) override {
         opened << item.title;
-        co_return Outcome<>();
+        co_return pages()->open({u"AppleMusicAlbumDetailPage"_qs, {{"albumId", item.resourceRef.collectionId}}, nullptr});
+    }
+    std::optional<StreamingPageRequest> collectionPage(const FavoriteItem& item) const override {
+        if (item.title != u"Hub List 1") return std::nullopt;
+        return StreamingPageRequest{u"AppleMusicPlaylistDetailPage"_qs, {{"playlistId", item.resourceRef.collectionId}}, nullptr};
     }
     QCoro::Task<Outcome<>> signIn() override {
         ++signIns;
@@ -80,6 +88,22 @@ public:
         co_return Outcome<>();
     }
 };
+// Whether a navigator of the window shows `route` on top, with `key` among its page's properties.
+bool navigatorShows(QQuickItem* item, const char* route, const char* key) {
+    if (!item->isVisible()) return false;
+    if (item->property("isAppNavigator").toBool()) {
+        const QObject* top = item->property("currentItem").value<QObject*>();
+        if (top && top->property("routeName").toString() == QLatin1String(route) &&
+            top->property("pageProperties").toMap().contains(QLatin1String(key)))
+            return true;
+    }
+    for (QQuickItem* child : item->childItems())
+        if (navigatorShows(child, route, key)) return true;
+    return false;
+}
+bool hubShowsPage(QQuickWindow* window, const char* route, const char* key) {
+    return QTest::qWaitFor([&] { return navigatorShows(window->contentItem(), route, key); }, 10'000);
+}
 }  // namespace
 
 class TestScreenUnifiedFavorites : public QObject {
@@ -456,6 +480,17 @@ private slots:
         QTRY_COMPARE(service->played, QStringList{"Hub Song 1 of 2"});
         QVERIFY(s.press("favorites-card-apple_playlists-0"));
         QTRY_COMPARE(service->opened, QStringList{"Hub List 0"});
+        QVERIFY(hubShowsPage(s.window, "AppleMusicAlbumDetailPage", "albumId"));
+        QTest::keyClick(s.window, Qt::Key_Escape);
+        QVERIFY(s.waitFor("favorites-card-apple_playlists-1"));
+
+        // A page the hub opens itself: the section is read again once it closes.
+        const int loadsBefore = service->playlistLoads;
+        QVERIFY(s.press("favorites-card-apple_playlists-1"));
+        QVERIFY(hubShowsPage(s.window, "AppleMusicPlaylistDetailPage", "playlistId"));
+        QCOMPARE(service->opened, QStringList{"Hub List 0"});
+        QTest::keyClick(s.window, Qt::Key_Escape);
+        QTRY_VERIFY(service->playlistLoads > loadsBefore);
     }
 };
 

@@ -41,7 +41,12 @@ private slots:
         auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
         QVERIFY(window);
         QVERIFY(find(window, "rootNavigator"));
+        // Until one is wanted the root dialogs are not built: the first frame does not wait for them.
+        QVERIFY(!app.rootState().isConsentDialogVisible());
+        QVERIFY(!window->findChild<QObject*>(QStringLiteral("privacyConsentDialog")));
+        QVERIFY(!window->findChild<QObject*>(QStringLiteral("updateDialog")));
         QTRY_VERIFY(app.rootState().isConsentDialogVisible());
+        QVERIFY(window->findChild<QObject*>(QStringLiteral("privacyConsentDialog")));
         QVERIFY(!ScreenCapture::save(window, "startup_consent_default").isEmpty());
         window->resize(720, 520);
         QVERIFY(!ScreenCapture::save(window, "startup_consent_narrow").isEmpty());

@@ -32,14 +32,25 @@ FocusScope {
         return slot && slot.item ? slot.item : null
     }
 
-    // Pops the root navigator until the shell is on top again.
-    function closeRootOverlays() {
+    // The shell's route in the root navigator, or null outside one.
+    function rootRouteHolder() {
         const root = AppNavigator.rootNavigator
-        if (!root) return
+        if (!root) return null
         let holder = shell
         while (holder && holder.parent !== root && holder.parent) holder = holder.parent
-        const index = root.routeIndex ? root.routeIndex(holder) : -1
-        if (index >= 0 && root.depth - 1 > index) root.pop(holder, StackView.Immediate)
+        return holder
+    }
+    // Whether pages of the root navigator cover the shell.
+    function rootOverlaysShown() {
+        const root = AppNavigator.rootNavigator
+        const holder = rootRouteHolder()
+        const index = holder && root.routeIndex ? root.routeIndex(holder) : -1
+        return index >= 0 && root.depth - 1 > index
+    }
+
+    // Pops the root navigator until the shell is on top again.
+    function closeRootOverlays() {
+        if (rootOverlaysShown()) AppNavigator.rootNavigator.pop(rootRouteHolder(), StackView.Immediate)
     }
 
     function openPlayer() {
@@ -239,6 +250,17 @@ FocusScope {
         pull: pull
         tabs: shell.visibleTabData
         animating: chromeAnimation.running
+    }
+
+    // A service's own code opens one of its pages: in the asking item's navigator, else the shown one's
+    // (a root page over the shell, or the current tab).
+    Connections {
+        target: StreamingPageRoad
+        function onPageRequested(context, route, properties) {
+            const asking = context instanceof Item && AppNavigator.nearestNavigator(context) ? context : null
+            const shown = shell.rootOverlaysShown() ? AppNavigator.rootNavigator : shell.navigatorAt(controller.currentIndex)
+            AppNavigator.push(asking || shown, route, { properties: properties })
+        }
     }
 
     // The streaming services' window-wide sheets (a song sheet that any screen opens).

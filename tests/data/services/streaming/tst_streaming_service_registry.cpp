@@ -1,7 +1,9 @@
 #include "data/services/streaming/streaming_service_registry.h"
 #include "data/services/streaming/capabilities/streaming_search.h"
 #include "data/services/streaming/capabilities/streaming_entry.h"
+#include "data/services/streaming/streaming_page_road.h"
 #include "data/services/streaming/streaming_service.h"
+#include <QSignalSpy>
 #include "domain/streaming/streaming_playback_hooks.h"
 #include <QTest>
 
@@ -104,6 +106,31 @@ private slots:
         QCOMPARE(replaced.get(), original);
         QCOMPARE(&registry.search(QStringLiteral("one")), &fuller->m_search);
         QCOMPARE(registry.services().size(), 1);
+    }
+
+    // A service opens its pages through the registry's one road, added or
+    // replaced; the road hands the shell the route, its properties and the asker.
+    void everyServiceOpensItsPagesThroughTheOneRoad() {
+        StreamingServiceRegistry registry;
+        auto first = std::make_unique<OneCapabilityService>(QStringLiteral("com.example.one"), QStringLiteral("one"));
+        StreamingService* added = first.get();
+        QCOMPARE(added->pages(), nullptr);
+        registry.add(std::move(first));
+        QCOMPARE(added->pages(), &registry.pages());
+        auto second = std::make_unique<OneCapabilityService>(QStringLiteral("com.example.one"), QStringLiteral("one"));
+        StreamingService* replacing = second.get();
+        registry.replace(std::move(second));
+        QCOMPARE(replacing->pages(), &registry.pages());
+
+        QSignalSpy opened(&registry.pages(), &StreamingPageRoad::pageRequested);
+        QObject asker;
+        QVERIFY(replacing->pages()->open({QStringLiteral("AlbumPage"), {{"albumId", 7}}, &asker}).ok());
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.at(0).at(0).value<QObject*>(), &asker);
+        QCOMPARE(opened.at(0).at(1).toString(), QStringLiteral("AlbumPage"));
+        QCOMPARE(opened.at(0).at(2).toMap().value("albumId").toInt(), 7);
+        QVERIFY(!registry.pages().open({QStringLiteral("  "), {}, nullptr}).ok());
+        QCOMPARE(opened.size(), 1);
     }
 
     // The playback rules find a track's service through the registry's hook

@@ -12,6 +12,7 @@ class StreamingEntry;
 class StreamingQuality;
 class StreamingArtwork;
 class StreamingPlaybackHooks;
+class StreamingPageRoad;
 
 // One streaming service as the rest of the app sees it: who it is on the
 // player, and the capabilities it offers. A capability it does not offer is
@@ -42,4 +43,11 @@ public:
     virtual QStringList windowOverlays() const { return {}; }
     // QML laid over the cover of the service's entry the player plays; empty: the hub's own mark.
     virtual QString playingCoverOverlay() const { return {}; }
+
+    // Where the service opens its own pages (given by the registry when the service is added; null before).
+    StreamingPageRoad* pages() const { return m_pages; }
+    void attachPages(StreamingPageRoad* road) { m_pages = road; }
+
+private:
+    StreamingPageRoad* m_pages = nullptr;
 };

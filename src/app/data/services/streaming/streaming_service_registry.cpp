@@ -7,6 +7,7 @@
 #include "data/services/streaming/capabilities/streaming_queue_player.h"
 #include "data/services/streaming/capabilities/streaming_search.h"
 #include "data/services/streaming/capabilities/streaming_song_actions.h"
+#include "data/services/streaming/streaming_page_road.h"
 #include "data/services/streaming/streaming_service.h"
 #include "domain/streaming/streaming_playback_hooks.h"
 #include "core/log/log_categories.h"
@@ -26,7 +27,9 @@ struct StreamingServiceRegistry::Defaults {
 };
 
 StreamingServiceRegistry::StreamingServiceRegistry()
-    : m_defaults(std::make_unique<Defaults>()), m_hookSet(std::make_unique<StreamingPlaybackHookSet>()) {}
+    : m_defaults(std::make_unique<Defaults>()),
+      m_hookSet(std::make_unique<StreamingPlaybackHookSet>()),
+      m_pages(std::make_unique<StreamingPageRoad>(nullptr)) {}
 StreamingServiceRegistry::~StreamingServiceRegistry() = default;
 
 bool StreamingServiceRegistry::add(std::unique_ptr<StreamingService> service) {
@@ -36,6 +39,7 @@ bool StreamingServiceRegistry::add(std::unique_ptr<StreamingService> service) {
                                    << service->packageName();
         return false;
     }
+    service->attachPages(m_pages.get());
     m_services.push_back(std::move(service));
     rebuildHookSet();
     return true;
@@ -45,6 +49,7 @@ std::unique_ptr<StreamingService> StreamingServiceRegistry::replace(std::unique_
     if (!service) return nullptr;
     for (auto& s : m_services) {
         if (s->packageName() != service->packageName() || s->sourceKind() != service->sourceKind()) continue;
+        service->attachPages(m_pages.get());
         std::swap(s, service);
         rebuildHookSet();
         return service;
@@ -95,6 +100,8 @@ VSN_CAPABILITY(StreamingPlaybackHooks, playbackHooks)
 #undef VSN_CAPABILITY
 
 const StreamingPlaybackHookSet& StreamingServiceRegistry::playbackHookSet() const { return *m_hookSet; }
+
+StreamingPageRoad& StreamingServiceRegistry::pages() const { return *m_pages; }
 
 // In registration order, so a replaced service keeps its place.
 void StreamingServiceRegistry::rebuildHookSet() {

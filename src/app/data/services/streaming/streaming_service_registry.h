@@ -16,6 +16,7 @@ class StreamingQuality;
 class StreamingArtwork;
 class StreamingPlaybackHooks;
 class StreamingPlaybackHookSet;
+class StreamingPageRoad;
 
 // The streaming services this build has, keyed by their package on the player
 // and by the source kind their records carry. Owned by the root; every place
@@ -55,6 +56,8 @@ public:
     // Every registered service's playback hooks, for the rules that must find
     // which service a track belongs to; kept in step with add() and replace().
     const StreamingPlaybackHookSet& playbackHookSet() const;
+    // Where a service's own code opens one of its pages; every added service is given it.
+    StreamingPageRoad& pages() const;
 
 private:
     StreamingService* find(const QString& key) const;
@@ -64,4 +67,5 @@ private:
     struct Defaults;
     std::unique_ptr<Defaults> m_defaults;
     std::unique_ptr<StreamingPlaybackHookSet> m_hookSet;
+    std::unique_ptr<StreamingPageRoad> m_pages;
 };

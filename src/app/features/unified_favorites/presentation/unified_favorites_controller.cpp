@@ -492,8 +492,13 @@ void UnifiedFavoritesController::openItem(const QString& sectionId, int index) {
         return;
     }
     if (ref.kind == FavoriteResourceRef::Kind::streamingCollection) {
-        if (StreamingServiceRegistry* services = m_services ? m_services->streamingServices() : nullptr)
-            runStreamingAction(services->hub(favoriteSourceName(item->source)).openCollection(*item), "favourite page", false);
+        StreamingServiceRegistry* services = m_services ? m_services->streamingServices() : nullptr;
+        if (!services) return;
+        StreamingHub& hub = services->hub(favoriteSourceName(item->source));
+        if (const std::optional<StreamingPageRequest> page = hub.collectionPage(*item))
+            emit openRoute(page->route, page->properties, sectionId);
+        else
+            runStreamingAction(hub.openCollection(*item), "favourite page", false);
         return;
     }
     if (ref.kind != FavoriteResourceRef::Kind::localCollection) return;

@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "core/result/outcome.h"
+#include "data/services/streaming/streaming_page_request.h"
 #include "features/unified_favorites/domain/favorite_records.h"
 #include <QCoroTask>
 #include <QList>
@@ -20,6 +21,12 @@ public:
     // A song plays within `queue` (its section's entries); a collection plays whole.
     virtual QCoro::Task<Outcome<>> play(FavoriteItem item, QList<FavoriteItem> queue);
     virtual QCoro::Task<Outcome<>> openCollection(FavoriteItem item);
+    // The page of a collection card, which the hub opens itself and reads the card's section again
+    // once it closes; none: openCollection() runs.
+    virtual std::optional<StreamingPageRequest> collectionPage(const FavoriteItem& item) const {
+        Q_UNUSED(item);
+        return std::nullopt;
+    }
     virtual QCoro::Task<Outcome<>> openSongActions(FavoriteItem item);
     // Leads the user through the service's sign-in; the hub checks again afterwards.
     virtual QCoro::Task<Outcome<>> signIn();
