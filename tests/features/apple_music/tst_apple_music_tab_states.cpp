@@ -87,6 +87,30 @@ private slots:
         QCOMPARE(s.platform.requests().size(), 0);  // initialize loads once
     }
 
+    void theClientsEndingWhileARefreshWaitsOnThePlayerLeaveTheHomeTabWaiting() {
+        TabStage s;
+        QVERIFY(s.start());
+        s.setGenres({"14"});
+        auto home = std::make_unique<AppleMusicHomeState>(s.clients->client);
+        QVERIFY(QCoro::waitFor(s.clients->deviceControl.login()).has_value());
+        // A genre preview is refused: the catalogue token is asked of the player, which holds the answer.
+        s.platform.setRouteHandler("GET", kTabCharts, [](const RecordedRequest&) { return FakeReply::withStatus(401); });
+        s.f.player.setRoute("GET", FakeAppleMusic::kLogin, FakeReply::hold());
+        const auto done = tabStart([&] { return home->loadGenres(); });
+        QTRY_COMPARE(s.f.player.heldCount(), 1);
+        const int charts = s.platform.requestCount(kTabCharts);
+
+        s.clients.reset();
+        s.f.player.releaseHeld(FakeReply::json(FakeAppleMusic::loginReply("dev-token", "user-token")));
+        // Another login over new clients goes through the player after the released one.
+        FakeAppleMusic::installRoutes(s.f.player);
+        const auto fresh = s.makeClients();
+        QVERIFY(QCoro::waitFor(fresh->deviceControl.login()).has_value());
+        QCOMPARE(s.platform.requestCount(kTabCharts), charts);  // the next preview type was never asked for
+        QVERIFY(!*done);
+        QVERIFY(home->isLoadingGenres());
+    }
+
     void genrePreviewsGrowThreeGenresAtATime() {
         TabStage s;
         QVERIFY(s.start());

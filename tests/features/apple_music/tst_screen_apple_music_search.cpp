@@ -7,6 +7,10 @@
 #include "fake_tls_platform.h"
 #include "features/apple_music/presentation/apple_music_search_page_controller.h"
 #include "features/apple_music/presentation/apple_music_song_actions_controller.h"
+#include "domain/playback/playback_rules.h"
+#include "my_app.h"
+#include "presentation/shell/main_tab_controller.h"
+#include "providers/music_provider.h"
 #include "quick_items.h"
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -168,6 +172,30 @@ private slots:
         QVERIFY(!s.text("am-search-message").isEmpty());
         QCOMPARE(s.platform.requests("/v1/catalog/cn/search").size(), 0);
         QVERIFY(!s.shot("apple_music_search_config_error").isEmpty());
+    }
+
+    // Playing from Apple Music, the player's source button shows the section over the stepped-aside
+    // player; the section's own search button still opens its page there.
+    void searchOpensOverTheNowPlayingPage() {
+        SearchStage s;
+        QVERIFY(s.start());
+        s.screen.app().musicProvider().apply([](PlaybackRules& r) {
+            return r.syncThirdPartyPlaybackSnapshotFromHttp(QStringLiteral("Album"), QStringLiteral("Ann"), std::nullopt, 180'000,
+                                                            QStringLiteral("s1"), {}, QStringLiteral("com.vessany.vsnapplemusic"),
+                                                            QStringLiteral("Blue River"));
+        });
+        auto* tabs = qvariant_cast<MainTabController*>(s.item("shell")->property("controller"));
+        QVERIFY(tabs);
+        QVERIFY(s.open("bottom-chrome-handle", "music-screen"));
+        QVERIFY(AppleMusicSectionOpener::pressUntil(s, "player-source-entry-appleMusic",
+                                                    [&] { return tabs->playerStreamingOverlayActive(); }));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("am-tabs-view"), 15'000);
+        QVERIFY(AppleMusicSectionOpener::pressUntil(s, "am-search", [&] { return s.item("apple-music-search-page") != nullptr; }));
+        QTRY_VERIFY_WITH_TIMEOUT(s.page() && s.page()->body() == u"empty", 10'000);
+        QVERIFY(s.typeText("am-search-field", "blue"));
+        QVERIFY(s.waitClick("am-search-submit"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("am-search-result-0"), 10'000);
+        QVERIFY(!s.shot("apple_music_search_over_player").isEmpty());
     }
 };
 

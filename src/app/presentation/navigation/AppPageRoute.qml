@@ -31,6 +31,8 @@ Item {
     property bool closing: false
     property bool opening: false
     property var result
+    // A route that only holds a place (the player stepped aside) lets clicks reach the pages below.
+    property bool pointerPassthrough: false
 
     signal finished(var result)
 
@@ -170,7 +172,7 @@ Item {
     MouseArea {
         anchors.fill: parent
         z: -1
-        enabled: !dismissGesture.pointerPassthrough
+        enabled: !dismissGesture.pointerPassthrough && !route.pointerPassthrough
     }
 
     Component.onCompleted: {

@@ -100,7 +100,7 @@ FocusScope {
                 return
             }
             route.objectName = "playerStreamingPassthrough"
-            route.setPlayerPointerPassthrough(true)
+            route.pointerPassthrough = true
             route.finished.connect(() => {
                 controller.playerStreamingOverlayActive = false
                 finish()

@@ -70,9 +70,11 @@ QCoro::Task<AppleMusicApiClient::Result<QJsonObject>> AppleMusicApiClient::get(Q
     const auto body = co_await send("GET", segments, query, {}, withUserToken, retryOnUnauthorized);
     if (!body) co_return Result<QJsonObject>::failure(body.error());
     if (body->isEmpty()) co_return Result<QJsonObject>::failure(amPlain(QStringLiteral("Apple Music 返回空数据")));
-    // Large replies are parsed off the GUI thread.
-    co_return Result<QJsonObject>::success(
-        co_await Async::offThread([bytes = *body] { return QJsonDocument::fromJson(bytes).object(); }));
+    // Large replies are parsed off the GUI thread; the client may be gone by the time it is done.
+    auto alive = m_alive;
+    QJsonObject parsed = co_await Async::offThread([bytes = *body] { return QJsonDocument::fromJson(bytes).object(); });
+    if (!*alive) co_await std::suspend_always{};
+    co_return Result<QJsonObject>::success(std::move(parsed));
 }
 
 QCoro::Task<AppleMusicApiClient::Result<bool>> AppleMusicApiClient::post(QStringList segments, QByteArray body, StrictUrlQuery query,
@@ -109,10 +111,11 @@ QCoro::Task<AppleMusicApiClient::Result<QByteArray>> AppleMusicApiClient::send(Q
 
     auto alive = m_alive;
     auto answer = co_await exchange(method, url, body, withUserToken);
-    if (!*alive) co_return answer;
+    if (!*alive) co_await std::suspend_always{};
     if (!answer && retryOnUnauthorized && answer.error().statusCode == 401) {
+        // The refresh waits on the player: the client may end meanwhile.
         const bool refreshed = co_await refreshAfterUnauthorized(withUserToken);
-        if (!*alive) co_return answer;
+        if (!*alive) co_await std::suspend_always{};
         if (refreshed) co_return co_await send(method, segments, query, body, withUserToken, false);
     }
     co_return answer;

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <atomic>
+#include <coroutine>
 
 namespace {
 std::atomic<qint64> g_amRequestCounter{0};
@@ -120,7 +121,8 @@ QCoro::Task<AppleMusicDeviceControlService::Reply> AppleMusicDeviceControlServic
     std::optional<qint64> timeoutMs) {
     auto alive = m_alive;
     const Reply reply = replyOf(co_await m_api.appleMusicLogin(std::nullopt, timeoutMs, false));
-    if (!*alive) co_return reply;
+    // Gone at shutdown: the caller stays waiting rather than go on over freed clients.
+    if (!*alive) co_await std::suspend_always{};
     if (!reply) {
         m_config.setRuntimeTokens({}, {}, {});
         co_return reply;
@@ -150,7 +152,9 @@ QCoro::Task<bool> AppleMusicDeviceControlService::ensureCatalogToken(bool forceR
         };
         Async::startDetached(run(this, m_alive, request, forceRefresh, timeoutMs), "apple catalog token");
     }
+    auto alive = m_alive;
     co_await AsyncLatch::wait(request->done, m_clock, -1);
+    if (!*alive) co_await std::suspend_always{};
     const bool held = request->result;
     co_return held;
 }
