@@ -1,5 +1,3 @@
-#include "connected_shell_stage.h"
-#include "fake_player_qq_music.h"
 #include "generated/l10n/message_catalogue.h"
 #include "my_app.h"
 #include "presentation/l10n/hardcoded_ui_text.h"
@@ -7,6 +5,7 @@
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/shell/main_tab_controller.h"
 #include "providers/toast_utils.h"
+#include "qq_music_shell_stage.h"
 #include "quick_items.h"
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -19,27 +18,11 @@
 // unliked, the purchased and collected tabs, an audiobook listing, new
 // releases and a singer followed and played; every press in the player's log.
 namespace qq_library_screen_test {
-struct LibraryStage : ConnectedShellStage {
-    FakePlayerQqMusic qq;
-    ~LibraryStage() { player.stop(); }
-
-    bool start() {
-        if (!serveHandshake("SN-QQL", R"({"httpNowPlayingV2":true})")) return false;
-        qq.install(player);
-        return showAndConnect();
-    }
-    MainTabController* tabs() const { return qvariant_cast<MainTabController*>(item("shell")->property("controller")); }
+struct LibraryStage : QqMusicShellStage {
+    bool start() { return startQq("SN-QQL"); }
     QObject* controllerOf(const QString& page) const {
         QQuickItem* p = item(page);
         return p ? p->property("controller").value<QObject*>() : nullptr;
-    }
-    QString text(const QString& name) const {
-        QQuickItem* i = item(name);
-        return i ? i->property("text").toString() : QString();
-    }
-    QJsonObject body(const QString& path) const {
-        const QList<RecordedRequest> r = player.requests(path);
-        return r.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(r.last().body).object();
     }
     // The section's language, read once it shows (a pushed page hides it).
     QString locale;
@@ -50,10 +33,7 @@ struct LibraryStage : ConnectedShellStage {
     }
     bool toasted(const QString& text) { return screen.app().toasts().messages().contains(text); }
     bool openSection() {
-        tabs()->tabTap(1);
-        if (!waitFor("discoverScreen")) return false;
-        if (!QTest::qWaitFor([&] { return settled("discoverScreen"); }, 10'000)) return false;
-        if (!screen.app().appNavigator().push(item("discoverScreen"), QStringLiteral("QqMusicPage"))) return false;
+        if (!pushSection()) return false;
         if (!waitFor("qq-tab-5", 15'000)) return false;
         locale = controllerOf("qq-music-page")->property("localeName").toString();
         return true;
@@ -62,20 +42,9 @@ struct LibraryStage : ConnectedShellStage {
         return pressAtRest(QStringLiteral("qq-tab-%1").arg(index)) &&
                QTest::qWaitFor([&] { return controllerOf("qq-music-page")->property("selectedTab").toInt() == index; }, 5000);
     }
-    bool both(const QString& name, const QString& waitName) {
-        if (!resizeTo(QSize(420, 860)) || !waitFor(waitName) || !QuickItems::waitForFrame(window) || shot(name + "_420x860").isEmpty())
-            return false;
-        return resizeTo(QSize(1180, 820)) && waitFor(waitName) && QuickItems::waitForFrame(window) &&
-               !shot(name + "_1180x820").isEmpty();
-    }
-    // Scrolls the list `list` so that `target` stands in its upper part, as a user's swipe would.
+    // Scrolls like the shared stage, then waits for the list to stand still.
     bool scrollTo(const QString& list, const QString& target) {
-        QQuickItem* l = item(list);
-        QQuickItem* t = item(target);
-        if (!l || !t) return false;
-        const qreal y = t->mapToItem(l->property("contentItem").value<QQuickItem*>(), QPointF(0, 0)).y();
-        l->setProperty("contentY", qMax(0.0, y - 20));
-        return QuickItems::waitForFrame(window) && QuickItems::waitAtRest(window);
+        return QqMusicShellStage::scrollTo(list, target) && QuickItems::waitAtRest(window);
     }
     // Back to the section's mine tab from a pushed page.
     bool backFrom(const QString& page, const QString& back = QStringLiteral("qq-listing-back")) {

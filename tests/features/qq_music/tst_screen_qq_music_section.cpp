@@ -1,5 +1,3 @@
-#include "connected_shell_stage.h"
-#include "fake_player_qq_music.h"
 #include "features/qq_music/presentation/qq_music_page_rules.h"
 #include "generated/l10n/message_catalogue.h"
 #include "my_app.h"
@@ -7,6 +5,7 @@
 #include "presentation/l10n/ui_text_context.h"
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/shell/main_tab_controller.h"
+#include "qq_music_shell_stage.h"
 #include "quick_items.h"
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,25 +21,9 @@
 namespace qq_section_test {
 const QString kEntry = QStringLiteral("com.vessany.qqmusic");
 
-struct SectionStage : ConnectedShellStage {
-    FakePlayerQqMusic qq;
-    ~SectionStage() { player.stop(); }
-
-    bool start() {
-        if (!serveHandshake("SN-QQS", R"({"httpNowPlayingV2":true})")) return false;
-        qq.install(player);
-        return showAndConnect();
-    }
-    MainTabController* tabs() const { return qvariant_cast<MainTabController*>(item("shell")->property("controller")); }
+struct SectionStage : QqMusicShellStage {
+    bool start() { return startQq("SN-QQS"); }
     QQuickItem* page() const { return item("qq-music-page"); }
-    QString text(const QString& name) const {
-        QQuickItem* i = item(name);
-        return i ? i->property("text").toString() : QString();
-    }
-    QJsonObject body(const QString& path) const {
-        const QList<RecordedRequest> r = player.requests(path);
-        return r.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(r.last().body).object();
-    }
     QString localeName() const { return page()->property("controller").value<QObject*>()->property("localeName").toString(); }
     // A text of the app as the page shows it in the stage's language.
     QString ui(const QString& text) const { return localizeHardcodedUiText(UiTextContext::forLocale(QLocale(localeName())), text); }
@@ -48,23 +31,9 @@ struct SectionStage : ConnectedShellStage {
     int tab() const { return page() ? page()->property("controller").value<QObject*>()->property("selectedTab").toInt() : -1; }
     QString lastRoute() const { return page() ? page()->property("lastRoute").toString() : QString(); }
     QVariantMap lastRouteProperties() const { return page()->property("lastRouteProperties").toMap(); }
-    // The section pushed from the Discover tab, as its row does.
     bool openSection() {
-        tabs()->tabTap(1);
-        if (!waitFor("discoverScreen")) return false;
-        // Pushed once the Discover page stands still, as a press of its row would.
-        if (!QTest::qWaitFor([&] { return settled("discoverScreen"); }, 10'000)) return false;
-        if (!screen.app().appNavigator().push(item("discoverScreen"), QStringLiteral("QqMusicPage"))) return false;
+        if (!pushSection()) return false;
         return QTest::qWaitFor([&] { return page() != nullptr; }, 10'000);
-    }
-    // Scrolls the list `name` so that `target` stands in its upper part, as a user's swipe would.
-    bool scrollTo(const QString& list, const QString& target) {
-        QQuickItem* l = item(list);
-        QQuickItem* t = item(target);
-        if (!l || !t) return false;
-        const qreal y = t->mapToItem(l->property("contentItem").value<QQuickItem*>(), QPointF(0, 0)).y();
-        l->setProperty("contentY", qMax(0.0, y - 20));
-        return QuickItems::waitForFrame(window);
     }
     // Presses `name` once no sheet slides any more, and says what took the press when it was not `name`.
     bool pressStill(const QString& name) {
@@ -76,12 +45,6 @@ struct SectionStage : ConnectedShellStage {
         return pressAtRest(name);
     }
     bool pickTab(int index) { return pressStill(QStringLiteral("qq-tab-%1").arg(index)) && QTest::qWaitFor([&] { return tab() == index; }, 5000); }
-    bool both(const QString& name, const QString& waitName) {
-        if (!resizeTo(QSize(420, 860)) || !waitFor(waitName) || !QuickItems::waitForFrame(window) || shot(name + "_420x860").isEmpty())
-            return false;
-        return resizeTo(QSize(1180, 820)) && waitFor(waitName) && QuickItems::waitForFrame(window) &&
-               !shot(name + "_1180x820").isEmpty();
-    }
 };
 }  // namespace qq_section_test
 
