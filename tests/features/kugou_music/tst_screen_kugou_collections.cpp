@@ -9,6 +9,7 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
+#include <memory>
 
 namespace kugou_collections_screen {
 // `count` songs of a list, ids and entries numbered from `first`.
@@ -18,6 +19,9 @@ QJsonArray kugouListSongs(const QString& prefix, int first, int count) {
         QJsonObject s = FakeKugouPlatform::songRecord(prefix + QString::number(i), QStringLiteral("Track %1").arg(i), "List Singer");
         s.insert("song_extra_id", QStringLiteral("x%1").arg(i));
         s.insert("album_id", "la1");
+        if (i == 3)  // a song of two singers
+            s.insert("singers", QJsonArray{QJsonObject{{"singer_id", "s-List Singer"}, {"singer_name", "List Singer"}},
+                                           QJsonObject{{"singer_name", "Guest Singer"}}});
         out.append(s);
     }
     return out;
@@ -49,11 +53,19 @@ class TestScreenKugouCollections : public QObject {
                     {"singers", QJsonArray{QJsonObject{{"singer_id", "as1"}, {"singer_name", "Album Singer"}}}},
                     {"publish_time", "2023-05-01"}, {"quality_label", "TAPE_192KHZ"}, {"songs", songs}});
             });
-            // The own playlist "p9" of 45 songs: 40, then 5.
-            platform.answerBy("/favorite/song", [](const QJsonObject& body) {
+            // The own playlist "p9" of 45 songs: 40, then 5; a removed song is gone from later pages.
+            platform.answerBy("/favorite/song", [removed = removedExtras](const QJsonObject& body) {
                 const int page = body.value("page").toInt();
-                const QJsonArray songs = page == 1 ? kugouListSongs("p9s", 1, 40) : page == 2 ? kugouListSongs("p9s", 41, 5) : QJsonArray{};
+                QJsonArray kept;
+                for (const QJsonValue& song : kugouListSongs("p9s", 1, 45))
+                    if (!removed->contains(song.toObject().value("song_extra_id").toString())) kept.append(song);
+                QJsonArray songs;
+                for (int i = (page - 1) * 40; page >= 1 && i < std::min<int>(kept.size(), page * 40); ++i) songs.append(kept.at(i));
                 return FakeKugouPlatform::success(QJsonObject{{"songs", songs}});
+            });
+            platform.answerBy("/favorite/oper/song", [removed = removedExtras](const QJsonObject& body) {
+                if (body.value("cmd").toInt() == 2) removed->append(body.value("song_extra_id").toString());
+                return FakeKugouPlatform::success(QJsonObject{});
             });
             platform.answerData("/favorite/self/list",
                                 ownPlaylists({QJsonObject{{"playlist_id", "p9"}, {"name", "Name"}, {"playlist_extra_id", "e9"},
@@ -63,6 +75,8 @@ class TestScreenKugouCollections : public QObject {
                                 QJsonObject{{"albums", QJsonArray{QJsonObject{{"album_id", "a19"}, {"album_name", "Kept Album"},
                                                                               {"singer_name", "Album Singer"}, {"song_count", 19}}}}});
             platform.answerData("/favorite/singer/list", QJsonObject{{"singers", QJsonArray{}}});
+            platform.answerData("/search/singer",
+                                QJsonObject{{"singers", QJsonArray{QJsonObject{{"singer_id", "g7"}, {"singer_name", "Guest Singer"}}}}});
             // Singer "s57": a profile of 57 songs, five hot songs with no total, three albums; its
             // full lists answer by page and order.
             platform.answerData("/singer/infos", QJsonObject{{"singer_infos", QJsonArray{QJsonObject{
@@ -95,7 +109,7 @@ class TestScreenKugouCollections : public QObject {
                 return FakeKugouPlatform::success(QJsonObject{{"albums", albums}});
             });
             for (const char* path : {"/favorite/oper/album", "/favorite/oper/playlist", "/favorite/oper/singer", "/favorite/modify/list",
-                                     "/favorite/delete/list", "/favorite/oper/song"})
+                                     "/favorite/delete/list"})
                 platform.serve(QString::fromLatin1(path));
             return startKugou();
         }
@@ -139,6 +153,7 @@ class TestScreenKugouCollections : public QObject {
                    && leave("kugou-mine-back", "kugou-mine-favorite-singers-page");
         }
         int playerPlays() const { return player.requests("/kugou/music/single").size(); }
+        std::shared_ptr<QStringList> removedExtras = std::make_shared<QStringList>();
     };
 
 private slots:
@@ -310,6 +325,48 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!list->editing(), 10'000);
         QCOMPARE(keys.takeFirst().first().toString(), QStringLiteral("kugouPlaylistRenameSuccess"));
         QTRY_COMPARE(s.item("kugou-collection-title")->property("text").toString(), QStringLiteral("Road Trip"));
+
+        // A row's "remove": the platform drops the song by its link id; the row goes and the
+        // list reloads without it, the next page still reaching the playlist's last song.
+        QVERIFY(s.waitAtRest("kugou-collection-row-0"));
+        QVERIFY(s.clickIn("kugou-collection-row-0", "kugou-collection-row-more"));
+        QVERIFY(s.sheetRowShown("remove"));
+        QVERIFY(!s.shot("kugou_own_playlist_song_more_1180x820").isEmpty());
+        QVERIFY(s.click("kugou-song-sheet-row-remove"));
+        const int songPages = s.platform.count("/favorite/song");
+        QTRY_COMPARE_WITH_TIMEOUT(s.platform.count("/favorite/oper/song"), 1, 10'000);
+        const QJsonObject removal = s.platform.bodies("/favorite/oper/song").last();
+        QCOMPARE(removal.value("cmd").toInt(), 2);
+        QCOMPARE(removal.value("playlist_id").toString(), QStringLiteral("p9"));
+        QCOMPARE(removal.value("song_id").toString(), QStringLiteral("p9s1"));
+        QCOMPARE(removal.value("song_extra_id").toString(), QStringLiteral("x1"));
+        QTRY_VERIFY_WITH_TIMEOUT(!keys.isEmpty(), 10'000);
+        QCOMPARE(keys.takeFirst().first().toString(), QStringLiteral("kugouRemoveSongFromPlaylistSuccess"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.platform.count("/favorite/song") > songPages && !list->model()->loading(), 10'000);
+        QCOMPARE(s.platform.bodies("/favorite/song").at(songPages).value("page").toInt(), 1);  // the list reloads
+        QCOMPARE(list->model()->rowAt(0).value("id").toString(), QStringLiteral("p9s2"));
+        QCOMPARE(list->model()->indexOfField(QStringLiteral("extraId"), QStringLiteral("x1")), -1);
+        QTRY_VERIFY_WITH_TIMEOUT(([&] { s.scrollToEnd(); return list->model()->rowCount() == 44; }()), 20'000);
+        QTRY_VERIFY(!list->model()->loading());
+        QCOMPARE(list->model()->rowAt(43).value("id").toString(), QStringLiteral("p9s45"));
+        rows->setProperty("contentY", rows->property("originY"));
+
+        // A song of two singers: the picker's second singer, found by its name, opens its page.
+        QCOMPARE(list->model()->rowAt(1).value("id").toString(), QStringLiteral("p9s3"));
+        QVERIFY(s.waitAtRest("kugou-collection-row-1"));
+        QVERIFY(s.clickIn("kugou-collection-row-1", "kugou-collection-row-more"));
+        QVERIFY(s.sheetRowShown("singer"));
+        QVERIFY(s.click("kugou-song-sheet-row-singer"));
+        QVERIFY(s.waitFor("kugou-singer-picker-row-1"));
+        QVERIFY(s.waitAtRest("kugou-singer-picker-row-1"));
+        QVERIFY(!s.shot("kugou_own_playlist_singer_picker_1180x820").isEmpty());
+        QVERIFY(s.open("kugou-singer-picker-row-1", "kugou-singer-detail-page"));
+        QCOMPARE(s.platform.bodies("/search/singer").last().value("keyword").toString(), QStringLiteral("Guest Singer"));
+        auto* guest = s.item("kugou-singer-detail-page")->property("controller").value<KugouSingerPageController*>();
+        QVERIFY(guest);
+        QCOMPARE(guest->property("singerId").toString(), QStringLiteral("g7"));
+        QVERIFY(s.leave("kugou-singer-back", "kugou-singer-detail-page"));
+        QVERIFY(s.waitFor("kugou-playlist-detail-page"));
 
         // Delete, confirmed: the page closes and its opener hears "deleted".
         QQuickItem* route = s.item("kugou-playlist-detail-page");

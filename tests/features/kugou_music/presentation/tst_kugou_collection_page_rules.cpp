@@ -1,8 +1,11 @@
 #include "features/kugou_music/application/kugou_name_lookup.h"
 #include "features/kugou_music/presentation/kugou_collection_page_controller.h"
 #include "features/kugou_music/presentation/kugou_singer_page_controller.h"
+#include "presentation/l10n/hardcoded_ui_text.h"
+#include "presentation/l10n/ui_text_context.h"
 #include "providers/music_provider.h"
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTest>
 
 using KugouCollectionHits = QList<QJsonObject>;
@@ -93,6 +96,37 @@ private slots:
         QFETCH(int, loaded);
         QFETCH(bool, more);
         QCOMPARE(KugouSingerPageController::songsHaveMore(page, total, loaded), more);
+    }
+
+    // Every order the sort sheet offers reads in the reader's language, and
+    // two orders never read alike.
+    void sortLabelsReadInEveryLanguage_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("locale");
+        for (const char* mode : {"songs", "albums"})
+            for (const char* locale : {"en", "de", "fr", "es", "ja", "ko", "ru", "ar", "pl", "pt", "pt_BR"})
+                QTest::addRow("%s %s", mode, locale) << mode << locale;
+    }
+    void sortLabelsReadInEveryLanguage() {
+        QFETCH(QString, mode);
+        QFETCH(QString, locale);
+        KugouSingerPageController page;
+        page.setProperty("mode", mode);
+        const UiTextContext context = UiTextContext::forLocale(QLocale(locale));
+        QStringList shown;
+        for (const QVariant& option : page.sortOptions()) {
+            const QString label = option.toMap().value("label").toString();
+            QVERIFY(!label.isEmpty());
+            QCOMPARE(localizeHardcodedUiText(UiTextContext::forLocale(QLocale("zh_CN")), label), label);
+            const QString text = localizeHardcodedUiText(context, label);
+            QVERIFY2(text != label, qPrintable(label));
+            // Japanese writes Han characters of its own; the others none.
+            if (locale != u"ja")
+                QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("[\\x{4e00}-\\x{9fff}]"))), qPrintable(label + " -> " + text));
+            QVERIFY2(!shown.contains(text), qPrintable(text));
+            shown << text;
+        }
+        QCOMPARE(shown.size(), mode == u"albums" ? 3 : 2);
     }
 };
 

@@ -386,7 +386,7 @@ QCoro::Task<> KugouCollectionPageController::runActions(QVariantMap row) {
         .albumId = isPlaylist() ? row.value("albumId").toString() : m_id.trimmed(),
         .extraId = row.value("extraId").toString()};
     if (own)
-        request.additionalOptions.append({StreamingSongSheetChoice::kRemove, m_removeLabel, QStringLiteral("assets/images/icon_delete.png")});
+        request.additionalOptions.append({StreamingSongSheetChoice::kRemove, m_removeLabel, QStringLiteral("assets/images/svg/icon_kugou_remove.svg")});
     const auto chosen = co_await sheet->showSongActionSheet(request);
     if (!self || !chosen.ok()) co_return;
     if (chosen.value() == StreamingSongSheetChoice::kRemove) {
@@ -395,7 +395,9 @@ QCoro::Task<> KugouCollectionPageController::runActions(QVariantMap row) {
         if (!isPlaylist()) emit hint(QStringLiteral("已在专辑详情页"));
         else co_await openAlbumOf(row);
     } else if (chosen.value() == StreamingSongSheetChoice::kArtist) {
-        if (isPlaylist()) co_await openSingerOf(row.value("singerId").toString(), singer, {});
+        if (const KugouSongSingerDto picked = sheet->chosenSinger(); !picked.id.isEmpty() || !picked.name.isEmpty())
+            co_await openSingerOf(picked.id, picked.name, picked.imageUrl);
+        else if (isPlaylist()) co_await openSingerOf(row.value("singerId").toString(), singer, {});
         else co_await openSingerOf(m_singerId, singer.isEmpty() ? displayArtist() : singer, m_singerImage);
     }
 }
@@ -464,16 +466,16 @@ QCoro::Task<> KugouCollectionPageController::runMore() {
     KugouSongSheet* sheet = m_services ? m_services->links().sheet : nullptr;
     if (!sheet) co_return;
     QList<StreamingSongSheetOption> rows{
-        {kKugouMoreQueue, QStringLiteral("添加到当前播放列表"), QStringLiteral("assets/images/icon_add_play.png")}};
+        {kKugouMoreQueue, QStringLiteral("添加到当前播放列表"), QStringLiteral("assets/images/svg/icon_kugou_add_play.svg")}};
     if (showFavoriteActions())
         rows.append(m_favorite ? StreamingSongSheetOption{kKugouMoreFavorite, QStringLiteral("取消收藏"),
-                                                          QStringLiteral("assets/images/icon_collection_yes.png")}
+                                                          QStringLiteral("assets/images/svg/icon_kugou_collection_yes.svg")}
                                : StreamingSongSheetOption{kKugouMoreFavorite, QStringLiteral("收藏"),
                                                           QStringLiteral("assets/images/svg/icon_add_net_collection.svg")});
     if (isPlaylist() && m_source == kKugouSelfBuilt) {
         rows.append({kKugouMoreRename, m_renameLabel, QStringLiteral("assets/images/home_v14/header_edit.svg")});
         if (!m_extraId.trimmed().isEmpty())
-            rows.append({kKugouMoreDelete, m_deleteLabel, QStringLiteral("assets/images/icon_delete.png")});
+            rows.append({kKugouMoreDelete, m_deleteLabel, QStringLiteral("assets/images/svg/icon_delete.svg")});
     }
     StreamingSongSheetRequest request{.title = displayTitle(),
                                       .artist = isPlaylist() ? m_intro.trimmed() : displayArtist(),

@@ -360,9 +360,11 @@ QCoro::Task<> KugouMineListController::runActions(QVariantMap row) {
     if (!self || !chosen.ok()) co_return;
     KugouMusicHomeService* home = m_services ? m_services->links().home : nullptr;
     if (chosen.value() == StreamingSongSheetChoice::kArtist) {
-        QString id = row.value("singerId").toString();
-        QString name = singer;
-        QString image;
+        const KugouSongSingerDto picked = sheet->chosenSinger();
+        const bool wasPicked = !picked.id.isEmpty() || !picked.name.isEmpty();
+        QString id = wasPicked ? picked.id : row.value("singerId").toString();
+        QString name = wasPicked ? picked.name : singer;
+        QString image = picked.imageUrl;
         if (id.isEmpty()) {
             // Without an id the singer is found by the name first.
             const auto hit = co_await KugouNameLookup::findSinger(home, name);

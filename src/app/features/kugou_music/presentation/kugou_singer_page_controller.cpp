@@ -421,8 +421,8 @@ QCoro::Task<> KugouSingerPageController::runActions(QVariantMap row) {
     if (!self || !chosen.ok()) co_return;
     const QString here = isDetail() ? QStringLiteral("已在歌手详情页") : QStringLiteral("已在歌手歌曲页");
     if (chosen.value() == StreamingSongSheetChoice::kArtist) {
-        // A song of this singer (the sheet hands back no other singer's id): another name is looked up.
-        const QString name = singer.trimmed();
+        // A song of this singer, or the one its picker chose: another name is looked up.
+        const QString name = sheet->chosenSinger().name.isEmpty() ? singer.trimmed() : sheet->chosenSinger().name;
         if (name.isEmpty() || name.compare(displayName(), Qt::CaseInsensitive) == 0
             || name.compare(m_name.trimmed(), Qt::CaseInsensitive) == 0)
             co_return emit hint(here);
@@ -477,7 +477,7 @@ QCoro::Task<> KugouSingerPageController::runAlbumMore(QVariantMap album) {
          .artist = singer,
          .artwork = album.value("cover").toString(),
          .options = QList<StreamingSongSheetOption>{
-             {kKugouSingerQueue, QStringLiteral("添加到当前播放列表"), QStringLiteral("assets/images/icon_add_play.png")},
+             {kKugouSingerQueue, QStringLiteral("添加到当前播放列表"), QStringLiteral("assets/images/svg/icon_kugou_add_play.svg")},
              {kKugouSingerCollect, QStringLiteral("收藏"), QStringLiteral("assets/images/svg/icon_add_net_collection.svg")}}});
     if (!self || !chosen.ok()) co_return;
     const QString id = album.value("id").toString();

@@ -42,6 +42,7 @@ QCoro::Task<Outcome<QString>> KugouSongSheet::showSongActionSheet(StreamingSongS
     emit sheetChanged();
     while (self && !m_results.contains(serial)) co_await QueuedSignalWait(this, &KugouSongSheet::finished);
     if (!self) co_return QString();
+    m_chosenSinger = m_pickedSingers.take(serial);
     co_return m_results.take(serial);
 }
 
@@ -124,6 +125,7 @@ void KugouSongSheet::chooseRow(int row) {
 
 void KugouSongSheet::chooseSinger(int row) {
     if (!m_singerPickerOpen || row < 0 || row >= m_singers.size()) return;
+    m_pickedSingers.insert(m_serial, m_singers.at(row));
     finish(StreamingSongSheetChoice::kArtist);
 }
 

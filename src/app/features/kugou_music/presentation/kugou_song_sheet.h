@@ -76,6 +76,9 @@ public:
     qreal playlistPickerHeight() const { return KugouSongSheetRules::kPlaylistPickerHeight; }
     bool singerPickerOpen() const { return m_singerPickerOpen; }
     QVariantList singers() const;
+    // The singer the picker chose for the answer the last finished sheet just
+    // gave (read it right after the answer); empty when no picker chose.
+    KugouSongSingerDto chosenSinger() const { return m_chosenSinger; }
     qreal singerPickerHeight() const { return KugouSongSheetRules::singerPickerHeight(int(m_singers.size())); }
 
     Q_INVOKABLE void chooseRow(int row);
@@ -116,6 +119,8 @@ private:
     bool m_open = false;
     quint64 m_serial = 0;
     QHash<quint64, QString> m_results;
+    QHash<quint64, KugouSongSingerDto> m_pickedSingers;
+    KugouSongSingerDto m_chosenSinger;
     bool m_playlistPickerOpen = false;
     StreamingSongSheetRequest m_pickerSong;
     QList<KugouMinePlaylistDto> m_playlists;
