@@ -167,7 +167,8 @@ private slots:
     }
 
     // Each opener pressed where it is drawn lands on its page: the recent
-    // list's "view artist" and "view album", the hub's album card.
+    // list's "view artist" and "view album", the hub's album card and the
+    // Search tab's album row.
     void theOpenersLandOnTheirPages() {
         DetailPagesStage s;
         s.favorites.recent.append({1, u"Blue Hit 0"_qs, u"netease"_qs, u"City Nights"_qs});
@@ -209,6 +210,21 @@ private slots:
         QVERIFY(s.waitClick(u"favorites-card-netease_albums-0"_qs));
         QVERIFY(QTest::qWaitFor([&] { return s.settled(u"netease-album-page"_qs); }, 15'000));
         QVERIFY(albumAsked(2));
+        QCOMPARE(s.openApi.bizContents(FakeNetEaseAlbumArtist::kAlbumPath).last().value(u"albumId"_qs).toString(), u"al80"_qs);
+        QVERIFY(s.leave(u"netease-detail-back"_qs, u"netease-album-page"_qs));
+
+        // The Search tab's NetEase album row.
+        QQuickItem* results = s.searchResults();
+        QVERIFY(results);
+        QVERIFY(s.firstHit(results));
+        QVERIFY(s.waitClick(u"searchResultsTab1"_qs));
+        QQuickItem* albumRow = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((albumRow = neteaseItemNamedFrom(results, u"searchCollectionRow_netease_album_"_qs)),
+                                 15'000);
+        QVERIFY(s.waitClick(albumRow->objectName()));
+        QVERIFY(QTest::qWaitFor([&] { return s.settled(u"netease-album-page"_qs); }, 15'000));
+        QTRY_COMPARE_WITH_TIMEOUT(s.item(u"netease-album-title"_qs)->property("text").toString(), u"City Nights"_qs, 10'000);
+        QVERIFY(albumAsked(3));
         QCOMPARE(s.openApi.bizContents(FakeNetEaseAlbumArtist::kAlbumPath).last().value(u"albumId"_qs).toString(), u"al80"_qs);
     }
 };
