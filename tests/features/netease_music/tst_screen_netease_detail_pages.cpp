@@ -167,7 +167,8 @@ private slots:
     }
 
     // Each opener pressed where it is drawn lands on its page: the recent
-    // list's "view artist" and "view album", the hub's album card.
+    // list's "view artist" and "view album", the hub's album card and the
+    // Search tab's album row; a search hit's sheet also queues the song.
     void theOpenersLandOnTheirPages() {
         DetailPagesStage s;
         s.favorites.recent.append({1, u"Blue Hit 0"_qs, u"netease"_qs, u"City Nights"_qs});
@@ -209,6 +210,37 @@ private slots:
         QVERIFY(s.waitClick(u"favorites-card-netease_albums-0"_qs));
         QVERIFY(QTest::qWaitFor([&] { return s.settled(u"netease-album-page"_qs); }, 15'000));
         QVERIFY(albumAsked(2));
+        QCOMPARE(s.openApi.bizContents(FakeNetEaseAlbumArtist::kAlbumPath).last().value(u"albumId"_qs).toString(), u"al80"_qs);
+        QVERIFY(s.leave(u"netease-detail-back"_qs, u"netease-album-page"_qs));
+
+        // The Search tab's NetEase album row.
+        QQuickItem* results = s.searchResults();
+        QVERIFY(results);
+        QQuickItem* songHit = s.firstHit(results);
+        QVERIFY(songHit);
+        // A song hit's sheet: its queue entry appends the song to the player's queue.
+        QVERIFY(s.clickIn(songHit->objectName(), u"song-row-more"_qs));
+        QVERIFY(s.waitFor(u"netease-song-action-queue"_qs, 10'000));
+        QVERIFY(s.pressAtRest(u"netease-song-action-queue"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(s.netease.listAdds().size(), 1, 10'000);
+        const QJsonObject queued = s.netease.listAdds().first();
+        QCOMPARE(queued.value(u"action"_qs).toString(), u"add_song_to_current_playlist"_qs);
+        QCOMPARE(queued.value(u"card"_qs).toObject().value(u"id"_qs).toString(), u"9100"_qs);
+        // A press while the list still settles may miss: pressed again while no row shows.
+        QQuickItem* albumRow = nullptr;
+        const auto albumRowShown = [&] {
+            return (albumRow = neteaseItemNamedFrom(results, u"searchCollectionRow_netease_album_"_qs)) != nullptr;
+        };
+        QVERIFY2(QTest::qWaitFor([&] {
+                     if (albumRowShown()) return true;
+                     s.waitClick(u"searchResultsTab1"_qs);
+                     return QTest::qWaitFor(albumRowShown, 5'000);
+                 }, 30'000),
+                 qPrintable(u"album searches: %1"_qs.arg(s.openApi.requestCount(FakeNetEaseAlbumArtist::kAlbumSearchPath))));
+        QVERIFY(s.waitClick(albumRow->objectName()));
+        QVERIFY(QTest::qWaitFor([&] { return s.settled(u"netease-album-page"_qs); }, 15'000));
+        QTRY_COMPARE_WITH_TIMEOUT(s.item(u"netease-album-title"_qs)->property("text").toString(), u"City Nights"_qs, 10'000);
+        QVERIFY(albumAsked(3));
         QCOMPARE(s.openApi.bizContents(FakeNetEaseAlbumArtist::kAlbumPath).last().value(u"albumId"_qs).toString(), u"al80"_qs);
     }
 };

@@ -86,7 +86,14 @@ public:
         log.append(QStringLiteral("search %1 %2").arg(int(kind)).arg(keyword));
         StreamingSearchPage answer;
         if (kind == StreamingSearchKind::Songs) answer.hits = StreamingSearchHits::ofSongs({song("g1"), song("g2")});
+        if (kind == StreamingSearchKind::Albums)
+            answer.hits = {StreamingSearchHit{"ga1", "Grouped Album", "Someone", {}, {}, {},
+                                              QJsonObject{{"id", "ga1"}, {"title", "Grouped Album"}}}};
         co_return answer;
+    }
+    QCoro::Task<Outcome<>> openAlbum(StreamingSearchHit h) override {
+        log.append(QStringLiteral("album ") + h.id);
+        co_return Outcome<>{};
     }
     QString hitKeyWord() const override { return QStringLiteral("fakegroup"); }
     QString playSource() const override { return QStringLiteral("fake_group"); }
@@ -200,7 +207,7 @@ private slots:
     }
 
     // A service that names its hits groups them as a source of its own, after the app's four and
-    // before Spotify: its filter tile, and its rows' play next and more buttons, ask the service.
+    // before Spotify: its filter tile, its rows' play next and more buttons and its album row ask the service.
     void aServiceThatNamesItsHitsIsASource() {
         using namespace streaming_lanes_screen;
         FakeGroupingSearch search;
@@ -254,6 +261,19 @@ private slots:
             if (QQuickItem* row = findIn(page, "searchSongRow_" + key)) press(window, findIn(row, "song-row-more"));
             return QTest::qWaitFor([&] { return search.log.contains("more g2"); }, 3000);
         }, 15'000));
+
+        // Its album row opens through the service.
+        press(window, findIn(page, "searchResultsTab1"));
+        QQuickItem* album = nullptr;
+        QTRY_VERIFY((album = findIn(page, "searchCollectionRow_fakegroup_album_ga1")) && album->isVisible());
+        // As above, a press while the tabs still slide may miss.
+        QVERIFY(QTest::qWaitFor([&] {
+            if (search.log.contains("album ga1")) return true;
+            if (QQuickItem* row = findIn(page, "searchCollectionRow_fakegroup_album_ga1")) press(window, row);
+            return QTest::qWaitFor([&] { return search.log.contains("album ga1"); }, 3000);
+        }, 15'000));
+        QCOMPARE(search.log.count("album ga1"), 1);
+        press(window, findIn(page, "searchResultsTab0"));
 
         // The filter sheet offers it as a tile of its own, between the app's services and Spotify.
         press(window, findIn(page, "searchResultsFilter"));

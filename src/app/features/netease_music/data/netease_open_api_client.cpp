@@ -285,6 +285,8 @@ QCoro::Task<NetEaseOpenApiClient::Reply> NetEaseOpenApiClient::send(QString path
         co_return Reply::failure(generalError(QStringLiteral("NetEase API request failed: ") + path + QStringLiteral(" (") + why + u')'));
     }
     const QByteArray body = reply->readAll();
+    // Let go of the reply before the parse: a client closed meanwhile takes its replies with it.
+    reply.reset();
     const QJsonDocument doc = co_await Async::offThread([body] { return QJsonDocument::fromJson(body); });
     if (!self) {
         (void)reply.release();

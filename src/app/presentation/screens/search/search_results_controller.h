@@ -118,6 +118,7 @@ public:
     static QVariantMap artistRow(const ArtistItem& artist);
     // A streaming service's album (tab 1) or artist (tab 2) hit, which stays the service's JSON.
     QVariantMap streamingCollectionRow(SearchMusicSource source, const QJsonObject& item, int tab) const;
+    QString streamingCollectionKey(SearchMusicSource source, const QJsonObject& item, int tab) const;
     // What tells one such hit (record song hits included) from another across further pages.
     QString streamingCollectionIdentity(SearchMusicSource source, const QJsonObject& item) const;
     // A record song hit, which stays the service's JSON.
@@ -236,6 +237,8 @@ private:
         QList<StreamingSearchHit> hits;
     };
     std::optional<StreamingHitRef> streamingHitFor(const QString& key) const;
+    // An album or artist row of a service's source group, found by its row key.
+    std::optional<StreamingHitRef> sourceCollectionHitFor(const QString& key) const;
     QVariantMap streamingHitRow(const QString& sourceKind, int tab, int index, const StreamingSearchHit& hit) const;
     QCoro::Task<> playStreamingHit(StreamingHitRef ref, QString key);
     QCoro::Task<> openStreamingHit(StreamingHitRef ref);

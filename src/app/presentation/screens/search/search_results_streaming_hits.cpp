@@ -114,6 +114,7 @@ QCoro::Task<> SearchResultsController::playStreamingHit(StreamingHitRef ref, QSt
 
 void SearchResultsController::openStreamingCollection(const QString& key) {
     auto ref = streamingHitFor(key);
+    if (!ref) ref = sourceCollectionHitFor(key);
     if (!ref || ref->tab == 0) return;
     Async::startDetached(openStreamingHit(std::move(*ref)), "search streaming collection");
 }

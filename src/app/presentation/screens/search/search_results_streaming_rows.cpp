@@ -95,14 +95,38 @@ QString SearchResultsController::streamingCollectionIdentity(SearchMusicSource s
 
 QVariantMap SearchResultsController::streamingCollectionRow(SearchMusicSource source, const QJsonObject& item,
                                                             int tab) const {
-    const QString id = StreamingSearchHits::firstText(item, {"id", "albumId", "singerId"});
     const auto subtitleKeys = tab == 1 ? std::initializer_list<const char*>{"artistName", "subtitle", "singerName"}
                                        : std::initializer_list<const char*>{"subtitle"};
-    return {{"key", keyWordOf(source) + (tab == 1 ? QStringLiteral("_album_") : QStringLiteral("_artist_")) + id},
+    return {{"key", streamingCollectionKey(source, item, tab)},
+            // A press opens the service's own page.
+            {"streaming", true},
             {"title", StreamingSearchHits::firstText(item, {"title", "name", "albumName", "singerName"})},
             {"subtitle", StreamingSearchHits::firstText(item, subtitleKeys)},
             // Further pages drop a hit already shown by this.
             {"identity", streamingCollectionIdentity(source, item)}};
+}
+
+QString SearchResultsController::streamingCollectionKey(SearchMusicSource source, const QJsonObject& item,
+                                                       int tab) const {
+    const QString id = StreamingSearchHits::firstText(item, {"id", "albumId", "singerId"});
+    return keyWordOf(source) + (tab == 1 ? QStringLiteral("_album_") : QStringLiteral("_artist_")) + id;
+}
+
+std::optional<SearchResultsController::StreamingHitRef> SearchResultsController::sourceCollectionHitFor(
+    const QString& key) const {
+    if (!m_search) return std::nullopt;
+    for (const SearchMusicSource& source : sources()) {
+        if (!source.isService()) continue;
+        const auto* lane = m_search->state().results().streamingLane(source.sourceKind());
+        if (!lane) continue;
+        for (int tab = 1; tab <= 2; ++tab) {
+            const QList<StreamingSearchHit>& hits = lane->hits(sourceGroupKind(tab));
+            for (int i = 0; i < hits.size(); ++i)
+                if (streamingCollectionKey(source, hits.at(i).payload, tab) == key)
+                    return StreamingHitRef{source.sourceKind(), tab, i, hits};
+        }
+    }
+    return std::nullopt;
 }
 
 QString SearchResultsController::recordKey(SearchMusicSource source, const QJsonObject& item) const {
