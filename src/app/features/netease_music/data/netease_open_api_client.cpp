@@ -288,10 +288,7 @@ QCoro::Task<NetEaseOpenApiClient::Reply> NetEaseOpenApiClient::send(QString path
     // Let go of the reply before the parse: a client closed meanwhile takes its replies with it.
     reply.reset();
     const QJsonDocument doc = co_await Async::offThread([body] { return QJsonDocument::fromJson(body); });
-    if (!self) {
-        (void)reply.release();
-        co_return Reply::failure(generalError(QStringLiteral("client closed")));
-    }
+    if (!self) co_return Reply::failure(generalError(QStringLiteral("client closed")));
     const Reply checked = ensureSuccess(doc.isObject() ? doc.object() : QJsonObject(), path);
     if (checked)
         clientLog(QStringLiteral("request succeeded: %1, took %2 ms").arg(path).arg(m_clock.nowMs() - started));
