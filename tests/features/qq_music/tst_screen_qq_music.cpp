@@ -303,6 +303,26 @@ private slots:
         QVERIFY(s.closeResults());
     }
 
+    // A hit's sheet finds the song's album by its name and singer and opens its page, which asks the
+    // player for that album.
+    void searchHitSheetOpensTheAlbum() {
+        qq_screen_test::Stage& s = *m_stage;
+        s.qq.albums.append(QJsonObject{{"resourceType", "album"}, {"id", "77"}, {"albumId", "77"}, {"albumMid", "amid77"},
+                                       {"title", "QQ Song 1 Album"}, {"artist", "Singer 1"}});
+        QVERIFY(s.results(QStringLiteral("rain")));
+        QVERIFY(s.openHitSheet());
+        s.player.clearLog();
+        QVERIFY(s.click("qq-song-sheet-option-album"));
+        QVERIFY(s.sheetClosed("qq-song-sheet"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount("/qq/music/detail/album"), 1, 10'000);
+        QCOMPARE(s.player.requests("/qq/music/detail/album").first().queryValue("albumId"), QString("77"));
+        QVERIFY(s.waitFor("qq-content-detail-page"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.item("qq-detail-title")->property("text").toString(), QString("Detail album"), 10'000);
+        QVERIFY(s.pressAtRest("qq-detail-back"));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("qq-content-detail-page"), 10'000);
+        QVERIFY(s.closeResults());
+    }
+
     // The player page's badge for the playing QQ song is what the player's QQ Music app reports for
     // that song alone.
     void playerPageBadgeAsksTheCurrentSong() {

@@ -66,7 +66,9 @@ QqMusicSongSheetController* QqMusicScreens::open(QqMusicSongSheetRequest request
             m_sheet.clear();
             emit songSheetChanged();
         }
-        sheet->deleteLater();
+        // Queued: a caller awaiting `finished` is resumed by a queued call on the sheet, which an
+        // earlier deferred delete would drop.
+        QMetaObject::invokeMethod(sheet, &QObject::deleteLater, Qt::QueuedConnection);
     });
     m_sheet = sheet;
     emit songSheetChanged();
