@@ -2,11 +2,11 @@
 #include "presentation/l10n/hardcoded_ui_text.h"
 #include "presentation/l10n/ui_text_context.h"
 #include "providers/toast_utils.h"
+#include "quick_items.h"
 #include <QJsonDocument>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QWheelEvent>
 #include <QGuiApplication>
 #include <QTest>
 
@@ -134,22 +134,45 @@ class TestScreenKugouSection : public QObject {
             qWarning().noquote() << "toasts so far:" << screen.app().toasts().messages() << "unserved:" << platform.unserved();
             return false;
         }
-        // Wheels `list` down until `name` sits whole above the shell's bottom bar, then waits for rest.
+        // Scrolls `list` until `name` sits whole inside the list's own viewport (under the tabs) and above
+        // the shell's bottom bar, then waits for rest: a card half under the tabs takes no press.
         bool reveal(const QString& list, const QString& name) {
-            for (int step = 0; step < 40; ++step) {
-                QQuickItem* target = item(name);
-                QQuickItem* view = item(list);
-                if (!target || !view) return false;
-                const QRectF r = target->mapRectToScene(QRectF(0, 0, target->width(), target->height()));
-                if (r.top() >= 90 && r.bottom() <= window->height() - 150) return waitAtRest(name);
-                const QPointF at = view->mapToScene(QPointF(view->width() / 2, view->height() / 3));
-                const int delta = r.top() < 90 ? 120 : -120;
-                QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(0, delta), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                                  Qt::NoScrollPhase, false);
-                QGuiApplication::sendEvent(window, &wheel);
-                if (!waitAtRest(list)) return false;
+            QQuickItem* view = item(list);
+            QQuickItem* target = item(name);
+            if (!view || !target) return false;
+            const QRectF port = view->mapRectToScene(QRectF(0, 0, view->width(), view->height()));
+            const qreal bottom = qMin(port.bottom(), qreal(window->height() - 150));
+            const QRectF r = target->mapRectToScene(QRectF(0, 0, target->width(), target->height()));
+            if (r.height() > bottom - port.top()) return false;
+            qreal shift = 0;
+            if (r.top() < port.top()) shift = r.top() - port.top() - 8;
+            else if (r.bottom() > bottom) shift = r.bottom() - bottom + 8;
+            if (shift != 0) {
+                const qreal most = qMax(0.0, view->property("contentHeight").toReal() - view->height());
+                view->setProperty("contentY", qBound(0.0, view->property("contentY").toReal() + shift, most));
             }
-            return false;
+            return waitAtRest(name);
+        }
+        // Brings `shown` into view in the recommend list and presses `name` (itself or inside it) once
+        // the list stands still and a press at its centre reaches it; says what took it otherwise.
+        bool pressCard(const QString& shown, const QString& name) {
+            if (!reveal(QStringLiteral("kugou-recommend-list"), shown)) return false;
+            QString why;
+            const bool ready = QTest::qWaitFor([&] {
+                QQuickItem* list = item(QStringLiteral("kugou-recommend-list"));
+                QQuickItem* target = item(name);
+                if (!list || !target) return why = QStringLiteral("gone"), false;
+                if (list->property("moving").toBool())
+                    return why = QStringLiteral("list moving at %1").arg(list->property("contentY").toReal()), false;
+                if (!settled(name)) return why = QStringLiteral("page not settled"), false;
+                QQuickItem* hit = QuickItems::pressTargetAt(window, QuickItems::sceneCentre(target));
+                if (hit != target && !(hit && target->isAncestorOf(hit)))
+                    return why = QStringLiteral("press reaches %1 %2").arg(hit ? QString::fromLatin1(hit->metaObject()->className()) : "nothing",
+                                                                           hit ? hit->objectName() : QString()), false;
+                return true;
+            }, 10'000);
+            if (!why.isEmpty()) qWarning().noquote() << "[kugou section] before pressing" << name << "waited:" << why;
+            return ready && waitAtRest(name) && click(name);
         }
         // A pull down on a list and its release, as a finger drags it.
         bool pull(const QString& name) {
@@ -220,13 +243,13 @@ private slots:
         QVERIFY(s.waitAtRest("kugou-banner-1") && s.click("kugou-banner-1"));
         QVERIFY(s.waitToast(QStringLiteral("This banner destination is not supported yet.")));
 
-        QVERIFY(s.reveal("kugou-recommend-list", "kugou-hot-album-0") && s.click("kugou-hot-album-0"));
+        QVERIFY(s.pressCard("kugou-hot-album-0", "kugou-hot-album-0"));
         QTRY_VERIFY2_WITH_TIMEOUT(s.lastRoute() == u"KugouAlbumDetailPage", qPrintable(s.screen.app().toasts().messages().join(u'|')), 5000);
         QCOMPARE(s.lastProperties().value("albumId").toString(), QStringLiteral("h1"));
         QCOMPARE(s.lastProperties().value("artistName").toString(), QStringLiteral("Ann"));
         QVERIFY(s.leave("placeholderBackButton", "placeholderComingText"));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("kugou-recommend-curated-play-0") && s.settled("kugou-recommend-curated-play-0"), 10'000);
-        QVERIFY(s.reveal("kugou-recommend-list", "kugou-recommend-curated-0") && s.click("kugou-recommend-curated-play-0"));
+        QVERIFY(s.pressCard("kugou-recommend-curated-0", "kugou-recommend-curated-play-0"));
         QTRY_COMPARE_WITH_TIMEOUT(int(s.plays().size()), 1, 10'000);
         const QJsonObject play = s.plays().first();
         QCOMPARE(play.value("card").toObject().value("id").toString(), QStringLiteral("a1"));
@@ -236,13 +259,13 @@ private slots:
         QCOMPARE(play.value("source").toObject().value("id").toString(), QStringLiteral("a1"));
 
         s.kugou.playRefusal = QJsonObject{{"code", 500}, {"message", QStringLiteral("设备忙")}};
-        QVERIFY(s.click("kugou-recommend-curated-play-0"));
+        QVERIFY(s.pressCard("kugou-recommend-curated-0", "kugou-recommend-curated-play-0"));
         QVERIFY(s.waitToast(s.en(QStringLiteral("设备忙"))));
         QCOMPARE(int(s.plays().size()), 2);
 
-        QVERIFY(s.reveal("kugou-recommend-list", "kugou-pick-0") && s.click("kugou-pick-0"));
+        QVERIFY(s.pressCard("kugou-pick-0", "kugou-pick-0"));
         QVERIFY(s.waitToast(s.en(QStringLiteral("内容信息缺失，暂时无法打开"))));
-        QVERIFY(s.reveal("kugou-recommend-list", "kugou-pick-1") && s.click("kugou-pick-1"));
+        QVERIFY(s.pressCard("kugou-pick-1", "kugou-pick-1"));
         QTRY_COMPARE_WITH_TIMEOUT(s.lastRoute(), QStringLiteral("KugouPlaylistDetailPage"), 5000);
         QCOMPARE(s.lastProperties().value("playlistId").toString(), QStringLiteral("pe"));
         QCOMPARE(int(s.plays().size()), 2);
