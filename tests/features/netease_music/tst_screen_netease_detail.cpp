@@ -186,6 +186,43 @@ private slots:
         QVERIFY(s.shotBoth(u"netease_toplist_"_qs));
     }
 
+    // The row under the shell's floating volume button keeps its more icon clear of it, and the icon opens the sheet.
+    void songRowMoreClearsTheVolumeButton_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QSize>("size");
+        for (const QString kind : {u"playlist"_qs, u"toplist"_qs}) {
+            QTest::newRow(qPrintable(kind + u" 420x860"_qs)) << kind << QSize(420, 860);
+            QTest::newRow(qPrintable(kind + u" 1180x820"_qs)) << kind << QSize(1180, 820);
+        }
+    }
+    void songRowMoreClearsTheVolumeButton() {
+        QFETCH(QString, kind);
+        QFETCH(QSize, size);
+        DetailStage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.resizeTo(size));
+        s.catalogue.playlistSongs.insert(u"hot"_qs, FakeNetEaseCatalogue::songs(u"h"_qs, 40));
+        s.catalogue.playlistHeaders.insert(u"hot"_qs, FakeNetEaseCatalogue::playlistRecord(u"hot"_qs, u"Hot"_qs, 40));
+        s.catalogue.chartSongs.insert(u"hot"_qs, FakeNetEaseCatalogue::songs(u"h"_qs, 40));
+        QQuickItem* page = kind == u"playlist" ? s.openPlaylist(u"hot"_qs, u"Hot"_qs) : s.openToplist(u"hot"_qs, u"Hot"_qs);
+        QVERIFY(page);
+        const QString prefix = u"netease-"_qs + kind + u"-song-"_qs;
+        QVERIFY(s.waitFor(prefix + u"3"_qs, 10'000));
+        const QRectF button = QuickItems::volumeButtonAtRest(s.window);
+        QVERIFY(!button.isEmpty());
+        QQuickItem* row = QuickItems::rowAcross(s.window, button, prefix, 40);
+        QVERIFY2(row, "no row lies under the volume button");
+        QQuickItem* more = QuickItems::findVisible(row, u"netease-detail-song-more"_qs);
+        QVERIFY(more);
+        QTRY_VERIFY2(QuickItems::clearOfAndPressable(s.window, more, button),
+                     qPrintable(QuickItems::notClearOf(s.window, more, button)));
+        QVERIFY(!s.shot(u"netease_"_qs + kind + u"_lane_"_qs + QString::number(size.width())).isEmpty());
+        const int index = row->objectName().section(u'-', -1).toInt();
+        QTest::mouseClick(s.window, Qt::LeftButton, {}, QuickItems::sceneCentre(more).toPoint());
+        QTRY_COMPARE_WITH_TIMEOUT(s.text(u"netease-song-sheet-title"_qs), u"Song h%1"_qs.arg(index + 1), 10'000);
+        QCOMPARE(s.player.requestCount(kDetailSingle), 0);  // the press reached the icon, not the row
+    }
+
     // A chart without an id: no playlist asked, the first 100 songs its title finds;
     // collect then says it failed and sends nothing.
     void toplistWithoutIdSearchesItsTitle() {

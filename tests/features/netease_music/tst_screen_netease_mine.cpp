@@ -116,6 +116,36 @@ private slots:
         QCOMPARE(liked.text(u"netease-mine-title"_qs), en.neteaseMineLiked() + u"(40)"_qs);
         QVERIFY(liked.shotBoth(u"netease_mine_liked_"_qs));
     }
+
+    // The recent song under the shell's floating volume button keeps its more icon clear of it; the icon opens the sheet.
+    void songMoreClearsTheVolumeButton_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("420x860") << QSize(420, 860);
+        QTest::newRow("1180x820") << QSize(1180, 820);
+    }
+    void songMoreClearsTheVolumeButton() {
+        QFETCH(QSize, size);
+        MineStage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.resizeTo(size));
+        s.catalogue.recentSongs = FakeNetEaseCatalogue::songs(u"r"_qs, 30);
+        QVERIFY(s.openPage(u"NetEaseMineRecentPlayPage"_qs, {{u"listKind"_qs, u"recent"_qs}, {u"knownCount"_qs, 0}},
+                       u"netease-mine-songs-page"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-mine-song-3"_qs), 10'000);
+        const QRectF button = QuickItems::volumeButtonAtRest(s.window);
+        QVERIFY(!button.isEmpty());
+        QQuickItem* row = QuickItems::rowAcross(s.window, button, u"netease-mine-song-"_qs, 30);
+        QVERIFY2(row, "no row lies under the volume button");
+        QQuickItem* more = QuickItems::findVisible(row, u"netease-mine-song-more"_qs);
+        QVERIFY(more);
+        QTRY_VERIFY2(QuickItems::clearOfAndPressable(s.window, more, button),
+                     qPrintable(QuickItems::notClearOf(s.window, more, button)));
+        QVERIFY(!s.shot(u"netease_mine_recent_lane_"_qs + QString::number(size.width())).isEmpty());
+        const int index = row->objectName().section(u'-', -1).toInt();
+        QTest::mouseClick(s.window, Qt::LeftButton, {}, QuickItems::sceneCentre(more).toPoint());
+        QTRY_COMPARE_WITH_TIMEOUT(s.text(u"netease-song-sheet-title"_qs), u"Song r%1"_qs.arg(index + 1), 10'000);
+        QCOMPARE(s.player.requestCount(kMineSingle), 0);  // the press reached the icon, not the row
+    }
 };
 
 QTEST_MAIN(TestScreenNetEaseMine)

@@ -8,12 +8,14 @@ import Vessany
 // lead with the rank (the preparing ring or the playing bars instead), the
 // toplist's then its cover; playlist rows lead with the cover and its mark.
 // A tap outside the more icon plays (`tapped`); the icon asks for the sheet.
+// `trailingLane` keeps the icon clear of the shell's floating button.
 Item {
     id: songRow
     property var song: ({})
     property string kind: "album"
     // An artist row's second line where the song names no artist.
     property string fallbackArtist: ""
+    property real trailingLane: 0
     signal tapped()
     signal more()
     readonly property string playback: mark.playback
@@ -141,7 +143,7 @@ Item {
         }
         NetEaseMoreIcon {
             id: moreIcon
-            anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+            anchors { right: parent.right; rightMargin: songRow.trailingLane; verticalCenter: parent.verticalCenter }
             size: songRow.kind === "artist" ? 20 : 24
             assetPath: "qrc:/Vessany/assets/images/netease/icon_more.svg"
             // The slot takes the taps, clear of the row's own.

@@ -168,6 +168,9 @@ Item {
     ListView {
         id: list
         objectName: "netease-mine-songs"
+        // Rows keep their more icon clear of the floating volume button, less what lies right of the list.
+        readonly property real rowLane: Math.max(0, ShellServices.bottomChromeScopeOf(list, list.parent).trailingLane
+                                                    - anchors.rightMargin)
         visible: view.songs && controller.count > 0
         anchors { left: parent.left; right: parent.right; top: bar.bottom; bottom: parent.bottom; leftMargin: 20; rightMargin: 20; topMargin: 16 }
         spacing: 18
@@ -233,7 +236,7 @@ Item {
             }
             NetEaseMoreIcon {
                 id: songMore
-                anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                anchors { right: parent.right; rightMargin: list.rowLane; verticalCenter: parent.verticalCenter }
                 size: 22
                 width: 34; height: 34
                 assetPath: "qrc:/Vessany/assets/images/netease/icon_more.svg"

@@ -50,6 +50,9 @@ Item {
 
     ListView {
         id: list
+        // Rows keep their more icon clear of the floating volume button, less what lies right of the list.
+        readonly property real rowLane: Math.max(0, ShellServices.bottomChromeScopeOf(list, list.parent).trailingLane
+                                                    - rightMargin)
         objectName: "netease-playlist-list"
         anchors.fill: parent
         topMargin: page.topInset + 52
@@ -156,6 +159,7 @@ Item {
             width: list.width - list.leftMargin - list.rightMargin
             kind: "playlist"
             song: row
+            trailingLane: list.rowLane
             onTapped: controller.play(index)
             onMore: controller.showSongSheet(index)
         }
