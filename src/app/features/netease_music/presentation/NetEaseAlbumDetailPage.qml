@@ -44,6 +44,8 @@ Item {
     ListView {
         id: list
         objectName: "netease-album-list"
+        // Rows keep their more icon clear of the floating volume button, less the rows' own margin.
+        readonly property real rowLane: Math.max(0, ShellServices.bottomChromeScopeOf(list, list.parent).trailingLane - 20)
         anchors { left: parent.left; right: parent.right; top: parent.top; bottom: parent.bottom }
         topMargin: topBar.height
         bottomMargin: 24
@@ -148,6 +150,7 @@ Item {
             objectName: "netease-album-song-" + index
             x: 20
             width: list.width - 40
+            trailingLane: list.rowLane
             kind: "album"
             song: row
             onTapped: controller.playSong(index)

@@ -173,6 +173,8 @@ Item {
     ListView {
         id: songsView
         objectName: "netease-artist-songs"
+        // Rows keep their more icon clear of the floating volume button, less the rows' own margin.
+        readonly property real rowLane: Math.max(0, ShellServices.bottomChromeScopeOf(songsView, songsView.parent).trailingLane - 20)
         anchors.fill: parent
         visible: controller.currentTab === 0
         topMargin: topBar.height
@@ -189,6 +191,7 @@ Item {
             objectName: "netease-artist-song-" + index
             x: 20
             width: songsView.width - 40
+            trailingLane: songsView.rowLane
             kind: "artist"
             song: row
             fallbackArtist: controller.name
