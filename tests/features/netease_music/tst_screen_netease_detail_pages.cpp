@@ -14,7 +14,7 @@
 // the fake OpenAPI: each control pressed where it is drawn and its request
 // found in a fake's log; the pages' pictures at both window sizes.
 namespace {
-const QString kDetailSingle = u"/netease/music/single"_qs;
+const QString kPagesSingle = u"/netease/music/single"_qs;
 
 struct DetailPagesStage : NetEaseScreenStage {
     FakeNetEaseCatalogue catalogue{openApi};
