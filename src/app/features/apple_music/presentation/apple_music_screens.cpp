@@ -10,6 +10,14 @@
 #include <QJSEngine>
 #include "my_app.h"
 
+AppleMusicScreens::AppleMusicScreens(AppleMusicClients* clients, WebSocketService* socket, CurrentDeviceCommands* session,
+                                     QObject* parent, AppleMusicSongActionsController* songSheet)
+    : QObject(parent), m_clients(clients), m_socket(socket), m_session(session), m_songSheet(songSheet),
+      m_idleSheet(new AppleMusicSongActionsController(this)) {
+    // A service replaced or ended takes its sheet along: the window's sheets fall back to the idle one.
+    if (songSheet) connect(songSheet, &QObject::destroyed, this, &AppleMusicScreens::songSheetChanged);
+}
+
 AppleMusicScreens* AppleMusicScreens::create(QQmlEngine*, QJSEngine*) {
     MyApp* root = MyApp::current();
     if (!root) return new AppleMusicScreens(nullptr, nullptr);
@@ -19,7 +27,12 @@ AppleMusicScreens* AppleMusicScreens::create(QQmlEngine*, QJSEngine*) {
     if (sheet) QJSEngine::setObjectOwnership(sheet, QJSEngine::CppOwnership);
     auto* screens = new AppleMusicScreens(service ? service->clients() : nullptr, &root->webSocket(),
                                           &root->currentDeviceCommands(), nullptr, sheet);
-    if (service) screens->useSheetAttacher([service](AppleMusicSongActionsController& s) { service->attachSheet(s); });
+    // Looked up at each use: a service replaced in the registry is gone by then.
+    StreamingServiceRegistry* services = &root->streamingServices();
+    screens->useSheetAttacher([services](AppleMusicSongActionsController& s) {
+        if (auto* current = dynamic_cast<AppleMusicService*>(services->byPackage(QStringLiteral("com.vessany.vsnapplemusic"))))
+            current->attachSheet(s);
+    });
     screens->useRootPieces(&root->searchPlayCommands(), &root->preferenceStore(), &root->clock());
     return screens;
 }

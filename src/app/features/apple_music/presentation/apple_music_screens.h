@@ -2,6 +2,7 @@
 #include "app_export.h"
 #include "features/apple_music/presentation/apple_music_song_actions_controller.h"
 #include <QObject>
+#include <QPointer>
 #include <QVariantMap>
 #include <functional>
 #include <qqmlregistration.h>
@@ -22,19 +23,19 @@ class APP_EXPORT AppleMusicScreens : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    // The window's one Apple Music song sheet and playlist picker (null without the service).
-    Q_PROPERTY(AppleMusicSongActionsController* songSheet READ songSheet CONSTANT)
+    // The window's one Apple Music song sheet and playlist picker: the service's, or an idle one
+    // without the service (and once the service's is gone), so the window's sheets never read null.
+    Q_PROPERTY(AppleMusicSongActionsController* songSheet READ songSheet NOTIFY songSheetChanged)
 
 public:
     AppleMusicScreens(AppleMusicClients* clients, WebSocketService* socket, CurrentDeviceCommands* session = nullptr,
-                      QObject* parent = nullptr, AppleMusicSongActionsController* songSheet = nullptr)
-        : QObject(parent), m_clients(clients), m_socket(socket), m_session(session), m_songSheet(songSheet) {}
+                      QObject* parent = nullptr, AppleMusicSongActionsController* songSheet = nullptr);
     // The root's service, found in the registry.
     static AppleMusicScreens* create(QQmlEngine*, QJSEngine*);
 
     AppleMusicClients* clients() const { return m_clients; }
     WebSocketService* socket() const { return m_socket; }
-    AppleMusicSongActionsController* songSheet() const { return m_songSheet; }
+    AppleMusicSongActionsController* songSheet() const { return m_songSheet ? m_songSheet.data() : m_idleSheet; }
     // The window's sheet for a song item a section list hands over.
     Q_INVOKABLE void openSongSheet(const QVariantMap& song);
     // A page's own sheet runs its entries through the service, as the window's does.
@@ -56,6 +57,9 @@ public:
     PreferencesPlugin* store() const { return m_store; }
     Clock* clock() const { return m_clock; }
 
+signals:
+    void songSheetChanged();
+
 private:
     AppleMusicClients* m_clients;
     WebSocketService* m_socket;  // the root's, outlives the pages
@@ -64,6 +68,7 @@ private:
     PreferencesPlugin* m_store = nullptr;
     Clock* m_clock = nullptr;
 
-    AppleMusicSongActionsController* m_songSheet;  // the service's
+    QPointer<AppleMusicSongActionsController> m_songSheet;  // the service's
+    AppleMusicSongActionsController* m_idleSheet;            // owned
     SheetAttacher m_attachSheet;
 };
