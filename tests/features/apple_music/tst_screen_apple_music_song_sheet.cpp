@@ -48,7 +48,7 @@ struct SheetStage : ConnectedShellStage {
         search.install(player);
         favorites.apps = QJsonArray{QJsonObject{{"app_name", "Apple Music"}, {"install", "true"}}};
         favorites.timeZoneId = QStringLiteral("Europe/Berlin");
-        favorites.recent.append({1, QStringLiteral("Streamed Blue"), QStringLiteral("apple_music"), QStringLiteral("701")});
+        favorites.recent.append({.recordId = 1, .name = QStringLiteral("Streamed Blue"), .sourcePlatform = QStringLiteral("apple_music"), .sourceId = QStringLiteral("701")});
         favorites.recent.append({2, QStringLiteral("Played 1"), QString()});
         favorites.install(player);
         FakeAppleMusic::installRoutes(player);

@@ -247,7 +247,7 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(s.lastRoute() == u"KugouAlbumDetailPage", qPrintable(s.screen.app().toasts().messages().join(u'|')), 5000);
         QCOMPARE(s.lastProperties().value("albumId").toString(), QStringLiteral("h1"));
         QCOMPARE(s.lastProperties().value("artistName").toString(), QStringLiteral("Ann"));
-        QVERIFY(s.leave("placeholderBackButton", "placeholderComingText"));
+        QVERIFY(s.leave("kugou-collection-back", "kugou-album-detail-page"));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("kugou-recommend-curated-play-0") && s.settled("kugou-recommend-curated-play-0"), 10'000);
         QVERIFY(s.pressCard("kugou-recommend-curated-0", "kugou-recommend-curated-play-0"));
         QTRY_COMPARE_WITH_TIMEOUT(int(s.plays().size()), 1, 10'000);

@@ -171,7 +171,7 @@ private slots:
     // Search tab's album row; a search hit's sheet also queues the song.
     void theOpenersLandOnTheirPages() {
         DetailPagesStage s;
-        s.favorites.recent.append({1, u"Blue Hit 0"_qs, u"netease"_qs, u"City Nights"_qs});
+        s.favorites.recent.append({.recordId = 1, .name = u"Blue Hit 0"_qs, .sourcePlatform = u"netease"_qs, .album = u"City Nights"_qs});
         QVERIFY2(s.begin(), qPrintable(s.screen.errorString()));
         s.albumArtist.albumSearch = QJsonArray{QJsonObject{{u"id"_qs, u"al80"_qs}, {u"name"_qs, u"City Nights"_qs},
                                                            {u"artistName"_qs, u"Artist 1"_qs}}};
