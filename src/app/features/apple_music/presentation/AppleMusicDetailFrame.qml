@@ -75,6 +75,8 @@ Item {
     ListView {
         id: list
         objectName: "am-detail-list"
+        // Rows keep their more icon clear of the floating volume button, less the rows' own padding.
+        readonly property real rowLane: Math.max(0, ShellServices.bottomChromeScopeOf(list, list.parent).trailingLane - 12)
         anchors { left: parent.left; right: parent.right; top: bar.bottom; bottom: parent.bottom }
         clip: true
         boundsBehavior: Flickable.DragOverBounds
@@ -286,7 +288,7 @@ Item {
                 ToolButton {
                     id: more
                     objectName: "am-detail-row-more-" + row.index
-                    anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                    anchors { right: parent.right; rightMargin: list.rowLane; verticalCenter: parent.verticalCenter }
                     width: 40; height: 40
                     Accessible.name: ShellServices.uiText("更多", S.localeName)
                     onClicked: controller.trackMore(row.index)

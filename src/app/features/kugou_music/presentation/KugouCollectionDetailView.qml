@@ -22,6 +22,8 @@ Item {
     ListView {
         id: list
         objectName: "kugou-collection-list"
+        // Rows keep their more icon clear of the floating volume button, less the rows' own padding.
+        readonly property real rowLane: Math.max(0, ShellServices.bottomChromeScopeOf(list, list.parent).trailingLane - 8)
         anchors.fill: parent
         clip: true
         model: view.model
@@ -299,7 +301,7 @@ Item {
                 ToolButton {
                     id: more
                     objectName: "kugou-collection-row-more"
-                    anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                    anchors { right: parent.right; rightMargin: list.rowLane; verticalCenter: parent.verticalCenter }
                     text: "\u22EE"
                     opacity: 0.6
                     palette.buttonText: "white"
