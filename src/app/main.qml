@@ -82,11 +82,6 @@ ApplicationWindow {
         Component.onCompleted: if (wanted) active = true
         source: "presentation/app/RootDialogs.qml"
     }
-    // The streaming services' own sheets, opened from any screen.
-    Repeater {
-        model: StreamingWindowOverlays.sources
-        Loader { source: modelData }
-    }
     SnackBarHost {}
     ToastHost {}
 }

@@ -21,11 +21,6 @@ const QByteArray QmlScreenStage::kShellWindow = R"(
             anchors.fill: parent
             initialItem: MainTabView { objectName: "shell"; initialIndex: 0 }
         }
-        // The services' sheets, as the app's window hosts them.
-        Repeater {
-            model: StreamingWindowOverlays.sources
-            Loader { source: modelData }
-        }
     }
 )";
 
@@ -46,10 +41,6 @@ QByteArray QmlScreenStage::mirroringShellWindow(int initialIndex) {
             isRoot: true
             anchors.fill: parent
             initialItem: MainTabView { objectName: "shell"; initialIndex: %1 }
-        }
-        Repeater {
-            model: StreamingWindowOverlays.sources
-            Loader { source: modelData }
         }
     }
 )").replace("%1", QByteArray::number(initialIndex));

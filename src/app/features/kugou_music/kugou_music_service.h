@@ -65,6 +65,9 @@ public:
     QString playingCoverOverlay() const override {
         return QStringLiteral("qrc:/Vessany/features/kugou_music/presentation/KugouPlayingCoverOverlay.qml");
     }
+    QString collectionCover() const override {
+        return QStringLiteral("qrc:/Vessany/features/kugou_music/presentation/KugouHubCardCover.qml");
+    }
 
     // The one road of Kugou plays to the player; null when built without links.
     KugouMusicDeviceControlService* deviceControl() const;

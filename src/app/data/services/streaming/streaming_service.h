@@ -39,10 +39,11 @@ public:
     virtual StreamingArtwork* artwork() { return nullptr; }
     virtual StreamingPlaybackHooks* playbackHooks() { return nullptr; }
 
-    // QML the window hosts for the service: sheets any screen may open.
-    virtual QStringList windowOverlays() const { return {}; }
     // QML laid over the cover of the service's entry the player plays; empty: the hub's own mark.
     virtual QString playingCoverOverlay() const { return {}; }
+    // QML that draws the cover of the service's collection cards in the hub (given `title`, `image`,
+    // `kind` "playlist", "album" or "artist" and `itemKey`); empty: the hub's own covers.
+    virtual QString collectionCover() const { return {}; }
 
     // Where the service opens its own pages (given by the registry when the service is added; null before).
     StreamingPageRoad* pages() const { return m_pages; }

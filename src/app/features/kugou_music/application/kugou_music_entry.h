@@ -18,6 +18,9 @@ public:
     }
     QCoro::Task<Outcome<bool>> isSignedIn() override;
     QCoro::Task<Outcome<QString>> badgeText() override;
+    QString badgeView() const override {
+        return QStringLiteral("qrc:/Vessany/features/kugou_music/presentation/KugouEntryBadge.qml");
+    }
 
     bool listsApp(const QString& appName) const override;
     bool isQuickApp(const QString& canonicalName) const override;

@@ -153,8 +153,17 @@ Column {
                 Item {
                     width: view.cardSize
                     height: view.cardSize
+                    // A service that draws its own covers (a singer's avatar, a cover made from the name).
+                    Loader {
+                        objectName: "favorites-card-cover-" + view.section.id + "-" + card.index
+                        active: (card.modelData.coverView || "") !== ""
+                        anchors.fill: parent
+                        Component.onCompleted: if (active) setSource(card.modelData.coverView, {
+                            title: card.modelData.title, image: card.modelData.artwork || "",
+                            kind: view.section.type, itemKey: card.modelData.key })
+                    }
                     PlaylistCoverWidget {
-                        visible: view.section.type === "playlist"
+                        visible: view.section.type === "playlist" && !(card.modelData.coverView || "")
                         size: view.cardSize
                         cornerRadius: 6
                         playlistName: card.modelData.title
@@ -162,7 +171,7 @@ Column {
                         baseUrl: FavoriteHubServices.coverBaseUrl()
                     }
                     SharedMusicCover {
-                        visible: view.section.type !== "playlist"
+                        visible: view.section.type !== "playlist" && !(card.modelData.coverView || "")
                         size: view.cardSize
                         cornerRadius: card.round ? view.cardSize / 2 : 6
                         title: card.modelData.title

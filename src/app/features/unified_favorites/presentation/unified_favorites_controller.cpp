@@ -282,6 +282,13 @@ QString playingOverlayOf(const FavoriteItem& item, const StreamingServiceRegistr
     StreamingService* service = services ? services->bySourceKind(favoriteSourceName(item.source)) : nullptr;
     return service ? service->playingCoverOverlay() : QString();
 }
+
+// The service's own drawing of a collection card's cover.
+QString coverViewOf(const FavoriteItem& item, const StreamingServiceRegistry* services) {
+    if (item.resourceType == FavoriteResourceType::song) return {};
+    StreamingService* service = services ? services->bySourceKind(favoriteSourceName(item.source)) : nullptr;
+    return service ? service->collectionCover() : QString();
+}
 }  // namespace
 
 QVariantMap UnifiedFavoritesController::itemView(const FavoriteItem& item, const QString& coverBaseUrl,
@@ -297,6 +304,7 @@ QVariantMap UnifiedFavoritesController::itemView(const FavoriteItem& item, const
             {"playable", item.isPlayable},
             {"coverUrls", item.resourceRef.coverUrls},
             {"playingOverlay", playingOverlayOf(item, services)},
+            {"coverView", coverViewOf(item, services)},
             {"badge", item.playbackSource ? favoriteSourceName(*item.playbackSource) : QString()},
             {"accent", accentOf(item, services)},
             {"state", playbackStateName(coordinator ? coordinator->stateFor(item) : FavoritePlaybackState::idle)},

@@ -251,7 +251,8 @@ FocusScope {
                 Label {
                     id: nameLabel
                     anchors.verticalCenter: parent.verticalCenter
-                    width: Math.min(implicitWidth, parent.width - (badge.visible ? badge.width + 8 : 0))
+                    width: Math.min(implicitWidth, parent.width - (badge.visible ? badge.width + 8 : 0)
+                                                       - (ownBadge.active ? ownBadge.width + 8 : 0))
                     text: row.modelData.displayName
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
@@ -260,10 +261,21 @@ FocusScope {
                     font.pixelSize: 16
                 }
                 // A streaming service's short note on its row, when it sent one.
+                // The service's own drawing of it, when it has one.
+                Loader {
+                    id: ownBadge
+                    objectName: "discoverAppOwnBadge-" + row.modelData.appName
+                    active: (row.modelData.badge || "") !== "" && (row.modelData.badgeView || "") !== ""
+                    anchors.left: nameLabel.right
+                    anchors.leftMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    source: active ? row.modelData.badgeView : ""
+                    onLoaded: item.text = Qt.binding(() => row.modelData.badge || "")
+                }
                 Rectangle {
                     id: badge
                     objectName: "discoverAppBadge-" + row.modelData.appName
-                    visible: (row.modelData.badge || "") !== ""
+                    visible: (row.modelData.badge || "") !== "" && (row.modelData.badgeView || "") === ""
                     anchors.left: nameLabel.right
                     anchors.leftMargin: 8
                     anchors.verticalCenter: parent.verticalCenter

@@ -104,6 +104,7 @@ QVariantList DiscoverScreenController::rows(const QList<StreamingApp>& list, int
         out.append(QVariantMap{{"appName", app.appName},
                                {"displayName", name},
                                {"badge", entry ? m_badges.value(entry) : QString()},
+                               {"badgeView", entry ? entry->badgeView() : QString()},
                                {"icon", icon},
                                {"installed", app.isInstalled()},
                                {"launching", isLaunching(app.appName)}});

@@ -68,6 +68,8 @@ public:
     virtual QCoro::Task<Outcome<bool>> isSignedIn() { co_return StreamingUnavailable::failure(); }
     // The short text of the entry's badge; empty for none.
     virtual QCoro::Task<Outcome<QString>> badgeText() { co_return StreamingUnavailable::failure(); }
+    // QML that draws the badge (given its `text`); empty: Discover's own tag.
+    virtual QString badgeView() const { return {}; }
 
     // --- the player's app tables and Home's quick apps ---
     // The service's rows of the shared app tables (icon and names by the name
