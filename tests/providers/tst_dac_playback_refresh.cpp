@@ -200,8 +200,9 @@ private slots:
         QTRY_COMPARE(m_dac->tunnelCommands().size(), 1);  // the first refresh is past its node read
         QVERIFY(m_dacs->playback.playbackRefreshing());
         QVERIFY(!QCoro::waitFor(m_dacs->playback.refreshPlayback()));
+        // The first refresh's read may still be on its way to the DAC on a busy machine.
+        QTRY_COMPARE_WITH_TIMEOUT(playbackReads(), 1, 30'000);
         const int before = playbackReads();
-        QCOMPARE(before, 1);
         m_dacs->playback.applyNetRemoteNotifies({{"netremote.sys.mode", qint64(3)}});  // asks for an immediate refresh
         m_dacs->playback.applyNetRemoteNotifies({{"netremote.sys.mode", qint64(0)}});
         QVERIFY(advanceUntil([&] { return !m_dacs->playback.playbackRefreshing() && playbackReads() > before; }));

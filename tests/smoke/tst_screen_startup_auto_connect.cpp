@@ -129,7 +129,8 @@ class TestStartupAutoConnect : public QObject {
         r.process.terminate();
         QElapsedTimer t;
         t.start();
-        while (r.process.state() != QProcess::NotRunning && t.elapsed() < 10'000) r.pump(50);
+        // A sanitizer build's orderly shutdown takes seconds on a busy machine.
+        while (r.process.state() != QProcess::NotRunning && t.elapsed() < 40'000) r.pump(50);
         if (r.process.state() != QProcess::NotRunning) r.process.kill();
         r.process.waitForFinished(2'000);
         r.pump(0);

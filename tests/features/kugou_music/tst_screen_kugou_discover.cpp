@@ -4,7 +4,7 @@
 #include <QTest>
 
 // Kugou's row in Discover over the real root: its note is the text the open
-// platform serves for the entry, asked with the player's device id.
+// platform serves for the entry, asked with the player's device id, on Kugou's own badge.
 class TestScreenKugouDiscover : public QObject {
     Q_OBJECT
 
@@ -14,11 +14,14 @@ class TestScreenKugouDiscover : public QObject {
             platform.answerData("/config/entry_content", QJsonObject{{"content", QStringLiteral(" 新人领7天VIP ")}});
             return startKugou(QStringLiteral("SN-KD"), QStringLiteral("酷狗HIFI"));
         }
+        // Kugou draws the note with its own badge in place of Discover's tag.
         QString badgeText() const {
-            QQuickItem* badge = item(QStringLiteral("discoverAppBadge-酷狗HIFI"));
-            if (!badge || !badge->isVisible()) return {};
-            const QList<QQuickItem*> children = badge->childItems();
-            return children.isEmpty() ? QString() : children.first()->property("text").toString();
+            QQuickItem* shared = item(QStringLiteral("discoverAppBadge-酷狗HIFI"));
+            if (shared && shared->isVisible()) return QStringLiteral("<Discover's own tag shown>");
+            QQuickItem* loader = item(QStringLiteral("discoverAppOwnBadge-酷狗HIFI"));
+            auto* badge = loader ? loader->property("item").value<QQuickItem*>() : nullptr;
+            if (!badge || !badge->isVisible() || badge->width() <= 0) return {};
+            return badge->property("text").toString();
         }
     };
 

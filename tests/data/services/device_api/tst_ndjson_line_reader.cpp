@@ -1,8 +1,14 @@
 #include "data/services/device_api/ndjson_line_reader.h"
-#include <QElapsedTimer>
 #include <QTest>
+#include <ctime>
 
 namespace {
+qint64 threadCpuNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
 // Feeds `body` in pieces of `piece` bytes (0: all at once).
 QList<QByteArray> feedInPieces(NdjsonLineReader& reader, const QByteArray& body, int piece) {
     QList<QByteArray> lines;
@@ -43,12 +49,12 @@ private slots:
         auto timeFor = [](qsizetype size) {
             NdjsonLineReader reader(size);
             const QByteArray line(size, 'a');
-            QElapsedTimer timer;
-            timer.start();
+            // The thread's own CPU time: a busy machine's preemptions do not count.
+            const qint64 begin = threadCpuNanoseconds();
             for (char c : line) reader.feed(QByteArray(1, c));
             const QList<QByteArray> lines = reader.feed("\n");
             if (lines.size() != 1 || lines[0].size() != size) return qint64(-1);
-            return qMax<qint64>(timer.nsecsElapsed(), 1'000'000);
+            return qMax<qint64>(threadCpuNanoseconds() - begin, 1'000'000);
         };
         // The fastest of a few runs: a loaded machine only ever adds time.
         const auto fastest = [&timeFor](qsizetype size) {

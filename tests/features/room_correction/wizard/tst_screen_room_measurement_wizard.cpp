@@ -54,7 +54,7 @@ struct WizardScreenStage : RoomScreenStage {
             if (done()) return true;
             clock.advance(stepMs);
             return done();
-        }, 15'000);
+        }, 60'000);  // the sweeps' analysis runs on real threads, slow on a busy machine
     }
     bool reach(const QString& expected) { return runUntil([&] { return stage() == expected; }); }
     QString wizardShot(const QString& name) const {

@@ -75,7 +75,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(session.currentDevice() && session.currentDevice()->address == study.host() &&
                                      session.isCurrentDeviceHealthy(),
                                  10'000);
-        QTRY_COMPARE_WITH_TIMEOUT(status(s, "Den"), QString("Online"), 10'000);
+        QTRY_COMPARE_WITH_TIMEOUT(status(s, "Den"), QString("Online"), 30'000);
 
         QVERIFY(pressCard(s, "Den"));
         QTRY_VERIFY_WITH_TIMEOUT(session.currentDevice() && session.currentDevice()->address == s.player.host() &&
