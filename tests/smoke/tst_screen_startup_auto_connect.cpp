@@ -203,7 +203,7 @@ private slots:
             grabScreen("startup_auto_connect_failed_toast");
         }
         stop(r);
-        QCOMPARE(r.process.exitCode(), 0);
+        QVERIFY2(r.process.exitCode() == 0, r.output.right(6000).constData());
         QCOMPARE(r.count("[Main] first frame"), 1);
         QCOMPARE(r.count("[StartupTiming] First Quorvex frame rendered in "), 1);
         QCOMPARE(r.count("[StartupTiming] Deferred startup work started after first frame"), 1);
@@ -249,7 +249,7 @@ private slots:
             QCOMPARE(r.count("Privacy consent requested"), 0);
         }
         stop(r);
-        QCOMPARE(r.process.exitCode(), 0);
+        QVERIFY2(r.process.exitCode() == 0, r.output.right(6000).constData());
     }
 };
 
