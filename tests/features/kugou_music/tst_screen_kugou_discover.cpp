@@ -14,11 +14,12 @@ class TestScreenKugouDiscover : public QObject {
             platform.answerData("/config/entry_content", QJsonObject{{"content", QStringLiteral(" 新人领7天VIP ")}});
             return startKugou(QStringLiteral("SN-KD"), QStringLiteral("酷狗HIFI"));
         }
+        // The service's own badge drawn on the row (Discover's plain tag stays hidden).
         QString badgeText() const {
-            QQuickItem* badge = item(QStringLiteral("discoverAppBadge-酷狗HIFI"));
-            if (!badge || !badge->isVisible()) return {};
-            const QList<QQuickItem*> children = badge->childItems();
-            return children.isEmpty() ? QString() : children.first()->property("text").toString();
+            QQuickItem* plain = item(QStringLiteral("discoverAppBadge-酷狗HIFI"));
+            QQuickItem* label = item(QStringLiteral("kugou-entry-badge-text"));
+            if ((plain && plain->isVisible()) || !label || !label->isVisible()) return {};
+            return label->property("text").toString();
         }
     };
 
@@ -38,6 +39,7 @@ private slots:
         QCOMPARE(sent.first().value("client_ip").toString(), QStringLiteral("127.0.0.1"));
         QVERIFY(!sent.first().contains("token"));
         QVERIFY(!s.shot("kugou_discover_entry_1180x820").isEmpty());
+        QVERIFY(s.item("kugou-entry-badge")->width() <= 120);
         QVERIFY(s.resizeTo(QSize(420, 860)));
         QTRY_COMPARE_WITH_TIMEOUT(s.badgeText(), QStringLiteral("新人领7天VIP"), 10'000);
         QVERIFY(!s.shot("kugou_discover_entry_420x860").isEmpty());
