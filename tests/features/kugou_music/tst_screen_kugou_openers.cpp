@@ -276,6 +276,17 @@ private slots:
             QVERIFY2(s.leave(open.back, open.page), open.page);
             QVERIFY(s.waitFor("favorites-sections", 15'000));
         }
+
+        // A liked song's sheet: its singer row finds the singer by name and opens the page.
+        QVERIFY(s.revealHubCard("favorites-song-kugou_songs-0"));
+        for (int attempt = 0; attempt < 5 && !s.service->songSheet().open(); ++attempt)
+            if (s.clickIn("favorites-song-kugou_songs-0", "favorites-song-more"))
+                (void)QTest::qWaitFor([&] { return s.service->songSheet().open(); }, 2000);
+        QVERIFY(s.waitFor("kugou-song-sheet-row-singer"));
+        QVERIFY(s.pressAtRest("kugou-song-sheet-row-singer"));
+        QVERIFY(s.settledPage("kugou-singer-detail-page"));
+        QTRY_VERIFY_WITH_TIMEOUT(kugouOpenerAsked(s.platform, "/singer/infos", {"singer_ids", "singer_id"}, "ts4"), 10'000);
+        QCOMPARE(s.platform.bodies("/search/singer").last().value("keyword").toString(), QStringLiteral("List Singer"));
         QCOMPARE(s.platform.faults, QStringList());
     }
 
