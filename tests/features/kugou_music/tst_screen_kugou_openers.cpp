@@ -26,6 +26,23 @@ bool kugouOpenerAsked(const FakeKugouPlatform& platform, const QString& path, co
         }
     return false;
 }
+// A page an opener lands on: the page, its back button and the request that shows which item it loads.
+struct KugouOpenerLanding {
+    const char* page;
+    const char* back;
+    const char* path;
+    QStringList keys;
+    QString id;
+};
+KugouOpenerLanding kugouAlbumLanding(const QString& id) {
+    return {"kugou-album-detail-page", "kugou-collection-back", "/album/songs", {"album_id", "albumId"}, id};
+}
+KugouOpenerLanding kugouSingerLanding(const QString& id) {
+    return {"kugou-singer-detail-page", "kugou-singer-back", "/singer/infos", {"singer_ids", "singer_id"}, id};
+}
+KugouOpenerLanding kugouPlaylistLanding(const QString& id) {
+    return {"kugou-playlist-detail-page", "kugou-collection-back", "/favorite/song", {"playlistid"}, id};
+}
 }  // namespace kugou_openers_screen
 using namespace kugou_openers_screen;
 
@@ -99,6 +116,12 @@ class TestScreenKugouOpeners : public QObject {
                 platform.serve(QString::fromLatin1(path));
             return startKugou();
         }
+        // The page stands still and asked for its own item.
+        bool landsOn(const KugouOpenerLanding& l) {
+            return settledPage(l.page)
+                   && QTest::qWaitFor([&] { return kugouOpenerAsked(platform, l.path, l.keys, l.id); }, 10'000);
+        }
+        bool leaves(const KugouOpenerLanding& l) { return leave(l.back, l.page); }
         bool settledPage(const QString& page) {
             return QTest::qWaitFor([&] { return settled(page); }, 15'000);
         }
@@ -169,18 +192,16 @@ private slots:
         QVERIFY(s.clickIn("recent-row-0", "song-row-more"));
         QVERIFY(s.waitFor("kugou-song-sheet-row-singer"));
         QVERIFY(s.pressAtRest("kugou-song-sheet-row-singer"));
-        QVERIFY(s.settledPage("kugou-singer-detail-page"));
-        QTRY_VERIFY_WITH_TIMEOUT(kugouOpenerAsked(s.platform, "/singer/infos", {"singer_ids", "singer_id"}, "rs9"), 10'000);
+        QVERIFY(s.landsOn(kugouSingerLanding("rs9")));
         QCOMPARE(s.platform.bodies("/search/singer").first().value("keyword").toString(), QStringLiteral("Recent Singer"));
         QTRY_COMPARE_WITH_TIMEOUT(s.textOf("kugou-singer-name"), QStringLiteral("Singer rs9"), 10'000);
         QVERIFY(!s.shot("kugou_recent_opens_singer_420x860").isEmpty());
-        QVERIFY(s.leave("kugou-singer-back", "kugou-singer-detail-page"));
+        QVERIFY(s.leaves(kugouSingerLanding("rs9")));
 
         QVERIFY(s.clickIn("recent-row-0", "song-row-more"));
         QVERIFY(s.waitFor("kugou-song-sheet-row-album"));
         QVERIFY(s.pressAtRest("kugou-song-sheet-row-album"));
-        QVERIFY(s.settledPage("kugou-album-detail-page"));
-        QTRY_VERIFY_WITH_TIMEOUT(kugouOpenerAsked(s.platform, "/album/songs", {"album_id", "albumId"}, "ra9"), 10'000);
+        QVERIFY(s.landsOn(kugouAlbumLanding("ra9")));
         QCOMPARE(s.platform.bodies("/search/album").first().value("keyword").toString(), QStringLiteral("Recent Album"));
         QTRY_COMPARE_WITH_TIMEOUT(s.textOf("kugou-collection-title"), QStringLiteral("Album ra9"), 10'000);
         QCOMPARE(s.platform.faults, QStringList());
@@ -195,29 +216,22 @@ private slots:
         const struct {
             const char* tab;
             const char* row;
-            const char* page;
-            const char* path;
-            QStringList keys;
-            const char* id;
+            KugouOpenerLanding landing;
             const char* title;
-            const char* back;
         } rows[] = {
-            {"searchResultsTab1", "searchCollectionRow_kugou_album_", "kugou-album-detail-page", "/album/songs",
-             {"album_id", "albumId"}, "ta3", "kugou-collection-title", "kugou-collection-back"},
-            {"searchResultsTab2", "searchCollectionRow_kugou_artist_", "kugou-singer-detail-page", "/singer/infos",
-             {"singer_ids", "singer_id"}, "ts4", "kugou-singer-name", "kugou-singer-back"},
+            {"searchResultsTab1", "searchCollectionRow_kugou_album_", kugouAlbumLanding("ta3"), "kugou-collection-title"},
+            {"searchResultsTab2", "searchCollectionRow_kugou_artist_", kugouSingerLanding("ts4"), "kugou-singer-name"},
         };
         for (const auto& r : rows) {
             QQuickItem* row = s.searchRow(r.tab, r.row);
             QVERIFY2(row, qPrintable(s.platform.unserved().join(',')));
             QVERIFY(!s.shot(QStringLiteral("%1_1180x820").arg(QString::fromLatin1(r.row).chopped(1))).isEmpty());
             QVERIFY(s.waitClick(row->objectName()));
-            QVERIFY2(s.settledPage(r.page), r.page);
-            QTRY_VERIFY2_WITH_TIMEOUT(kugouOpenerAsked(s.platform, r.path, r.keys, r.id), r.page, 10'000);
-            // The page opened with the hit's own id: the lane's search was the only one.
-            QTRY_VERIFY_WITH_TIMEOUT(s.textOf(r.title).endsWith(QString::fromLatin1(r.id)), 10'000);
-            QVERIFY(s.leave(r.back, r.page));
+            QVERIFY2(s.landsOn(r.landing), r.landing.page);
+            QTRY_VERIFY_WITH_TIMEOUT(s.textOf(r.title).endsWith(r.landing.id), 10'000);
+            QVERIFY(s.leaves(r.landing));
         }
+        // The pages opened with the hits' own ids: the lanes' searches were the only ones.
         QCOMPARE(s.platform.count("/search/album"), 1);
         QCOMPARE(s.platform.count("/search/singer"), 1);
         QCOMPARE(s.platform.faults, QStringList());
@@ -250,30 +264,23 @@ private slots:
 
         const struct {
             const char* card;
-            const char* page;
-            const char* back;
-            const char* path;
-            QStringList keys;
-            const char* id;
+            KugouOpenerLanding landing;
         } opens[] = {
-            {"favorites-card-kugou_self_playlists-0", "kugou-playlist-detail-page", "kugou-collection-back", "/favorite/song",
-             {"playlistid"}, "p9"},
-            {"favorites-card-kugou_albums-0", "kugou-album-detail-page", "kugou-collection-back", "/album/songs", {"album_id"}, "a20"},
-            {"favorites-card-kugou_artists-0", "kugou-singer-detail-page", "kugou-singer-back", "/singer/infos",
-             {"singer_ids", "singer_id"}, "s5"},
+            {"favorites-card-kugou_self_playlists-0", kugouPlaylistLanding("p9")},
+            {"favorites-card-kugou_albums-0", kugouAlbumLanding("a20")},
+            {"favorites-card-kugou_artists-0", kugouSingerLanding("s5")},
         };
         for (const auto& open : opens) {
             QVERIFY2(s.revealHubCard(open.card), open.card);
             QVERIFY2(s.waitClick(open.card), open.card);
-            QVERIFY2(s.settledPage(open.page), open.page);
-            QTRY_VERIFY2_WITH_TIMEOUT(kugouOpenerAsked(s.platform, open.path, open.keys, open.id), open.page, 10'000);
-            if (QByteArray(open.page) == "kugou-playlist-detail-page") {
+            QVERIFY2(s.landsOn(open.landing), open.landing.page);
+            if (open.landing.id == u"p9") {
                 QTRY_COMPARE_WITH_TIMEOUT(s.textOf("kugou-collection-title"), QStringLiteral("Night Drive"), 10'000);
                 QTRY_VERIFY_WITH_TIMEOUT(s.item("kugou-collection-row-0"), 10'000);
                 QCOMPARE(QuickItems::findVisible(s.item("kugou-collection-row-0"), "kugou-collection-row-title")->property("text").toString(),
                          QStringLiteral("List Song 1"));
             }
-            QVERIFY2(s.leave(open.back, open.page), open.page);
+            QVERIFY2(s.leaves(open.landing), open.landing.page);
             QVERIFY(s.waitFor("favorites-sections", 15'000));
         }
 
@@ -284,8 +291,7 @@ private slots:
                 (void)QTest::qWaitFor([&] { return s.service->songSheet().open(); }, 2000);
         QVERIFY(s.waitFor("kugou-song-sheet-row-singer"));
         QVERIFY(s.pressAtRest("kugou-song-sheet-row-singer"));
-        QVERIFY(s.settledPage("kugou-singer-detail-page"));
-        QTRY_VERIFY_WITH_TIMEOUT(kugouOpenerAsked(s.platform, "/singer/infos", {"singer_ids", "singer_id"}, "ts4"), 10'000);
+        QVERIFY(s.landsOn(kugouSingerLanding("ts4")));
         QCOMPARE(s.platform.bodies("/search/singer").last().value("keyword").toString(), QStringLiteral("List Singer"));
         QCOMPARE(s.platform.faults, QStringList());
     }
