@@ -4,7 +4,7 @@
 #include <QTest>
 
 // Kugou's row in Discover over the real root: its note is the text the open
-// platform serves for the entry, asked with the player's device id, on Kugou's own badge.
+// platform serves for the entry, asked with the player's device id.
 class TestScreenKugouDiscover : public QObject {
     Q_OBJECT
 
@@ -14,14 +14,12 @@ class TestScreenKugouDiscover : public QObject {
             platform.answerData("/config/entry_content", QJsonObject{{"content", QStringLiteral(" 新人领7天VIP ")}});
             return startKugou(QStringLiteral("SN-KD"), QStringLiteral("酷狗HIFI"));
         }
-        // Kugou draws the note with its own badge in place of Discover's tag.
+        // The service's own badge drawn on the row (Discover's plain tag stays hidden).
         QString badgeText() const {
-            QQuickItem* shared = item(QStringLiteral("discoverAppBadge-酷狗HIFI"));
-            if (shared && shared->isVisible()) return QStringLiteral("<Discover's own tag shown>");
-            QQuickItem* loader = item(QStringLiteral("discoverAppOwnBadge-酷狗HIFI"));
-            auto* badge = loader ? loader->property("item").value<QQuickItem*>() : nullptr;
-            if (!badge || !badge->isVisible() || badge->width() <= 0) return {};
-            return badge->property("text").toString();
+            QQuickItem* plain = item(QStringLiteral("discoverAppBadge-酷狗HIFI"));
+            QQuickItem* label = item(QStringLiteral("kugou-entry-badge-text"));
+            if ((plain && plain->isVisible()) || !label || !label->isVisible()) return {};
+            return label->property("text").toString();
         }
     };
 
@@ -41,6 +39,7 @@ private slots:
         QCOMPARE(sent.first().value("client_ip").toString(), QStringLiteral("127.0.0.1"));
         QVERIFY(!sent.first().contains("token"));
         QVERIFY(!s.shot("kugou_discover_entry_1180x820").isEmpty());
+        QVERIFY(s.item("kugou-entry-badge")->width() <= 120);
         QVERIFY(s.resizeTo(QSize(420, 860)));
         QTRY_COMPARE_WITH_TIMEOUT(s.badgeText(), QStringLiteral("新人领7天VIP"), 10'000);
         QVERIFY(!s.shot("kugou_discover_entry_420x860").isEmpty());

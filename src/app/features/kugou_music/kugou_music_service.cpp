@@ -85,6 +85,10 @@ KugouMusicService::KugouMusicService(Links links) : m_client(std::make_unique<Cl
     m_search = std::make_unique<KugouMusicSearch>(m_client->home, m_client->checks);
     m_search->useResultsControls(m_client->device, *m_sheet);
     m_client->hub.useSongActions(m_sheet.get());
+    // The service's own pages open through the road the registry gives it.
+    const auto road = [this] { return pages(); };
+    m_search->usePages(road);
+    m_sheet->usePages(road);
     m_entry.useAccount(m_client->auth, m_client->entryContent);
 }
 

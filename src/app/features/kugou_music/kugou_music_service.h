@@ -59,7 +59,10 @@ public:
     StreamingSongActions* songActions() override { return &m_songActions; }
     StreamingSearch* search() override { return m_search.get(); }
     // A search over a real client (a fuller build, or a test's fake).
-    void useSearch(std::unique_ptr<KugouMusicSearch> search) { m_search = std::move(search); }
+    void useSearch(std::unique_ptr<KugouMusicSearch> search) {
+        m_search = std::move(search);
+        m_search->usePages([this] { return pages(); });
+    }
 
     StreamingPlaybackHooks* playbackHooks() override { return &m_playbackHooks; }
     QString playingCoverOverlay() const override {

@@ -2,6 +2,7 @@
 #include "features/kugou_music/application/kugou_screen_models.h"
 #include "features/kugou_music/presentation/kugou_banner_carousel.h"
 #include "features/kugou_music/presentation/kugou_section_cards.h"
+#include "features/kugou_music/presentation/kugou_screen_rules.h"
 #include "features/kugou_music/presentation/kugou_section_rules.h"
 #include <QSignalSpy>
 #include <QtTest>
@@ -115,6 +116,59 @@ private slots:
         const auto first = KgRules::generatedColors(QStringLiteral("周杰伦"));
         QCOMPARE(KgRules::generatedColors(QStringLiteral(" 周杰伦 ")), first);
         QVERIFY(first.first != first.second);
+    }
+
+    // A hub card's picture: a protocol-relative address gets https and its size templates filled in;
+    // what the section would not show, the hub does not either. Its colours are fixed by the name.
+    void hubCardCover_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("image");
+        QTest::newRow("templates") << "//img.example/{w}x{h}/{size}/a.{f}" << "https://img.example/360x360/360/a.jpg";
+        QTest::newRow("https kept") << " https://img.example/b.jpg " << "https://img.example/b.jpg";
+        QTest::newRow("capital scheme") << "HTTPS://img.example/b.jpg" << "";
+        QTest::newRow("bundled") << "assets/images/svg/kugou_quality_dsd.svg" << "qrc:/Vessany/assets/images/svg/kugou_quality_dsd.svg";
+        QTest::newRow("device path") << "/music/cover.jpg" << "";
+        QTest::newRow("none") << "" << "";
+    }
+    void hubCardCover() {
+        QFETCH(QString, address);
+        QFETCH(QString, image);
+        const QVariantMap look = KugouScreenRules::hubCardCover(QStringLiteral(" Night Drive "), address);
+        QCOMPARE(look.value("image").toString(), image);
+        const auto [start, end] = KgRules::generatedColors(QStringLiteral("Night Drive"));
+        QCOMPARE(QColor(look.value("startColor").toString()).rgba(), start);
+        QCOMPARE(QColor(look.value("endColor").toString()).rgba(), end);
+        QCOMPARE(QColor(look.value("textColor").toString()).rgba(), 0xFFF7F2EBu);
+    }
+
+    // Two columns on a phone; a wide tab adds columns so no card grows past a phone's size.
+    void curatedGrid_data() {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("textScale");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<double>("cardWidth");
+        QTest::addColumn<double>("cardHeight");
+        const double lines = 1.2 * 12 + 1.2 * 11;
+        QTest::newRow("phone") << 404.0 << 1.0 << 2 << 190.0 << 190.0 + 16 + lines;
+        QTest::newRow("two cells' worth") << 472.0 << 1.0 << 2 << 224.0 << 224.0 + 16 + lines;
+        QTest::newRow("one more point") << 473.0 << 1.0 << 3 << 473.0 / 3 - 12 << 473.0 / 3 - 12 + 16 + lines;
+        QTest::newRow("wide window") << 1164.0 << 1.0 << 5 << 1164.0 / 5 - 12 << 1164.0 / 5 - 12 + 16 + lines;
+        QTest::newRow("larger text") << 404.0 << 1.5 << 2 << 190.0 << 190.0 + 16 + 1.5 * lines;
+        QTest::newRow("no width") << 0.0 << 1.0 << 2 << 0.0 << 16 + lines;
+    }
+    void curatedGrid() {
+        QFETCH(double, width);
+        QFETCH(double, textScale);
+        QFETCH(int, columns);
+        QFETCH(double, cardWidth);
+        QFETCH(double, cardHeight);
+        const auto g = KgRules::curatedGrid(width, textScale);
+        QCOMPARE(g.columns, columns);
+        QCOMPARE(g.cardWidth, cardWidth);
+        QCOMPARE(g.cardHeight, cardHeight);
+        QCOMPARE(g.cellWidth, g.cardWidth + KgRules::kCuratedGap * (width > 0 ? 1 : 0));
+        QCOMPARE(g.cellHeight, g.cardHeight + KgRules::kCuratedGap);
+        QVERIFY(g.cardWidth <= KgRules::kCuratedMaxCell - KgRules::kCuratedGap || columns == 2);
     }
 
     void labelSize_data() {

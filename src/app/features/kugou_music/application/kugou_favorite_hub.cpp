@@ -1,5 +1,6 @@
 #include "features/kugou_music/application/kugou_favorite_hub.h"
 #include "data/services/streaming/streaming_unavailable.h"
+#include "features/kugou_music/application/kugou_page_requests.h"
 #include "features/kugou_music/data/kugou_song_actions.h"
 #include "features/kugou_music/data/kugou_auth_service.h"
 #include "features/kugou_music/data/kugou_device_control_service.h"
@@ -63,6 +64,10 @@ QCoro::Task<Outcome<>> KugouFavoriteHub::play(FavoriteItem item, QList<FavoriteI
     co_return Failure{OutcomeKind::Refused, KugouMusicDeviceControlService::messageOf(reply, kPlayFailed)};
 }
 
+std::optional<StreamingPageRequest> KugouFavoriteHub::collectionPage(const FavoriteItem& item) const {
+    return KugouPageRequests::ofFavorite(item);
+}
+
 QCoro::Task<Outcome<>> KugouFavoriteHub::signIn() {
     // The one Kugou login is the player's: a login made there since the last check is taken over now.
     const auto snapshot = co_await m_auth.syncAuthFromDevice(true);
@@ -80,9 +85,12 @@ QCoro::Task<Outcome<>> KugouFavoriteHub::openSongActions(FavoriteItem item) {
          .album = t.album,
          .artwork = t.coverUrl,
          .isFavorite = true,
-         .offersArtist = false,
-         .offersAlbum = false,
+         .offersArtist = !t.artist.isEmpty(),
+         .offersAlbum = !t.album.isEmpty(),
          .extraId = rawText(item, "extraId")});
     if (!chosen.ok()) co_return chosen.failure();
+    if (chosen.value() == StreamingSongSheetChoice::kArtist) co_return co_await m_actions->openSinger(t.id, t.title, t.artist);
+    if (chosen.value() == StreamingSongSheetChoice::kAlbum)
+        co_return co_await m_actions->openAlbum(t.id, t.title, t.album, t.artist);
     co_return Outcome<>{};
 }

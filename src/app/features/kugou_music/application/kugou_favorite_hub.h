@@ -17,7 +17,9 @@ public:
     KugouFavoriteHub(KugouMusicDeviceControlService& device, KugouAuthService& auth) : m_device(device), m_auth(auth) {}
     QCoro::Task<Outcome<>> play(FavoriteItem item, QList<FavoriteItem> queue) override;
     QCoro::Task<Outcome<>> signIn() override;
-    // A liked song's sheet; its singer and album pages are not here yet.
+    // An own or kept playlist, an album or a followed singer opens its page.
+    std::optional<StreamingPageRequest> collectionPage(const FavoriteItem& item) const override;
+    // A liked song's sheet; its singer and album rows open their pages (found by name).
     QCoro::Task<Outcome<>> openSongActions(FavoriteItem item) override;
     void useSongActions(KugouSongActions* actions) { m_actions = actions; }
 

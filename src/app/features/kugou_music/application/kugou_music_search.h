@@ -5,7 +5,9 @@
 #include "features/kugou_music/data/kugou_queue_hand_over.h"
 #include "features/kugou_music/data/kugou_search_service.h"
 #include "features/kugou_music/data/kugou_song_actions.h"
+#include <functional>
 
+class StreamingPageRoad;
 class StreamingSearchChecks;
 
 // Kugou's (Rodaz OvAv's) lanes of the search, paged by number from 1: the
@@ -54,6 +56,11 @@ public:
         m_handOver = &handOver;
         m_actions = &actions;
     }
+    // Where the album and singer pages open (the service's road, once the registry gave it).
+    void usePages(std::function<StreamingPageRoad*()> road) { m_pages = std::move(road); }
+    // An album or singer row opens its page with what the hit carries.
+    QCoro::Task<Outcome<>> openAlbum(StreamingSearchHit hit) override;
+    QCoro::Task<Outcome<>> openArtist(StreamingSearchHit hit) override;
     QString hitKeyWord() const override { return QStringLiteral("kugou"); }
     int sourceRank() const override { return 30; }
     QString playSource() const override { return QStringLiteral("kugou"); }
@@ -76,4 +83,5 @@ private:
     KugouSongActions m_noActions;
     KugouQueueHandOver* m_handOver = &m_noHandOver;
     KugouSongActions* m_actions = &m_noActions;
+    std::function<StreamingPageRoad*()> m_pages;
 };

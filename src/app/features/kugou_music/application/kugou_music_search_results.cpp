@@ -3,12 +3,36 @@
 #include "data/services/streaming/capabilities/streaming_search_host.h"
 #include "domain/search/search_hit_rules.h"
 #include "features/kugou_music/application/kugou_music_search.h"
+#include "features/kugou_music/application/kugou_page_requests.h"
 #include "features/kugou_music/application/kugou_search_hand_over_rules.h"
 
 // The results page's flows of Kugou hits: the service's own queue when the
 // player cannot keep its queue, and the song sheet with its album and singer pages.
 
 QString KugouMusicSearch::songIdOf(const MusicModel& hit) const { return KugouSearchHandOverRules::songId(hit); }
+
+namespace {
+QString kugouHitText(const QJsonObject& record, const char* key) {
+    return record.value(QLatin1String(key)).toVariant().toString().trimmed();
+}
+KugouPageRequests::Album kugouAlbumOfHit(const QJsonObject& r) {
+    return {kugouHitText(r, "albumId"),      kugouHitText(r, "albumName"),    kugouHitText(r, "coverUrl"),
+            kugouHitText(r, "singerName"),   kugouHitText(r, "publishTime"), kugouHitText(r, "qualityLabel"),
+            r.value(QLatin1String("intro")).toString(), QString()};
+}
+KugouPageRequests::Singer kugouSingerOfHit(const QJsonObject& r) {
+    return {kugouHitText(r, "singerId"), kugouHitText(r, "singerName"), kugouHitText(r, "coverUrl"),
+            r.value(QLatin1String("intro")).toString()};
+}
+}  // namespace
+
+QCoro::Task<Outcome<>> KugouMusicSearch::openAlbum(StreamingSearchHit hit) {
+    co_return KugouPageRequests::open(m_pages ? m_pages() : nullptr, KugouPageRequests::album(kugouAlbumOfHit(hit.payload)));
+}
+
+QCoro::Task<Outcome<>> KugouMusicSearch::openArtist(StreamingSearchHit hit) {
+    co_return KugouPageRequests::open(m_pages ? m_pages() : nullptr, KugouPageRequests::singer(kugouSingerOfHit(hit.payload)));
+}
 
 QCoro::Task<> KugouMusicSearch::playInOwnQueue(std::shared_ptr<StreamingSearchHost> host, quint64 generation,
                                                MusicModel, QString songId, QList<MusicModel> hits) {
@@ -78,11 +102,21 @@ QCoro::Task<> KugouMusicSearch::showSongMore(std::shared_ptr<StreamingSearchHost
         }
         const QJsonObject& match = matches.first();
         const QString singer = match.value(QLatin1String("singerName")).toString();
-        if (album) opened = co_await m_actions->openAlbum(songId, song.displayTitle(), match.value("albumName").toString(), singer);
+        // A hit that names its id opens at once; otherwise the sheet finds it by the name.
+        if (album && !kugouHitText(match, "albumId").isEmpty())
+            opened = KugouPageRequests::open(m_pages ? m_pages() : nullptr, KugouPageRequests::album(kugouAlbumOfHit(match)));
+        else if (!album && !kugouHitText(match, "singerId").isEmpty())
+            opened = KugouPageRequests::open(m_pages ? m_pages() : nullptr, KugouPageRequests::singer(kugouSingerOfHit(match)));
+        else if (album)
+            opened = co_await m_actions->openAlbum(songId, song.displayTitle(), match.value("albumName").toString(), singer);
         else opened = co_await m_actions->openSinger(songId, song.displayTitle(), singer);
     } catch (const std::exception& e) {
         qCWarning(lcUi).noquote() << QStringLiteral("SearchScreen: 酷狗歌曲操作失败: ") + QString::fromUtf8(e.what());
-        opened = Failure{OutcomeKind::Failed, QString::fromUtf8(e.what())};
+        opened = Failure{OutcomeKind::Failed, QString()};  // logged; the user hears the actions failed
     }
-    if (host->alive() && !opened.ok()) host->toast(StreamingSearchHost::kActionsUnavailable, QString());
+    if (!host->alive() || opened.ok() || opened.kind() == OutcomeKind::Cancelled) co_return;
+    // The catalogue's missing album or singer says so; a service without the pages says it cannot.
+    if (opened.kind() == OutcomeKind::Unsupported || opened.message().trimmed().isEmpty())
+        host->toast(StreamingSearchHost::kActionsUnavailable, QString());
+    else host->toast(QString(), opened.message());
 }

@@ -34,5 +34,9 @@ QCoro::Task<Outcome<StreamingSongActionStep>> KugouRecentSongActions::openRecent
         opened = co_await kugou.openAlbum(song.mediaId, title, album, artist);
     else
         co_return StreamingSongActionStep::done();
-    co_return StreamingSongActionStep::done(opened.ok() ? QString() : StreamingSongActionTexts::kUnsupported);
+    // A singer or album the catalogue does not find says so; a service without pages says it cannot.
+    if (opened.ok() || opened.kind() == OutcomeKind::Cancelled) co_return StreamingSongActionStep::done();
+    co_return StreamingSongActionStep::done(opened.kind() == OutcomeKind::Unsupported || opened.message().isEmpty()
+                                                ? StreamingSongActionTexts::kUnsupported
+                                                : opened.message());
 }

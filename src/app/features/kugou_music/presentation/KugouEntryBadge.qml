@@ -4,6 +4,7 @@ import QtQuick
 // as wide as the text needs and at most 120.
 Item {
     id: badge
+    objectName: "kugou-entry-badge"
     property string text
     implicitWidth: Math.min(label.implicitWidth + 14, 120)
     implicitHeight: 18
@@ -20,6 +21,7 @@ Item {
     }
     Text {
         id: label
+        objectName: "kugou-entry-badge-text"
         anchors { left: parent.left; right: parent.right; leftMargin: 7; rightMargin: 7; verticalCenter: parent.verticalCenter }
         text: badge.text
         textFormat: Text.PlainText

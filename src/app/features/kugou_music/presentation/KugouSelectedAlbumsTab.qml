@@ -68,16 +68,17 @@ Item {
         id: grid
         objectName: "kugou-curated-grid"
         visible: controller.view === "content"
-        anchors { fill: parent; leftMargin: 14; rightMargin: 14 }
-        readonly property real columnWidth: width / 2
-        cellWidth: columnWidth
-        cellHeight: columnWidth - 12 + 16 + 1.2 * 12 + 1.2 * 11 + 12
+        // Each cell ends in its 12-point gap: the last column's makes up the right margin.
+        anchors { fill: parent; leftMargin: 14; rightMargin: 2 }
+        readonly property var geometry: controller.gridGeometry(width)
+        cellWidth: geometry.cellWidth
+        cellHeight: geometry.cellHeight
         boundsBehavior: Flickable.DragOverBounds
         clip: true
         bottomMargin: 92
         model: controller.gridAlbums
         header: Column {
-            width: grid.width
+            width: grid.width - 12
             spacing: 12
             ListView {
                 objectName: "kugou-curated-row"
@@ -110,8 +111,8 @@ Item {
             required property var modelData
             required property int index
             objectName: "kugou-curated-album-" + index
-            width: grid.cellWidth - 12
-            height: grid.cellHeight - 12
+            width: grid.geometry.cardWidth
+            height: grid.geometry.cardHeight
             onClicked: controller.openGridAlbum(index)
             background: Item {}
             contentItem: Column {

@@ -64,6 +64,12 @@ QVariantMap KugouCategoryTabController::spacing(double width) {
 
 // --- curated albums ---
 
+QVariantMap KugouCuratedTabController::gridGeometry(double width, double textScale) {
+    const auto g = KugouSectionRules::curatedGrid(width, textScale);
+    return {{"columns", g.columns}, {"cellWidth", g.cellWidth}, {"cellHeight", g.cellHeight},
+            {"cardWidth", g.cardWidth}, {"cardHeight", g.cardHeight}};
+}
+
 QString KugouCuratedTabController::view() const {
     const auto& s = state();
     const bool content = !s.perfectionAlbums.isEmpty() || !s.featuredAlbums.isEmpty();

@@ -87,6 +87,8 @@ public:
     Q_INVOKABLE void refresh();
     // The grid was scrolled near its end.
     Q_INVOKABLE void nearEnd();
+    // The grid's columns and cell and card sizes for the grid's width.
+    Q_INVOKABLE static QVariantMap gridGeometry(double width, double textScale = 1.0);
 
 private:
     void openAlbum(const KugouCollectionItem& item);

@@ -1,4 +1,5 @@
 #include "features/kugou_music/presentation/kugou_screen_rules.h"
+#include "features/kugou_music/presentation/kugou_section_rules.h"
 #include "features/kugou_music/presentation/kugou_song_sheet_rules.h"
 #include <QTextBoundaryFinder>
 
@@ -54,4 +55,21 @@ QString KugouScreenRules::normalizeQualityLabel(const QString& label) {
 bool KugouScreenRules::isWebImage(const QString& url) {
     const QString t = url.trimmed();
     return t.startsWith(QLatin1String("http://")) || t.startsWith(QLatin1String("https://"));
+}
+
+QString KugouScreenRules::hubCardImage(const QString& address) {
+    QString a = address.trimmed();
+    if (a.startsWith(QLatin1String("//"))) a.prepend(QLatin1String("https:"));
+    a.replace(QLatin1String("{w}"), QLatin1String("360"))
+        .replace(QLatin1String("{h}"), QLatin1String("360"))
+        .replace(QLatin1String("{f}"), QLatin1String("jpg"))
+        .replace(QLatin1String("{size}"), QLatin1String("360"));
+    return KugouSectionRules::imageSource(a);
+}
+
+QVariantMap KugouScreenRules::hubCardCover(const QString& title, const QString& address) {
+    const auto [start, end] = KugouSectionRules::generatedColors(title);
+    const auto argb = [](quint32 c) { return QColor::fromRgba(c).name(QColor::HexArgb); };
+    return {{"image", hubCardImage(address)}, {"startColor", argb(start)}, {"endColor", argb(end)},
+            {"textColor", argb(0xFFF7F2EB)}};
 }

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QObject>
 #include <QVariantList>
+#include <QVariantMap>
 #include <qqmlregistration.h>
 
 // The small rules the Kugou screens' QML asks for: the playing bars, the
@@ -34,4 +35,8 @@ public:
     Q_INVOKABLE static QString avatarText(const QString& text);
     Q_INVOKABLE static QString normalizeQualityLabel(const QString& label);
     Q_INVOKABLE static bool isWebImage(const QString& url);
+    // A favourites hub card's cover: the picture it may show ("//" given https, the size
+    // templates filled in, else empty) and the generated cover's colours, fixed by the name.
+    Q_INVOKABLE static QVariantMap hubCardCover(const QString& title, const QString& address);
+    static QString hubCardImage(const QString& address);
 };

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 #include <algorithm>
+#include <cmath>
 
 const QStringList& KugouSectionRules::tabIds() {
     static const QStringList ids{QStringLiteral("recommend"), QStringLiteral("category"), QStringLiteral("curated"),
@@ -143,4 +144,16 @@ bool KugouSectionRules::shouldDefaultExpand(const KugouFeaturedAlbumTagGroupDto&
     for (int i = 0; i < kCollapsedTagCount; ++i) firstIds << group.tags.at(i).tagId;
     const QStringList chosen = selectedOf(selection, group.typeId);
     return std::any_of(chosen.begin(), chosen.end(), [&](const QString& id) { return !firstIds.contains(id); });
+}
+
+KugouSectionRules::CuratedGrid KugouSectionRules::curatedGrid(double width, double textScale) {
+    CuratedGrid g;
+    const double w = std::max(0.0, width);
+    g.columns = std::max(2, int(std::ceil(w / kCuratedMaxCell)));
+    g.cellWidth = w / g.columns;
+    g.cardWidth = std::max(0.0, g.cellWidth - kCuratedGap);
+    const double scale = textScale > 0 ? textScale : 1.0;
+    g.cardHeight = g.cardWidth + 16 + 1.2 * 12 * scale + 1.2 * 11 * scale;
+    g.cellHeight = g.cardHeight + kCuratedGap;
+    return g;
 }

@@ -53,4 +53,18 @@ struct APP_EXPORT KugouSectionRules {
     // A group with more than 6 tags opens expanded when one of its selected tags lies past the first 6.
     static bool shouldDefaultExpand(const KugouFeaturedAlbumTagGroupDto& group, const KugouTagSelection& selection);
     static constexpr int kCollapsedTagCount = 6;
+
+    // The curated grid: two columns on a phone's width; a wider tab adds columns so a
+    // card stays about a phone's size. A cell is its card plus the gap; the card is as
+    // high as wide plus room for the two lines (12 and 11 points, scaled).
+    struct CuratedGrid {
+        int columns = 2;
+        double cellWidth = 0;
+        double cellHeight = 0;
+        double cardWidth = 0;
+        double cardHeight = 0;
+    };
+    static constexpr double kCuratedGap = 12;
+    static constexpr double kCuratedMaxCell = 236;
+    static CuratedGrid curatedGrid(double width, double textScale = 1.0);
 };

@@ -3,6 +3,8 @@
 #include "core/async/queued_signal_wait.h"
 #include "data/services/streaming/streaming_service_registry.h"
 #include "data/services/streaming/streaming_unavailable.h"
+#include "features/kugou_music/application/kugou_name_lookup.h"
+#include "features/kugou_music/application/kugou_page_requests.h"
 #include "features/kugou_music/data/kugou_auth_service.h"
 #include "features/kugou_music/data/kugou_device_control_service.h"
 #include "features/kugou_music/data/kugou_favorite_operations.h"
@@ -257,4 +259,33 @@ QCoro::Task<> KugouSongSheet::runCreate(QString name) {
     }
     m_creating = false;
     emit playlistPickerChanged();
+}
+
+QCoro::Task<Outcome<>> KugouSongSheet::openSinger(QString, QString, QString singerName) {
+    if (!m_links) co_return StreamingUnavailable::failure();
+    QPointer<KugouSongSheet> self(this);
+    const bool picked = !m_chosenSinger.id.trimmed().isEmpty() || !m_chosenSinger.name.trimmed().isEmpty();
+    KugouPageRequests::Singer singer{picked ? m_chosenSinger.id.trimmed() : QString(),
+                                     picked ? m_chosenSinger.name.trimmed() : singerName.trimmed(),
+                                     picked ? m_chosenSinger.imageUrl : QString(), QString()};
+    if (singer.id.isEmpty() && !singer.name.isEmpty()) {
+        // Without an id the singer is found by the name.
+        const auto hit = co_await KugouNameLookup::findSinger(&m_links->home, singer.name);
+        if (!self) co_return Failure{OutcomeKind::Cancelled, QString()};
+        if (hit) singer = {hit->id, hit->name, hit->image.isEmpty() ? singer.image : hit->image, QString()};
+    }
+    co_return KugouPageRequests::open(m_pages ? m_pages() : nullptr, KugouPageRequests::singer(singer));
+}
+
+QCoro::Task<Outcome<>> KugouSongSheet::openAlbum(QString, QString, QString albumName, QString singerName) {
+    if (!m_links) co_return StreamingUnavailable::failure();
+    QPointer<KugouSongSheet> self(this);
+    KugouPageRequests::Album album{.title = albumName.trimmed(), .singer = singerName.trimmed()};
+    if (!album.title.isEmpty()) {
+        // Without an id the album is found by its name (and singer, where several share it).
+        const auto hit = co_await KugouNameLookup::findAlbum(&m_links->home, album.title, album.singer);
+        if (!self) co_return Failure{OutcomeKind::Cancelled, QString()};
+        if (hit) album = {hit->id, hit->name, hit->cover, hit->singer, hit->publishTime, hit->quality, hit->intro, QString()};
+    }
+    co_return KugouPageRequests::open(m_pages ? m_pages() : nullptr, KugouPageRequests::album(album));
 }

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <qqmlregistration.h>
@@ -21,6 +22,7 @@ class KugouRuntimeConfig;
 class KugouSongLoginWindow;
 class QJSEngine;
 class QQmlEngine;
+class StreamingPageRoad;
 
 // A Kugou song's "more" sheet, opened by the app's searches, recent plays and
 // favourites: the player's queue, the favourite, an own playlist (with its
@@ -64,6 +66,12 @@ public:
     // Ends when the sheet (and a singer picker it opened) closes: the caller's
     // entry chosen (singer, album, remove) or empty. Rows of its own run on.
     QCoro::Task<Outcome<QString>> showSongActionSheet(StreamingSongSheetRequest request) override;
+    // The singer's (the one the picker chose, when it did) and the album's pages, found by
+    // the name first; a name that finds nothing ends with the hint of the missing id.
+    QCoro::Task<Outcome<>> openSinger(QString songId, QString title, QString singerName) override;
+    QCoro::Task<Outcome<>> openAlbum(QString songId, QString title, QString albumName, QString singerName) override;
+    // Where the pages open (the service's road, once the registry gave it).
+    void usePages(std::function<StreamingPageRoad*()> road) { m_pages = std::move(road); }
 
     bool open() const { return m_open; }
     QString title() const;
@@ -114,6 +122,7 @@ private:
     QCoro::Task<KugouPlatformClient::Result<QList<KugouMinePlaylistDto>>> loadPickerPlaylists();
 
     std::unique_ptr<Links> m_links;
+    std::function<StreamingPageRoad*()> m_pages;
     StreamingSongSheetRequest m_request;
     QList<KugouSongSingerDto> m_singers;
     bool m_open = false;
