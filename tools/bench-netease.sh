@@ -2,7 +2,9 @@
 # NetEase Cloud Music benchmark: a 2,000-song hand-over against a 25-song one
 # (time to the first batch at the fake player, peak memory) and the GUI
 # thread's longest stall over a new OpenAPI client's first ten requests
-# against ten warm ones, inside a private network namespace; prints both ratios.
+# against ten warm ones, and the playlist page's late pages of a 10,000-song
+# playlist against a 100-song one (with its memory after 100 pages), inside a
+# private network namespace; prints the ratios.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build-tests}"

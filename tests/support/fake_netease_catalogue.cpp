@@ -158,7 +158,7 @@ void FakeNetEaseCatalogue::install() {
         const QJsonObject biz =
             QJsonDocument::fromJson(FakeNetEaseOpenApi::queryOf(r).value(u"bizContent").toString().toUtf8()).object();
         const QString id = biz.value(u"playlistId").toString();
-        if (holdSongsOf.remove(id)) return FakeReply::hold();
+        if (holdSongsOf.remove(id)) return FakeReply::hang();
         if (failSongsOf.remove(id)) return FakeReply::json(R"({"code":500,"message":"list down"})");
         return api.answer(r, songPage);
     });

@@ -2,8 +2,15 @@
 // against a 25-song one (time to the first batch at the player, peak memory),
 // and the GUI thread's longest stall over the first ten OpenAPI requests of a
 // new client against ten more of a warm one, each against the fake player and
-// OpenAPI on loopback. Figures are printed, never asserted.
+// OpenAPI on loopback; the playlist page's hundredth page of a 10,000-song
+// playlist against the only page of a 100-song one (request to rows shown),
+// and its memory after 100 pages against one. Figures are printed, never asserted.
 #include "bench_probes.h"
+#include "features/netease_music/netease_music_service.h"
+#include "features/netease_music/presentation/netease_music_screens.h"
+#include "features/netease_music/presentation/netease_playlist_detail_controller.h"
+#include "netease_catalogue_stage.h"
+#include "providers/music_provider.h"
 #include "features/netease_music/data/netease_device_control.h"
 #include "features/netease_music/data/netease_open_api_library.h"
 #include "netease_open_api_stage.h"
@@ -78,6 +85,68 @@ private slots:
                     "peak growth 2000 %lld KiB vs 25 %lld KiB (medians of 7)\n",
                     qlonglong(l), qlonglong(s), qPrintable(benchRatio(l, s)), qlonglong(benchMedian(longKib)),
                     qlonglong(benchMedian(shortKib)));
+    }
+
+    void aLongPlaylistPagesOnAsFastAsAShortOne() {
+        if (qEnvironmentVariableIntValue("VSN_BENCH") != 1) QSKIP("benchmark: run with VSN_BENCH=1");
+        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
+        NetEaseCatalogueStage stage;
+        QVERIFY(stage.start());
+        NeteaseMusicService service;
+        service.useOpenApi(*stage.fixture.api, stage.settings, stage.fixture.clock);
+        service.openApiClient()->useTlsConfigurationForLoopback(FakeTlsPlatform::clientConfiguration());
+        service.openApiClient()->updateDeviceLoginAccessTokenFromResponse({{u"access_token"_qs, u"T"_qs}});
+        MusicProvider music{stage.fixture.clock};
+        NetEaseMusicScreens screens(&service, &music);
+        stage.catalogue.playlistSongs.insert(u"big"_qs, FakeNetEaseCatalogue::tenThousandSongs());
+        stage.catalogue.playlistSongs.insert(u"small"_qs, FakeNetEaseCatalogue::songs(u"s"_qs, 100));
+        const QString songsPath = u"/openapi/music/basic/playlist/song/list/get/v3"_qs;
+        // From the page's request reaching the OpenAPI to its rows in the list, in microseconds.
+        QElapsedTimer sinceRequest;
+        QObject::connect(&stage.openApi, &FakeTlsPlatform::requestReceived, [&](const RecordedRequest& r) {
+            if (r.path == songsPath) sinceRequest.start();
+        });
+        const auto open = [&](const QString& id) {
+            auto c = std::make_unique<NetEasePlaylistDetailController>();
+            c->setScreens(&screens);
+            c->setCard({{u"id"_qs, id}, {u"title"_qs, id}, {u"resourceType"_qs, u"playlist"_qs}});
+            return c;
+        };
+        const auto awaitRows = [&](NetEasePlaylistDetailController& c, int rows) {
+            qint64 shownUs = -1;
+            const auto seen = QObject::connect(&c, &NetEasePlaylistDetailController::changed, [&] {
+                if (shownUs < 0 && c.songCount() >= rows) shownUs = sinceRequest.nsecsElapsed() / 1000;
+            });
+            BenchProbes::runUntil([&] { return c.songCount() >= rows && !c.loading() && !c.loadingMore(); }, 60'000);
+            QObject::disconnect(seen);
+            return shownUs;
+        };
+        QList<qint64> shortUs;
+        for (int run = 0; run < 11; ++run) {
+            auto c = open(u"small"_qs);
+            c->start();
+            const qint64 us = awaitRows(*c, 100);
+            if (run > 0) shortUs << us;
+        }
+        auto big = open(u"big"_qs);
+        big->start();
+        awaitRows(*big, 100);
+        const qint64 afterOneKib = BenchProbes::residentKib();
+        QList<qint64> firstUs, lastUs;
+        for (int page = 2; page <= 100; ++page) {
+            big->loadMore();
+            const qint64 us = awaitRows(*big, page * 100);
+            if (page <= 11) firstUs << us;
+            if (page > 90) lastUs << us;
+        }
+        const qint64 afterHundredKib = BenchProbes::residentKib();
+        const qint64 s = benchMedian(shortUs), early = benchMedian(firstUs), late = benchMedian(lastUs);
+        std::printf("BENCH netease playlist page to rows: pages 91-100 of 10000 songs %lld us, pages 2-11 %lld us, "
+                    "the one page of 100 songs %lld us: %sx (late vs short), %sx (late vs early); "
+                    "RSS after 100 pages %lld KiB vs after one %lld KiB: %sx (medians of 10)\n",
+                    qlonglong(late), qlonglong(early), qlonglong(s), qPrintable(benchRatio(late, s)),
+                    qPrintable(benchRatio(late, early)), qlonglong(afterHundredKib), qlonglong(afterOneKib),
+                    qPrintable(benchRatio(afterHundredKib, afterOneKib)));
     }
 
     void firstRequestsStallTheGuiNoLongerThanWarmOnes() {

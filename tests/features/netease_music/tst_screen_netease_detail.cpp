@@ -2,9 +2,11 @@
 #include "fake_netease_catalogue.h"
 #include "netease_screen_stage.h"
 #include "presentation/navigation/app_navigator.h"
+#include "presentation/widgets/library/paged_list_model.h"
 #include "providers/toast_utils.h"
 #include "quick_items.h"
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -53,6 +55,14 @@ struct DetailStage : NetEaseScreenStage {
         return out;
     }
     bool shows(const QString& name) { return item(name) && item(name)->isVisible(); }
+    // A drag down from the top of `list` and its release, as a finger pulls it.
+    void pull(QQuickItem* list) {
+        // Below the page's top bar, which lies over the list's top.
+        const QPointF top = list->mapToScene(QPointF(list->width() / 2, list->height() / 4));
+        QTest::mousePress(window, Qt::LeftButton, {}, top.toPoint());
+        for (int i = 1; i <= 12; ++i) QTest::mouseMove(window, (top + QPointF(0, 25 * i)).toPoint(), 16);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, (top + QPointF(0, 300)).toPoint(), 16);
+    }
     // The list scrolled as a flick would leave it.
     void scrollList(const char* method, int index = -1) {
         QQuickItem* list = item(u"netease-playlist-list"_qs);
@@ -144,6 +154,61 @@ private slots:
         QVERIFY(own.waitFor(u"netease-playlist-song-7"_qs, 10'000));
         QVERIFY(!own.shows(u"netease-detail-collect"_qs));
         QCOMPARE(own.openApi.requestCount(kDetailSubedPath), 0);
+    }
+
+    // A pull while the next page is under way loads the list afresh; that page's late answer
+    // is dropped: the rows are the refreshed list's and paging goes on from its first page.
+    void aPullDropsTheNextPageUnderWay() {
+        DetailStage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.resizeTo(QSize(420, 860)));
+        s.catalogue.playlistSongs.insert(u"pull"_qs, FakeNetEaseCatalogue::songs(u"old"_qs, 250));
+        QQuickItem* page = s.openPlaylist(u"pull"_qs, u"Pulled"_qs);
+        QVERIFY(page);
+        auto* model = qvariant_cast<PagedListModel*>(s.controllerOf(page)->property("model"));
+        QVERIFY(model);
+        QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(), 100, 10'000);
+
+        s.catalogue.holdSongsOf.insert(u"pull"_qs);
+        s.scrollList("positionViewAtEnd");
+        QTRY_COMPARE_WITH_TIMEOUT(s.openApi.heldCount(), 1, 10'000);
+        QCOMPARE(s.offsetsAsked(u"pull"_qs), (QList<int>{0, 100}));
+        QVERIFY(s.controllerOf(page)->property("loadingMore").toBool());
+
+        // The list changed meanwhile; the pull, as a finger drags the list's top down.
+        s.catalogue.playlistSongs.insert(u"pull"_qs, FakeNetEaseCatalogue::songs(u"fresh"_qs, 150));
+        // Back at the very top, the top margin under the bar included.
+        QQuickItem* list = s.item(u"netease-playlist-list"_qs);
+        s.scrollList("positionViewAtBeginning");
+        list->setProperty("contentY", list->property("originY").toReal() - list->property("topMargin").toReal());
+        QTRY_VERIFY(list->property("atYBeginning").toBool());
+        QVERIFY(QTest::qWaitFor([&] {
+            if (s.offsetsAsked(u"pull"_qs).size() > 2) return true;
+            if (!list->property("moving").toBool()) s.pull(list);
+            return QTest::qWaitFor([&] { return s.offsetsAsked(u"pull"_qs).size() > 2; }, 3'000);
+        }, 20'000));
+        QCOMPARE(s.offsetsAsked(u"pull"_qs), (QList<int>{0, 100, 0}));
+        QTRY_COMPARE_WITH_TIMEOUT(model->rowAt(0).value(u"name"_qs).toString(), u"Song fresh1"_qs, 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.controllerOf(page)->property("loading").toBool(), 10'000);
+        QCOMPARE(model->rowCount(), 100);
+
+        // The held page answers now, with the old list's songs 101 to 200.
+        QJsonArray late;
+        const QJsonArray old = FakeNetEaseCatalogue::songs(u"old"_qs, 200);
+        for (int i = 100; i < 200; ++i) late.append(old.at(i));
+        const QJsonObject stale{{u"code"_qs, 200}, {u"data"_qs, QJsonObject{{u"records"_qs, late}}}};
+        s.openApi.releaseHeld(FakeReply::json(QJsonDocument(stale).toJson()));
+        // The next page goes on from the refreshed first page's end: the fresh list's last 50.
+        QVERIFY(QTest::qWaitFor([&] {
+            if (s.offsetsAsked(u"pull"_qs).size() > 3) return true;
+            s.scrollList("positionViewAtEnd");
+            return QTest::qWaitFor([&] { return s.offsetsAsked(u"pull"_qs).size() > 3; }, 3'000);
+        }, 20'000));
+        QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(), 150, 10'000);
+        QCOMPARE(s.offsetsAsked(u"pull"_qs), (QList<int>{0, 100, 0, 100}));
+        for (int i = 0; i < model->rowCount(); ++i)
+            QCOMPARE(model->rowAt(i).value(u"name"_qs).toString(), u"Song fresh%1"_qs.arg(i + 1));
+        QVERIFY(!s.controllerOf(page)->property("hasMore").toBool());
     }
 
     // A failed first page over nothing shows the error and retry; retry loads.

@@ -3,6 +3,7 @@
 #include "fake_netease_catalogue.h"
 #include "netease_screen_stage.h"
 #include "presentation/navigation/app_navigator.h"
+#include "presentation/screens/search/search_results_controller.h"
 #include "providers/device_settings_provider.h"
 #include "providers/toast_utils.h"
 #include "quick_items.h"
@@ -168,7 +169,7 @@ private slots:
 
     // Each opener pressed where it is drawn lands on its page: the recent
     // list's "view artist" and "view album", the hub's album card and the
-    // Search tab's album row; a search hit's sheet also queues the song.
+    // Search tab's album row, and its "View More" list's; a search hit's sheet also queues the song.
     void theOpenersLandOnTheirPages() {
         DetailPagesStage s;
         s.favorites.recent.append({.recordId = 1, .name = u"Blue Hit 0"_qs, .sourcePlatform = u"netease"_qs, .album = u"City Nights"_qs});
@@ -213,7 +214,9 @@ private slots:
         QCOMPARE(s.openApi.bizContents(FakeNetEaseAlbumArtist::kAlbumPath).last().value(u"albumId"_qs).toString(), u"al80"_qs);
         QVERIFY(s.leave(u"netease-detail-back"_qs, u"netease-album-page"_qs));
 
-        // The Search tab's NetEase album row.
+        // The Search tab's NetEase album row; three albums found, the third shown only behind "View More".
+        s.albumArtist.albumSearch.append(FakeNetEaseAlbumArtist::albumRecords(u"alm"_qs, 2, u"Artist 1"_qs).at(0));
+        s.albumArtist.albumSearch.append(FakeNetEaseAlbumArtist::albumRecords(u"alm"_qs, 2, u"Artist 1"_qs).at(1));
         QQuickItem* results = s.searchResults();
         QVERIFY(results);
         QQuickItem* songHit = s.firstHit(results);
@@ -229,7 +232,7 @@ private slots:
         // A press while the list still settles may miss: pressed again while no row shows.
         QQuickItem* albumRow = nullptr;
         const auto albumRowShown = [&] {
-            return (albumRow = neteaseItemNamedFrom(results, u"searchCollectionRow_netease_album_"_qs)) != nullptr;
+            return (albumRow = neteaseItemNamedFrom(results, u"searchCollectionRow_netease_album_al80"_qs)) != nullptr;
         };
         QVERIFY2(QTest::qWaitFor([&] {
                      if (albumRowShown()) return true;
@@ -242,6 +245,21 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(s.item(u"netease-album-title"_qs)->property("text").toString(), u"City Nights"_qs, 10'000);
         QVERIFY(albumAsked(3));
         QCOMPARE(s.openApi.bizContents(FakeNetEaseAlbumArtist::kAlbumPath).last().value(u"albumId"_qs).toString(), u"al80"_qs);
+
+        // The third album, listed only behind "View More", opens its page from there.
+        QVERIFY(s.leave(u"netease-detail-back"_qs, u"netease-album-page"_qs));
+        auto* resultsController = qvariant_cast<SearchResultsController*>(results->property("controller"));
+        QVERIFY(resultsController);
+        const QString moreButton =
+            u"searchResultsMore%1"_qs.arg(resultsController->numberOf(SearchMusicSource::service(u"netease"_qs)));
+        QVERIFY(!neteaseItemNamedFrom(results, u"searchCollectionRow_netease_album_alm2"_qs));
+        QVERIFY(s.open(moreButton, u"searchMoreResultsPage"_qs));
+        QVERIFY(s.waitFor(u"searchMoreCollectionRow_netease_album_alm2"_qs, 10'000));
+        QVERIFY(s.waitClick(u"searchMoreCollectionRow_netease_album_alm2"_qs));
+        QVERIFY(QTest::qWaitFor([&] { return s.settled(u"netease-album-page"_qs); }, 15'000));
+        QTRY_COMPARE_WITH_TIMEOUT(s.item(u"netease-album-title"_qs)->property("text").toString(), u"Album alm2"_qs, 10'000);
+        QVERIFY(albumAsked(4));
+        QCOMPARE(s.openApi.bizContents(FakeNetEaseAlbumArtist::kAlbumPath).last().value(u"albumId"_qs).toString(), u"alm2"_qs);
     }
 };
 

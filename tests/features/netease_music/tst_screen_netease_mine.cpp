@@ -2,8 +2,10 @@
 #include "fake_netease_catalogue.h"
 #include "netease_screen_stage.h"
 #include "presentation/navigation/app_navigator.h"
+#include "providers/device_settings_provider.h"
 #include "quick_items.h"
 #include <QJsonArray>
+#include <algorithm>
 #include <QQuickItem>
 #include <QTest>
 
@@ -88,6 +90,58 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-playlist-song-2"_qs), 10'000);
         QVERIFY(!QuickItems::findVisible(s.item(u"netease-playlist-detail-page"_qs), u"netease-detail-collect"_qs));
         QCOMPARE(s.openApi.requestCount(u"/openapi/music/basic/playlist/subed/get/v2"_qs), 0);
+    }
+
+    // The hub's created and saved playlist cards open the playlist page, as the listener's own
+    // (no collect) and as collected; neither asks the collected state, and closing the page
+    // loads that section of the hub again.
+    void hubPlaylistCardsOpenTheirPages() {
+        const QString subedPath = u"/openapi/music/basic/playlist/subed/get/v2"_qs;
+        MineStage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        s.catalogue.playlistSongs.insert(u"sub1"_qs, FakeNetEaseCatalogue::songs(u"s"_qs, 3));
+        // The hub shows NetEase's tab for a player in Greater China.
+        DeviceSettingsProvider& settings = s.screen.app().deviceSettingsProvider();
+        settings.refreshSettings();
+        QTRY_COMPARE_WITH_TIMEOUT(settings.deviceTimeZoneId().value_or(QString()), u"Asia/Shanghai"_qs, 10'000);
+        QVERIFY(s.waitAndClick(u"home-feature-favorite"_qs));
+        QVERIFY(s.waitAndClick(u"favorites-tab-netease"_qs));
+        QVERIFY(s.waitFor(u"favorites-card-netease_created_playlists-0"_qs, 15'000));
+        QVERIFY(s.waitFor(u"favorites-card-netease_collected_playlists-0"_qs, 15'000));
+        struct HubCard {
+            QString section, listPath, id;
+            bool own;
+        };
+        const QList<HubCard> cards{
+            {u"netease_created_playlists"_qs, u"/openapi/music/basic/playlist/created/get/v2"_qs, u"own1"_qs, true},
+            {u"netease_collected_playlists"_qs, subedPath, u"sub1"_qs, false}};
+        for (const HubCard& c : cards) {
+            const QString card = u"favorites-card-%1-0"_qs.arg(c.section);
+            QVERIFY2(s.waitFor(card, 15'000), qPrintable(card));
+            // The hub's list moved so that the card shows, as a user scrolls to it.
+            QQuickItem* sections = s.item(u"favorites-sections"_qs);
+            QVERIFY(sections);
+            auto* content = qvariant_cast<QQuickItem*>(sections->property("contentItem"));
+            const qreal cardTop = s.item(card)->mapToItem(content, QPointF(0, 0)).y();
+            const qreal most = std::max(0.0, sections->property("contentHeight").toReal() - sections->height());
+            sections->setProperty("contentY", std::clamp(cardTop - sections->height() / 4, 0.0, most));
+            QVERIFY(s.waitAtRest(card));
+            const int listed = s.openApi.requestCount(c.listPath);
+            const int subed = s.openApi.requestCount(subedPath);
+            // Pressed again while the hub still lays out its sections.
+            QVERIFY(s.open(card, u"netease-playlist-detail-page"_qs));
+            QTRY_VERIFY_WITH_TIMEOUT(s.settled(u"netease-playlist-detail-page"_qs), 15'000);
+            QQuickItem* page = s.item(u"netease-playlist-detail-page"_qs);
+            QTRY_VERIFY_WITH_TIMEOUT(QuickItems::findVisible(page, u"netease-playlist-song-2"_qs), 10'000);
+            auto* controller = qvariant_cast<QObject*>(page->property("controller"));
+            QVERIFY(controller);
+            QCOMPARE(controller->property("card").toMap().value(u"id"_qs).toString(), c.id);
+            QCOMPARE(controller->property("collected").toBool(), !c.own);
+            QCOMPARE(QuickItems::findVisible(page, u"netease-detail-collect"_qs) != nullptr, !c.own);
+            QCOMPARE(s.openApi.requestCount(subedPath), subed);
+            QVERIFY(s.leave(u"netease-detail-back"_qs, u"netease-playlist-detail-page"_qs));
+            QTRY_VERIFY_WITH_TIMEOUT(s.openApi.requestCount(c.listPath) > listed, 15'000);
+        }
     }
 
     // The 3rd of five recent songs plays 3, 4, 5, 1, 2 (the older firmware's list play);

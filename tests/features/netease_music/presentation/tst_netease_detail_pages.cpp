@@ -8,6 +8,11 @@
 #include "features/unified_favorites/domain/favorite_records.h"
 #include "features/netease_music/presentation/netease_album_detail_controller.h"
 #include "features/netease_music/presentation/netease_artist_detail_controller.h"
+#include "features/netease_music/presentation/netease_memory_warnings.h"
+#include "features/netease_music/presentation/netease_playlist_detail_controller.h"
+#include "features/netease_music/data/netease_image_cache.h"
+#include "features/netease_music/data/netease_image_fetcher.h"
+#include "data/services/media_sync/cover_palette_extractor.h"
 #include "features/netease_music/presentation/netease_detail_page_rules.h"
 #include "features/netease_music/presentation/netease_music_screens.h"
 #include "features/netease_music/presentation/netease_recommend_tab_controller.h"
@@ -46,6 +51,12 @@ struct DetailStage : NetEaseCatalogueStage {
         c.setScreens(screens.get());
         c.setProperty("localeName", u"en"_qs);
         QObject::connect(&c, &C::toast, [this](const QString& t) { toasts << t; });
+    }
+    // Covers come from the OpenAPI's host standing in for the CDN; their colours from `palette`.
+    void readCovers(CoverPaletteExtractor& palette) {
+        service.useArtworkSettings({openApi.address().toString(), u"https://music.163.com/"_qs});
+        service.imageFetcher()->useTlsConfigurationForLoopback(FakeTlsPlatform::clientConfiguration());
+        screens->usePalette(&palette);
     }
     // The offsets the album's song pages were asked at, in order.
     QList<int> albumOffsets() const {
@@ -289,6 +300,9 @@ private slots:
         tab.tapQuickCard(2);
         QTRY_COMPARE_WITH_TIMEOUT(s.netease.plays().size(), 1, 15'000);
         QCOMPARE(tab.busyQuickKind(), u"fm"_qs);
+        // The refusal has come back once the 800 ms check waits (a busy machine answers late).
+        const qint64 refusedAt = s.fixture.clock.nowMs();
+        QTRY_COMPARE_WITH_TIMEOUT(s.fixture.clock.nextDueMs(), refusedAt + 800, 15'000);
         s.fixture.clock.advance(799);
         QVERIFY(s.toasts.isEmpty());
         s.fixture.clock.advance(1);
@@ -472,6 +486,108 @@ private slots:
         s.service.attachPages(nullptr);
     }
 
+    // Each request of the playlist page has its limit on the page's clock: a first page that
+    // does not come ends the load with the time-out in the page's error (its late answer is
+    // not used), a next page that does not come toasts the failure and is asked again later.
+    void aPlaylistPageThatDoesNotComeEndsAtItsLimit_data() {
+        QTest::addColumn<bool>("firstPage");
+        QTest::newRow("first page") << true;
+        QTest::newRow("next page") << false;
+    }
+    void aPlaylistPageThatDoesNotComeEndsAtItsLimit() {
+        QFETCH(bool, firstPage);
+        const S en = lookupS(u"en"_qs);
+        const QString songsPath = u"/openapi/music/basic/playlist/song/list/get/v3"_qs;
+        DetailStage s;
+        QVERIFY(s.begin());
+        s.catalogue.playlistSongs.insert(u"slow"_qs, FakeNetEaseCatalogue::songs(u"sl"_qs, 150));
+        NetEasePlaylistDetailController c;
+        s.attach(c);
+        c.setCard({{u"id"_qs, u"slow"_qs}, {u"title"_qs, u"Slow"_qs}, {u"resourceType"_qs, u"playlist"_qs}});
+        if (firstPage) s.catalogue.holdSongsOf.insert(u"slow"_qs);
+        c.start();
+        if (!firstPage) {
+            QTRY_VERIFY_WITH_TIMEOUT(!c.loading() && c.songCount() == 100, 15'000);
+            s.catalogue.holdSongsOf.insert(u"slow"_qs);
+            c.loadMore();
+            QVERIFY(c.loadingMore());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(s.openApi.heldCount(), 1, 15'000);
+        const qint64 limit = firstPage ? NetEasePlaylistDetailController::kFirstPageLimitMs
+                                       : NetEasePlaylistDetailController::kNextPageLimitMs;
+        s.fixture.clock.advance(limit - 1);
+        QCOMPARE(firstPage ? c.loading() : c.loadingMore(), true);
+        s.fixture.clock.advance(1);
+        QTRY_VERIFY_WITH_TIMEOUT(!c.loading() && !c.loadingMore(), 5'000);
+        if (firstPage) {
+            QCOMPARE(c.errorText(), en.neteasePlaylistLoadFailed(en.neteasePlaylistSongsLoadTimeout()));
+            QCOMPARE(c.songCount(), 0);
+        } else {
+            QCOMPARE(s.toasts, QStringList{en.loadFailed()});
+            QCOMPARE(c.songCount(), 100);
+        }
+        // The late answer changes nothing; a retry, or the next scroll, asks again and shows the songs.
+        const QJsonObject late{{u"code"_qs, 200},
+                               {u"data"_qs, QJsonObject{{u"records"_qs, FakeNetEaseCatalogue::songs(u"late"_qs, 3)}}}};
+        s.openApi.releaseHeld(FakeReply::json(QJsonDocument(late).toJson()));
+        if (firstPage) c.reload();
+        else c.loadMore();
+        QTRY_VERIFY_WITH_TIMEOUT(!c.loading() && !c.loadingMore() && c.songCount() == (firstPage ? 100 : 150), 15'000);
+        QVERIFY(c.errorText().isEmpty());
+        for (int i = 0; i < c.songCount(); ++i)
+            QCOMPARE(c.model()->rowAt(i).value(u"name"_qs).toString(), u"Song sl%1"_qs.arg(i + 1));
+        QList<int> offsets;
+        for (const QJsonObject& b : s.openApi.bizContents(songsPath)) offsets << b.value(u"offset").toInt();
+        QCOMPARE(offsets, firstPage ? (QList<int>{0, 0}) : (QList<int>{0, 100, 100}));
+    }
+
+    // The cover's colours and bytes the playlist page read are let go on a memory warning (the
+    // window told to let go of its pictures too) and when the page goes.
+    void aPlaylistPageLetsGoOfItsPicturesOnAMemoryWarningAndWhenItGoes() {
+        DetailStage s;
+        QVERIFY(s.begin());
+        CoverPaletteExtractor palette(s.fixture.clock);
+        s.readCovers(palette);
+        NetEaseImageCache* covers = s.service.imageCache();
+        QVERIFY(covers);
+        s.catalogue.playlistSongs.insert(u"pic"_qs, FakeNetEaseCatalogue::songs(u"pc"_qs, 3));
+        const QVariantMap card{{u"id"_qs, u"pic"_qs}, {u"title"_qs, u"Pictures"_qs}, {u"resourceType"_qs, u"playlist"_qs},
+                               {u"coverUrl"_qs, s.openApi.serveCover(u"pic"_qs)}};
+        auto c = std::make_unique<NetEasePlaylistDetailController>();
+        s.attach(*c);
+        QSignalSpy released(c.get(), &NetEasePlaylistDetailController::releaseWindowImages);
+        c->setCard(card);
+        c->start();
+        QTRY_COMPARE_WITH_TIMEOUT(c->gradient().size(), 2, 15'000);
+        QVERIFY(covers->count() > 0);
+        QVERIFY(palette.cacheSize() > 0);
+
+        s.screens->memoryWarnings()->raise();
+        QCOMPARE(covers->count(), 0);
+        QCOMPARE(palette.cacheSize(), 0);
+        QCOMPARE(released.count(), 1);
+        // The colours shown stay; a platform's notifier given to the screens is heard the same way.
+        QCOMPARE(c->gradient().size(), 2);
+        NetEaseMemoryWarnings platform;
+        s.screens->useMemoryWarnings(&platform);
+        QCOMPARE(s.screens->memoryWarnings(), &platform);
+        c->setScreens(s.screens.get());
+        platform.raise();
+        QCOMPARE(released.count(), 2);
+
+        // Read again, then the page goes.
+        c->reload();
+        NetEasePlaylistDetailController other;
+        s.attach(other);
+        other.setCard(card);
+        other.start();
+        QTRY_VERIFY_WITH_TIMEOUT(covers->count() > 0 && palette.cacheSize() > 0, 15'000);
+        c.reset();
+        QCOMPARE(covers->count(), 0);
+        QCOMPARE(palette.cacheSize(), 0);
+        s.screens->useMemoryWarnings(nullptr);
+    }
+
     void pinnedHeaderColour_data() {
         QTest::addColumn<QColor>("given");
         QTest::addColumn<QColor>("expected");
@@ -484,6 +600,58 @@ private slots:
         QFETCH(QColor, expected);
         const std::optional<QColor> colour = given.isValid() ? std::optional<QColor>(given) : std::nullopt;
         QCOMPARE(NetEaseDetailPageRules::pinnedHeaderColor(colour), expected);
+    }
+
+    void coverBackground_data() {
+        QTest::addColumn<QList<QColor>>("gradient");
+        QTest::addColumn<QList<QColor>>("expected");
+        const QColor black(Qt::black);
+        QTest::newRow("no colours") << QList<QColor>{} << QList<QColor>{QColor(0xFF242424U), QColor(0xFF101010U), black};
+        QTest::newRow("the first of two") << QList<QColor>{QColor(0xFFFF8040U), QColor(0xFF102030U)}
+                                          << QList<QColor>{QColor(0xFFFF8040U), QColor(0xFF733A1DU), black};
+        QTest::newRow("an invalid colour") << QList<QColor>{QColor()}
+                                           << QList<QColor>{QColor(0xFF242424U), QColor(0xFF101010U), black};
+        QTest::newRow("black stays") << QList<QColor>{black} << QList<QColor>{black, black, black};
+    }
+    void coverBackground() {
+        QFETCH(QList<QColor>, gradient);
+        QFETCH(QList<QColor>, expected);
+        const QList<QColor> got = NetEaseDetailPageRules::coverBackground(gradient);
+        QCOMPARE(got.size(), 3);
+        for (int i = 0; i < 3; ++i) QCOMPARE(got.at(i).rgba(), expected.at(i).rgba());
+    }
+
+    // The album and artist pages draw their cover's colours: the background from the
+    // first, the pinned bar from it too.
+    void theAlbumAndArtistPagesTakeTheirCoversColours_data() {
+        QTest::addColumn<bool>("album");
+        QTest::newRow("album") << true;
+        QTest::newRow("artist") << false;
+    }
+    void theAlbumAndArtistPagesTakeTheirCoversColours() {
+        QFETCH(bool, album);
+        DetailStage s;
+        QVERIFY(s.begin());
+        CoverPaletteExtractor palette(s.fixture.clock);
+        s.readCovers(palette);
+        QVariantMap card = album ? detailAlbumCard(u"al80"_qs) : detailArtistCard(u"ar30"_qs);
+        card.insert(u"coverUrl"_qs, s.openApi.serveCover(album ? u"al80"_qs : u"ar30"_qs));
+        // The album's reply names the same picture.
+        s.albumArtist.albums[u"al80"_qs].picUrl = card.value(u"coverUrl"_qs).toString();
+        NetEaseAlbumDetailController albumPage;
+        NetEaseArtistDetailController artistPage;
+        QObject* c = album ? static_cast<QObject*>(&albumPage) : &artistPage;
+        if (album) s.attach(albumPage);
+        else s.attach(artistPage);
+        QCOMPARE(c->property("background").toList().first().value<QColor>().rgba(), QColor(0xFF242424U).rgba());
+        QCOMPARE(c->property("pinnedColor").value<QColor>().rgba(), QColor(0xFF15191DU).rgba());
+        c->setProperty("card", card);
+        QMetaObject::invokeMethod(c, "start");
+        const auto gradient = [&] { return album ? albumPage.gradient() : artistPage.gradient(); };
+        QTRY_COMPARE_WITH_TIMEOUT(gradient().size(), 2, 15'000);
+        const QColor first = gradient().first().value<QColor>();
+        QCOMPARE(c->property("background").toList().first().value<QColor>().rgba(), first.rgba());
+        QCOMPARE(c->property("pinnedColor").value<QColor>().rgba(), NetEaseDetailPageRules::pinnedHeaderColor(first).rgba());
     }
 
     void aPlayStartsAtTheTappedSongAndGoesRound() {

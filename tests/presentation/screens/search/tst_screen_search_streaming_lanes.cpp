@@ -81,16 +81,22 @@ public:
     QString sourceLabel(const QString&) const override { return QStringLiteral("Fake Group"); }
     QString sourceIcon() const override { return QStringLiteral("#123456 F"); }
     QCoro::Task<Outcome<>> checkUsable() override { co_return Outcome<>{}; }
-    QCoro::Task<Outcome<StreamingSearchPage>> searchPage(StreamingSearchKind kind, QString keyword, int,
+    QCoro::Task<Outcome<StreamingSearchPage>> searchPage(StreamingSearchKind kind, QString keyword, int page,
                                                          int) override {
         log.append(QStringLiteral("search %1 %2").arg(int(kind)).arg(keyword));
+        if (page > 0) log.append(QStringLiteral("search %1 %2 page %3").arg(int(kind)).arg(keyword).arg(page));
         StreamingSearchPage answer;
         if (kind == StreamingSearchKind::Songs) answer.hits = StreamingSearchHits::ofSongs({song("g1"), song("g2")});
-        if (kind == StreamingSearchKind::Albums)
-            answer.hits = {StreamingSearchHit{"ga1", "Grouped Album", "Someone", {}, {}, {},
-                                              QJsonObject{{"id", "ga1"}, {"title", "Grouped Album"}}}};
+        // Three albums, then a further page of one.
+        if (kind == StreamingSearchKind::Albums && page == 0) {
+            answer.hits = {album("ga1", "Grouped Album"), album("ga2", "Second Album"), album("ga3", "Third Album")};
+            answer.nextPage = 1;
+        } else if (kind == StreamingSearchKind::Albums) {
+            answer.hits = {album("ga4", "Further Album")};
+        }
         co_return answer;
     }
+    bool pagesFurther() const override { return true; }
     QCoro::Task<Outcome<>> openAlbum(StreamingSearchHit h) override {
         log.append(QStringLiteral("album ") + h.id);
         co_return Outcome<>{};
@@ -104,6 +110,10 @@ public:
     }
 
 private:
+    // The hit's id is not in its payload: a row that opens must pass the whole hit on.
+    static StreamingSearchHit album(const QString& id, const QString& title) {
+        return StreamingSearchHit{id, title, "Someone", {}, {}, {}, QJsonObject{{"albumId", id}, {"title", title}}};
+    }
     static MusicModel song(const QString& id) {
         MusicModel m{.name = "Grouped " + id, .path = "fakegroup://" + id};
         m.musicId = id;
@@ -273,6 +283,27 @@ private slots:
             return QTest::qWaitFor([&] { return search.log.contains("album ga1"); }, 3000);
         }, 15'000));
         QCOMPARE(search.log.count("album ga1"), 1);
+
+        // Its further albums: a row the search holds and one of a further page open through the service.
+        QQuickItem* more = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            if ((more = findIn(window->contentItem(), "searchMoreResultsPage"))) return true;
+            if (QQuickItem* b = findIn(page, "searchResultsMore5")) press(window, b);
+            return QTest::qWaitFor([&] { return (more = findIn(window->contentItem(), "searchMoreResultsPage")) != nullptr; }, 3000);
+        }, 20'000));
+        QTRY_VERIFY(qAbs(more->mapToScene(QPointF(0, 0)).x()) < 0.5);
+        QTRY_VERIFY(findIn(more, "searchMoreCollectionRow_fakegroup_album_ga4"));
+        QVERIFY(search.log.contains("search 1 blue page 1"));
+        for (const QString id : {QStringLiteral("ga3"), QStringLiteral("ga4")}) {
+            QVERIFY(QTest::qWaitFor([&] {
+                if (search.log.contains("album " + id)) return true;
+                if (QQuickItem* row = findIn(more, "searchMoreCollectionRow_fakegroup_album_" + id)) press(window, row);
+                return QTest::qWaitFor([&] { return search.log.contains("album " + id); }, 3000);
+            }, 15'000));
+            QCOMPARE(search.log.count("album " + id), 1);
+        }
+        press(window, findIn(more, "searchMoreBack"));
+        QTRY_VERIFY(!findIn(window->contentItem(), "searchMoreResultsPage"));
         press(window, findIn(page, "searchResultsTab0"));
 
         // The filter sheet offers it as a tile of its own, between the app's services and Spotify.

@@ -31,12 +31,14 @@ Item {
     }
     Component.onCompleted: controller.start()
 
+    // The cover's colours fading to black, as the controller reads them.
     Rectangle {
+        objectName: "netease-detail-background"
         anchors.fill: parent
         gradient: Gradient {
-            GradientStop { position: 0.0; color: "#2A2F36" }
-            GradientStop { position: 0.45; color: "#0B0D10" }
-            GradientStop { position: 1.0; color: "black" }
+            GradientStop { position: 0.0; color: controller.background[0] }
+            GradientStop { position: 0.55; color: controller.background[1] }
+            GradientStop { position: 1.0; color: controller.background[2] }
         }
     }
 

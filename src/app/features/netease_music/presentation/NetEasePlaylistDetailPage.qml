@@ -39,6 +39,7 @@ Item {
         createdByUser: page.createdByUser
         onToast: text => ToastUtils.show(text)
         onOpenRoute: (route, properties) => page.open(route, properties)
+        onReleaseWindowImages: if (page.Window.window) page.Window.window.releaseResources()
     }
     Component.onCompleted: controller.start()
 

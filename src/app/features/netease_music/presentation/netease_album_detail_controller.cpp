@@ -1,4 +1,5 @@
 #include "features/netease_music/presentation/netease_album_detail_controller.h"
+#include "features/netease_music/presentation/netease_cover_colors.h"
 #include "app_localizations.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
@@ -24,7 +25,8 @@ const QString kAlbumArtistKey = QStringLiteral("artist");
 }  // namespace
 
 NetEaseAlbumDetailController::NetEaseAlbumDetailController(QObject* parent)
-    : QObject(parent), m_songs(new PagedListModel(Rules::songFields(), this)) {
+    : QObject(parent), m_songs(new PagedListModel(Rules::songFields(), this)), m_colors(new NetEaseCoverColors(this)) {
+    connect(m_colors, &NetEaseCoverColors::changed, this, &NetEaseAlbumDetailController::changed);
     m_songs->setPageSize(kPageSongs);
     // The list asks for more only when it nears its end, through loadMore().
     m_songs->setViewMayFetch(false);
@@ -37,6 +39,7 @@ QObject* NetEaseAlbumDetailController::screens() const { return m_screens; }
 void NetEaseAlbumDetailController::setScreens(QObject* screens) {
     if (m_screens == screens) return;
     m_screens = qobject_cast<NetEaseMusicScreens*>(screens);
+    m_colors->useScreens(m_screens);
     m_login.reset();
     m_signedIn = false;
     if (m_screens && m_screens->client() && m_screens->player())
@@ -81,7 +84,13 @@ QVariantMap NetEaseAlbumDetailController::actions() const {
     return NetEaseDetailRows::actions(texts(), NetEaseDetailRows::Kind::album, m_songs->rowCount(), m_collected,
                                       !dailyMode());
 }
-QColor NetEaseAlbumDetailController::pinnedColor() const { return Rules::pinnedHeaderColor(std::nullopt); }
+QColor NetEaseAlbumDetailController::pinnedColor() const { return Rules::pinnedHeaderColor(m_colors->base()); }
+QVariantList NetEaseAlbumDetailController::background() const { return Rules::coverBackgroundStops(m_colors->gradient()); }
+QVariantList NetEaseAlbumDetailController::gradient() const {
+    QVariantList out;
+    for (const QColor& c : m_colors->gradient()) out << c;
+    return out;
+}
 
 QString NetEaseAlbumDetailController::sourceCategory() const {
     return dailyMode() ? QStringLiteral("daily_recommend") : QStringLiteral("album");
@@ -104,6 +113,7 @@ QList<QVariantMap> NetEaseAlbumDetailController::loadedRows() const { return Rul
 void NetEaseAlbumDetailController::start() {
     if (m_started) return;
     m_started = true;
+    m_colors->follow(shownCover());
     reload();
 }
 
@@ -187,6 +197,7 @@ QCoro::Task<> NetEaseAlbumDetailController::loadFirst(quint64 generation) {
     if (const QString creator = d.creator.trimmed(); !creator.isEmpty()) m_artist = creator;
     if (!d.coverUrl.trimmed().isEmpty()) m_cover = d.coverUrl.trimmed();
     if (!d.id.trimmed().isEmpty()) m_albumId = d.id.trimmed();
+    m_colors->follow(shownCover());
     m_nextOffset = kPageSongs;
     m_loadingMore = false;
     m_hasMore = d.songs.size() >= kPageSongs;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <qqmlregistration.h>
 
+class NetEaseCoverColors;
 class NetEaseMusicScreens;
 class NetEaseOpenApiSearch;
 class PagedListModel;
@@ -40,6 +41,8 @@ class APP_EXPORT NetEaseAlbumDetailController : public QObject {
     // The play-all row: its label with the loaded count, the collect control where shown.
     Q_PROPERTY(QVariantMap actions READ actions NOTIFY changed)
     Q_PROPERTY(QColor pinnedColor READ pinnedColor NOTIFY changed)
+    // The background's colours from the cover, top to bottom.
+    Q_PROPERTY(QVariantList background READ background NOTIFY changed)
 public:
     static constexpr int kPageSongs = 80;
 
@@ -62,6 +65,8 @@ public:
     QString shownCover() const;
     QVariantMap actions() const;
     QColor pinnedColor() const;
+    QVariantList background() const;
+    QVariantList gradient() const;
     // The album id the player and the library are told; the category itself without one.
     QString sourceId() const;
     QString sourceCategory() const;
@@ -120,4 +125,5 @@ private:
     QString m_error;
     QString m_title, m_artist, m_cover, m_albumId;
     int m_nextOffset = 0;
+    NetEaseCoverColors* m_colors = nullptr;
 };

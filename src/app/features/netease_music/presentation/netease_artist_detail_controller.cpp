@@ -1,4 +1,5 @@
 #include "features/netease_music/presentation/netease_artist_detail_controller.h"
+#include "features/netease_music/presentation/netease_cover_colors.h"
 #include "app_localizations.h"
 #include "core/async/detached_task.h"
 #include "features/netease_music/data/netease_device_control.h"
@@ -22,7 +23,8 @@ QStringList artistAlbumFields() {
 NetEaseArtistDetailController::NetEaseArtistDetailController(QObject* parent)
     : QObject(parent),
       m_songs(new PagedListModel(ArtistRules::songFields(), this)),
-      m_albums(new PagedListModel(artistAlbumFields(), this)) {
+      m_albums(new PagedListModel(artistAlbumFields(), this)), m_colors(new NetEaseCoverColors(this)) {
+    connect(m_colors, &NetEaseCoverColors::changed, this, &NetEaseArtistDetailController::changed);
     for (PagedListModel* model : {m_songs, m_albums}) {
         model->setPageSize(kPage);
         model->setViewMayFetch(false);
@@ -42,6 +44,7 @@ QObject* NetEaseArtistDetailController::screens() const { return m_screens; }
 void NetEaseArtistDetailController::setScreens(QObject* screens) {
     if (m_screens == screens) return;
     m_screens = qobject_cast<NetEaseMusicScreens*>(screens);
+    m_colors->useScreens(m_screens);
     m_search.reset();
     if (m_screens && m_screens->client() && m_screens->player())
         m_search = std::make_unique<NetEaseOpenApiSearch>(*m_screens->client(), *m_screens->player());
@@ -66,7 +69,15 @@ QString NetEaseArtistDetailController::shownAvatar() const {
 QVariantMap NetEaseArtistDetailController::actions() const {
     return NetEaseDetailRows::actions(texts(), NetEaseDetailRows::Kind::artist, m_songs->rowCount(), false, false);
 }
-QColor NetEaseArtistDetailController::pinnedColor() const { return ArtistRules::pinnedHeaderColor(std::nullopt); }
+QColor NetEaseArtistDetailController::pinnedColor() const { return ArtistRules::pinnedHeaderColor(m_colors->base()); }
+QVariantList NetEaseArtistDetailController::background() const {
+    return ArtistRules::coverBackgroundStops(m_colors->gradient());
+}
+QVariantList NetEaseArtistDetailController::gradient() const {
+    QVariantList out;
+    for (const QColor& c : m_colors->gradient()) out << c;
+    return out;
+}
 QString NetEaseArtistDetailController::sourceId() const {
     const QString id = artistTrimmed(m_card, u"id");
     return id.isEmpty() ? QStringLiteral("artist") : id;
@@ -103,6 +114,7 @@ QList<QVariantMap> NetEaseArtistDetailController::loadedSongRows() const { retur
 void NetEaseArtistDetailController::start() {
     if (m_started) return;
     m_started = true;
+    m_colors->follow(shownAvatar());
     reload();
 }
 
@@ -142,6 +154,7 @@ QCoro::Task<> NetEaseArtistDetailController::loadDetail(quint64 generation, quin
         co_return;
     }
     m_detail = *answer;
+    m_colors->follow(shownAvatar());
     m_error.clear();
     m_nextSongOffset = m_nextAlbumOffset = kPage;
     m_loadingMoreSongs = m_loadingMoreAlbums = false;

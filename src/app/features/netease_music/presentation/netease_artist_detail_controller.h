@@ -11,6 +11,7 @@
 #include <optional>
 #include <qqmlregistration.h>
 
+class NetEaseCoverColors;
 class NetEaseMusicScreens;
 class NetEaseOpenApiSearch;
 class PagedListModel;
@@ -39,6 +40,8 @@ class APP_EXPORT NetEaseArtistDetailController : public QObject {
     // The play-all row: its label with the loaded count (no collect control).
     Q_PROPERTY(QVariantMap actions READ actions NOTIFY changed)
     Q_PROPERTY(QColor pinnedColor READ pinnedColor NOTIFY changed)
+    // The background's colours from the cover, top to bottom.
+    Q_PROPERTY(QVariantList background READ background NOTIFY changed)
 public:
     enum Tab { Songs = 0, Albums = 1 };
     Q_ENUM(Tab)
@@ -62,6 +65,8 @@ public:
     QString shownAvatar() const;
     QVariantMap actions() const;
     QColor pinnedColor() const;
+    QVariantList background() const;
+    QVariantList gradient() const;
     // The artist id the player is told: the card's, else "artist".
     QString sourceId() const;
 
@@ -115,4 +120,5 @@ private:
     int m_nextSongOffset = 0, m_nextAlbumOffset = 0;
     quint64 m_generation = 0;
     QString m_error;
+    NetEaseCoverColors* m_colors = nullptr;
 };

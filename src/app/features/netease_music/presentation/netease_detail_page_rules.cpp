@@ -40,6 +40,18 @@ QColor NetEaseDetailPageRules::pinnedHeaderColor(const std::optional<QColor>& co
                   mix(colour->blue(), target.blue()), mix(colour->alpha(), target.alpha()));
 }
 
+QList<QColor> NetEaseDetailPageRules::coverBackground(const QList<QColor>& gradient) {
+    const QColor top = !gradient.isEmpty() && gradient.first().isValid() ? gradient.first().toRgb() : QColor(0xFF242424U);
+    const auto dim = [](int c) { return int(std::lround(c * 0.45)); };
+    return {top, QColor(dim(top.red()), dim(top.green()), dim(top.blue())), QColor(Qt::black)};
+}
+
+QVariantList NetEaseDetailPageRules::coverBackgroundStops(const QList<QColor>& gradient) {
+    QVariantList out;
+    for (const QColor& c : coverBackground(gradient)) out << c;
+    return out;
+}
+
 QString NetEaseDetailPageRules::toastText(const QString& error) {
     static const QString prefix = QStringLiteral("Exception: ");
     return error.startsWith(prefix) ? error.mid(prefix.size()) : error;

@@ -23,6 +23,10 @@ struct APP_EXPORT NetEaseDetailPageRules {
     static QList<NetEaseQueueCard> rotatedCards(const QList<QVariantMap>& rows, int start);
     // The first gradient colour else the base one, 38 % of the way to near black; a dark grey without either.
     static QColor pinnedHeaderColor(const std::optional<QColor>& colour);
+    // The page's background from its cover's colours, top to bottom: the first colour (a dark grey
+    // without one), that colour 55 % of the way to black, black.
+    static QList<QColor> coverBackground(const QList<QColor>& gradient);
+    static QVariantList coverBackgroundStops(const QList<QColor>& gradient);
     // An error's text as a toast shows it, without a leading "Exception: ".
     static QString toastText(const QString& error);
     // Every row a list holds, in order.

@@ -1,4 +1,5 @@
 #include "features/netease_music/presentation/netease_music_screens.h"
+#include "features/netease_music/presentation/netease_memory_warnings.h"
 #include "data/services/streaming/streaming_service_registry.h"
 #include "features/netease_music/application/netease_mine_provider.h"
 #include "features/netease_music/application/netease_music_home_provider.h"
@@ -26,7 +27,15 @@ NetEaseMusicScreens* NetEaseMusicScreens::create(QQmlEngine*, QJSEngine*) {
 }
 
 NetEaseMusicScreens::NetEaseMusicScreens(NeteaseMusicService* service, const MusicProvider* music, QObject* parent)
-    : QObject(parent), m_service(service), m_music(music) {}
+    : QObject(parent), m_service(service), m_music(music), m_ownWarnings(new NetEaseMemoryWarnings(this)),
+      m_memoryWarnings(m_ownWarnings) {}
+
+NetEaseMemoryWarnings* NetEaseMusicScreens::memoryWarnings() const {
+    return m_memoryWarnings ? m_memoryWarnings.data() : m_ownWarnings;
+}
+void NetEaseMusicScreens::useMemoryWarnings(NetEaseMemoryWarnings* warnings) {
+    m_memoryWarnings = warnings ? warnings : m_ownWarnings;
+}
 
 NetEaseMusicScreens::~NetEaseMusicScreens() = default;
 

@@ -23,6 +23,7 @@ class NetEaseSongActions;
 class NetEaseSongSheet;
 class NetEaseFavoriteLibrary;
 class NetEaseImageCache;
+class NetEaseMemoryWarnings;
 class CoverPaletteExtractor;
 class PreferencesPlugin;
 class QJSEngine;
@@ -66,6 +67,9 @@ public:
     NetEaseImageCache* imageCache() const;
     CoverPaletteExtractor* palette() const { return m_palette; }
     void usePalette(CoverPaletteExtractor* palette) { m_palette = palette; }
+    // The system's memory warnings; its own, which never fire, until a platform's is given.
+    NetEaseMemoryWarnings* memoryWarnings() const;
+    void useMemoryWarnings(NetEaseMemoryWarnings* warnings);
     // A signed-in view's own home and mine state.
     std::unique_ptr<NetEaseMusicHomeProvider> createHomeProvider(QObject* parent) const;
     std::unique_ptr<NetEaseMineProvider> createMineProvider(QObject* parent) const;
@@ -85,5 +89,7 @@ private:
     SearchPlayCommands* m_searchPlay = nullptr;
     PreferencesPlugin* m_store = nullptr;
     CoverPaletteExtractor* m_palette = nullptr;
+    NetEaseMemoryWarnings* m_ownWarnings = nullptr;
+    QPointer<NetEaseMemoryWarnings> m_memoryWarnings;
     std::unique_ptr<NetEaseHomeSongs> m_quickSongs;
 };

@@ -2,18 +2,29 @@
 #include "app_localizations.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
+#include "core/async/timed_task.h"
+#include "data/services/media_sync/cover_palette_extractor.h"
+#include "features/netease_music/data/netease_image_cache.h"
 #include "features/netease_music/data/netease_device_control.h"
 #include "features/netease_music/data/netease_mine_data.h"
 #include "features/netease_music/data/netease_song_actions.h"
 #include "features/netease_music/presentation/netease_cover_colors.h"
 #include "features/netease_music/presentation/netease_detail_rows.h"
 #include "features/netease_music/presentation/netease_detail_song_sheet.h"
+#include "features/netease_music/presentation/netease_memory_warnings.h"
 #include "features/netease_music/presentation/netease_music_screens.h"
 #include "features/netease_music/presentation/netease_song_sheet.h"
 #include "providers/music_provider.h"
 #include <QDebug>
 
 namespace {
+// The task's answer, or none once `ms` passed on the page's clock (no clock: no limit).
+template <class T>
+QCoro::Task<std::optional<T>> playlistWithin(Clock* clock, QCoro::Task<T> task, qint64 ms) {
+    if (!clock) co_return std::optional<T>(co_await std::move(task));
+    co_return co_await Async::withTimeout(std::move(task), *clock, ms);
+}
+
 const QStringList kPlaylistRowFields{u"id"_qs,   u"name"_qs,     u"artist"_qs, u"coverUrl"_qs,
                                      u"isLiked"_qs, u"isVip"_qs, u"heart"_qs,  u"tags"_qs};
 }  // namespace
@@ -55,13 +66,30 @@ NetEasePlaylistDetailController::NetEasePlaylistDetailController(QObject* parent
     connect(m_colors, &NetEaseCoverColors::changed, this, &NetEasePlaylistDetailController::changed);
 }
 
-NetEasePlaylistDetailController::~NetEasePlaylistDetailController() { ++m_generation; }
+NetEasePlaylistDetailController::~NetEasePlaylistDetailController() {
+    // Answers still under way are dropped; the page's pictures go with it.
+    ++m_generation;
+    releaseImageCaches();
+}
 
 QObject* NetEasePlaylistDetailController::screens() const { return m_screens; }
 void NetEasePlaylistDetailController::setScreens(QObject* screens) {
     m_screens = screens;
     m_colors->useScreens(services());
+    disconnect(m_memoryLow);
+    if (NetEaseMemoryWarnings* warnings = services() ? services()->memoryWarnings() : nullptr)
+        m_memoryLow = connect(warnings, &NetEaseMemoryWarnings::memoryLow, this, [this] {
+            releaseImageCaches();
+            emit releaseWindowImages();
+        });
     emit changed();
+}
+
+void NetEasePlaylistDetailController::releaseImageCaches() {
+    NetEaseMusicScreens* screens = services();
+    if (!screens) return;
+    if (CoverPaletteExtractor* palette = screens->palette()) palette->clearCache();
+    if (NetEaseImageCache* covers = screens->imageCache()) covers->clear();
 }
 NetEaseMusicScreens* NetEasePlaylistDetailController::services() const {
     return qobject_cast<NetEaseMusicScreens*>(m_screens.data());
@@ -173,11 +201,16 @@ QCoro::Task<> NetEasePlaylistDetailController::loadFirst(quint64 generation) {
         co_return;
     }
     const QString id = m_card.value(u"id"_qs).toString().trimmed();
-    const auto page = co_await data->getPlaylistSongsPage(id, 0, {m_card.value(u"coverUrl"_qs).toString(),
-                                                                  m_card.value(u"subtitle"_qs).toString(),
-                                                                  m_card.value(u"title"_qs).toString()});
+    const S s = NetEaseMusicScreens::textsFor(m_localeName);
+    const auto answer = co_await playlistWithin(services()->clock(),
+                                                data->getPlaylistSongsPage(id, 0, {m_card.value(u"coverUrl"_qs).toString(),
+                                                                                   m_card.value(u"subtitle"_qs).toString(),
+                                                                                   m_card.value(u"title"_qs).toString()}),
+                                                kFirstPageLimitMs);
     if (!self || generation != m_generation) co_return;
     m_loading = false;
+    const NetEasePlaylistDetailData::Detail page =
+        answer ? *answer : NetEasePlaylistDetailData::Detail::failure(s.neteasePlaylistSongsLoadTimeout());
     if (!page) {
         m_error = NetEaseMusicScreens::textsFor(m_localeName).neteasePlaylistLoadFailed(page.error());
         emit changed();
@@ -185,7 +218,6 @@ QCoro::Task<> NetEasePlaylistDetailController::loadFirst(quint64 generation) {
     }
     const NetEasePlaylistPaging::Step step = NetEasePlaylistPaging::first(*page);
     QList<QVariantMap> rows;
-    const S s = NetEaseMusicScreens::textsFor(m_localeName);
     for (int i = 0; i < step.kept.size(); ++i)
         rows << NetEaseDetailRows::row(s, step.kept.at(i), NetEaseDetailRows::Kind::playlist, i);
     m_model->replaceAll(rows, step.hasMore);
@@ -202,10 +234,16 @@ QCoro::Task<> NetEasePlaylistDetailController::loadMetadata(quint64 generation) 
     NetEasePlaylistDetailData* data = services() ? services()->playlistDetails() : nullptr;
     if (!data) co_return;
     const QString id = m_card.value(u"id"_qs).toString().trimmed();
-    const auto header = co_await data->getPlaylistMetadata(id, {m_card.value(u"coverUrl"_qs).toString(),
-                                                                m_card.value(u"subtitle"_qs).toString(),
-                                                                m_card.value(u"title"_qs).toString()});
+    const auto answer = co_await playlistWithin(services()->clock(),
+                                                data->getPlaylistMetadata(id, {m_card.value(u"coverUrl"_qs).toString(),
+                                                                               m_card.value(u"subtitle"_qs).toString(),
+                                                                               m_card.value(u"title"_qs).toString()}),
+                                                kHeaderLimitMs);
     if (!self || generation != m_generation) co_return;
+    const NetEasePlaylistDetailData::Detail header =
+        answer ? *answer
+               : NetEasePlaylistDetailData::Detail::failure(
+                     NetEaseMusicScreens::textsFor(m_localeName).neteasePlaylistMetadataLoadTimeout());
     if (!header) {
         qDebug().noquote() << u"[NetEasePlaylistDetail] header load failed:"_qs << header.error();
         co_return;
@@ -232,10 +270,17 @@ QCoro::Task<> NetEasePlaylistDetailController::loadNext(quint64 generation, int 
     QPointer<NetEasePlaylistDetailController> self = this;
     NetEasePlaylistDetailData* data = services() ? services()->playlistDetails() : nullptr;
     if (!data) co_return;
-    const auto page = co_await data->getPlaylistSongsPage(playlistId(), offset, known());
+    const auto answer = co_await playlistWithin(services()->clock(),
+                                                data->getPlaylistSongsPage(playlistId(), offset, known()),
+                                                kNextPageLimitMs);
     if (!self || generation != m_generation) co_return;
     m_loadingMore = false;
+    const NetEasePlaylistDetailData::Detail page =
+        answer ? *answer
+               : NetEasePlaylistDetailData::Detail::failure(
+                     NetEaseMusicScreens::textsFor(m_localeName).neteasePlaylistMoreSongsLoadTimeout());
     if (!page) {
+        qDebug().noquote() << u"[NetEasePlaylistDetail] next page failed:"_qs << page.error();
         emit toast(NetEaseMusicScreens::textsFor(m_localeName).loadFailed());
         emit changed();
         co_return;
@@ -270,9 +315,12 @@ QCoro::Task<> NetEasePlaylistDetailController::refreshCollected(quint64 generati
         emit changed();
         co_return;
     }
-    const auto state = co_await mine->getDetailCollectedState(id, u"playlist"_qs, shownTitle());
-    if (!self || generation != m_generation || !state) co_return;
-    m_collect->setCollected(*state);
+    // A late or failed answer leaves the state as it was.
+    const auto state = co_await playlistWithin(services()->clock(),
+                                               mine->getDetailCollectedState(id, u"playlist"_qs, shownTitle()),
+                                               kCollectedLimitMs);
+    if (!self || generation != m_generation || !state || !*state) co_return;
+    m_collect->setCollected(**state);
     emit changed();
 }
 

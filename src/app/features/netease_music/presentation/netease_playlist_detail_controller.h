@@ -62,6 +62,11 @@ public:
     static constexpr int kLoadMoreDistance = 260;
     static constexpr int kPinSlack = 8;
     static constexpr qint64 kPlayCheckMs = 800;
+    // How long the page waits for each of its requests.
+    static constexpr qint64 kFirstPageLimitMs = 20'000;
+    static constexpr qint64 kHeaderLimitMs = 12'000;
+    static constexpr qint64 kNextPageLimitMs = 20'000;
+    static constexpr qint64 kCollectedLimitMs = 12'000;
 
     explicit NetEasePlaylistDetailController(QObject* parent = nullptr);
     ~NetEasePlaylistDetailController() override;
@@ -106,8 +111,12 @@ signals:
     void changed();
     void toast(const QString& text);
     void openRoute(const QString& route, const QVariantMap& properties);
+    // Memory runs low: the window lets go of the pictures it decoded as well.
+    void releaseWindowImages();
 
 private:
+    // Frees the memory of the covers' colours and of NetEase's cover bytes; the app's other pictures stay.
+    void releaseImageCaches();
     void requestPage(int offset, quint64 generation);
     QCoro::Task<> loadFirst(quint64 generation);
     QCoro::Task<> loadMetadata(quint64 generation);
@@ -137,4 +146,5 @@ private:
     int m_nextOffset = 0;
     quint64 m_generation = 0;
     QSet<QString> m_loadedIds;
+    QMetaObject::Connection m_memoryLow;
 };

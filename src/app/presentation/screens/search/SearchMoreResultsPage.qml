@@ -171,6 +171,7 @@ FocusScope {
             hoverColor: page.boxColor
             // A library hit opens the library's page; a streaming service's pages come with that service.
             onClicked: {
+                if (row.streaming === true) controller.openCollection(row.key)
                 if (row.local !== true) return
                 page.actionKey = row.key
                 if (kind === 1) detailRoutes.openAlbum(row)

@@ -114,9 +114,17 @@ void SearchMoreResultsController::makeLoaders() {
             [](const MusicModel& song) { return song.playbackIdentity(); }, first);
         return;
     }
+    // A further album or artist keeps its whole hit for the service to open.
+    const auto loadedHits = m_loadedHits = std::make_shared<QHash<QString, StreamingSearchHit>>();
+    const auto records = [results, source, kind, loadedHits](const QList<StreamingSearchHit>& hits) {
+        if (kind != 0 && results)
+            for (const StreamingSearchHit& hit : hits)
+                loadedHits->insert(results->streamingCollectionIdentity(source, hit.payload), hit);
+        return StreamingSearchHits::recordsOf(hits);
+    };
     m_itemLoader = std::make_shared<ItemLoader>(
-        [results, source, kind, keyword](int page, int size) {
-            return lanePage<QJsonObject>(results, source, kind, keyword, page, size, &StreamingSearchHits::recordsOf);
+        [results, source, kind, keyword, records](int page, int size) {
+            return lanePage<QJsonObject>(results, source, kind, keyword, page, size, records);
         },
         [results, source](const QJsonObject& item) {
             return results ? results->streamingCollectionIdentity(source, item) : QString();
@@ -152,7 +160,12 @@ QCoro::Task<QString> SearchMoreResultsController::loadNumberedPage(QList<QVarian
     if (!page) co_return page.error().isEmpty() ? QStringLiteral("failed") : page.error();
     for (const QJsonObject& item : *page) {
         if (m_kind != 0) {
-            rows->append(m_results->streamingCollectionRow(source, item, m_kind));
+            const QVariantMap row = m_results->streamingCollectionRow(source, item, m_kind);
+            const QString identity = row.value("identity").toString();
+            StreamingSearchHit hit = m_loadedHits ? m_loadedHits->take(identity) : StreamingSearchHit{};
+            if (hit.payload.isEmpty()) hit.payload = item;
+            m_collectionHits.insert(row.value("key").toString(), hit);
+            rows->append(row);
             continue;
         }
         const QVariantMap row = m_results->recordSongRow(source, item);
@@ -203,6 +216,14 @@ void SearchMoreResultsController::showMore(const QString& key) {
 
 void SearchMoreResultsController::chooseSheetEntry(const QString& key) {
     if (m_results) m_results->chooseSheetEntry(key);
+}
+
+void SearchMoreResultsController::openCollection(const QString& key) {
+    if (!m_results || m_kind == 0) return;
+    if (const auto hit = m_collectionHits.constFind(key); hit != m_collectionHits.cend())
+        m_results->openStreamingCollectionOf(pageSource(), m_kind, *hit);
+    else
+        m_results->openStreamingCollection(key);
 }
 
 QVariantMap SearchMoreResultsController::localSongRecord(const QString& key) const {

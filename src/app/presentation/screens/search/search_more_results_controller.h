@@ -49,6 +49,8 @@ public:
     // (sheetEntriesRequested there). Library hits open the library's song sheet with their record.
     Q_INVOKABLE void showMore(const QString& key);
     Q_INVOKABLE void chooseSheetEntry(const QString& key);
+    // A streaming album or artist row: its service's page of it, whether the search or a further page found it.
+    Q_INVOKABLE void openCollection(const QString& key);
     // The full record of a device library hit of this page; empty for any other.
     Q_INVOKABLE QVariantMap localSongRecord(const QString& key) const;
     // The hit left the player's library: its row goes, later pages of the
@@ -85,6 +87,9 @@ private:
     QSet<QString> m_identities;
     QHash<QString, MusicModel> m_songs;
     QHash<QString, QJsonObject> m_recordSongs;
+    // Album and artist hits of further pages by row key; the loader's by identity until their rows are made.
+    QHash<QString, StreamingSearchHit> m_collectionHits;
+    std::shared_ptr<QHash<QString, StreamingSearchHit>> m_loadedHits;
     std::shared_ptr<SearchPageNumberLoader<MusicModel>> m_songLoader;
     std::shared_ptr<SearchPageNumberLoader<QJsonObject>> m_itemLoader;
 };

@@ -163,6 +163,8 @@ public:
     QVariantList streamingGroups(int tab) const;
     // A streaming album or artist row was tapped: its service's page of it.
     Q_INVOKABLE void openStreamingCollection(const QString& key);
+    // Likewise for a hit the search does not hold (a further page's).
+    void openStreamingCollectionOf(const SearchMusicSource& source, int tab, const StreamingSearchHit& hit);
     // The page goes: running lanes stop, the hits stay.
     Q_INVOKABLE void close();
 

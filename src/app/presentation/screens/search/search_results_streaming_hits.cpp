@@ -119,6 +119,13 @@ void SearchResultsController::openStreamingCollection(const QString& key) {
     Async::startDetached(openStreamingHit(std::move(*ref)), "search streaming collection");
 }
 
+void SearchResultsController::openStreamingCollectionOf(const SearchMusicSource& source, int tab,
+                                                        const StreamingSearchHit& hit) {
+    if (!source.isService() || tab == 0) return;
+    Async::startDetached(openStreamingHit(StreamingHitRef{source.sourceKind(), tab, 0, {hit}}),
+                         "search streaming collection");
+}
+
 QCoro::Task<> SearchResultsController::openStreamingHit(StreamingHitRef ref) {
     QPointer<SearchResultsController> self(this);
     QPointer<SearchProvider> search = m_search;
