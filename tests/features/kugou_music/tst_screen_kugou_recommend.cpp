@@ -142,7 +142,8 @@ class TestScreenKugouRecommend : public QObject {
     };
 
 private slots:
-    // Two links followed: back walks twice inside the page, the third closes it; a title-less
+    // Reload asks the page again. Two links followed: back (the arrow or Escape) walks twice
+    // inside the page, the third closes it; a title-less
     // page keeps the banner's title; a missing picture is no failure; data: and another app's
     // link stay on the page and leave nothing in its history.
     void linksBackAndLinksThatLeaveTheWeb_data() { QmlScreenStage::addWindowSizes(); }
@@ -161,6 +162,10 @@ private slots:
         QVERIFY(s.loaded("/one.html", "Page One"));
         QVERIFY(s.view()->property("profile").value<QObject*>()->property("offTheRecord").toBool());
         QVERIFY(!s.shot("kugou_web_page_" + suffix).isEmpty());
+        // The bar's reload asks the page again.
+        QVERIFY(s.waitAtRest("kugou-activity-web-reload") && s.click("kugou-activity-web-reload"));
+        QTRY_COMPARE_WITH_TIMEOUT(int(s.pages.asked().count("/one.html")), 2, 30'000);
+        QVERIFY(s.loaded("/one.html", "Page One"));
 
         // The script on the page counts each tap; the page stays where it is.
         QVERIFY(s.tapPage(177));
@@ -180,7 +185,8 @@ private slots:
         QVERIFY(s.pressBack());
         QVERIFY(s.loaded("/two.html", "Page Two"));
         QTRY_VERIFY(!s.controller()->property("backBusy").toBool());
-        QVERIFY(s.pressBack());
+        // The desktop's back (Escape) takes the same road as the bar's arrow.
+        QTest::keyClick(s.window, Qt::Key_Escape);
         QVERIFY(s.loaded("/one.html", "Page One"));
         QTRY_VERIFY(!s.controller()->property("backBusy").toBool());
         QVERIFY(s.pressBack());
