@@ -133,3 +133,17 @@ FakePlayerKugou::FakePlayerKugou(FakePlayer& player) : m_player(player) {
     m_player.setRouteHandler("POST", "/kugou/music/list/add", [](const RecordedRequest&) { return reply({{"code", 200}}); });
     m_player.setRouteHandler("POST", "/kugou/music/bi", [](const RecordedRequest&) { return reply({{"code", 200}}); });
 }
+
+void FakePlayerKugou::reportPlaying(const QString& songId, const QString& title, const QString& artist) {
+    const QString path = QStringLiteral("external_com.vessany.kugouhifi:") + songId;
+    const QJsonObject snapshot{
+        {"code", 1},
+        {"serviceInstanceId", "svc"},
+        {"snapshotRevision", ++m_nowPlayingRevision},
+        {"controlContextId", "kugou-ctx"},
+        {"active", true},
+        {"source", QJsonObject{{"packageName", "com.vessany.kugouhifi"}, {"kind", "app"}}},
+        {"track", QJsonObject{{"title", title}, {"artist", artist}, {"mediaId", songId}, {"songPath", path}, {"identity", path}}},
+        {"playback", QJsonObject{{"isPlaying", true}, {"positionMs", 1000}, {"durationMs", 200000}}}};
+    m_player.setRoute("GET", "/music/now_playing/v2", FakeReply::json(QJsonDocument(snapshot).toJson(QJsonDocument::Compact)));
+}

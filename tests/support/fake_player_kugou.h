@@ -41,6 +41,8 @@ public:
     // The song id of the last accepted play, empty until one.
     QString playingSongId() const { return m_playingSongId; }
     int playRequests() const { return m_playRequests; }
+    // From now on "/music/now_playing/v2" reports this Kugou song playing on the player's app.
+    void reportPlaying(const QString& songId, const QString& title, const QString& artist);
 
 private:
     FakePlayer& m_player;
@@ -48,4 +50,5 @@ private:
     int m_playRequests = 0;
     QString m_pendingSongId;
     QString m_playingSongId;
+    int m_nowPlayingRevision = 0;
 };

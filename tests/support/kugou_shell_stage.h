@@ -12,6 +12,8 @@
 #include "providers/device_settings_provider.h"
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
 
 // The real root over the fake player (with Kugou installed and its routes)
@@ -22,6 +24,8 @@ struct KugouShellStage : ConnectedShellStage {
     FakePlayerKugou kugou{player};
     FakeKugouPlatform platform;
     KugouMusicService* service = nullptr;
+    // What the handshake announces (R"({"httpNowPlayingV2":true})" for a player whose now-playing is polled).
+    QByteArray handshakeFeatures = "{}";
     ~KugouShellStage() { player.stop(); }
 
     // The account's own playlists behind the default favourites' container, which lists never show.
@@ -31,8 +35,39 @@ struct KugouShellStage : ConnectedShellStage {
         return {{"list", list}};
     }
 
+    // A signed-in account with nothing in it: the mine tab's reads, the recent plays and Discover's entry text.
+    void answerEmptyAccount() {
+        platform.answerData("/user/info", QJsonObject{{"nickname", "Ann Lee"}});
+        platform.answerData("/favorite/song", QJsonObject{{"songs", QJsonArray{}}, {"total", 0}});
+        platform.answerData("/favorite/self/list", ownPlaylists({}));
+        platform.answerData("/favorite/other/list", QJsonObject{{"list", QJsonArray{}}});
+        platform.answerData("/favorite/singer/list", QJsonObject{{"singers", QJsonArray{}}, {"total", 0}});
+        platform.answerData("/favorite/album/list", QJsonObject{{"albums", QJsonArray{}}, {"total", 0}});
+        platform.answerData("/playhistory/get_recent", QJsonObject{{"records", QJsonArray{}}});
+        platform.serve("/config/entry_content");
+    }
+
+    // Scrolls `list` until `name` sits whole inside the list's own viewport (under the tabs) and above
+    // the shell's bottom bar, then waits for rest: a card half under the tabs takes no press.
+    bool reveal(const QString& list, const QString& name) {
+        QQuickItem* view = item(list);
+        QQuickItem* target = item(name);
+        if (!view || !target) return false;
+        const QRectF port = view->mapRectToScene(QRectF(0, 0, view->width(), view->height()));
+        const qreal bottom = qMin(port.bottom(), qreal(window->height() - 150));
+        const QRectF r = target->mapRectToScene(QRectF(0, 0, target->width(), target->height()));
+        if (r.height() > bottom - port.top()) return false;
+        qreal shift = 0;
+        if (r.top() < port.top()) shift = r.top() - port.top() - 8;
+        else if (r.bottom() > bottom) shift = r.bottom() - bottom + 8;
+        if (shift != 0) {
+            const qreal most = qMax(0.0, view->property("contentHeight").toReal() - view->height());
+            view->setProperty("contentY", qBound(0.0, view->property("contentY").toReal() + shift, most));
+        }
+        return waitAtRest(name);
+    }
     bool startKugou(const QString& serial = QStringLiteral("SN-K"), const QString& appName = QStringLiteral("酷狗音乐")) {
-        if (!serveHandshake(serial)) return false;
+        if (!serveHandshake(serial, handshakeFeatures)) return false;
         favorites.install(player);
         favorites.apps = QJsonArray{QJsonObject{{"app_name", appName}, {"install", "true"}}};
         favorites.timeZone = "Asia/Shanghai";

@@ -74,14 +74,7 @@ class TestScreenKugouSection : public QObject {
             platform.answerData("/perfection_album/search", QJsonObject{{"list", curated}, {"total", 4}});
             platform.answerData("/perfection_album/tags", sectionTags());
             platform.answerData("/recommend/freesongs", QJsonObject{{"title", "Free zone"}, {"songs", FakeKugouPlatform::songRecords(2)}});
-            platform.answerData("/user/info", QJsonObject{{"nickname", "Ann Lee"}});
-            platform.answerData("/favorite/song", QJsonObject{{"songs", QJsonArray{}}, {"total", 0}});
-            platform.answerData("/favorite/self/list", ownPlaylists({}));
-            platform.answerData("/favorite/other/list", QJsonObject{{"list", QJsonArray{}}});
-            platform.answerData("/favorite/singer/list", QJsonObject{{"singers", QJsonArray{}}, {"total", 0}});
-            platform.answerData("/favorite/album/list", QJsonObject{{"albums", QJsonArray{}}, {"total", 0}});
-            platform.answerData("/playhistory/get_recent", QJsonObject{{"records", QJsonArray{}}});
-            platform.serve("/config/entry_content");
+            answerEmptyAccount();
             return startKugou(QStringLiteral("SN-KS"), QStringLiteral("酷狗HIFI"));
         }
         bool startAndOpen(QSize size) {
@@ -133,25 +126,6 @@ class TestScreenKugouSection : public QObject {
             if (QTest::qWaitFor([&] { return screen.app().toasts().messages().contains(message); }, 10'000)) return true;
             qWarning().noquote() << "toasts so far:" << screen.app().toasts().messages() << "unserved:" << platform.unserved();
             return false;
-        }
-        // Scrolls `list` until `name` sits whole inside the list's own viewport (under the tabs) and above
-        // the shell's bottom bar, then waits for rest: a card half under the tabs takes no press.
-        bool reveal(const QString& list, const QString& name) {
-            QQuickItem* view = item(list);
-            QQuickItem* target = item(name);
-            if (!view || !target) return false;
-            const QRectF port = view->mapRectToScene(QRectF(0, 0, view->width(), view->height()));
-            const qreal bottom = qMin(port.bottom(), qreal(window->height() - 150));
-            const QRectF r = target->mapRectToScene(QRectF(0, 0, target->width(), target->height()));
-            if (r.height() > bottom - port.top()) return false;
-            qreal shift = 0;
-            if (r.top() < port.top()) shift = r.top() - port.top() - 8;
-            else if (r.bottom() > bottom) shift = r.bottom() - bottom + 8;
-            if (shift != 0) {
-                const qreal most = qMax(0.0, view->property("contentHeight").toReal() - view->height());
-                view->setProperty("contentY", qBound(0.0, view->property("contentY").toReal() + shift, most));
-            }
-            return waitAtRest(name);
         }
         // Brings `shown` into view in the recommend list and presses `name` (itself or inside it) once
         // the list stands still and a press at its centre reaches it; says what took it otherwise.

@@ -56,7 +56,7 @@ constexpr AppRouteEntry kAppRoutes[] = {
     {"HomeScreen", "qrc:/Vessany/presentation/screens/home/HomeScreen.qml"},
     {"HomeSectionEditorScreen", "qrc:/Vessany/presentation/screens/home/HomeSectionEditorScreen.qml"},
     {"HomeShortcutEditorScreen", "qrc:/Vessany/presentation/screens/home/HomeShortcutEditorScreen.qml"},
-    {"KugouActivityWebPage", nullptr},
+    {"KugouActivityWebPage", "qrc:/Vessany/features/kugou_music/presentation/KugouActivityWebPage.qml"},
     {"KugouAlbumDetailPage", "qrc:/Vessany/features/kugou_music/presentation/KugouAlbumDetailPage.qml"},
     {"KugouCategoryAlbumsPage", nullptr},
     {"KugouCategoryDetailPage", nullptr},

@@ -45,25 +45,35 @@ AbstractButton {
             Repeater {
                 model: card.showcase.tracks || []
                 Row {
+                    id: line
                     required property var modelData
+                    required property int index
+                    objectName: "kugou-showcase-line-" + index
                     spacing: 10
                     KugouMusicGeneratedCover {
                         width: 42; height: 42
-                        title: parent.modelData.title
-                        image: parent.modelData.image
-                        artLabel: parent.modelData.artLabel
+                        title: line.modelData.title
+                        image: line.modelData.image
+                        artLabel: line.modelData.artLabel
                         hasArtLabel: true
-                        startColor: parent.modelData.startColor
-                        endColor: parent.modelData.endColor
+                        startColor: line.modelData.startColor
+                        endColor: line.modelData.endColor
                         borderRadius: 10
                         labelPadding: 6
                         showDisc: true
+                        KugouPlayingCoverOverlay {
+                            objectName: "kugou-showcase-line-playing"
+                            anchors.fill: parent
+                            radius: 10
+                            visible: line.modelData.playing === true
+                            size: 18
+                        }
                     }
                     Column {
                         anchors.verticalCenter: parent.verticalCenter
                         width: body.width - 52
-                        Text { width: parent.width; text: ShellServices.uiText(parent.parent.modelData.title, S.localeName); textFormat: Text.PlainText; color: "white"; font.pixelSize: 14; font.weight: Font.DemiBold; elide: Text.ElideRight }
-                        Text { width: parent.width; text: ShellServices.uiText(parent.parent.modelData.artist, S.localeName); textFormat: Text.PlainText; color: Qt.rgba(1, 1, 1, 0.5); font.pixelSize: 11; elide: Text.ElideRight }
+                        Text { width: parent.width; text: ShellServices.uiText(line.modelData.title, S.localeName); textFormat: Text.PlainText; color: line.modelData.playing === true ? "#FFD2A6" : "white"; font.pixelSize: 14; font.weight: Font.DemiBold; elide: Text.ElideRight }
+                        Text { width: parent.width; text: ShellServices.uiText(line.modelData.artist, S.localeName); textFormat: Text.PlainText; color: Qt.rgba(1, 1, 1, 0.5); font.pixelSize: 11; elide: Text.ElideRight }
                     }
                 }
             }

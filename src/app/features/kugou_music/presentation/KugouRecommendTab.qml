@@ -18,6 +18,7 @@ Item {
         id: controller
         objectName: "kugouRecommendTabController"
         section: tab.section
+        music: MusicProvider
         onOpenRoute: (route, properties) => tab.open(route, properties)
         onMessage: text => ToastUtils.show(tab.ui(text), 2000)
         onCatalogueMessage: key => ToastUtils.show(S[key], 2000)

@@ -5,6 +5,7 @@
 #include "features/kugou_music/presentation/kugou_section_cards.h"
 #include "features/kugou_music/presentation/kugou_section_rules.h"
 #include "core/async/detached_task.h"
+#include "providers/music_provider.h"
 
 namespace {
 const QString kMissingContent = QStringLiteral("内容信息缺失，暂时无法打开");
@@ -17,7 +18,19 @@ QVariantList kugouRecommendCards(const QList<KugouCollectionItem>& items) {
 }
 }  // namespace
 
-KugouRecommendTabController::KugouRecommendTabController(QObject* parent) : QObject(parent) {}
+KugouRecommendTabController::KugouRecommendTabController(QObject* parent) : QObject(parent) {
+    connect(this, &KugouRecommendTabController::changed, this, &KugouRecommendTabController::showcasesChanged);
+}
+
+void KugouRecommendTabController::setMusic(MusicProvider* music) {
+    if (m_music == music) return;
+    disconnect(m_musicConnection);
+    m_music = music;
+    // Only the showcases mark the playing song: nothing else rebuilds when it changes.
+    if (music) m_musicConnection = connect(music, &MusicProvider::listTrackChanged, this, &KugouRecommendTabController::showcasesChanged);
+    emit musicChanged();
+    emit showcasesChanged();
+}
 
 void KugouRecommendTabController::setSection(KugouMusicPageController* section) {
     if (m_section == section) return;
@@ -56,7 +69,20 @@ QVariantList KugouRecommendTabController::curatedAlbums() const { return kugouRe
 QVariantList KugouRecommendTabController::highlights() const { return kugouRecommendCards(state().recommendPlaylists); }
 QVariantList KugouRecommendTabController::showcases() const {
     QVariantList out;
-    for (const KugouPlaylistShowcase& s : state().playlistShowcases) out << KugouSectionCards::showcaseOf(s);
+    const std::optional<PlaybackReads> reads = m_music ? std::optional(m_music->reads()) : std::nullopt;
+    for (const KugouPlaylistShowcase& s : state().playlistShowcases) {
+        QVariantMap card = KugouSectionCards::showcaseOf(s);
+        QVariantList tracks = card.value(QStringLiteral("tracks")).toList();
+        // A preview carries no song id: title and artist alone name the song playing.
+        for (QVariant& t : tracks) {
+            QVariantMap track = t.toMap();
+            track.insert(QStringLiteral("playing"),
+                         reads && reads->isCurrentSongMatch(track.value("artist").toString(), track.value("title").toString()));
+            t = track;
+        }
+        card.insert(QStringLiteral("tracks"), tracks);
+        out << card;
+    }
     return out;
 }
 bool KugouRecommendTabController::loading() const { return state().isHomeLoading; }

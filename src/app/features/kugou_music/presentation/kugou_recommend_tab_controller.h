@@ -9,19 +9,24 @@
 #include "features/kugou_music/application/kugou_music_home_provider.h"
 #include "features/kugou_music/presentation/kugou_music_page_controller.h"
 
+class MusicProvider;
+
 // The recommend tab over the section's state: banners, the free-songs block,
 // hot albums, editors' picks, curated albums and recommended playlists, the
 // pages their taps open and the plays their buttons send.
 class APP_EXPORT KugouRecommendTabController : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_MOC_INCLUDE("providers/music_provider.h")
     Q_PROPERTY(KugouMusicPageController* section READ section WRITE setSection NOTIFY sectionChanged REQUIRED)
     Q_PROPERTY(QVariantList banners READ banners NOTIFY changed)
     Q_PROPERTY(QVariantList hotAlbums READ hotAlbums NOTIFY changed)
     Q_PROPERTY(QVariantList editorPicks READ editorPicks NOTIFY changed)
     Q_PROPERTY(QVariantList curatedAlbums READ curatedAlbums NOTIFY changed)
     Q_PROPERTY(QVariantList highlights READ highlights NOTIFY changed)
-    Q_PROPERTY(QVariantList showcases READ showcases NOTIFY changed)
+    // Each track line carries "playing": the song the player reports, by title and artist.
+    Q_PROPERTY(QVariantList showcases READ showcases NOTIFY showcasesChanged)
+    Q_PROPERTY(MusicProvider* music READ music WRITE setMusic NOTIFY musicChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(bool hasContent READ hasContent NOTIFY changed)
@@ -34,6 +39,8 @@ public:
 
     KugouMusicPageController* section() const { return m_section; }
     void setSection(KugouMusicPageController* section);
+    MusicProvider* music() const { return m_music; }
+    void setMusic(MusicProvider* music);
 
     QVariantList banners() const;
     QVariantList hotAlbums() const;
@@ -66,6 +73,8 @@ public:
 signals:
     void sectionChanged();
     void changed();
+    void showcasesChanged();
+    void musicChanged();
     void openRoute(const QString& route, const QVariantMap& properties);
     // A literal (through the hard-coded text road) or a catalogue key.
     void message(const QString& text);
@@ -79,4 +88,6 @@ private:
 
     QPointer<KugouMusicPageController> m_section;
     QMetaObject::Connection m_changed;
+    QPointer<MusicProvider> m_music;
+    QMetaObject::Connection m_musicConnection;
 };
