@@ -74,7 +74,14 @@ Item {
         boundsBehavior: Flickable.DragAndOvershootBounds
         model: controller.model
         spacing: 20 * page.sc
+        // Whether the user left the list at its top: a header that grows with the window keeps it there.
+        property bool standsAtTop: true
+        onMovementEnded: standsAtTop = atYBeginning
         onContentYChanged: controller.scrolled(contentY - originY, contentHeight, height)
+        Connections {
+            target: list.headerItem
+            function onHeightChanged() { if (list.standsAtTop) Qt.callLater(list.positionViewAtBeginning) }
+        }
         header: Column {
             id: head
             width: list.width - list.leftMargin - list.rightMargin
