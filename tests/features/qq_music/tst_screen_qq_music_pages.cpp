@@ -254,7 +254,7 @@ private slots:
         QVERIFY(s.waitFor("qq-tile-rec:treasures-0", 10'000));
 
         // A playlist's sheet: collect by its folder, add all; pictured small.
-        s.qq.detailExtra = QJsonObject{{"folderId", "9001"}};
+        s.qq.detailExtra = QJsonObject{{"folderId", "9001"}, {"artworkUrl", cover}, {"description", "Night drive."}};
         s.player.clearLog();
         QVERIFY(s.pressAtRest("qq-feature-million"));
         QVERIFY(s.waitFor("qq-detail-row-4", 15'000));
@@ -269,6 +269,15 @@ private slots:
         QVERIFY(s.click("qq-list-sheet-option-addAll"));
         QVERIFY(s.sheetClosed("qq-list-sheet"));
         QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount("/qq/music/list/add"), 1, 10'000);
+        // Its introduction stands over the same cover's colours.
+        QVERIFY(s.pressAtRest("qq_music_detail_description_link"));
+        QVERIFY(s.waitFor("qq-introduction-background"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("qq-introduction-background")->property("resolvedTop").value<QColor>() !=
+                                     QColor("#2C3A33"),
+                                 15'000);
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QVERIFY(!s.shot("qq_pages_introduction_cover_colours_420x860").isEmpty());
+        QVERIFY(s.backFrom("qq_music_playlist_introduction_page", "qq-detail-back"));
         QVERIFY(s.resizeTo(QSize(1180, 820)));
         QVERIFY(s.backFrom("qq-content-detail-page", "qq-detail-back"));
         s.qq.detailExtra = {};
