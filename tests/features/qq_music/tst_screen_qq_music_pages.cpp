@@ -1,6 +1,10 @@
 #include "connected_shell_stage.h"
+#include "fake_cover_reply.h"
 #include "fake_player_qq_music.h"
 #include "my_app.h"
+#include "presentation/widgets/artwork_image_provider.h"
+#include "data/services/device_api/api_service.h"
+#include <QQmlEngine>
 #include "platform/preferences_plugin.h"
 #include "presentation/l10n/hardcoded_ui_text.h"
 #include "presentation/l10n/ui_text_context.h"
@@ -71,6 +75,16 @@ struct PagesStage : ConnectedShellStage {
         const qreal y = t->mapToItem(l->property("contentItem").value<QQuickItem*>(), QPointF(0, 0)).y();
         l->setProperty("contentY", y - 20);
         return QuickItems::waitForFrame(window);
+    }
+    // The sheet `name` stands, nothing else in the window still slides or fades.
+    bool popupShown(const QString& name) { return waitFor(name) && QuickItems::waitAtRest(window) && waitAtRest(name); }
+    bool sheetClosed(const QString& name) {
+        return QTest::qWaitFor([&] { return !item(name) || !item(name)->isVisible(); }, 10'000) &&
+               QuickItems::waitAtRest(window);
+    }
+    QString optionLabel(const QString& name) const {
+        QQuickItem* i = item(name);
+        return i ? i->property("modelData").toMap().value("label").toString() : QString();
     }
     // Scrolls a list to its end, as a swipe would.
     bool scrollToEnd(const QString& name) {
@@ -181,6 +195,92 @@ private slots:
         s.qq.detailExtra = {};
         QVERIFY(s.pressAtRest("qq-tab-0"));
         QVERIFY(s.waitFor("qq-tile-rec:treasures-0", 10'000));
+    }
+
+    // The more sheets: an album's collect (the sheet stays open and follows the player), add all
+    // and singer; a playlist's collect and add all. The album stands over its cover's colours.
+    void moreSheets() {
+        PagesStage& s = *m_stage;
+        // Covers drawn as the app draws them: through the artwork provider.
+        if (!s.screen.engine().imageProvider(QStringLiteral("artwork")))
+            s.screen.engine().addImageProvider(QStringLiteral("artwork"),
+                                               new ArtworkImageProvider(ArtworkImageProvider::loaderFor(
+                                                   s.screen.app().deviceArtwork(), s.screen.app().api().network())));
+        const QString cover = s.player.baseUrl().toString() + u"/qq/cover/7.png"_qs;
+        s.player.setRouteHandler("GET", "/qq/cover/7.png",
+                                 [](const RecordedRequest&) { return fakeCoverReply(QColor("#B0452A")); });
+        s.qq.detailExtra = QJsonObject{{"albumId", "7"}, {"albumMid", "amid7"}, {"artworkUrl", cover}};
+        QVERIFY(s.pressAtRest("qq-tab-1"));
+        QVERIFY(s.waitFor("qq-tile-zone:1-0", 10'000));
+        s.player.clearLog();
+        QVERIFY(s.pressAtRest("qq-tile-zone:1-0"));
+        QVERIFY(s.waitFor("qq-detail-row-4", 15'000));
+        QObject* detail = s.controllerOf("qq-content-detail-page");
+        QTRY_COMPARE_WITH_TIMEOUT(detail->property("gradient").toList().size(), 2, 15'000);
+        // The background's top is the cover's colour, no longer the fallback.
+        const QColor top = s.item("qq-detail-background")->property("resolvedTop").value<QColor>();
+        QVERIFY(top != QColor("#2C3A33"));
+        QVERIFY2(top.red() > top.blue(), qPrintable(top.name()));
+        QVERIFY(s.both("qq_pages_album_cover_colours", "qq-detail-row-4"));
+
+        QVERIFY(s.pressAtRest("qq-detail-top-more"));
+        QVERIFY(s.popupShown("qq-list-sheet"));
+        QVERIFY(!s.item("qq-song-sheet") || !s.item("qq-song-sheet")->isVisible());
+        QCOMPARE(s.text("qq-list-sheet-title"), QString("Detail album"));
+        QCOMPARE(s.optionLabel("qq-list-sheet-option-collect"), QString(u"收藏专辑"_qs));
+        QVERIFY(!s.shot("qq_pages_album_sheet_1180x820").isEmpty());
+        QVERIFY(s.click("qq-list-sheet-option-collect"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount("/qq/music/album/favorite/set"), 1, 10'000);
+        QCOMPARE(s.body("/qq/music/album/favorite/set").value("isFavorite"), QJsonValue(true));
+        QTRY_COMPARE_WITH_TIMEOUT(s.optionLabel("qq-list-sheet-option-collect"), QString(u"取消收藏专辑"_qs), 10'000);
+        QVERIFY(s.item("qq-list-sheet")->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(s.toasted(s.uiError(u"已收藏专辑"_qs)), 10'000);
+        QCOMPARE(s.item("qq-detail-second")->property("label").toString(), s.ui(u"已收藏"_qs));
+        QVERIFY(s.click("qq-list-sheet-option-addAll"));
+        QVERIFY(s.sheetClosed("qq-list-sheet"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount("/qq/music/list/add"), 1, 10'000);
+        QCOMPARE(QJsonDocument::fromJson(s.player.requests("/qq/music/list/add").last().body).object()
+                     .value("tracks").toArray().size(), 5);
+
+        QVERIFY(s.pressAtRest("qq-detail-top-more"));
+        QVERIFY(s.popupShown("qq-list-sheet"));
+        QVERIFY(s.click("qq-list-sheet-option-artist"));
+        QVERIFY(s.sheetClosed("qq-list-sheet"));
+        QVERIFY(s.waitFor("qq-artist-detail-page", 15'000));
+        QTRY_VERIFY_WITH_TIMEOUT(s.player.requestCount("/qq/music/detail/artist") >= 1, 10'000);
+        QVERIFY(s.backFrom("qq-artist-detail-page", "qq-detail-back"));
+        QVERIFY(s.backFrom("qq-content-detail-page", "qq-detail-back"));
+        QVERIFY(s.pressAtRest("qq-tab-0"));
+        QVERIFY(s.waitFor("qq-tile-rec:treasures-0", 10'000));
+
+        // A playlist's sheet: collect by its folder, add all; pictured small.
+        s.qq.detailExtra = QJsonObject{{"folderId", "9001"}, {"artworkUrl", cover}, {"description", "Night drive."}};
+        s.player.clearLog();
+        QVERIFY(s.pressAtRest("qq-feature-million"));
+        QVERIFY(s.waitFor("qq-detail-row-4", 15'000));
+        QVERIFY(s.resizeTo(QSize(420, 860)));
+        QVERIFY(s.pressAtRest("qq-detail-top-more"));
+        QVERIFY(s.popupShown("qq-list-sheet"));
+        QVERIFY(!s.item("qq-list-sheet-option-artist"));
+        QVERIFY(!s.shot("qq_pages_playlist_sheet_420x860").isEmpty());
+        QVERIFY(s.click("qq-list-sheet-option-collect"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.optionLabel("qq-list-sheet-option-collect"), QString(u"取消收藏歌单"_qs), 10'000);
+        QCOMPARE(s.body("/qq/music/playlist/favorite/set").value("folderId").toVariant().toString(), QString("9001"));
+        QVERIFY(s.click("qq-list-sheet-option-addAll"));
+        QVERIFY(s.sheetClosed("qq-list-sheet"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount("/qq/music/list/add"), 1, 10'000);
+        // Its introduction stands over the same cover's colours.
+        QVERIFY(s.pressAtRest("qq_music_detail_description_link"));
+        QVERIFY(s.waitFor("qq-introduction-background"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("qq-introduction-background")->property("resolvedTop").value<QColor>() !=
+                                     QColor("#2C3A33"),
+                                 15'000);
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QVERIFY(!s.shot("qq_pages_introduction_cover_colours_420x860").isEmpty());
+        QVERIFY(s.backFrom("qq_music_playlist_introduction_page", "qq-detail-back"));
+        QVERIFY(s.resizeTo(QSize(1180, 820)));
+        QVERIFY(s.backFrom("qq-content-detail-page", "qq-detail-back"));
+        s.qq.detailExtra = {};
     }
 
     // The personal list from the for-you banner: the banner's song first; shuffle plays a queue.

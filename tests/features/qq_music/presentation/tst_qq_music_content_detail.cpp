@@ -1,4 +1,5 @@
 #include "api_test_fixture.h"
+#include "fake_player_controls.h"
 #include "fake_player_qq_music.h"
 #include "features/qq_music/presentation/qq_music_content_detail_controller.h"
 #include "features/qq_music/presentation/qq_music_page_services.h"
@@ -45,6 +46,16 @@ struct DetailStage {
     QJsonObject lastBody(const QString& path) const {
         const QList<RecordedRequest> r = f.player.requests(path);
         return r.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(r.last().body).object();
+    }
+    QStringList optionKeys() const {
+        QStringList out;
+        for (const QVariant& o : page->moreSheet()->options()) out << o.toMap().value("key").toString();
+        return out;
+    }
+    QVariantMap option(const QString& key) const {
+        for (const QVariant& o : page->moreSheet()->options())
+            if (o.toMap().value("key") == key) return o.toMap();
+        return {};
     }
     QStringList rowTitles() const {
         QStringList out;
@@ -263,6 +274,137 @@ private slots:
         QTRY_COMPARE(s.f.player.requestCount("/qq/music/detail/album"), 2);
         QVERIFY(s.settled());
         QCOMPARE(s.f.player.requests("/qq/music/detail/album").last().queryValue("albumId"), QString("8"));
+    }
+
+    // The more sheet's collect entry keeps the sheet open and stops taking taps while it runs,
+    // then shows what the player confirmed, on the sheet and on the page; a refusal changes nothing.
+    void moreSheetCollects_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QJsonObject>("item");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<bool>("collected");
+        QTest::addColumn<QString>("label");
+        const QByteArray yes = R"({"code":200,"data":{"isFavorite":true}})";
+        const QByteArray no = R"({"code":1,"message":"设备忙，请稍后再试"})";
+        const QByteArray other = R"({"code":200,"data":{"isFavorite":false}})";
+        const QJsonObject album = qq_detail_test::qqDetailAlbum("800");
+        const QJsonObject playlist = qq_detail_test::qqDetailPlaylist("88");
+        QTest::newRow("album collected") << "album" << album << "/qq/music/album/favorite/set" << yes << "已收藏专辑"
+                                         << true << "取消收藏专辑";
+        QTest::newRow("album refused") << "album" << album << "/qq/music/album/favorite/set" << no << "设备忙，请稍后再试" << false
+                                       << "收藏专辑";
+        QTest::newRow("album confirmed otherwise") << "album" << album << "/qq/music/album/favorite/set" << other
+                                                   << "收藏专辑失败" << false << "收藏专辑";
+        QTest::newRow("playlist collected") << "playlist" << playlist << "/qq/music/playlist/favorite/set" << yes
+                                            << "已收藏歌单" << true << "取消收藏歌单";
+        QTest::newRow("playlist refused") << "playlist" << playlist << "/qq/music/playlist/favorite/set" << no
+                                          << "收藏状态更新失败" << false << "收藏歌单";
+    }
+    void moreSheetCollects() {
+        QFETCH(QString, kind);
+        QFETCH(QJsonObject, item);
+        QFETCH(QString, path);
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, said);
+        QFETCH(bool, collected);
+        QFETCH(QString, label);
+        DetailStage s;
+        QVERIFY(s.start());
+        s.open(item, kind);
+        QVERIFY(s.settled());
+        QSignalSpy opened(s.page.get(), &QqMusicContentDetailController::moreSheetChanged);
+        s.page->openMore();
+        QCOMPARE(opened.count(), 1);
+        QqMusicListSheet* sheet = s.page->moreSheet();
+        QVERIFY(sheet);
+        QCOMPARE(s.optionKeys(), kind == u"album" ? (QStringList{"addAll", "collect", "artist"})
+                                                  : (QStringList{"addAll", "collect"}));
+        QCOMPARE(sheet->title(), kind == u"album" ? QString("Detail album") : QString("Detail playlist"));
+        QSignalSpy closes(sheet, &QqMusicListSheet::closeRequested);
+        s.qq.holdCollect = true;
+        sheet->choose("collect");
+        QTRY_COMPARE(s.f.player.heldCount(), 1);
+        QVERIFY(sheet->busy());
+        QCOMPARE(s.option("collect").value("enabled").toBool(), false);
+        sheet->choose("collect");  // ignored meanwhile
+        QCOMPARE(s.f.player.requestCount(path), 1);
+        QCOMPARE(s.lastBody(path).value("isFavorite"), QJsonValue(true));
+        s.f.player.releaseHeld(FakeReply::json(answer));
+        QTRY_VERIFY(!sheet->busy());
+        QCOMPARE(s.toasts, QStringList{said});
+        QCOMPARE(sheet->collected(), collected);
+        QCOMPARE(s.page->collected(), collected);
+        QCOMPARE(s.option("collect").value("label").toString(), label);
+        QVERIFY(s.option("collect").value("enabled").toBool());
+        QCOMPARE(closes.count(), 0);
+    }
+
+    // Add all: the sheet closes first and the playable songs go onto the player's queue;
+    // with none playable the user is told and nothing is sent.
+    void moreSheetAddsAll() {
+        DetailStage s;
+        QVERIFY(s.start());
+        s.open(qq_detail_test::qqDetailPlaylist("88"), "playlist");
+        QVERIFY(s.settled());
+        s.page->openMore();
+        QSignalSpy closes(s.page->moreSheet(), &QqMusicListSheet::closeRequested);
+        s.page->moreSheet()->choose("addAll");
+        QCOMPARE(closes.count(), 1);
+        QTRY_COMPARE(s.f.player.requestCount("/qq/music/list/add"), 1);
+        QCOMPARE(s.lastBody("/qq/music/list/add").value("tracks").toArray().size(), 5);
+        QTRY_COMPARE(s.toasts, QStringList{"已全部添加到当前播放列表"});
+
+        for (auto& song : s.qq.songs) song.playable = false;
+        s.page->load(false);
+        QVERIFY(s.settled());
+        s.page->openMore();
+        s.page->moreSheet()->choose("addAll");
+        QTRY_COMPARE(s.toasts.size(), 2);
+        QCOMPARE(s.toasts.last(), QString("暂无可添加的歌曲"));
+        QCOMPARE(s.f.player.requestCount("/qq/music/list/add"), 1);
+    }
+
+    // An album's sheet opens the album's singer page, found from its songs.
+    void moreSheetOpensTheSinger() {
+        DetailStage s;
+        QVERIFY(s.start());
+        s.open(qq_detail_test::qqDetailAlbum("800"), "album");
+        QVERIFY(s.settled());
+        QSignalSpy routes(s.page.get(), &QqMusicContentDetailController::openRoute);
+        s.page->openMore();
+        s.page->moreSheet()->choose("artist");
+        QTRY_COMPARE(routes.count(), 1);
+        QCOMPARE(routes.first().at(0).toString(), QString("QqMusicArtistDetailPage"));
+        QVERIFY(!routes.first().at(1).toMap().value("artist").toMap().value("name").toString().isEmpty());
+        QVERIFY(s.toasts.isEmpty());
+    }
+
+    // The background follows the cover: the opened item's at once, the detail's once it names another.
+    void backgroundFollowsTheCover() {
+        DetailStage s;
+        QVERIFY(s.start());
+        FakeCoverArtworkSource artwork;
+        QStringList keys;
+        artwork.palette = [&keys](QString, QString key) -> QCoro::Task<std::optional<QList<QColor>>> {
+            keys << key;
+            co_return QList<QColor>{QColor(key.endsWith(u"b.jpg") ? "#305070" : "#704030"), QColor("#101010")};
+        };
+        s.page->setArtwork(&artwork);
+        QJsonObject album = qq_detail_test::qqDetailAlbum("800");
+        album.insert("artworkUrl", "https://img/a.jpg");
+        s.qq.detailExtra = QJsonObject{{"artworkUrl", "https://img/b.jpg"}};
+        QSignalSpy changes(s.page.get(), &QqMusicContentDetailController::gradientChanged);
+        s.open(album, "album");
+        QCOMPARE(keys.value(0), QString("qqmusic:https://img/a.jpg"));
+        QVERIFY(s.settled());
+        QCOMPARE(keys, (QStringList{"qqmusic:https://img/a.jpg", "qqmusic:https://img/b.jpg"}));
+        QCOMPARE(s.page->gradient().value(0).value<QColor>(), QColor("#305070"));
+        QCOMPARE(changes.count(), 2);
+        s.page->load(false);  // the same cover again: not read again
+        QVERIFY(s.settled());
+        QCOMPARE(keys.size(), 2);
     }
 };
 

@@ -29,12 +29,14 @@ Item {
     }
     Component.onCompleted: controller.refresh()
 
-    Rectangle {
+    QqMusicCoverGradient { id: coverColors; artwork: DeviceCoverArtworkSource; url: controller.coverUrl }
+    Rectangle { anchors.fill: parent; color: "black" }
+    // The portrait's colours once it gives them; the section's green-grey until then.
+    CoverToBlackGradientBackground {
+        objectName: "qq-artist-background"
         anchors.fill: parent
-        gradient: Gradient {
-            GradientStop { position: 0; color: "#2B3A35" }
-            GradientStop { position: 0.45; color: "black" }
-        }
+        topColor: "#2B3A35"
+        paletteColors: coverColors.colors
     }
     Item {
         id: topBar

@@ -31,6 +31,7 @@ Item {
     QqMusicContentDetailController {
         id: controller
         services: QqMusicPageServices
+        artwork: DeviceCoverArtworkSource
         localeName: S.localeName
         item: page.item
         detailKind: page.detailKind
@@ -46,14 +47,21 @@ Item {
     }
 
     Rectangle { anchors.fill: parent; color: "black" }
-    CoverToBlackGradientBackground { anchors.fill: parent; topColor: "#2C3A33" }
+    // The cover's colours once it gives them; the section's green-grey until then.
+    CoverToBlackGradientBackground {
+        objectName: "qq-detail-background"
+        anchors.fill: parent
+        topColor: "#2C3A33"
+        paletteColors: controller.gradient
+    }
 
     QqMusicDetailTopBar {
         id: topBar
         anchors { left: parent.left; right: parent.right; top: parent.top }
         sc: page.sc
-        showsMore: false
+        showsMore: controller.showsMore
         onBackPressed: page.back()
+        onMorePressed: controller.openMore()
     }
 
     ListView {
@@ -66,7 +74,14 @@ Item {
         boundsBehavior: Flickable.DragAndOvershootBounds
         model: controller.model
         spacing: 20 * page.sc
+        // Whether the user left the list at its top: a header that grows with the window keeps it there.
+        property bool standsAtTop: true
+        onMovementEnded: standsAtTop = atYBeginning
         onContentYChanged: controller.scrolled(contentY - originY, contentHeight, height)
+        Connections {
+            target: list.headerItem
+            function onHeightChanged() { if (list.standsAtTop) Qt.callLater(list.positionViewAtBeginning) }
+        }
         header: Column {
             id: head
             width: list.width - list.leftMargin - list.rightMargin
@@ -187,6 +202,23 @@ Item {
         target: list
         accent: "#00F285"
         onRefreshRequested: { refreshing = true; controller.load(false) }
+    }
+
+    // The album's or playlist's more sheet: append all, collect, the album's singer.
+    QqMusicSongActionSheet {
+        id: moreSheet
+        objectName: "qq-list-sheet-popup"
+        headerName: "qq-list-sheet"
+        optionPrefix: "qq-list-sheet-option-"
+        controller: page.controller.moreSheet
+        Connections {
+            target: page.controller
+            function onMoreSheetChanged() { if (page.controller.moreSheet) moreSheet.open() }
+        }
+        Connections {
+            target: moreSheet.controller
+            function onCloseRequested() { moreSheet.close() }
+        }
     }
 
     // The description of an album, rank or daily list.

@@ -32,7 +32,14 @@ Item {
     Component.onCompleted: ancestryProbe += 1
 
     Rectangle { anchors.fill: parent; color: "black" }
-    CoverToBlackGradientBackground { anchors.fill: parent; topColor: "#2C3A33" }
+    QqMusicCoverGradient { id: coverColors; artwork: DeviceCoverArtworkSource; url: page.coverUrl }
+    // The cover's colours once it gives them; the section's green-grey until then.
+    CoverToBlackGradientBackground {
+        objectName: "qq-introduction-background"
+        anchors.fill: parent
+        topColor: "#2C3A33"
+        paletteColors: coverColors.colors
+    }
     QqMusicDetailTopBar {
         id: topBar
         anchors { left: parent.left; right: parent.right; top: parent.top }

@@ -2,18 +2,22 @@ import QtQuick
 import QtQuick.Controls
 import Vessany
 
-// QQ Music's song sheet: the song's cover, title and second line over its
-// entries. It draws its controller; every decision is the controller's.
+// QQ Music's action sheet: a song's (or an album's or playlist's) cover, title
+// and second line over its entries. It draws its controller (a song sheet or a
+// list sheet: the same properties, `choose` and `dismissed`); every decision
+// is the controller's.
 AppBottomSheet {
     id: sheet
     objectName: "qq-song-sheet-popup"
-    property QqMusicSongSheetController controller
+    property QtObject controller
+    property string headerName: "qq-song-sheet"
+    property string optionPrefix: "qq-song-sheet-option-"
     readonly property real rowHeight: 52
 
     onClosed: if (sheet.controller) sheet.controller.dismissed()
 
     Row {
-        objectName: "qq-song-sheet"
+        objectName: sheet.headerName
         x: 20
         height: 76
         spacing: 12
@@ -31,7 +35,7 @@ AppBottomSheet {
             width: sheet.width - 104
             spacing: 4
             Text {
-                objectName: "qq-song-sheet-title"
+                objectName: sheet.headerName + "-title"
                 width: parent.width
                 text: sheet.controller ? sheet.controller.title : ""
                 textFormat: Text.PlainText
@@ -42,7 +46,7 @@ AppBottomSheet {
                 maximumLineCount: 1
             }
             Text {
-                objectName: "qq-song-sheet-subtitle"
+                objectName: sheet.headerName + "-subtitle"
                 width: parent.width
                 visible: text !== ""
                 text: sheet.controller ? sheet.controller.secondaryText : ""
@@ -59,7 +63,7 @@ AppBottomSheet {
         model: sheet.controller ? sheet.controller.options : []
         ItemDelegate {
             required property var modelData
-            objectName: "qq-song-sheet-option-" + modelData.key
+            objectName: sheet.optionPrefix + modelData.key
             width: sheet.width
             height: sheet.rowHeight
             enabled: modelData.enabled

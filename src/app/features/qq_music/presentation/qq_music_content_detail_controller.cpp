@@ -24,7 +24,9 @@ QString qqDetailTrim(const QString& s) { return s.trimmed(); }
 }  // namespace
 
 QqMusicContentDetailController::QqMusicContentDetailController(QObject* parent)
-    : QObject(parent), m_model(new QqMusicListModel(this)) {}
+    : QObject(parent), m_model(new QqMusicListModel(this)), m_gradient(new QqMusicCoverGradient(this)) {
+    connect(m_gradient, &QqMusicCoverGradient::changed, this, &QqMusicContentDetailController::gradientChanged);
+}
 
 QqMusicContentDetailController::~QqMusicContentDetailController() = default;
 
@@ -97,6 +99,13 @@ void QqMusicContentDetailController::setDetailKind(const QString& name) {
 void QqMusicContentDetailController::setInitiallyCollected(const QVariant& collected) {
     m_initiallyCollected = collected.isValid() && !collected.isNull() ? std::optional(collected.toBool()) : std::nullopt;
     emit changed();
+}
+
+void QqMusicContentDetailController::setArtwork(CoverArtworkSource* artwork) {
+    if (m_artwork == artwork) return;
+    m_artwork = artwork;
+    m_gradient->useArtwork(artwork);
+    emit servicesChanged();
 }
 
 void QqMusicContentDetailController::setLocaleName(const QString& name) {
@@ -230,6 +239,7 @@ void QqMusicContentDetailController::start() {
     m_started = true;
     // The spacing counts from the page's opening.
     if (m_kind == Kind::personal) m_lastPersonalMs = clock().nowMs();
+    m_gradient->follow(coverUrl());
     load(false);
 }
 
@@ -246,7 +256,9 @@ void QqMusicContentDetailController::restart() {
     rebuildPlaybackStates();
     // As when the page opened: once the new arguments have been drawn.
     QTimer::singleShot(0, this, [this, generation = m_generation] {
-        if (generation == m_generation) load(false);
+        if (generation != m_generation) return;
+        m_gradient->follow(coverUrl());
+        load(false);
     });
 }
 
@@ -347,6 +359,8 @@ void QqMusicContentDetailController::show(const QqMusicContentDetailData& detail
     }
     rebuildPlaybackStates();
     emit changed();
+    // A page may bring another cover.
+    m_gradient->follow(coverUrl());
 }
 
 QqMusicContentDetailData QqMusicContentDetailController::mergePersonal(
@@ -510,8 +524,14 @@ void QqMusicContentDetailController::openDescription() {
 void QqMusicContentDetailController::openArtist() { Async::startDetached(runOpenArtist(), "QQ Music detail singer"); }
 
 QCoro::Task<> QqMusicContentDetailController::runOpenArtist() {
+    QPointer<QqMusicContentDetailController> self(this);
+    const Outcome<> opened = co_await viewAlbumArtist();
+    if (self && !opened && !opened.message().isEmpty()) say(opened.message());
+}
+
+QCoro::Task<Outcome<>> QqMusicContentDetailController::viewAlbumArtist() {
     QqMusicClient* c = client();
-    if (!c) co_return;
+    if (!c) co_return Failure{OutcomeKind::NotConnected, {}};
     QPointer<QqMusicContentDetailController> self(this);
     std::optional<QqMusicItem> source;
     if (m_detail)
@@ -531,12 +551,66 @@ QCoro::Task<> QqMusicContentDetailController::runOpenArtist() {
         source = song;
     }
     const std::optional<QqMusicItem> singer = co_await c->resolveArtistForSong(*source);
-    if (!self) co_return;
-    if (!singer) co_return say(QStringLiteral("未找到对应艺人"));
+    if (!self) co_return Failure{OutcomeKind::Cancelled, {}};
+    if (!singer) co_return Failure{OutcomeKind::Failed, QStringLiteral("未找到对应艺人")};
     const QVariantMap artist{{"id", singer->singerId.isEmpty() ? singer->id : singer->singerId},
                              {"name", singer->title},
                              {"mid", singer->singerMid},
                              {"artworkUrl", QString()},
                              {"resourceId", singer->resourceId}};
     emit openRoute(QStringLiteral("QqMusicArtistDetailPage"), {{"artist", artist}, {"initiallyFollowed", false}});
+    co_return Outcome<>();
+}
+
+// ---- the more sheet -----------------------------------------------------------------------
+
+void QqMusicContentDetailController::openMore() {
+    if (!showsMore()) return;
+    const bool album = m_kind == Kind::album;
+    QqMusicListSheet::Header header{title(), album ? artistName() : m_item.subtitle, coverUrl()};
+    // Plain calls into the page's own coroutines: nothing the sheet holds outlives a request.
+    QqMusicListSheet::Actions actions{[this] { return addAllToQueue(); }, [this](bool wanted) { return setCollected(wanted); },
+                                      {}};
+    if (album) actions.openArtist = [this] { return viewAlbumArtist(); };
+    QPointer<QqMusicContentDetailController> self(this);
+    auto* sheet = new QqMusicListSheet(album ? QqMusicListSheet::Kind::album : QqMusicListSheet::Kind::playlist,
+                                       std::move(header), collected(), std::move(actions),
+                                       [self](const QString& text) {
+                                           if (self) self->say(text);
+                                       },
+                                       this);
+    if (m_moreSheet) m_moreSheet->deleteLater();
+    m_moreSheet = sheet;
+    emit moreSheetChanged();
+}
+
+QCoro::Task<Outcome<QqMusicDeviceControl::Reply>> QqMusicContentDetailController::addAllToQueue() {
+    const QList<QqMusicItem> items = playbackItems();
+    if (items.isEmpty()) co_return Failure{OutcomeKind::Refused, QStringLiteral("暂无可添加的歌曲")};
+    QqMusicDeviceControl* c = control();
+    if (!c) co_return QqMusicDeviceControl::Reply{};
+    co_return co_await c->addToCurrentPlaylist(items, audiobook());
+}
+
+QCoro::Task<Outcome<bool>> QqMusicContentDetailController::setCollected(bool wanted) {
+    QPointer<QqMusicContentDetailController> self(this);
+    QqMusicClient* c = client();
+    Outcome<bool> confirmed;
+    if (m_kind == Kind::playlist) {
+        const QString folder = playlistFolderId();
+        if (folder.isEmpty()) co_return Failure{OutcomeKind::Refused, QStringLiteral("歌单标识不可用")};
+        std::optional<bool> state;
+        if (c) state = co_await c->setPlaylistFavorite(folder, wanted);
+        confirmed = state ? Outcome<bool>(*state) : Outcome<bool>(Failure{OutcomeKind::Refused, QStringLiteral("收藏状态更新失败")});
+    } else {
+        const QString albumId = resolvedAlbumId();
+        if (albumId.isEmpty()) co_return Failure{OutcomeKind::Refused, QStringLiteral("专辑标识不可用")};
+        if (!c) co_return Failure{OutcomeKind::NotConnected, QStringLiteral("收藏状态更新失败")};
+        confirmed = co_await c->setAlbumFavorite(albumId, wanted);
+    }
+    if (self && confirmed) {
+        m_collectedOverride = confirmed.value();
+        emit changed();
+    }
+    co_return confirmed;
 }

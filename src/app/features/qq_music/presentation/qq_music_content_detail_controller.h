@@ -1,8 +1,11 @@
 #pragma once
 #include "app_export.h"
 #include "features/qq_music/data/qq_music_pages.h"
+#include "features/qq_music/presentation/qq_music_cover_gradient.h"
 #include "features/qq_music/presentation/qq_music_list_model.h"
+#include "features/qq_music/presentation/qq_music_list_sheet.h"
 #include "features/qq_music/presentation/qq_music_page_services.h"
+#include "presentation/widgets/cover_artwork_source.h"
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -32,6 +35,10 @@ class APP_EXPORT QqMusicContentDetailController : public QObject {
     // Known when opened (the user's collected lists say so); undefined counts as not collected.
     Q_PROPERTY(QVariant initiallyCollected READ initiallyCollected WRITE setInitiallyCollected NOTIFY changed)
     Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY changed)
+    // Where the cover's colours come from; without it the page keeps its fallback colour.
+    Q_PROPERTY(CoverArtworkSource* artwork READ artwork WRITE setArtwork NOTIFY servicesChanged)
+    // The background's two colours from the cover, lighter first; empty until (unless) the cover gives them.
+    Q_PROPERTY(QVariantList gradient READ gradient NOTIFY gradientChanged)
     Q_PROPERTY(QqMusicListModel* model READ model CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY changed)
@@ -54,6 +61,8 @@ class APP_EXPORT QqMusicContentDetailController : public QObject {
     Q_PROPERTY(bool audiobook READ audiobook NOTIFY itemChanged)
     // Song identity → "idle", "preparing", "playing" or "paused".
     Q_PROPERTY(QVariantMap playbackStates READ playbackStates NOTIFY playbackStatesChanged)
+    // The album's or playlist's more sheet while it is open (the newest one).
+    Q_PROPERTY(QqMusicListSheet* moreSheet READ moreSheet NOTIFY moreSheetChanged)
 
 public:
     enum class Kind { playlist, album, daily, personal, rank };
@@ -73,6 +82,9 @@ public:
     void setInitiallyCollected(const QVariant& collected);
     QString localeName() const { return m_localeName; }
     void setLocaleName(const QString& name);
+    CoverArtworkSource* artwork() const { return m_artwork; }
+    void setArtwork(CoverArtworkSource* artwork);
+    QVariantList gradient() const { return m_gradient->colorList(); }
     // Tests run the spacing on their own clock; else the service's.
     void useClock(Clock* clock) { m_clock = clock; }
 
@@ -95,6 +107,7 @@ public:
     bool audiobook() const { return m_item.resourceType.trimmed().toLower() == u"audiobook"; }
     QVariantMap playbackStates() const { return m_playbackStates; }
     const std::optional<QqMusicContentDetailData>& detail() const { return m_detail; }
+    QqMusicListSheet* moreSheet() const { return m_moreSheet; }
 
     // The page has shown its first frame.
     Q_INVOKABLE void start();
@@ -113,6 +126,8 @@ public:
     // A playlist's description opens its introduction; the others' a dialog (descriptionRequested).
     Q_INVOKABLE void openDescription();
     Q_INVOKABLE bool rowAvailable(int row) const;
+    // The top bar's more button of an album or playlist: its sheet.
+    Q_INVOKABLE void openMore();
 
     // The raw songs as the player gave them, in the list's order.
     static QString kindName(Kind kind);
@@ -127,6 +142,8 @@ signals:
     void itemChanged();
     void changed();
     void playbackStatesChanged();
+    void moreSheetChanged();
+    void gradientChanged();
     void toast(const QString& text);
     void openRoute(const QString& route, const QVariantMap& properties);
     void descriptionRequested();
@@ -139,6 +156,11 @@ private:
     QCoro::Task<> runPlayRow(int row);
     QCoro::Task<> runCollect(bool wanted);
     QCoro::Task<> runOpenArtist();
+    // The album's singer looked up and its page opened; a failure names why not.
+    QCoro::Task<Outcome<>> viewAlbumArtist();
+    // The more sheet's entries: the playable songs appended, the list collected as wanted.
+    QCoro::Task<Outcome<QqMusicDeviceControl::Reply>> addAllToQueue();
+    QCoro::Task<Outcome<bool>> setCollected(bool wanted);
     void restart();
     void show(const QqMusicContentDetailData& detail, bool fresh, const QList<int>& replaced, int kept);
     void rebuildPlaybackStates();
@@ -174,4 +196,7 @@ private:
     std::optional<qint64> m_lastPersonalMs;
     int m_emptyStreak = 0;
     QVariantMap m_playbackStates;
+    QPointer<QqMusicListSheet> m_moreSheet;
+    QPointer<CoverArtworkSource> m_artwork;
+    QqMusicCoverGradient* m_gradient;
 };

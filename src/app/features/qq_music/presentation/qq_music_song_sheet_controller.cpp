@@ -234,6 +234,8 @@ QString QqMusicSongSheetController::responseMessage(const std::optional<QJsonObj
     return message.isEmpty() ? kQueueFailed : message;
 }
 
+QString QqMusicSongSheetController::formatError(const QString& what) { return qqSheetErrorText(what); }
+
 QString QqMusicSongSheetController::playlistFolderId(const QqMusicItem& playlist) {
     for (const QString& id : {playlist.folderId, playlist.resourceId, playlist.id})
         if (!id.trimmed().isEmpty()) return id.trimmed();

@@ -61,6 +61,8 @@ public:
     static bool responseAccepted(const QJsonObject& reply);
     static QString responseMessage(const std::optional<QJsonObject>& reply);
     static QString playlistFolderId(const QqMusicItem& playlist);
+    // An error's text as the user reads it: trimmed, without a leading "Exception: ".
+    static QString formatError(const QString& what);
     // The item the singer page is looked up by, from the song and the chosen singer.
     static QqMusicItem artistLookupItem(const QqMusicItem& song, const QqMusicArtistChoice& choice);
 
