@@ -12,6 +12,8 @@
 #include "providers/device_settings_provider.h"
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
 
 // The real root over the fake player (with Kugou installed and its routes)
@@ -29,6 +31,31 @@ struct KugouShellStage : ConnectedShellStage {
         QJsonArray list{QJsonObject{{"playlist_id", "g_1_0"}, {"name", "默认收藏"}, {"playlist_extra_id", "1"}, {"song_count", 3}}};
         for (const QJsonValue& p : mine) list.append(p);
         return {{"list", list}};
+    }
+
+    // An account named "Ann Lee" with empty lists and no recent plays, and the entry text served:
+    // what a test of other pages needs of the account.
+    void serveEmptyAccount() {
+        platform.answerData("/user/info", QJsonObject{{"nickname", "Ann Lee"}});
+        platform.answerData("/favorite/song", QJsonObject{{"songs", QJsonArray{}}, {"total", 0}});
+        platform.answerData("/favorite/self/list", ownPlaylists({}));
+        platform.answerData("/favorite/other/list", QJsonObject{{"list", QJsonArray{}}});
+        platform.answerData("/favorite/singer/list", QJsonObject{{"singers", QJsonArray{}}, {"total", 0}});
+        platform.answerData("/favorite/album/list", QJsonObject{{"albums", QJsonArray{}}, {"total", 0}});
+        platform.answerData("/playhistory/get_recent", QJsonObject{{"records", QJsonArray{}}});
+        platform.serve("/config/entry_content");
+    }
+
+    // A pull down on a list and its release, as a finger drags it.
+    bool pull(const QString& name) {
+        QQuickItem* list = item(name);
+        if (!list || !waitAtRest(name)) return false;
+        auto* w = static_cast<QWindow*>(window);
+        const QPointF top = list->mapToScene(QPointF(list->width() / 2, 30));
+        QTest::mousePress(w, Qt::LeftButton, {}, top.toPoint());
+        for (int i = 1; i <= 12; ++i) QTest::mouseMove(w, (top + QPointF(0, 25 * i)).toPoint(), 16);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, (top + QPointF(0, 300)).toPoint(), 16);
+        return true;
     }
 
     bool startKugou(const QString& serial = QStringLiteral("SN-K"), const QString& appName = QStringLiteral("酷狗音乐")) {
