@@ -1,6 +1,8 @@
 #include "kugou_shell_stage.h"
 #include "features/kugou_music/presentation/kugou_category_page_controller.h"
 #include "features/kugou_music/presentation/kugou_free_songs_controller.h"
+#include "features/kugou_music/presentation/kugou_song_sheet.h"
+#include "presentation/navigation/app_navigator.h"
 #include "providers/toast_utils.h"
 #include "quick_items.h"
 #include <QDateTime>
@@ -85,12 +87,22 @@ class TestScreenKugouCategory : public QObject {
             return startKugou(QStringLiteral("SN-KC"), QStringLiteral("酷狗HIFI"));
         }
         // Opens the section from Discover's row, as a user does.
+        // The account's followed singers opened and left: the player's login taken over, as a user's visit does.
+        bool signIn() {
+            QQuickItem* anchor = nullptr;
+            if (!QTest::qWaitFor([&] { return (anchor = item("home-feature-favorite")); }, 10'000))
+                return false;
+            screen.app().appNavigator().push(anchor, QStringLiteral("KugouMineFavoriteSingersPage"), {{"properties", QVariantMap{}}});
+            return waitFor("kugou-mine-list-status", 20'000) && leave("kugou-mine-back", "kugou-mine-favorite-singers-page");
+        }
+        bool signedIn = false;
         bool openSection(QSize size) {
             if (!start()) {
                 qWarning().noquote() << screen.errorString();
                 return false;
             }
-            if (!resizeTo(size) || !waitAndClick("bottom-chrome-tab-1") || !waitAndClick("discoverTab0")) return false;
+            if (!resizeTo(size) || (signedIn && !signIn())) return false;
+            if (!waitAndClick("bottom-chrome-tab-1") || !waitAndClick("discoverTab0")) return false;
             const QString row = QStringLiteral("discoverApp-酷狗HIFI");
             return waitFor(row) && waitAtRest(row) && click(row) && waitFor("kugou-music-page");
         }
@@ -130,6 +142,7 @@ private slots:
     // all 40 from index 24; the albums list pages 20 + 3 and a row opens its album.
     void categoryDetailSongsAndAlbums() {
         CategoryPagesStage s;
+        s.signedIn = true;
         QVERIFY(s.openSection({1180, 820}));
         QVERIFY(s.waitAndClick("kugou-tab-category"));
         QVERIFY(s.waitFor("kugou-category-0") && s.waitAtRest("kugou-category-0"));
@@ -156,6 +169,15 @@ private slots:
         QCOMPARE(played.value("source").toObject().value("type").toString(), QStringLiteral("category"));
         QCOMPARE(played.value("source").toObject().value("name").toString(), QStringLiteral("Jazz"));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("kugou-category-hot-playing"), 20'000);
+
+        // A hot song's sheet: its album row opens the song's album.
+        QVERIFY(s.clickIn("kugou-category-hot-0", "kugou-category-hot-more"));
+        QVERIFY(s.waitFor("kugou-song-sheet-row-album") && s.waitAtRest("kugou-song-sheet-row-album"));
+        QVERIFY(s.open("kugou-song-sheet-row-album", "kugou-album-detail-page"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.platform.count("/album/songs") > 0, 10'000);
+        QCOMPARE(s.platform.bodies("/album/songs").last().value("album_id").toString(), QStringLiteral("ca1"));
+        QVERIFY(s.leave("kugou-collection-back", "kugou-album-detail-page"));
+        QVERIFY(s.waitFor("kugou-category-detail-page"));
 
         // The pinned bar once the name scrolls under the top.
         QVERIFY(!s.item("kugou-category-pinned-bar"));
@@ -222,9 +244,28 @@ private slots:
         QCOMPARE(albums->model()->rowAt(0).value("subtitle").toString(), QStringLiteral("Cat Singer · 2019"));
         QVERIFY(s.showRow("kugou-category-list", 1, "kugou-category-row-1"));
         QVERIFY(!s.shotAt({1180, 820}, "kugou_category_albums", "kugou-category-row-1").isEmpty());
+        // A row's sheet: its two rows queue the album on the player and favourite it.
+        QVERIFY(s.clickIn("kugou-category-row-1", "kugou-category-row-more"));
+        QVERIFY(s.waitFor("kugou-song-sheet-row-queue") && s.waitAtRest("kugou-song-sheet-row-queue"));
+        QVERIFY(s.item("kugou-song-sheet-row-collect"));
+        QVERIFY(!s.shot("kugou_category_album_sheet_1180x820").isEmpty());
+        QVERIFY(s.click("kugou-song-sheet-row-queue"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requests("/kugou/music/list/add").size(), 1, 10'000);
+        const QJsonObject queued = categoryPlayBody(s.player.requests("/kugou/music/list/add").last());
+        QCOMPARE(queued.value("card").toObject().value("extAlbumId").toString(), QStringLiteral("ca2"));
+        QCOMPARE(queued.value("source").toObject().value("type").toString(), QStringLiteral("category_album"));
+        QCOMPARE(queued.value("source").toObject().value("name").toString(), QStringLiteral("Jazz专辑精选"));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.service->songSheet().open() && !s.item("kugou-song-sheet-row-queue"), 10'000);
+        QVERIFY(s.clickIn("kugou-category-row-1", "kugou-category-row-more"));
+        QVERIFY(s.waitFor("kugou-song-sheet-row-collect") && s.waitAtRest("kugou-song-sheet-row-collect"));
+        QVERIFY(s.click("kugou-song-sheet-row-collect"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.platform.count("/favorite/oper/album"), 1, 10'000);
+        QCOMPARE(s.platform.bodies("/favorite/oper/album").last().value("album_id").toString(), QStringLiteral("ca2"));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.service->songSheet().open() && !s.item("kugou-song-sheet-row-collect"), 10'000);
         QVERIFY(!s.shotAt({420, 860}, "kugou_category_albums", "kugou-category-row-1").isEmpty());
+        const int albumReads = s.platform.count("/album/songs");
         QVERIFY(s.open("kugou-category-row-1", "kugou-album-detail-page"));
-        QTRY_VERIFY_WITH_TIMEOUT(s.platform.count("/album/songs") > 0, 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.platform.count("/album/songs") > albumReads, 10'000);
         QCOMPARE(s.platform.bodies("/album/songs").last().value("album_id").toString(), QStringLiteral("ca2"));
         QCOMPARE(s.platform.faults, QStringList());
     }

@@ -137,6 +137,64 @@ private slots:
         QCOMPARE(back.songs.first().qualityLabel, QStringLiteral("hires"));
     }
 
+    // A refresh while a further page is out: the late page stays out of the refreshed list.
+    void refreshDropsALateFurtherPage() {
+        KugouStage stage;
+        QVERIFY(stage.start());
+        stage.platform.answerBy("/category/songs", [](const QJsonObject& body) {
+            const int page = body.value("page").toInt();
+            QJsonArray songs;
+            for (int i = 1; i <= 20; ++i)
+                songs.append(FakeKugouPlatform::songRecord(QStringLiteral("p%1-%2").arg(page).arg(i), QStringLiteral("Song %1").arg(i)));
+            return FakeKugouPlatform::success(QJsonObject{{"songs", songs}});
+        });
+        Category c;
+        c.setServices(&stage.service->mineServices());
+        c.setProperty("mode", "songs");
+        c.setProperty("categoryId", "c9");
+        c.start();
+        QTRY_VERIFY_WITH_TIMEOUT(c.model()->rowCount() == 20 && !c.model()->loading(), 10'000);
+        stage.platform.queue("/category/songs", FakeReply::hang());
+        c.loadMore();
+        QTRY_COMPARE_WITH_TIMEOUT(stage.platform.tls.heldCount(), 1, 10'000);
+        c.loadMore();  // one further page at a time
+        c.reload();
+        QTRY_VERIFY_WITH_TIMEOUT(stage.platform.count("/category/songs") == 3 && !c.model()->loading(), 10'000);
+        stage.platform.tls.releaseHeld(FakeKugouPlatform::success(QJsonObject{{"songs", QJsonArray{FakeKugouPlatform::songRecord("late", "Late")}}}));
+        QTRY_COMPARE_WITH_TIMEOUT(stage.platform.tls.heldCount(), 0, 10'000);
+        QCoreApplication::processEvents();
+        QCOMPARE(c.model()->rowCount(), 20);
+        QCOMPARE(c.model()->indexOfField(QStringLiteral("id"), QStringLiteral("late")), -1);
+        const QList<QJsonObject> asked = stage.platform.bodies("/category/songs");
+        QCOMPARE(asked.at(1).value("page").toInt(), 2);
+        QCOMPARE(asked.at(2).value("page").toInt(), 1);
+        // The next page after the refresh is page 2 again.
+        c.loadMore();
+        QTRY_VERIFY_WITH_TIMEOUT(c.model()->rowCount() == 40 && !c.model()->loading(), 10'000);
+        QCOMPARE(stage.platform.bodies("/category/songs").last().value("page").toInt(), 2);
+    }
+
+    // Without a category id nothing is asked: the detail shows its error, the headers say so too,
+    // and a list page shows "分类信息错误".
+    void aMissingIdAsksNothing() {
+        KugouStage stage;
+        QVERIFY(stage.start());
+        Category detail, songs;
+        songs.setProperty("mode", "songs");
+        QSignalSpy hints(&detail, &Category::hint);
+        for (Category* c : {&detail, &songs}) {
+            c->setServices(&stage.service->mineServices());
+            c->setProperty("categoryId", "  ");
+            c->start();
+        }
+        QVERIFY(detail.missingId());
+        detail.openSongsPage();
+        QCOMPARE(hints.count(), 1);
+        QCOMPARE(hints.first().first().toString(), QStringLiteral("分类信息错误"));
+        QTRY_COMPARE_WITH_TIMEOUT(songs.model()->errorText(), QStringLiteral("分类信息错误"), 10'000);
+        QCOMPARE(stage.platform.count("/category/songs") + stage.platform.count("/category/albums"), 0);
+    }
+
     // On the app's clock: a song whose window opens this second is no longer free (one reload,
     // then "expired", nothing played); one a second later is, and plays with the other free songs
     // from its place among them; a song without a ticket never is.
