@@ -3,6 +3,8 @@
 #include "features/kugou_music/presentation/kugou_free_songs_controller.h"
 #include "features/kugou_music/presentation/kugou_song_sheet.h"
 #include "presentation/navigation/app_navigator.h"
+#include "presentation/l10n/hardcoded_ui_text.h"
+#include "presentation/l10n/ui_text_context.h"
 #include "providers/toast_utils.h"
 #include "quick_items.h"
 #include <QDateTime>
@@ -256,12 +258,20 @@ private slots:
         QCOMPARE(queued.value("source").toObject().value("type").toString(), QStringLiteral("category_album"));
         QCOMPARE(queued.value("source").toObject().value("name").toString(), QStringLiteral("Jazz专辑精选"));
         QTRY_VERIFY_WITH_TIMEOUT(!s.service->songSheet().open() && !s.item("kugou-song-sheet-row-queue"), 10'000);
-        QVERIFY(s.clickIn("kugou-category-row-1", "kugou-category-row-more"));
-        QVERIFY(s.waitFor("kugou-song-sheet-row-collect") && s.waitAtRest("kugou-song-sheet-row-collect"));
-        QVERIFY(s.click("kugou-song-sheet-row-collect"));
-        QTRY_COMPARE_WITH_TIMEOUT(s.platform.count("/favorite/oper/album"), 1, 10'000);
+        // "收藏" held by the platform: a second one meanwhile sends nothing.
+        s.platform.queue("/favorite/oper/album", FakeReply::hang());
+        for (int press = 0; press < 2; ++press) {
+            QVERIFY(s.clickIn("kugou-category-row-1", "kugou-category-row-more"));
+            QVERIFY(s.waitFor("kugou-song-sheet-row-collect") && s.waitAtRest("kugou-song-sheet-row-collect"));
+            QVERIFY(s.click("kugou-song-sheet-row-collect"));
+            QTRY_COMPARE_WITH_TIMEOUT(s.platform.tls.heldCount(), 1, 10'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.service->songSheet().open() && !s.item("kugou-song-sheet-row-collect"), 10'000);
+        }
+        QCOMPARE(s.platform.count("/favorite/oper/album"), 1);
         QCOMPARE(s.platform.bodies("/favorite/oper/album").last().value("album_id").toString(), QStringLiteral("ca2"));
-        QTRY_VERIFY_WITH_TIMEOUT(!s.service->songSheet().open() && !s.item("kugou-song-sheet-row-collect"), 10'000);
+        s.platform.tls.releaseHeld(FakeKugouPlatform::success(QJsonObject{}));
+        const QString favorited = localizeHardcodedUiText(UiTextContext::forLocale(QLocale("en_US")), QStringLiteral("已收藏"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.screen.app().toasts().messages().contains(favorited), 10'000);
         QVERIFY(!s.shotAt({420, 860}, "kugou_category_albums", "kugou-category-row-1").isEmpty());
         const int albumReads = s.platform.count("/album/songs");
         QVERIFY(s.open("kugou-category-row-1", "kugou-album-detail-page"));
