@@ -66,6 +66,19 @@ struct KugouShellStage : ConnectedShellStage {
         }
         return waitAtRest(name);
     }
+
+    // A pull down on a list and its release, as a finger drags it.
+    bool pull(const QString& name) {
+        QQuickItem* list = item(name);
+        if (!list || !waitAtRest(name)) return false;
+        auto* w = static_cast<QWindow*>(window);
+        const QPointF top = list->mapToScene(QPointF(list->width() / 2, 30));
+        QTest::mousePress(w, Qt::LeftButton, {}, top.toPoint());
+        for (int i = 1; i <= 12; ++i) QTest::mouseMove(w, (top + QPointF(0, 25 * i)).toPoint(), 16);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, (top + QPointF(0, 300)).toPoint(), 16);
+        return true;
+    }
+
     bool startKugou(const QString& serial = QStringLiteral("SN-K"), const QString& appName = QStringLiteral("酷狗音乐")) {
         if (!serveHandshake(serial, handshakeFeatures)) return false;
         favorites.install(player);

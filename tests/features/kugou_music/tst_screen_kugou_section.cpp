@@ -148,17 +148,6 @@ class TestScreenKugouSection : public QObject {
             if (!why.isEmpty()) qWarning().noquote() << "[kugou section] before pressing" << name << "waited:" << why;
             return ready && waitAtRest(name) && click(name);
         }
-        // A pull down on a list and its release, as a finger drags it.
-        bool pull(const QString& name) {
-            QQuickItem* list = item(name);
-            if (!list || !waitAtRest(name)) return false;
-            auto* w = static_cast<QWindow*>(window);
-            const QPointF top = list->mapToScene(QPointF(list->width() / 2, 30));
-            QTest::mousePress(w, Qt::LeftButton, {}, top.toPoint());
-            for (int i = 1; i <= 12; ++i) QTest::mouseMove(w, (top + QPointF(0, 25 * i)).toPoint(), 16);
-            QTest::mouseRelease(w, Qt::LeftButton, {}, (top + QPointF(0, 300)).toPoint(), 16);
-            return true;
-        }
     };
 
 private slots:
@@ -288,7 +277,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(s.lastRoute(), QStringLiteral("KugouCategoryDetailPage"), 5000);
         QCOMPARE(s.lastProperties().value("categoryId").toString(), QStringLiteral("c2"));
         QCOMPARE(s.lastProperties().value("categoryName").toString(), QStringLiteral("Jazz"));
-        QVERIFY(s.leave("placeholderBackButton", "placeholderComingText"));
+        QVERIFY(s.waitFor("kugou-category-detail-page"));
+        QVERIFY(s.leave("kugou-category-back", "kugou-category-detail-page"));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("kugou-tab-curated") && s.settled("kugou-tab-curated"), 10'000);
 
         QVERIFY(s.click("kugou-tab-curated"));

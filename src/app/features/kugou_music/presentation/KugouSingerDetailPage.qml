@@ -175,81 +175,15 @@ Item {
                     onClicked: controller.openSongsPage()
                 }
                 KugouSingerInlineEmpty { visible: controller.hotSongs.length === 0; text: page.ui("暂无热门歌曲") }
-                ListView {
-                    id: songColumns
+                KugouSongColumns {
                     objectName: "kugou-singer-song-columns"
                     visible: controller.hotSongs.length > 0
                     width: parent.width
-                    height: 226
-                    orientation: ListView.Horizontal
-                    clip: true
-                    leftMargin: 16
-                    model: controller.songGroups
-                    readonly property real columnWidth: Math.min(460, width - 36 > 0 ? width - 36 : width)
-                    delegate: Column {
-                        id: songColumn
-                        required property var modelData
-                        width: songColumns.columnWidth
-                        Repeater {
-                            model: songColumn.modelData
-                            delegate: ItemDelegate {
-                                id: songRow
-                                required property var modelData
-                                readonly property var song: controller.hotSongs[modelData]
-                                objectName: "kugou-singer-hot-" + modelData
-                                width: songColumn.width
-                                height: 66
-                                leftPadding: 0
-                                background: Item {}
-                                onClicked: controller.play(modelData)
-                                contentItem: Item {
-                                    SharedMusicCover {
-                                        id: songCover
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        size: 52
-                                        cornerRadius: 8
-                                        title: songRow.song.title
-                                        source: KugouScreenRules.isWebImage(songRow.song.cover) ? songRow.song.cover : ""
-                                    }
-                                    Column {
-                                        anchors { left: songCover.right; leftMargin: 12; right: songMore.left; verticalCenter: parent.verticalCenter }
-                                        spacing: 4
-                                        Text {
-                                            width: parent.width
-                                            text: songRow.song.title
-                                            textFormat: Text.PlainText
-                                            elide: Text.ElideRight
-                                            color: "#F3EEE8"
-                                            font.pixelSize: 15
-                                        }
-                                        Row {
-                                            width: parent.width
-                                            spacing: 6
-                                            KugouCollectionQualityTag { label: songRow.song.quality; anchors.verticalCenter: parent.verticalCenter }
-                                            Text {
-                                                width: parent.width - x
-                                                text: songRow.song.singer.length > 0 ? songRow.song.singer : page.ui("未知歌手")
-                                                textFormat: Text.PlainText
-                                                elide: Text.ElideRight
-                                                color: Qt.rgba(1, 1, 1, 0.55)
-                                                font.pixelSize: 12
-                                            }
-                                        }
-                                    }
-                                    ToolButton {
-                                        id: songMore
-                                        objectName: "kugou-singer-hot-more"
-                                        anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
-                                        text: "\u22EE"
-                                        opacity: 0.38
-                                        palette.buttonText: "white"
-                                        Accessible.name: S.more
-                                        onClicked: controller.openActions(songRow.modelData)
-                                    }
-                                }
-                            }
-                        }
-                    }
+                    songs: controller.hotSongs
+                    groups: controller.songGroups
+                    namePrefix: "kugou-singer"
+                    onPlayRequested: row => controller.play(row)
+                    onMoreRequested: row => controller.openActions(row)
                 }
                 KugouSingerSectionHeader {
                     objectName: "kugou-singer-albums-header"

@@ -2,12 +2,17 @@ import QtQuick
 import QtQuick.Controls
 import Vessany
 
-// A singer's full list of songs or albums under a title bar with the back
-// and sort buttons: a spinner, the failure with "重试" or the empty text
-// while it has no rows; more rows within 220 points of the end.
+// A full list of songs or albums (a singer's, a category's) under a title
+// bar with the back and, where the list has orders, sort buttons: a spinner,
+// the failure with "重试" or the empty text while it has no rows; more rows
+// within 220 points of the end.
 Item {
     id: body
-    required property KugouSingerPageController controller
+    // A singer's or a category's page controller: the same list members.
+    required property QtObject controller
+    property bool sortable: true
+    // The start of every part's object name.
+    property string namePrefix: "kugou-singer"
     readonly property bool albums: controller.mode === "albums"
     readonly property var model: controller.model
     readonly property bool empty: model.count === 0
@@ -20,12 +25,12 @@ Item {
         anchors { left: parent.left; right: parent.right; top: parent.top }
         height: 48
         KugouBackButton {
-            objectName: "kugou-singer-list-back"
+            objectName: body.namePrefix + "-list-back"
             anchors { left: parent.left; leftMargin: 4; verticalCenter: parent.verticalCenter }
             onClicked: body.backRequested()
         }
         Text {
-            objectName: "kugou-singer-list-title"
+            objectName: body.namePrefix + "-list-title"
             anchors { left: parent.left; right: parent.right; leftMargin: 56; rightMargin: 56; verticalCenter: parent.verticalCenter }
             horizontalAlignment: Text.AlignHCenter
             text: body.ui(body.controller.listTitle)
@@ -36,7 +41,8 @@ Item {
             font.weight: Font.Bold
         }
         RoundButton {
-            objectName: "kugou-singer-list-sort"
+            objectName: body.namePrefix + "-list-sort"
+            visible: body.sortable
             anchors { right: parent.right; rightMargin: 10; verticalCenter: parent.verticalCenter }
             width: 32; height: 32
             text: "\u21C5"
@@ -51,7 +57,7 @@ Item {
         onChosen: index => body.controller.chooseSort(index)
     }
     BusyIndicator {
-        objectName: "kugou-singer-list-loading"
+        objectName: body.namePrefix + "-list-loading"
         anchors.centerIn: list
         visible: body.empty && body.model.loading
         running: visible
@@ -61,7 +67,7 @@ Item {
         spacing: 12
         visible: body.empty && !body.model.loading
         Text {
-            objectName: "kugou-singer-list-status"
+            objectName: body.namePrefix + "-list-status"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
@@ -70,7 +76,7 @@ Item {
             font.pixelSize: 14
         }
         Button {
-            objectName: "kugou-singer-list-retry"
+            objectName: body.namePrefix + "-list-retry"
             anchors.horizontalCenter: parent.horizontalCenter
             visible: body.model.errorText.length > 0
             text: body.ui("重试")
@@ -81,13 +87,17 @@ Item {
     }
     ListView {
         id: list
-        objectName: "kugou-singer-list"
+        objectName: body.namePrefix + "-list"
         anchors { left: parent.left; right: parent.right; top: bar.bottom; bottom: parent.bottom }
         clip: true
         visible: !body.empty
         model: body.model
         bottomMargin: body.albums ? 24 : 104
+        // Rows keep their more icon clear of the floating volume button, less the rows' own padding.
+        readonly property real rowLane: Math.max(0, ShellServices.bottomChromeScopeOf(list, list.parent).trailingLane - 8)
         boundsBehavior: Flickable.DragAndOvershootBounds
+        // A pull past the top reloads from page one; the rows stay until it answers.
+        onDragEnded: if (verticalOvershoot < -72) body.controller.reload()
         onContentYChanged: {
             if (contentHeight - (contentY + height) <= body.controller.loadMoreDistance) body.controller.loadMore()
         }
@@ -98,7 +108,7 @@ Item {
         }
         delegate: ItemDelegate {
             id: rowItem
-            objectName: "kugou-singer-row-" + index
+            objectName: body.namePrefix + "-row-" + index
             required property int index
             required property var row
             readonly property bool playing: row.playing === true
@@ -127,7 +137,7 @@ Item {
                         source: KugouScreenRules.isWebImage(rowItem.row.cover || "") ? rowItem.row.cover : ""
                     }
                     KugouPlayingCoverOverlay {
-                        objectName: "kugou-singer-row-playing"
+                        objectName: body.namePrefix + "-row-playing"
                         width: 52; height: 52
                         radius: 8
                         visible: !body.albums && rowItem.playing
@@ -162,8 +172,8 @@ Item {
                 }
                 ToolButton {
                     id: more
-                    objectName: "kugou-singer-row-more"
-                    anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                    objectName: body.namePrefix + "-row-more"
+                    anchors { right: parent.right; rightMargin: list.rowLane; verticalCenter: parent.verticalCenter }
                     text: "\u22EE"
                     opacity: 0.38
                     palette.buttonText: "white"

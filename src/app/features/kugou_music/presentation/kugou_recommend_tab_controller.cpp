@@ -1,4 +1,5 @@
 #include "features/kugou_music/presentation/kugou_recommend_tab_controller.h"
+#include "features/kugou_music/presentation/kugou_free_songs_controller.h"
 #include "features/kugou_music/application/kugou_music_home_provider.h"
 #include "features/kugou_music/data/kugou_device_control_service.h"
 #include "features/kugou_music/kugou_music_service.h"
@@ -299,5 +300,8 @@ void KugouRecommendTabController::retryFreeSongs() {
 }
 
 void KugouRecommendTabController::openFreeSongs(bool autoplay) {
-    emit openRoute(QStringLiteral("KugouFreeSongsPage"), {{"autoplay", autoplay}});
+    // The zone the section holds shows while the page reads it afresh.
+    const auto& payload = state().freeSongs;
+    emit openRoute(QStringLiteral("KugouFreeSongsPage"),
+                   {{"autoplay", autoplay}, {"initialPayload", payload ? KugouFreeSongsController::mapOf(*payload) : QVariantMap{}}});
 }

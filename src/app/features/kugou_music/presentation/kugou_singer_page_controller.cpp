@@ -2,7 +2,6 @@
 #include "core/async/detached_task.h"
 #include "data/services/streaming/recent_song_actions.h"
 #include "domain/playback/playback_rules.h"
-#include "features/kugou_music/application/kugou_name_lookup.h"
 #include "features/kugou_music/data/kugou_auth_service.h"
 #include "features/kugou_music/data/kugou_bi_report_service.h"
 #include "features/kugou_music/data/kugou_catalogue_service.h"
@@ -12,6 +11,7 @@
 #include "features/kugou_music/data/kugou_music_home_service.h"
 #include "features/kugou_music/presentation/kugou_collection_page_controller.h"
 #include "features/kugou_music/presentation/kugou_mine_services.h"
+#include "features/kugou_music/presentation/kugou_page_actions.h"
 #include "features/kugou_music/presentation/kugou_paged_rows.h"
 #include "features/kugou_music/presentation/kugou_song_sheet.h"
 #include "providers/music_provider.h"
@@ -23,15 +23,6 @@ const QStringList kKugouSingerFields{QStringLiteral("id"),       QStringLiteral(
                                      QStringLiteral("album"),    QStringLiteral("albumId"), QStringLiteral("cover"),
                                      QStringLiteral("quality"),  QStringLiteral("rawQuality"), QStringLiteral("subtitle"),
                                      QStringLiteral("publishTime"), QStringLiteral("intro"), QStringLiteral("playing")};
-const QString kKugouSingerQueue = QStringLiteral("queue");
-const QString kKugouSingerCollect = QStringLiteral("collect");
-
-QString kugouSingerFailure(QString message, const QString& fallback) {
-    message = message.trimmed();
-    if (message.startsWith(QLatin1String("HttpException: "))) message = message.mid(15).trimmed();
-    if (message.startsWith(QLatin1String("Exception: "))) message = message.mid(11).trimmed();
-    return message.isEmpty() ? fallback : message;
-}
 
 QVariantMap kugouSingerSongRow(const KugouSingerSongDto& s) {
     return {{"id", s.songId.trimmed()},
@@ -207,7 +198,7 @@ QCoro::Task<> KugouSingerPageController::runDetail() {
     m_albums = albums;
     m_loading = false;
     const bool known = !name.trimmed().isEmpty() || !image.isEmpty() || !intro.isEmpty() || !songs.isEmpty() || !albums.isEmpty();
-    m_error = known || failures.isEmpty() ? QString() : kugouSingerFailure(failures.first(), QStringLiteral("加载失败"));
+    m_error = known || failures.isEmpty() ? QString() : KugouPageActions::failureText(failures.first(), QStringLiteral("加载失败"));
     emit detailChanged();
     markPlaying();
 }
@@ -288,7 +279,7 @@ QCoro::Task<> KugouSingerPageController::runPage(int offset, quint64 generation)
     }
     if (sort != m_sort || generation != m_model->generation()) co_return;  // another order or a newer load
     if (failed) {
-        m_model->failPage(generation, kugouSingerFailure(failure, QStringLiteral("加载失败")));
+        m_model->failPage(generation, KugouPageActions::failureText(failure, QStringLiteral("加载失败")));
         co_return;
     }
     m_nextPage = page + 1;
@@ -438,28 +429,20 @@ QCoro::Task<> KugouSingerPageController::runActions(QVariantMap row) {
 
 QCoro::Task<> KugouSingerPageController::openOtherSinger(QString name) {
     QPointer<KugouSingerPageController> self(this);
-    KugouMusicHomeService* home = m_services ? m_services->links().home : nullptr;
-    QString id, image;
-    const auto hit = co_await KugouNameLookup::findSinger(home, name);
+    const KugouPageActions::Opening opening =
+        co_await KugouPageActions::singerPage(m_services ? m_services->links().home : nullptr, {}, name, {});
     if (!self) co_return;
-    if (hit) {
-        id = hit->id;
-        name = hit->name;
-        image = hit->image;
-    }
-    if (id.isEmpty()) co_return emit hint(QStringLiteral("歌手信息缺失，暂时无法打开"));
-    emit openRoute(QStringLiteral("KugouSingerDetailPage"), {{"singerId", id}, {"singerName", name}, {"imageUrl", image}, {"intro", QString()}});
+    if (opening.route.isEmpty()) co_return emit hint(opening.hint);
+    emit openRoute(opening.route, opening.properties);
 }
 
 void KugouSingerPageController::openAlbum(int row) {
     const QVariantMap a = isDetail() ? (row >= 0 && row < m_albums.size() ? m_albums.at(row).toMap() : QVariantMap{})
                                      : rowAt(row);
     if (a.isEmpty()) return;
-    if (a.value("id").toString().isEmpty()) return emit hint(QStringLiteral("专辑信息缺失，暂时无法打开"));
-    emit openRoute(QStringLiteral("KugouAlbumDetailPage"),
-                   {{"albumId", a.value("id")}, {"albumTitle", a.value("title")}, {"albumImagePath", a.value("cover")},
-                    {"artistName", a.value("singer")}, {"publishTime", a.value("publishTime")},
-                    {"qualityLabel", a.value("rawQuality")}, {"intro", a.value("intro")}, {"albumExtraId", QString()}});
+    const KugouPageActions::Opening opening = KugouPageActions::albumPage(a);
+    if (opening.route.isEmpty()) return emit hint(opening.hint);
+    emit openRoute(opening.route, opening.properties);
 }
 
 void KugouSingerPageController::openAlbumMore(int row) {
@@ -476,37 +459,25 @@ QCoro::Task<> KugouSingerPageController::runAlbumMore(QVariantMap album) {
         {.title = album.value("title").toString(),
          .artist = singer,
          .artwork = album.value("cover").toString(),
-         .options = QList<StreamingSongSheetOption>{
-             {kKugouSingerQueue, QStringLiteral("添加到当前播放列表"), QStringLiteral("assets/images/svg/icon_kugou_add_play.svg")},
-             {kKugouSingerCollect, QStringLiteral("收藏"), QStringLiteral("assets/images/svg/icon_add_net_collection.svg")}}});
-    if (!self || !chosen.ok()) co_return;
-    const QString id = album.value("id").toString();
-    if (chosen.value() == kKugouSingerQueue) {
-        KugouMusicDeviceControlService* device = m_services ? m_services->links().device : nullptr;
-        if (id.isEmpty()) co_return emit hint(QStringLiteral("专辑信息缺失，暂时无法添加"));
-        if (!device) co_return;
-        const KugouDeviceCard card = KugouDeviceCard::album(id, album.value("title").toString(), singer, album.value("cover").toString());
-        const auto reply = co_await device->addCollectionToCurrentPlaylist(
-            card, card.title, card.imageUrl,
-            {QStringLiteral("singer_album"), m_singerId.trimmed(), displayName() + QStringLiteral("的专辑"), {}});
-        if (!self) co_return;
-        if (KugouMusicDeviceControlService::isSuccess(reply)) {
-            const QString said = KugouMusicDeviceControlService::messageOf(reply, QStringLiteral("已添加到当前播放")).trimmed();
-            emit hint(said.isEmpty() || said.toLower() == u"success" ? QStringLiteral("已添加到当前播放") : said);
-        } else {
-            emit hint(KugouMusicDeviceControlService::messageOf(reply, QStringLiteral("添加到当前播放失败")));
-        }
-    } else if (chosen.value() == kKugouSingerCollect) {
-        KugouFavoriteOperations* favorites = m_services ? m_services->links().favorites : nullptr;
+         .options = KugouPageActions::albumMoreOptions(QStringLiteral("assets/images/svg/icon_kugou_add_play.svg"))});
+    if (!self || !chosen.ok() || !m_services) co_return;
+    const KugouMineServices::Links links = m_services->links();
+    if (chosen.value() == KugouPageActions::kQueueAlbum) {
+        album.insert("singer", singer);
+        const QString said = co_await KugouPageActions::queueAlbum(
+            links.device, album, {QStringLiteral("singer_album"), m_singerId.trimmed(), displayName() + QStringLiteral("的专辑"), {}});
+        if (self) emit hint(said);
+    } else if (chosen.value() == KugouPageActions::kCollectAlbum) {
+        const QString id = album.value("id").toString().trimmed();
         if (id.isEmpty()) co_return emit hint(QStringLiteral("专辑信息缺失，暂时无法收藏"));
-        if (!favorites || m_collectBusy) co_return;
+        if (m_collectBusy) co_return;
         m_collectBusy = true;
         co_await ensureLogin();
         if (!self) co_return;
-        const auto state = co_await favorites->setAlbumFavorite(id, true);
+        const QString said = co_await KugouPageActions::collectAlbum(links.favorites, id);
         if (!self) co_return;
         m_collectBusy = false;
-        emit hint(state ? QStringLiteral("已收藏") : kugouSingerFailure(state.error().message, QStringLiteral("收藏专辑失败")));
+        emit hint(said);
     }
 }
 

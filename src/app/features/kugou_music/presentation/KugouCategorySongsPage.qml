@@ -1,0 +1,36 @@
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+// All of one category's hot songs, 20 a page; a row plays the loaded list from it.
+Item {
+    id: page
+    objectName: "kugou-category-songs-page"
+    property string screenName
+    property string categoryId
+    property string categoryName
+    readonly property alias controller: controller
+    readonly property PageNavigation navigation: PageNavigation { page: page }
+    function handleBack() { navigation.back() }
+    function ui(text) { return ShellServices.uiText(text, S.localeName) }
+
+    KugouCategoryPageController {
+        id: controller
+        services: KugouMineServices
+        music: MusicProvider
+        mode: "songs"
+        categoryId: page.categoryId
+        categoryName: page.categoryName
+        onHint: text => ToastUtils.show(page.ui(text), 2000)
+        onOpenRoute: (route, properties) => AppNavigator.push(page, route, { bottomBarBehavior: BottomBarBehavior.Hidden, properties: properties })
+    }
+    Component.onCompleted: controller.start()
+
+    KugouSingerListBody {
+        anchors.fill: parent
+        controller: controller
+        sortable: false
+        namePrefix: "kugou-category"
+        onBackRequested: page.handleBack()
+    }
+}

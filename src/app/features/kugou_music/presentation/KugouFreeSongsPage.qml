@@ -1,0 +1,186 @@
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+// The free-songs zone: a drawn header, the songs as a carousel of cards (a
+// tap plays the song with the others still free), and the panel on master
+// audio. Read afresh on every visit; the zone the section held shows meanwhile.
+Item {
+    id: page
+    objectName: "kugou-free-songs-page"
+    property string screenName
+    property var initialPayload: ({})
+    property bool autoplay: false
+    readonly property alias controller: controller
+    readonly property PageNavigation navigation: PageNavigation { page: page }
+    function handleBack() { navigation.back() }
+    function ui(text) { return ShellServices.uiText(text, S.localeName) }
+
+    KugouFreeSongsController {
+        id: controller
+        services: KugouMineServices
+        music: MusicProvider
+        clock: AppClock
+        initialPayload: page.initialPayload
+        autoplay: page.autoplay
+        onCatalogueMessage: key => ToastUtils.show(S[key], 2000)
+        onHint: text => ToastUtils.show(page.ui(text), 2000)
+    }
+    Component.onCompleted: controller.start()
+
+    Rectangle { anchors.fill: parent; color: "black" }
+    Flickable {
+        id: scroller
+        objectName: "kugou-free-songs-scroll"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: content.height
+        boundsBehavior: Flickable.DragAndOvershootBounds
+        clip: true
+        onDragEnded: if (verticalOvershoot < -72) controller.reload()
+        Column {
+            id: content
+            width: scroller.width
+            spacing: 16
+            KugouFreeSongsHeader {
+                width: parent.width
+                height: Math.min(300, width * 0.56)
+            }
+            ProgressBar {
+                objectName: "kugou-free-songs-loading"
+                x: 16
+                width: parent.width - 32
+                height: 3
+                visible: controller.loading
+                indeterminate: true
+            }
+            Row {
+                x: 16
+                spacing: 8
+                visible: controller.failed
+                Text {
+                    objectName: "kugou-free-songs-failed"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: S.kugouFreeSongsLoadFailed
+                    color: "#BDBDBD"
+                    font.pixelSize: 13
+                }
+                Button {
+                    objectName: "kugou-free-songs-page-retry"
+                    text: S.retry
+                    flat: true
+                    palette.buttonText: "#E6B07A"
+                    onClicked: controller.reload()
+                }
+            }
+            Row {
+                x: 16
+                width: parent.width - 32
+                spacing: 10
+                Text {
+                    id: discs
+                    width: Math.min(implicitWidth, parent.width - freeBadge.width - 10)
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: S.kugouFreeSongsDiscs
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                    color: "white"
+                    font.pixelSize: 20
+                    font.bold: true
+                }
+                Rectangle {
+                    id: freeBadge
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: freeText.implicitWidth + 14
+                    height: 20
+                    radius: 10
+                    color: "#F0C48D"
+                    Text {
+                        id: freeText
+                        anchors.centerIn: parent
+                        text: S.kugouFreeSongsFreeBadge
+                        color: "black"
+                        font.pixelSize: 11
+                        font.bold: true
+                    }
+                }
+            }
+            Item {
+                width: parent.width
+                height: 180
+                visible: !controller.loading && !controller.failed && controller.songs.length === 0
+                Text {
+                    objectName: "kugou-free-songs-empty"
+                    anchors.centerIn: parent
+                    text: S.kugouFreeSongsEmpty
+                    color: Qt.rgba(1, 1, 1, 0.55)
+                    font.pixelSize: 14
+                }
+            }
+            ListView {
+                id: carousel
+                objectName: "kugou_free_songs_carousel"
+                visible: controller.songs.length > 0
+                width: parent.width
+                height: 268
+                orientation: ListView.Horizontal
+                leftMargin: 16
+                rightMargin: 16
+                spacing: 10
+                clip: true
+                model: controller.songs
+                delegate: KugouMusicSelectedAlbumCard {
+                    id: songCard
+                    required property var modelData
+                    readonly property string songId: modelData.id
+                    objectName: "kugou_free_song_" + songId
+                    playKey: "kugou_free_song_play_" + songId
+                    item: ({ title: modelData.title, intro: modelData.singer,
+                             image: KugouScreenRules.isWebImage(modelData.cover) ? modelData.cover : "" })
+                    enabled: !controller.busy && !controller.loading
+                    onClicked: controller.play(songId)
+                    onPlay: controller.play(songId)
+                    KugouPlaybackQualityBadge {
+                        anchors { right: parent.right; top: parent.top; margins: 12 }
+                        visible: songCard.modelData.badge.length > 0
+                        type: songCard.modelData.badge
+                        badgeScale: 0.8
+                    }
+                    Rectangle {
+                        // A label no badge stands for: the label itself.
+                        anchors { right: parent.right; top: parent.top; margins: 12 }
+                        visible: songCard.modelData.badge.length === 0 && songCard.modelData.quality.length > 0
+                        width: chipText.implicitWidth + 10
+                        height: 18
+                        radius: 4
+                        color: "#F0C48D"
+                        Text {
+                            id: chipText
+                            anchors.centerIn: parent
+                            text: songCard.modelData.quality
+                            textFormat: Text.PlainText
+                            color: "black"
+                            font.pixelSize: 10
+                            font.bold: true
+                        }
+                    }
+                }
+            }
+            KugouFreeSongsMasterPanel {
+                objectName: "kugou_free_songs_master_panel"
+                x: 16
+                // A wide window keeps the figure at a phone's scale.
+                width: Math.min(parent.width - 32, 560)
+                description: controller.highlighted(S.kugouFreeSongsMasterIntro, S.kugouFreeSongsMasterHighlight)
+            }
+            Item { width: 1; height: 110 }
+        }
+    }
+    KugouBackButton {
+        objectName: "kugou_free_songs_back"
+        x: 8; y: 8
+        onClicked: page.handleBack()
+    }
+}

@@ -1,0 +1,100 @@
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+// A page's hot songs in columns of three that scroll sideways, each column as
+// wide as the list less 36 points (a cover's reach in a wide window); the
+// playing song's cover carries the playing mark.
+ListView {
+    id: columns
+    // The songs' rows and their groups of row numbers.
+    property var songs: []
+    property var groups: []
+    // The start of the parts' object names: "<prefix>-hot-<row>", "<prefix>-hot-more".
+    property string namePrefix
+    signal playRequested(int row)
+    signal moreRequested(int row)
+    function ui(text) { return ShellServices.uiText(text, S.localeName) }
+
+    height: 226
+    orientation: ListView.Horizontal
+    clip: true
+    leftMargin: 16
+    model: groups
+    readonly property real columnWidth: Math.min(460, width - 36 > 0 ? width - 36 : width)
+    // The more icons keep clear of the floating volume button.
+    readonly property real rowLane: Math.max(0, ShellServices.bottomChromeScopeOf(columns, columns.parent).trailingLane - 8)
+    delegate: Column {
+        id: songColumn
+        required property var modelData
+        width: columns.columnWidth
+        spacing: 14
+        Repeater {
+            model: songColumn.modelData
+            delegate: ItemDelegate {
+                id: songRow
+                required property var modelData
+                readonly property var song: columns.songs[modelData] || ({})
+                readonly property bool playing: song.playing === true
+                objectName: columns.namePrefix + "-hot-" + modelData
+                width: songColumn.width
+                height: 66
+                leftPadding: 0
+                background: Item {}
+                onClicked: columns.playRequested(modelData)
+                contentItem: Item {
+                    SharedMusicCover {
+                        id: songCover
+                        anchors.verticalCenter: parent.verticalCenter
+                        size: 52
+                        cornerRadius: 8
+                        title: songRow.song.artLabel || songRow.song.title || ""
+                        source: KugouScreenRules.isWebImage(songRow.song.cover || "") ? songRow.song.cover : ""
+                    }
+                    KugouPlayingCoverOverlay {
+                        objectName: columns.namePrefix + "-hot-playing"
+                        anchors.fill: songCover
+                        radius: 8
+                        visible: songRow.playing
+                        size: 20
+                    }
+                    Column {
+                        anchors { left: songCover.right; leftMargin: 12; right: songMore.left; verticalCenter: parent.verticalCenter }
+                        spacing: 4
+                        Text {
+                            width: parent.width
+                            text: (songRow.song.title || "").length > 0 ? songRow.song.title : "-"
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            color: songRow.playing ? "#FFD2A6" : "#F3EEE8"
+                            font.pixelSize: 15
+                        }
+                        Row {
+                            width: parent.width
+                            spacing: 6
+                            KugouCollectionQualityTag { label: songRow.song.quality || ""; anchors.verticalCenter: parent.verticalCenter }
+                            Text {
+                                width: parent.width - x
+                                text: (songRow.song.singer || "").length > 0 ? songRow.song.singer : columns.ui("未知歌手")
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                color: Qt.rgba(1, 1, 1, 0.55)
+                                font.pixelSize: 12
+                            }
+                        }
+                    }
+                    ToolButton {
+                        id: songMore
+                        objectName: columns.namePrefix + "-hot-more"
+                        anchors { right: parent.right; rightMargin: 8 + columns.rowLane; verticalCenter: parent.verticalCenter }
+                        text: "\u22EE"
+                        opacity: 0.38
+                        palette.buttonText: "white"
+                        Accessible.name: S.more
+                        onClicked: columns.moreRequested(songRow.modelData)
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,221 @@
+#include "features/kugou_music/presentation/kugou_free_songs_controller.h"
+#include "core/async/clock.h"
+#include "core/async/detached_task.h"
+#include "domain/playback/playback_rules.h"
+#include "features/kugou_music/data/kugou_catalogue_service.h"
+#include "features/kugou_music/data/kugou_device_control_service.h"
+#include "features/kugou_music/data/kugou_device_track_factories.h"
+#include "features/kugou_music/domain/kugou_quality_badge_policy.h"
+#include "features/kugou_music/presentation/kugou_mine_services.h"
+#include "presentation/widgets/app_clock.h"
+#include "providers/music_provider.h"
+
+namespace {
+const QString kKugouFreeZone = QStringLiteral("free_songs");
+
+QString kugouFreeLabel(const KugouFreeSongDto& f) {
+    return f.qualityLabel.trimmed().isEmpty() ? f.song.qualityLabel.trimmed() : f.qualityLabel.trimmed();
+}
+}  // namespace
+
+KugouFreeSongsController::KugouFreeSongsController(QObject* parent) : QObject(parent) {}
+
+KugouFreeSongsController::~KugouFreeSongsController() = default;
+
+void KugouFreeSongsController::setServices(KugouMineServices* services) {
+    if (m_services == services) return;
+    m_services = services;
+    emit linksChanged();
+}
+
+MusicProvider* KugouFreeSongsController::music() const { return m_music; }
+
+void KugouFreeSongsController::setMusic(MusicProvider* music) {
+    m_music = music;
+    emit linksChanged();
+}
+
+AppClock* KugouFreeSongsController::clock() const { return m_clock; }
+
+void KugouFreeSongsController::setClock(AppClock* clock) {
+    m_clock = clock;
+    emit linksChanged();
+}
+
+void KugouFreeSongsController::setInitialPayload(const QVariantMap& payload) {
+    if (payload.isEmpty()) return;
+    m_payload = payloadOf(payload);
+    emit changed();
+}
+
+QDateTime KugouFreeSongsController::now() const {
+    return m_clock ? m_clock->clock().now() : QDateTime::currentDateTimeUtc();
+}
+
+QVariantList KugouFreeSongsController::songs() const {
+    QVariantList out;
+    if (!m_payload) return out;
+    const QDateTime at = now();
+    for (const KugouFreeSongDto& f : m_payload->songs) {
+        const QString label = kugouFreeLabel(f);
+        const auto badge = label.isEmpty() ? std::nullopt : KugouQualityBadgePolicy::resolve({label});
+        out.append(QVariantMap{{"id", f.song.songId},
+                               {"title", f.song.songName},
+                               {"singer", f.song.singerName},
+                               {"cover", f.song.coverUrl},
+                               {"quality", label},
+                               {"badge", badge ? KugouQualityBadgePolicy::name(*badge) : QString()},
+                               {"free", f.isAvailableAt(at)}});
+    }
+    return out;
+}
+
+QVariantMap KugouFreeSongsController::mapOf(const KugouFreeSongsPayload& p) {
+    QVariantList songs;
+    for (const KugouFreeSongDto& f : p.songs)
+        songs.append(QVariantMap{{"id", f.song.songId},           {"name", f.song.songName},
+                                 {"singer", f.song.singerName},   {"album", f.song.albumName},
+                                 {"cover", f.song.coverUrl},      {"quality", f.song.qualityLabel},
+                                 {"duration", f.song.duration},   {"ticket", f.ticket},
+                                 {"openTime", f.openTime},        {"supportQualities", f.supportQualities},
+                                 {"preferred", f.qualityLabel}});
+    return {{"title", p.title}, {"imageUrl", p.imageUrl}, {"intro", p.intro}, {"songs", songs}};
+}
+
+KugouFreeSongsPayload KugouFreeSongsController::payloadOf(const QVariantMap& map) {
+    KugouFreeSongsPayload p;
+    p.title = map.value("title").toString();
+    p.imageUrl = map.value("imageUrl").toString();
+    p.intro = map.value("intro").toString();
+    for (const QVariant& v : map.value("songs").toList()) {
+        const QVariantMap s = v.toMap();
+        KugouFreeSongDto f;
+        f.song.songId = s.value("id").toString();
+        if (f.song.songId.trimmed().isEmpty()) continue;
+        f.song.songName = s.value("name").toString();
+        f.song.singerName = s.value("singer").toString();
+        f.song.albumName = s.value("album").toString();
+        f.song.coverUrl = s.value("cover").toString();
+        f.song.qualityLabel = s.value("quality").toString();
+        f.song.duration = s.value("duration").toLongLong();
+        f.ticket = s.value("ticket").toString();
+        f.openTime = s.value("openTime").toLongLong();
+        f.supportQualities = s.value("supportQualities").toStringList();
+        f.qualityLabel = s.value("preferred").toString();
+        p.songs.append(f);
+    }
+    return p;
+}
+
+KugouFreeSongsController::Selection KugouFreeSongsController::playableAt(const QList<KugouFreeSongDto>& zone,
+                                                                         const QString& songId, const QDateTime& now) {
+    Selection out;
+    for (const KugouFreeSongDto& f : zone) {
+        if (!f.isAvailableAt(now)) continue;
+        if (f.song.songId == songId) out.start = int(out.songs.size());
+        out.songs.append(f);
+    }
+    return out;
+}
+
+const KugouFreeSongDto* KugouFreeSongsController::find(const QString& songId) const {
+    if (!m_payload) return nullptr;
+    for (const KugouFreeSongDto& f : m_payload->songs)
+        if (f.song.songId == songId) return &f;
+    return nullptr;
+}
+
+QString KugouFreeSongsController::highlighted(const QString& intro, const QString& highlight) {
+    const qsizetype at = highlight.isEmpty() ? -1 : intro.indexOf(highlight);
+    if (at < 0) return intro.toHtmlEscaped();
+    return intro.left(at).toHtmlEscaped() + QStringLiteral("<font color=\"#F1B471\">") + highlight.toHtmlEscaped() +
+           QStringLiteral("</font>") + intro.mid(at + highlight.size()).toHtmlEscaped();
+}
+
+void KugouFreeSongsController::start() { reload(); }
+
+void KugouFreeSongsController::reload() { Async::startDetached([](KugouFreeSongsController* c) -> QCoro::Task<> { co_await c->runLoad(); }(this), "kugou free songs load"); }
+
+QCoro::Task<bool> KugouFreeSongsController::runLoad() {
+    QPointer<KugouFreeSongsController> self(this);
+    KugouCatalogueService* catalogue = m_services ? m_services->links().catalogue : nullptr;
+    const int generation = ++m_generation;
+    m_loading = true;
+    m_failed = false;
+    emit changed();
+    if (!catalogue) {
+        m_loading = false;
+        m_failed = true;
+        emit changed();
+        co_return false;
+    }
+    const auto read = co_await catalogue->fetchFreeSongs();
+    if (!self || generation != m_generation) co_return false;  // a newer load answers
+    m_loading = false;
+    if (!read) {
+        m_failed = true;  // the zone shown so far stays
+        emit changed();
+        co_return false;
+    }
+    m_payload = *read;
+    emit changed();
+    if (m_autoplayPending) {
+        m_autoplayPending = false;
+        if (!m_payload->songs.isEmpty()) co_await runPlay(m_payload->songs.first().song.songId);
+    }
+    co_return true;
+}
+
+void KugouFreeSongsController::play(const QString& songId) {
+    if (m_busy || m_loading) return;
+    Async::startDetached(runPlay(songId), "kugou free songs play");
+}
+
+QCoro::Task<> KugouFreeSongsController::runPlay(QString songId) {
+    QPointer<KugouFreeSongsController> self(this);
+    if (m_busy || m_loading) co_return;
+    m_busy = true;
+    emit changed();
+    const auto done = [this] {
+        m_busy = false;
+        emit changed();
+    };
+    const KugouFreeSongDto* song = find(songId);
+    if (!song) co_return done();
+    if (!song->isAvailableAt(now())) {
+        // Its window may have moved: one reload decides.
+        co_await runLoad();
+        if (!self) co_return;
+        song = find(songId);
+        if (!song || !song->isAvailableAt(now())) {
+            emit catalogueMessage(QStringLiteral("kugouFreeSongsExpired"));
+            co_return done();
+        }
+    }
+    const Selection chosen = playableAt(m_payload->songs, songId, now());
+    KugouMusicDeviceControlService* device = m_services ? m_services->links().device : nullptr;
+    if (chosen.start < 0 || !device) co_return done();
+    QList<KugouDeviceTrack> tracks;
+    for (const KugouFreeSongDto& f : chosen.songs) tracks.append(KugouDeviceTracks::fromFreeSong(f));
+    const QString zone = m_payload->title;
+    KugouDeviceCard card;
+    card.id = card.resourceType = card.category = kKugouFreeZone;
+    card.title = zone;
+    card.extSongId = songId;
+    const KugouDeviceTrack picked = tracks.at(chosen.start);
+    const auto reply = co_await device->playTrackList(tracks, chosen.start, KugouDeviceSource{kKugouFreeZone, kKugouFreeZone, zone, {}}, card);
+    if (!self) co_return;
+    if (KugouMusicDeviceControlService::isSuccess(reply)) {
+        // Marked only once the player took it.
+        if (m_music)
+            m_music->apply([&](PlaybackRules& rules) {
+                rules.previewHandOverTrack(picked.id, picked.title, picked.artist, picked.album, picked.coverUrl,
+                                           picked.duration > 0 ? std::optional<qint64>(picked.duration) : std::nullopt);
+            });
+    } else if (const QString said = KugouMusicDeviceControlService::messageOf(reply, QString()); !said.isEmpty()) {
+        emit hint(said);
+    } else {
+        emit catalogueMessage(QStringLiteral("kugouFreeSongsPlayFailed"));
+    }
+    done();
+}

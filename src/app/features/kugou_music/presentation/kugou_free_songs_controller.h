@@ -1,0 +1,98 @@
+#pragma once
+#include "app_export.h"
+#include "features/kugou_music/data/kugou_catalogue_records.h"
+#include <QCoroTask>
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+#include <optional>
+#include <qqmlregistration.h>
+
+class AppClock;
+class KugouMineServices;
+class MusicProvider;
+
+// The free-songs zone: the zone read afresh on every visit (the one the
+// section holds shown meanwhile), one load generation, and a tapped song
+// played with the other songs still free, checked on the app's clock (one
+// reload when its window has ended). One play at a time.
+class APP_EXPORT KugouFreeSongsController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_MOC_INCLUDE("features/kugou_music/presentation/kugou_mine_services.h")
+    Q_MOC_INCLUDE("providers/music_provider.h")
+    Q_MOC_INCLUDE("presentation/widgets/app_clock.h")
+    Q_PROPERTY(KugouMineServices* services READ services WRITE setServices NOTIFY linksChanged REQUIRED)
+    Q_PROPERTY(MusicProvider* music READ music WRITE setMusic NOTIFY linksChanged)
+    Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY linksChanged REQUIRED)
+    Q_PROPERTY(QVariantMap initialPayload READ initialPayload WRITE setInitialPayload NOTIFY changed)
+    Q_PROPERTY(bool autoplay MEMBER m_autoplayPending NOTIFY linksChanged)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(QVariantList songs READ songs NOTIFY changed)
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(bool failed READ failed NOTIFY changed)
+    Q_PROPERTY(bool busy READ busy NOTIFY changed)
+    Q_PROPERTY(int generation READ generation NOTIFY changed)
+
+public:
+    explicit KugouFreeSongsController(QObject* parent = nullptr);
+    ~KugouFreeSongsController() override;
+
+    KugouMineServices* services() const { return m_services; }
+    void setServices(KugouMineServices* services);
+    MusicProvider* music() const;
+    void setMusic(MusicProvider* music);
+    AppClock* clock() const;
+    void setClock(AppClock* clock);
+    QVariantMap initialPayload() const { return m_payload ? mapOf(*m_payload) : QVariantMap{}; }
+    void setInitialPayload(const QVariantMap& payload);
+    QString title() const { return m_payload ? m_payload->title : QString(); }
+    QVariantList songs() const;
+    bool loading() const { return m_loading; }
+    bool failed() const { return m_failed; }
+    bool busy() const { return m_busy; }
+    int generation() const { return m_generation; }
+
+    // The zone as pages hand it on and back.
+    static QVariantMap mapOf(const KugouFreeSongsPayload& payload);
+    static KugouFreeSongsPayload payloadOf(const QVariantMap& map);
+    // The songs free at `now`, in the zone's order, and where `songId` stands among them (-1: not free).
+    struct Selection {
+        QList<KugouFreeSongDto> songs;
+        int start = -1;
+    };
+    static Selection playableAt(const QList<KugouFreeSongDto>& zone, const QString& songId, const QDateTime& now);
+
+    // The master panel's description as styled text: the first `highlight` in `intro` drawn in
+    // the highlight colour, every part escaped; plain when the highlight is empty or absent.
+    Q_INVOKABLE static QString highlighted(const QString& intro, const QString& highlight);
+
+    Q_INVOKABLE void start();
+    Q_INVOKABLE void reload();
+    Q_INVOKABLE void play(const QString& songId);
+
+signals:
+    void linksChanged();
+    void changed();
+    // A catalogue key ("kugouFreeSongsExpired"), or the player's own words.
+    void catalogueMessage(const QString& key);
+    void hint(const QString& text);
+
+private:
+    QDateTime now() const;
+    const KugouFreeSongDto* find(const QString& songId) const;
+    // True when this load's answer was taken.
+    QCoro::Task<bool> runLoad();
+    QCoro::Task<> runPlay(QString songId);
+
+    QPointer<KugouMineServices> m_services;
+    QPointer<MusicProvider> m_music;
+    QPointer<AppClock> m_clock;
+    std::optional<KugouFreeSongsPayload> m_payload;
+    bool m_loading = true;
+    bool m_failed = false;
+    bool m_busy = false;
+    bool m_autoplayPending = false;
+    int m_generation = 0;
+};

@@ -1,0 +1,105 @@
+#include "features/kugou_music/presentation/kugou_page_actions.h"
+#include "features/kugou_music/application/kugou_name_lookup.h"
+#include "features/kugou_music/data/kugou_device_control_service.h"
+#include "features/kugou_music/data/kugou_favorite_operations.h"
+#include "features/kugou_music/presentation/kugou_song_sheet.h"
+#include <QPointer>
+
+QString KugouPageActions::failureText(QString message, const QString& fallback) {
+    message = message.trimmed();
+    if (message.startsWith(QLatin1String("HttpException: "))) message = message.mid(15).trimmed();
+    if (message.startsWith(QLatin1String("Exception: "))) message = message.mid(11).trimmed();
+    return message.isEmpty() ? fallback : message;
+}
+
+KugouPageActions::Opening KugouPageActions::albumPage(const QVariantMap& a) {
+    const QString id = a.value("id").toString().trimmed();
+    if (id.isEmpty()) return {.hint = QStringLiteral("专辑信息缺失，暂时无法打开")};
+    return {QStringLiteral("KugouAlbumDetailPage"),
+            {{"albumId", id}, {"albumTitle", a.value("title")}, {"albumImagePath", a.value("cover")},
+             {"artistName", a.value("singer")}, {"publishTime", a.value("publishTime")},
+             {"qualityLabel", a.value("rawQuality")}, {"intro", a.value("intro")}, {"albumExtraId", QString()}},
+            {}};
+}
+
+KugouPageActions::Opening KugouPageActions::albumPageOfSong(const QVariantMap& s) {
+    const QString id = s.value("albumId").toString().trimmed();
+    if (id.isEmpty()) return {.hint = QStringLiteral("专辑信息缺失，暂时无法打开")};
+    return {QStringLiteral("KugouAlbumDetailPage"),
+            {{"albumId", id}, {"albumTitle", s.value("album")}, {"albumImagePath", s.value("cover")},
+             {"artistName", s.value("singer")}, {"qualityLabel", s.value("rawQuality")}, {"publishTime", QString()},
+             {"intro", QString()}, {"albumExtraId", QString()}},
+            {}};
+}
+
+QCoro::Task<KugouPageActions::Opening> KugouPageActions::singerPage(KugouMusicHomeService* home, QString id,
+                                                                    QString name, QString image) {
+    id = id.trimmed();
+    name = name.trimmed();
+    image = image.trimmed();
+    if (id.isEmpty() && !name.isEmpty()) {
+        // Without an id the singer is found by the name; a failed search counts as no hit.
+        if (const auto hit = co_await KugouNameLookup::findSinger(home, name)) {
+            id = hit->id.trimmed();
+            if (!hit->name.trimmed().isEmpty()) name = hit->name.trimmed();
+            image = hit->image;
+        }
+    }
+    if (id.isEmpty()) co_return Opening{.hint = QStringLiteral("歌手信息缺失，暂时无法打开")};
+    co_return Opening{QStringLiteral("KugouSingerDetailPage"),
+                      {{"singerId", id}, {"singerName", name.isEmpty() ? QStringLiteral("歌手详情") : name},
+                       {"imageUrl", image}, {"intro", QString()}},
+                      {}};
+}
+
+QCoro::Task<KugouPageActions::Opening> KugouPageActions::songSheet(KugouSongSheet* sheet, KugouMusicHomeService* home,
+                                                                   QVariantMap song) {
+    if (!sheet) co_return Opening{};
+    QPointer<KugouSongSheet> alive(sheet);
+    const QString singer = song.value("singer").toString();
+    const QString albumId = song.value("albumId").toString().trimmed();
+    const auto chosen = co_await sheet->showSongActionSheet(
+        {.songId = song.value("id").toString(),
+         .title = song.value("title").toString(),
+         .artist = singer.trimmed().isEmpty() ? QStringLiteral("未知歌手") : singer,
+         .album = song.value("album").toString(),
+         .artwork = song.value("cover").toString(),
+         .offersAlbum = !albumId.isEmpty(),
+         .singerId = song.value("singerId").toString(),
+         .albumId = albumId});
+    if (!alive || !chosen.ok()) co_return Opening{};
+    if (chosen.value() == StreamingSongSheetChoice::kAlbum) co_return albumPageOfSong(song);
+    if (chosen.value() != StreamingSongSheetChoice::kArtist) co_return Opening{};
+    // The singer picked in the sheet, else the song's own.
+    if (const KugouSongSingerDto picked = sheet->chosenSinger(); !picked.id.isEmpty() || !picked.name.isEmpty())
+        co_return co_await singerPage(home, picked.id, picked.name, picked.imageUrl);
+    co_return co_await singerPage(home, song.value("singerId").toString(), singer, {});
+}
+
+QList<StreamingSongSheetOption> KugouPageActions::albumMoreOptions(const QString& queueIcon) {
+    return {{kQueueAlbum, QStringLiteral("添加到当前播放列表"), queueIcon},
+            {kCollectAlbum, QStringLiteral("收藏"), QStringLiteral("assets/images/svg/icon_add_net_collection.svg")}};
+}
+
+QCoro::Task<QString> KugouPageActions::queueAlbum(KugouMusicDeviceControlService* device, QVariantMap album,
+                                                  KugouDeviceSource source) {
+    const QString id = album.value("id").toString().trimmed();
+    if (id.isEmpty()) co_return QStringLiteral("专辑信息缺失，暂时无法添加");
+    if (!device) co_return QStringLiteral("添加到当前播放失败");
+    const QString title = album.value("title").toString().trimmed();
+    const KugouDeviceCard card = KugouDeviceCard::album(id, title.isEmpty() ? QStringLiteral("-") : title,
+                                                        album.value("singer").toString(), album.value("cover").toString());
+    const auto reply = co_await device->addCollectionToCurrentPlaylist(card, card.title, card.imageUrl, source);
+    if (!KugouMusicDeviceControlService::isSuccess(reply))
+        co_return KugouMusicDeviceControlService::messageOf(reply, QStringLiteral("添加到当前播放失败"));
+    const QString said = KugouMusicDeviceControlService::messageOf(reply, QStringLiteral("已添加到当前播放")).trimmed();
+    co_return said.isEmpty() || said.toLower() == u"success" ? QStringLiteral("已添加到当前播放") : said;
+}
+
+QCoro::Task<QString> KugouPageActions::collectAlbum(KugouFavoriteOperations* favorites, QString albumId) {
+    albumId = albumId.trimmed();
+    if (albumId.isEmpty()) co_return QStringLiteral("专辑信息缺失，暂时无法收藏");
+    if (!favorites) co_return QStringLiteral("收藏专辑失败");
+    const auto state = co_await favorites->setAlbumFavorite(albumId, true);
+    co_return state ? QStringLiteral("已收藏") : failureText(state.error().message, QStringLiteral("收藏专辑失败"));
+}

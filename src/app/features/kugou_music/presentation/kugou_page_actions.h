@@ -1,0 +1,46 @@
+#pragma once
+#include "app_export.h"
+#include "data/services/streaming/recent_song_actions.h"
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+class KugouFavoriteOperations;
+class KugouMusicDeviceControlService;
+class KugouMusicHomeService;
+class KugouSongSheet;
+struct KugouDeviceSource;
+
+// What the section's list pages do alike: a page to open (or the hint shown
+// instead), an album's more sheet with its queue and favourite rows, and the
+// words of a failure. Rows are the pages' QVariantMaps ("id", "title",
+// "singer", "album", "albumId", "cover", "rawQuality", "publishTime", "intro").
+class APP_EXPORT KugouPageActions {
+public:
+    struct Opening {
+        QString route;
+        QVariantMap properties;
+        QString hint;  // shown when there is no route
+    };
+    static inline const QString kQueueAlbum = QStringLiteral("queue");
+    static inline const QString kCollectAlbum = QStringLiteral("collect");
+
+    // The failure's text without the exception prefixes, else the fallback.
+    static QString failureText(QString message, const QString& fallback);
+    // An album row's page; a hint when it has no id.
+    static Opening albumPage(const QVariantMap& album);
+    // The album of a song row, as the row knows it.
+    static Opening albumPageOfSong(const QVariantMap& song);
+    // A singer's page by id, else by the hit a name search finds.
+    static QCoro::Task<Opening> singerPage(KugouMusicHomeService* home, QString id, QString name, QString image);
+    // A song row's sheet: the singer or album chosen in it comes back as its page; nothing otherwise.
+    static QCoro::Task<Opening> songSheet(KugouSongSheet* sheet, KugouMusicHomeService* home, QVariantMap song);
+    // The album sheet's two rows, queue first.
+    static QList<StreamingSongSheetOption> albumMoreOptions(const QString& queueIcon);
+    // Appends the album to the player's queue; the hint to show.
+    static QCoro::Task<QString> queueAlbum(KugouMusicDeviceControlService* device, QVariantMap album,
+                                           KugouDeviceSource source);
+    // Adds the album to the favourites; the hint to show.
+    static QCoro::Task<QString> collectAlbum(KugouFavoriteOperations* favorites, QString albumId);
+};

@@ -1,0 +1,295 @@
+#include "features/kugou_music/presentation/kugou_category_page_controller.h"
+#include "features/kugou_music/presentation/kugou_free_songs_controller.h"
+#include "features/kugou_music/presentation/kugou_mine_services.h"
+#include "kugou_stage.h"
+#include "presentation/widgets/app_clock.h"
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace kugou_category_pages_test {
+QList<QVariantMap> categoryRows(int count, const QList<int>& withoutId = {}) {
+    QList<QVariantMap> rows;
+    for (int i = 1; i <= count; ++i)
+        rows.append({{"id", withoutId.contains(i) ? QString() : QStringLiteral("c%1").arg(i)}, {"title", QStringLiteral("Song %1").arg(i)}});
+    return rows;
+}
+// The fake clock's wall second (KugouStage's start).
+constexpr qint64 kFreeNow = 1'767'268'800;
+QJsonObject freeSong(const QString& id, qint64 openTime, const QString& ticket = QStringLiteral("t")) {
+    QJsonObject s = FakeKugouPlatform::songRecord(id, "Free " + id, "Free Singer");
+    s.insert("open_time", openTime);
+    if (!ticket.isEmpty()) s.insert("ticket", ticket);
+    return s;
+}
+QJsonObject freeZone(const QString& title, const QJsonArray& songs) { return {{"title", title}, {"songs", songs}}; }
+QJsonObject freePlayBody(const KugouStage& stage) {
+    return QJsonDocument::fromJson(stage.player.requests("/kugou/music/single").last().body).object();
+}
+}  // namespace kugou_category_pages_test
+using namespace kugou_category_pages_test;
+
+// A category's pages and the free-songs zone: what a row's play sends, the
+// columns and lines the pages draw, and the zone's plays on the app's clock.
+class TestKugouCategoryPages : public QObject {
+    Q_OBJECT
+    using Category = KugouCategoryPageController;
+    using Free = KugouFreeSongsController;
+
+private slots:
+    void rowPlaysTheLoadedList_data() {
+        QTest::addColumn<int>("loaded");
+        QTest::addColumn<QList<int>>("withoutId");
+        QTest::addColumn<int>("tapped");
+        QTest::addColumn<int>("tracks");
+        QTest::addColumn<int>("start");
+        QTest::newRow("25th of 40") << 40 << QList<int>{} << 24 << 40 << 24;
+        QTest::newRow("first") << 20 << QList<int>{} << 0 << 20 << 0;
+        // A song without an id is not sent, so the start counts the songs sent before the tapped one.
+        QTest::newRow("an id missing before it") << 40 << QList<int>{3} << 24 << 39 << 23;
+        QTest::newRow("an id missing after it") << 40 << QList<int>{30} << 24 << 39 << 24;
+    }
+    void rowPlaysTheLoadedList() {
+        QFETCH(int, loaded);
+        QFETCH(QList<int>, withoutId);
+        QFETCH(int, tapped);
+        QFETCH(int, tracks);
+        QFETCH(int, start);
+        const Category::PlayList list = Category::playListFrom(categoryRows(loaded, withoutId), tapped);
+        QCOMPARE(list.rows.size(), tracks);
+        QCOMPARE(list.start, start);
+        QCOMPARE(list.rows.at(list.start).value("id").toString(), QStringLiteral("c%1").arg(tapped + 1));
+    }
+
+    void hotSongsStandInColumnsOfThree_data() {
+        QTest::addColumn<int>("songs");
+        QTest::addColumn<QVariantList>("groups");
+        QTest::newRow("none") << 0 << QVariantList{};
+        QTest::newRow("four: three and one") << 4 << QVariantList{QVariantList{0, 1, 2}, QVariantList{3}};
+        QTest::newRow("six") << 6 << QVariantList{QVariantList{0, 1, 2}, QVariantList{3, 4, 5}};
+    }
+    void hotSongsStandInColumnsOfThree() {
+        QFETCH(int, songs);
+        QFETCH(QVariantList, groups);
+        QCOMPARE(Category::groupsOf(songs), groups);
+    }
+
+    void namesTitlesAndLines() {
+        Category detail, songs, albums;
+        songs.setProperty("mode", "songs");
+        albums.setProperty("mode", "albums");
+        for (Category* c : {&detail, &songs, &albums}) c->setProperty("categoryName", "  ");
+        QCOMPARE(detail.displayName(), QStringLiteral("分类详情"));
+        QCOMPARE(songs.listTitle(), QStringLiteral("分类热门歌曲"));
+        QCOMPARE(albums.listTitle(), QStringLiteral("分类专辑精选"));
+        albums.setProperty("categoryName", " Jazz ");
+        QCOMPARE(albums.listTitle(), QStringLiteral("Jazz专辑精选"));
+
+        QCOMPARE(Category::albumLine(" Ann ", " 2021 ", " · "), QStringLiteral("Ann · 2021"));
+        QCOMPARE(Category::albumLine("", "2021", "·"), QStringLiteral("2021"));
+        QCOMPARE(Category::albumLine(" ", " ", "·"), QStringLiteral("专辑"));
+
+        const QStringList web{"http://h/a.jpg", "https://h/a.jpg"};
+        for (const QString& path : web + QStringList{"assets/images/a.png", "ftp://h/a.jpg", ""}) {
+            detail.setProperty("categoryImagePath", path);
+            QCOMPARE(detail.heroImage(), web.contains(path));
+        }
+        // The pinned bar: from the top inset plus 8 points up.
+        QVERIFY(detail.pinnedBarShown(28, 20));
+        QVERIFY(detail.pinnedBarShown(-300, 20));
+        QVERIFY(!detail.pinnedBarShown(28.5, 20));
+    }
+
+    void masterDescriptionMarksItsHighlight_data() {
+        QTest::addColumn<QString>("intro");
+        QTest::addColumn<QString>("highlight");
+        QTest::addColumn<QString>("styled");
+        QTest::newRow("first one marked") << "a <b> x b" << "b" << "a &lt;<font color=\"#F1B471\">b</font>&gt; x b";
+        QTest::newRow("not found: plain") << "a & c" << "z" << "a &amp; c";
+        QTest::newRow("empty highlight: plain") << "a c" << "" << "a c";
+    }
+    void masterDescriptionMarksItsHighlight() {
+        QFETCH(QString, intro);
+        QFETCH(QString, highlight);
+        QFETCH(QString, styled);
+        QCOMPARE(Free::highlighted(intro, highlight), styled);
+    }
+
+    // The zone handed over from the section comes back whole.
+    void zoneKeepsItsFieldsHandedOn() {
+        KugouFreeSongsPayload p{.title = "Zone", .imageUrl = "http://i", .intro = "Intro", .songs = {}};
+        KugouFreeSongDto f;
+        f.song.songId = "f1";
+        f.song.songName = "One";
+        f.song.duration = 1234;
+        f.ticket = "tk";
+        f.openTime = 99;
+        f.supportQualities = {"flac", "hires"};
+        f.qualityLabel = "hires";
+        p.songs = {f};
+        const KugouFreeSongsPayload back = Free::payloadOf(Free::mapOf(p));
+        QCOMPARE(back.title, p.title);
+        QCOMPARE(back.songs.size(), 1);
+        QCOMPARE(back.songs.first().song.duration, 1234);
+        QCOMPARE(back.songs.first().ticket, QStringLiteral("tk"));
+        QCOMPARE(back.songs.first().openTime, 99);
+        QCOMPARE(back.songs.first().supportQualities, f.supportQualities);
+        QCOMPARE(back.songs.first().qualityLabel, QStringLiteral("hires"));
+    }
+
+    // A refresh while a further page is out: the late page stays out of the refreshed list.
+    void refreshDropsALateFurtherPage() {
+        KugouStage stage;
+        QVERIFY(stage.start());
+        stage.platform.answerBy("/category/songs", [](const QJsonObject& body) {
+            const int page = body.value("page").toInt();
+            QJsonArray songs;
+            for (int i = 1; i <= 20; ++i)
+                songs.append(FakeKugouPlatform::songRecord(QStringLiteral("p%1-%2").arg(page).arg(i), QStringLiteral("Song %1").arg(i)));
+            return FakeKugouPlatform::success(QJsonObject{{"songs", songs}});
+        });
+        Category c;
+        c.setServices(&stage.service->mineServices());
+        c.setProperty("mode", "songs");
+        c.setProperty("categoryId", "c9");
+        c.start();
+        QTRY_VERIFY_WITH_TIMEOUT(c.model()->rowCount() == 20 && !c.model()->loading(), 10'000);
+        stage.platform.queue("/category/songs", FakeReply::hang());
+        c.loadMore();
+        QTRY_COMPARE_WITH_TIMEOUT(stage.platform.tls.heldCount(), 1, 10'000);
+        c.loadMore();  // one further page at a time
+        c.reload();
+        QTRY_VERIFY_WITH_TIMEOUT(stage.platform.count("/category/songs") == 3 && !c.model()->loading(), 10'000);
+        stage.platform.tls.releaseHeld(FakeKugouPlatform::success(QJsonObject{{"songs", QJsonArray{FakeKugouPlatform::songRecord("late", "Late")}}}));
+        QTRY_COMPARE_WITH_TIMEOUT(stage.platform.tls.heldCount(), 0, 10'000);
+        QCoreApplication::processEvents();
+        QCOMPARE(c.model()->rowCount(), 20);
+        QCOMPARE(c.model()->indexOfField(QStringLiteral("id"), QStringLiteral("late")), -1);
+        const QList<QJsonObject> asked = stage.platform.bodies("/category/songs");
+        QCOMPARE(asked.at(1).value("page").toInt(), 2);
+        QCOMPARE(asked.at(2).value("page").toInt(), 1);
+        // The next page after the refresh is page 2 again.
+        c.loadMore();
+        QTRY_VERIFY_WITH_TIMEOUT(c.model()->rowCount() == 40 && !c.model()->loading(), 10'000);
+        QCOMPARE(stage.platform.bodies("/category/songs").last().value("page").toInt(), 2);
+    }
+
+    // Without a category id nothing is asked: the detail shows its error, the headers say so too,
+    // and a list page shows "分类信息错误".
+    void aMissingIdAsksNothing() {
+        KugouStage stage;
+        QVERIFY(stage.start());
+        Category detail, songs;
+        songs.setProperty("mode", "songs");
+        QSignalSpy hints(&detail, &Category::hint);
+        for (Category* c : {&detail, &songs}) {
+            c->setServices(&stage.service->mineServices());
+            c->setProperty("categoryId", "  ");
+            c->start();
+        }
+        QVERIFY(detail.missingId());
+        detail.openSongsPage();
+        QCOMPARE(hints.count(), 1);
+        QCOMPARE(hints.first().first().toString(), QStringLiteral("分类信息错误"));
+        QTRY_COMPARE_WITH_TIMEOUT(songs.model()->errorText(), QStringLiteral("分类信息错误"), 10'000);
+        QCOMPARE(stage.platform.count("/category/songs") + stage.platform.count("/category/albums"), 0);
+    }
+
+    // On the app's clock: a song whose window opens this second is no longer free (one reload,
+    // then "expired", nothing played); one a second later is, and plays with the other free songs
+    // from its place among them; a song without a ticket never is.
+    void freeSongsPlayOnTheAppsClock_data() {
+        QTest::addColumn<QString>("tapped");
+        QTest::addColumn<QStringList>("sent");
+        QTest::addColumn<int>("start");
+        QTest::newRow("open time now: expired") << "f1" << QStringList{} << -1;
+        QTest::newRow("a second before: free") << "f2" << QStringList{"f2", "f4"} << 0;
+        QTest::newRow("the last free one") << "f4" << QStringList{"f2", "f4"} << 1;
+        QTest::newRow("no ticket") << "f3" << QStringList{} << -1;
+    }
+    void freeSongsPlayOnTheAppsClock() {
+        QFETCH(QString, tapped);
+        QFETCH(QStringList, sent);
+        QFETCH(int, start);
+        KugouStage stage;
+        QVERIFY(stage.start());
+        stage.kugou.playMode = FakePlayerKugou::PlayMode::Immediate;
+        stage.platform.answerData("/recommend/freesongs",
+                                  freeZone("Zone", {freeSong("f1", kFreeNow), freeSong("f2", kFreeNow + 1),
+                                                    freeSong("f3", kFreeNow + 60, QString()), freeSong("f4", kFreeNow + 600)}));
+        AppClock clock(stage.clock);
+        Free c;
+        c.setServices(&stage.service->mineServices());
+        c.setClock(&clock);
+        QSignalSpy messages(&c, &Free::catalogueMessage);
+        c.start();
+        QTRY_VERIFY_WITH_TIMEOUT(!c.loading() && c.songs().size() == 4, 10'000);
+        QCOMPARE(stage.platform.count("/recommend/freesongs"), 1);
+        c.play(tapped);
+        if (sent.isEmpty()) {
+            QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, 10'000);
+            QCOMPARE(messages.first().first().toString(), QStringLiteral("kugouFreeSongsExpired"));
+            QCOMPARE(stage.platform.count("/recommend/freesongs"), 2);  // one reload first
+            QCOMPARE(stage.player.requests("/kugou/music/single").size(), 0);
+            QVERIFY(!c.busy());
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(stage.player.requests("/kugou/music/single").size(), 1, 10'000);
+        const QJsonObject body = freePlayBody(stage);
+        QStringList ids;
+        for (const QJsonValue& t : body.value("tracks").toArray()) ids << t.toObject().value("id").toString();
+        QCOMPARE(ids, sent);
+        QCOMPARE(body.value("card").toObject().value("extSongId").toString(), tapped);
+        QCOMPARE(body.value("card").toObject().value("resourceType").toString(), QStringLiteral("free_songs"));
+        QCOMPARE(body.value("source").toObject().value("type").toString(), QStringLiteral("free_songs"));
+        QCOMPARE(body.value("source").toObject().value("name").toString(), QStringLiteral("Zone"));
+        QCOMPARE(stage.platform.count("/recommend/freesongs"), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!c.busy(), 10'000);
+        QCOMPARE(body.value("currentIndex").toInt(-1), start);
+        QCOMPARE(messages.count(), 0);
+    }
+
+    // A pull while a load still runs: only the newer answer shows. Autoplay on an empty zone plays
+    // nothing and says nothing; on a zone with songs it plays the first once.
+    void newestLoadAndAutoplay() {
+        KugouStage stage;
+        QVERIFY(stage.start());
+        stage.kugou.playMode = FakePlayerKugou::PlayMode::Immediate;
+        stage.platform.queue("/recommend/freesongs", FakeReply::hang());
+        stage.platform.answerData("/recommend/freesongs", freeZone("Empty", {}));
+        AppClock clock(stage.clock);
+        Free c;
+        c.setServices(&stage.service->mineServices());
+        c.setClock(&clock);
+        c.setProperty("autoplay", true);
+        QSignalSpy messages(&c, &Free::catalogueMessage);
+        QSignalSpy hints(&c, &Free::hint);
+        c.start();
+        QTRY_COMPARE_WITH_TIMEOUT(stage.platform.tls.heldCount(), 1, 10'000);
+        c.reload();
+        QTRY_VERIFY_WITH_TIMEOUT(!c.loading() && c.title() == u"Empty", 10'000);
+        QCOMPARE(c.songs().size(), 0);
+        stage.platform.tls.releaseHeld(FakeKugouPlatform::success(freeZone("Stale", {freeSong("f9", kFreeNow + 9)})));
+        QTRY_COMPARE_WITH_TIMEOUT(stage.platform.tls.heldCount(), 0, 10'000);
+        QCoreApplication::processEvents();
+        QCOMPARE(c.title(), QStringLiteral("Empty"));
+        QCOMPARE(stage.player.requests("/kugou/music/single").size(), 0);
+        QCOMPARE(messages.count() + hints.count(), 0);
+
+        Free later;
+        later.setServices(&stage.service->mineServices());
+        later.setClock(&clock);
+        later.setProperty("autoplay", true);
+        stage.platform.answerData("/recommend/freesongs", freeZone("Zone", {freeSong("f5", kFreeNow + 5), freeSong("f6", kFreeNow + 6)}));
+        later.start();
+        QTRY_COMPARE_WITH_TIMEOUT(stage.player.requests("/kugou/music/single").size(), 1, 10'000);
+        QCOMPARE(freePlayBody(stage).value("card").toObject().value("extSongId").toString(), QStringLiteral("f5"));
+        QTRY_VERIFY_WITH_TIMEOUT(!later.busy(), 10'000);
+        later.reload();
+        QTRY_VERIFY_WITH_TIMEOUT(!later.loading(), 10'000);
+        QCOMPARE(stage.player.requests("/kugou/music/single").size(), 1);  // autoplay runs once
+    }
+};
+
+QTEST_MAIN(TestKugouCategoryPages)
+#include "tst_kugou_category_pages.moc"

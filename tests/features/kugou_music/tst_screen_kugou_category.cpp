@@ -1,0 +1,336 @@
+#include "kugou_shell_stage.h"
+#include "features/kugou_music/presentation/kugou_category_page_controller.h"
+#include "features/kugou_music/presentation/kugou_free_songs_controller.h"
+#include "features/kugou_music/presentation/kugou_song_sheet.h"
+#include "presentation/navigation/app_navigator.h"
+#include "presentation/l10n/hardcoded_ui_text.h"
+#include "presentation/l10n/ui_text_context.h"
+#include "providers/toast_utils.h"
+#include "quick_items.h"
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QPointer>
+#include <QQuickItem>
+#include <QTest>
+#include <QWindow>
+
+namespace kugou_category_screen {
+QJsonArray categorySongs(int page, int count) {
+    QJsonArray out;
+    for (int i = 1; i <= count; ++i) {
+        const int n = (page - 1) * 20 + i;
+        QJsonObject s = FakeKugouPlatform::songRecord(QStringLiteral("cs%1").arg(n), QStringLiteral("Category Song %1").arg(n), "Cat Singer");
+        s.insert("album_id", "ca1");
+        out.append(s);
+    }
+    return out;
+}
+QJsonArray categoryAlbums(int page, int count) {
+    QJsonArray out;
+    for (int i = 1; i <= count; ++i) {
+        const int n = (page - 1) * 20 + i;
+        QJsonObject a = FakeKugouPlatform::albumRecord(QStringLiteral("ca%1").arg(n), QStringLiteral("Category Album %1").arg(n), "Cat Singer");
+        a.insert("publish_year", "2019");
+        out.append(a);
+    }
+    return out;
+}
+// A zone song free for a day from now (on the app's real clock), or one whose window has ended.
+QJsonObject zoneSong(const QString& id, bool free) {
+    QJsonObject s = FakeKugouPlatform::songRecord(id, "Zone " + id, "Zone Singer");
+    s.insert("ticket", "tk-" + id);
+    s.insert("open_time", free ? QDateTime::currentSecsSinceEpoch() + 86'400 : 1'000);
+    s.insert("support_quality", QJsonArray{"flac", "hires"});
+    return s;
+}
+QJsonObject categoryPlayBody(const RecordedRequest& r) { return QJsonDocument::fromJson(r.body).object(); }
+QStringList categoryTrackIds(const QJsonObject& body) {
+    QStringList ids;
+    for (const QJsonValue& t : body.value("tracks").toArray()) ids << t.toObject().value("id").toString();
+    return ids;
+}
+}  // namespace kugou_category_screen
+using namespace kugou_category_screen;
+
+// A category's pages and the free-songs zone over the real root, the fake
+// player and the fake open platform: the category tab's card opens the
+// detail, its rows play, its headers open the paged songs and albums lists;
+// the recommend tab's free-songs card opens the zone, whose songs play.
+class TestScreenKugouCategory : public QObject {
+    Q_OBJECT
+
+    struct CategoryPagesStage : KugouShellStage {
+        bool start() {
+            if (!platform.start()) return false;
+            platform.answerData("/recommend/home", QJsonObject{{"hot_albums", QJsonArray{FakeKugouPlatform::albumRecord("h1", "Hot One")}}});
+            platform.answerData("/category/list", QJsonObject{{"list", QJsonArray{QJsonObject{{"id", "c1"}, {"name", "Jazz"}},
+                                                                                   QJsonObject{{"id", "c2"}, {"name", "Pop"}}}}});
+            // Four hot songs on the detail; the full list 20 + 20, then none.
+            platform.answerBy("/category/songs", [](const QJsonObject& body) {
+                const int page = body.value("page").toInt();
+                const int count = body.value("size").toInt() == 6 ? 4 : page <= 2 ? 20 : 0;
+                return FakeKugouPlatform::success(QJsonObject{{"songs", categorySongs(page, count)}});
+            });
+            // Three albums on the detail; the full list 20 + 3.
+            platform.answerBy("/category/albums", [](const QJsonObject& body) {
+                const int page = body.value("page").toInt();
+                const int count = body.value("size").toInt() == 12 ? 3 : page == 1 ? 20 : page == 2 ? 3 : 0;
+                return FakeKugouPlatform::success(QJsonObject{{"albums", categoryAlbums(page, count)}});
+            });
+            platform.answerData("/album/songs", QJsonObject{{"album_name", "Category Album 2"}, {"songs", FakeKugouPlatform::songRecords(3)}});
+            platform.answerData("/recommend/freesongs",
+                                QJsonObject{{"title", "Free zone"}, {"intro", "Free for newcomers"},
+                                            {"songs", QJsonArray{zoneSong("f1", true), zoneSong("f2", true), zoneSong("f3", false)}}});
+            platform.answerData("/perfection_album/search", QJsonObject{{"list", QJsonArray{}}, {"total", 0}});
+            platform.answerData("/perfection_album/tags", QJsonObject{{"list", QJsonArray{}}});
+            platform.answerData("/playlist/songs", QJsonObject{{"songs", QJsonArray{}}});
+            answerEmptyAccount();
+            platform.serve("/favorite/oper/album");
+            return startKugou(QStringLiteral("SN-KC"), QStringLiteral("酷狗HIFI"));
+        }
+        // Opens the section from Discover's row, as a user does.
+        // The account's followed singers opened and left: the player's login taken over, as a user's visit does.
+        bool signIn() {
+            QQuickItem* anchor = nullptr;
+            if (!QTest::qWaitFor([&] { return (anchor = item("home-feature-favorite")); }, 10'000))
+                return false;
+            screen.app().appNavigator().push(anchor, QStringLiteral("KugouMineFavoriteSingersPage"), {{"properties", QVariantMap{}}});
+            return waitFor("kugou-mine-list-status", 20'000) && leave("kugou-mine-back", "kugou-mine-favorite-singers-page");
+        }
+        bool signedIn = false;
+        bool openSection(QSize size) {
+            if (!start()) {
+                qWarning().noquote() << screen.errorString();
+                return false;
+            }
+            if (!resizeTo(size) || (signedIn && !signIn())) return false;
+            if (!waitAndClick("bottom-chrome-tab-1") || !waitAndClick("discoverTab0")) return false;
+            const QString row = QStringLiteral("discoverApp-酷狗HIFI");
+            return waitFor(row) && waitAtRest(row) && click(row) && waitFor("kugou-music-page");
+        }
+        QList<QJsonObject> plays() const {
+            QList<QJsonObject> out;
+            for (const RecordedRequest& r : player.requests(QStringLiteral("/kugou/music/single"))) out << categoryPlayBody(r);
+            return out;
+        }
+        template <class C>
+        C* controllerOf(const QString& page) const {
+            QQuickItem* it = item(page);
+            return it ? it->property("controller").value<C*>() : nullptr;
+        }
+        // Brings row `index` of a list into view and lets it come to rest.
+        bool showRow(const QString& list, int index, const QString& row) {
+            QQuickItem* view = item(list);
+            if (!view) return false;
+            QMetaObject::invokeMethod(view, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 1 /* centre */));
+            return waitFor(row) && waitAtRest(row);
+        }
+        // Scrolls a list to its end until it holds `rows` and no load runs.
+        bool pageTo(const QString& list, PagedListModel* model, int rows) {
+            return QTest::qWaitFor([&] {
+                if (QQuickItem* view = item(list)) QMetaObject::invokeMethod(view, "positionViewAtEnd");
+                return model->rowCount() == rows && !model->loading();
+            }, 20'000);
+        }
+        QString shotAt(QSize size, const QString& name, const QString& rest) {
+            if (!resizeTo(size) || !waitAtRest(rest)) return {};
+            return shot(QStringLiteral("%1_%2x%3").arg(name).arg(size.width()).arg(size.height()));
+        }
+    };
+
+private slots:
+    // The tab's card opens the detail (four hot songs in two columns, three albums); a hot song
+    // plays alone in the category's card; the songs list pages 20 + 20 and stops, its 25th row plays
+    // all 40 from index 24; the albums list pages 20 + 3 and a row opens its album.
+    void categoryDetailSongsAndAlbums() {
+        CategoryPagesStage s;
+        s.signedIn = true;
+        QVERIFY(s.openSection({1180, 820}));
+        QVERIFY(s.waitAndClick("kugou-tab-category"));
+        QVERIFY(s.waitFor("kugou-category-0") && s.waitAtRest("kugou-category-0"));
+        QVERIFY(s.open("kugou-category-0", "kugou-category-detail-page"));
+        QVERIFY(s.waitFor("kugou-category-hot-3", 20'000));
+        QVERIFY(s.waitFor("kugou-category-album-2"));
+        auto* detail = s.controllerOf<KugouCategoryPageController>("kugou-category-detail-page");
+        QVERIFY(detail);
+        QCOMPARE(detail->property("categoryId").toString(), QStringLiteral("c1"));
+        QCOMPARE(s.item("kugou-category-name")->property("text").toString(), QStringLiteral("Jazz"));
+        QCOMPARE(s.item("kugou-category-song-columns")->property("count").toInt(), 2);
+        const QList<QJsonObject> firstAsks = s.platform.bodies("/category/songs");
+        QCOMPARE(firstAsks.last().value("size").toInt(), 6);
+        QVERIFY(!s.shotAt({1180, 820}, "kugou_category_detail", "kugou-category-album-2").isEmpty());
+        QVERIFY(!s.shotAt({420, 860}, "kugou_category_detail", "kugou-category-hot-1").isEmpty());
+
+        QVERIFY(s.click("kugou-category-hot-1"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.plays().size(), 1, 10'000);
+        QJsonObject played = s.plays().last();
+        QCOMPARE(categoryTrackIds(played), QStringList{"cs2"});
+        QCOMPARE(played.value("card").toObject().value("resourceType").toString(), QStringLiteral("category"));
+        QCOMPARE(played.value("card").toObject().value("extCategoryId").toString(), QStringLiteral("c1"));
+        QCOMPARE(played.value("card").toObject().value("extSongId").toString(), QStringLiteral("cs2"));
+        QCOMPARE(played.value("source").toObject().value("type").toString(), QStringLiteral("category"));
+        QCOMPARE(played.value("source").toObject().value("name").toString(), QStringLiteral("Jazz"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("kugou-category-hot-playing"), 20'000);
+
+        // A hot song's sheet: its album row opens the song's album.
+        QVERIFY(s.clickIn("kugou-category-hot-0", "kugou-category-hot-more"));
+        QVERIFY(s.waitFor("kugou-song-sheet-row-album") && s.waitAtRest("kugou-song-sheet-row-album"));
+        QVERIFY(s.open("kugou-song-sheet-row-album", "kugou-album-detail-page"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.platform.count("/album/songs") > 0, 10'000);
+        QCOMPARE(s.platform.bodies("/album/songs").last().value("album_id").toString(), QStringLiteral("ca1"));
+        QVERIFY(s.leave("kugou-collection-back", "kugou-album-detail-page"));
+        QVERIFY(s.waitFor("kugou-category-detail-page"));
+
+        // The pinned bar once the name scrolls under the top.
+        QVERIFY(!s.item("kugou-category-pinned-bar"));
+        s.item("kugou-category-detail-scroll")->setProperty("contentY", 420);
+        QTRY_VERIFY(s.item("kugou-category-pinned-bar") && s.item("kugou-category-pinned-bar")->opacity() == 1.0);
+        QVERIFY(!s.shotAt({420, 860}, "kugou_category_detail_pinned", "kugou-category-pinned-title").isEmpty());
+        s.item("kugou-category-detail-scroll")->setProperty("contentY", 0);
+        QTRY_VERIFY(!s.item("kugou-category-pinned-bar"));
+
+        // The full songs list.
+        QVERIFY(s.waitAtRest("kugou-category-songs-header"));
+        QVERIFY(s.open("kugou-category-songs-header", "kugou-category-songs-page"));
+        QVERIFY(s.waitFor("kugou-category-row-0", 20'000));
+        auto* songs = s.controllerOf<KugouCategoryPageController>("kugou-category-songs-page");
+        QVERIFY(songs);
+        QCOMPARE(songs->listTitle(), QStringLiteral("Jazz热门歌曲"));
+        QVERIFY(!s.item("kugou-category-list-sort"));
+        QVERIFY(s.pageTo("kugou-category-list", songs->model(), 40));
+        QVERIFY(!songs->model()->hasMore());  // the third page came back empty
+        const QList<QJsonObject> pages = s.platform.bodies("/category/songs");
+        QCOMPARE(pages.last().value("page").toInt(), 3);
+        QCOMPARE(pages.last().value("size").toInt(), 20);
+        QMetaObject::invokeMethod(s.item("kugou-category-list"), "positionViewAtEnd");
+        QCOMPARE(s.platform.count("/category/songs"), pages.size());
+        QVERIFY(s.showRow("kugou-category-list", 24, "kugou-category-row-24"));
+        QVERIFY(s.click("kugou-category-row-24"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.plays().size(), 2, 10'000);
+        played = s.plays().last();
+        QCOMPARE(categoryTrackIds(played).size(), 40);
+        QCOMPARE(played.value("currentIndex").toInt(), 24);
+        QCOMPARE(categoryTrackIds(played).at(24), QStringLiteral("cs25"));
+        QCOMPARE(played.value("card").toObject().value("extSongId").toString(), QStringLiteral("cs25"));
+        QCOMPARE(played.value("card").toObject().value("extCategoryId").toString(), QStringLiteral("c1"));
+        QTRY_VERIFY_WITH_TIMEOUT(songs->model()->rowAt(24).value("playing").toBool(), 20'000);
+        QVERIFY(!s.shotAt({420, 860}, "kugou_category_songs", "kugou-category-row-24").isEmpty());
+        QVERIFY(!s.shotAt({1180, 820}, "kugou_category_songs", "kugou-category-list-title").isEmpty());
+        // A pull at the top starts over from page one.
+        QMetaObject::invokeMethod(s.item("kugou-category-list"), "positionViewAtBeginning");
+        const int asked = s.platform.count("/category/songs");
+        QVERIFY(s.pull("kugou-category-list"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.platform.count("/category/songs") > asked, 10'000);
+        QCOMPARE(s.platform.bodies("/category/songs").at(asked).value("page").toInt(), 1);
+        // The rows stay, page one laid over them; the end asks for page two again.
+        QTRY_VERIFY_WITH_TIMEOUT(!songs->model()->loading() && songs->model()->hasMore(), 10'000);
+        QCOMPARE(songs->model()->rowCount(), 40);
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+            QMetaObject::invokeMethod(s.item("kugou-category-list"), "positionViewAtEnd");
+            return s.platform.count("/category/songs") > asked + 1;
+        }()), 10'000);
+        QCOMPARE(s.platform.bodies("/category/songs").at(asked + 1).value("page").toInt(), 2);
+        QVERIFY(s.leave("kugou-category-list-back", "kugou-category-songs-page"));
+
+        // The full albums list: a row opens its album.
+        s.item("kugou-category-detail-scroll")->setProperty("contentY", 400);  // where a user's scroll leaves it
+        QVERIFY(s.waitAtRest("kugou-category-albums-header"));
+        QVERIFY(s.open("kugou-category-albums-header", "kugou-category-albums-page"));
+        QVERIFY(s.waitFor("kugou-category-row-0", 20'000));
+        auto* albums = s.controllerOf<KugouCategoryPageController>("kugou-category-albums-page");
+        QVERIFY(albums);
+        QCOMPARE(albums->listTitle(), QStringLiteral("Jazz专辑精选"));
+        QVERIFY(s.pageTo("kugou-category-list", albums->model(), 23));
+        QVERIFY(!albums->model()->hasMore());
+        QCOMPARE(s.platform.bodies("/category/albums").last().value("page").toInt(), 2);
+        QCOMPARE(albums->model()->rowAt(0).value("subtitle").toString(), QStringLiteral("Cat Singer · 2019"));
+        QVERIFY(s.showRow("kugou-category-list", 1, "kugou-category-row-1"));
+        QVERIFY(!s.shotAt({1180, 820}, "kugou_category_albums", "kugou-category-row-1").isEmpty());
+        // A row's sheet: its two rows queue the album on the player and favourite it.
+        QVERIFY(s.clickIn("kugou-category-row-1", "kugou-category-row-more"));
+        QVERIFY(s.waitFor("kugou-song-sheet-row-queue") && s.waitAtRest("kugou-song-sheet-row-queue"));
+        QVERIFY(s.item("kugou-song-sheet-row-collect"));
+        QVERIFY(!s.shot("kugou_category_album_sheet_1180x820").isEmpty());
+        QVERIFY(s.click("kugou-song-sheet-row-queue"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requests("/kugou/music/list/add").size(), 1, 10'000);
+        const QJsonObject queued = categoryPlayBody(s.player.requests("/kugou/music/list/add").last());
+        QCOMPARE(queued.value("card").toObject().value("extAlbumId").toString(), QStringLiteral("ca2"));
+        QCOMPARE(queued.value("source").toObject().value("type").toString(), QStringLiteral("category_album"));
+        QCOMPARE(queued.value("source").toObject().value("name").toString(), QStringLiteral("Jazz专辑精选"));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.service->songSheet().open() && !s.item("kugou-song-sheet-row-queue"), 10'000);
+        // "收藏" held by the platform: a second one meanwhile sends nothing.
+        s.platform.queue("/favorite/oper/album", FakeReply::hang());
+        for (int press = 0; press < 2; ++press) {
+            QVERIFY(s.clickIn("kugou-category-row-1", "kugou-category-row-more"));
+            QVERIFY(s.waitFor("kugou-song-sheet-row-collect") && s.waitAtRest("kugou-song-sheet-row-collect"));
+            QVERIFY(s.click("kugou-song-sheet-row-collect"));
+            QTRY_COMPARE_WITH_TIMEOUT(s.platform.tls.heldCount(), 1, 10'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.service->songSheet().open() && !s.item("kugou-song-sheet-row-collect"), 10'000);
+        }
+        QCOMPARE(s.platform.count("/favorite/oper/album"), 1);
+        QCOMPARE(s.platform.bodies("/favorite/oper/album").last().value("album_id").toString(), QStringLiteral("ca2"));
+        s.platform.tls.releaseHeld(FakeKugouPlatform::success(QJsonObject{}));
+        const QString favorited = localizeHardcodedUiText(UiTextContext::forLocale(QLocale("en_US")), QStringLiteral("已收藏"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.screen.app().toasts().messages().contains(favorited), 10'000);
+        QVERIFY(!s.shotAt({420, 860}, "kugou_category_albums", "kugou-category-row-1").isEmpty());
+        const int albumReads = s.platform.count("/album/songs");
+        QVERIFY(s.open("kugou-category-row-1", "kugou-album-detail-page"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.platform.count("/album/songs") > albumReads, 10'000);
+        QCOMPARE(s.platform.bodies("/album/songs").last().value("album_id").toString(), QStringLiteral("ca2"));
+        QCOMPARE(s.platform.faults, QStringList());
+    }
+
+    // The recommend tab's free-songs card opens the zone; a song plays with the other free ones
+    // from its place; the ended one reloads once and says so, playing nothing; the card's
+    // play-all opens the zone playing its first song.
+    void freeSongsZone() {
+        CategoryPagesStage s;
+        QVERIFY(s.openSection({420, 860}));
+        QVERIFY(s.waitFor("kugou-free-songs-card", 20'000) && s.waitAtRest("kugou-free-songs-card"));
+        QVERIFY(s.open("kugou-free-songs-card", "kugou-free-songs-page"));
+        QVERIFY(s.waitFor("kugou_free_song_f2", 20'000));
+        auto* zone = s.controllerOf<KugouFreeSongsController>("kugou-free-songs-page");
+        QVERIFY(zone);
+        QTRY_VERIFY_WITH_TIMEOUT(!zone->loading(), 10'000);
+        QCOMPARE(zone->title(), QStringLiteral("Free zone"));
+        QVERIFY(s.waitFor("kugou_free_songs_master_panel"));
+        QVERIFY(!s.shotAt({420, 860}, "kugou_free_songs", "kugou_free_song_f2").isEmpty());
+        QVERIFY(!s.shotAt({1180, 820}, "kugou_free_songs", "kugou_free_song_f2").isEmpty());
+        // The panel on master audio, where a user's scroll brings it.
+        QVERIFY(s.resizeTo({420, 860}));
+        s.item("kugou-free-songs-scroll")->setProperty("contentY", 520);
+        QVERIFY(!s.shotAt({420, 860}, "kugou_free_songs_panel", "kugou_free_songs_master_panel").isEmpty());
+        s.item("kugou-free-songs-scroll")->setProperty("contentY", 0);
+        QVERIFY(s.resizeTo({1180, 820}));
+
+        QVERIFY(s.click("kugou_free_song_play_f2"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.plays().size(), 1, 10'000);
+        QJsonObject played = s.plays().last();
+        QCOMPARE(categoryTrackIds(played), (QStringList{"f1", "f2"}));
+        QCOMPARE(played.value("currentIndex").toInt(), 1);
+        QCOMPARE(played.value("card").toObject().value("id").toString(), QStringLiteral("free_songs"));
+        QCOMPARE(played.value("source").toObject().value("name").toString(), QStringLiteral("Free zone"));
+        QTRY_VERIFY_WITH_TIMEOUT(!zone->busy(), 10'000);
+
+        // The ended song: one reload, the message, nothing played.
+        const int loads = s.platform.count("/recommend/freesongs");
+        QVERIFY(s.showRow("kugou_free_songs_carousel", 2, "kugou_free_song_f3"));
+        QVERIFY(s.click("kugou_free_song_f3"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.screen.app().toasts().messages().contains(QStringLiteral("Free access has ended. Refresh and try again.")), 10'000);
+        QCOMPARE(s.platform.count("/recommend/freesongs"), loads + 1);
+        QCOMPARE(s.plays().size(), 1);
+        QVERIFY(s.leave("kugou_free_songs_back", "kugou-free-songs-page"));
+
+        // Play-all on the card: the zone opens and plays its first free song.
+        QVERIFY(s.waitFor("kugou-free-songs-play-all") && s.waitAtRest("kugou-free-songs-play-all"));
+        QVERIFY(s.open("kugou-free-songs-play-all", "kugou-free-songs-page"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.plays().size(), 2, 20'000);
+        played = s.plays().last();
+        QCOMPARE(categoryTrackIds(played), (QStringList{"f1", "f2"}));
+        QCOMPARE(played.value("currentIndex").toInt(), 0);
+        QCOMPARE(s.platform.faults, QStringList());
+    }
+};
+
+QTEST_MAIN(TestScreenKugouCategory)
+#include "tst_screen_kugou_category.moc"
