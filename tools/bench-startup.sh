@@ -8,6 +8,11 @@
 # splash naming the tab shell to the tab shell's first frame (its log lines
 # as they arrive), median of HANDOVER_RUNS (0 skips it).
 # Usage: bench-startup.sh [program]   (RUNS=9, HANDOVER_RUNS=9, MODES="offscreen xvfb")
+# Two programs, bench-startup.sh <before> <after>, set two builds against each
+# other and the bare window: each round launches the three in turn, the order
+# rotating, so on a loaded machine all three stand on the same footing where
+# separate runs drift; LIBS_BEFORE / LIBS_AFTER give a build's App library
+# folder (LD_LIBRARY_PATH), e.g. a copy of the parent commit's build.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -82,11 +87,44 @@ handover() {  # mode program runs
     '{v[NR]=$1} END {printf "%s: splash hand-over to the tab shell, median of %d runs: %d ms (min %d, max %d)\n", m, n, v[int((NR+1)/2)], v[1], v[NR]}'
 }
 
+measure_pair() {  # mode before after baseline runs
+  local mode="$1" before="$2" after="$3" bare="$4" runs="$5" home b=() a=() c=() i
+  local lb="${LIBS_BEFORE:-}" la="${LIBS_AFTER:-}"
+  home="$(mktemp -d)"
+  trap 'rm -rf "$home"' RETURN
+  export HOME="$home" XDG_DATA_HOME="$home/d" XDG_CONFIG_HOME="$home/c" XDG_CACHE_HOME="$home/k"
+  LD_LIBRARY_PATH="$lb" first_frame_ms "$before" "$home/log" >/dev/null  # warm-up
+  LD_LIBRARY_PATH="$la" first_frame_ms "$after" "$home/log" >/dev/null
+  first_frame_ms "$bare" "$home/log" >/dev/null
+  for i in $(seq 1 "$runs"); do
+    case $((i % 3)) in
+      0) b+=("$(LD_LIBRARY_PATH="$lb" first_frame_ms "$before" "$home/log")")
+         a+=("$(LD_LIBRARY_PATH="$la" first_frame_ms "$after" "$home/log")")
+         c+=("$(first_frame_ms "$bare" "$home/log")") ;;
+      1) a+=("$(LD_LIBRARY_PATH="$la" first_frame_ms "$after" "$home/log")")
+         c+=("$(first_frame_ms "$bare" "$home/log")")
+         b+=("$(LD_LIBRARY_PATH="$lb" first_frame_ms "$before" "$home/log")") ;;
+      2) c+=("$(first_frame_ms "$bare" "$home/log")")
+         b+=("$(LD_LIBRARY_PATH="$lb" first_frame_ms "$before" "$home/log")")
+         a+=("$(LD_LIBRARY_PATH="$la" first_frame_ms "$after" "$home/log")") ;;
+    esac
+  done
+  med() { printf "%s\n" "$@" | sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)], v[1], v[NR]}'; }
+  local bm bl bh am al ah cm cl ch
+  read -r bm bl bh <<<"$(med "${b[@]}")"
+  read -r am al ah <<<"$(med "${a[@]}")"
+  read -r cm cl ch <<<"$(med "${c[@]}")"
+  awk -v m="$mode" -v n="$runs" -v bm="$bm" -v bl="$bl" -v bh="$bh" -v am="$am" -v al="$al" -v ah="$ah" \
+      -v cm="$cm" -v cl="$cl" -v ch="$ch" 'BEGIN { printf "%s, %d rounds: before %d ms (%d-%d), %.2fx; after %d ms (%d-%d), %.2fx; bare window %d ms (%d-%d)\n", m, n, bm, bl, bh, bm / cm, am, al, ah, am / cm, cm, cl, ch }'
+}
+
 case "${1:-}" in
   --measure) shift; measure "$1" "$2" "$3" "$4"; handover "$1" "$2" "$5"; exit ;;
+  --measure-pair) shift; measure_pair "$@"; exit ;;
 esac
 
 app="$(realpath "${1:-$root/build/bin/VessanyHome}")"
+after="$(realpath "${2:-$app}")"  # the same program: one program against the bare window
 runs="${RUNS:-9}"
 handover_runs="${HANDOVER_RUNS:-9}"
 modes="${MODES:-offscreen xvfb}"
@@ -101,13 +139,15 @@ echo "program build: ${build_type:-unknown}; $(nproc) cores"
 exec unshare -n bash -c '
   set -euo pipefail
   ip link set lo up
-  script="$0"; app="$1"; bare="$2"; runs="$3"; modes="$4"; hruns="$5"
+  script="$0"; app="$1"; bare="$2"; runs="$3"; modes="$4"; hruns="$5"; after="$6"
+  if [ "$after" = "$app" ]; then what=(--measure "$app" "$bare" "$runs" "$hruns")
+  else what=(--measure-pair "$app" "$after" "$bare" "$runs"); fi
   for mode in $modes; do
     case "$mode" in
-      offscreen) QT_QPA_PLATFORM=offscreen bash "$script" --measure offscreen "$app" "$bare" "$runs" "$hruns" ;;
+      offscreen) QT_QPA_PLATFORM=offscreen bash "$script" "${what[0]}" offscreen "${what[@]:1}" ;;
       xvfb) xvfb-run -a -s "-screen 0 1280x900x24 -nolisten tcp" \
-              env QT_QPA_PLATFORM=xcb bash "$script" --measure xvfb "$app" "$bare" "$runs" "$hruns" ;;
+              env QT_QPA_PLATFORM=xcb bash "$script" "${what[0]}" xvfb "${what[@]:1}" ;;
       *) echo "unknown mode $mode" >&2; exit 2 ;;
     esac
   done
-' "$(realpath "$0")" "$app" "$bare" "$runs" "$modes" "$handover_runs"
+' "$(realpath "$0")" "$app" "$bare" "$runs" "$modes" "$handover_runs" "$after"

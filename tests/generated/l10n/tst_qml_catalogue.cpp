@@ -6,9 +6,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QQmlComponent>
+#include <QQmlPropertyMap>
 #include <QRegularExpression>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
 
 // The language switch reaches QML bindings without reloading anything.
@@ -56,8 +58,37 @@ private slots:
         QCOMPARE(preferences.value("language_code").toString(), QString("zh"));
     }
 
+    // Each fixed text is a property of the class itself (no map built at start)
+    // and reads its own key's text, in the first language and after a switch.
+    void everyFixedTextIsThePropertyOfItsKey() {
+        PluginRegistry registry;
+        registerPreferences(registry);
+        MyApp app(registry, {"en", "US"});
+        QmlCatalogue& texts = app.catalogue();
+        QVERIFY(!QmlCatalogue::staticMetaObject.inherits(&QQmlPropertyMap::staticMetaObject));
+        QSignalSpy changed(&texts, &QmlCatalogueTexts::textsChanged);
+        int fixed = 0;
+        for (const QString locale : {QStringLiteral("en"), QStringLiteral("zh")}) {
+            app.localeProvider().setLanguageTag(locale);
+            const MessageCatalogue reference = MessageCatalogue::lookup(locale);
+            QCOMPARE(texts.property("localeName").toString(), reference.localeName());
+            fixed = 0;
+            for (int key = 0; key < MessageCatalogue::keyCount(); ++key) {
+                if (MessageCatalogue::argumentCount(key) != 0) continue;
+                const QString name = MessageCatalogue::keyName(key);
+                const QVariant value = texts.property(name.toUtf8().constData());
+                QVERIFY2(value.isValid(), qPrintable(name));
+                QCOMPARE(value.toString(), reference.message(name));
+                ++fixed;
+            }
+        }
+        QCOMPARE(changed.count(), 1);  // English was already the language
+        QVERIFY(fixed > 1000);
+        QCOMPARE(QmlCatalogue::staticMetaObject.propertyCount() - QObject::staticMetaObject.propertyCount(), fixed + 1);
+    }
+
     // Every text a view names, as a property or through message(), is in the
-    // catalogue: an unknown name binds to an empty text without a warning.
+    // catalogue: an unknown name would bind to nothing.
     void viewsNameOnlyCatalogueKeys() {
         static const QRegularExpression property(QStringLiteral("\\bS\\.(\\w+)"));
         static const QRegularExpression message(QStringLiteral("\\bS\\.message\\(\\s*\"(\\w+)\""));

@@ -4,23 +4,28 @@
 #include <QJSEngine>
 #include <QPointer>
 
+namespace {
+// One locale's table read by key index, as the generated accessors read it.
+struct IndexedCatalogue : MessageCatalogue {
+    explicit IndexedCatalogue(const MessageCatalogue& catalogue) : MessageCatalogue(catalogue) {}
+    using MessageCatalogue::text;
+};
+}  // namespace
+
 QmlCatalogue::QmlCatalogue(LocaleProvider& provider, QObject* parent)
-    : QQmlPropertyMap(this, parent), m_provider(provider) {
+    : QmlCatalogueTexts(parent), m_provider(provider) {
     reload();
     connect(&provider, &LocaleProvider::localeChanged, this, &QmlCatalogue::reload);
 }
 
 void QmlCatalogue::reload() {
-    m_catalogue = MessageCatalogue::lookup(m_provider.locale().language, m_provider.locale().region);
-    QVariantHash texts;
-    texts.reserve(MessageCatalogue::keyCount() + 1);
-    for (int key = 0; key < MessageCatalogue::keyCount(); ++key) {
-        const QString name = MessageCatalogue::keyName(key);
-        if (MessageCatalogue::argumentCount(key) == 0 && name != u"clear") texts.insert(name, m_catalogue.message(name));
-    }
-    texts.insert(QStringLiteral("localeName"), m_catalogue.localeName());
-    insert(texts);  // emits valueChanged for each text that changed
+    const MessageCatalogue next = MessageCatalogue::lookup(m_provider.locale().language, m_provider.locale().region);
+    const bool changed = next.localeName() != m_catalogue.localeName();
+    m_catalogue = next;
+    if (changed) emit textsChanged();
 }
+
+QString QmlCatalogue::fixedText(int key) const { return IndexedCatalogue(m_catalogue).text(key); }
 
 QString QmlCatalogue::message(const QString& key, const QVariantList& arguments, const QString&) const {
     return m_catalogue.message(key, arguments);
