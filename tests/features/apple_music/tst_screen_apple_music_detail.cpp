@@ -211,7 +211,7 @@ private slots:
     }
 
     // The row of the song the player reports playing shows the mark and the accent title (the title
-    // equal, one artist text holding the other), on the album and the playlist page; paused, none.
+    // equal, one artist text holding the other), on the album, artist and playlist pages; paused, none.
     void thePlayingRowIsMarked() {
         apple_detail_screen::DetailStage& s = *m_stage;
         QVERIFY(s.openAlbum());
@@ -225,6 +225,18 @@ private slots:
         FakeAppleMusic::reportPlaying(s.player, "t1", "Track 1", "Singer 1", false);
         QTRY_VERIFY_WITH_TIMEOUT(!s.marked(1), 15'000);
         QCOMPARE(s.titleColour(1), QColor("white"));
+
+        // The artist line opens the artist, whose songs a catalogue search of the name finds.
+        s.platform.setRoute("GET", FakeAppleMusic::kSearchPath,
+                            FakeReply::json(FakeAppleMusic::searchReply({FakeAppleMusic::song("s7", "Sky Song", "Blue  Sky Band"),
+                                                                         FakeAppleMusic::song("s8", "Other Song", "Blue  Sky Band")})));
+        FakeAppleMusic::reportPlaying(s.player, "s8", "other song", "Blue  Sky Band");
+        QVERIFY(s.pressUntil("am-detail-subtitle", [&] { return s.item("am-artist-page") != nullptr; }));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("am-artist-song-playing-1"), 15'000);
+        QCOMPARE(s.item("am-artist-song-title-1")->property("color").value<QColor>(), QColor("#FB213E"));
+        QVERIFY(!s.item("am-artist-song-playing-0"));
+        QVERIFY(s.shotBoth("apple_music_artist_playing", "am-artist-song-1"));
+        QVERIFY(s.pressUntil("am-artist-back", [&] { return !s.item("am-artist-page"); }));
         QVERIFY(s.pressUntil("am-detail-back", [&] { return !s.item("am-album-page"); }));
 
         FakeAppleMusic::reportPlaying(s.player, "t2", "Track 2", "Singer 2");
