@@ -269,6 +269,27 @@ private slots:
         QVERIFY2(play.query.toString(QUrl::FullyDecoded).contains("s11"), qPrintable(play.query.toString(QUrl::FullyDecoded)));
     }
 
+    // The artist page starts on its own pair and takes the loaded artist's portrait colours.
+    void artistPaletteFollowsTheLoadedPortrait() {
+        AlbumPageStage s;
+        QVERIFY(s.start());
+        PaletteTable palettes;
+        const QString opened = QStringLiteral("https://img.example.test/opened.jpg");
+        const QString loaded = QStringLiteral("https://img.example.test/loaded.jpg");
+        palettes.colours.insert(loaded, {QColor("#123456"), QColor("#0a0b0c"), QColor("#ffffff")});
+        s.screens->usePlayback(nullptr, &palettes.source);
+        s.platform.setRoute("GET", "/v1/catalog/cn/artists/a1",
+                            FakeReply::json(FakeAppleMusic::dataReply({FakeAppleMusic::resource(
+                                "a1", "artists", "Ann", {{"artwork", QJsonObject{{"url", loaded}}}})})));
+        AppleMusicArtistDetailController artist;
+        artist.setScreens(s.screens.get());
+        artist.setItem({{"id", "a1"}, {"type", "artists"}, {"title", "Ann"}, {"artworkUrl", opened}});
+        artist.start();
+        QCOMPARE(colourNames(artist.coverColors()), (QStringList{"#ff0a4752", "#ff050506"}));
+        QTRY_COMPARE(palettes.asked, (QStringList{opened, loaded}));
+        QTRY_COMPARE(colourNames(artist.coverColors()), (QStringList{"#ff123456", "#ff0a0b0c"}));
+    }
+
     void blankArtistSendsNothing() {
         AlbumPageStage s;
         QVERIFY(s.start());
