@@ -71,3 +71,18 @@ FakeReply FakeAppleMusic::artistPage(const QByteArray& image, bool contentFirst)
     reply.contentType = "text/html; charset=utf-8";
     return reply;
 }
+
+void FakeAppleMusic::reportPlaying(FakePlayer& player, const QString& songId, const QString& title, const QString& artist,
+                                   bool playing) {
+    static int revision = 0;
+    const QJsonObject snapshot{
+        {"code", 1},
+        {"serviceInstanceId", "svc"},
+        {"snapshotRevision", ++revision},
+        {"controlContextId", "apple-ctx"},
+        {"active", true},
+        {"source", QJsonObject{{"packageName", "com.vessany.vsnapplemusic"}, {"kind", "app"}}},
+        {"track", QJsonObject{{"title", title}, {"artist", artist}, {"mediaId", songId}}},
+        {"playback", QJsonObject{{"isPlaying", playing}, {"positionMs", 1000}, {"durationMs", 200000}}}};
+    player.setRoute("GET", "/music/now_playing/v2", FakeReply::json(QJsonDocument(snapshot).toJson(QJsonDocument::Compact)));
+}

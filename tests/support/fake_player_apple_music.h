@@ -36,6 +36,10 @@ QByteArray dataReply(const QJsonArray& data);
 // An artist's public web page whose og:image meta tag holds `image` (as written in
 // the page's HTML), its content attribute first or last.
 FakeReply artistPage(const QByteArray& image, bool contentFirst = false);
+// From now on the player's "/music/now_playing/v2" reports Apple Music playing (or paused on)
+// this song; the app reads it with its poll once the handshake offers that route.
+void reportPlaying(FakePlayer& player, const QString& songId, const QString& title, const QString& artist,
+                   bool playing = true);
 // {"results":{type:[{"data":[…]}]}}: one chart of one type.
 QByteArray chartReply(const QString& type, const QJsonArray& data);
 }  // namespace FakeAppleMusic

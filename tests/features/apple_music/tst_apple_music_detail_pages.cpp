@@ -1,7 +1,10 @@
 #include "apple_music_stage.h"
 #include "fake_player_apple_music.h"
+#include "fake_player_controls.h"
 #include "features/apple_music/presentation/apple_music_artist_detail_controller.h"
+#include "features/apple_music/presentation/apple_music_cover_palette.h"
 #include "features/apple_music/presentation/apple_music_detail_page_controller.h"
+#include <QCoroSignal>
 #include <QJsonArray>
 #include <QSignalSpy>
 #include <QtTest>
@@ -41,6 +44,27 @@ struct AlbumPageStage : AppleMusicStage {
     bool rowsShown(int n) { return QTest::qWaitFor([&] { return page.rows().size() == n && !page.loading(); }, 10'000); }
     int requests(const QString& path) const { return f.player.requestCount(path); }
 };
+
+// Covers' palettes by URL; a cover named in `held` answers once its gate is gone.
+struct PaletteTable {
+    FakeCoverArtworkSource source;
+    QHash<QString, QList<QColor>> colours;
+    QHash<QString, QObject*> held;
+    QStringList asked;
+    PaletteTable() {
+        source.palette = [this](QString url, QString) -> QCoro::Task<std::optional<QList<QColor>>> {
+            asked << url;
+            if (QObject* gate = held.value(url)) (void)co_await qCoro(gate, &QObject::destroyed);
+            if (!colours.contains(url)) co_return std::nullopt;
+            co_return colours.value(url);
+        };
+    }
+};
+QStringList colourNames(const QVariantList& colours) {
+    QStringList out;
+    for (const QVariant& c : colours) out << c.value<QColor>().name(QColor::HexArgb);
+    return out;
+}
 }  // namespace
 
 // The album and playlist pages: their tracks, an album's guarded row plays and unguarded
@@ -245,6 +269,27 @@ private slots:
         QVERIFY2(play.query.toString(QUrl::FullyDecoded).contains("s11"), qPrintable(play.query.toString(QUrl::FullyDecoded)));
     }
 
+    // The artist page starts on its own pair and takes the loaded artist's portrait colours.
+    void artistPaletteFollowsTheLoadedPortrait() {
+        AlbumPageStage s;
+        QVERIFY(s.start());
+        PaletteTable palettes;
+        const QString opened = QStringLiteral("https://img.example.test/opened.jpg");
+        const QString loaded = QStringLiteral("https://img.example.test/loaded.jpg");
+        palettes.colours.insert(loaded, {QColor("#123456"), QColor("#0a0b0c"), QColor("#ffffff")});
+        s.screens->usePlayback(nullptr, &palettes.source);
+        s.platform.setRoute("GET", "/v1/catalog/cn/artists/a1",
+                            FakeReply::json(FakeAppleMusic::dataReply({FakeAppleMusic::resource(
+                                "a1", "artists", "Ann", {{"artwork", QJsonObject{{"url", loaded}}}})})));
+        AppleMusicArtistDetailController artist;
+        artist.setScreens(s.screens.get());
+        artist.setItem({{"id", "a1"}, {"type", "artists"}, {"title", "Ann"}, {"artworkUrl", opened}});
+        artist.start();
+        QCOMPARE(colourNames(artist.coverColors()), (QStringList{"#ff0a4752", "#ff050506"}));
+        QTRY_COMPARE(palettes.asked, (QStringList{opened, loaded}));
+        QTRY_COMPARE(colourNames(artist.coverColors()), (QStringList{"#ff123456", "#ff0a0b0c"}));
+    }
+
     void blankArtistSendsNothing() {
         AlbumPageStage s;
         QVERIFY(s.start());
@@ -256,6 +301,78 @@ private slots:
         QCOMPARE(artist.errorText(), QString("艺人信息为空，无法加载详情"));
         QCOMPARE(artist.name(), QString("未知艺人"));
         QVERIFY(s.platform.requests().isEmpty());
+    }
+
+    // The background takes the first two colours of the cover's palette, else the page's own pair.
+    void coverPaletteTakesTwoColours_data() {
+        QTest::addColumn<QList<QColor>>("answer");
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<QStringList>("shown");
+        const QStringList fallback{"#ff2f3135", "#ff050506"};
+        QTest::newRow("none") << QList<QColor>{} << false << fallback;
+        QTest::newRow("one colour") << QList<QColor>{QColor("#112233")} << true << fallback;
+        QTest::newRow("three colours") << QList<QColor>{QColor("#112233"), QColor("#445566"), QColor("#778899")} << true
+                                       << QStringList{"#ff112233", "#ff445566"};
+    }
+    void coverPaletteTakesTwoColours() {
+        QFETCH(QList<QColor>, answer);
+        QFETCH(bool, answered);
+        QFETCH(QStringList, shown);
+        AlbumPageStage s;
+        QVERIFY(s.start());
+        PaletteTable palettes;
+        const QString cover = QStringLiteral("https://img.example.test/a.jpg");
+        if (answered) palettes.colours.insert(cover, answer);
+        s.screens->usePlayback(nullptr, &palettes.source);
+        s.page.setItem({{"id", "123"}, {"type", "albums"}, {"title", "Quiet River"}, {"artworkUrl", " " + cover + " "}});
+        s.page.start();
+        QTRY_COMPARE(palettes.asked, QStringList{cover});
+        QTRY_COMPARE(colourNames(s.page.coverColors()), shown);
+        QVERIFY(s.rowsShown(3));
+        QCOMPARE(palettes.asked.size(), 1);  // an album reads its palette once
+    }
+
+    // A playlist reads its palette again for its loaded cover; a late answer for the first
+    // cover is dropped, and a cover that is not http(s) keeps the page's own pair.
+    void playlistPaletteFollowsItsLoadedCover() {
+        AlbumPageStage s;
+        QVERIFY(s.start());
+        PaletteTable palettes;
+        const QString first = QStringLiteral("https://img.example.test/first.jpg");
+        const QString loaded = QStringLiteral("https://img.example.test/loaded.jpg");
+        auto gate = std::make_unique<QObject>();
+        palettes.held.insert(first, gate.get());
+        palettes.colours.insert(first, {QColor("#101010"), QColor("#202020")});
+        palettes.colours.insert(loaded, {QColor("#aa0000"), QColor("#550000")});
+        s.screens->usePlayback(nullptr, &palettes.source);
+        QJsonObject detail = FakeAppleMusic::playlist("pl.9", "Loaded Name");
+        QJsonObject attributes = detail.value("attributes").toObject();
+        attributes.insert("artwork", QJsonObject{{"url", loaded}});
+        detail.insert("attributes", attributes);
+        s.platform.setRoute("GET", "/v1/catalog/cn/playlists/pl.9", FakeReply::json(FakeAppleMusic::dataReply({detail})));
+        s.platform.setRoute("GET", "/v1/catalog/cn/playlists/pl.9/tracks",
+                            FakeReply::json(FakeAppleMusic::dataReply({FakeAppleMusic::song("t1", "Track 1")})));
+        s.page.setKind("playlist");
+        s.page.setItem({{"id", "pl.9"}, {"type", "playlists"}, {"title", "Morning"}, {"artworkUrl", first}});
+        s.page.start();
+        QVERIFY(s.rowsShown(1));
+        QTRY_COMPARE(palettes.asked, (QStringList{first, loaded}));
+        QTRY_COMPARE(colourNames(s.page.coverColors()), (QStringList{"#ffaa0000", "#ff550000"}));
+        QSignalSpy changes(&s.page, &AppleMusicDetailPageController::coverColorsChanged);
+        palettes.held.remove(first);
+        gate.reset();  // the first cover's answer, after the loaded one's
+        QCoreApplication::processEvents();
+        QCOMPARE(colourNames(s.page.coverColors()), (QStringList{"#ffaa0000", "#ff550000"}));
+        QCOMPARE(changes.size(), 0);
+        s.page.reload();  // the same cover is not read again
+        QVERIFY(QTest::qWaitFor([&] { return !s.page.loading(); }, 10'000));
+        QCOMPARE(palettes.asked.size(), 2);
+
+        AppleMusicCoverPalette own({QColor("#0a4752"), QColor("#050506")});
+        own.useSource(&palettes.source);
+        own.follow(QStringLiteral("file:///cover.jpg"));
+        QCOMPARE(palettes.asked.size(), 2);
+        QCOMPARE(colourNames(own.colorList()), (QStringList{"#ff0a4752", "#ff050506"}));
     }
 
     void albumAddsToTheLibraryOnce() {

@@ -26,7 +26,8 @@ struct DetailStage : ConnectedShellStage {
     ~DetailStage() { player.stop(); }
 
     bool start() {
-        if (!platform.start() || !serveHandshake("SN-AMD")) return false;
+        // The player's now-playing route tells what it plays.
+        if (!platform.start() || !serveHandshake("SN-AMD", R"({"httpNowPlayingV2":true})")) return false;
         favorites.apps = QJsonArray{QJsonObject{{"app_name", "Apple Music"}, {"install", "true"}}};
         favorites.timeZoneId = QStringLiteral("Europe/Berlin");
         favorites.install(player);
@@ -104,6 +105,29 @@ struct DetailStage : ConnectedShellStage {
         return text ? text->property("text").toString() : QString();
     }
     QString uiText(const QString& text) { return screen.app().shellServices().uiText(text); }
+    bool marked(int row) { return item(QStringLiteral("am-detail-row-playing-%1").arg(row)) != nullptr; }
+    QColor titleColour(int row) {
+        QQuickItem* title = item(QStringLiteral("am-detail-row-title-%1").arg(row));
+        return title ? title->property("color").value<QColor>() : QColor();
+    }
+    // The album's and the playlist's tracks from now on.
+    void serveTracks(int count) {
+        QJsonArray tracks;
+        for (int i = 0; i < count; ++i)
+            tracks.append(FakeAppleMusic::song(QStringLiteral("t%1").arg(i), QStringLiteral("Track %1").arg(i),
+                                               QStringLiteral("Singer %1").arg(i)));
+        platform.setRoute("GET", "/v1/catalog/cn/albums/al1/tracks", FakeReply::json(FakeAppleMusic::dataReply(tracks)));
+        platform.setRoute("GET", "/v1/catalog/cn/playlists/pl1/tracks", FakeReply::json(FakeAppleMusic::dataReply(tracks)));
+    }
+    bool openAlbum() {
+        return openSection() && bringIntoView("am-card-home_new_publish-0") &&
+               pressUntil("am-card-home_new_publish-0", [&] { return item("am-album-page") != nullptr; });
+    }
+    bool openPlaylist() {
+        return openSection() && pressUntil("am-tab-1", [&] { return item("am-card-ranking_hot_playlists-0") != nullptr; }) &&
+               bringIntoView("am-card-ranking_hot_playlists-0") &&
+               pressUntil("am-card-ranking_hot_playlists-0", [&] { return item("am-playlist-page") != nullptr; });
+    }
     // Both sizes of what is shown now, back at the larger one.
     bool shotBoth(const QString& name, const QString& waitName) {
         for (const QSize size : {QSize(420, 860), QSize(1180, 820)}) {
@@ -184,6 +208,74 @@ private slots:
         QCOMPARE(s.player.requests(FakeAppleMusic::kPlaylist).first().queryValue("extra_source"), QString("playlist"));
         QCOMPARE(s.player.requestCount(FakeAppleMusic::kLogin), 0);
         QVERIFY(s.pressUntil("am-detail-back", [&] { return !s.item("am-playlist-page"); }));
+    }
+
+    // The row of the song the player reports playing shows the mark and the accent title (the title
+    // equal, one artist text holding the other), on the album, artist and playlist pages; paused, none.
+    void thePlayingRowIsMarked() {
+        apple_detail_screen::DetailStage& s = *m_stage;
+        QVERIFY(s.openAlbum());
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("am-detail-row-2"), 15'000);
+        FakeAppleMusic::reportPlaying(s.player, "t1", " track 1 ", "Singer 1, Guests");
+        QTRY_VERIFY_WITH_TIMEOUT(s.marked(1), 15'000);
+        QCOMPARE(s.titleColour(1), QColor("#FB213E"));
+        QVERIFY(!s.marked(0) && !s.marked(2));
+        QCOMPARE(s.titleColour(0), QColor("white"));
+        QVERIFY(s.shotBoth("apple_music_album_playing", "am-detail-row-2"));
+        FakeAppleMusic::reportPlaying(s.player, "t1", "Track 1", "Singer 1", false);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.marked(1), 15'000);
+        QCOMPARE(s.titleColour(1), QColor("white"));
+
+        // The artist line opens the artist, whose songs a catalogue search of the name finds.
+        s.platform.setRoute("GET", FakeAppleMusic::kSearchPath,
+                            FakeReply::json(FakeAppleMusic::searchReply({FakeAppleMusic::song("s7", "Sky Song", "Blue  Sky Band"),
+                                                                         FakeAppleMusic::song("s8", "Other Song", "Blue  Sky Band")})));
+        FakeAppleMusic::reportPlaying(s.player, "s8", "other song", "Blue  Sky Band");
+        QVERIFY(s.pressUntil("am-detail-subtitle", [&] { return s.item("am-artist-page") != nullptr; }));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("am-artist-song-playing-1"), 15'000);
+        QCOMPARE(s.item("am-artist-song-title-1")->property("color").value<QColor>(), QColor("#FB213E"));
+        QVERIFY(!s.item("am-artist-song-playing-0"));
+        QVERIFY(s.shotBoth("apple_music_artist_playing", "am-artist-song-1"));
+        QVERIFY(s.pressUntil("am-artist-back", [&] { return !s.item("am-artist-page"); }));
+        QVERIFY(s.pressUntil("am-detail-back", [&] { return !s.item("am-album-page"); }));
+
+        FakeAppleMusic::reportPlaying(s.player, "t2", "Track 2", "Singer 2");
+        QVERIFY(s.openPlaylist());
+        QTRY_VERIFY_WITH_TIMEOUT(s.marked(2), 15'000);  // a veil over the row's cover
+        QCOMPARE(s.titleColour(2), QColor("#FB213E"));
+        QVERIFY(!s.marked(1));
+        QVERIFY(s.shotBoth("apple_music_playlist_playing", "am-detail-row-2"));
+        FakeAppleMusic::reportPlaying(s.player, "t2", "Track 2", "Singer 2", false);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.marked(2), 15'000);
+        QVERIFY(s.pressUntil("am-detail-back", [&] { return !s.item("am-playlist-page"); }));
+    }
+
+    // At 420×860 the row drawn beside the floating volume button keeps its more button clear of
+    // it: pressed there, the track's sheet opens, on the album and the playlist page.
+    void theRowBesideTheVolumeButtonKeepsItsMore() {
+        apple_detail_screen::DetailStage& s = *m_stage;
+        s.serveTracks(14);
+        QVERIFY(s.resizeTo(QSize(420, 860)));
+        for (const QString& page : {QStringLiteral("am-album-page"), QStringLiteral("am-playlist-page")}) {
+            QVERIFY(page == u"am-album-page" ? s.openAlbum() : s.openPlaylist());
+            QTRY_VERIFY_WITH_TIMEOUT(s.item("am-detail-row-6"), 15'000);
+            const QRectF button = QuickItems::volumeButtonAtRest(s.window);
+            QVERIFY2(!button.isEmpty(), qPrintable(page));
+            QQuickItem* row = QuickItems::rowAcross(s.window, button, "am-detail-row-", 14);
+            QVERIFY2(row, qPrintable(page + ": no row lies beside the volume button"));
+            const QString index = row->objectName().section(u'-', -1);
+            QQuickItem* more = s.item("am-detail-row-more-" + index);
+            QVERIFY(more);
+            QTRY_VERIFY2(QuickItems::clearOfAndPressable(s.window, more, button),
+                         qPrintable(QuickItems::notClearOf(s.window, more, button)));
+            QTest::mouseClick(s.window, Qt::LeftButton, {}, QuickItems::sceneCentre(more).toPoint());
+            QVERIFY(s.shown("apple-song-sheet"));
+            QCOMPARE(s.item("apple-song-sheet-title")->property("text").toString(), "Track " + index);
+            QTest::keyClick(s.window, Qt::Key_Escape);
+            QVERIFY(s.gone("apple-song-sheet"));
+            QVERIFY(s.pressUntil("am-detail-back", [&] { return !s.item(page); }));
+        }
+        QVERIFY(s.resizeTo(QSize(1180, 820)));
     }
 
     // The chart's header opens the whole list: ranks 1 to 3 in the accent colour; a row plays its

@@ -7,7 +7,6 @@
 #include "fake_tls_platform.h"
 #include "features/apple_music/presentation/apple_music_search_page_controller.h"
 #include "features/apple_music/presentation/apple_music_song_actions_controller.h"
-#include "domain/playback/playback_rules.h"
 #include "my_app.h"
 #include "presentation/shell/main_tab_controller.h"
 #include "providers/music_provider.h"
@@ -43,7 +42,8 @@ class TestScreenAppleMusicSearch : public QObject {
         ~SearchStage() { player.stop(); }
 
         bool start(bool withDeveloperToken = true) {
-            if (!platform.start() || !serveHandshake("SN-AMQ")) return false;
+            // The player's now-playing route tells what it plays.
+            if (!platform.start() || !serveHandshake("SN-AMQ", R"({"httpNowPlayingV2":true})")) return false;
             favorites.apps = QJsonArray{QJsonObject{{"app_name", "Apple Music"}, {"install", "true"}}};
             favorites.install(player);
             search.keepsQueue = false;  // this player plays a search hit only on its own
@@ -175,15 +175,13 @@ private slots:
     }
 
     // Playing from Apple Music, the player's source button shows the section over the stepped-aside
-    // player; the section's own search button still opens its page there.
+    // player; the section's own search button still opens its page there. The playing song's title
+    // is red; "view album" of a song whose link names no album asks the catalogue for it.
     void searchOpensOverTheNowPlayingPage() {
         SearchStage s;
         QVERIFY(s.start());
-        s.screen.app().musicProvider().apply([](PlaybackRules& r) {
-            return r.syncThirdPartyPlaybackSnapshotFromHttp(QStringLiteral("Album"), QStringLiteral("Ann"), std::nullopt, 180'000,
-                                                            QStringLiteral("s1"), {}, QStringLiteral("com.vessany.vsnapplemusic"),
-                                                            QStringLiteral("Blue River"));
-        });
+        FakeAppleMusic::reportPlaying(s.player, "s1", "Blue River", "Ann");
+        QTRY_VERIFY_WITH_TIMEOUT(s.screen.app().musicProvider().isPlaying(), 15'000);
         auto* tabs = qvariant_cast<MainTabController*>(s.item("shell")->property("controller"));
         QVERIFY(tabs);
         QVERIFY(s.open("bottom-chrome-handle", "music-screen"));
@@ -195,7 +193,47 @@ private slots:
         QVERIFY(s.typeText("am-search-field", "blue"));
         QVERIFY(s.waitClick("am-search-submit"));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("am-search-result-0"), 10'000);
+        const int river = s.rowOfTitle("Blue River");
+        const int untitled = s.rowOfTitle("未知标题");
+        QVERIFY(river >= 0 && untitled >= 0);
+        const auto titleColour = [&](int row) {
+            QQuickItem* title = s.item(QStringLiteral("am-search-result-title-%1").arg(row));
+            return title ? title->property("color").value<QColor>() : QColor();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(titleColour(river), QColor("#FB213E"), 10'000);
+        QCOMPARE(titleColour(untitled), QColor("white"));
+        // The search button draws its own word on no box, whatever the theme where the page stands.
+        QQuickItem* submit = s.item("am-search-submit");
+        QCOMPARE(submit->property("background").value<QQuickItem*>()->property("color").value<QColor>().alpha(), 0);
+        QCOMPARE(submit->property("contentItem").value<QQuickItem*>()->property("color").value<QColor>(), QColor("white"));
         QVERIFY(!s.shot("apple_music_search_over_player").isEmpty());
+
+        // No link, and the catalogue knows no album of the song: a red "no album information".
+        AppleMusicSongActionsController* sheet = s.page()->songActions();
+        QVERIFY(s.waitClick(QStringLiteral("am-search-more-%1").arg(untitled)));
+        QVERIFY(s.waitAtRest("apple-song-option-album"));
+        QVERIFY(s.pressAtRest("apple-song-option-album"));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.platform.requests("/v1/catalog/cn/songs/s2").isEmpty(), 10'000);
+        QTRY_COMPARE_WITH_TIMEOUT(sheet->snackText(), QString("暂无专辑信息"), 10'000);
+        QVERIFY(!sheet->snackSuccess());
+        QTRY_VERIFY(s.item("am-outcome-bar"));
+        QCOMPARE(s.item("am-outcome-bar")->property("color").value<QColor>(), QColor("#B3261E"));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("apple-song-sheet"), 10'000);
+
+        // A song whose link names no album: the catalogue's album of it opens.
+        const QJsonObject album = FakeAppleMusic::album("al9", "River Album", "Ann");
+        s.platform.setRoute("GET", "/v1/catalog/cn/songs/s1",
+                            FakeReply::json(QJsonDocument(QJsonObject{{"data", QJsonArray{FakeAppleMusic::song("s1", "Blue River", "Ann")}},
+                                                                      {"included", QJsonArray{album}}})
+                                                .toJson(QJsonDocument::Compact)));
+        QVERIFY(AppleMusicSectionOpener::pressUntil(s, QStringLiteral("am-search-more-%1").arg(river),
+                                                    [&] { return s.item("apple-song-option-album") != nullptr; }));
+        QVERIFY(s.waitAtRest("apple-song-option-album"));
+        QVERIFY(s.pressAtRest("apple-song-option-album"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("am-album-page"), 10'000);
+        QCOMPARE(s.text("am-detail-title"), QString("River Album"));
+        QCOMPARE(s.platform.requests("/v1/catalog/cn/songs/s1").last().queryValue("include"), QString("albums"));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.platform.requests("/v1/catalog/cn/albums/al9/tracks").isEmpty(), 10'000);
     }
 };
 

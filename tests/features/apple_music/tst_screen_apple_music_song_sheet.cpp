@@ -55,7 +55,10 @@ struct SheetStage : ConnectedShellStage {
         if (!pointAppleMusicAt(screen.app(), platform)) return false;
         QJsonArray songs;
         for (int i = 1; i <= 3; ++i) songs.append(FakeAppleMusic::song(QString::number(100 + i), QStringLiteral("Blue %1").arg(i)));
-        platform.setRoute("GET", FakeAppleMusic::kSearchPath, FakeReply::json(FakeAppleMusic::searchReply(songs)));
+        const QJsonArray albums{FakeAppleMusic::album("al7", "Blue Album", "Ann")};
+        platform.setRoute("GET", FakeAppleMusic::kSearchPath, FakeReply::json(FakeAppleMusic::searchReply(songs, albums)));
+        platform.setRoute("GET", "/v1/catalog/cn/albums/al7/tracks",
+                          FakeReply::json(FakeAppleMusic::dataReply({FakeAppleMusic::song("t7", "Blue Track", "Ann")})));
         QJsonArray library;
         for (int i = 0; i < 3; ++i) library.append(sheetLibrarySong(i));
         platform.setRoute("GET", "/v1/me/library/songs", FakeReply::json(FakeAppleMusic::dataReply(library)));
@@ -81,6 +84,13 @@ struct SheetStage : ConnectedShellStage {
         return QTest::qWaitFor([&] { return !item("searchResultsPage"); }, 10'000);
     }
     bool shown(const QString& name) { return waitFor(name) && QuickItems::waitAtRest(window) && waitAtRest(name); }
+    // The key of the global search's album row titled `title`, empty until it is shown.
+    static QString albumRowKey(const SearchResultsController& results, const QString& title) {
+        for (const QVariant& group : results.albumGroups())
+            for (const QVariant& row : group.toMap().value("rows").toList())
+                if (row.toMap().value("title").toString() == title) return row.toMap().value("key").toString();
+        return {};
+    }
     bool gone(const QString& name) {
         return QTest::qWaitFor([&] { return !item(name) || !item(name)->isVisible(); }, 10'000) &&
                QuickItems::waitAtRest(window);
@@ -185,6 +195,23 @@ private slots:
         }
         QCOMPARE(s.platform.requests(tracks).size(), 1);
         QVERIFY(s.resizeTo(QSize(1180, 820)));
+        QVERIFY(s.closeResults());
+    }
+
+    // An Apple Music album row of the global search opens the service's album page, which reads its tracks.
+    void searchAlbumRowOpensTheAlbumPage() {
+        apple_sheet_screen::SheetStage& s = *m_stage;
+        QVERIFY(s.resultsPage("blue"));
+        auto* controller = qvariant_cast<SearchResultsController*>(s.item("searchResultsPage")->property("controller"));
+        QVERIFY(s.waitAndClick("searchResultsTab1"));
+        QString key;
+        QTRY_VERIFY_WITH_TIMEOUT(!(key = s.albumRowKey(*controller, "Blue Album")).isEmpty(), 15'000);
+        QVERIFY(s.waitFor("searchCollectionRow_" + key));
+        QVERIFY(s.open("searchCollectionRow_" + key, "am-album-page"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("am-detail-row-0"), 10'000);
+        QCOMPARE(s.item("am-detail-title")->property("text").toString(), QString("Blue Album"));
+        QVERIFY(s.platform.requestCount("/v1/catalog/cn/albums/al7/tracks") >= 1);
+        QVERIFY(s.leave("am-detail-back", "am-album-page"));
         QVERIFY(s.closeResults());
     }
 

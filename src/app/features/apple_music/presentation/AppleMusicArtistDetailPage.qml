@@ -38,12 +38,12 @@ Item {
         controller.start()
     }
 
-    Rectangle {
+    Rectangle { anchors.fill: parent; color: "black" }
+    // The portrait's colours fading to black.
+    CoverToBlackGradientBackground {
+        objectName: "am-artist-background"
         anchors.fill: parent
-        gradient: Gradient {
-            GradientStop { position: 0; color: "#0A4752" }
-            GradientStop { position: 0.6; color: "#050506" }
-        }
+        paletteColors: controller.coverColors
     }
 
     Item {
@@ -166,12 +166,11 @@ Item {
                     textFormat: Text.PlainText
                     color: Qt.rgba(1, 1, 1, 0.8)
                 }
-                Button {
+                AppleMusicTextButton {
                     objectName: "am-artist-retry"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    flat: true
                     text: ShellServices.uiText("重试", S.localeName)
-                    palette.buttonText: controller.accent
+                    tint: controller.accent
                     onClicked: controller.reload()
                 }
             }
@@ -242,6 +241,9 @@ Item {
                             required property var modelData
                             required property int index
                             objectName: "am-artist-song-" + index
+                            // The song the player plays now, by its title and artist.
+                            readonly property bool playing: MusicProvider.isPlaying && MusicProvider.listTrackRevision >= 0
+                                                            && AppleMusicScreens.isSongPlaying(modelData.artist, modelData.title)
                             width: parent.width
                             height: 58
                             onClicked: controller.playAt(index)
@@ -254,12 +256,21 @@ Item {
                                     width: 54; height: 54
                                     url: songRow.modelData.cover
                                     letter: songRow.modelData.letters
+                                    AppleMusicPlaybackMark {
+                                        objectName: "am-artist-song-playing-" + songRow.index
+                                        cornerRadius: 6
+                                        visual: songRow.playing ? "playing" : "idle"
+                                        veil: "#B3000000"
+                                        bars: 18
+                                    }
                                 }
                                 Column {
                                     anchors { left: songCover.right; leftMargin: 10; right: songMoreButton.left; rightMargin: 6
                                               verticalCenter: parent.verticalCenter }
-                                    Text { width: parent.width; text: songRow.modelData.title; textFormat: Text.PlainText
-                                        color: "white"; font.pixelSize: 15; elide: Text.ElideRight; maximumLineCount: 1 }
+                                    Text { objectName: "am-artist-song-title-" + songRow.index
+                                        width: parent.width; text: songRow.modelData.title; textFormat: Text.PlainText
+                                        color: songRow.playing ? controller.accent : "white"
+                                        font.pixelSize: 15; elide: Text.ElideRight; maximumLineCount: 1 }
                                     Text { width: parent.width; text: songRow.modelData.artist; textFormat: Text.PlainText
                                         color: "#8e8e93"; font.pixelSize: 12; elide: Text.ElideRight; maximumLineCount: 1 }
                                 }

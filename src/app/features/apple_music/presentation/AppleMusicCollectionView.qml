@@ -92,12 +92,11 @@ Item {
                 color: Qt.rgba(1, 1, 1, 0.8)
                 font.pixelSize: 15
             }
-            Button {
+            AppleMusicTextButton {
                 objectName: "am-collection-retry"
                 anchors.horizontalCenter: parent.horizontalCenter
-                flat: true
                 text: ShellServices.uiText("重试", S.localeName)
-                palette.buttonText: "#FB213E"
+                tint: "#FB213E"
                 onClicked: controller.reload()
             }
         }

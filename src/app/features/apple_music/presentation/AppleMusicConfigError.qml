@@ -29,12 +29,11 @@ Item {
             color: "white"
             font.pixelSize: 14
         }
-        Button {
+        AppleMusicTextButton {
             objectName: "am-config-retry"
             anchors.horizontalCenter: parent.horizontalCenter
-            flat: true
             text: ShellServices.uiText("已配置后点此重试", S.localeName)
-            palette.buttonText: view.accent
+            tint: view.accent
             onClicked: view.retry()
         }
     }

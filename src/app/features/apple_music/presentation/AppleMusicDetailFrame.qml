@@ -41,12 +41,12 @@ Item {
         controller.start()
     }
 
-    Rectangle {
+    Rectangle { anchors.fill: parent; color: "black" }
+    // The cover's colours fading to black.
+    CoverToBlackGradientBackground {
+        objectName: "am-detail-background"
         anchors.fill: parent
-        gradient: Gradient {
-            GradientStop { position: 0; color: "#2F3135" }
-            GradientStop { position: 0.6; color: "#050506" }
-        }
+        paletteColors: controller.coverColors
     }
 
     Item {
@@ -194,12 +194,11 @@ Item {
                         textFormat: Text.PlainText
                         color: Qt.rgba(1, 1, 1, 0.8)
                     }
-                    Button {
+                    AppleMusicTextButton {
                         objectName: "am-detail-retry"
                         anchors.horizontalCenter: parent.horizontalCenter
-                        flat: true
                         text: ShellServices.uiText("重试", S.localeName)
-                        palette.buttonText: controller.accent
+                        tint: controller.accent
                         onClicked: controller.reload()
                     }
                 }
@@ -217,6 +216,9 @@ Item {
             required property var modelData
             required property int index
             objectName: "am-detail-row-" + index
+            // The song the player plays now, by its title and artist.
+            readonly property bool playing: MusicProvider.isPlaying && MusicProvider.listTrackRevision >= 0
+                                            && AppleMusicScreens.isSongPlaying(modelData.artist, modelData.title)
             width: list.width
             height: page.kind === "playlist" ? 70 : 62
             onClicked: controller.playAt(index)
@@ -228,8 +230,18 @@ Item {
                     visible: page.kind !== "playlist"
                     anchors.verticalCenter: parent.verticalCenter
                     horizontalAlignment: Text.AlignHCenter
-                    text: row.index + 1
+                    text: row.playing ? "" : row.index + 1
                     color: "#8e8e93"; font.pixelSize: 14
+                    AppleMusicPlaybackMark {
+                        objectName: "am-detail-row-playing-" + row.index
+                        anchors.fill: undefined
+                        anchors.centerIn: parent
+                        width: 16; height: 16
+                        visual: row.playing ? "playing" : "idle"
+                        veil: "transparent"
+                        bars: 16
+                        barColor: controller.accent
+                    }
                 }
                 Rectangle {
                     id: trackCover
@@ -259,15 +271,23 @@ Item {
                         asynchronous: true
                         visible: status === Image.Ready
                     }
+                    AppleMusicPlaybackMark {
+                        objectName: "am-detail-row-playing-" + row.index
+                        visible: page.kind === "playlist" && row.playing
+                        visual: "playing"
+                        veil: "#B3000000"
+                        bars: 18
+                    }
                 }
                 Column {
                     anchors { left: page.kind === "playlist" ? trackCover.right : position.right; leftMargin: 10
                               right: duration.left; rightMargin: 10; verticalCenter: parent.verticalCenter }
                     Text {
+                        objectName: "am-detail-row-title-" + row.index
                         width: parent.width
                         text: row.modelData.title
                         textFormat: Text.PlainText
-                        color: "white"; font.pixelSize: 16; font.weight: Font.Medium
+                        color: row.playing ? controller.accent : "white"; font.pixelSize: 16; font.weight: Font.Medium
                         elide: Text.ElideRight; maximumLineCount: 1
                     }
                     Text {

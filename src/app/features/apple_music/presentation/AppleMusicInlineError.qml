@@ -28,13 +28,12 @@ Rectangle {
         color: "white"
         font.pixelSize: 12
     }
-    Button {
+    AppleMusicTextButton {
         id: retryButton
         objectName: "am-inline-retry"
         anchors { right: parent.right; rightMargin: 4; verticalCenter: parent.verticalCenter }
-        flat: true
         text: ShellServices.uiText("重试", S.localeName)
-        palette.buttonText: panel.accent
+        tint: panel.accent
         onClicked: panel.retry()
     }
 }

@@ -69,14 +69,13 @@ Column {
                 color: Qt.rgba(1, 1, 1, 0.7)
                 font.pixelSize: 13
             }
-            Button {
+            AppleMusicTextButton {
                 objectName: "am-row-retry-" + section.rowData.key
                 anchors.horizontalCenter: parent.horizontalCenter
                 visible: !section.rowData.needsUserToken && section.rowData.error !== ""
                 enabled: section.rowData.retry
-                flat: true
                 text: ShellServices.uiText("重试", S.localeName)
-                palette.buttonText: section.controller.accent
+                tint: section.controller.accent
                 onClicked: section.controller.retryRow(section.rowData.key)
             }
         }

@@ -9,10 +9,12 @@ Rectangle {
     property real spinner: 24
     property real bars: 28
     property color accent: "#FF2D55"
+    property color veil: "#8C000000"
+    property color barColor: "white"
     objectName: visual === "preparing" ? "am-preparing-overlay" : "am-playing-overlay"
     anchors.fill: parent
     radius: cornerRadius
-    color: "#8C000000"
+    color: veil
     visible: visual === "preparing" || visual === "playing"
     BusyIndicator {
         anchors.centerIn: parent
@@ -34,7 +36,7 @@ Rectangle {
                 width: mark.bars * 0.14
                 height: parent.height * modelData
                 radius: width / 2
-                color: "white"
+                color: mark.barColor
             }
         }
     }

@@ -71,12 +71,11 @@ Popup {
                 Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap
                     text: ShellServices.uiText(picker.controller.pickerError, S.localeName); color: "#d0d0d4"
                     textFormat: Text.PlainText }
-                Button {
+                AppleMusicTextButton {
                     objectName: "apple-playlist-picker-retry"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    flat: true
                     text: ShellServices.uiText("重试", S.localeName)
-                    palette.buttonText: "#FF2D55"
+                    tint: "#FF2D55"
                     onClicked: picker.controller.reloadPlaylists()
                 }
             }

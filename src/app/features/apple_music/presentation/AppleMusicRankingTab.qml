@@ -82,13 +82,12 @@ Item {
                         color: Qt.rgba(1, 1, 1, 0.7)
                         font.pixelSize: 13
                     }
-                    Button {
+                    AppleMusicTextButton {
                         objectName: "am-rank-songs-retry"
                         anchors.horizontalCenter: parent.horizontalCenter
                         visible: tab.controller.rankingError !== ""
-                        flat: true
                         text: ShellServices.uiText("重试", S.localeName)
-                        palette.buttonText: tab.controller.accent
+                        tint: tab.controller.accent
                         onClicked: tab.controller.reloadRanking()
                     }
                 }

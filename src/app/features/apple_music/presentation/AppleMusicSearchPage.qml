@@ -89,13 +89,12 @@ Item {
                 }
             }
         }
-        Button {
+        AppleMusicTextButton {
             id: submitButton
             objectName: "am-search-submit"
             anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
-            flat: true
             text: ShellServices.uiText("搜索", S.localeName)
-            palette.buttonText: "white"
+            tint: "white"
             onClicked: page.submit(field.text)
         }
     }
@@ -159,13 +158,12 @@ Item {
                 color: Qt.rgba(1, 1, 1, 0.7)
                 font.pixelSize: 15
             }
-            Button {
+            AppleMusicTextButton {
                 objectName: "am-search-retry"
                 anchors.horizontalCenter: parent.horizontalCenter
                 visible: controller.body === "error"
-                flat: true
                 text: ShellServices.uiText("重试", S.localeName)
-                palette.buttonText: controller.accent
+                tint: controller.accent
                 onClicked: controller.retry()
             }
         }
@@ -198,12 +196,11 @@ Item {
                         font.pixelSize: 17
                         font.bold: true
                     }
-                    Button {
+                    AppleMusicTextButton {
                         objectName: "am-search-clear-history"
                         anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-                        flat: true
                         text: ShellServices.uiText("清除", S.localeName)
-                        palette.buttonText: "#8E8E93"
+                        tint: "#8E8E93"
                         onClicked: controller.clearHistory()
                     }
                 }
@@ -280,6 +277,9 @@ Item {
                 required property var modelData
                 required property int index
                 objectName: "am-search-result-" + index
+                // A song the player plays now, by its title and artist.
+                readonly property bool playing: modelData.song && MusicProvider.isPlaying && MusicProvider.listTrackRevision >= 0
+                                                && AppleMusicScreens.isSongPlaying(modelData.artist, modelData.title)
                 width: ListView.view.width
                 height: 68
                 MouseArea { anchors.fill: parent; onClicked: controller.tap(result.index) }
@@ -322,10 +322,11 @@ Item {
                     anchors { left: fallback.right; leftMargin: 12; right: trailing.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
                     spacing: 3
                     Text {
+                        objectName: "am-search-result-title-" + result.index
                         width: parent.width
                         text: ShellServices.uiText(result.modelData.title, S.localeName)
                         textFormat: Text.PlainText
-                        color: "white"
+                        color: result.playing ? "#FB213E" : "white"
                         font.pixelSize: 15
                         elide: Text.ElideRight
                         maximumLineCount: 1

@@ -23,7 +23,9 @@ QVariantList shelfOf(const QList<AppleMusicItem>& items) {
 }  // namespace
 
 AppleMusicArtistDetailController::AppleMusicArtistDetailController(QObject* parent)
-    : QObject(parent), m_sheet(std::make_unique<AppleMusicSongActionsController>()) {}
+    : QObject(parent), m_sheet(std::make_unique<AppleMusicSongActionsController>()) {
+    connect(&m_palette, &AppleMusicCoverPalette::changed, this, &AppleMusicArtistDetailController::coverColorsChanged);
+}
 
 AppleMusicArtistDetailController::~AppleMusicArtistDetailController() { *m_alive = false; }
 
@@ -112,6 +114,8 @@ void AppleMusicArtistDetailController::start() {
     if (m_started) return;
     m_started = true;
     reload();
+    m_palette.useSource(m_screens ? m_screens->artwork() : nullptr);
+    m_palette.follow(m_opened.artworkUrl);
 }
 
 void AppleMusicArtistDetailController::reload() {
@@ -134,6 +138,8 @@ QCoro::Task<> AppleMusicArtistDetailController::load() {
     if (!*alive) co_return;
     if (loaded.ok()) {
         m_detail = *loaded;
+        // The loaded artist may bring another portrait.
+        m_palette.follow(m_detail->artist.artworkUrl);
     } else {
         // A detail held from before stays shown.
         m_error = QStringLiteral("艺人详情加载失败: ") + loaded.error().message;

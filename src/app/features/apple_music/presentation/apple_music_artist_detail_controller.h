@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "features/apple_music/data/apple_music_details.h"
+#include "features/apple_music/presentation/apple_music_cover_palette.h"
 #include "features/apple_music/presentation/apple_music_screens.h"
 #include "features/apple_music/presentation/apple_music_song_actions_controller.h"
 #include <QCoroTask>
@@ -38,6 +39,8 @@ class APP_EXPORT AppleMusicArtistDetailController : public QObject {
     Q_PROPERTY(bool showsShuffle READ showsShuffle NOTIFY detailChanged)
     Q_PROPERTY(AppleMusicSongActionsController* sheet READ sheet CONSTANT)
     Q_PROPERTY(QString accent READ accent CONSTANT)
+    // The background's two colours, from the portrait's palette.
+    Q_PROPERTY(QVariantList coverColors READ coverColors NOTIFY coverColorsChanged)
 
 public:
     static constexpr int kShownSongs = 12;
@@ -62,6 +65,7 @@ public:
     bool showsShuffle() const;
     AppleMusicSongActionsController* sheet() const { return m_sheet.get(); }
     QString accent() const { return QStringLiteral("#FB213E"); }
+    QVariantList coverColors() const { return m_palette.colorList(); }
 
     Q_INVOKABLE void start();
     Q_INVOKABLE void reload();
@@ -81,6 +85,7 @@ public:
 
 signals:
     void detailChanged();
+    void coverColorsChanged();
     void openRoute(const QString& route, const QVariantMap& properties);
     // A catalogue key when `key` is set, else the text.
     void toast(const QString& key, const QString& text);
@@ -103,6 +108,7 @@ private:
     AppleMusicItem m_opened;
     std::optional<AppleMusicArtistDetailData> m_detail;
     std::unique_ptr<AppleMusicSongActionsController> m_sheet;
+    AppleMusicCoverPalette m_palette{{QColor::fromRgba(0xFF0A4752), QColor::fromRgba(0xFF050506)}};
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     QString m_error;
     bool m_started = false;

@@ -49,6 +49,7 @@ const AppleMusicDetailPageController::Texts& detailTexts(bool playlist) {
 AppleMusicDetailPageController::AppleMusicDetailPageController(QObject* parent)
     : QObject(parent), m_sheet(std::make_unique<AppleMusicSongActionsController>()) {
     setKind(QStringLiteral("album"));
+    connect(&m_palette, &AppleMusicCoverPalette::changed, this, &AppleMusicDetailPageController::coverColorsChanged);
 }
 
 AppleMusicDetailPageController::~AppleMusicDetailPageController() { *m_alive = false; }
@@ -120,6 +121,7 @@ QVariantList AppleMusicDetailPageController::rows() const {
         out.append(QVariantMap{{"index", i},
                                {"title", t.title},
                                {"subtitle", m_playlist ? playlistRowSubtitle(t) : artistOf(t)},
+                               {"artist", artistOf(t)},
                                {"duration", t.durationText},
                                {"cover", AppleMusicCardRules::artworkSource(t.artworkUrl)},
                                {"letter", title.isEmpty() ? QStringLiteral("\u266A") : title.left(1)}});
@@ -136,6 +138,8 @@ void AppleMusicDetailPageController::start() {
     if (m_started) return;
     m_started = true;
     reload();
+    m_palette.useSource(m_screens ? m_screens->artwork() : nullptr);
+    m_palette.follow(m_opened.artworkUrl);
 }
 
 void AppleMusicDetailPageController::reload() {
@@ -176,6 +180,8 @@ QCoro::Task<> AppleMusicDetailPageController::load() {
         if (detail && **detail) m_detail = ***detail;
         m_tracks = *loaded;
         if (detail) emit headerChanged();
+        // A playlist's loaded cover may be another picture; the same one is not read again.
+        if (m_playlist) m_palette.follow(header().artworkUrl);
     } else {
         m_tracks.clear();
         m_error = texts().loadFailed + failure;

@@ -2,6 +2,7 @@
 #include "app_export.h"
 #include "features/apple_music/data/apple_music_device_control.h"
 #include "features/apple_music/data/apple_music_records.h"
+#include "features/apple_music/presentation/apple_music_cover_palette.h"
 #include "features/apple_music/presentation/apple_music_screens.h"
 #include "features/apple_music/presentation/apple_music_song_actions_controller.h"
 #include <QCoroTask>
@@ -35,7 +36,9 @@ class APP_EXPORT AppleMusicDetailPageController : public QObject {
     // "loading", "error", "empty" or "rows".
     Q_PROPERTY(QString bodyState READ bodyState NOTIFY tracksChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY tracksChanged)
-    // {index, title, subtitle, duration, cover, letter}
+    // The background's two colours, from the cover's palette.
+    Q_PROPERTY(QVariantList coverColors READ coverColors NOTIFY coverColorsChanged)
+    // {index, title, subtitle, artist, duration, cover, letter}
     Q_PROPERTY(QVariantList rows READ rows NOTIFY tracksChanged)
     Q_PROPERTY(bool showsShuffle READ showsShuffle NOTIFY tracksChanged)
     Q_PROPERTY(AppleMusicSongActionsController* sheet READ sheet CONSTANT)
@@ -65,6 +68,7 @@ public:
     QString bodyState() const;
     QString errorText() const { return m_error; }
     QVariantList rows() const;
+    QVariantList coverColors() const { return m_palette.colorList(); }
     bool showsShuffle() const;
     AppleMusicSongActionsController* sheet() const { return m_sheet.get(); }
     QString accent() const { return QStringLiteral("#FB213E"); }
@@ -92,6 +96,7 @@ public:
 signals:
     void headerChanged();
     void tracksChanged();
+    void coverColorsChanged();
     void openRoute(const QString& route, const QVariantMap& properties);
     // A catalogue key when `key` is set, else the text.
     void toast(const QString& key, const QString& text);
@@ -114,6 +119,7 @@ private:
     AppleMusicItem m_opened;
     std::optional<AppleMusicItem> m_detail;
     std::unique_ptr<AppleMusicSongActionsController> m_sheet;
+    AppleMusicCoverPalette m_palette{{QColor::fromRgba(0xFF2F3135), QColor::fromRgba(0xFF050506)}};
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     QList<AppleMusicTrackItem> m_tracks;
     QString m_error;

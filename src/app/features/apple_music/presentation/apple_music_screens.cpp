@@ -5,6 +5,9 @@
 #include "data/services/streaming/streaming_service_registry.h"
 #include "features/apple_music/apple_music_service.h"
 #include "features/apple_music/data/apple_music_device_hand_over.h"
+#include "features/apple_music/domain/apple_music_playing_match.h"
+#include "presentation/widgets/device_cover_artwork_source.h"
+#include "providers/music_provider.h"
 #include <QJsonObject>
 #include "features/apple_music/presentation/apple_music_song_actions_controller.h"
 #include <QJSEngine>
@@ -34,6 +37,7 @@ AppleMusicScreens* AppleMusicScreens::create(QQmlEngine*, QJSEngine*) {
             current->attachSheet(s);
     });
     screens->useRootPieces(&root->searchPlayCommands(), &root->preferenceStore(), &root->clock());
+    screens->usePlayback(&root->musicProvider(), &root->coverArtworkSource());
     return screens;
 }
 
@@ -54,4 +58,8 @@ void AppleMusicScreens::openSongSheet(const QVariantMap& song) {
     if (!m_songSheet) return;
     const AppleMusicItem item = AppleMusicItem::fromJson(QJsonObject::fromVariantMap(song));
     m_songSheet->open(AppleMusicDeviceHandOver::queueTrackOf(item, item.subtitle));
+}
+
+bool AppleMusicScreens::isSongPlaying(const QString& artist, const QString& title) const {
+    return m_music && AppleMusicPlayingMatch::isPlaying(m_music->state(), artist, title);
 }

@@ -10,6 +10,8 @@
 class QJSEngine;
 class QQmlEngine;
 class Clock;
+class CoverArtworkSource;
+class MusicProvider;
 class CurrentDeviceCommands;
 class PreferencesPlugin;
 class SearchPlayCommands;
@@ -53,6 +55,14 @@ public:
         m_store = store;
         m_clock = clock;
     }
+    // The playback state the rows' playing marks follow, and where a cover's colours come from.
+    void usePlayback(MusicProvider* music, CoverArtworkSource* artwork) {
+        m_music = music;
+        m_artwork = artwork;
+    }
+    CoverArtworkSource* artwork() const { return m_artwork; }
+    // Whether a row's song (its artist text and title) is what the player plays now.
+    Q_INVOKABLE bool isSongPlaying(const QString& artist, const QString& title) const;
     SearchPlayCommands* searchPlay() const { return m_searchPlay; }
     PreferencesPlugin* store() const { return m_store; }
     Clock* clock() const { return m_clock; }
@@ -67,6 +77,8 @@ private:
     SearchPlayCommands* m_searchPlay = nullptr;
     PreferencesPlugin* m_store = nullptr;
     Clock* m_clock = nullptr;
+    MusicProvider* m_music = nullptr;
+    CoverArtworkSource* m_artwork = nullptr;
 
     QPointer<AppleMusicSongActionsController> m_songSheet;  // the service's
     AppleMusicSongActionsController* m_idleSheet;            // owned

@@ -5,6 +5,7 @@
 #include "data/services/commands/search_play_commands.h"
 #include "features/apple_music/application/apple_music_search_state.h"
 #include "features/apple_music/data/apple_music_clients.h"
+#include "features/apple_music/data/apple_music_details.h"
 #include "features/apple_music/presentation/apple_music_card_rules.h"
 #include "features/apple_music/presentation/apple_music_page_song_actions.h"
 #include "features/apple_music/presentation/apple_music_screens.h"
@@ -50,6 +51,9 @@ void AppleMusicSearchPageController::setScreens(AppleMusicScreens* screens) {
     connect(m_state.get(), &AppleMusicSearchState::changed, this, &AppleMusicSearchPageController::changed);
     m_actions = AppleMusicPageSongActions::attachedTo(
         *m_songActions, *clients, [this](const QString& route, const QVariantMap& properties) { emit openRoute(route, properties); });
+    m_songActions->setOptions({.albumOfSong = [this](AppleMusicQueueTrack track) {
+        return songAlbum(std::move(track), m_sheetStorefront);
+    }});
     Async::startDetached(m_state->initialize(), "apple music search start");
     emit changed();
 }
@@ -121,7 +125,9 @@ QVariantList AppleMusicSearchPageController::results() const {
                                {"coverText", coverTextOf(item.title)},
                                {"coverColor", coverColorOf(item.id)},
                                {"round", type == u"artists"},
-                               {"song", type == u"songs"}});
+                               {"song", type == u"songs"},
+                               // What the playing mark compares; other items are never marked.
+                               {"artist", item.subtitle}});
     }
     return out;
 }
@@ -178,7 +184,23 @@ void AppleMusicSearchPageController::more(int index) {
     if (!m_state || body() != u"results") return;
     const QList<AppleMusicItem>& list = m_state->selectedList();
     if (index < 0 || index >= list.size() || list.at(index).type.toLower() != u"songs") return;
+    m_sheetStorefront = list.at(index).sourceStorefront;
     m_songActions->open(amSearchQueueTrack(list.at(index)));
+}
+
+QCoro::Task<std::optional<AppleMusicItem>> AppleMusicSearchPageController::songAlbum(AppleMusicQueueTrack track,
+                                                                                    QString storefront) {
+    AppleMusicClients* clients = m_screens ? m_screens->clients() : nullptr;
+    const QString songId = track.resolvedSongId().trimmed();
+    if (!clients || songId.isEmpty()) co_return std::nullopt;
+    // Nothing of the page is touched after the read: the sheet that asked checks its own life.
+    AppleMusicDetails details(clients->client);
+    const auto found = co_await details.getSongAlbum(songId, storefront);
+    if (!found.ok()) {
+        amSearchPageLog(QStringLiteral("song album lookup failed song=%1 error=%2").arg(songId, found.error().message));
+        co_return std::nullopt;
+    }
+    co_return *found;
 }
 
 QJsonObject AppleMusicSearchPageController::playItemOf(const AppleMusicItem& item) {

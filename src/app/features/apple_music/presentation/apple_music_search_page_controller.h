@@ -34,7 +34,7 @@ class APP_EXPORT AppleMusicSearchPageController : public QObject {
     // {label, selected}
     Q_PROPERTY(QVariantList domainTabs READ domainTabs NOTIFY changed)
     Q_PROPERTY(QVariantList typeTabs READ typeTabs NOTIFY changed)
-    // {title, subtitle, artwork, coverText, coverColor, round, song}
+    // {title, subtitle, typeLabel, detail, artwork, coverText, coverColor, round, song, artist}
     Q_PROPERTY(QVariantList results READ results NOTIFY changed)
     Q_PROPERTY(QString snackText READ snackText NOTIFY snackChanged)
     Q_PROPERTY(bool snackSuccess READ snackSuccess NOTIFY snackChanged)
@@ -94,12 +94,15 @@ signals:
 
 private:
     QCoro::Task<> play(AppleMusicItem item);
+    // The catalogue's album of a song whose link names none; none when it has none or the read fails.
+    QCoro::Task<std::optional<AppleMusicItem>> songAlbum(AppleMusicQueueTrack track, QString storefront);
     void showSnack(bool success, const QString& text);
 
     QPointer<AppleMusicScreens> m_screens;
     AppleMusicSongActionsController* m_songActions;
     std::unique_ptr<AppleMusicSearchState> m_state;
     std::unique_ptr<AppleMusicPageSongActions> m_actions;
+    QString m_sheetStorefront;  // of the song whose sheet is open
     QString m_snackText;
     bool m_snackSuccess = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

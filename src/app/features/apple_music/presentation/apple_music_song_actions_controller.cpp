@@ -152,6 +152,15 @@ QCoro::Task<> AppleMusicSongActionsController::run(QString key, AppleMusicQueueT
             if (self && !opened.ok()) showSnack(false, StreamingSongActionTexts::kUnsupported);
         } else if (key == u"album") {
             const QString albumId = AppleSongSheetEntries::extractAlbumId(track.targetUrl);
+            if (albumId.isEmpty() && m_options.albumOfSong) {
+                const auto lookUp = m_options.albumOfSong;
+                const std::optional<AppleMusicItem> album = co_await lookUp(track);
+                if (!self) co_return;
+                if (!album) co_return showSnack(false, StreamingSongActionTexts::kNoAlbum);
+                const Outcome<> opened = co_await m_actions->openAlbum(album->toJson());
+                if (self && !opened.ok()) showSnack(false, StreamingSongActionTexts::kUnsupported);
+                co_return;
+            }
             if (albumId.isEmpty()) co_return showSnack(true, StreamingSongActionTexts::kNoAlbum);
             const QJsonObject item{{"id", albumId}, {"type", "albums"},
                                    {"title", AppleSongSheetEntries::albumTitle(track.targetUrl, track.albumName)},

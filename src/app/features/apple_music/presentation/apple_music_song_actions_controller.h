@@ -48,6 +48,9 @@ public:
         bool offersArtistAndAlbum = true;
         // The address of what the page shows, for a queue addition whose song has none.
         QString containerUrl;
+        // Asked for the song's album when its link names none (the search page); finding
+        // none then reads as a failure.
+        std::function<QCoro::Task<std::optional<AppleMusicItem>>(AppleMusicQueueTrack)> albumOfSong;
     };
     static constexpr unsigned kSuccessColour = 0xFF1F7A45;
     static constexpr unsigned kFailureColour = 0xFFB3261E;
