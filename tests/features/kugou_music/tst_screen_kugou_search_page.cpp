@@ -227,6 +227,17 @@ private slots:
         QVERIFY(s.waitAtRest("kugou-search-row-2"));
         QVERIFY(!s.shot("kugou_search_preparing_" + suffix).isEmpty());
 
+        // A song's "more": the song sheet, whose singer entry opens the song's singer.
+        QVERIFY(s.waitAtRest("kugou-search-row-more-1") && s.click("kugou-search-row-more-1"));
+        QVERIFY(s.sheetRow("singer"));
+        QCOMPARE(s.service->songSheet().title(), QStringLiteral("Blue Song 2"));
+        QVERIFY(s.click("kugou-song-sheet-row-singer"));
+        QVERIFY(s.waitFor("kugou-singer-detail-page"));
+        QCOMPARE(s.item("kugou-singer-detail-page")->property("singerId").toString(), QStringLiteral("s-Blue Singer"));
+        QVERIFY(s.waitAtRest("kugou-singer-back"));
+        QVERIFY(s.leave("kugou-singer-back", "kugou-singer-detail-page"));
+        QVERIFY(s.sheetGone());
+
         // An album's sheet: "收藏" while signed out.
         QVERIFY(s.waitAtRest("kugou-search-tab-2") && s.click("kugou-search-tab-2"));
         QVERIFY(s.rowsShown("kugou-search-row-more-0"));
