@@ -182,7 +182,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(s.events().mid(3), (QStringList{"Page_Click:UserCenter>CategoryTab", "Page_Exposure:CategoryTab"}), 10'000);
         QVERIFY(s.waitAtRest("kugou-page-search") && s.click("kugou-page-search"));
         QTRY_COMPARE_WITH_TIMEOUT(s.lastRoute(), QStringLiteral("KugouSearchPage"), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(s.events().mid(5), QStringList{"Page_Click:CategoryTab>Search"}, 10'000);
+        // The search page reports its own exposure once it shows.
+        QTRY_COMPARE_WITH_TIMEOUT(s.events().mid(5), (QStringList{"Page_Click:CategoryTab>Search", "Page_Exposure:Search"}), 10'000);
         QCOMPARE(s.platform.faults, QStringList());
     }
 

@@ -4,6 +4,7 @@
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/navigation/app_route_chrome.h"
 #include "presentation/navigation/app_route_motion.h"
+#include "presentation/navigation/app_route_table.h"
 #include "presentation/navigation/bottom_bar_behavior.h"
 #include "presentation/navigation/player_navigator.h"
 #include "presentation/navigation/root_popup_route_provider.h"
@@ -89,12 +90,17 @@ private slots:
         Stage stage;
         QVERIFY(stage.load());
         QCOMPARE(stage.navigator().rootNavigator(), stage.root);
-        QObject* first = stage.navigator().push(stage.tabRoot, QStringLiteral("KugouSearchPage"));
+        // Any screen not built yet opens its placeholder.
+        QString unbuilt;
+        for (const QString& name : AppRouteTable::names())
+            if (AppRouteTable::pageUrl(name).isEmpty() && !name.endsWith(QLatin1String("Sheet"))) unbuilt = name;
+        if (unbuilt.isEmpty()) QSKIP("every screen is built");
+        QObject* first = stage.navigator().push(stage.tabRoot, unbuilt);
         QVERIFY(first);
         QVERIFY(!stage.navigator().push(stage.tabRoot, QStringLiteral("ArtistDetailScreen")));
         QCOMPARE(stage.depth(stage.tab), 2);
         QCOMPARE(stage.depth(stage.root), 1);
-        QCOMPARE(first->property("routeName").toString(), QString("KugouSearchPage"));
+        QCOMPARE(first->property("routeName").toString(), unbuilt);
         // The user reads that the feature is coming, not the screen's class name.
         auto* label = first->findChild<QObject*>(QStringLiteral("placeholderComingText"));
         QVERIFY(label);

@@ -72,7 +72,7 @@ constexpr AppRouteEntry kAppRoutes[] = {
     {"KugouMusicPlayerQualitySheet", "qrc:/Vessany/features/kugou_music/presentation/KugouMusicPlayerQualitySheet.qml"},
     {"KugouPlaylistDetailPage", "qrc:/Vessany/features/kugou_music/presentation/KugouPlaylistDetailPage.qml"},
     {"KugouRecentPlaybackPage", "qrc:/Vessany/features/kugou_music/presentation/KugouRecentPlaybackPage.qml"},
-    {"KugouSearchPage", nullptr},
+    {"KugouSearchPage", "qrc:/Vessany/features/kugou_music/presentation/KugouSearchPage.qml"},
     {"KugouSingerAlbumsPage", "qrc:/Vessany/features/kugou_music/presentation/KugouSingerAlbumsPage.qml"},
     {"KugouSingerDetailPage", "qrc:/Vessany/features/kugou_music/presentation/KugouSingerDetailPage.qml"},
     {"KugouSingerSongsPage", "qrc:/Vessany/features/kugou_music/presentation/KugouSingerSongsPage.qml"},

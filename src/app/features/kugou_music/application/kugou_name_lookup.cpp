@@ -58,3 +58,19 @@ QCoro::Task<std::optional<KugouNameLookup::Singer>> KugouNameLookup::findSinger(
     co_return Singer{hit.value("singerId").toString().trimmed(), kugouLookupPrefer(hit.value("singerName").toString(), name),
                      hit.value("coverUrl").toString().trimmed()};
 }
+
+QCoro::Task<std::optional<QVariantMap>> KugouNameLookup::singerPageOf(KugouMusicHomeService* home, QString id,
+                                                                      QString name, QString image) {
+    id = id.trimmed();
+    name = name.trimmed();
+    if (id.isEmpty() && !name.isEmpty()) {
+        if (const auto hit = co_await findSinger(home, name)) {
+            id = hit->id;
+            name = hit->name;
+            image = hit->image;
+        }
+    }
+    if (id.isEmpty()) co_return std::nullopt;
+    co_return QVariantMap{{"singerId", id}, {"singerName", name.isEmpty() ? QStringLiteral("歌手详情") : name},
+                          {"imageUrl", image}, {"intro", QString()}};
+}

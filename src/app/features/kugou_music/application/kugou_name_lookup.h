@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 #include <optional>
 
 class KugouMusicHomeService;
@@ -21,6 +22,10 @@ public:
     };
     static QCoro::Task<std::optional<Album>> findAlbum(KugouMusicHomeService* home, QString name, QString singer);
     static QCoro::Task<std::optional<Singer>> findSinger(KugouMusicHomeService* home, QString name);
+    // The singer page's properties of a singer known by its id, or by its name alone (then
+    // looked up); none when no id is found.
+    static QCoro::Task<std::optional<QVariantMap>> singerPageOf(KugouMusicHomeService* home, QString id, QString name,
+                                                                QString image);
 
     // Of hits with an id: the one whose name (white space removed, case ignored) is the same,
     // preferring the same singer too; else the first with an id; -1 for none.

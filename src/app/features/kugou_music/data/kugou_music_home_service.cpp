@@ -90,6 +90,7 @@ QCoro::Task<Expected<KugouSearchService::Page, KugouSearchService::Failure>> Kug
             t.qualityLabel = s.qualityLabel;
             t.durationMs = s.duration;
             out.songs.append(t);
+            out.songRecords.append(s);
             continue;
         }
         const QJsonObject record =

@@ -2,6 +2,7 @@
 #include "app_export.h"
 #include "core/result/expected.h"
 #include "domain/search/search_rules.h"
+#include "features/kugou_music/domain/kugou_song_records.h"
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QList>
@@ -19,6 +20,7 @@ public:
     };
     struct Page {
         QList<StreamingSearchTrack> songs;  // Songs
+        QList<KugouPlaylistSongDto> songRecords;  // Songs, as the service sent them (singers, album and singer ids)
         QList<QJsonObject> items;           // Albums, Singers
         int total = 0;
         int rawCount = 0;  // items in the reply before the service's own filtering

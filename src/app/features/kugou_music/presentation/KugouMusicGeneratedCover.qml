@@ -18,6 +18,8 @@ Item {
     property real labelPadding: 10
     property bool showDisc: false
     property bool showGlow: false
+    // The label's smallest size: list rows' small covers take a smaller one.
+    property real minLabelSize: 18
     readonly property real side: Math.min(width, height)
     readonly property bool drawn: picture.status !== Image.Ready
     readonly property real roundedCornersRadius: borderRadius
@@ -91,7 +93,7 @@ Item {
                 text: ShellServices.uiText((cover.hasArtLabel ? cover.artLabel : cover.title).trim(), S.localeName)
                 textFormat: Text.PlainText
                 color: cover.textColor
-                font.pixelSize: Math.max(18, Math.min(56, 0.28 * cover.side))
+                font.pixelSize: Math.max(cover.minLabelSize, Math.min(56, 0.28 * cover.side))
                 font.weight: Font.Bold
                 font.letterSpacing: -0.8
                 lineHeight: 0.9

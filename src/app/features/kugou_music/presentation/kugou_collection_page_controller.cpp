@@ -434,23 +434,12 @@ QCoro::Task<> KugouCollectionPageController::openAlbumOf(QVariantMap row) {
 
 QCoro::Task<> KugouCollectionPageController::openSingerOf(QString id, QString name, QString image) {
     QPointer<KugouCollectionPageController> self(this);
-    id = id.trimmed();
-    name = name.trimmed();
-    KugouMusicHomeService* home = m_services ? m_services->links().home : nullptr;
-    if (id.isEmpty() && !name.isEmpty()) {
-        // Without an id the singer is found by the name.
-        const auto hit = co_await KugouNameLookup::findSinger(home, name);
-        if (!self) co_return;
-        if (hit) {
-            id = hit->id;
-            name = hit->name;
-            image = hit->image;
-        }
-    }
-    if (id.isEmpty()) co_return emit hint(QStringLiteral("歌手信息缺失，暂时无法打开"));
-    emit openRoute(QStringLiteral("KugouSingerDetailPage"),
-                   {{"singerId", id}, {"singerName", name.isEmpty() ? QStringLiteral("歌手详情") : name},
-                    {"imageUrl", image}, {"intro", QString()}});
+    // Without an id the singer is found by the name.
+    const auto properties =
+        co_await KugouNameLookup::singerPageOf(m_services ? m_services->links().home : nullptr, id, name, image);
+    if (!self) co_return;
+    if (!properties) co_return emit hint(QStringLiteral("歌手信息缺失，暂时无法打开"));
+    emit openRoute(QStringLiteral("KugouSingerDetailPage"), *properties);
 }
 
 void KugouCollectionPageController::openSinger() {

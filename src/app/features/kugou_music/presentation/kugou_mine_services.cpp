@@ -13,6 +13,7 @@ KugouMineServices* KugouMineServices::create(QQmlEngine*, QJSEngine*) {
         return nullptr;
     }
     KugouMineServices* services = &service->mineServices();
+    services->useRootPieces({&root->searchPlayCommands(), &root->preferenceStore(), &root->clock()});
     QJSEngine::setObjectOwnership(services, QJSEngine::CppOwnership);
     return services;
 }

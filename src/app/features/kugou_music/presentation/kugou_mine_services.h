@@ -12,6 +12,9 @@ class KugouMusicDeviceControlService;
 class KugouMusicHomeService;
 class KugouRecentPlays;
 class KugouSongSheet;
+class Clock;
+class PreferencesPlugin;
+class SearchPlayCommands;
 class QJSEngine;
 class QQmlEngine;
 
@@ -38,7 +41,16 @@ public:
     explicit KugouMineServices(Links links, QObject* parent = nullptr) : QObject(parent), m_links(links) {}
     static KugouMineServices* create(QQmlEngine*, QJSEngine*);
     const Links& links() const { return m_links; }
+    // The root's pieces the search page plays, keeps its history and waits with; the QML factory sets them.
+    struct RootPieces {
+        SearchPlayCommands* searchPlay = nullptr;
+        PreferencesPlugin* preferences = nullptr;
+        Clock* clock = nullptr;
+    };
+    void useRootPieces(RootPieces pieces) { m_root = pieces; }
+    const RootPieces& rootPieces() const { return m_root; }
 
 private:
     Links m_links;
+    RootPieces m_root;
 };

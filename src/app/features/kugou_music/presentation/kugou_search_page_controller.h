@@ -1,0 +1,183 @@
+#pragma once
+#include "app_export.h"
+#include "data/models/playback/search_play_result.h"
+#include "features/kugou_music/data/kugou_favorite_operations.h"
+#include "features/kugou_music/presentation/kugou_search_page_rules.h"
+#include "presentation/widgets/library/paged_list_model.h"
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+#include <qqmlregistration.h>
+
+class Clock;
+class ClockTimer;
+class KugouMineServices;
+class KugouSearchRows;
+class MusicProvider;
+class PreferencesPlugin;
+
+// The Kugou search page: the history before a search, suggestions while
+// typing, the composite result and a tab per kind paged twenty at a time,
+// and the rows' plays, pages and "more" sheets. One serial, shared by the
+// suggestion and search requests, retires every older answer; the newest
+// request owns the loading flags, so a superseded one never leaves a spinner.
+class APP_EXPORT KugouSearchPageController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_MOC_INCLUDE("features/kugou_music/presentation/kugou_mine_services.h")
+    Q_MOC_INCLUDE("providers/music_provider.h")
+    Q_PROPERTY(KugouMineServices* services READ services WRITE setServices NOTIFY changed REQUIRED)
+    Q_PROPERTY(MusicProvider* music READ music WRITE setMusic NOTIFY changed)
+    Q_PROPERTY(PagedListModel* model READ model CONSTANT)
+    Q_PROPERTY(QString fieldText READ fieldText NOTIFY fieldTextChanged)
+    Q_PROPERTY(QString keyword READ keyword NOTIFY stateChanged)
+    Q_PROPERTY(int tab READ tab NOTIFY stateChanged)
+    Q_PROPERTY(bool hasSearched READ hasSearched NOTIFY stateChanged)
+    Q_PROPERTY(bool showHints READ showHints NOTIFY stateChanged)
+    Q_PROPERTY(QStringList hints READ hints NOTIFY stateChanged)
+    Q_PROPERTY(QStringList history READ history NOTIFY historyChanged)
+    Q_PROPERTY(bool loadingFirstPage READ loadingFirstPage NOTIFY stateChanged)
+    Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY stateChanged)
+    Q_PROPERTY(bool hasMore READ hasMore NOTIFY stateChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
+    Q_PROPERTY(QString preparingSongId READ preparingSongId NOTIFY stateChanged)
+    // The no-results text of the keyword; empty without one (the page shows its catalogue hint).
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY stateChanged)
+    Q_PROPERTY(int loadMoreDistance READ loadMoreDistance CONSTANT)
+
+public:
+    using Rules = KugouSearchPageRules;
+    // The player's play of one hit that keeps its queue.
+    using KeepQueuePlay = std::function<QCoro::Task<SearchPlayResult>(QJsonObject item, QString requestId, QString source)>;
+
+    explicit KugouSearchPageController(QObject* parent = nullptr);
+    ~KugouSearchPageController() override;
+
+    // The root's pieces; start() takes the app's own for any not given.
+    void useRootPieces(Clock* clock, PreferencesPlugin* preferences, KeepQueuePlay keepQueuePlay);
+
+    KugouMineServices* services() const;
+    void setServices(KugouMineServices* services);
+    MusicProvider* music() const;
+    void setMusic(MusicProvider* music);
+    PagedListModel* model() const;
+    QString fieldText() const { return m_fieldText; }
+    QString keyword() const { return m_keyword; }
+    int tab() const { return m_tab; }
+    bool hasSearched() const { return m_hasSearched; }
+    bool showHints() const { return m_showHints; }
+    QStringList hints() const { return m_hints; }
+    QStringList history() const { return m_history; }
+    bool loadingFirstPage() const { return m_loadingFirstPage; }
+    bool loadingMore() const { return m_loadingMore; }
+    bool hasMore() const { return m_hasMore; }
+    QString errorText() const { return m_errorText; }
+    QString preparingSongId() const { return m_preparingSongId; }
+    int loadMoreDistance() const { return Rules::kLoadMoreDistance; }
+    QString emptyText() const {
+        return m_keyword.isEmpty() ? QString() : QStringLiteral("未找到“") + m_keyword + QStringLiteral("”相关结果");
+    }
+    QList<QVariantMap> items() const { return m_items; }
+    QString searchRequestId() const { return m_requestId; }
+
+    // The history, the page's exposure.
+    Q_INVOKABLE void start();
+    // The field's text after a user's edit (never after the page's own).
+    Q_INVOKABLE void inputChanged(const QString& text);
+    Q_INVOKABLE void clearInput();
+    // The field's text, or a suggestion's or a chip's, with its usage element.
+    Q_INVOKABLE void submitField();
+    Q_INVOKABLE void submitHint(int index);
+    Q_INVOKABLE void submitHistory(int index);
+    void submit(const QString& text, const KugouBiElement& element);
+    Q_INVOKABLE void clearHistory();
+    Q_INVOKABLE void selectTab(int tab);
+    Q_INVOKABLE void openMoreTab(const QString& kind);
+    Q_INVOKABLE void refresh();
+    Q_INVOKABLE void retry();
+    Q_INVOKABLE void loadMore();
+    // The suggestion's spans of the field's text.
+    Q_INVOKABLE QVariantList highlightSpans(const QString& suggestion) const;
+
+    // The rows' actions.
+    Q_INVOKABLE void openItem(int row);
+    Q_INVOKABLE void openItemMore(int row);
+    // A favourite change of an album, playlist or singer row from its sheet; one at a time.
+    void toggleFavorite(const QVariantMap& row, const KugouFavoriteState& state);
+
+signals:
+    void changed();
+    void stateChanged();
+    void historyChanged();
+    void fieldTextChanged();
+    // The page puts text into the field (a chip's, a suggestion's) or clears it.
+    void fieldTextAsked(const QString& text);
+    void focusFieldAsked();
+    void keyboardDismissAsked();
+    // A 2-second snack bar with a text of the service.
+    void hint(const QString& text);
+    void openRoute(const QString& route, const QVariantMap& properties);
+
+private:
+    using Request = QCoro::Task<>;
+    void setState(const std::function<void()>& change);
+    quint64 bumpSerial();
+    void cancelHints();
+    void requestSearch(bool reset, bool fromRefresh = false);
+    Request runSearch(quint64 serial, Rules::Tab tab, int page, bool reset);
+    struct PageAnswer {
+        QList<QVariantMap> rows;
+        bool hasMore = false;
+        qint64 total = 0;
+        int rawReturned = 0;
+    };
+    QCoro::Task<Expected<PageAnswer, QString>> fetchPage(Rules::Tab tab, int page, QString keyword, QString requestId);
+    Request runHints(QString text);
+    void showRows();
+    void markRows();
+    void saveHistory(const QString& keyword);
+    void reportClick(const KugouBiPage& page, const KugouBiElement& element) const;
+    Request ensureRuntimeAuth();
+    Request runPlay(QVariantMap row);
+    Request runListPlay(QVariantMap row, QString songId);
+    Request runSongSheet(QVariantMap row);
+    Request runCollectionSheet(QVariantMap row);
+    Request runFavorite(QVariantMap row, KugouFavoriteState state);
+    Request runAddToQueue(QVariantMap row);
+    Request openSongSinger(QVariantMap row, KugouSongSingerDto chosen);
+    void openCollection(const QVariantMap& row);
+    void openSongAlbum(const QVariantMap& row);
+
+    QPointer<KugouMineServices> m_services;
+    QPointer<MusicProvider> m_music;
+    QMetaObject::Connection m_musicConnection;
+    QMetaObject::Connection m_deviceConnection;
+    Clock* m_clock = nullptr;
+    PreferencesPlugin* m_preferences = nullptr;
+    KeepQueuePlay m_keepQueuePlay;
+    std::unique_ptr<ClockTimer> m_hintTimer;
+    QString m_pendingHint;
+    KugouSearchRows* m_model = nullptr;
+    QList<QVariantMap> m_items;
+    QString m_fieldText;
+    QString m_keyword;
+    QString m_requestId;
+    int m_tab = Rules::Composite;
+    int m_nextPage = 1;
+    quint64 m_serial = 0;
+    bool m_hasSearched = false;
+    bool m_showHints = false;
+    QStringList m_hints;
+    QStringList m_history;
+    bool m_loadingFirstPage = false;
+    bool m_loadingMore = false;
+    bool m_hasMore = false;
+    QString m_errorText;
+    bool m_runtimeAuthReady = false;
+    bool m_favoriteBusy = false;
+    QString m_preparingSongId;
+};

@@ -1,0 +1,234 @@
+#include "features/kugou_music/presentation/kugou_search_page_rules.h"
+#include <QJsonArray>
+#include <QTest>
+
+namespace kugou_search_rules_test {
+using Rules = KugouSearchPageRules;
+KugouPlaylistSongDto searchSong(const QString& id, const QString& name) {
+    KugouPlaylistSongDto s;
+    s.songId = id;
+    s.songName = name;
+    s.singerName = QStringLiteral("Singer");
+    return s;
+}
+QList<QVariantMap> songRows(int count, const QString& prefix = QStringLiteral("s")) {
+    QList<QVariantMap> out;
+    for (int i = 1; i <= count; ++i) out.append(Rules::songRow(searchSong(prefix + QString::number(i), "Song " + QString::number(i))));
+    return out;
+}
+QStringList kindsOf(const QList<QVariantMap>& rows) {
+    QStringList out;
+    for (const QVariantMap& r : rows) out.append(r.value("kind").toString());
+    return out;
+}
+}  // namespace kugou_search_rules_test
+using namespace kugou_search_rules_test;
+
+// The search page's rules: rows from records, the composite's sections,
+// paging, highlights, the history, the list play and the usage events.
+class TestKugouSearchPageRules : public QObject {
+    Q_OBJECT
+private slots:
+    void qualityLabels_data() {
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("tape 192") << "TAPE_192KHZ" << "超母带";
+        QTest::newRow("any 192") << "24bit/192kHz" << "超母带";
+        QTest::newRow("tape 96") << "tape_96khz" << "母带";
+        QTest::newRow("96 master") << "96K母带" << "母带";
+        QTest::newRow("96 alone") << "96k" << "96k";
+        QTest::newRow("super") << "SUPER" << "DSD";
+        QTest::newRow("hi-res") << " Hi-Res " << "Hi-Res";
+        QTest::newRow("flac") << "FLAC" << "无损";
+        QTest::newRow("lossless") << "lossless_24" << "无损";
+        QTest::newRow("dolby words") << "杜比全景声" << "杜比";
+        QTest::newRow("atmos") << "viper_atmos" << "全景声";
+        QTest::newRow("kept") << " sq " << "sq";
+        QTest::newRow("empty") << "  " << "";
+    }
+    void qualityLabels() {
+        QFETCH(QString, raw);
+        QFETCH(QString, shown);
+        QCOMPARE(Rules::normalizeQualityLabel(raw), shown);
+    }
+
+    // 7 songs, no albums, 5 playlists and 2 singers: five songs and their "more", five
+    // playlists without one, then the two singers.
+    void compositeSections() {
+        QList<KugouSearchPlaylistDto> playlists;
+        for (int i = 1; i <= 5; ++i) playlists.append({QStringLiteral("p%1").arg(i), QStringLiteral("List %1").arg(i)});
+        QList<QVariantMap> rows;
+        Rules::appendSection(rows, "song", "查看更多歌曲", songRows(7));
+        Rules::appendSection(rows, "album", "查看更多专辑", {});
+        QList<QVariantMap> lists;
+        for (const auto& p : playlists) lists.append(Rules::playlistRow(p));
+        Rules::appendSection(rows, "playlist", "查看更多歌单", lists);
+        Rules::appendSection(rows, "singer", "查看更多歌手",
+                             {Rules::singerRow({{"singerId", "g1"}, {"singerName", "A"}}),
+                              Rules::singerRow({{"singerId", "g2"}, {"singerName", "B"}})});
+        QCOMPARE(kindsOf(rows), (QStringList{"song", "song", "song", "song", "song", "more", "playlist", "playlist",
+                                             "playlist", "playlist", "playlist", "singer", "singer"}));
+        QCOMPARE(rows.at(5).value("moreLabel").toString(), QStringLiteral("查看更多歌曲"));
+        QCOMPARE(rows.at(5).value("moreKind").toString(), QStringLiteral("song"));
+        QCOMPARE(Rules::tabOfKind("album"), Rules::Albums);
+        const KugouBiSearchResultIds ids = Rules::resultIds(rows);
+        QCOMPARE(ids.songIds, (QStringList{"s1", "s2", "s3", "s4", "s5"}));
+        QCOMPARE(ids.singerIds, (QStringList{"g1", "g2"}));
+        QCOMPARE(ids.num, 12);
+    }
+
+    void paging_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<int>("raw");
+        QTest::addColumn<bool>("more");
+        QTest::newRow("45: page 1") << 1 << qint64(45) << 20 << true;
+        QTest::newRow("45: page 2") << 2 << qint64(45) << 20 << true;
+        QTest::newRow("45: page 3") << 3 << qint64(45) << 5 << false;
+        QTest::newRow("no total, 20 raw (3 unreadable)") << 1 << qint64(0) << 20 << true;
+        QTest::newRow("no total, 19 raw") << 1 << qint64(0) << 19 << false;
+    }
+    void paging() {
+        QFETCH(int, page);
+        QFETCH(qint64, total);
+        QFETCH(int, raw);
+        QFETCH(bool, more);
+        QCOMPARE(Rules::hasMore(page, total, raw), more);
+    }
+
+    void rowsOfRecords() {
+        KugouPlaylistSongDto blank = searchSong({}, "  ");
+        blank.singerName.clear();
+        const QVariantMap song = Rules::songRow(blank);
+        QCOMPARE(song.value("title").toString(), QStringLiteral("-"));
+        QCOMPARE(song.value("subtitle").toString(), QStringLiteral("歌曲 · 未知歌手"));
+        QVERIFY(song.value("id").toString().startsWith(QStringLiteral("song_")));
+        QCOMPARE(song.value("recordId").toString(), QString());
+        const QVariantMap album = Rules::albumRow({{"albumId", "a1"}, {"albumName", "Blue"}, {"singerName", "A / B"},
+                                                   {"songCount", 12}, {"qualityLabel", "hires"}});
+        QCOMPARE(album.value("subtitle").toString(), QStringLiteral("专辑 · A / B · 12首歌曲"));
+        QCOMPARE(album.value("subtitleParts").toStringList(), (QStringList{"专辑", "A / B", "12首歌曲"}));
+        QCOMPARE(album.value("quality").toString(), QStringLiteral("Hi-Res"));
+        QVERIFY(!album.value("qualityIcon").toString().isEmpty());
+        QCOMPARE(album.value("rawQuality").toString(), QStringLiteral("hires"));
+        const QVariantMap noCount = Rules::playlistRow({"p1", "Mix", {}, {}, 0, " Ann "});
+        QCOMPARE(noCount.value("subtitle").toString(), QStringLiteral("歌单 · Ann"));
+        QCOMPARE(Rules::singerRow({{"singerId", "g"}, {"singerName", "S"}, {"intro", "Long"}, {"shortIntro", " "}})
+                     .value("subtitle").toString(),
+                 QStringLiteral("歌手 · Long"));
+        // The colour of one id is the same every time, and one of the six.
+        QCOMPARE(Rules::coverStartColor("a1"), album.value("coverColor").toString());
+        QVERIFY(QStringList({"#FF6C86EA", "#FFDB6FA5", "#FF8DD3A6", "#FF7F5C55", "#FF74B8E5", "#FFB7C7D9"})
+                    .contains(Rules::coverStartColor("x")));
+    }
+
+    // Two id-less records with one title share their synthetic id: the log names it.
+    void logLineCountsDuplicatesAndOverlaps() {
+        QList<QVariantMap> answer = songRows(2);
+        answer.append(Rules::songRow(searchSong({}, "Twin")));
+        answer.append(Rules::songRow(searchSong({}, "Twin")));
+        answer.append(Rules::moreRow("song", "查看更多歌曲"));
+        const QString twin = "song:" + Rules::syntheticId("song", "Twin");
+        const QString line = Rules::logLine({Rules::Songs, "k%1", "rid", 2, 20, 45, true, songRows(1), answer, 6});
+        QVERIFY2(line.startsWith("[KugouSearch][PageData] tab=歌曲, keyword=k%1, requestId=rid, page=2, requestedSize=20, "
+                                 "rawReturned=20, returned=5, total=45, before=1, after=6, hasMore=true, "),
+                 qPrintable(line));
+        QVERIFY2(line.contains(", ids=song:s1|song:s2|" + twin + "|" + twin + ", "), qPrintable(line));
+        QVERIFY2(line.contains("duplicatesInPage=" + twin + "x2, overlapPreviousPages=song:s1"), qPrintable(line));
+    }
+
+    void highlightSpans_data() {
+        QTest::addColumn<QString>("suggestion");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("spans");  // highlighted ones in [brackets]
+        QTest::newRow("two hits") << "Hello hello" << "LO" << QStringList{"Hel", "[lo]", " hel", "[lo]"};
+        QTest::newRow("at the start") << "abc abd" << " ab " << QStringList{"[ab]", "c ", "[ab]", "d"};
+        QTest::newRow("none") << "xyz" << "q" << QStringList{"xyz"};
+        QTest::newRow("no query") << "xyz" << "  " << QStringList{"xyz"};
+    }
+    void highlightSpans() {
+        QFETCH(QString, suggestion);
+        QFETCH(QString, query);
+        QFETCH(QStringList, spans);
+        QStringList got;
+        for (const QVariant& v : Rules::highlightSpans(suggestion, query)) {
+            const QVariantMap m = v.toMap();
+            got.append(m.value("hit").toBool() ? "[" + m.value("text").toString() + "]" : m.value("text").toString());
+        }
+        QCOMPARE(got, spans);
+    }
+
+    void history() {
+        QCOMPARE(Rules::withKeyword({"blue sky", "Rain"}, " Blue Sky "), (QStringList{"Blue Sky", "Rain"}));
+        QStringList twenty;
+        for (int i = 20; i >= 1; --i) twenty.append(QStringLiteral("k%1").arg(i));
+        const QStringList pushed = Rules::withKeyword(twenty, "k21");
+        QCOMPARE(pushed.size(), 20);
+        QCOMPARE(pushed.first(), QStringLiteral("k21"));
+        QCOMPARE(pushed.last(), QStringLiteral("k2"));
+        QStringList stored;
+        for (int i = 1; i <= 25; ++i) stored.append(QStringLiteral("h%1").arg(i));
+        QCOMPARE(Rules::readHistory(stored.join(Rules::kHistorySeparator)).size(), 20);
+        const QString messy = QString(" a ") + Rules::kHistorySeparator + Rules::kHistorySeparator + "  " + Rules::kHistorySeparator + "b";
+        QCOMPARE(Rules::readHistory(messy), (QStringList{"a", "b"}));
+        QCOMPARE(Rules::readHistory({}), QStringList());
+    }
+
+    void errorTexts() {
+        QCOMPARE(Rules::normalizeError("HttpException: 歌曲搜索失败 ", "x"), QStringLiteral("歌曲搜索失败"));
+        QCOMPARE(Rules::normalizeError(" ", "搜索失败，请稍后重试"), QStringLiteral("搜索失败，请稍后重试"));
+    }
+
+    // The third of 40 song rows (one without an id) plays the 39 that have one from index 2.
+    void listPlayStartsAtTheTappedSong() {
+        QList<QVariantMap> rows = songRows(40);
+        rows[10] = Rules::songRow(searchSong({}, "No Id"));
+        rows.insert(5, Rules::moreRow("song", "查看更多歌曲"));
+        const Rules::ListPlay play = Rules::listPlay(rows, rows.at(2));
+        QCOMPARE(play.tracks.size(), 39);
+        QCOMPARE(play.startIndex, 2);
+        QCOMPARE(play.tracks.at(2).id, QStringLiteral("s3"));
+        // Not in the list: the tapped song alone is not added, the list starts at 0.
+        QCOMPARE(Rules::listPlay(rows, Rules::songRow(searchSong("zz", "Elsewhere"))).startIndex, 0);
+        QCOMPARE(Rules::listPlay({}, rows.at(0)).tracks.size(), 1);
+    }
+
+    void keepQueueItem() {
+        KugouPlaylistSongDto s = searchSong(" 42 ", "Name");
+        s.albumName = "Album";
+        s.qualityLabel = "flac";
+        s.duration = 0;
+        const QJsonObject item = Rules::keepQueueItem(Rules::songRow(s));
+        QCOMPARE(item.value("id").toString(), QStringLiteral("42"));
+        QCOMPARE(item.value("album").toString(), QStringLiteral("Album"));
+        QVERIFY(!item.contains("coverArt"));
+        QVERIFY(!item.contains("duration"));
+        QCOMPARE(item.value("sourceMetadata").toObject(), (QJsonObject{{"songId", "42"}, {"qualityLabel", "flac"}}));
+    }
+
+    void marks_data() {
+        QTest::addColumn<bool>("matching");
+        QTest::addColumn<bool>("awaiting");
+        QTest::addColumn<QString>("preparing");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("mark");
+        QTest::newRow("playing") << true << false << "" << "s1" << "playing";
+        QTest::newRow("matching, awaiting") << true << true << "" << "s1" << "preparing";
+        QTest::newRow("handed over, nothing reported") << false << true << "s1" << "" << "preparing";
+        QTest::newRow("handed over, the player names another") << false << true << "s1" << "s9" << "";
+        QTest::newRow("handed over, confirmed elsewhere") << false << false << "s1" << "" << "";
+        QTest::newRow("another song handed over") << false << true << "s2" << "" << "";
+    }
+    void marks() {
+        QFETCH(bool, matching);
+        QFETCH(bool, awaiting);
+        QFETCH(QString, preparing);
+        QFETCH(QString, current);
+        QFETCH(QString, mark);
+        QCOMPARE(Rules::markOf({"s1", matching, awaiting, preparing, current}), mark);
+        QCOMPARE(Rules::markOf({"", true, false, {}, {}}), QString());
+    }
+};
+
+QTEST_MAIN(TestKugouSearchPageRules)
+#include "tst_kugou_search_page_rules.moc"
