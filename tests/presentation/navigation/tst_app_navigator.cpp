@@ -86,25 +86,18 @@ class TestAppNavigator : public QObject {
     };
 
 private slots:
-    void doubleTapOpensOnePageNamingTheScreen() {
+    void doubleTapOpensOnePage() {
         Stage stage;
         QVERIFY(stage.load());
         QCOMPARE(stage.navigator().rootNavigator(), stage.root);
-        // Any screen not built yet opens its placeholder.
-        QString unbuilt;
-        for (const QString& name : AppRouteTable::names())
-            if (AppRouteTable::pageUrl(name).isEmpty() && !name.endsWith(QLatin1String("Sheet"))) unbuilt = name;
-        if (unbuilt.isEmpty()) QSKIP("every screen is built");
-        QObject* first = stage.navigator().push(stage.tabRoot, unbuilt);
+        const QVariantMap inTheTab{{"chrome", int(AppRouteChrome::Immersive)}, {"rootNavigator", false}};
+        QObject* first = stage.navigator().push(stage.tabRoot, QStringLiteral("FullscreenPlayerScreen"), inTheTab);
         QVERIFY(first);
+        // A second tap while the first page slides in opens nothing.
         QVERIFY(!stage.navigator().push(stage.tabRoot, QStringLiteral("ArtistDetailScreen")));
         QCOMPARE(stage.depth(stage.tab), 2);
         QCOMPARE(stage.depth(stage.root), 1);
-        QCOMPARE(first->property("routeName").toString(), unbuilt);
-        // The user reads that the feature is coming, not the screen's class name.
-        auto* label = first->findChild<QObject*>(QStringLiteral("placeholderComingText"));
-        QVERIFY(label);
-        QCOMPARE(label->property("text").toString(), QString("Feature under development"));
+        QCOMPARE(first->property("routeName").toString(), QStringLiteral("FullscreenPlayerScreen"));
         // Another navigator is not held by the tab's lock.
         QVERIFY(stage.navigator().push(stage.tabRoot, QStringLiteral("SearchScreen"),
                                        {{"chrome", int(AppRouteChrome::Immersive)}}));
