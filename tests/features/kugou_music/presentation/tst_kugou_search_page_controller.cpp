@@ -8,7 +8,7 @@
 
 namespace kugou_search_controller_test {
 using P = FakeKugouPlatform;
-using SearchPageRules = KugouSearchPageRules;
+using KgSearchPageRules = KugouSearchPageRules;
 
 QJsonArray kugouSearchSongs(int first, int count) {
     QJsonArray out;
@@ -95,7 +95,7 @@ private slots:
         QVERIFY(!t.page->hasSearched());
         QCOMPARE(t.searches(), 0);
         QCOMPARE(t.page->history(), QStringList());
-        QVERIFY(!t.s.preferences.contains(SearchPageRules::kHistoryKey));
+        QVERIFY(!t.s.preferences.contains(KgSearchPageRules::kHistoryKey));
     }
 
     // "abc": the composite and its singers under one request id; 7 songs, 5 playlists, 2 singers.
@@ -115,12 +115,12 @@ private slots:
         QCOMPARE(t.s.platform.bodies("/search/singer").last().value("requestid").toString(), id);
         QCOMPARE(t.s.platform.bodies("/search/singer").last().value("keyword").toString(), QStringLiteral("abc"));
         QCOMPARE(t.page->history(), QStringList{"abc"});
-        QCOMPARE(t.s.preferences.value(SearchPageRules::kHistoryKey).toString(), QStringLiteral("abc"));
+        QCOMPARE(t.s.preferences.value(KgSearchPageRules::kHistoryKey).toString(), QStringLiteral("abc"));
         QVERIFY(!t.page->hasMore());
 
         // "查看更多专辑"'s tab: page 1 of the albums under the same id.
         t.page->openMoreTab("album");
-        QCOMPARE(t.page->tab(), int(SearchPageRules::Albums));
+        QCOMPARE(t.page->tab(), int(KgSearchPageRules::Albums));
         QVERIFY(t.settled());
         QCOMPARE(t.s.platform.bodies("/search/album").last().value("requestid").toString(), id);
         QCOMPARE(t.s.platform.bodies("/search/album").last().value("page").toInt(), 1);
@@ -137,7 +137,7 @@ private slots:
         });
         t.page->submit("abc", KugouBiElement::search);
         QVERIFY(t.settled());
-        t.page->selectTab(SearchPageRules::Songs);
+        t.page->selectTab(KgSearchPageRules::Songs);
         QVERIFY(t.settled());
         QCOMPARE(t.page->items().size(), 20);
         QVERIFY(t.page->hasMore());
@@ -155,7 +155,7 @@ private slots:
         QCOMPARE(t.s.platform.bodies("/search/song").last().value("page").toInt(), 3);
         QCOMPARE(t.s.platform.bodies("/search/song").last().value("size").toInt(), 20);
         // The selected tab again: page 1 of it.
-        t.page->selectTab(SearchPageRules::Songs);
+        t.page->selectTab(KgSearchPageRules::Songs);
         QVERIFY(t.settled());
         QCOMPARE(t.s.platform.bodies("/search/song").last().value("page").toInt(), 1);
     }
@@ -218,9 +218,9 @@ private slots:
         QVERIFY(t.settled());
         t.s.platform.queue("/search/song", FakeReply::hang());
         t.s.platform.answerData("/search/album", QJsonObject{{"albums", QJsonArray{P::albumRecord("a1", "Album One")}}});
-        t.page->selectTab(SearchPageRules::Songs);
+        t.page->selectTab(KgSearchPageRules::Songs);
         QTRY_COMPARE(t.s.platform.tls.heldCount(), 1);
-        t.page->selectTab(SearchPageRules::Albums);
+        t.page->selectTab(KgSearchPageRules::Albums);
         QVERIFY(t.settled());
         QCOMPARE(kugouSearchKinds(t.page->items()), QStringList{"album"});
         log.clear();
@@ -240,7 +240,7 @@ private slots:
         });
         t.page->submit("abc", KugouBiElement::search);
         QVERIFY(t.settled());
-        t.page->selectTab(SearchPageRules::Songs);
+        t.page->selectTab(KgSearchPageRules::Songs);
         QVERIFY(t.settled());
         t.page->loadMore();
         QVERIFY(t.settled());
@@ -345,7 +345,7 @@ private slots:
     void historyAcrossVisits() {
         SearchPageStage t;
         QVERIFY(t.start());
-        t.s.preferences.setValue(SearchPageRules::kHistoryKey, QString("Rain") + SearchPageRules::kHistorySeparator + "blue sky");
+        t.s.preferences.setValue(KgSearchPageRules::kHistoryKey, QString("Rain") + KgSearchPageRules::kHistorySeparator + "blue sky");
         KugouSearchPageController again;
         again.setServices(&t.s.service->mineServices());
         again.useRootPieces(&t.s.clock, &t.s.preferences, {});
@@ -358,7 +358,7 @@ private slots:
         QCOMPARE(again.history(), (QStringList{"blue sky", "Rain"}));
         again.clearHistory();
         QVERIFY(again.history().isEmpty());
-        QVERIFY(!t.s.preferences.contains(SearchPageRules::kHistoryKey));
+        QVERIFY(!t.s.preferences.contains(KgSearchPageRules::kHistoryKey));
     }
 };
 

@@ -3,7 +3,7 @@
 #include <QTest>
 
 namespace kugou_search_rules_test {
-using SearchRules = KugouSearchPageRules;
+using KgSearchRules = KugouSearchPageRules;
 KugouPlaylistSongDto searchSong(const QString& id, const QString& name) {
     KugouPlaylistSongDto s;
     s.songId = id;
@@ -13,7 +13,7 @@ KugouPlaylistSongDto searchSong(const QString& id, const QString& name) {
 }
 QList<QVariantMap> songRows(int count, const QString& prefix = QStringLiteral("s")) {
     QList<QVariantMap> out;
-    for (int i = 1; i <= count; ++i) out.append(SearchRules::songRow(searchSong(prefix + QString::number(i), "Song " + QString::number(i))));
+    for (int i = 1; i <= count; ++i) out.append(KgSearchRules::songRow(searchSong(prefix + QString::number(i), "Song " + QString::number(i))));
     return out;
 }
 QStringList kindsOf(const QList<QVariantMap>& rows) {
@@ -49,7 +49,7 @@ private slots:
     void qualityLabels() {
         QFETCH(QString, raw);
         QFETCH(QString, shown);
-        QCOMPARE(SearchRules::normalizeQualityLabel(raw), shown);
+        QCOMPARE(KgSearchRules::normalizeQualityLabel(raw), shown);
     }
 
     // 7 songs, no albums, 5 playlists and 2 singers: five songs and their "more", five
@@ -58,20 +58,20 @@ private slots:
         QList<KugouSearchPlaylistDto> playlists;
         for (int i = 1; i <= 5; ++i) playlists.append({QStringLiteral("p%1").arg(i), QStringLiteral("List %1").arg(i)});
         QList<QVariantMap> rows;
-        SearchRules::appendSection(rows, "song", "查看更多歌曲", songRows(7));
-        SearchRules::appendSection(rows, "album", "查看更多专辑", {});
+        KgSearchRules::appendSection(rows, "song", "查看更多歌曲", songRows(7));
+        KgSearchRules::appendSection(rows, "album", "查看更多专辑", {});
         QList<QVariantMap> lists;
-        for (const auto& p : playlists) lists.append(SearchRules::playlistRow(p));
-        SearchRules::appendSection(rows, "playlist", "查看更多歌单", lists);
-        SearchRules::appendSection(rows, "singer", "查看更多歌手",
-                             {SearchRules::singerRow({{"singerId", "g1"}, {"singerName", "A"}}),
-                              SearchRules::singerRow({{"singerId", "g2"}, {"singerName", "B"}})});
+        for (const auto& p : playlists) lists.append(KgSearchRules::playlistRow(p));
+        KgSearchRules::appendSection(rows, "playlist", "查看更多歌单", lists);
+        KgSearchRules::appendSection(rows, "singer", "查看更多歌手",
+                             {KgSearchRules::singerRow({{"singerId", "g1"}, {"singerName", "A"}}),
+                              KgSearchRules::singerRow({{"singerId", "g2"}, {"singerName", "B"}})});
         QCOMPARE(kindsOf(rows), (QStringList{"song", "song", "song", "song", "song", "more", "playlist", "playlist",
                                              "playlist", "playlist", "playlist", "singer", "singer"}));
         QCOMPARE(rows.at(5).value("moreLabel").toString(), QStringLiteral("查看更多歌曲"));
         QCOMPARE(rows.at(5).value("moreKind").toString(), QStringLiteral("song"));
-        QCOMPARE(SearchRules::tabOfKind("album"), SearchRules::Albums);
-        const KugouBiSearchResultIds ids = SearchRules::resultIds(rows);
+        QCOMPARE(KgSearchRules::tabOfKind("album"), KgSearchRules::Albums);
+        const KugouBiSearchResultIds ids = KgSearchRules::resultIds(rows);
         QCOMPARE(ids.songIds, (QStringList{"s1", "s2", "s3", "s4", "s5"}));
         QCOMPARE(ids.singerIds, (QStringList{"g1", "g2"}));
         QCOMPARE(ids.num, 12);
@@ -93,43 +93,43 @@ private slots:
         QFETCH(qint64, total);
         QFETCH(int, raw);
         QFETCH(bool, more);
-        QCOMPARE(SearchRules::hasMore(page, total, raw), more);
+        QCOMPARE(KgSearchRules::hasMore(page, total, raw), more);
     }
 
     void rowsOfRecords() {
         KugouPlaylistSongDto blank = searchSong({}, "  ");
         blank.singerName.clear();
-        const QVariantMap song = SearchRules::songRow(blank);
+        const QVariantMap song = KgSearchRules::songRow(blank);
         QCOMPARE(song.value("title").toString(), QStringLiteral("-"));
         QCOMPARE(song.value("subtitle").toString(), QStringLiteral("歌曲 · 未知歌手"));
         QVERIFY(song.value("id").toString().startsWith(QStringLiteral("song_")));
         QCOMPARE(song.value("recordId").toString(), QString());
-        const QVariantMap album = SearchRules::albumRow({{"albumId", "a1"}, {"albumName", "Blue"}, {"singerName", "A / B"},
+        const QVariantMap album = KgSearchRules::albumRow({{"albumId", "a1"}, {"albumName", "Blue"}, {"singerName", "A / B"},
                                                    {"songCount", 12}, {"qualityLabel", "hires"}});
         QCOMPARE(album.value("subtitle").toString(), QStringLiteral("专辑 · A / B · 12首歌曲"));
         QCOMPARE(album.value("subtitleParts").toStringList(), (QStringList{"专辑", "A / B", "12首歌曲"}));
         QCOMPARE(album.value("quality").toString(), QStringLiteral("Hi-Res"));
         QVERIFY(!album.value("qualityIcon").toString().isEmpty());
         QCOMPARE(album.value("rawQuality").toString(), QStringLiteral("hires"));
-        const QVariantMap noCount = SearchRules::playlistRow({"p1", "Mix", {}, {}, 0, " Ann "});
+        const QVariantMap noCount = KgSearchRules::playlistRow({"p1", "Mix", {}, {}, 0, " Ann "});
         QCOMPARE(noCount.value("subtitle").toString(), QStringLiteral("歌单 · Ann"));
-        QCOMPARE(SearchRules::singerRow({{"singerId", "g"}, {"singerName", "S"}, {"intro", "Long"}, {"shortIntro", " "}})
+        QCOMPARE(KgSearchRules::singerRow({{"singerId", "g"}, {"singerName", "S"}, {"intro", "Long"}, {"shortIntro", " "}})
                      .value("subtitle").toString(),
                  QStringLiteral("歌手 · Long"));
         // The colour of one id is the same every time, and one of the six.
-        QCOMPARE(SearchRules::coverStartColor("a1"), album.value("coverColor").toString());
+        QCOMPARE(KgSearchRules::coverStartColor("a1"), album.value("coverColor").toString());
         QVERIFY(QStringList({"#FF6C86EA", "#FFDB6FA5", "#FF8DD3A6", "#FF7F5C55", "#FF74B8E5", "#FFB7C7D9"})
-                    .contains(SearchRules::coverStartColor("x")));
+                    .contains(KgSearchRules::coverStartColor("x")));
     }
 
     // Two id-less records with one title share their synthetic id: the log names it.
     void logLineCountsDuplicatesAndOverlaps() {
         QList<QVariantMap> answer = songRows(2);
-        answer.append(SearchRules::songRow(searchSong({}, "Twin")));
-        answer.append(SearchRules::songRow(searchSong({}, "Twin")));
-        answer.append(SearchRules::moreRow("song", "查看更多歌曲"));
-        const QString twin = "song:" + SearchRules::syntheticId("song", "Twin");
-        const QString line = SearchRules::logLine({SearchRules::Songs, "k%1", "rid", 2, 20, 45, true, songRows(1), answer, 6});
+        answer.append(KgSearchRules::songRow(searchSong({}, "Twin")));
+        answer.append(KgSearchRules::songRow(searchSong({}, "Twin")));
+        answer.append(KgSearchRules::moreRow("song", "查看更多歌曲"));
+        const QString twin = "song:" + KgSearchRules::syntheticId("song", "Twin");
+        const QString line = KgSearchRules::logLine({KgSearchRules::Songs, "k%1", "rid", 2, 20, 45, true, songRows(1), answer, 6});
         QVERIFY2(line.startsWith("[KugouSearch][PageData] tab=歌曲, keyword=k%1, requestId=rid, page=2, requestedSize=20, "
                                  "rawReturned=20, returned=5, total=45, before=1, after=6, hasMore=true, "),
                  qPrintable(line));
@@ -151,7 +151,7 @@ private slots:
         QFETCH(QString, query);
         QFETCH(QStringList, spans);
         QStringList got;
-        for (const QVariant& v : SearchRules::highlightSpans(suggestion, query)) {
+        for (const QVariant& v : KgSearchRules::highlightSpans(suggestion, query)) {
             const QVariantMap m = v.toMap();
             got.append(m.value("hit").toBool() ? "[" + m.value("text").toString() + "]" : m.value("text").toString());
         }
@@ -159,38 +159,38 @@ private slots:
     }
 
     void history() {
-        QCOMPARE(SearchRules::withKeyword({"blue sky", "Rain"}, " Blue Sky "), (QStringList{"Blue Sky", "Rain"}));
+        QCOMPARE(KgSearchRules::withKeyword({"blue sky", "Rain"}, " Blue Sky "), (QStringList{"Blue Sky", "Rain"}));
         QStringList twenty;
         for (int i = 20; i >= 1; --i) twenty.append(QStringLiteral("k%1").arg(i));
-        const QStringList pushed = SearchRules::withKeyword(twenty, "k21");
+        const QStringList pushed = KgSearchRules::withKeyword(twenty, "k21");
         QCOMPARE(pushed.size(), 20);
         QCOMPARE(pushed.first(), QStringLiteral("k21"));
         QCOMPARE(pushed.last(), QStringLiteral("k2"));
         QStringList stored;
         for (int i = 1; i <= 25; ++i) stored.append(QStringLiteral("h%1").arg(i));
-        QCOMPARE(SearchRules::readHistory(stored.join(SearchRules::kHistorySeparator)).size(), 20);
-        const QString messy = QString(" a ") + SearchRules::kHistorySeparator + SearchRules::kHistorySeparator + "  " + SearchRules::kHistorySeparator + "b";
-        QCOMPARE(SearchRules::readHistory(messy), (QStringList{"a", "b"}));
-        QCOMPARE(SearchRules::readHistory({}), QStringList());
+        QCOMPARE(KgSearchRules::readHistory(stored.join(KgSearchRules::kHistorySeparator)).size(), 20);
+        const QString messy = QString(" a ") + KgSearchRules::kHistorySeparator + KgSearchRules::kHistorySeparator + "  " + KgSearchRules::kHistorySeparator + "b";
+        QCOMPARE(KgSearchRules::readHistory(messy), (QStringList{"a", "b"}));
+        QCOMPARE(KgSearchRules::readHistory({}), QStringList());
     }
 
     void errorTexts() {
-        QCOMPARE(SearchRules::normalizeError("HttpException: 歌曲搜索失败 ", "x"), QStringLiteral("歌曲搜索失败"));
-        QCOMPARE(SearchRules::normalizeError(" ", "搜索失败，请稍后重试"), QStringLiteral("搜索失败，请稍后重试"));
+        QCOMPARE(KgSearchRules::normalizeError("HttpException: 歌曲搜索失败 ", "x"), QStringLiteral("歌曲搜索失败"));
+        QCOMPARE(KgSearchRules::normalizeError(" ", "搜索失败，请稍后重试"), QStringLiteral("搜索失败，请稍后重试"));
     }
 
     // The third of 40 song rows (one without an id) plays the 39 that have one from index 2.
     void listPlayStartsAtTheTappedSong() {
         QList<QVariantMap> rows = songRows(40);
-        rows[10] = SearchRules::songRow(searchSong({}, "No Id"));
-        rows.insert(5, SearchRules::moreRow("song", "查看更多歌曲"));
-        const SearchRules::ListPlay play = SearchRules::listPlay(rows, rows.at(2));
+        rows[10] = KgSearchRules::songRow(searchSong({}, "No Id"));
+        rows.insert(5, KgSearchRules::moreRow("song", "查看更多歌曲"));
+        const KgSearchRules::ListPlay play = KgSearchRules::listPlay(rows, rows.at(2));
         QCOMPARE(play.tracks.size(), 39);
         QCOMPARE(play.startIndex, 2);
         QCOMPARE(play.tracks.at(2).id, QStringLiteral("s3"));
         // Not in the list: the tapped song alone is not added, the list starts at 0.
-        QCOMPARE(SearchRules::listPlay(rows, SearchRules::songRow(searchSong("zz", "Elsewhere"))).startIndex, 0);
-        QCOMPARE(SearchRules::listPlay({}, rows.at(0)).tracks.size(), 1);
+        QCOMPARE(KgSearchRules::listPlay(rows, KgSearchRules::songRow(searchSong("zz", "Elsewhere"))).startIndex, 0);
+        QCOMPARE(KgSearchRules::listPlay({}, rows.at(0)).tracks.size(), 1);
     }
 
     void keepQueueItem() {
@@ -198,7 +198,7 @@ private slots:
         s.albumName = "Album";
         s.qualityLabel = "flac";
         s.duration = 0;
-        const QJsonObject item = SearchRules::keepQueueItem(SearchRules::songRow(s));
+        const QJsonObject item = KgSearchRules::keepQueueItem(KgSearchRules::songRow(s));
         QCOMPARE(item.value("id").toString(), QStringLiteral("42"));
         QCOMPARE(item.value("album").toString(), QStringLiteral("Album"));
         QVERIFY(!item.contains("coverArt"));
@@ -225,8 +225,8 @@ private slots:
         QFETCH(QString, preparing);
         QFETCH(QString, current);
         QFETCH(QString, mark);
-        QCOMPARE(SearchRules::markOf({"s1", matching, awaiting, preparing, current}), mark);
-        QCOMPARE(SearchRules::markOf({"", true, false, {}, {}}), QString());
+        QCOMPARE(KgSearchRules::markOf({"s1", matching, awaiting, preparing, current}), mark);
+        QCOMPARE(KgSearchRules::markOf({"", true, false, {}, {}}), QString());
     }
 };
 

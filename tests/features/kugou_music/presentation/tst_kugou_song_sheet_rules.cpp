@@ -3,7 +3,7 @@
 #include "features/kugou_music/presentation/kugou_song_sheet_rules.h"
 #include <QTest>
 
-using SheetRules = KugouSongSheetRules;
+using KgSheetRules = KugouSongSheetRules;
 Q_DECLARE_METATYPE(QList<KugouSongSingerDto>)
 using KugouSheetCallerRows = QList<StreamingSongSheetOption>;
 Q_DECLARE_METATYPE(KugouSheetCallerRows)
@@ -31,9 +31,9 @@ private slots:
         QFETCH(bool, showFavorite);
         QFETCH(QStringList, labels);
         QStringList shown;
-        for (const KugouSongSheetRow& row : SheetRules::defaultRows(favorite, showFavorite)) shown << row.label;
+        for (const KugouSongSheetRow& row : KgSheetRules::defaultRows(favorite, showFavorite)) shown << row.label;
         QCOMPARE(shown, labels);
-        const QList<KugouSongSheetRow> rows = SheetRules::defaultRows(true, true);
+        const QList<KugouSongSheetRow> rows = KgSheetRules::defaultRows(true, true);
         QCOMPARE(rows.at(1).iconAsset, QStringLiteral("assets/images/svg/icon_kugou_collection_yes.svg"));
     }
 
@@ -63,9 +63,9 @@ private slots:
         request.options = options;
         request.additionalOptions = additional;
         QStringList got;
-        for (const KugouSongSheetRow& row : SheetRules::rows(request)) got << (row.fromCaller ? "*" : "") + row.key;
+        for (const KugouSongSheetRow& row : KgSheetRules::rows(request)) got << (row.fromCaller ? "*" : "") + row.key;
         QCOMPARE(got, keys);
-        if (options && !options->isEmpty()) QCOMPARE(SheetRules::rows(request).first().iconAsset, options->first().iconAsset);
+        if (options && !options->isEmpty()) QCOMPARE(KgSheetRules::rows(request).first().iconAsset, options->first().iconAsset);
     }
 
     void singersSplitAndDeduplicated_data() {
@@ -90,7 +90,7 @@ private slots:
         QFETCH(QList<KugouSongSingerDto>, given);
         QFETCH(QStringList, shown);
         QStringList got;
-        for (const KugouSongSingerDto& s : SheetRules::normalizeSingers(singerId, singerName, given)) got << s.id + "|" + s.name;
+        for (const KugouSongSingerDto& s : KgSheetRules::normalizeSingers(singerId, singerName, given)) got << s.id + "|" + s.name;
         QCOMPARE(got, shown);
     }
 
@@ -115,14 +115,14 @@ private slots:
         p.playlistId = id;
         p.name = name;
         p.playlistExtraId = extra;
-        QCOMPARE(SheetRules::isHiddenFavoriteContainer(p), hidden);
-        QCOMPARE(SheetRules::pickerPlaylists({p}).size(), hidden ? 0 : 1);
+        QCOMPARE(KgSheetRules::isHiddenFavoriteContainer(p), hidden);
+        QCOMPARE(KgSheetRules::pickerPlaylists({p}).size(), hidden ? 0 : 1);
     }
     void pickerDropsPlaylistsWithoutId() {
         KugouMinePlaylistDto p;
         p.playlistId = "  ";
         p.name = "Night Drive";
-        QVERIFY(SheetRules::pickerPlaylists({p}).isEmpty());
+        QVERIFY(KgSheetRules::pickerPlaylists({p}).isEmpty());
     }
 
     void pickerGeometry_data() {
@@ -135,11 +135,11 @@ private slots:
     void pickerGeometry() {
         QFETCH(int, singers);
         QFETCH(qreal, height);
-        QCOMPARE(SheetRules::singerPickerHeight(singers), height);
-        QCOMPARE(SheetRules::pickerWidth(1180, 1180), 440.0);
-        QCOMPARE(SheetRules::pickerWidth(420, 420), 388.0);
-        QCOMPARE(SheetRules::pickerWidth(300, 420), 276.0);
-        QCOMPARE(SheetRules::pickerWidth(10, 10), 0.0);
+        QCOMPARE(KgSheetRules::singerPickerHeight(singers), height);
+        QCOMPARE(KgSheetRules::pickerWidth(1180, 1180), 440.0);
+        QCOMPARE(KgSheetRules::pickerWidth(420, 420), 388.0);
+        QCOMPARE(KgSheetRules::pickerWidth(300, 420), 276.0);
+        QCOMPARE(KgSheetRules::pickerWidth(10, 10), 0.0);
     }
 
     void texts_data() {
@@ -156,12 +156,12 @@ private slots:
         QFETCH(bool, success);
         QFETCH(QString, reply);
         QFETCH(QString, shown);
-        QCOMPARE(SheetRules::queueMessage(success, reply), shown);
-        QCOMPARE(SheetRules::actionError("  "), QStringLiteral("操作失败"));
-        QCOMPARE(SheetRules::actionError(" 请先登录 "), QStringLiteral("请先登录"));
-        QCOMPARE(SheetRules::albumUnavailable("", " "), QStringLiteral("专辑信息暂不可用"));
-        QCOMPARE(SheetRules::albumUnavailable("", "Blue"), QStringLiteral("专辑详情暂未接入"));
-        QCOMPARE(SheetRules::singerUnavailable("s1", ""), QStringLiteral("歌手详情暂未接入"));
+        QCOMPARE(KgSheetRules::queueMessage(success, reply), shown);
+        QCOMPARE(KgSheetRules::actionError("  "), QStringLiteral("操作失败"));
+        QCOMPARE(KgSheetRules::actionError(" 请先登录 "), QStringLiteral("请先登录"));
+        QCOMPARE(KgSheetRules::albumUnavailable("", " "), QStringLiteral("专辑信息暂不可用"));
+        QCOMPARE(KgSheetRules::albumUnavailable("", "Blue"), QStringLiteral("专辑详情暂未接入"));
+        QCOMPARE(KgSheetRules::singerUnavailable("s1", ""), QStringLiteral("歌手详情暂未接入"));
     }
 
     void playlistName_data() {
