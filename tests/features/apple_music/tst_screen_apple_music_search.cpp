@@ -14,6 +14,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
+#include <functional>
 
 namespace {
 const QString kSearchScreenHints = QStringLiteral("/v1/catalog/cn/search/hints");
@@ -207,6 +208,19 @@ private slots:
         QCOMPARE(submit->property("background").value<QQuickItem*>()->property("color").value<QColor>().alpha(), 0);
         QCOMPARE(submit->property("contentItem").value<QQuickItem*>()->property("color").value<QColor>(), QColor("white"));
         QVERIFY(!s.shot("apple_music_search_over_player").isEmpty());
+        // What the window shows, not only the page's own items: the titles are drawn there in their colours.
+        const auto windowShows = [&](int row, const std::function<bool(QColor)>& like) {
+            QQuickItem* title = s.item(QStringLiteral("am-search-result-title-%1").arg(row));
+            const QRect area = title->mapRectToScene(QRectF(0, 0, title->width(), title->height())).toAlignedRect();
+            const QImage shown = s.window->grabWindow();
+            const qreal ratio = shown.devicePixelRatio();
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    if (like(shown.pixelColor(QPoint(x, y) * ratio))) return true;
+            return false;
+        };
+        QVERIFY(windowShows(river, [](QColor c) { return c.red() > 200 && c.green() < 90 && c.blue() < 110; }));
+        QVERIFY(windowShows(untitled, [](QColor c) { return c.red() > 220 && c.green() > 220 && c.blue() > 220; }));
 
         // No link, and the catalogue knows no album of the song: a red "no album information".
         AppleMusicSongActionsController* sheet = s.page()->songActions();

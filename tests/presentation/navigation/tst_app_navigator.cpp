@@ -26,6 +26,7 @@ class TestAppNavigator : public QObject {
         QQuickItem* root = nullptr;
         QQuickItem* tab = nullptr;
         QQuickItem* tabRoot = nullptr;
+        QQuickItem* shell = nullptr;
 
         Stage() {
             registry.registrarFor(QStringLiteral("preferences"))->addPlugin(std::make_unique<PreferencesPlugin>());
@@ -42,11 +43,13 @@ class TestAppNavigator : public QObject {
                     property Item rootNavigator: rootNav
                     property Item tabNavigator: tabNav
                     property Item tabRoot: tabHome
+                    property Item shellPage: shell
                     AppStackView {
                         id: rootNav
                         isRoot: true
                         anchors.fill: parent
                         initialItem: Item {
+                            id: shell
                             AppStackView {
                                 id: tabNav
                                 anchors.fill: parent
@@ -64,19 +67,20 @@ class TestAppNavigator : public QObject {
             root = qvariant_cast<QQuickItem*>(scene->property("rootNavigator"));
             tab = qvariant_cast<QQuickItem*>(scene->property("tabNavigator"));
             tabRoot = qvariant_cast<QQuickItem*>(scene->property("tabRoot"));
-            return root && tab && tabRoot;
+            shell = qvariant_cast<QQuickItem*>(scene->property("shellPage"));
+            return root && tab && tabRoot && shell;
         }
         AppNavigator& navigator() { return app->appNavigator(); }
         // Setup pushes that neither take nor respect the lock.
-        QObject* pushUnlocked(QQuickItem* stack, const QString& name) {
+        QObject* pushUnlocked(QQuickItem* stack, const QString& name, bool opaque = true) {
             QVariant route;
             const QVariant spec = QVariantMap{{"motion", int(AppRouteMotion::None)},
                                               {"chrome", int(AppRouteChrome::Standard)},
                                               {"bottomBarBehavior", int(BottomBarBehavior::Fixed)},
                                               {"forwardMs", 0},
                                               {"reverseMs", 0},
-                                              {"opaque", true},
-                                              {"wrapsBackground", true},
+                                              {"opaque", opaque},
+                                              {"wrapsBackground", opaque},
                                               {"routeName", name}};
             QMetaObject::invokeMethod(stack, "pushRoute", Q_RETURN_ARG(QVariant, route), Q_ARG(QVariant, spec),
                                       Q_ARG(QVariant, QVariant()));
@@ -86,6 +90,9 @@ class TestAppNavigator : public QObject {
     };
 
 private slots:
+    // The app runs the Material style, whose stack slides and fades the page it covers.
+    void initTestCase() { qputenv("QT_QUICK_CONTROLS_STYLE", "Material"); }
+
     void doubleTapOpensOnePage() {
         Stage stage;
         QVERIFY(stage.load());
@@ -134,6 +141,28 @@ private slots:
         QCOMPARE(route->property("motion").toInt(), int(AppRouteMotion::Player));
         QCOMPARE(route->property("opaque").toBool(), false);
         QCOMPARE(route->property("wrapsBackground").toBool(), false);
+    }
+
+    // Under a route that lets it show through, a page stays where it is and fully drawn:
+    // the shell under the opening player, the player under the route holding its place.
+    void pagesShowThroughSeeThroughRoutesInPlace() {
+        Stage stage;
+        QVERIFY(stage.load());
+        auto* player = qobject_cast<QQuickItem*>(stage.app->playerNavigator().openNowPlaying(stage.tabRoot));
+        QVERIFY(player);
+        const auto inPlace = [](QQuickItem* page) {
+            return page->isVisible() && page->opacity() == 1 && page->position() == QPointF(0, 0);
+        };
+        QVERIFY(inPlace(stage.shell));
+        QVERIFY(stage.pushUnlocked(stage.root, "placeHolder", false));
+        QCOMPARE(stage.depth(stage.root), 3);
+        QVERIFY(inPlace(player));
+        QVERIFY(inPlace(stage.shell));
+        // The place holder gone, the player is on top where it was.
+        QMetaObject::invokeMethod(stage.root, "popTop", Q_ARG(QVariant, QVariant()), Q_ARG(QVariant, QVariant()));
+        QTRY_COMPARE(stage.depth(stage.root), 2);
+        QVERIFY(inPlace(player));
+        QVERIFY(inPlace(stage.shell));
     }
 
     void dismissRouteExactlyClosesOnlyItsRoute() {

@@ -53,7 +53,8 @@ Item {
     readonly property real beginY: motion === AppRouteMotion.Modal || motion === AppRouteMotion.Fullscreen ? 0.08
                                   : motion === AppRouteMotion.Player ? 1 : 0
 
-    opacity: motion === AppRouteMotion.Player || motion === AppRouteMotion.None ? 1 : value
+    readonly property real _shownOpacity: motion === AppRouteMotion.Player || motion === AppRouteMotion.None ? 1 : value
+    opacity: _shownOpacity
     transform: Translate {
         // A new page comes in from the trailing side: the left one in right-to-left languages.
         x: (1 - route.slide) * route.beginX * route.width * (route.LayoutMirroring.enabled ? -1 : 1)
@@ -92,9 +93,22 @@ Item {
         motionAnimation.start()
     }
 
+    // The stack's immediate push still leaves the page it covers where the
+    // style's slide ends (Material: half a width aside and faded out): one
+    // seen through this route is put back in place.
+    function _putInPlace() {
+        x = 0
+        opacity = Qt.binding(() => route._shownOpacity)
+    }
+    function _showBelowInPlace(below) {
+        if (below.isAppPageRoute === true) below._putInPlace()
+        else { below.x = 0; below.opacity = 1 }
+        below.visible = true
+    }
+
     function enter(below) {
         _below = below
-        if (below && !opaque) below.visible = true
+        if (below && !opaque) _showBelowInPlace(below)
         if (forwardMs <= 0) return
         dismissGesture.value = 0
         if (below) below.visible = true  // seen under the page while it comes in
