@@ -1,11 +1,16 @@
 #include "kugou_shell_stage.h"
+#include "fake_cover_reply.h"
 #include "features/kugou_music/presentation/kugou_collection_page_controller.h"
 #include "features/kugou_music/presentation/kugou_singer_page_controller.h"
 #include "features/kugou_music/presentation/kugou_song_sheet.h"
 #include "presentation/navigation/app_navigator.h"
+#include "presentation/widgets/device_cover_artwork_source.h"
 #include "qml_item_search.h"
 #include "quick_items.h"
+#include <QCoroSignal>
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
@@ -27,6 +32,15 @@ QJsonArray kugouListSongs(const QString& prefix, int first, int count) {
     return out;
 }
 QJsonObject kugouPlayerBody(const RecordedRequest& r) { return QJsonDocument::fromJson(r.body).object(); }
+// A cover as the fake player serves it: the app asks its covers over TLS, the player answers plain HTTP.
+QCoro::Task<std::optional<QByteArray>> kugouCoverFromPlayer(QNetworkAccessManager* network, QString url) {
+    if (url.startsWith(u"https://")) url = u"http://"_qs + url.mid(8);
+    QNetworkReply* reply = network->get(QNetworkRequest(QUrl(url)));
+    if (!reply->isFinished()) co_await qCoro(reply, &QNetworkReply::finished);
+    reply->deleteLater();
+    if (reply->error() != QNetworkReply::NoError) co_return std::nullopt;
+    co_return reply->readAll();
+}
 }  // namespace kugou_collections_screen
 using namespace kugou_collections_screen;
 
@@ -40,7 +54,7 @@ class TestScreenKugouCollections : public QObject {
         bool start() {
             if (!platform.start()) return false;
             // Album "a20": 20 songs, then 5; "a19": 19.
-            platform.answerBy("/album/songs", [](const QJsonObject& body) {
+            platform.answerBy("/album/songs", [this](const QJsonObject& body) {
                 const QString id = body.value("album_id").toString(body.value("albumId").toString());
                 const int page = body.value("page").toInt();
                 const int count = id == u"a19" ? (page == 1 ? 19 : 0) : page == 1 ? 20 : page == 2 ? 5 : 0;
@@ -49,7 +63,7 @@ class TestScreenKugouCollections : public QObject {
                     songs.append(FakeKugouPlatform::songRecord(QStringLiteral("%1-%2-%3").arg(id).arg(page).arg(i),
                                                                QStringLiteral("Album Song %1").arg((page - 1) * 20 + i), "Album Singer"));
                 return FakeKugouPlatform::success(QJsonObject{
-                    {"album_name", "Loaded Album"}, {"album_img", "http://img/{size}/" + id + ".jpg"},
+                    {"album_name", "Loaded Album"}, {"album_img", id == u"ared" ? redCover : "http://img/{size}/" + id + ".jpg"},
                     {"singers", QJsonArray{QJsonObject{{"singer_id", "as1"}, {"singer_name", "Album Singer"}}}},
                     {"publish_time", "2023-05-01"}, {"quality_label", "TAPE_192KHZ"}, {"songs", songs}});
             });
@@ -152,6 +166,8 @@ class TestScreenKugouCollections : public QObject {
             return push("KugouMineFavoriteSingersPage") && waitFor("kugou-mine-list-status", 20'000)
                    && leave("kugou-mine-back", "kugou-mine-favorite-singers-page");
         }
+        // Album "ared"'s cover (set by its test), served red by the player.
+        QString redCover;
         int playerPlays() const { return player.requests("/kugou/music/single").size(); }
         std::shared_ptr<QStringList> removedExtras = std::make_shared<QStringList>();
     };
@@ -240,6 +256,43 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(s.platform.count("/favorite/oper/album") > favorites, 10'000);
         QVERIFY(s.leaveCollection("kugou-album-detail-page"));
 
+        QCOMPARE(s.platform.faults, QStringList());
+    }
+
+    // The album's header starts on the page's own colour and takes its top
+    // colour from the cover once the player serves it.
+    void theHeaderTakesTheCoversColours() {
+        QStringList served;  // outlives the stage's player
+        CollectionsStage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        s.redCover = s.screen.app().api().baseUrl() + QStringLiteral("/music/cover?path=%2Fkugou%2Fred.png");
+        QVERIFY2(s.redCover.startsWith(u"http"), qPrintable(s.redCover));
+        s.player.setRouteHandler("GET", "/music/cover", [&served](const RecordedRequest& r) {
+            served << r.queryValue("path");
+            return fakeCoverReply(QColor("#C8322D"));
+        });
+        QVERIFY(s.resizeTo({1180, 820}));
+        QVERIFY(s.waitFor("home-feature-favorite"));
+        QVERIFY(s.push("KugouAlbumDetailPage", {{"albumId", "ared"}, {"albumTitle", "Red Album"}}));
+        QVERIFY(s.waitFor("kugou-collection-header-background"));
+        QNetworkAccessManager network;
+        DeviceCoverArtworkSource artwork([&network](QString url) { return kugouCoverFromPlayer(&network, std::move(url)); },
+                                         s.screen.app().coverPalette());
+        s.controllerOf("kugou-album-detail-page")->setArtwork(&artwork);
+        QQuickItem* header = s.item("kugou-collection-header-background");
+        QTRY_VERIFY_WITH_TIMEOUT(header->property("paletteColors").toList().size() == 2, 20'000);
+        const QColor top = header->property("resolvedTop").value<QColor>();
+        QCOMPARE(top, header->property("paletteColors").toList().first().value<QColor>());
+        QVERIFY2(top != header->property("topColor").value<QColor>(), qPrintable(top.name()));
+        QVERIFY2(top.red() > top.green() && top.red() > top.blue(), qPrintable(top.name()));
+        QVERIFY2(served.contains(u"/kugou/red.png"), qPrintable(served.join(u' ')));
+        QVERIFY(s.waitFor("kugou-collection-row-0", 20'000));
+        QVERIFY(s.waitAtRest("kugou-collection-play-all"));
+        QVERIFY(!s.shot("kugou_album_cover_colours_1180x820").isEmpty());
+        QVERIFY(s.resizeTo({420, 860}));
+        QVERIFY(s.waitAtRest("kugou-collection-play-all"));
+        QVERIFY(!s.shot("kugou_album_cover_colours_420x860").isEmpty());
+        QVERIFY(s.leaveCollection("kugou-album-detail-page"));
         QCOMPARE(s.platform.faults, QStringList());
     }
 

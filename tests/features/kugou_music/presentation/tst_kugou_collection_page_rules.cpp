@@ -1,15 +1,37 @@
 #include "features/kugou_music/application/kugou_name_lookup.h"
 #include "features/kugou_music/presentation/kugou_collection_page_controller.h"
+#include "features/kugou_music/presentation/kugou_cover_palette.h"
 #include "features/kugou_music/presentation/kugou_singer_page_controller.h"
 #include "presentation/l10n/hardcoded_ui_text.h"
 #include "presentation/l10n/ui_text_context.h"
 #include "providers/music_provider.h"
+#include "fake_player_controls.h"
+#include <QCoroFuture>
 #include <QJsonObject>
+#include <QPromise>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 using KugouCollectionHits = QList<QJsonObject>;
 Q_DECLARE_METATYPE(KugouCollectionHits)
+using KugouPaletteColors = QList<QColor>;
+Q_DECLARE_METATYPE(KugouPaletteColors)
+
+namespace kugou_palette_rules {
+// A cover's answer, held until the test opens its gate.
+QCoro::Task<std::optional<QList<QColor>>> heldPaletteAnswer(QFuture<void> gate, std::optional<QList<QColor>> answer, int* done) {
+    co_await gate;
+    ++*done;
+    co_return answer;
+}
+std::optional<QList<QColor>> paletteAnswerFor(const QString& url) {
+    if (url.contains(u"red")) return QList<QColor>{QColor("#C8322D"), QColor("#5A1412"), QColor("#111111")};
+    if (url.contains(u"blue")) return QList<QColor>{QColor("#2E6BD6"), QColor("#10264D")};
+    if (url.contains(u"one")) return QList<QColor>{QColor("#2E7A56")};
+    return std::nullopt;
+}
+}  // namespace kugou_palette_rules
 
 // The album and playlist pages' quality icons and the hit a name without an id stands for.
 class TestKugouCollectionPageRules : public QObject {
@@ -127,6 +149,71 @@ private slots:
             shown << text;
         }
         QCOMPARE(shown.size(), mode == u"albums" ? 3 : 2);
+    }
+
+    // The header's colours: only a web cover is read, each once; only the
+    // newest cover's answer applies; fewer than two colours, none, or no web
+    // cover leave the page's own colours.
+    void headerColoursFollowTheNewestWebCover_data() {
+        QTest::addColumn<QStringList>("followed");  // in order, before any answer
+        QTest::addColumn<QStringList>("answered");  // the reads' answers released in this order
+        QTest::addColumn<QStringList>("reads");
+        QTest::addColumn<KugouPaletteColors>("shown");
+        const KugouPaletteColors red{QColor("#C8322D"), QColor("#5A1412")};
+        const KugouPaletteColors blue{QColor("#2E6BD6"), QColor("#10264D")};
+        const QString r = "https://img.test/red.jpg", b = "http://img.test/blue.jpg";
+        QTest::newRow("https cover: its first two colours") << QStringList{r} << QStringList{r} << QStringList{r} << red;
+        QTest::newRow("http cover, trimmed") << QStringList{" " + b + " "} << QStringList{b} << QStringList{b} << blue;
+        QTest::newRow("one colour: the page's own") << QStringList{"https://img.test/one.jpg"} << QStringList{"https://img.test/one.jpg"}
+                                                    << QStringList{"https://img.test/one.jpg"} << KugouPaletteColors{};
+        QTest::newRow("unreadable: the page's own") << QStringList{"https://img.test/gone.jpg"} << QStringList{"https://img.test/gone.jpg"}
+                                                    << QStringList{"https://img.test/gone.jpg"} << KugouPaletteColors{};
+        QTest::newRow("asset, file and blank are never read")
+            << QStringList{"assets/images/red.png", "/tmp/red.png", "file:///tmp/red.png", "  "} << QStringList{} << QStringList{}
+            << KugouPaletteColors{};
+        QTest::newRow("the same cover again is read once") << QStringList{r, r, " " + r} << QStringList{r} << QStringList{r} << red;
+        QTest::newRow("an older cover answering last is dropped") << QStringList{r, b} << QStringList{b, r} << QStringList{r, b} << blue;
+        QTest::newRow("in order: the newest wins") << QStringList{r, b} << QStringList{r, b} << QStringList{r, b} << blue;
+        QTest::newRow("a cover then none: the older answer is dropped") << QStringList{r, ""} << QStringList{r} << QStringList{r}
+                                                                        << KugouPaletteColors{};
+        QTest::newRow("back to a cover read before is read again") << QStringList{r, b, r} << QStringList{r, b, r}
+                                                                   << QStringList{r, b, r} << red;
+    }
+    void headerColoursFollowTheNewestWebCover() {
+        QFETCH(QStringList, followed);
+        QFETCH(QStringList, answered);
+        QFETCH(QStringList, reads);
+        QFETCH(KugouPaletteColors, shown);
+        FakeCoverArtworkSource artwork;
+        QStringList asked, keys;
+        QList<std::pair<QString, std::shared_ptr<QPromise<void>>>> gates;
+        int done = 0;
+        artwork.palette = [&](QString reference, QString key) {
+            asked << reference;
+            keys << key;
+            auto gate = std::make_shared<QPromise<void>>();
+            gate->start();
+            gates.append({reference, gate});
+            return kugou_palette_rules::heldPaletteAnswer(gate->future(), kugou_palette_rules::paletteAnswerFor(reference), &done);
+        };
+        KugouCoverPalette palette;
+        QSignalSpy changes(&palette, &KugouCoverPalette::changed);
+        palette.useSource(&artwork);
+        for (const QString& url : followed) palette.follow(url);
+        QCOMPARE(asked, reads);
+        for (const QString& key : keys) QVERIFY2(key.startsWith(u"kugou-detail|http"), qPrintable(key));
+        for (const QString& url : answered) {
+            const auto gate = std::find_if(gates.begin(), gates.end(), [&](const auto& g) { return g.first == url && !g.second->future().isFinished(); });
+            QVERIFY2(gate != gates.end(), qPrintable(url));
+            const int before = done;
+            gate->second->finish();
+            QTRY_COMPARE(done, before + 1);
+        }
+        QVERIFY2(KugouCoverPalette::sameColors(palette.colors(), shown), qPrintable(QString::number(palette.colors().size())));
+        QCOMPARE(palette.colorList().size(), shown.size());
+        // A dropped answer changes nothing: the colours change only to what the header ends on.
+        if (shown.isEmpty()) QCOMPARE(changes.count(), 0);
+        for (auto& gate : gates) if (!gate.second->future().isFinished()) gate.second->finish();
     }
 };
 

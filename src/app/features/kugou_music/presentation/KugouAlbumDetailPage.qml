@@ -24,6 +24,7 @@ Item {
         id: controller
         services: KugouMineServices
         music: MusicProvider
+        artwork: DeviceCoverArtworkSource
         kind: "album"
         collectionId: page.albumId.trim()
         extraId: page.albumExtraId

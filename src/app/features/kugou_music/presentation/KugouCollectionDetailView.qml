@@ -39,14 +39,13 @@ Item {
             id: hero
             width: list.width
             height: heroColumn.height + 28 + (view.empty ? Math.max(160, list.height - heroColumn.height - 28) : 0)
-            Rectangle {
-                // The cover's colour fading into the page.
+            CoverToBlackGradientBackground {
+                // The cover's colour fading to black; the page's own colour until the cover gives one.
+                objectName: "kugou-collection-header-background"
                 anchors { left: parent.left; right: parent.right; top: parent.top }
                 height: heroColumn.height + 28
-                gradient: Gradient {
-                    GradientStop { position: 0; color: Qt.darker(KugouScreenRules.avatarColor(view.controller.cover.length > 0 ? view.controller.cover : view.controller.displayTitle), 1.6) }
-                    GradientStop { position: 1; color: "#050505" }
-                }
+                topColor: Qt.darker(KugouScreenRules.avatarColor(view.controller.cover.length > 0 ? view.controller.cover : view.controller.displayTitle), 1.6)
+                paletteColors: view.controller.headerColors
             }
             Column {
                 id: heroColumn

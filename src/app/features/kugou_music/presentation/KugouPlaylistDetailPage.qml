@@ -26,6 +26,7 @@ Item {
         id: controller
         services: KugouMineServices
         music: MusicProvider
+        artwork: DeviceCoverArtworkSource
         kind: "playlist"
         source: page.source
         collectionId: page.playlistId.trim()

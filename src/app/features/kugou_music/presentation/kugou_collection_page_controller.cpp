@@ -1,4 +1,5 @@
 #include "features/kugou_music/presentation/kugou_collection_page_controller.h"
+#include "features/kugou_music/presentation/kugou_cover_palette.h"
 #include "core/async/detached_task.h"
 #include "data/services/streaming/recent_song_actions.h"
 #include "domain/playback/playback_rules.h"
@@ -59,7 +60,19 @@ QString kugouRemovalKey(const QString& message) {
 
 KugouCollectionPageController::KugouCollectionPageController(QObject* parent)
     : QObject(parent),
-      m_model(new KugouPagedRows(kKugouCollectionFields, this, [this](int offset, quint64 generation) { loadPage(offset, generation); })) {}
+      m_model(new KugouPagedRows(kKugouCollectionFields, this, [this](int offset, quint64 generation) { loadPage(offset, generation); })),
+      m_palette(new KugouCoverPalette(this)) {
+    connect(m_palette, &KugouCoverPalette::changed, this, &KugouCollectionPageController::headerColorsChanged);
+}
+
+void KugouCollectionPageController::setArtwork(CoverArtworkSource* artwork) {
+    if (m_artwork == artwork) return;
+    m_artwork = artwork;
+    m_palette->useSource(artwork);
+    emit changed();
+}
+
+QVariantList KugouCollectionPageController::headerColors() const { return m_palette->colorList(); }
 
 KugouCollectionPageController::~KugouCollectionPageController() = default;
 
@@ -120,6 +133,9 @@ void KugouCollectionPageController::merge(QString& into, const QString& loaded) 
 }
 
 void KugouCollectionPageController::start() {
+    // The header follows the cover from now on, a loaded one included.
+    m_palette->follow(paletteCover());
+    connect(this, &KugouCollectionPageController::textsChanged, m_palette, [this] { m_palette->follow(paletteCover()); });
     m_model->setPageSize(isPlaylist() ? kPlaylistPageSize : kAlbumPageSize);
     if (!isPlaylist() && !m_extraId.trimmed().isEmpty()) {
         m_favoriteExtraId = m_extraId.trimmed();

@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "presentation/widgets/cover_artwork_source.h"
 #include "presentation/widgets/library/paged_list_model.h"
 #include <QCoroTask>
 #include <QJsonObject>
@@ -9,6 +10,7 @@
 #include <QVariantList>
 #include <qqmlregistration.h>
 
+class KugouCoverPalette;
 class KugouMineServices;
 class KugouPagedRows;
 class MusicProvider;
@@ -54,6 +56,9 @@ class APP_EXPORT KugouCollectionPageController : public QObject {
     Q_PROPERTY(QVariantList sortOptions READ sortOptions NOTIFY sortChanged)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
     Q_PROPERTY(int loadMoreDistance READ loadMoreDistance CONSTANT)
+    // Where the header's colours come from, and those colours (empty: the page's own).
+    Q_PROPERTY(CoverArtworkSource* artwork READ artwork WRITE setArtwork NOTIFY changed)
+    Q_PROPERTY(QVariantList headerColors READ headerColors NOTIFY headerColorsChanged)
 
 public:
     static constexpr int kAlbumPageSize = 20;
@@ -81,6 +86,11 @@ public:
     QVariantList sortOptions() const;
     QString emptyText() const;
     int loadMoreDistance() const { return kLoadMoreDistance; }
+    CoverArtworkSource* artwork() const { return m_artwork; }
+    void setArtwork(CoverArtworkSource* artwork);
+    QVariantList headerColors() const;
+    // The cover the header's colours follow: none while the page shows the default cover.
+    QString paletteCover() const { return usesDefaultCover() ? QString() : m_cover; }
 
     // The quality key as the section's icons read it ("超母带", "母带", "DSD", "Hi-Res" or itself).
     static QString albumQualityLabel(const QString& raw);
@@ -109,6 +119,7 @@ signals:
     void favoriteChanged();
     void editingChanged();
     void sortChanged();
+    void headerColorsChanged();
     void hint(const QString& text);
     void toastKey(const QString& key);
     void openRoute(const QString& route, const QVariantMap& properties);
@@ -158,4 +169,6 @@ private:
     bool m_renamed = false;
     QSet<QString> m_removing;
     QMetaObject::Connection m_musicConnection;
+    QPointer<CoverArtworkSource> m_artwork;
+    KugouCoverPalette* m_palette = nullptr;
 };
