@@ -1,4 +1,5 @@
 #include "features/netease_music/data/netease_open_api_client.h"
+#include <coroutine>
 #include "core/async/clock.h"
 #include "core/async/off_thread.h"
 #include "core/net/strict_url_query.h"
@@ -236,7 +237,8 @@ QCoro::Task<NetEaseOpenApiClient::Reply> NetEaseOpenApiClient::requestWith(QByte
     if (!base) co_return Reply::failure(generalError(base.message()));
     QPointer<NetEaseOpenApiClient> self(this);
     const ClientText token = co_await resolveToken(use);
-    if (!self) co_return Reply::failure(generalError(QStringLiteral("client closed")));
+    // A closed client leaves its callers suspended: they belong to the service that closed it, gone with it.
+    if (!self) co_await std::suspend_always{};
     if (!token) co_return Reply::failure(token.error());
     co_return co_await send(path, bizContent, *token, true, method);
 }
@@ -255,7 +257,7 @@ QCoro::Task<NetEaseOpenApiClient::Reply> NetEaseOpenApiClient::send(QString path
     clientLog(QStringLiteral("request started: ") + path);
     QPointer<NetEaseOpenApiClient> self(this);
     const ClientMap query = co_await signedQuery(token, bizContent.toJson(), includeAppSecret, path, method);
-    if (!self) co_return Reply::failure(generalError(QStringLiteral("client closed")));
+    if (!self) co_await std::suspend_always{};
     if (!query) {
         clientLog(QStringLiteral("signing failed: ") + path + QStringLiteral(", ") + query.error());
         co_return Reply::failure(query.error());
@@ -274,7 +276,7 @@ QCoro::Task<NetEaseOpenApiClient::Reply> NetEaseOpenApiClient::send(QString path
     // A closed client's network manager has deleted its replies already.
     if (!self) {
         (void)reply.release();
-        co_return Reply::failure(generalError(QStringLiteral("client closed")));
+        co_await std::suspend_always{};
     }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError) {
@@ -288,7 +290,7 @@ QCoro::Task<NetEaseOpenApiClient::Reply> NetEaseOpenApiClient::send(QString path
     // Let go of the reply before the parse: a client closed meanwhile takes its replies with it.
     reply.reset();
     const QJsonDocument doc = co_await Async::offThread([body] { return QJsonDocument::fromJson(body); });
-    if (!self) co_return Reply::failure(generalError(QStringLiteral("client closed")));
+    if (!self) co_await std::suspend_always{};
     const Reply checked = ensureSuccess(doc.isObject() ? doc.object() : QJsonObject(), path);
     if (checked)
         clientLog(QStringLiteral("request succeeded: %1, took %2 ms").arg(path).arg(m_clock.nowMs() - started));
@@ -317,7 +319,7 @@ QCoro::Task<ClientMap> NetEaseOpenApiClient::signedQuery(QString token, QByteArr
     QPointer<NetEaseOpenApiClient> self(this);
     auto byDevice = co_await deviceSignedQuery(token, bizContent, includeAppSecret, path, method);
     if (byDevice) co_return std::move(*byDevice);
-    if (!self) co_return ClientMap::failure(generalError(QStringLiteral("client closed")));
+    if (!self) co_await std::suspend_always{};
     clientLog(QStringLiteral("player cannot sign; signing locally: ") + path);
     co_return legacySignedQuery(token, bizContent, includeAppSecret);
 }
@@ -343,14 +345,14 @@ QCoro::Task<std::optional<ClientMap>> NetEaseOpenApiClient::deviceSignedQuery(QS
         request.path = kSignPath;
         request.body = body.toJson();
         reply = co_await m_device.send(request);
-        if (!self) co_return ClientMap::failure(generalError(QStringLiteral("client closed")));
+        if (!self) co_await std::suspend_always{};
         if (reply.ok()) break;
         if (reply.error.kind == ApiError::Kind::Cancelled) break;
         if (reply.error.status == 503 && attempt + 1 < kSignAttempts) {
             const qint64 wait = kSignBusyWaitMs * (attempt + 1);
             clientLog(QStringLiteral("player sign busy, retry %1/2 after %2ms: %3").arg(attempt + 1).arg(wait).arg(path));
             co_await m_clock.sleep(wait);
-            if (!self) co_return ClientMap::failure(generalError(QStringLiteral("client closed")));
+            if (!self) co_await std::suspend_always{};
             continue;
         }
         break;
