@@ -1,6 +1,8 @@
 #include "fake_player.h"
 #include "core/net/network_utils.h"
+#include <QElapsedTimer>
 #include <QTest>
+#include <QThread>
 
 namespace {
 NetworkInterfaceInfo nif(const QString& name, const QStringList& addresses) {
@@ -127,6 +129,28 @@ private slots:
         QVERIFY2(t.elapsed() < 420, qPrintable(QString::number(t.elapsed())));
     }
 
+    // The answer comes in while the event loop is held past the time-out, so
+    // the two are delivered in one turn: the probe ends once (a second wake
+    // would resume a freed frame) and a later probe still works.
+    void healthProbeWhoseAnswerMeetsItsTimeOutEndsOnce() {
+        FakePlayer player;
+        QVERIFY(player.start());
+        player.setRoute("GET", "/service/ping", FakeReply::hold());
+        QElapsedTimer t;
+        t.start();
+        auto task = NetworkUtils::isDeviceHttpServiceHealthy(player.host(), FakePlayer::kHttpPort, 1000);
+        // (On a machine slow enough to time out first there is no race left to show.)
+        QTRY_VERIFY(player.heldCount() == 1 || task.isReady());
+        player.releaseHeld(FakeReply::json(R"({"code":200})"));
+        for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();  // the fake's socket writes it out
+        QThread::msleep(ulong(qMax<qint64>(0, 1100 - t.elapsed())));  // holds the loop; waits for nothing
+        QCoro::waitFor(task);
+        QVERIFY(task.isReady());
+        player.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
+        auto again = NetworkUtils::isDeviceHttpServiceHealthy(player.host(), FakePlayer::kHttpPort, 2000);
+        QVERIFY(QCoro::waitFor(again));
+    }
+
     void readsTheSerialNumber_data() {
         QTest::addColumn<QByteArray>("capabilities");
         QTest::addColumn<QByteArray>("ping");
@@ -157,8 +181,12 @@ private slots:
         auto open = NetworkUtils::isTcpReachable(player.host(), FakePlayer::kHttpPort, 1000);
         QVERIFY(QCoro::waitFor(open));
         player.stopHttp();
-        auto closed = NetworkUtils::isTcpReachable(player.host(), FakePlayer::kHttpPort, 1000);
+        // A refused connection answers at once, not at the time-out.
+        QElapsedTimer t;
+        t.start();
+        auto closed = NetworkUtils::isTcpReachable(player.host(), FakePlayer::kHttpPort, 30'000);
         QVERIFY(!QCoro::waitFor(closed));
+        QVERIFY2(t.elapsed() < 20'000, qPrintable(QString::number(t.elapsed())));
     }
 };
 

@@ -1,8 +1,8 @@
 #include "core/net/network_utils.h"
 #include "core/net/ipv4_literal.h"
+#include "core/async/async_latch.h"
+#include "core/async/clock.h"
 #include "core/json/json_reader.h"
-#include <QCoroNetworkReply>
-#include <QCoroAbstractSocket>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QJsonDocument>
@@ -12,7 +12,6 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QTcpSocket>
-#include <chrono>
 #include "core/log/log_categories.h"
 
 namespace {
@@ -46,6 +45,18 @@ bool isSameSubnet(const QString& a, const QString& b) {
         nb = nb * 256 + pb->at(i);
     }
     return (na >> 8) == (nb >> 8);
+}
+
+// True when `signal` comes within `timeoutMs`. QCoro's timed waits queue the
+// signal's wake yet resume on their time-out at once: an answer and a time-out
+// in one turn then resume a coroutine frame already freed. A latch wakes once.
+template <typename Sender, typename Signal>
+QCoro::Task<bool> signalledWithin(Sender* sender, Signal signal, int timeoutMs) {
+    auto latch = AsyncLatch::create();
+    const QMetaObject::Connection link = QObject::connect(sender, signal, latch.get(), &AsyncLatch::open);
+    const bool came = co_await AsyncLatch::wait(latch, Clock::system(), timeoutMs);
+    QObject::disconnect(link);
+    co_return came;
 }
 
 QString endpointKey(const QString& host, int port) { return host + QLatin1Char(':') + QString::number(port); }
@@ -232,8 +243,14 @@ QCoro::Task<bool> NetworkUtils::isTcpReachable(QString host, int port, int timeo
     elapsed.start();
     QTcpSocket socket;
     socket.setProxy(QNetworkProxy::NoProxy);
+    // A refusal ends the wait too: the state below tells the two apart.
+    auto settled = AsyncLatch::create();
+    QObject::connect(&socket, &QTcpSocket::connected, settled.get(), &AsyncLatch::open);
+    QObject::connect(&socket, &QTcpSocket::errorOccurred, settled.get(), &AsyncLatch::open);
     socket.connectToHost(host, quint16(port));
-    const bool connected = co_await qCoro(socket).waitForConnected(timeoutMs);
+    co_await AsyncLatch::wait(settled, Clock::system(), timeoutMs);
+    QObject::disconnect(&socket, nullptr, settled.get(), nullptr);
+    const bool connected = socket.state() == QAbstractSocket::ConnectedState;
     if (connected) {
         qCInfo(lcCore).noquote() << "NetworkUtils: TCP reachable " + host + ":" + QString::number(port) + " " +
                                  QString::number(elapsed.elapsed()) + "ms";
@@ -283,7 +300,8 @@ QCoro::Task<bool> NetworkUtils::probeDeviceHealthEndpoint(QString host, int port
     const auto ms = [&] { return QString::number(elapsed.elapsed()) + "ms"; };
     QNetworkAccessManager* client = deviceHealthClient(endpointKey(host, port));
     QPointer<QNetworkReply> reply = client->get(deviceRequestFor(host, port, path));
-    const bool finished = co_await qCoro(reply.data()).waitForFinished(std::chrono::milliseconds(timeoutMs));
+    const bool finished =
+        reply->isFinished() || co_await signalledWithin(reply.data(), &QNetworkReply::finished, timeoutMs);
     if (!reply) co_return false;  // the pool was reset meanwhile
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> guard(reply.data(),
                                                                    [](QNetworkReply* r) { r->deleteLater(); });
@@ -323,7 +341,8 @@ QCoro::Task<std::optional<NetworkUtils::DeviceHttpIdentity>> NetworkUtils::readD
     request.setTransferTimeout(timeoutMs);
     std::unique_ptr<QNetworkReply> reply(client->get(request));
     // Head and body each get their own time-out; together at most twice it.
-    const bool finished = co_await qCoro(reply.get()).waitForFinished(std::chrono::milliseconds(2 * timeoutMs));
+    const bool finished =
+        reply->isFinished() || co_await signalledWithin(reply.get(), &QNetworkReply::finished, 2 * timeoutMs);
     if (!finished) {
         reply->abort();
         co_return std::nullopt;
