@@ -9,6 +9,7 @@
 #include "features/kugou_music/kugou_music_service.h"
 #include "my_app.h"
 #include "platform/preferences_plugin.h"
+#include "presentation/navigation/app_navigator.h"
 #include "providers/device_settings_provider.h"
 #include <QJsonArray>
 #include <QJsonObject>
@@ -65,6 +66,18 @@ struct KugouShellStage : ConnectedShellStage {
             view->setProperty("contentY", qBound(0.0, view->property("contentY").toReal() + shift, most));
         }
         return waitAtRest(name);
+    }
+
+    // Pushes `route` over Home (its favourites button the anchor) once the navigator takes it
+    // (not while a page is still leaving).
+    QQuickItem* push(const QString& route, const QVariantMap& properties = {}) {
+        QQuickItem* pushed = nullptr;
+        (void)QTest::qWaitFor([&] {
+            if (QQuickItem* anchor = item("home-feature-favorite"))
+                pushed = qobject_cast<QQuickItem*>(screen.app().appNavigator().push(anchor, route, {{"properties", properties}}));
+            return pushed != nullptr;
+        }, 10'000);
+        return pushed;
     }
 
     // A pull down on a list and its release, as a finger drags it.

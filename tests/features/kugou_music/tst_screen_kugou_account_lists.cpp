@@ -86,16 +86,6 @@ class TestScreenKugouAccountLists : public QObject {
             QQuickItem* it = item(name);
             return it ? it->mapToScene(QPointF(0, 0)).y() : -1;
         }
-        // Pushes the page once the navigator takes it (not while a page is still leaving).
-        QQuickItem* push(const QString& route, const QVariantMap& properties = {}) {
-            QQuickItem* page = nullptr;
-            QTest::qWaitFor([&] {
-                QQuickItem* anchor = item("home-feature-favorite");
-                if (anchor) page = qobject_cast<QQuickItem*>(screen.app().appNavigator().push(anchor, route, {{"properties", properties}}));
-                return page != nullptr;
-            }, 10'000);
-            return page;
-        }
     };
 
     static bool openSearchResults(Stage& s, const QString& keyword) {

@@ -127,16 +127,6 @@ class TestScreenKugouCollections : public QObject {
                 platform.serve(QString::fromLatin1(path));
             return startKugou();
         }
-        QQuickItem* push(const QString& route, const QVariantMap& properties = {}) {
-            QQuickItem* pushed = nullptr;
-            QTest::qWaitFor([&] {
-                QQuickItem* anchor = item("home-feature-favorite");
-                if (anchor)
-                    pushed = qobject_cast<QQuickItem*>(screen.app().appNavigator().push(anchor, route, {{"properties", properties}}));
-                return pushed != nullptr;
-            }, 10'000);
-            return pushed;
-        }
         KugouCollectionPageController* controllerOf(const QString& page) const {
             QQuickItem* it = item(page);
             return it ? it->property("controller").value<KugouCollectionPageController*>() : nullptr;
@@ -329,6 +319,19 @@ private slots:
         const QJsonObject played = kugouPlayerBody(s.player.requests("/kugou/music/single").last());
         QCOMPARE(played.value("card").toObject().value("extPlaylistId").toString(), QStringLiteral("p9"));
         QCOMPARE(played.value("tracks").toArray().first().toObject().value("id").toString(), QStringLiteral("p9s45"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("kugou-collection-row-playing-cover") && s.item("kugou-collection-row-playing-cover")->isVisible(), 20'000);
+        // Opened again while it plays: the playing song's row is marked as its page lands, the rows
+        // before it are not (a page marks its own rows; the track has not changed meanwhile).
+        QVERIFY(s.leaveCollection("kugou-playlist-detail-page"));
+        QVERIFY(s.open("kugou-mine-row-0", "kugou-playlist-detail-page"));
+        QVERIFY(s.waitFor("kugou-collection-row-0", 20'000));
+        list = s.controllerOf("kugou-playlist-detail-page");
+        QVERIFY(list);
+        QTRY_COMPARE(list->model()->rowCount(), 40);
+        QVERIFY(!list->model()->rowAt(0).value("playing").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(([&] { s.scrollToEnd(); return list->model()->rowCount() == 45; }()), 20'000);
+        QVERIFY(list->model()->rowAt(44).value("playing").toBool());
+        QVERIFY(!list->model()->rowAt(43).value("playing").toBool());
         QTRY_VERIFY_WITH_TIMEOUT(s.item("kugou-collection-row-playing-cover") && s.item("kugou-collection-row-playing-cover")->isVisible(), 20'000);
         QVERIFY(!s.shot("kugou_own_playlist_420x860").isEmpty());
         QQuickItem* rows = s.item("kugou-collection-list");

@@ -165,15 +165,6 @@ class TestScreenKugouOpeners : public QObject {
                 return false;
             }, 15'000);
         }
-        QQuickItem* push(const QString& route, const QVariantMap& properties) {
-            QQuickItem* pushed = nullptr;
-            (void)QTest::qWaitFor([&] {
-                if (QQuickItem* anchor = item("home-feature-favorite"))
-                    pushed = qobject_cast<QQuickItem*>(screen.app().appNavigator().push(anchor, route, {{"properties", properties}}));
-                return pushed != nullptr;
-            }, 10'000);
-            return pushed;
-        }
     };
 
 private slots:

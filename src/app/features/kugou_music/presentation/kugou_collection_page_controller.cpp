@@ -251,8 +251,8 @@ QCoro::Task<> KugouCollectionPageController::runLoad(int offset, quint64 generat
         co_return;
     }
     if (!rows.isEmpty() || !isPlaylist() || m_source == QLatin1String("regular")) m_nextPage = page + 1;
+    KugouPagedRows::markPage(rows, m_music);
     m_model->applyPage(generation, offset, rows, hasMore);
-    markPlaying();
 }
 
 void KugouCollectionPageController::markPlaying() { m_model->markPlaying(m_music); }

@@ -19,16 +19,25 @@ public:
         const PlaybackReads reads = music->reads();
         for (int i = 0; i < rowCount(); ++i) {
             const QVariantMap row = rowAt(i);
-            const QString id = row.value("id").toString();
-            const bool playing = !id.isEmpty() && reads.isCurrentSongMatch(row.value("singer").toString(),
-                                                                           row.value("title").toString(), id);
+            const bool playing = isPlaying(reads, row);
             if (row.value("playing").toBool() != playing) setField(i, QStringLiteral("playing"), playing);
         }
+    }
+    // The same marks on a page's rows before they land: the rows already shown keep theirs until the
+    // track changes, so a page costs its own rows, not the whole list's.
+    static void markPage(QList<QVariantMap>& rows, const MusicProvider* music) {
+        if (!music) return;
+        const PlaybackReads reads = music->reads();
+        for (QVariantMap& row : rows) row.insert(QStringLiteral("playing"), isPlaying(reads, row));
     }
 
 protected:
     void requestPage(int offset, int, quint64 generation) override { m_load(offset, generation); }
 
 private:
+    static bool isPlaying(const PlaybackReads& reads, const QVariantMap& row) {
+        const QString id = row.value("id").toString();
+        return !id.isEmpty() && reads.isCurrentSongMatch(row.value("singer").toString(), row.value("title").toString(), id);
+    }
     Loader m_load;
 };
