@@ -409,6 +409,8 @@ private slots:
 
         // A song of two singers: the picker's second singer, found by its name, opens its page.
         QCOMPARE(list->model()->rowAt(1).value("id").toString(), QStringLiteral("p9s3"));
+        // The removal's sheet gone first: a press while it still closes lands on its shade.
+        QVERIFY(QTest::qWaitFor([&] { return !s.service->songSheet().open() && !s.item("kugou-song-sheet"); }, 10'000));
         QVERIFY(s.waitAtRest("kugou-collection-row-1"));
         QVERIFY(s.clickIn("kugou-collection-row-1", "kugou-collection-row-more"));
         QVERIFY(s.sheetRowShown("singer"));
