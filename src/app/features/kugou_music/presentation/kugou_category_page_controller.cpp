@@ -222,8 +222,8 @@ QCoro::Task<> KugouCategoryPageController::runPage(int offset, quint64 generatio
         co_return;
     }
     m_nextPage = page + 1;
+    if (!isAlbums()) KugouPagedRows::markPage(rows, m_music);
     m_model->applyPage(generation, offset, rows, rows.size() >= kPageSize);
-    markPlaying();
 }
 
 void KugouCategoryPageController::markPlaying() {

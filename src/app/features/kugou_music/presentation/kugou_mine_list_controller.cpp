@@ -244,6 +244,7 @@ QCoro::Task<> KugouMineListController::runLoad(int page, quint64 generation, boo
     }
     const KugouMinePaging::Step step = KugouMinePaging::next(kind, answer);
     if (step.advancesPage) m_nextPage = page + 1;
+    if (kind == KugouMineKind::favoriteSongs || kind == KugouMineKind::recentPlays) KugouPagedRows::markPage(rows, m_music);
     m_model->applyPage(generation, offset, rows, step.hasMore);
     if (m_total != step.total) {
         m_total = step.total;
@@ -251,7 +252,6 @@ QCoro::Task<> KugouMineListController::runLoad(int page, quint64 generation, boo
     }
     m_loaded = true;
     emit stateChanged();
-    markPlaying();
 }
 
 void KugouMineListController::markPlaying() {

@@ -283,8 +283,8 @@ QCoro::Task<> KugouSingerPageController::runPage(int offset, quint64 generation)
         co_return;
     }
     m_nextPage = page + 1;
+    if (m_mode == QLatin1String("songs")) KugouPagedRows::markPage(rows, m_music);
     m_model->applyPage(generation, offset, rows, more);
-    markPlaying();
 }
 
 void KugouSingerPageController::chooseSort(int index) {
