@@ -167,3 +167,4 @@ void FsapiClient::dispose() {
     m_disposed = true;
     AppLogger::info(QStringLiteral("FsapiClient 已释放"), kTag);
 }
+#include "moc_fsapi_client.cpp"

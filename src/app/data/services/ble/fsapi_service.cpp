@@ -527,3 +527,4 @@ QCoro::Task<BleOutcome<std::optional<qint64>>> FsapiService::pollUntil(
     AppLogger::error(QStringLiteral("轮询超时: %1s").arg((clock.nowMs() - start) / 1000), tag);
     co_return BleOutcome<std::optional<qint64>>::failure(BleSetupError::timeout(QStringLiteral("轮询超时"), timeoutMs));
 }
+#include "moc_fsapi_service.cpp"

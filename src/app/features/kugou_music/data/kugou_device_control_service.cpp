@@ -391,3 +391,4 @@ QCoro::Task<KugouMusicDeviceControlService::TrackQuality> KugouMusicDeviceContro
         co_return TrackQuality::failure(KugouCurrentTrackQualityFailure::resultUnconfirmed);
     co_return TrackQuality::success(state);
 }
+#include "moc_kugou_device_control_service.cpp"

@@ -571,3 +571,4 @@ QCoro::Task<> PlayQueueSheetController::loadPreview(bool force) {
     if (matched) m_preview = reply;
     emitState();
 }
+#include "moc_play_queue_sheet_controller.cpp"
