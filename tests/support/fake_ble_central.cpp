@@ -136,3 +136,4 @@ QCoro::Task<> FakeBleCentral::disconnectDevice(const QString& deviceId) {
     if (const auto p = m_peripherals.value(deviceId)) p->connected = false;
     co_return;
 }
+#include "moc_fake_ble_central.cpp"

@@ -214,3 +214,4 @@ void FakeDacBlePeripheral::send(const QByteArray& frame) {
     for (const QByteArray& piece : pieces)
         QTimer::singleShot(0, this, [this, piece] { m_central.notify(m_id, piece); });
 }
+#include "moc_fake_dac_ble_peripheral.cpp"

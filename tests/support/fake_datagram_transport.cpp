@@ -58,3 +58,4 @@ DatagramTransport::Factory FakeTransportFactory::factory() {
         return t;
     };
 }
+#include "moc_fake_datagram_transport.cpp"

@@ -126,3 +126,4 @@ void FakeMultiRoomHost::install(FakePlayer& host) {
         return FakeReply::json(envelope());
     });
 }
+#include "moc_fake_multi_room_host.cpp"

@@ -153,3 +153,4 @@ FakeReply FakeNetRemoteDac::getNotifies(const RecordedRequest& r) {
     for (const auto& [node, value] : batch) body += QStringLiteral("<notify node=\"%1\"><value>%2</value></notify>").arg(node, value);
     return fakeDacXml(body + QStringLiteral("</fsapiResponse>"));
 }
+#include "moc_fake_netremote_dac.cpp"

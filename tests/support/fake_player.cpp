@@ -332,3 +332,4 @@ void FakePlayer::abortWebSocketClients() {
         if (c) c->abort();
     m_clients.clear();
 }
+#include "moc_fake_player.cpp"

@@ -237,3 +237,4 @@ void FakeTlsPlatform::handle(const QHttpServerRequest& request, QHttpServerRespo
         }
     });
 }
+#include "moc_fake_tls_platform.cpp"

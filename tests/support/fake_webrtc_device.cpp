@@ -215,3 +215,4 @@ void FakeWebRtcDevice::onAppMessage(const QJsonObject& message) {
                               message.value("candidate").toString().toUtf8().constData());
     }
 }
+#include "moc_fake_webrtc_device.cpp"

@@ -199,3 +199,4 @@ void HostilePeer::pump(QTcpSocket* socket) {
         }
     }
 }
+#include "moc_hostile_peer.cpp"

@@ -43,3 +43,4 @@ bool StalledHandshakeServer::start(int hostOctet) {
 QUrl StalledHandshakeServer::webSocketUrl() const {
     return QUrl(QStringLiteral("ws://%1:%2").arg(host()).arg(kPort));
 }
+#include "moc_stalled_handshake_server.cpp"

@@ -55,3 +55,4 @@ void TlsTestServer::incomingConnection(qintptr fd) {
     connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
     socket->startServerEncryption();
 }
+#include "moc_tls_test_server.cpp"

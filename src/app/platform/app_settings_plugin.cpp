@@ -10,3 +10,4 @@ bool AppSettingsPlugin::openSettings(Page) {
     qCInfo(lcPlatform).noquote() << "[AppSettings] no settings opener on this desktop";
     return false;
 }
+#include "moc_app_settings_plugin.cpp"

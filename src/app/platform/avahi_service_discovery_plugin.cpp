@@ -290,3 +290,4 @@ void AvahiServiceDiscoveryPlugin::stopBrowse(const QString& serviceType) {
         d->client = nullptr;
     }
 }
+#include "moc_avahi_service_discovery_plugin.cpp"

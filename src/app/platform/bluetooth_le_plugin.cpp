@@ -20,3 +20,4 @@ std::unique_ptr<BleCentral> BluetoothLePlugin::createCentral() {
     const auto create = reinterpret_cast<Create>(m_library.resolve("vsnCreateBleCentral"));
     return std::unique_ptr<BleCentral>(create ? create() : nullptr);
 }
+#include "moc_bluetooth_le_plugin.cpp"

@@ -5,3 +5,4 @@
 void CameraScannerPlugin::registerWith(PluginRegistrar* registrar) {
     registrar->addPlugin(std::make_unique<CameraScannerPlugin>());
 }
+#include "moc_camera_scanner_plugin.cpp"

@@ -57,3 +57,4 @@ void ConnectivityPlugin::recheck() {
     m_last = now;
     emit connectivityChanged(now);
 }
+#include "moc_connectivity_plugin.cpp"

@@ -88,3 +88,4 @@ void DesktopMotionSetting::take(int rank, std::optional<bool> reduced) {
             return;
         }
 }
+#include "moc_desktop_motion_setting.cpp"

@@ -31,3 +31,4 @@ QCoro::Task<QString> FileSelectorPlugin::openFile(QString title, QStringList nam
     if (result != QDialog::Accepted) co_return QString();
     co_return dialog->selectedFiles().value(0);
 }
+#include "moc_file_selector_plugin.cpp"

@@ -81,3 +81,4 @@ int LoadedBleCentral::mtu(const QString& deviceId) const { return inner() ? inne
 QCoro::Task<> LoadedBleCentral::disconnectDevice(const QString& deviceId) {
     if (inner()) co_await inner()->disconnectDevice(deviceId);
 }
+#include "moc_loaded_ble_central.cpp"

@@ -51,3 +51,4 @@ QCoro::Task<std::optional<QString>> NetworkInfoPlugin::wifiName() const {
     WifiNetworkNameReader reader(std::make_shared<SystemBusNetworkManagerProperties>(), Clock::system());
     co_return co_await reader.read();
 }
+#include "moc_network_info_plugin.cpp"

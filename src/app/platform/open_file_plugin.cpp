@@ -12,3 +12,4 @@ bool OpenFilePlugin::open(const QString& filePath) {
     if (!QFileInfo(filePath).isFile()) return false;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(filePath));
 }
+#include "moc_open_file_plugin.cpp"

@@ -9,3 +9,4 @@ QString PackageInfoPlugin::appName() const { return QStringLiteral("Vessany Home
 QString PackageInfoPlugin::packageName() const { return QStringLiteral("com.vessany.home"); }
 QString PackageInfoPlugin::version() const { return QStringLiteral(VSN_APP_VERSION); }
 QString PackageInfoPlugin::buildNumber() const { return QStringLiteral(VSN_APP_BUILD_NUMBER); }
+#include "moc_package_info_plugin.cpp"

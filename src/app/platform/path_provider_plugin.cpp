@@ -26,3 +26,4 @@ QString PathProviderPlugin::applicationDocumentsDirectory() const {
 QString PathProviderPlugin::temporaryDirectory() const {
     return ensured(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
 }
+#include "moc_path_provider_plugin.cpp"

@@ -24,3 +24,4 @@ QStringList PhotoLibraryPlugin::pickImages(int maxCount) {
     if (dialog.exec() != QDialog::Accepted) return {};
     return dialog.selectedFiles().mid(0, maxCount);
 }
+#include "moc_photo_library_plugin.cpp"

@@ -135,3 +135,4 @@ bool PreferencesPlugin::writeFile() {
     }
     return true;
 }
+#include "moc_preferences_plugin.cpp"

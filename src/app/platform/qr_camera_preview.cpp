@@ -20,3 +20,4 @@ void QrCameraPreview::paint(QPainter* painter) {
                         scaled.height());
     painter->drawImage(target, frame);
 }
+#include "moc_qr_camera_preview.cpp"

@@ -84,3 +84,4 @@ void QrCameraScanner::decodeInBackground(const QImage& image) {
     });
     watcher->setFuture(QtConcurrent::run([image] { return decode(image); }));
 }
+#include "moc_qr_camera_scanner.cpp"

@@ -30,3 +30,4 @@ bool QtHardwareVolumeKeyBridge::eventFilter(QObject* watched, QEvent* event) {
                                   {"adjustmentReadyAtDispatch", m_ready}});
     return true;
 }
+#include "moc_qt_hardware_volume_key_bridge.cpp"

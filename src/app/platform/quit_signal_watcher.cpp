@@ -48,3 +48,4 @@ QuitSignalWatcher::~QuitSignalWatcher() {
 QuitSignalWatcher::QuitSignalWatcher(QObject* parent) : QObject(parent) {}
 QuitSignalWatcher::~QuitSignalWatcher() = default;
 #endif
+#include "moc_quit_signal_watcher.cpp"

@@ -23,3 +23,4 @@ bool ServiceDiscoveryPlugin::startBrowse(const QString& serviceType) {
 void ServiceDiscoveryPlugin::refreshBrowse(const QString& serviceType) { emit browsePassFinished(serviceType); }
 
 void ServiceDiscoveryPlugin::stopBrowse(const QString&) {}
+#include "moc_service_discovery_plugin.cpp"

@@ -12,3 +12,4 @@ QString SqlitePlugin::databasesPath() const {
     QDir().mkpath(path);
     return path;
 }
+#include "moc_sqlite_plugin.cpp"

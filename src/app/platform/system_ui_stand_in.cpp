@@ -14,3 +14,4 @@ void SystemUiStandIn::closeApp() {
     record(QStringLiteral("closeApp"));
     QCoreApplication::quit();
 }
+#include "moc_system_ui_stand_in.cpp"

@@ -26,3 +26,4 @@ bool UrlLauncherPlugin::launch(const QUrl& url, const QStringList& allowedScheme
 }
 
 bool UrlLauncherPlugin::openExternally(const QUrl& url) { return QDesktopServices::openUrl(url); }
+#include "moc_url_launcher_plugin.cpp"

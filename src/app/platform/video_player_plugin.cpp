@@ -19,3 +19,4 @@ std::unique_ptr<QObject> VideoPlayerPlugin::createPlayer(const QUrl& source, QOb
     const auto create = reinterpret_cast<Create>(m_library.resolve("vsnCreateVideoPlayer"));
     return std::unique_ptr<QObject>(create ? create(source, videoOutput) : nullptr);
 }
+#include "moc_video_player_plugin.cpp"

@@ -7,3 +7,4 @@ WebRtcPlugin::WebRtcPlugin(const QString& libraryPath, QObject* parent)
 void WebRtcPlugin::registerWith(PluginRegistrar* registrar) {
     registrar->addPlugin(std::make_unique<WebRtcPlugin>());
 }
+#include "moc_web_rtc_plugin.cpp"

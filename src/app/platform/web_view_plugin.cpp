@@ -145,3 +145,4 @@ bool WebNavigationGuard::opensInPlace(const QUrl& url, bool userInitiated) const
     }
     return check(url, true);
 }
+#include "moc_web_view_plugin.cpp"

@@ -105,3 +105,4 @@ void WindowStateKeeper::save() {
     if (m_store.value(QLatin1String(kMaximizedKey)) != QVariant(maximized))
         m_store.setValue(QLatin1String(kMaximizedKey), maximized);
 }
+#include "moc_window_state_keeper.cpp"

@@ -22,3 +22,4 @@ bool AppHardwareVolumeInputs::canAdjust() const {
 void AppHardwareVolumeInputs::setRawVolume(double raw) { m_audio.updateDeviceVolume(true, raw); }
 
 QCoro::Task<bool> AppHardwareVolumeInputs::requestAudioStatus() { return m_audio.requestAudioStatus(); }
+#include "moc_app_hardware_volume_inputs.cpp"

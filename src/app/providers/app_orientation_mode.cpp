@@ -58,3 +58,4 @@ void AppOrientationMode::setAutoRotate(bool value) {
 }
 
 AppOrientationMode* AppOrientationMode::create(QQmlEngine*, QJSEngine*) { return MyApp::forQml(&MyApp::orientationMode); }
+#include "moc_app_orientation_mode.cpp"

@@ -422,3 +422,4 @@ QCoro::Task<> DacDeviceProvider::persistIdentity(DacDeviceIdentity identity, std
     }
     if (unchanged()) co_await loadConfiguredDevices();
 }
+#include "moc_dac_device_provider.cpp"

@@ -500,3 +500,4 @@ void DacInputsProvider::applyBluetoothConnected(std::optional<bool> connected) {
     m_link.notifyChanged();
 }
 
+#include "moc_dac_inputs_provider.cpp"

@@ -146,3 +146,4 @@ void DacNotifySession::setAppForeground(bool foreground) {
     m_recoveryAttempts = 0;
     Async::startDetached(recover(QStringLiteral("应用返回前台")), "DAC resume");
 }
+#include "moc_dac_notify_session.cpp"

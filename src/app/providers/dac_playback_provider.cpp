@@ -553,3 +553,4 @@ void DacPlaybackProvider::applyNetRemoteNotifies(const QList<DacNetRemoteNotify>
         Async::startDetached(m_inputs.refreshBluetoothStatus(QStringLiteral("收到蓝牙状态通知")), "DAC Bluetooth");
     if (effects.sourceChanged) requestImmediatePlaybackRefresh(QStringLiteral("收到输入源切换通知"));
 }
+#include "moc_dac_playback_provider.cpp"

@@ -365,3 +365,4 @@ QCoro::Task<bool> DacSettingsProvider::startFirmwareUpdate() {
     notify();
     co_return ok;
 }
+#include "moc_dac_settings_provider.cpp"

@@ -269,3 +269,4 @@ void DacVolumeProvider::takeRefreshedVolume(std::optional<int> tunnel, std::opti
     else if (m_volumeSource == ValueSource::getUnverified && shownRaw) applyVolumeRaw(clamp(*shownRaw));
     else applyVolumeRaw(DacVolumeScale::legacyToProtocolRaw(legacy));
 }
+#include "moc_dac_volume_provider.cpp"

@@ -353,3 +353,4 @@ void DeviceAudioProvider::queryCanSettingsFixSamplingOutput() {
         p->m_settings.sendCommand(DeviceSettingsCommand::message(QStringLiteral("queryCanSettingsFixSamplingOutput")), {});
     }(this), "fixed sampling query");
 }
+#include "moc_device_audio_provider.cpp"

@@ -141,3 +141,4 @@ QCoro::Task<bool> DeviceOutputSwitchesProvider::setOutputSwitch(OutputSwitchKind
     notify();
     co_return confirmed;
 }
+#include "moc_device_output_switches_provider.cpp"

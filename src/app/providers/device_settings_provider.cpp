@@ -583,3 +583,4 @@ void DeviceSettingsProvider::writeAndSend(const std::function<void(DeviceInfoDat
     }
     sendCommand(command, description);
 }
+#include "moc_device_settings_provider.cpp"

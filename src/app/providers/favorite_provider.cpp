@@ -36,3 +36,4 @@ void FavoriteProvider::loadAllFavorites(const QString& key) {
     Async::startDetached(m_state.loadAllFavorites(key), "all favourites");
 }
 void FavoriteProvider::clearAll() { m_state.clearAll(); }
+#include "moc_favorite_provider.cpp"

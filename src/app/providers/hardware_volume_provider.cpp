@@ -162,3 +162,4 @@ void HardwareVolumeProvider::refreshVolumeReadiness() {
     };
     Async::startDetached(run(self, &m_inputs), "hardware volume readiness refresh");
 }
+#include "moc_hardware_volume_provider.cpp"

@@ -39,3 +39,4 @@ void HomeLayoutListProvider::replace(QList<HomeLayoutEntry> items) {
     if (m_storage.save && !m_storage.save(HomeLayoutRules::toStorage(m_items)))
         qCDebug(lcApp).noquote() << m_tag + QStringLiteral("Failed to save config");
 }
+#include "moc_home_layout_list_provider.cpp"

@@ -19,3 +19,4 @@ bool HomeSectionsProvider::setVisible(const QString& id, bool visible) {
     replace(std::move(next));
     return true;
 }
+#include "moc_home_sections_provider.cpp"

@@ -20,3 +20,4 @@ bool HomeShortcutsProvider::setVisible(const QString& id, bool visible) {
     replace(std::move(next));
     return true;
 }
+#include "moc_home_shortcuts_provider.cpp"

@@ -152,3 +152,4 @@ QVariantList LocaleProvider::languageOptionsForQml() const {
 }
 
 LocaleProvider* LocaleProvider::create(QQmlEngine*, QJSEngine*) { return MyApp::forQml(&MyApp::localeProvider); }
+#include "moc_locale_provider.cpp"

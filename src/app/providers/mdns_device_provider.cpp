@@ -23,3 +23,4 @@ QString MdnsDeviceProvider::errorMessage() const { return m_device.errorMessage(
 QString MdnsDeviceProvider::connectionDiagnosticMessage() const { return m_device.connectionDiagnosticMessage(); }
 bool MdnsDeviceProvider::isWebSocketConnected() const { return m_device.isWebSocketConnected(); }
 void MdnsDeviceProvider::updateCurrentDeviceName(const QString& name) { m_commands.updateCurrentDeviceName(name); }
+#include "moc_mdns_device_provider.cpp"

@@ -453,3 +453,4 @@ QCoro::Task<> MultiRoomProvider::runRequestedUnlink() {
     const bool ok = co_await unlink();
     if (self) emit unlinkFinished(ok);
 }
+#include "moc_multi_room_provider.cpp"

@@ -270,3 +270,4 @@ const StreamingPlaybackHookSet& MusicProvider::playbackHooks() const {
     static const StreamingPlaybackHookSet none;
     return m_playbackHooks ? *m_playbackHooks : none;
 }
+#include "moc_music_provider.cpp"

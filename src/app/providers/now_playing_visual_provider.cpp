@@ -458,3 +458,4 @@ std::optional<QColor> NowPlayingVisualProvider::secondaryContentColor() const {
     if (!card) return std::nullopt;
     return isLightColor(*card) ? QColor::fromRgba(0x8A000000) : QColor::fromRgba(0xB3FFFFFF);
 }
+#include "moc_now_playing_visual_provider.cpp"

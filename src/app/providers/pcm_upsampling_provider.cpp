@@ -87,3 +87,4 @@ QCoro::Task<bool> PcmUpsamplingProvider::setOption(QString key, QString value) {
     if (!parsed) co_await refresh();
     co_return parsed.has_value();
 }
+#include "moc_pcm_upsampling_provider.cpp"

@@ -120,3 +120,4 @@ QVariantList QuickAppsProvider::toQml(const QList<QuickAppOption>& options) cons
                                {"darkTile", o.hasDarkTile(naming())}});
     return out;
 }
+#include "moc_quick_apps_provider.cpp"

@@ -33,3 +33,4 @@ void SearchProvider::searchMusic(const QString& keyword, int scope) {
 void SearchProvider::clearSearch() { m_state.clearSearch(); }
 void SearchProvider::cancelSearch() { m_state.cancelSearch(); }
 void SearchProvider::clearError() { m_state.clearError(); }
+#include "moc_search_provider.cpp"

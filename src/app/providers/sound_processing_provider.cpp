@@ -503,3 +503,4 @@ QCoro::Task<bool> SoundProcessingProvider::confirmMeasurementLevelPreview() {
     const ApiDone reply = co_await m_api.confirmRoomMeasurementLevelPreview();
     co_return reply.ok();
 }
+#include "moc_sound_processing_provider.cpp"

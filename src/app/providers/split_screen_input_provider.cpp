@@ -83,3 +83,4 @@ QCoro::Task<> SplitScreenInputProvider::updateInputMethod(bool enabled) {
     }
     notify();
 }
+#include "moc_split_screen_input_provider.cpp"

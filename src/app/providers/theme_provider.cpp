@@ -71,3 +71,4 @@ QString ThemeProvider::themeName(AppTheme theme) {
 }
 
 ThemeProvider* ThemeProvider::create(QQmlEngine*, QJSEngine*) { return MyApp::forQml(&MyApp::themeProvider); }
+#include "moc_theme_provider.cpp"

@@ -25,3 +25,4 @@ void ToastUtils::show(const QString& message, qint64 durationMs) {
         if (m_toasts.removeIf([id](const Toast& t) { return t.id == id; })) emit messagesChanged();
     });
 }
+#include "moc_toast_utils.cpp"

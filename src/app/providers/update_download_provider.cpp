@@ -38,3 +38,4 @@ QCoro::Task<bool> UpdateDownloadProvider::discardTrackedDownloadIfOutdated() {
 }
 
 void UpdateDownloadProvider::dispose() { disconnect(this, nullptr, nullptr, nullptr); }
+#include "moc_update_download_provider.cpp"

@@ -27,3 +27,4 @@ void VolumeSliderSettingsProvider::loadSettings() {
 }
 
 VolumeSliderSettingsProvider* VolumeSliderSettingsProvider::create(QQmlEngine*, QJSEngine*) { return MyApp::forQml(&MyApp::volumeSliderSettings); }
+#include "moc_volume_slider_settings_provider.cpp"

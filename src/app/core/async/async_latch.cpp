@@ -33,3 +33,4 @@ QCoro::Task<bool> AsyncLatch::wait(std::shared_ptr<AsyncLatch> latch, Clock& clo
     while (!latch->m_open && !timedOut) co_await QueuedSignalWait(latch.get(), &AsyncLatch::wake);
     co_return std::as_const(latch->m_open);
 }
+#include "moc_async_latch.cpp"

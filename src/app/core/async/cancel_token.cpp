@@ -12,3 +12,4 @@ void CancelToken::cancel(const QString& reason) {
 QString CancelToken::reason() const {
     return d->reason.isEmpty() ? QStringLiteral("请求被取消") : d->reason;
 }
+#include "moc_cancel_token.cpp"

@@ -80,3 +80,4 @@ void Clock::singleShot(qint64 ms, QObject* context, std::function<void()> fn) {
     if (context) QObject::connect(context, &QObject::destroyed, timer, &QObject::deleteLater);
     timer->start(ms);
 }
+#include "moc_clock.cpp"

@@ -89,3 +89,4 @@ private:
 std::unique_ptr<NetworkInterfaceSource> NetworkInterfaceSource::createSystem(QObject* parent) {
     return std::make_unique<SystemInterfaceSource>(parent);
 }
+#include "moc_network_interface_info.cpp"

@@ -279,3 +279,4 @@ ApiResult<QList<MusicModel>> MusicRepository::updateMusicListWithLocalPaths(cons
     }
     return Result::success(updated);
 }
+#include "moc_music_repository.cpp"

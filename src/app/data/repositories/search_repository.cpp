@@ -57,3 +57,4 @@ QCoro::Task<ApiResult<QList<MusicModel>>> SearchRepository::getAlbumSongs(QStrin
         co_return Result::failure(ApiError::make(ApiError::Kind::Other, QStringLiteral("获取专辑歌曲失败: ") + songs.message()));
     co_return Result::success(std::move(*songs));
 }
+#include "moc_search_repository.cpp"

@@ -32,3 +32,4 @@ QString QmlCatalogue::message(const QString& key, const QVariantList& arguments,
 }
 
 QmlCatalogue* QmlCatalogue::create(QQmlEngine*, QJSEngine*) { return MyApp::forQml(&MyApp::catalogue); }
+#include "moc_qml_catalogue.cpp"

@@ -663,3 +663,4 @@ void AppRootState::dispose() {
     m_delegatedAttempts = 0;
     emit foregroundPollStopRequested(QStringLiteral("dispose"));
 }
+#include "moc_app_root_state.cpp"

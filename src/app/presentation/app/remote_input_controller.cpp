@@ -177,3 +177,4 @@ void RemoteInputController::setBusy(bool busy) {
     m_busy = busy;
     emit stateChanged();
 }
+#include "moc_remote_input_controller.cpp"

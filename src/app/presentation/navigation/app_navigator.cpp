@@ -185,3 +185,4 @@ void AppNavigator::unlock(QObject* navigator) {
         timer->deleteLater();
     }
 }
+#include "moc_app_navigator.cpp"

@@ -66,3 +66,4 @@ void PlayerDismissGesture::setState(State state) {
     m_state = state;
     if (wasActive != active()) emit activeChanged();
 }
+#include "moc_player_dismiss_gesture.cpp"

@@ -26,3 +26,4 @@ QObject* PlayerNavigator::openDacPlayer(QQuickItem* context) {
     return m_navigator.push(context, QStringLiteral("DacPlayerScreen"),
                             {{QStringLiteral("chrome"), int(AppRouteChrome::Immersive)}});
 }
+#include "moc_player_navigator.cpp"

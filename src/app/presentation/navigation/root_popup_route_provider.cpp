@@ -108,3 +108,4 @@ void RootPopupRouteProvider::forget(const QObject* popup) {
         return;
     }
 }
+#include "moc_root_popup_route_provider.cpp"

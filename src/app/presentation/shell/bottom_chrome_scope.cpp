@@ -62,3 +62,4 @@ void BottomChromeScope::closePlayerStreamingOverlayOrPop(QQuickItem* page) {
     if (m_tabs && m_tabs->closePlayerStreamingOverlay()) return;
     AppNavigator::maybePopNestedNavigator(AppNavigator::nearestNavigator(page));
 }
+#include "moc_bottom_chrome_scope.cpp"

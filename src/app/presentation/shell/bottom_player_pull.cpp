@@ -78,3 +78,4 @@ void BottomPlayerPull::cancelSnapBack() {
     m_snapBack->deleteLater();
     m_snapBack = nullptr;
 }
+#include "moc_bottom_player_pull.cpp"

@@ -476,3 +476,4 @@ void MainTabController::ensureVisited(int page) {
     m_visited[page] = true;
     emit visitedTabsChanged();
 }
+#include "moc_main_tab_controller.cpp"

@@ -82,3 +82,4 @@ QObject* ShellServices::bottomChromeScopeOf(QQuickItem* item, QObject*) const {
     BottomChromeScope* scope = BottomChromeScope::find(item);
     return scope ? scope : m_neutralScope;
 }
+#include "moc_shell_services.cpp"

@@ -102,3 +102,4 @@ QObject* TabRouteDepthObserver::streamingHomeRoute(const QVariant& entry) const 
         if (route && !isPopup(route) && ownEntry(route).isValid() && ownEntry(route) == entry) return route;
     return nullptr;
 }
+#include "moc_tab_route_depth_observer.cpp"

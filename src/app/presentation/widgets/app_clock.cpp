@@ -2,3 +2,4 @@
 #include "my_app.h"
 
 AppClock* AppClock::create(QQmlEngine*, QJSEngine*) { return MyApp::forQml(&MyApp::appClock); }
+#include "moc_app_clock.cpp"

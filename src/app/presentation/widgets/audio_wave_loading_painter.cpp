@@ -45,3 +45,4 @@ void AudioWaveLoadingPainter::paint(QPainter* painter) {
         painter->drawRoundedRect(bar, r, r);
     }
 }
+#include "moc_audio_wave_loading_painter.cpp"

@@ -34,3 +34,4 @@ double BackgroundDrift::eased() const {
     const int i = m_step <= kStepsPerPass ? m_step : kStepsPerCycle - m_step;
     return passTable()[i];
 }
+#include "moc_background_drift.cpp"

@@ -133,3 +133,4 @@ QVariantList BackgroundVisualTransition::targetColors() const {
     if (s) for (const QColor& c : s->colors) list << QVariant::fromValue(c);
     return list;
 }
+#include "moc_background_visual_transition.cpp"

@@ -103,3 +103,4 @@ void BlurredBackdropPainter::paint(QPainter* painter) {
     for (const QVariant& c : m_colors) colors.append(c.value<QColor>());
     draw(*painter, size(), colors, m_image, m_artworkOpacity, m_driftX, m_driftY, m_driftScale, m_driftOpacity);
 }
+#include "moc_blurred_backdrop_painter.cpp"

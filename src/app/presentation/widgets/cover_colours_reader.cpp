@@ -69,3 +69,4 @@ void CoverColoursReader::show(const QList<QColor>& colors) {
     m_colors = colors;
     emit changed();
 }
+#include "moc_cover_colours_reader.cpp"

@@ -83,3 +83,4 @@ void CoverPreparingRing::paint(QPainter* painter) {
     painter->setBrush(Qt::NoBrush);
     painter->drawEllipse(ring);
 }
+#include "moc_cover_marks.cpp"

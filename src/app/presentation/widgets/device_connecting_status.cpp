@@ -42,3 +42,4 @@ void DeviceConnectingStatus::refresh() {
     m_message = next;
     emit messageChanged();
 }
+#include "moc_device_connecting_status.cpp"

@@ -40,3 +40,4 @@ QCoro::Task<std::optional<QList<QColor>>> DeviceCoverArtworkSource::colors(QStri
 }
 
 bool DeviceCoverArtworkSource::fileExists(const QString& path) const { return QFileInfo::exists(path); }
+#include "moc_device_cover_artwork_source.cpp"

@@ -37,3 +37,4 @@ bool DeviceCurrentPlayerLink::supportsNowPlayingV2() const {
 QCoro::Task<std::optional<NowPlayingSnapshot>> DeviceCurrentPlayerLink::readNowPlayingV2() {
     return m_nowPlaying.getNowPlayingV2();
 }
+#include "moc_device_current_player_link.cpp"

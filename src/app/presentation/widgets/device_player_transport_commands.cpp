@@ -40,3 +40,4 @@ QCoro::Task<Outcome<>> DevicePlayerTransportCommands::seek(QString source, qint6
                                                       QString songName) {
     return m_nowPlaying.sendMusicProgressViaWebSocket(std::move(source), positionMs, percentage, std::move(songName));
 }
+#include "moc_device_player_transport_commands.cpp"

@@ -38,3 +38,4 @@ bool DevicePlayerVolume::musicMutePending() const { return m_audio.musicMutePend
 QCoro::Task<bool> DevicePlayerVolume::setMusicMuted(bool muted) { return m_audio.setMusicMuted(muted); }
 QString DevicePlayerVolume::deviceKey() const { return m_audio.deviceKey(); }
 void DevicePlayerVolume::refreshAudioStatus() { m_audio.requestAudioOutput(); }
+#include "moc_device_player_volume.cpp"

@@ -41,3 +41,4 @@ QString HomeAudioSignalController::qualityIcon() const {
     return playbackQualityIcon(m_music->playbackHooks(), m_music->reads().isAirPlaySource(), track ? &*track : nullptr,
                                streaming ? &*streaming : nullptr, m_music->outputSampleRate());
 }
+#include "moc_home_audio_signal_controller.cpp"

@@ -147,3 +147,4 @@ void HomeVolumePillController::toggleMute() {
         }(this, m_source),
         "music mute");
 }
+#include "moc_home_volume_pill_controller.cpp"

@@ -194,3 +194,4 @@ void HorizontalVolumeControlModel::setPressed(bool pressed) {
     if (!pressed) m_target.reset();
     emit stateChanged();
 }
+#include "moc_horizontal_volume_control_model.cpp"

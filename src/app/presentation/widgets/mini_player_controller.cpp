@@ -397,3 +397,4 @@ QCoro::Task<> MiniPlayerController::nextTask() {
     if (m_shellActions) reportFailure(QStringLiteral("切换失败"));
     else toast(catalogue().playFailed());
 }
+#include "moc_mini_player_controller.cpp"

@@ -19,3 +19,4 @@ void MotionPreference::setReducedMotion(bool reduced) {
     qDebug().noquote() << "[MotionPreference] reduced motion" << (reduced ? "on" : "off");
     emit reducedMotionChanged();
 }
+#include "moc_motion_preference.cpp"

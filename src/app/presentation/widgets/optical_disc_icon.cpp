@@ -37,3 +37,4 @@ void OpticalDiscIcon::paintDisc(QPainter& painter, const QRectF& box) {
     painter.drawEllipse(c, inner, inner);
     painter.restore();
 }
+#include "moc_optical_disc_icon.cpp"

@@ -50,3 +50,4 @@ void PlaybackFrameClock::ownTick() {
     // A beat queued just before the progress tick took over is dropped.
     if (ownTimerRunning()) emit step();
 }
+#include "moc_playback_frame_clock.cpp"

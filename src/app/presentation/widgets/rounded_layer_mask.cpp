@@ -172,3 +172,4 @@ QSGNode* RoundedLayerMask::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
             ->set(texture, band(size.width(), size.height(), m_radius, m_bottomCorners, edge(i), edge(i + 1)), size);
     return root;
 }
+#include "moc_rounded_layer_mask.cpp"

@@ -15,3 +15,4 @@ void SquarePaintedIcon::setSize(qreal size) {
     emit sizeChanged();
     update();
 }
+#include "moc_square_painted_icon.cpp"

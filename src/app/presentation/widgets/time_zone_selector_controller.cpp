@@ -67,3 +67,4 @@ void TimeZoneSelectorController::choose(int index) {
     const auto& option = rows.at(index);
     emit optionChosen(option.rawValue, option.displayLabel, option.timeZoneId.value_or(QString()));
 }
+#include "moc_time_zone_selector_controller.cpp"

@@ -51,3 +51,4 @@ void UpdateDialogController::quitApp() {
     qCInfo(lcUi).noquote() << "[UpdateDialog] forced update cannot be opened here; quitting";
     QCoreApplication::quit();
 }
+#include "moc_update_dialog_controller.cpp"

@@ -40,3 +40,4 @@ void WindowExposure::refresh() {
     m_exposed = exposed;
     emit exposedChanged();
 }
+#include "moc_window_exposure.cpp"

@@ -114,3 +114,4 @@ QCoro::Task<> BleService::disconnect() {
     m_characteristics.clear();
     co_await m_central.disconnectDevice(m_device.id);
 }
+#include "moc_ble_service.cpp"

@@ -9,7 +9,7 @@
 namespace {
 const QString kTag = QStringLiteral("FsapiClient");
 
-quint8 byteAt(const QByteArray& b, qsizetype i) {
+quint8 frameByteAt(const QByteArray& b, qsizetype i) {
     return quint8(b.at(i));
 }
 }  // namespace
@@ -31,11 +31,11 @@ FsapiClient::~FsapiClient() = default;
 QCoro::Task<BleOutcome<FsapiReply>> FsapiClient::sendRequest(QByteArray frame) {
     using R = BleOutcome<FsapiReply>;
     if (!m_send) co_return R::failure(BleSetupError::fsapi(QStringLiteral("发送回调未设置")));
-    const int id = frame.size() > 1 ? byteAt(frame, 1) : 0;
+    const int id = frame.size() > 1 ? frameByteAt(frame, 1) : 0;
     if (m_pending.contains(id)) AppLogger::warning(QStringLiteral("frameId %1 已存在，可能存在并发问题").arg(id), kTag);
     auto slot = std::make_shared<ReplySlot>();
     m_pending.insert(id, slot);
-    if (frame.size() == 8 && byteAt(frame, 2) == 0x00 && frame.mid(4, 4) == QByteArray::fromHex("1010a200"))
+    if (frame.size() == 8 && frameByteAt(frame, 2) == 0x00 && frame.mid(4, 4) == QByteArray::fromHex("1010a200"))
         m_longReads.insert(id);
     AppLogger::debug(QStringLiteral("发送请求 frameId=%1 (%2 bytes): %3").arg(id).arg(frame.size()).arg(FsapiReply::hex(frame)),
                      kTag);
@@ -127,14 +127,14 @@ BleOutcome<std::optional<QByteArray>> FsapiClient::collectGetResponse(const QByt
         m_partial.reset();
         return R::success(std::move(whole));
     }
-    const bool opensPartial = chunk.size() >= 7 && byteAt(chunk, 0) == 0x00 && byteAt(chunk, 2) == 0x80 &&
-                              byteAt(chunk, 3) == 0x01 && byteAt(chunk, 4) == 0x00 && m_pending.contains(byteAt(chunk, 1));
+    const bool opensPartial = chunk.size() >= 7 && frameByteAt(chunk, 0) == 0x00 && frameByteAt(chunk, 2) == 0x80 &&
+                              frameByteAt(chunk, 3) == 0x01 && frameByteAt(chunk, 4) == 0x00 && m_pending.contains(frameByteAt(chunk, 1));
     if (!opensPartial) return R::success(chunk);
-    const qsizetype total = 7 + ((byteAt(chunk, 5) << 8) | byteAt(chunk, 6));
+    const qsizetype total = 7 + ((frameByteAt(chunk, 5) << 8) | frameByteAt(chunk, 6));
     if (chunk.size() >= total) return R::success(chunk);
     if (m_partial) return R::failure(BleSetupError::format(QStringLiteral("收到交错的不完整读取响应")));
     GetResponseBuffer p;
-    p.frameId = byteAt(chunk, 1);
+    p.frameId = frameByteAt(chunk, 1);
     p.data = QByteArray(total, '\0');
     p.data.replace(0, chunk.size(), chunk);
     p.filled = chunk.size();
@@ -145,11 +145,11 @@ BleOutcome<std::optional<QByteArray>> FsapiClient::collectGetResponse(const QByt
 bool FsapiClient::isSeparateResponse(const QByteArray& chunk, int partialFrameId) const {
     // Only a long read (the RSA key) lets other frames interleave with its pieces.
     if (!m_longReads.contains(partialFrameId)) return false;
-    if (chunk.size() < 3 || byteAt(chunk, 0) != 0x00) return false;
-    if (byteAt(chunk, 1) == 0 && byteAt(chunk, 2) == 0xC6 && chunk.size() > 7) return true;
-    if (byteAt(chunk, 1) == partialFrameId) return false;
-    if (!m_pending.contains(byteAt(chunk, 1))) return false;
-    const int kind = byteAt(chunk, 2);
+    if (chunk.size() < 3 || frameByteAt(chunk, 0) != 0x00) return false;
+    if (frameByteAt(chunk, 1) == 0 && frameByteAt(chunk, 2) == 0xC6 && chunk.size() > 7) return true;
+    if (frameByteAt(chunk, 1) == partialFrameId) return false;
+    if (!m_pending.contains(frameByteAt(chunk, 1))) return false;
+    const int kind = frameByteAt(chunk, 2);
     return kind == 0x80 || kind == 0x81 || kind == 0x84 || kind == 0x87;
 }
 
@@ -167,3 +167,4 @@ void FsapiClient::dispose() {
     m_disposed = true;
     AppLogger::info(QStringLiteral("FsapiClient 已释放"), kTag);
 }
+#include "moc_fsapi_client.cpp"

@@ -23,13 +23,11 @@ QString FsapiReply::utf8OrLatin1(const QByteArray& bytes) {
     return QString::fromLatin1(bytes);
 }
 
-namespace {
-QString valueText(const QVariant& v) {
+QString FsapiReply::valueText(const QVariant& v) {
     if (!v.isValid()) return QStringLiteral("null");
-    if (v.typeId() == QMetaType::QByteArray) return QLatin1Char('[') + FsapiReply::hex(v.toByteArray()) + QLatin1Char(']');
+    if (v.typeId() == QMetaType::QByteArray) return QLatin1Char('[') + hex(v.toByteArray()) + QLatin1Char(']');
     return v.toString();
 }
-}  // namespace
 
 QString FsapiReply::toString() const {
     QStringList parts{QStringLiteral("frameId: %1").arg(frameId), QStringLiteral("status: %1").arg(status)};

@@ -30,6 +30,8 @@ struct APP_EXPORT FsapiReply {
     QString toString() const;
     // "0a 01 ff": how frames appear in the log.
     static QString hex(const QByteArray& bytes);
+    // A field's value for the log: bytes as "[0a 01]", null when absent.
+    static QString valueText(const QVariant& value);
     // The bytes as UTF-8; none when they are not valid UTF-8.
     static std::optional<QString> strictUtf8(const QByteArray& bytes);
     // As UTF-8 when valid, else one character per byte.

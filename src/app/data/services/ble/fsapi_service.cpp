@@ -9,9 +9,9 @@
 #include <QSet>
 
 namespace {
-const QString kTag = QStringLiteral("FsapiService");
+const QString kServiceTag = QStringLiteral("FsapiService");
 const QString kNotConnected = QStringLiteral("设备未连接");
-const QString kCancelled = QStringLiteral("配网连接流程已取消");
+const QString kProvisionCancelled = QStringLiteral("配网连接流程已取消");
 
 QCoro::Task<BleOutcome<BleDone>> sendThroughLink(QPointer<FsapiService> service, std::function<bool()> current,
                                                  std::weak_ptr<BleService> weakLink, QByteArray frame) {
@@ -19,12 +19,6 @@ QCoro::Task<BleOutcome<BleDone>> sendThroughLink(QPointer<FsapiService> service,
     if (!service || !current() || !link)
         co_return BleOutcome<BleDone>::failure(BleSetupError::state(QStringLiteral("蓝牙连接已变化，取消未完成的写入")));
     co_return co_await link->write(std::move(frame));
-}
-
-QString valueText(const QVariant& v) {
-    if (!v.isValid()) return QStringLiteral("null");
-    if (v.typeId() == QMetaType::QByteArray) return QLatin1Char('[') + FsapiReply::hex(v.toByteArray()) + QLatin1Char(']');
-    return v.toString();
 }
 
 // A list field as text: bytes as UTF-8 (or one character per byte), numbers in decimal.
@@ -61,17 +55,17 @@ QCoro::Task<BleOutcome<BleDone>> FsapiService::connect(BleDevice device) {
     const int g = ++m_generation;
     std::optional<BleSetupError> failure;
     co_await releaseConnection();
-    if (!self) co_return R::failure(BleSetupError::state(kCancelled));
-    if (m_generation != g) failure = BleSetupError::state(kCancelled);
+    if (!self) co_return R::failure(BleSetupError::state(kProvisionCancelled));
+    if (m_generation != g) failure = BleSetupError::state(kProvisionCancelled);
 
     std::shared_ptr<BleService> link;
     if (!failure) {
         link = std::make_shared<BleService>(m_central, device);
         m_link = link;
         const auto connected = co_await link->connect();
-        if (!self) co_return R::failure(BleSetupError::state(kCancelled));
+        if (!self) co_return R::failure(BleSetupError::state(kProvisionCancelled));
         if (!connected) failure = connected.error();
-        else if (m_generation != g) failure = BleSetupError::state(kCancelled);
+        else if (m_generation != g) failure = BleSetupError::state(kProvisionCancelled);
     }
     if (!failure) {
         auto client = std::make_shared<FsapiClient>(m_clock);
@@ -80,9 +74,9 @@ QCoro::Task<BleOutcome<BleDone>> FsapiService::connect(BleDevice device) {
             return sendThroughLink(self, [self, g] { return self && self->m_generation == g; }, weak, std::move(frame));
         });
         const auto notifying = co_await link->enableNotification();
-        if (!self) co_return R::failure(BleSetupError::state(kCancelled));
+        if (!self) co_return R::failure(BleSetupError::state(kProvisionCancelled));
         if (!notifying) failure = notifying.error();
-        else if (m_generation != g) failure = BleSetupError::state(kCancelled);
+        else if (m_generation != g) failure = BleSetupError::state(kProvisionCancelled);
         if (!failure) {
             const auto first = link->onCharacteristicChanged();
             if (!first) {
@@ -123,15 +117,15 @@ QCoro::Task<> FsapiService::disconnect() {
     QPointer<FsapiService> self(this);
     ++m_generation;
     co_await releaseConnection();
-    if (self) AppLogger::info(QStringLiteral("已断开连接"), kTag);
+    if (self) AppLogger::info(QStringLiteral("已断开连接"), kServiceTag);
 }
 
 void FsapiService::handleNotification(const FsapiReply& reply) {
     if (!reply.addr) {
-        AppLogger::warning(QStringLiteral("通知消息缺少地址信息"), kTag);
+        AppLogger::warning(QStringLiteral("通知消息缺少地址信息"), kServiceTag);
         return;
     }
-    AppLogger::debug(QStringLiteral("通知: 0x%1 = %2").arg(*reply.addr, 0, 16).arg(valueText(reply.value)), kTag);
+    AppLogger::debug(QStringLiteral("通知: 0x%1 = %2").arg(*reply.addr, 0, 16).arg(FsapiReply::valueText(reply.value)), kServiceTag);
     const qint64 value = reply.intValue().value_or(0);
     switch (*reply.addr) {
     case FsapiProtocol::kConnectionStatusAddress:
@@ -177,49 +171,49 @@ QCoro::Task<BleOutcome<QVariant>> FsapiService::getNode(QString node) {
 
 QCoro::Task<bool> FsapiService::enterSetupMode() {
     QPointer<FsapiService> self(this);
-    AppLogger::info(QStringLiteral("开始进入Setup模式流程"), kTag);
-    AppLogger::info(QStringLiteral("步骤1: 读取按键确认信息（握手）"), kTag);
+    AppLogger::info(QStringLiteral("开始进入Setup模式流程"), kServiceTag);
+    AppLogger::info(QStringLiteral("步骤1: 读取按键确认信息（握手）"), kServiceTag);
     const auto keyconfirm = co_await getNode(QStringLiteral("netRemote.sys.setup.keyconfirm"));
     if (!self) co_return false;
-    if (keyconfirm) AppLogger::info(QStringLiteral("按键名称: ") + valueText(*keyconfirm), kTag);
-    else AppLogger::warning(QStringLiteral("读取keyconfirm失败: ") + keyconfirm.error().text(), kTag);
+    if (keyconfirm) AppLogger::info(QStringLiteral("按键名称: ") + FsapiReply::valueText(*keyconfirm), kServiceTag);
+    else AppLogger::warning(QStringLiteral("读取keyconfirm失败: ") + keyconfirm.error().text(), kServiceTag);
 
-    AppLogger::info(QStringLiteral("步骤1.5: 触发WiFi扫描"), kTag);
+    AppLogger::info(QStringLiteral("步骤1.5: 触发WiFi扫描"), kServiceTag);
     const auto scan = co_await setNode(QStringLiteral("netRemote.sys.net.wlan.scan"), 1, QStringLiteral("u8"));
     if (!self) co_return false;
-    if (scan) AppLogger::info(QStringLiteral("WiFi扫描已触发"), kTag);
-    else AppLogger::warning(QStringLiteral("触发WiFi扫描失败: ") + scan.error().text(), kTag);
+    if (scan) AppLogger::info(QStringLiteral("WiFi扫描已触发"), kServiceTag);
+    else AppLogger::warning(QStringLiteral("触发WiFi扫描失败: ") + scan.error().text(), kServiceTag);
 
-    AppLogger::info(QStringLiteral("步骤2: 完整遍历validModes列表，查找Setup模式"), kTag);
+    AppLogger::info(QStringLiteral("步骤2: 完整遍历validModes列表，查找Setup模式"), kServiceTag);
     const auto key = co_await setupModeKeyFromValidModes();
     if (!self) co_return false;
     if (!key) {
-        AppLogger::error(QStringLiteral("遍历validModes失败"), kTag, key.error().text());
+        AppLogger::error(QStringLiteral("遍历validModes失败"), kServiceTag, key.error().text());
         co_return false;
     }
     if (!key->has_value()) {
-        AppLogger::error(QStringLiteral("未找到Setup模式"), kTag);
+        AppLogger::error(QStringLiteral("未找到Setup模式"), kServiceTag);
         co_return false;
     }
-    AppLogger::info(QStringLiteral("找到Setup模式，key=%1").arg(**key), kTag);
+    AppLogger::info(QStringLiteral("找到Setup模式，key=%1").arg(**key), kServiceTag);
 
-    AppLogger::info(QStringLiteral("步骤3: 设置模式为Setup (key=%1, dataType=u32)").arg(**key), kTag);
+    AppLogger::info(QStringLiteral("步骤3: 设置模式为Setup (key=%1, dataType=u32)").arg(**key), kServiceTag);
     const auto set = co_await setNode(QStringLiteral("netRemote.sys.mode"), qint64(**key), QStringLiteral("u32"));
     if (!self) co_return false;
     if (!set) {
-        AppLogger::error(QStringLiteral("进入Setup模式失败"), kTag, set.error().text());
+        AppLogger::error(QStringLiteral("进入Setup模式失败"), kServiceTag, set.error().text());
         co_return false;
     }
     if (!*set) {
-        AppLogger::error(QStringLiteral("设置Setup模式失败"), kTag);
+        AppLogger::error(QStringLiteral("设置Setup模式失败"), kServiceTag);
         co_return false;
     }
-    AppLogger::info(QStringLiteral("进入Setup模式命令已发送"), kTag);
-    AppLogger::info(QStringLiteral("步骤4: 等待设备推送Setup状态NOTIFY（约2秒）"), kTag);
-    AppLogger::info(QStringLiteral("不主动查询状态，避免破坏设备状态机"), kTag);
+    AppLogger::info(QStringLiteral("进入Setup模式命令已发送"), kServiceTag);
+    AppLogger::info(QStringLiteral("步骤4: 等待设备推送Setup状态NOTIFY（约2秒）"), kServiceTag);
+    AppLogger::info(QStringLiteral("不主动查询状态，避免破坏设备状态机"), kServiceTag);
     co_await m_clock.sleep(2000);
     if (!self) co_return false;
-    AppLogger::info(QStringLiteral("进入Setup模式流程完成，等待状态变化"), kTag);
+    AppLogger::info(QStringLiteral("进入Setup模式流程完成，等待状态变化"), kServiceTag);
     co_return true;
 }
 
@@ -237,19 +231,19 @@ QCoro::Task<BleOutcome<std::optional<quint32>>> FsapiService::setupModeKeyFromVa
         if (!self) co_return R::success(std::nullopt);
         if (!reply) co_return R::failure(reply.error());
         if (reply->status == 1) {
-            AppLogger::info(QStringLiteral("validModes遍历结束（FS_LIST_END）"), kTag);
+            AppLogger::info(QStringLiteral("validModes遍历结束（FS_LIST_END）"), kServiceTag);
             break;
         }
         if (reply->status != 0) {
-            AppLogger::warning(QStringLiteral("validModes响应异常，status=%1").arg(reply->status), kTag);
+            AppLogger::warning(QStringLiteral("validModes响应异常，status=%1").arg(reply->status), kServiceTag);
             break;
         }
         if (!reply->key) {
-            AppLogger::warning(QStringLiteral("validModes缺少key字段: ") + reply->toString(), kTag);
+            AppLogger::warning(QStringLiteral("validModes缺少key字段: ") + reply->toString(), kServiceTag);
             break;
         }
         if (seen.contains(*reply->key)) {
-            AppLogger::warning(QStringLiteral("validModes出现重复key=%1，停止遍历").arg(*reply->key), kTag);
+            AppLogger::warning(QStringLiteral("validModes出现重复key=%1，停止遍历").arg(*reply->key), kServiceTag);
             break;
         }
         key = *reply->key;
@@ -257,13 +251,13 @@ QCoro::Task<BleOutcome<std::optional<quint32>>> FsapiService::setupModeKeyFromVa
         const QVariantList fields = reply->fields.value_or(QVariantList{});
         const QString modeId = listFieldAsString(fields, 0);
         const QString modeName = listFieldAsString(fields, 2);
-        AppLogger::debug(QStringLiteral("validModes项 key=%1, modeId=%2, modeName=%3").arg(key).arg(modeId, modeName), kTag);
+        AppLogger::debug(QStringLiteral("validModes项 key=%1, modeId=%2, modeName=%3").arg(key).arg(modeId, modeName), kServiceTag);
         if (modeId.toLower().contains(u"setup") || modeName.toLower().contains(u"setup")) {
-            AppLogger::info(QStringLiteral("找到Setup模式：key=%1").arg(key), kTag);
+            AppLogger::info(QStringLiteral("找到Setup模式：key=%1").arg(key), kServiceTag);
             co_return R::success(key);
         }
     }
-    AppLogger::warning(QStringLiteral("遍历结束但未找到Setup模式"), kTag);
+    AppLogger::warning(QStringLiteral("遍历结束但未找到Setup模式"), kServiceTag);
     co_return R::success(std::nullopt);
 }
 
@@ -280,19 +274,19 @@ QCoro::Task<bool> FsapiService::waitForSetupReadyForWifiList(qint64 timeoutMs) {
     QPointer<FsapiService> self(this);
     const auto confirmed = [this] { return m_setupState && WifiSetupValues::isSetupMode(*m_setupState); };
     if (confirmed()) co_return true;
-    AppLogger::info(QStringLiteral("等待设备确认配网"), kTag);
+    AppLogger::info(QStringLiteral("等待设备确认配网"), kServiceTag);
     const qint64 start = m_clock.nowMs();
     while (m_clock.nowMs() - start < timeoutMs) {
         if (confirmed()) {
-            AppLogger::info(QStringLiteral("设备已确认配网"), kTag);
+            AppLogger::info(QStringLiteral("设备已确认配网"), kServiceTag);
             co_return true;
         }
         const auto state = co_await getSetupState();
         if (!self) co_return false;
-        if (!state) AppLogger::warning(QStringLiteral("读取Setup状态失败: ") + state.error().text(), kTag);
+        if (!state) AppLogger::warning(QStringLiteral("读取Setup状态失败: ") + state.error().text(), kServiceTag);
         else if (state->has_value()) m_setupState = WifiSetupValues::setupStateFromValue(**state);
         if (confirmed()) {
-            AppLogger::info(QStringLiteral("设备已确认配网"), kTag);
+            AppLogger::info(QStringLiteral("设备已确认配网"), kServiceTag);
             co_return true;
         }
         co_await m_clock.sleep(1000);
@@ -311,7 +305,7 @@ QCoro::Task<BleOutcome<BleDone>> FsapiService::configureWifiNetwork(QString ssid
         co_return fail(QStringLiteral("设备未确认配网，请按设备确认键后重试"));
     if (!self) co_return fail(kNotConnected);
 
-    AppLogger::info(QStringLiteral("启用WiFi接口"), kTag);
+    AppLogger::info(QStringLiteral("启用WiFi接口"), kServiceTag);
     const auto enabled = co_await setNode(QStringLiteral("netRemote.sys.net.wlan.interfaceEnable"), 1, QStringLiteral("u8"));
     if (!self) co_return fail(kNotConnected);
     if (!enabled) co_return R::failure(enabled.error());
@@ -324,13 +318,13 @@ QCoro::Task<BleOutcome<BleDone>> FsapiService::configureWifiNetwork(QString ssid
         if (!*written) co_return fail(QStringLiteral("WiFi密码写入失败"));
     }
 
-    AppLogger::info(QStringLiteral("设置WiFi SSID: ") + ssid, kTag);
+    AppLogger::info(QStringLiteral("设置WiFi SSID: ") + ssid, kServiceTag);
     const auto named = co_await setNode(QStringLiteral("netRemote.sys.net.wlan.setSSID"), ssid, QStringLiteral("c8"));
     if (!self) co_return fail(kNotConnected);
     if (!named) co_return R::failure(named.error());
     if (!*named) co_return fail(QStringLiteral("WiFi名称写入失败"));
 
-    AppLogger::info(QStringLiteral("提交网络配置"), kTag);
+    AppLogger::info(QStringLiteral("提交网络配置"), kServiceTag);
     const auto committed = co_await setNode(QStringLiteral("netRemote.sys.net.commitChanges"), 1, QStringLiteral("u8"));
     if (!self) co_return fail(kNotConnected);
     if (!committed) co_return R::failure(committed.error());
@@ -341,13 +335,13 @@ QCoro::Task<BleOutcome<BleDone>> FsapiService::configureWifiNetwork(QString ssid
 QCoro::Task<BleOutcome<bool>> FsapiService::setWifiPassword(QString password) {
     using R = BleOutcome<bool>;
     QPointer<FsapiService> self(this);
-    AppLogger::info(QStringLiteral("设置WiFi密码"), kTag);
+    AppLogger::info(QStringLiteral("设置WiFi密码"), kServiceTag);
     std::optional<BleSetupError> failure;
     const auto status = co_await getRsaStatus();
     if (!self) co_return R::failure(BleSetupError::fsapi(kNotConnected));
     if (!status) failure = BleSetupError::fsapi(QStringLiteral("无法获取RSA状态"));
     if (!failure && *status == 0) {
-        AppLogger::info(QStringLiteral("RSA密钥生成中，等待就绪..."), kTag);
+        AppLogger::info(QStringLiteral("RSA密钥生成中，等待就绪..."), kServiceTag);
         const bool ready = co_await waitForRsaReady();
         if (!self) co_return R::failure(BleSetupError::fsapi(kNotConnected));
         if (!ready) failure = BleSetupError::fsapi(QStringLiteral("RSA密钥生成超时"));
@@ -363,35 +357,35 @@ QCoro::Task<BleOutcome<bool>> FsapiService::setWifiPassword(QString password) {
         if (!cipher) {
             failure = cipher.error();
         } else {
-            AppLogger::debug(QStringLiteral("密码已加密，长度: %1").arg(cipher->size()), kTag);
+            AppLogger::debug(QStringLiteral("密码已加密，长度: %1").arg(cipher->size()), kServiceTag);
             const auto set = co_await setNode(QStringLiteral("netRemote.sys.net.wlan.setPassphrase"), *cipher, QStringLiteral("c8"));
             if (!self) co_return R::failure(BleSetupError::fsapi(kNotConnected));
             if (set) {
-                if (*set) AppLogger::info(QStringLiteral("✅ WiFi密码设置成功"), kTag);
+                if (*set) AppLogger::info(QStringLiteral("✅ WiFi密码设置成功"), kServiceTag);
                 co_return set;
             }
             failure = set.error();
         }
     }
-    AppLogger::error(QStringLiteral("设置WiFi密码失败"), kTag, failure->text());
+    AppLogger::error(QStringLiteral("设置WiFi密码失败"), kServiceTag, failure->text());
     co_return R::failure(*failure);
 }
 
 QCoro::Task<std::optional<qint64>> FsapiService::getRsaStatus() {
-    AppLogger::info(QStringLiteral("获取RSA状态"), kTag);
+    AppLogger::info(QStringLiteral("获取RSA状态"), kServiceTag);
     const auto value = co_await getNode(QStringLiteral("netRemote.sys.rsa.status"));
     const auto n = value ? FsapiReply::integer(*value) : std::nullopt;
     if (!n) {
-        AppLogger::error(QStringLiteral("获取RSA状态失败"), kTag,
-                         value ? QStringLiteral("RSA状态不是整数: ") + valueText(*value) : value.error().text());
+        AppLogger::error(QStringLiteral("获取RSA状态失败"), kServiceTag,
+                         value ? QStringLiteral("RSA状态不是整数: ") + FsapiReply::valueText(*value) : value.error().text());
         co_return std::nullopt;
     }
-    AppLogger::info(QStringLiteral("RSA状态: ") + (*n == 1 ? QStringLiteral("已就绪") : QStringLiteral("生成中")), kTag);
+    AppLogger::info(QStringLiteral("RSA状态: ") + (*n == 1 ? QStringLiteral("已就绪") : QStringLiteral("生成中")), kServiceTag);
     co_return n;
 }
 
 QCoro::Task<bool> FsapiService::waitForRsaReady() {
-    AppLogger::info(QStringLiteral("等待RSA密钥生成"), kTag);
+    AppLogger::info(QStringLiteral("等待RSA密钥生成"), kServiceTag);
     QPointer<FsapiService> self(this);
     const auto result = co_await pollUntil(
         [self]() {
@@ -404,29 +398,29 @@ QCoro::Task<bool> FsapiService::waitForRsaReady() {
         [](std::optional<qint64> v) { return v ? QString::number(*v) : QStringLiteral("null"); }, QStringLiteral("RSA"),
         120'000);
     if (!result) {
-        AppLogger::error(QStringLiteral("等待RSA密钥超时"), kTag, result.error().text());
+        AppLogger::error(QStringLiteral("等待RSA密钥超时"), kServiceTag, result.error().text());
         co_return false;
     }
     co_return true;
 }
 
 QCoro::Task<std::optional<QString>> FsapiService::getRsaPublicKey() {
-    AppLogger::info(QStringLiteral("获取RSA公钥"), kTag);
+    AppLogger::info(QStringLiteral("获取RSA公钥"), kServiceTag);
     const auto value = co_await getNode(QStringLiteral("netRemote.sys.rsa.publicKey"));
     QString error;
     if (!value) error = value.error().text();
     else if (value->typeId() != QMetaType::QString || value->toString().isEmpty()) error = QStringLiteral("公钥为空");
     else if (!RsaEncryptionService::isValidPublicKey(value->toString())) error = QStringLiteral("公钥格式无效");
     if (!error.isEmpty()) {
-        AppLogger::error(QStringLiteral("获取RSA公钥失败"), kTag, error);
+        AppLogger::error(QStringLiteral("获取RSA公钥失败"), kServiceTag, error);
         co_return std::nullopt;
     }
-    AppLogger::info(QStringLiteral("公钥获取成功"), kTag);
+    AppLogger::info(QStringLiteral("公钥获取成功"), kServiceTag);
     co_return value->toString();
 }
 
 QCoro::Task<bool> FsapiService::waitForWifiConnection() {
-    AppLogger::info(QStringLiteral("等待WiFi连接"), kTag);
+    AppLogger::info(QStringLiteral("等待WiFi连接"), kServiceTag);
     QPointer<FsapiService> self(this);
     const auto result = co_await pollUntil(
         [self]() {
@@ -443,35 +437,35 @@ QCoro::Task<bool> FsapiService::waitForWifiConnection() {
         },
         QStringLiteral("WiFiConnection"), 60'000);
     if (!result) {
-        AppLogger::error(QStringLiteral("等待WiFi连接超时"), kTag, result.error().text());
+        AppLogger::error(QStringLiteral("等待WiFi连接超时"), kServiceTag, result.error().text());
         co_return false;
     }
     if (*result == qint64(WifiConnectionStatus::Connected)) {
-        AppLogger::info(QStringLiteral("✅ WiFi连接成功"), kTag);
+        AppLogger::info(QStringLiteral("✅ WiFi连接成功"), kServiceTag);
         co_return true;
     }
-    AppLogger::warning(QStringLiteral("❌ WiFi连接失败"), kTag);
+    AppLogger::warning(QStringLiteral("❌ WiFi连接失败"), kServiceTag);
     co_return false;
 }
 
 QCoro::Task<std::optional<WifiConnectionStatus>> FsapiService::getWifiConnectionStatus() {
-    AppLogger::info(QStringLiteral("获取WiFi连接状态"), kTag);
+    AppLogger::info(QStringLiteral("获取WiFi连接状态"), kServiceTag);
     const auto value = co_await getNode(QStringLiteral("netRemote.sys.net.wlan.connectionstatus"));
     const auto n = value ? FsapiReply::integer(*value) : std::nullopt;
     if (!n) {
-        AppLogger::error(QStringLiteral("获取连接状态失败"), kTag, value ? valueText(*value) : value.error().text());
+        AppLogger::error(QStringLiteral("获取连接状态失败"), kServiceTag, value ? FsapiReply::valueText(*value) : value.error().text());
         co_return std::nullopt;
     }
     const WifiConnectionStatus status = WifiSetupValues::connectionStatusFromValue(*n);
-    AppLogger::info(QStringLiteral("连接状态: ") + WifiSetupValues::label(status), kTag);
+    AppLogger::info(QStringLiteral("连接状态: ") + WifiSetupValues::label(status), kServiceTag);
     co_return status;
 }
 
 QCoro::Task<std::optional<QString>> FsapiService::getDeviceIP() {
-    AppLogger::info(QStringLiteral("获取设备IP地址"), kTag);
+    AppLogger::info(QStringLiteral("获取设备IP地址"), kServiceTag);
     const auto value = co_await getNode(QStringLiteral("netRemote.sys.net.wlan.ip"));
     if (!value) {
-        AppLogger::error(QStringLiteral("获取IP失败"), kTag, value.error().text());
+        AppLogger::error(QStringLiteral("获取IP失败"), kServiceTag, value.error().text());
         co_return std::nullopt;
     }
     const auto n = FsapiReply::integer(*value);
@@ -479,31 +473,31 @@ QCoro::Task<std::optional<QString>> FsapiService::getDeviceIP() {
     const quint32 v = quint32(*n);
     // The value's bytes as they arrive, last byte first.
     const QString address = QStringLiteral("%1.%2.%3.%4").arg(v & 255).arg((v >> 8) & 255).arg((v >> 16) & 255).arg((v >> 24) & 255);
-    AppLogger::info(QStringLiteral("✅ 设备IP: ") + address, kTag);
+    AppLogger::info(QStringLiteral("✅ 设备IP: ") + address, kServiceTag);
     co_return address;
 }
 
 QCoro::Task<std::optional<QString>> FsapiService::waitForDeviceIP() {
     QPointer<FsapiService> self(this);
-    AppLogger::info(QStringLiteral("等待设备IP地址"), kTag);
+    AppLogger::info(QStringLiteral("等待设备IP地址"), kServiceTag);
     const qint64 deadline = m_clock.nowMs() + 8'000;
     while (m_clock.nowMs() < deadline) {
         const auto address = co_await getDeviceIP();
         if (!self) co_return std::nullopt;
         if (address && !address->trimmed().isEmpty() && address->trimmed() != u"0.0.0.0") {
-            AppLogger::info(QStringLiteral("✅ 设备IP已就绪: ") + *address, kTag);
+            AppLogger::info(QStringLiteral("✅ 设备IP已就绪: ") + *address, kServiceTag);
             co_return address;
         }
-        AppLogger::debug(QStringLiteral("设备IP暂未就绪，继续等待"), kTag);
+        AppLogger::debug(QStringLiteral("设备IP暂未就绪，继续等待"), kServiceTag);
         co_await m_clock.sleep(2'000);
         if (!self) co_return std::nullopt;
     }
-    AppLogger::warning(QStringLiteral("等待设备IP地址超时"), kTag);
+    AppLogger::warning(QStringLiteral("等待设备IP地址超时"), kServiceTag);
     co_return std::nullopt;
 }
 
 QCoro::Task<BleOutcome<bool>> FsapiService::exitSetupMode() {
-    AppLogger::info(QStringLiteral("退出Setup模式"), kTag);
+    AppLogger::info(QStringLiteral("退出Setup模式"), kServiceTag);
     co_return co_await setNode(QStringLiteral("netRemote.sys.mode"), qint64(0xFFFFFFFF), QStringLiteral("u32"));
 }
 
@@ -527,3 +521,4 @@ QCoro::Task<BleOutcome<std::optional<qint64>>> FsapiService::pollUntil(
     AppLogger::error(QStringLiteral("轮询超时: %1s").arg((clock.nowMs() - start) / 1000), tag);
     co_return BleOutcome<std::optional<qint64>>::failure(BleSetupError::timeout(QStringLiteral("轮询超时"), timeoutMs));
 }
+#include "moc_fsapi_service.cpp"

@@ -213,3 +213,4 @@ PlaybackApi::PlaybackContext DeviceCommandTransport::playbackContext(const QStri
     c.clientCommandId = id;
     return c;
 }
+#include "moc_device_command_transport.cpp"

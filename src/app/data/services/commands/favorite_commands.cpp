@@ -322,3 +322,4 @@ QCoro::Task<std::optional<bool>> FavoriteCommands::externalFavoriteViaHttp(QStri
     favoriteLog(QStringLiteral("第三方收藏HTTP指令发送成功: ") + QString::fromUtf8(body.toJson()));
     co_return outcome == 1;
 }
+#include "moc_favorite_commands.cpp"

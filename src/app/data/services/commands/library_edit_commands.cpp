@@ -193,3 +193,4 @@ QCoro::Task<Outcome<>> LibraryEditCommands::editSongInformation(QString album, Q
     co_return ApiOutcome::done(co_await m_transport.clients().playback->editSongInformation(stripped, title, artist, album,
                                                                                           musicStyle, trackId));
 }
+#include "moc_library_edit_commands.cpp"

@@ -530,3 +530,4 @@ QString LibraryScanCommands::resolveNetworkScanPath(const QString& folderPath, c
     if (path.startsWith(u'/')) return path;
     return base + u'/' + path;
 }
+#include "moc_library_scan_commands.cpp"

@@ -246,3 +246,4 @@ void NowPlayingCommands::cancelCurrentMusicInfoRefreshTimers() {
     m_currentMusicInfoRefreshTimers.clear();
     m_currentMusicInfoRefreshReason.reset();
 }
+#include "moc_now_playing_commands.cpp"

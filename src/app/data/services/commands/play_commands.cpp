@@ -257,3 +257,4 @@ QCoro::Task<Outcome<>> PlayCommands::playMusicContextViaHttp(QString contextName
             contextType + u'/' + contextName);
     co_return sent;
 }
+#include "moc_play_commands.cpp"

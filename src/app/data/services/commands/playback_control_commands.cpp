@@ -279,3 +279,4 @@ Outcome<> PlaybackControlCommands::setPlayModeFrame(int mode, const QString& sou
     }
     return m_transport.sendFrame(frame, QStringLiteral("播放模式指令(") + playModeName(mode) + u')');
 }
+#include "moc_playback_control_commands.cpp"

@@ -235,3 +235,4 @@ QCoro::Task<Outcome<>> PlaybackReadinessCommands::waitForAlbumPlaybackQueueReady
     if (!current()) co_return DeviceCommandTransport::superseded();
     co_return notReady();
 }
+#include "moc_playback_readiness_commands.cpp"

@@ -253,3 +253,4 @@ QCoro::Task<PlayerDisplayCommandResult> PlayerDisplayCommands::showDeviceVuDispl
         co_return PlayerDisplayCommandResult{PlayerDisplayCommandStatus::unconfirmed, QStringLiteral("PLAYER_DISPLAY_TIMEOUT")};
     co_return displayFailure("DEVICE_BUSY");
 }
+#include "moc_player_display_commands.cpp"

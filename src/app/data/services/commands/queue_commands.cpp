@@ -325,3 +325,4 @@ QCoro::Task<bool> QueueCommands::queryCurrentPlaylistMixedState(QString packageN
         sources << MixedPlaybackSkipControlPolicy::resolvePlaylistItemSource(m_transport.playbackHooks(), item.musicPath, item.sourcePlatform);
     co_return MixedPlaybackSkipControlPolicy::hasMixedPlaylistSources(m_transport.playbackHooks(), sources);
 }
+#include "moc_queue_commands.cpp"

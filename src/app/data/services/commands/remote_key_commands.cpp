@@ -138,3 +138,4 @@ QCoro::Task<std::optional<StandbyTimerStatus>> RemoteKeyCommands::getStandbyTime
     if (!reply.ok()) co_return std::nullopt;
     co_return *reply;
 }
+#include "moc_remote_key_commands.cpp"

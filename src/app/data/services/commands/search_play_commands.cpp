@@ -110,3 +110,4 @@ QCoro::Task<SearchPlayResult> SearchPlayCommands::playSearchSongKeepingQueue(QJs
     if (!isCurrent()) co_return SearchPlayResult::failure(QStringLiteral("device_switched"), kSearchPlaySwitchedReceipt);
     co_return received ? pending->result : reply;
 }
+#include "moc_search_play_commands.cpp"

@@ -214,3 +214,4 @@ void StreamingAppCommands::handleOpticalDriveStatus(const QJsonObject& message) 
     streamingAppLog(QStringLiteral("光驱状态: ") + (status.toBool() ? QStringLiteral("存在光驱") : QStringLiteral("未插入光驱")));
     emit changed();
 }
+#include "moc_streaming_app_commands.cpp"

@@ -129,3 +129,4 @@ void DacTunnelTransactions::invalidate(const QString& reason) {
     p->latch->open();
     qCDebug(lcSession).noquote() << "[DAC] DAC协议 查询取消 编号=" + QString::number(p->id) + " 原因=" + reason;
 }
+#include "moc_dac_tunnel_transactions.cpp"

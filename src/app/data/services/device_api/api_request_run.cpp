@@ -346,3 +346,4 @@ void ApiRequestRun::finish(const ApiError& error) {
     }
     emit done();
 }
+#include "moc_api_request_run.cpp"

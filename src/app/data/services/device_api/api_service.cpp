@@ -482,3 +482,4 @@ QString ApiService::withoutUrlQueries(const QString& text) {
     out.replace(secretPair, QStringLiteral("\\1=***"));
     return out;
 }
+#include "moc_api_service.cpp"

@@ -127,3 +127,4 @@ int ApiTransport::waitingCount(const QUrl& url) const {
     const Host* host = findHost(hostKey(url));
     return host ? host->waiting.size() : 0;
 }
+#include "moc_api_transport.cpp"

@@ -325,3 +325,4 @@ void CustomMdnsScanner::checkTimeouts() {
     }
     emit devicesChanged(m_devices);
 }
+#include "moc_custom_mdns_scanner.cpp"

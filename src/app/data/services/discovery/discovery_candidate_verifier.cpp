@@ -122,3 +122,4 @@ bool DiscoveryCandidateVerifier::contradicts(const ServiceInfo& candidate,
     const QString name = candidate.name.trimmed();
     return !name.isEmpty() && !answer.name.isEmpty() && name.compare(answer.name.trimmed(), Qt::CaseInsensitive) != 0;
 }
+#include "moc_discovery_candidate_verifier.cpp"

@@ -276,3 +276,4 @@ void DualMdnsScanner::merge(quint64 g) {
         emit devicesChanged(m_mergedList);
     }
 }
+#include "moc_dual_mdns_scanner.cpp"

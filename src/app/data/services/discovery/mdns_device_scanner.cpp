@@ -190,3 +190,4 @@ void MdnsDeviceScanner::checkTimeouts() {
     }
     if (anyLost) emit devicesChanged(m_devices);
 }
+#include "moc_mdns_device_scanner.cpp"

@@ -99,3 +99,4 @@ void FavoriteState::clearAll() {
     m_albums.clear();
     emit changed();
 }
+#include "moc_favorite_state.cpp"

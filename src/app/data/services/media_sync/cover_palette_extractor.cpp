@@ -219,3 +219,4 @@ void CoverPaletteExtractor::putCache(const QString& key, const QList<QColor>& co
     m_entries.insert(key, colors);
     m_keys.append(key);
 }
+#include "moc_cover_palette_extractor.cpp"

@@ -205,3 +205,4 @@ int CoverSyncService::saveCoverImages(const QJsonArray& items) {
     return int(saved.size());
 }
 
+#include "moc_cover_sync_service.cpp"

@@ -183,3 +183,4 @@ QCoro::Task<> DeviceArtworkService::runFetch(QueuedArtworkRequest request) {
 }
 
 #include "device_artwork_service.moc"
+#include "moc_device_artwork_service.cpp"

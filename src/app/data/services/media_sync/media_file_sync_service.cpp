@@ -96,3 +96,4 @@ QCoro::Task<> MediaFileSyncService::run(quint64 generation) {
     onCompleted();
     stopSync();
 }
+#include "moc_media_file_sync_service.cpp"

@@ -145,3 +145,4 @@ void SingerPhotoSyncService::saveSingerPhotos(const QList<SingerPhotoItem>& phot
             singerSyncLog(QStringLiteral("保存歌手头像失败 - ") + artist + QStringLiteral(": ") + error);
     }
 }
+#include "moc_singer_photo_sync_service.cpp"

@@ -171,3 +171,4 @@ QCoro::Task<MultiRoomResult> MultiRoomService::stateRequest(QString host, QStrin
     const QString refusal = MultiRoomJson::deviceMessage(root->value("message"));
     co_return multiRoomFailure(ApiError::Kind::Other, refusal.isEmpty() ? kRequestFailedText : refusal, reply.status);
 }
+#include "moc_multi_room_service.cpp"

@@ -75,3 +75,4 @@ void RealtimeMessageRouter::completeRequest(const QString& kind, const QJsonObje
     emit requestCompleted(kind, id, success, *pending);
     if (success && kind != u"songAdd") emit favoriteListChanged();
 }
+#include "moc_realtime_message_router.cpp"

@@ -757,3 +757,4 @@ bool WebSocketService::tryAcquireUnreachableRecovery() {
 void WebSocketService::releaseUnreachableRecovery() {
     if (m_unreachableRecoveryOwner == kUnreachableRecoveryRequester) m_unreachableRecoveryOwner.reset();
 }
+#include "moc_web_socket_service.cpp"

@@ -382,3 +382,4 @@ QCoro::Task<ApiResult<QList<ArtistItem>>> SearchState::searchLocalArtistsPage(QS
                                                                                CancelToken token) {
     co_return co_await m_device.searchArtistsPage(std::move(keyword), std::move(token), limit, offset);
 }
+#include "moc_search_state.cpp"

@@ -439,3 +439,4 @@ void DeviceSession::cancelRestartAutoReconnect(const QString& reason) {
     m_restartReconnectRunning = false;
     if (!reason.isEmpty()) sessionLog(QStringLiteral("[重启自动重连] 已取消: ") + reason);
 }
+#include "moc_device_session.cpp"

@@ -240,3 +240,4 @@ void ForegroundDevicePoll::syncHttpCurrentMetadataIfSourceMatches(const std::opt
     m_sink->syncCurrentPlayingMusicFromHttp(*model, clientRequestStartedAtElapsedMs);
     foregroundPollLog(QStringLiteral("HTTP当前播放同步成功(") + reason + QStringLiteral("): ") + model->displayTitle());
 }
+#include "moc_foreground_device_poll.cpp"

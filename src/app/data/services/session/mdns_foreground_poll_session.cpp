@@ -53,3 +53,4 @@ QCoro::Task<std::optional<MusicProgress>> MdnsForegroundPollSession::getMusicPro
 QCoro::Task<bool> MdnsForegroundPollSession::ensureHttpMainConnectionRegistration(QString reason, bool force) {
     co_return co_await m_session.ensureHttpMainConnectionRegistration(std::move(reason), force);
 }
+#include "moc_mdns_foreground_poll_session.cpp"

@@ -20,3 +20,4 @@ Outcome<> StreamingPageRoad::open(const StreamingPageRequest& request) {
     emit pageRequested(request.context.data(), request.route, request.properties);
     return Outcome<>::success();
 }
+#include "moc_streaming_page_road.cpp"

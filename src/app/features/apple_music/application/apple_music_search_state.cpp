@@ -364,3 +364,4 @@ QString AppleMusicSearchState::emptyMessage() const {
     }
     return {};
 }
+#include "moc_apple_music_search_state.cpp"

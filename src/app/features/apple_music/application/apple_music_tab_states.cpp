@@ -255,3 +255,4 @@ QCoro::Task<> AppleMusicRankingState::loadAll() {
     m_hotSongs = m_hotSongs.mid(0, kHotSongs);
     endLoading(failed == results.cend() ? QString() : QStringLiteral("排行榜加载失败: ") + failed->error().message);
 }
+#include "moc_apple_music_tab_states.cpp"

@@ -100,3 +100,4 @@ AppleMusicVisualPlaybackState AppleMusicTilePlayback::resolveVisualState(const Q
     if (isPreparing(songId)) return AppleMusicVisualPlaybackState::preparing;
     return AppleMusicVisualPlaybackState::idle;
 }
+#include "moc_apple_music_tile_playback.cpp"

@@ -284,3 +284,4 @@ QCoro::Task<> AppleMusicArtistDetailController::addAllToQueue() {
     m_sheet->showSnack(ok, AppleMusicDeviceControlService::messageOf(
                                reply, ok ? QStringLiteral("已添加到当前播放列表") : QStringLiteral("添加到当前播放列表失败")));
 }
+#include "moc_apple_music_artist_detail_controller.cpp"

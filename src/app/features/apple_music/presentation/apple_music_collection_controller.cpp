@@ -462,3 +462,4 @@ QString AppleMusicCollectionController::trackLetter(const QString& title) {
     const QString t = title.trimmed();
     return t.isEmpty() ? QStringLiteral("♪") : t.left(1);
 }
+#include "moc_apple_music_collection_controller.cpp"

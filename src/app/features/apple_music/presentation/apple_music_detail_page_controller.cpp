@@ -326,3 +326,4 @@ void AppleMusicDetailPageController::openArtist() {
     artist.typeLabel = QStringLiteral("艺人");
     emit openRoute(QStringLiteral("AppleMusicArtistDetailPage"), {{"item", artist.toJson().toVariantMap()}});
 }
+#include "moc_apple_music_detail_page_controller.cpp"

@@ -54,3 +54,4 @@ void AppleMusicRankingSongListController::playAt(int index) {
 void AppleMusicRankingSongListController::songMore(int index) {
     if (index >= 0 && index < m_songs.size()) m_sheet->open(AppleMusicDeviceHandOver::queueTrackOf(m_songs.at(index), m_songs.at(index).subtitle));
 }
+#include "moc_apple_music_ranking_song_list_controller.cpp"

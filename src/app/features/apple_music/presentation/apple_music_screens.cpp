@@ -63,3 +63,4 @@ void AppleMusicScreens::openSongSheet(const QVariantMap& song) {
 bool AppleMusicScreens::isSongPlaying(const QString& artist, const QString& title) const {
     return m_music && AppleMusicPlayingMatch::isPlaying(m_music->state(), artist, title);
 }
+#include "moc_apple_music_screens.cpp"

@@ -273,3 +273,4 @@ QString AppleMusicSearchPageController::subtitleOf(const AppleMusicItem& item) {
     if (item.type.toLower() == u"artists" || sub.isEmpty()) return label;
     return label + QStringLiteral(" · ") + sub;
 }
+#include "moc_apple_music_search_page_controller.cpp"

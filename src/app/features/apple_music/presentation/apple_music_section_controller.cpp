@@ -424,3 +424,4 @@ void AppleMusicSectionController::openLibraryEntry(int index) {
     emit openRoute(QStringLiteral("AppleMusicLibraryCollectionPage"),
                    {{"title", QString::fromUtf8(e.label)}, {"collectionType", QString::fromUtf8(e.type)}});
 }
+#include "moc_apple_music_section_controller.cpp"

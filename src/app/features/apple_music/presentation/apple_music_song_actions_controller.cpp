@@ -287,3 +287,4 @@ QCoro::Task<> AppleMusicSongActionsController::addToPlaylist(QString playlistId,
     if (!added) qCWarning(lcUi).noquote() << QStringLiteral("[AppleMusicSongActions] playlist addition refused");
     showSnack(added, added ? kPlaylistAdded : kPlaylistFailed);
 }
+#include "moc_apple_music_song_actions_controller.cpp"

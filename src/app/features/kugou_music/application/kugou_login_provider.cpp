@@ -49,3 +49,4 @@ bool KugouLoginProvider::selectArea(const KugouPhoneAreaRef& area) {
     m_preferences.setValue(kPhoneCodeKey, area->phoneCode);
     return true;
 }
+#include "moc_kugou_login_provider.cpp"

@@ -458,3 +458,4 @@ QCoro::Task<> KugouMusicHomeProvider::refreshMineAfterAuthChanged() {
     notify();
     co_await loadMineData(true, true, true);
 }
+#include "moc_kugou_music_home_provider.cpp"

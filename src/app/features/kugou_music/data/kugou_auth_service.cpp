@@ -275,3 +275,4 @@ QCoro::Task<Outcome<>> KugouAuthService::logoutSharedAuth() {
     co_await clearAuth();
     co_return Outcome<>();
 }
+#include "moc_kugou_auth_service.cpp"

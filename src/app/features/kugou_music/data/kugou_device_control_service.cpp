@@ -9,7 +9,7 @@
 
 namespace {
 using R = KugouValueReaders;
-const QString kTag = QStringLiteral("[KugouMusicDeviceControlService] ");
+const QString kDeviceControlTag = QStringLiteral("[KugouMusicDeviceControlService] ");
 
 QString shown(const std::optional<QJsonObject>& reply) {
     return reply ? StreamingRouteCall::logJson(*reply, StreamingRouteCall::BodyLog::Masked) : QStringLiteral("null");
@@ -65,7 +65,7 @@ QJsonObject staleSuccess(const QJsonObject& reply, const QString& requestId) {
                      {"isBuffering", false}, {"stale", true}});
 }
 
-std::optional<QJsonObject> replyOf(const ApiResult<DeviceServiceReply>& result) {
+std::optional<QJsonObject> deviceReplyOf(const ApiResult<DeviceServiceReply>& result) {
     if (!result.ok()) return std::nullopt;
     return result->raw;
 }
@@ -136,15 +136,15 @@ QCoro::Task<std::optional<QJsonObject>> KugouMusicDeviceControlService::send(qui
                                                                             QJsonArray tracks) {
     if (m_playGeneration != generation) co_return std::nullopt;
     if (reason != u"initial")
-        qCInfo(lcData).noquote() << kTag + QStringLiteral("resend pending play request requestId=") + requestId +
+        qCInfo(lcData).noquote() << kDeviceControlTag + QStringLiteral("resend pending play request requestId=") + requestId +
                                         QStringLiteral(" reason=") + reason;
     QPointer<KugouMusicDeviceControlService> self(this);
     const CancelToken token = m_playCancelToken.value_or(CancelToken());
     const auto result = co_await m_api.kugouMusicPlay(token, card, index, defaultAlbum, defaultCoverUrl, std::nullopt,
                                                       requestId, source, tracks);
     if (!self || m_playGeneration != generation) co_return std::nullopt;
-    const std::optional<QJsonObject> reply = replyOf(result);
-    qCInfo(lcData).noquote() << kTag + QStringLiteral("kugouMusicPlay result(") + reason + QStringLiteral("): ") +
+    const std::optional<QJsonObject> reply = deviceReplyOf(result);
+    qCInfo(lcData).noquote() << kDeviceControlTag + QStringLiteral("kugouMusicPlay result(") + reason + QStringLiteral("): ") +
                                     shown(reply);
     co_return reply;
 }
@@ -156,7 +156,7 @@ QCoro::Task<std::optional<QJsonObject>> KugouMusicDeviceControlService::playTrac
     for (const KugouDeviceTrack& t : tracks)
         if (t.isValid()) valid.append(t);
     if (valid.isEmpty()) {
-        qCInfo(lcData).noquote() << kTag + QStringLiteral("play aborted: empty tracks");
+        qCInfo(lcData).noquote() << kDeviceControlTag + QStringLiteral("play aborted: empty tracks");
         co_return std::nullopt;
     }
     const int index = std::clamp(startIndex, 0, int(valid.size()) - 1);
@@ -195,7 +195,7 @@ QCoro::Task<std::optional<QJsonObject>> KugouMusicDeviceControlService::playTrac
     QJsonObject last = *first;
     auto finish = [&](const QJsonObject& reply) {
         if (isCurrent(g, resultId)) clearPending();
-        qCInfo(lcData).noquote() << kTag + QStringLiteral("kugouMusicPlay final result: ") + shown(reply);
+        qCInfo(lcData).noquote() << kDeviceControlTag + QStringLiteral("kugouMusicPlay final result: ") + shown(reply);
         return reply;
     };
     while (m_clock.nowMs() < deadline) {
@@ -203,11 +203,11 @@ QCoro::Task<std::optional<QJsonObject>> KugouMusicDeviceControlService::playTrac
         co_await m_clock.sleep(kPollIntervalMs);
         if (!self) co_return std::nullopt;
         if (!isCurrent(g, resultId)) co_return staleSuccess(*first, resultId);
-        const auto polled = replyOf(co_await m_api.kugouMusicPlayResult(resultId));
+        const auto polled = deviceReplyOf(co_await m_api.kugouMusicPlayResult(resultId));
         if (!self) co_return std::nullopt;
         if (!isCurrent(g, resultId)) co_return staleSuccess(*first, resultId);
         if (polled && !isResultCacheMiss(*polled)) {
-            qCInfo(lcData).noquote() << kTag + QStringLiteral("poll play result: ") + shown(polled);
+            qCInfo(lcData).noquote() << kDeviceControlTag + QStringLiteral("poll play result: ") + shown(polled);
             if (!isPending(*polled)) co_return finish(*polled);
             last = *polled;
         }
@@ -307,7 +307,7 @@ bool KugouMusicDeviceControlService::isAuthoritative(const QJsonObject& reply, c
 
 QCoro::Task<KugouDeviceLoginState> KugouMusicDeviceControlService::checkLogin(bool forceRefresh) {
     QPointer<KugouMusicDeviceControlService> self(this);
-    const auto reply = replyOf(co_await m_api.kugouMusicLogin(forceRefresh, buildRequestId(QStringLiteral("login"))));
+    const auto reply = deviceReplyOf(co_await m_api.kugouMusicLogin(forceRefresh, buildRequestId(QStringLiteral("login"))));
     KugouDeviceLoginState unknown;
     unknown.message = QStringLiteral("登录状态未知");
     if (!self || !reply) co_return unknown;
@@ -316,7 +316,7 @@ QCoro::Task<KugouDeviceLoginState> KugouMusicDeviceControlService::checkLogin(bo
         if (m_applyRemoteAuth) m_applyRemoteAuth(state);
         co_return state;
     }
-    qCInfo(lcData).noquote() << kTag + QStringLiteral("non-authoritative login response code=") +
+    qCInfo(lcData).noquote() << kDeviceControlTag + QStringLiteral("non-authoritative login response code=") +
                                     R::asString(reply->value("code")) + QStringLiteral(" installed=") +
                                     (state.installed ? QStringLiteral("true") : QStringLiteral("false")) +
                                     QStringLiteral(" cached auth ignored");
@@ -329,7 +329,7 @@ QCoro::Task<KugouDeviceLoginState> KugouMusicDeviceControlService::checkLogin(bo
 std::optional<QJsonObject> KugouMusicDeviceControlService::normalizeListAddResponse(
     const std::optional<QJsonObject>& reply, const QString& requestId) {
     if (!reply || R::asString(reply->value("code")) != u"408" || !messageText(*reply).contains(u"添加超时")) return reply;
-    qCInfo(lcData).noquote() << kTag + QStringLiteral("kugouMusicListAdd timeout treated as pending success requestId=") +
+    qCInfo(lcData).noquote() << kDeviceControlTag + QStringLiteral("kugouMusicListAdd timeout treated as pending success requestId=") +
                                     requestId + QStringLiteral(" response=") + shown(reply);
     return withData(*reply, {{"code", 100}, {"message", kListAddPending}},
                     {{"requestId", requestId}, {"listAddState", "pending"}, {"isPending", true},
@@ -340,10 +340,10 @@ QCoro::Task<std::optional<QJsonObject>> KugouMusicDeviceControlService::addSingl
     KugouDeviceTrack track) {
     if (!track.isValid()) co_return std::nullopt;
     const QString requestId = buildRequestId(track.id);
-    const auto reply = replyOf(co_await m_api.kugouMusicListAdd(QStringLiteral("add_song_to_current_playlist"),
+    const auto reply = deviceReplyOf(co_await m_api.kugouMusicListAdd(QStringLiteral("add_song_to_current_playlist"),
                                                                 KugouDeviceCard::song(track).toJson(), std::nullopt,
                                                                 requestId, {}, QJsonArray{track.toJson()}));
-    qCInfo(lcData).noquote() << kTag + QStringLiteral("kugouMusicListAdd(single) result: ") + shown(reply);
+    qCInfo(lcData).noquote() << kDeviceControlTag + QStringLiteral("kugouMusicListAdd(single) result: ") + shown(reply);
     co_return normalizeListAddResponse(reply, requestId);
 }
 
@@ -352,16 +352,16 @@ QCoro::Task<std::optional<QJsonObject>> KugouMusicDeviceControlService::addColle
     const KugouDeviceTrack track = card.toResourceTrack();
     if (track.id.trimmed().isEmpty()) co_return std::nullopt;
     const QString requestId = buildRequestId(track.id);
-    const auto reply = replyOf(co_await m_api.kugouMusicListAdd(QStringLiteral("add_list_to_current_playlist"),
+    const auto reply = deviceReplyOf(co_await m_api.kugouMusicListAdd(QStringLiteral("add_list_to_current_playlist"),
                                                                 card.toJson(), std::nullopt, requestId, source.toJson(),
                                                                 QJsonArray{track.toJson()}, defaultAlbum.trimmed(),
                                                                 defaultCoverUrl.trimmed()));
-    qCInfo(lcData).noquote() << kTag + QStringLiteral("kugouMusicListAdd(collection) result: ") + shown(reply);
+    qCInfo(lcData).noquote() << kDeviceControlTag + QStringLiteral("kugouMusicListAdd(collection) result: ") + shown(reply);
     co_return normalizeListAddResponse(reply, requestId);
 }
 
 QCoro::Task<std::optional<KugouMusicQualityState>> KugouMusicDeviceControlService::fetchQuality(std::optional<QString> ip) {
-    const auto reply = replyOf(co_await m_api.kugouMusicQuality(buildRequestId(QStringLiteral("quality")),
+    const auto reply = deviceReplyOf(co_await m_api.kugouMusicQuality(buildRequestId(QStringLiteral("quality")),
                                                                 KugouMusicApi::normalizeOptionalString(ip)));
     if (!isSuccess(reply)) co_return std::nullopt;
     co_return KugouMusicQualityState::parse(*reply);
@@ -370,7 +370,7 @@ QCoro::Task<std::optional<KugouMusicQualityState>> KugouMusicDeviceControlServic
 QCoro::Task<std::optional<KugouMusicQualityState>> KugouMusicDeviceControlService::setQuality(QString qualityKey) {
     qualityKey = qualityKey.trimmed();
     if (qualityKey.isEmpty()) co_return std::nullopt;
-    const auto reply = replyOf(co_await m_api.kugouMusicSetQuality(qualityKey, buildRequestId(qualityKey),
+    const auto reply = deviceReplyOf(co_await m_api.kugouMusicSetQuality(qualityKey, buildRequestId(qualityKey),
                                                                    QStringLiteral("manual")));
     if (!isSuccess(reply)) co_return std::nullopt;
     co_return KugouMusicQualityState::parse(*reply);
@@ -380,7 +380,7 @@ QCoro::Task<KugouMusicDeviceControlService::TrackQuality> KugouMusicDeviceContro
     QString qualityKey, std::optional<QString> ip) {
     qualityKey = qualityKey.trimmed();
     if (qualityKey.isEmpty()) co_return TrackQuality::success(std::nullopt);
-    const auto reply = replyOf(co_await m_api.kugouMusicSetQuality(qualityKey, buildRequestId(QStringLiteral("quality_current")),
+    const auto reply = deviceReplyOf(co_await m_api.kugouMusicSetQuality(qualityKey, buildRequestId(QStringLiteral("quality_current")),
                                                                    QStringLiteral("current"),
                                                                    KugouMusicApi::normalizeOptionalString(ip)));
     if (!reply) co_return TrackQuality::success(std::nullopt);
@@ -391,3 +391,4 @@ QCoro::Task<KugouMusicDeviceControlService::TrackQuality> KugouMusicDeviceContro
         co_return TrackQuality::failure(KugouCurrentTrackQualityFailure::resultUnconfirmed);
     co_return TrackQuality::success(state);
 }
+#include "moc_kugou_device_control_service.cpp"

@@ -11,17 +11,17 @@
 
 using Info = KugouFrameIdentityGuards::Info;
 using Text = KugouFrameIdentityGuards::Text;
-using R = PlaybackTextRules;
+using TextRules = PlaybackTextRules;
 
 namespace {
 const QString kKugouPackage = QStringLiteral("com.vessany.kugouhifi");
 
-Text identityGuardArtist(const Info& info) { return R::isBlank(info.artist) ? info.albumArtist : info.artist; }
+Text identityGuardArtist(const Info& info) { return TextRules::isBlank(info.artist) ? info.albumArtist : info.artist; }
 
 bool isFromLocalPlayer(const Info& frame) {
     const QString key = frame.metadataKeySource.value_or(QString()).trimmed().toLower();
     const QString source = frame.source.value_or(QString()).trimmed().toLower();
-    return key == QLatin1String(R::kLocalPlayerPackage) || key == QLatin1String("local") ||
+    return key == QLatin1String(TextRules::kLocalPlayerPackage) || key == QLatin1String("local") ||
            source == QLatin1String("local") || source == QLatin1String("this_device") ||
            source == QLatin1String("local_music");
 }
@@ -54,15 +54,15 @@ bool KugouFrameIdentityGuards::looksLikeDsdMetadata(const Info& info) {
 
 bool KugouFrameIdentityGuards::isD2pHandoffFrame(const Info& frame, const std::optional<Info>& current) {
     if (!current || !KugouTrackIdentity::ownsTrack(*current) || KugouTrackIdentity::ownsTrack(frame)) return false;
-    const Text currentId = R::trimmedOrNone(KugouTrackIdentity::songId(*current));
+    const Text currentId = TextRules::trimmedOrNone(KugouTrackIdentity::songId(*current));
     if (!currentId) return false;
     if (!isFromLocalPlayer(frame)) return false;
     Text d2pId = songIdFromD2pPath(frame.songPath);
     if (!d2pId) d2pId = songIdFromD2pPath(frame.title);
     if (d2pId) return *d2pId == *currentId;
-    if (R::isBlank(frame.title) || R::isBlank(current->title) || !R::equalsIgnoringCase(frame.title, current->title))
+    if (TextRules::isBlank(frame.title) || TextRules::isBlank(current->title) || !TextRules::equalsIgnoringCase(frame.title, current->title))
         return false;
-    if (!R::artistsMatchLoosely(identityGuardArtist(frame), identityGuardArtist(*current))) return false;
+    if (!TextRules::artistsMatchLoosely(identityGuardArtist(frame), identityGuardArtist(*current))) return false;
     const qint64 a = frame.durationMs.value_or(0), b = current->durationMs.value_or(0);
     if (a >= 1 && b >= 1 && std::llabs(a - b) > 3'000) return false;
     if (current->songPath.value_or(QString()).trimmed().toLower().startsWith(QLatin1String(KugouTrackIdentity::kPathPrefix)))
@@ -74,10 +74,10 @@ Info KugouFrameIdentityGuards::keepD2pIdentity(const Info& merged, const Info& f
     const QString songId = KugouTrackIdentity::songId(current).value_or(QString()).trimmed();
     Info out = merged;
     if (songIdFromD2pPath(frame.title) == Text(songId)) out.title = current.title;
-    out.source = R::isBlank(current.source) ? Text(kKugouPackage) : current.source;
+    out.source = TextRules::isBlank(current.source) ? Text(kKugouPackage) : current.source;
     out.metadataKeySource = kKugouPackage;
-    if (!R::isBlank(current.qualityLabel)) out.qualityLabel = current.qualityLabel;
-    out.songPath = R::isBlank(current.songPath) ? Text(QLatin1String(KugouTrackIdentity::kPathPrefix) + songId) : current.songPath;
+    if (!TextRules::isBlank(current.qualityLabel)) out.qualityLabel = current.qualityLabel;
+    out.songPath = TextRules::isBlank(current.songPath) ? Text(QLatin1String(KugouTrackIdentity::kPathPrefix) + songId) : current.songPath;
     out.trackId = current.trackId;
     out.startOffset = current.startOffset;
     out.endOffset = current.endOffset;
@@ -90,13 +90,13 @@ bool KugouFrameIdentityGuards::shouldPreserveForInternalHttpPlayback(const std::
                                                                      const Text& mediaId, const QString& packageName,
                                                                      const Text& title) {
     if (!current || !KugouTrackIdentity::ownsTrack(*current)) return false;
-    const Text currentId = R::trimmedOrNone(KugouTrackIdentity::songId(*current));
-    const Text media = R::trimmedOrNone(mediaId);
+    const Text currentId = TextRules::trimmedOrNone(KugouTrackIdentity::songId(*current));
+    const Text media = TextRules::trimmedOrNone(mediaId);
     if (currentId && media && *currentId == *media) return true;
-    Text shownTitle = R::trimmedOrNone(title);
-    if (!shownTitle && localTrack) shownTitle = R::trimmedOrNone(localTrack->displayTitle());
-    Text shownArtist = R::trimmedOrNone(artist);
-    if (!shownArtist && localTrack) shownArtist = R::trimmedOrNone(localTrack->artist);
+    Text shownTitle = TextRules::trimmedOrNone(title);
+    if (!shownTitle && localTrack) shownTitle = TextRules::trimmedOrNone(localTrack->displayTitle());
+    Text shownArtist = TextRules::trimmedOrNone(artist);
+    if (!shownArtist && localTrack) shownArtist = TextRules::trimmedOrNone(localTrack->artist);
     const QString localPath = localTrack ? localTrack->path.trimmed() : QString();
     if (!media && !shownTitle && !shownArtist && localPath.isEmpty()) return true;
     QJsonObject frame{{QStringLiteral("metadataKeySource"), packageName},
@@ -133,11 +133,11 @@ bool KugouFrameIdentityGuards::shouldAnchorWeakFrameToCurrentSong(const Info& fr
                                                                   const StreamingPlaybackHookSet& hooks) {
     if (!current || !KugouTrackIdentity::ownsTrack(*current) || !isWeakThirdPartyFrame(frame, hooks)) return false;
     if (!AppTrackPreference::hasReliableAudioMetadata(*current, hooks)) return false;
-    const Text a = R::trimmedOrNone(KugouTrackIdentity::songId(frame)), b = R::trimmedOrNone(KugouTrackIdentity::songId(*current));
+    const Text a = TextRules::trimmedOrNone(KugouTrackIdentity::songId(frame)), b = TextRules::trimmedOrNone(KugouTrackIdentity::songId(*current));
     if (a && b && *a != *b) return false;
-    if (R::isBlank(frame.title) || R::isBlank(current->title) || !R::equalsIgnoringCase(frame.title, current->title))
+    if (TextRules::isBlank(frame.title) || TextRules::isBlank(current->title) || !TextRules::equalsIgnoringCase(frame.title, current->title))
         return false;
-    if (!R::artistsMatchLoosely(identityGuardArtist(frame), identityGuardArtist(*current))) return false;
+    if (!TextRules::artistsMatchLoosely(identityGuardArtist(frame), identityGuardArtist(*current))) return false;
     const qint64 da = frame.durationMs.value_or(0), db = current->durationMs.value_or(0);
     return !(da >= 1 && db >= 1 && std::llabs(da - db) > 2'000);
 }
@@ -146,11 +146,11 @@ bool KugouFrameIdentityGuards::isStaleRollback(const Info& frame, const std::opt
                                                const RollbackInputs& in, const StreamingPlaybackHookSet& hooks,
                                                QString* logLine) {
     if (!current || !KugouTrackIdentity::ownsTrack(*current) || !KugouTrackIdentity::ownsTrack(frame)) return false;
-    if (R::isBlank(current->title) && !R::isBlank(frame.title)) return false;
+    if (TextRules::isBlank(current->title) && !TextRules::isBlank(frame.title)) return false;
     if (in.currentIdentifier.isEmpty() || in.currentIdentifier == in.frameIdentifier) return false;
     if (!AppTrackPreference::hasReliableAudioMetadata(*current, hooks)) return false;
     if (!in.recentDescription && !in.durationConflict) return false;
-    const Text frameId = R::trimmedOrNone(KugouTrackIdentity::songId(frame)), currentId = R::trimmedOrNone(KugouTrackIdentity::songId(*current));
+    const Text frameId = TextRules::trimmedOrNone(KugouTrackIdentity::songId(frame)), currentId = TextRules::trimmedOrNone(KugouTrackIdentity::songId(*current));
     const bool idsDiffer = frameId && currentId && *frameId != *currentId;
     if (in.isDevicePlayerFrame) {
         if (!isWeakVsnFrame(frame)) return false;

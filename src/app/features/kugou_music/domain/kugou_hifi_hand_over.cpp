@@ -12,7 +12,7 @@
 
 using Info = KugouHifiHandOver::Info;
 using Text = KugouHifiHandOver::Text;
-using R = PlaybackTextRules;
+using TextRules = PlaybackTextRules;
 
 namespace {
 const QString kKugouHandOverPackage = QStringLiteral("com.vessany.kugouhifi");
@@ -21,7 +21,7 @@ Text handOverTrimmed(const QString& t) {
     const QString s = t.trimmed();
     return s.isEmpty() ? std::nullopt : Text(s);
 }
-Text handOverArtist(const Info& info) { return R::isBlank(info.artist) ? info.albumArtist : info.artist; }
+Text handOverArtist(const Info& info) { return TextRules::isBlank(info.artist) ? info.albumArtist : info.artist; }
 QString handOverFlag(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
 QString handOverCompact(const QJsonObject& o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
 }  // namespace
@@ -117,8 +117,8 @@ bool KugouHifiHandOver::isTransientPause(const Text& source, std::optional<qint6
 
 void KugouHifiHandOver::handlePendingFrame(const Info& description, const QString& identifier) {
     PlaybackState& a = m_rules.state();
-    Text key = R::trimmedOrNone(description.metadataKeySource);
-    if (!key) key = R::trimmedOrNone(description.source);
+    Text key = TextRules::trimmedOrNone(description.metadataKeySource);
+    if (!key) key = TextRules::trimmedOrNone(description.source);
     if (!key) key = kKugouHandOverPackage;
     if (a.track.currentMusic && !m_rules.isSameAsCurrentLocalSong(description)) a.track.currentMusic.reset();
     const bool same = a.app.thirdPartyMusicInfo && isSameSong(*a.app.thirdPartyMusicInfo, description);
@@ -144,15 +144,15 @@ void KugouHifiHandOver::handlePendingFrame(const Info& description, const QStrin
 
 bool KugouHifiHandOver::isSameSong(const Info& x, const Info& y) {
     if (!KugouTrackIdentity::ownsTrack(x) || !KugouTrackIdentity::ownsTrack(y)) return false;
-    const Text idX = R::trimmedOrNone(KugouTrackIdentity::songId(x)), idY = R::trimmedOrNone(KugouTrackIdentity::songId(y));
+    const Text idX = TextRules::trimmedOrNone(KugouTrackIdentity::songId(x)), idY = TextRules::trimmedOrNone(KugouTrackIdentity::songId(y));
     if (idX && idY) return *idX == *idY;
     const QString kx = m_rules.musicIdentifier(x, std::nullopt), ky = m_rules.musicIdentifier(y, std::nullopt);
     if (!kx.isEmpty() && !ky.isEmpty()) return kx == ky;
-    if (R::isBlank(x.title) || R::isBlank(y.title)) return false;
+    if (TextRules::isBlank(x.title) || TextRules::isBlank(y.title)) return false;
     const Text ax = handOverArtist(x), ay = handOverArtist(y);
-    if (!R::isBlank(ax) && !R::isBlank(ay))
-        return R::equalsIgnoringCase(x.title, y.title) && R::artistsMatchLoosely(ax, ay);
-    return R::equalsIgnoringCase(x.title, y.title);
+    if (!TextRules::isBlank(ax) && !TextRules::isBlank(ay))
+        return TextRules::equalsIgnoringCase(x.title, y.title) && TextRules::artistsMatchLoosely(ax, ay);
+    return TextRules::equalsIgnoringCase(x.title, y.title);
 }
 
 std::optional<bool> KugouHifiHandOver::favoriteOverrideFor(const Text& songId) {
@@ -164,8 +164,8 @@ std::optional<bool> KugouHifiHandOver::resolveFavorite(const Info& incoming, con
                                                        std::optional<bool> candidate) {
     const bool incomingKugou = KugouTrackIdentity::ownsTrack(incoming), previousKugou = previous && KugouTrackIdentity::ownsTrack(*previous);
     if (!incomingKugou && !previousKugou) return candidate;
-    Text songId = incomingKugou ? R::trimmedOrNone(KugouTrackIdentity::songId(incoming)) : std::nullopt;
-    if (!songId && previousKugou) songId = R::trimmedOrNone(KugouTrackIdentity::songId(*previous));
+    Text songId = incomingKugou ? TextRules::trimmedOrNone(KugouTrackIdentity::songId(incoming)) : std::nullopt;
+    if (!songId && previousKugou) songId = TextRules::trimmedOrNone(KugouTrackIdentity::songId(*previous));
     if (!songId) return candidate;
     const auto remembered = favoriteOverrideFor(songId);
     return remembered ? remembered : candidate;
@@ -195,9 +195,9 @@ void KugouHifiHandOver::updateFavoriteStatus(bool isFavorite, const QString& son
     PlaybackState& a = m_rules.state();
     a.handOver.favoriteSnapshots.remember(songId, isFavorite, m_rules.nowMs());
     auto& current = a.app.thirdPartyMusicInfo;
-    if (!current || !KugouTrackIdentity::ownsTrack(*current) || !R::equalsIgnoringCase(KugouTrackIdentity::songId(*current), songId)) return;
+    if (!current || !KugouTrackIdentity::ownsTrack(*current) || !TextRules::equalsIgnoringCase(KugouTrackIdentity::songId(*current), songId)) return;
     current = current->copyWith({.collect = isFavorite});
-    qCDebug(lcApp).noquote() << "[MusicProvider] 更新酷狗HiFi收藏状态: " + current->title.value_or(QLatin1String(R::kUnknownSong)) +
+    qCDebug(lcApp).noquote() << "[MusicProvider] 更新酷狗HiFi收藏状态: " + current->title.value_or(QLatin1String(TextRules::kUnknownSong)) +
                                     " -> " + handOverFlag(isFavorite);
 }
 
@@ -213,7 +213,7 @@ bool KugouHifiHandOver::rollbackFavoriteStatus(bool failedValue, bool restoreVal
         return false;
     }
     auto& current = a.app.thirdPartyMusicInfo;
-    if (current && KugouTrackIdentity::ownsTrack(*current) && R::equalsIgnoringCase(KugouTrackIdentity::songId(*current), songId) &&
+    if (current && KugouTrackIdentity::ownsTrack(*current) && TextRules::equalsIgnoringCase(KugouTrackIdentity::songId(*current), songId) &&
         current->collect == failedValue) {
         current = current->copyWith({.collect = restoreValue});
         qCDebug(lcApp).noquote() << "[MusicProvider] 回滚酷狗HiFi收藏状态: " + current->title.value_or(QString()) + " -> " +
@@ -247,7 +247,7 @@ bool KugouHifiHandOver::durationConflictsWithRecentProgress(const Info& frame) {
     const auto at = a.timeline.lastRealTimeProgressAt;
     const auto duration = a.timeline.lastRealTimeProgressDurationMs;
     if (!at || !duration || m_rules.nowMs() - *at >= PlaybackReads::kRecentProgressMs) return false;
-    if (R::identifierPart(a.timeline.lastRealTimeProgressPackage) != R::identifierPart(frame.metadataKeySource.value_or(kKugouHandOverPackage)))
+    if (TextRules::identifierPart(a.timeline.lastRealTimeProgressPackage) != TextRules::identifierPart(frame.metadataKeySource.value_or(kKugouHandOverPackage)))
         return false;
     const qint64 frameDuration = frame.durationMs.value_or(0);
     return frameDuration >= 1 && std::llabs(frameDuration - *duration) > 2'000;
@@ -273,12 +273,12 @@ bool KugouHifiHandOver::isStaleRollback(const Info& frame, const QString& frameI
 void KugouHifiHandOver::applyAuditionInfo(const QJsonObject& map) {
     PlaybackState& a = m_rules.state();
     ThirdPartyMusicInfo d = ThirdPartyMusicInfo::fromJson(map);
-    std::optional<QString> source = R::trimmedOrNone(d.actualSource());
+    std::optional<QString> source = TextRules::trimmedOrNone(d.actualSource());
     for (const std::optional<QString>& next :
          {d.metadataKeySource, d.source, std::optional<QString>(map.value(QStringLiteral("sourcePlatform")).toString()),
           std::optional<QString>(map.value(QStringLiteral("packageName")).toString())}) {
         if (source) break;
-        source = R::trimmedOrNone(next);
+        source = TextRules::trimmedOrNone(next);
     }
     if (source.value_or(QString()) != kKugouHandOverPackage &&
         a.app.activePlaybackPackageName.value_or(QString()).trimmed() != kKugouHandOverPackage) {
@@ -286,15 +286,15 @@ void KugouHifiHandOver::applyAuditionInfo(const QJsonObject& map) {
         return;
     }
     const auto& current = a.app.thirdPartyMusicInfo;
-    if (current && !R::isBlank(current->title) && !R::isBlank(d.title) && *current->title != *d.title) {
+    if (current && !TextRules::isBlank(current->title) && !TextRules::isBlank(d.title) && *current->title != *d.title) {
         qCDebug(lcApp).noquote() << "[MusicProvider] 酷狗试听消息与当前歌曲不一致，忽略: " + *d.title + " != " + *current->title;
         return;
     }
-    if (R::isBlank(d.metadataKeySource))
-        d.metadataKeySource = current && !R::isBlank(current->metadataKeySource) ? current->metadataKeySource
+    if (TextRules::isBlank(d.metadataKeySource))
+        d.metadataKeySource = current && !TextRules::isBlank(current->metadataKeySource) ? current->metadataKeySource
                                                                                   : std::optional<QString>(kKugouHandOverPackage);
-    if (R::isBlank(d.source))
-        d.source = current && !R::isBlank(current->source) ? current->source : std::optional<QString>(kKugouHandOverPackage);
+    if (TextRules::isBlank(d.source))
+        d.source = current && !TextRules::isBlank(current->source) ? current->source : std::optional<QString>(kKugouHandOverPackage);
     if (!d.isAudition && !d.trialBeginMs && !d.trialEndMs) {
         qCDebug(lcApp).noquote() << "[MusicProvider] 酷狗试听消息没有试听字段，忽略: " + handOverCompact(map);
         return;

@@ -24,3 +24,4 @@ PhotoLibraryPlugin* KugouAccountLinks::photoLibrary() const {
     PluginRegistry* registry = PluginRegistry::current();
     return registry ? registry->find<PhotoLibraryPlugin>() : nullptr;
 }
+#include "moc_kugou_account_links.cpp"

@@ -139,3 +139,4 @@ void KugouActivityWebController::fail() {
     emit changed();
     emit hint(QStringLiteral("页面加载失败，请稍后重试"));
 }
+#include "moc_kugou_activity_web_controller.cpp"

@@ -38,3 +38,4 @@ void KugouBannerCarousel::settled(int index) {
     m_index = index;
     emit currentIndexChanged();
 }
+#include "moc_kugou_banner_carousel.cpp"

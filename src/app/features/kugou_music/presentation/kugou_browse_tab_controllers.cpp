@@ -250,3 +250,4 @@ void KugouCuratedFilterController::confirm() {
     if (KugouMusicHomeProvider* p = provider())
         Async::startDetached(p->applyFeaturedAlbumFilters(snapshot), "kugou curated filter");
 }
+#include "moc_kugou_browse_tab_controllers.cpp"

@@ -355,3 +355,4 @@ void KugouCategoryPageController::openAlbumsPage() {
     if (missingId()) return emit hint(QStringLiteral("分类信息错误"));
     emit openRoute(QStringLiteral("KugouCategoryAlbumsPage"), {{"categoryId", m_id.trimmed()}, {"categoryName", displayName()}});
 }
+#include "moc_kugou_category_page_controller.cpp"

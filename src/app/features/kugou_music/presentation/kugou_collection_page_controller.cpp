@@ -593,3 +593,4 @@ void KugouCollectionPageController::requestClose() {
     if (m_editing) return emit toastKey(QStringLiteral("kugouPlaylistMutationInProgress"));
     emit closed(m_renamed ? QStringLiteral("renamed") : QString());
 }
+#include "moc_kugou_collection_page_controller.cpp"

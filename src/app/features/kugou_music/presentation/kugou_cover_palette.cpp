@@ -7,3 +7,4 @@ QString KugouCoverPalette::keyFor(const QString& url) {
     // Only a web cover is fetched: a platform's text never names a file of ours.
     return KugouScreenRules::isWebImage(url) ? QStringLiteral("kugou-detail|") + url.trimmed() : QString();
 }
+#include "moc_kugou_cover_palette.cpp"

@@ -219,3 +219,4 @@ QCoro::Task<> KugouFreeSongsController::runPlay(QString songId) {
     }
     done();
 }
+#include "moc_kugou_free_songs_controller.cpp"

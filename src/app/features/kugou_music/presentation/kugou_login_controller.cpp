@@ -273,3 +273,4 @@ QRectF KugouLoginController::pickerGeometry(const QRectF& anchor, qreal availabl
     const qreal top = lowest < roomTop ? roomTop : std::clamp(anchor.top(), roomTop, lowest);
     return {left, top, width, height};
 }
+#include "moc_kugou_login_controller.cpp"

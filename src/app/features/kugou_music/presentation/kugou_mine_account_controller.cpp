@@ -250,3 +250,4 @@ QCoro::Task<> KugouMineAccountController::runAvatar(QString path) {
 }
 
 void KugouMineAccountController::leave() { m_left = true; }
+#include "moc_kugou_mine_account_controller.cpp"

@@ -441,3 +441,4 @@ QCoro::Task<> KugouMineListController::runCreate(QString name) {
     emit toast(QStringLiteral("歌单创建成功"));
     reload();
 }
+#include "moc_kugou_mine_list_controller.cpp"

@@ -17,3 +17,4 @@ KugouMineServices* KugouMineServices::create(QQmlEngine*, QJSEngine*) {
     QJSEngine::setObjectOwnership(services, QJSEngine::CppOwnership);
     return services;
 }
+#include "moc_kugou_mine_services.cpp"

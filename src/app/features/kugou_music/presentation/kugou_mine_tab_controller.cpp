@@ -248,3 +248,4 @@ void KugouMineTabController::routeClosed(const QString& route) {
     const bool sync = route == u"KugouMineAccountPage";
     Async::startDetached(m_provider->loadMineData(true, false, sync), "kugou mine after page");
 }
+#include "moc_kugou_mine_tab_controller.cpp"

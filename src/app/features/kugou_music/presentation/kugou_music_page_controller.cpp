@@ -69,3 +69,4 @@ void KugouMusicPageController::searchPressed(int index) {
 void KugouMusicPageController::reloadMine() {
     if (m_provider) Async::startDetached(m_provider->loadMineData(true, false, true), "kugou mine on select");
 }
+#include "moc_kugou_music_page_controller.cpp"

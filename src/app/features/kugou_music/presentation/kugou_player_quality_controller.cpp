@@ -141,3 +141,4 @@ void KugouPlayerQualityController::show(const Message& m) {
 }
 
 void KugouPlayerQualityController::close() { m_closed = true; }
+#include "moc_kugou_player_quality_controller.cpp"

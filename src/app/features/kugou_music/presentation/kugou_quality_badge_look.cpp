@@ -37,3 +37,4 @@ QString KugouQualityBadgeLook::label() const {
     if (!t) return {};
     return localizeHardcodedUiText(UiTextContext::forLocale(QLocale(m_localeName)), KugouQualityBadgePolicy::label(*t));
 }
+#include "moc_kugou_quality_badge_look.cpp"

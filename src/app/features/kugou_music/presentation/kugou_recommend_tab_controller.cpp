@@ -305,3 +305,4 @@ void KugouRecommendTabController::openFreeSongs(bool autoplay) {
     emit openRoute(QStringLiteral("KugouFreeSongsPage"),
                    {{"autoplay", autoplay}, {"initialPayload", payload ? KugouFreeSongsController::mapOf(*payload) : QVariantMap{}}});
 }
+#include "moc_kugou_recommend_tab_controller.cpp"

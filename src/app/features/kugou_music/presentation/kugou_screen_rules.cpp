@@ -73,3 +73,4 @@ QVariantMap KugouScreenRules::hubCardCover(const QString& title, const QString& 
     return {{"image", hubCardImage(address)}, {"startColor", argb(start)}, {"endColor", argb(end)},
             {"textColor", argb(0xFFF7F2EB)}};
 }
+#include "moc_kugou_screen_rules.cpp"

@@ -407,3 +407,4 @@ QCoro::Task<> KugouSearchPageController::ensureRuntimeAuth() {
     co_await auth->restoreFromStorageIfNeeded();
     if (self) m_runtimeAuthReady = true;
 }
+#include "moc_kugou_search_page_controller.cpp"

@@ -490,3 +490,4 @@ void KugouSingerPageController::openAlbumsPage() {
     if (m_singerId.trimmed().isEmpty()) return emit hint(QStringLiteral("歌手信息错误"));
     emit openRoute(QStringLiteral("KugouSingerAlbumsPage"), {{"singerId", m_singerId}, {"singerName", displayName()}});
 }
+#include "moc_kugou_singer_page_controller.cpp"

@@ -289,3 +289,4 @@ QCoro::Task<Outcome<>> KugouSongSheet::openAlbum(QString, QString, QString album
     }
     co_return KugouPageRequests::open(m_pages ? m_pages() : nullptr, KugouPageRequests::album(album));
 }
+#include "moc_kugou_song_sheet.cpp"

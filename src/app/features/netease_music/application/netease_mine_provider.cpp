@@ -47,3 +47,4 @@ QCoro::Task<bool> NetEaseMineProvider::setPlaybackQualityPreference(Preference p
     emit changed();
     co_return confirmed;
 }
+#include "moc_netease_mine_provider.cpp"

@@ -105,3 +105,4 @@ QCoro::Task<Outcome<>> NetEaseMusicHomeProvider::playCard(QJsonObject card) {
     song.vipPlay = card.value(u"vipPlayFlag").toBool();
     co_return co_await m_handOver->playSingleFromCard(song);
 }
+#include "moc_netease_music_home_provider.cpp"

@@ -107,3 +107,4 @@ QCoro::Task<NetEaseImageFetcher::Result> NetEaseImageFetcher::fetch(QString addr
     if (state->bytes.isEmpty()) co_return Result::success(std::nullopt);
     co_return Result::success(state->bytes);
 }
+#include "moc_netease_image_fetcher.cpp"

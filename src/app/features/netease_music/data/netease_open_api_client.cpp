@@ -428,3 +428,4 @@ ClientMap NetEaseOpenApiClient::legacySignedQuery(const QString& rawToken, const
     if (!token.isEmpty()) query.insert(u"accessToken"_qs, token);
     return ClientMap::success(query);
 }
+#include "moc_netease_open_api_client.cpp"

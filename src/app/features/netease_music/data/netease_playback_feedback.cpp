@@ -47,3 +47,4 @@ void NetEasePlaybackFeedback::confirmPlaying(const std::optional<ThirdPartyMusic
     const QString songId = NeteaseTrackIdentity::songId(*track).value_or(QString());
     if (m_pending->matches(songId, track->title.value_or(QString()), track->artist.value_or(QString()))) clear(m_pending->id);
 }
+#include "moc_netease_playback_feedback.cpp"

@@ -386,3 +386,4 @@ QCoro::Task<> NetEaseAlbumDetailController::runSongSheet(QVariantMap row) {
                                                             row.value(u"artist"_qs).toString(), shownTitle(), shownSubtitle());
     if (self && open) emit openRoute(open->route, open->properties);
 }
+#include "moc_netease_album_detail_controller.cpp"

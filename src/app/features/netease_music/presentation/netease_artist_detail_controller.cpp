@@ -320,3 +320,4 @@ QCoro::Task<> NetEaseArtistDetailController::runSongSheet(QVariantMap row) {
                                                             m_detail ? m_detail->id : QString());
     if (self && open) emit openRoute(open->route, open->properties);
 }
+#include "moc_netease_artist_detail_controller.cpp"

@@ -15,3 +15,4 @@ void NetEaseBlurredBackdrop::paint(QPainter* painter) {
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     painter->drawImage(target, m_image);
 }
+#include "moc_netease_blurred_backdrop.cpp"

@@ -42,3 +42,4 @@ QCoro::Task<> NetEaseCoverColors::read(QString address, quint64 generation) {
     m_gradient = gradient;
     emit changed();
 }
+#include "moc_netease_cover_colors.cpp"

@@ -134,3 +134,4 @@ QCoro::Task<> NetEaseDetailSongSheet::ensureDeviceLogin(QPointer<NetEaseMusicScr
     const std::optional<QJsonObject> reply = co_await login.deviceLogin();
     if (screens && screens->client()) login.adoptDeviceLogin(reply);
 }
+#include "moc_netease_detail_song_sheet.cpp"

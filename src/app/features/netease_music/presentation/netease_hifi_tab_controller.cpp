@@ -339,3 +339,4 @@ void NetEaseHiFiTabController::openSongMore(const QString& sectionId, int index)
                                {QStringLiteral("songId"), ext.isEmpty() ? card.value(u"id").toString() : ext},
                                {QStringLiteral("canViewArtist"), !artist.isEmpty()}});
 }
+#include "moc_netease_hifi_tab_controller.cpp"

@@ -236,3 +236,4 @@ QCoro::Task<> NetEaseMineListController::runSongSheet(QVariantMap row) {
                                                              row.value(u"name"_qs).toString(), artist);
     if (self && open) emit openRoute(open->route, open->properties);
 }
+#include "moc_netease_mine_list_controller.cpp"

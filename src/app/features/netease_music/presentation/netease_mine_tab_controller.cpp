@@ -193,3 +193,4 @@ QCoro::Task<> NetEaseMineTabController::setQuality(Preference preference) {
     const bool done = co_await m_provider->setPlaybackQualityPreference(preference);
     if (self && !done) emit toast(NetEaseMusicScreens::textsFor(m_localeName).neteasePlaybackQualitySetFailed());
 }
+#include "moc_netease_mine_tab_controller.cpp"

@@ -172,3 +172,4 @@ void NetEaseMusicPageController::showNeedLoginWhenTokenExpired() {
     setSignedIn(false);
     emit changed();
 }
+#include "moc_netease_music_page_controller.cpp"

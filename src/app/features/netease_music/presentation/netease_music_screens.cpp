@@ -82,3 +82,4 @@ NetEaseHomeSongs* NetEaseMusicScreens::quickSongs() {
 S NetEaseMusicScreens::textsFor(const QString& localeName) {
     return lookupS(localeName.section(QLatin1Char('_'), 0, 0), localeName.section(QLatin1Char('_'), 1, 1));
 }
+#include "moc_netease_music_screens.cpp"

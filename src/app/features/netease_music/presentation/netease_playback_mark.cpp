@@ -64,3 +64,4 @@ void NetEasePlaybackMark::refresh() {
     m_playback = next;
     emit playbackChanged();
 }
+#include "moc_netease_playback_mark.cpp"

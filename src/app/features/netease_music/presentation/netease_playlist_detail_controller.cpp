@@ -388,3 +388,4 @@ QCoro::Task<> NetEasePlaylistDetailController::runSongSheet(QVariantMap row) {
                                                              row.value(u"name"_qs).toString(), subtitle);
     if (self && open) emit openRoute(open->route, open->properties);
 }
+#include "moc_netease_playlist_detail_controller.cpp"

@@ -173,3 +173,4 @@ void NetEasePlaylistTabController::openPlaylist(int index) {
     if (index < 0 || index >= m_playlists.size()) return;
     emit openRoute(QStringLiteral("NetEasePlaylistDetailPage"), {{QStringLiteral("card"), m_playlists.at(index).toVariantMap()}});
 }
+#include "moc_netease_playlist_tab_controller.cpp"

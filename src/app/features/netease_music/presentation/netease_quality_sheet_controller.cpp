@@ -231,3 +231,4 @@ void NetEaseQualitySheetController::closed() {
         emit stateChanged();
     }
 }
+#include "moc_netease_quality_sheet_controller.cpp"

@@ -158,3 +158,4 @@ void NetEaseRankingTabController::openChart(const QString& sectionId, int index)
 void NetEaseRankingTabController::refresh() {
     if (m_provider) Async::startDetached(m_provider->loadHomeData(), "NetEase home reload");
 }
+#include "moc_netease_ranking_tab_controller.cpp"

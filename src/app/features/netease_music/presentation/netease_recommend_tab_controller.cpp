@@ -298,3 +298,4 @@ QCoro::Task<> NetEaseRecommendTabController::playHeartSong(QJsonObject card) {
     qCInfo(lcUi).noquote() << QStringLiteral("[NetEaseRecommendTab] heart song play response -> ") +
                                   (played ? QStringLiteral("ok") : played.message());
 }
+#include "moc_netease_recommend_tab_controller.cpp"

@@ -427,3 +427,4 @@ QCoro::Task<> NetEaseSearchPageController::playSong(QVariantMap row) {
     }
     if (!result.accepted && !result.message.isEmpty()) emit toast(result.message);
 }
+#include "moc_netease_search_page_controller.cpp"

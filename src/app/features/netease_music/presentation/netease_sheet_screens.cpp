@@ -47,3 +47,4 @@ QString NetEaseSheetScreens::imageSource(const QString& address) const {
     if (trimmed.startsWith(u"qrc:/")) return trimmed;
     return {};
 }
+#include "moc_netease_sheet_screens.cpp"

@@ -97,3 +97,4 @@ void NetEaseSongSheet::dismissPicker() {
     emit changed();
     answer(m_pickerAnswer, std::nullopt);
 }
+#include "moc_netease_song_sheet.cpp"

@@ -288,3 +288,4 @@ QCoro::Task<> NetEaseToplistDetailController::runSongSheet(QVariantMap row) {
                                                              row.value(u"name"_qs).toString(), subtitle);
     if (self && open) emit openRoute(open->route, open->properties);
 }
+#include "moc_netease_toplist_detail_controller.cpp"

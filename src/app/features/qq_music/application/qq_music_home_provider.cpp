@@ -250,3 +250,4 @@ QCoro::Task<> QqMusicHomeProvider::loadArtists(std::optional<QqMusicArtistFilter
     m_loadingArtists = false;
     emit changed();
 }
+#include "moc_qq_music_home_provider.cpp"

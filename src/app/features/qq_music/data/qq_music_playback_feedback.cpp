@@ -59,3 +59,4 @@ bool QqMusicPlaybackFeedback::matches(const QString& songId, const QString& song
 }
 
 bool QqMusicPlaybackFeedback::matches(const QqMusicItem& item) const { return matches(item.songId, item.songMid); }
+#include "moc_qq_music_playback_feedback.cpp"

@@ -255,3 +255,4 @@ QString QqMusicArtistDetailController::ui(const QString& text) const {
 QString QqMusicArtistDetailController::uiError(const QString& text) const {
     return localizeUiError(UiTextContext::forLocale(QLocale(m_localeName)), text);
 }
+#include "moc_qq_music_artist_detail_controller.cpp"

@@ -614,3 +614,4 @@ QCoro::Task<Outcome<bool>> QqMusicContentDetailController::setCollected(bool wan
     }
     co_return confirmed;
 }
+#include "moc_qq_music_content_detail_controller.cpp"

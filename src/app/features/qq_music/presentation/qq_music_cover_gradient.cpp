@@ -14,3 +14,4 @@ void QqMusicCoverGradient::useArtwork(CoverArtworkSource* artwork) {
     useSource(artwork);
     emit artworkChanged();
 }
+#include "moc_qq_music_cover_gradient.cpp"

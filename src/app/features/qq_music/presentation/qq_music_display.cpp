@@ -42,3 +42,4 @@ QString QqMusicDisplay::compactCount(double count, const QString& localeName) {
 }
 
 QString QqMusicDisplay::coverSource(const QString& url) { return QqMusicListRules::coverSource(url); }
+#include "moc_qq_music_display.cpp"

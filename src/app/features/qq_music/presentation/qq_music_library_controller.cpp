@@ -356,3 +356,4 @@ QString QqMusicLibraryController::uiError(const QString& text) const {
 QString QqMusicLibraryController::message(const QString& key, const QVariantList& args) const {
     return MessageCatalogue::lookup(QLocale(m_localeName)).message(key, args);
 }
+#include "moc_qq_music_library_controller.cpp"

@@ -17,3 +17,4 @@ void QqMusicListModel::mergeRows(const QList<std::pair<int, QVariantMap>>& repla
     }
     if (!appended.isEmpty()) applyPage(generation(), rowCount(), appended, false);
 }
+#include "moc_qq_music_list_model.cpp"

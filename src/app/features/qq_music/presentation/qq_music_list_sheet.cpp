@@ -91,3 +91,4 @@ QCoro::Task<> QqMusicListSheet::openArtist() {
     const Outcome<> opened = co_await m_actions.openArtist();
     if (self && !opened) m_toast(qqListSheetError(opened.message()));
 }
+#include "moc_qq_music_list_sheet.cpp"

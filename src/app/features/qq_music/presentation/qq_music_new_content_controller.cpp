@@ -136,3 +136,4 @@ void QqMusicNewContentController::openSongSheet(int row) {
 QString QqMusicNewContentController::ui(const QString& text) const {
     return localizeHardcodedUiText(UiTextContext::forLocale(QLocale(m_localeName)), text);
 }
+#include "moc_qq_music_new_content_controller.cpp"

@@ -719,3 +719,4 @@ QCoro::Task<> QqMusicPageController::runSheetChoice(QVariantMap sheet) {
     }
 }
 
+#include "moc_qq_music_page_controller.cpp"

@@ -36,3 +36,4 @@ QqMusicPageServices* QqMusicPageServices::create(QQmlEngine*, QJSEngine*) {
     });
     return services;
 }
+#include "moc_qq_music_page_services.cpp"

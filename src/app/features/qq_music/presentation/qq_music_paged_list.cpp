@@ -127,3 +127,4 @@ void QqMusicPagedList::removeKey(const QString& key) {
     m_page->totalCount = qMax<qint64>(0, m_page->totalCount - 1);
     emit stateChanged();
 }
+#include "moc_qq_music_paged_list.cpp"

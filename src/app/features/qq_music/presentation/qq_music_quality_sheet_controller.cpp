@@ -132,3 +132,4 @@ void QqMusicMineQualitySheetController::choose(const QString& key) {
         if (self && failure) emit self->noticeRequested(QqMusicQualityRows::failureMessageKey(*failure));
     }(this, m_provider, key), "qq mine quality switch");
 }
+#include "moc_qq_music_quality_sheet_controller.cpp"

@@ -83,3 +83,4 @@ void QqMusicRankController::activate(int section, int index) {
     emit openRoute(QStringLiteral("QqMusicContentDetailPage"),
                    {{"item", items.at(index).raw.toVariantMap()}, {"detailKind", "rank"}, {"initiallyCollected", false}});
 }
+#include "moc_qq_music_rank_controller.cpp"

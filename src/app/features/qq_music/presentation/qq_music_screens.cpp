@@ -97,3 +97,4 @@ QString QqMusicScreens::visualState(const QVariantMap& item) const {
     return QqMusicPlayerHandOver::visualState(QqMusicItem::fromJson(QJsonObject::fromVariantMap(item)),
                                               m_control.feedback(), m_nowPlaying);
 }
+#include "moc_qq_music_screens.cpp"

@@ -343,3 +343,4 @@ void QqMusicSearchController::openSongSheet(int tab, int index) {
     QqMusicScreens* screens = m_services && m_services->service() ? m_services->service()->screens() : nullptr;
     if (screens) screens->openSongSheet(items.at(index).raw.toVariantMap());
 }
+#include "moc_qq_music_search_controller.cpp"

@@ -253,3 +253,4 @@ QqMusicItem QqMusicSongSheetController::artistLookupItem(const QqMusicItem& song
     item.playable = true;
     return item;
 }
+#include "moc_qq_music_song_sheet_controller.cpp"

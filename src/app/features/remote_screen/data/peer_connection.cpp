@@ -36,3 +36,4 @@ QString dataChannelStateName(DataChannelState state) {
     }
     return {};
 }
+#include "moc_peer_connection.cpp"

@@ -719,3 +719,4 @@ void RemoteWebRTCService::cleanup() {
     m_forcedVideoCodec.reset();
     m_initialized = false;
 }
+#include "moc_remote_webrtc_service.cpp"

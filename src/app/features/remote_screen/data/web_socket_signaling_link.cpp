@@ -35,3 +35,4 @@ QCoro::Task<> WebSocketSignalingLink::resolveProductInfo() {
     if (m_webSocket.status() != WebSocketConnectionStatus::connected) co_return;
     co_await m_webSocket.resolveDeviceProductInfo();
 }
+#include "moc_web_socket_signaling_link.cpp"

@@ -102,3 +102,4 @@ QCoro::Task<> RemoteControlManager::start(QPointer<QQuickItem> context, bool aft
                         {error});
     }
 }
+#include "moc_remote_control_manager.cpp"

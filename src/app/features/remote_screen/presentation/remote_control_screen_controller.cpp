@@ -408,3 +408,4 @@ void RemoteControlScreenController::inputTextChanged(const QString& text) {
     m_provider->touch().sendInputText(text);
     m_lastSentText = text;
 }
+#include "moc_remote_control_screen_controller.cpp"

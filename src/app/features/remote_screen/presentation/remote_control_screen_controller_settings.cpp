@@ -12,12 +12,6 @@
 // (inside a start's config on players of the newer protocol, as four settings
 // messages once the session is ready on the others).
 
-namespace {
-bool isConnectedState(RemoteControlState state) {
-    return state == RemoteControlState::Connected || state == RemoteControlState::Streaming;
-}
-}  // namespace
-
 QVariantList RemoteControlScreenController::autoProfiles() {
     QVariantList out;
     for (const RemoteScreenProfile& p : RemoteScreenProfile::all())
@@ -107,7 +101,7 @@ void RemoteControlScreenController::attemptInitialSettingsSync() {
     if (m_exiting || !m_provider || !m_clock || m_settingsCarriedByStartConfig || m_initialSettingsSynced) return;
     const qint64 now = m_clock->clock().nowMs();
     if (!m_initialSettingsSyncStartedAt) m_initialSettingsSyncStartedAt = now;
-    const bool connected = isConnectedState(m_provider->state());
+    const bool connected = this->connected();
     const bool stream = m_provider->hasRemoteStream();
     const bool touchReady = m_provider->touch().touchReady();
     if (connected && stream && touchReady) {
@@ -139,7 +133,7 @@ void RemoteControlScreenController::resetInitialSettingsSyncState() {
 
 void RemoteControlScreenController::syncSettingsToDevice(bool markSynced) {
     if (!m_provider) return;
-    const bool connectedAtStart = isConnectedState(m_provider->state());
+    const bool connectedAtStart = connected();
     const QSize size = RemoteScreenProfile::parseResolution(m_resolution);
     const QSizeF touch(m_provider->touch().deviceTouchWidth(), m_provider->touch().deviceTouchHeight());
     const int level = RemoteScreenProfile::resolutionLevel(size, m_resolutionLabel, touch);
@@ -148,7 +142,7 @@ void RemoteControlScreenController::syncSettingsToDevice(bool markSynced) {
     bool offered = false;
     for (const OrderedJson& message : messages) {
         const QString operate = message.value(QStringLiteral("operate")).toString();
-        if (!isConnectedState(m_provider->state())) {
+        if (!connected()) {
             qCInfo(lcRealtime).noquote() << "RemoteControlScreen: device not connected, " + operate + " not sent";
             continue;
         }

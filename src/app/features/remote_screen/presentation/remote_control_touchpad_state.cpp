@@ -154,3 +154,4 @@ void RemoteControlTouchpadState::resetGesture() {
     m_furthest = 0;
     emit changed();
 }
+#include "moc_remote_control_touchpad_state.cpp"

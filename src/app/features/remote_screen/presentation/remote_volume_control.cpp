@@ -265,3 +265,4 @@ void RemoteVolumeControl::clearPreview() {
     m_fadingPreview.reset();
     emit changed();
 }
+#include "moc_remote_volume_control.cpp"

@@ -677,3 +677,4 @@ QCoro::Task<bool> RemoteControlProvider::resumeAfterAppForeground(bool forceFres
     if (m_resumePending) attemptAutoResume();
     co_return true;
 }
+#include "moc_remote_control_provider.cpp"

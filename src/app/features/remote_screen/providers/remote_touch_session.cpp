@@ -207,3 +207,4 @@ void RemoteTouchSession::sendBackKey() {
     }
     m_service.sendBackKey();
 }
+#include "moc_remote_touch_session.cpp"

@@ -241,3 +241,4 @@ void RoomCorrectionDesignRunner::finish(RunResult result) {
     m_run.reset();
     latch->open();
 }
+#include "moc_room_correction_design_runner.cpp"

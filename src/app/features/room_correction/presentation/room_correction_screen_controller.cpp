@@ -190,3 +190,4 @@ void RoomCorrectionScreenController::renameReplacing(const QString& profileId, c
         if (self && !ok) emit self->messageRequested(kSaveFailed);
     }(this, m_sound, profileId, name, replaceProfileId), "room profile rename");
 }
+#include "moc_room_correction_screen_controller.cpp"

@@ -40,3 +40,4 @@ QVariant RoomProfileListModel::data(const QModelIndex& index, int role) const {
 QHash<int, QByteArray> RoomProfileListModel::roleNames() const {
     return {{ProfileIdRole, "profileId"}, {NameRole, "name"}, {ActiveRole, "active"}, {DetailRole, "detail"}};
 }
+#include "moc_room_profile_list_model.cpp"

@@ -166,3 +166,4 @@ void RoomReportChart::paintGain(QPainter* p, const QRectF& plot) {
     p->strokePath(curve, QPen(QColor::fromRgb(0x6F, 0xAC, 0xFF), 2.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p->restore();
 }
+#include "moc_room_report_chart.cpp"

@@ -105,3 +105,4 @@ QString RoomReportPanelController::inputText(const RoomCorrectionReport& r, cons
     return s.message(QStringLiteral("roomReportSystemInput")) + QStringLiteral(" · ") +
            s.message(QStringLiteral("roomReportUncalibrated"));
 }
+#include "moc_room_report_panel_controller.cpp"

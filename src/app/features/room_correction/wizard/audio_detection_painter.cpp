@@ -143,3 +143,4 @@ void AudioDetectionPainter::drawSource(QPainter* painter, QPointF centre, double
     painter->setPen(QPen(tinted(0xFFD6EBFF, 0.42), 1));
     painter->drawEllipse(centre, core, core);
 }
+#include "moc_audio_detection_painter.cpp"

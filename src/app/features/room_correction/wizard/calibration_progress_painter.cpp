@@ -98,3 +98,4 @@ void CalibrationProgressPainter::paint(QPainter* painter) {
         painter->drawEllipse(c, 3.5, 3.5);
     }
 }
+#include "moc_calibration_progress_painter.cpp"

@@ -36,3 +36,4 @@ void MagicRingsAtlasFrame::setChannel(const QString& channel) {
 QString MagicRingsAtlasFrame::source() const {
     return QStringLiteral("qrc:/Vessany/") + MagicRingsAtlas::activeAsset(m_channel);
 }
+#include "moc_magic_rings_atlas_frame.cpp"

@@ -9,3 +9,4 @@ RoomMeasurementServices* RoomMeasurementServices::create(QQmlEngine*, QJSEngine*
 }
 
 QCoro::Task<bool> RoomMeasurementServices::requestMicrophonePermission() { co_return true; }
+#include "moc_room_measurement_services.cpp"

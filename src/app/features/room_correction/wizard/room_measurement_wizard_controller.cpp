@@ -424,3 +424,4 @@ void Wizard::retry() {
     if (m_generationTimedOut) retryReportGeneration();
     else restart();
 }
+#include "moc_room_measurement_wizard_controller.cpp"

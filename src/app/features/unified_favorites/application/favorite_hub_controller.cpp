@@ -235,3 +235,4 @@ QCoro::Task<> FavoriteHubController::synchronizeEnvironment(QString key) {
     emit changed();
     co_await loadSource(m_current);
 }
+#include "moc_favorite_hub_controller.cpp"

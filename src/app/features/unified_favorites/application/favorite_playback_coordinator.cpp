@@ -177,3 +177,4 @@ FavoritePlaybackState FavoritePlaybackCoordinator::stateFor(const FavoriteItem& 
     if (isPlaybackSelection(item)) return FavoritePlaybackState::selected;
     return FavoritePlaybackState::idle;
 }
+#include "moc_favorite_playback_coordinator.cpp"

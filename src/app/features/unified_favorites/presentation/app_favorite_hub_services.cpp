@@ -105,3 +105,4 @@ QMetaObject::Connection AppFavoriteHubServices::watchPlayback(QObject* receiver,
     connect(&m_s.music, &MusicProvider::appTrackChanged, receiver, onChange);
     return connect(&m_s.music, &MusicProvider::trackChanged, receiver, std::move(onChange));
 }
+#include "moc_app_favorite_hub_services.cpp"

@@ -7,3 +7,4 @@ FavoriteHubServices* FavoriteHubServices::create(QQmlEngine*, QJSEngine*) {
 }
 
 std::unique_ptr<FavoriteSourceSet> FavoriteHubServices::buildSourceSet(bool) { return nullptr; }
+#include "moc_favorite_hub_services.cpp"

@@ -652,3 +652,4 @@ void UnifiedFavoritesController::removeRecent(const QString& sectionId, int inde
         if (r.success) self->retrySection(sectionId);
     }(this, gateway, m_sourceSet.get(), *item, sectionId), "favourite recent removal");
 }
+#include "moc_unified_favorites_controller.cpp"

@@ -240,3 +240,4 @@ QCoro::Task<> DacHomeController::runInput(qint64 key) {
     if (ok) emit inputChosen();
     else emit message(gate(QStringLiteral("输入源切换失败")));
 }
+#include "moc_dac_home_controller.cpp"

@@ -164,3 +164,4 @@ void DacPlayerController::toggleMuted() {
     if (!m_dac || !m_volume || !m_dac->connectedDevice()) return;
     startDetached(m_volume->setMuted(*m_dac->connectedDevice(), !m_volume->muted()), "DAC player mute");
 }
+#include "moc_dac_player_controller.cpp"

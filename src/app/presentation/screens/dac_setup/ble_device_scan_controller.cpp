@@ -145,3 +145,4 @@ void BleDeviceScanController::handleScanError(const QString& error, int generati
     AppLogger::error(QStringLiteral("蓝牙搜索失败"), kTag, error);
     emit scanFailed(error);
 }
+#include "moc_ble_device_scan_controller.cpp"

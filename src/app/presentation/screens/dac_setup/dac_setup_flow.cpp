@@ -106,3 +106,4 @@ void DacSetupFlow::configureOpenNetwork(const QString& ssid) {
 QString DacSetupFlow::gate(const QString& text) const {
     return localizeHardcodedUiText(UiTextContext::forLocale(QLocale(m_localeName)), text);
 }
+#include "moc_dac_setup_flow.cpp"

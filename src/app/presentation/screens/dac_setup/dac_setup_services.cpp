@@ -5,3 +5,4 @@ DacSetupServices::DacSetupServices(BleCentral& central, Clock& clock, DacSetupHa
     : QObject(parent), m_central(central), m_clock(clock), m_handOver(handOver) {}
 
 DacSetupServices* DacSetupServices::create(QQmlEngine*, QJSEngine*) { return MyApp::forQml(&MyApp::dacSetupServices); }
+#include "moc_dac_setup_services.cpp"

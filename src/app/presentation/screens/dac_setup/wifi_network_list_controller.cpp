@@ -97,3 +97,4 @@ QCoro::Task<> WifiNetworkListController::connectAndGetWifiList(bool updateLoadin
     m_loadingInProgress = false;
     emit changed();
 }
+#include "moc_wifi_network_list_controller.cpp"

@@ -99,3 +99,4 @@ QCoro::Task<> WifiPasswordController::run(QString passphrase) {
     }
     emit succeeded(*address);
 }
+#include "moc_wifi_password_controller.cpp"

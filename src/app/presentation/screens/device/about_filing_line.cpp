@@ -25,3 +25,4 @@ void AboutFilingLine::setNumber(const QString& number) {
     m_number = number;
     emit changed();
 }
+#include "moc_about_filing_line.cpp"

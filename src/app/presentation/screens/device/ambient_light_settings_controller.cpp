@@ -134,3 +134,4 @@ void AmbientLightSettingsController::sendColor(bool confirm) {
         }
     }(this, m_settings, color, qRound(m_brightness), confirm), "ambient light colour");
 }
+#include "moc_ambient_light_settings_controller.cpp"

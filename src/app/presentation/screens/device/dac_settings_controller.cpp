@@ -224,3 +224,4 @@ void DacSettingsController::answerFirmwareDialog(bool update) {
         else emit self->message(self->gate(QStringLiteral("启动设备固件升级失败")));
     }(this, m_settings.get()), "dac firmware start");
 }
+#include "moc_dac_settings_controller.cpp"

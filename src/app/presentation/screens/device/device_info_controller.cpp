@@ -111,3 +111,4 @@ QString DeviceInfoController::labelSeparator(const QString& localeName) {
     const QString language = localeName.section(u'_', 0, 0);
     return language == u"zh" || language == u"ja" ? QStringLiteral("\uFF1A") : QStringLiteral(": ");
 }
+#include "moc_device_info_controller.cpp"

@@ -447,3 +447,4 @@ QVariantMap DmpDeviceSettingsController::commonSettings() const {
 void DmpDeviceSettingsController::pickTimeZone(const QString& zone, const QString& zoneId) {
     if (m_settings) m_settings->updateTimeZone(zone, zoneId);
 }
+#include "moc_dmp_device_settings_controller.cpp"

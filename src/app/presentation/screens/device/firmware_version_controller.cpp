@@ -27,3 +27,4 @@ void FirmwareVersionController::setUnknownText(const QString& text) {
     m_unknown = text;
     emit versionsChanged();
 }
+#include "moc_firmware_version_controller.cpp"

@@ -22,3 +22,4 @@ void NetworkSettingsController::setSettings(DeviceSettingsProvider* settings) {
     emit settingsChanged();
     emit addressesChanged();
 }
+#include "moc_network_settings_controller.cpp"

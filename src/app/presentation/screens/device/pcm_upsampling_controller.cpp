@@ -17,3 +17,4 @@ void PcmUpsamplingController::select(const QString& key, const QString& value) {
         if (self && !taken) emit self->selectFailed();
     }(this, m_upsampling, key, value), "PCM upsampling option");
 }
+#include "moc_pcm_upsampling_controller.cpp"

@@ -99,3 +99,4 @@ void ScreensaverSettingsController::applyPending() {
         }
     }(this, m_settings, m_send), "screensaver style");
 }
+#include "moc_screensaver_settings_controller.cpp"

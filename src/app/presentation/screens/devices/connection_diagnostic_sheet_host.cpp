@@ -40,3 +40,4 @@ void ConnectionDiagnosticSheetHost::reconnect() {
     // The owner runs with no sheet on screen, so its failure can open a fresh one.
     if (owner) emit reconnectRequested(owner);
 }
+#include "moc_connection_diagnostic_sheet_host.cpp"

@@ -17,3 +17,4 @@ void DeviceAddInitialController::markSeen() {
 }
 
 bool DeviceAddInitialController::hasSeen() const { return m_services && m_services->store() && m_services->store()->hasSeenAddInitial(); }
+#include "moc_device_add_initial_controller.cpp"

@@ -135,3 +135,4 @@ void DeviceConnectFlow::onReconnectRequested(QObject* owner) {
     m_sheetRetries = std::min(m_sheetRetries + 1, kMaxSheetRetries);
     start(*m_lastFailed, true);
 }
+#include "moc_device_connect_flow.cpp"

@@ -92,3 +92,4 @@ void DeviceModelSelectionController::goNext() {
     if (category.connectionType == u"bluetooth") emit openBluetoothSetup(category.model, category.seriesName);
     else emit openDeviceSearch(category.model);
 }
+#include "moc_device_model_selection_controller.cpp"

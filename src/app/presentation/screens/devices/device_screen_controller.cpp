@@ -566,3 +566,4 @@ QCoro::Task<> DeviceScreenController::connectDacDevice(ServiceInfo entry) {
     }
     toast(DacCardRules::failureText(services->dac()->errorText(), QStringLiteral("DAC连接失败"), catalogue()));
 }
+#include "moc_device_screen_controller.cpp"

@@ -279,3 +279,4 @@ bool DeviceSearchController::canRunNetworkDetection() {
     m_connectFlow->toast(catalogue().networkDiagnosticNoDevice());
     return false;
 }
+#include "moc_device_search_controller.cpp"

@@ -5,3 +5,4 @@ DevicesServices::DevicesServices(Parts parts, Clock& clock, QObject* parent)
     : QObject(parent), m_parts(parts), m_clock(clock) {}
 
 DevicesServices* DevicesServices::create(QQmlEngine*, QJSEngine*) { return MyApp::forQml(&MyApp::devicesServices); }
+#include "moc_devices_services.cpp"

@@ -47,3 +47,4 @@ void DiscoveredDeviceListModel::setSelectedAddress(const QString& address) {
     m_selectedAddress = address;
     if (!m_devices.isEmpty()) emit dataChanged(index(0), index(int(m_devices.size()) - 1), {SelectedRole});
 }
+#include "moc_discovered_device_list_model.cpp"

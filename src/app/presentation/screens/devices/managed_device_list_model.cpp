@@ -49,3 +49,4 @@ void ManagedDeviceListModel::setRows(const QList<Row>& rows) {
     m_rows = rows;
     endResetModel();
 }
+#include "moc_managed_device_list_model.cpp"

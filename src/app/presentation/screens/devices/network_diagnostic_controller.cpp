@@ -137,3 +137,4 @@ QVariantList NetworkDiagnosticController::steps() const {
                                 {"explanation", r.success ? QString() : localizeNetworkDiagnosticResult(context, r.step)}});
     return rows;
 }
+#include "moc_network_diagnostic_controller.cpp"

@@ -114,3 +114,4 @@ void QrScannerController::appHidden() { m_scanner->stop(); }
 void QrScannerController::appResumed() {
     if (m_permission == Permission::Granted && !m_info && !m_connectFlow->dialogOpen()) m_scanner->start();
 }
+#include "moc_qr_scanner_controller.cpp"

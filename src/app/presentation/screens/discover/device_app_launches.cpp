@@ -125,3 +125,4 @@ void DeviceAppLaunches::settle(quint64 token) {
     }
     emit changed();
 }
+#include "moc_device_app_launches.cpp"

@@ -114,3 +114,4 @@ QString DiscoverAppSource::makersAppPackage(const QString& appName) const {
         if (QString package = entry->makersAppPackage(appName); !package.isEmpty()) return package;
     return {};
 }
+#include "moc_discover_app_source.cpp"

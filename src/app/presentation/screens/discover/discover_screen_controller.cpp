@@ -419,3 +419,4 @@ bool DiscoverScreenController::showExistingStreamingEntry(const QString& entry) 
     auto* scope = BottomChromeScope::find(m_host);
     return scope && scope->showExistingStreamingEntryOf(entry);
 }
+#include "moc_discover_screen_controller.cpp"

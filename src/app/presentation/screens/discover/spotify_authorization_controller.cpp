@@ -56,3 +56,4 @@ void SpotifyAuthorizationController::openDetails() {
 
 double SpotifyAuthorizationController::scale(double width) { return std::clamp(width / 402.0, 0.84, 1.0); }
 double SpotifyAuthorizationController::logoWidth(double width) { return std::clamp(width - 88.0, 232.0, 270.0); }
+#include "moc_spotify_authorization_controller.cpp"

@@ -356,3 +356,4 @@ QVariantList VeLinkBrowserController::breadcrumbs() const {
     }
     return out;
 }
+#include "moc_ve_link_browser_controller.cpp"

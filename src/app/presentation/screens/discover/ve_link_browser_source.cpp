@@ -50,3 +50,4 @@ QString VeLinkBrowserSource::errorCode(const ApiError& error) {
     if (error.kind == ApiError::Kind::Other && code.match(error.message).hasMatch()) return error.message;
     return QStringLiteral("BACKEND_UNAVAILABLE");
 }
+#include "moc_ve_link_browser_source.cpp"

@@ -40,3 +40,4 @@ std::optional<QString> DeviceAiEncyclopediaSource::cachedContent(const CacheKey&
 void DeviceAiEncyclopediaSource::cacheContent(const CacheKey& key, const QString& content) {
     m_cache.writeContent(key.artist, content, key.deviceKey, key.language, key.trackIdentity, key.title);
 }
+#include "moc_device_ai_encyclopedia_source.cpp"

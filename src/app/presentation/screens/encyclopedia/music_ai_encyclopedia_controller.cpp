@@ -285,3 +285,4 @@ QCoro::Task<> MusicAiEncyclopediaController::updateAutoParse(bool previous, bool
     m_updatingAutoParse = false;
     emit stateChanged();
 }
+#include "moc_music_ai_encyclopedia_controller.cpp"

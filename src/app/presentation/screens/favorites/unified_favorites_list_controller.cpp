@@ -292,3 +292,4 @@ QVariantMap UnifiedFavoritesListController::songRecord(int row) const {
     music.isFavorite = 1;  // a favourite, whatever the list's copy says
     return music.toJson().toVariantMap();
 }
+#include "moc_unified_favorites_list_controller.cpp"

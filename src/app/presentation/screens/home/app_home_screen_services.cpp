@@ -169,3 +169,4 @@ std::optional<VuDisplayDeviceBinding> AppHomeScreenServices::captureVuBinding() 
 bool AppHomeScreenServices::isVuBindingCurrent(const VuDisplayDeviceBinding& binding) const {
     return m_s.display.isVuDisplayDeviceBindingCurrent(binding);
 }
+#include "moc_app_home_screen_services.cpp"

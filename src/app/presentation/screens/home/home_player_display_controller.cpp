@@ -273,3 +273,4 @@ void HomePlayerDisplayController::stopWarmUp(bool done) {
     m_warmSource.clear();
     emit warmUpChanged();
 }
+#include "moc_home_player_display_controller.cpp"

@@ -116,3 +116,4 @@ void HomeQuickAppsController::setHost(QQuickItem* host) {
     m_host = host;
     emit servicesChanged();
 }
+#include "moc_home_quick_apps_controller.cpp"

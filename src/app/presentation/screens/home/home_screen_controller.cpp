@@ -417,3 +417,4 @@ QVariantList HomeScreenController::favoriteArtists() const {
                                {"photoUrl", m_services ? m_services->coverUrl(a.singerPhoto) : QString()}});
     return out;
 }
+#include "moc_home_screen_controller.cpp"

@@ -28,3 +28,4 @@ QCoro::Task<Outcome<>> HomeScreenServices::showPlayerDisplay(DevicePlayerDisplay
 QCoro::Task<PlayerDisplayResult> HomeScreenServices::showPlayerDisplayResult(DevicePlayerDisplayMode) {
     co_return PlayerDisplayResult::failed;
 }
+#include "moc_home_screen_services.cpp"

@@ -240,3 +240,4 @@ QCoro::Task<> AlbumSongsController::runPlay(MusicModel song, bool playAll, bool 
     }
     stop();
 }
+#include "moc_album_songs_controller.cpp"

@@ -91,3 +91,4 @@ void AppLibraryDetailServices::showPlaying(const MusicModel& song) {
 }
 
 void AppLibraryDetailServices::showPlayMode(int mode) { m_s.music.setPlayMode(mode); }
+#include "moc_app_library_detail_services.cpp"

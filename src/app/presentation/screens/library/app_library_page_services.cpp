@@ -170,3 +170,4 @@ QCoro::Task<Outcome<>> AppLibraryPageServices::favoriteAlbum(QString name, QStri
     if (!artist.trimmed().isEmpty()) by = artist.trimmed();
     return m_s.favorites.collectAlbumViaWebSocket(std::move(name), std::move(by), favorite ? 1 : 0);
 }
+#include "moc_app_library_page_services.cpp"

@@ -118,3 +118,4 @@ std::optional<ScanProgressSnapshot> AppScanSourcesServices::snapshot(const QStri
 }
 bool AppScanSourcesServices::isCommandPending(const QString& path) const { return m_s.scan.isScanCommandPending(path); }
 bool AppScanSourcesServices::isInProgress(const QString& path) const { return m_s.scan.isScanInProgress(path); }
+#include "moc_app_scan_sources_services.cpp"

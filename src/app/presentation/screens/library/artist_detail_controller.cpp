@@ -219,3 +219,4 @@ QCoro::Task<std::optional<MusicModel>> ArtistDetailController::confirm(int reque
     }
     co_return std::nullopt;
 }
+#include "moc_artist_detail_controller.cpp"

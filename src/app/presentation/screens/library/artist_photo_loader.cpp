@@ -166,3 +166,4 @@ void ArtistPhotoLoader::prune(const QSet<QString>& names) {
         break;
     }
 }
+#include "moc_artist_photo_loader.cpp"

@@ -404,3 +404,4 @@ QCoro::Task<> CollectionMenuController::runFavorite() {
     m_favoriteUpdating = false;
     emit stateChanged();
 }
+#include "moc_collection_menu_controller.cpp"

@@ -152,3 +152,4 @@ void DetailSongListController::endPlay(int request) {
     m_preparingIdentity.clear();
     emit playbackChanged();
 }
+#include "moc_detail_song_list_controller.cpp"

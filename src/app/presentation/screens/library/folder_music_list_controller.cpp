@@ -194,3 +194,4 @@ double FolderMusicListController::jumpOffset(double y, double height, double min
     if (height <= 0 || maxExtent <= minExtent) return std::numeric_limits<double>::quiet_NaN();
     return minExtent + (maxExtent - minExtent) * std::clamp(y, 0.0, height) / height;
 }
+#include "moc_folder_music_list_controller.cpp"

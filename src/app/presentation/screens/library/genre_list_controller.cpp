@@ -134,3 +134,4 @@ QCoro::Task<> GenreListController::runLoad(quint64 generation) {
     emit stateChanged();
     emit genreCountChanged(int(m_cards.size()));
 }
+#include "moc_genre_list_controller.cpp"

@@ -90,3 +90,4 @@ QCoro::Task<> GenreSongsController::runPlay(MusicModel song, bool playAll, int r
     services->showPlaying(song);
     stop();
 }
+#include "moc_genre_songs_controller.cpp"

@@ -729,3 +729,4 @@ QCoro::Task<> LibraryCategoryTabController::runFollow(QString name, bool follow)
     qCWarning(lcUi).noquote() << tag() + "follow failed: " + sent.message();
     emit messageRequested(QStringLiteral("关注操作失败，请检查设备连接"), {}, {});
 }
+#include "moc_library_category_tab_controller.cpp"

@@ -45,3 +45,4 @@ QCoro::Task<Outcome<>> LibraryDetailServices::waitForPlayback(QString, QString, 
 QCoro::Task<Outcome<>> LibraryDetailServices::shuffleWhenPlaying(QString, QString, int) {
     co_return Outcome<>::failure(OutcomeKind::NotConnected);
 }
+#include "moc_library_detail_services.cpp"

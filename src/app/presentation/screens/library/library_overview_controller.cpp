@@ -213,3 +213,4 @@ void LibraryOverviewController::endPlayRequest(int requestId) {
     m_pendingPlayIdentity.clear();
     emit playbackChanged();
 }
+#include "moc_library_overview_controller.cpp"

@@ -95,3 +95,4 @@ QCoro::Task<Outcome<>> LibraryPageServices::shuffleWhenPlaying(QString, QString,
 QCoro::Task<Outcome<>> LibraryPageServices::favoriteAlbum(QString, QString, bool) {
     co_return Outcome<>::failure(OutcomeKind::NotConnected);
 }
+#include "moc_library_page_services.cpp"

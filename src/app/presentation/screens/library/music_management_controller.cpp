@@ -151,3 +151,4 @@ QString MusicManagementController::backendSongSort(const QString& sortId) {
     if (sortId == u"addedTimeDesc") return QStringLiteral("CREATED_DESC");
     return {};
 }
+#include "moc_music_management_controller.cpp"

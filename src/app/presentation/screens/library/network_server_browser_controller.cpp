@@ -285,3 +285,4 @@ QCoro::Task<> NetworkServerBrowserController::runQueue(QString name, QString pat
 }
 
 bool NetworkServerBrowserController::isHighlighted(const QString& path) const { return m_playback->isHighlighted(path); }
+#include "moc_network_server_browser_controller.cpp"

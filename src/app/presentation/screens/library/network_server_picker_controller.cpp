@@ -42,3 +42,4 @@ QCoro::Task<> NetworkServerPickerController::runLoad() {
     }
     emit stateChanged();
 }
+#include "moc_network_server_picker_controller.cpp"

@@ -112,3 +112,4 @@ QCoro::Task<> RecentlyAddedListController::performRefresh(quint64 request) {
     case Kind::Artists: setRows(LibraryRows::firstRows(data.newArtists, kMaxRows, LibraryRows::artist)); break;
     }
 }
+#include "moc_recently_added_list_controller.cpp"

@@ -199,3 +199,4 @@ QCoro::Task<> ScanFolderPickerController::runAdd(QString name, QString path) {
         done();
     }
 }
+#include "moc_scan_folder_picker_controller.cpp"

@@ -17,3 +17,4 @@ bool ScanFolderResults::isServerAdded(const QVariant& result) {
     const QVariant value = scanResultValue(result);
     return value.typeId() == QMetaType::QString && value.toString() == kServerAdded;
 }
+#include "moc_scan_folder_results.cpp"

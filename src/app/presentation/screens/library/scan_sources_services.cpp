@@ -26,3 +26,4 @@ QCoro::Task<Outcome<>> ScanSourcesServices::playInFolder(MusicModel, QString, QS
 QCoro::Task<ApiResult<ScanMusicListResponse>> ScanSourcesServices::folderSongs(FolderApi::ScanMusicListQuery) {
     co_return ApiResult<ScanMusicListResponse>::success(ScanMusicListResponse::defaultValue());
 }
+#include "moc_scan_sources_services.cpp"

@@ -513,3 +513,4 @@ QCoro::Task<> ScanSourcesTabController::runRemove(ScanFolderModel folder) {
     services->saveFolders(m_deviceSn, m_folders);
     emit snackRequested(QStringLiteral("deletedFolder"), folder.folderName, false);
 }
+#include "moc_scan_sources_tab_controller.cpp"

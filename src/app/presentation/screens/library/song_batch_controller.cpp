@@ -375,3 +375,4 @@ void SongBatchController::confirmEndTracking(bool confirmed) {
     if (m_selection) m_selection->clear();
     emit libraryChanged();
 }
+#include "moc_song_batch_controller.cpp"

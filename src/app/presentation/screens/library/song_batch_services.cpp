@@ -7,3 +7,4 @@ SongBatchServices* SongBatchServices::create(QQmlEngine*, QJSEngine*) {
 }
 
 Clock& SongBatchServices::clock() { return Clock::system(); }
+#include "moc_song_batch_services.cpp"

@@ -42,3 +42,4 @@ QCoro::Task<> SongFormatFilterController::performLoad() {
     if (!pendingListed) m_pending.clear();
     emit stateChanged();
 }
+#include "moc_song_format_filter_controller.cpp"

@@ -140,3 +140,4 @@ std::optional<MusicModel> SongSelectionController::knownSong(const QString& iden
     if (it == m_knownSongs.cend()) return std::nullopt;
     return *it;
 }
+#include "moc_song_selection_controller.cpp"

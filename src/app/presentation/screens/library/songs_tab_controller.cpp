@@ -392,3 +392,4 @@ QCoro::Task<> SongsTabController::performPlay(MusicModel song, int requestId) {
 QString SongsTabController::deviceText(const QString& text, const QString& localeName) {
     return localizeHardcodedUiText(UiTextContext::forLocale(QLocale(localeName)), text);
 }
+#include "moc_songs_tab_controller.cpp"

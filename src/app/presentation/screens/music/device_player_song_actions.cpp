@@ -92,3 +92,4 @@ QCoro::Task<PlaylistListSource::Reply> DevicePlayerSongActions::customPlaylists(
 }
 
 QString DevicePlayerSongActions::deviceBaseUrl() const { return m_services.api.baseUrl(); }
+#include "moc_device_player_song_actions.cpp"

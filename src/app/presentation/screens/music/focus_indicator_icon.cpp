@@ -23,3 +23,4 @@ void FocusIndicatorIcon::paintIndicator(QPainter& painter, qreal paintedWidth) {
     painter.drawEllipse(QPointF(10, 10), 6, 6);
     painter.restore();
 }
+#include "moc_focus_indicator_icon.cpp"

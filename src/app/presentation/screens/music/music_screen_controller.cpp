@@ -501,3 +501,4 @@ void MusicScreenController::playerRouteCurrentChanged(bool isCurrent) {
     m_revealed = false;
     emit overlayChanged();
 }
+#include "moc_music_screen_controller.cpp"

@@ -36,3 +36,4 @@ QString PcmUpsamplingInfo::outputLabel() const {
     if (dsd()) return QStringLiteral("DSD128");
     return formatRate(m_processing->outputSampleRateHz.value_or(m_processing->sourceSampleRateHz));
 }
+#include "moc_pcm_upsampling_info.cpp"

@@ -189,3 +189,4 @@ QCoro::Task<> PlayerAudioMetadataRefresher::loadCurrentSongQuality(QString ident
     m_quality = *key;
     emit askedQualityChanged();
 }
+#include "moc_player_audio_metadata_refresher.cpp"

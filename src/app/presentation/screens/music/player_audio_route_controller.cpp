@@ -80,3 +80,4 @@ double PlayerAudioRouteController::slotWidth() const {
 double PlayerAudioRouteController::iconSize() const {
     return MusicScreenLayout(m_viewWidth, m_viewHeight, m_topInset).audioIoSectionHeight();
 }
+#include "moc_player_audio_route_controller.cpp"

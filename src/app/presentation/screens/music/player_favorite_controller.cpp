@@ -388,3 +388,4 @@ QCoro::Task<> PlayerFavoriteController::toggleLibraryFavorite(std::optional<Thir
     if (m_music->state().track.currentMusic) m_music->updateCurrentMusicFavoriteStatus(wanted, startedAt);
     else m_music->updateThirdPartyMusicFavoriteStatus(wanted);
 }
+#include "moc_player_favorite_controller.cpp"

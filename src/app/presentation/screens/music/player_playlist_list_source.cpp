@@ -17,3 +17,4 @@ QCoro::Task<PlaylistListSource::Reply> PlayerPlaylistListSource::playlists(bool 
 }
 
 QString PlayerPlaylistListSource::coverBaseUrl() const { return m_actions ? m_actions->deviceBaseUrl() : QString(); }
+#include "moc_player_playlist_list_source.cpp"

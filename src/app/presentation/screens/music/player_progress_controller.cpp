@@ -238,3 +238,4 @@ void PlayerProgressController::seekToLyricPositionFromQml(double positionMs) {
         if (self) emit self->lyricSeekFinished(accepted);
     }(this, qint64(std::llround(positionMs))), "seek to a lyric line");
 }
+#include "moc_player_progress_controller.cpp"

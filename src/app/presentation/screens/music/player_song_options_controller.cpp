@@ -348,3 +348,4 @@ QVariantMap PlayerSongOptionsController::detailsFor(const MusicModel& song, cons
             {"cover", artwork.value_or(QString())},
             {"rows", rows}};
 }
+#include "moc_player_song_options_controller.cpp"

@@ -259,3 +259,4 @@ void PlayerTransportController::refreshPlayModeFromDevice() {
         }(self),
         "player play mode read");
 }
+#include "moc_player_transport_controller.cpp"

@@ -158,3 +158,4 @@ double PlayerVolumeController::rawAfterStep(int step) const {
     if (std::abs(next - value()) < 0.001) return -1;
     return rawFromDisplay(next);
 }
+#include "moc_player_volume_controller.cpp"

@@ -81,3 +81,4 @@ void AppPlaylistServices::markPlaying(const MusicModel& song) {
 }
 
 void AppPlaylistServices::markShuffle() { m_s.music.setPlayMode(3); }
+#include "moc_app_playlist_services.cpp"

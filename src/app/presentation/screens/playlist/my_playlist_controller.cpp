@@ -205,3 +205,4 @@ void MyPlaylistController::open(const QString& id) {
     }
     emit openRequested(row.toMap());
 }
+#include "moc_my_playlist_controller.cpp"

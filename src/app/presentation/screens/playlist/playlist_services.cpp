@@ -29,3 +29,4 @@ QCoro::Task<Outcome<>> PlaylistServices::removeFromPlaylist(QString, int) { co_r
 QCoro::Task<Outcome<>> PlaylistServices::collectSong(bool, QString, QString, std::optional<qint64>, std::optional<qint64>) {
     co_return playlistNotConnected();
 }
+#include "moc_playlist_services.cpp"

@@ -413,3 +413,4 @@ QCoro::Task<> PlaylistSongsController::runToggleFavorite(MusicModel song, bool f
     emit favoriteRevisionChanged();
     emit noticeText(favourite ? QStringLiteral("已添加到收藏") : QStringLiteral("已取消收藏"));
 }
+#include "moc_playlist_songs_controller.cpp"

@@ -78,3 +78,4 @@ QCoro::Task<> RecentMusicActionSheet::chooseStreaming(QString key) {
         this, {m_song, m_identity.mediaId, m_showFavoriteAction, m_offersRemove}, key);
     if (self && step.ok()) apply(step.value());
 }
+#include "moc_recent_music_action_sheet.cpp"

@@ -296,3 +296,4 @@ void RecentPlayedListController::remove(int row) {
         self->reload();
     }(this, m_gateway, m_loadGeneration, *m_loadGeneration, item, id), "recent play removal");
 }
+#include "moc_recent_played_list_controller.cpp"

@@ -102,3 +102,4 @@ void AppSearchTabServices::resolveServiceCapabilities() {
         [](CurrentDeviceSource* session) -> QCoro::Task<> { co_await session->resolveServiceCapabilities(); }(&m_session),
         "search capabilities");
 }
+#include "moc_app_search_tab_services.cpp"

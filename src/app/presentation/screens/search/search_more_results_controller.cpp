@@ -318,3 +318,4 @@ QCoro::Task<> SearchMoreResultsController::loadPage(int rowOffset, quint64 gener
     m_nextOffset += int(loaded.size());
     m_model->applyPage(generation, rowOffset, kept, loaded.size() >= kPageSize && !kept.isEmpty());
 }
+#include "moc_search_more_results_controller.cpp"

@@ -630,3 +630,4 @@ void SearchResultsController::playRecordHit(SearchMusicSource source, const QJso
     const quint64 generation = beginPreparing(recordKey(source, item), std::nullopt, RecordHit{source, item});
     Async::startDetached(lane.playRecord(hostFor(source), generation, item, items), "search record play");
 }
+#include "moc_search_results_controller.cpp"

@@ -114,3 +114,4 @@ void SearchScreenController::onDeviceChanged() {
 }
 
 void SearchScreenController::syncDeviceSnIfNeeded() { onDeviceChanged(); }
+#include "moc_search_screen_controller.cpp"

@@ -48,3 +48,4 @@ QVariantList SearchSourceFilterController::confirmed() const {
     }
     return chosen;
 }
+#include "moc_search_source_filter_controller.cpp"

@@ -78,3 +78,4 @@ void AppVersionPageController::updateDialogClosed() {
     m_checking = false;
     emit changed();
 }
+#include "moc_app_version_page_controller.cpp"

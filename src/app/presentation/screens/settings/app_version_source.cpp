@@ -45,3 +45,4 @@ QCoro::Task<AppVersionSource::UpdateCheck> AppVersionSource::checkForUpdate(QStr
 QCoro::Task<bool> AppVersionSource::newerVersionOffered() {
     co_return (co_await checkForUpdate()).kind == UpdateCheck::Kind::newer;
 }
+#include "moc_app_version_source.cpp"

@@ -291,3 +291,4 @@ QCoro::Task<> MobileFeedbackController::runUploadLogs() {
     emit ticketDialogRequested(logs->ticketNo);
     finish();
 }
+#include "moc_mobile_feedback_controller.cpp"

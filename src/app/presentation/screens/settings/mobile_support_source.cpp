@@ -36,3 +36,4 @@ QCoro::Task<std::optional<MobileSupportDeviceInfo>> MobileSupportSource::loadCon
     if (!self) co_return std::nullopt;
     co_return connectedDeviceInfo();
 }
+#include "moc_mobile_support_source.cpp"

@@ -2,6 +2,7 @@
 #include "domain/settings/privacy_policy_localization.h"
 #include "platform/plugin_registry.h"
 #include "platform/web_view_plugin.h"
+#include <QQuickItem>
 
 using namespace PrivacyPolicyLocalization;
 
@@ -65,3 +66,4 @@ void PrivacyPolicyController::setFlags(bool loading, bool failed) {
     m_failed = failed;
     emit changed();
 }
+#include "moc_privacy_policy_controller.cpp"

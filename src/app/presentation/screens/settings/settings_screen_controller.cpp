@@ -56,3 +56,4 @@ void SettingsScreenController::checkForUpdateSilently() {
         if (self) self->setNewVersion(newer);
     }(this, m_versionSource), "settings update check");
 }
+#include "moc_settings_screen_controller.cpp"

@@ -548,3 +548,4 @@ void ParametricEqualizerController::deleteSelectedPreset() {
     if (!canDeletePreset()) return;
     Async::startDetached(presetWriteTask(false, p->name), "EQ editor delete preset");
 }
+#include "moc_parametric_equalizer_controller.cpp"

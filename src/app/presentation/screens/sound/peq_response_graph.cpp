@@ -141,3 +141,4 @@ void PeqResponseGraph::mouseMoveEvent(QMouseEvent* event) {
 void PeqResponseGraph::mouseReleaseEvent(QMouseEvent*) { m_dragBand.reset(); }
 
 void PeqResponseGraph::mouseUngrabEvent() { m_dragBand.reset(); }
+#include "moc_peq_response_graph.cpp"

@@ -141,3 +141,4 @@ void SoundOptimizationController::pullRefresh() {
 QString SoundOptimizationController::toneCardRoute() const {
     return m_view.peqSupported ? QStringLiteral("ParametricEqualizerScreen") : QStringLiteral("ToneEqualizerScreen");
 }
+#include "moc_sound_optimization_controller.cpp"

@@ -30,3 +30,4 @@ void SoundOptimizationEntry::openIfSupported() {
         }
     }(this, m_sound), "sound entry check");
 }
+#include "moc_sound_optimization_entry.cpp"

@@ -62,3 +62,4 @@ void SoundOverviewBackground::paint(QPainter* painter) {
         painter->drawArc(box, 90 * 16, 90 * 16);
     }
 }
+#include "moc_sound_overview_background.cpp"

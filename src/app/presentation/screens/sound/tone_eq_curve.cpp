@@ -37,3 +37,4 @@ void ToneEqCurve::paint(QPainter* painter) {
     painter->setPen(QPen(m_lineColor, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter->drawPath(path);
 }
+#include "moc_tone_eq_curve.cpp"

@@ -143,3 +143,4 @@ void ToneEqualizerController::commit() {
         else if (switchesMode) emit self->messageRequested(QStringLiteral("toneEqModeSwitched"));
     }(this, m_sound, m_bands, m_enabled, generation, switchesMode), "tone EQ commit");
 }
+#include "moc_tone_equalizer_controller.cpp"

@@ -110,3 +110,4 @@ void SplashController::dispose() {
     if (m_timer) m_timer->stop();
     if (!m_savedDevice) m_savedDevice = false;
 }
+#include "moc_splash_controller.cpp"

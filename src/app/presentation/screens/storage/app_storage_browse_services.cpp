@@ -119,3 +119,4 @@ QCoro::Task<ApiResult<FileFavoritePlayResponse>> AppStorageBrowseServices::playF
                                                                                             QString nodeRef) {
     return m_s.storage.playFileFavorite(QString::number(favoriteId), std::move(nodeRef));
 }
+#include "moc_app_storage_browse_services.cpp"

@@ -300,3 +300,4 @@ void CdTrackListController::handlePlayRejected(const QString& reason) {
     showPayload(readingPlaceholder());
     load(true);
 }
+#include "moc_cd_track_list_controller.cpp"

@@ -171,3 +171,4 @@ QCoro::Task<> CloudStorageBrowseController::playEntry(QVariantMap row) {
     if (webDav) emit toastRequested({}, {kWebDavPlayFailed});
     else emit toastRequested(QStringLiteral("playFailedRetry"));
 }
+#include "moc_cloud_storage_browse_controller.cpp"

@@ -181,3 +181,4 @@ void FileFavoriteBrowseController::refresh() { startNavigation({m_currentNodeRef
 void FileFavoriteBrowseController::retry() {
     if (m_retry) startNavigation(*m_retry);
 }
+#include "moc_file_favorite_browse_controller.cpp"

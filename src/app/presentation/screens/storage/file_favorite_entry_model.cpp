@@ -56,3 +56,4 @@ void FileFavoriteEntryModel::appendUnique(const QList<FileFavoriteNode>& folders
     }
     if (newFolders > 0 || newFiles > 0) emit countChanged();
 }
+#include "moc_file_favorite_entry_model.cpp"

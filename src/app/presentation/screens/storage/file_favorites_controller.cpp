@@ -66,3 +66,4 @@ void FileFavoritesController::open(int index) {
     const FileFavorite& favorite = m_favorites.at(index);
     emit browseRequested(favorite.id, favorite.displayName, m_playSupported);
 }
+#include "moc_file_favorites_controller.cpp"

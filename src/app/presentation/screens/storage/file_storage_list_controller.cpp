@@ -81,3 +81,4 @@ QCoro::Task<> FileStorageListController::probeFavorites() {
         co_return;
     }
 }
+#include "moc_file_storage_list_controller.cpp"

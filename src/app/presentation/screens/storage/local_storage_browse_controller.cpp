@@ -200,3 +200,4 @@ void LocalStorageBrowseController::menuPlayNext(int row) {
 }
 
 QString LocalStorageBrowseController::formatOf(const QString& name) { return ServerFileMenuPolicy::extensionOf(name).toUpper(); }
+#include "moc_local_storage_browse_controller.cpp"

@@ -290,3 +290,4 @@ void ServerFileBrowserController::menuPlayNext(int row) {
 bool ServerFileBrowserController::isHighlighted(const QString& path) const { return m_playback->isHighlighted(path); }
 
 QString ServerFileBrowserController::formatOf(const QString& name) { return ServerFileMenuPolicy::extensionOf(name).toUpper(); }
+#include "moc_server_file_browser_controller.cpp"

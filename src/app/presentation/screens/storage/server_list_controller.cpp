@@ -143,3 +143,4 @@ QCoro::Task<> ServerListController::runAdd(QString ip, QString account, std::opt
     emit toastRequested({}, {reply.ok() ? reply->message : reply.error.message});
     if (reply.ok() && reply->isSuccess) emit serverAdded();
 }
+#include "moc_server_list_controller.cpp"

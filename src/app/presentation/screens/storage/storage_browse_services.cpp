@@ -73,3 +73,4 @@ QCoro::Task<ApiResult<FileFavoriteBrowseResponse>> StorageBrowseServices::browse
 QCoro::Task<ApiResult<FileFavoritePlayResponse>> StorageBrowseServices::playFileFavorite(qint64, QString) {
     co_return ApiResult<FileFavoritePlayResponse>::failure(ApiError::make(ApiError::Kind::EndpointUnavailable, {}));
 }
+#include "moc_storage_browse_services.cpp"

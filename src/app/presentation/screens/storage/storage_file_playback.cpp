@@ -113,3 +113,4 @@ QCoro::Task<> StorageFilePlayback::playNextEntry(QString name, QString path, QSt
                         : queued.kind() == OutcomeKind::NotConnected ? QStringLiteral("deviceNotConnectedError")
                                                                      : QStringLiteral("playNextFailed"));
 }
+#include "moc_storage_file_playback.cpp"

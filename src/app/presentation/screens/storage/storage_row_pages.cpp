@@ -14,3 +14,4 @@ void StorageRowPages::show(QList<QVariantMap> rows) {
     m_model->clear();
     m_model->reload();
 }
+#include "moc_storage_row_pages.cpp"

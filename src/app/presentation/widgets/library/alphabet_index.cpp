@@ -100,3 +100,4 @@ void AlphabetTouchTracker::finish() {
     m_last.clear();
     if (!last.isEmpty()) emit letterReleased(last);
 }
+#include "moc_alphabet_index.cpp"

@@ -62,3 +62,4 @@ QImage ArtistPhotoImageProvider::requestImage(const QString& id, QSize* size, co
     if (size) *size = image.size();
     return image;
 }
+#include "moc_artist_photo_images.cpp"

@@ -203,3 +203,4 @@ QCoro::Task<> CollectionActionsController::run(LocalAlbumAction action) {
     readAgain();
     finish();
 }
+#include "moc_collection_actions_controller.cpp"

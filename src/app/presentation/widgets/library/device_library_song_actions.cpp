@@ -106,3 +106,4 @@ std::unique_ptr<CollectionActions> DeviceLibrarySongActions::collectionActions(L
     return std::make_unique<GatewayCollectionActions>(
         ApiLocalAlbumActionGateway(m_services.api, *clients.collections, *clients.libraryActions, scope));
 }
+#include "moc_device_library_song_actions.cpp"

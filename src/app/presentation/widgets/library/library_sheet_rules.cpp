@@ -70,3 +70,4 @@ QColor LibrarySheetRules::sheetTextColor(int theme, bool secondary) {
 QString LibrarySheetRules::uiText(const QString& text, const QString& localeName) {
     return localizeHardcodedUiText(UiTextContext::forLocale(QLocale(localeName)), text);
 }
+#include "moc_library_sheet_rules.cpp"

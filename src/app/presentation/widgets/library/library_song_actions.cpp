@@ -6,3 +6,4 @@ bool LibrarySongActions::isCurrentDevice(const QString& sn) const {
     return !sn.trimmed().isEmpty() && isPrimaryControlAvailable() &&
            DeviceIdentityPolicy::serialsMatch(sn, currentDeviceSn());
 }
+#include "moc_library_song_actions.cpp"

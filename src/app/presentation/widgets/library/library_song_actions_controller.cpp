@@ -289,3 +289,4 @@ void LibrarySongActionsController::onCollectFailed(const QString& songName, bool
             m_rows->setField(row, QStringLiteral("isFavorite"), qint64(restore ? 1 : 0));
     emit toastRequested(QStringLiteral("favoriteFailed"), {});
 }
+#include "moc_library_song_actions_controller.cpp"

@@ -50,3 +50,4 @@ QColor LocalDefaultArtwork::gradientColor(const QString& path) {
         if (path.endsWith(u'_' + suffixes().at(i) + QStringLiteral(".svg"))) return QColor::fromRgba(colours[i]);
     return QColor::fromRgba(kNoGradient);
 }
+#include "moc_local_default_artwork.cpp"

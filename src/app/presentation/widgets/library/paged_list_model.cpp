@@ -265,3 +265,4 @@ void PagedListModel::setErrorText(const QString& text) {
     m_errorText = text;
     emit errorTextChanged();
 }
+#include "moc_paged_list_model.cpp"

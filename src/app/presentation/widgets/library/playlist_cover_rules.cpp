@@ -20,3 +20,4 @@ QStringList PlaylistCoverRules::cellSources(const QStringList& coverPaths, const
         sources << (i < coverPaths.size() ? coverUrl(baseUrl, coverPaths.at(i)) : QString());
     return sources;
 }
+#include "moc_playlist_cover_rules.cpp"

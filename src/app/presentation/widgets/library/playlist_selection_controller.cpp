@@ -70,3 +70,4 @@ QCoro::Task<> PlaylistSelectionController::run(quint64 generation) {
     m_verdict = judge(reply);
     emit changed();
 }
+#include "moc_playlist_selection_controller.cpp"

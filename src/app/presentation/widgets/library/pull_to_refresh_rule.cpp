@@ -9,3 +9,4 @@ double PullToRefreshRule::progress(double verticalOvershoot) {
 bool PullToRefreshRule::refreshesOnRelease(double verticalOvershoot, bool refreshing) {
     return !refreshing && -verticalOvershoot >= kTriggerDistance;
 }
+#include "moc_pull_to_refresh_rule.cpp"

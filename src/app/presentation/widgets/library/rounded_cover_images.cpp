@@ -219,3 +219,4 @@ QQuickImageResponse* RoundedCoverImageProvider::requestImageResponse(const QStri
     });
     return response;
 }
+#include "moc_rounded_cover_images.cpp"

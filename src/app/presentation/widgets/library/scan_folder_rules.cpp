@@ -15,3 +15,4 @@ QColor ScanFolderRules::statusColor(const QString& status) {
     if (key == u"scanStatusFailed") return QColor::fromRgba(kFailed);
     return QColor::fromRgba(kOther);
 }
+#include "moc_scan_folder_rules.cpp"

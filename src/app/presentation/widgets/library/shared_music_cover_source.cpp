@@ -94,3 +94,4 @@ void SharedMusicCoverSource::setSource(const QString& source) {
     m_source = source;
     emit sourceChanged();
 }
+#include "moc_shared_music_cover_source.cpp"

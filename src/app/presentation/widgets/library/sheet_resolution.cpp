@@ -63,3 +63,4 @@ void SheetResolution::dropTimer() {
     m_timer.release()->deleteLater();
     emit pendingChanged();
 }
+#include "moc_sheet_resolution.cpp"

@@ -54,3 +54,4 @@ QVariantMap SongInformationEditor::submit(const QString& title, const QString& a
             {"album", pick(album, initialAlbum())},
             {"genre", m_selectedGenre}};
 }
+#include "moc_song_information_editor.cpp"

@@ -787,3 +787,4 @@ void SongRowItem::focusOutEvent(QFocusEvent* event) {
     m_visualFocus = false;
     update();
 }
+#include "moc_song_row_item.cpp"

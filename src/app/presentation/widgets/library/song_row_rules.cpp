@@ -22,3 +22,4 @@ QString SongRowRules::artistText(const QString& artist, const QString& localeNam
     const QString shown = artist.trimmed().isEmpty() ? QStringLiteral("未知艺术家") : artist;
     return localizeMusicArtist(UiTextContext::forLocale(QLocale(localeName)), shown);
 }
+#include "moc_song_row_rules.cpp"

@@ -64,3 +64,4 @@ void TapFeedbackHold::setPressed(bool pressed) {
     m_pressed = pressed;
     emit pressedChanged();
 }
+#include "moc_tap_feedback_hold.cpp"

@@ -84,3 +84,4 @@ QCoro::Task<> ArtLyricsStyleController::apply(StyleInfo style) {
     const Message message = messageFor(result, style.style);
     emit feedback(message.key, message.argumentKey);
 }
+#include "moc_art_lyrics_style_controller.cpp"

@@ -83,3 +83,4 @@ QCoro::Task<std::optional<KaraokeState>> DeviceLyricSource::setKaraokeGuideVocal
     co_return replyOf(
         co_await m_karaoke.setKaraokeGuideVocalVolume(level, std::move(songId), std::move(sourcePackage)));
 }
+#include "moc_device_lyric_source.cpp"

@@ -107,3 +107,4 @@ void LandscapeLyricPreviewController::scheduleRetry() {
     }
     m_retryTimer->start(qint64(m_retryCount + 1) * 1000);
 }
+#include "moc_landscape_lyric_preview_controller.cpp"

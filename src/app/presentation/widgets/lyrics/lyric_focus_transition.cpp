@@ -142,3 +142,4 @@ void LyricFocusTransition::jumpTo(double offset) {
     if (std::abs(to - m_list->property("contentY").toDouble()) <= 0.01) return;
     m_list->setProperty("contentY", to);
 }
+#include "moc_lyric_focus_transition.cpp"

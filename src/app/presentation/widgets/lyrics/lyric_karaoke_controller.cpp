@@ -311,3 +311,4 @@ QCoro::Task<> LyricKaraokeController::setGuideVocalVolume(double level) {
     setState(former.copyWith(std::nullopt, false));
     emit volumeFailed();
 }
+#include "moc_lyric_karaoke_controller.cpp"

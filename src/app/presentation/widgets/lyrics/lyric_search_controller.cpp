@@ -305,3 +305,4 @@ QCoro::Task<> LyricSearchController::applyCandidate(LyricCandidate candidate, bo
     const LyricModel lyric = LyricService::parseLrcContent(candidate.lrcText);
     if (lyric.hasLyrics()) page->adoptResolvedLyric(lyric, ai, expectedKey);
 }
+#include "moc_lyric_search_controller.cpp"

@@ -107,3 +107,4 @@ QCoro::Task<> LyricSettingsController::clear(bool all) {
     }
     emit cacheClearFailed(reply ? reply->message.trimmed() : QString());
 }
+#include "moc_lyric_settings_controller.cpp"

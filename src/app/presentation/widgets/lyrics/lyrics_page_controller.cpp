@@ -466,3 +466,4 @@ QVariantMap LyricsPageController::landscapeGeometry(double w, double h) const {
             {QStringLiteral("coverSize"), g.coverSize},
             {QStringLiteral("topSpace"), g.topSpace}};
 }
+#include "moc_lyrics_page_controller.cpp"

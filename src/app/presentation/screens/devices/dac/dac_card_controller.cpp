@@ -163,3 +163,4 @@ QCoro::Task<> DacCardController::setMuted(bool muted) {
     if (alive.expired() || ok) co_return;
     failed(kMuteFailed);
 }
+#include "moc_dac_card_controller.cpp"

@@ -205,3 +205,4 @@ void DeviceMultiRoomController::changePeerVolume(const QString& deviceId, int db
         if (self) self->toast(self->texts().multiRoomPeerVolumeFailed(name));
     });
 }
+#include "moc_device_multi_room_controller.cpp"

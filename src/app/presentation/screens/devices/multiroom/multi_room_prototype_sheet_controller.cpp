@@ -128,3 +128,4 @@ void MultiRoomPrototypeSheetController::close(std::optional<MultiRoomPrototypeSh
     emit changed();
     emit closed();
 }
+#include "moc_multi_room_prototype_sheet_controller.cpp"

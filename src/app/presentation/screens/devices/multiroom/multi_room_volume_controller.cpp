@@ -17,3 +17,4 @@ int MultiRoomVolumeController::reportedDb(double sliderValue) {
 int MultiRoomVolumeController::clampDb(int db) { return std::clamp(db, kMinDb, kMaxDb); }
 
 QString MultiRoomVolumeController::textFor(int db) { return QString::number(db) + QStringLiteral(" dB"); }
+#include "moc_multi_room_volume_controller.cpp"

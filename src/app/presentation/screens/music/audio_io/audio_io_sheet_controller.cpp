@@ -205,3 +205,4 @@ QCoro::Task<> AudioIoSheetController::sendGain(int db) {
     emit gainCommitted(db, confirmed);
     if (!confirmed) emit feedback(QStringLiteral("queryDeviceSupportFailed"));
 }
+#include "moc_audio_io_sheet_controller.cpp"

@@ -22,3 +22,4 @@ DevicePlayerDisplay* DevicePlayerDisplay::create(QQmlEngine*, QJSEngine*) {
 bool DevicePlayerDisplay::isReachable() const {
     return m_transport.isPrimaryControlAvailable() || m_transport.isWebSocketConnected();
 }
+#include "moc_device_player_display.cpp"

@@ -193,3 +193,4 @@ QCoro::Task<> PlayerDisplaySheetController::runVuStyle(QString styleId, quint64 
     const QString key = Rules::vuStyleMessageKey(result);
     if (!key.isEmpty()) emit feedback(key, {});
 }
+#include "moc_player_display_sheet_controller.cpp"

@@ -44,3 +44,4 @@ QCoro::Task<> DevicePlayerRemoteCommands::disconnectDevice() { return m_session.
 QCoro::Task<std::optional<CurrentPlaylistItem>> DevicePlayerRemoteCommands::currentPlayingMusic() {
     return m_nowPlaying.getCurrentPlayingMusic(false);
 }
+#include "moc_device_player_remote_commands.cpp"

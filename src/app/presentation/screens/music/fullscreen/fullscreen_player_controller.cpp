@@ -237,3 +237,4 @@ QCoro::Task<> FullscreenPlayerController::refreshCurrentPlaying() {
         m_music->updateCurrentMusicAudioMetadata(track);
     log(QStringLiteral("HTTP刷新当前播放成功: ") + track.displayTitle());
 }
+#include "moc_fullscreen_player_controller.cpp"

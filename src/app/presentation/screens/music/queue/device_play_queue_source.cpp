@@ -59,3 +59,4 @@ std::optional<FolderContinuationPreviewRequestContext::Endpoint> DevicePlayQueue
 StreamingQueuePlayer& DevicePlayQueueSource::streamingPlayer(const QString& package) const {
     return m_streaming.queuePlayer(package);
 }
+#include "moc_device_play_queue_source.cpp"

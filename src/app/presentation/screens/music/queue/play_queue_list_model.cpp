@@ -27,3 +27,4 @@ void PlayQueueListModel::show(const PlayQueueWindow& window, int unchangedRows) 
     for (int i = from; i < window.size(); ++i) rows << row(window, i);
     applyPage(generation(), from, rows, from > 0);
 }
+#include "moc_play_queue_list_model.cpp"

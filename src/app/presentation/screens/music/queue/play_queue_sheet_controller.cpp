@@ -11,7 +11,7 @@
 #include <cstdlib>
 
 namespace {
-const QString kTag = QStringLiteral("MusicScreen: ");
+const QString kQueueSheetTag = QStringLiteral("MusicScreen: ");
 const QString kStillLoading = QStringLiteral("播放列表还在加载，请稍后再定位");
 const QString kNotInQueue = QStringLiteral("当前歌曲不在播放列表中");
 const QString kLocateFailed = QStringLiteral("定位当前播放失败，请稍后重试");
@@ -156,11 +156,11 @@ QCoro::Task<std::optional<PlayQueuePage>> PlayQueueSheetController::fetch(int pa
     const CurrentPlaylistResponse reply = co_await source->fetchPage(page, PlayQueuePage::kPageSize);
     auto result = PlayQueuePage::fromReply(reply, page);
     if (result)
-        qCDebug(lcUi).noquote() << kTag + QStringLiteral("播放列表分页完成 page=%1 items=%2 total=%3 currentIndex=%4 elapsedMs=%5")
+        qCDebug(lcUi).noquote() << kQueueSheetTag + QStringLiteral("播放列表分页完成 page=%1 items=%2 total=%3 currentIndex=%4 elapsedMs=%5")
                                               .arg(page).arg(result->items.size()).arg(result->total)
                                               .arg(result->currentIndex).arg(nowMs() - started);
     else
-        qCWarning(lcUi).noquote() << kTag + QStringLiteral("加载播放列表失败: ") +
+        qCWarning(lcUi).noquote() << kQueueSheetTag + QStringLiteral("加载播放列表失败: ") +
                                          reply.message.value_or(QStringLiteral("获取播放列表失败"));
     co_return result;
 }
@@ -336,7 +336,7 @@ QCoro::Task<> PlayQueueSheetController::runLocate() {
     auto page = co_await fetch(target);
     if (!stillHere()) co_return;
     if (page && page->redirectPage(m_window.playbackHooks()) >= 0) {
-        qCInfo(lcUi).noquote() << kTag + QStringLiteral("当前播放页已变化，重新请求目标页 -> previousPage: %1, targetPage: %2")
+        qCInfo(lcUi).noquote() << kQueueSheetTag + QStringLiteral("当前播放页已变化，重新请求目标页 -> previousPage: %1, targetPage: %2")
                                               .arg(target).arg(page->redirectPage(m_window.playbackHooks()));
         page = co_await fetch(page->redirectPage(m_window.playbackHooks()));
         if (!stillHere()) co_return;
@@ -394,7 +394,7 @@ QCoro::Task<> PlayQueueSheetController::playEntry(CurrentPlaylistItem entry, int
     if (!self) co_return;
     if (!outcome) {
         // The device's own state tells the user; a toast here would only repeat it.
-        qCInfo(lcUi).noquote() << kTag + QStringLiteral("播放列表点歌未确认成功，跳过失败提示: ") + outcome.message();
+        qCInfo(lcUi).noquote() << kQueueSheetTag + QStringLiteral("播放列表点歌未确认成功，跳过失败提示: ") + outcome.message();
         co_return;
     }
     if (!m_music) co_return;
@@ -447,7 +447,7 @@ QCoro::Task<> PlayQueueSheetController::removeEntry(CurrentPlaylistItem entry) {
         emit feedback(Feedback::infoSnackBar, QStringLiteral("removedFromPlayQueue"), {}, {});
         co_return;
     }
-    qCWarning(lcUi).noquote() << kTag + QStringLiteral("删除播放列表项失败: ") + outcome.message();
+    qCWarning(lcUi).noquote() << kQueueSheetTag + QStringLiteral("删除播放列表项失败: ") + outcome.message();
     const bool error = outcome.kind() != OutcomeKind::Refused && outcome.kind() != OutcomeKind::Unsupported &&
                        !outcome.message().isEmpty();
     emit feedback(Feedback::errorSnackBar, error ? QStringLiteral("removeFailedWithError") : QStringLiteral("removeFailed"),
@@ -571,3 +571,4 @@ QCoro::Task<> PlayQueueSheetController::loadPreview(bool force) {
     if (matched) m_preview = reply;
     emitState();
 }
+#include "moc_play_queue_sheet_controller.cpp"
