@@ -328,6 +328,8 @@ private slots:
         QMetaObject::invokeMethod(moreList, "positionViewAtEnd");
         QTRY_VERIFY(!moreList->property("moving").toBool());
         QVERIFY(!ScreenCapture::save(window, "search_results_more_retry_" + suffix).isEmpty());
+        // The footer brought into view again may ask once more first: Retry is back once that fails.
+        QTRY_VERIFY(find(more, "searchMoreRetry"));
         routes.localStatus = 200;
         const int asked = player.requestCount("/search/music/single");
         click(window, find(more, "searchMoreRetry"));
