@@ -19,7 +19,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 for f in bin/VessanyHome bin/vessany-home lib/vessany-home/libApp.so lib/vessany-home/libVessanyRemoteScreen.so \
          lib/vessany-home/libVessanyQrScanning.so lib/vessany-home/libVessanyLogArchive.so lib/vessany-home/libVessanyBluetooth.so \
-         lib/vessany-home/libVessanyVideoPlayer.so lib/vessany-home/libVessanyRoomRecorder.so \
+         lib/vessany-home/libVessanyVideoPlayer.so lib/vessany-home/libVessanyRoomRecorder.so lib/vessany-home/libVessanyRsaCrypto.so \
          lib/vessany-home/qml/Vessany/qmldir \
          lib/vessany-home/qml/Vessany/main.qml share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
          share/icons/hicolor/scalable/apps/$id.svg share/icons/hicolor/256x256/apps/$id.png \
@@ -65,6 +65,8 @@ if grep -q -e libzip -e libVessanyLogArchive "/proc/$pid/maps"; then fail "the z
 if grep -q -e libQt6Bluetooth -e libVessanyBluetooth "/proc/$pid/maps"; then fail "Bluetooth was loaded for the first frame"; fi
 # The camera, the video player, the room recorder and the remote screen's picture load Qt Multimedia with their feature.
 if grep -q -e libQt6Multimedia -e libVessanyVideoPlayer -e libVessanyRoomRecorder "/proc/$pid/maps"; then fail "Qt Multimedia was loaded for the first frame"; fi
+# OpenSSL's libcrypto comes with the first key a service or the DAC set-up makes or reads (TLS has Qt's own plug-in).
+if grep -q -e libcrypto -e libssl -e libVessanyRsaCrypto "/proc/$pid/maps"; then fail "OpenSSL was loaded for the first frame"; fi
 # The compatibility effects bring a run-time shader compiler: only pages that
 # need them load them, never the first screen.
 if grep -q -e Qt5Compat -e libQt6ShaderTools "/proc/$pid/maps"; then fail "the compatibility effects were loaded for the first frame"; fi

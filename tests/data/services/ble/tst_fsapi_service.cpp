@@ -95,6 +95,8 @@ private slots:
         QTest::newRow("512 bits") << "10001:" + QString("F").repeated(127) + "1";
         QTest::newRow("even modulus") << "10001:" + QString("F").repeated(255) + "E";
         QTest::newRow("exponent 1") << "1:" + QString("F").repeated(256);
+        QTest::newRow("exponent 2") << "2:" + QString("F").repeated(256);
+        QTest::newRow("1023 bits, zeros in front") << "10001:00" + QString("7") + QString("F").repeated(255);
     }
     void refusesKeysThatProtectNothing() {
         QFETCH(QString, key);

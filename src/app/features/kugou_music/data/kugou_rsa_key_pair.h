@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "platform/rsa_crypto.h"
 #include <QByteArray>
 #include <QString>
 #include <memory>
@@ -21,8 +22,7 @@ public:
     static QString evenHex(QString hex);
 
 private:
-    struct Key;
-    std::shared_ptr<Key> m_key;
+    RsaCrypto::KeyHandle m_key;
     QString m_modulusHex;
     QString m_exponentHex;
 };

@@ -4,38 +4,12 @@
 #include <QMutex>
 #include <QSharedPointer>
 #include <algorithm>
-#include <openssl/bn.h>
-#include <openssl/core_names.h>
-#include <openssl/evp.h>
-#include <openssl/rsa.h>
-#include <openssl/x509.h>
-
-struct NetEaseOpenApiCrypto::Key {
-    EVP_PKEY* pkey = nullptr;
-    ~Key() { EVP_PKEY_free(pkey); }
-};
 
 namespace NetEaseOpenApiCrypto {
 namespace {
 using Text = Expected<QString, QString>;
 QString formatFailure(const QString& m) { return QStringLiteral("FormatException: ") + m; }
 QString generalFailure(const QString& m) { return QStringLiteral("Exception: ") + m; }
-
-KeyHandle adopt(EVP_PKEY* pkey) {
-    if (!pkey) return {};
-    auto key = std::make_shared<Key>();
-    key->pkey = pkey;
-    return key;
-}
-
-QByteArray bignumBytes(EVP_PKEY* pkey, const char* name) {
-    BIGNUM* bn = nullptr;
-    if (EVP_PKEY_get_bn_param(pkey, name, &bn) != 1 || !bn) return {};
-    QByteArray bytes(std::max(1, BN_num_bytes(bn)), '\0');
-    if (BN_num_bytes(bn) > 0) BN_bn2bin(bn, reinterpret_cast<unsigned char*>(bytes.data()));
-    BN_free(bn);
-    return bytes;
-}
 
 // Reads the DER the key file holds, with the errors a broken file gets.
 class DerReader {
@@ -105,7 +79,7 @@ QCoro::Task<KeyHandle> packageKeyPair() {
     {
         QMutexLocker lock(&mutex);
         if (!making.isValid())
-            making = QtConcurrent::run([] { return adopt(EVP_RSA_gen(2048)); });
+            making = QtConcurrent::run([] { return RsaCrypto::generate(2048); });
     }
     QFuture<KeyHandle> shared = making;
     co_return co_await shared;
@@ -115,8 +89,8 @@ QByteArray clientPublicKeyJson(const KeyHandle& key) {
     const auto url = [](const QByteArray& b) {
         return QString::fromLatin1(b.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
     };
-    const QByteArray n = key ? bignumBytes(key->pkey, OSSL_PKEY_PARAM_RSA_N) : QByteArray();
-    const QByteArray e = key ? bignumBytes(key->pkey, OSSL_PKEY_PARAM_RSA_E) : QByteArray();
+    const QByteArray n = RsaCrypto::modulus(key);
+    const QByteArray e = RsaCrypto::publicExponent(key);
     return QByteArrayLiteral("{\"modulus\":\"") + url(n).toLatin1() + QByteArrayLiteral("\",\"exponent\":\"") +
            url(e).toLatin1() + QByteArrayLiteral("\"}");
 }
@@ -132,35 +106,13 @@ Expected<QJsonObject, QString> openSignPackage(const QJsonObject& package, const
     const QByteArray encryptedKey = b64("encryptedKey"), iv = b64("iv"), sealed = b64("ciphertext");
     if (!key || sealed.size() < 16 || iv.isEmpty()) return R::failure(formatFailure(QStringLiteral("Invalid NetEase sign package")));
 
-    QByteArray aesKey(512, '\0');
-    size_t aesLength = size_t(aesKey.size());
-    EVP_PKEY_CTX* rsa = EVP_PKEY_CTX_new(key->pkey, nullptr);
-    const bool unwrapped = rsa && EVP_PKEY_decrypt_init(rsa) == 1 &&
-                           EVP_PKEY_CTX_set_rsa_padding(rsa, RSA_PKCS1_PADDING) == 1 &&
-                           EVP_PKEY_decrypt(rsa, reinterpret_cast<unsigned char*>(aesKey.data()), &aesLength,
-                                            reinterpret_cast<const unsigned char*>(encryptedKey.constData()),
-                                            size_t(encryptedKey.size())) == 1;
-    EVP_PKEY_CTX_free(rsa);
-    if (!unwrapped || aesLength != 32) return R::failure(generalFailure(QStringLiteral("NetEase sign package key unreadable")));
-    aesKey.resize(int(aesLength));
-
-    const QByteArray ciphertext = sealed.left(sealed.size() - 16);
-    QByteArray tag = sealed.right(16);
-    QByteArray plain(ciphertext.size() + 16, '\0');
-    int written = 0, tail = 0;
-    EVP_CIPHER_CTX* gcm = EVP_CIPHER_CTX_new();
-    const auto u = [](QByteArray& b) { return reinterpret_cast<unsigned char*>(b.data()); };
-    const auto cu = [](const QByteArray& b) { return reinterpret_cast<const unsigned char*>(b.constData()); };
-    const bool opened = gcm && EVP_DecryptInit_ex(gcm, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
-                        EVP_CIPHER_CTX_ctrl(gcm, EVP_CTRL_GCM_SET_IVLEN, int(iv.size()), nullptr) == 1 &&
-                        EVP_DecryptInit_ex(gcm, nullptr, nullptr, cu(aesKey), cu(iv)) == 1 &&
-                        EVP_DecryptUpdate(gcm, u(plain), &written, cu(ciphertext), int(ciphertext.size())) == 1 &&
-                        EVP_CIPHER_CTX_ctrl(gcm, EVP_CTRL_GCM_SET_TAG, 16, tag.data()) == 1 &&
-                        EVP_DecryptFinal_ex(gcm, u(plain) + written, &tail) == 1;
-    EVP_CIPHER_CTX_free(gcm);
-    if (!opened) return R::failure(generalFailure(QStringLiteral("NetEase sign package authentication failed")));
-    plain.resize(written + tail);
-    const QJsonDocument doc = QJsonDocument::fromJson(plain);
+    const std::optional<QByteArray> aesKey = RsaCrypto::decrypt(key, encryptedKey);
+    if (!aesKey || aesKey->size() != 32)
+        return R::failure(generalFailure(QStringLiteral("NetEase sign package key unreadable")));
+    const std::optional<QByteArray> plain =
+        RsaCrypto::openAes256Gcm(*aesKey, iv, sealed.left(sealed.size() - 16), sealed.right(16));
+    if (!plain) return R::failure(generalFailure(QStringLiteral("NetEase sign package authentication failed")));
+    const QJsonDocument doc = QJsonDocument::fromJson(*plain);
     return R::success(doc.isObject() ? doc.object() : QJsonObject());
 }
 
@@ -193,29 +145,15 @@ Expected<KeyHandle, QString> parsePrivateKeyPem(const QByteArray& pem) {
         der = pkcs1;
     }
     if (const auto e = checkPkcs1(der)) return R::failure(*e);
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(der.constData());
-    KeyHandle key = adopt(d2i_PrivateKey(EVP_PKEY_RSA, nullptr, &p, long(der.size())));
+    KeyHandle key = RsaCrypto::privateKeyFromPkcs1Der(der);
     if (!key) return R::failure(formatFailure(QStringLiteral("Invalid RSA private key")));
     return R::success(key);
 }
 
 Text signSha256(const QString& text, const KeyHandle& key) {
     if (!key) return Text::failure(generalFailure(QStringLiteral("No signing key")));
-    const QByteArray data = text.toUtf8();
-    EVP_MD_CTX* md = EVP_MD_CTX_new();
-    size_t length = 0;
-    QByteArray signature;
-    bool ok = md && EVP_DigestSignInit(md, nullptr, EVP_sha256(), nullptr, key->pkey) == 1 &&
-              EVP_DigestSign(md, nullptr, &length, reinterpret_cast<const unsigned char*>(data.constData()),
-                             size_t(data.size())) == 1;
-    if (ok) {
-        signature.resize(int(length));
-        ok = EVP_DigestSign(md, reinterpret_cast<unsigned char*>(signature.data()), &length,
-                            reinterpret_cast<const unsigned char*>(data.constData()), size_t(data.size())) == 1;
-        signature.resize(int(length));
-    }
-    EVP_MD_CTX_free(md);
-    if (!ok) return Text::failure(generalFailure(QStringLiteral("RSA signature failed")));
-    return Text::success(QString::fromLatin1(signature.toBase64()));
+    const std::optional<QByteArray> signature = RsaCrypto::signSha256(key, text.toUtf8());
+    if (!signature) return Text::failure(generalFailure(QStringLiteral("RSA signature failed")));
+    return Text::success(QString::fromLatin1(signature->toBase64()));
 }
 }  // namespace NetEaseOpenApiCrypto

@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "core/result/expected.h"
+#include "platform/rsa_crypto.h"
 #include <QByteArray>
 #include <QCoroTask>
 #include <QJsonObject>
@@ -14,8 +15,7 @@
 // RSA-SHA256 signature where the player has no sign route. Failures are texts
 // in the data layer's forms ("FormatException: ...", "Exception: ...").
 namespace NetEaseOpenApiCrypto {
-struct Key;  // an RSA key held by OpenSSL
-using KeyHandle = std::shared_ptr<const Key>;
+using KeyHandle = RsaCrypto::KeyHandle;
 
 // The process's one package key pair (RSA-2048, 65537), made off the GUI
 // thread on first use; later callers share it.
