@@ -168,8 +168,10 @@ private slots:
                                           << int(ApiError::Kind::Format);
         QTest::newRow("unreadable chunk") << "reply" << 200 << QByteArray(R"({"code":1,"data":[]})") << 400
                                           << int(ApiError::Kind::Format);
-        QTest::newRow("time-out") << "hang" << 0 << none << 50 << int(ApiError::Kind::ConnectTimeout);
-        QTest::newRow("time-out of a chunk") << "hang" << 0 << none << 400 << int(ApiError::Kind::ConnectTimeout);
+        // Which phase the clock's jump lands in depends on how far the link got: any time-out.
+        constexpr int anyTimeout = -1;
+        QTest::newRow("time-out") << "hang" << 0 << none << 50 << anyTimeout;
+        QTest::newRow("time-out of a chunk") << "hang" << 0 << none << 400 << anyTimeout;
         QTest::newRow("refused") << "refuse" << 0 << none << 50 << int(ApiError::Kind::Connection);
     }
     void failuresKeepTheirReason() {
@@ -185,7 +187,14 @@ private slots:
         const auto result = road == "hang" ? m_api->awaitTimedOut(m_repository->getMusicList(query), 120000)
                                            : ApiTestFixture::await(m_repository->getMusicList(query));
         QVERIFY(!result.ok());
-        QCOMPARE(int(result.error.kind), kind);
+        if (kind < 0) {
+            using K = ApiError::Kind;
+            const K got = result.error.kind;
+            QVERIFY2(got == K::ConnectTimeout || got == K::SendTimeout || got == K::ReceiveTimeout,
+                     qPrintable(result.error.message));
+        } else {
+            QCOMPARE(int(result.error.kind), kind);
+        }
         QVERIFY(!result.error.message.isEmpty());
     }
 

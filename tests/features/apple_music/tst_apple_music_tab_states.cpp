@@ -68,6 +68,8 @@ private slots:
         const auto done = tabStart([&] { return home.initialize(); });
         QTRY_COMPARE(s.hotSongRequests().size(), 2);  // hot songs and the hot artists made from them
         QVERIFY(home.hotSongs().loading);
+        // The other sections answer first: the time-out is meant for the hanging one alone.
+        QTRY_VERIFY(!home.topic().loading && !home.newReleases().loading && !home.isLoadingGenres());
         s.f.clock.advance(AppleMusicApiClient::kInactivityMs);
         QTRY_VERIFY(*done);
         QCOMPARE(home.hotSongs().error, QString("热门歌曲加载失败: Apple Music 请求超时"));
