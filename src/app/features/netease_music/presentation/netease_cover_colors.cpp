@@ -4,13 +4,8 @@
 #include "features/netease_music/data/netease_image_cache.h"
 #include "features/netease_music/domain/netease_image_resolver.h"
 #include "features/netease_music/presentation/netease_music_screens.h"
-
-bool NetEaseCoverColors::sameGradient(const QList<QColor>& a, const QList<QColor>& b) {
-    if (a.size() != b.size()) return false;
-    for (int i = 0; i < a.size(); ++i)
-        if (a.at(i).rgba() != b.at(i).rgba()) return false;
-    return true;
-}
+#include "presentation/widgets/cover_artwork_source.h"
+#include "presentation/widgets/cover_colours_reader.h"
 
 void NetEaseCoverColors::follow(const QString& address) {
     const QString key = NetEaseImageResolver::normalizeRawUrl(address.trimmed());
@@ -38,7 +33,7 @@ QCoro::Task<> NetEaseCoverColors::read(QString address, quint64 generation) {
                                                                       u"netease-detail|"_qs + address);
     if (!self || generation != m_generation) co_return;
     const QList<QColor> gradient = colors && colors->size() >= 2 ? colors->mid(0, 2) : QList<QColor>{};
-    if (sameGradient(gradient, m_gradient)) co_return;
+    if (CoverColoursReader::sameColors(gradient, m_gradient)) co_return;
     m_gradient = gradient;
     emit changed();
 }

@@ -21,8 +21,6 @@ public:
     void follow(const QString& address);
     std::optional<QColor> base() const { return m_gradient.isEmpty() ? std::nullopt : std::optional(m_gradient.first()); }
     QList<QColor> gradient() const { return m_gradient; }
-    // Equal when both hold the same colours in order (none equals none).
-    static bool sameGradient(const QList<QColor>& a, const QList<QColor>& b);
 
 signals:
     void changed();
