@@ -135,10 +135,21 @@ class TestScreenKugouCollections : public QObject {
         void scrollToEnd(const QString& name = QStringLiteral("kugou-collection-list")) {
             if (QQuickItem* list = item(name)) QMetaObject::invokeMethod(list, "positionViewAtEnd");
         }
-        // The page's back: the pinned bar's while it shows, else the header's.
+        // The page's back: the pinned bar's while it shows, else the header's,
+        // chosen again on each try once the bar's fade is over, since the list
+        // may still be settling at its end when the first try is made.
         bool leaveCollection(const QString& page) {
-            QQuickItem* bar = item("kugou-collection-pinned-bar");
-            return leave(bar && bar->opacity() > 0 ? "kugou-collection-pinned-back" : "kugou-collection-back", page);
+            for (int attempt = 0; attempt < 3 && item(page); ++attempt) {
+                QTest::qWaitFor([&] {
+                    QQuickItem* bar = item("kugou-collection-pinned-bar");
+                    return !bar || bar->opacity() == 0.0 || bar->opacity() == 1.0;
+                }, 5000);
+                QQuickItem* bar = item("kugou-collection-pinned-bar");
+                const QString back = bar && bar->opacity() > 0 ? "kugou-collection-pinned-back" : "kugou-collection-back";
+                if (!waitAtRest(back) || !click(back)) qWarning().noquote() << "[CollectionsStage] could not press" << back;
+                QTest::qWaitFor([&] { return item(page) == nullptr; }, 5000);
+            }
+            return item(page) == nullptr;
         }
         bool sheetRowShown(const QString& key) {
             return waitFor("kugou-song-sheet-row-" + key) && waitAtRest("kugou-song-sheet-row-" + key);
