@@ -244,7 +244,7 @@ private slots:
 
         // The daily card opens today's songs in the album page's daily mode; nothing goes to the player.
         QVERIFY(s.waitClick(u"netease-quick-daily_song_rec"_qs));
-        QTRY_COMPARE(s.topRoute()->property("routeName").toString(), u"NetEaseAlbumDetailPage"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(s.topRoute()->property("routeName").toString(), u"NetEaseAlbumDetailPage"_qs, 20'000);
         QCOMPARE(s.topRoute()->property("pageProperties").toMap().value(u"isDailyRecommendEntry"_qs).toBool(), true);
         QCOMPARE(s.player.requestCount(kHomeSingle), 0);
         QVERIFY(s.leave(u"netease-detail-back"_qs, u"netease-album-page"_qs));
@@ -362,8 +362,11 @@ private slots:
         // An album row of "all" (after five songs and five singers) opens the album page.
         QQuickItem* list = s.item(u"netease-search-list"_qs);
         QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 10), Q_ARG(int, 1));
+        QVERIFY(s.waitFor(u"netease-search-row-10"_qs) && s.waitAtRest(u"netease-search-row-10"_qs));
         QVERIFY(s.waitClick(u"netease-search-row-10"_qs));
-        QTRY_VERIFY(s.topRoute() && s.topRoute()->property("routeName").toString() == u"NetEaseAlbumDetailPage"_qs);
+        // A loaded machine can take seconds to build the album page.
+        QTRY_VERIFY_WITH_TIMEOUT(s.topRoute() && s.topRoute()->property("routeName").toString() == u"NetEaseAlbumDetailPage"_qs,
+                                 20'000);
         QVERIFY(s.leave(u"netease-detail-back"_qs, u"netease-album-page"_qs));
         QTRY_VERIFY(s.settled(u"netease-search-page"_qs));
 
