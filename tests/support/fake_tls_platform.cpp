@@ -54,6 +54,7 @@ TlsTestAuthority::TlsTestAuthority() : m_dir(std::make_unique<QTemporaryDir>()) 
 }
 
 std::pair<QSslCertificate, QSslKey> TlsTestAuthority::issue(const QHostAddress& address) {
+    if (const auto known = m_leaves.constFind(address.toString()); known != m_leaves.constEnd()) return *known;
     const QString name = QStringLiteral("leaf%1").arg(++m_issued);
     const QString key = m_dir->filePath(name + ".key"), csr = m_dir->filePath(name + ".csr"),
                   cert = m_dir->filePath(name + ".pem"), ext = m_dir->filePath(name + ".ext");
@@ -67,7 +68,7 @@ std::pair<QSslCertificate, QSslKey> TlsTestAuthority::issue(const QHostAddress& 
                 "-out", csr, "-subj", "/CN=" + address.toString()});
     runOpenssl({"x509", "-req", "-in", csr, "-CA", m_dir->filePath("ca.pem"), "-CAkey", m_dir->filePath("ca.key"),
                 "-CAcreateserial", "-out", cert, "-days", "2", "-extfile", ext});
-    return {QSslCertificate(readFile(cert)), QSslKey(readFile(key), QSsl::Ec)};
+    return m_leaves[address.toString()] = {QSslCertificate(readFile(cert)), QSslKey(readFile(key), QSsl::Ec)};
 }
 
 QSslConfiguration TlsTestAuthority::clientConfiguration() const {

@@ -1,5 +1,6 @@
 #pragma once
 #include "fake_player.h"
+#include <QHash>
 #include <QHostAddress>
 #include <QObject>
 #include <QSslCertificate>
@@ -22,7 +23,8 @@ public:
     static TlsTestAuthority& shared();
 
     QSslCertificate certificate() const { return m_certificate; }
-    // A leaf certificate for `address` (its subject alternative name), with its key.
+    // A leaf certificate for `address` (its subject alternative name), with its key:
+    // made once per address and run, since each costs two openssl processes.
     std::pair<QSslCertificate, QSslKey> issue(const QHostAddress& address);
     // The default client configuration with this authority as its only CA.
     QSslConfiguration clientConfiguration() const;
@@ -32,6 +34,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     QSslCertificate m_certificate;
     int m_issued = 0;
+    QHash<QString, std::pair<QSslCertificate, QSslKey>> m_leaves;
 };
 
 // A streaming platform's HTTPS host on 127.0.0.N: QHttpServer over TLS with a

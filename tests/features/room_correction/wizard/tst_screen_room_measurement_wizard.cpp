@@ -2,6 +2,7 @@
 #include "fake_clock.h"
 #include "features/room_correction/wizard/room_measurement_services.h"
 #include "my_app.h"
+#include "presentation/widgets/motion_preference.h"
 #include "providers/sound_processing_provider.h"
 #include "room_correction/fake_measurement_room.h"
 #include "room_correction/fake_room_recorder_backend.h"
@@ -24,10 +25,18 @@ struct WizardScreenStage : RoomScreenStage {
     FakeRoomRecorderBackend recorder;
     FakeMeasurementRoom measuring{sound, recorder};
     QuickRoomDesigner quick;
+    // A case that does not look at the wizard's motion runs it still: the
+    // header's rings loop for as long as the wizard shows, and each of their
+    // frames is a whole window drawn in software.
+    bool stillMotion = false;
     // The app goes first: its wizard and its clean-ups still use the fakes above.
-    ~WizardScreenStage() { screen.reset(); }
+    ~WizardScreenStage() {
+        screen.reset();
+        MotionPreference::instance().setReducedMotion(false);
+    }
 
     bool openWizard(QSize windowSize) {
+        MotionPreference::instance().setReducedMotion(stillMotion);
         *quick.hangs = 1;
         if (!open(windowSize)) return false;
         measuring.install(player);
@@ -136,6 +145,8 @@ private slots:
     void walksEveryStage() {
         QFETCH(QSize, size);
         WizardScreenStage s;
+        // Still, but where the test looks at the rings' motion.
+        s.stillMotion = true;
         QVERIFY(s.openWizard(size));
         QVERIFY(s.shotOf("measurement-coverage-screen", "coverage"));
         QVERIFY(s.press("coverage-next"));
@@ -164,6 +175,7 @@ private slots:
         QVERIFY(!findVisible(s.content(), "measurement-tone-test-continue")->isEnabled());
         QCOMPARE(findVisible(s.content(), "calibration-progress-animated")->property("currentStep").toInt(), 3);
         // The rings move only while the test sound plays.
+        MotionPreference::instance().setReducedMotion(false);
         QVERIFY(!findVisible(s.content(), "magic-rings-active"));
         QVERIFY(s.press("measurement-tone-test-play"));
         QTRY_COMPARE_WITH_TIMEOUT(textOf(s.content(), "tone-test-status"), QString("Playing both speakers together"), 10'000);
@@ -176,6 +188,7 @@ private slots:
         QVERIFY(s.runUntil([&] { return textOf(s.content(), "tone-test-status") == "Test sound complete"; }));
         QTRY_VERIFY(!findVisible(s.content(), "magic-rings-active"));
         QVERIFY(atlas->property("source").toUrl().isEmpty());
+        MotionPreference::instance().setReducedMotion(true);
         QCOMPARE(s.player.requestCount(FakeSoundProcessingDevice::path("/measurement/level-preview/confirm")), 1);
         QVERIFY(s.press("measurement-tone-test-continue"));
 
@@ -188,10 +201,12 @@ private slots:
             QVERIFY(s.press("measurement-position-start"));
             QVERIFY(s.runUntil([&] { return s.measuring.channels.size() == position + 1; }, 10));
             if (position == 1) {
+                MotionPreference::instance().setReducedMotion(false);
                 s.clock.advance(4000);
                 QTRY_COMPARE(textOf(s.content(), "measurement-running-eyebrow"), QString("Position 2/3 · Combined measurement"));
                 QTRY_VERIFY_WITH_TIMEOUT(findVisible(s.content(), "magic-rings-atlas-paint"), 10'000);
                 QVERIFY(s.shotOf("measurement-running-screen", "running"));
+                MotionPreference::instance().setReducedMotion(true);
             }
         }
         QCOMPARE(s.measuring.sweepLog(), QString("both both both"));
@@ -249,6 +264,7 @@ private slots:
     // Leaving during a sweep asks first and keeps what was measured.
     void exitDialogDuringASweep() {
         WizardScreenStage s;
+        s.stillMotion = true;
         QVERIFY(s.openWizard(QSize(420, 860)));
         QVERIFY(s.throughSetUp());
         QVERIFY(s.press("measurement-position-start"));
@@ -281,6 +297,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, shot);
         WizardScreenStage s;
+        s.stillMotion = true;
         QVERIFY(s.openWizard(QSize(1180, 820)));
         s.recorder.inputs = inputs;
         QVERIFY(s.press("coverage-next"));
@@ -311,6 +328,7 @@ private slots:
     // oldest will be replaced.
     void completeAtTheProfileLimit() {
         WizardScreenStage s;
+        s.stillMotion = true;
         s.room.storeProfiles(5);
         QVERIFY(s.openWizard(QSize(1180, 820)));
         *s.quick.hangs = 0;
