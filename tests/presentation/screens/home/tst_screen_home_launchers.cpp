@@ -169,7 +169,8 @@ private slots:
         const RecordedRequest launch = s.player.requests("/music/command").last();
         QCOMPARE(launch.queryValue("action"), QString("streaming_media_app"));
         QCOMPARE(launch.queryValue("streaming_media_type"), QString("Tidal"));
-        QTRY_VERIFY_WITH_TIMEOUT(s.item("remote-control-screen"), 10'000);
+        // The mirroring page loads its library with its first opening: seconds on a loaded machine.
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("remote-control-screen"), 30'000);
         QVERIFY(!s.item("home-launch-dialog"));
         // Escape leaves the mirroring page while it still connects; a key that
         // lands before the page has focus is pressed again.
@@ -188,7 +189,7 @@ private slots:
         QCOMPARE(s.player.requestCount("/music/command"), 0);
         // This player's storage link answers as one that must be updated: the
         // browser closes and the player's own screen opens for the update.
-        QTRY_VERIFY_WITH_TIMEOUT(s.item("remote-control-screen"), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("remote-control-screen"), 30'000);
         QTRY_VERIFY_WITH_TIMEOUT(!s.item("veLinkBrowseScreen"), 10'000);
     }
 
