@@ -1,4 +1,5 @@
 #include "fake_netremote_dac.h"
+#include <unistd.h>
 
 namespace {
 FakeReply fakeDacXml(const QString& body, int status = 200) {
@@ -67,7 +68,18 @@ FakeReply FakeNetRemoteDac::listNext(const QString& node, qint64 from, const Rec
 
 bool FakeNetRemoteDac::start(int hostOctet) {
     install();
-    return m_http.start(hostOctet);
+    if (hostOctet > 0) return m_http.start(hostOctet);
+    // Each DAC a process starts takes the address after the last one's: a
+    // request of the last test can still be unwinding in Qt's HTTP thread, and
+    // a new request to the same host and port shares its connection and its error.
+    static int taken = 0;
+    const int first = static_cast<int>(::getpid() % 115);
+    for (int i = 0; i < 115; ++i) {
+        if (!m_http.start(140 + (first + taken + i) % 115)) continue;
+        taken += i + 1;
+        return true;
+    }
+    return false;
 }
 
 void FakeNetRemoteDac::queueNotifies(const QList<QPair<QString, QString>>& batch) { m_notifies.append(NotifyReply{200, batch}); }
