@@ -1,6 +1,7 @@
 #include "features/remote_screen/data/realtime_session_control.h"
 #include "features/remote_screen/presentation/remote_control_manager.h"
 #include "presentation/navigation/app_navigator.h"
+#include "presentation/navigation/app_route_rules.h"
 #include "remote_session_stage.h"
 #include <QSignalSpy>
 #include <QTest>
@@ -93,6 +94,23 @@ private slots:
             QCOMPARE(failed[0][0].toString(), failure);
             QCOMPARE(failed[0][1].toStringList().size(), 1);
         }
+        QVERIFY(!m.stage.provider.remoteControlRouteActive());
+    }
+
+    // The storage browser hands over to the player's screen as it closes,
+    // while its own opening still holds the navigator: the page waits that
+    // out, then opens.
+    void aNavigatorStillInTransitionIsWaitedFor() {
+        ManagerStage m;
+        m.navigator.setRootNavigator(&m.navigatorWithoutPages);
+        QVERIFY(m.navigator.tryLockTransition(&m.navigatorWithoutPages, AppRouteMotion::Standard));
+        m.start();
+        QCOMPARE(m.session.log, QStringList{"ensure:remote_control_start"});
+        QVERIFY(m.stage.provider.remoteControlRouteActive());
+        // This navigator has no pages: the push reaching it is its warning.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("navigator has no pushRoute"));
+        m.stage.clock.advance(AppRouteRules::lockMs(AppRouteMotion::Standard));
+        QTRY_COMPARE(m.session.log, (QStringList{"ensure:remote_control_start", "release:remote_control_exit"}));
         QVERIFY(!m.stage.provider.remoteControlRouteActive());
     }
 

@@ -183,6 +183,7 @@ void AppNavigator::unlock(QObject* navigator) {
     if (ClockTimer* timer = m_transitionLockedNavigators.take(navigator)) {
         timer->stop();
         timer->deleteLater();
+        emit transitionUnlocked(navigator);
     }
 }
 #include "moc_app_navigator.cpp"

@@ -59,6 +59,8 @@ public:
 
 signals:
     void rootNavigatorChanged();
+    // `navigator` takes pushes again.
+    void transitionUnlocked(QObject* navigator);
 
 protected:
     // Escape, the back key and the mouse's back button anywhere in the root

@@ -77,6 +77,23 @@ QCoro::Task<> RemoteControlManager::start(QPointer<QQuickItem> context, bool aft
         emit notConnected();
         co_return;
     }
+    // A page that opened a moment ago holds the navigator for its transition:
+    // the storage browser hands over to this page as it closes, often before
+    // its own opening is over. That wait is sat out rather than refused (a
+    // second press is kept out by the route flag above).
+    if (QQuickItem* root = navigator->rootNavigator(); root && navigator->isTransitionLocked(root)) {
+        auto unlocked = AsyncLatch::create();
+        connect(navigator, &AppNavigator::transitionUnlocked, unlocked.get(), [l = unlocked.get(), root](QObject* n) {
+            if (n == root) l->open();
+        });
+        co_await AsyncLatch::wait(unlocked, clock, kTransitionWaitMs);
+        if (!provider) co_return;
+        if (!self || !context) {
+            if (session) session->releaseRealtimeSession(QStringLiteral("remote_control_context_disposed"));
+            provider->setRemoteControlRouteActive(false);
+            co_return;
+        }
+    }
     // No root navigator is a fault of the app's set-up; a push refused while
     // the navigator moves is not, and ends quietly.
     const bool canPush = navigator->rootNavigator() != nullptr;

@@ -48,6 +48,9 @@ signals:
     void failed(const QString& key, const QStringList& arguments);
 
 private:
+    // The longest a start waits for the navigator to take pushes again.
+    static constexpr int kTransitionWaitMs = 3000;
+
     void release(const QString& reason);
 
     QPointer<RemoteControlProvider> m_provider;
