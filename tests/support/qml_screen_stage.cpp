@@ -3,9 +3,11 @@
 #include "platform/preferences_plugin.h"
 #include "providers/locale_provider.h"
 #include "qml_warning_guard.h"
+#include <QElapsedTimer>
 #include <QQmlComponent>
 #include <QQuickWindow>
 #include <QTest>
+#include <QThread>
 
 const QByteArray QmlScreenStage::kShellWindow = R"(
     import QtQuick
@@ -53,6 +55,25 @@ PluginRegistry& withPreferences(PluginRegistry& registry) {
     WebRtcPlugin::registerWith(registry.registrarFor(QStringLiteral("WebRtcPlugin")));
     return registry;
 }
+
+// Xvfb's software GL never waits for a vertical blank, so a window that
+// animates draws again every few milliseconds and each frame costs the
+// rasteriser the whole window. The render thread is held to a 60 Hz display,
+// as on a real screen. Benchmarks time their frames as they come.
+void paceFramesAsADisplay(QQuickWindow* window) {
+    if (qEnvironmentVariableIsSet("VSN_BENCH")) return;
+    auto last = std::make_shared<QElapsedTimer>();  // touched by the render thread only
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [window, last] {
+            if (QThread::currentThread() == window->thread()) return;  // a GUI-thread loop is left as it is
+            constexpr qint64 kFrameNs = 16'666'667;
+            if (last->isValid())
+                if (const qint64 left = kFrameNs - last->nsecsElapsed(); left > 0) QThread::usleep(static_cast<unsigned long>(left / 1000));
+            last->start();
+        },
+        Qt::DirectConnection);
+}
 }  // namespace
 
 QmlScreenStage::QmlScreenStage() : QmlScreenStage({}, LocaleProvider::Locale{"en", "US"}) {}
@@ -82,6 +103,7 @@ QQuickWindow* QmlScreenStage::show(const QByteArray& qml, QSize size) {
         m_error = component.errorString();
         return nullptr;
     }
+    paceFramesAsADisplay(window);
     window->resize(size);
     if (!QTest::qWaitForWindowExposed(window)) {
         m_error = QStringLiteral("the window was never shown");
