@@ -1,5 +1,4 @@
 #include "fake_netremote_dac.h"
-#include <unistd.h>
 
 namespace {
 FakeReply fakeDacXml(const QString& body, int status = 200) {
@@ -73,13 +72,9 @@ bool FakeNetRemoteDac::start(int hostOctet) {
     // request of the last test can still be unwinding in Qt's HTTP thread, and
     // a new request to the same host and port shares its connection and its error.
     static int taken = 0;
-    const int first = static_cast<int>(::getpid() % 115);
-    for (int i = 0; i < 115; ++i) {
-        if (!m_http.start(140 + (first + taken + i) % 115)) continue;
-        taken += i + 1;
-        return true;
-    }
-    return false;
+    const int passed = m_http.startOnFreeAddress(taken);
+    taken += passed;
+    return passed > 0;
 }
 
 void FakeNetRemoteDac::queueNotifies(const QList<QPair<QString, QString>>& batch) { m_notifies.append(NotifyReply{200, batch}); }

@@ -67,17 +67,18 @@ FakePlayer::FakePlayer(QObject* parent) : QObject(parent) {}
 FakePlayer::~FakePlayer() { stop(); }
 
 bool FakePlayer::start(int hostOctet) {
-    stop();
+    if (hostOctet > 0) return startAt(QHostAddress(QStringLiteral("127.0.0.%1").arg(hostOctet)));
+    return startOnFreeAddress(0) > 0;
+}
+
+int FakePlayer::startOnFreeAddress(int skip) {
     // A free address is looked for above 139 only: tests that name their own
     // address keep below it, so two tests side by side never take the same one.
     // No fake takes 127.0.1.x: a test's unreachable peer lives there.
-    const int first = hostOctet > 0 ? hostOctet : 140 + static_cast<int>(::getpid() % 115);
-    const int attempts = hostOctet > 0 ? 1 : 115;
-    for (int i = 0; i < attempts; ++i) {
-        const int octet = hostOctet > 0 ? hostOctet : 140 + ((first - 140 + i) % 115);
-        if (startAt(QHostAddress(QStringLiteral("127.0.0.%1").arg(octet)))) return true;
-    }
-    return false;
+    const int first = static_cast<int>(::getpid() % 115) + skip;
+    for (int i = 0; i < 115; ++i)
+        if (startAt(QHostAddress(QStringLiteral("127.0.0.%1").arg(140 + (first + i) % 115)))) return i + 1;
+    return 0;
 }
 
 bool FakePlayer::startAt(const QHostAddress& address) {

@@ -89,6 +89,10 @@ public:
     // Binds both ports on 127.0.0.`hostOctet`, or on the first free
     // 127.0.0.N when 0. False when nothing could be bound.
     bool start(int hostOctet = 0);
+    // Binds both ports on the first free 127.0.0.N from this process's own
+    // first address plus `skip`; answers how many addresses it went past, the
+    // bound one included, or 0 when none was free.
+    int startOnFreeAddress(int skip);
     // Serve HTTP on `port` instead of 5000 from the next start() on (a player
     // configured with another port).
     void setHttpPort(quint16 port) { m_httpPort = port; }
