@@ -4,6 +4,7 @@
 #include "platform/web_view_plugin.h"
 #include "presentation/l10n/hardcoded_ui_text.h"
 #include "presentation/l10n/ui_text_context.h"
+#include "presentation/widgets/motion_preference.h"
 #include "providers/toast_utils.h"
 #include "quick_items.h"
 #include "web_engine_test_main.h"
@@ -59,7 +60,9 @@ using namespace kugou_recommend_screen;
 // The recommend tab over the real root: a banner's web jump opens the activity
 // page on loopback pages (back walks the page's history before it closes, links
 // that leave the web do nothing, a page that fails shows it and reloads), and
-// the showcases mark the song the player reports playing.
+// the showcases mark the song the player reports playing. One app, window and
+// web engine serve every case: each opens the section over the home it serves
+// and leaves it again.
 class TestScreenKugouRecommend : public QObject {
     Q_OBJECT
 
@@ -74,16 +77,25 @@ class TestScreenKugouRecommend : public QObject {
         }
         ~KugouRecommendStage() { PluginRegistry::setCurrent(nullptr); }
 
-        bool start(const QJsonObject& home, QSize size) {
-            if (!platform.start()) return false;
-            platform.answerData("/recommend/home", home);
+        // The app on Home, its player polled for what plays (the showcases' marks follow it).
+        bool boot() {
+            handshakeFeatures = R"({"httpNowPlayingV2":true})";
+            if (!pages.start() || !platform.start()) return false;
+            pages.setPage("one.html", kPageOne);
+            pages.setPage("two.html", kPageTwo);
+            pages.setPage("three.html", kPageThree);
             platform.answerData("/playlist/songs", QJsonObject{{"songs", kgRecommendSongs()}});
             platform.answerData("/category/list", QJsonObject{{"list", QJsonArray{}}});
             platform.answerData("/perfection_album/search", QJsonObject{{"list", QJsonArray{}}, {"total", 0}});
             platform.answerData("/perfection_album/tags", QJsonObject{{"list", QJsonArray{}}});
             platform.answerData("/recommend/freesongs", QJsonObject{{"title", "Free zone"}, {"songs", QJsonArray{}}});
             answerEmptyAccount();
-            if (!startKugou(QStringLiteral("SN-KW"), QStringLiteral("酷狗HIFI")) || !resizeTo(size)) return false;
+            return startKugou(QStringLiteral("SN-KW"), QStringLiteral("酷狗HIFI"));
+        }
+        // The section over `home` at `size`; the section reads its home each time it opens.
+        bool start(const QJsonObject& home, QSize size) {
+            platform.answerData("/recommend/home", home);
+            if (!resizeTo(size)) return false;
             // Into the section from Discover's row, as a user goes.
             if (!waitAndClick("bottom-chrome-tab-1") || !waitAndClick("discoverTab0")) return false;
             const QString row = QStringLiteral("discoverApp-酷狗HIFI");
@@ -96,6 +108,16 @@ class TestScreenKugouRecommend : public QObject {
             if (!waitFor("kugou-banner-0") || !waitAtRest("kugou-banner-0")) return false;
             return open("kugou-banner-0", "kugou-activity-web-page") && section &&
                    section->property("lastRoute").toString() == u"KugouActivityWebPage";
+        }
+        // Back to Discover for the next case: the activity page (its history walked) and the section left.
+        bool leaveSection() {
+            if (item("kugou-activity-web-page") && !leave("kugou-activity-web-back", "kugou-activity-web-page")) return false;
+            if (item("kugou-music-page") && !leave("kugou-page-back", "kugou-music-page")) return false;
+            // The shell takes presses again once the section has gone.
+            return QTest::qWaitFor([&] {
+                QQuickItem* tab = item("bottom-chrome-tab-1");
+                return tab && tab->isEnabled();
+            }, 10'000);
         }
         QQuickItem* page() const { return item("kugou-activity-web-page"); }
         QObject* controller() const { return page() ? page()->property("controller").value<QObject*>() : nullptr; }
@@ -141,7 +163,21 @@ class TestScreenKugouRecommend : public QObject {
         bool toasted(const QString& text) { return screen.app().toasts().messages().contains(en(text)); }
     };
 
+    std::unique_ptr<KugouRecommendStage> m_stage;
+
 private slots:
+    void initTestCase() {
+        // No case looks at motion: the loading line's runner stands still instead of drawing every frame.
+        MotionPreference::instance().setReducedMotion(true);
+        m_stage = std::make_unique<KugouRecommendStage>();
+        QVERIFY2(m_stage->boot(), qPrintable(m_stage->screen.errorString()));
+    }
+    void cleanupTestCase() {
+        m_stage.reset();
+        MotionPreference::instance().setReducedMotion(false);
+    }
+    void cleanup() { QVERIFY(m_stage->leaveSection()); }
+
     // Reload asks the page again. Two links followed: back (the arrow or Escape) walks twice
     // inside the page, the third closes it; a title-less
     // page keeps the banner's title; a missing picture is no failure; data: and another app's
@@ -151,20 +187,17 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(QString, suffix);
         if (!WebViewPlugin().isAvailable()) QSKIP("the QtWebEngine QML module is not installed");
-        KugouRecommendStage s;
-        QVERIFY(s.pages.start());
-        s.pages.setPage("one.html", kPageOne);
-        s.pages.setPage("two.html", kPageTwo);
-        s.pages.setPage("three.html", kPageThree);
-        QVERIFY2(s.start(kgRecommendHome(s.pages.url("one.html")), size), qPrintable(s.screen.errorString()));
+        KugouRecommendStage& s = *m_stage;
+        QVERIFY(s.start(kgRecommendHome(s.pages.url("one.html")), size));
         QVERIFY(s.openBanner());
         QCOMPARE(s.section->property("lastRouteProperties").toMap().value("url").toString(), s.pages.url("one.html").toString());
         QVERIFY(s.loaded("/one.html", "Page One"));
         QVERIFY(s.view()->property("profile").value<QObject*>()->property("offTheRecord").toBool());
         QVERIFY(!s.shot("kugou_web_page_" + suffix).isEmpty());
         // The bar's reload asks the page again.
+        const int asked = int(s.pages.asked().count("/one.html"));
         QVERIFY(s.waitAtRest("kugou-activity-web-reload") && s.click("kugou-activity-web-reload"));
-        QTRY_COMPARE_WITH_TIMEOUT(int(s.pages.asked().count("/one.html")), 2, 30'000);
+        QTRY_COMPARE_WITH_TIMEOUT(int(s.pages.asked().count("/one.html")), asked + 1, 30'000);
         QVERIFY(s.loaded("/one.html", "Page One"));
 
         // The script on the page counts each tap; the page stays where it is.
@@ -175,10 +208,14 @@ private slots:
         QCOMPARE(s.viewPath(), QStringLiteral("/one.html"));
 
         QVERIFY(s.tapPage(55));
+        // While the next page loads, the line's runner stands still with motion reduced.
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("kugou-activity-web-runner"), 10'000);
+        QVERIFY(s.waitAtRest("kugou-activity-web-runner"));
         QVERIFY(s.loaded("/two.html", "Page Two"));
+        const qsizetype missing = s.pages.asked().count("/missing.png");
         QVERIFY(s.tapPage(55));
         QVERIFY(s.loaded("/three.html", "Spring sale"));
-        QTRY_VERIFY2_WITH_TIMEOUT(s.pages.asked().contains("/missing.png"), qPrintable(s.pages.asked().join(u' ')), 10'000);
+        QTRY_VERIFY2_WITH_TIMEOUT(s.pages.asked().count("/missing.png") > missing, qPrintable(s.pages.asked().join(u' ')), 10'000);
         QVERIFY(!s.controller()->property("failed").toBool());
         QVERIFY(!s.shot("kugou_web_untitled_" + suffix).isEmpty());
 
@@ -201,10 +238,10 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(QString, suffix);
         if (!WebViewPlugin().isAvailable()) QSKIP("the QtWebEngine QML module is not installed");
-        KugouRecommendStage s;
+        KugouRecommendStage& s = *m_stage;
         const QUrl late = LoopbackWebPages::refusingUrl();
         QVERIFY(late.isValid());
-        QVERIFY2(s.start(kgRecommendHome(late), size), qPrintable(s.screen.errorString()));
+        QVERIFY(s.start(kgRecommendHome(late), size));
         QVERIFY(s.openBanner());
         QTRY_VERIFY_WITH_TIMEOUT(s.controller()->property("failed").toBool(), 60'000);
         QVERIFY(s.waitFor("kugou-activity-web-failure"));
@@ -227,9 +264,10 @@ private slots:
     void showcaseMarksThePlayingSong() {
         QFETCH(QSize, size);
         QFETCH(QString, suffix);
-        KugouRecommendStage s;
-        s.handshakeFeatures = R"({"httpNowPlayingV2":true})";
-        QVERIFY2(s.start(kgRecommendHome(QUrl("https://act.example.com/a"), 5), size), qPrintable(s.screen.errorString()));
+        KugouRecommendStage& s = *m_stage;
+        // A song on no showcase plays (also after the case before): no line is marked.
+        s.kugou.reportPlaying("k9", "Far Away", "Dee");
+        QVERIFY(s.start(kgRecommendHome(QUrl("https://act.example.com/a"), 5), size));
         QVERIFY(s.waitFor("kugou-showcase-1"));
         QVERIFY(!s.item("kugou-showcase-2"));
         QTRY_COMPARE_WITH_TIMEOUT(s.markedLines(), QStringList(), 10'000);

@@ -226,6 +226,10 @@ private slots:
         QVERIFY(mark && mark->isVisible());
         QVERIFY(s.waitAtRest("kugou-search-row-2"));
         QVERIFY(!s.shot("kugou_search_preparing_" + suffix).isEmpty());
+        // Once the player confirms the play the row is no longer preparing (and its spinner stops).
+        s.kugou.pollsBeforePlaying = 0;
+        QTRY_VERIFY_WITH_TIMEOUT(!page->model()->rowAt(2).value("preparing").toBool(), 20'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("kugou-search-row-preparing"), 10'000);
 
         // A song's "more": the song sheet, whose singer entry opens the song's singer.
         QVERIFY(s.waitAtRest("kugou-search-row-more-1") && s.click("kugou-search-row-more-1"));

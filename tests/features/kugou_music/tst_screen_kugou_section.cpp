@@ -1,3 +1,5 @@
+#include "fake_clock.h"
+#include "features/kugou_music/presentation/kugou_banner_carousel.h"
 #include "kugou_shell_stage.h"
 #include "presentation/l10n/hardcoded_ui_text.h"
 #include "presentation/l10n/ui_text_context.h"
@@ -55,12 +57,21 @@ using namespace kugou_section_screen;
 // The Kugou section over the real root, the fake player's Kugou routes and
 // the fake open platform: its shell (tabs, usage events, the mine tab's
 // reloads), the recommend tab, the category library and the curated albums.
+// One app and window serve every case: each opens the section over the
+// answers it serves and leaves it again.
 class TestScreenKugouSection : public QObject {
     Q_OBJECT
 
     struct KugouSectionStage : KugouShellStage {
-        bool start(const QJsonValue& home = sectionHome()) {
+        // The app on Home over the platform's default answers.
+        bool boot() {
             if (!platform.start()) return false;
+            serve();
+            answerEmptyAccount();
+            return startKugou(QStringLiteral("SN-KS"), QStringLiteral("酷狗HIFI"));
+        }
+        // What the platform answers a section opened next: `home` (a refusal when not an object) and the rest.
+        void serve(const QJsonValue& home = sectionHome()) {
             if (home.isObject()) platform.answerData("/recommend/home", home);
             else platform.answer("/recommend/home", FakeKugouPlatform::refusal(QStringLiteral("busy")));
             platform.answerData("/playlist/songs", QJsonObject{{"songs", FakeKugouPlatform::songRecords(3)}});
@@ -74,15 +85,49 @@ class TestScreenKugouSection : public QObject {
             platform.answerData("/perfection_album/search", QJsonObject{{"list", curated}, {"total", 4}});
             platform.answerData("/perfection_album/tags", sectionTags());
             platform.answerData("/recommend/freesongs", QJsonObject{{"title", "Free zone"}, {"songs", FakeKugouPlatform::songRecords(2)}});
-            answerEmptyAccount();
-            return startKugou(QStringLiteral("SN-KS"), QStringLiteral("酷狗HIFI"));
+        }
+        // A case's start: the default answers, nothing recorded yet, no refusal left from the case before.
+        void reset(const QJsonValue& home = sectionHome()) {
+            serve(home);
+            kugou.playRefusal.reset();
+            player.clearLog();
+            platform.faults.clear();
         }
         bool startAndOpen(QSize size) {
-            if (!start()) {
-                qWarning().noquote() << screen.errorString();
-                return false;
+            reset();
+            return resizeTo(size) && openSection() && holdBanners();
+        }
+        // Back to Discover for the next case: every page the case opened, then the section, left by its back.
+        bool leaveSection() {
+            static const QStringList backs{"kugou-search-back", "kugou-collection-back", "kugou-collection-pinned-back",
+                                           "kugou-category-back", "kugou-category-pinned-back", "kugou-page-back"};
+            for (int step = 0; step < 8; ++step) {
+                QString back;
+                for (const QString& name : backs)
+                    if (item(name)) {
+                        back = name;
+                        break;
+                    }
+                if (back.isEmpty()) break;
+                if (!waitClick(back)) return false;
+                (void)QTest::qWaitFor([&] { return item(back) == nullptr; }, 5000);
             }
-            return resizeTo(size) && openSection();
+            if (item("kugou-music-page")) return false;
+            // The shell takes presses again once the section has gone.
+            return QTest::qWaitFor([&] {
+                QQuickItem* tab = item("bottom-chrome-tab-1");
+                return tab && tab->isEnabled();
+            }, 10'000);
+        }
+        // The banner strip's period on `bannerClock`: it moves on only when a case advances it.
+        FakeClock bannerClock;
+        bool holdBanners() {
+            if (!waitFor("kugou-banner-pager")) return false;
+            QQuickItem* strip = item("kugou-banner-pager")->parentItem();
+            auto* carousel = strip ? qobject_cast<KugouBannerCarousel*>(strip->property("carousel").value<QObject*>()) : nullptr;
+            if (!carousel) return false;
+            carousel->useClock(bannerClock);
+            return true;
         }
         // Opens the section from Discover's row, as a user does.
         bool openSection() {
@@ -150,7 +195,16 @@ class TestScreenKugouSection : public QObject {
         }
     };
 
+    std::unique_ptr<KugouSectionStage> m_stage;
+
 private slots:
+    void initTestCase() {
+        m_stage = std::make_unique<KugouSectionStage>();
+        QVERIFY2(m_stage->boot(), qPrintable(m_stage->screen.errorString()));
+    }
+    void cleanupTestCase() { m_stage.reset(); }
+    void cleanup() { QVERIFY(m_stage->leaveSection()); }
+
     // One exposure on open and no click; recommend → mine: a click, an exposure and the account
     // read again with the player's login; the selected tab again sends nothing; search on the
     // category tab sends its click before the search page opens.
@@ -158,7 +212,7 @@ private slots:
     void shellReportsTabsAndReloadsMine() {
         QFETCH(QSize, size);
         QFETCH(QString, suffix);
-        KugouSectionStage s;
+        KugouSectionStage& s = *m_stage;
         QVERIFY(s.startAndOpen(size));
         QVERIFY(s.waitFor("kugou-hot-album-0"));
         QTRY_COMPARE_WITH_TIMEOUT(s.events(), QStringList{"Page_Exposure:RecomTab"}, 10'000);
@@ -191,7 +245,7 @@ private slots:
     // its card and source; a busy player's words show; a pick without ids sends nothing; the
     // banners' script link and unknown jump are refused with their texts.
     void recommendCardsPlayAndRefuse() {
-        KugouSectionStage s;
+        KugouSectionStage& s = *m_stage;
         QVERIFY(s.startAndOpen(QSize(1180, 820)));
         QVERIFY(s.waitFor("kugou-showcase-1"));
         for (const char* name : {"kugou-highlight-0", "kugou-highlight-1", "kugou-highlight-2", "kugou-showcase-0"}) QVERIFY(s.item(name));
@@ -202,7 +256,8 @@ private slots:
 
         QVERIFY(s.click("kugou-banner-0"));
         QVERIFY(s.waitToast(QStringLiteral("This banner link is invalid. Please refresh and try again.")));
-        // The strip moves on by itself to the next banner.
+        // The strip moves on by itself to the next banner once its period has passed.
+        s.bannerClock.advance(KugouBannerCarousel::kPeriodMs);
         QTRY_VERIFY_WITH_TIMEOUT(s.item("kugou-banner-mark-1")->width() > 17, 10'000);
         QVERIFY(s.waitAtRest("kugou-banner-1") && s.click("kugou-banner-1"));
         QVERIFY(s.waitToast(QStringLiteral("This banner destination is not supported yet.")));
@@ -245,8 +300,8 @@ private slots:
     void recommendEmptyAndFailed() {
         QFETCH(bool, fails);
         QFETCH(QSize, size);
-        KugouSectionStage s;
-        QVERIFY2(s.start(fails ? QJsonValue() : QJsonValue(QJsonObject{})), qPrintable(s.screen.errorString()));
+        KugouSectionStage& s = *m_stage;
+        s.reset(fails ? QJsonValue() : QJsonValue(QJsonObject{}));
         s.platform.answer("/recommend/freesongs", FakeKugouPlatform::refusal(QStringLiteral("down")));
         QVERIFY(s.resizeTo(size));
         QVERIFY(s.openSection());
@@ -269,7 +324,7 @@ private slots:
     void categoriesAndCuratedFilter() {
         QFETCH(QSize, size);
         QFETCH(QString, suffix);
-        KugouSectionStage s;
+        KugouSectionStage& s = *m_stage;
         QVERIFY(s.startAndOpen(size));
         QVERIFY(s.waitAndClick("kugou-tab-category"));
         QVERIFY(s.waitFor("kugou-category-2"));
@@ -317,7 +372,7 @@ private slots:
 
     // The mine tab pulled down reads the account again, the player's login first.
     void minePullToRefresh() {
-        KugouSectionStage s;
+        KugouSectionStage& s = *m_stage;
         QVERIFY(s.startAndOpen(QSize(420, 860)));
         const int selectReads = s.player.requestCount("/kugou/music/auth/status");
         QVERIFY(s.waitAndClick("kugou-tab-mine"));

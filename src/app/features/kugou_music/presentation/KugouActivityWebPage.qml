@@ -130,14 +130,19 @@ Item {
                 height: parent.height
                 color: "#EAC18F"
             }
+            // With motion reduced the runner stands still across the line, dimmed.
             Rectangle {
                 id: runner
+                objectName: "kugou-activity-web-runner"
                 visible: progressLine.indeterminate
-                width: parent.width * 0.3
+                width: MotionPreference.reducedMotion ? parent.width : parent.width * 0.3
                 height: parent.height
                 color: "#EAC18F"
+                opacity: MotionPreference.reducedMotion ? 0.5 : 1
                 XAnimator on x {
                     running: progressLine.indeterminate && progressLine.visible && runner.WindowExposure.exposed
+                             && !MotionPreference.reducedMotion
+                    onRunningChanged: if (!running) runner.x = 0
                     from: -runner.width
                     to: progressLine.width
                     duration: 1100
