@@ -29,24 +29,38 @@ struct WizardScreenStage : RoomScreenStage {
     // header's rings loop for as long as the wizard shows, and each of their
     // frames is a whole window drawn in software.
     bool stillMotion = false;
+    // The profiles the player holds when the wizard opens.
+    int storedProfiles = 0;
+    const QJsonObject firstStatus = sound.status;
     // The app goes first: its wizard and its clean-ups still use the fakes above.
     ~WizardScreenStage() {
         screen.reset();
         MotionPreference::instance().setReducedMotion(false);
     }
 
+    // The first case builds the app and walks to the room correction screen;
+    // the next ones open the wizard there again over fakes as new.
     bool openWizard(QSize windowSize) {
         MotionPreference::instance().setReducedMotion(stillMotion);
         *quick.hangs = 1;
-        if (!open(windowSize)) return false;
-        measuring.install(player);
+        if (!window) {
+            if (storedProfiles > 0) room.storeProfiles(storedProfiles);
+            if (!open(windowSize)) return false;
+            // Still unanswered, but let go when the next case starts: the app
+            // sends at most four requests to a player at once, and reads left
+            // hanging for the whole program would hold every one of them.
+            player.setRoute("GET", "/music/play_mode", FakeReply::hold());
+            measuring.install(player);
+            RoomCorrectionDesignRunner::Settings design;
+            design.designer = quick.designer();
+            auto* services = &app().roomMeasurementServices();
+            RoomMeasurementServicesTestAccess::replace(*services, clock, recorder, design);
+            listName = QStringLiteral("measurement-content");
+        } else if (!reenter(windowSize)) {
+            return false;
+        }
         recorder.inputs = {QVariantMap{{"routeKey", "builtin:bottom"}, {"name", "Built-in"}, {"type", "builtIn"}, {"builtIn", true}},
                            QVariantMap{{"routeKey", "usb:mic"}, {"name", "  USB   Audio  Mic "}, {"type", "usb"}, {"usb", true}}};
-        RoomCorrectionDesignRunner::Settings design;
-        design.designer = quick.designer();
-        auto* services = &app().roomMeasurementServices();
-        RoomMeasurementServicesTestAccess::replace(*services, clock, recorder, design);
-        listName = QStringLiteral("measurement-content");
         // A press while the room screen still slides in can be lost: press again.
         if (!QTest::qWaitFor([&] {
                 if (!wizard()) press("room-calibration-primary-action");
@@ -54,6 +68,47 @@ struct WizardScreenStage : RoomScreenStage {
             }, 20'000))
             return false;
         return QTest::qWaitFor([&] { return wizard() && settled(wizard()); }, 15'000);
+    }
+    // Back on the room correction screen as a new case finds it: the player's
+    // state as new, the last wizard closed, the screen opened again from the
+    // overview, the player's profiles read after the reset, the log empty.
+    bool reenter(QSize windowSize) {
+        const auto failed = [this](const char* step) {
+            qWarning().noquote() << "[WizardScreenStage] not back on the room screen:" << step
+                                 << "| shown:" << QuickItems::shownNames(content()).join(u' ');
+            return false;
+        };
+        player.releaseHeld(FakeReply::drop());
+        sound.status = firstStatus;
+        if (storedProfiles > 0) room.storeProfiles(storedProfiles);
+        const int reads = player.requestCount(FakeSoundProcessingDevice::path("/profiles"));
+        if (QQuickItem* open = wizard()) {
+            QMetaObject::invokeMethod(open, "closeWith", Q_ARG(QVariant, QVariant()));
+            if (!QTest::qWaitFor([&] { return !wizard() && page() && settled(page()); }, 15'000)) return failed("wizard closed");
+        }
+        if (page() && !press("room-calibration-back")) return failed("back pressed");
+        QQuickItem* overview = nullptr;
+        if (!QTest::qWaitFor([&] {
+                overview = findVisible(content(), "sound-overview");
+                return !page() && overview && qAbs(overview->mapToScene(QPointF(0, 0)).x()) < 0.5 && settled(overview);
+            }, 15'000))
+            return failed("overview");
+        measuring.channels.clear();
+        measuring.staged.clear();
+        measuring.commits.clear();
+        measuring.discards = 0;
+        recorder.log.clear();
+        size = windowSize;
+        window->resize(size);
+        if (!QTest::qWaitFor([&] { return window->size() == size; }, 10'000)) return failed("resized");
+        QuickItems::waitForFrame(window);
+        click(findVisible(overview, "sound-room-card"));
+        if (!QTest::qWaitFor([&] { return page() && qAbs(page()->mapToScene(QPointF(0, 0)).x()) < 0.5 && settled(page()); }, 15'000))
+            return failed("room screen");
+        if (!QTest::qWaitFor([&] { return player.requestCount(FakeSoundProcessingDevice::path("/profiles")) > reads; }, 10'000))
+            return failed("profiles read");
+        player.clearLog();
+        return true;
     }
     QQuickItem* wizard() const { return findVisible(content(), "room-measurement-wizard"); }
     QString stage() const { return wizard() ? wizard()->property("stage").toString() : QString(); }
@@ -140,11 +195,24 @@ FrameTimes frameTimes(QQuickWindow* window, const std::function<bool()>& done, q
 
 class TestScreenRoomMeasurementWizard : public QObject {
     Q_OBJECT
+    // One app, window and fake player for the program; a case that failed
+    // leaves them for the next case to build again.
+    std::unique_ptr<WizardScreenStage> m_stage;
+    WizardScreenStage& freshStage() {
+        if (!m_stage) m_stage = std::make_unique<WizardScreenStage>();
+        m_stage->stillMotion = false;
+        m_stage->storedProfiles = 0;
+        return *m_stage;
+    }
 private slots:
+    void cleanup() {
+        if (QTest::currentTestFailed()) m_stage.reset();
+    }
+    void cleanupTestCase() { m_stage.reset(); }
     void walksEveryStage_data() { QmlScreenStage::addWindowSizes(); }
     void walksEveryStage() {
         QFETCH(QSize, size);
-        WizardScreenStage s;
+        WizardScreenStage& s = freshStage();
         // Still, but where the test looks at the rings' motion.
         s.stillMotion = true;
         QVERIFY(s.openWizard(size));
@@ -263,7 +331,7 @@ private slots:
 
     // Leaving during a sweep asks first and keeps what was measured.
     void exitDialogDuringASweep() {
-        WizardScreenStage s;
+        WizardScreenStage& s = freshStage();
         s.stillMotion = true;
         QVERIFY(s.openWizard(QSize(420, 860)));
         QVERIFY(s.throughSetUp());
@@ -296,7 +364,7 @@ private slots:
         QFETCH(QVariantList, inputs);
         QFETCH(QString, message);
         QFETCH(QString, shot);
-        WizardScreenStage s;
+        WizardScreenStage& s = freshStage();
         s.stillMotion = true;
         QVERIFY(s.openWizard(QSize(1180, 820)));
         s.recorder.inputs = inputs;
@@ -327,9 +395,9 @@ private slots:
     // With as many profiles stored as the player keeps, the result says the
     // oldest will be replaced.
     void completeAtTheProfileLimit() {
-        WizardScreenStage s;
+        WizardScreenStage& s = freshStage();
         s.stillMotion = true;
-        s.room.storeProfiles(5);
+        s.storedProfiles = 5;
         QVERIFY(s.openWizard(QSize(1180, 820)));
         *s.quick.hangs = 0;
         QVERIFY(s.throughSetUp());
@@ -361,6 +429,7 @@ private slots:
     // design worker through the runner the wizard uses.
     void designFrameTimeBenchmark() {
         if (qEnvironmentVariableIntValue("VSN_BENCH") != 1) QSKIP("benchmark: run with VSN_BENCH=1");
+        m_stage.reset();  // one app at a time
         WizardScreenStage s;
         QVERIFY(s.openWizard(QSize(1180, 820)));
         QVERIFY(findVisible(s.content(), "measurement-coverage-screen"));
