@@ -9,8 +9,10 @@
 #include "room_correction/quick_room_designer.h"
 #include "room_correction/room_measurement_services_access.h"
 #include "room_correction/simulated_room.h"
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 
 // The measurement wizard in the real app, opened from the room correction
@@ -112,13 +114,23 @@ struct WizardScreenStage : RoomScreenStage {
     }
     QQuickItem* wizard() const { return findVisible(content(), "room-measurement-wizard"); }
     QString stage() const { return wizard() ? wizard()->property("stage").toString() : QString(); }
-    // Runs the wizard's clock until `done`, letting the player answer between steps.
+    // Runs the wizard's clock until `done`, letting the player answer between
+    // steps. Only the design works on real time against this clock (its
+    // time-out is on it), so only while it runs does a step give it up to
+    // 10 ms; the player's replies have their time-outs on the real clock.
+    // A sweep's seconds then pass in a few frames instead of one a step.
     bool runUntil(const std::function<bool()>& done, qint64 stepMs = 100) {
-        return QTest::qWaitFor([&] {
+        QDeadlineTimer limit(60'000);  // the design runs on a real thread, slow on a busy machine
+        QTimer wake;  // a step waits for the next event, at most this long
+        wake.start(2);
+        do {
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             if (done()) return true;
+            if (stage() == "processing" && QTest::qWaitFor(done, 10)) return true;
             clock.advance(stepMs);
-            return done();
-        }, 60'000);  // the sweeps' analysis runs on real threads, slow on a busy machine
+        } while (!limit.hasExpired());
+        return done();
     }
     bool reach(const QString& expected) { return runUntil([&] { return stage() == expected; }); }
     QString wizardShot(const QString& name) const {
@@ -150,10 +162,19 @@ struct WizardScreenStage : RoomScreenStage {
         if (!runUntil([&] { return textOf(content(), "tone-test-status") == "Test sound complete"; })) return false;
         return press("measurement-tone-test-continue");
     }
-    // The wizard's list scrolled to its end, where the result's buttons are.
-    void scrollToEnd() {
+    // The wizard's list scrolled to its end, where the result's buttons are,
+    // once its content has stopped growing.
+    bool scrollToEnd() {
         QQuickItem* list = findVisible(content(), "measurement-content");
-        list->setProperty("contentY", std::max(0.0, list->property("contentHeight").toDouble() - list->height()));
+        double last = -1;
+        return list && QTest::qWaitFor([&] {
+            const double height = list->property("contentHeight").toDouble();
+            list->setProperty("contentY", std::max(0.0, height - list->height()));
+            QuickItems::waitForFrame(window);
+            const bool still = height == last;
+            last = height;
+            return still;
+        }, 10'000);
     }
 };
 
@@ -300,7 +321,7 @@ private slots:
         QCOMPARE(s.measuring.staged.size(), 1);
         QVERIFY(s.shotOf("room-measurement-stage-screen", "complete"));
 
-        s.scrollToEnd();
+        QVERIFY(s.scrollToEnd());
         QVERIFY(s.press("measurement-save-candidate"));
         QQuickItem* field = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((field = findVisible(s.content(), "appConfirmationField")), 10'000);
@@ -414,11 +435,13 @@ private slots:
         QQuickItem* note = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((note = findVisible(s.content(), "measurement-profile-limit")), 10'000);
         QCOMPARE(note->property("text").toString(), QString("Up to 5 profiles can be saved. Confirm replacing the oldest profile to continue."));
-        s.scrollToEnd();
+        // The pointer leaves the last press's place, where the result's buttons now are.
+        QTest::mouseMove(s.window, QPoint(s.window->width() / 2, 2));
+        QVERIFY(s.scrollToEnd());
         QVERIFY(s.shotOf("measurement-profile-limit", "complete_limit"));
         QVERIFY(s.narrow());
         QuickItems::waitForFrame(s.window);
-        s.scrollToEnd();
+        QVERIFY(s.scrollToEnd());
         QVERIFY(s.shotOf("measurement-profile-limit", "complete_limit"));
     }
 

@@ -77,8 +77,14 @@ struct EqualizerStage : SoundScreenStage {
         QQuickItem* entry = nullptr;
         if (!QTest::qWaitFor([&] { return (entry = findVisible(overview, card)); }, 10'000)) return nullptr;
         click(entry);
+        // Pressed once the page holds what the player answered: the app keeps
+        // the last editor it read, which an earlier case may have left.
         QQuickItem* page = nullptr;
-        if (!QTest::qWaitFor([&] { return (page = findVisible(content(), "peq-editor")) && pageSettled(page); }, 15'000))
+        const auto loaded = [](QQuickItem* p) {
+            auto* controller = p->property("controller").value<QObject*>();
+            return controller && !controller->property("loading").toBool();
+        };
+        if (!QTest::qWaitFor([&] { return (page = findVisible(content(), "peq-editor")) && pageSettled(page) && loaded(page); }, 15'000))
             return nullptr;
         return page;
     }
