@@ -12,12 +12,16 @@
 #include "room_correction/room_measurement_services_access.h"
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QDeadlineTimer>
+#include <QNetworkReply>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QRegularExpression>
 #include <QThread>
+#include <algorithm>
 #include <cmath>
 
 // The measurement wizard over a fake player whose measurement routes play
@@ -85,11 +89,39 @@ struct WizardStage {
         wizard->start();
     }
     // Lets the player answer and the fake clock run, `stepMs` a turn, until
-    // `done`. Each turn gives the loopback player 10 ms of real time: the
-    // walks take thousands of turns, and the default 25 ms would push this
-    // program past two minutes on a loaded machine.
+    // `done`. A turn waits for what runs on real time, up to 10 ms: the
+    // replies in flight and a design on its own thread. A turn with nothing
+    // in flight waits for nothing, so the thousands of turns of a walk cost
+    // only the loopback round trips; a loaded machine still cannot run the
+    // fake clock past a reply's deadline before the reply lands.
     bool runUntil(const std::function<bool()>& done, qint64 budgetMs = 120'000, qint64 stepMs = 100) {
-        return driveFakeTimeWithSockets(api.clock, done, budgetMs, 10, stepMs);
+        for (qint64 t = 0; t <= budgetMs; t += stepMs) {
+            if (waitUntilQuiet(done, 10)) return true;
+            api.clock.advance(stepMs);
+        }
+        return done();
+    }
+    bool quiet() const {
+        if (wizard && stage() == "processing") return false;
+        const auto replies = api.api->findChildren<QNetworkReply*>();  // each host's network is the service's
+        return std::none_of(replies.begin(), replies.end(), [](const QNetworkReply* r) { return r->isRunning(); });
+    }
+    // Runs the event loop until `done`, or until nothing runs on real time
+    // (then false), or `maxMs` have passed; it wakes as each event comes
+    // instead of sleeping in slices.
+    bool waitUntilQuiet(const std::function<bool()>& done, int maxMs) {
+        if (done()) return true;
+        QDeadlineTimer deadline(maxMs, Qt::PreciseTimer);
+        QTimer wake;  // bounds each wait for an event
+        wake.start(1);
+        do {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (done()) return true;
+            if (quiet()) return false;
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        } while (!deadline.hasExpired());
+        return done();
     }
     bool settle(const std::function<bool()>& done) { return QTest::qWaitFor(done, 10'000); }
     bool answer(const QString& dialog, const QVariant& value) {

@@ -9,8 +9,10 @@
 #include "room_correction/quick_room_designer.h"
 #include "room_correction/room_measurement_services_access.h"
 #include "room_correction/simulated_room.h"
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 
 // The measurement wizard in the real app, opened from the room correction
@@ -29,24 +31,38 @@ struct WizardScreenStage : RoomScreenStage {
     // header's rings loop for as long as the wizard shows, and each of their
     // frames is a whole window drawn in software.
     bool stillMotion = false;
+    // The profiles the player holds when the wizard opens.
+    int storedProfiles = 0;
+    const QJsonObject firstStatus = sound.status;
     // The app goes first: its wizard and its clean-ups still use the fakes above.
     ~WizardScreenStage() {
         screen.reset();
         MotionPreference::instance().setReducedMotion(false);
     }
 
+    // The first case builds the app and walks to the room correction screen;
+    // the next ones open the wizard there again over fakes as new.
     bool openWizard(QSize windowSize) {
         MotionPreference::instance().setReducedMotion(stillMotion);
         *quick.hangs = 1;
-        if (!open(windowSize)) return false;
-        measuring.install(player);
+        if (!window) {
+            if (storedProfiles > 0) room.storeProfiles(storedProfiles);
+            if (!open(windowSize)) return false;
+            // Still unanswered, but let go when the next case starts: the app
+            // sends at most four requests to a player at once, and reads left
+            // hanging for the whole program would hold every one of them.
+            player.setRoute("GET", "/music/play_mode", FakeReply::hold());
+            measuring.install(player);
+            RoomCorrectionDesignRunner::Settings design;
+            design.designer = quick.designer();
+            auto* services = &app().roomMeasurementServices();
+            RoomMeasurementServicesTestAccess::replace(*services, clock, recorder, design);
+            listName = QStringLiteral("measurement-content");
+        } else if (!reenter(windowSize)) {
+            return false;
+        }
         recorder.inputs = {QVariantMap{{"routeKey", "builtin:bottom"}, {"name", "Built-in"}, {"type", "builtIn"}, {"builtIn", true}},
                            QVariantMap{{"routeKey", "usb:mic"}, {"name", "  USB   Audio  Mic "}, {"type", "usb"}, {"usb", true}}};
-        RoomCorrectionDesignRunner::Settings design;
-        design.designer = quick.designer();
-        auto* services = &app().roomMeasurementServices();
-        RoomMeasurementServicesTestAccess::replace(*services, clock, recorder, design);
-        listName = QStringLiteral("measurement-content");
         // A press while the room screen still slides in can be lost: press again.
         if (!QTest::qWaitFor([&] {
                 if (!wizard()) press("room-calibration-primary-action");
@@ -55,15 +71,66 @@ struct WizardScreenStage : RoomScreenStage {
             return false;
         return QTest::qWaitFor([&] { return wizard() && settled(wizard()); }, 15'000);
     }
+    // Back on the room correction screen as a new case finds it: the player's
+    // state as new, the last wizard closed, the screen opened again from the
+    // overview, the player's profiles read after the reset, the log empty.
+    bool reenter(QSize windowSize) {
+        const auto failed = [this](const char* step) {
+            qWarning().noquote() << "[WizardScreenStage] not back on the room screen:" << step
+                                 << "| shown:" << QuickItems::shownNames(content()).join(u' ');
+            return false;
+        };
+        player.releaseHeld(FakeReply::drop());
+        sound.status = firstStatus;
+        if (storedProfiles > 0) room.storeProfiles(storedProfiles);
+        const int reads = player.requestCount(FakeSoundProcessingDevice::path("/profiles"));
+        if (QQuickItem* open = wizard()) {
+            QMetaObject::invokeMethod(open, "closeWith", Q_ARG(QVariant, QVariant()));
+            if (!QTest::qWaitFor([&] { return !wizard() && page() && settled(page()); }, 15'000)) return failed("wizard closed");
+        }
+        if (page() && !press("room-calibration-back")) return failed("back pressed");
+        QQuickItem* overview = nullptr;
+        if (!QTest::qWaitFor([&] {
+                overview = findVisible(content(), "sound-overview");
+                return !page() && overview && qAbs(overview->mapToScene(QPointF(0, 0)).x()) < 0.5 && settled(overview);
+            }, 15'000))
+            return failed("overview");
+        measuring.channels.clear();
+        measuring.staged.clear();
+        measuring.commits.clear();
+        measuring.discards = 0;
+        recorder.log.clear();
+        size = windowSize;
+        window->resize(size);
+        if (!QTest::qWaitFor([&] { return window->size() == size; }, 10'000)) return failed("resized");
+        QuickItems::waitForFrame(window);
+        click(findVisible(overview, "sound-room-card"));
+        if (!QTest::qWaitFor([&] { return page() && qAbs(page()->mapToScene(QPointF(0, 0)).x()) < 0.5 && settled(page()); }, 15'000))
+            return failed("room screen");
+        if (!QTest::qWaitFor([&] { return player.requestCount(FakeSoundProcessingDevice::path("/profiles")) > reads; }, 10'000))
+            return failed("profiles read");
+        player.clearLog();
+        return true;
+    }
     QQuickItem* wizard() const { return findVisible(content(), "room-measurement-wizard"); }
     QString stage() const { return wizard() ? wizard()->property("stage").toString() : QString(); }
-    // Runs the wizard's clock until `done`, letting the player answer between steps.
+    // Runs the wizard's clock until `done`, letting the player answer between
+    // steps. Only the design works on real time against this clock (its
+    // time-out is on it), so only while it runs does a step give it up to
+    // 10 ms; the player's replies have their time-outs on the real clock.
+    // A sweep's seconds then pass in a few frames instead of one a step.
     bool runUntil(const std::function<bool()>& done, qint64 stepMs = 100) {
-        return QTest::qWaitFor([&] {
+        QDeadlineTimer limit(60'000);  // the design runs on a real thread, slow on a busy machine
+        QTimer wake;  // a step waits for the next event, at most this long
+        wake.start(2);
+        do {
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             if (done()) return true;
+            if (stage() == "processing" && QTest::qWaitFor(done, 10)) return true;
             clock.advance(stepMs);
-            return done();
-        }, 60'000);  // the sweeps' analysis runs on real threads, slow on a busy machine
+        } while (!limit.hasExpired());
+        return done();
     }
     bool reach(const QString& expected) { return runUntil([&] { return stage() == expected; }); }
     QString wizardShot(const QString& name) const {
@@ -95,10 +162,19 @@ struct WizardScreenStage : RoomScreenStage {
         if (!runUntil([&] { return textOf(content(), "tone-test-status") == "Test sound complete"; })) return false;
         return press("measurement-tone-test-continue");
     }
-    // The wizard's list scrolled to its end, where the result's buttons are.
-    void scrollToEnd() {
+    // The wizard's list scrolled to its end, where the result's buttons are,
+    // once its content has stopped growing.
+    bool scrollToEnd() {
         QQuickItem* list = findVisible(content(), "measurement-content");
-        list->setProperty("contentY", std::max(0.0, list->property("contentHeight").toDouble() - list->height()));
+        double last = -1;
+        return list && QTest::qWaitFor([&] {
+            const double height = list->property("contentHeight").toDouble();
+            list->setProperty("contentY", std::max(0.0, height - list->height()));
+            QuickItems::waitForFrame(window);
+            const bool still = height == last;
+            last = height;
+            return still;
+        }, 10'000);
     }
 };
 
@@ -140,11 +216,24 @@ FrameTimes frameTimes(QQuickWindow* window, const std::function<bool()>& done, q
 
 class TestScreenRoomMeasurementWizard : public QObject {
     Q_OBJECT
+    // One app, window and fake player for the program; a case that failed
+    // leaves them for the next case to build again.
+    std::unique_ptr<WizardScreenStage> m_stage;
+    WizardScreenStage& freshStage() {
+        if (!m_stage) m_stage = std::make_unique<WizardScreenStage>();
+        m_stage->stillMotion = false;
+        m_stage->storedProfiles = 0;
+        return *m_stage;
+    }
 private slots:
+    void cleanup() {
+        if (QTest::currentTestFailed()) m_stage.reset();
+    }
+    void cleanupTestCase() { m_stage.reset(); }
     void walksEveryStage_data() { QmlScreenStage::addWindowSizes(); }
     void walksEveryStage() {
         QFETCH(QSize, size);
-        WizardScreenStage s;
+        WizardScreenStage& s = freshStage();
         // Still, but where the test looks at the rings' motion.
         s.stillMotion = true;
         QVERIFY(s.openWizard(size));
@@ -232,7 +321,7 @@ private slots:
         QCOMPARE(s.measuring.staged.size(), 1);
         QVERIFY(s.shotOf("room-measurement-stage-screen", "complete"));
 
-        s.scrollToEnd();
+        QVERIFY(s.scrollToEnd());
         QVERIFY(s.press("measurement-save-candidate"));
         QQuickItem* field = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((field = findVisible(s.content(), "appConfirmationField")), 10'000);
@@ -263,7 +352,7 @@ private slots:
 
     // Leaving during a sweep asks first and keeps what was measured.
     void exitDialogDuringASweep() {
-        WizardScreenStage s;
+        WizardScreenStage& s = freshStage();
         s.stillMotion = true;
         QVERIFY(s.openWizard(QSize(420, 860)));
         QVERIFY(s.throughSetUp());
@@ -296,7 +385,7 @@ private slots:
         QFETCH(QVariantList, inputs);
         QFETCH(QString, message);
         QFETCH(QString, shot);
-        WizardScreenStage s;
+        WizardScreenStage& s = freshStage();
         s.stillMotion = true;
         QVERIFY(s.openWizard(QSize(1180, 820)));
         s.recorder.inputs = inputs;
@@ -327,9 +416,9 @@ private slots:
     // With as many profiles stored as the player keeps, the result says the
     // oldest will be replaced.
     void completeAtTheProfileLimit() {
-        WizardScreenStage s;
+        WizardScreenStage& s = freshStage();
         s.stillMotion = true;
-        s.room.storeProfiles(5);
+        s.storedProfiles = 5;
         QVERIFY(s.openWizard(QSize(1180, 820)));
         *s.quick.hangs = 0;
         QVERIFY(s.throughSetUp());
@@ -346,11 +435,13 @@ private slots:
         QQuickItem* note = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((note = findVisible(s.content(), "measurement-profile-limit")), 10'000);
         QCOMPARE(note->property("text").toString(), QString("Up to 5 profiles can be saved. Confirm replacing the oldest profile to continue."));
-        s.scrollToEnd();
+        // The pointer leaves the last press's place, where the result's buttons now are.
+        QTest::mouseMove(s.window, QPoint(s.window->width() / 2, 2));
+        QVERIFY(s.scrollToEnd());
         QVERIFY(s.shotOf("measurement-profile-limit", "complete_limit"));
         QVERIFY(s.narrow());
         QuickItems::waitForFrame(s.window);
-        s.scrollToEnd();
+        QVERIFY(s.scrollToEnd());
         QVERIFY(s.shotOf("measurement-profile-limit", "complete_limit"));
     }
 
@@ -361,6 +452,7 @@ private slots:
     // design worker through the runner the wizard uses.
     void designFrameTimeBenchmark() {
         if (qEnvironmentVariableIntValue("VSN_BENCH") != 1) QSKIP("benchmark: run with VSN_BENCH=1");
+        m_stage.reset();  // one app at a time
         WizardScreenStage s;
         QVERIFY(s.openWizard(QSize(1180, 820)));
         QVERIFY(findVisible(s.content(), "measurement-coverage-screen"));

@@ -30,14 +30,41 @@ struct EqualizerStage : SoundScreenStage {
     FakeEqEditorDevice editor;
     QSize size;
 
+    QJsonObject firstStatus;
+
+    // The first case builds the app; the next ones resize its window.
     bool start(QSize windowSize) {
         size = windowSize;
+        if (window) {
+            window->resize(size);
+            return QTest::qWaitFor([&] { return window->size() == size; }, 10'000) && QuickItems::waitForFrame(window);
+        }
         sound.status["peqSupported"] = true;
         sound.status["toneEqEnabled"] = true;
         sound.status["toneEqActive"] = true;
         sound.status["eqActiveMode"] = "parametric";
+        firstStatus = sound.status;
         if (!SoundScreenStage::start(size)) return false;
+        // Still unanswered, but let go when the next case starts: the app
+        // sends at most four requests to a player at once, and reads left
+        // hanging for the whole program would hold every one of them.
+        player.setRoute("GET", "/music/play_mode", FakeReply::hold());
         editor.install(player);
+        return true;
+    }
+    // Back on the now-playing page as a new case finds it, the player's
+    // state as new: the sound pages are left as the back key leaves them.
+    bool reset() {
+        player.releaseHeld(FakeReply::drop());
+        for (const char* name : {"peq-editor", "sound-overview"}) {
+            QQuickItem* page = nullptr;
+            if (!QTest::qWaitFor([&] { return !(page = findVisible(content(), name)) || settled(page); }, 15'000)) return false;
+            if (page && !app().appNavigator().maybePopNestedNavigator(AppNavigator::nearestNavigator(page))) return false;
+            if (!QTest::qWaitFor([&] { return !findVisible(content(), name); }, 15'000)) return false;
+        }
+        editor = FakeEqEditorDevice{};
+        sound.status = firstStatus;
+        player.clearLog();
         return true;
     }
     bool pageSettled(QQuickItem* page) { return page && settled(page) && qAbs(page->mapToScene(QPointF(0, 0)).x()) < 0.5; }
@@ -50,8 +77,14 @@ struct EqualizerStage : SoundScreenStage {
         QQuickItem* entry = nullptr;
         if (!QTest::qWaitFor([&] { return (entry = findVisible(overview, card)); }, 10'000)) return nullptr;
         click(entry);
+        // Pressed once the page holds what the player answered: the app keeps
+        // the last editor it read, which an earlier case may have left.
         QQuickItem* page = nullptr;
-        if (!QTest::qWaitFor([&] { return (page = findVisible(content(), "peq-editor")) && pageSettled(page); }, 15'000))
+        const auto loaded = [](QQuickItem* p) {
+            auto* controller = p->property("controller").value<QObject*>();
+            return controller && !controller->property("loading").toBool();
+        };
+        if (!QTest::qWaitFor([&] { return (page = findVisible(content(), "peq-editor")) && pageSettled(page) && loaded(page); }, 15'000))
             return nullptr;
         return page;
     }
@@ -120,11 +153,23 @@ struct EqualizerStage : SoundScreenStage {
 
 class TestScreenParametricEqualizer : public QObject {
     Q_OBJECT
+    // One app, window and fake player for the program; a case that failed
+    // leaves them for the next case to build again.
+    std::unique_ptr<EqualizerStage> m_stage;
+    EqualizerStage& freshStage() {
+        if (m_stage && m_stage->window && !m_stage->reset()) m_stage.reset();
+        if (!m_stage) m_stage = std::make_unique<EqualizerStage>();
+        return *m_stage;
+    }
 private slots:
+    void cleanup() {
+        if (QTest::currentTestFailed()) m_stage.reset();
+    }
+    void cleanupTestCase() { m_stage.reset(); }
     void parametricControlsReachPlayer_data() { QmlScreenStage::addWindowSizes(); }
     void parametricControlsReachPlayer() {
         QFETCH(QSize, size);
-        EqualizerStage s;
+        EqualizerStage& s = freshStage();
         QVERIFY(s.start(size));
         QQuickItem* page = s.openEditor("sound-parametric-card");
         QVERIFY(page);
@@ -167,7 +212,7 @@ private slots:
     void presetsAndMenuReachPlayer_data() { QmlScreenStage::addWindowSizes(); }
     void presetsAndMenuReachPlayer() {
         QFETCH(QSize, size);
-        EqualizerStage s;
+        EqualizerStage& s = freshStage();
         QVERIFY(s.start(size));
         QJsonObject flat = s.editor.snapshot("parametric").value("preset").toObject();
         QJsonObject warm = flat;
@@ -255,7 +300,7 @@ private slots:
     }
     void desktopBackSendsTheLastEditFirst() {
         QFETCH(int, way);
-        EqualizerStage s;
+        EqualizerStage& s = freshStage();
         QVERIFY(s.start(QSize(1180, 820)));
         QQuickItem* page = s.openEditor("sound-parametric-card");
         QVERIFY(page);
@@ -279,7 +324,7 @@ private slots:
     void graphicAndUnsupported_data() { QmlScreenStage::addWindowSizes(); }
     void graphicAndUnsupported() {
         QFETCH(QSize, size);
-        EqualizerStage s;
+        EqualizerStage& s = freshStage();
         QVERIFY(s.start(size));
         s.sound.status["eqActiveMode"] = "graphic";
         QJsonObject preset = s.editor.snapshot("graphic").value("preset").toObject();
