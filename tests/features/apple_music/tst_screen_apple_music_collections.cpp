@@ -32,6 +32,7 @@ class TestScreenAppleMusicCollections : public QObject {
     struct CollectionsStage : ConnectedShellStage {
         FakeTlsPlatform platform;
         FakeFavoritesRoutes favorites;
+        bool holdGenreCharts = false;  // a genre's chart read waits for platform.releaseHeld()
         ~CollectionsStage() { player.stop(); }
 
         bool start() {
@@ -41,10 +42,11 @@ class TestScreenAppleMusicCollections : public QObject {
             FakeAppleMusic::installRoutes(player);
             if (!pointAppleMusicAt(screen.app(), platform)) return false;
             // Hot songs: 25 from offset 0, 24 from 25; the tab's own row asks for fewer.
-            platform.setRouteHandler("GET", kCollectionsCharts, [](const RecordedRequest& r) {
+            platform.setRouteHandler("GET", kCollectionsCharts, [this](const RecordedRequest& r) {
                 const QString type = r.queryValue("types");
                 const int offset = r.queryValue("offset").toInt();
                 const bool genre = !r.queryValue("genre").isEmpty();
+                if (genre && holdGenreCharts && r.queryValue("limit") == "80") return FakeReply::hang();  // the genre page's read
                 QJsonArray data;
                 if (type == "songs" && !genre) data = collectionsSongs("s", offset, offset == 0 ? 25 : offset == 25 ? 24 : 0);
                 else if (type == "albums") data = {FakeAppleMusic::album(genre ? "ga1" : "al1", genre ? "Genre Album" : "New Album")};
@@ -145,6 +147,26 @@ private slots:
         QVERIFY(s.item("am-collection-card-0"));
         QTRY_VERIFY_WITH_TIMEOUT(!s.page("apple-music-ranking-collection-page")->loading(), 10'000);
         QVERIFY(s.item("am-collection-card-0"));
+    }
+
+    // A genre page closed while its read is on its way: the late reply lands on nothing.
+    void aGenrePageClosedWhileItLoads() {
+        CollectionsStage s;
+        QVERIFY(s.start());
+        QVERIFY(s.openSection());
+        QVERIFY(s.waitClick("am-tab-2"));
+        s.holdGenreCharts = true;
+        QVERIFY(s.openAtRest("am-genre-0", "apple-music-genre-collection-page"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.platform.heldCount() > 0, 10'000);
+        QVERIFY(s.back("apple-music-genre-collection-page"));
+        s.holdGenreCharts = false;
+        const int reads = s.platform.requestCount(kCollectionsCharts);
+        s.platform.releaseHeld(FakeReply::json(FakeAppleMusic::chartReply("albums", {FakeAppleMusic::album("ga1", "Genre Album")})));
+        QTRY_COMPARE(s.platform.heldCount(), 0);
+        // The section goes on: the genre opens again and shows its card.
+        QVERIFY(s.openAtRest("am-genre-0", "apple-music-genre-collection-page"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("am-collection-card-0"), 10'000);
+        QVERIFY(s.platform.requestCount(kCollectionsCharts) > reads);
     }
 
     // The library: its songs page by index; a collection without a user token asks to sign in.
