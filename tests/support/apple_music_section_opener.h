@@ -7,19 +7,21 @@
 // opens it on a signed-out player; once the player answers `login` with the
 // user signed in, the section's refresh shows its tabs.
 namespace AppleMusicSectionOpener {
-// Presses `name` until `done` holds: a press while a page still moves in is refused by design.
+// Presses `name` until `done` holds: a press while a page still moves in is
+// refused by design, so each press waits until it can take.
 template <class Done>
 bool pressUntil(ConnectedShellStage& s, const QString& name, Done done, int ms = 20'000) {
     return QTest::qWaitFor([&] {
         if (done()) return true;
-        if (s.settled(name)) (void)s.click(name);
+        if (!s.readyForPress(name) || done()) return done();
+        (void)s.click(name);
         return QTest::qWaitFor(done, 2000);
     }, ms);
 }
 
 inline bool openSignedIn(ConnectedShellStage& s, const QByteArray& login = FakeAppleMusic::loginReply("dev-token", "user-token", "1.0.3")) {
     s.player.setRoute("GET", FakeAppleMusic::kLogin, FakeReply::json(R"({"code":200,"isLogin":"false","data":{}})"));
-    if (!s.open("home-feature-favorite", "favorites-screen") || !s.waitAndClick("favorites-tab-appleMusic") ||
+    if (!s.openAtRest("home-feature-favorite", "favorites-screen") || !s.waitAndClick("favorites-tab-appleMusic") ||
         !s.waitFor("favorites-panel-retry", 15'000))
         return false;
     if (!pressUntil(s, "favorites-panel-retry", [&] { return s.item("am-refresh") != nullptr; })) return false;

@@ -108,6 +108,23 @@ bool ConnectedShellStage::waitClick(const QString& name) {
     return QTest::qWaitFor([&] { return settled(name); }, 10'000) && click(name);
 }
 
+bool ConnectedShellStage::readyForPress(const QString& name) {
+    return QTest::qWaitFor([&] { return settled(name); }, 10'000) && QuickItems::waitAtRest(window) && waitAtRest(name) &&
+           settled(name);
+}
+
+bool ConnectedShellStage::openAtRest(const QString& press, const QString& page) {
+    for (int attempt = 0; attempt < 5; ++attempt)
+        if (readyForPress(press) && click(press) && waitFor(page, 3000)) return true;
+    return item(page) != nullptr;
+}
+
+bool ConnectedShellStage::leaveAtRest(const QString& back, const QString& page) {
+    for (int attempt = 0; attempt < 3 && item(page); ++attempt)
+        if (readyForPress(back) && click(back)) QTest::qWaitFor([&] { return item(page) == nullptr; }, 3000);
+    return item(page) == nullptr;
+}
+
 bool ConnectedShellStage::typeText(const QString& name, const QString& text) {
     if (!click(name)) return false;
     for (const QChar c : text) {

@@ -52,6 +52,13 @@ struct ConnectedShellStage {
     bool settled(const QString& name);
     // Presses `name` once its page stands still.
     bool waitClick(const QString& name);
+    // Waits until a press on `name` can take: its page settled, nothing in the
+    // window sliding or fading, and `name` drawn at the same place twice.
+    bool readyForPress(const QString& name);
+    // open() and leave(), each press made once readyForPress() holds: a press
+    // the navigator would refuse is not made and then waited out.
+    bool openAtRest(const QString& press, const QString& page);
+    bool leaveAtRest(const QString& back, const QString& page);
     // Types `text` into the field `name`, as keys; true when the field holds it.
     bool typeText(const QString& name, const QString& text);
     // The window at `size`, laid out.

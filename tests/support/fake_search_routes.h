@@ -14,6 +14,7 @@ struct FakeSearchRoutes {
     int artists = 2;
     int localStatus = 200;  // anything else fails the library's song lane
     int localDelayMs = 0;
+    bool holdLocal = false;  // the library's song lane waits for FakePlayer::releaseHeld()
     QString playStatus = "accepted";  // the receipt of /music/search/play: accepted, playing or error
     QString playErrorCode;
     bool keepsQueue = true;  // false: the player knows no keep-queue play (404)
@@ -52,6 +53,7 @@ struct FakeSearchRoutes {
             if (r.queryValue("source") == QLatin1String("spotify"))
                 return FakeReply::json(songsBody("Spotify", spotifySongs));
             if (localStatus != 200) return FakeReply::withStatus(localStatus, R"({"code":500,"msg":"boom"})");
+            if (holdLocal) return FakeReply::hold();
             FakeReply reply = FakeReply::json(songsBody("Local", localSongs, r.queryValue("offset").toInt()));
             reply.delayMs = localDelayMs;
             return reply;

@@ -32,6 +32,7 @@ class TestScreenAppleMusicCollections : public QObject {
     struct CollectionsStage : ConnectedShellStage {
         FakeTlsPlatform platform;
         FakeFavoritesRoutes favorites;
+        bool holdGenreCharts = false;  // a genre's chart read waits for platform.releaseHeld()
         ~CollectionsStage() { player.stop(); }
 
         bool start() {
@@ -41,10 +42,11 @@ class TestScreenAppleMusicCollections : public QObject {
             FakeAppleMusic::installRoutes(player);
             if (!pointAppleMusicAt(screen.app(), platform)) return false;
             // Hot songs: 25 from offset 0, 24 from 25; the tab's own row asks for fewer.
-            platform.setRouteHandler("GET", kCollectionsCharts, [](const RecordedRequest& r) {
+            platform.setRouteHandler("GET", kCollectionsCharts, [this](const RecordedRequest& r) {
                 const QString type = r.queryValue("types");
                 const int offset = r.queryValue("offset").toInt();
                 const bool genre = !r.queryValue("genre").isEmpty();
+                if (genre && holdGenreCharts && r.queryValue("limit") == "80") return FakeReply::hang();  // the genre page's read
                 QJsonArray data;
                 if (type == "songs" && !genre) data = collectionsSongs("s", offset, offset == 0 ? 25 : offset == 25 ? 24 : 0);
                 else if (type == "albums") data = {FakeAppleMusic::album(genre ? "ga1" : "al1", genre ? "Genre Album" : "New Album")};
@@ -80,7 +82,7 @@ class TestScreenAppleMusicCollections : public QObject {
             QQuickItem* view = item(list);
             return view && QMetaObject::invokeMethod(view, "positionViewAtEnd");
         }
-        bool back(const QString& pageName) { return leave("am-collection-back", pageName); }
+        bool back(const QString& pageName) { return leaveAtRest("am-collection-back", pageName); }
     };
 
 private slots:
@@ -94,7 +96,7 @@ private slots:
         QVERIFY(s.resizeTo(size));
         QVERIFY(s.openSection());
         QTRY_VERIFY_WITH_TIMEOUT(s.item("am-card-home_hot_song-0"), 15'000);
-        QVERIFY(s.open("am-row-header-home_hot_song", "apple-music-home-collection-page"));
+        QVERIFY(s.openAtRest("am-row-header-home_hot_song", "apple-music-home-collection-page"));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("am-collection-card-0"), 10'000);
         auto* home = s.page("apple-music-home-collection-page");
         QTRY_COMPARE(home->model()->rowCount(), 25);
@@ -123,7 +125,7 @@ private slots:
         QQuickItem* homeList = s.item("am-home-list");
         homeList->setProperty("contentY", qMax(0.0, homeList->property("contentHeight").toReal() - homeList->height()));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("am-row-header-home_style_21"), 10'000);
-        QVERIFY(s.open("am-row-header-home_style_21", "apple-music-home-collection-page"));
+        QVERIFY(s.openAtRest("am-row-header-home_style_21", "apple-music-home-collection-page"));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("am-collection-card-0"), 10'000);
         const auto genreReads = s.platform.requests(kCollectionsCharts);
         QVERIFY(!genreReads.isEmpty());
@@ -132,7 +134,7 @@ private slots:
 
         // A genre card: one read of 80; a ranking: the tab's items at once.
         QVERIFY(s.waitClick("am-tab-2"));
-        QVERIFY(s.open("am-genre-0", "apple-music-genre-collection-page"));
+        QVERIFY(s.openAtRest("am-genre-0", "apple-music-genre-collection-page"));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("am-collection-card-0"), 10'000);
         QCOMPARE(s.platform.requests(kCollectionsCharts).last().queryValue("limit"), QString("80"));
         QVERIFY(s.back("apple-music-genre-collection-page"));
@@ -141,10 +143,30 @@ private slots:
         QQuickItem* rankingList = s.item("am-ranking-list");
         rankingList->setProperty("contentY", qMax(0.0, rankingList->property("contentHeight").toReal() - rankingList->height()));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("am-row-header-ranking_hot_albums"), 10'000);
-        QVERIFY(s.open("am-row-header-ranking_hot_albums", "apple-music-ranking-collection-page"));
+        QVERIFY(s.openAtRest("am-row-header-ranking_hot_albums", "apple-music-ranking-collection-page"));
         QVERIFY(s.item("am-collection-card-0"));
         QTRY_VERIFY_WITH_TIMEOUT(!s.page("apple-music-ranking-collection-page")->loading(), 10'000);
         QVERIFY(s.item("am-collection-card-0"));
+    }
+
+    // A genre page closed while its read is on its way: the late reply lands on nothing.
+    void aGenrePageClosedWhileItLoads() {
+        CollectionsStage s;
+        QVERIFY(s.start());
+        QVERIFY(s.openSection());
+        QVERIFY(s.waitClick("am-tab-2"));
+        s.holdGenreCharts = true;
+        QVERIFY(s.openAtRest("am-genre-0", "apple-music-genre-collection-page"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.platform.heldCount() > 0, 10'000);
+        QVERIFY(s.back("apple-music-genre-collection-page"));
+        s.holdGenreCharts = false;
+        const int reads = s.platform.requestCount(kCollectionsCharts);
+        s.platform.releaseHeld(FakeReply::json(FakeAppleMusic::chartReply("albums", {FakeAppleMusic::album("ga1", "Genre Album")})));
+        QTRY_COMPARE(s.platform.heldCount(), 0);
+        // The section goes on: the genre opens again and shows its card.
+        QVERIFY(s.openAtRest("am-genre-0", "apple-music-genre-collection-page"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("am-collection-card-0"), 10'000);
+        QVERIFY(s.platform.requestCount(kCollectionsCharts) > reads);
     }
 
     // The library: its songs page by index; a collection without a user token asks to sign in.
@@ -157,7 +179,7 @@ private slots:
         QVERIFY(s.resizeTo(size));
         QVERIFY(s.openSection());
         QVERIFY(s.waitClick("am-tab-3"));
-        QVERIFY(s.open("am-library-entry-3", "apple-music-library-songs-page"));
+        QVERIFY(s.openAtRest("am-library-entry-3", "apple-music-library-songs-page"));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("am-song-row-0"), 10'000);
         auto* songs = s.page("apple-music-library-songs-page");
         QTRY_COMPARE(songs->model()->rowCount(), 25);
@@ -181,7 +203,7 @@ private slots:
         // Signed out of the library meanwhile: the page says so; "重试" logs in again.
         s.player.setRoute("GET", FakeAppleMusic::kLogin, FakeReply::json(FakeAppleMusic::loginReply("dev-token", "")));
         s.player.clearLog();
-        QVERIFY(s.open("am-library-entry-2", "apple-music-library-collection-page"));
+        QVERIFY(s.openAtRest("am-library-entry-2", "apple-music-library-collection-page"));
         auto* albums = s.page("apple-music-library-collection-page");
         QTRY_COMPARE_WITH_TIMEOUT(albums->errorMessage(), QString("加载失败: 缺少 Music-User-Token，请先完成设备登录"), 10'000);
         QTRY_VERIFY(s.item("am-collection-error")->isVisible());

@@ -83,11 +83,13 @@ class TestScreenAppleMusicSection : public QObject {
             return page ? qvariant_cast<AppleMusicSectionController*>(page->property("controller")) : nullptr;
         }
         // Presses `name` until `done` holds: a press while a page still moves in is refused by design.
+        // Each press waits until it can take.
         template <class Done>
         bool pressUntil(const QString& name, Done done, int ms = 20'000) {
             return QTest::qWaitFor([&] {
                 if (done()) return true;
-                if (settled(name)) (void)click(name);
+                if (!readyForPress(name) || done()) return done();
+                (void)click(name);
                 return QTest::qWaitFor(done, 2000);
             }, ms);
         }
@@ -95,7 +97,7 @@ class TestScreenAppleMusicSection : public QObject {
         // player answers `login`, the section's refresh shows the tabs.
         bool openSignedIn(const FakeReply& login) {
             player.setRoute("GET", FakeAppleMusic::kLogin, FakeReply::json(R"({"code":200,"isLogin":"false","data":{}})"));
-            if (!open("home-feature-favorite", "favorites-screen") || !waitAndClick("favorites-tab-appleMusic") ||
+            if (!openAtRest("home-feature-favorite", "favorites-screen") || !waitAndClick("favorites-tab-appleMusic") ||
                 !waitFor("favorites-panel-retry", 15'000))
                 return false;
             if (!pressUntil("favorites-panel-retry", [&] { return item("am-refresh") != nullptr; })) return false;
@@ -133,30 +135,34 @@ private slots:
         QVERIFY(s.resizeTo(size));
         FakeReply loggedOut = FakeReply::json(R"({"code":200,"isLogin":"false","data":{}})");
         s.player.setRoute("GET", FakeAppleMusic::kLogin, loggedOut);
-        QVERIFY(s.open("home-feature-favorite", "favorites-screen"));
+        QVERIFY(s.openAtRest("home-feature-favorite", "favorites-screen"));
         QVERIFY(s.waitAndClick("favorites-tab-appleMusic"));
         QVERIFY(s.waitFor("favorites-panel-retry", 15'000));
 
-        // The section checks the login itself: loading while the player is slow to answer.
-        loggedOut.delayMs = 1500;
-        s.player.setRoute("GET", FakeAppleMusic::kLogin, loggedOut);
+        // The section checks the login itself: loading until the player answers.
+        s.player.setRoute("GET", FakeAppleMusic::kLogin, FakeReply::hold());
         s.player.clearLog();
         QVERIFY(s.pressUntil("favorites-panel-retry", [&] { return s.item("apple-music-page") != nullptr; }));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("am-loading"), 5000);
         QVERIFY(!s.shot("apple_music_section_loading_" + suffix).isEmpty());
+        QVERIFY(s.item("am-loading"));
+        s.player.setRoute("GET", FakeAppleMusic::kLogin, loggedOut);
+        s.player.releaseHeld(loggedOut);
         QTRY_COMPARE_WITH_TIMEOUT(s.needLoginText(), QString("Please authorize login on the device"), 10'000);
         QCOMPARE(s.section()->needLoginKey(), QString("neteaseAuthorizeOnDevice"));
         QCOMPARE(s.player.requestCount(FakeAppleMusic::kLogin), 1);
         QVERIFY(!s.shot("apple_music_section_need_login_" + suffix).isEmpty());
 
         // Refresh pressed twice while one check runs: one login; the player's login timed out.
-        FakeReply timedOut = FakeReply::json(R"({"code":408,"message":"登录超时","data":false})");
-        timedOut.delayMs = 800;
-        s.player.setRoute("GET", FakeAppleMusic::kLogin, timedOut);
+        const FakeReply timedOut = FakeReply::json(R"({"code":408,"message":"登录超时","data":false})");
+        s.player.setRoute("GET", FakeAppleMusic::kLogin, FakeReply::hold());
         s.player.clearLog();
         QVERIFY(s.waitClick("am-refresh"));
         QTRY_VERIFY(s.item("am-loading"));
         QVERIFY(!s.item("am-refresh"));  // no refresh button while checking
+        QTRY_COMPARE(s.player.heldCount(), 1);
+        s.player.setRoute("GET", FakeAppleMusic::kLogin, timedOut);
+        s.player.releaseHeld(timedOut);
         QTRY_COMPARE_WITH_TIMEOUT(s.needLoginText(), QString("Please check device side"), 10'000);
         QCOMPARE(s.player.requestCount(FakeAppleMusic::kLogin), 1);
         QVERIFY(!s.shot("apple_music_section_timed_out_" + suffix).isEmpty());

@@ -247,7 +247,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(s.topRoute()->property("routeName").toString(), u"NetEaseAlbumDetailPage"_qs, 20'000);
         QCOMPARE(s.topRoute()->property("pageProperties").toMap().value(u"isDailyRecommendEntry"_qs).toBool(), true);
         QCOMPARE(s.player.requestCount(kHomeSingle), 0);
-        QVERIFY(s.leave(u"netease-detail-back"_qs, u"netease-album-page"_qs));
+        QVERIFY(s.leaveAtRest(u"netease-detail-back"_qs, u"netease-album-page"_qs));
 
         // Roaming that cannot be read says so and lets the card go.
         s.openApi.queueReply("GET", u"/openapi/music/basic/private/fm/roaming/song/list"_qs,
@@ -331,7 +331,7 @@ private slots:
         QVERIFY(s.resizeTo(size));
         QVERIFY(s.openPage());
         QTRY_VERIFY_WITH_TIMEOUT(s.showsView(u"tabs"_qs), 15'000);
-        QVERIFY(s.open(u"netease-search"_qs, u"netease-search-page"_qs));
+        QVERIFY(s.openAtRest(u"netease-search"_qs, u"netease-search-page"_qs));
         QCOMPARE(s.topRoute()->property("routeName").toString(), u"NetEaseSearchPage"_qs);
         QTRY_VERIFY(s.item(u"netease-search-recent-11"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-search-hot-1"_qs), 10'000);
@@ -367,7 +367,7 @@ private slots:
         // A loaded machine can take seconds to build the album page.
         QTRY_VERIFY_WITH_TIMEOUT(s.topRoute() && s.topRoute()->property("routeName").toString() == u"NetEaseAlbumDetailPage"_qs,
                                  20'000);
-        QVERIFY(s.leave(u"netease-detail-back"_qs, u"netease-album-page"_qs));
+        QVERIFY(s.leaveAtRest(u"netease-detail-back"_qs, u"netease-album-page"_qs));
         QTRY_VERIFY(s.settled(u"netease-search-page"_qs));
 
         // 19 singers: one page only.
@@ -410,7 +410,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-search-row-0"_qs) && !controller->property("loading").toBool(), 10'000);
         for (const QVariant& row : controller->property("songs").toList())
             QVERIFY(row.toMap().value(u"title"_qs).toString() != u"Late hit"_qs);
-        QVERIFY(s.leave(u"netease-search-back"_qs, u"netease-search-page"_qs) || !s.item(u"netease-search-page"_qs));
+        // Back from the results shows the start view; back again leaves the page.
+        QVERIFY(s.readyForPress(u"netease-search-back"_qs) && s.click(u"netease-search-back"_qs));
+        QTRY_VERIFY(!s.item(u"netease-search-page"_qs) || s.item(u"netease-search-start"_qs));
+        QVERIFY(s.leaveAtRest(u"netease-search-back"_qs, u"netease-search-page"_qs));
     }
 
     void expiredLoginLeadsBackToSignIn() {

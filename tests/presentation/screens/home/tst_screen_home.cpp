@@ -76,9 +76,9 @@ class TestScreenHome : public QObject {
         }
         // Back from the page named `page` with its back button; a press while the page still moves
         // in is refused, so press again until it is gone.
-        bool backFrom(const QString& page) { return leave(QStringLiteral("backButton"), page); }
+        bool backFrom(const QString& page) { return leaveAtRest(QStringLiteral("backButton"), page); }
         // Back from the library page.
-        bool backHome() { return leave("music-library-back", "music-management-page") && waitFor("home-screen", 5000); }
+        bool backHome() { return leaveAtRest("music-library-back", "music-management-page") && waitFor("home-screen", 5000); }
         int recentRows() const {
             int rows = 0;
             for (const QString& column : {QStringLiteral("home-recent-column-0"), QStringLiteral("home-recent-column-1")})
@@ -99,13 +99,17 @@ class TestScreenHome : public QObject {
     };
 
     std::unique_ptr<Stage> m_stage;
+    std::unique_ptr<Stage> m_arabic;
 
 private slots:
     void initTestCase() {
         m_stage = std::make_unique<Stage>();
         QVERIFY2(m_stage->start(), qPrintable(m_stage->screen.errorString()));
     }
-    void cleanupTestCase() { m_stage.reset(); }
+    void cleanupTestCase() {
+        m_arabic.reset();
+        m_stage.reset();
+    }
 
     void withContent_data() {
         QTest::addColumn<QSize>("size");
@@ -197,6 +201,8 @@ private slots:
         QVERIFY(s.click("home-volume-plus"));
         QVERIFY(s.click("home-volume-minus"));
         QTRY_COMPARE(s.volumes(), (QStringList{"-10", "-11"}));
+        // The pointer leaves the minus button, so no tooltip comes up in the picture.
+        QTest::mouseMove(s.window, QPoint(5, s.window->height() - 5));
         QVERIFY(!s.shot("home_volume_pill_expanded_" + suffix).isEmpty());
     }
 
@@ -365,7 +371,7 @@ private slots:
         // A press there reaches the header, not the button.
         QTest::mouseClick(s.window, Qt::LeftButton, {}, box.center().toPoint());
         QVERIFY(s.waitFor("recent-played-page", 10'000));
-        QVERIFY(s.leave("recent-back", "recent-played-page"));
+        QVERIFY(s.leaveAtRest("recent-back", "recent-played-page"));
         scroll->setProperty("contentY", 0);
     }
 
@@ -433,10 +439,12 @@ private slots:
         QVERIFY(s.item("home_music_library_empty_disc"));
         QTRY_VERIFY(s.item("home-empty-music-shelf"));
         QVERIFY(!s.shot("home_empty_library_" + suffix).isEmpty());
-        // Adding music starts where folders are added.
+        // Adding music starts where folders are added; back from there is the library, then Home.
         QVERIFY(s.click("home_music_library_add_button"));
         QTRY_VERIFY(s.item("music-management-page"));
         QTRY_VERIFY(s.item("music-library-title")->property("text").toString().startsWith("Sources("));
+        QVERIFY(s.readyForPress("music-library-back") && s.click("music-library-back"));
+        QTRY_VERIFY(!s.item("music-library-title") || !s.item("music-library-title")->property("text").toString().startsWith("Sources("));
         QVERIFY(s.backHome());
     }
 
@@ -450,11 +458,14 @@ private slots:
     }
     void inArabic() {
         QFETCH(QSize, size);
-        m_stage.reset();  // one root at a time: the last test takes the shared stage's place
-        Stage s;
-        s.shellQml = QmlScreenStage::mirroringShellWindow(0);
-        s.screen.app().localeProvider().setLanguageTag("ar");
-        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        if (!m_arabic) {
+            m_stage.reset();  // one root at a time: the last test takes the shared stage's place
+            m_arabic = std::make_unique<Stage>();
+            m_arabic->shellQml = QmlScreenStage::mirroringShellWindow(0);
+            m_arabic->screen.app().localeProvider().setLanguageTag("ar");
+            QVERIFY2(m_arabic->start(), qPrintable(m_arabic->screen.errorString()));
+        }
+        Stage& s = *m_arabic;
         QVERIFY(s.reset(size, 20'000, 5));
         QTRY_COMPARE(s.recentRows(), 5);
         QQuickItem* library = s.item("home-section-library");
@@ -479,7 +490,7 @@ private slots:
         QVERIFY(cover->mapToScene({0, 0}).x() > row->mapToScene({row->width() / 2, 0}).x());
         QVERIFY(!s.shot("home_arabic_" + QStringLiteral("%1x%2").arg(size.width()).arg(size.height())).isEmpty());
 
-        QVERIFY(s.open("home_music_library_card", "music-management-page"));
+        QVERIFY(s.openAtRest("home_music_library_card", "music-management-page"));
         QQuickItem* back = s.item("music-library-back");
         QVERIFY(back);
         QQuickItem* chevron = findVisible(back, "back-chevron");

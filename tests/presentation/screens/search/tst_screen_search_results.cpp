@@ -8,6 +8,7 @@
 #include "fake_search_hand_overs.h"
 #include "fake_search_routes.h"
 #include "my_app.h"
+#include "presentation/navigation/app_navigator.h"
 #include "presentation/screens/search/search_more_results_controller.h"
 #include "presentation/screens/search/search_results_controller.h"
 #include "presentation/shell/main_tab_controller.h"
@@ -74,13 +75,25 @@ QQuickItem* openResultsPage(QQuickItem* content) {
     return pushedIn ? page : nullptr;
 }
 
+// Whether `item`'s page takes a press: its navigator takes pushes, the page
+// has come in and nothing in the window slides or fades.
+bool takesPresses(const AppNavigator& navigation, QQuickWindow* window, QQuickItem* item) {
+    QQuickItem* navigator = item ? AppNavigator::nearestNavigator(item) : nullptr;
+    if (!navigator || navigation.isTransitionLocked(navigator)) return false;
+    for (QQuickItem* p = item; p; p = p->parentItem())
+        if (p->property("isAppPageRoute").toBool() && (p->property("opening").toBool() || p->opacity() != 1.0)) return false;
+    return QuickItems::moving(window).isEmpty();
+}
+
 // Presses `button` (looked up inside `scope` each time: rows rebuild) until
 // the further results page is there and has slid in; none when it never came.
-QQuickItem* openFurtherPage(QQuickWindow* window, QQuickItem* scope, const QString& button) {
+// Each press waits until the page can take it.
+QQuickItem* openFurtherPage(MyApp& app, QQuickWindow* window, QQuickItem* scope, const QString& button) {
     QQuickItem* content = window->contentItem();
     QQuickItem* more = nullptr;
     const bool opened = QTest::qWaitFor([&] {
         if ((more = find(content, "searchMoreResultsPage"))) return true;
+        if (!QTest::qWaitFor([&] { return takesPresses(app.appNavigator(), window, find(scope, button)); }, 3000)) return false;
         if (QQuickItem* b = find(scope, button)) QTest::mouseClick(window, Qt::LeftButton, {}, pointIn(b, 0.5));
         return QTest::qWaitFor([&] { return (more = find(content, "searchMoreResultsPage")) != nullptr; }, 3000);
     }, 20'000);
@@ -253,14 +266,16 @@ private slots:
         QCOMPARE(abc.queryValue("offset"), QString("0"));
         QCOMPARE(abc.queryValue("limit"), QString("10"));
 
-        // While the library answers slowly, the songs tab shows its indicator.
-        routes.localDelayMs = 1500;
+        // While the library has not answered, the songs tab shows its indicator.
+        routes.holdLocal = true;
         retype(window, field, "slow");
         QTest::keyClick(window, Qt::Key_Return);
         QTRY_COMPARE(controller->songsView(), int(SearchResultsController::Loading));
         QVERIFY(!ScreenCapture::save(window, "search_results_loading_" + suffix, 100).isEmpty());
+        QCOMPARE(controller->songsView(), int(SearchResultsController::Loading));
+        routes.holdLocal = false;
+        player.releaseHeld(FakeReply::json(FakeSearchRoutes::songsBody("Local", routes.localSongs)));
         QTRY_COMPARE_WITH_TIMEOUT(controller->songsView(), int(SearchResultsController::Groups), 10'000);
-        routes.localDelayMs = 0;
 
         // The library lane fails: its text and Retry; Retry sends again.
         routes.localStatus = 500;
@@ -312,7 +327,7 @@ private slots:
         routes.localStatus = 500;
         player.clearLog();
         // A press while the artist page still slides away can be lost: press again.
-        QQuickItem* more = openFurtherPage(window, page, "searchResultsMore0");
+        QQuickItem* more = openFurtherPage(stage.app(), window, page, "searchResultsMore0");
         QVERIFY(more);
         QTRY_VERIFY(find(more, "searchMoreRetry"));
         QCOMPARE(find(more, "searchMoreList")->property("count").toInt(), 10);
@@ -395,7 +410,7 @@ private slots:
         QQuickItem* page = openResultsPage(content);
         QVERIFY(page);
         QTRY_VERIFY_WITH_TIMEOUT(find(page, "searchResultsMore0"), 10'000);
-        QQuickItem* more = openFurtherPage(window, page, "searchResultsMore0");
+        QQuickItem* more = openFurtherPage(stage.app(), window, page, "searchResultsMore0");
         QVERIFY(more);
         auto* moreController = qvariant_cast<SearchMoreResultsController*>(more->property("controller"));
         QVERIFY(moreController);
@@ -458,13 +473,14 @@ private slots:
         click(window, find(more, "searchMoreBack"));
         QTRY_VERIFY_WITH_TIMEOUT(!find(content, "searchMoreResultsPage"), 10'000);
         click(window, find(page, "searchResultsTab1"));
-        more = openFurtherPage(window, find(page, "searchResultsAlbums"), "searchResultsMore0");
+        more = openFurtherPage(stage.app(), window, find(page, "searchResultsAlbums"), "searchResultsMore0");
         QVERIFY(more);
         const QString album = "searchMoreCollectionRow_album_Album 2_Miles Davis";
         QTRY_VERIFY_WITH_TIMEOUT(find(more, album), 10'000);
         player.clearLog();
         QVERIFY(QTest::qWaitFor([&] {
             if (QuickItems::findVisible(content, "album-songs-page")) return true;
+            if (!QTest::qWaitFor([&] { return takesPresses(stage.app().appNavigator(), window, find(more, album)); }, 3000)) return false;
             if (QQuickItem* row = find(more, album)) click(window, row);
             return QTest::qWaitFor([&] { return QuickItems::findVisible(content, "album-songs-page") != nullptr; }, 3000);
         }, 15'000));
@@ -562,7 +578,7 @@ private slots:
 
         // The third Apple Music hit is on the further page only; its more button offers the same
         // entries, under its own row, for that hit.
-        QQuickItem* morePage = openFurtherPage(window, page, "searchResultsMore1");
+        QQuickItem* morePage = openFurtherPage(stage.app(), window, page, "searchResultsMore1");
         QVERIFY(morePage);
         const QString thirdKey =
             SearchHitRules::itemKey(SearchSources::word(SearchSources::AppleMusic), controller->songsOf(SearchSources::AppleMusic).at(2));
@@ -717,7 +733,7 @@ private slots:
         qq.page.items.append(QJsonObject{{"resourceType", "song"}, {"songMid", "004ghi"}, {"title", "Q4"}});
         const int qqSearches = qq.searches;
         QTRY_VERIFY_WITH_TIMEOUT(find(page, "searchResultsMore4"), 10'000);
-        QQuickItem* morePage = openFurtherPage(window, page, "searchResultsMore4");
+        QQuickItem* morePage = openFurtherPage(stage.app(), window, page, "searchResultsMore4");
         QVERIFY(morePage);
         QVERIFY(QTest::qWaitFor([&] {
             fakeClock.advance(0);

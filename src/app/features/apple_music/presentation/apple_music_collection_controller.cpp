@@ -71,8 +71,8 @@ void AppleMusicCollectionController::setScreens(AppleMusicScreens* screens) {
     emit screensChanged();
     AppleMusicClients* clients = screens ? screens->clients() : nullptr;
     if (!clients) return;
-    m_browse = std::make_unique<AppleMusicBrowse>(clients->client);
-    m_rankings = std::make_unique<AppleMusicRankings>(clients->client);
+    m_browse = std::make_shared<AppleMusicBrowse>(clients->client);
+    m_rankings = std::make_shared<AppleMusicRankings>(clients->client);
     m_actions = AppleMusicPageSongActions::attachedTo(
         *m_songActions, *clients, [this](const QString& route, const QVariantMap& properties) { emit openRoute(route, properties); });
 }
@@ -206,29 +206,32 @@ QCoro::Task<std::optional<QString>> AppleMusicCollectionController::refreshToken
 }
 
 QCoro::Task<AppleMusicCollectionController::Items> AppleMusicCollectionController::fetchItems(int offset) {
+    // The readers stay until their replies are in, even when the page has gone meanwhile.
+    const std::shared_ptr<AppleMusicBrowse> browse = m_browse;
+    const std::shared_ptr<AppleMusicRankings> rankings = m_rankings;
     if (m_kind == u"home") {
         const QString key = m_sectionKey.trimmed();
         if (key == u"home_personalized") {
             // One page only: a later offset asks nothing.
             if (offset > 0) co_return amCollectionEmpty();
-            co_return co_await m_browse->getHomePersonalizedRecommendations(kPageSize);
+            co_return co_await browse->getHomePersonalizedRecommendations(kPageSize);
         }
-        if (key == u"home_recommend_topic") co_return co_await m_browse->getHomeTopicRecommendations(kPageSize, offset);
-        if (key == u"home_hot_artist") co_return co_await m_browse->getHomeHotArtists(kPageSize, offset);
-        if (key == u"home_hot_song") co_return co_await m_browse->getHomeHotSongs(kPageSize, QStringLiteral("cn"), offset);
-        if (key == u"home_new_publish") co_return co_await m_browse->getHomeNewReleases(kPageSize, offset);
+        if (key == u"home_recommend_topic") co_return co_await browse->getHomeTopicRecommendations(kPageSize, offset);
+        if (key == u"home_hot_artist") co_return co_await browse->getHomeHotArtists(kPageSize, offset);
+        if (key == u"home_hot_song") co_return co_await browse->getHomeHotSongs(kPageSize, QStringLiteral("cn"), offset);
+        if (key == u"home_new_publish") co_return co_await browse->getHomeNewReleases(kPageSize, offset);
         const QString genre = extractStyleGenreId(key);
-        if (!genre.isEmpty()) co_return co_await m_browse->getGenreSectionContent(genre, m_title, kPageSize, offset);
+        if (!genre.isEmpty()) co_return co_await browse->getGenreSectionContent(genre, m_title, kPageSize, offset);
         co_return amCollectionEmpty();
     }
-    if (m_kind == u"genre") co_return co_await m_browse->getGenreSectionContent(m_genreId, m_title, kGenreLimit);
+    if (m_kind == u"genre") co_return co_await browse->getGenreSectionContent(m_genreId, m_title, kGenreLimit);
     if (m_kind == u"ranking") {
         const QString key = m_sectionKey.trimmed();
-        if (key == u"ranking_city") co_return co_await m_rankings->getRankingCityCharts(kPageSize);
-        if (key == u"ranking_artists") co_return co_await m_browse->getHomeHotArtists(kPageSize);
-        if (key == u"ranking_weekly") co_return co_await m_rankings->getRankingWeekly(kPageSize);
-        if (key == u"ranking_hot_playlists") co_return co_await m_browse->getHomeTopicRecommendations(kPageSize);
-        co_return co_await m_browse->getHomeNewReleases(kPageSize);
+        if (key == u"ranking_city") co_return co_await rankings->getRankingCityCharts(kPageSize);
+        if (key == u"ranking_artists") co_return co_await browse->getHomeHotArtists(kPageSize);
+        if (key == u"ranking_weekly") co_return co_await rankings->getRankingWeekly(kPageSize);
+        if (key == u"ranking_hot_playlists") co_return co_await browse->getHomeTopicRecommendations(kPageSize);
+        co_return co_await browse->getHomeNewReleases(kPageSize);
     }
     AppleMusicLibrary& library = m_actions->library();
     if (m_collectionType == u"recentAdded") co_return co_await library.getLibraryRecentlyAdded(offset);

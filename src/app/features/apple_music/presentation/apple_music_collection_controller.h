@@ -159,8 +159,9 @@ private:
     QVariantList m_initialItems;
     Model* m_model;
     AppleMusicSongActionsController* m_songActions;
-    std::unique_ptr<AppleMusicBrowse> m_browse;
-    std::unique_ptr<AppleMusicRankings> m_rankings;
+    // Shared with the read in flight: a page closed while it loads goes first.
+    std::shared_ptr<AppleMusicBrowse> m_browse;
+    std::shared_ptr<AppleMusicRankings> m_rankings;
     std::unique_ptr<AppleMusicPageSongActions> m_actions;
     bool m_started = false;
     bool m_loading = false;
