@@ -33,6 +33,7 @@ class TestScreenAppleMusicCollections : public QObject {
         FakeTlsPlatform platform;
         FakeFavoritesRoutes favorites;
         bool holdGenreCharts = false;  // a genre's chart read waits for platform.releaseHeld()
+        bool holdLibrarySongs = false;  // so does the library songs page's read
         ~CollectionsStage() { player.stop(); }
 
         bool start() {
@@ -55,7 +56,8 @@ class TestScreenAppleMusicCollections : public QObject {
             });
             platform.setRoute("GET", "/v1/catalog/cn/genres",
                               FakeReply::json(FakeAppleMusic::dataReply({FakeAppleMusic::resource("21", "genres", "Pop")})));
-            platform.setRouteHandler("GET", kCollectionsSongs, [](const RecordedRequest& r) {
+            platform.setRouteHandler("GET", kCollectionsSongs, [this](const RecordedRequest& r) {
+                if (holdLibrarySongs) return FakeReply::hang();
                 const int offset = r.queryValue("offset").toInt();
                 QJsonArray songs = collectionsSongs("i.", offset, offset == 0 ? 25 : 24);
                 if (offset > 0) songs.prepend(FakeAppleMusic::song("i.0", "Again"));  // shown already
@@ -150,23 +152,41 @@ private slots:
     }
 
     // A genre page closed while its read is on its way: the late reply lands on nothing.
-    void aGenrePageClosedWhileItLoads() {
+    void aPageClosedWhileItLoads_data() {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("pageName");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("genre") << "am-tab-2" << "am-genre-0" << "apple-music-genre-collection-page"
+                               << kCollectionsCharts << "am-collection-card-0";
+        QTest::newRow("library songs") << "am-tab-3" << "am-library-entry-3" << "apple-music-library-songs-page"
+                                       << kCollectionsSongs << "am-song-row-0";
+    }
+    void aPageClosedWhileItLoads() {
+        QFETCH(QString, tab);
+        QFETCH(QString, entry);
+        QFETCH(QString, pageName);
+        QFETCH(QString, path);
+        QFETCH(QString, shown);
+        const bool genre = path == kCollectionsCharts;
         CollectionsStage s;
         QVERIFY(s.start());
         QVERIFY(s.openSection());
-        QVERIFY(s.waitClick("am-tab-2"));
-        s.holdGenreCharts = true;
-        QVERIFY(s.openAtRest("am-genre-0", "apple-music-genre-collection-page"));
+        QVERIFY(s.waitClick(tab));
+        (genre ? s.holdGenreCharts : s.holdLibrarySongs) = true;
+        QVERIFY(s.openAtRest(entry, pageName));
         QTRY_VERIFY_WITH_TIMEOUT(s.platform.heldCount() > 0, 10'000);
-        QVERIFY(s.back("apple-music-genre-collection-page"));
-        s.holdGenreCharts = false;
-        const int reads = s.platform.requestCount(kCollectionsCharts);
-        s.platform.releaseHeld(FakeReply::json(FakeAppleMusic::chartReply("albums", {FakeAppleMusic::album("ga1", "Genre Album")})));
+        QVERIFY(s.back(pageName));
+        s.holdGenreCharts = s.holdLibrarySongs = false;
+        const int reads = s.platform.requestCount(path);
+        s.platform.releaseHeld(FakeReply::json(genre ? FakeAppleMusic::chartReply("albums", {FakeAppleMusic::album("ga1", "Genre Album")})
+                                                     : FakeAppleMusic::dataReply(collectionsSongs("i.", 0, 25))));
         QTRY_COMPARE(s.platform.heldCount(), 0);
-        // The section goes on: the genre opens again and shows its card.
-        QVERIFY(s.openAtRest("am-genre-0", "apple-music-genre-collection-page"));
-        QTRY_VERIFY_WITH_TIMEOUT(s.item("am-collection-card-0"), 10'000);
-        QVERIFY(s.platform.requestCount(kCollectionsCharts) > reads);
+        // The section goes on: the page opens again and shows what it read.
+        QVERIFY(s.openAtRest(entry, pageName));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item(shown), 10'000);
+        QVERIFY(s.platform.requestCount(path) > reads);
     }
 
     // The library: its songs page by index; a collection without a user token asks to sign in.

@@ -233,16 +233,17 @@ QCoro::Task<AppleMusicCollectionController::Items> AppleMusicCollectionControlle
         if (key == u"ranking_hot_playlists") co_return co_await browse->getHomeTopicRecommendations(kPageSize);
         co_return co_await browse->getHomeNewReleases(kPageSize);
     }
-    AppleMusicLibrary& library = m_actions->library();
-    if (m_collectionType == u"recentAdded") co_return co_await library.getLibraryRecentlyAdded(offset);
-    if (m_collectionType == u"playlists") co_return co_await library.getLibraryPlaylists(kPageSize, offset);
-    if (m_collectionType == u"albums") co_return co_await library.getLibraryAlbums(kPageSize, offset);
-    co_return co_await library.getLibraryArtists(kPageSize, offset);
+    const std::shared_ptr<AppleMusicLibrary> library = m_actions->sharedLibrary();
+    if (m_collectionType == u"recentAdded") co_return co_await library->getLibraryRecentlyAdded(offset);
+    if (m_collectionType == u"playlists") co_return co_await library->getLibraryPlaylists(kPageSize, offset);
+    if (m_collectionType == u"albums") co_return co_await library->getLibraryAlbums(kPageSize, offset);
+    co_return co_await library->getLibraryArtists(kPageSize, offset);
 }
 
 QCoro::Task<AppleMusicApiClient::Result<QList<AppleMusicTrackItem>>> AppleMusicCollectionController::fetchSongs(
     int offset) {
-    co_return co_await m_actions->library().getLibrarySongs(kPageSize, offset);
+    const std::shared_ptr<AppleMusicLibrary> library = m_actions->sharedLibrary();  // may outlive the page
+    co_return co_await library->getLibrarySongs(kPageSize, offset);
 }
 
 QCoro::Task<> AppleMusicCollectionController::loadPage(bool first, quint64 generation) {

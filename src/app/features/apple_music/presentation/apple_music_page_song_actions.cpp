@@ -3,7 +3,7 @@
 #include "features/apple_music/presentation/apple_music_song_actions_controller.h"
 
 AppleMusicPageSongActions::AppleMusicPageSongActions(AppleMusicClients& clients, Opener open)
-    : m_library(clients.client), m_device(clients.deviceControl, m_library, clients.catalog), m_open(std::move(open)) {}
+    : m_library(std::make_shared<AppleMusicLibrary>(clients.client)), m_device(clients.deviceControl, *m_library, clients.catalog), m_open(std::move(open)) {}
 
 QCoro::Task<Outcome<>> AppleMusicPageSongActions::openArtist(QJsonObject item) {
     if (m_open) m_open(QStringLiteral("AppleMusicArtistDetailPage"), {{"item", item.toVariantMap()}});

@@ -34,10 +34,12 @@ public:
     QCoro::Task<Outcome<>> openArtist(QJsonObject item) override;
     QCoro::Task<Outcome<>> openAlbum(QJsonObject item) override;
 
-    AppleMusicLibrary& library() { return m_library; }
+    AppleMusicLibrary& library() { return *m_library; }
+    // For a read that may outlive the page: the library stays until its reply is in.
+    std::shared_ptr<AppleMusicLibrary> sharedLibrary() const { return m_library; }
 
 private:
-    AppleMusicLibrary m_library;
+    std::shared_ptr<AppleMusicLibrary> m_library;
     AppleMusicDeviceSongActions m_device;
     Opener m_open;
 };
