@@ -23,7 +23,8 @@
 // and file deletion: each entry of the options sheet and the row's heart are
 // pressed as a user presses them and their requests are looked for in the
 // player's log. The press helper is this test's own: it waits for a sliding
-// sheet to come to rest before pressing.
+// sheet to come to rest before pressing. One root and window serve every case:
+// each starts from Home, with the player's routes as first served.
 using QuickItems::findVisible;
 
 class TestScreenLibrarySongActions : public QObject {
@@ -33,9 +34,10 @@ class TestScreenLibrarySongActions : public QObject {
         FakePlayer player;
         FakeMusicLibrary library{3};
         QmlScreenStage screen{QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"}};
+        FakeSearchRoutes search;
         QQuickWindow* window = nullptr;
 
-        bool start(QSize size, FakeSearchRoutes* search = nullptr) {
+        bool start() {
             if (!player.start()) return false;
             player.setRoute("GET", "/service/connection", FakeReply::json(R"({"code":1,"sn":"SN-A","deviceName":"Den"})"));
             player.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
@@ -45,13 +47,48 @@ class TestScreenLibrarySongActions : public QObject {
             player.setRoute("GET", "/music/play_mode", FakeReply::json(R"({"code":200,"playMode":0})"));
             player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
             FakeDeviceRoutes::installCommandRoute(player);
-            library.install(player);
-            FakeLibrarySongRoutes::install(player);
-            if (search) search->install(player);
-            window = screen.show(QmlScreenStage::kShellWindow, size);
+            installLibrary();
+            search.install(player);
+            screen.setDisplayRate(30);  // sheets and pages slide in every step; no check looks at a single frame
+            window = screen.show(QmlScreenStage::kShellWindow, QSize(1180, 820));
             if (!window) return false;
             if (!QCoro::waitFor(screen.app().deviceSession().connectToDeviceByIp(player.host()))) return false;
             return QTest::qWaitFor([&] { return screen.app().deviceSession().isCurrentDeviceHealthy(); }, 5000);
+        }
+        void installLibrary() {
+            library.install(player);
+            FakeLibrarySongRoutes::install(player);
+        }
+        // What is open above Home: sheets, dialogs and pages a case may leave behind.
+        QString above() const {
+            QStringList open;
+            for (const char* name : {"song-option-show_details", "appConfirmationConfirm", "playlist-selection-11",
+                                     "music-detail-title", "album-menu-queue", "artist-menu-queue", "album-delete-confirm",
+                                     "album-songs-page", "artist-detail-page", "library-overview-tab", "music-management-page", "searchScreen"})
+                if (item(name)) open << name;
+            return open.join(u' ');
+        }
+        // Back on Home at `size`, with the routes as first served and a clear log: the
+        // desktop back closes what a case left open, one step at a time.
+        bool reset(QSize size) {
+            auto* tabs = qvariant_cast<MainTabController*>(item("shell")->property("controller"));
+            if (tabs->currentIndex() != 0) tabs->tabTap(0);
+            for (int step = 0; step < 10 && !(item("home_music_library_card") && above().isEmpty()); ++step) {
+                const QString before = above();
+                if (!QuickItems::waitAtRest(window)) return false;
+                if (item("appConfirmationCancel")) press("appConfirmationCancel");
+                else QTest::keyClick(window, Qt::Key_Escape);
+                QTest::qWaitFor([&] { return above() != before; }, 3000);
+            }
+            if (!item("home_music_library_card") || !above().isEmpty()) {
+                qWarning().noquote() << "not back on Home; open:" << above();
+                return false;
+            }
+            installLibrary();
+            player.clearLog();
+            window->resize(size);
+            return QTest::qWaitFor([&] { return window->contentItem()->size() == QSizeF(size); }, 5000) &&
+                   QuickItems::waitAtRest(window);
         }
         QQuickItem* item(const QString& name) const { return findVisible(window->contentItem(), name); }
         bool waitFor(const QString& name, int ms = 10'000) {
@@ -126,13 +163,21 @@ class TestScreenLibrarySongActions : public QObject {
         QString shot(const QString& name) { return ScreenCapture::save(window, name, 500); }
     };
 
+    std::unique_ptr<Stage> m_stage;
+
 private slots:
+    void initTestCase() {
+        m_stage = std::make_unique<Stage>();
+        QVERIFY2(m_stage->start(), qPrintable(m_stage->screen.errorString()));
+    }
+    void cleanupTestCase() { m_stage.reset(); }
+
     void songsTabActionsReachThePlayer_data() { QmlScreenStage::addWindowSizes(); }
     void songsTabActionsReachThePlayer() {
         QFETCH(QSize, size);
         QFETCH(QString, suffix);
-        Stage s;
-        QVERIFY2(s.start(size), qPrintable(s.screen.errorString()));
+        Stage& s = *m_stage;
+        QVERIFY(s.reset(size));
         QVERIFY(s.openSongsTab());
         const QList<QJsonObject> songs = FakeLibrarySongRoutes::songs();
         const QString first = songs.at(0).value("path").toString();
@@ -232,8 +277,8 @@ private slots:
     void albumAndArtistPagesActOnTheirSongs() {
         QFETCH(QSize, size);
         QFETCH(QString, suffix);
-        Stage s;
-        QVERIFY2(s.start(size), qPrintable(s.screen.errorString()));
+        Stage& s = *m_stage;
+        QVERIFY(s.reset(size));
         QVERIFY(s.openTab(2, "albums-row-0"));
         QVERIFY(s.press("albums-row-0"));
         QVERIFY(s.waitFor("album-song-2"));
@@ -287,8 +332,8 @@ private slots:
         QFETCH(QString, action);
         QFETCH(QSize, size);
         QFETCH(QString, shot);
-        Stage s;
-        QVERIFY2(s.start(size), qPrintable(s.screen.errorString()));
+        Stage& s = *m_stage;
+        QVERIFY(s.reset(size));
         for (const char* route : {"/music/library/collection", "/music/library/artist/collection"}) {
             s.player.setRoute("GET", route, FakeReply::withStatus(404));
             s.player.setRoute("POST", QString(route) + "/action", FakeReply::withStatus(404));
@@ -361,9 +406,8 @@ private slots:
     // options without Play next (its row has its own), and a removal that
     // searches again.
     void searchHitsActOnTheLibrary() {
-        Stage s;
-        FakeSearchRoutes search;
-        QVERIFY2(s.start(QSize(1180, 820), &search), qPrintable(s.screen.errorString()));
+        Stage& s = *m_stage;
+        QVERIFY(s.reset(QSize(1180, 820)));
         auto* tabs = qvariant_cast<MainTabController*>(s.item("shell")->property("controller"));
         tabs->tabTap(3);
         QVERIFY(s.waitFor("searchScreen"));
