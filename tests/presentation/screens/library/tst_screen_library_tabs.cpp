@@ -99,7 +99,7 @@ class TestScreenLibraryTabs : public QObject {
                 const bool onOverview = item("library-overview-tab") != nullptr;
                 if (!QTest::qWaitFor([&] { return settled("music-library-back"); }, 10'000) || !click("music-library-back"))
                     return false;
-                QTest::qWaitFor([&] { return !item("music-management-page") || (!onOverview && item("library-overview-tab")); },
+                (void)QTest::qWaitFor([&] { return !item("music-management-page") || (!onOverview && item("library-overview-tab")); },
                                 3000);
             }
             return item("music-management-page") == nullptr;
@@ -375,6 +375,7 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(QString, suffix);
         Stage& s = *m_stage;
+        s.sources.folders = FakeScanSources().folders;  // the folder added below is not a source yet
         QVERIFY(s.openLibraryTab(size, 5, "scan-folder-2"));
 
         // Backing out of both pages adds nothing and reads nothing again.
@@ -411,6 +412,8 @@ private slots:
         QVERIFY(s.waitFor("scan-picker-add"));
         QVERIFY(!s.shot("library_scan_folder_picker_" + suffix).isEmpty());
         s.player.clearLog();
+        // The player lists the folder it was asked to scan (one it does not list is read for again).
+        s.sources.folders.append({"New Rips", "/mnt/usb/New Rips", "已扫描", 0, 0});
         QElapsedTimer adding;
         adding.start();
         QVERIFY(s.click("scan-picker-add"));
