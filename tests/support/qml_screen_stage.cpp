@@ -58,18 +58,19 @@ PluginRegistry& withPreferences(PluginRegistry& registry) {
 
 // Xvfb's software GL never waits for a vertical blank, so a window that
 // animates draws again every few milliseconds and each frame costs the
-// rasteriser the whole window. The render thread is held to a 60 Hz display,
-// as on a real screen. Benchmarks time their frames as they come.
-void paceFramesAsADisplay(QQuickWindow* window) {
+// rasteriser the whole window. The render thread is held to a display of
+// `hz` (60 unless a test asks for less), as on a real screen. Benchmarks time
+// their frames as they come.
+void paceFramesAsADisplay(QQuickWindow* window, int hz) {
     if (qEnvironmentVariableIsSet("VSN_BENCH")) return;
     auto last = std::make_shared<QElapsedTimer>();  // touched by the render thread only
     QObject::connect(
         window, &QQuickWindow::frameSwapped, window,
-        [window, last] {
+        [window, last, hz] {
             if (QThread::currentThread() == window->thread()) return;  // a GUI-thread loop is left as it is
-            constexpr qint64 kFrameNs = 16'666'667;
+            const qint64 frameNs = 1'000'000'000 / hz;
             if (last->isValid())
-                if (const qint64 left = kFrameNs - last->nsecsElapsed(); left > 0) QThread::usleep(static_cast<unsigned long>(left / 1000));
+                if (const qint64 left = frameNs - last->nsecsElapsed(); left > 0) QThread::usleep(static_cast<unsigned long>(left / 1000));
             last->start();
         },
         Qt::DirectConnection);
@@ -103,7 +104,7 @@ QQuickWindow* QmlScreenStage::show(const QByteArray& qml, QSize size) {
         m_error = component.errorString();
         return nullptr;
     }
-    paceFramesAsADisplay(window);
+    paceFramesAsADisplay(window, m_displayHz);
     window->resize(size);
     if (!QTest::qWaitForWindowExposed(window)) {
         m_error = QStringLiteral("the window was never shown");

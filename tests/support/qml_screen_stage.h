@@ -29,6 +29,10 @@ public:
     // screen; null when it did not build (errorString() says why).
     QQuickWindow* show(const QByteArray& qml, QSize size);
     QObject* window() const { return m_window.get(); }
+    // The display the next show() draws to, 60 Hz unless set. At 30 Hz Qt's
+    // animations follow the wall clock with half the frames: for programs whose
+    // pages slide all the time and that look at no single frame.
+    void setDisplayRate(int hz) { m_displayHz = hz; }
     QString errorString() const { return m_error; }
 
     // Adds the default and the narrow window as rows "size" and "suffix".
@@ -49,4 +53,5 @@ private:
     QQmlEngine m_engine;
     std::unique_ptr<QObject> m_window;
     QString m_error;
+    int m_displayHz = 60;
 };

@@ -64,6 +64,7 @@ class TestScreenLibraryPlayingRow : public QObject {
                 if (!playing.isEmpty()) snapshot.insert("track", playing);
                 return FakeReply::json(QJsonDocument(snapshot).toJson(QJsonDocument::Compact));
             });
+            screen.setDisplayRate(30);  // pages slide in every step; no check looks at a single frame
             return showAndConnect();
         }
         // The player reports the song of the row `name` as the one playing.

@@ -62,6 +62,7 @@ class TestScreenLibraryTabs : public QObject {
             folderSongs.folders.insert("/mnt/usb/Music", {450, {"Live", "Studio"}});
             folderSongs.folders.insert("/mnt/usb/Music/Live", {3, {}});
             folderSongs.install(player);
+            screen.setDisplayRate(30);  // pages slide in every step; no check looks at a single frame
             return showAndConnect();
         }
         QString text(const QString& name) const {
@@ -87,11 +88,26 @@ class TestScreenLibraryTabs : public QObject {
                 return false;
             return waitFor(row) && pressIn(row, "song-row-more") && waitFor("song-option-show_details");
         }
-        bool leaveLibrary() { return leave("music-library-back", "music-management-page"); }
+        // Presses `press` once its page stands still, until `page` shows: a press while
+        // the navigator still moves a page in is refused, and a retry would wait for nothing.
+        bool openSettled(const QString& press, const QString& page) {
+            return QTest::qWaitFor([&] { return settled(press); }, 10'000) && open(press, page);
+        }
+        // Back on a tab shows the overview first; back there leaves the page.
+        bool leaveLibrary() {
+            for (int attempt = 0; attempt < 6 && item("music-management-page"); ++attempt) {
+                const bool onOverview = item("library-overview-tab") != nullptr;
+                if (!QTest::qWaitFor([&] { return settled("music-library-back"); }, 10'000) || !click("music-library-back"))
+                    return false;
+                (void)QTest::qWaitFor([&] { return !item("music-management-page") || (!onOverview && item("library-overview-tab")); },
+                                3000);
+            }
+            return item("music-management-page") == nullptr;
+        }
         // The library page from Home at `size`, on tab `index` once `shown` is.
         bool openLibraryTab(QSize size, int index, const QString& shown) {
             return resizeTo(size) && waitFor("home_music_library_card") &&
-                   open("home_music_library_card", "music-management-page") && openTab(index, shown);
+                   openSettled("home_music_library_card", "music-management-page") && openTab(index, shown);
         }
     };
 
@@ -124,7 +140,7 @@ private slots:
 
         // Rock: 450 songs, all three pages read without scrolling.
         s.player.clearLog();
-        QVERIFY(s.open("genre-card-1", "genre-songs-page"));
+        QVERIFY(s.openSettled("genre-card-1", "genre-songs-page"));
         QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount("/music/genrecategory/categorymusiclist"), 3, 15'000);
         const auto pages = s.player.requests("/music/genrecategory/categorymusiclist");
         for (int i = 0; i < pages.size(); ++i) {
@@ -202,121 +218,6 @@ private slots:
         QVERIFY(s.leaveLibrary());
     }
 
-    void scanSourcesShowProgressAndSendTheirOptions_data() { QmlScreenStage::addWindowSizes(); }
-    void scanSourcesShowProgressAndSendTheirOptions() {
-        QFETCH(QSize, size);
-        QFETCH(QString, suffix);
-        Stage& s = *m_stage;
-        s.sources.listFailureStatus = 0;
-        QVERIFY(s.resizeTo(size));
-        QVERIFY(s.waitFor("home_music_library_card"));
-        QVERIFY(s.open("home_music_library_card", "music-management-page"));
-        s.player.clearLog();
-        QVERIFY(s.openTab(5, "scan-folder-2"));
-        QTRY_VERIFY(s.text("music-library-title").endsWith("(3)"));
-
-        // Jazz scans: its progress is polled and drawn along the card's bottom edge.
-        QTRY_VERIFY_WITH_TIMEOUT(s.player.requestCount("/scan/progress") > 0, 10'000);
-        QCOMPARE(s.player.requests("/scan/progress").first().queryValue("path"), QString("/mnt/usb/Jazz"));
-        QTRY_VERIFY(findVisible(s.item("scan-folder-1"), "scan-folder-progress"));
-        QVERIFY(!findVisible(s.item("scan-folder-0"), "scan-folder-progress"));
-        QVERIFY(!s.shot("library_scan_sources_" + suffix).isEmpty());
-
-        // Play all songs of Music, within the folder.
-        QVERIFY(s.pressIn("scan-folder-0", "scan-folder-more"));
-        QVERIFY(s.waitFor("scan-folder-option-play_all"));
-        QVERIFY(!s.shot("library_scan_folder_options_" + suffix).isEmpty());
-        QVERIFY(QuickItems::pressWhereDrawn(s.window, "scan-folder-option-play_all"));
-        QTRY_VERIFY(!s.commands("play_music_all").isEmpty());
-        const RecordedRequest play = s.commands("play_music_all").last();
-        QCOMPARE(play.queryValue("music_all_type"), QString("scanLibrary"));
-        QCOMPARE(play.queryValue("music_path"), QString("/mnt/usb/Music"));
-        QCOMPARE(play.queryValue("playback_scope"), QString("LIBRARY"));
-        QCOMPARE(play.queryValue("auto_advance_policy"), QString("WITHIN_SCOPE"));
-        QTRY_VERIFY(s.text("scan-sources-snack-text").contains("Start playing all songs"));
-
-        // Rescan Music: it shows as scanning at once.
-        QTRY_VERIFY(!s.item("scan-folder-option-play_all"));
-        QVERIFY(s.pressIn("scan-folder-0", "scan-folder-more"));
-        QVERIFY(s.waitFor("scan-folder-option-scan"));
-        QVERIFY(QuickItems::pressWhereDrawn(s.window, "scan-folder-option-scan"));
-        QTRY_VERIFY(!s.commands("scan_folder").isEmpty());
-        QCOMPARE(s.commands("scan_folder").last().queryValue("path"), QString("/mnt/usb/Music"));
-        QTRY_COMPARE(findVisible(s.item("scan-folder-0"), "scan-folder-status")->property("text").toString(), QString("Scanning"));
-        QTRY_VERIFY(s.text("scan-sources-snack-text").contains("Start scanning: Music"));
-
-        // A refresh the player refuses keeps the rows and says so in red.
-        s.sources.listFailureStatus = 500;
-        QObject* tab = s.item("library-sources-tab")->property("sources").value<QObject*>();
-        QMetaObject::invokeMethod(tab, "refresh");
-        QTRY_VERIFY(s.text("scan-sources-snack-text").contains("Refresh failed, showing cached data"));
-        QVERIFY(s.item("scan-folder-2"));
-        QVERIFY(!s.shot("library_scan_sources_failed_" + suffix).isEmpty());
-        s.sources.listFailureStatus = 0;
-        QVERIFY(s.leaveLibrary());
-    }
-
-    void addingAFolderFromThePlayersStorage_data() { QmlScreenStage::addWindowSizes(); }
-    void addingAFolderFromThePlayersStorage() {
-        QFETCH(QSize, size);
-        QFETCH(QString, suffix);
-        Stage& s = *m_stage;
-        QVERIFY(s.openLibraryTab(size, 5, "scan-folder-2"));
-
-        // Backing out of both pages adds nothing and reads nothing again.
-        QVERIFY(s.open("music-library-add-source", "add-folder-page"));
-        QCOMPARE(s.text("add-folder-root"), QString("Root Directory"));
-        QVERIFY(!s.shot("library_add_folder_" + suffix).isEmpty());
-        QVERIFY(s.open("add-folder-type-0", "scan-picker-page"));
-        QVERIFY(s.waitFor("scan-picker-row-1"));
-        QCOMPARE(findVisible(s.item("scan-picker-row-0"), "scan-picker-row-title")->property("text").toString(),
-                 QString("Internal Shared Storage"));
-        QCOMPARE(s.player.requests("/server/list/folder").last().queryValue("serverType"), QString("local"));
-        s.player.clearLog();
-        QElapsedTimer backingOut;
-        backingOut.start();
-        QVERIFY(s.leave("scan-picker-back", "scan-picker-page"));
-        QVERIFY(s.item("add-folder-page"));
-        QVERIFY(s.leave("add-folder-back", "add-folder-page"));
-        QVERIFY(QuickItems::waitForFrame(s.window));
-        // Only the tab's own 5 s reconcile may read the list meanwhile (a loaded machine is slow).
-        QVERIFY(s.player.requestCount("/scan/list") <= backingOut.elapsed() / 5000);
-
-        // Into the USB disk, one folder marked and added.
-        QVERIFY(s.open("music-library-add-source", "add-folder-page"));
-        QVERIFY(s.open("add-folder-type-0", "scan-picker-page"));
-        QVERIFY(s.waitFor("scan-picker-row-1"));
-        QVERIFY(QuickItems::pressWhereDrawn(s.window, "scan-picker-row-1"));
-        QTRY_VERIFY(s.item("scan-picker-crumb-2"));
-        QCOMPARE(s.player.requests("/server/list/folder").last().queryValue("folder"), QString("/mnt/usb"));
-        QCOMPARE(s.player.requests("/server/list/folder").last().queryValue("serverType"), QString("local_twe"));
-        QVERIFY(s.waitFor("scan-picker-row-2"));
-        QVERIFY(!findVisible(s.item("scan-picker-row-2"), "scan-picker-mark"));  // a file has no mark
-        QVERIFY(!s.item("scan-picker-add"));
-        QVERIFY(s.pressIn("scan-picker-row-1", "scan-picker-mark"));
-        QVERIFY(s.waitFor("scan-picker-add"));
-        QVERIFY(!s.shot("library_scan_folder_picker_" + suffix).isEmpty());
-        s.player.clearLog();
-        QElapsedTimer adding;
-        adding.start();
-        QVERIFY(s.click("scan-picker-add"));
-        QTRY_VERIFY(!s.commands("scan_folder").isEmpty());
-        QCOMPARE(s.commands("scan_folder").size(), 1);
-        QCOMPARE(s.commands("scan_folder").first().queryValue("path"), QString("/mnt/usb/New Rips"));
-        // Both pages close with the folder and the tab reads its list again, once.
-        QTRY_VERIFY2_WITH_TIMEOUT(!s.item("scan-picker-page") && !s.item("add-folder-page"),
-                                  qPrintable(QStringLiteral("picker %1, add-folder %2, snack %3")
-                                                 .arg(s.item("scan-picker-page") != nullptr)
-                                                 .arg(s.item("add-folder-page") != nullptr)
-                                                 .arg(s.text("scan-picker-snack-text"))),
-                                  10'000);
-        QTRY_VERIFY(s.player.requestCount("/scan/list") >= 1);
-        // Beside the one read after adding, only the tab's own 5 s reconcile.
-        QVERIFY(s.player.requestCount("/scan/list") <= 1 + adding.elapsed() / 5000);
-        QVERIFY(s.item("library-sources-tab"));
-        QVERIFY(s.leaveLibrary());
-    }
-
     void aScanFolderListsItsSongs_data() { QmlScreenStage::addWindowSizes(); }
     void aScanFolderListsItsSongs() {
         QFETCH(QSize, size);
@@ -326,13 +227,14 @@ private slots:
         s.screen.app().preferenceStore().remove("scan_music_browse_folders");
         s.screen.app().preferenceStore().remove("scan_music_file_sort");
         QVERIFY(s.openLibraryTab(size, 5, "scan-folder-2"));
-        // A folder opens once it no longer scans (the rescan above holds it for up to 15 s).
+        // A folder opens once it no longer scans: this runs before the rescan below, which
+        // holds its folder as scanning for 15 s of real time.
         QTRY_VERIFY_WITH_TIMEOUT(findVisible(s.item("scan-folder-0"), "scan-folder-status")->property("text").toString() !=
                                      QString("Scanning"),
                                  20'000);
         s.player.clearLog();
         s.folderSongs.failingPagesOnce = {2};
-        QVERIFY(s.open("scan-folder-0", "folder-music-page"));
+        QVERIFY(s.openSettled("scan-folder-0", "folder-music-page"));
         QCOMPARE(s.text("folder-music-title"), QString("Music"));
 
         // Flat: 450 songs, all three pages read by number without scrolling.
@@ -413,6 +315,125 @@ private slots:
         QVERIFY(s.leave("folder-music-back", "folder-music-page"));
         QVERIFY(s.leaveLibrary());
     }
+
+    void scanSourcesShowProgressAndSendTheirOptions_data() { QmlScreenStage::addWindowSizes(); }
+    void scanSourcesShowProgressAndSendTheirOptions() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage& s = *m_stage;
+        s.sources.listFailureStatus = 0;
+        QVERIFY(s.resizeTo(size));
+        QVERIFY(s.waitFor("home_music_library_card"));
+        QVERIFY(s.openSettled("home_music_library_card", "music-management-page"));
+        s.player.clearLog();
+        QVERIFY(s.openTab(5, "scan-folder-2"));
+        QTRY_VERIFY(s.text("music-library-title").endsWith("(3)"));
+
+        // Jazz scans: its progress is polled and drawn along the card's bottom edge.
+        QTRY_VERIFY_WITH_TIMEOUT(s.player.requestCount("/scan/progress") > 0, 10'000);
+        QCOMPARE(s.player.requests("/scan/progress").first().queryValue("path"), QString("/mnt/usb/Jazz"));
+        QTRY_VERIFY(findVisible(s.item("scan-folder-1"), "scan-folder-progress"));
+        QVERIFY(!findVisible(s.item("scan-folder-0"), "scan-folder-progress"));
+        QVERIFY(!s.shot("library_scan_sources_" + suffix).isEmpty());
+
+        // Play all songs of Music, within the folder.
+        QVERIFY(s.pressIn("scan-folder-0", "scan-folder-more"));
+        QVERIFY(s.waitFor("scan-folder-option-play_all"));
+        QVERIFY(!s.shot("library_scan_folder_options_" + suffix).isEmpty());
+        QVERIFY(QuickItems::pressWhereDrawn(s.window, "scan-folder-option-play_all"));
+        QTRY_VERIFY(!s.commands("play_music_all").isEmpty());
+        const RecordedRequest play = s.commands("play_music_all").last();
+        QCOMPARE(play.queryValue("music_all_type"), QString("scanLibrary"));
+        QCOMPARE(play.queryValue("music_path"), QString("/mnt/usb/Music"));
+        QCOMPARE(play.queryValue("playback_scope"), QString("LIBRARY"));
+        QCOMPARE(play.queryValue("auto_advance_policy"), QString("WITHIN_SCOPE"));
+        QTRY_VERIFY(s.text("scan-sources-snack-text").contains("Start playing all songs"));
+
+        // Rescan Music: it shows as scanning at once.
+        QTRY_VERIFY(!s.item("scan-folder-option-play_all"));
+        QVERIFY(s.pressIn("scan-folder-0", "scan-folder-more"));
+        QVERIFY(s.waitFor("scan-folder-option-scan"));
+        QVERIFY(QuickItems::pressWhereDrawn(s.window, "scan-folder-option-scan"));
+        QTRY_VERIFY(!s.commands("scan_folder").isEmpty());
+        QCOMPARE(s.commands("scan_folder").last().queryValue("path"), QString("/mnt/usb/Music"));
+        QTRY_COMPARE(findVisible(s.item("scan-folder-0"), "scan-folder-status")->property("text").toString(), QString("Scanning"));
+        QTRY_VERIFY(s.text("scan-sources-snack-text").contains("Start scanning: Music"));
+
+        // A refresh the player refuses keeps the rows and says so in red.
+        s.sources.listFailureStatus = 500;
+        QObject* tab = s.item("library-sources-tab")->property("sources").value<QObject*>();
+        QMetaObject::invokeMethod(tab, "refresh");
+        QTRY_VERIFY(s.text("scan-sources-snack-text").contains("Refresh failed, showing cached data"));
+        QVERIFY(s.item("scan-folder-2"));
+        QVERIFY(!s.shot("library_scan_sources_failed_" + suffix).isEmpty());
+        s.sources.listFailureStatus = 0;
+        QVERIFY(s.leaveLibrary());
+    }
+
+    void addingAFolderFromThePlayersStorage_data() { QmlScreenStage::addWindowSizes(); }
+    void addingAFolderFromThePlayersStorage() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage& s = *m_stage;
+        s.sources.folders = FakeScanSources().folders;  // the folder added below is not a source yet
+        QVERIFY(s.openLibraryTab(size, 5, "scan-folder-2"));
+
+        // Backing out of both pages adds nothing and reads nothing again.
+        QVERIFY(s.openSettled("music-library-add-source", "add-folder-page"));
+        QCOMPARE(s.text("add-folder-root"), QString("Root Directory"));
+        QVERIFY(!s.shot("library_add_folder_" + suffix).isEmpty());
+        QVERIFY(s.openSettled("add-folder-type-0", "scan-picker-page"));
+        QVERIFY(s.waitFor("scan-picker-row-1"));
+        QCOMPARE(findVisible(s.item("scan-picker-row-0"), "scan-picker-row-title")->property("text").toString(),
+                 QString("Internal Shared Storage"));
+        QCOMPARE(s.player.requests("/server/list/folder").last().queryValue("serverType"), QString("local"));
+        s.player.clearLog();
+        QElapsedTimer backingOut;
+        backingOut.start();
+        QVERIFY(s.leave("scan-picker-back", "scan-picker-page"));
+        QVERIFY(s.item("add-folder-page"));
+        QVERIFY(s.leave("add-folder-back", "add-folder-page"));
+        QVERIFY(QuickItems::waitForFrame(s.window));
+        // Only the tab's own 5 s reconcile may read the list meanwhile (a loaded machine is slow).
+        QVERIFY(s.player.requestCount("/scan/list") <= backingOut.elapsed() / 5000);
+
+        // Into the USB disk, one folder marked and added.
+        QVERIFY(s.openSettled("music-library-add-source", "add-folder-page"));
+        QVERIFY(s.openSettled("add-folder-type-0", "scan-picker-page"));
+        QVERIFY(s.waitFor("scan-picker-row-1"));
+        QVERIFY(QuickItems::pressWhereDrawn(s.window, "scan-picker-row-1"));
+        QTRY_VERIFY(s.item("scan-picker-crumb-2"));
+        QCOMPARE(s.player.requests("/server/list/folder").last().queryValue("folder"), QString("/mnt/usb"));
+        QCOMPARE(s.player.requests("/server/list/folder").last().queryValue("serverType"), QString("local_twe"));
+        QVERIFY(s.waitFor("scan-picker-row-2"));
+        QVERIFY(!findVisible(s.item("scan-picker-row-2"), "scan-picker-mark"));  // a file has no mark
+        QVERIFY(!s.item("scan-picker-add"));
+        QVERIFY(s.pressIn("scan-picker-row-1", "scan-picker-mark"));
+        QVERIFY(s.waitFor("scan-picker-add"));
+        QVERIFY(!s.shot("library_scan_folder_picker_" + suffix).isEmpty());
+        s.player.clearLog();
+        // The player lists the folder it was asked to scan (one it does not list is read for again).
+        s.sources.folders.append({"New Rips", "/mnt/usb/New Rips", "已扫描", 0, 0});
+        QElapsedTimer adding;
+        adding.start();
+        QVERIFY(s.click("scan-picker-add"));
+        QTRY_VERIFY(!s.commands("scan_folder").isEmpty());
+        QCOMPARE(s.commands("scan_folder").size(), 1);
+        QCOMPARE(s.commands("scan_folder").first().queryValue("path"), QString("/mnt/usb/New Rips"));
+        // Both pages close with the folder and the tab reads its list again, once.
+        QTRY_VERIFY2_WITH_TIMEOUT(!s.item("scan-picker-page") && !s.item("add-folder-page"),
+                                  qPrintable(QStringLiteral("picker %1, add-folder %2, snack %3")
+                                                 .arg(s.item("scan-picker-page") != nullptr)
+                                                 .arg(s.item("add-folder-page") != nullptr)
+                                                 .arg(s.text("scan-picker-snack-text"))),
+                                  10'000);
+        QTRY_VERIFY(s.player.requestCount("/scan/list") >= 1);
+        // Beside the one read after adding, only the tab's own 5 s reconcile.
+        QVERIFY(s.player.requestCount("/scan/list") <= 1 + adding.elapsed() / 5000);
+        QVERIFY(s.item("library-sources-tab"));
+        QVERIFY(s.leaveLibrary());
+    }
+
 };
 
 QTEST_MAIN(TestScreenLibraryTabs)

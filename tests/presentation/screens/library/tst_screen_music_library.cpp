@@ -42,6 +42,7 @@ class TestScreenMusicLibrary : public QObject {
             if (!serveHandshake("SN-L", R"({"httpMusicCategoryPagingV1":true})")) return false;
             FakeDeviceRoutes::installCommandRoute(player);
             useLibrary(500);
+            screen.setDisplayRate(30);  // pages slide in every step; no check looks at a single frame
             return showAndConnect();
         }
         void useLibrary(int songs) {
