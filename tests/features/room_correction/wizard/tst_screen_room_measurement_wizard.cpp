@@ -48,10 +48,10 @@ struct WizardScreenStage : RoomScreenStage {
         if (!window) {
             if (storedProfiles > 0) room.storeProfiles(storedProfiles);
             if (!open(windowSize)) return false;
-            // Still unanswered, but let go when the next case starts: the app
-            // sends at most four requests to a player at once, and reads left
-            // hanging for the whole program would hold every one of them.
-            player.setRoute("GET", "/music/play_mode", FakeReply::hold());
+            // Answered: the app sends at most four requests to a player at once, and
+            // play-mode reads left hanging across the program's cases would hold all
+            // four, so that the next case's reads wait behind them.
+            player.setRoute("GET", "/music/play_mode", FakeReply::json(R"({"code":200,"playMode":0})"));
             measuring.install(player);
             RoomCorrectionDesignRunner::Settings design;
             design.designer = quick.designer();

@@ -45,10 +45,10 @@ struct EqualizerStage : SoundScreenStage {
         sound.status["eqActiveMode"] = "parametric";
         firstStatus = sound.status;
         if (!SoundScreenStage::start(size)) return false;
-        // Still unanswered, but let go when the next case starts: the app
-        // sends at most four requests to a player at once, and reads left
-        // hanging for the whole program would hold every one of them.
-        player.setRoute("GET", "/music/play_mode", FakeReply::hold());
+        // Answered: the app sends at most four requests to a player at once, and
+        // play-mode reads left hanging across the program's cases would hold all
+        // four, so that the next case's reads wait behind them.
+        player.setRoute("GET", "/music/play_mode", FakeReply::json(R"({"code":200,"playMode":0})"));
         editor.install(player);
         return true;
     }
