@@ -208,9 +208,20 @@ private slots:
         QCOMPARE(s.viewPath(), QStringLiteral("/one.html"));
 
         QVERIFY(s.tapPage(55));
-        // While the next page loads, the line's runner stands still with motion reduced.
-        QTRY_VERIFY_WITH_TIMEOUT(s.item("kugou-activity-web-runner"), 10'000);
-        QVERIFY(s.waitAtRest("kugou-activity-web-runner"));
+        // While the next page loads, the line's runner stands still with motion
+        // reduced: across the whole line, dimmed, its animator stopped. Its shape
+        // is checked once it was shown, as the load may end before any frame.
+        QQuickItem* runner = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((runner = s.item("kugou-activity-web-runner")) != nullptr, 10'000);
+        QCOMPARE(runner->width(), runner->parentItem()->width());
+        QCOMPARE(runner->opacity(), 0.5);
+        int animators = 0;
+        for (QObject* child : runner->children())
+            if (child->inherits("QQuickXAnimator")) {
+                ++animators;
+                QVERIFY(!child->property("running").toBool());
+            }
+        QCOMPARE(animators, 1);
         QVERIFY(s.loaded("/two.html", "Page Two"));
         const qsizetype missing = s.pages.asked().count("/missing.png");
         QVERIFY(s.tapPage(55));
