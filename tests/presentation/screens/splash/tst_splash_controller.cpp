@@ -4,8 +4,11 @@
 #include "platform/preferences_plugin.h"
 #include "presentation/screens/splash/splash_controller.h"
 #include "providers/mdns_device_provider.h"
+#include <QJSEngine>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <thread>
 
 // The first routing: the intro's timing and the saved-device answer.
 class TestSplashController : public QObject {
@@ -17,6 +20,25 @@ class TestSplashController : public QObject {
     }
 
 private slots:
+    // Two frames swapped on the render thread before the window's thread runs
+    // the first queued call: the hand-over is still reported once.
+    void theHandOverIsReportedOnceForTwoQuickSwaps() {
+        QJSEngine engine;
+        engine.globalObject().setProperty("reports", 0);
+        const QJSValue callback = engine.evaluate("(function(firstRun) { reports = reports + (firstRun ? 1 : 100) })");
+        QQuickWindow window;
+        SplashController splash;
+        splash.reportUiReadyAfterNextFrame(&window, callback, true);
+        std::thread renderThread([&window] {
+            emit window.frameSwapped();
+            emit window.frameSwapped();
+        });
+        renderThread.join();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(engine.globalObject().property("reports").toInt(), 1);
+    }
+
     void routesOnlyAfterIntroAndCheck_data() {
         QTest::addColumn<qint64>("checkMs");
         QTest::addColumn<bool>("saved");

@@ -93,14 +93,15 @@ void SplashController::tryRoute() {
 
 void SplashController::reportUiReadyAfterNextFrame(QQuickWindow* window, const QJSValue& callback, bool firstRun) {
     if (!callback.isCallable() || !window) return;
-    auto connection = std::make_shared<QMetaObject::Connection>();
     const QElapsedTimer sinceRouted = m_sinceRouted;
-    *connection = connect(window, &QQuickWindow::frameSwapped, window, [connection, callback, firstRun, sinceRouted]() mutable {
-        QObject::disconnect(*connection);
+    // frameSwapped comes from the render thread and is queued: a single-shot
+    // connection is cut when the first swap is emitted, so a second swap before
+    // this thread runs the first call queues no second report.
+    connect(window, &QQuickWindow::frameSwapped, window, [callback, firstRun, sinceRouted]() mutable {
         if (sinceRouted.isValid())
             qCInfo(lcUi).noquote() << "[SplashScreen] hand-over shown after" << sinceRouted.elapsed() << "ms";
         callback.call({QJSValue(firstRun)});
-    });
+    }, Qt::SingleShotConnection);
     window->update();
 }
 
