@@ -80,7 +80,6 @@ struct WizardScreenStage : RoomScreenStage {
                                  << "| shown:" << QuickItems::shownNames(content()).join(u' ');
             return false;
         };
-        player.releaseHeld(FakeReply::drop());
         sound.status = firstStatus;
         if (storedProfiles > 0) room.storeProfiles(storedProfiles);
         const int reads = player.requestCount(FakeSoundProcessingDevice::path("/profiles"));

@@ -55,7 +55,6 @@ struct EqualizerStage : SoundScreenStage {
     // Back on the now-playing page as a new case finds it, the player's
     // state as new: the sound pages are left as the back key leaves them.
     bool reset() {
-        player.releaseHeld(FakeReply::drop());
         for (const char* name : {"peq-editor", "sound-overview"}) {
             QQuickItem* page = nullptr;
             if (!QTest::qWaitFor([&] { return !(page = findVisible(content(), name)) || settled(page); }, 15'000)) return false;
