@@ -9,8 +9,11 @@
 #include <QLocalSocket>
 #include <QThread>
 #include <QWindow>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -29,6 +32,9 @@ SingleInstance::SingleInstance(QString runtimeDir, QString key, QObject* parent)
 
 SingleInstance::~SingleInstance() {
     m_server.close();  // removes the socket file before the lock goes
+    // The lock file stays: unlinking it would let a start that opened the old
+    // file and one that makes a new one both hold "the" lock.
+    if (m_lockFd >= 0) ::close(m_lockFd);
 }
 
 QString SingleInstance::socketPath() const { return m_runtimeDir + u'/' + m_key + QStringLiteral(".socket"); }
@@ -48,20 +54,34 @@ QByteArray SingleInstance::activationTokenFromEnvironment() {
 
 SingleInstance::Role SingleInstance::claim(const QByteArray& activationToken, std::chrono::milliseconds handOffWait) {
     QDir().mkpath(m_runtimeDir);
-    m_lock = std::make_unique<QLockFile>(lockPath());
-    // Never stale by age: a lock is stale only when its process is gone.
-    m_lock->setStaleLockTime(0);
+    const QByteArray path = QFile::encodeName(lockPath());
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        qCWarning(lcPlatform).noquote() << "[SingleInstance] cannot use the lock file" << lockPath() << std::strerror(errno);
+        return Role::Primary;
+    }
     const QDeadlineTimer deadline(handOffWait);
     while (true) {
-        if (m_lock->tryLock(0)) return Role::Primary;
-        if (m_lock->error() != QLockFile::LockFailedError) {
-            qCWarning(lcPlatform).noquote() << "[SingleInstance] cannot use the lock file" << lockPath();
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            m_lockFd = fd;
+            return Role::Primary;
+        }
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) {
+            qCWarning(lcPlatform).noquote() << "[SingleInstance] cannot lock" << lockPath() << std::strerror(errno);
+            ::close(fd);
             return Role::Primary;
         }
         // Another live process holds the lock; it listens once it got that far.
         const int left = int(deadline.remainingTime());
-        if (askPrimaryToRaise(activationToken, std::max(left, 0))) return Role::Secondary;
-        if (deadline.hasExpired()) return Role::Failed;
+        if (askPrimaryToRaise(activationToken, std::max(left, 0))) {
+            ::close(fd);
+            return Role::Secondary;
+        }
+        if (deadline.hasExpired()) {
+            ::close(fd);
+            return Role::Failed;
+        }
         QThread::msleep(20);
     }
 }

@@ -1,17 +1,16 @@
 #pragma once
 #include <QByteArray>
 #include <QLocalServer>
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <chrono>
-#include <memory>
 
 // One running program per data folder, so two controllers never share the
 // preferences and the database. The first start holds a lock file and
 // listens on a local socket in the runtime folder; a later start asks it to
-// raise its window and leaves. The lock dies with its process, so a crashed
-// run (even SIGKILL) never blocks the next start.
+// raise its window and leaves. The lock is the kernel's lock on an open file,
+// so it dies with its process: a crashed run (even SIGKILL) never blocks the
+// next start, and taking it writes nothing that must reach the disk.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -53,6 +52,6 @@ private:
 
     QString m_runtimeDir;
     QString m_key;
-    std::unique_ptr<QLockFile> m_lock;
+    int m_lockFd = -1;  // held open (and locked) while this process is the primary
     QLocalServer m_server;
 };

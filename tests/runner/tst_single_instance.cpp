@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
+#include <memory>
 
 namespace {
 // The real program offscreen, with its HOME, XDG folders and runtime folder in `home`.
@@ -85,6 +86,24 @@ private slots:
         third.terminate();
         QVERIFY(third.waitForFinished(10000));
         QCOMPARE(third.exitCode(), 0);
+    }
+
+    // The lock is held while its holder lives, whoever asks: a start that
+    // finds it held and nobody answering gives up within its wait; once the
+    // holder is gone the next start takes it, though the file stays.
+    void theLockIsHeldUntilItsHolderEnds() {
+        std::unique_ptr<QTemporaryDir> home(privateHome());
+        const QString runtime = home->filePath("runtime");
+        auto first = std::make_unique<SingleInstance>(runtime, "app-key");
+        QCOMPARE(first->claim({}), SingleInstance::Role::Primary);
+        SingleInstance second(runtime, "app-key");
+        QCOMPARE(second.claim({}, std::chrono::milliseconds(0)), SingleInstance::Role::Failed);
+        SingleInstance other(runtime, "other-key");
+        QCOMPARE(other.claim({}), SingleInstance::Role::Primary);
+        first.reset();
+        QVERIFY(QFile::exists(second.lockPath()));
+        SingleInstance third(runtime, "app-key");
+        QCOMPARE(third.claim({}, std::chrono::milliseconds(0)), SingleInstance::Role::Primary);
     }
 
     // The running side: a request brings the launcher's token along and is
