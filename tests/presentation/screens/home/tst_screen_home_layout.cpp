@@ -14,17 +14,14 @@ class TestScreenHomeLayout : public QObject {
 
     using Stage = HomeScreenStage;
     std::unique_ptr<Stage> m_stage;
-    std::unique_ptr<Stage> m_arabic;
+    bool m_mirrored = false;
 
 private slots:
     void initTestCase() {
         m_stage = std::make_unique<Stage>();
         QVERIFY2(m_stage->start(), qPrintable(m_stage->screen.errorString()));
     }
-    void cleanupTestCase() {
-        m_arabic.reset();
-        m_stage.reset();
-    }
+    void cleanupTestCase() { m_stage.reset(); }
 
     // End, Page Up and Home move the page as on any desktop list.
     void keysScrollThePage() {
@@ -167,7 +164,7 @@ private slots:
 
     // In Arabic the whole page mirrors: the first column of a pair on the right,
     // the second beside it on the left, never over it; the library's back chevron
-    // sits on the right and points right. Last, as it takes the shared stage's place.
+    // sits on the right and points right.
     void inArabic_data() {
         QTest::addColumn<QSize>("size");
         QTest::newRow("1180x820") << QSize(1180, 820);
@@ -175,14 +172,15 @@ private slots:
     }
     void inArabic() {
         QFETCH(QSize, size);
-        if (!m_arabic) {
-            m_stage.reset();  // one root at a time: the last test takes the shared stage's place
-            m_arabic = std::make_unique<Stage>();
-            m_arabic->shellQml = QmlScreenStage::mirroringShellWindow(0);
-            m_arabic->screen.app().localeProvider().setLanguageTag("ar");
-            QVERIFY2(m_arabic->start(), qPrintable(m_arabic->screen.errorString()));
+        Stage& s = *m_stage;
+        if (!m_mirrored) {
+            // The same root and player in Arabic: the shell as main.qml shows it, built anew
+            // once the language has changed. Last, as it takes the English window's place.
+            s.shellQml = QmlScreenStage::mirroringShellWindow(0);
+            s.screen.app().localeProvider().setLanguageTag("ar");
+            QVERIFY2(s.show(), qPrintable(s.screen.errorString()));
+            m_mirrored = true;
         }
-        Stage& s = *m_arabic;
         QVERIFY(s.reset(size, 20'000, 5));
         QTRY_COMPARE(s.recentRows(), 5);
         QQuickItem* library = s.item("home-section-library");

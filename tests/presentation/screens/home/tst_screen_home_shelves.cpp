@@ -61,6 +61,8 @@ class TestScreenHomeShelves : public QObject {
         if (!QTest::qWaitFor([&] { return s.player.requestCount("/music/home_summary") > 0; }, 20'000) ||
             !QTest::qWaitFor([&] { return !controller->property("isRefreshing").toBool(); }, 30'000))
             return failed("read again");
+        // The pointer leaves what the last case pressed, so no tooltip comes up in a picture.
+        QTest::mouseMove(s.window, QPoint(5, s.window->height() - 5));
         if (!QuickItems::waitAtRest(s.window)) return failed("at rest");
         s.player.clearLog();
         return true;
