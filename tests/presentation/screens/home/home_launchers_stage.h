@@ -44,6 +44,9 @@ struct HomeLaunchersStage {
             return FakeReply::json(FakeHomeShelves::summary(library, 4, albums, artists));
         });
         library.install(player);
+        // Sheets and pages slide in every case and each frame is the whole window
+        // drawn in software; no check looks at a single frame.
+        screen.setDisplayRate(20);
         window = screen.show(QmlScreenStage::kShellWindow, size);
         if (!window) return false;
         if (!QCoro::waitFor(screen.app().deviceSession().connectToDeviceByIp(player.host()))) return false;

@@ -42,8 +42,9 @@ struct HomeScreenStage : ConnectedShellStage {
             return FakeReply::json(FakeHomeSummary::reply(*library, recent));
         });
         library->install(player);
-        // Pages and sheets slide in every case; no check looks at a single frame.
-        screen.setDisplayRate(30);
+        // Pages and sheets slide in every case and each frame is the whole window
+        // drawn in software; no check looks at a single frame.
+        screen.setDisplayRate(20);
         return showAndConnect();
     }
     // Home at `size` over a library of `songs` with `plays` recent plays, read again.
