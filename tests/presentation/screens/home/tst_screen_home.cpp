@@ -24,10 +24,7 @@ private slots:
     void cleanupTestCase() { m_stage.reset(); }
 
     void withContent_data() {
-        QTest::addColumn<QSize>("size");
-        QTest::addColumn<QString>("suffix");
-        QTest::newRow("1180x820") << QSize(1180, 820) << "1180x820";
-        QTest::newRow("420x860") << QSize(420, 860) << "420x860";
+        QmlScreenStage::addWindowSizes();
         QTest::newRow("2000x1200") << QSize(2000, 1200) << "2000x1200";
     }
     void withContent() {
@@ -89,12 +86,7 @@ private slots:
         QVERIFY(s.backHome());
     }
 
-    void theVolumePill_data() {
-        QTest::addColumn<QSize>("size");
-        QTest::addColumn<QString>("suffix");
-        QTest::newRow("1180x820") << QSize(1180, 820) << "1180x820";
-        QTest::newRow("420x860") << QSize(420, 860) << "420x860";
-    }
+    void theVolumePill_data() { QmlScreenStage::addWindowSizes(); }
     void theVolumePill() {
         QFETCH(QSize, size);
         QFETCH(QString, suffix);
@@ -118,12 +110,7 @@ private slots:
         QVERIFY(!s.shot("home_volume_pill_expanded_" + suffix).isEmpty());
     }
 
-    void theSectionEditor_data() {
-        QTest::addColumn<QSize>("size");
-        QTest::addColumn<QString>("suffix");
-        QTest::newRow("1180x820") << QSize(1180, 820) << "1180x820";
-        QTest::newRow("420x860") << QSize(420, 860) << "420x860";
-    }
+    void theSectionEditor_data() { QmlScreenStage::addWindowSizes(); }
     void theSectionEditor() {
         QFETCH(QSize, size);
         QFETCH(QString, suffix);

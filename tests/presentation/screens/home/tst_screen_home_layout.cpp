@@ -138,12 +138,7 @@ private slots:
               double(full) / double(empty));
     }
 
-    void anEmptyLibrary_data() {
-        QTest::addColumn<QSize>("size");
-        QTest::addColumn<QString>("suffix");
-        QTest::newRow("1180x820") << QSize(1180, 820) << "1180x820";
-        QTest::newRow("420x860") << QSize(420, 860) << "420x860";
-    }
+    void anEmptyLibrary_data() { QmlScreenStage::addWindowSizes(); }
     void anEmptyLibrary() {
         QFETCH(QSize, size);
         QFETCH(QString, suffix);
