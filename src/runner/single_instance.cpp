@@ -7,6 +7,7 @@
 #include <QScopeGuard>
 #include <QGuiApplication>
 #include <QLocalSocket>
+#include <QSysInfo>
 #include <QThread>
 #include <QWindow>
 #include <cerrno>
@@ -64,6 +65,12 @@ SingleInstance::Role SingleInstance::claim(const QByteArray& activationToken, st
     while (true) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
             m_lockFd = fd;
+            // Earlier versions read the holder from the file (pid, program,
+            // host) to tell a live lock from a stale one; it needs no sync.
+            const QByteArray holder = QByteArray::number(::getpid()) + '\n' + QCoreApplication::applicationName().toUtf8() +
+                                      '\n' + QSysInfo::machineHostName().toUtf8() + '\n';
+            if (::ftruncate(fd, 0) != 0 || ::write(fd, holder.constData(), size_t(holder.size())) != holder.size())
+                qCWarning(lcPlatform).noquote() << "[SingleInstance] cannot write the lock file" << lockPath();
             return Role::Primary;
         }
         if (errno == EINTR) continue;

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -104,6 +105,26 @@ private slots:
         QVERIFY(QFile::exists(second.lockPath()));
         SingleInstance third(runtime, "app-key");
         QCOMPARE(third.claim({}, std::chrono::milliseconds(0)), SingleInstance::Role::Primary);
+    }
+
+    // Earlier versions held the same file with QLockFile: each side sees the
+    // other's lock as live.
+    void anEarlierVersionsLockIsRespectedBothWays() {
+        std::unique_ptr<QTemporaryDir> home(privateHome());
+        const QString runtime = home->filePath("runtime");
+        {
+            SingleInstance current(runtime, "app-key");
+            QCOMPARE(current.claim({}), SingleInstance::Role::Primary);
+            QLockFile earlier(current.lockPath());
+            earlier.setStaleLockTime(0);
+            QVERIFY(!earlier.tryLock(0));
+            QCOMPARE(earlier.error(), QLockFile::LockFailedError);
+        }
+        QFile::remove(SingleInstance(runtime, "app-key").lockPath());
+        QLockFile earlier(SingleInstance(runtime, "app-key").lockPath());
+        QVERIFY(earlier.tryLock(0));
+        SingleInstance current(runtime, "app-key");
+        QCOMPARE(current.claim({}, std::chrono::milliseconds(0)), SingleInstance::Role::Failed);
     }
 
     // The running side: a request brings the launcher's token along and is
