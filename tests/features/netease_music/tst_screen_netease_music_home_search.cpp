@@ -1,0 +1,119 @@
+#include "netease_music_home_stage.h"
+
+using namespace netease_home_screen;
+
+class TestScreenNetEaseMusicHomeSearch : public QObject {
+    Q_OBJECT
+private slots:
+    // The search page from the entry's search button: blanks send nothing, a
+    // submit asks four kinds of five, the recent list keeps twelve, tabs page
+    // on by twenty, a failed page retries, a song goes to the player, an
+    // album row opens its page, back drops a late answer.
+    void searchPageSearchesAndPlays_data() { QmlScreenStage::addWindowSizes(); }
+    void searchPageSearchesAndPlays() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        HomeStage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        FakeSearchRoutes routes;
+        routes.playStatus = u"error"_qs;
+        routes.playErrorCode = u"unsupported"_qs;
+        routes.install(s.player);
+        s.openApi.songs = FakeNetEaseCatalogue::songs(u"Blue song "_qs, 25);
+        s.openApi.serveData(kSearchArtists, [](const QJsonObject& biz) { return homeSearchPage(u"Singer"_qs, 19, biz); });
+        s.openApi.serveData(kSearchAlbums, [](const QJsonObject& biz) { return homeSearchPage(u"Record"_qs, 6, biz); });
+        s.openApi.serveData(kSearchPlaylists, [](const QJsonObject& biz) { return homeSearchPage(u"Mix"_qs, 6, biz); });
+        QStringList older;
+        for (int i = 1; i <= 12; ++i) older << u"word %1"_qs.arg(i);
+        QVERIFY(NeteaseMusicSearchHistory(s.screen.app().preferenceStore()).save(older));
+        QVERIFY(s.resizeTo(size));
+        QVERIFY(s.openPage());
+        QTRY_VERIFY_WITH_TIMEOUT(s.showsView(u"tabs"_qs), 15'000);
+        QVERIFY(s.openAtRest(u"netease-search"_qs, u"netease-search-page"_qs));
+        QCOMPARE(s.topRoute()->property("routeName").toString(), u"NetEaseSearchPage"_qs);
+        QTRY_VERIFY(s.item(u"netease-search-recent-11"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-search-hot-1"_qs), 10'000);
+        QVERIFY(!s.shot(u"netease_search_start_"_qs + suffix).isEmpty());
+        QObject* controller = qvariant_cast<QObject*>(s.item(u"netease-search-page"_qs)->property("controller"));
+
+        // Blanks: nothing is asked, the start view stays.
+        QVERIFY(s.typeText(u"netease-search-field"_qs, u"  "_qs));
+        QVERIFY(s.waitClick(u"netease-search-submit"_qs));
+        QVERIFY(!controller->property("resultsShown").toBool());
+        QCOMPARE(s.openApi.requestCount(kSearchSongs), 0);
+
+        QVERIFY(s.waitClick(u"netease-search-clear"_qs));
+        QVERIFY(s.typeText(u"netease-search-field"_qs, u" Blue "_qs));
+        QVERIFY(s.waitClick(u"netease-search-submit"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(controller->property("shownRows").toList().size(), 20, 15'000);
+        for (const QString& path : {kSearchSongs, kSearchArtists, kSearchAlbums, kSearchPlaylists}) {
+            QCOMPARE(s.openApi.bizContents(path).size(), 1);
+            QCOMPARE(s.openApi.bizContents(path).first().value(u"limit"_qs).toInt(), 5);
+        }
+        QCOMPARE(s.text(u"netease-search-field"_qs), u"Blue"_qs);
+        const QStringList recent = NeteaseMusicSearchHistory(s.screen.app().preferenceStore()).get();
+        QCOMPARE(recent.size(), 12);
+        QCOMPARE(recent.first(), u"Blue"_qs);
+        QVERIFY(!recent.contains(u"word 12"_qs));
+        QVERIFY(!s.shot(u"netease_search_results_"_qs + suffix).isEmpty());
+
+        // An album row of "all" (after five songs and five singers) opens the album page.
+        QQuickItem* list = s.item(u"netease-search-list"_qs);
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 10), Q_ARG(int, 1));
+        QVERIFY(s.waitFor(u"netease-search-row-10"_qs) && s.waitAtRest(u"netease-search-row-10"_qs));
+        QVERIFY(s.waitClick(u"netease-search-row-10"_qs));
+        // A loaded machine can take seconds to build the album page.
+        QTRY_VERIFY_WITH_TIMEOUT(s.topRoute() && s.topRoute()->property("routeName").toString() == u"NetEaseAlbumDetailPage"_qs,
+                                 20'000);
+        QVERIFY(s.leaveAtRest(u"netease-detail-back"_qs, u"netease-album-page"_qs));
+        QTRY_VERIFY(s.settled(u"netease-search-page"_qs));
+
+        // 19 singers: one page only.
+        QVERIFY(s.waitClick(u"netease-search-tab-2"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(controller->property("shownRows").toList().size(), 19, 10'000);
+        QCOMPARE(s.openApi.bizContents(kSearchArtists).last().value(u"limit"_qs).toInt(), 20);
+        QVERIFY(!controller->property("canLoadMore").toBool());
+
+        // 20 songs: the end of the list asks the next page; a failed one is retried at the same offset.
+        QVERIFY(s.waitClick(u"netease-search-tab-1"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(controller->property("canLoadMore").toBool(), 10'000);
+        s.openApi.queueReply("GET", kSearchSongs, FakeReply::withStatus(500, R"({"code":500})"));
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-search-retry"_qs) && s.item(u"netease-search-retry"_qs)->isVisible(), 10'000);
+        QCOMPARE(s.openApi.bizContents(kSearchSongs).last().value(u"offset"_qs).toInt(), 20);
+        QVERIFY(!s.shot(u"netease_search_retry_"_qs + suffix).isEmpty());
+        QVERIFY(s.waitClick(u"netease-search-retry"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(controller->property("songs").toList().size(), 25, 10'000);
+        QCOMPARE(s.openApi.bizContents(kSearchSongs).last().value(u"offset"_qs).toInt(), 20);
+        QVERIFY(!controller->property("canLoadMore").toBool());
+
+        // A song the player cannot keep its queue for goes over as one NetEase song.
+        QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+        QVERIFY(s.waitClick(u"netease-search-row-0"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(FakeSearchRoutes::plays(s.player).size(), 1, 10'000);
+        QCOMPARE(FakeSearchRoutes::plays(s.player).first().value(u"source"_qs).toString(), u"netease"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount(kHomeSingle), 1, 10'000);
+
+        // Back while a search loads: the start view, and its late answer is neither shown nor kept.
+        s.openApi.queueReply("GET", kSearchSongs, FakeReply::hang());
+        QVERIFY(s.waitClick(u"netease-search-clear"_qs));
+        QVERIFY(s.typeText(u"netease-search-field"_qs, u"late"_qs));
+        QVERIFY(s.waitClick(u"netease-search-submit"_qs));
+        QTRY_COMPARE(s.openApi.heldCount(), 1);
+        QVERIFY(s.waitClick(u"netease-search-back"_qs));
+        QTRY_VERIFY(s.item(u"netease-search-start"_qs)->isVisible());
+        s.openApi.releaseHeld(FakeReply::json(R"({"code":200,"data":{"records":[{"id":"x1","name":"Late hit"}]}})"));
+        QTRY_COMPARE(s.openApi.heldCount(), 0);
+        QVERIFY(s.waitClick(u"netease-search-recent-1"_qs));  // "Blue", behind "late"
+        QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-search-row-0"_qs) && !controller->property("loading").toBool(), 10'000);
+        for (const QVariant& row : controller->property("songs").toList())
+            QVERIFY(row.toMap().value(u"title"_qs).toString() != u"Late hit"_qs);
+        // Back from the results shows the start view; back again leaves the page.
+        QVERIFY(s.readyForPress(u"netease-search-back"_qs) && s.click(u"netease-search-back"_qs));
+        QTRY_VERIFY(!s.item(u"netease-search-page"_qs) || s.item(u"netease-search-start"_qs));
+        QVERIFY(s.leaveAtRest(u"netease-search-back"_qs, u"netease-search-page"_qs));
+    }
+};
+
+QTEST_MAIN(TestScreenNetEaseMusicHomeSearch)
+#include "tst_screen_netease_music_home_search.moc"

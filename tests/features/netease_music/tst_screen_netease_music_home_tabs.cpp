@@ -1,0 +1,75 @@
+#include "netease_music_home_stage.h"
+
+using namespace netease_home_screen;
+
+// Each of the entry page's six tabs pressed in turn, with what it shows.
+class TestScreenNetEaseMusicHomeTabs : public QObject {
+    Q_OBJECT
+private slots:
+    // Every tab pressed in turn, with what it shows; the reset counter brings the first tab back.
+    void tabsShowTheirSections_data() { QmlScreenStage::addWindowSizes(); }
+    void tabsShowTheirSections() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        HomeStage s;
+        // Charts without an "OFFICIAL" one: the first three stand as official, once.
+        s.catalogue.toplists = {};
+        const QStringList categories{u"GLOBAL"_qs, u"LANGUAGE"_qs, u""_qs, u"GLOBAL"_qs, u""_qs};
+        for (int i = 0; i < categories.size(); ++i) {
+            QJsonObject chart{{u"id"_qs, u"chart%1"_qs.arg(i + 1)}, {u"name"_qs, u"Chart %1"_qs.arg(i + 1)},
+                              {u"updateFrequency"_qs, u"Weekly"_qs}};
+            if (!categories.at(i).isEmpty()) chart.insert(u"category"_qs, categories.at(i));
+            s.catalogue.toplists.append(chart);
+        }
+        s.catalogue.hifiModules = {FakeNetEaseCatalogue::hifiSongModule(u"Hi-Res zone"_qs, u"hiresmusicpos"_qs, u"hr"_qs, 4),
+                                   FakeNetEaseCatalogue::hifiSongModule(u"Master tapes"_qs, u"jymastermusicpos"_qs, u"mt"_qs, 4),
+                                   FakeNetEaseCatalogue::hifiSongModule(u"Guess you like"_qs, u"skmusicpos"_qs, u"sk"_qs, 5)};
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.resizeTo(size));
+        QVERIFY(s.openPage());
+        QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-card-heart-0"_qs), 15'000);
+        QVERIFY(!s.shot(u"netease_recommend_"_qs + suffix).isEmpty());
+
+        QVERIFY(s.showTab(1, u"netease-playlist-tab"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-playlist-0"_qs), 10'000);
+        QVERIFY(!s.shot(u"netease_playlists_"_qs + suffix).isEmpty());
+
+        QQuickItem* ranking = s.showTab(2, u"netease-ranking-tab"_qs);
+        QVERIFY(ranking);
+        QTRY_VERIFY(s.item(u"netease-chart-official-2"_qs));
+        QVERIFY(!s.item(u"netease-chart-official-3"_qs));
+        const QVariantList sections = qvariant_cast<QObject*>(ranking->property("controller"))->property("sections").toList();
+        QStringList placed;
+        for (const QVariant& section : sections)
+            for (const QVariant& card : section.toMap().value(u"cards"_qs).toList())
+                placed << section.toMap().value(u"id"_qs).toString() + u":"_qs + card.toMap().value(u"id"_qs).toString();
+        QCOMPARE(placed, (QStringList{u"featured:chart5"_qs, u"official:chart1"_qs, u"official:chart2"_qs,
+                                      u"official:chart3"_qs, u"global:chart4"_qs}));
+        QVERIFY(!s.shot(u"netease_ranking_"_qs + suffix).isEmpty());
+
+        QVERIFY(s.showTab(3, u"netease-hifi-tab"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-hifi-guess-0"_qs), 10'000);
+        QVERIFY(!s.shot(u"netease_hifi_"_qs + suffix).isEmpty());
+        QVERIFY(s.showTab(4, u"netease-dolby-tab"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-hifi-hires-0"_qs), 10'000);
+        QVERIFY(!s.shot(u"netease_dolby_"_qs + suffix).isEmpty());
+        // Off screen a tab keeps nothing.
+        QVERIFY(!s.item(u"netease-hifi-tab"_qs));
+
+        // The shell asks the NetEase home to reset: the first tab again, built anew.
+        s.tabs()->bumpStreamingHomeReset(kHomePackage);
+        QTRY_VERIFY(s.item(u"netease-recommend-tab"_qs) && s.item(u"netease-recommend-tab"_qs)->isVisible());
+        QVERIFY(!s.item(u"netease-dolby-tab"_qs));
+        QCOMPARE(s.item(u"netease-tab-pages"_qs)->property("currentIndex").toInt(), 0);
+
+        QVERIFY(s.showTab(5, u"netease-mine-tab"_qs));
+        QTRY_COMPARE(s.text(u"netease-mine-nickname"_qs), u"Lin"_qs);
+        QTRY_VERIFY(s.item(u"netease-mine-vip-badge"_qs)->isVisible());
+        QCOMPARE(s.item(u"netease-mine-vip-badge"_qs)->property("level").toInt(), 7);
+        QTRY_COMPARE(s.text(u"netease-mine-quality-name"_qs), homeTexts("en").neteasePlaybackQualityJymaster());
+        QVERIFY(!s.shot(u"netease_mine_"_qs + suffix).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestScreenNetEaseMusicHomeTabs)
+#include "tst_screen_netease_music_home_tabs.moc"
