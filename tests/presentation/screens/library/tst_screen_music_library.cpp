@@ -25,6 +25,7 @@
 // loopback player serving a generated library: opened from Home, its tabs and
 // back, the overview's counts, Play All, the recently added list, a long songs
 // list letting go of the pages out of view, and the albums and artists tabs.
+// The songs tab and the empty library have a program of their own.
 using QuickItems::findVisible;
 
 class TestScreenMusicLibrary : public QObject {
@@ -106,36 +107,6 @@ private slots:
 
 
 
-
-    void sourcesEntryOpensItsTab() {
-        MusicLibraryScreenStage& s = *m_stage;
-        // Home offers the sources while the library is empty.
-        QVERIFY(s.reset(QSize(1180, 820), 0));
-        QObject* home = s.item("home-screen")->property("controller").value<QObject*>();
-        // A read the library page started before the reset can still answer with the
-        // former library and fill the cache again: empty it until Home shows the entry.
-        QVERIFY(QTest::qWaitFor([&] {
-            if (s.item("home_music_library_add_button")) return true;
-            s.screen.app().libraryPageServices().setCachedSongs(QStringLiteral("SN-L"), {});
-            s.screen.app().musicRepository().libraryChanged();
-            if (!home->property("isRefreshing").toBool())
-                QMetaObject::invokeMethod(home, "refresh", Q_ARG(bool, false));
-            return QTest::qWaitFor([&] { return s.item("home_music_library_add_button") != nullptr; }, 2000);
-        }, 20'000));
-        QVERIFY(s.openFromHome("home_music_library_add_button"));
-        QVERIFY(s.title().startsWith("Sources("));
-        QTRY_COMPARE(s.title(), QString("Sources(2)"));
-    }
-
-    void anEmptyLibrary() {
-        MusicLibraryScreenStage& s = *m_stage;
-        QVERIFY(s.reset(QSize(420, 860), 0));
-        s.library->sourceCount = 0;
-        QVERIFY(s.openFromHome("home_music_library_card"));
-        QTRY_VERIFY(s.item("library-overview-empty"));
-        QVERIFY(!s.item("library-overview-scroller"));
-        QVERIFY(!s.shot("music_library_no_music_420x860").isEmpty());
-    }
 
     void recentlyAddedSongs() {
         MusicLibraryScreenStage& s = *m_stage;

@@ -23,7 +23,8 @@
 
 // The music library's songs tab over the real root, connected to a loopback
 // player serving a generated library: its pages and covers, sorting, format
-// filter, error and retry, and the last row under the floating controls.
+// filter, error and retry, and the last row under the floating controls; and
+// the library when it is empty: Home's way to the sources, the page's notice.
 using QuickItems::findVisible;
 
 class TestScreenMusicLibrarySongs : public QObject {
@@ -193,6 +194,36 @@ private slots:
         s.library->install(s.player);
         QVERIFY(s.click("songs-retry"));
         QTRY_VERIFY(s.item("songs-list"));
+    }
+
+    void sourcesEntryOpensItsTab() {
+        MusicLibraryScreenStage& s = *m_stage;
+        // Home offers the sources while the library is empty.
+        QVERIFY(s.reset(QSize(1180, 820), 0));
+        QObject* home = s.item("home-screen")->property("controller").value<QObject*>();
+        // A read the library page started before the reset can still answer with the
+        // former library and fill the cache again: empty it until Home shows the entry.
+        QVERIFY(QTest::qWaitFor([&] {
+            if (s.item("home_music_library_add_button")) return true;
+            s.screen.app().libraryPageServices().setCachedSongs(QStringLiteral("SN-L"), {});
+            s.screen.app().musicRepository().libraryChanged();
+            if (!home->property("isRefreshing").toBool())
+                QMetaObject::invokeMethod(home, "refresh", Q_ARG(bool, false));
+            return QTest::qWaitFor([&] { return s.item("home_music_library_add_button") != nullptr; }, 2000);
+        }, 20'000));
+        QVERIFY(s.openFromHome("home_music_library_add_button"));
+        QVERIFY(s.title().startsWith("Sources("));
+        QTRY_COMPARE(s.title(), QString("Sources(2)"));
+    }
+
+    void anEmptyLibrary() {
+        MusicLibraryScreenStage& s = *m_stage;
+        QVERIFY(s.reset(QSize(420, 860), 0));
+        s.library->sourceCount = 0;
+        QVERIFY(s.openFromHome("home_music_library_card"));
+        QTRY_VERIFY(s.item("library-overview-empty"));
+        QVERIFY(!s.item("library-overview-scroller"));
+        QVERIFY(!s.shot("music_library_no_music_420x860").isEmpty());
     }
 };
 
