@@ -1,0 +1,64 @@
+#include "apple_music_collections_screen_stage.h"
+#include "features/apple_music/presentation/apple_music_collection_controller.h"
+#include "presentation/widgets/library/paged_list_model.h"
+#include "quick_items.h"
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+using namespace apple_music_collections_screen;
+
+// The Apple Music section's library pages in the real shell over a loopback
+// player and catalogue: its songs page by page, and a collection read without
+// the user's token.
+class TestScreenAppleMusicCollectionsLibrary : public QObject {
+    Q_OBJECT
+private slots:
+    // The library: its songs page by index; a collection without a user token asks to sign in.
+    void libraryPages_data() { QmlScreenStage::addWindowSizes(); }
+    void libraryPages() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        AppleMusicCollectionsScreenStage s;
+        QVERIFY(s.start());
+        QVERIFY(s.resizeTo(size));
+        QVERIFY(s.openSection());
+        QVERIFY(s.waitClick("am-tab-3"));
+        QVERIFY(s.openAtRest("am-library-entry-3", "apple-music-library-songs-page"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("am-song-row-0"), 10'000);
+        auto* songs = s.page("apple-music-library-songs-page");
+        QTRY_COMPARE(songs->model()->rowCount(), 25);
+        QVERIFY(!s.shot("apple_music_library_songs_" + suffix).isEmpty());
+        QVERIFY(s.scrollToEnd("am-collection-rows"));
+        QTRY_COMPARE_WITH_TIMEOUT(songs->model()->rowCount(), 49, 10'000);  // the repeated one left out
+        QCOMPARE(s.offsets(kCollectionsSongs, "25"), (QStringList{"0", "25"}));
+
+        // A row plays its song; its more button opens the song sheet.
+        QVERIFY(QMetaObject::invokeMethod(s.item("am-collection-rows"), "positionViewAtBeginning"));
+        s.player.clearLog();
+        QVERIFY(s.waitClick("am-song-row-2"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount(FakeAppleMusic::kPlaySingle), 1, 10'000);
+        QCOMPARE(s.player.requests(FakeAppleMusic::kPlaySingle).first().queryValue("extra_song_id"), QString("i.2"));
+        QVERIFY(s.waitClick("am-song-more-2"));
+        QVERIFY(s.waitAtRest("apple-song-option-add_to_queue"));
+        QVERIFY(s.pressAtRest("apple-song-option-add_to_queue"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount(FakeAppleMusic::kListAdd), 1, 10'000);
+        QVERIFY(s.back("apple-music-library-songs-page"));
+
+        // Signed out of the library meanwhile: the page says so; "重试" logs in again.
+        s.player.setRoute("GET", FakeAppleMusic::kLogin, FakeReply::json(FakeAppleMusic::loginReply("dev-token", "")));
+        s.player.clearLog();
+        QVERIFY(s.openAtRest("am-library-entry-2", "apple-music-library-collection-page"));
+        auto* albums = s.page("apple-music-library-collection-page");
+        QTRY_COMPARE_WITH_TIMEOUT(albums->errorMessage(), QString("加载失败: 缺少 Music-User-Token，请先完成设备登录"), 10'000);
+        QTRY_VERIFY(s.item("am-collection-error")->isVisible());
+        QCOMPARE(s.player.requestCount(FakeAppleMusic::kLogin), 1);
+        QCOMPARE(s.platform.requests("/v1/me/library/albums").size(), 0);
+        QVERIFY(!s.shot("apple_music_library_collection_error_" + suffix).isEmpty());
+        QVERIFY(s.waitClick("am-collection-retry"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount(FakeAppleMusic::kLogin), 2, 10'000);
+    }
+};
+
+QTEST_MAIN(TestScreenAppleMusicCollectionsLibrary)
+#include "tst_screen_apple_music_collections_library.moc"

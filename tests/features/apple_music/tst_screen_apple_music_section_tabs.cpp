@@ -1,0 +1,118 @@
+#include "apple_music_section_screen_stage.h"
+#include "features/apple_music/presentation/apple_music_section_controller.h"
+#include "quick_items.h"
+#include <QJsonDocument>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+QByteArray amScreenFrame(const QString& state, const QString& songId, const QString& requestId) {
+    const QJsonObject o{{"type", "appleMusicPlaybackState"}, {"state", state}, {"songId", songId}, {"requestId", requestId}};
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+}  // namespace
+
+// The Apple Music section's four tabs over a loopback catalogue, signed in on
+// a loopback player: what each press sends to the player or which page it opens.
+class TestScreenAppleMusicSectionTabs : public QObject {
+    Q_OBJECT
+private slots:
+    // Signed in: the tabs over the catalogue, each press reaching the player or a page.
+    void tabsPlayOnThePlayer_data() { QmlScreenStage::addWindowSizes(); }
+    void tabsPlayOnThePlayer() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        AppleMusicSectionScreenStage s;
+        s.holdCityCharts = true;
+        QVERIFY(s.start());
+        QVERIFY(s.resizeTo(size));
+        QVERIFY(s.openSignedIn(FakeAppleMusic::loginReply("dev-token", "user-token", "1.0.3")));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("am-card-home_hot_song-0"), 15'000);
+
+        // Home and ranking load together; the genres wait for both.
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("am-card-home_new_publish-0"), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("am-row-home_style_10"), 10'000);
+        QVERIFY(s.platform.heldCount() > 0);
+        QCOMPARE(s.platform.requestCount(kAppleMusicScreenGenres), 1);
+        s.platform.releaseHeld(FakeReply::json(R"({"results":{}})"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.platform.requestCount(kAppleMusicScreenGenres), 2, 10'000);
+
+        // A song without play parameters is dimmed and inert.
+        QQuickItem* locked = s.item("am-card-home_hot_song-2");
+        QVERIFY(locked);
+        QCOMPARE(locked->opacity(), 0.42);
+        s.player.clearLog();
+        QVERIFY(s.click("am-card-home_hot_song-2"));
+        // A playable song goes to the player at once.
+        QVERIFY(s.pressUntil("am-card-home_hot_song-1",
+                             [&] { return s.player.requestCount(FakeAppleMusic::kPlaySingle) > 0; }));
+        const auto plays = s.player.requests(FakeAppleMusic::kPlaySingle);
+        QCOMPARE(plays.size(), 1);  // the locked one sent nothing
+        QCOMPARE(plays.first().queryValue("extra_song_id"), QString("s1"));
+        const QString requestId = plays.first().queryValue("extra_request_id");
+        QVERIFY(requestId.startsWith("am-"));
+
+        // The player's reports: preparing, then playing, on every tile of that song.
+        QVERIFY(s.player.waitForWebSocketClient());
+        s.player.pushFrame(QString::fromUtf8(amScreenFrame("preparing", "s1", requestId)));
+        QTRY_VERIFY_WITH_TIMEOUT(QuickItems::findVisible(s.item("am-card-home_hot_song-1"), "am-preparing-overlay"), 10'000);
+        QVERIFY(!QuickItems::findVisible(s.item("am-card-home_hot_song-0"), "am-preparing-overlay"));
+        QVERIFY(!s.shot("apple_music_home_preparing_" + suffix).isEmpty());
+        s.player.pushFrame(QString::fromUtf8(amScreenFrame("playing", "s1", requestId)));
+        QTRY_VERIFY_WITH_TIMEOUT(QuickItems::findVisible(s.item("am-card-home_hot_song-1"), "am-playing-overlay"), 10'000);
+
+        // Badges: an album reads "专辑" (in English here).
+        QQuickItem* badge = QuickItems::findVisible(s.item("am-card-home_new_publish-0"), "am-badge");
+        QVERIFY(badge);
+
+        // Ranking: ten hot songs in pages of 4, 4 and 2; a tile plays its song.
+        QVERIFY(s.waitClick("am-tab-1"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("am-rank-tile-0"), 10'000);
+        QCOMPARE(s.visibleIn("am-rank-page-0", "am-rank-tile-"), 4);
+        QCOMPARE(s.section()->rankPages().size(), 3);
+        QCOMPARE(s.visibleIn("am-rank-page-1", "am-rank-tile-"), 4);
+        QCOMPARE(s.section()->rankPages().at(2).toList().size(), 2);
+        QTRY_VERIFY(QuickItems::findVisible(s.item("am-rank-tile-1"), "am-playing-overlay"));
+        const qreal pageWidth = s.item("am-rank-page-0")->width();
+        QVERIFY(qAbs(pageWidth - s.item("am-rank-pager")->width() * 0.82) < 1);
+        QCOMPARE(s.item("am-rank-tile-0")->height(), 58.0);
+        s.player.clearLog();
+        QVERIFY(s.pressUntil("am-rank-tile-3", [&] { return s.player.requestCount(FakeAppleMusic::kPlaySingle) > 0; }));
+        QCOMPARE(s.player.requests(FakeAppleMusic::kPlaySingle).first().queryValue("extra_song_id"), QString("s3"));
+        QVERIFY(!s.shot("apple_music_ranking_" + suffix).isEmpty());
+        // The header asks for the song list page.
+        QSignalSpy routes(s.section(), &AppleMusicSectionController::openRoute);
+        QVERIFY(s.pressUntil("am-rank-songs-header", [&] { return !routes.isEmpty(); }));
+        QCOMPARE(routes.last().at(0).toString(), QString("AppleMusicRankingSongListPage"));
+        QCOMPARE(routes.last().at(1).toMap().value("songs").toList().size(), 10);
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("am-ranking-song-9"), 10'000);
+        QVERIFY(s.pressUntil("am-ranking-songs-back", [&] { return !s.item("am-ranking-songs-page"); }));
+
+        // Genres: a grid of two columns, cards of at most 140.
+        QVERIFY(s.pressUntil("am-tab-2", [&] { return s.section()->currentTab() == 2 && s.item("am-genre-6"); }));
+        QCOMPARE(s.item("am-genre-0")->width(), s.section()->genreSide(s.item("am-genre-grid")->parentItem()->width()));
+        QVERIFY(!s.shot("apple_music_genres_" + suffix).isEmpty());
+        routes.clear();
+        QVERIFY(s.pressUntil("am-genre-0", [&] { return !routes.isEmpty(); }));
+        QCOMPARE(routes.last().at(0).toString(), QString("AppleMusicGenreCollectionPage"));
+        QCOMPARE(routes.last().at(1).toMap().value("genreId").toString(), QString("10"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("apple-music-genre-collection-page"), 10'000);
+        QVERIFY(s.pressUntil("am-collection-back", [&] { return !s.item("apple-music-genre-collection-page"); }));
+
+        // Library: the profile's name, trimmed; "歌曲" opens the library songs page.
+        QVERIFY(s.pressUntil("am-tab-3", [&] { return s.section()->currentTab() == 3 && s.item("am-library-entry-4"); }));
+        QTRY_COMPARE_WITH_TIMEOUT(s.item("am-profile-name") ? s.item("am-profile-name")->property("text").toString() : QString(),
+                                  QString("Ann"), 10'000);
+        QVERIFY(s.platform.requests("/v1/me/social-profile").value(0).header("music-user-token") == "user-token");
+        QVERIFY(!s.shot("apple_music_library_" + suffix).isEmpty());
+        routes.clear();
+        QVERIFY(s.pressUntil("am-library-entry-3", [&] { return !routes.isEmpty(); }));
+        QCOMPARE(routes.last().at(0).toString(), QString("AppleMusicLibrarySongsPage"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("apple-music-library-songs-page"), 10'000);
+    }
+};
+
+QTEST_MAIN(TestScreenAppleMusicSectionTabs)
+#include "tst_screen_apple_music_section_tabs.moc"

@@ -1,0 +1,231 @@
+#include "data/repositories/music_repository.h"
+#include "presentation/widgets/library/paged_list_model.h"
+#include "presentation/screens/library/songs_tab_controller.h"
+#include "data/services/session/device_session.h"
+#include "music_library_screen_stage.h"
+#include "fake_cover_reply.h"
+#include "fake_device_routes.h"
+#include "fake_music_library.h"
+#include "fake_player.h"
+#include "my_app.h"
+#include "presentation/screens/library/library_page_services.h"
+#include "providers/toast_utils.h"
+#include "qml_screen_stage.h"
+#include "quick_items.h"
+#include "screen_capture.h"
+#include <QAbstractItemModel>
+#include <QCoroTask>
+#include <QColor>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+// The music library's songs tab over the real root, connected to a loopback
+// player serving a generated library: its pages and covers, sorting, format
+// filter, error and retry, and the last row under the floating controls; and
+// the library when it is empty: Home's way to the sources, the page's notice.
+using QuickItems::findVisible;
+
+class TestScreenMusicLibrarySongs : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<MusicLibraryScreenStage> m_stage;
+
+private slots:
+    void initTestCase() {
+        m_stage = std::make_unique<MusicLibraryScreenStage>();
+        QVERIFY2(m_stage->start(), qPrintable(m_stage->screen.errorString()));
+    }
+    void cleanupTestCase() { m_stage.reset(); }
+
+    void songsTab_data() { QmlScreenStage::addWindowSizes(); }
+    void songsTab() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        MusicLibraryScreenStage& s = *m_stage;
+        QVERIFY(s.reset(size, 500));
+        QVERIFY(s.openTab(1, "songs", "500", "Songs(500)"));
+        // A song list waits for a current-playing read that runs.
+        QVERIFY(s.player.waitForRequest("/music/music_list", 15'000));
+        QCOMPARE(s.player.requests("/music/music_list").first().queryValue("page"), QString("0"));
+        QCOMPARE(s.player.requests("/music/music_list").first().queryValue("pageSize"), QString("200"));
+        QQuickItem* list = s.item("songs-list");
+        QTRY_VERIFY(list = s.item("songs-list"));
+        QTRY_COMPARE(list->property("count").toInt(), 200);
+        QCOMPARE(s.player.requestCount("/music/music_list"), 1);
+
+        // The rows in view show the player's covers: asked of /music/cover by the
+        // record's cover path, drawn once they arrive; rows far below ask nothing.
+        QQuickItem* first = nullptr;
+        QTRY_VERIFY(first = s.item("song-row-0"));
+        const QString firstCover = first->property("row").toMap().value("coverArt").toString();
+        QVERIFY(!firstCover.isEmpty());
+        const auto coversAsked = [&] { return s.coversServed; };
+        QTRY_VERIFY_WITH_TIMEOUT(coversAsked().contains(firstCover), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!first->property("coverPending").toBool(), 10'000);
+        QVERIFY(!first->property("coverFailed").toBool());
+        QVERIFY(first->property("coverUrl").toString().contains("music%2Fcover"));
+        auto* rows = list->property("model").value<QAbstractItemModel*>();
+        QVERIFY(rows);
+        const QString lastCover =
+            rows->data(rows->index(199, 0), rows->roleNames().key("row")).toMap().value("coverArt").toString();
+        QVERIFY(!lastCover.isEmpty() && lastCover != firstCover);
+        for (const RecordedRequest& r : s.player.requests("/music/cover")) QVERIFY(r.queryValue("path") != lastCover);
+        QVERIFY(!s.shot("music_library_songs_" + suffix).isEmpty());
+
+        // The next page only near the end of the list.
+        list->setProperty("contentY", list->property("contentHeight").toReal() - list->height());
+        QTRY_COMPARE(list->property("count").toInt(), 400);
+        QCOMPARE(s.player.requests("/music/music_list").last().queryValue("page"), QString("1"));
+
+        // The sort sheet: newest first goes out as CREATED_DESC.
+        QVERIFY(s.click("music-library-song-sort"));
+        QTRY_VERIFY(s.item("song-sort-addedTimeDesc"));
+        QVERIFY(!s.shot("music_library_sort_sheet_" + suffix).isEmpty());
+        s.player.clearLog();
+        QVERIFY(s.click("song-sort-addedTimeDesc"));
+        QVERIFY(s.player.waitForRequest("/music/music_list"));
+        QCOMPARE(s.player.requests("/music/music_list").first().queryValue("sortType"), QString("CREATED_DESC"));
+        QTRY_VERIFY(s.item("song-row-0"));
+
+        // A tap plays the song: its list, then the song itself.
+        s.player.clearLog();
+        QTRY_VERIFY(s.item("song-row-0"));
+        QVERIFY(s.click("song-row-0"));
+        const auto plays = [&] {
+            QList<RecordedRequest> out;
+            for (const RecordedRequest& r : s.player.requests("/music/command"))
+                if (r.queryValue("action") == u"play_music_all" || r.queryValue("action") == u"play") out << r;
+            return out;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(plays().size() >= 2, 10'000);
+        QCOMPARE(plays().size(), 2);
+        QCOMPARE(plays().at(0).queryValue("action"), QString("play_music_all"));
+        QCOMPARE(plays().at(0).queryValue("music_all_type"), QString("single"));
+        QCOMPARE(plays().at(0).queryValue("music_path"), s.library->song(499).path);
+        QCOMPARE(plays().at(1).queryValue("action"), QString("play"));
+        QCOMPARE(plays().at(1).queryValue("song_path"), s.library->song(499).path);
+    }
+
+    // Scrolled to its end, the list leaves its last row clear of what floats
+    // over the shell: the row's heart and menu take a press there, not the
+    // volume button or the mini player.
+    void theLastRowIsClearOfTheFloatingControls_data() {
+        QmlScreenStage::addWindowSizes();
+        QTest::newRow("wide") << QSize(1440, 900) << "1440x900";
+    }
+    void theLastRowIsClearOfTheFloatingControls() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        MusicLibraryScreenStage& s = *m_stage;
+        QVERIFY(s.reset(size, 30));
+        QVERIFY(s.openFromHome("home_music_library_card"));
+        QTRY_VERIFY(s.item("library-strip-recent-songs"));
+        // The strip's second column shows at its edge with its covers whole, not a cut picture.
+        QQuickItem* strip = s.item("library-strip-recent-songs");
+        QQuickItem* next = nullptr;
+        QTRY_VERIFY(next = s.item("library-recent-song-3"));
+        QVERIFY(QuickItems::waitForFrame(s.window));
+        const QRectF shown = strip->mapRectToScene(QRectF(0, 0, strip->width(), strip->height()));
+        const QRectF cover = next->mapRectToScene(QRectF(next->property("leftPadding").toReal(), 0, 48, 48));
+        QVERIFY2(shown.contains(cover), qPrintable(QString("cover %1..%2, strip ends at %3")
+                                                       .arg(cover.left()).arg(cover.right()).arg(shown.right())));
+        QVERIFY(!s.shot("music_library_overview_30_" + suffix).isEmpty());
+        QVERIFY(s.click("music-library-tab-1"));
+        QTRY_COMPARE(s.title(), QString("Songs(30)"));
+        QQuickItem* list = nullptr;
+        QTRY_VERIFY(list = s.item("songs-list"));
+        QTRY_COMPARE(list->property("count").toInt(), 30);
+        QTRY_VERIFY(list->property("contentHeight").toReal() > list->height());
+        QTRY_VERIFY(s.item("home-volume-toggle"));
+        // As far down as a flick goes.
+        const auto end = [&] {
+            return list->property("originY").toReal() + list->property("contentHeight").toReal() +
+                   list->property("bottomMargin").toReal() - list->height();
+        };
+        list->setProperty("contentY", end());
+        QQuickItem* last = nullptr;
+        QTRY_VERIFY(last = s.item("song-row-29"));
+        QVERIFY(QuickItems::waitForFrame(s.window));
+        for (const QString& name : {"song-row-favorite", "song-row-more"}) {
+            QQuickItem* button = findVisible(last, name);
+            QVERIFY2(button, qPrintable(name));
+            QQuickItem* hit = QuickItems::pressTargetAt(s.window, QuickItems::sceneCentre(button));
+            QString under = "nothing";
+            for (QQuickItem* it = hit; it; it = it->parentItem())
+                under += QString(" < %1(%2)").arg(it->metaObject()->className(), it->objectName());
+            QVERIFY2(hit == button, qPrintable(name + " is under " + under));
+        }
+        QVERIFY(!s.shot("music_library_songs_end_" + suffix).isEmpty());
+    }
+
+    void formatFilter() {
+        MusicLibraryScreenStage& s = *m_stage;
+        QVERIFY(s.reset(QSize(1180, 820), 500));
+        QVERIFY(s.openFromHome("home_music_library_card"));
+        QVERIFY(s.click("music-library-tab-1"));
+        QTRY_VERIFY(s.item("song-row-0"));
+        QVERIFY(s.click("music-library-song-format-filter"));
+        QTRY_VERIFY(s.item("song-format-DSF"));
+        QVERIFY(!s.shot("music_library_format_filter_1180x820").isEmpty());
+        s.player.clearLog();
+        QVERIFY(s.click("song-format-DSF"));
+        QVERIFY(s.click("song-format-confirm"));
+        QVERIFY(s.player.waitForRequest("/music/music_list", 15'000));
+        QCOMPARE(s.player.requests("/music/music_list").first().queryValue("format"), QString("DSF"));
+        QCOMPARE(s.player.requests("/music/music_list").first().queryValue("page"), QString("0"));
+        // The filter icon turns blue while a filter is set.
+        QTRY_COMPARE(s.item("music-library-song-format-filter")->property("tint").value<QColor>(), QColor(0xFF2F78F6));
+        QTRY_VERIFY(s.item("song-row-0"));
+        QVERIFY(!s.shot("music_library_songs_filtered_1180x820").isEmpty());
+    }
+
+    void songsTabError() {
+        MusicLibraryScreenStage& s = *m_stage;
+        QVERIFY(s.reset(QSize(1180, 820), 500));
+        s.player.setRoute("GET", "/music/music_list", FakeReply::withStatus(500, "{}"));
+        QVERIFY(s.openFromHome("home_music_library_card"));
+        QVERIFY(s.click("music-library-tab-1"));
+        QTRY_VERIFY(s.item("songs-error"));
+        // The device's failure text reaches the user in their language.
+        QVERIFY(!s.item("songs-error-text")->property("text").toString().contains(QStringLiteral("操作失败")));
+        QVERIFY(!s.shot("music_library_songs_error_1180x820").isEmpty());
+        s.library->install(s.player);
+        QVERIFY(s.click("songs-retry"));
+        QTRY_VERIFY(s.item("songs-list"));
+    }
+
+    void sourcesEntryOpensItsTab() {
+        MusicLibraryScreenStage& s = *m_stage;
+        // Home offers the sources while the library is empty.
+        QVERIFY(s.reset(QSize(1180, 820), 0));
+        QObject* home = s.item("home-screen")->property("controller").value<QObject*>();
+        // A read the library page started before the reset can still answer with the
+        // former library and fill the cache again: empty it until Home shows the entry.
+        QVERIFY(QTest::qWaitFor([&] {
+            if (s.item("home_music_library_add_button")) return true;
+            s.screen.app().libraryPageServices().setCachedSongs(QStringLiteral("SN-L"), {});
+            s.screen.app().musicRepository().libraryChanged();
+            if (!home->property("isRefreshing").toBool())
+                QMetaObject::invokeMethod(home, "refresh", Q_ARG(bool, false));
+            return QTest::qWaitFor([&] { return s.item("home_music_library_add_button") != nullptr; }, 2000);
+        }, 20'000));
+        QVERIFY(s.openFromHome("home_music_library_add_button"));
+        QVERIFY(s.title().startsWith("Sources("));
+        QTRY_COMPARE(s.title(), QString("Sources(2)"));
+    }
+
+    void anEmptyLibrary() {
+        MusicLibraryScreenStage& s = *m_stage;
+        QVERIFY(s.reset(QSize(420, 860), 0));
+        s.library->sourceCount = 0;
+        QVERIFY(s.openFromHome("home_music_library_card"));
+        QTRY_VERIFY(s.item("library-overview-empty"));
+        QVERIFY(!s.item("library-overview-scroller"));
+        QVERIFY(!s.shot("music_library_no_music_420x860").isEmpty());
+    }
+};
+
+QTEST_MAIN(TestScreenMusicLibrarySongs)
+#include "tst_screen_music_library_songs.moc"
