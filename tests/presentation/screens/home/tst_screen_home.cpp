@@ -168,7 +168,7 @@ private slots:
         QVERIFY(opened);
         for (int i = 0; i < 3 && s.item("my-playlist-screen"); ++i) {
             s.click("my-playlist-back");
-            QTest::qWaitFor([&] { return s.item("my-playlist-screen") == nullptr; }, 3000);
+            (void)QTest::qWaitFor([&] { return s.item("my-playlist-screen") == nullptr; }, 3000);
         }
         QVERIFY(!s.item("my-playlist-screen"));
         QTRY_VERIFY(s.item("home-screen"));
@@ -202,7 +202,7 @@ private slots:
         QVERIFY(shortcuts.setVisible("remote", false));
         for (int i = 0; i < 3 && s.item("fullscreen-player-screen"); ++i) {
             QTest::keyClick(s.window, Qt::Key_Escape);
-            QTest::qWaitFor([&] { return s.item("fullscreen-player-screen") == nullptr; }, 3000);
+            (void)QTest::qWaitFor([&] { return s.item("fullscreen-player-screen") == nullptr; }, 3000);
         }
         QVERIFY(!s.item("fullscreen-player-screen"));
         QTRY_VERIFY(s.item("home-screen"));
