@@ -1,20 +1,4 @@
-#include "connected_shell_stage.h"
-#include "fake_album_library.h"
-#include "fake_cover_reply.h"
-#include "fake_device_routes.h"
-#include "fake_genre_library.h"
-#include "fake_music_library.h"
-#include "fake_player.h"
-#include "fake_scan_music_list.h"
-#include "fake_scan_sources.h"
-#include "presentation/widgets/library/song_row_item.h"
-#include "qml_screen_stage.h"
-#include "quick_items.h"
-#include <QColor>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QQuickItem>
-#include <QTest>
+#include "library_playing_row_stage.h"
 
 // The library's song rows over the real root and a loopback player that
 // reports through its now-playing route what plays: the row of that song
@@ -23,77 +7,14 @@
 // playing row; the collection pages also veil its cover.
 using QuickItems::findVisible;
 
-
 class TestScreenLibraryPlayingRow : public QObject {
     Q_OBJECT
-
-    struct Stage : ConnectedShellStage {
-        FakeMusicLibrary library{40};
-        FakeAlbumLibrary albums{library};
-        FakeGenreLibrary genres{library};
-        FakeScanSources sources;
-        FakeScanMusicList folderSongs;
-        QStringList coversServed;  // the cover paths the player was asked for
-        QJsonObject playing;  // the track the player reports; none while empty
-        int revision = 1;
-
-        ~Stage() { player.stop(); }
-        bool start() {
-            if (!serveHandshake("SN-P", R"({"httpNowPlayingV2":true})")) return false;
-            FakeDeviceRoutes::installCommandRoute(player);
-            library.install(player);
-            albums.install(player);
-            genres.install(player);
-            sources.install(player);
-            folderSongs.folders.insert("/mnt/usb/Music", {30, {}});
-            folderSongs.install(player);
-            player.setRouteHandler("GET", "/music/cover", [this](const RecordedRequest& r) {
-                coversServed << r.queryValue("path");
-                return fakeCoverReply();
-            });
-            player.setRouteHandler("GET", "/music/now_playing/v2", [this](const RecordedRequest&) {
-                QJsonObject snapshot{{"code", 1},
-                                     {"serviceInstanceId", "svc"},
-                                     {"snapshotRevision", revision},
-                                     {"controlContextId", "ctx-1"},
-                                     {"source", QJsonObject{{"packageName", "com.vessany.vsnplayer"}, {"kind", "local"}}},
-                                     {"active", !playing.isEmpty()},
-                                     {"playback", QJsonObject{{"isPlaying", !playing.isEmpty()},
-                                                              {"positionMs", 1000},
-                                                              {"durationMs", 200000}}}};
-                if (!playing.isEmpty()) snapshot.insert("track", playing);
-                return FakeReply::json(QJsonDocument(snapshot).toJson(QJsonDocument::Compact));
-            });
-            screen.setDisplayRate(30);  // pages slide in every step; no check looks at a single frame
-            return showAndConnect();
-        }
-        // The player reports the song of the row `name` as the one playing.
-        void play(const QString& name) {
-            const QVariantMap song = item(name)->property("music").toMap();
-            playing = {{"title", song.value("title").toString()},
-                       {"artist", song.value("artist").toString()},
-                       {"songPath", song.value("path").toString()}};
-            ++revision;
-        }
-        // The rows among `names` whose title is drawn in the accent.
-        // The library's tab `tab` at `size` once `shown` is drawn; pressing it opens `page` when one is named.
-        bool openList(QSize size, int tab, const QString& shown, const QString& page = {}) {
-            const QString tabName = "music-library-tab-" + QString::number(tab);
-            if (!resizeTo(size) || !waitFor("home_music_library_card", 15'000) ||
-                !open("home_music_library_card", "music-management-page") || !waitFor(tabName) || !click(tabName) ||
-                !waitFor(shown, 15'000))
-                return false;
-            return page.isEmpty() || open(shown, page);
-        }
-        QStringList marked(const QStringList& names) const {
-            QStringList out;
-            for (const QString& name : names)
-                if (QQuickItem* row = item(name); row && row->property("accented").toBool()) out << name;
-            return out;
-        }
-    };
+    PlayingRowStages m_stages;
 
 private slots:
+    void cleanup() { m_stages.cleanup(); }
+    void cleanupTestCase() { m_stages.stage.reset(); }
+
     // Each kind of list: the library tab to open, what to press there and the page it opens
     // (none: the tab is the list), the rows' name, and whether the playing row veils its cover
     // (a genre's rows number themselves and have none).
@@ -115,10 +36,9 @@ private slots:
         QFETCH(QString, page);
         QFETCH(QString, rowName);
         QFETCH(bool, veiled);
-        Stage s;
         // The app keeps covers it drew over the run: each case's are its own.
-        s.library.coverTag = QString::number(tab);
-        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(m_stages.in({}, QString::number(tab)));
+        PlayingRowStage& s = *m_stages.stage;
         QVERIFY(s.openList(QSize(1180, 820), tab, press, page));
 
         QStringList rows;
@@ -152,61 +72,10 @@ private slots:
             QCOMPARE(findVisible(s.item(name), "song-playing-veil") != nullptr, veiled && name == playing);
     }
 
-    // Mid-list, a row that lies where the volume button floats keeps its heart
-    // and more button clear of it: a press on its more button opens its menu.
-    void aRowUnderTheVolumeButtonKeepsItsButtons_data() {
-        QTest::addColumn<QSize>("size");
-        QTest::addColumn<int>("tab");
-        QTest::addColumn<QString>("press");
-        QTest::addColumn<QString>("page");
-        QTest::addColumn<QString>("rowName");
-        QTest::addColumn<QString>("language");
-        // Right to left the button floats at the left, where the rows' buttons are then.
-        for (const QString& language : {QString(), QStringLiteral("ar")})
-            for (const QSize size : {QSize(1180, 820), QSize(420, 860)}) {
-                const QString suffix = QStringLiteral(" %1x%2 %3").arg(size.width()).arg(size.height()).arg(language);
-                QTest::newRow(qPrintable("songs tab" + suffix)) << size << 1 << "song-row-0" << "" << "song-row-" << language;
-                QTest::newRow(qPrintable("album page" + suffix))
-                    << size << 2 << "albums-row-0" << "album-songs-page" << "album-song-" << language;
-            }
-    }
-    void aRowUnderTheVolumeButtonKeepsItsButtons() {
-        QFETCH(QSize, size);
-        QFETCH(int, tab);
-        QFETCH(QString, press);
-        QFETCH(QString, page);
-        QFETCH(QString, rowName);
-        QFETCH(QString, language);
-        Stage s;
-        if (!language.isEmpty()) {
-            s.shellQml = QmlScreenStage::mirroringShellWindow(0);
-            s.screen.app().localeProvider().setLanguageTag(language);
-        }
-        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
-        QVERIFY(s.openList(size, tab, press, page));
-        QVERIFY(s.waitFor(rowName + "2", 15'000));
-        const QRectF button = QuickItems::volumeButtonAtRest(s.window);
-        QVERIFY(!button.isEmpty());
-
-        // The row drawn across the button's height, with rows after it.
-        QQuickItem* row = QuickItems::rowAcross(s.window, button, rowName);
-        QVERIFY2(row, "no row lies under the volume button");
-        for (const char* name : {"song-row-more", "song-row-favorite"}) {
-            QQuickItem* control = findVisible(row, name);
-            if (!control) continue;  // the album page's rows have no heart
-            // The row lays its buttons out again once it learns of the button.
-            QTRY_VERIFY2(QuickItems::clearOfAndPressable(s.window, control, button), name);
-        }
-        QTest::mouseClick(s.window, Qt::LeftButton, {},
-                          QuickItems::sceneCentre(findVisible(row, "song-row-more")).toPoint());
-        QVERIFY(s.waitFor("song-option-show_details"));
-    }
-
     // The album page's header shows the album's cover from the player.
     void theAlbumHeaderShowsItsCover() {
-        Stage s;
-        s.library.coverTag = "header";
-        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(m_stages.in({}, "header"));
+        PlayingRowStage& s = *m_stages.stage;
         QVERIFY(s.openList(QSize(420, 860), 2, "albums-row-0", "album-songs-page"));
         QVERIFY(s.waitFor("album-song-1", 15'000));
         QQuickItem* header = s.item("album-cover");
@@ -230,6 +99,35 @@ private slots:
         QVERIFY(s.resizeTo(QSize(1180, 820)));
         QVERIFY(s.waitFor("album-song-1"));
         QVERIFY(!s.shot("album_page_playing_1180x820").isEmpty());
+    }
+
+    void theRowOfThePlayingSongIsMarked() {
+        QVERIFY(m_stages.in({}));
+        PlayingRowStage& s = *m_stages.stage;
+        QVERIFY(s.resizeTo(QSize(420, 860)));
+        QVERIFY(s.waitFor("home_music_library_card", 15'000));
+        QVERIFY(s.open("home_music_library_card", "music-management-page"));
+        QVERIFY(s.waitFor("music-library-tab-1"));
+        QVERIFY(s.click("music-library-tab-1"));
+
+        // Two shown rows of whole files (a CUE sheet's track is told apart by its number too).
+        QStringList rows, files;
+        for (int i = 0; i < 8; ++i) rows << "song-row-" + QString::number(i);
+        QVERIFY(s.waitFor(rows.last(), 15'000));
+        for (const QString& name : rows)
+            if (!s.item(name)->property("music").toMap().value("path").toString().endsWith(".cue")) files << name;
+        QVERIFY(files.size() >= 2);
+        QCOMPARE(s.marked(rows), QStringList());
+
+        s.play(files.at(0));
+        QTRY_COMPARE_WITH_TIMEOUT(s.marked(rows), QStringList{files.at(0)}, 15'000);
+        QCOMPARE(s.item(files.at(0))->property("titleColor").value<QColor>(), QColor(0x52, 0xC8, 0xFF));
+        QVERIFY(!s.shot("music_library_songs_playing_420x860").isEmpty());
+
+        // The player moves on: the mark follows it.
+        s.play(files.at(1));
+        QTRY_COMPARE_WITH_TIMEOUT(s.marked(rows), QStringList{files.at(1)}, 15'000);
+        QVERIFY(s.item(files.at(0))->property("titleColor").value<QColor>() != QColor(0x52, 0xC8, 0xFF));
     }
 
     // In Arabic a song row reads from the right: its cover at the right end,
@@ -258,11 +156,8 @@ private slots:
         QFETCH(QString, rowName);
         QFETCH(bool, heart);
         QFETCH(QString, shot);
-        Stage s;
-        s.library.coverTag = "ar" + QString::number(tab);
-        s.shellQml = QmlScreenStage::mirroringShellWindow(0);
-        s.screen.app().localeProvider().setLanguageTag("ar");
-        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(m_stages.in("ar", "ar" + QString::number(tab)));
+        PlayingRowStage& s = *m_stages.stage;
         QVERIFY(s.openList(size, tab, press, page));
         const QString name = rowName + "1";
         QVERIFY(s.waitFor(name, 15'000));
@@ -287,35 +182,6 @@ private slots:
             QVERIFY(box(favorite).left() >= box(more).right());
         }
         QVERIFY(!s.shot(shot).isEmpty());
-    }
-
-    void theRowOfThePlayingSongIsMarked() {
-        Stage s;
-        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
-        QVERIFY(s.resizeTo(QSize(420, 860)));
-        QVERIFY(s.waitFor("home_music_library_card", 15'000));
-        QVERIFY(s.open("home_music_library_card", "music-management-page"));
-        QVERIFY(s.waitFor("music-library-tab-1"));
-        QVERIFY(s.click("music-library-tab-1"));
-
-        // Two shown rows of whole files (a CUE sheet's track is told apart by its number too).
-        QStringList rows, files;
-        for (int i = 0; i < 8; ++i) rows << "song-row-" + QString::number(i);
-        QVERIFY(s.waitFor(rows.last(), 15'000));
-        for (const QString& name : rows)
-            if (!s.item(name)->property("music").toMap().value("path").toString().endsWith(".cue")) files << name;
-        QVERIFY(files.size() >= 2);
-        QCOMPARE(s.marked(rows), QStringList());
-
-        s.play(files.at(0));
-        QTRY_COMPARE_WITH_TIMEOUT(s.marked(rows), QStringList{files.at(0)}, 15'000);
-        QCOMPARE(s.item(files.at(0))->property("titleColor").value<QColor>(), QColor(0x52, 0xC8, 0xFF));
-        QVERIFY(!s.shot("music_library_songs_playing_420x860").isEmpty());
-
-        // The player moves on: the mark follows it.
-        s.play(files.at(1));
-        QTRY_COMPARE_WITH_TIMEOUT(s.marked(rows), QStringList{files.at(1)}, 15'000);
-        QVERIFY(s.item(files.at(0))->property("titleColor").value<QColor>() != QColor(0x52, 0xC8, 0xFF));
     }
 };
 

@@ -20,6 +20,8 @@ struct SoundScreenStage {
     FakeSoundProcessingDevice sound;
     std::unique_ptr<QmlScreenStage> screen;
     QQuickWindow* window = nullptr;
+    // The display the window draws to (QmlScreenStage::setDisplayRate).
+    int displayHz = 60;
 
     bool start(QSize size) {
         using namespace ScreenProbe;
@@ -29,6 +31,7 @@ struct SoundScreenStage {
         player.setRoute("GET", "/music/play_mode", FakeReply::hang());
         player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
         screen = std::make_unique<QmlScreenStage>(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
+        screen->setDisplayRate(displayHz);
         window = screen->show(QmlScreenStage::kShellWindow, size);
         if (!window) return false;
         if (awaitTask(app().deviceSession().connectToDeviceByIp(player.host())) != std::optional<bool>(true)) return false;
