@@ -60,7 +60,10 @@ class TestScreenQqMusicLibrary : public QObject {
     std::unique_ptr<LibraryStage> m_stage;
 
 private slots:
-    void initTestCase() {
+    // One stage for the program; a case that failed leaves it for the next
+    // case to build again, not half-way through a dialog.
+    void init() {
+        if (m_stage) return;
         m_stage = std::make_unique<LibraryStage>();
         QVERIFY2(m_stage->start(), qPrintable(m_stage->screen.errorString()));
         // The newest singles start with one the player cannot play.
@@ -73,6 +76,9 @@ private slots:
         QVERIFY(m_stage->openSection());
         QVERIFY(m_stage->pickTab(5));
         QVERIFY(m_stage->waitFor("qq-mine-playlists", 10'000));
+    }
+    void cleanup() {
+        if (QTest::currentTestFailed()) m_stage.reset();
     }
     void cleanupTestCase() { m_stage.reset(); }
 
@@ -94,7 +100,7 @@ private slots:
         QCOMPARE(created.keys(), (QStringList{"folderName", "requestId"}));
         QCOMPARE(created.value("folderName").toString(), name);
         QVERIFY(s.waitFor("qq-own-playlist-2", 10'000));
-        QTRY_VERIFY(s.toasted(s.message("unifiedFavoritesPlaylistCreated")));
+        QTRY_VERIFY_WITH_TIMEOUT(s.toasted(s.message("unifiedFavoritesPlaylistCreated")), 10'000);
 
         s.qq.holdDeletes = true;
         QTRY_VERIFY_WITH_TIMEOUT(!s.item("name-input-field"), 10'000);
@@ -186,7 +192,7 @@ private slots:
         QVERIFY(s.both("qq_library_singer", "qq-artist-song-3"));
         s.player.clearLog();
         QVERIFY(s.pressAtRest("qq-detail-second"));
-        QTRY_VERIFY(s.toasted(s.ui(u"艺人信息不完整，暂时无法收藏"_qs)));
+        QTRY_VERIFY_WITH_TIMEOUT(s.toasted(s.ui(u"艺人信息不完整，暂时无法收藏"_qs)), 10'000);
         QCOMPARE(s.player.requestCount("/qq/music/artist/favorite/set"), 0);
         QVERIFY(s.pressAtRest("qq-detail-play-all"));
         QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount("/qq/music/playlist"), 1, 10'000);

@@ -42,9 +42,10 @@ private slots:
 
         std::optional<bool> started;
         provider.startRemoteControl(QJsonObject{{"width", 320}}).then([&](bool ok) { started = ok; });
-        QTRY_VERIFY_WITH_TIMEOUT(started.has_value(), 5000);
+        // The pipelines start slowly on a busy machine.
+        QTRY_VERIFY_WITH_TIMEOUT(started.has_value(), 20'000);
         QVERIFY(*started);
-        QTRY_VERIFY_WITH_TIMEOUT(lastFrame.isValid(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(lastFrame.isValid(), 20'000);
         QCOMPARE(provider.state(), RemoteControlState::Streaming);
 
         // The receiver's settings: a short wait for lost packets, and frames

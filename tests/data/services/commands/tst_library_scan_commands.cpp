@@ -114,8 +114,15 @@ private slots:
         }(scans, rescan);
         QVERIFY(f.player.waitForRequest("/scan/v2/snapshot"));
         QVERIFY(f.player.waitForRequest("/scan/v2/command"));
-        if (how == 0) f.clock.advance(8'000);  // both read for 8 s
-        QTRY_VERIFY(list.has_value() && rescan.has_value());
+        const auto ended = [&] { return list.has_value() && rescan.has_value(); };
+        if (how == 0) {
+            // Both read for 8 s. The player sees a request before the app has armed
+            // its read timer, which on a busy machine can come after this advance:
+            // the clock goes on by 8 s more while a read is still open.
+            f.clock.advance(8'000);
+            for (int i = 0; i < 10 && !QTest::qWaitFor(ended, 2000); ++i) f.clock.advance(8'000);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(ended(), 10'000);
         QCOMPARE(int(list->kind()), listKind);
         if (list->ok()) {
             QVERIFY(!(*list)->success);

@@ -128,12 +128,16 @@ private slots:
         QVERIFY(QuickItems::waitForFrame(window));
 
         // The DAC plays a track; its player page shows it and drives its transport.
-        dac.queueNotifies({{"netRemote.play.info.name", "<c8_array>Blue in Green</c8_array>"},
-                           {"netRemote.play.info.artist", "<c8_array>Miles Davis</c8_array>"},
-                           {"netRemote.play.info.duration", "<u32>200000</u32>"},
-                           {"netRemote.play.position", "<u32>40000</u32>"},
-                           {"netRemote.play.caps", "<u32>268</u32>"},
-                           {"netRemote.play.status", "<u8>4</u8>"}});
+        // Its nodes say so too: a playback poll between the notify and the press
+        // reads them (on a busy machine the 5 s poll can fall there).
+        const QList<QPair<QString, QString>> playing{{"netRemote.play.info.name", "<c8_array>Blue in Green</c8_array>"},
+                                                   {"netRemote.play.info.artist", "<c8_array>Miles Davis</c8_array>"},
+                                                   {"netRemote.play.info.duration", "<u32>200000</u32>"},
+                                                   {"netRemote.play.position", "<u32>40000</u32>"},
+                                                   {"netRemote.play.caps", "<u32>268</u32>"},
+                                                   {"netRemote.play.status", "<u8>4</u8>"}};
+        for (const auto& [node, value] : playing) dac.setNodeValue(node, value);
+        dac.queueNotifies(playing);
         QTRY_COMPARE(provider.playbackState().caps, std::optional<qint64>(268));
         stage.app().playerNavigator().openDacPlayer(QuickItems::findVisible(window->contentItem(), "dacHomeScreen"));
         QTRY_VERIFY(QuickItems::findVisible(window->contentItem(), "dacPlayerScreen"));
