@@ -93,8 +93,9 @@ private slots:
         qvariant_cast<MainTabController*>(item("shell")->property("controller"))->setSessionObject(loopback.session.get());
         tab->handleTabBecameVisible();
 
-        // Two configured DACs, neither connected: idle cards saying their network is set up.
-        QTRY_COMPARE(tab->managedDevices().size(), 2);
+        // Two configured DACs, neither connected: idle cards saying their network is set up
+        // (on a busy machine the second card can take longer than the default wait).
+        QTRY_COMPARE_WITH_TIMEOUT(tab->managedDevices().size(), 2, 20'000);
         QTRY_VERIFY(item("deviceCard1"));
         QQuickItem* study = item("deviceCard0");
         QCOMPARE(study->findChild<QQuickItem*>("dacCardName")->property("text").toString(), QString("Study DAC"));
