@@ -1,6 +1,7 @@
 #include "lyrics_page_stage.h"
 #include "fake_clock.h"
 #include "presentation/widgets/app_clock.h"
+#include "quick_items.h"
 #include "screen_capture.h"
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -36,6 +37,9 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(s.overlayItem(name), 5000);
             QTRY_COMPARE(s.overlayItem(name)->property("on").toBool(), expected[i]);
         }
+        // The bubble opens above its icon where the icon stands at the press:
+        // pressed while the sheet still slides in, it would show lower down.
+        QVERIFY(QuickItems::waitAtRest(s.window));
         click(s.window, s.overlayItem("lyrics-settings-hint-button"));
         QTRY_VERIFY(s.overlayItem("lyrics-settings-hint-text"));
         QCOMPARE(s.overlayItem("lyrics-settings-hint-text")->property("text").toString(),
