@@ -11,9 +11,11 @@
 #include "quick_items.h"
 #include "screen_capture.h"
 #include <QCoroTask>
+#include <QObject>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <memory>
 
 // The real root over a loopback player that declares play next, removal and
 // file deletion, on Home in the tab shell: what the library's song-action
@@ -26,6 +28,8 @@ struct LibrarySongActionsStage {
     QmlScreenStage screen{QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"}};
     FakeSearchRoutes search;
     QQuickWindow* window = nullptr;
+    // The display the window draws to (QmlScreenStage::setDisplayRate), set before start().
+    int displayHz = 30;
 
     bool start() {
         if (!player.start()) return false;
@@ -39,7 +43,7 @@ struct LibrarySongActionsStage {
         FakeDeviceRoutes::installCommandRoute(player);
         installLibrary();
         search.install(player);
-        screen.setDisplayRate(30);  // sheets and pages slide in every step; no check looks at a single frame
+        screen.setDisplayRate(displayHz);  // sheets and pages slide in every step; no check looks at a single frame
         window = screen.show(QmlScreenStage::kShellWindow, QSize(1180, 820));
         if (!window) return false;
         if (!QCoro::waitFor(screen.app().deviceSession().connectToDeviceByIp(player.host()))) return false;
@@ -151,4 +155,26 @@ struct LibrarySongActionsStage {
         return out;
     }
     QString shot(const QString& name) { return ScreenCapture::save(window, name, 500); }
+};
+
+// A program's cases on one stage at 20 Hz, built before the first case and
+// again after a case that failed: every press waits for its sheet to come to
+// rest, and no check looks at a single frame.
+class LibrarySongActionsCases : public QObject {
+    Q_OBJECT
+
+protected:
+    std::unique_ptr<LibrarySongActionsStage> m_stage;
+
+private slots:
+    void init() {
+        if (m_stage) return;
+        m_stage = std::make_unique<LibrarySongActionsStage>();
+        m_stage->displayHz = 20;
+        QVERIFY2(m_stage->start(), qPrintable(m_stage->screen.errorString()));
+    }
+    void cleanup() {
+        if (QTest::currentTestFailed()) m_stage.reset();
+    }
+    void cleanupTestCase() { m_stage.reset(); }
 };

@@ -1,125 +1,22 @@
-#include "data/services/session/device_session.h"
-#include "connected_shell_stage.h"
-#include "fake_device_routes.h"
-#include "fake_genre_library.h"
-#include "fake_library_song_routes.h"
-#include "fake_music_library.h"
-#include "fake_player.h"
-#include "fake_player_storage.h"
-#include "fake_scan_music_list.h"
-#include "fake_scan_sources.h"
-#include "platform/preferences_plugin.h"
-#include <QElapsedTimer>
+#include "library_tabs_stage.h"
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include "my_app.h"
-#include "qml_screen_stage.h"
-#include "quick_items.h"
-#include "screen_capture.h"
-#include <QCoroTask>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QTest>
 
 // The library's genre and scan-source tabs over the real root and a loopback
 // player: the genre cards as the player lists them, a card opening its genre,
 // its songs paged in the background, a row tap, the pinned Play All bar and a
-// song's shared actions (queue, play next, favourite, removal); the scan folders with a live progress strip, their
-// options sheet's commands and a failed refresh, as the player receives them;
-// adding a folder of the player's storage through the add-folder screen and
-// its picker, down to the scan command and the tab's reload; a scan folder's
+// song's shared actions (queue, play next, favourite, removal); a scan folder's
 // songs in both displays, paged, sorted by the player and played in scope.
+// The scan folders' own options and adding one have a program of their own.
 using QuickItems::findVisible;
 
-class TestScreenLibraryTabs : public QObject {
+class TestScreenLibraryTabs : public LibraryTabsCases {
     Q_OBJECT
 
-    struct Stage : ConnectedShellStage {
-        FakeMusicLibrary library{60};
-        FakeGenreLibrary genres{library};
-        FakeScanSources sources;
-        FakePlayerStorage storage;
-        FakeScanMusicList folderSongs;
-
-        ~Stage() { player.stop(); }
-        bool start() {
-            // A player that declares play next and removal, so the song sheets offer them.
-            if (!serveHandshake("SN-G", R"({"httpLocalLibraryPlayNextV1":true,"httpLocalLibraryRemoveV1":true})"))
-                return false;
-            FakeDeviceRoutes::installCommandRoute(player);
-            FakeLibrarySongRoutes::install(player);  // the action routes; the library's own lists replace its songs
-            library.sourceCount = int(sources.folders.size());  // the overview and the sources tab agree
-            library.install(player);
-            genres.install(player);
-            sources.install(player);
-            storage.addVolume({"emulated", "/storage/emulated/0", "", ""});
-            storage.addVolume({"USB", "/mnt/usb", "", ""});
-            storage.folder("/mnt/usb").folders = {"Music", "New Rips"};
-            storage.folder("/mnt/usb").files = {"readme.txt"};
-            storage.folder("/mnt/usb/New Rips").folders = {"Disc 1"};
-            storage.install(player);
-            folderSongs.folders.insert("/mnt/usb/Music", {450, {"Live", "Studio"}});
-            folderSongs.folders.insert("/mnt/usb/Music/Live", {3, {}});
-            folderSongs.install(player);
-            screen.setDisplayRate(30);  // pages slide in every step; no check looks at a single frame
-            return showAndConnect();
-        }
-        QString text(const QString& name) const {
-            QQuickItem* found = item(name);
-            return found ? found->property("text").toString() : QString();
-        }
-        // A tab beyond a narrow window's edge is brought in as the tab bar would scroll to it.
-        bool openTab(int index, const QString& shown) {
-            const QString name = "music-library-tab-" + QString::number(index);
-            QQuickItem* tabButton = item(name);
-            if (!tabButton) return false;
-            if (tabButton->mapToScene(QPointF(tabButton->width(), 0)).x() > window->width())
-                QMetaObject::invokeMethod(item("music-management-page")->property("pageState").value<QObject*>(), "selectTab",
-                                          Q_ARG(int, index));
-            else if (!QuickItems::pressWhereDrawn(window, name))
-                return false;
-            return waitFor(shown);
-        }
-        bool pressIn(const QString& parent, const QString& child) { return item(parent) && click(child, item(parent)); }
-        // The options sheet of `row`, once the previous sheet and dialog closed.
-        bool openOptions(const QString& row) {
-            if (!QTest::qWaitFor([&] { return !item("song-option-show_details") && !item("appConfirmationConfirm"); }, 10'000))
-                return false;
-            return waitFor(row) && pressIn(row, "song-row-more") && waitFor("song-option-show_details");
-        }
-        // Presses `press` once its page stands still, until `page` shows: a press while
-        // the navigator still moves a page in is refused, and a retry would wait for nothing.
-        bool openSettled(const QString& press, const QString& page) {
-            return QTest::qWaitFor([&] { return settled(press); }, 10'000) && open(press, page);
-        }
-        // Back on a tab shows the overview first; back there leaves the page.
-        bool leaveLibrary() {
-            for (int attempt = 0; attempt < 6 && item("music-management-page"); ++attempt) {
-                const bool onOverview = item("library-overview-tab") != nullptr;
-                if (!QTest::qWaitFor([&] { return settled("music-library-back"); }, 10'000) || !click("music-library-back"))
-                    return false;
-                (void)QTest::qWaitFor([&] { return !item("music-management-page") || (!onOverview && item("library-overview-tab")); },
-                                3000);
-            }
-            return item("music-management-page") == nullptr;
-        }
-        // The library page from Home at `size`, on tab `index` once `shown` is.
-        bool openLibraryTab(QSize size, int index, const QString& shown) {
-            return resizeTo(size) && waitFor("home_music_library_card") &&
-                   openSettled("home_music_library_card", "music-management-page") && openTab(index, shown);
-        }
-    };
-
-    std::unique_ptr<Stage> m_stage;
+    using Stage = LibraryTabsStage;
 
 private slots:
-    void initTestCase() {
-        m_stage = std::make_unique<Stage>();
-        QVERIFY2(m_stage->start(), qPrintable(m_stage->screen.errorString()));
-    }
-    void cleanupTestCase() { m_stage.reset(); }
-
     void genreTabOpensAGenreThatPlays_data() { QmlScreenStage::addWindowSizes(); }
     void genreTabOpensAGenreThatPlays() {
         QFETCH(QSize, size);
@@ -227,8 +124,8 @@ private slots:
         s.screen.app().preferenceStore().remove("scan_music_browse_folders");
         s.screen.app().preferenceStore().remove("scan_music_file_sort");
         QVERIFY(s.openLibraryTab(size, 5, "scan-folder-2"));
-        // A folder opens once it no longer scans: this runs before the rescan below, which
-        // holds its folder as scanning for 15 s of real time.
+        // A folder opens once it no longer scans: a rescan holds its folder as scanning
+        // for 15 s of real time.
         QTRY_VERIFY_WITH_TIMEOUT(findVisible(s.item("scan-folder-0"), "scan-folder-status")->property("text").toString() !=
                                      QString("Scanning"),
                                  20'000);
@@ -315,126 +212,8 @@ private slots:
         QVERIFY(s.leave("folder-music-back", "folder-music-page"));
         QVERIFY(s.leaveLibrary());
     }
-
-    void scanSourcesShowProgressAndSendTheirOptions_data() { QmlScreenStage::addWindowSizes(); }
-    void scanSourcesShowProgressAndSendTheirOptions() {
-        QFETCH(QSize, size);
-        QFETCH(QString, suffix);
-        Stage& s = *m_stage;
-        s.sources.listFailureStatus = 0;
-        QVERIFY(s.resizeTo(size));
-        QVERIFY(s.waitFor("home_music_library_card"));
-        QVERIFY(s.openSettled("home_music_library_card", "music-management-page"));
-        s.player.clearLog();
-        QVERIFY(s.openTab(5, "scan-folder-2"));
-        QTRY_VERIFY(s.text("music-library-title").endsWith("(3)"));
-
-        // Jazz scans: its progress is polled and drawn along the card's bottom edge.
-        QTRY_VERIFY_WITH_TIMEOUT(s.player.requestCount("/scan/progress") > 0, 10'000);
-        QCOMPARE(s.player.requests("/scan/progress").first().queryValue("path"), QString("/mnt/usb/Jazz"));
-        QTRY_VERIFY(findVisible(s.item("scan-folder-1"), "scan-folder-progress"));
-        QVERIFY(!findVisible(s.item("scan-folder-0"), "scan-folder-progress"));
-        QVERIFY(!s.shot("library_scan_sources_" + suffix).isEmpty());
-
-        // Play all songs of Music, within the folder.
-        QVERIFY(s.pressIn("scan-folder-0", "scan-folder-more"));
-        QVERIFY(s.waitFor("scan-folder-option-play_all"));
-        QVERIFY(!s.shot("library_scan_folder_options_" + suffix).isEmpty());
-        QVERIFY(QuickItems::pressWhereDrawn(s.window, "scan-folder-option-play_all"));
-        QTRY_VERIFY(!s.commands("play_music_all").isEmpty());
-        const RecordedRequest play = s.commands("play_music_all").last();
-        QCOMPARE(play.queryValue("music_all_type"), QString("scanLibrary"));
-        QCOMPARE(play.queryValue("music_path"), QString("/mnt/usb/Music"));
-        QCOMPARE(play.queryValue("playback_scope"), QString("LIBRARY"));
-        QCOMPARE(play.queryValue("auto_advance_policy"), QString("WITHIN_SCOPE"));
-        QTRY_VERIFY(s.text("scan-sources-snack-text").contains("Start playing all songs"));
-
-        // Rescan Music: it shows as scanning at once.
-        QTRY_VERIFY(!s.item("scan-folder-option-play_all"));
-        QVERIFY(s.pressIn("scan-folder-0", "scan-folder-more"));
-        QVERIFY(s.waitFor("scan-folder-option-scan"));
-        QVERIFY(QuickItems::pressWhereDrawn(s.window, "scan-folder-option-scan"));
-        QTRY_VERIFY(!s.commands("scan_folder").isEmpty());
-        QCOMPARE(s.commands("scan_folder").last().queryValue("path"), QString("/mnt/usb/Music"));
-        QTRY_COMPARE(findVisible(s.item("scan-folder-0"), "scan-folder-status")->property("text").toString(), QString("Scanning"));
-        QTRY_VERIFY(s.text("scan-sources-snack-text").contains("Start scanning: Music"));
-
-        // A refresh the player refuses keeps the rows and says so in red.
-        s.sources.listFailureStatus = 500;
-        QObject* tab = s.item("library-sources-tab")->property("sources").value<QObject*>();
-        QMetaObject::invokeMethod(tab, "refresh");
-        QTRY_VERIFY(s.text("scan-sources-snack-text").contains("Refresh failed, showing cached data"));
-        QVERIFY(s.item("scan-folder-2"));
-        QVERIFY(!s.shot("library_scan_sources_failed_" + suffix).isEmpty());
-        s.sources.listFailureStatus = 0;
-        QVERIFY(s.leaveLibrary());
-    }
-
-    void addingAFolderFromThePlayersStorage_data() { QmlScreenStage::addWindowSizes(); }
-    void addingAFolderFromThePlayersStorage() {
-        QFETCH(QSize, size);
-        QFETCH(QString, suffix);
-        Stage& s = *m_stage;
-        s.sources.folders = FakeScanSources().folders;  // the folder added below is not a source yet
-        QVERIFY(s.openLibraryTab(size, 5, "scan-folder-2"));
-
-        // Backing out of both pages adds nothing and reads nothing again.
-        QVERIFY(s.openSettled("music-library-add-source", "add-folder-page"));
-        QCOMPARE(s.text("add-folder-root"), QString("Root Directory"));
-        QVERIFY(!s.shot("library_add_folder_" + suffix).isEmpty());
-        QVERIFY(s.openSettled("add-folder-type-0", "scan-picker-page"));
-        QVERIFY(s.waitFor("scan-picker-row-1"));
-        QCOMPARE(findVisible(s.item("scan-picker-row-0"), "scan-picker-row-title")->property("text").toString(),
-                 QString("Internal Shared Storage"));
-        QCOMPARE(s.player.requests("/server/list/folder").last().queryValue("serverType"), QString("local"));
-        s.player.clearLog();
-        QElapsedTimer backingOut;
-        backingOut.start();
-        QVERIFY(s.leave("scan-picker-back", "scan-picker-page"));
-        QVERIFY(s.item("add-folder-page"));
-        QVERIFY(s.leave("add-folder-back", "add-folder-page"));
-        QVERIFY(QuickItems::waitForFrame(s.window));
-        // Only the tab's own 5 s reconcile may read the list meanwhile (a loaded machine is slow).
-        QVERIFY(s.player.requestCount("/scan/list") <= backingOut.elapsed() / 5000);
-
-        // Into the USB disk, one folder marked and added.
-        QVERIFY(s.openSettled("music-library-add-source", "add-folder-page"));
-        QVERIFY(s.openSettled("add-folder-type-0", "scan-picker-page"));
-        QVERIFY(s.waitFor("scan-picker-row-1"));
-        QVERIFY(QuickItems::pressWhereDrawn(s.window, "scan-picker-row-1"));
-        QTRY_VERIFY(s.item("scan-picker-crumb-2"));
-        QCOMPARE(s.player.requests("/server/list/folder").last().queryValue("folder"), QString("/mnt/usb"));
-        QCOMPARE(s.player.requests("/server/list/folder").last().queryValue("serverType"), QString("local_twe"));
-        QVERIFY(s.waitFor("scan-picker-row-2"));
-        QVERIFY(!findVisible(s.item("scan-picker-row-2"), "scan-picker-mark"));  // a file has no mark
-        QVERIFY(!s.item("scan-picker-add"));
-        QVERIFY(s.pressIn("scan-picker-row-1", "scan-picker-mark"));
-        QVERIFY(s.waitFor("scan-picker-add"));
-        QVERIFY(!s.shot("library_scan_folder_picker_" + suffix).isEmpty());
-        s.player.clearLog();
-        // The player lists the folder it was asked to scan (one it does not list is read for again).
-        s.sources.folders.append({"New Rips", "/mnt/usb/New Rips", "已扫描", 0, 0});
-        QElapsedTimer adding;
-        adding.start();
-        QVERIFY(s.click("scan-picker-add"));
-        QTRY_VERIFY(!s.commands("scan_folder").isEmpty());
-        QCOMPARE(s.commands("scan_folder").size(), 1);
-        QCOMPARE(s.commands("scan_folder").first().queryValue("path"), QString("/mnt/usb/New Rips"));
-        // Both pages close with the folder and the tab reads its list again, once.
-        QTRY_VERIFY2_WITH_TIMEOUT(!s.item("scan-picker-page") && !s.item("add-folder-page"),
-                                  qPrintable(QStringLiteral("picker %1, add-folder %2, snack %3")
-                                                 .arg(s.item("scan-picker-page") != nullptr)
-                                                 .arg(s.item("add-folder-page") != nullptr)
-                                                 .arg(s.text("scan-picker-snack-text"))),
-                                  10'000);
-        QTRY_VERIFY(s.player.requestCount("/scan/list") >= 1);
-        // Beside the one read after adding, only the tab's own 5 s reconcile.
-        QVERIFY(s.player.requestCount("/scan/list") <= 1 + adding.elapsed() / 5000);
-        QVERIFY(s.item("library-sources-tab"));
-        QVERIFY(s.leaveLibrary());
-    }
-
 };
 
 QTEST_MAIN(TestScreenLibraryTabs)
+#include "moc_library_tabs_stage.cpp"
 #include "tst_screen_library_tabs.moc"
