@@ -1,0 +1,255 @@
+#include "kugou_collections_stage.h"
+#include "features/kugou_music/presentation/kugou_singer_page_controller.h"
+#include <QSignalSpy>
+
+using namespace kugou_collections_screen;
+
+// The own playlist's and the singer's pages over the real root, the fake
+// player and the fake open platform: paging, plays, the playlist's edits with
+// their guard, and the rows that open the pages.
+class TestScreenKugouCollectionsLists : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The own playlist opened from the account's playlists: 40 + 5 of 45;
+    // the same name with spaces changes nothing; back while a rename runs
+    // stays; a delete closes the page and hands "deleted" to the opener.
+    void ownPlaylistEdits() {
+        CollectionsStage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.resizeTo({420, 860}));
+        QVERIFY(s.waitFor("home-feature-favorite"));
+        QVERIFY(s.push("KugouMinePlaylistsPage", {{"selfTotal", 1}, {"favoriteTotal", 0}}));
+        QVERIFY(s.waitFor("kugou-mine-row-0", 20'000));
+        QVERIFY(s.open("kugou-mine-row-0", "kugou-playlist-detail-page"));
+        QVERIFY(s.waitFor("kugou-collection-row-0", 20'000));
+        KugouCollectionPageController* list = s.controllerOf("kugou-playlist-detail-page");
+        QVERIFY(list);
+        QTRY_COMPARE(list->model()->rowCount(), 40);
+        QVERIFY(list->model()->hasMore());
+        QTRY_VERIFY_WITH_TIMEOUT(([&] { s.scrollToEnd(); return list->model()->rowCount() == 45; }()), 20'000);
+        QTRY_VERIFY(!list->model()->loading());
+        QVERIFY(!list->model()->hasMore());
+        const QList<QJsonObject> pages = s.platform.bodies("/favorite/song");
+        QCOMPARE(pages.last().value("page").toInt(), 2);
+        QCOMPARE(pages.last().value("type").toString(), QStringLiteral("self"));
+        s.scrollToEnd();
+        QCOMPARE(s.platform.count("/favorite/song"), pages.size());
+        QVERIFY(!s.item("kugou-collection-favorite"));  // no favourite of one's own playlist
+
+        // A row plays its song within the playlist.
+        QVERIFY(s.waitAtRest("kugou-collection-row-44"));
+        QVERIFY(s.click("kugou-collection-row-44"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.playerPlays(), 1, 10'000);
+        const QJsonObject played = kugouPlayerBody(s.player.requests("/kugou/music/single").last());
+        QCOMPARE(played.value("card").toObject().value("extPlaylistId").toString(), QStringLiteral("p9"));
+        QCOMPARE(played.value("tracks").toArray().first().toObject().value("id").toString(), QStringLiteral("p9s45"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("kugou-collection-row-playing-cover") && s.item("kugou-collection-row-playing-cover")->isVisible(), 20'000);
+        // Opened again while it plays: the playing song's row is marked as its page lands, the rows
+        // before it are not (a page marks its own rows; the track has not changed meanwhile).
+        QVERIFY(s.leaveCollection("kugou-playlist-detail-page"));
+        QVERIFY(s.open("kugou-mine-row-0", "kugou-playlist-detail-page"));
+        QVERIFY(s.waitFor("kugou-collection-row-0", 20'000));
+        list = s.controllerOf("kugou-playlist-detail-page");
+        QVERIFY(list);
+        QTRY_COMPARE(list->model()->rowCount(), 40);
+        QVERIFY(!list->model()->rowAt(0).value("playing").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(([&] { s.scrollToEnd(); return list->model()->rowCount() == 45; }()), 20'000);
+        QVERIFY(list->model()->rowAt(44).value("playing").toBool());
+        QVERIFY(!list->model()->rowAt(43).value("playing").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("kugou-collection-row-playing-cover") && s.item("kugou-collection-row-playing-cover")->isVisible(), 20'000);
+        QVERIFY(!s.shot("kugou_own_playlist_420x860").isEmpty());
+        QQuickItem* rows = s.item("kugou-collection-list");
+        rows->setProperty("contentY", rows->property("originY"));
+        QVERIFY(s.resizeTo({1180, 820}));
+        QVERIFY(s.waitAtRest("kugou-collection-play-all"));
+        QVERIFY(!s.shot("kugou_own_playlist_1180x820").isEmpty());
+
+        // " Name ": unchanged, nothing sent.
+        QSignalSpy keys(list, &KugouCollectionPageController::toastKey);
+        QVERIFY(s.openMoreFor("rename"));
+        QVERIFY(s.item("kugou-song-sheet-row-delete"));
+        QVERIFY(!s.item("kugou-song-sheet-row-favorite"));
+        QVERIFY(!s.shot("kugou_own_playlist_more_1180x820").isEmpty());
+        QVERIFY(s.click("kugou-song-sheet-row-rename"));
+        QVERIFY(s.waitFor("name-input-field"));
+        QVERIFY(s.waitAtRest("name-input-confirm"));
+        QCOMPARE(s.item("name-input-field")->property("text").toString(), QStringLiteral("Name"));
+        s.item("name-input-field")->setProperty("text", QString());
+        QVERIFY(s.typeText("name-input-field", " Name "));
+        QVERIFY(s.click("name-input-confirm"));
+        QTRY_VERIFY_WITH_TIMEOUT(!keys.isEmpty(), 10'000);
+        QCOMPARE(keys.takeFirst().first().toString(), QStringLiteral("kugouPlaylistNameUnchanged"));
+        QCOMPARE(s.platform.count("/favorite/modify/list"), 0);
+
+        // A rename held by the platform: back refuses to leave.
+        s.platform.queue("/favorite/modify/list", FakeReply::hang());
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("name-input-field"), 10'000);
+        QVERIFY(s.openMoreFor("rename"));
+        QVERIFY(s.click("kugou-song-sheet-row-rename"));
+        QVERIFY(s.waitFor("name-input-field"));
+        QVERIFY(s.waitAtRest("name-input-confirm"));
+        s.item("name-input-field")->setProperty("text", QString());
+        QVERIFY(s.typeText("name-input-field", "Road Trip"));
+        QVERIFY(s.click("name-input-confirm"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.platform.tls.heldCount(), 1, 10'000);
+        QVERIFY(list->editing());
+        QVERIFY(s.waitFor("kugou-playlist-editing"));
+        QVERIFY(!s.shot("kugou_own_playlist_editing_1180x820").isEmpty());
+        // The window's back key reaches the page as the stack hands it on (the layer covers the page's own buttons).
+        QMetaObject::invokeMethod(s.item("kugou-playlist-detail-page"), "handleBack");
+        QTRY_VERIFY_WITH_TIMEOUT(!keys.isEmpty(), 10'000);
+        QCOMPARE(keys.takeFirst().first().toString(), QStringLiteral("kugouPlaylistMutationInProgress"));
+        QVERIFY(s.item("kugou-playlist-detail-page"));
+        QCOMPARE(s.platform.bodies("/favorite/modify/list").last().value("name").toString(), QStringLiteral("Road Trip"));
+        s.platform.tls.releaseHeld(FakeKugouPlatform::success(QJsonObject{}));
+        QTRY_VERIFY_WITH_TIMEOUT(!list->editing(), 10'000);
+        QCOMPARE(keys.takeFirst().first().toString(), QStringLiteral("kugouPlaylistRenameSuccess"));
+        QTRY_COMPARE(s.item("kugou-collection-title")->property("text").toString(), QStringLiteral("Road Trip"));
+
+        // A row's "remove": the platform drops the song by its link id; the row goes and the
+        // list reloads without it, the next page still reaching the playlist's last song.
+        QVERIFY(s.waitAtRest("kugou-collection-row-0"));
+        QVERIFY(s.clickIn("kugou-collection-row-0", "kugou-collection-row-more"));
+        QVERIFY(s.sheetRowShown("remove"));
+        QVERIFY(!s.shot("kugou_own_playlist_song_more_1180x820").isEmpty());
+        QVERIFY(s.click("kugou-song-sheet-row-remove"));
+        const int songPages = s.platform.count("/favorite/song");
+        QTRY_COMPARE_WITH_TIMEOUT(s.platform.count("/favorite/oper/song"), 1, 10'000);
+        const QJsonObject removal = s.platform.bodies("/favorite/oper/song").last();
+        QCOMPARE(removal.value("cmd").toInt(), 2);
+        QCOMPARE(removal.value("playlist_id").toString(), QStringLiteral("p9"));
+        QCOMPARE(removal.value("song_id").toString(), QStringLiteral("p9s1"));
+        QCOMPARE(removal.value("song_extra_id").toString(), QStringLiteral("x1"));
+        QTRY_VERIFY_WITH_TIMEOUT(!keys.isEmpty(), 10'000);
+        QCOMPARE(keys.takeFirst().first().toString(), QStringLiteral("kugouRemoveSongFromPlaylistSuccess"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.platform.count("/favorite/song") > songPages && !list->model()->loading(), 10'000);
+        QCOMPARE(s.platform.bodies("/favorite/song").at(songPages).value("page").toInt(), 1);  // the list reloads
+        QCOMPARE(list->model()->rowAt(0).value("id").toString(), QStringLiteral("p9s2"));
+        QCOMPARE(list->model()->indexOfField(QStringLiteral("extraId"), QStringLiteral("x1")), -1);
+        QTRY_VERIFY_WITH_TIMEOUT(([&] { s.scrollToEnd(); return list->model()->rowCount() == 44; }()), 20'000);
+        QTRY_VERIFY(!list->model()->loading());
+        QCOMPARE(list->model()->rowAt(43).value("id").toString(), QStringLiteral("p9s45"));
+        rows->setProperty("contentY", rows->property("originY"));
+
+        // A song of two singers: the picker's second singer, found by its name, opens its page.
+        QCOMPARE(list->model()->rowAt(1).value("id").toString(), QStringLiteral("p9s3"));
+        // The removal's sheet gone first: a press while it still closes lands on its shade.
+        QVERIFY(QTest::qWaitFor([&] { return !s.service->songSheet().open() && !s.item("kugou-song-sheet"); }, 10'000));
+        QVERIFY(s.waitAtRest("kugou-collection-row-1"));
+        QVERIFY(s.clickIn("kugou-collection-row-1", "kugou-collection-row-more"));
+        QVERIFY(s.sheetRowShown("singer"));
+        QVERIFY(s.click("kugou-song-sheet-row-singer"));
+        QVERIFY(s.waitFor("kugou-singer-picker-row-1"));
+        QVERIFY(s.waitAtRest("kugou-singer-picker-row-1"));
+        QVERIFY(!s.shot("kugou_own_playlist_singer_picker_1180x820").isEmpty());
+        QVERIFY(s.open("kugou-singer-picker-row-1", "kugou-singer-detail-page"));
+        QCOMPARE(s.platform.bodies("/search/singer").last().value("keyword").toString(), QStringLiteral("Guest Singer"));
+        auto* guest = s.item("kugou-singer-detail-page")->property("controller").value<KugouSingerPageController*>();
+        QVERIFY(guest);
+        QCOMPARE(guest->property("singerId").toString(), QStringLiteral("g7"));
+        QVERIFY(s.leave("kugou-singer-back", "kugou-singer-detail-page"));
+        QVERIFY(s.waitFor("kugou-playlist-detail-page"));
+
+        // Delete, confirmed: the page closes and its opener hears "deleted".
+        QQuickItem* route = s.item("kugou-playlist-detail-page");
+        while (route && route->property("isAppPageRoute").toBool() != true) route = route->parentItem();
+        QVERIFY(route);
+        QSignalSpy finished(route, SIGNAL(finished(QVariant)));
+        const int ownLists = s.platform.count("/favorite/self/list");
+        QVERIFY(s.openMoreFor("delete"));
+        QVERIFY(s.click("kugou-song-sheet-row-delete"));
+        QVERIFY(s.waitAtRest("kugou-playlist-delete-confirm"));
+        QVERIFY(!s.shot("kugou_own_playlist_delete_1180x820").isEmpty());
+        QVERIFY(s.click("kugou-playlist-delete-confirm"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.platform.count("/favorite/delete/list"), 1, 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 10'000);
+        QCOMPARE(finished.first().first().toString(), QStringLiteral("deleted"));
+        QCOMPARE(keys.takeFirst().first().toString(), QStringLiteral("deleteSuccess"));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("kugou-playlist-detail-page"), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.platform.count("/favorite/self/list") > ownLists, 10'000);  // the opener reloads
+        QCOMPARE(s.platform.faults, QStringList());
+    }
+
+    // A singer of 57 songs whose songs answer no total shows "57首歌曲";
+    // five hot songs stand in two columns; play-all, a hot song and the
+    // follow reach the player and the platform; the full songs list pages
+    // by the total and drops a repeat; "最新" reloads with its order; the
+    // albums list opens an album.
+    void singerPages() {
+        CollectionsStage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.resizeTo({1180, 820}));
+        QVERIFY(s.waitFor("home-feature-favorite"));
+        QVERIFY(s.signIn());
+        QVERIFY(s.push("KugouSingerDetailPage", {{"singerId", "s57"}, {"singerName", ""}, {"imageUrl", ""}}));
+        QVERIFY(s.waitFor("kugou-singer-detail-page"));
+        QVERIFY(s.waitFor("kugou-singer-hot-4", 20'000));
+        auto* singer = s.item("kugou-singer-detail-page")->property("controller").value<KugouSingerPageController*>();
+        QVERIFY(singer);
+        QTRY_COMPARE(singer->songTotalText(), QStringLiteral("57首歌曲"));
+        QVERIFY(!s.item("kugou-singer-total")->property("text").toString().isEmpty());
+        QCOMPARE(s.item("kugou-singer-name")->property("text").toString(), QStringLiteral("Fifty Seven"));
+        QCOMPARE(s.item("kugou-singer-song-columns")->property("count").toInt(), 2);
+        QVERIFY(s.waitAtRest("kugou-singer-album-2"));
+        QVERIFY(!s.shot("kugou_singer_detail_1180x820").isEmpty());
+        QVERIFY(s.resizeTo({420, 860}));
+        QVERIFY(s.waitAtRest("kugou-singer-play-all"));
+        QVERIFY(!s.shot("kugou_singer_detail_420x860").isEmpty());
+
+        QVERIFY(s.click("kugou-singer-play-all"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.playerPlays(), 1, 10'000);
+        QJsonObject played = kugouPlayerBody(s.player.requests("/kugou/music/single").last());
+        QCOMPARE(played.value("tracks").toArray().first().toObject().value("resourceType").toString(), QStringLiteral("singer"));
+        QCOMPARE(played.value("card").toObject().value("extSingerId").toString(), QStringLiteral("s57"));
+        QVERIFY(s.click("kugou-singer-hot-1"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.playerPlays(), 2, 10'000);
+        played = kugouPlayerBody(s.player.requests("/kugou/music/single").last());
+        QCOMPARE(played.value("tracks").toArray().first().toObject().value("id").toString(), QStringLiteral("ss1-1-2"));
+        QCOMPARE(played.value("source").toObject().value("type").toString(), QStringLiteral("singer"));
+        const int follows = s.platform.count("/favorite/oper/singer");
+        QVERIFY(s.click("kugou-singer-follow"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.platform.count("/favorite/oper/singer") > follows, 10'000);
+
+        // The songs list: 20 + 20 (a repeat dropped) + 5 of 45, then no more.
+        QVERIFY(s.open("kugou-singer-songs-header", "kugou-singer-songs-page"));
+        QVERIFY(s.waitFor("kugou-singer-row-0", 20'000));
+        auto* songs = s.item("kugou-singer-songs-page")->property("controller").value<KugouSingerPageController*>();
+        QVERIFY(songs);
+        QCOMPARE(songs->listTitle(), QStringLiteral("Fifty Seven的歌曲"));
+        const auto toEnd = [&] { s.scrollToEnd("kugou-singer-list"); };
+        QTRY_VERIFY_WITH_TIMEOUT(([&] { toEnd(); return songs->model()->rowCount() == 45; }()), 20'000);
+        QTRY_VERIFY(!songs->model()->loading());
+        QVERIFY(!songs->model()->hasMore());
+        const int songPages = s.platform.count("/singer/songs");
+        toEnd();
+        QCOMPARE(s.platform.count("/singer/songs"), songPages);
+        QVERIFY(!s.shot("kugou_singer_songs_420x860").isEmpty());
+        // "最新": the list again from page one with its order.
+        QVERIFY(s.click("kugou-singer-list-sort"));
+        QVERIFY(s.waitAtRest("kugou-sort-option-1"));
+        QVERIFY(!s.shot("kugou_sort_sheet_420x860").isEmpty());
+        QVERIFY(s.click("kugou-sort-option-1"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.platform.bodies("/singer/songs").last().value("sort").toInt() == 2, 10'000);
+        QCOMPARE(s.platform.bodies("/singer/songs").last().value("page").toInt(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(songs->model()->rowAt(0).value("id").toString(), QStringLiteral("ss2-1-1"), 10'000);
+        QVERIFY(s.leave("kugou-singer-list-back", "kugou-singer-songs-page"));
+
+        // The albums list: a row opens its album's page.
+        QVERIFY(s.resizeTo({1180, 820}));
+        s.item("kugou-singer-detail-scroll")->setProperty("contentY", 400);  // where a user's scroll leaves it
+        QVERIFY(s.waitAtRest("kugou-singer-albums-header"));
+        QVERIFY(!s.shot("kugou_singer_detail_albums_1180x820").isEmpty());
+        QVERIFY(s.open("kugou-singer-albums-header", "kugou-singer-albums-page"));
+        QVERIFY(s.waitFor("kugou-singer-row-3", 20'000));
+        QVERIFY(s.waitAtRest("kugou-singer-row-3"));
+        QVERIFY(!s.shot("kugou_singer_albums_1180x820").isEmpty());
+        QVERIFY(s.open("kugou-singer-row-1", "kugou-album-detail-page"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.platform.bodies("/album/songs").size() > 0, 10'000);
+        QCOMPARE(s.platform.bodies("/album/songs").last().value("album_id").toString(), QStringLiteral("sa2"));
+        QCOMPARE(s.platform.faults, QStringList());
+    }
+};
+
+QTEST_MAIN(TestScreenKugouCollectionsLists)
+#include "tst_screen_kugou_collections_lists.moc"
