@@ -12,7 +12,10 @@
 #include "features/kugou_music/kugou_music_service.h"
 #include "platform/preferences_plugin.h"
 #include <QNetworkAccessManager>
+#include <QEventLoop>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 // Kugou's client over a loopback player with its Kugou routes and a fake
@@ -69,5 +72,32 @@ struct KugouStage {
             co_return true;
         };
         return finish(wrap(std::move(task))).has_value();
+    }
+
+    // As finish(), but the thread sleeps until an event comes instead of polling: for flows
+    // that wait on other threads (the service's key pair) and on loopback replies, where a
+    // polling loop takes the cores those threads need.
+    template <class T>
+    std::optional<T> await(QCoro::Task<T> task, int timeoutMs = 20'000) {
+        auto out = std::make_shared<std::optional<T>>();
+        QEventLoop loop;
+        QPointer<QEventLoop> waiting(&loop);
+        auto run = [](QCoro::Task<T> t, std::shared_ptr<std::optional<T>> o, QPointer<QEventLoop> l) -> QCoro::Task<> {
+            *o = co_await std::move(t);
+            if (l) l->quit();
+        };
+        Async::startDetached(run(std::move(task), out, waiting), "kugou test");
+        if (!*out) {
+            QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        return *out;
+    }
+    bool await(QCoro::Task<> task) {
+        auto wrap = [](QCoro::Task<> t) -> QCoro::Task<bool> {
+            co_await std::move(t);
+            co_return true;
+        };
+        return await(wrap(std::move(task))).has_value();
     }
 };

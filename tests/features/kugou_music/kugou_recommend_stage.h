@@ -64,9 +64,10 @@ struct KugouRecommendStage : KugouShellStage {
     PluginRegistry web;
     LoopbackWebPages pages;
     QPointer<QQuickItem> section;
-    KugouRecommendStage() {
-        // Every frame of this window is drawn in software; no check looks at a single frame.
-        screen.setDisplayRate(15);
+    // Every frame of this window is drawn in software; no check looks at a single frame. The web
+    // engine's own frames follow the window's, so a page loads faster at a higher rate.
+    explicit KugouRecommendStage(int displayHz = 15) {
+        screen.setDisplayRate(displayHz);
         web.registrarFor(QStringLiteral("WebViewPlugin"))->addPlugin(std::make_unique<WebViewPlugin>());
         PluginRegistry::setCurrent(&web);
     }
@@ -160,9 +161,9 @@ struct KugouRecommendStage : KugouShellStage {
 
 // The stage a program's cases share, booted with motion reduced: no case looks
 // at motion, so the loading line's runner stands still instead of drawing every frame.
-inline bool bootRecommendStage(std::unique_ptr<KugouRecommendStage>& stage) {
+inline bool bootRecommendStage(std::unique_ptr<KugouRecommendStage>& stage, int displayHz = 15) {
     MotionPreference::instance().setReducedMotion(true);
-    stage = std::make_unique<KugouRecommendStage>();
+    stage = std::make_unique<KugouRecommendStage>(displayHz);
     return stage->boot();
 }
 inline void dropRecommendStage(std::unique_ptr<KugouRecommendStage>& stage) {

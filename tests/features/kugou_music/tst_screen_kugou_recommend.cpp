@@ -16,7 +16,9 @@ class TestScreenKugouRecommend : public QObject {
     std::unique_ptr<KugouRecommendStage> m_stage;
 
 private slots:
-    void initTestCase() { QVERIFY2(bootRecommendStage(m_stage), qPrintable(m_stage->screen.errorString())); }
+    // Each of the case's seven loads waits on the engine's frames, which follow the window's:
+    // at 30 Hz they come twice as often as at 15 for little more drawing.
+    void initTestCase() { QVERIFY2(bootRecommendStage(m_stage, 30), qPrintable(m_stage->screen.errorString())); }
     void cleanupTestCase() { dropRecommendStage(m_stage); }
     void cleanup() { QVERIFY(m_stage->leaveSection()); }
 

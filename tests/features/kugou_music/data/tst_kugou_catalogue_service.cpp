@@ -41,7 +41,7 @@ private slots:
                                           {"selected_albums", QJsonArray{QJsonObject{{"album_name", "P"}, {"publish_time", "2019-05-01"}}}},
                                           {"playlists", QJsonArray{QJsonObject{{"global_collection_id", "g1"}},
                                                                    QJsonObject{{"playlist_id", ""}, {"id", "7"}}}}});
-        const auto home = s.finish(s.service->catalogue()->fetchHomeRecommend());
+        const auto home = s.await(s.service->catalogue()->fetchHomeRecommend());
         QVERIFY(home && *home);
         const KugouHomeRecommendPayload& p = **home;
         QCOMPARE(p.banners.size(), 1);
@@ -83,14 +83,14 @@ private slots:
                           {P::success(QJsonObject{{"list", QJsonArray{}},
                                                   {"data", QJsonObject{{"categories", QJsonArray{QJsonObject{{"id", "12"}, {"name", "DSD"}}}}}}}),
                            P::success(QJsonObject{{"other", 1}})});
-        const auto first = s.finish(s.service->catalogue()->fetchCategoryList());
+        const auto first = s.await(s.service->catalogue()->fetchCategoryList());
         QVERIFY(first && *first);
         QCOMPARE((*first)->size(), 1);
         QCOMPARE((*first)->first().categoryId, QStringLiteral("12"));
         const QJsonObject body = s.platform.bodies("/category/list").first();
         QCOMPARE(body.value("page").toInt(), 1);
         QCOMPARE(body.value("size").toInt(), 200);
-        const auto none = s.finish(s.service->catalogue()->fetchCategoryList());
+        const auto none = s.await(s.service->catalogue()->fetchCategoryList());
         QVERIFY(none && *none && (*none)->isEmpty());
     }
 
@@ -119,7 +119,7 @@ private slots:
                                           {"list", QJsonArray{QJsonObject{{"base", QJsonObject{{"album_name", "A"}, {"style_tag", "inner"}}},
                                                                           {"publish_date", "2021-03-04"}, {"publish_time", "2020"},
                                                                           {"rank_name", "R"}}}}});
-        const auto page = s.finish(s.service->catalogue()->fetchFeaturedAlbums(2, {{"3", {"11"}}}));
+        const auto page = s.await(s.service->catalogue()->fetchFeaturedAlbums(2, {{"3", {"11"}}}));
         QVERIFY(page && *page);
         QCOMPARE((*page)->total, 35);
         const KugouFeaturedAlbumDto a = (*page)->albums.first();
@@ -137,7 +137,7 @@ private slots:
                                                               QJsonObject{{"type_id", "4"}, {"multiple", 1}},
                                                               QJsonObject{{"type_id", "5"}, {"is_multiple_choice", "false"},
                                                                           {"tags", QJsonArray{QJsonObject{{"tag_id", "1"}}}}}}}});
-        const auto groups = s.finish(s.service->catalogue()->fetchFeaturedAlbumTagGroups());
+        const auto groups = s.await(s.service->catalogue()->fetchFeaturedAlbumTagGroups());
         QVERIFY(groups && *groups);
         QCOMPARE((*groups)->size(), 2);  // the group without tags is dropped
         QVERIFY((*groups)->at(0).multipleChoice);
@@ -160,7 +160,7 @@ private slots:
         QVERIFY(s.start());
         s.platform.script("/album/songs", {P::success(QJsonObject{{"album", QJsonObject{{"album_name", "First"}}}})});
         s.platform.answerData("/album/songs", QJsonObject{{"album_name", "Later"}});
-        const auto album = s.finish(s.service->catalogue()->fetchAlbumDetail(" a1 ", page));
+        const auto album = s.await(s.service->catalogue()->fetchAlbumDetail(" a1 ", page));
         QVERIFY(album && *album);
         QCOMPARE((*album)->albumName, QStringLiteral("First"));  // every answer song-less: the first
         QStringList sent;
@@ -179,7 +179,7 @@ private slots:
                               {"singers", QJsonArray{QJsonObject{{"singer_name", "S"}, {"singer_id", "s1"}}}},
                               {"list", QJsonObject{{"songs", QJsonArray{P::songRecord("1", "One")}}}}};
         s.platform.script("/album/songs", {P::success(QJsonObject{{"album_name", "First"}}), P::success(withSongs)});
-        const auto album = s.finish(s.service->catalogue()->fetchAlbumDetail("a1", 1));
+        const auto album = s.await(s.service->catalogue()->fetchAlbumDetail("a1", 1));
         QVERIFY(album && *album);
         QCOMPARE((*album)->albumName, QStringLiteral("Second"));
         QCOMPARE((*album)->singerId, QStringLiteral("s1"));
@@ -195,13 +195,13 @@ private slots:
         KugouStage s;
         QVERIFY(s.start());
         Catalogue& c = *s.service->catalogue();
-        QCOMPARE(s.finish(c.fetchAlbumDetail(" ", 1))->error().message, QStringLiteral("专辑信息错误"));
-        QCOMPARE(s.finish(c.fetchSingerInfo(""))->error().message, QStringLiteral("歌手信息错误"));
-        QVERIFY((*s.finish(c.fetchPlaylistSongs(0, " ", 0)))->isEmpty());
-        QVERIFY((*s.finish(c.fetchCategorySongs("", 1, 6)))->isEmpty());
-        QVERIFY((*s.finish(c.fetchSingerHotSongsPayload(1, " ", 6)))->songs.isEmpty());
-        QVERIFY((*s.finish(c.fetchSearchTips("  ")))->isEmpty());
-        QVERIFY((*s.finish(c.fetchSearchComposite("  ")))->songs.isEmpty());
+        QCOMPARE(s.await(c.fetchAlbumDetail(" ", 1))->error().message, QStringLiteral("专辑信息错误"));
+        QCOMPARE(s.await(c.fetchSingerInfo(""))->error().message, QStringLiteral("歌手信息错误"));
+        QVERIFY((*s.await(c.fetchPlaylistSongs(0, " ", 0)))->isEmpty());
+        QVERIFY((*s.await(c.fetchCategorySongs("", 1, 6)))->isEmpty());
+        QVERIFY((*s.await(c.fetchSingerHotSongsPayload(1, " ", 6)))->songs.isEmpty());
+        QVERIFY((*s.await(c.fetchSearchTips("  ")))->isEmpty());
+        QVERIFY((*s.await(c.fetchSearchComposite("  ")))->songs.isEmpty());
         QCOMPARE(s.platform.tls.requests().size(), 0);
     }
 
@@ -222,25 +222,25 @@ private slots:
         QFETCH(bool, expired);
         KugouStage s;
         QVERIFY(s.start());
-        QVERIFY(*s.finish(s.service->auth()->isLoggedIn()));
+        QVERIFY(*s.await(s.service->auth()->isLoggedIn()));
         s.platform.script(path, {expired ? P::expired() : P::refusal("busy")});
         s.platform.answerData(path, QJsonObject{{"songs", QJsonArray{P::songRecord("1", "One")}},
                                                 {"albums", QJsonArray{P::albumRecord("a", "A")}}});
         Catalogue& c = *s.service->catalogue();
         std::optional<QString> failure;
         auto failed = [&](const auto& r) { failure = r && *r ? std::optional<QString>() : std::optional<QString>(r ? r->error().message : "none"); };
-        if (path == "/album/songs") failed(s.finish(c.fetchAlbumDetail("a1", 2)));
-        else if (path == "/playlist/songs") failed(s.finish(c.fetchPlaylistSongs(0, "p1", 0)));
-        else if (path == "/favorite/song") failed(s.finish(c.fetchFavoritePlaylistSongs(1, "p1", "self")));
-        else if (path == "/singer/infos") failed(s.finish(c.fetchSingerInfo("s1")));
-        else if (path == "/singer/songs") failed(s.finish(c.fetchSingerHotSongsPayload(1, "s1", 6)));
-        else if (path == "/singer/albums") failed(s.finish(c.fetchSingerAlbums(1, "s1", 12)));
-        else if (path == "/category/songs") failed(s.finish(c.fetchCategorySongs("pop", 1, 6)));
-        else failed(s.finish(c.fetchCategoryAlbums("pop", 1, 12)));
+        if (path == "/album/songs") failed(s.await(c.fetchAlbumDetail("a1", 2)));
+        else if (path == "/playlist/songs") failed(s.await(c.fetchPlaylistSongs(0, "p1", 0)));
+        else if (path == "/favorite/song") failed(s.await(c.fetchFavoritePlaylistSongs(1, "p1", "self")));
+        else if (path == "/singer/infos") failed(s.await(c.fetchSingerInfo("s1")));
+        else if (path == "/singer/songs") failed(s.await(c.fetchSingerHotSongsPayload(1, "s1", 6)));
+        else if (path == "/singer/albums") failed(s.await(c.fetchSingerAlbums(1, "s1", 12)));
+        else if (path == "/category/songs") failed(s.await(c.fetchCategorySongs("pop", 1, 6)));
+        else failed(s.await(c.fetchCategoryAlbums("pop", 1, 12)));
         QTEST(s.platform.count(path), "posts");
         QCOMPARE(failure.has_value(), expired);
         for (const QJsonObject& b : s.platform.bodies(path)) QCOMPARE(b.value("userid").toString(), QStringLiteral("u-100"));
-        if (expired) QTRY_VERIFY(!s.finish(s.service->auth()->getStoredAuthState())->has_value());
+        if (expired) QTRY_VERIFY(!s.await(s.service->auth()->getStoredAuthState())->has_value());
     }
 
     void categoryIdFormsAsNumberThenText_data() {
@@ -254,7 +254,7 @@ private slots:
         QVERIFY(s.start());
         s.platform.answer("/category/albums", P::refusal("no"));
         QFETCH(QString, id);
-        const auto albums = s.finish(s.service->catalogue()->fetchCategoryAlbums(id, 1, 12));
+        const auto albums = s.await(s.service->catalogue()->fetchCategoryAlbums(id, 1, 12));
         QVERIFY(albums && !*albums);
         QCOMPARE((*albums).error().message, QStringLiteral("no"));
         QStringList sent;
@@ -271,11 +271,11 @@ private slots:
         QVERIFY(s.start());
         Catalogue& c = *s.service->catalogue();
         s.platform.script("/category/songs", {P::success(QJsonObject{{"songs", QJsonArray{}}})});
-        QVERIFY((*s.finish(c.fetchCategorySongs("12", 1, 6)))->isEmpty());
+        QVERIFY((*s.await(c.fetchCategorySongs("12", 1, 6)))->isEmpty());
         QCOMPARE(s.platform.count("/category/songs"), 1);
 
         s.platform.script("/playlist/songs", {P::success(catalogueReplyOf({P::songRecord("1", ""), P::songRecord("2", "Two")}))});
-        const auto songs = s.finish(c.fetchPlaylistSongsPreview("p1", 8));
+        const auto songs = s.await(c.fetchPlaylistSongsPreview("p1", 8));
         QCOMPARE((*songs)->size(), 1);  // the unnamed one is dropped
         QCOMPARE(ownFieldsOf(s.platform.bodies("/playlist/songs").first()), (QStringList{"begin_idx", "playlist_id", "size", "sort"}));
         QCOMPARE(s.platform.bodies("/playlist/songs").first().value("size").toInt(), 8);
@@ -283,7 +283,7 @@ private slots:
         // An own playlist's empty answer goes on to the next form.
         s.platform.script("/favorite/song", {P::success(QJsonObject{{"list", QJsonArray{}}}),
                                              P::success(catalogueReplyOf({P::songRecord("3", "Three")}))});
-        const auto own = s.finish(c.fetchFavoritePlaylistSongs(0, "p9", " "));
+        const auto own = s.await(c.fetchFavoritePlaylistSongs(0, "p9", " "));
         QCOMPARE((*own)->size(), 1);
         const QList<QJsonObject> bodies = s.platform.bodies("/favorite/song");
         QCOMPARE(bodies.size(), 2);
@@ -298,7 +298,7 @@ private slots:
         QVERIFY(s.start());
         Catalogue& c = *s.service->catalogue();
         s.platform.script("/recommend/freesongs", {P::success(QJsonObject{{"title", "Free"}})});
-        QCOMPARE(s.finish(c.fetchFreeSongs())->error().message, QStringLiteral("免费专区响应不完整"));
+        QCOMPARE(s.await(c.fetchFreeSongs())->error().message, QStringLiteral("免费专区响应不完整"));
         QJsonObject named = P::songRecord("1", "One");
         named.insert("ticket", "t");
         named.insert("open_time", 2000);
@@ -306,7 +306,7 @@ private slots:
         named.insert("quality_label", "128");
         s.platform.answerData("/recommend/freesongs",
                               QJsonObject{{"title", "Free"}, {"songs", QJsonArray{named, P::songRecord("", "No id"), P::songRecord("2", "")}}});
-        const auto zone = s.finish(c.fetchFreeSongs());
+        const auto zone = s.await(c.fetchFreeSongs());
         QVERIFY(zone && *zone);
         QCOMPARE((*zone)->songs.size(), 2);  // only the one without an id is dropped
         const KugouFreeSongDto f = (*zone)->songs.first();
@@ -333,15 +333,15 @@ private slots:
         s.platform.script("/singer/infos",
                           {P::success(QJsonObject{{"singer_infos", QJsonObject{{"other", QJsonObject{{"singer_name", "First member"}}}}}}),
                            P::success(QJsonObject{{"singer_infos", QJsonArray{}}, {"singer_name", "Reply itself"}, {"songs_num", 7}})});
-        QCOMPARE((*s.finish(c.fetchSingerInfo("s1")))->singerName, QStringLiteral("First member"));
-        const auto itself = s.finish(c.fetchSingerInfo("s1"));
+        QCOMPARE((*s.await(c.fetchSingerInfo("s1")))->singerName, QStringLiteral("First member"));
+        const auto itself = s.await(c.fetchSingerInfo("s1"));
         QCOMPARE((*itself)->singerName, QStringLiteral("Reply itself"));
         QCOMPARE((*itself)->songCount, 7);
         QCOMPARE(s.platform.bodies("/singer/infos").first().value("singer_ids").toArray(), QJsonArray{"s1"});
 
         s.platform.answerData("/singer/songs", QJsonObject{{"total", 0}, {"page_info", QJsonObject{{"total", 57}}},
                                                            {"songs", P::songRecords(3, {2})}});
-        const auto songs = s.finish(c.fetchSingerHotSongsPayload(1, "s1", 6));
+        const auto songs = s.await(c.fetchSingerHotSongsPayload(1, "s1", 6));
         QCOMPARE((*songs)->total, 57);
         QCOMPARE((*songs)->songs.size(), 2);
         QCOMPARE(s.platform.bodies("/singer/songs").first().value("sort").toInt(), 1);
@@ -354,7 +354,7 @@ private slots:
         QJsonArray playlists;
         for (int i = 1; i <= 20; ++i) playlists.append(P::playlistRecord(QString::number(i), i % 7 == 0 || i == 20 ? "" : "L"));
         s.platform.answerData("/search/playlist", QJsonObject{{"playlists", playlists}, {"total", 90}});
-        const auto page = s.finish(c.fetchSearchPlaylists(" jazz ", 3, "rid"));
+        const auto page = s.await(c.fetchSearchPlaylists(" jazz ", 3, "rid"));
         QCOMPARE((*page)->items.size(), 17);
         QCOMPARE((*page)->rawCount, 20);
         QCOMPARE((*page)->total, 90);
@@ -367,7 +367,7 @@ private slots:
         s.platform.answerData("/search/composite",
                               QJsonObject{{"songs", QJsonArray{P::songRecord("1", "One"), P::songRecord("2", "")}},
                                           {"albums", QJsonArray{P::albumRecord("a", "A")}}, {"playlists", playlists}});
-        const auto composite = s.finish(c.fetchSearchComposite("jazz"));
+        const auto composite = s.await(c.fetchSearchComposite("jazz"));
         QCOMPARE((*composite)->songs.size(), 1);
         QCOMPARE((*composite)->albums.size(), 1);
         QCOMPARE((*composite)->playlists.size(), 17);
@@ -385,8 +385,8 @@ private slots:
                           {P::success(QJsonObject{{"song_tips", QJsonArray{QJsonObject{{"hint_info", "a"}}, QJsonObject{{"keyword", "b"}}}},
                                                   {"tips", QJsonArray{"a", "c"}}}),
                            P::success(QJsonObject{{"list", many}})});
-        QCOMPARE(**s.finish(s.service->catalogue()->fetchSearchTips("q")), (QStringList{"a", "b", "c"}));
-        QCOMPARE((*s.finish(s.service->catalogue()->fetchSearchTips("q")))->size(), 20);
+        QCOMPARE(**s.await(s.service->catalogue()->fetchSearchTips("q")), (QStringList{"a", "b", "c"}));
+        QCOMPARE((*s.await(s.service->catalogue()->fetchSearchTips("q")))->size(), 20);
         const QJsonObject body = s.platform.bodies("/search/tips").first();
         QCOMPARE(body.value("requestid").toString(), QStringLiteral("gxmvmdran_zgcsetx0"));
         QVERIFY(body.contains("shortcuts") && body.value("shortcuts").isNull());

@@ -1,0 +1,116 @@
+#include "kugou_search_page_stage.h"
+#include <QTest>
+
+using namespace kugou_search_page_screen;
+
+// Kugou's own search page over the real root, the fake player and the fake
+// open platform: a play on a player that cannot keep its queue, a song's
+// sheet to its singer and an album's favourite and queue from its sheet.
+class TestScreenKugouSearchPagePlay : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A song on a player that cannot keep its queue: the songs tab's 40 rows go to the
+    // player with the third as the start, and the row shows its preparing mark. An
+    // album's "收藏" signed out shows "请先登录"; signed in, two fast presses send one change.
+    void songPlayAndFavourite_data() { QmlScreenStage::addWindowSizes(); }
+    void songPlayAndFavourite() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        SearchPageStage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        // Two pages of 20: the songs tab holds 40.
+        s.platform.answerBy("/search/song", [](const QJsonObject& body) {
+            const int page = body.value("page").toInt();
+            return P::success(QJsonObject{{"songs", searchPageSongs((page - 1) * 20 + 1, page <= 2 ? 20 : 0)}, {"total", 40}});
+        });
+        QVERIFY(s.resizeTo(size));
+        QVERIFY(s.openSearch());
+        QVERIFY(s.click("kugou-search-field"));
+        QVERIFY(s.typeText("kugou-search-field", "abc"));
+        QVERIFY(s.waitAtRest("kugou-search-submit") && s.click("kugou-search-submit"));
+        QVERIFY(s.rowsShown("kugou-search-row-0"));
+        KugouSearchPageController* page = s.controller();
+        QVERIFY(page);
+        QVERIFY(s.waitAtRest("kugou-search-tab-1") && s.click("kugou-search-tab-1"));
+        QTRY_COMPARE_WITH_TIMEOUT(page->items().size(), 20, 20'000);
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+            if (QQuickItem* list = s.item("kugou-search-results")) QMetaObject::invokeMethod(list, "positionViewAtEnd");
+            return page->items().size() == 40 && !page->loadingMore();
+        }()), 20'000);
+        QVERIFY(!page->hasMore());
+        QVERIFY(s.item("kugou-search-results"));
+        QMetaObject::invokeMethod(s.item("kugou-search-results"), "positionViewAtBeginning");
+        QVERIFY(s.rowsShown("kugou-search-row-2"));
+        QVERIFY(s.click("kugou-search-row-2"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requests("/kugou/music/single").size(), 1, 10'000);
+        const QJsonObject played = QJsonDocument::fromJson(s.player.requests("/kugou/music/single").last().body).object();
+        QCOMPARE(played.value("tracks").toArray().size(), 40);
+        QCOMPARE(played.value("currentIndex").toInt(), 2);
+        QCOMPARE(played.value("source").toObject().value("id").toString(), QStringLiteral("search_song_abc"));
+        QTRY_VERIFY_WITH_TIMEOUT(page->model()->rowAt(2).value("preparing").toBool(), 10'000);
+        QQuickItem* mark = QmlItemSearch::find(s.item("kugou-search-row-2"), "kugou-search-row-preparing");
+        QVERIFY(mark && mark->isVisible());
+        QVERIFY(s.waitAtRest("kugou-search-row-2"));
+        QVERIFY(!s.shot("kugou_search_preparing_" + suffix).isEmpty());
+        // Once the player confirms the play the row is no longer preparing (and its spinner stops).
+        s.kugou.pollsBeforePlaying = 0;
+        QTRY_VERIFY_WITH_TIMEOUT(!page->model()->rowAt(2).value("preparing").toBool(), 20'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("kugou-search-row-preparing"), 10'000);
+
+        // A song's "more": the song sheet, whose singer entry opens the song's singer.
+        QVERIFY(s.waitAtRest("kugou-search-row-more-1") && s.click("kugou-search-row-more-1"));
+        QVERIFY(s.sheetRow("singer"));
+        QCOMPARE(s.service->songSheet().title(), QStringLiteral("Blue Song 2"));
+        QVERIFY(s.click("kugou-song-sheet-row-singer"));
+        QVERIFY(s.waitFor("kugou-singer-detail-page"));
+        QCOMPARE(s.item("kugou-singer-detail-page")->property("singerId").toString(), QStringLiteral("s-Blue Singer"));
+        QVERIFY(s.waitAtRest("kugou-singer-back"));
+        QVERIFY(s.leave("kugou-singer-back", "kugou-singer-detail-page"));
+        QVERIFY(s.sheetGone());
+
+        // An album's sheet: "收藏" while signed out.
+        QVERIFY(s.waitAtRest("kugou-search-tab-2") && s.click("kugou-search-tab-2"));
+        QVERIFY(s.rowsShown("kugou-search-row-more-0"));
+        QVERIFY(s.click("kugou-search-row-more-0"));
+        QVERIFY(s.sheetRow("favorite"));
+        QVERIFY(s.item("kugou-song-sheet-row-queue"));
+        QVERIFY(s.click("kugou-song-sheet-row-favorite"));
+        QVERIFY(s.waitToast(SearchPageStage::en(QStringLiteral("请先登录"))));
+        QCOMPARE(s.platform.count("/favorite/oper/album"), 0);
+        QVERIFY(s.sheetGone());
+
+        // Signed in: the first press's change held by the platform, a second press sends none.
+        QVERIFY(s.signIn());
+        s.platform.queue("/favorite/oper/album", FakeReply::hang());
+        for (int press = 0; press < 2; ++press) {
+            QVERIFY(s.sheetGone());
+            QVERIFY(s.rowsShown("kugou-search-row-more-0") && s.click("kugou-search-row-more-0"));
+            QVERIFY(s.sheetRow("favorite"));
+            QVERIFY(s.click("kugou-song-sheet-row-favorite"));
+            QTRY_COMPARE_WITH_TIMEOUT(s.platform.count("/favorite/oper/album"), 1, 10'000);
+        }
+        QVERIFY(s.sheetGone());
+        QCOMPARE(s.platform.tls.heldCount(), 1);
+        QCOMPARE(s.platform.bodies("/favorite/oper/album").first().value("album_id").toString(), QStringLiteral("a1"));
+        s.platform.tls.releaseHeld(FakeReply::json(R"({"error_code":0,"data":{}})"));
+        // The change's usage event comes once it is done; a second change would have gone by then.
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+            for (const RecordedRequest& r : s.player.requests("/kugou/music/bi"))
+                if (QJsonDocument::fromJson(r.body).object().value("eventId") == "Favor") return true;
+            return false;
+        }()), 10'000);
+        QCOMPARE(s.platform.count("/favorite/oper/album"), 1);
+
+        // "添加到当前播放列表": the album as one resource on the player's queue.
+        QVERIFY(s.rowsShown("kugou-search-row-more-1") && s.click("kugou-search-row-more-1"));
+        QVERIFY(s.sheetRow("queue"));
+        const int queued = s.player.requests("/kugou/music/list/add").size();
+        QVERIFY(s.click("kugou-song-sheet-row-queue"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.player.requests("/kugou/music/list/add").size() > queued, 10'000);
+        QCOMPARE(s.platform.faults, QStringList());
+    }
+};
+
+QTEST_MAIN(TestScreenKugouSearchPagePlay)
+#include "tst_screen_kugou_search_page_play.moc"

@@ -1,0 +1,91 @@
+#include "kugou_section_stage.h"
+#include <QTest>
+
+using namespace kugou_section_screen;
+
+// The Kugou section's category library and curated albums over the real root,
+// the fake player's Kugou routes and the fake open platform, and the mine tab
+// pulled down. One app and window serve every case: each opens the section
+// over the answers it serves and leaves it again.
+class TestScreenKugouSectionCategories : public QObject {
+    Q_OBJECT
+
+    KugouSectionStages m_stages;
+
+private slots:
+    void init() { QVERIFY(m_stages.init()); }
+    void cleanup() { QVERIFY(m_stages.cleanup()); }
+    void cleanupTestCase() { m_stages.stage.reset(); }
+
+    // Categories open their page; the curated tab's filter sheet shows a toggle and six chips
+    // for seven tags, a chosen tag reloads page 1 with it, the same filter again does not.
+    void categoriesAndCuratedFilter_data() { QmlScreenStage::addWindowSizes(); }
+    void categoriesAndCuratedFilter() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        KugouSectionStage& s = *m_stages.stage;
+        QVERIFY(s.startAndOpen(size));
+        QVERIFY(s.waitAndClick("kugou-tab-category"));
+        QVERIFY(s.waitFor("kugou-category-2"));
+        QVERIFY(!s.shot("kugou_section_categories_" + suffix).isEmpty());
+        QVERIFY(s.waitAtRest("kugou-category-1") && s.click("kugou-category-1"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.lastRoute(), QStringLiteral("KugouCategoryDetailPage"), 5000);
+        QCOMPARE(s.lastProperties().value("categoryId").toString(), QStringLiteral("c2"));
+        QCOMPARE(s.lastProperties().value("categoryName").toString(), QStringLiteral("Jazz"));
+        QVERIFY(s.waitFor("kugou-category-detail-page"));
+        QVERIFY(s.leave("kugou-category-back", "kugou-category-detail-page"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("kugou-tab-curated") && s.settled("kugou-tab-curated"), 10'000);
+
+        QVERIFY(s.click("kugou-tab-curated"));
+        QVERIFY(s.waitFor("kugou-curated-album-3"));
+        QVERIFY(s.waitFor("kugou-curated-row-0"));
+        QVERIFY(!s.shot("kugou_section_curated_" + suffix).isEmpty());
+        const int searches = s.platform.count("/perfection_album/search");
+        QVERIFY(s.waitAtRest("kugou-curated-filter") && s.click("kugou-curated-filter"));
+        QVERIFY(s.waitFor("kugou-filter-chip-1-t6"));
+        QVERIFY(s.item("kugou-filter-toggle-1"));
+        QVERIFY(!s.item("kugou-filter-chip-1-t7"));
+        QVERIFY(!s.item("kugou-filter-toggle-2"));
+        QVERIFY(s.waitAtRest("kugou-filter-toggle-1") && s.click("kugou-filter-toggle-1"));
+        QVERIFY(s.waitFor("kugou-filter-chip-1-t7"));
+        QVERIFY(s.waitAtRest("kugou-filter-chip-1-t2") && s.click("kugou-filter-chip-1-t2"));
+        QVERIFY(s.click("kugou-filter-chip-2-e1"));
+        QVERIFY(!s.shot("kugou_section_curated_filter_" + suffix).isEmpty());
+        QVERIFY(s.click("kugou-curated-filter-confirm"));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("kugou-curated-filter-confirm"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(s.platform.count("/perfection_album/search"), searches + 1, 10'000);
+        const QJsonObject body = s.platform.bodies("/perfection_album/search").last();
+        QCOMPARE(body.value("type_ids_children").toArray(), (QJsonArray{"t2", "e1"}));
+        QTRY_COMPARE_WITH_TIMEOUT(s.item("kugou-curated-filter-label")->property("text").toString(), s.en(QStringLiteral("Style 2、90s")), 10'000);
+
+        // The same filter again: the sheet closes, nothing is asked.
+        QVERIFY(s.waitAtRest("kugou-curated-filter") && s.click("kugou-curated-filter"));
+        QVERIFY(s.waitFor("kugou-curated-filter-confirm") && s.waitAtRest("kugou-curated-filter-confirm"));
+        QVERIFY(s.click("kugou-curated-filter-confirm"));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("kugou-curated-filter-confirm"), 5000);
+        QVERIFY(s.waitAtRest("kugou-curated-row-play-0") && s.click("kugou-curated-row-play-0"));
+        QTRY_COMPARE_WITH_TIMEOUT(int(s.plays().size()), 1, 10'000);
+        QCOMPARE(s.platform.count("/perfection_album/search"), searches + 1);
+        QCOMPARE(s.plays().first().value("card").toObject().value("extAlbumId").toString(), QStringLiteral("a1"));
+    }
+
+    // The mine tab pulled down reads the account again, the player's login first.
+    void minePullToRefresh() {
+        KugouSectionStage& s = *m_stages.stage;
+        QVERIFY(s.startAndOpen(QSize(420, 860)));
+        const int selectReads = s.player.requestCount("/kugou/music/auth/status");
+        QVERIFY(s.waitAndClick("kugou-tab-mine"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.item("kugou-mine-user-name")->property("text").toString(), QStringLiteral("Ann Lee"), 10'000);
+        // The read the select started has ended (its spinner gone).
+        QTRY_VERIFY_WITH_TIMEOUT(s.player.requestCount("/kugou/music/auth/status") > selectReads, 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("kugouMineTab")->property("controller").value<QObject*>()->property("loading").toBool(), 10'000);
+        const int statusReads = s.player.requestCount("/kugou/music/auth/status");
+        const int profileReads = s.platform.count("/user/info");
+        QVERIFY(s.pull("kugou-mine-list"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.player.requestCount("/kugou/music/auth/status") > statusReads, 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.platform.count("/user/info") > profileReads, 10'000);
+    }
+};
+
+QTEST_MAIN(TestScreenKugouSectionCategories)
+#include "tst_screen_kugou_section_categories.moc"
