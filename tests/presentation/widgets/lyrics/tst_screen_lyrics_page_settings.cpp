@@ -44,7 +44,25 @@ private slots:
         QTRY_VERIFY(s.overlayItem("lyrics-settings-hint-text"));
         QCOMPARE(s.overlayItem("lyrics-settings-hint-text")->property("text").toString(),
                  QString("AI lyric timestamps may be imprecise.\nEnable this to stop auto-scroll,\nfor easier reading."));
+        // The bubble's foot stands 10 px above its icon, wherever the icon is now.
+        const auto bubbleOnIcon = [&s] {
+            QQuickItem* text = s.overlayItem("lyrics-settings-hint-text");
+            QQuickItem* icon = s.overlayItem("lyrics-settings-hint-button");
+            if (!text || !icon) return false;
+            const qreal bubbleFoot = text->mapToScene(QPointF(0, text->height())).y() + 14;
+            return qAbs(icon->mapToScene(QPointF(0, 0)).y() - 10 - bubbleFoot) <= 2;
+        };
+        QTRY_VERIFY(bubbleOnIcon());
         QVERIFY(!ScreenCapture::save(s.window, "lyrics_settings_hint_" + suffix, 400).isEmpty());
+        // A shorter window makes the sheet shorter and moves the icon: the bubble follows it.
+        s.window->resize(size.width(), size.height() - 160);
+        QTRY_COMPARE(s.window->contentItem()->height(), qreal(size.height() - 160));
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QTRY_VERIFY(bubbleOnIcon());
+        s.window->resize(size);
+        QTRY_COMPARE(s.window->contentItem()->height(), qreal(size.height()));
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QTRY_VERIFY(bubbleOnIcon());
         click(s.window, s.overlayItem("lyrics-settings-title"));
         QTRY_VERIFY(!s.overlayItem("lyrics-settings-hint-text"));
 

@@ -211,6 +211,17 @@ Drawer {
         }
     }
 
+    // Opened while the sheet still slides in, or kept open while the window
+    // changes size, the bubble stays on its icon.
+    Connections {
+        target: sheet
+        enabled: hintBubble.visible
+        function onPositionChanged() { hintBubble.place() }
+        function onYChanged() { hintBubble.place() }
+        function onHeightChanged() { hintBubble.place() }
+        function onWidthChanged() { hintBubble.place() }
+    }
+
     // The static display's explanation, above its icon; a press anywhere closes it.
     Popup {
         id: hintBubble
@@ -225,11 +236,15 @@ Drawer {
         padding: 14
         enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 120 } }
         exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 120 } }
-        function openAt(item) {
-            anchorItem = item
-            const p = item.mapToItem(parent, item.width / 2, 0)
+        function place() {
+            if (!anchorItem || !parent) return
+            const p = anchorItem.mapToItem(parent, anchorItem.width / 2, 0)
             x = Math.max(8, Math.min(parent.width - width - 8, p.x - width / 2))
             y = p.y - 10 - implicitHeight
+        }
+        function openAt(item) {
+            anchorItem = item
+            place()
             open()
         }
         background: Rectangle { color: "#2A2E35"; border.color: "#6C7583"; border.width: 1; radius: 20 }
