@@ -3,7 +3,7 @@
 // QQ Music over the real root and a loopback player whose QQ Music app holds
 // the login: the search lane asks only while signed in, a hit and a hub song
 // play on the player and stay preparing until the player reports them, the
-// hub's sign-in and a liked song's sheet. The hub's search and cards, a hit's
+// hub's sign-in, a liked song's sheet and the cards. The hub's search, a hit's
 // song sheet and the quality sheets are a program of their own.
 class TestScreenQqMusic : public QObject {
     Q_OBJECT
@@ -118,6 +118,55 @@ private slots:
         QCOMPARE(s.lastBody("/qq/music/favorite/set").value("targetFavorite").toBool(), false);
         QTRY_VERIFY(!s.qq.liked.contains(2));
         QVERIFY(s.sheetClosed("qq-song-sheet"));
+    }
+
+    // The hub's cards open the QQ Music pages: a saved playlist as collected, a saved album, a
+    // followed singer; each section is read again once its page closes.
+    void hubCardsOpenTheirPages_data() {
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("detailPath");
+        QTest::addColumn<QString>("queryKey");
+        QTest::addColumn<QString>("queryValue");
+        QTest::addColumn<QString>("sectionPath");
+        QTest::newRow("saved playlist") << "favorites-card-qq_collected_playlists-1" << "qq-content-detail-page"
+                                        << "/qq/music/detail/playlist" << "folderId" << "7101"
+                                        << "/qq/music/mine/collected/playlists";
+        QTest::newRow("album") << "favorites-card-qq_albums-0" << "qq-content-detail-page" << "/qq/music/detail/album"
+                               << "albumId" << "800" << "/qq/music/mine/collected/albums";
+        QTest::newRow("singer") << "favorites-card-qq_artists-1" << "qq-artist-detail-page" << "/qq/music/detail/artist"
+                                << "singerId" << "501" << "/qq/music/mine/followed/artists";
+    }
+    void hubCardsOpenTheirPages() {
+        QFETCH(QString, card);
+        QFETCH(QString, page);
+        QFETCH(QString, detailPath);
+        QFETCH(QString, queryKey);
+        QFETCH(QString, queryValue);
+        QFETCH(QString, sectionPath);
+        qq_screen_test::Stage& s = *m_stage;
+        QVERIFY(s.waitFor("favorites-card-qq_collected_playlists-0", 15'000));
+        // The card scrolled into view, as a swipe would: the sections below are made as they come in.
+        QQuickItem* sections = s.item("favorites-sections");
+        QVERIFY(sections);
+        if (!s.item(card)) QMetaObject::invokeMethod(sections, "positionViewAtEnd");
+        QVERIFY(s.waitFor(card, 15'000));
+        const qreal y = s.item(card)->mapToItem(sections->property("contentItem").value<QQuickItem*>(), QPointF()).y();
+        sections->setProperty("contentY", std::max<qreal>(0, y - 40));
+        QVERIFY(QuickItems::waitForFrame(s.window));
+        s.player.clearLog();
+        QVERIFY(s.pressAtRest(card));
+        QVERIFY(s.waitFor(page));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount(detailPath), 1, 10'000);
+        QCOMPARE(s.player.requests(detailPath).first().queryValue(queryKey), queryValue);
+        if (page == u"qq-content-detail-page")
+            QCOMPARE(s.item(page)->property("initiallyCollected"), QVariant(true));
+        else
+            QCOMPARE(s.item(page)->property("initiallyFollowed"), QVariant(true));
+        const int reads = s.player.requestCount(sectionPath);
+        QVERIFY(s.leave("qq-detail-back", page));
+        QTRY_VERIFY_WITH_TIMEOUT(s.player.requestCount(sectionPath) > reads, 10'000);
+        QVERIFY(s.waitFor("favorites-card-qq_collected_playlists-0"));
     }
 };
 

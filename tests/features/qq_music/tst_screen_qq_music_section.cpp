@@ -26,6 +26,9 @@ private slots:
         QVERIFY(s.openSection());
         QVERIFY(s.waitFor("qq-checking"));
         QVERIFY(s.item("qq-refresh"));  // the status is still unknown
+        // Pictured once the page has come in: on a busy machine it may still fade in.
+        QTRY_VERIFY_WITH_TIMEOUT(s.settled("qq-checking"), 10'000);
+        QVERIFY(s.item("qq-checking"));
         QVERIFY(!s.shot("qq_section_checking_1180x820").isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(s.text("qq-auth-message"), s.ui(u"请在设备端授权登录"_qs), 10'000);
         const QJsonObject login = s.body("/qq/music/login");

@@ -1,9 +1,9 @@
 #include "qq_music_screen_stage.h"
 
-// QQ Music with the hub's song played on the player:
-// the hub's search and cards, a search hit's song sheet that saves, picks a
-// singer, queues and opens the album; the player page's badge and quality
-// sheet, and the mine tab's quality sheet.
+// QQ Music with the hub's song played on the player: the hub's search, a
+// search hit's song sheet that saves, picks a singer, queues and opens the
+// album; the player page's badge and quality sheet, and the mine tab's
+// quality sheet.
 class TestScreenQqMusicSheets : public QObject {
     Q_OBJECT
     std::unique_ptr<qq_screen_test::Stage> m_stage;
@@ -37,55 +37,6 @@ private slots:
         QVERIFY(!s.item("qq-content-detail-page"));
         QVERIFY(s.pressAtRest("qq-search-back"));
         QTRY_VERIFY_WITH_TIMEOUT(!s.item("qq-search-page"), 10'000);
-    }
-
-    // The hub's cards open the QQ Music pages: a saved playlist as collected, a saved album, a
-    // followed singer; each section is read again once its page closes.
-    void hubCardsOpenTheirPages_data() {
-        QTest::addColumn<QString>("card");
-        QTest::addColumn<QString>("page");
-        QTest::addColumn<QString>("detailPath");
-        QTest::addColumn<QString>("queryKey");
-        QTest::addColumn<QString>("queryValue");
-        QTest::addColumn<QString>("sectionPath");
-        QTest::newRow("saved playlist") << "favorites-card-qq_collected_playlists-1" << "qq-content-detail-page"
-                                        << "/qq/music/detail/playlist" << "folderId" << "7101"
-                                        << "/qq/music/mine/collected/playlists";
-        QTest::newRow("album") << "favorites-card-qq_albums-0" << "qq-content-detail-page" << "/qq/music/detail/album"
-                               << "albumId" << "800" << "/qq/music/mine/collected/albums";
-        QTest::newRow("singer") << "favorites-card-qq_artists-1" << "qq-artist-detail-page" << "/qq/music/detail/artist"
-                                << "singerId" << "501" << "/qq/music/mine/followed/artists";
-    }
-    void hubCardsOpenTheirPages() {
-        QFETCH(QString, card);
-        QFETCH(QString, page);
-        QFETCH(QString, detailPath);
-        QFETCH(QString, queryKey);
-        QFETCH(QString, queryValue);
-        QFETCH(QString, sectionPath);
-        qq_screen_test::Stage& s = *m_stage;
-        QVERIFY(s.waitFor("favorites-card-qq_collected_playlists-0", 15'000));
-        // The card scrolled into view, as a swipe would: the sections below are made as they come in.
-        QQuickItem* sections = s.item("favorites-sections");
-        QVERIFY(sections);
-        if (!s.item(card)) QMetaObject::invokeMethod(sections, "positionViewAtEnd");
-        QVERIFY(s.waitFor(card, 15'000));
-        const qreal y = s.item(card)->mapToItem(sections->property("contentItem").value<QQuickItem*>(), QPointF()).y();
-        sections->setProperty("contentY", std::max<qreal>(0, y - 40));
-        QVERIFY(QuickItems::waitForFrame(s.window));
-        s.player.clearLog();
-        QVERIFY(s.pressAtRest(card));
-        QVERIFY(s.waitFor(page));
-        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount(detailPath), 1, 10'000);
-        QCOMPARE(s.player.requests(detailPath).first().queryValue(queryKey), queryValue);
-        if (page == u"qq-content-detail-page")
-            QCOMPARE(s.item(page)->property("initiallyCollected"), QVariant(true));
-        else
-            QCOMPARE(s.item(page)->property("initiallyFollowed"), QVariant(true));
-        const int reads = s.player.requestCount(sectionPath);
-        QVERIFY(s.leave("qq-detail-back", page));
-        QTRY_VERIFY_WITH_TIMEOUT(s.player.requestCount(sectionPath) > reads, 10'000);
-        QVERIFY(s.waitFor("favorites-card-qq_collected_playlists-0"));
     }
 
     // A search hit's sheet saves the song into the own playlist picked; pictured at both sizes.
