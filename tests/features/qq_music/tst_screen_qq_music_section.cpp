@@ -1,53 +1,8 @@
-#include "features/qq_music/presentation/qq_music_page_rules.h"
-#include "generated/l10n/message_catalogue.h"
-#include "my_app.h"
-#include "presentation/l10n/hardcoded_ui_text.h"
-#include "presentation/l10n/ui_text_context.h"
-#include "presentation/navigation/app_navigator.h"
-#include "presentation/shell/main_tab_controller.h"
-#include "qq_music_shell_stage.h"
-#include "quick_items.h"
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QRegularExpression>
-#include <QTest>
+#include "qq_music_section_stage.h"
 
-// The QQ Music section over the real root and a loopback player whose QQ
-// Music app answers the login, the home, the browse tabs and the account: the
-// login's checking and authorisation states, each tab, the filter sheets and
-// the mine tab with its quality sheet, every play and switch in the player's log.
-namespace qq_section_test {
-const QString kEntry = QStringLiteral("com.vessany.qqmusic");
-
-struct SectionStage : QqMusicShellStage {
-    bool start() { return startQq("SN-QQS"); }
-    QQuickItem* page() const { return item("qq-music-page"); }
-    QString localeName() const { return page()->property("controller").value<QObject*>()->property("localeName").toString(); }
-    // A text of the app as the page shows it in the stage's language.
-    QString ui(const QString& text) const { return localizeHardcodedUiText(UiTextContext::forLocale(QLocale(localeName())), text); }
-    QString message(const QString& key) const { return MessageCatalogue::lookup(QLocale(localeName())).message(key); }
-    int tab() const { return page() ? page()->property("controller").value<QObject*>()->property("selectedTab").toInt() : -1; }
-    QString lastRoute() const { return page() ? page()->property("lastRoute").toString() : QString(); }
-    QVariantMap lastRouteProperties() const { return page()->property("lastRouteProperties").toMap(); }
-    bool openSection() {
-        if (!pushSection()) return false;
-        return QTest::qWaitFor([&] { return page() != nullptr; }, 10'000);
-    }
-    // Presses `name` once no sheet slides any more, and says what took the press when it was not `name`.
-    bool pressStill(const QString& name) {
-        if (!QuickItems::waitAtRest(window) || !waitAtRest(name)) return false;
-        QQuickItem* target = item(name);
-        QQuickItem* hit = target ? QuickItems::pressTargetAt(window, QuickItems::sceneCentre(target)) : nullptr;
-        if (hit && hit != target && !target->isAncestorOf(hit))
-            qWarning().noquote() << "[qq section] a press on" << name << "reaches" << hit << hit->objectName();
-        return pressAtRest(name);
-    }
-    bool pickTab(int index) { return pressStill(QStringLiteral("qq-tab-%1").arg(index)) && QTest::qWaitFor([&] { return tab() == index; }, 5000); }
-};
-}  // namespace qq_section_test
-
+// The QQ Music section's login and first tabs: the login's checking and
+// authorisation states, the recommend tab and the zone tab, every play in the
+// player's log. The other tabs and the mine tab are a program of their own.
 using qq_section_test::SectionStage;
 
 class TestScreenQqMusicSection : public QObject {
@@ -71,6 +26,9 @@ private slots:
         QVERIFY(s.openSection());
         QVERIFY(s.waitFor("qq-checking"));
         QVERIFY(s.item("qq-refresh"));  // the status is still unknown
+        // Pictured once the page has come in: on a busy machine it may still fade in.
+        QTRY_VERIFY_WITH_TIMEOUT(s.settled("qq-checking"), 10'000);
+        QVERIFY(s.item("qq-checking"));
         QVERIFY(!s.shot("qq_section_checking_1180x820").isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(s.text("qq-auth-message"), s.ui(u"请在设备端授权登录"_qs), 10'000);
         const QJsonObject login = s.body("/qq/music/login");
@@ -190,129 +148,6 @@ private slots:
         QVERIFY(s.waitFor("qq-content-detail-page"));
         QVERIFY(s.pressAtRest("qq-detail-back"));
         QTRY_VERIFY(!s.item("qq-content-detail-page"));
-    }
-
-    // Eight chips of ten categories; the sheet's choice becomes the third chip and loads.
-    void playlistTabAndSheet() {
-        SectionStage& s = *m_stage;
-        s.player.clearLog();
-        QVERIFY(s.pickTab(2));
-        QVERIFY(s.waitFor("qq-playlist-card-0", 10'000));
-        QVERIFY(s.item("qq-filter"));
-        QCOMPARE(s.item("qq-filter")->property("tip").toString(), s.message("uiFilterPlaylists"));
-        QVERIFY(s.item("qq-playlist-chip-h"));
-        QVERIFY(!s.item("qq-playlist-chip-j"));
-        QVERIFY(s.both("qq_section_playlists", "qq-playlist-card-0"));
-        QVERIFY(s.pressAtRest("qq-filter"));
-        QVERIFY(s.waitAtRest("qq-filter-option-playlist-common-a"));
-        QVERIFY(s.item("qq-filter-option-title:场景-j"));
-        QVERIFY(s.both("qq_section_playlist_filter_sheet", "qq-filter-option-title:场景-j"));
-        QVERIFY(s.pressAtRest("qq-filter-option-title:场景-j"));
-        QVERIFY(s.pressAtRest("qq-filter-confirm"));
-        QTRY_VERIFY(!s.item("qq-filter-option-playlist-common-a"));  // the sheet has gone
-        QTRY_COMPARE_WITH_TIMEOUT(s.player.requests("/qq/music/browse/playlists").last().queryValue("filterId"), QString("j"),
-                                  10'000);
-        QVERIFY(s.waitFor("qq-playlist-chip-j", 10'000));
-        QVERIFY(!s.item("qq-playlist-chip-h"));
-        QTRY_VERIFY(s.item("qq-playlist-card-0"));
-        // Another chip loads its category.
-        QVERIFY(s.pressStill("qq-playlist-chip-c"));
-        QTRY_COMPARE_WITH_TIMEOUT(s.player.requests("/qq/music/browse/playlists").last().queryValue("filterId"), QString("c"),
-                                  10'000);
-    }
-
-    // The singer sheet: a chosen area, confirmed, asks the player for it.
-    void artistTabAndSheet() {
-        SectionStage& s = *m_stage;
-        QVERIFY(s.pickTab(3));
-        QVERIFY(s.waitFor("qq-artist-card-0", 10'000));
-        QCOMPARE(s.item("qq-filter")->property("tip").toString(), s.message("uiFilterArtists"));
-        QVERIFY(s.both("qq_section_artists", "qq-artist-card-0"));
-        QVERIFY(s.pressAtRest("qq-filter"));
-        QVERIFY(s.waitAtRest("qq-filter-option-area-1"));
-        QVERIFY(s.both("qq_section_artist_filter_sheet", "qq-filter-option-area-1"));
-        s.player.clearLog();
-        QVERIFY(s.pressAtRest("qq-filter-option-area-1"));
-        QVERIFY(s.pressAtRest("qq-filter-confirm"));
-        QTRY_VERIFY(!s.item("qq-filter-option-area-1"));
-        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount("/qq/music/browse/artists"), 1, 10'000);
-        QCOMPARE(s.player.requests("/qq/music/browse/artists").last().queryValue("area"), QString("1"));
-        QVERIFY(s.waitFor("qq-artist-card-0", 10'000));
-        QVERIFY(s.pressStill("qq-artist-card-0"));
-        QTRY_COMPARE(s.lastRoute(), QString("QqMusicArtistDetailPage"));
-        QVERIFY(s.waitFor("qq-artist-detail-page"));
-        QVERIFY(s.pressAtRest("qq-detail-back"));
-        QTRY_VERIFY(!s.item("qq-artist-detail-page"));
-    }
-
-    // The audiobook tab; the shell's reset while on it returns to the first tab.
-    void audiobookTabAndReset() {
-        SectionStage& s = *m_stage;
-        QVERIFY(s.pickTab(4));
-        QVERIFY(s.waitFor("qq-category-0", 10'000));
-        QVERIFY(s.both("qq_section_audiobooks", "qq-category-0"));
-        QVERIFY(s.pressAtRest("qq-category-0"));
-        QTRY_COMPARE(s.lastRoute(), QString("QqMusicAudiobookListingPage"));
-        QCOMPARE(s.lastRouteProperties().value("categoryId").toInt(), 1);
-        QVERIFY(s.waitFor("qq-library-page-audiobooks"));
-        QVERIFY(s.pressAtRest("qq-listing-back"));
-        QTRY_VERIFY(!s.item("qq-library-page-audiobooks"));
-        // A rank heading leads to its listing only by a number: "abc" stays put.
-        QVERIFY(s.waitFor("qq-section-heading-ab:rank:1"));
-        QVERIFY(s.scrollTo("qq-audiobook-list", "qq-section-heading-ab:rank:0"));
-        QVERIFY(s.pressStill("qq-section-heading-ab:rank:1"));
-        QCOMPARE(s.lastRouteProperties().value("listingKind").toString(), QString("category"));
-        QVERIFY(s.pressStill("qq-section-heading-ab:rank:0"));
-        QTRY_COMPARE(s.lastRouteProperties().value("listingKind").toString(), QString("rank"));
-        QCOMPARE(s.lastRouteProperties().value("rankId").toInt(), 12);
-        QVERIFY(s.waitFor("qq-library-page-audiobooks"));
-        QVERIFY(s.pressAtRest("qq-listing-back"));
-        QTRY_VERIFY(!s.item("qq-library-page-audiobooks"));
-        s.tabs()->bumpStreamingHomeReset(qq_section_test::kEntry);
-        QTRY_COMPARE_WITH_TIMEOUT(s.tab(), 0, 10'000);
-        QVERIFY(s.waitFor("qq-recommend-tab"));
-    }
-
-    // The account, its membership and the player's quality; a row of the sheet switches the app's quality.
-    void mineTab() {
-        SectionStage& s = *m_stage;
-        QVERIFY(s.pickTab(5));
-        QTRY_COMPARE_WITH_TIMEOUT(s.text("qq-mine-name"), QString("QQ Listener"), 10'000);
-        QCOMPARE(s.item("qq-mine-membership")->property("label").toString(), QString("SVIP"));
-        QCOMPARE(s.text("qq-mine-membership-caption"),
-                 s.ui(QqMusicPageRules::membershipEndDate("2025-03-04 10:00", s.localeName()) + QStringLiteral(" 到期")));
-        QVERIFY(s.waitFor("qq-mine-quality-button", 10'000));
-        QVERIFY(s.both("qq_section_mine", "qq-mine-quality-button"));
-        QVERIFY(s.pressAtRest("qq-mine-quality-button"));
-        QVERIFY(s.waitAtRest("qq-mine-quality-hq"));
-        QVERIFY(s.item("qq-mine-quality-master_tape"));
-        QVERIFY(s.both("qq_section_mine_quality_sheet", "qq-mine-quality-hq"));
-        s.player.clearLog();
-        QVERIFY(s.pressAtRest("qq-mine-quality-hq"));
-        QTRY_VERIFY(!s.item("qq-mine-quality-master_tape"));
-        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount("/qq/music/quality/set"), 1, 10'000);
-        const QJsonObject set = s.body("/qq/music/quality/set");
-        QCOMPARE(set.value("qualityKey").toString(), QString("hq"));
-        QVERIFY(!set.contains("scope"));  // the app's quality as a whole
-        QTRY_COMPARE_WITH_TIMEOUT(s.item("qq-mine-quality-button")->property("title").toString(), s.message("qqMusicQualityHq"),
-                                  10'000);
-        // A switch the player refuses leaves the button on the quality it had.
-        s.qq.refusedKey = "master_tape";
-        s.qq.refusal = QJsonObject{{"code", 403}, {"message", "vip"}, {"data", QJsonObject{{"sdkErrorCode", "208"}}}};
-        QVERIFY(s.pressStill("qq-mine-quality-button"));
-        QVERIFY(s.pressStill("qq-mine-quality-master_tape"));
-        QTRY_VERIFY(!s.item("qq-mine-quality-hq"));
-        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount("/qq/music/quality/set"), 2, 10'000);
-        QCOMPARE(s.body("/qq/music/quality/set").value("qualityKey").toString(), QString("master_tape"));
-        QTRY_VERIFY_WITH_TIMEOUT(s.item("qq-mine-quality-button")->isVisible() &&
-                                     s.item("qq-mine-quality-button")->property("title").toString() == s.message("qqMusicQualityHq"),
-                                 10'000);
-        QVERIFY(s.pressStill("qq-mine-liked"));
-        QTRY_COMPARE(s.lastRoute(), QString("QqMusicSongCollectionPage"));
-        QCOMPARE(s.lastRouteProperties().value("kind").toString(), QString("liked"));
-        QVERIFY(s.waitFor("qq-library-page-liked"));
-        QVERIFY(s.pressAtRest("qq-listing-back"));
-        QTRY_VERIFY(!s.item("qq-library-page-liked"));
     }
 };
 

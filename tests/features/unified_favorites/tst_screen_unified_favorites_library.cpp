@@ -1,0 +1,166 @@
+#include "unified_favorites_stage.h"
+
+// My Favorites from Home's shortcut, over the real root and a loopback fake
+// player in Hong Kong: the library's sections, their covers, a new playlist, a
+// failed section and a song's actions, every press looked for in the player's log.
+using QuickItems::findVisible;
+using namespace unified_favorites_test;
+
+class TestScreenUnifiedFavoritesLibrary : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Stage> m_stage;
+
+private slots:
+    void initTestCase() {
+        m_stage = std::make_unique<Stage>();
+        QVERIFY2(m_stage->start(), qPrintable(m_stage->screen.errorString()));
+        QVERIFY(m_stage->connectPlayer());
+        QVERIFY(m_stage->useZone("", "Asia/Hong_Kong"));
+    }
+    void cleanupTestCase() { m_stage.reset(); }
+
+    // The library: playlists with New Playlist, songs in pages of three,
+    // albums; no empty artists. Every press is in the player's log.
+    void librarySections_data() {
+        QmlScreenStage::addWindowSizes();
+        QTest::newRow("wide") << QSize(1440, 900) << "1440x900";
+    }
+    void librarySections() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage& s = *m_stage;
+        QVERIFY(s.home(size));
+        QVERIFY(s.openHub());
+        QVERIFY(s.waitFor("favorites-card-local_albums-3"));
+        QVERIFY(s.waitFor("favorites-song-local_songs-0"));
+        QVERIFY(!s.item("favorites-section-local_artists"));
+        QCOMPARE(s.player.requests("/music/collect_list").first().queryValue("pageSize"), QString("100"));
+        QCOMPARE(s.player.requests("/music/collect_lbums").first().queryValue("type"), QString("1"));
+        QQuickItem* pages = s.item("favorites-song-pages-local_songs");
+        QCOMPARE(pages->property("count").toInt(), 3);
+        QCOMPARE(int(s.item("favorites-song-page-0")->width()), size.width() == 420 ? 284 : 286);
+        QVERIFY(!s.shot("favorites_local_" + suffix).isEmpty());
+
+        // An empty playlist says so; another opens its songs.
+        QVERIFY(s.press("favorites-card-local_playlists-1"));
+        QTRY_VERIFY(s.screen.app().toasts().messages().contains("Playlist has no songs"));
+        QVERIFY(!s.item("playlist-songs-screen"));
+        QVERIFY(s.press("favorites-card-local_playlists-0"));
+        QVERIFY(s.waitFor("playlist-songs-screen"));
+        QTRY_COMPARE(s.player.requests("/music/all/playlists/details").value(0).queryValue("playListId"), QString("21"));
+        QVERIFY(s.waitAndPress("playlist-songs-back"));
+        QTRY_VERIFY(!s.item("playlist-songs-screen"));
+
+        // A song plays the library's favourite songs from it and shows as playing.
+        s.player.clearLog();
+        QVERIFY(s.waitAndPress("favorites-song-local_songs-1"));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.commands("play_music_all").isEmpty(), 10'000);
+        const RecordedRequest play = s.commands("play_music_all").first();
+        QCOMPARE(play.queryValue("music_all_type"), QString("FavoriteSongs"));
+        QCOMPARE(play.queryValue("music_path"), QString("/music/fav/1.flac"));
+        QTRY_COMPARE(s.item("favorites-song-local_songs-1")->property("playbackState").toString(), QString("selected"));
+        QCOMPARE(s.commands("play_music_all").size(), 1);
+    }
+
+    // The album cards and song tiles show their record's cover from the player;
+    // the song that plays is marked over its cover.
+    void tilesShowTheirCovers_data() { QmlScreenStage::addWindowSizes(); }
+    void tilesShowTheirCovers() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage& s = *m_stage;
+        QVERIFY(s.home(size));
+        QVERIFY(s.openHub());
+        QVERIFY(s.waitFor("favorites-card-local_albums-0"));
+        QVERIFY(s.waitFor("favorites-song-local_songs-0"));
+        const auto drawn = [&](const QString& tile) {
+            QQuickItem* picture = findVisible(s.item(tile), "shared-music-cover-image");
+            return picture && picture->property("status").toInt() == 1 &&  // Image.Ready
+                   picture->property("source").toString().contains("music%2Fcover");
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(s.coversServed.contains("/music/fav/album0.jpg"), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.coversServed.contains("/music/fav/cover0.jpg"), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(drawn("favorites-card-local_albums-0"), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(drawn("favorites-song-local_songs-0"), 10'000);
+        // A playlist's songs' covers: one, or the first of its grid.
+        QTRY_VERIFY_WITH_TIMEOUT(s.coversServed.contains("/c/5.jpg") && s.coversServed.contains("/c/1.jpg"), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(drawn("favorites-card-local_playlists-2"), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(drawn("favorites-card-local_playlists-0"), 10'000);
+
+        QVERIFY(s.waitAndPress("favorites-song-local_songs-1"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.item("favorites-song-local_songs-1")->property("playbackState").toString(),
+                                  QString("selected"), 10'000);
+        QVERIFY(findVisible(s.item("favorites-song-local_songs-1"), "favorites-song-preparing"));
+        QVERIFY(!s.shot("favorites_covers_playing_" + suffix).isEmpty());
+    }
+
+    // New Playlist asks a name and sends it.
+    void newPlaylist() {
+        Stage& s = *m_stage;
+        QVERIFY(s.home(QSize(1180, 820)));
+        QVERIFY(s.openHub());
+        QVERIFY(s.waitAndPress("favorites-new-playlist"));
+        QQuickItem* field = nullptr;
+        QTRY_VERIFY((field = s.item("name-input-field")) != nullptr);
+        field->setProperty("text", " Road Trip ");
+        QVERIFY(s.press("name-input-confirm"));
+        QTRY_VERIFY(!s.player.requests("/music/command").isEmpty());
+        const RecordedRequest add = s.player.requests("/music/command").last();
+        QCOMPARE(add.queryValue("action"), QString("playlist_update"));
+        QCOMPARE(add.queryValue("playlist_operate"), QString("add"));
+        QCOMPARE(add.queryValue("playlist_name"), QString("Road Trip"));
+        QTRY_VERIFY(s.waitFor("favorites-card-local_playlists-3"));
+    }
+
+    // A section that fails shows its retry box; the others load; the box retries.
+    void failedSection() {
+        Stage& s = *m_stage;
+        QVERIFY(s.home(QSize(1180, 820)));
+        s.favorites.refuseAlbums = true;
+        QVERIFY(s.openHub());
+        QVERIFY(s.waitFor("favorites-section-failure-local_albums"));
+        QVERIFY(s.waitFor("favorites-song-local_songs-0"));
+        QVERIFY(!s.shot("favorites_failed_section_1180x820").isEmpty());
+        s.favorites.refuseAlbums = false;
+        const int asked = s.player.requestCount("/music/collect_lbums");
+        QVERIFY(s.press("favorites-section-failure-local_albums"));
+        QTRY_COMPARE(s.player.requestCount("/music/collect_lbums"), asked + 1);
+        QVERIFY(s.waitFor("favorites-card-local_albums-0"));
+    }
+
+    // A song's more button: a favourite offers Unfavorite, a recent play Remove where the
+    // player drops records by id; each choice reaches the player.
+    void songActions() {
+        Stage& s = *m_stage;
+        QVERIFY(s.useZone("", "Europe/Berlin"));
+        QVERIFY(s.home(QSize(1180, 820)));
+        QVERIFY(s.openHub());
+        QVERIFY(s.waitAndPress("favorites-tab-local"));
+        QVERIFY(s.waitFor("favorites-song-local_songs-0"));
+        QVERIFY(s.clickIn("favorites-song-local_songs-0", "favorites-song-more"));
+        QVERIFY(s.waitFor("song-option-toggle_favorite"));
+        QVERIFY(!s.item("song-option-remove_recent"));
+        QCOMPARE(s.item("song-option-toggle_favorite")->property("text").toString(), QString("Unfavorite"));
+        QVERIFY(!s.shot("favorites_song_actions").isEmpty());
+        QVERIFY(s.waitAndClick("song-option-toggle_favorite"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.commands("collectSong").size(), 1, 10'000);
+        QCOMPARE(s.commands("collectSong").first().queryValue("song_collect"), QString("0"));
+
+        QVERIFY(s.waitAndPress("favorites-tab-recent"));
+        QVERIFY(s.waitFor("favorites-recent-row-0"));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("song-option-toggle_favorite"), 10'000);
+        const int before = s.mutations.size();
+        QVERIFY(s.clickIn("favorites-recent-row-0", "favorites-song-more"));
+        QVERIFY(s.waitAndClick("song-option-remove_recent"));
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(s.item("favorites-recent-row-0"), "favorites-song-title")
+                                     && findVisible(s.item("favorites-recent-row-0"), "favorites-song-title")->property("text") == u"Played 1"_qs,
+                                 10'000);
+        int deletes = 0;
+        for (int i = before; i < s.mutations.size(); ++i) deletes += s.mutations.at(i).value("operation").toString() == u"DELETE" ? 1 : 0;
+        QCOMPARE(deletes, 1);
+    }
+};
+
+QTEST_MAIN(TestScreenUnifiedFavoritesLibrary)
+#include "tst_screen_unified_favorites_library.moc"
