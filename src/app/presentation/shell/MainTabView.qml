@@ -178,9 +178,11 @@ FocusScope {
             centerY: 0
             radiusX: Math.max(width, height) * 0.75
             radiusY: Math.max(width, height) * 0.6
-            GradientStop { position: 0; color: ThemeProvider.isLight ? "#3352C8FF" : "#2A52C8FF" }
-            GradientStop { position: 0.55; color: ThemeProvider.isLight ? "#0852C8FF" : "#0A2A6F8F" }
-            GradientStop { position: 1; color: "#00000000" }
+            gradient: Gradient {
+                GradientStop { position: 0; color: ThemeProvider.isLight ? "#3352C8FF" : "#2A52C8FF" }
+                GradientStop { position: 0.55; color: ThemeProvider.isLight ? "#0852C8FF" : "#0A2A6F8F" }
+                GradientStop { position: 1; color: "#00000000" }
+            }
         }
     }
 

@@ -37,8 +37,10 @@ Page {
             centerY: height * 0.42
             radiusX: width * 0.7
             radiusY: height * 0.55
-            GradientStop { position: 0.0; color: "#14233F" }
-            GradientStop { position: 1.0; color: "#030305" }
+            gradient: Gradient {
+                GradientStop { position: 0.0; color: "#14233F" }
+                GradientStop { position: 1.0; color: "#030305" }
+            }
         }
     }
 

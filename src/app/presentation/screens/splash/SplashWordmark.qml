@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 
 // "VESSANY" on its 225.92 x 35 artboard, every stroke 3.4 units: six filled
 // letters wiped into view inside their slots, and the A in the wide fifth
@@ -28,27 +27,34 @@ Item {
           path: "M0 0 H4.084 L14.34 15.415 L24.596 0 H28.68 L16.04 19 V35 H12.64 V19 Z" }
     ]
 
-    Repeater {
-        model: mark.letters
-        Item {
-            x: modelData.left * mark.unit
-            width: modelData.width * mark.unit
-            height: mark.height
-            // The reveal clip: left-to-right, or top-to-bottom for the third letter.
-            Item {
-                width: modelData.vertical ? parent.width : parent.width * mark.p
-                height: modelData.vertical ? parent.height * mark.p : parent.height
-                clip: true
-                Shape {
-                    width: modelData.width * mark.unit
-                    height: mark.height
-                    ShapePath {
-                        fillColor: "white"
-                        strokeWidth: -1
-                        scale: Qt.size(mark.unit, mark.height / 35)
-                        PathSvg { path: modelData.path }
-                    }
-                }
+    // The six filled letters on one canvas (Qt Quick Shapes would be one
+    // more module to load before the first frame), each clipped to its share
+    // of its slot; edges as hard as a filled shape's.
+    Canvas {
+        anchors.fill: parent
+        antialiasing: false
+        property real sweep: mark.p
+        onSweepChanged: requestPaint()
+        onWidthChanged: requestPaint()
+        onHeightChanged: requestPaint()
+        onPaint: {
+            const ctx = getContext("2d")
+            ctx.reset()
+            if (sweep <= 0) return
+            ctx.fillStyle = "white"
+            ctx.fillRule = Qt.OddEvenFill
+            for (const letter of mark.letters) {
+                const x = letter.left * mark.unit, w = letter.width * mark.unit
+                ctx.save()
+                // The reveal: left-to-right, or top-to-bottom for the third letter.
+                ctx.beginPath()
+                ctx.rect(x, 0, letter.vertical ? w : w * sweep, letter.vertical ? height * sweep : height)
+                ctx.clip()
+                ctx.translate(x, 0)
+                ctx.scale(mark.unit, height / 35)
+                ctx.path = letter.path
+                ctx.fill()
+                ctx.restore()
             }
         }
     }
