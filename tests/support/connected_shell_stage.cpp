@@ -3,6 +3,7 @@
 #include "data/services/session/device_session.h"
 #include "my_app.h"
 #include "presentation/navigation/app_navigator.h"
+#include "presentation/shell/main_tab_controller.h"
 #include <QKeyEvent>
 #include "presentation/l10n/hardcoded_ui_text.h"
 #include "presentation/l10n/ui_text_context.h"
@@ -102,6 +103,15 @@ bool ConnectedShellStage::settled(const QString& name) {
     for (QQuickItem* p = target; p; p = p->parentItem())
         if (p->property("isAppPageRoute").toBool()) return !p->property("opening").toBool() && p->opacity() == 1.0;
     return true;
+}
+
+QQuickItem* ConnectedShellStage::searchResults(const QString& keyword) {
+    qvariant_cast<MainTabController*>(item(QStringLiteral("shell"))->property("controller"))->tabTap(3);
+    if (!waitFor(QStringLiteral("searchScreen"))) return nullptr;
+    QMetaObject::invokeMethod(item(QStringLiteral("searchScreen")), "openResults", Q_ARG(QVariant, QVariant(keyword)));
+    QQuickItem* page = nullptr;
+    if (!QTest::qWaitFor([&] { return (page = item(QStringLiteral("searchResultsPage"))) != nullptr; }, 10'000)) return nullptr;
+    return QTest::qWaitFor([&] { return qAbs(page->mapToScene(QPointF(0, 0)).x()) < 0.5; }, 10'000) ? page : nullptr;
 }
 
 bool ConnectedShellStage::waitClick(const QString& name) {

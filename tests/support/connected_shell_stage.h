@@ -52,6 +52,8 @@ struct ConnectedShellStage {
     bool settled(const QString& name);
     // Presses `name` once its page stands still.
     bool waitClick(const QString& name);
+    // The Search tab's results page for `keyword`, once it has slid in; null if it did not.
+    QQuickItem* searchResults(const QString& keyword);
     // Waits until a press on `name` can take: its page settled, nothing in the
     // window sliding or fading, and `name` drawn at the same place twice.
     bool readyForPress(const QString& name);

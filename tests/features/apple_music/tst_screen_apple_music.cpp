@@ -69,13 +69,7 @@ class TestScreenAppleMusic : public QObject {
             return showAndConnect();
         }
         QQuickItem* resultsPage(const QString& keyword) {
-            auto* tabs = qvariant_cast<MainTabController*>(item("shell")->property("controller"));
-            tabs->tabTap(3);
-            if (!waitFor("searchScreen")) return nullptr;
-            QMetaObject::invokeMethod(item("searchScreen"), "openResults", Q_ARG(QVariant, QVariant(keyword)));
-            QQuickItem* page = nullptr;
-            if (!QTest::qWaitFor([&] { return (page = item("searchResultsPage")) != nullptr; }, 10'000)) return nullptr;
-            return QTest::qWaitFor([&] { return qAbs(page->mapToScene(QPointF(0, 0)).x()) < 0.5; }, 10'000) ? page : nullptr;
+            return searchResults(keyword);
         }
         bool useZone(const QString& zoneId) {
             favorites.timeZoneId = zoneId;

@@ -71,12 +71,7 @@ struct SheetStage : ConnectedShellStage {
     }
     MainTabController* tabs() const { return qvariant_cast<MainTabController*>(item("shell")->property("controller")); }
     QQuickItem* resultsPage(const QString& keyword) {
-        tabs()->tabTap(3);
-        if (!waitFor("searchScreen")) return nullptr;
-        QMetaObject::invokeMethod(item("searchScreen"), "openResults", Q_ARG(QVariant, QVariant(keyword)));
-        QQuickItem* page = nullptr;
-        if (!QTest::qWaitFor([&] { return (page = item("searchResultsPage")) != nullptr; }, 10'000)) return nullptr;
-        return QTest::qWaitFor([&] { return qAbs(page->mapToScene(QPointF(0, 0)).x()) < 0.5; }, 10'000) ? page : nullptr;
+        return searchResults(keyword);
     }
     bool closeResults() {
         if (!item("searchResultsPage")) return true;

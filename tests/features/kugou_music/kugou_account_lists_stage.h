@@ -73,7 +73,7 @@ struct AccountListsStage : KugouShellStage {
         };
         if (!QTest::qWaitFor(gone, 10'000)) return false;
         for (int attempt = 0; attempt < 5 && !sheet().open(); ++attempt)
-            if (clickIn(scope, name)) QTest::qWaitFor([&] { return sheet().open(); }, 2000);
+            if (clickIn(scope, name)) (void)QTest::qWaitFor([&] { return sheet().open(); }, 2000);
         return sheetShown();
     }
     int authChecks() const { return player.requests("/kugou/music/auth/status").size(); }
@@ -85,11 +85,7 @@ struct AccountListsStage : KugouShellStage {
 };
 
 inline bool openSearchResults(AccountListsStage& s, const QString& keyword) {
-    auto* tabs = qvariant_cast<MainTabController*>(s.item("shell")->property("controller"));
-    tabs->tabTap(3);
-    if (!s.waitFor("searchScreen")) return false;
-    QMetaObject::invokeMethod(s.item("searchScreen"), "openResults", Q_ARG(QVariant, QVariant(keyword)));
-    return s.waitFor("searchResultsPage") && s.waitAtRest("searchResultsPage");
+    return s.searchResults(keyword) && s.waitAtRest("searchResultsPage");
 }
 
 }  // namespace kugou_account_lists_screen

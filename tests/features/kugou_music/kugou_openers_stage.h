@@ -2,7 +2,6 @@
 #include "kugou_shell_stage.h"
 #include "features/kugou_music/presentation/kugou_song_sheet.h"
 #include "presentation/navigation/app_navigator.h"
-#include "presentation/shell/main_tab_controller.h"
 #include "qml_item_search.h"
 #include "quick_items.h"
 #include <QJsonDocument>
@@ -125,11 +124,7 @@ struct OpenersStage : KugouShellStage {
         return it ? it->property("text").toString() : QString();
     }
     bool openSearchResults(const QString& keyword) {
-        auto* tabs = qvariant_cast<MainTabController*>(item("shell")->property("controller"));
-        tabs->tabTap(3);
-        if (!waitFor("searchScreen")) return false;
-        QMetaObject::invokeMethod(item("searchScreen"), "openResults", Q_ARG(QVariant, QVariant(keyword)));
-        return waitFor("searchResultsPage") && settledPage("searchResultsPage");
+        return searchResults(keyword) && settledPage("searchResultsPage");
     }
     // Presses the results page's tab until a row named `prefix`… shows.
     QQuickItem* searchRow(const QString& tab, const QString& prefix) {
