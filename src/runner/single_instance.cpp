@@ -61,9 +61,12 @@ SingleInstance::Role SingleInstance::claim(const QByteArray& activationToken, st
         qCWarning(lcPlatform).noquote() << "[SingleInstance] cannot use the lock file" << lockPath() << std::strerror(errno);
         return Role::Primary;
     }
+    // Kept open only by the primary: the lock lives as long as the open file.
+    auto closeUnlessHeld = qScopeGuard([fd] { ::close(fd); });
     const QDeadlineTimer deadline(handOffWait);
     while (true) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            closeUnlessHeld.dismiss();
             m_lockFd = fd;
             // Earlier versions read the holder from the file (pid, program,
             // host) to tell a live lock from a stale one; it needs no sync.
@@ -76,19 +79,12 @@ SingleInstance::Role SingleInstance::claim(const QByteArray& activationToken, st
         if (errno == EINTR) continue;
         if (errno != EWOULDBLOCK) {
             qCWarning(lcPlatform).noquote() << "[SingleInstance] cannot lock" << lockPath() << std::strerror(errno);
-            ::close(fd);
             return Role::Primary;
         }
         // Another live process holds the lock; it listens once it got that far.
         const int left = int(deadline.remainingTime());
-        if (askPrimaryToRaise(activationToken, std::max(left, 0))) {
-            ::close(fd);
-            return Role::Secondary;
-        }
-        if (deadline.hasExpired()) {
-            ::close(fd);
-            return Role::Failed;
-        }
+        if (askPrimaryToRaise(activationToken, std::max(left, 0))) return Role::Secondary;
+        if (deadline.hasExpired()) return Role::Failed;
         QThread::msleep(20);
     }
 }
