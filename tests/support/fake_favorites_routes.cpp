@@ -7,6 +7,25 @@ namespace {
 QByteArray compact(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
 }  // namespace
 
+void FakeFavoritesRoutes::installRecentCommand(FakePlayer& player, QList<QJsonObject>& commands, const bool& removesById) {
+    player.setRouteHandler("POST", "/scan/v2/command", [this, &commands, &removesById](const RecordedRequest& r) {
+        const QJsonObject body = QJsonDocument::fromJson(r.body).object();
+        commands << body;
+        QJsonObject answer{{"code", 200}, {"complete", true}, {"resourceType", "recent_played"}, {"resourceVersion", 1}};
+        if (body.value("operation").toString() == u"DELETE") {
+            answer.insert("deleted", true);
+            recent.removeIf([&](const Recent& rec) {
+                return rec.recordId == body.value("recordId").toInteger(-1)
+                       || rec.recordId == body.value("payload").toObject().value("recordId").toInteger(-1);
+            });
+        } else {
+            answer.insert("identityCheckVersion", 1);
+            answer.insert("capabilities", QJsonObject{{"removeByRecordId", removesById}});
+        }
+        return FakeReply::json(QJsonDocument(answer).toJson(QJsonDocument::Compact));
+    });
+}
+
 void FakeFavoritesRoutes::install(FakePlayer& player) {
     player.setRouteHandler("GET", "/music/collect_list", [this](const RecordedRequest& r) {
         return FakeReply::json(collectList(r.queryValue("page").toInt()));

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -33,6 +34,12 @@ public:
     QString timeZoneId;
 
     void install(FakePlayer& player);
+    // The recent plays' command ("/scan/v2/command") as a player that removes
+    // records answers it: each body goes to `commands`; a DELETE removes the
+    // record its recordId names (at the top or in its payload); any other
+    // operation is the capability probe, answered with `removesById` as it
+    // stands when asked.
+    void installRecentCommand(FakePlayer& player, QList<QJsonObject>& commands, const bool& removesById);
 
     static QString songName(int index) { return QStringLiteral("Song %1").arg(index, 3, 10, QLatin1Char('0')); }
     static QString albumName(int index) { return QStringLiteral("Album %1").arg(index, 3, 10, QLatin1Char('0')); }

@@ -131,14 +131,14 @@ struct CollectionsStage : KugouShellStage {
     // may still be settling at its end when the first try is made.
     bool leaveCollection(const QString& page) {
         for (int attempt = 0; attempt < 3 && item(page); ++attempt) {
-            QTest::qWaitFor([&] {
+            (void)QTest::qWaitFor([&] {
                 QQuickItem* bar = item("kugou-collection-pinned-bar");
                 return !bar || bar->opacity() == 0.0 || bar->opacity() == 1.0;
             }, 5000);
             QQuickItem* bar = item("kugou-collection-pinned-bar");
             const QString back = bar && bar->opacity() > 0 ? "kugou-collection-pinned-back" : "kugou-collection-back";
             if (!waitAtRest(back) || !click(back)) qWarning().noquote() << "[CollectionsStage] could not press" << back;
-            QTest::qWaitFor([&] { return item(page) == nullptr; }, 5000);
+            (void)QTest::qWaitFor([&] { return item(page) == nullptr; }, 5000);
         }
         return item(page) == nullptr;
     }
@@ -150,7 +150,7 @@ struct CollectionsStage : KugouShellStage {
         if (!QTest::qWaitFor([&] { return !service->songSheet().open() && !item("kugou-song-sheet"); }, 10'000)) return false;
         for (int attempt = 0; attempt < 5 && !service->songSheet().open(); ++attempt)
             if (waitAtRest("kugou-collection-more") && click("kugou-collection-more"))
-                QTest::qWaitFor([&] { return service->songSheet().open(); }, 2000);
+                (void)QTest::qWaitFor([&] { return service->songSheet().open(); }, 2000);
         return sheetRowShown(key);
     }
     // The account's followed singers opened and left: the player's login taken over, as a user's visit does.

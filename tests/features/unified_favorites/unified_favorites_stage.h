@@ -122,21 +122,7 @@ struct Stage : ConnectedShellStage {
     ~Stage() { player.stop(); }
     bool start() {
         if (!serveHandshake("SN-F")) return false;
-        player.setRouteHandler("POST", "/scan/v2/command", [this](const RecordedRequest& r) {
-            const QJsonObject body = QJsonDocument::fromJson(r.body).object();
-            mutations << body;
-            QJsonObject answer{{"code", 200}, {"complete", true}, {"resourceType", "recent_played"}, {"resourceVersion", 1}};
-            if (body.value("operation").toString() == u"DELETE") {
-                answer.insert("deleted", true);
-                favorites.recent.removeIf([&](const FakeFavoritesRoutes::Recent& rec) {
-                    return rec.recordId == body.value("recordId").toInteger(-1);
-                });
-            } else {
-                answer.insert("identityCheckVersion", 1);
-                answer.insert("capabilities", QJsonObject{{"removeByRecordId", removesById}});
-            }
-            return FakeReply::json(QJsonDocument(answer).toJson(QJsonDocument::Compact));
-        });
+        favorites.installRecentCommand(player, mutations, removesById);
         playlists.install(player);
         favorites.install(player);
         player.setRouteHandler("GET", "/music/cover", [this](const RecordedRequest& r) {

@@ -30,22 +30,7 @@ class TestScreenRecentPlayedList : public QObject {
             favorites.install(player);
             for (int i = 0; i < records; ++i)
                 favorites.recent.append({i + 1, QStringLiteral("Played %1").arg(i), i == 2 ? u"netease"_qs : QString()});
-            player.setRouteHandler("POST", "/scan/v2/command", [this](const RecordedRequest& r) {
-                const QJsonObject body = QJsonDocument::fromJson(r.body).object();
-                mutations << body;
-                QJsonObject answer{{"code", 200}, {"complete", true}, {"resourceType", "recent_played"}, {"resourceVersion", 1}};
-                if (body.value("operation").toString() == u"DELETE") {
-                    answer.insert("deleted", true);
-                    favorites.recent.removeIf([&](const FakeFavoritesRoutes::Recent& rec) {
-                        return rec.recordId == body.value("recordId").toInteger(-1)
-                               || rec.recordId == body.value("payload").toObject().value("recordId").toInteger(-1);
-                    });
-                } else {
-                    answer.insert("identityCheckVersion", 1);
-                    answer.insert("capabilities", QJsonObject{{"removeByRecordId", removesById}});
-                }
-                return FakeReply::json(QJsonDocument(answer).toJson(QJsonDocument::Compact));
-            });
+            favorites.installRecentCommand(player, mutations, removesById);
             return showAndConnect();
         }
         // The list from Home's recently played section.
