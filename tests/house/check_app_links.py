@@ -2,6 +2,7 @@
 """The App library links none of the stacks that live in loaded libraries.
 
 Usage: check_app_links.py APP_LIBRARY LOADED_LIBRARY:PREFIX[,PREFIX...] ... [--qml SRC_APP_DIR] [--program PROGRAM]
+       [--interposable LIST] [--leading PREFIX[,PREFIX...]]
 
 Each loaded library sits beside the App library (where its plug-in looks),
 needs a library of each prefix (so the stack moved rather than vanished), and
@@ -13,7 +14,19 @@ it, and load Qt Multimedia, with that file).
 No library named here, nor the program, has an empty or relative entry in its run path: the
 loader would look for that library's dependencies wherever the program was
 started before it looked where they are.
+
+With --interposable, the App library's references to its own definitions are
+bound when it is linked: no dynamic relocation of the library names a symbol the
+library defines, except those the dynamic list LIST keeps open to interposition
+(each such look-up is paid at every start), and the library does not ask the
+loader to search itself first (DF_SYMBOLIC), which would bind those too. The
+program then carries no copy of a variable the library defines (a copy
+relocation): the library would go on using its own.
+
+With --leading, the program's first libraries are those of the prefixes, in that
+order: the loader looks symbols up in the program's libraries in turn.
 """
+import fnmatch
 import os
 import re
 import subprocess
@@ -53,16 +66,66 @@ def run_path_breaches(path):
     return breaches
 
 
+def interposable_patterns(path):
+    text = re.sub(r'/\*.*?\*/', '', open(path, encoding='utf-8').read(), flags=re.S)
+    return re.findall(r'([^\s{};]+)\s*;', text)
+
+
+def self_binding_breaches(path, patterns):
+    dynamic = subprocess.run(["readelf", "-d", path], check=True, capture_output=True, text=True).stdout
+    breaches = []
+    if any(("(FLAGS)" in line and "SYMBOLIC" in line) or "(SYMBOLIC)" in line for line in dynamic.splitlines()):
+        breaches.append(f"{os.path.basename(path)} is marked DF_SYMBOLIC: its interposable statics would bind inside it")
+    defs = subprocess.run(["nm", "-D", "--defined-only", path], check=True, capture_output=True, text=True).stdout
+    defined = {line.split()[-1].split("@")[0] for line in defs.splitlines() if line.strip()}
+    relocs = subprocess.run(["readelf", "-rW", path], check=True, capture_output=True, text=True).stdout
+    named = {fields[4].split("@")[0] for fields in (line.split() for line in relocs.splitlines())
+             if len(fields) >= 5 and fields[2].startswith("R_X86_64_") and fields[2] != "R_X86_64_RELATIVE"}
+    own = sorted(s for s in named & defined if not any(fnmatch.fnmatchcase(s, p) for p in patterns))
+    if own:
+        breaches.append(f"{os.path.basename(path)} looks up {len(own)} of its own symbols at start, e.g. {', '.join(own[:3])}")
+    return breaches
+
+
+def copied_breaches(program, library):
+    defs = subprocess.run(["nm", "-D", "--defined-only", library], check=True, capture_output=True, text=True).stdout
+    defined = {line.split()[-1].split("@")[0] for line in defs.splitlines() if line.strip()}
+    relocs = subprocess.run(["readelf", "-rW", program], check=True, capture_output=True, text=True).stdout
+    copied = sorted({fields[4].split("@")[0] for fields in (line.split() for line in relocs.splitlines())
+                     if len(fields) >= 5 and fields[2] == "R_X86_64_COPY"} & defined)
+    return [f"{os.path.basename(program)} copies {s} out of {os.path.basename(library)}" for s in copied]
+
+
+def leading_breaches(program, prefixes):
+    first = needed(program)[:len(prefixes)]
+    if len(first) == len(prefixes) and all(n.startswith(p) for n, p in zip(first, prefixes)):
+        return []
+    return [f"{os.path.basename(program)} names {', '.join(first)} first, not {', '.join(prefixes)}"]
+
+
+def take(argv, option):
+    if option not in argv:
+        return argv, None
+    at = argv.index(option)
+    return argv[:at] + argv[at + 2:], argv[at + 1]
+
+
 def main(argv):
     failures = []
-    if '--qml' in argv:
-        at = argv.index('--qml')
-        failures += qml_breaches(argv[at + 1])
-        argv = argv[:at] + argv[at + 2:]
-    if '--program' in argv:
-        at = argv.index('--program')
-        failures += run_path_breaches(argv[at + 1])
-        argv = argv[:at] + argv[at + 2:]
+    argv, interposable = take(argv, '--interposable')
+    argv, qml = take(argv, '--qml')
+    argv, program = take(argv, '--program')
+    argv, leading = take(argv, '--leading')
+    if interposable:
+        failures += self_binding_breaches(argv[1], interposable_patterns(interposable))
+        if program:
+            failures += copied_breaches(program, argv[1])
+    if qml:
+        failures += qml_breaches(qml)
+    if program:
+        failures += run_path_breaches(program)
+        if leading:
+            failures += leading_breaches(program, leading.split(","))
     app = argv[1]
     app_needs = needed(app)
     failures += run_path_breaches(app)
