@@ -1,5 +1,6 @@
 #include "app_main.h"
 #include "generated_plugin_registrant.h"
+#include "presentation/app/scene_graph_setup.h"
 #include "platform/plugin_registry.h"
 #include "single_instance.h"
 #include <QApplication>
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     // The embedded web view renders through shared GL contexts; they must be
     // asked for before the application exists, though the view loads later.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    SceneGraphSetup::useForEveryWindow();
     // Widgets only for the desktop's file dialogs (the photo and calibration file pickers).
     QApplication application(argc, argv);
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Vessany Home"));

@@ -4,9 +4,11 @@ the root through its global, that src/app reports failures as values, and
 that a coroutine hands back state it does not own as a copy, and that the
 device API's family clients answer records rather than raw JSON, and that
 only the session's folder and the root include the whole session, and
-that every page is pushed by its route name.
+that every page is pushed by its route name, and that no clip waits on a
+stencil buffer the app's windows do not have.
 
-Usage: check_house_rules.py SRC_APP_DIR RULE...   (rules: floors, root, throw, coreturn, size, rawjson, services, session, routes)
+Usage: check_house_rules.py SRC_APP_DIR RULE...   (rules: floors, root, throw, coreturn, size, rawjson, services, session, routes,
+       clips)
 Prints every breach as file:line and exits 1 when there is one."""
 import os, re, sys
 
@@ -162,10 +164,55 @@ SESSION_OWNERS = ('data/services/session/', 'my_app')
 MAX_LINES = 899
 
 
+# The app's windows have no stencil buffer (presentation/app/scene_graph_setup.h),
+# and a clip under a rotation is drawn with one: such an item is cropped by a
+# layer of its own (layer.enabled), whose edges cut what it draws.
+ROTATED = re.compile(r'\brotation\s*:|\bRotationAnimator\b|\bRotationAnimation\b|\bRotation\s*\{')
+
+
+def enclosing_object(text, at):
+    """The text of the QML object whose body holds position `at`."""
+    depth, start = 0, at
+    while start > 0:
+        start -= 1
+        if text[start] == '}':
+            depth += 1
+        elif text[start] == '{':
+            if depth == 0:
+                break
+            depth -= 1
+    depth, end = 0, start
+    while end < len(text):
+        if text[end] == '{':
+            depth += 1
+        elif text[end] == '}':
+            depth -= 1
+            if depth == 0:
+                break
+        end += 1
+    return start, text[start:end]
+
+
+def rotated_clip_breaches(root):
+    breaches = []
+    for path, rel in code_and_views(root):
+        if not rel.endswith('.qml'):
+            continue
+        with open(path, encoding='utf-8', errors='replace') as f:
+            text = f.read()
+        for m in ROTATED.finditer(text):
+            start, body = enclosing_object(text, m.start())
+            if re.search(r'\bclip\s*:\s*true', body) and not re.search(r'\blayer\.enabled\s*:', body):
+                breaches.append(f'{rel}:{text.count(chr(10), 0, start) + 1}: a clip under a rotation, without a layer')
+    return breaches
+
+
 def check(root, rules):
     breaches = service_name_breaches(root) if 'services' in rules else []
     if 'routes' in rules:
         breaches.extend(route_breaches(root))
+    if 'clips' in rules:
+        breaches.extend(rotated_clip_breaches(root))
     for path, rel in sources(root):
         floor = floor_of(rel)
         factory_depth = None  # brace depth inside a singleton's create(), None outside

@@ -1,4 +1,5 @@
 #include "grouped_test_main.h"
+#include "presentation/app/scene_graph_setup.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +44,9 @@ bool registerTestMain(const char* sourceFile, TestMain main)
 
 int runRegisteredTest(int argc, char** argv)
 {
+    // Windows are drawn as the app draws them (before the test makes its application
+    // object). A benchmark sets up each of its windows itself: its baseline keeps Qt's defaults.
+    if (!qEnvironmentVariableIsSet("VSN_BENCHMARK")) SceneGraphSetup::useForEveryWindow();
     const std::string self = argc > 0 ? argv[0] : std::string();
     // Started through a link named after the test: run it with the arguments as given.
     if (const auto it = registry().find(stem(self)); it != registry().end())

@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTest>
+#include "presentation/app/scene_graph_setup.h"
 
 // The main() of a test that shows web pages, for its one source file.
 #define WEB_ENGINE_TEST_MAIN(TestClass)                                      \
@@ -9,6 +10,7 @@
         /* Chromium's sandbox refuses a root user, as in a build container. */ \
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");                         \
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);          \
+        SceneGraphSetup::useForEveryWindow(); /* drawn as the app draws */  \
         QGuiApplication app(argc, argv);                                     \
         TestClass test;                                                      \
         return QTest::qExec(&test, argc, argv);                              \

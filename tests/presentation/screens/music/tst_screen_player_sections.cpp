@@ -3,6 +3,7 @@
 #include "platform/preferences_plugin.h"
 #include "presentation/widgets/now_playing_artwork_image_provider.h"
 #include "presentation/widgets/now_playing_image_provider.h"
+#include "presentation/app/scene_graph_setup.h"
 #include "presentation/screens/music/player_transport_controller.h"
 #include "core/async/clock.h"
 #include "data/models/playback/now_playing_snapshot.h"
@@ -212,15 +213,18 @@ private slots:
 
 private:
     // A fresh window of `qml`, 1180 x 820, shown (and then hidden when asked)
-    // and settled; only one exists at a time, so nothing else animates.
+    // and settled; only one exists at a time, so nothing else animates. The
+    // page is drawn as the app draws its windows, the bare window with Qt's defaults.
     static std::unique_ptr<QObject> stage(QQmlEngine& engine, const char* qml, bool hidden,
-                                          const QVariantMap& properties = {}) {
+                                          QVariantMap properties = {}, bool asTheApp = true) {
         QQmlComponent component(&engine);
         component.setData(qml, QUrl());
+        properties.insert(QStringLiteral("visible"), false);  // set up before it is first shown
         std::unique_ptr<QObject> root(component.createWithInitialProperties(properties));
         auto* window = qobject_cast<QQuickWindow*>(root.get());
         if (!window) qFatal("%s", qPrintable(component.errorString()));
         window->resize(1180, 820);
+        if (asTheApp) SceneGraphSetup::applyTo(*window);
         window->show();
         if (!QTest::qWaitForWindowExposed(window)) qFatal("window never shown");
         if (hidden) window->hide();
@@ -270,13 +274,16 @@ private:
         )";
         QList<double> pageFrameMs, bareFrameMs, pageCpu, bareCpu, pageFps, bareFps;
         QList<double> hiddenPageWakeups, hiddenBareWakeups, hiddenPageCpu, hiddenBareCpu;
-        const auto slice = [&engine](const char* qml, bool hidden) {
-            auto root = stage(engine, qml, hidden);
+        QList<double> qtDrawnFrameMs;  // the page with Qt's own depth and stencil buffers
+        const auto slice = [&engine, bareQml](const char* qml, bool hidden, bool asTheApp = true) {
+            auto root = stage(engine, qml, hidden, {}, asTheApp && qml != bareQml);
             return measure(qobject_cast<QQuickWindow*>(root.get()), 1000);
         };
         for (int i = 0; i < pairs; ++i) {
             const Slice page = slice(kSectionsQml, false);
             const Slice other = slice(bareQml, false);
+            const Slice qtDrawn = slice(kSectionsQml, false, false);
+            qtDrawnFrameMs << 1000 * qtDrawn.cpu / std::max(1.0, qtDrawn.frames);
             pageFrameMs << 1000 * page.cpu / std::max(1.0, page.frames);
             bareFrameMs << 1000 * other.cpu / std::max(1.0, other.frames);
             pageCpu << 100 * page.cpu / page.seconds;
@@ -300,6 +307,8 @@ private:
                                  .arg(median(bareFps), 0, 'f', 1).arg(median(bareCpu), 0, 'f', 1).arg(median(bareFrameMs), 0, 'f', 2)
                                  .arg(median(pageFrameMs) / median(bareFrameMs), 0, 'f', 2)
                                  .arg(median(pageCpu) / median(bareCpu), 0, 'f', 2);
+        qInfo().noquote() << QStringLiteral("[Benchmark] The page drawn with Qt's depth and stencil buffers: %1 ms CPU per frame")
+                                 .arg(median(qtDrawnFrameMs), 0, 'f', 2);
         qInfo().noquote() << QStringLiteral(
                                  "[Benchmark] Hidden: page %1 wakeups/s, %2 % CPU; bare window %3 wakeups/s, %4 % CPU")
                                  .arg(median(hiddenPageWakeups), 0, 'f', 1).arg(median(hiddenPageCpu), 0, 'f', 2)

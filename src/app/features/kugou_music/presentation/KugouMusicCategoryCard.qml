@@ -33,7 +33,11 @@ AbstractButton {
                     y: 0.4 * card.height + modelData.t * card.s
                     rotation: modelData.r
                     color: Qt.rgba(1, 1, 1, 0.10)
-                    clip: true
+                    // The picture is cropped to its tilted square by a layer of
+                    // the square's size: a clip on a rotated item needs a stencil
+                    // buffer, which the app's windows do not have.
+                    layer.enabled: index === 2
+                    layer.smooth: true  // the tilted layer is sampled as the picture was
                     Image {
                         anchors.fill: parent
                         visible: index === 2 && status === Image.Ready

@@ -1,0 +1,19 @@
+#pragma once
+#include "app_export.h"
+
+class QQuickWindow;
+
+// The app's windows are drawn without a depth or a stencil buffer. Its scenes
+// are flat: Qt Quick then draws every item back to front, as it would anyway
+// for translucent ones, and never needs the depth buffer's early rejection. In
+// Mesa's software renderer (no GPU, virtual machines, remote desktops) the
+// depth-stencil buffer is most of a frame's cost: the now-playing page's
+// window-sized backdrop draws in about 40 % less. Only a clip on a rotated item
+// needs a stencil buffer: the app crops such a picture with a layer instead.
+namespace SceneGraphSetup {
+// Every window the process opens from now on: before the application object,
+// which makes the shared context with the same format.
+APP_EXPORT void useForEveryWindow();
+// One window, before it is first shown.
+APP_EXPORT void applyTo(QQuickWindow& window);
+}  // namespace SceneGraphSetup
