@@ -71,28 +71,32 @@ def interposable_patterns(path):
     return re.findall(r'([^\s{};]+)\s*;', text)
 
 
-def self_binding_breaches(path, patterns):
+def dynamic_definitions(path):
+    out = subprocess.run(["nm", "-D", "--defined-only", path], check=True, capture_output=True, text=True).stdout
+    return {line.split()[-1].split("@")[0] for line in out.splitlines() if line.strip()}
+
+
+def relocated_symbols(path, kind):
+    """The symbols that dynamic relocations of path name, for the kinds kind(type) accepts."""
+    out = subprocess.run(["readelf", "-rW", path], check=True, capture_output=True, text=True).stdout
+    return {fields[4].split("@")[0] for fields in (line.split() for line in out.splitlines())
+            if len(fields) >= 5 and fields[2].startswith("R_X86_64_") and kind(fields[2])}
+
+
+def self_binding_breaches(path, patterns, defined):
     dynamic = subprocess.run(["readelf", "-d", path], check=True, capture_output=True, text=True).stdout
     breaches = []
     if any(("(FLAGS)" in line and "SYMBOLIC" in line) or "(SYMBOLIC)" in line for line in dynamic.splitlines()):
         breaches.append(f"{os.path.basename(path)} is marked DF_SYMBOLIC: its interposable statics would bind inside it")
-    defs = subprocess.run(["nm", "-D", "--defined-only", path], check=True, capture_output=True, text=True).stdout
-    defined = {line.split()[-1].split("@")[0] for line in defs.splitlines() if line.strip()}
-    relocs = subprocess.run(["readelf", "-rW", path], check=True, capture_output=True, text=True).stdout
-    named = {fields[4].split("@")[0] for fields in (line.split() for line in relocs.splitlines())
-             if len(fields) >= 5 and fields[2].startswith("R_X86_64_") and fields[2] != "R_X86_64_RELATIVE"}
+    named = relocated_symbols(path, lambda kind: kind != "R_X86_64_RELATIVE")
     own = sorted(s for s in named & defined if not any(fnmatch.fnmatchcase(s, p) for p in patterns))
     if own:
         breaches.append(f"{os.path.basename(path)} looks up {len(own)} of its own symbols at start, e.g. {', '.join(own[:3])}")
     return breaches
 
 
-def copied_breaches(program, library):
-    defs = subprocess.run(["nm", "-D", "--defined-only", library], check=True, capture_output=True, text=True).stdout
-    defined = {line.split()[-1].split("@")[0] for line in defs.splitlines() if line.strip()}
-    relocs = subprocess.run(["readelf", "-rW", program], check=True, capture_output=True, text=True).stdout
-    copied = sorted({fields[4].split("@")[0] for fields in (line.split() for line in relocs.splitlines())
-                     if len(fields) >= 5 and fields[2] == "R_X86_64_COPY"} & defined)
+def copied_breaches(program, library, defined):
+    copied = sorted(relocated_symbols(program, lambda kind: kind == "R_X86_64_COPY") & defined)
     return [f"{os.path.basename(program)} copies {s} out of {os.path.basename(library)}" for s in copied]
 
 
@@ -117,9 +121,10 @@ def main(argv):
     argv, program = take(argv, '--program')
     argv, leading = take(argv, '--leading')
     if interposable:
-        failures += self_binding_breaches(argv[1], interposable_patterns(interposable))
+        defined = dynamic_definitions(argv[1])
+        failures += self_binding_breaches(argv[1], interposable_patterns(interposable), defined)
         if program:
-            failures += copied_breaches(program, argv[1])
+            failures += copied_breaches(program, argv[1], defined)
     if qml:
         failures += qml_breaches(qml)
     if program:

@@ -7,8 +7,8 @@ class QQuickWindow;
 // are flat: Qt Quick then draws every item back to front, as it would anyway
 // for translucent ones, and never needs the depth buffer's early rejection. In
 // Mesa's software renderer (no GPU, virtual machines, remote desktops) the
-// depth-stencil buffer is most of a frame's cost: the now-playing page's
-// window-sized backdrop draws in about 40 % less. Only a clip on a rotated item
+// depth-stencil buffer is a large share of a frame: the now-playing page, a
+// window-sized backdrop, draws in about a third less. Only a clip on a rotated item
 // needs a stencil buffer: the app crops such a picture with a layer instead.
 namespace SceneGraphSetup {
 // Every window the process opens from now on: before the application object,
