@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config python3
   clang-16 lld-16 libclang-rt-16-dev
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-websockets-dev
-  qt6-connectivity-dev qt6-multimedia-dev qt6-svg-dev qt6-httpserver-dev
+  qt6-connectivity-dev qt6-multimedia-dev qt6-svg-dev qt6-httpserver-dev qt6-shadertools-dev qt6-shader-baker
   qt6-5compat-dev qt6-image-formats-plugins libqt6sql6-sqlite
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtqml-workerscript

@@ -3,14 +3,75 @@
 #include <QPainter>
 #include <QQmlEngine>
 #include <QQuickImageProvider>
+#include <QQuickWindow>
+#include <QSGGeometryNode>
+#include <QSGMaterial>
+#include <QSGTexture>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
 
-BlurredBackdropPainter::BlurredBackdropPainter(QQuickItem* parent) : QQuickPaintedItem(parent) {
-    setOpaquePainting(true);
-    setAntialiasing(false);
-    setSmooth(true);  // the quarter-size texture is scaled up with bilinear filtering
+namespace {
+// The backdrop's picture, scaled up over the whole item. It is opaque, so it
+// is written without blending unless a fading ancestor makes it translucent;
+// and its shader is a plain copy of the picture, which Mesa's software
+// renderer draws on its fast path for textured rectangles.
+class BackdropPictureMaterial : public QSGMaterial {
+public:
+    QSGMaterialType* type() const override {
+        static QSGMaterialType type;
+        return &type;
+    }
+    QSGMaterialShader* createShader(QSGRendererInterface::RenderMode) const override;
+    int compare(const QSGMaterial* other) const override {
+        const auto a = quintptr(texture.get()), b = quintptr(static_cast<const BackdropPictureMaterial*>(other)->texture.get());
+        return a == b ? 0 : (a < b ? -1 : 1);
+    }
+    std::unique_ptr<QSGTexture> texture;
+};
+
+class BackdropPictureShader : public QSGMaterialShader {
+public:
+    BackdropPictureShader() {
+        setShaderFileName(VertexStage, QStringLiteral(":/presentation/widgets/shaders/backdrop_picture.vert.qsb"));
+        setShaderFileName(FragmentStage, QStringLiteral(":/presentation/widgets/shaders/backdrop_picture.frag.qsb"));
+        setFlag(UpdatesGraphicsPipelineState);
+    }
+    bool updateUniformData(RenderState& state, QSGMaterial*, QSGMaterial*) override {
+        if (!state.isMatrixDirty()) return false;
+        std::memcpy(state.uniformData()->data(), state.combinedMatrix().constData(), 64);
+        return true;
+    }
+    void updateSampledImage(RenderState& state, int binding, QSGTexture** texture, QSGMaterial* material,
+                            QSGMaterial*) override {
+        if (binding != 1) return;
+        QSGTexture* picture = static_cast<BackdropPictureMaterial*>(material)->texture.get();
+        if (picture) picture->commitTextureOperations(state.rhi(), state.resourceUpdateBatch());
+        *texture = picture;
+    }
+    // Opaque: written as it is. Under a fading ancestor: mixed with what is
+    // below by that opacity, as a blend constant, so the shader stays a copy.
+    bool updateGraphicsPipelineState(RenderState& state, GraphicsPipelineState* ps, QSGMaterial*, QSGMaterial*) override {
+        const float opacity = state.opacity();
+        ps->blendEnable = opacity < 1.0f;
+        if (ps->blendEnable) {
+            ps->srcColor = GraphicsPipelineState::ConstantAlpha;
+            ps->dstColor = GraphicsPipelineState::OneMinusConstantAlpha;
+            ps->blendConstant = QColor::fromRgbF(0, 0, 0, opacity);
+        }
+        return true;
+    }
+};
+
+QSGMaterialShader* BackdropPictureMaterial::createShader(QSGRendererInterface::RenderMode) const {
+    return new BackdropPictureShader;
+}
+}  // namespace
+
+BlurredBackdropPainter::BlurredBackdropPainter(QQuickItem* parent) : QQuickItem(parent) {
+    setFlag(ItemHasContents);
 }
 
 void BlurredBackdropPainter::setValue(double& field, double value) {
@@ -49,13 +110,6 @@ QImage BlurredBackdropPainter::imageFor(const QString& source) {
         return provider->requestImage(url.path().mid(1), &size, QSize());
     }
     return QImage(url.isLocalFile() ? url.toLocalFile() : source);
-}
-
-void BlurredBackdropPainter::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
-    // Everything here is soft: a quarter of the size in each direction is enough.
-    setTextureSize(QSize(std::max(1, int(std::ceil(newGeometry.width() / 4))),
-                         std::max(1, int(std::ceil(newGeometry.height() / 4)))));
 }
 
 void BlurredBackdropPainter::draw(QPainter& painter, const QSizeF& size, const QList<QColor>& colors,
@@ -98,9 +152,40 @@ void BlurredBackdropPainter::draw(QPainter& painter, const QSizeF& size, const Q
     painter.fillRect(whole, overlay);
 }
 
-void BlurredBackdropPainter::paint(QPainter* painter) {
+QList<QColor> BlurredBackdropPainter::colorList() const {
     QList<QColor> colors;
     for (const QVariant& c : m_colors) colors.append(c.value<QColor>());
-    draw(*painter, size(), colors, m_image, m_artworkOpacity, m_driftX, m_driftY, m_driftScale, m_driftOpacity);
+    return colors;
+}
+
+void BlurredBackdropPainter::paint(QPainter* painter) const {
+    draw(*painter, size(), colorList(), m_image, m_artworkOpacity, m_driftX, m_driftY, m_driftScale, m_driftOpacity);
+}
+
+QSGNode* BlurredBackdropPainter::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
+    auto* node = static_cast<QSGGeometryNode*>(old);
+    if (width() <= 0 || height() <= 0) {
+        delete node;
+        return nullptr;
+    }
+    QImage picture(std::max(1, int(std::ceil(width() / kScaleDown))), std::max(1, int(std::ceil(height() / kScaleDown))),
+                   QImage::Format_RGB32);
+    {
+        QPainter painter(&picture);
+        painter.scale(picture.width() / width(), picture.height() / height());
+        paint(&painter);
+    }
+    if (!node) {
+        node = new QSGGeometryNode;
+        node->setGeometry(new QSGGeometry(QSGGeometry::defaultAttributes_TexturedPoint2D(), 4));
+        node->setMaterial(new BackdropPictureMaterial);
+        node->setFlags(QSGNode::OwnsGeometry | QSGNode::OwnsMaterial);
+    }
+    QSGGeometry::updateTexturedRectGeometry(node->geometry(), boundingRect(), QRectF(0, 0, 1, 1));
+    auto* material = static_cast<BackdropPictureMaterial*>(node->material());
+    material->texture.reset(window()->createTextureFromImage(picture));
+    material->texture->setFiltering(QSGTexture::Linear);
+    node->markDirty(QSGNode::DirtyGeometry | QSGNode::DirtyMaterial);
+    return node;
 }
 #include "moc_blurred_backdrop_painter.cpp"

@@ -2,16 +2,17 @@
 #include "app_export.h"
 #include <QColor>
 #include <QImage>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QVariantList>
 #include <qqmlregistration.h>
 
-// Everything behind the now-playing page, painted on the CPU into a texture a
-// quarter of the item's size that the scene graph scales up: the palette
-// gradient, the pre-blurred artwork where the drift puts it, and the darkening
-// overlay. A drift step repaints a small picture and asks for one frame; a
-// layer of Qt Quick items would re-render and then ask for a second frame.
-class APP_EXPORT BlurredBackdropPainter : public QQuickPaintedItem {
+// Everything behind the now-playing page: the palette gradient, the
+// pre-blurred artwork where the drift puts it, and the darkening overlay,
+// painted on the CPU into a small picture that the window scales up. A drift
+// step repaints the picture and asks for one frame. The picture covers what
+// is under it, so it is drawn without blending: a window without a depth
+// buffer would otherwise blend every item onto the one below.
+class APP_EXPORT BlurredBackdropPainter : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     // Top, middle and bottom of the gradient.
@@ -44,20 +45,26 @@ public:
     double driftOpacity() const { return m_driftOpacity; }
     void setDriftOpacity(double v) { setValue(m_driftOpacity, v); }
 
-    // The picture at `size` (item pixels), as paint() draws it; tests compare it.
+    // The picture at `size` (item pixels); tests compare it.
     static void draw(QPainter& painter, const QSizeF& size, const QList<QColor>& colors, const QImage& artwork,
                      double artworkOpacity, double driftX, double driftY, double driftScale, double driftOpacity);
-    void paint(QPainter* painter) override;
+    // The item's own picture, at its size, as its current properties draw it.
+    void paint(QPainter* painter) const;
+
+    // The picture is painted at this fraction of the item's size in each
+    // direction: everything in it is soft, and the scene graph scales it up.
+    static constexpr int kScaleDown = 4;
 
 signals:
     void changed();
 
 protected:
-    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
 
 private:
     void setValue(double& field, double value);
     QImage imageFor(const QString& source);
+    QList<QColor> colorList() const;
 
     QVariantList m_colors;
     QString m_artwork;
