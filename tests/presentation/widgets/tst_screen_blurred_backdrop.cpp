@@ -10,15 +10,15 @@
 // picture its painter draws, the right way up, hiding the red under it; a
 // fading page shows the red through in proportion.
 namespace {
-const QList<QColor> kColors{QColor(32, 80, 192), QColor(32, 160, 96), QColor(192, 128, 32)};
+const QList<QColor> kPalette{QColor(32, 80, 192), QColor(32, 160, 96), QColor(192, 128, 32)};
 
-QColor mixed(const QColor& under, const QColor& over, double opacity) {
+QColor mixedOver(const QColor& under, const QColor& over, double opacity) {
     const auto channel = [&](int u, int o) { return int(std::lround(u * (1 - opacity) + o * opacity)); };
     return QColor(channel(under.red(), over.red()), channel(under.green(), over.green()),
                   channel(under.blue(), over.blue()));
 }
 
-bool near(const QColor& got, const QColor& want) {
+bool closeTo(const QColor& got, const QColor& want) {
     return std::abs(got.red() - want.red()) <= 4 && std::abs(got.green() - want.green()) <= 4 &&
            std::abs(got.blue() - want.blue()) <= 4;
 }
@@ -55,7 +55,7 @@ private slots:
         QVERIFY2(window, qPrintable(component.errorString()));
         auto* backdrop = window->findChild<BlurredBackdropPainter*>(QStringLiteral("backdrop"));
         QVERIFY(backdrop);
-        backdrop->setColors({kColors[0], kColors[1], kColors[2]});
+        backdrop->setColors({kPalette[0], kPalette[1], kPalette[2]});
         window->setProperty("pageOpacity", pageOpacity);
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 
@@ -66,8 +66,8 @@ private slots:
         const QImage shown = window->grabWindow();
         // Top, middle and bottom of the gradient, away from the edges the scaling holds.
         for (const QPoint at : {QPoint(120, 12), QPoint(120, 100), QPoint(120, 188)}) {
-            const QColor want = mixed(Qt::red, picture.pixelColor(at), pageOpacity);
-            QVERIFY2(near(shown.pixelColor(at), want), qPrintable(QStringLiteral("(%1, %2): %3, not %4")
+            const QColor want = mixedOver(Qt::red, picture.pixelColor(at), pageOpacity);
+            QVERIFY2(closeTo(shown.pixelColor(at), want), qPrintable(QStringLiteral("(%1, %2): %3, not %4")
                                                                       .arg(at.x()).arg(at.y())
                                                                       .arg(shown.pixelColor(at).name(), want.name())));
         }
