@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Shared libraries mapped at the first frame: the program's and a bare Material
 # window's (tools/bench_baseline), offscreen in a private network namespace.
-# Each is started with an empty home, /proc/<pid>/maps is read as soon as its
-# "first frame" line is logged, and the distinct mapped .so files are counted.
+# Each is started with an empty home and the loader's own account of what it
+# loads (LD_DEBUG=files) in the same stream as the program's log: the distinct
+# libraries loaded before the "first frame" line are counted. (The program
+# loads the App library right after that frame, too soon for a look at
+# /proc/<pid>/maps to come before it.)
 # LIST=1 also prints the libraries the program maps and the bare window does not.
 # Usage: bench-first-frame-libs.sh [program]
 set -euo pipefail
@@ -13,7 +16,7 @@ mapped_at_first_frame() {  # program out-file
   home="$(mktemp -d)"
   start=$(date +%s)
   HOME="$home" XDG_DATA_HOME="$home/d" XDG_CONFIG_HOME="$home/c" XDG_CACHE_HOME="$home/k" \
-    QT_QPA_PLATFORM=offscreen "$1" >"$home/log" 2>&1 &
+    QT_QPA_PLATFORM=offscreen LD_DEBUG=files "$1" >"$home/log" 2>&1 &
   pid=$!
   until grep -q "\] first frame" "$home/log"; do
     if ! kill -0 $pid 2>/dev/null || (( $(date +%s) - start > 60 )); then
@@ -21,8 +24,9 @@ mapped_at_first_frame() {  # program out-file
     fi
     sleep 0.005
   done
-  awk '$6 ~ /\.so(\.|$)/ {print $6}' "/proc/$pid/maps" | sort -u >"$2"
   kill -TERM $pid; wait $pid || true
+  awk '/\] first frame/ {exit} /generating link map/ && match($0, /file=[^ ]+/) {f = substr($0, RSTART + 5, RLENGTH - 5); n = split(f, p, "/"); print p[n]}' \
+    "$home/log" | sort -u >"$2"
   rm -rf "$home"
 }
 
@@ -34,7 +38,7 @@ case "${1:-}" in
     echo "libraries mapped at the first frame: program $(wc -l <"$out/app"), bare window $(wc -l <"$out/bare")"
     if [ "${LIST:-0}" = 1 ]; then
       echo "the program's own (not in the bare window):"
-      comm -23 <(xargs -n1 basename <"$out/app" | sort -u) <(xargs -n1 basename <"$out/bare" | sort -u) | sed 's/^/  /'
+      comm -23 "$out/app" "$out/bare" | sed 's/^/  /'
     fi
     rm -rf "$out"
     exit ;;

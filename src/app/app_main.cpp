@@ -9,16 +9,17 @@
 #include "presentation/widgets/artwork_image_provider.h"
 #include "providers/locale_provider.h"
 #include "platform/desktop_motion_setting.h"
-#include "platform/event_loop_exit_guard.h"
+#include "window/event_loop_exit_guard.h"
 #include "platform/plugin_registry.h"
-#include "platform/quit_signal_watcher.h"
+#include "window/quit_signal_watcher.h"
+#include "window/app_start.h"
+#include "presentation/app/app_window_content.h"
 #include "platform/window_state_keeper.h"
 #include <QDateTime>
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTimer>
 #include "core/log/log_categories.h"
@@ -53,10 +54,8 @@ void recordUncaughtThenTerminate() {
 
 namespace App {
 
-int main(PluginRegistry& registry) {
-    QElapsedTimer sinceStart;
-    sinceStart.start();
-    const QDateTime startTime = QDateTime::currentDateTime();
+int main(PluginRegistry& registry, AppStart& start) {
+    const QDateTime startTime = QDateTime::currentDateTime().addMSecs(-start.sinceMain.elapsed());
     PluginRegistry::setCurrent(&registry);
     int code = 0;
     {
@@ -68,14 +67,23 @@ int main(PluginRegistry& registry) {
         g_entryPreviousTerminate = std::set_terminate(recordUncaughtThenTerminate);
         app.coverPalette().clearCache();
         app.orientationMode().initialize();
+        qCInfo(lcApp).noquote() << "[Main] starting at" << startTime.toString(Qt::ISODateWithMs);
+        // The program wrote its first-frame line to the console before the log
+        // existed: the log gets its own copy.
+        if (start.firstFrameMs >= 0) {
+            app.diagnosticLog().record(DiagnosticLogService::Level::Info,
+                                       QStringLiteral("[Main] first frame after %1 ms\n").arg(start.firstFrameMs));
+            qCInfo(lcApp).noquote() << QStringLiteral("[StartupTiming] First Quorvex frame rendered in ") +
+                                           QString::number(start.firstFrameMs) + QStringLiteral("ms after main()");
+        }
 
         // The desktop's reduce-animations choice, followed while the app runs
-        // (asked for once the window is loaded, below).
+        // (asked for once the pages are loaded, below).
         std::unique_ptr<DesktopMotionSetting> desktopMotion;
 
-        QuitSignalWatcher quitWatcher;  // SIGTERM/SIGINT end the app like closing its window
-        // Losing the display makes Qt call exit() under the running threads.
-        EventLoopExitGuard exitGuard([&app] { app.diagnosticLog().flush(); });
+        // A display lost from now on flushes the log before the process ends.
+        EventLoopExitGuard& exitGuard = *start.exitGuard;
+        exitGuard.setBeforeExit([&app] { app.diagnosticLog().flush(); });
 
         // The language: the desktop's until the stored choice is read after the first frame.
         LocaleProvider& localeProvider = app.localeProvider();
@@ -89,68 +97,55 @@ int main(PluginRegistry& registry) {
 
         // The version the settings pages and the update check read.
         QCoreApplication::setApplicationVersion(QStringLiteral(VSN_APP_VERSION));
-        QQuickStyle::setStyle(QStringLiteral("Material"));
-        // The window comes back where it was left (declared before the
-        // engine: it outlives the window it follows).
+        // The window, placed by the program where it was left, is followed from
+        // here (declared before the engine: it outlives the window it follows).
         WindowStateKeeper windowState(app.preferenceStore());
-        QQmlApplicationEngine engine;
-        engine.setInitialProperties(windowState.initialProperties());
-        QObject::connect(&engine, &QQmlApplicationEngine::objectCreated, &windowState,
-                         [&windowState](QObject* object) { windowState.track(qobject_cast<QWindow*>(object)); });
-        QObject::connect(&engine, &QQmlApplicationEngine::objectCreated, &localeProvider,
-                         [&localeProvider](QObject* object) {
-                             if (auto* window = qobject_cast<QQuickWindow*>(object))
-                                 QObject::connect(window, &QQuickWindow::frameSwapped, &localeProvider,
-                                                  &LocaleProvider::loadLocale, Qt::SingleShotConnection);
-                         });
-        engine.addImportPath(QStringLiteral("qrc:/"));
+        std::unique_ptr<QQmlApplicationEngine> engine(start.engine);
+        QQuickWindow& window = *start.window;
+        windowState.track(&window);
         // Errors of the UI toolkit reach the log too; the engine still prints them as before.
-        QObject::connect(&engine, &QQmlApplicationEngine::warnings, qApp, [&app](const QList<QQmlError>& errors) {
+        QObject::connect(engine.get(), &QQmlApplicationEngine::warnings, qApp, [&app](const QList<QQmlError>& errors) {
             for (const QQmlError& error : errors)
                 app.diagnosticLog().record(DiagnosticLogService::Level::Error,
                                            QStringLiteral("[QuorvexError] ") + error.toString() + u'\n');
         });
         // Covers: image://artwork/<encoded URL>; the engine owns the provider.
-        engine.addImageProvider(QStringLiteral("artwork"),
-                                new ArtworkImageProvider(ArtworkImageProvider::loaderFor(
-                                    app.deviceArtwork(), app.api().network())));
-        engine.addImageProvider(QStringLiteral("nowplaying"), new NowPlayingImageProvider(app.nowPlayingVisual()));
-        engine.addImageProvider(QLatin1String(NowPlayingArtworkImageProvider::kProviderId), new NowPlayingArtworkImageProvider());
-        engine.addImageProvider(QLatin1String(RoundedCoverImages::kProviderId),
-                                new RoundedCoverImageProvider(&engine, ArtworkImageProvider::loaderFor(
-                                                                           app.deviceArtwork(), app.api().network())));
-        QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, qApp,
-                         [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-        QObject::connect(&engine, &QQmlApplicationEngine::objectCreated, qApp,
-                         [&sinceStart, &exitGuard](QObject* object, const QUrl&) {
-                             auto* window = qobject_cast<QQuickWindow*>(object);
-                             if (!window) return;
-                             // frameSwapped comes from the render thread and is queued: a single-shot
-                             // connection is cut when the first one is emitted, so one line is written.
-                             QObject::connect(window, &QQuickWindow::frameSwapped, window,
-                                              [&sinceStart, &exitGuard] {
-                                                  qCInfo(lcApp).noquote() << "[Main] first frame after"
-                                                                    << sinceStart.elapsed() << "ms";
-                                                  qCInfo(lcApp).noquote()
-                                                      << QStringLiteral("[StartupTiming] First Quorvex frame rendered in ") +
-                                                             QString::number(sinceStart.elapsed()) +
-                                                             QStringLiteral("ms after main()");
-                                                  exitGuard.registerAgain();
-                                              },
-                                              Qt::SingleShotConnection);
-                         });
-        qCInfo(lcApp).noquote() << "[Main] starting at" << startTime.toString(Qt::ISODateWithMs);
-        qCInfo(lcApp).noquote() << "[StartupTiming] main() entered" << sinceStart.elapsed() << "ms ago, loading the window";
-        engine.load(QUrl(QStringLiteral("qrc:/Vessany/main.qml")));
+        engine->addImageProvider(QStringLiteral("artwork"),
+                                 new ArtworkImageProvider(ArtworkImageProvider::loaderFor(
+                                     app.deviceArtwork(), app.api().network())));
+        engine->addImageProvider(QStringLiteral("nowplaying"), new NowPlayingImageProvider(app.nowPlayingVisual()));
+        engine->addImageProvider(QLatin1String(NowPlayingArtworkImageProvider::kProviderId),
+                                 new NowPlayingArtworkImageProvider());
+        engine->addImageProvider(QLatin1String(RoundedCoverImages::kProviderId),
+                                 new RoundedCoverImageProvider(engine.get(), ArtworkImageProvider::loaderFor(
+                                                                                  app.deviceArtwork(), app.api().network())));
+        // The stored language is read once the pages' first frame is on screen.
+        QObject::connect(&window, &QQuickWindow::frameSwapped, &localeProvider, &LocaleProvider::loadLocale,
+                         Qt::SingleShotConnection);
+        // frameSwapped comes from the render thread and is queued: a single-shot
+        // connection is cut when the first one is emitted, so one line is written.
+        QObject::connect(&window, &QQuickWindow::frameSwapped, &window,
+                         [&start, &exitGuard] {
+                             qCInfo(lcApp).noquote() << "[StartupTiming] the app's pages drawn"
+                                                     << start.sinceMain.elapsed() << "ms after main()";
+                             exitGuard.registerAgain();
+                         },
+                         Qt::SingleShotConnection);
+        qCInfo(lcApp).noquote() << "[StartupTiming] App loaded" << start.sinceMain.elapsed()
+                                << "ms after main(), loading its pages";
+        if (!AppWindowContent::fill(window)) code = 1;
         // Opening the session bus blocks until it answers: not on the way to the
         // window. The portal's answers were never waited for.
-        if (DesktopMotionSetting::sessionBusExists())
-            QTimer::singleShot(0, &engine, [&desktopMotion] {
+        if (code == 0 && DesktopMotionSetting::sessionBusExists())
+            QTimer::singleShot(0, engine.get(), [&desktopMotion] {
                 desktopMotion = std::make_unique<DesktopMotionSetting>(MotionPreference::instance(), QDBusConnection::sessionBus());
                 desktopMotion->start();
             });
-        code = QGuiApplication::exec();
+        // A quit asked for while the app was loading had no event loop to end.
+        if (code == 0 && !start.quitWatcher->wasRequested()) code = QGuiApplication::exec();
         qCInfo(lcApp).noquote() << "[Main] exiting with" << code;
+        engine.reset();
+        exitGuard.setBeforeExit({});
         std::set_terminate(g_entryPreviousTerminate);
         g_entryErrorLog = nullptr;
     }

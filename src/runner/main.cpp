@@ -1,16 +1,57 @@
-#include "app_main.h"
-#include "generated_plugin_registrant.h"
-#include "presentation/app/scene_graph_setup.h"
-#include "platform/plugin_registry.h"
 #include "single_instance.h"
+#include "window/app_start.h"
+#include "window/event_loop_exit_guard.h"
+#include "window/quit_signal_watcher.h"
+#include "window/scene_graph_setup.h"
+#include "window/start_log.h"
+#include "window/window_restore.h"
 #include <QApplication>
+#include <QDir>
+#include <QEventLoop>
 #include <QIcon>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
 #include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
+#include <dlfcn.h>
 #include <malloc.h>
+#include <memory>
+
+namespace {
+// Waits for the window's first frame, or for the end: the window closed, a
+// quit signal, or a window the display never shows (no frame comes then).
+bool waitForFirstFrame(QQuickWindow& window, QuitSignalWatcher& quitWatcher) {
+    QEventLoop loop;
+    bool drawn = false;
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &loop, [&] { drawn = true; loop.quit(); });
+    QObject::connect(qApp, &QGuiApplication::lastWindowClosed, &loop, &QEventLoop::quit);
+    QObject::connect(&quitWatcher, &QuitSignalWatcher::quitRequested, &loop, &QEventLoop::quit);
+    QTimer unexposed;
+    unexposed.setSingleShot(true);
+    QObject::connect(&unexposed, &QTimer::timeout, &loop, &QEventLoop::quit);
+    unexposed.start(std::chrono::seconds(2));
+    loop.exec();
+    return drawn;
+}
+
+// The App library beside the window library: the program's RPATH folder.
+AppEntry loadAppEntry() {
+    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/../" VSN_PRIVATE_LIBDIR "/") +
+                         QLatin1String(kAppEntryLibrary);
+    void* handle = dlopen(QDir::cleanPath(path).toLocal8Bit().constData(), RTLD_LAZY | RTLD_LOCAL);
+    if (!handle) {
+        std::fprintf(stderr, "Vessany Home cannot load its library: %s\n", dlerror());
+        return nullptr;
+    }
+    return reinterpret_cast<AppEntry>(dlsym(handle, kAppEntrySymbol));
+}
+}  // namespace
 
 int main(int argc, char** argv) {
+    AppStart start;
+    start.sinceMain.start();
     // A few malloc arenas are enough for a GUI program; one per busy thread
     // keeps megabytes of freed memory in each.
     mallopt(M_ARENA_MAX, 2);
@@ -22,9 +63,9 @@ int main(int argc, char** argv) {
 
     // One program per data folder. Asked before the application object, so a
     // second start hands over and ends without opening the display.
+    const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     SingleInstance instance(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation),
-                            SingleInstance::keyFor(QStringLiteral(VSN_APP_ID),
-                                                   QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
+                            SingleInstance::keyFor(QStringLiteral(VSN_APP_ID), dataFolder));
     switch (instance.claim(SingleInstance::activationTokenFromEnvironment())) {
     case SingleInstance::Role::Primary:
         break;
@@ -44,17 +85,39 @@ int main(int argc, char** argv) {
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Vessany Home"));
     instance.listen();
     QObject::connect(&instance, &SingleInstance::raiseRequested, &application, &SingleInstance::raiseWindows);
+    QuitSignalWatcher quitWatcher;  // SIGTERM/SIGINT end the app like closing its window
+    // Losing the display makes Qt call exit() under the running threads.
+    EventLoopExitGuard exitGuard({});
 
     // The desktop entry, the AppStream record and Wayland's app id share it.
     QGuiApplication::setDesktopFileName(QStringLiteral(VSN_APP_ID));
+    QGuiApplication::setQuitOnLastWindowClosed(true);
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+
+    // The window first, where it was left, with the splash's backdrop: the
+    // App library and its thousand QML types are loaded after that frame.
+    auto engine = std::make_unique<QQmlApplicationEngine>();
+    engine->addImportPath(QStringLiteral("qrc:/"));
+    const auto saved = WindowRestore::fromPreferencesFile(dataFolder + QStringLiteral("/preferences.json"));
+    if (saved) engine->setInitialProperties(WindowRestore::initialProperties(*saved));
+    engine->load(QUrl(QStringLiteral("qrc:/VessanyWindow/AppWindow.qml")));
+    auto* window = qobject_cast<QQuickWindow*>(engine->rootObjects().value(0));
+    if (!window) return 1;
+    if (saved) WindowRestore::show(*window, *saved);
+    if (waitForFirstFrame(*window, quitWatcher)) {
+        start.firstFrameMs = start.sinceMain.elapsed();
+        qCInfo(lcStart).noquote() << "[Main] first frame after" << start.firstFrameMs << "ms";
+    }
+    if (quitWatcher.wasRequested() || !window->isVisible()) return 0;
+    // After the first frame: the icon's SVG engine is two more libraries to load.
     QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(VSN_APP_ID),
                                                     QIcon(QStringLiteral(":/runner/" VSN_APP_ID ".svg"))));
-    QGuiApplication::setQuitOnLastWindowClosed(true);
 
-    PluginRegistry registry;
-    registerGeneratedPlugins(&registry);
-    // What start-up built and dropped (QML compilation, first replies) goes
-    // back to the system once the first screen has settled.
-    QTimer::singleShot(std::chrono::seconds(15), &application, [] { malloc_trim(0); });
-    return App::main(registry);
+    const AppEntry entry = loadAppEntry();
+    if (!entry) return 1;
+    start.engine = engine.release();
+    start.window = window;
+    start.quitWatcher = &quitWatcher;
+    start.exitGuard = &exitGuard;
+    return entry(&start);
 }

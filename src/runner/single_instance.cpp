@@ -1,5 +1,5 @@
 #include "single_instance.h"
-#include "core/log/log_categories.h"
+#include "window/start_log.h"
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -58,7 +58,7 @@ SingleInstance::Role SingleInstance::claim(const QByteArray& activationToken, st
     const QByteArray path = QFile::encodeName(lockPath());
     const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
-        qCWarning(lcPlatform).noquote() << "[SingleInstance] cannot use the lock file" << lockPath() << std::strerror(errno);
+        qCWarning(lcStart).noquote() << "[SingleInstance] cannot use the lock file" << lockPath() << std::strerror(errno);
         return Role::Primary;
     }
     // Kept open only by the primary: the lock lives as long as the open file.
@@ -73,12 +73,12 @@ SingleInstance::Role SingleInstance::claim(const QByteArray& activationToken, st
             const QByteArray holder = QByteArray::number(::getpid()) + '\n' + QCoreApplication::applicationName().toUtf8() +
                                       '\n' + QSysInfo::machineHostName().toUtf8() + '\n';
             if (::ftruncate(fd, 0) != 0 || ::write(fd, holder.constData(), size_t(holder.size())) != holder.size())
-                qCWarning(lcPlatform).noquote() << "[SingleInstance] cannot write the lock file" << lockPath();
+                qCWarning(lcStart).noquote() << "[SingleInstance] cannot write the lock file" << lockPath();
             return Role::Primary;
         }
         if (errno == EINTR) continue;
         if (errno != EWOULDBLOCK) {
-            qCWarning(lcPlatform).noquote() << "[SingleInstance] cannot lock" << lockPath() << std::strerror(errno);
+            qCWarning(lcStart).noquote() << "[SingleInstance] cannot lock" << lockPath() << std::strerror(errno);
             return Role::Primary;
         }
         // Another live process holds the lock; it listens once it got that far.
@@ -94,7 +94,7 @@ bool SingleInstance::listen() {
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
     if (m_server.listen(socketPath())) return true;
     // The lock is ours, so nobody else listens: the app runs, only unreachable.
-    qCWarning(lcPlatform).noquote() << "[SingleInstance] cannot listen on" << socketPath() << m_server.errorString();
+    qCWarning(lcStart).noquote() << "[SingleInstance] cannot listen on" << socketPath() << m_server.errorString();
     return false;
 }
 
@@ -146,7 +146,7 @@ void SingleInstance::serve(QLocalSocket* socket) {
             return;
         }
         const QByteArray token = space < 0 ? QByteArray() : QByteArray::fromPercentEncoding(line.mid(space + 1));
-        qCInfo(lcPlatform).noquote() << "[SingleInstance] another start asked for the window";
+        qCInfo(lcStart).noquote() << "[SingleInstance] another start asked for the window";
         socket->write(kAck);
         socket->disconnectFromServer();
         emit raiseRequested(token);
@@ -165,6 +165,6 @@ void SingleInstance::raiseWindows(const QByteArray& activationToken) {
         window->setVisible(true);
         window->raise();
         window->requestActivate();
-        qCInfo(lcPlatform).noquote() << "[SingleInstance] raised the window" << window->title();
+        qCInfo(lcStart).noquote() << "[SingleInstance] raised the window" << window->title();
     }
 }

@@ -23,6 +23,9 @@ loader to search itself first (DF_SYMBOLIC), which would bind those too. The
 program then carries no copy of a variable the library defines (a copy
 relocation): the library would go on using its own.
 
+With --program, the program does not link the App library: it draws its
+window's first frame first and loads the App after it.
+
 With --leading, the program's first libraries are those of the prefixes, in that
 order: the loader looks symbols up in the program's libraries in turn.
 """
@@ -129,6 +132,8 @@ def main(argv):
         failures += qml_breaches(qml)
     if program:
         failures += run_path_breaches(program)
+        if os.path.basename(argv[1]) in needed(program):
+            failures.append(f"{os.path.basename(program)} needs {os.path.basename(argv[1])}")
         if leading:
             failures += leading_breaches(program, leading.split(","))
     app = argv[1]

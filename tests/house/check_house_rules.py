@@ -164,7 +164,7 @@ SESSION_OWNERS = ('data/services/session/', 'my_app')
 MAX_LINES = 899
 
 
-# The app's windows have no stencil buffer (presentation/app/scene_graph_setup.h),
+# The app's windows have no stencil buffer (window/scene_graph_setup.h),
 # and a clip under a rotation is drawn with one: such an item is cropped by a
 # layer of its own (layer.enabled), whose edges cut what it draws.
 ROTATED = re.compile(r'\brotation\s*:|\bRotationAnimator\b|\bRotationAnimation\b|\bRotation\s*\{')

@@ -9,15 +9,17 @@
 #include <QWindow>
 
 namespace {
-// One run of the program as far as its window goes: a store read from the
-// file, a keeper, and a QML root window given the keeper's properties.
+// One run of the program as far as its window goes: the window opened where
+// the file says, then the App's store read from the file and its keeper.
 struct Run {
-    explicit Run(const QString& file) : store(file), keeper(store) {
-        engine.setInitialProperties(keeper.initialProperties());
+    explicit Run(const QString& file) : saved(WindowRestore::fromPreferencesFile(file)), store(file), keeper(store) {
+        if (saved) engine.setInitialProperties(WindowRestore::initialProperties(*saved));
         engine.loadData("import QtQuick\nWindow { width: 400; height: 300; visible: true }");
         window = qobject_cast<QWindow*>(engine.rootObjects().value(0));
+        if (window && saved) WindowRestore::show(*window, *saved);
         if (window) keeper.track(window);
     }
+    std::optional<WindowRestore::Saved> saved;
     PreferencesPlugin store;
     WindowStateKeeper keeper;
     QQmlApplicationEngine engine;
@@ -95,9 +97,7 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath("preferences.json");
         if (stored.isValid()) PreferencesPlugin(file).setValue(WindowStateKeeper::kGeometryKey, stored);
-        PreferencesPlugin store(file);
-        WindowStateKeeper keeper(store);
-        QCOMPARE(keeper.initialProperties(), QVariantMap());
+        QVERIFY(!WindowRestore::fromPreferencesFile(file));
     }
     void nothingUsableStoredLeavesTheWindowAlone_data() {
         QTest::addColumn<QVariant>("stored");
@@ -105,13 +105,14 @@ private slots:
         QTest::newRow("three numbers") << QVariant(QStringLiteral("1,2,3"));
         QTest::newRow("words") << QVariant(QStringLiteral("a,b,c,d"));
         QTest::newRow("no size") << QVariant(QStringLiteral("10,10,0,300"));
+        QTest::newRow("not text") << QVariant(42);
     }
 
     void placement() {
         QFETCH(QRect, stored);
         QFETCH(QList<QRect>, screens);
         QFETCH(QRect, expected);
-        QCOMPARE(WindowStateKeeper::place(stored, screens, QRect(0, 0, 1920, 1040)), expected);
+        QCOMPARE(WindowRestore::place(stored, screens, QRect(0, 0, 1920, 1040)), expected);
     }
     void placement_data() {
         QTest::addColumn<QRect>("stored");

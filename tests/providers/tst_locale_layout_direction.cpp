@@ -3,6 +3,7 @@
 #include "platform/preferences_plugin.h"
 #include "providers/locale_provider.h"
 #include <QGuiApplication>
+#include "app_window_stage.h"
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -41,10 +42,8 @@ private slots:
         LocaleProvider& provider = app.localeProvider();
 
         QQmlApplicationEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        engine.load(QUrl(QStringLiteral("qrc:/Vessany/main.qml")));
-        QVERIFY(!engine.rootObjects().isEmpty());
-        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+        auto* window = loadAppWindow(engine);
+        QVERIFY(window);
         QVERIFY(window);
         auto* navigator = window->findChild<QQuickItem*>(QStringLiteral("rootNavigator"));
         QVERIFY(navigator);

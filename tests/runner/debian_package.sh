@@ -15,7 +15,8 @@ files="$(dpkg-deb -c "$deb" | awk '{print $6}')"
 for f in ./usr/bin/VessanyHome ./usr/bin/vessany-home ./usr/lib/vessany-home/libApp.so ./usr/lib/vessany-home/libVessanyRemoteScreen.so \
          ./usr/lib/vessany-home/libVessanyQrScanning.so ./usr/lib/vessany-home/libVessanyLogArchive.so ./usr/lib/vessany-home/libVessanyBluetooth.so \
          ./usr/lib/vessany-home/libVessanyVideoPlayer.so ./usr/lib/vessany-home/libVessanyRoomRecorder.so \
-         ./usr/lib/vessany-home/qml/Vessany/qmldir ./usr/share/applications/$id.desktop \
+         ./usr/lib/vessany-home/libVessanyWindow.so ./usr/lib/vessany-home/libVessanyAppEntry.so \
+         ./usr/lib/vessany-home/qml/Vessany/qmldir ./usr/lib/vessany-home/qml/VessanyWindow/qmldir ./usr/share/applications/$id.desktop \
          ./usr/share/metainfo/$id.metainfo.xml ./usr/share/icons/hicolor/scalable/apps/$id.svg \
          ./usr/share/icons/hicolor/256x256/apps/$id.png ./usr/share/icons/hicolor/64x64/apps/$id.png; do
   grep -qxF "$f" <<<"$files" || fail "not in the package: $f"

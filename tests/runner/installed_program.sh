@@ -20,8 +20,9 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in bin/VessanyHome bin/vessany-home lib/vessany-home/libApp.so lib/vessany-home/libVessanyRemoteScreen.so \
          lib/vessany-home/libVessanyQrScanning.so lib/vessany-home/libVessanyLogArchive.so lib/vessany-home/libVessanyBluetooth.so \
          lib/vessany-home/libVessanyVideoPlayer.so lib/vessany-home/libVessanyRoomRecorder.so lib/vessany-home/libVessanyRsaCrypto.so \
-         lib/vessany-home/qml/Vessany/qmldir \
-         lib/vessany-home/qml/Vessany/main.qml share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
+         lib/vessany-home/libVessanyWindow.so lib/vessany-home/libVessanyAppEntry.so \
+         lib/vessany-home/qml/Vessany/qmldir lib/vessany-home/qml/VessanyWindow/qmldir \
+         lib/vessany-home/qml/Vessany/AppContent.qml share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
          share/icons/hicolor/scalable/apps/$id.svg share/icons/hicolor/256x256/apps/$id.png \
          share/icons/hicolor/64x64/apps/$id.png; do
   [ -e "$prefix/$f" ] || fail "not installed: $f"
@@ -49,15 +50,20 @@ mkdir -p "$HOME" "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
 log="$work/log"
 (cd "$work" && PATH="$prefix/bin:$PATH" exec vessany-home) >"$log" 2>&1 &
 pid=$!
-for _ in $(seq 1 600); do
-  grep -q "\[Main\] first frame" "$log" && break
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-grep -q "\[Main\] first frame" "$log" || { cat "$log"; fail "no first frame"; }
+wait_for_line() {  # pattern what
+  for _ in $(seq 1 600); do
+    grep -q "$1" "$log" && return 0
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  cat "$log"; fail "$2"
+}
+wait_for_line "\[Main\] first frame" "no first frame"
+# The App library is loaded after the window's first frame; its pages follow.
+wait_for_line "\[StartupTiming\] the app's pages drawn" "the app's pages were not drawn"
 grep -qF "$prefix/lib/vessany-home/libApp.so" "/proc/$pid/maps" || fail "the installed library was not the one loaded"
 if grep -q "$build" "/proc/$pid/maps"; then fail "something was loaded from the build folder"; fi
-if grep -q libQt6WebEngineCore "/proc/$pid/maps"; then fail "the web engine was loaded for the first frame"; fi
+if grep -q libQt6WebEngineCore "/proc/$pid/maps"; then fail "the web engine was loaded for the first screen"; fi
 # The player's screen loads its library (and GStreamer) with its first session.
 if grep -q -e libgst -e libVessanyRemoteScreen "/proc/$pid/maps"; then fail "the remote screen's stack was loaded for the first frame"; fi
 if grep -q -e libZXing -e libVessanyQrScanning "/proc/$pid/maps"; then fail "the QR reader was loaded for the first frame"; fi

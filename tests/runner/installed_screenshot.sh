@@ -34,8 +34,12 @@ xvfb-run -a -s "-screen 0 1400x960x24 -nolisten tcp" bash -c '
   # and the X server goes with it.
   windows="$(xdotool search --sync --class VessanyHome)"
   window="$(printf "%s\n" "$windows" | sed -n 1p)"
-  xprop -id "$window" _NET_WM_ICON >"$log.icon"
-  icon="$(dd if="$log.icon" bs=200 count=1 status=none)"
+  # The icon is set once the first frame is drawn.
+  for _ in $(seq 1 100); do
+    xprop -id "$window" _NET_WM_ICON >"$log.icon"
+    icon="$(dd if="$log.icon" bs=200 count=1 status=none)"
+    case "$icon" in *"not found"*|"") sleep 0.1 ;; *) break ;; esac
+  done
   case "$icon" in *"not found"*|"") echo "the window has no icon: $icon"; exit 1 ;; esac
   sleep 4  # past the splash, on the first-run page
   import -window root "$out"

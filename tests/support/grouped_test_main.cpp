@@ -1,5 +1,5 @@
 #include "grouped_test_main.h"
-#include "presentation/app/scene_graph_setup.h"
+#include "window/scene_graph_setup.h"
 
 #include <cstdio>
 #include <cstdlib>

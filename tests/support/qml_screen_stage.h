@@ -43,7 +43,7 @@ public:
 
     // The tab shell under the root navigator, on Home, with objectName "shell".
     static const QByteArray kShellWindow;
-    // The shell as main.qml shows it, opened on tab `initialIndex`: in the
+    // The shell as the app's window shows it, opened on tab `initialIndex`: in the
     // theme's colours and mirrored in right-to-left languages.
     static QByteArray mirroringShellWindow(int initialIndex);
 

@@ -2,7 +2,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTest>
-#include "presentation/app/scene_graph_setup.h"
+#include "window/scene_graph_setup.h"
 
 // The main() of a test that shows web pages, for its one source file.
 #define WEB_ENGINE_TEST_MAIN(TestClass)                                      \

@@ -1,4 +1,4 @@
-#include "presentation/app/scene_graph_setup.h"
+#include "window/scene_graph_setup.h"
 #include <QOpenGLContext>
 #include <QQmlComponent>
 #include <QQmlEngine>

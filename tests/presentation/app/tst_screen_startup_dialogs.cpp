@@ -2,6 +2,7 @@
 #include "platform/plugin_registry.h"
 #include "platform/preferences_plugin.h"
 #include "presentation/app/app_root_state.h"
+#include "app_window_stage.h"
 #include "qml_warning_guard.h"
 #include "screen_capture.h"
 #include <QQmlApplicationEngine>
@@ -11,7 +12,7 @@
 #include <QTest>
 
 // The start-up dialogs in a real window over the real root: the first-run
-// consent from main.qml itself, and each overlay dialog in its states.
+// consent from the window's pages themselves, and each overlay dialog in its states.
 class TestScreenStartupDialogs : public QObject {
     Q_OBJECT
 
@@ -35,10 +36,8 @@ private slots:
         MyApp app(registry, {"en", "US"});
         QQmlApplicationEngine engine;
         QmlWarningGuard::install();
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        engine.load(QUrl(QStringLiteral("qrc:/Vessany/main.qml")));
-        QVERIFY(!engine.rootObjects().isEmpty());
-        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+        auto* window = loadAppWindow(engine);
+        QVERIFY(window);
         QVERIFY(window);
         QVERIFY(find(window, "rootNavigator"));
         // Until one is wanted the root dialogs are not built: the first frame does not wait for them.

@@ -12,7 +12,7 @@
 #include <QTest>
 
 namespace {
-// The window mirrors by the language as main.qml does.
+// The window mirrors by the language as the app's window does.
 const char kLocaleShellWindow[] = R"(
     import QtQuick
     import QtQuick.Controls

@@ -9,7 +9,7 @@ namespace {
 const QByteArray kGlowWindow = R"(
     import QtQuick
     import QtQuick.Controls
-    import Vessany
+    import VessanyWindow
     ApplicationWindow {
         visible: true
         color: "black"

@@ -96,7 +96,7 @@ private slots:
     // without the compatibility effects (and their run-time shader compiler).
     void firstScreenAndPlayerLoadNoCompatibilityEffects() {
         QmlScreenStage stage;
-        for (const char* path : {"main.qml", "presentation/widgets/MiniPlayer.qml",
+        for (const char* path : {"AppContent.qml", "presentation/widgets/MiniPlayer.qml",
                                  "presentation/navigation/AppPageRoute.qml",
                                  "presentation/screens/music/MusicScreen.qml"}) {
             QQmlComponent component(&stage.engine(), QUrl(QStringLiteral("qrc:/Vessany/") + QLatin1String(path)));

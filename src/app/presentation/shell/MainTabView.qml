@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Vessany
+import VessanyWindow
 
 // The five-tab shell: one navigator per tab, built on first visit and kept,
 // under the floating bottom chrome. Tabs: 0 Home, 1 Discover, 2 Device,

@@ -44,7 +44,7 @@ import Vessany
 ApplicationWindow {
     width: 1180; height: 820; visible: true
     color: ThemeProvider.pageBackgroundColor
-    // Mirrored by the language, as main.qml does.
+    // Mirrored by the language, as the app's window does.
     locale: Qt.locale(LocaleProvider.localeName)
     LayoutMirroring.enabled: LocaleProvider.rightToLeft
     LayoutMirroring.childrenInherit: true

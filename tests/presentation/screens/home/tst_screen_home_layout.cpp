@@ -169,7 +169,7 @@ private slots:
         QFETCH(QSize, size);
         Stage& s = *m_stage;
         if (!m_mirrored) {
-            // The same root and player in Arabic: the shell as main.qml shows it, built anew
+            // The same root and player in Arabic: the shell as the app's window shows it, built anew
             // once the language has changed. Last, as it takes the English window's place.
             s.shellQml = QmlScreenStage::mirroringShellWindow(0);
             s.screen.app().localeProvider().setLanguageTag("ar");

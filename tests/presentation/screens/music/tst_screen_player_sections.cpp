@@ -3,7 +3,7 @@
 #include "platform/preferences_plugin.h"
 #include "presentation/widgets/now_playing_artwork_image_provider.h"
 #include "presentation/widgets/now_playing_image_provider.h"
-#include "presentation/app/scene_graph_setup.h"
+#include "window/scene_graph_setup.h"
 #include "presentation/screens/music/player_transport_controller.h"
 #include "core/async/clock.h"
 #include "data/models/playback/now_playing_snapshot.h"

@@ -2,6 +2,7 @@
 #include "platform/plugin_registry.h"
 #include "platform/preferences_plugin.h"
 #include "presentation/app/app_root_state.h"
+#include "app_window_stage.h"
 #include "qml_warning_guard.h"
 #include "screen_capture.h"
 #include <QPointer>
@@ -10,7 +11,7 @@
 #include <QQuickWindow>
 #include <QTest>
 
-// The hand-over from the splash to the tab shell in main.qml over the real
+// The hand-over from the splash to the tab shell in the app's window over the real
 // root, with a saved player: the shell is built while the intro still plays
 // and swapped in as it is, and a later replace of the root does not leave it behind.
 class TestScreenSplashHandOver : public QObject {
@@ -40,10 +41,8 @@ private slots:
         MyApp app(registry, {"en", "US"});
         QQmlApplicationEngine engine;
         QmlWarningGuard::install();
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        engine.load(QUrl(QStringLiteral("qrc:/Vessany/main.qml")));
-        QVERIFY(!engine.rootObjects().isEmpty());
-        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+        auto* window = loadAppWindow(engine);
+        QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowExposed(window));
         auto* navigator = window->findChild<QQuickItem*>(QStringLiteral("rootNavigator"));
         QVERIFY(navigator);

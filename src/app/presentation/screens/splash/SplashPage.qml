@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Vessany
+import VessanyWindow
 
 // The first page: the wordmark drawn letter by letter while saved devices are
 // looked up; then the tab shell (something saved) or the first-run page.
@@ -29,20 +30,8 @@ Page {
     readonly property real reveal: controller.intervalValue(progress, 0.0, 0.58)
     readonly property real slogan: controller.intervalValue(progress, 0.48, 1.0)
 
-    background: Rectangle {
-        color: "#030305"
-        // Drawn backdrop: a faint blue glow behind the wordmark.
-        EllipticalGlow {
-            anchors.fill: parent
-            centerY: height * 0.42
-            radiusX: width * 0.7
-            radiusY: height * 0.55
-            gradient: Gradient {
-                GradientStop { position: 0.0; color: "#14233F" }
-                GradientStop { position: 1.0; color: "#030305" }
-            }
-        }
-    }
+    // The window drew the same backdrop before the app was loaded.
+    background: SplashBackground {}
 
     SplashController {
         id: controller

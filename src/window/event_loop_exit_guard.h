@@ -1,5 +1,5 @@
 #pragma once
-#include "app_export.h"
+#include "window/window_export.h"
 #include <QString>
 #include <functional>
 
@@ -10,12 +10,16 @@
 // e.g. a log flush) with the code Qt gives, 1; a normal end disarms it first.
 // The guard also ends the process as soon as the platform plug-in logs the
 // broken connection, before exit() can run anything at all.
-class APP_EXPORT EventLoopExitGuard {
+class WINDOW_EXPORT EventLoopExitGuard {
 public:
     explicit EventLoopExitGuard(std::function<void()> beforeExit);
     ~EventLoopExitGuard();
     EventLoopExitGuard(const EventLoopExitGuard&) = delete;
     EventLoopExitGuard& operator=(const EventLoopExitGuard&) = delete;
+
+    // What runs before such an exit from now on (the program arms the guard
+    // before the App library is loaded, which then adds its log's flush).
+    void setBeforeExit(std::function<void()> beforeExit);
 
     // Exit handlers run last-registered-first: registering again once the
     // window is up puts the guard ahead of globals created since.

@@ -1,15 +1,20 @@
-#include "platform/event_loop_exit_guard.h"
+#include "window/event_loop_exit_guard.h"
 #include <QDebug>
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <utility>
+#include <vector>
 #include <unistd.h>
-#include "core/log/log_categories.h"
+#include "window/start_log.h"
 
 namespace {
 enum ExitGuardState { Disarmed, Armed, Ending };
 std::atomic<int> g_exitGuardState{Disarmed};
-std::function<void()>* g_exitGuardBeforeExit = nullptr;
+// Swapped while the display's loss may be ending the process on another
+// thread: a replaced function is kept until the guard ends.
+std::atomic<std::function<void()>*> g_exitGuardBeforeExit{nullptr};
+std::vector<std::unique_ptr<std::function<void()>>> g_exitGuardRetired;
 QtMessageHandler g_exitGuardPreviousHandler = nullptr;
 
 void endWithoutExitDestructors() {
@@ -23,8 +28,8 @@ void endWithoutExitDestructors() {
             for (;;) pause();
         return;
     }
-    qCWarning(lcPlatform).noquote() << "[Main] exit requested while the event loop runs (display lost?): ending now";
-    if (g_exitGuardBeforeExit && *g_exitGuardBeforeExit) (*g_exitGuardBeforeExit)();
+    qCWarning(lcStart).noquote() << "[Main] exit requested while the event loop runs (display lost?): ending now";
+    if (auto* beforeExit = g_exitGuardBeforeExit.load(); beforeExit && *beforeExit) (*beforeExit)();
     _exit(1);
 }
 // The platform plug-in says why it is about to call exit() on its event
@@ -47,7 +52,13 @@ EventLoopExitGuard::EventLoopExitGuard(std::function<void()> beforeExit) {
 EventLoopExitGuard::~EventLoopExitGuard() {
     g_exitGuardState = Disarmed;
     qInstallMessageHandler(std::exchange(g_exitGuardPreviousHandler, nullptr));
-    delete std::exchange(g_exitGuardBeforeExit, nullptr);
+    delete g_exitGuardBeforeExit.exchange(nullptr);
+    g_exitGuardRetired.clear();
+}
+
+void EventLoopExitGuard::setBeforeExit(std::function<void()> beforeExit) {
+    auto* replaced = g_exitGuardBeforeExit.exchange(new std::function<void()>(std::move(beforeExit)));
+    g_exitGuardRetired.emplace_back(replaced);
 }
 
 bool EventLoopExitGuard::isDisplayLoss(const QString& message) {

@@ -1,4 +1,4 @@
-#include "platform/quit_signal_watcher.h"
+#include "window/quit_signal_watcher.h"
 #include <QCoreApplication>
 #include <QDebug>
 #include <QSocketNotifier>
@@ -7,7 +7,7 @@
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
-#include "core/log/log_categories.h"
+#include "window/start_log.h"
 
 namespace {
 int g_pipe[2] = {-1, -1};
@@ -21,10 +21,12 @@ void onSignal(int) {
 QuitSignalWatcher::QuitSignalWatcher(QObject* parent) : QObject(parent) {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_pipe) != 0) return;
     m_notifier = new QSocketNotifier(g_pipe[1], QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, [] {
+    connect(m_notifier, &QSocketNotifier::activated, this, [this] {
         char byte = 0;
         [[maybe_unused]] const auto n = ::read(g_pipe[1], &byte, 1);
-        qCInfo(lcPlatform).noquote() << "[Main] quit requested by signal";
+        qCInfo(lcStart).noquote() << "[Main] quit requested by signal";
+        m_requested = true;
+        emit quitRequested();
         QCoreApplication::quit();
     });
     struct sigaction action {};

@@ -1,30 +1,22 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import Vessany
 
-ApplicationWindow {
-    id: window
-    width: 1180
-    height: 820
-    minimumWidth: 720
-    minimumHeight: 520
-    visible: true
-    title: S.appTitle
-    // The page background of the active theme (blue, white or dark), faded
-    // over 200 ms when the theme changes; light themes take the light seed,
-    // the others Material's blue-grey.
-    color: ThemeProvider.pageBackgroundColor
-    Behavior on color { ColorAnimation { duration: 200 } }
+// The app's pages inside the program's window, which drew the splash's
+// backdrop before the App library was loaded. The window's title, colour,
+// theme and language follow the app's from here.
+Item {
+    id: root
+    required property ApplicationWindow appWindow
+    focus: true
 
+    Binding { target: root.appWindow; property: "title"; value: S.appTitle }
+    // The page background of the active theme (blue, white or dark).
+    Binding { target: root.appWindow; property: "pageColor"; value: ThemeProvider.pageBackgroundColor }
+    Binding { target: root.appWindow; property: "lightTheme"; value: ThemeProvider.isLight }
     // Arabic mirrors the whole window, the overlay's dialogs and sheets included.
-    locale: Qt.locale(LocaleProvider.localeName)
-    LayoutMirroring.enabled: LocaleProvider.rightToLeft
-    LayoutMirroring.childrenInherit: true
-
-    Material.theme: ThemeProvider.isLight ? Material.Light : Material.Dark
-    Material.primary: ThemeProvider.isLight ? "#4D6A8D" : "#607D8B"
-    Material.accent: "#4C8DFF"
+    Binding { target: root.appWindow; property: "localeName"; value: LocaleProvider.localeName }
+    Binding { target: root.appWindow; property: "rightToLeft"; value: LocaleProvider.rightToLeft }
 
     // The root navigator: the splash first, then the first-run pages or the
     // tab shell as its only route.
@@ -34,7 +26,7 @@ ApplicationWindow {
         isRoot: true
         anchors.fill: parent
         initialItem: SplashPage {
-            homeComponent: window.mainTabComponent
+            homeComponent: root.mainTabComponent
             onUiReady: initialSetup => AppRootState.markUiReady(initialSetup)
         }
     }
@@ -47,10 +39,10 @@ ApplicationWindow {
         return mainTabComponent
     }
     Connections {
-        target: window
+        target: root.appWindow
         function onFrameSwapped() {
             // In a later turn: the first frame's other handlers come first.
-            Qt.callLater(window.compileTabShell)
+            Qt.callLater(root.compileTabShell)
             enabled = false
         }
     }
@@ -59,21 +51,22 @@ ApplicationWindow {
     Connections {
         target: AppRootState
         function onDeviceTabRequested(tabIndex) {
-            rootNavigator.replace(null, window.compileTabShell(), { initialIndex: tabIndex }, StackView.Immediate)
+            rootNavigator.replace(null, root.compileTabShell(), { initialIndex: tabIndex }, StackView.Immediate)
         }
     }
 
-    // Background on the desktop: minimised or hidden, or an application state
-    // the platform reports as suspended or hidden. Losing focus is not.
-    readonly property bool inForeground: visibility !== Window.Minimized && visibility !== Window.Hidden
-                                         && Qt.application.state !== Qt.ApplicationSuspended
-                                         && Qt.application.state !== Qt.ApplicationHidden
-    onInForegroundChanged: AppRootState.setWindowInForeground(inForeground)
+    // Background on the desktop: minimised or hidden, or suspended by the platform.
+    Connections {
+        target: root.appWindow
+        function onInForegroundChanged() { AppRootState.setWindowInForeground(root.appWindow.inForeground) }
+    }
+    Component.onCompleted: AppRootState.setWindowInForeground(appWindow.inForeground)
 
     // The root dialogs are compiled and built the first time one is wanted,
     // not for the first frame; once built they stay, so closing still animates.
     Loader {
         objectName: "rootDialogs"
+        anchors.fill: parent
         readonly property bool wanted: AppRootState.connectingDialogVisible || AppRootState.failureSheetVisible
                                        || AppRootState.consentDialogVisible || AppRootState.updateDialogVisible
                                        || RemoteInputController.dialogOpen

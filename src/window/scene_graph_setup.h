@@ -1,5 +1,5 @@
 #pragma once
-#include "app_export.h"
+#include "window/window_export.h"
 
 class QQuickWindow;
 
@@ -13,7 +13,7 @@ class QQuickWindow;
 namespace SceneGraphSetup {
 // Every window the process opens from now on: before the application object,
 // which makes the shared context with the same format.
-APP_EXPORT void useForEveryWindow();
+WINDOW_EXPORT void useForEveryWindow();
 // One window, before it is first shown.
-APP_EXPORT void applyTo(QQuickWindow& window);
+WINDOW_EXPORT void applyTo(QQuickWindow& window);
 }  // namespace SceneGraphSetup
