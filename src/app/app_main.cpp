@@ -102,7 +102,7 @@ int main(PluginRegistry& registry, AppStart& start) {
         WindowStateKeeper windowState(app.preferenceStore());
         std::unique_ptr<QQmlApplicationEngine> engine(start.engine);
         QQuickWindow& window = *start.window;
-        windowState.track(&window);
+        windowState.track(&window, start.restoredGeometry);
         // Errors of the UI toolkit reach the log too; the engine still prints them as before.
         QObject::connect(engine.get(), &QQmlApplicationEngine::warnings, qApp, [&app](const QList<QQmlError>& errors) {
             for (const QQmlError& error : errors)

@@ -100,10 +100,13 @@ int main(int argc, char** argv) {
     engine->addImportPath(QStringLiteral("qrc:/"));
     const auto saved = WindowRestore::fromPreferencesFile(dataFolder + QStringLiteral("/preferences.json"));
     if (saved) engine->setInitialProperties(WindowRestore::initialProperties(*saved));
-    engine->load(QUrl(QStringLiteral("qrc:/VessanyWindow/AppWindow.qml")));
+    engine->load(QUrl(QString::fromLatin1(kAppWindowUrl)));
     auto* window = qobject_cast<QQuickWindow*>(engine->rootObjects().value(0));
     if (!window) return 1;
-    if (saved) WindowRestore::show(*window, *saved);
+    if (saved) {
+        WindowRestore::show(*window, *saved);
+        start.restoredGeometry = saved->geometry;
+    }
     if (waitForFirstFrame(*window, quitWatcher)) {
         start.firstFrameMs = start.sinceMain.elapsed();
         qCInfo(lcStart).noquote() << "[Main] first frame after" << start.firstFrameMs << "ms";

@@ -1,5 +1,6 @@
 #pragma once
 #include <QElapsedTimer>
+#include <QRect>
 
 class EventLoopExitGuard;
 class QQmlApplicationEngine;
@@ -14,9 +15,13 @@ struct AppStart {
     QQuickWindow* window = nullptr;
     QuitSignalWatcher* quitWatcher = nullptr;
     EventLoopExitGuard* exitGuard = nullptr;
+    QRect restoredGeometry;   // the stored normal geometry the window opened with; invalid for none
     QElapsedTimer sinceMain;  // started as `main` was entered
     qint64 firstFrameMs = -1;  // after `main`; -1 while the window has drawn none
 };
+
+// The program's one window, from the window library's QML module.
+inline constexpr char kAppWindowUrl[] = "qrc:/VessanyWindow/AppWindow.qml";
 
 // The one symbol of the library the program loads: runs the app to its end
 // and answers the process's exit code.

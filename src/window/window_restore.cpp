@@ -11,9 +11,9 @@ namespace {
 // The strip a person drags the window by must stay reachable.
 constexpr int kTitleStrip = 40;
 constexpr int kReachableWidth = 120;
-}  // namespace
 
-std::optional<QRect> WindowRestore::parseGeometry(const QString& text) {
+// "x,y,width,height" with a positive size; nothing for anything else.
+std::optional<QRect> parseGeometry(const QString& text) {
     const QStringList parts = text.split(u',');
     if (parts.size() != 4) return std::nullopt;
     int numbers[4];
@@ -25,6 +25,7 @@ std::optional<QRect> WindowRestore::parseGeometry(const QString& text) {
     if (numbers[2] <= 0 || numbers[3] <= 0) return std::nullopt;
     return QRect(numbers[0], numbers[1], numbers[2], numbers[3]);
 }
+}  // namespace
 
 QRect WindowRestore::place(const QRect& stored, const QList<QRect>& screens, const QRect& primary) {
     const QRect strip(stored.x(), stored.y(), stored.width(), std::min(stored.height(), kTitleStrip));
@@ -38,8 +39,11 @@ QRect WindowRestore::place(const QRect& stored, const QList<QRect>& screens, con
     return centred;
 }
 
-std::optional<WindowRestore::Saved> WindowRestore::fromStored(const QString& geometry, bool maximized) {
-    const std::optional<QRect> stored = parseGeometry(geometry);
+std::optional<WindowRestore::Saved> WindowRestore::fromPreferencesFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QJsonObject values = QJsonDocument::fromJson(file.readAll()).object();
+    const std::optional<QRect> stored = parseGeometry(values.value(QLatin1String(kGeometryKey)).toString());
     if (!stored) return std::nullopt;
     QList<QRect> screens;
     for (const QScreen* screen : QGuiApplication::screens()) screens << screen->availableGeometry();
@@ -47,15 +51,7 @@ std::optional<WindowRestore::Saved> WindowRestore::fromStored(const QString& geo
     const QRect placed = primary ? place(*stored, screens, primary->availableGeometry()) : *stored;
     if (placed != *stored)
         qCInfo(lcStart).noquote() << "[WindowStateKeeper] the stored position is off every screen; centred";
-    return Saved{placed, maximized};
-}
-
-std::optional<WindowRestore::Saved> WindowRestore::fromPreferencesFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QJsonObject values = QJsonDocument::fromJson(file.readAll()).object();
-    return fromStored(values.value(QLatin1String(kGeometryKey)).toString(),
-                      values.value(QLatin1String(kMaximizedKey)).toBool());
+    return Saved{placed, values.value(QLatin1String(kMaximizedKey)).toBool()};
 }
 
 QVariantMap WindowRestore::initialProperties(const Saved& saved) {

@@ -20,14 +20,12 @@ struct Saved {
     bool maximized = false;
 };
 
-// "x,y,width,height" with a positive size; nothing for anything else.
-WINDOW_EXPORT std::optional<QRect> parseGeometry(const QString& text);
 // Where a stored geometry goes: unchanged while its title strip is on one of
 // `screens` (available areas), else centred on `primary`, never larger than it.
 WINDOW_EXPORT QRect place(const QRect& stored, const QList<QRect>& screens, const QRect& primary);
-// The stored values placed on the application's screens (logged when moved).
-WINDOW_EXPORT std::optional<Saved> fromStored(const QString& geometry, bool maximized);
-// The two keys of the app's preference file (JSON); nothing when it has none.
+// The two keys of the app's preference file (JSON), placed on the
+// application's screens (logged when moved); nothing when it has no usable
+// "x,y,width,height".
 WINDOW_EXPORT std::optional<Saved> fromPreferencesFile(const QString& path);
 // A window's initial properties for `saved`: hidden, so that it is shown
 // once every one is in place (shown while they arrive one by one, it would

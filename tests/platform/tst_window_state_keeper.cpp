@@ -17,7 +17,7 @@ struct Run {
         engine.loadData("import QtQuick\nWindow { width: 400; height: 300; visible: true }");
         window = qobject_cast<QWindow*>(engine.rootObjects().value(0));
         if (window && saved) WindowRestore::show(*window, *saved);
-        if (window) keeper.track(window);
+        if (window) keeper.track(window, saved ? saved->geometry : QRect());
     }
     std::optional<WindowRestore::Saved> saved;
     PreferencesPlugin store;

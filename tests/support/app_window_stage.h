@@ -1,5 +1,6 @@
 #pragma once
 #include "presentation/app/app_window_content.h"
+#include "window/app_start.h"
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 
@@ -7,7 +8,7 @@
 // the App library build it; null when either does not load.
 inline QQuickWindow* loadAppWindow(QQmlApplicationEngine& engine) {
     engine.addImportPath(QStringLiteral("qrc:/"));
-    engine.load(AppWindowContent::windowUrl());
+    engine.load(QUrl(QString::fromLatin1(kAppWindowUrl)));
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
     return window && AppWindowContent::fill(*window) ? window : nullptr;
 }

@@ -8,21 +8,12 @@ WindowStateKeeper::WindowStateKeeper(PreferencesPlugin& store, QObject* parent) 
     connect(qApp, &QCoreApplication::aboutToQuit, this, &WindowStateKeeper::save);
 }
 
-std::optional<WindowRestore::Saved> WindowStateKeeper::stored() const {
-    return WindowRestore::fromStored(m_store.value(QLatin1String(kGeometryKey)).toString(),
-                                     m_store.value(QLatin1String(kMaximizedKey)).toBool());
-}
-
-void WindowStateKeeper::track(QWindow* window) {
+void WindowStateKeeper::track(QWindow* window, const QRect& restored) {
     if (m_window) m_window->removeEventFilter(this);
     m_window = window;
     if (!window) return;
     window->installEventFilter(this);
-    if (const auto saved = window->windowStates() & Qt::WindowMaximized ? stored() : std::nullopt) {
-        m_normalGeometry = saved->geometry;  // shown maximised by the program
-    } else {
-        m_normalGeometry = window->geometry();
-    }
+    m_normalGeometry = restored.isValid() ? restored : window->geometry();
     for (auto changed : {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged})
         connect(window, changed, this, &WindowStateKeeper::noteGeometry);
     connect(window, &QWindow::windowStateChanged, this, &WindowStateKeeper::noteGeometry);

@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
-#include <optional>
 
 class PreferencesPlugin;
 class QWindow;
@@ -21,10 +20,10 @@ public:
 
     explicit WindowStateKeeper(PreferencesPlugin& store, QObject* parent = nullptr);
 
-    // Follows `window` and stores its state when it closes or the app quits;
-    // a window the program has already placed keeps the stored normal
-    // geometry as the one to come back to, maximised or not.
-    void track(QWindow* window);
+    // Follows `window` and stores its state when it closes or the app quits.
+    // `restored`: the stored normal geometry the program opened it with (the
+    // one to come back to, maximised or not); invalid when none was stored.
+    void track(QWindow* window, const QRect& restored = {});
     // Stores the tracked window's state now.
     void save();
 
@@ -33,7 +32,6 @@ protected:
 
 private:
     void noteGeometry();
-    std::optional<WindowRestore::Saved> stored() const;
 
     PreferencesPlugin& m_store;
     QPointer<QWindow> m_window;

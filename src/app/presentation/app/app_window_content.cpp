@@ -2,8 +2,6 @@
 #include "core/log/log_categories.h"
 #include <QQuickWindow>
 
-QUrl AppWindowContent::windowUrl() { return QUrl(QStringLiteral("qrc:/VessanyWindow/AppWindow.qml")); }
-
 QUrl AppWindowContent::contentUrl() { return QUrl(QStringLiteral("qrc:/Vessany/AppContent.qml")); }
 
 bool AppWindowContent::fill(QQuickWindow& window) {
