@@ -16,6 +16,12 @@ QString OutcomeFeedback::textOf(OutcomeKind kind, const QString& message) {
     case OutcomeKind::Unsupported: return QStringLiteral("当前设备版本不支持此功能");
     case OutcomeKind::Storage: return QStringLiteral("本地数据读写失败");
     case OutcomeKind::Failed: return QStringLiteral("操作失败，请稍后重试");
+    case OutcomeKind::ServerError: return QStringLiteral("服务暂时不可用，请稍后重试");
+    case OutcomeKind::NotSignedIn: return QStringLiteral("请先在设备上登录");
+    case OutcomeKind::LoginExpired: return QStringLiteral("登录已失效，请重新登录");
+    case OutcomeKind::SignatureRefused: return QStringLiteral("请求签名被拒绝，请稍后重试");
+    case OutcomeKind::NotConfigured: return QStringLiteral("服务尚未配置");
+    case OutcomeKind::TooLarge: return QStringLiteral("返回数据过大，无法加载");
     }
     return QStringLiteral("操作失败，请稍后重试");
 }

@@ -19,6 +19,13 @@ enum class OutcomeKind {
     Unsupported,   // the device's firmware lacks the feature
     Storage,       // a local store could not be read or written
     Failed,        // anything else
+    // A streaming platform's own answers (its HTTPS API, or the player's proxy routes for it).
+    ServerError,       // the platform failed (HTTP 5xx, or its envelope says it is down)
+    NotSignedIn,       // the request needs a login that nobody holds
+    LoginExpired,      // the login was held and the platform no longer takes it
+    SignatureRefused,  // the platform refused the request's signature or partner key
+    NotConfigured,     // the app lacks a setting the request needs; nothing was sent
+    TooLarge,          // the reply passed its size cap and was cut off
 };
 
 // The failing half of an outcome; converts to an Outcome of any value type, so
@@ -26,6 +33,7 @@ enum class OutcomeKind {
 struct Failure {
     OutcomeKind kind = OutcomeKind::Failed;
     QString message;  // for the user; may be empty when the kind says it all
+    int status = 0;   // the HTTP status behind it, when there was one
 };
 
 namespace outcome_detail {
@@ -61,6 +69,7 @@ public:
 
     OutcomeKind kind() const { return m_failure.kind; }
     const QString& message() const { return m_failure.message; }
+    int status() const { return m_failure.status; }
     // The failing half, to hand on as another outcome's failure.
     const Failure& failure() const { return m_failure; }
 
@@ -86,6 +95,7 @@ public:
     explicit operator bool() const { return ok(); }
     OutcomeKind kind() const { return m_failure.kind; }
     const QString& message() const { return m_failure.message; }
+    int status() const { return m_failure.status; }
     const Failure& failure() const { return m_failure; }
 
 private:

@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-class CoverArtworkSource;
+#include "presentation/widgets/cover_artwork_source.h"
 
 // The two colours a page takes from the cover it shows: the first two of the
 // cover's detail gradient, read through the app's artwork under the key the

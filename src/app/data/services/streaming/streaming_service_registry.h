@@ -39,6 +39,13 @@ public:
     std::unique_ptr<StreamingService> replace(std::unique_ptr<StreamingService> service);
 
     StreamingService* byPackage(const QString& packageName) const;
+    // The registered service of type T (its own pages' typed door); null when none is.
+    template <class T>
+    T* service() const {
+        for (const auto& s : m_services)
+            if (auto* typed = dynamic_cast<T*>(s.get())) return typed;
+        return nullptr;
+    }
     StreamingService* bySourceKind(const QString& sourceKind) const;
     bool isRegistered(const QString& packageOrSourceKind) const;
     QList<StreamingService*> services() const;

@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "features/kugou_music/data/kugou_device_quality.h"
+#include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>

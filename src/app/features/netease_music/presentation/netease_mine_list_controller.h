@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "core/result/expected.h"
 #include "presentation/widgets/library/paged_list_model.h"
 #include <QCoroTask>
 #include <QJsonObject>

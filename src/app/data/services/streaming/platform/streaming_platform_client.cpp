@@ -1,0 +1,192 @@
+#include "data/services/streaming/platform/streaming_platform_client.h"
+#include "core/async/async_latch.h"
+#include "core/async/clock.h"
+#include "core/async/off_thread.h"
+#include "core/log/log_categories.h"
+#include <QHostAddress>
+#include <QJsonParseError>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <coroutine>
+
+namespace {
+// The shortest budget worth another attempt: less, and the retry would only
+// turn a clear failure into a time-out.
+constexpr qint64 kMinAttemptMs = 1'000;
+
+bool isLoopbackHost(const QUrl& url) {
+    const QString host = url.host();
+    if (host.compare(u"localhost", Qt::CaseInsensitive) == 0) return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+Failure transportFailure(QNetworkReply::NetworkError error, int status) {
+    switch (error) {
+    case QNetworkReply::TimeoutError: return {OutcomeKind::Timeout, {}, status};
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::ProtocolFailure:
+    case QNetworkReply::ProtocolInvalidOperationError:
+        // Cut after the answer began: what came is not the whole reply.
+        if (status > 0) return {OutcomeKind::BadReply, {}, status};
+        return {OutcomeKind::Connection, {}, status};
+    default: break;
+    }
+    if (status > 0) return StreamingPlatformClient::failureForStatus(status);
+    return {OutcomeKind::Connection, {}, 0};
+}
+}  // namespace
+
+StreamingPlatformClient::StreamingPlatformClient(QNetworkAccessManager& network, Clock& clock, QString tag)
+    : m_network(network), m_clock(clock), m_tag(std::move(tag)) {}
+
+StreamingPlatformClient::~StreamingPlatformClient() { *m_alive = false; }
+
+bool StreamingPlatformClient::isIdempotent(const QByteArray& method) {
+    return method == "GET" || method == "HEAD";
+}
+
+Failure StreamingPlatformClient::failureForStatus(int status) {
+    if (status >= 300 && status < 400) return {OutcomeKind::BadReply, {}, status};
+    if (status == 401) return {OutcomeKind::LoginExpired, {}, status};
+    if (status == 408) return {OutcomeKind::Timeout, {}, status};
+    if (status == 429 || status >= 500) return {OutcomeKind::ServerError, {}, status};
+    if (status >= 400) return {OutcomeKind::Refused, {}, status};
+    return {OutcomeKind::BadReply, {}, status};
+}
+
+bool StreamingPlatformClient::mayRetry(const Failure& failure) {
+    if (failure.status == 501) return false;
+    return failure.kind == OutcomeKind::Timeout || failure.kind == OutcomeKind::Connection ||
+           failure.kind == OutcomeKind::ServerError;
+}
+
+Outcome<QJsonDocument> StreamingPlatformClient::parseJson(const QByteArray& body) {
+    if (body.trimmed().isEmpty()) return Failure{OutcomeKind::BadReply, {}, 0};
+    QJsonParseError error{};
+    QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError || document.isNull()) return Failure{OutcomeKind::BadReply, {}, 0};
+    return document;
+}
+
+QCoro::Task<Outcome<QJsonDocument>> StreamingPlatformClient::parseJsonOffThread(QByteArray body) {
+    co_return co_await Async::offThread([bytes = std::move(body)] { return parseJson(bytes); });
+}
+
+QCoro::Task<Outcome<PlatformReply>> StreamingPlatformClient::send(PlatformRequest request) {
+    co_return co_await run(std::move(request), true);
+}
+
+QCoro::Task<Outcome<PlatformReply>> StreamingPlatformClient::exchange(PlatformRequest request) {
+    co_return co_await run(std::move(request), false);
+}
+
+QCoro::Task<Outcome<QJsonObject>> StreamingPlatformClient::sendForObject(PlatformRequest request) {
+    auto alive = m_alive;
+    const Outcome<PlatformReply> reply = co_await send(std::move(request));
+    if (!reply) co_return reply.failure();
+    const Outcome<QJsonDocument> parsed = co_await parseJsonOffThread(reply->body);
+    if (!*alive) co_await std::suspend_always{};
+    if (!parsed) co_return Failure{parsed.kind(), {}, reply->status};
+    if (!parsed->isObject()) co_return Failure{OutcomeKind::BadReply, {}, reply->status};
+    co_return parsed->object();
+}
+
+QCoro::Task<Outcome<PlatformReply>> StreamingPlatformClient::run(PlatformRequest request, bool statusesFail) {
+    auto alive = m_alive;
+    const qint64 endAt = m_clock.nowMs() + qMax<qint64>(1, request.limits.deadlineMs);
+    const int attempts = isIdempotent(request.method) ? qMax(1, request.limits.attempts) : 1;
+    Outcome<PlatformReply> last = Failure{OutcomeKind::Timeout, {}, 0};
+    for (int n = 1; n <= attempts; ++n) {
+        if (n > 1) {
+            const qint64 pause = request.limits.retryPauseMs * (n - 1);
+            if (endAt - m_clock.nowMs() - pause < kMinAttemptMs) break;
+            qCInfo(lcStreaming).noquote() << m_tag + QStringLiteral("%1 again (%2/%3) after %4 ms")
+                                                         .arg(request.logName).arg(n).arg(attempts).arg(pause);
+            co_await m_clock.sleep(pause);
+            if (!*alive) co_await std::suspend_always{};
+        }
+        last = co_await attempt(request, endAt - m_clock.nowMs());
+        if (!*alive) co_await std::suspend_always{};
+        if (last.ok()) {
+            if (statusesFail && (last->status < 200 || last->status > 299)) {
+                last = failureForStatus(last->status);
+            } else {
+                break;
+            }
+        }
+        if (!mayRetry(last.failure())) break;
+    }
+    if (!last.ok())
+        qCWarning(lcStreaming).noquote() << m_tag + QStringLiteral("%1 failed kind=%2 status=%3")
+                                                        .arg(request.logName).arg(int(last.kind())).arg(last.status());
+    co_return last;
+}
+
+QCoro::Task<Outcome<PlatformReply>> StreamingPlatformClient::attempt(const PlatformRequest& request, qint64 budgetMs) {
+    if (!request.url.isValid() || request.url.scheme() != u"https" || request.url.host().isEmpty())
+        co_return Failure{OutcomeKind::NotConfigured, {}, 0};
+    QNetworkRequest q(request.url);
+    q.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    for (const auto& [name, value] : request.headers) q.setRawHeader(name, value);
+    if (m_loopbackTls && isLoopbackHost(request.url)) q.setSslConfiguration(*m_loopbackTls);
+    const qint64 cap = qBound<qint64>(1, request.limits.maxBodyBytes, kBodyCeiling);
+    qCDebug(lcStreaming).noquote() << m_tag + QString::fromLatin1(request.method) + u' ' + request.logName;
+
+    QPointer<QNetworkReply> reply =
+        request.method == "GET"    ? m_network.get(q)
+        : request.method == "POST" ? m_network.post(q, request.body)
+                                   : m_network.sendCustomRequest(q, request.method, request.body);
+    // The body is taken off the reply as it streams in, so the cap holds
+    // however the platform sends it.
+    auto body = std::make_shared<QByteArray>();
+    auto tooLarge = std::make_shared<bool>(false);
+    auto finished = AsyncLatch::create();
+    QObject::connect(reply.data(), &QNetworkReply::metaDataChanged, reply.data(), [r = reply.data(), cap, tooLarge] {
+        const QVariant length = r->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > cap) {
+            *tooLarge = true;
+            r->abort();
+        }
+    });
+    QObject::connect(reply.data(), &QNetworkReply::readyRead, reply.data(), [r = reply.data(), cap, body, tooLarge] {
+        while (!*tooLarge && r->bytesAvailable() > 0) {
+            const qint64 room = cap - body->size();
+            const QByteArray chunk = r->read(qMin<qint64>(r->bytesAvailable(), room + 1));
+            if (chunk.size() > room) {
+                *tooLarge = true;
+                r->abort();
+                return;
+            }
+            body->append(chunk);
+        }
+    });
+    QObject::connect(reply.data(), &QNetworkReply::finished, finished.get(), [l = finished.get()] { l->open(); });
+
+    auto alive = m_alive;
+    const bool inTime = co_await AsyncLatch::wait(finished, m_clock, qMax<qint64>(1, budgetMs));
+    if (!*alive) co_await std::suspend_always{};
+    if (!reply) co_return Failure{OutcomeKind::Connection, {}, 0};
+    reply->deleteLater();
+    if (!inTime) {
+        QObject::disconnect(reply.data(), nullptr, nullptr, nullptr);
+        reply->abort();
+        co_return Failure{OutcomeKind::Timeout, {}, 0};
+    }
+    if (*tooLarge) co_return Failure{OutcomeKind::TooLarge, {}, 0};
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status >= 300 && status < 400) {
+        qCWarning(lcStreaming).noquote() << m_tag + request.logName + QStringLiteral(" answered a redirect; not followed");
+        co_return Failure{OutcomeKind::BadReply, {}, status};
+    }
+    if (reply->error() != QNetworkReply::NoError && (status < 400 || status == 0)) {
+        co_return transportFailure(reply->error(), status);
+    }
+    const qint64 room = cap - body->size();
+    const QByteArray rest = reply->read(qMax<qint64>(0, room) + 1);
+    if (rest.size() > room) co_return Failure{OutcomeKind::TooLarge, {}, status};
+    body->append(rest);
+    co_return PlatformReply{status, std::move(*body)};
+}

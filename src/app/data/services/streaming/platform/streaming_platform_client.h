@@ -1,0 +1,95 @@
+#pragma once
+#include "app_export.h"
+#include "core/result/outcome.h"
+#include <QByteArray>
+#include <QCoroTask>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+#include <QSslConfiguration>
+#include <QString>
+#include <QUrl>
+#include <memory>
+#include <optional>
+#include <utility>
+
+class Clock;
+class QNetworkAccessManager;
+
+// What one platform request may cost. The deadline covers the whole call,
+// retries included, so no page waits on a silent or dripping peer past it.
+struct PlatformRequestLimits {
+    qint64 deadlineMs = 20'000;
+    qint64 maxBodyBytes = 8 << 20;
+    // Further attempts happen only for reads, and only after a time-out, a
+    // broken connection or a server error; each waits `retryPauseMs` times
+    // its number first.
+    int attempts = 1;
+    qint64 retryPauseMs = 800;
+};
+
+struct PlatformRequest {
+    QByteArray method = QByteArrayLiteral("GET");
+    QUrl url;
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+    PlatformRequestLimits limits;
+    // What the log calls the request (its path); the URL's query, which may
+    // carry tokens and signatures, is never logged.
+    QString logName;
+};
+
+struct PlatformReply {
+    int status = 0;
+    QByteArray body;
+};
+
+// The HTTPS road every streaming platform client takes: the root's network
+// manager, a whole-request deadline on the app's clock, a body cap checked as
+// the reply streams in, no redirect ever followed (a signed or token-bearing
+// request must not carry its secrets to another host), and one failure record
+// (`Outcome`'s kind, the HTTP status, no developer text) for every fault.
+class APP_EXPORT StreamingPlatformClient {
+public:
+    // No platform reply is read past this, whatever a request asks for.
+    static constexpr qint64 kBodyCeiling = qint64(64) << 20;
+
+    // `tag` starts every log line (the owning client's bracketed name).
+    StreamingPlatformClient(QNetworkAccessManager& network, Clock& clock, QString tag);
+    ~StreamingPlatformClient();
+    StreamingPlatformClient(const StreamingPlatformClient&) = delete;
+    StreamingPlatformClient& operator=(const StreamingPlatformClient&) = delete;
+
+    // Tests: the trust a loopback host is reached with; never applied to another host.
+    void useLoopbackTls(const QSslConfiguration& configuration) { m_loopbackTls = configuration; }
+    Clock& clock() const { return m_clock; }
+
+    // A reply with a 2xx status; every other answer is a failure.
+    QCoro::Task<Outcome<PlatformReply>> send(PlatformRequest request);
+    // Any HTTP answer is a reply (a platform whose error statuses carry its own
+    // envelope); only transport faults, redirects, caps and deadlines fail.
+    QCoro::Task<Outcome<PlatformReply>> exchange(PlatformRequest request);
+    // `send` and the body read as one JSON object, parsed off the GUI thread.
+    QCoro::Task<Outcome<QJsonObject>> sendForObject(PlatformRequest request);
+
+    // A body as JSON, strictly: empty, cut, too deep or not JSON is a bad reply.
+    static Outcome<QJsonDocument> parseJson(const QByteArray& body);
+    // The same off the GUI thread, for pages that can be large.
+    static QCoro::Task<Outcome<QJsonDocument>> parseJsonOffThread(QByteArray body);
+    // The failure an HTTP status outside 2xx stands for.
+    static Failure failureForStatus(int status);
+    // Whether a read that failed this way may be tried again.
+    static bool mayRetry(const Failure& failure);
+    static bool isIdempotent(const QByteArray& method);
+
+private:
+    struct Attempt;
+    QCoro::Task<Outcome<PlatformReply>> run(PlatformRequest request, bool statusesFail);
+    QCoro::Task<Outcome<PlatformReply>> attempt(const PlatformRequest& request, qint64 budgetMs);
+
+    QNetworkAccessManager& m_network;
+    Clock& m_clock;
+    QString m_tag;
+    std::optional<QSslConfiguration> m_loopbackTls;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};

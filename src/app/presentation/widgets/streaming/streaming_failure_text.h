@@ -1,0 +1,16 @@
+#pragma once
+#include "app_export.h"
+#include "core/result/outcome.h"
+#include <QString>
+
+class UiTextContext;
+
+// What a streaming page says about a failure, in the user's language: a
+// platform's own refusal where it reads in that language, else the words for
+// the failure's kind. Never developer text (paths, statuses, exception names).
+namespace StreamingFailureText {
+APP_EXPORT QString message(const Failure& failure, const UiTextContext& context);
+APP_EXPORT QString message(const Failure& failure, const QString& localeName);
+// The catalogue key that names a failure kind ("streamingFailureOffline").
+APP_EXPORT QString keyFor(OutcomeKind kind);
+}  // namespace StreamingFailureText

@@ -1,0 +1,174 @@
+#include "presentation/widgets/streaming/streaming_row_model.h"
+#include "core/async/detached_task.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
+#include "presentation/widgets/streaming/streaming_row_marks.h"
+
+StreamingRowModel::StreamingRowModel(QObject* parent)
+    : QAbstractListModel(parent), m_state(new StreamingLoadState(this)) {
+    connect(m_state, &StreamingLoadState::retryRequested, this, &StreamingRowModel::reload);
+}
+
+StreamingRowModel::~StreamingRowModel() = default;
+
+int StreamingRowModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+
+QHash<int, QByteArray> StreamingRowModel::roleNames() const {
+    return {{RowIdRole, "rowId"},       {TitleRole, "title"},         {SubtitleRole, "subtitle"},
+            {CoverRole, "cover"},       {QualityRole, "quality"},     {FavouriteRole, "favourite"},
+            {MarkRole, "mark"},         {RecordRole, "record"},       {IndexRole, "rowIndex"}};
+}
+
+QVariant StreamingRowModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() < 0 || index.row() >= m_rows.size()) return {};
+    const StreamingRow& row = m_rows.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case TitleRole: return row.title;
+    case RowIdRole: return row.id;
+    case SubtitleRole: return row.subtitle;
+    case CoverRole: return row.cover;
+    case QualityRole: return row.quality;
+    case FavouriteRole: return row.favourite;
+    case MarkRole:
+        return StreamingRowMarks::name(m_marks ? m_marks->markFor(row) : StreamingRowMarks::Mark::Idle);
+    case RecordRole: return row.record;
+    case IndexRole: return index.row();
+    default: return {};
+    }
+}
+
+const StreamingRow* StreamingRowModel::rowAt(int row) const {
+    return row >= 0 && row < m_rows.size() ? &m_rows.at(row) : nullptr;
+}
+
+QVariant StreamingRowModel::recordAt(int row) const {
+    const StreamingRow* r = rowAt(row);
+    return r ? r->record : QVariant();
+}
+
+int StreamingRowModel::indexOfId(const QString& id) const {
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (m_rows.at(i).id == id) return i;
+    return -1;
+}
+
+QString StreamingRowModel::moreFailure() const {
+    if (m_moreFailure.kind == OutcomeKind::None) return {};
+    return StreamingFailureText::message(m_moreFailure, m_state->localeName());
+}
+
+void StreamingRowModel::setSource(std::unique_ptr<StreamingPageSource> source) {
+    m_source = std::move(source);
+    ++m_generation;
+    m_loading = false;
+    clear();
+}
+
+void StreamingRowModel::setMarks(StreamingRowMarks* marks) {
+    if (m_marks == marks) return;
+    if (m_marks) disconnect(m_marks, nullptr, this, nullptr);
+    m_marks = marks;
+    if (m_marks) connect(m_marks, &StreamingRowMarks::changed, this, &StreamingRowModel::refreshMarks);
+    refreshMarks();
+}
+
+void StreamingRowModel::refreshMarks() {
+    if (m_rows.isEmpty()) return;
+    emit dataChanged(index(0), index(int(m_rows.size()) - 1), {MarkRole});
+}
+
+void StreamingRowModel::clear() {
+    if (!m_rows.isEmpty()) {
+        beginResetModel();
+        m_rows.clear();
+        endResetModel();
+        emit countChanged();
+    }
+    m_nextIndex = 0;
+    m_nextCursor.clear();
+    m_hasMore = false;
+    m_moreFailure = Failure{OutcomeKind::None, {}};
+    m_state->reset();
+    emit pagingChanged();
+}
+
+void StreamingRowModel::setFavourite(int row, bool favourite) {
+    if (row < 0 || row >= m_rows.size() || m_rows[row].favourite == favourite) return;
+    m_rows[row].favourite = favourite;
+    emit dataChanged(index(row), index(row), {FavouriteRole});
+}
+
+bool StreamingRowModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && m_source && m_hasMore && !m_loading && m_moreFailure.kind == OutcomeKind::None;
+}
+
+void StreamingRowModel::fetchMore(const QModelIndex& parent) {
+    if (canFetchMore(parent)) loadMore();
+}
+
+void StreamingRowModel::reload() {
+    if (!m_source) return;
+    const quint64 generation = ++m_generation;
+    m_replaceOnNext = true;
+    m_nextIndex = 0;
+    m_nextCursor.clear();
+    m_moreFailure = Failure{OutcomeKind::None, {}};
+    m_loading = true;
+    m_state->begin();
+    emit pagingChanged();
+    Async::startDetached(load(0, QString(), generation), "streaming list page");
+}
+
+void StreamingRowModel::loadMore() {
+    if (!m_source || m_loading || (!m_hasMore && m_moreFailure.kind == OutcomeKind::None)) return;
+    m_loading = true;
+    m_moreFailure = Failure{OutcomeKind::None, {}};
+    emit pagingChanged();
+    Async::startDetached(load(m_nextIndex, m_nextCursor, m_generation), "streaming list page");
+}
+
+QCoro::Task<> StreamingRowModel::load(int index, QString cursor, quint64 generation) {
+    QPointer<StreamingRowModel> self(this);
+    const std::shared_ptr<StreamingPageSource> source = m_source;
+    const Outcome<StreamingPage> page = co_await source->fetchPage(index, cursor);
+    // A newer load, a new source or the model's end makes this answer stale.
+    if (!self || generation != m_generation || source != m_source) co_return;
+    m_loading = false;
+    const bool first = m_replaceOnNext;
+    if (!page) {
+        if (first || m_rows.isEmpty()) {
+            m_replaceOnNext = false;
+            if (!m_rows.isEmpty()) {
+                beginResetModel();
+                m_rows.clear();
+                endResetModel();
+                emit countChanged();
+            }
+            m_hasMore = false;
+            m_state->fail(page.failure());
+        } else {
+            m_moreFailure = page.failure();
+        }
+        emit pagingChanged();
+        co_return;
+    }
+    if (first) {
+        m_replaceOnNext = false;
+        beginResetModel();
+        m_rows = page->rows;
+        endResetModel();
+    } else if (!page->rows.isEmpty()) {
+        beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + page->rows.size()) - 1);
+        m_rows.append(page->rows);
+        endInsertRows();
+    }
+    if (first || !page->rows.isEmpty()) emit countChanged();
+    m_nextIndex = index + 1;
+    m_nextCursor = page->nextCursor;
+    m_hasMore = source->hasMoreAfter(*page, int(m_rows.size()));
+    m_state->finish(int(m_rows.size()));
+    emit pagingChanged();
+    emit pageLoaded(index);
+}
+#include "moc_streaming_row_model.cpp"

@@ -1,0 +1,95 @@
+#pragma once
+#include "app_export.h"
+#include "data/services/streaming/platform/streaming_page_source.h"
+#include <QAbstractListModel>
+#include <QPointer>
+#include <memory>
+#include <qqmlregistration.h>
+
+class StreamingLoadState;
+class StreamingRowMarks;
+
+// A service's paged list, typed: the rows every list draws (id, title,
+// subtitle, cover, quality badge, favourite, playing mark) over one
+// `StreamingPageSource`. The first page's fate is the load state's (loading,
+// loaded, empty, failed with Retry, signed out); a later page that fails
+// keeps the rows and offers its own retry at the list's end.
+class APP_EXPORT StreamingRowModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by its page's controller")
+    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+    Q_PROPERTY(bool hasMore READ hasMore NOTIFY pagingChanged)
+    Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY pagingChanged)
+    // A later page failed; its words, for the list's footer.
+    Q_PROPERTY(QString moreFailure READ moreFailure NOTIFY pagingChanged)
+    Q_PROPERTY(StreamingLoadState* state READ state CONSTANT)
+
+public:
+    enum Role {
+        RowIdRole = Qt::UserRole + 1,
+        TitleRole,
+        SubtitleRole,
+        CoverRole,
+        QualityRole,
+        FavouriteRole,
+        MarkRole,
+        RecordRole,
+        IndexRole,
+    };
+
+    explicit StreamingRowModel(QObject* parent = nullptr);
+    ~StreamingRowModel() override;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    bool canFetchMore(const QModelIndex& parent = {}) const override;
+    void fetchMore(const QModelIndex& parent = {}) override;
+
+    // The model owns its source; a new one starts a new list (nothing loads until reload()).
+    void setSource(std::unique_ptr<StreamingPageSource> source);
+    StreamingPageSource* source() const { return m_source.get(); }
+    void setMarks(StreamingRowMarks* marks);
+
+    StreamingLoadState* state() const { return m_state; }
+    bool hasMore() const { return m_hasMore; }
+    bool loadingMore() const { return m_loading && !m_rows.isEmpty(); }
+    QString moreFailure() const;
+    const QList<StreamingRow>& rows() const { return m_rows; }
+    const StreamingRow* rowAt(int row) const;
+
+    // From the first page again; the rows shown stay until it lands.
+    Q_INVOKABLE void reload();
+    // The next page, whatever the view does (a footer's Retry).
+    Q_INVOKABLE void loadMore();
+    Q_INVOKABLE QVariant recordAt(int row) const;
+    // The first row with this id; -1 without one.
+    Q_INVOKABLE int indexOfId(const QString& id) const;
+    // A row's favourite changed here (an optimistic flip, its rollback).
+    void setFavourite(int row, bool favourite);
+    void clear();
+
+signals:
+    void countChanged();
+    void pagingChanged();
+    // A page landed (its index), for pages that follow the first rows.
+    void pageLoaded(int index);
+
+private:
+    QCoro::Task<> load(int index, QString cursor, quint64 generation);
+    void refreshMarks();
+
+    // Shared with the page in flight, so a replaced source outlives its last answer.
+    std::shared_ptr<StreamingPageSource> m_source;
+    StreamingLoadState* m_state = nullptr;
+    QPointer<StreamingRowMarks> m_marks;
+    QList<StreamingRow> m_rows;
+    quint64 m_generation = 0;
+    int m_nextIndex = 0;
+    QString m_nextCursor;
+    bool m_hasMore = false;
+    bool m_loading = false;
+    bool m_replaceOnNext = false;
+    Failure m_moreFailure{OutcomeKind::None, {}};
+};
