@@ -8,10 +8,38 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QIODevice>
 #include <QPointer>
 #include <coroutine>
 
 namespace {
+// A body Qt's HTTP stack cannot read twice. Left to itself it sends a request
+// again, at once and up to three times, when the peer closes the connection
+// before answering: a write would reach the platform four times, a read skip
+// its pause. With this body it reports a failure instead, and the retry
+// policy decides.
+class OneShotBody final : public QIODevice {
+public:
+    OneShotBody(QByteArray data, QObject* parent) : QIODevice(parent), m_data(std::move(data)) { open(ReadOnly); }
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    qint64 bytesAvailable() const override { return m_data.size() - m_read + QIODevice::bytesAvailable(); }
+    qint64 size() const override { return m_data.size(); }
+
+protected:
+    qint64 readData(char* out, qint64 max) override {
+        const qint64 n = qMin<qint64>(max, m_data.size() - m_read);
+        memcpy(out, m_data.constData() + m_read, size_t(n));
+        m_read += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_read = 0;
+};
+
 // The shortest budget worth another attempt: less, and the retry would only
 // turn a clear failure into a time-out.
 constexpr qint64 kMinAttemptMs = 1'000;
@@ -25,6 +53,7 @@ bool isLoopbackHost(const QUrl& url) {
 
 Failure transportFailure(QNetworkReply::NetworkError error, int status) {
     switch (error) {
+    case QNetworkReply::ContentReSendError: return {OutcomeKind::Connection, {}, status};
     case QNetworkReply::TimeoutError: return {OutcomeKind::Timeout, {}, status};
     case QNetworkReply::RemoteHostClosedError:
     case QNetworkReply::ProtocolFailure:
@@ -135,10 +164,11 @@ QCoro::Task<Outcome<PlatformReply>> StreamingPlatformClient::attempt(const Platf
     const qint64 cap = qBound<qint64>(1, request.limits.maxBodyBytes, kBodyCeiling);
     qCDebug(lcStreaming).noquote() << m_tag + QString::fromLatin1(request.method) + u' ' + request.logName;
 
-    QPointer<QNetworkReply> reply =
-        request.method == "GET"    ? m_network.get(q)
-        : request.method == "POST" ? m_network.post(q, request.body)
-                                   : m_network.sendCustomRequest(q, request.method, request.body);
+    q.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    q.setHeader(QNetworkRequest::ContentLengthHeader, request.body.size());
+    auto* upload = new OneShotBody(request.body, nullptr);
+    QPointer<QNetworkReply> reply = m_network.sendCustomRequest(q, request.method, upload);
+    upload->setParent(reply.data());
     // The body is taken off the reply as it streams in, so the cap holds
     // however the platform sends it.
     auto body = std::make_shared<QByteArray>();

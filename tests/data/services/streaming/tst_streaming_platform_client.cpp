@@ -1,0 +1,184 @@
+#include "core/async/detached_task.h"
+#include "data/services/streaming/platform/streaming_platform_client.h"
+#include "fake_clock.h"
+#include "fake_tls_platform.h"
+#include "hostile_tls_platform.h"
+#include <QNetworkAccessManager>
+#include <QtTest>
+
+namespace {
+using Mode = HostileTlsPlatform::Mode;
+constexpr qint64 kDeadlineMs = 20'000;
+constexpr qint64 kCapBytes = 1 << 20;
+
+QByteArray nested(int depth) { return QByteArray(depth, '[') + QByteArray(depth, ']'); }
+
+// Runs one request to its end. Fake time moves only when the client can be
+// waiting on nothing but it: a pause before a retry (a timer due before the
+// deadline), or a peer that holds its answer once it has been asked.
+struct Run {
+    FakeClock clock;
+    QNetworkAccessManager network;
+    StreamingPlatformClient client{network, clock, QStringLiteral("[TestPlatform] ")};
+    Run() { client.useLoopbackTls(FakeTlsPlatform::clientConfiguration()); }
+
+    Outcome<QJsonObject> go(PlatformRequest request, const HostileTlsPlatform& peer, bool peerHolds) {
+        auto out = std::make_shared<std::optional<Outcome<QJsonObject>>>();
+        auto run = [](StreamingPlatformClient& c, PlatformRequest r,
+                      std::shared_ptr<std::optional<Outcome<QJsonObject>>> o) -> QCoro::Task<> {
+            *o = co_await c.sendForObject(std::move(r));
+        };
+        const qint64 deadlineAt = clock.nowMs() + request.limits.deadlineMs;
+        Async::startDetached(run(client, std::move(request), out), "platform client test");
+        int seen = 0;
+        while (!*out) {
+            const bool moved = QTest::qWaitFor([&] {
+                if (*out) return true;
+                const qint64 due = clock.nextDueMs();
+                if (due >= 0 && due < deadlineAt) return true;
+                const bool streaming = peer.mode != Mode::Drip || peer.bytesSent() > 0;
+                return peerHolds && peer.requestCount() > seen && streaming;
+            }, 30'000);
+            if (!moved || *out) break;
+            const qint64 due = clock.nextDueMs();
+            if (due >= 0 && due < deadlineAt) {
+                clock.advance(due - clock.nowMs());
+            } else {
+                seen = peer.requestCount();
+                clock.advance(qMax<qint64>(1, deadlineAt - clock.nowMs()));
+            }
+        }
+        return out->value_or(Outcome<QJsonObject>(Failure{OutcomeKind::Failed, QStringLiteral("never ended")}));
+    }
+};
+}  // namespace
+
+// Every fault a platform can put in front of the client ends in one typed
+// failure within the request's deadline, tried again only where that helps.
+class TestStreamingPlatformClient : public QObject {
+    Q_OBJECT
+private slots:
+    void everyFaultEndsTyped_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("requests");
+        const QByteArray ok = R"({"code":200,"data":{"id":1}})";
+        auto row = [&](const char* name, Mode mode, int status, QByteArray body, QByteArray method, OutcomeKind kind,
+                       int requests) {
+            QTest::newRow(name) << int(mode) << status << body << method << int(kind) << requests;
+        };
+        row("answer", Mode::Respond, 200, ok, "GET", OutcomeKind::None, 1);
+        row("503 read tried again once", Mode::Respond, 503, "{}", "GET", OutcomeKind::ServerError, 2);
+        row("503 write never again", Mode::Respond, 503, "{}", "POST", OutcomeKind::ServerError, 1);
+        row("401", Mode::Respond, 401, "{}", "GET", OutcomeKind::LoginExpired, 1);
+        row("404", Mode::Respond, 404, "{}", "GET", OutcomeKind::Refused, 1);
+        row("cut mid-body", Mode::Cut, 200, QByteArray(4000, ' ') + ok, "GET", OutcomeKind::BadReply, 1);
+        // A drop is sent again by the policy alone: Qt's own instant resends would make a write four.
+        row("dropped", Mode::Drop, 200, {}, "GET", OutcomeKind::Connection, 2);
+        row("dropped write", Mode::Drop, 200, {}, "POST", OutcomeKind::Connection, 1);
+        row("silent", Mode::Silent, 200, {}, "GET", OutcomeKind::Timeout, 1);
+        row("dripping", Mode::Drip, 200, {}, "GET", OutcomeKind::Timeout, 1);
+        row("endless JSON", Mode::EndlessJson, 200, {}, "GET", OutcomeKind::TooLarge, 1);
+        row("announced too large", Mode::Respond, 200, QByteArray(kCapBytes + 10, ' '), "GET", OutcomeKind::TooLarge, 1);
+        row("10,000 deep", Mode::Respond, 200, nested(10'000), "GET", OutcomeKind::BadReply, 1);
+        row("not JSON", Mode::Respond, 200, "<html>busy</html>", "GET", OutcomeKind::BadReply, 1);
+        row("empty", Mode::Respond, 200, "", "GET", OutcomeKind::BadReply, 1);
+        row("a list where an object belongs", Mode::Respond, 200, "[1,2]", "GET", OutcomeKind::BadReply, 1);
+    }
+    void everyFaultEndsTyped() {
+        QFETCH(int, mode);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, method);
+        QFETCH(int, kind);
+        QFETCH(int, requests);
+        HostileTlsPlatform peer{Mode(mode)};
+        peer.status = status;
+        peer.body = body;
+        peer.maxBytes = qint64(256) << 20;
+        QVERIFY(peer.start());
+        Run run;
+        PlatformRequest request;
+        request.method = method;
+        request.url = peer.url(QStringLiteral("/api/list?token=secret"));
+        request.logName = QStringLiteral("/api/list");
+        request.limits = {kDeadlineMs, kCapBytes, 2, 800};
+        const qint64 started = run.clock.nowMs();
+        const bool holds = peer.mode == Mode::Silent || peer.mode == Mode::Drip;
+        const Outcome<QJsonObject> outcome = run.go(request, peer, holds);
+        QCOMPARE(int(outcome.kind()), kind);
+        QVERIFY2(outcome.message().isEmpty(), qPrintable(outcome.message()));
+        QCOMPARE(peer.requestCount(), requests);
+        QVERIFY(run.clock.nowMs() - started <= kDeadlineMs);
+        if (outcome.ok()) QCOMPARE(outcome->value("data").toObject().value("id").toInt(), 1);
+        // The cap holds while the body streams in: the peer was stopped near it.
+        // The request let go near its cap, long before the peer's own end.
+        if (peer.mode == Mode::EndlessJson) QVERIFY2(peer.bytesSent() < (32 << 20), qPrintable(QString::number(peer.bytesSent())));
+        if (status >= 400) QCOMPARE(outcome.status(), status);
+    }
+
+    void aRedirectIsRefusedAndNeverFollowed_data() {
+        QTest::addColumn<QString>("scheme");
+        QTest::newRow("another host") << "https";
+        QTest::newRow("plain http") << "http";
+    }
+    void aRedirectIsRefusedAndNeverFollowed() {
+        QFETCH(QString, scheme);
+        HostileTlsPlatform second(Mode::Respond);
+        second.body = R"({"code":200})";
+        QVERIFY(second.start());
+        QUrl target = second.url(QStringLiteral("/steal"));
+        target.setScheme(scheme);
+        HostileTlsPlatform first(Mode::Respond);
+        first.status = 307;
+        first.headers = {{"Location", target.toEncoded()}};
+        first.body = {};
+        QVERIFY(first.start());
+        Run run;
+        PlatformRequest request;
+        request.url = first.url(QStringLiteral("/api/list?accessToken=secret&sign=s"));
+        request.logName = QStringLiteral("/api/list");
+        const Outcome<QJsonObject> outcome = run.go(request, first, false);
+        QCOMPARE(outcome.kind(), OutcomeKind::BadReply);
+        QCOMPARE(outcome.status(), 307);
+        QCOMPARE(first.requestCount(), 1);
+        QCOMPARE(second.requestCount(), 0);
+    }
+
+    void onlyHttpsLeaves() {
+        HostileTlsPlatform peer(Mode::Respond);
+        QVERIFY(peer.start());
+        Run run;
+        PlatformRequest request;
+        request.url = peer.url(QStringLiteral("/api"));
+        request.url.setScheme(QStringLiteral("http"));
+        QCOMPARE(run.go(request, peer, false).kind(), OutcomeKind::NotConfigured);
+        QCOMPARE(peer.requestCount(), 0);
+    }
+
+    void aStatusCarryingEnvelopeIsAReplyOnExchange() {
+        HostileTlsPlatform peer(Mode::Respond);
+        peer.status = 500;
+        peer.body = R"({"error_code":20010,"error_msg":"signature error"})";
+        QVERIFY(peer.start());
+        Run run;
+        PlatformRequest request;
+        request.method = "POST";
+        request.url = peer.url(QStringLiteral("/v1/sign"));
+        std::optional<Outcome<PlatformReply>> out;
+        auto task = [](StreamingPlatformClient& c, PlatformRequest r, std::optional<Outcome<PlatformReply>>& o) -> QCoro::Task<> {
+            o = co_await c.exchange(std::move(r));
+        };
+        Async::startDetached(task(run.client, request, out), "exchange test");
+        QTRY_VERIFY_WITH_TIMEOUT(out.has_value(), 30'000);
+        QVERIFY(out->ok());
+        QCOMPARE(out->value().status, 500);
+        QVERIFY(out->value().body.contains("20010"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStreamingPlatformClient)
+#include "tst_streaming_platform_client.moc"
