@@ -153,6 +153,11 @@ QCoro::Task<> StreamingRowModel::load(int index, QString cursor, quint64 generat
         emit pagingChanged();
         co_return;
     }
+    // Settled before the rows land: a view that asks for more as rows arrive must see the new end.
+    m_nextIndex = index + 1;
+    m_nextCursor = page->nextCursor;
+    const int total = first ? int(page->rows.size()) : int(m_rows.size() + page->rows.size());
+    m_hasMore = source->hasMoreAfter(*page, total);
     if (first) {
         m_replaceOnNext = false;
         beginResetModel();
@@ -164,9 +169,6 @@ QCoro::Task<> StreamingRowModel::load(int index, QString cursor, quint64 generat
         endInsertRows();
     }
     if (first || !page->rows.isEmpty()) emit countChanged();
-    m_nextIndex = index + 1;
-    m_nextCursor = page->nextCursor;
-    m_hasMore = source->hasMoreAfter(*page, int(m_rows.size()));
     m_state->finish(int(m_rows.size()));
     emit pagingChanged();
     emit pageLoaded(index);

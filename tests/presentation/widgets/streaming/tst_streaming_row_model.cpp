@@ -1,0 +1,223 @@
+#include "core/async/async_latch.h"
+#include "core/async/clock.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
+#include "presentation/widgets/streaming/streaming_row_marks.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
+#include <QAbstractItemModelTester>
+#include <QtTest>
+
+namespace {
+// Pages answered when the test says, in the order they were asked for.
+class ScriptedSource final : public StreamingPageSource {
+public:
+    struct Ask {
+        int index;
+        QString cursor;
+        std::shared_ptr<AsyncLatch> answered = AsyncLatch::create();
+        Outcome<StreamingPage> outcome;
+    };
+    int pageSize() const override { return 2; }
+    QCoro::Task<Outcome<StreamingPage>> fetchPage(int index, QString cursor) override {
+        auto ask = std::make_shared<Ask>(Ask{index, cursor});
+        asks->append(ask);
+        co_await AsyncLatch::wait(ask->answered, Clock::system(), -1);
+        co_return ask->outcome;
+    }
+    std::shared_ptr<QList<std::shared_ptr<Ask>>> asks = std::make_shared<QList<std::shared_ptr<Ask>>>();
+};
+
+StreamingPage page(QStringList ids, std::optional<bool> more = std::nullopt, QString cursor = {}) {
+    StreamingPage p;
+    for (const QString& id : ids) p.rows.append({id, u"Song "_qs + id, u"Artist"_qs, {}, {}, false, {}});
+    p.hasMore = more;
+    p.nextCursor = cursor;
+    return p;
+}
+
+struct Stage {
+    StreamingRowModel model;
+    QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::QtTest};
+    std::shared_ptr<QList<std::shared_ptr<ScriptedSource::Ask>>> asks;
+    Stage() {
+        auto source = std::make_unique<ScriptedSource>();
+        asks = source->asks;
+        model.setSource(std::move(source));
+        model.state()->setLocaleName(u"en"_qs);
+        model.state()->setEmptyText(u"No songs"_qs);
+    }
+    // Answers the newest ask and waits until the model has taken it. (The
+    // tester, like a view, may ask for the next page as soon as rows land.)
+    bool answer(Outcome<StreamingPage> outcome) {
+        if (asks->isEmpty() || asks->last()->answered->isOpen()) return false;
+        QSignalSpy taken(&model, &StreamingRowModel::pagingChanged);
+        asks->last()->outcome = std::move(outcome);
+        asks->last()->answered->open();
+        return QTest::qWaitFor([&] { return taken.count() > 0; }, 5000);
+    }
+};
+
+class FixedMarks final : public StreamingRowMarks {
+public:
+    QString playing;
+    Mark markFor(const StreamingRow& row) const override { return row.id == playing ? Mark::Playing : Mark::Idle; }
+    void play(const QString& id) {
+        playing = id;
+        emit changed();
+    }
+};
+}  // namespace
+
+// The one paged list of the streaming pages: its first page decides what the
+// page shows, later pages never take the shown rows away.
+class TestStreamingRowModel : public QObject {
+    Q_OBJECT
+private slots:
+    void firstPageFailureIsNeverAnEmptyList_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("phase");
+        QTest::addColumn<QString>("message");
+        using P = StreamingLoadState::Phase;
+        QTest::newRow("server") << int(OutcomeKind::ServerError) << int(P::Failed)
+                                << "The service is unavailable right now. Try again later.";
+        QTest::newRow("time-out") << int(OutcomeKind::Timeout) << int(P::Failed)
+                                  << "The service took too long to answer. Try again.";
+        QTest::newRow("offline") << int(OutcomeKind::Connection) << int(P::Failed)
+                                 << "Can't reach the service. Check your network and try again.";
+        QTest::newRow("unreadable") << int(OutcomeKind::BadReply) << int(P::Failed)
+                                    << "The service's answer could not be read. Try again.";
+        QTest::newRow("signed out") << int(OutcomeKind::NotSignedIn) << int(P::SignedOut)
+                                    << "Sign in to this service on the player first.";
+        QTest::newRow("login lapsed") << int(OutcomeKind::LoginExpired) << int(P::SignedOut)
+                                      << "Your sign-in has expired. Sign in again on the player.";
+    }
+    void firstPageFailureIsNeverAnEmptyList() {
+        QFETCH(int, kind);
+        QFETCH(int, phase);
+        QFETCH(QString, message);
+        Stage s;
+        s.model.reload();
+        QVERIFY(s.model.state()->loading());
+        QVERIFY(s.answer(Failure{OutcomeKind(kind), {}, 503}));
+        QCOMPARE(int(s.model.state()->phase()), phase);
+        QVERIFY(!s.model.state()->empty());
+        QCOMPARE(s.model.state()->message(), message);
+        QCOMPARE(s.model.rowCount(), 0);
+    }
+
+    void theWordsFollowTheLanguage() {
+        Stage s;
+        s.model.reload();
+        QVERIFY(s.answer(Failure{OutcomeKind::Timeout}));
+        s.model.state()->setLocaleName(u"de"_qs);
+        QCOMPARE(s.model.state()->message(), u"Der Dienst hat zu lange nicht geantwortet. Bitte versuchen Sie es erneut."_qs);
+        // A platform's own refusal stands where it reads in the user's language, else the kind speaks.
+        s.model.reload();
+        QVERIFY(s.answer(Failure{OutcomeKind::Refused, u"该歌单为私密歌单"_qs}));
+        s.model.state()->setLocaleName(u"zh"_qs);
+        QCOMPARE(s.model.state()->message(), u"该歌单为私密歌单"_qs);
+        s.model.state()->setLocaleName(u"en"_qs);
+        QCOMPARE(s.model.state()->message(), u"The service refused the request. Try again."_qs);
+    }
+
+    void retryLoadsAgainAndRecovers() {
+        Stage s;
+        s.model.reload();
+        QVERIFY(s.answer(Failure{OutcomeKind::ServerError}));
+        s.model.state()->retry();
+        QVERIFY(s.model.state()->loading());
+        QCOMPARE(s.asks->size(), 2);
+        QCOMPARE(s.asks->last()->index, 0);
+        QVERIFY(s.answer(page({u"1"_qs, u"2"_qs})));
+        QVERIFY(s.model.state()->loaded());
+        QCOMPARE(s.model.rowCount(), 2);
+        QCOMPARE(s.model.data(s.model.index(1), StreamingRowModel::TitleRole).toString(), u"Song 2"_qs);
+        QVERIFY(s.model.state()->message().isEmpty());
+    }
+
+    void anEmptyFirstPageIsEmpty() {
+        Stage s;
+        s.model.reload();
+        QVERIFY(s.answer(page({})));
+        QVERIFY(s.model.state()->empty());
+        QCOMPARE(s.model.state()->emptyText(), u"No songs"_qs);
+        QVERIFY(!s.model.hasMore());
+    }
+
+    void laterPagesAppendAndAFailureKeepsTheRows() {
+        Stage s;
+        s.model.reload();
+        QVERIFY(s.answer(page({u"1"_qs, u"2"_qs}, std::nullopt, u"c2"_qs)));
+        // A full page: the view asks for the next one by itself.
+        QTRY_COMPARE(s.asks->size(), 2);
+        QCOMPARE(s.asks->last()->index, 1);
+        QCOMPARE(s.asks->last()->cursor, u"c2"_qs);
+        QVERIFY(s.model.loadingMore());
+        QVERIFY(s.answer(Failure{OutcomeKind::Timeout}));
+        QCOMPARE(s.model.rowCount(), 2);
+        QVERIFY(s.model.state()->loaded());
+        QVERIFY(!s.model.moreFailure().isEmpty());
+        // Views stop asking on their own until the footer's retry.
+        QVERIFY(!s.model.canFetchMore({}));
+        s.model.loadMore();
+        QCOMPARE(s.asks->size(), 3);
+        QVERIFY(s.model.loadingMore());
+        QVERIFY(s.answer(page({u"3"_qs})));
+        QCOMPARE(s.model.rowCount(), 3);
+        QVERIFY(s.model.moreFailure().isEmpty());
+        // A short page ends the list, and nothing more was asked for as its rows landed.
+        QVERIFY(!s.model.hasMore());
+        QCOMPARE(s.asks->size(), 3);
+    }
+
+    void thePlatformsWordOnMoreWins_data() {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("said");  // -1: nothing said
+        QTest::addColumn<bool>("more");
+        QTest::newRow("full page, nothing said") << 2 << -1 << true;
+        QTest::newRow("short page, nothing said") << 1 << -1 << false;
+        QTest::newRow("full page, platform says done") << 2 << 0 << false;
+        QTest::newRow("short page, platform says more") << 1 << 1 << true;
+        QTest::newRow("no rows, platform says more") << 0 << 1 << false;
+    }
+    void thePlatformsWordOnMoreWins() {
+        QFETCH(int, rows);
+        QFETCH(int, said);
+        QFETCH(bool, more);
+        Stage s;
+        s.model.reload();
+        QStringList ids;
+        for (int i = 0; i < rows; ++i) ids << QString::number(i);
+        QVERIFY(s.answer(page(ids, said < 0 ? std::nullopt : std::optional<bool>(said == 1))));
+        QCOMPARE(s.model.hasMore(), more);
+    }
+
+    void aStaleAnswerIsDropped() {
+        Stage s;
+        s.model.reload();
+        auto first = s.asks->last();
+        s.model.reload();
+        QCOMPARE(s.asks->size(), 2);
+        first->outcome = page({u"old"_qs});
+        first->answered->open();
+        QVERIFY(s.answer(page({u"new"_qs})));
+        QTest::qWait(0);
+        QCOMPARE(s.model.rowCount(), 1);
+        QCOMPARE(s.model.data(s.model.index(0), StreamingRowModel::RowIdRole).toString(), u"new"_qs);
+    }
+
+    void marksFollowThePlayer() {
+        Stage s;
+        FixedMarks marks;
+        s.model.setMarks(&marks);
+        s.model.reload();
+        QVERIFY(s.answer(page({u"1"_qs, u"2"_qs})));
+        QSignalSpy changed(&s.model, &QAbstractItemModel::dataChanged);
+        marks.play(u"2"_qs);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(s.model.data(s.model.index(1), StreamingRowModel::MarkRole).toString(), u"playing"_qs);
+        QCOMPARE(s.model.data(s.model.index(0), StreamingRowModel::MarkRole).toString(), u"idle"_qs);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStreamingRowModel)
+#include "tst_streaming_row_model.moc"
