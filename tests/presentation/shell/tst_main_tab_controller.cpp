@@ -3,7 +3,11 @@
 #include "presentation/shell/bottom_player_pull.h"
 #include "presentation/shell/main_tab_controller.h"
 #include "presentation/shell/tab_route_depth_observer.h"
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
 #include <QSignalSpy>
+#include <memory>
 #include <QTest>
 
 // Discover: its root, then a service page (own entry) and one page inside it.
@@ -388,6 +392,40 @@ private slots:
         QCOMPARE(overlays.size(), 1);
         scope.closePlayerStreamingOverlayOrPop(nullptr);  // no navigator: nothing to pop either
         QCOMPARE(close.size(), 1);
+    }
+
+    // Handed over from the player, Back on a page opened inside the service pops
+    // back to the page before it; only the service's entry page leaves.
+    void backInsideTheHandOverStaysInTheService() {
+        QQmlEngine engine;
+        QQmlComponent navigatorComponent(&engine);
+        navigatorComponent.setData(R"(import QtQuick
+            Item {
+                property bool isAppNavigator: true
+                property int depth: 2
+                property int pops: 0
+                function popTop(a, b) { pops += 1; depth -= 1; return null }
+                Item { objectName: "page" }
+            })", QUrl());
+        std::unique_ptr<QObject> made(navigatorComponent.create());
+        auto* navigator = qobject_cast<QQuickItem*>(made.get());
+        QVERIFY(navigator);
+        auto* page = navigator->findChild<QQuickItem*>("page");
+        page->setParentItem(navigator);
+        MainTabController shell;
+        BottomChromeScope scope;
+        scope.setTabs(&shell);
+        QSignalSpy close(&shell, &MainTabController::closePlayerStreamingOverlayRequested);
+        shell.notePlayerStreamingOverlayEntry(navigator);  // the entry page on top, two deep
+        shell.setPlayerStreamingOverlayActive(true);
+        navigator->setProperty("depth", 4);  // the user walked two pages into the service
+        scope.closePlayerStreamingOverlayOrPop(page);
+        scope.closePlayerStreamingOverlayOrPop(page);
+        QCOMPARE(navigator->property("pops").toInt(), 2);
+        QCOMPARE(close.size(), 0);
+        scope.closePlayerStreamingOverlayOrPop(page);  // back on the entry page: the player returns
+        QCOMPARE(close.size(), 1);
+        QCOMPARE(navigator->property("pops").toInt(), 2);
     }
 
     void pullOpensThePlayerOnce_data() {

@@ -88,6 +88,7 @@ FocusScope {
                                                  motion: AppRouteMotion.None, settings: { arguments: entry } })
         Qt.callLater(() => {
             controller.showExistingTab(1)
+            controller.notePlayerStreamingOverlayEntry(nav)
             controller.playerStreamingOverlayActive = true
             if (typeof revealStreamingPage === "function") revealStreamingPage()
             const root = AppNavigator.rootNavigator

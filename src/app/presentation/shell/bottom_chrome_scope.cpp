@@ -59,7 +59,10 @@ int BottomChromeScope::streamingHomeResetVersionOf(const QVariant& entry) const 
 }
 
 void BottomChromeScope::closePlayerStreamingOverlayOrPop(QQuickItem* page) {
-    if (m_tabs && m_tabs->closePlayerStreamingOverlay()) return;
-    AppNavigator::maybePopNestedNavigator(AppNavigator::nearestNavigator(page));
+    QQuickItem* navigator = AppNavigator::nearestNavigator(page);
+    // Only the service's entry page leaves the hand-over; a page opened inside it pops back to the one before.
+    const bool inside = m_tabs && m_tabs->popsInsidePlayerStreamingOverlay(navigator);
+    if (!inside && m_tabs && m_tabs->closePlayerStreamingOverlay()) return;
+    AppNavigator::maybePopNestedNavigator(navigator);
 }
 #include "moc_bottom_chrome_scope.cpp"

@@ -1,4 +1,5 @@
 #include "presentation/shell/main_tab_controller.h"
+#include <QQuickItem>
 #include "core/async/clock.h"
 #include "core/log/log_categories.h"
 #include "presentation/shell/shell_services.h"
@@ -463,6 +464,16 @@ void MainTabController::setPlayerStreamingOverlayActive(bool active) {
     if (active == m_playerStreamingOverlayActive) return;
     m_playerStreamingOverlayActive = active;
     emit streamingChanged();
+}
+
+void MainTabController::notePlayerStreamingOverlayEntry(QQuickItem* navigator) {
+    m_overlayNavigator = navigator;
+    m_overlayEntryDepth = navigator ? navigator->property("depth").toInt() : 0;
+}
+
+bool MainTabController::popsInsidePlayerStreamingOverlay(QQuickItem* navigator) const {
+    return m_playerStreamingOverlayActive && navigator && navigator == m_overlayNavigator &&
+           navigator->property("depth").toInt() > m_overlayEntryDepth;
 }
 
 bool MainTabController::closePlayerStreamingOverlay() {

@@ -9,6 +9,8 @@
 #include <QVariantList>
 #include <array>
 #include <optional>
+
+class QQuickItem;
 #include <qqmlregistration.h>
 
 class Clock;
@@ -138,6 +140,11 @@ public:
     void setPlayerStreamingOverlayActive(bool active);
     // Ends the player's hand-over; false when none runs.
     Q_INVOKABLE bool closePlayerStreamingOverlay();
+    // The navigator the hand-over shows its service's entry page in, as it stands with that page on top.
+    Q_INVOKABLE void notePlayerStreamingOverlayEntry(QQuickItem* navigator);
+    // Whether Back on a page of `navigator` pops a page the user opened inside the hand-over
+    // (rather than leaving the hand-over from its entry page).
+    bool popsInsidePlayerStreamingOverlay(QQuickItem* navigator) const;
     Q_INVOKABLE void ensureVisited(int page);
 
     // Reports of the tab navigators' observers.
@@ -229,4 +236,6 @@ private:
     std::array<QPointer<TabRouteDepthObserver>, kTabs> m_tabObservers;
     QVariantMap m_streamingHomeResetVersions;
     bool m_playerStreamingOverlayActive = false;
+    QPointer<QQuickItem> m_overlayNavigator;
+    int m_overlayEntryDepth = 0;
 };
