@@ -11,6 +11,7 @@
 #include "providers/dac_device_provider.h"
 #include "providers/toast_utils.h"
 #include "qml_item_search.h"
+#include "providers/device_settings_provider.h"
 #include "qml_screen_stage.h"
 #include "screen_capture.h"
 #include <QJsonDocument>
@@ -356,6 +357,35 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(s.item("discoverApp-Qobuz"), 10'000);
         QVERIFY(!s.item("discoverApp-Tidal"));
         QVERIFY(other.requestCount("/apps/search") >= 1);
+    }
+
+    // The player's own time zone decides the China-only services' rows, read
+    // as soon as it is connected: nobody has opened its settings page.
+    void theRegionComesFromThePlayerWithoutItsSettingsPage_data() {
+        QTest::addColumn<QString>("zoneId");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("Shanghai") << "Asia/Shanghai" << true;
+        QTest::newRow("London") << "Europe/London" << false;
+    }
+    void theRegionComesFromThePlayerWithoutItsSettingsPage() {
+        QFETCH(QString, zoneId);
+        QFETCH(bool, shown);
+        Stage s;
+        s.player.setRoute("GET", "/settings/get_info",
+                          FakeReply::json(QString(R"({"code":200,"message":"getInfo","data":{"common":{"device_name":"Den",)"
+                                                  R"("time_zone_id":"%1"}}})").arg(zoneId).toUtf8()));
+        QVERIFY2(s.start(QSize(1180, 820)), qPrintable(s.qml.errorString()));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("discoverApp-Apple Music"), 10'000);
+        QVERIFY(s.player.waitForRequest("/settings/get_info"));
+        if (shown) {
+            QTRY_VERIFY_WITH_TIMEOUT(s.item("discoverApp-网易云音乐"), 10'000);
+        } else {
+            // The reply is in: the row stays hidden once the rule has the zone.
+            auto& settings = s.qml.app().deviceSettingsProvider();
+            QTRY_VERIFY_WITH_TIMEOUT(settings.deviceTimeZoneId().value_or(QString()) == zoneId, 10'000);
+            QVERIFY(!s.item("discoverApp-网易云音乐"));
+        }
+        QCOMPARE(s.player.requestCount("/settings/get_info"), 1);
     }
 };
 

@@ -14,7 +14,11 @@
 #include <QPointer>
 
 DiscoverAppSource::DiscoverAppSource(Services services, QObject* parent) : QObject(parent), m_services(services) {
-    if (m_services.session) m_services.session->observeCurrentDevice(this, [this] { emit deviceChanged(); });
+    if (m_services.session)
+        m_services.session->observeCurrentDevice(this, [this] {
+            emit deviceChanged();
+            readRegionOnce();
+        });
     if (m_services.dac) connect(m_services.dac, &DacDeviceProvider::changed, this, &DiscoverAppSource::deviceChanged);
     if (m_services.settings)
         connect(m_services.settings, &DeviceSettingsProvider::changed, this, &DiscoverAppSource::timeZoneChanged);
@@ -27,6 +31,17 @@ DiscoverAppSource* DiscoverAppSource::create(QQmlEngine*, QJSEngine*) { return M
 bool DiscoverAppSource::playerOnline() const {
     const CurrentDeviceSource* s = m_services.session;
     return s && s->hasCurrentDevice() && !s->isConnecting() && s->isReachable() && s->isHttpMainOnline();
+}
+
+// Discover's Stream tab, Home's recent plays and the favourites hub hide the
+// China-only services until the player's time zone is known: read it once per
+// player as soon as it is online, not only when its settings page opens.
+void DiscoverAppSource::readRegionOnce() {
+    if (!m_services.settings || !playerOnline()) return;
+    const std::optional<DeviceEndpointIdentity> current = identity();
+    if (!current || m_regionReadFor == current) return;
+    m_regionReadFor = current;
+    m_services.settings->refreshSettings(QStringLiteral("streaming region"));
 }
 
 bool DiscoverAppSource::dacMode() const {

@@ -95,5 +95,9 @@ signals:
     void launchResult(const QString& appName, bool success);
 
 private:
+    // The region rule needs the player's time zone, which only its settings carry.
+    void readRegionOnce();
+
     Services m_services;
+    std::optional<DeviceEndpointIdentity> m_regionReadFor;
 };
