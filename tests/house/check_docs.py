@@ -3,7 +3,7 @@
 runs (the second is the one `.ci/run` calls), names every top folder of
 src/app in its Layout paragraph and keeps its limits short; docs/layout.md has
 the sections a newcomer looks for and stays a map (the detail lives in the folders' own
-README.md, which also has the row of every screen folder); none of these pages names a class the code lacks.
+README.md; presentation/screens/README.md has a row for every screen folder); none of these pages names a class the code lacks.
 
 Usage: check_docs.py PROJECT_DIR
 Prints every breach and exits 1 when there is one."""
@@ -69,12 +69,12 @@ def layout_breaches(root):
     for section in ('How QML reaches C++', 'How to filter the log', 'Streaming services'):
         if not re.search(r'^## ' + re.escape(section) + r'$', text, re.M):
             out.append(f'docs/layout.md: no section "{section}"')
-    presentation = os.path.join(root, 'src', 'app', 'presentation', 'README.md')
+    presentation = os.path.join(root, 'src', 'app', 'presentation', 'screens', 'README.md')
     shown = open(presentation, encoding='utf-8').read() if os.path.exists(presentation) else ''
     screens = os.path.join(root, 'src', 'app', 'presentation', 'screens')
     for d in sorted(os.listdir(screens)):
-        if os.path.isdir(os.path.join(screens, d)) and f'screens/{d}/' not in shown:
-            out.append(f'src/app/presentation/README.md: no row for screens/{d}/')
+        if os.path.isdir(os.path.join(screens, d)) and f'`{d}/' not in shown:
+            out.append(f'src/app/presentation/screens/README.md: no row for `{d}/`')
     code = subprocess.run(['git', '-C', root, 'grep', '-h', '-o', '-w', '-E', '[A-Z][A-Za-z0-9]+', '--',
                            'src', 'tests', ':!*.md'], capture_output=True, text=True).stdout
     known = set(code.split())
