@@ -2,7 +2,8 @@
 """The newcomer's pages stay true: the README shows the two commands a newcomer
 runs (the second is the one `.ci/run` calls), names every top folder of
 src/app in its Layout paragraph and keeps its limits short; docs/layout.md has
-a row for every screen folder and names no class the code lacks.
+the sections a newcomer looks for and stays a map (the detail lives in the folders' own
+README.md; presentation/screens/README.md has a row for every screen folder); none of these pages names a class the code lacks.
 
 Usage: check_docs.py PROJECT_DIR
 Prints every breach and exits 1 when there is one."""
@@ -43,19 +44,45 @@ def readme_breaches(root):
     return out
 
 
+MAP_WORDS = 1000
+MAP_ROW_CHARS = 300
+
+
+def folder_readmes(root):
+    for top in ('src', 'tests'):
+        for base, _, files in os.walk(os.path.join(root, top)):
+            # the catalogue's and the gate's data folders describe their files, not the code
+            if 'README.md' in files and not base.endswith(os.path.join('l10n', 'data')):
+                yield os.path.join(base, 'README.md')
+
+
 def layout_breaches(root):
+    """docs/layout.md stays a one-page map; the folders' READMEs hold the detail, and none names a class the code lacks."""
     text = open(os.path.join(root, 'docs', 'layout.md'), encoding='utf-8').read()
     out = []
+    words = len(text.split())
+    if words > MAP_WORDS:
+        out.append(f'docs/layout.md: {words} words, more than a one-page map\'s {MAP_WORDS}: move detail into a folder\'s README.md')
+    for line in text.splitlines():
+        if line.startswith('|') and len(line) > MAP_ROW_CHARS:
+            out.append(f'docs/layout.md: a row of {len(line)} characters (at most {MAP_ROW_CHARS}): {line[:60]}…')
+    for section in ('How QML reaches C++', 'How to filter the log', 'Streaming services'):
+        if not re.search(r'^## ' + re.escape(section) + r'$', text, re.M):
+            out.append(f'docs/layout.md: no section "{section}"')
+    presentation = os.path.join(root, 'src', 'app', 'presentation', 'screens', 'README.md')
+    shown = open(presentation, encoding='utf-8').read() if os.path.exists(presentation) else ''
     screens = os.path.join(root, 'src', 'app', 'presentation', 'screens')
     for d in sorted(os.listdir(screens)):
-        if os.path.isdir(os.path.join(screens, d)) and f'presentation/screens/{d}/' not in text:
-            out.append(f'docs/layout.md: no row for presentation/screens/{d}/')
+        if os.path.isdir(os.path.join(screens, d)) and f'`{d}/' not in shown:
+            out.append(f'src/app/presentation/screens/README.md: no row for `{d}/`')
     code = subprocess.run(['git', '-C', root, 'grep', '-h', '-o', '-w', '-E', '[A-Z][A-Za-z0-9]+', '--',
-                           'src', 'tests'], capture_output=True, text=True).stdout
+                           'src', 'tests', ':!*.md'], capture_output=True, text=True).stdout
     known = set(code.split())
-    for name in sorted(set(re.findall(r'`([A-Z][A-Za-z0-9]+)`', text))):
-        if name not in known:
-            out.append(f'docs/layout.md: `{name}` is named but not in the code')
+    for page in [os.path.join(root, 'docs', 'layout.md')] + sorted(folder_readmes(root)):
+        name = os.path.relpath(page, root)
+        for cls in sorted(set(re.findall(r'`([A-Z][A-Za-z0-9]+)`', open(page, encoding='utf-8').read()))):
+            if cls not in known:
+                out.append(f'{name}: `{cls}` is named but not in the code')
     return out
 
 

@@ -1,6 +1,5 @@
 #include "single_instance.h"
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -59,17 +58,14 @@ private slots:
                  firstOutput.constData());
 
         QProcess second;
-        QElapsedTimer took;
-        took.start();
         startProgram(second, *home);
         QVERIFY(second.waitForFinished(10000));
-        const qint64 ms = took.elapsed();
         const QByteArray secondOutput = second.readAll();
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QVERIFY2(second.exitCode() == 0, secondOutput.constData());
+        // It handed over and left before making a window: nothing of a start that builds one.
         QVERIFY2(!secondOutput.contains("first frame"), secondOutput.constData());
-        // Far below a start that builds the window, with room for a sanitizer build on a loaded machine.
-        QVERIFY2(ms < 3000, qPrintable(QStringLiteral("the second start took %1 ms").arg(ms)));
+        QVERIFY2(!secondOutput.contains("[SingleInstance]"), secondOutput.constData());
         QVERIFY2(readUntil(first, firstOutput, "[SingleInstance] raised the window").contains("raised the window"),
                  firstOutput.constData());
         QCOMPARE(first.state(), QProcess::Running);

@@ -253,9 +253,10 @@ void FakePlayer::send(QTcpSocket* socket, const FakeReply& reply) {
             // Precise timers keep their order (coarse ones of 2 s and more may swap), and the
             // body's end goes with the last piece, never before it.
             const bool last = i == reply.chunks.size() - 1;
-            QTimer::singleShot(at, Qt::PreciseTimer, this, [guard, piece, last] {
+            QTimer::singleShot(at, Qt::PreciseTimer, this, [this, guard, piece, last] {
                 if (!guard) return;
                 guard->write(QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n");
+                ++m_chunksSent;
                 if (!last) return;
                 guard->write("0\r\n\r\n");
                 guard->disconnectFromHost();

@@ -123,6 +123,8 @@ public:
     int requestCount(const QString& path) const { return requests(path).size(); }
     // Requests answered FakeReply::hold() so far and not yet released; release answers them all with `reply`.
     int heldCount() const { return int(m_held.size()); }
+    // Pieces of chunked replies written so far (FakeReply::chunks), every reply counted.
+    int chunksSent() const { return m_chunksSent; }
     void releaseHeld(const FakeReply& reply);
     void clearLog();
     // Spins the event loop until a request to `path` has arrived.
@@ -150,6 +152,7 @@ signals:
 
 private:
     QList<QPointer<QTcpSocket>> m_held;
+    int m_chunksSent = 0;
     void onNewHttpConnection();
     void onHttpReadable(QTcpSocket* socket);
     void answer(QTcpSocket* socket, const RecordedRequest& request);

@@ -1,8 +1,8 @@
 #include "core/log/log_redactor.h"
+#include "thread_cpu_time.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <ctime>
 #include <limits>
 #include <QTest>
 
@@ -157,16 +157,11 @@ private slots:
         // The fastest of a few runs, in this thread's CPU time: on a loaded
         // machine the wall clock counts the time other processes ran.
         const auto fastest = [](const QString& text) {
-            const auto cpuNs = [] {
-                timespec now{};
-                clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-                return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-            };
             qint64 best = std::numeric_limits<qint64>::max();
             for (int i = 0; i < 5; ++i) {
-                const qint64 start = cpuNs();
+                const qint64 start = threadCpuNanoseconds();
                 LogRedactor::redactSensitiveLogText(text);
-                best = qMin(best, cpuNs() - start);
+                best = qMin(best, threadCpuNanoseconds() - start);
             }
             return best;
         };
@@ -183,10 +178,10 @@ private slots:
     void capsLongTextBeforeReadingIt() {
         const QString line = QStringLiteral("[Session] returnConnectInfo name=https://") +
                              QStringLiteral("a:").repeated(120 * 1024) + QStringLiteral(" password=hunter2");
-        QElapsedTimer timer;
-        timer.start();
+        const qint64 start = threadCpuNanoseconds();
         const QString out = LogRedactor::redactSensitiveLogText(line);
-        QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed()) + " ms"));
+        const qint64 cpuMs = (threadCpuNanoseconds() - start) / 1'000'000;
+        QVERIFY2(cpuMs < 2000, qPrintable(QString::number(cpuMs) + " ms of CPU"));
         QVERIFY(out.size() <= LogRedactor::kMaxInputChars + 32);
         QVERIFY(out.startsWith(QStringLiteral("[Session] returnConnectInfo name=https://a:a:")));
         QVERIFY(out.endsWith(QStringLiteral("(truncated)")));

@@ -121,12 +121,12 @@ private slots:
         FakePlayer player;
         QVERIFY(player.start());
         player.setDefaultReply(FakeReply::hang());
-        QElapsedTimer t;
-        t.start();
         auto task = NetworkUtils::isDeviceHttpServiceHealthy(player.host(), FakePlayer::kHttpPort, 150);
         QVERIFY(!QCoro::waitFor(task));
-        // The fixed list shares a budget of twice the time-out, not three probes' worth.
-        QVERIFY2(t.elapsed() < 420, qPrintable(QString::number(t.elapsed())));
+        // The fixed list of three shares a budget of twice the time-out: a third probe is never sent
+        // (a slow machine may even leave no budget for the second).
+        const qsizetype probes = player.requests().size();
+        QVERIFY2(probes >= 1 && probes <= 2, qPrintable(QString::number(probes)));
     }
 
     // The answer comes in while the event loop is held past the time-out, so
@@ -181,12 +181,10 @@ private slots:
         auto open = NetworkUtils::isTcpReachable(player.host(), FakePlayer::kHttpPort, 1000);
         QVERIFY(QCoro::waitFor(open));
         player.stopHttp();
-        // A refused connection answers at once, not at the time-out.
-        QElapsedTimer t;
-        t.start();
+        // A refused connection answers on the refusal, not at the time-out.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^NetworkUtils: TCP unreachable .* refused"));
         auto closed = NetworkUtils::isTcpReachable(player.host(), FakePlayer::kHttpPort, 30'000);
         QVERIFY(!QCoro::waitFor(closed));
-        QVERIFY2(t.elapsed() < 20'000, qPrintable(QString::number(t.elapsed())));
     }
 };
 

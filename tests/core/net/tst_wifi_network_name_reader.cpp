@@ -1,10 +1,9 @@
 #include "core/net/network_manager_properties.h"
 #include "core/net/wifi_network_name_reader.h"
 #include "fake_clock.h"
-#include "platform/network_info_plugin.h"
+#include "core/net/system_bus_network_manager_properties.h"
 #include "test_metatypes.h"
 #include <QCoroTask>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QMutex>
 #include <QSemaphore>
@@ -143,13 +142,16 @@ private slots:
         QThreadPool::globalInstance()->waitForDone();
     }
 
+    // Without a system bus the worker answers at once: on a clock that never moves, the reader's
+    // own time-out cannot be what ended the wait.
     void realReaderWithoutSystemBusIsUnknownQuickly() {
-        NetworkInfoPlugin plugin;
-        QElapsedTimer elapsed;
-        elapsed.start();
-        const Name name = QCoro::waitFor(plugin.wifiName());
-        QCOMPARE(name, Name());
-        QVERIFY2(elapsed.elapsed() < WifiNetworkNameReader::kTimeoutMs, qPrintable(QString::number(elapsed.elapsed())));
+        FakeClock clock;
+        WifiNetworkNameReader reader(std::make_shared<SystemBusNetworkManagerProperties>(), clock);
+        std::optional<Name> result;
+        reader.read().then([&](Name n) { result = n; });
+        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 30'000);
+        QCOMPARE(*result, Name());
+        QThreadPool::globalInstance()->waitForDone();
     }
 };
 

@@ -5,7 +5,9 @@
 #include "fake_favorites_routes.h"
 #include "fake_player_apple_music.h"
 #include "fake_tls_platform.h"
+#include "quick_items.h"
 #include "features/apple_music/presentation/apple_music_collection_controller.h"
+#include "presentation/widgets/library/paged_list_model.h"
 #include <QQuickItem>
 
 namespace apple_music_collections_screen {
@@ -72,6 +74,20 @@ struct AppleMusicCollectionsScreenStage : ConnectedShellStage {
             if (r.queryValue("limit") == limit && (type.isEmpty() || r.queryValue("types") == type))
                 out << (r.queryValue("offset").isEmpty() ? QStringLiteral("0") : r.queryValue("offset"));  // offset 0 goes unsaid
         return out;
+    }
+    // One page of a home row's collection: its read of 25 from `offset` reaches the catalogue, then
+    // the page holds `rows` and the window draws them. Each page is waited for on its own, so a slow
+    // machine pages as far as a quick one.
+    bool homePageDrawn(const QString& offset, int rows) {
+        using apple_music_collections_screen::kCollectionsCharts;
+        if (!QTest::qWaitFor([&] { return offsets(kCollectionsCharts, "25", "songs").contains(offset); }, 20'000))
+            return false;
+        if (!QTest::qWaitFor([&] {
+                AppleMusicCollectionController* home = page("apple-music-home-collection-page");
+                return home && home->model()->rowCount() == rows;
+            }, 20'000))
+            return false;
+        return QuickItems::waitForFrame(window);
     }
     // The list is moved to its end, as a user's flick would.
     bool scrollToEnd(const QString& list) {

@@ -142,10 +142,11 @@ private slots:
         QVERIFY(s.start({}, ""));
         s.run(s.state->selectDomain(SearchDomain::library));
         s.run(s.state->submitSearch("love"));
-        QCOMPARE(s.state->errorMessage(), AppleMusicSearchState::kNeedsUserToken);
+        const QString needsToken = QStringLiteral("资料库搜索需要 Music-User-Token，请先在播放器上登录 Apple Music");
+        QCOMPARE(s.state->errorMessage(), needsToken);
         QVERIFY(!s.state->isLoading());
         s.run(s.state->retry());
-        QCOMPARE(s.state->errorMessage(), AppleMusicSearchState::kNeedsUserToken);
+        QCOMPARE(s.state->errorMessage(), needsToken);
         QCOMPARE(s.platform.requests().size(), 0);
     }
 

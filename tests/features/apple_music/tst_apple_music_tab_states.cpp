@@ -165,7 +165,7 @@ private slots:
             co_return true;
         }()));
         for (const QString& text : {home.configErrorMessage(), genres.configErrorMessage(), ranking.configErrorMessage()})
-            QCOMPARE(text, AppleMusicTabTexts::kConfigError);
+            QCOMPARE(text, QStringLiteral("Apple Music 暂不可用：播放器尚未提供 Developer Token"));
         QVERIFY(!home.hotSongs().loading);
         QVERIFY(!genres.isLoading());
         QCOMPARE(s.platform.requests().size(), 0);

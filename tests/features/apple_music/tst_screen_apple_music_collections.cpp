@@ -25,14 +25,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(s.item("am-card-home_hot_song-0"), 15'000);
         QVERIFY(s.openAtRest("am-row-header-home_hot_song", "apple-music-home-collection-page"));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("am-collection-card-0"), 10'000);
+        QVERIFY(s.homePageDrawn("0", 25));
         auto* home = s.page("apple-music-home-collection-page");
-        QTRY_COMPARE(home->model()->rowCount(), 25);
         QCOMPARE(s.item("am-collection-title")->property("text").toString(), QString("Hot Songs"));
         QCOMPARE(s.item("am-collection-card-0")->width(), home->cardSide(s.item("apple-music-home-collection-page")->width() - 32));
         QVERIFY(!s.shot("apple_music_collection_grid_" + suffix).isEmpty());
 
         QVERIFY(s.scrollToEnd("am-collection-grid"));
-        QTRY_COMPARE_WITH_TIMEOUT(home->model()->rowCount(), 49, 10'000);
+        QVERIFY(s.homePageDrawn("25", 49));
         QTRY_VERIFY(!home->loadingMore());
         QVERIFY(!home->hasMore());
         QVERIFY(s.scrollToEnd("am-collection-grid"));

@@ -2,8 +2,10 @@
 #include "kugou_shell_stage.h"
 #include "platform/photo_library_plugin.h"
 #include "platform/plugin_registry.h"
+#include "presentation/navigation/player_navigator.h"
 #include "presentation/l10n/hardcoded_ui_text.h"
 #include "presentation/l10n/ui_text_context.h"
+#include "providers/music_provider.h"
 #include "providers/toast_utils.h"
 #include <QJsonDocument>
 #include <QQuickItem>
@@ -119,6 +121,16 @@ struct KugouAccountStage : KugouShellStage {
     }
     // Shown, then at rest.
     bool rest(const QString& name) { return waitFor(name) && waitAtRest(name); }
+    // The now-playing page, opened as the app opens it, while the player's Kugou app plays a
+    // super-master track: its quality chip at rest.
+    bool showKugouNowPlaying() {
+        screen.app().playerNavigator().openNowPlaying(shell());
+        if (!waitFor("music-screen")) return false;
+        screen.app().musicProvider().handleRealtimeMessage(QStringLiteral(
+            R"({"type":"hirdPartyMusicType","metadata_key_source":"com.vessany.kugouhifi","title":"夜曲","artist":"周杰伦",)"
+            R"("qualityLabel":"超母带","format":"flac","sampleRate":192,"bitDepth":24,"channels":2})"));
+        return waitFor("kugou-playback-quality-superMaster") && rest("kugou-music-player-quality-button");
+    }
     bool settle(const QString& name) { return QTest::qWaitFor([&] { return settled(name); }, 10'000); }
     QQuickItem* shell() const { return item(QStringLiteral("shell")); }
     bool openMineTab() {

@@ -1,6 +1,4 @@
 #include "kugou_account_stage.h"
-#include "presentation/navigation/player_navigator.h"
-#include "providers/music_provider.h"
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
@@ -9,7 +7,7 @@
 using namespace kugou_account_screen;
 
 // The mine tab (hosted here until the section's shell is built), the account
-// page and the now-playing quality sheet, over the real root, the fake
+// page and the now-playing quality sheet with what it tells, over the real root, the fake
 // player's Kugou routes and the fake open platform. The SMS login from
 // Discover is in tst_screen_kugou_account_login.
 class TestScreenKugouAccount : public QObject {
@@ -135,13 +133,7 @@ private slots:
         KugouAccountStage s;
         QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
         QVERIFY(s.resizeTo(size));
-        s.screen.app().playerNavigator().openNowPlaying(s.shell());
-        QVERIFY(s.waitFor("music-screen"));
-        s.screen.app().musicProvider().handleRealtimeMessage(QStringLiteral(
-            R"({"type":"hirdPartyMusicType","metadata_key_source":"com.vessany.kugouhifi","title":"夜曲","artist":"周杰伦",)"
-            R"("qualityLabel":"超母带","format":"flac","sampleRate":192,"bitDepth":24,"channels":2})"));
-        QVERIFY(s.waitFor("kugou-playback-quality-superMaster"));
-        QVERIFY(s.rest("kugou-music-player-quality-button"));
+        QVERIFY(s.showKugouNowPlaying());
         QVERIFY(!s.shot("kugou_player_badge_" + suffix).isEmpty());
         QVERIFY(s.click("kugou-music-player-quality-button"));
         QVERIFY(s.rest("kugou-quality-flac"));
@@ -158,6 +150,31 @@ private slots:
         const QJsonObject set = QJsonDocument::fromJson(s.player.requests("/kugou/music/quality/set").last().body).object();
         QCOMPARE(set.value("qualityKey").toString(), QStringLiteral("tape_96khz"));
         QCOMPARE(set.value("selectionMode").toString(), QStringLiteral("current"));
+    }
+
+    // From the now-playing chip: a switch the player refuses keeps the sheet and says why in the
+    // catalogue's words; one the player confirms to another quality is told as unconfirmed, and the
+    // sheet stays for another try.
+    void nowPlayingQualitySheetTellsRefusals() {
+        KugouAccountStage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        s.kugou.refusedQualityKeys.insert(QStringLiteral("hires2"), QStringLiteral("quality_not_supported"));
+        QVERIFY(s.showKugouNowPlaying());
+        QVERIFY(s.click("kugou-music-player-quality-button"));
+        QVERIFY(s.rest("kugou-quality-hires2"));
+        QVERIFY(s.click("kugou-quality-hires2"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requests("/kugou/music/quality/set").size(), 1, 20'000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.toasts().contains(QStringLiteral("The current song does not support the selected quality")), 20'000);
+        QVERIFY(s.item("kugou-music-player-quality-sheet"));
+
+        s.kugou.confirmedQualityKey = QStringLiteral("flac");
+        QVERIFY(s.rest("kugou-quality-tape_96khz"));
+        QVERIFY(s.click("kugou-quality-tape_96khz"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requests("/kugou/music/quality/set").size(), 2, 20'000);
+        QTRY_VERIFY2_WITH_TIMEOUT(s.toasted(QStringLiteral("尚未确认音质切换结果，请稍后查看当前音质")),
+                                  qPrintable(s.toasts().join(" | ")), 20'000);
+        QVERIFY(s.item("kugou-music-player-quality-sheet"));
+        QVERIFY(!s.shot("kugou_player_quality_unconfirmed_1180x820").isEmpty());
     }
 };
 

@@ -2,7 +2,7 @@
 #include "presentation/l10n/hardcoded_ui_text.h"
 #include "presentation/l10n/ui_text_context.h"
 #include "presentation/l10n/ui_text_rules.h"
-#include <QElapsedTimer>
+#include "thread_cpu_time.h"
 #include <QTest>
 
 namespace {
@@ -139,11 +139,12 @@ private slots:
         QFETCH(QString, text);
         const UiTextContext en = gateContext(u"en"_qs);
         localizeHardcodedUiText(en, u"x"_qs);  // patterns compiled outside the measurement
-        QElapsedTimer timer;
-        timer.start();
+        // This thread's CPU time: a loaded machine stretches the wall clock, not the work.
+        const qint64 start = threadCpuNanoseconds();
         localizeHardcodedUiText(en, text);
         localizeUiError(en, text);
-        QVERIFY2(timer.elapsed() < 200, qPrintable(QString::number(timer.elapsed())));
+        const qint64 cpuMs = (threadCpuNanoseconds() - start) / 1'000'000;
+        QVERIFY2(cpuMs < 200, qPrintable(QString::number(cpuMs) + " ms of CPU"));
     }
 };
 

@@ -1,6 +1,6 @@
 #include "data/services/dac/dac_net_remote_client.h"
 #include "fake_clock.h"
-#include "event_loop_probe.h"
+#include "thread_cpu_time.h"
 #include "fake_netremote_dac.h"
 #include "hostile_dac_replies.h"
 #include "hostile_peer.h"
@@ -234,13 +234,16 @@ private slots:
         QVERIFY(dac.start());
         dac.http().setRoute("GET", "/fsapi/GET_MULTIPLE", FakeReply::withStatus(200, body));
         DacNetRemoteClient client(m_network, m_clock);
-        EventLoopProbe probe;
+        const qint64 cpuStart = threadCpuNanoseconds();
         const QStringList nodes{"netRemote.sys.mode", "netRemote.sys.power", "netRemote.sys.audio.volume"};
         const auto values = run(client.getMultiple("/fsapi", dac.host(), nodes, 443, QStringLiteral("http")));
         QVERIFY(!values.ok());
         QCOMPARE(values.error().kind, DacNetRemoteError::Kind::format);
         QVERIFY2(values.error().message.contains(reason), qPrintable(values.error().message));
-        QVERIFY2(probe.maxGapMs() < 500, qPrintable(QString::number(probe.maxGapMs()) + " ms without a turn"));
+        // The GUI thread's own work for the whole exchange (the fake DAC's included): the nested
+        // replies once took it seconds; the machine's load does not count here.
+        const qint64 cpuMs = (threadCpuNanoseconds() - cpuStart) / 1'000'000;
+        QVERIFY2(cpuMs < 500, qPrintable(QString::number(cpuMs) + " ms of the GUI thread's CPU"));
     }
 
     // A DAC that answered on its first endpoint said why it failed: the call
@@ -314,13 +317,14 @@ private slots:
         peer.maxBytes = 64LL * 1024 * 1024;
         QVERIFY(peer.start());
         DacNetRemoteClient client(m_network, m_clock);
-        EventLoopProbe probe;
+        const qint64 cpuStart = threadCpuNanoseconds();
         const auto r = run(client.get("/fsapi", peer.httpUrl().host(), "netRemote.sys.mode", 443, QStringLiteral("http"), 4000));
         QVERIFY(!r.ok());
         QCOMPARE(r.error().kind, DacNetRemoteError::Kind::format);
         QVERIFY2(r.error().message.contains("Reply body above 65536 bytes"), qPrintable(r.error().message));
         QVERIFY2(peer.bytesSent() < 4 * 1024 * 1024, qPrintable(QString::number(peer.bytesSent())));
-        QVERIFY2(probe.maxGapMs() < 500, qPrintable(QString::number(probe.maxGapMs()) + " ms without a turn"));
+        const qint64 cpuMs = (threadCpuNanoseconds() - cpuStart) / 1'000'000;
+        QVERIFY2(cpuMs < 500, qPrintable(QString::number(cpuMs) + " ms of the GUI thread's CPU"));
     }
 
     void slowReplyTimesOutOnTheInjectedClock() {

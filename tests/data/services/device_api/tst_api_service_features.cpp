@@ -58,18 +58,17 @@ private slots:
         f.player.setRoute("POST", QStringLiteral("/music/searchEncyclopediaByAi/stream"), reply);
         QList<QJsonObject> events;
         QList<int> requestsSeen;
-        QElapsedTimer timer;
-        timer.start();
-        QList<qint64> at;
+        // How many of the three pieces the player had written when each event reached the page.
+        QList<int> piecesSent;
         const ApiError error = ApiTestFixture::await(f.encyclopedia->streamEncyclopediaByAi(
             QStringLiteral(" Artist "), QStringLiteral("Song"), true, CancelToken(), [&](const QJsonObject& e) {
                 events.append(e);
-                at.append(timer.elapsed());
+                piecesSent.append(f.player.chunksSent());
                 return true;
             })).error;
         QVERIFY2(!error.isError(), qPrintable(error.toString()));
         QCOMPARE(events.size(), 3);
-        QVERIFY(at[0] < at[2] - 200);  // the first came well before the last chunk
+        QVERIFY2(piecesSent[0] < 3, qPrintable(QString::number(piecesSent[0])));  // the first came before the last piece
         QCOMPARE(events[2].value("fetchSource").toString(), QStringLiteral("web"));
         QCOMPARE(events[0].value("fetchSource").toString(), QStringLiteral("none"));
         const RecordedRequest sent = f.player.requests(QStringLiteral("/music/searchEncyclopediaByAi/stream")).value(0);

@@ -146,10 +146,15 @@ private slots:
     void realClockStampsAreWallMicroseconds() {
         QNetworkAccessManager network;
         ApiService api(&network);
+        // Between two readings of the system's own clock, however long the machine took between them
+        // (the thousand ids above may have pushed the strictly increasing stamp a millisecond ahead).
+        const qint64 before = QDateTime::currentMSecsSinceEpoch();
         const qint64 first = api.nowMicros();
         const qint64 second = api.nowMicros();
+        const qint64 after = QDateTime::currentMSecsSinceEpoch();
         QVERIFY(second > first);
-        QVERIFY(qAbs(first / 1000 - QDateTime::currentMSecsSinceEpoch()) < 1000);
+        QVERIFY2(before <= first / 1000 && first / 1000 <= after + 1,
+                 qPrintable(QStringLiteral("%1 not within %2..%3").arg(first / 1000).arg(before).arg(after)));
     }
 };
 

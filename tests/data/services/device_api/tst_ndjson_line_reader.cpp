@@ -1,13 +1,8 @@
 #include "data/services/device_api/ndjson_line_reader.h"
+#include "thread_cpu_time.h"
 #include <QTest>
-#include <ctime>
 
 namespace {
-qint64 threadCpuNanoseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
 
 // Feeds `body` in pieces of `piece` bytes (0: all at once).
 QList<QByteArray> feedInPieces(NdjsonLineReader& reader, const QByteArray& body, int piece) {

@@ -1,7 +1,7 @@
 #include "data/services/multiroom/multi_room_service.h"
 #include "fake_clock.h"
 #include "fake_multi_room_host.h"
-#include "event_loop_probe.h"
+#include "thread_cpu_time.h"
 #include "fake_player.h"
 #include "hostile_peer.h"
 #include <QCoroTask>
@@ -243,7 +243,7 @@ private slots:
             longestWarning = qMax(longestWarning, text.size());
             warningText = text;
         });
-        EventLoopProbe probe;
+        const qint64 cpuStart = threadCpuNanoseconds();
         const MultiRoomResult result = QCoro::waitFor(service.getState(peer.httpUrl().host()));
         qInstallMessageHandler(previous);
         QVERIFY(!result.ok());
@@ -253,7 +253,9 @@ private slots:
         QVERIFY2(peer.bytesSent() < 4 * 1024 * 1024, qPrintable(QString::number(peer.bytesSent())));
         QVERIFY2(longestWarning > 0 && longestWarning < 2048, qPrintable(QString::number(longestWarning)));
         QVERIFY2(warningText.contains("status=500"), qPrintable(warningText.left(300)));
-        QVERIFY2(probe.maxGapMs() < 500, qPrintable(QString::number(probe.maxGapMs()) + " ms without a turn"));
+        // The GUI thread's own work: the whole body decoded and logged once took it seconds.
+        const qint64 cpuMs = (threadCpuNanoseconds() - cpuStart) / 1'000'000;
+        QVERIFY2(cpuMs < 500, qPrintable(QString::number(cpuMs) + " ms of the GUI thread's CPU"));
     }
 
     void transportFailuresReadAsUnreachable() {

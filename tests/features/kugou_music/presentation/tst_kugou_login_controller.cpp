@@ -110,7 +110,7 @@ private slots:
         QCOMPARE(b.controller.sendLabel(), QStringLiteral("1s"));
         b.stage.clock.advance(1'000);
         QCOMPARE(b.controller.countdown(), 0);
-        QCOMPARE(b.controller.sendLabel(), C::kSendLabel);
+        QCOMPARE(b.controller.sendLabel(), QStringLiteral("获取验证码"));
         QVERIFY(b.controller.sendEnabled());
         QCOMPARE(b.stage.clock.activeTimerCount(), 0);
     }

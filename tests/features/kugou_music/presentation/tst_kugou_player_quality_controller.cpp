@@ -11,6 +11,8 @@
 class TestKugouPlayerQualityController : public QObject {
     Q_OBJECT
     using C = KugouPlayerQualityController;
+    // What the user reads when the player did not confirm a switch, as the sheet shows it.
+    static inline const QString kUnconfirmedText = QStringLiteral("尚未确认音质切换结果，请稍后查看当前音质");
 
     static KugouMusicQualityState stateOf(const QStringList& keys, const QString& current, const QString& flagged,
                                           const QString& defaultKey) {
@@ -63,10 +65,10 @@ private slots:
         QTest::newRow("unsupported") << int(F::unsupported) << "neteasePlaybackQualityUnsupportedForCurrentSong" << "";
         QTest::newRow("no song") << int(F::noCurrentSong) << "" << "当前没有可切换音质的酷狗歌曲";
         QTest::newRow("track changed") << int(F::trackChanged) << "neteasePlaybackQualityTrackChanged" << "";
-        QTest::newRow("unconfirmed") << int(F::resultUnconfirmed) << "" << C::kUnconfirmed;
+        QTest::newRow("unconfirmed") << int(F::resultUnconfirmed) << "" << kUnconfirmedText;
         QTest::newRow("not ready") << int(F::serviceNotReady) << "" << "酷狗服务暂未就绪，请稍后重试";
         QTest::newRow("invalid") << int(F::invalidRequest) << "neteasePlaybackQualityInvalidRequest" << "";
-        QTest::newRow("unknown") << int(F::unknown) << "" << C::kUnconfirmed;
+        QTest::newRow("unknown") << int(F::unknown) << "" << kUnconfirmedText;
     }
     void refusalsAreToldByKind() {
         QFETCH(int, failure);
@@ -115,7 +117,7 @@ private slots:
         stage.kugou.confirmedQualityKey = QStringLiteral("flac");
         c.select(QStringLiteral("tape_96khz"));
         QTRY_COMPARE_WITH_TIMEOUT(texts.count(), 1, 10'000);
-        QCOMPARE(texts.first().first().toString(), C::kUnconfirmed);
+        QCOMPARE(texts.first().first().toString(), kUnconfirmedText);
         QCOMPARE(closed.count(), 1);
         stage.kugou.confirmedQualityKey.clear();
         c.select(QStringLiteral("tape_96khz"));

@@ -1,5 +1,8 @@
 #include "library_tabs_stage.h"
-#include <QElapsedTimer>
+#include "core/async/clock.h"
+#include "presentation/screens/library/scan_sources_tab_controller.h"
+#include <QPointer>
+#include <QSignalSpy>
 
 // The library's scan-source tab over the real root and a loopback player: the
 // scan folders with a live progress strip, their options sheet's commands and
@@ -12,6 +15,16 @@ class TestScreenLibraryScanSources : public LibraryTabsCases {
     Q_OBJECT
 
     using Stage = LibraryTabsStage;
+
+    // The sources tab's own reconcile timer, found while the tab shows: its ticks are the one
+    // read of the list that neither the test nor the pages ask for.
+    static QPointer<ClockTimer> reconcileTimer(Stage& s) {
+        QQuickItem* tabItem = s.item("library-sources-tab");
+        QObject* tab = tabItem ? tabItem->property("sources").value<QObject*>() : nullptr;
+        for (ClockTimer* timer : tab ? tab->findChildren<ClockTimer*>(Qt::FindDirectChildrenOnly) : QList<ClockTimer*>())
+            if (timer->intervalMs() == ScanSourcesTabController::kReconcileMs) return timer;
+        return nullptr;
+    }
 
 private slots:
     void scanSourcesShowProgressAndSendTheirOptions_data() { QmlScreenStage::addWindowSizes(); }
@@ -75,6 +88,8 @@ private slots:
         Stage& s = *m_stage;
         s.sources.folders = FakeScanSources().folders;  // the folder added below is not a source yet
         QVERIFY(s.openLibraryTab(size, 5, "scan-folder-2"));
+        const QPointer<ClockTimer> reconcile = reconcileTimer(s);
+        QVERIFY(reconcile);
 
         // Backing out of both pages adds nothing and reads nothing again.
         QVERIFY(s.openSettled("music-library-add-source", "add-folder-page"));
@@ -86,14 +101,14 @@ private slots:
                  QString("Internal Shared Storage"));
         QCOMPARE(s.player.requests("/server/list/folder").last().queryValue("serverType"), QString("local"));
         s.player.clearLog();
-        QElapsedTimer backingOut;
-        backingOut.start();
+        QSignalSpy backingOut(reconcile.data(), &ClockTimer::timeout);
         QVERIFY(s.leave("scan-picker-back", "scan-picker-page"));
         QVERIFY(s.item("add-folder-page"));
         QVERIFY(s.leave("add-folder-back", "add-folder-page"));
         QVERIFY(QuickItems::waitForFrame(s.window));
-        // Only the tab's own 5 s reconcile may read the list meanwhile (a loaded machine is slow).
-        QVERIFY(s.player.requestCount("/scan/list") <= backingOut.elapsed() / 5000);
+        // Only the tab's own reconcile may read the list meanwhile, once a tick.
+        QVERIFY2(s.player.requestCount("/scan/list") <= backingOut.count(),
+                 qPrintable(QStringLiteral("%1 reads, %2 ticks").arg(s.player.requestCount("/scan/list")).arg(backingOut.count())));
 
         // Into the USB disk, one folder marked and added.
         QVERIFY(s.openSettled("music-library-add-source", "add-folder-page"));
@@ -112,8 +127,7 @@ private slots:
         s.player.clearLog();
         // The player lists the folder it was asked to scan (one it does not list is read for again).
         s.sources.folders.append({"New Rips", "/mnt/usb/New Rips", "已扫描", 0, 0});
-        QElapsedTimer adding;
-        adding.start();
+        QSignalSpy adding(reconcile.data(), &ClockTimer::timeout);
         QVERIFY(s.click("scan-picker-add"));
         QTRY_VERIFY(!s.commands("scan_folder").isEmpty());
         QCOMPARE(s.commands("scan_folder").size(), 1);
@@ -126,8 +140,9 @@ private slots:
                                                  .arg(s.text("scan-picker-snack-text"))),
                                   10'000);
         QTRY_VERIFY(s.player.requestCount("/scan/list") >= 1);
-        // Beside the one read after adding, only the tab's own 5 s reconcile.
-        QVERIFY(s.player.requestCount("/scan/list") <= 1 + adding.elapsed() / 5000);
+        // Beside the one read after adding, only the tab's own reconcile, once a tick.
+        QVERIFY2(s.player.requestCount("/scan/list") <= 1 + adding.count(),
+                 qPrintable(QStringLiteral("%1 reads, %2 ticks").arg(s.player.requestCount("/scan/list")).arg(adding.count())));
         QVERIFY(s.item("library-sources-tab"));
         QVERIFY(s.leaveLibrary());
     }
