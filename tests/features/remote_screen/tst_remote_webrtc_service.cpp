@@ -200,9 +200,11 @@ private slots:
             if (i < cap) kept.append(QStringLiteral("cand-%1").arg(i));
         }
         QCOMPARE(log.lines().filter("over the session's limits").size(), 1);
+        // Past the cap a candidate frame is dropped before it is parsed: even one that is not JSON counts.
+        emit s.link.textReceived(QStringLiteral(R"({"type":"ice_candidate","candidate":{"candidate":"cand-x")"));
         s.acceptAndOffer();
         QCOMPARE(s.peer().remoteCandidates, kept);
-        QVERIFY(log.contains("parked candidates handled 256 dropped 41"));
+        QVERIFY(log.contains("parked candidates handled 256 dropped 42"));
         // Once the offer is applied a candidate of normal size still goes through.
         candidate(QStringLiteral("cand-late"));
         QCOMPARE(s.peer().remoteCandidates.last(), QStringLiteral("cand-late"));

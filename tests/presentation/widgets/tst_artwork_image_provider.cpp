@@ -124,6 +124,37 @@ private slots:
         QCOMPARE(ArtworkImageProvider::greyed(green).pixel(0, 0), qRgba(182, 182, 182, 128));
     }
 
+    // A few bytes of GIF that announce a picture far larger than any cover drawn
+    // are refused before they are decoded; a real cover of that format still loads.
+    void aTinyPictureAnnouncingAHugeOneIsRefused_data() {
+        QTest::addColumn<int>("side");
+        QTest::addColumn<int>("status");
+        QTest::newRow("4000 x 4000 in 35 bytes") << 4000 << 3;  // Image.Error
+        QTest::newRow("1 x 1") << 1 << 1;                          // Image.Ready
+    }
+    void aTinyPictureAnnouncingAHugeOneIsRefused() {
+        QFETCH(int, side);
+        QFETCH(int, status);
+        auto le16 = [](int v) { return QByteArray(1, char(v & 0xFF)) + QByteArray(1, char(v >> 8)); };
+        QByteArray gif = "GIF89a" + le16(side) + le16(side) + QByteArray::fromHex("800000") +
+                         QByteArray::fromHex("000000ffffff") + QByteArray::fromHex("2c00000000") + le16(side) + le16(side) +
+                         QByteArray::fromHex("000202440100") + ';';
+        ApiTestFixture fx;
+        QVERIFY(fx.start());
+        FakeReply reply = FakeReply::json(gif);
+        reply.contentType = "image/gif";
+        fx.player.setRoute("GET", "/music/cover", reply);
+        DeviceArtworkService artwork(DeviceArtworkService::forApi(*fx.api));
+        QNetworkAccessManager network;
+        QQmlEngine engine;
+        engine.addImageProvider("artwork", new ArtworkImageProvider(ArtworkImageProvider::loaderFor(artwork, network)));
+        const auto url = MusicCoverUrlBuilder::build(QString("/m/cover.gif"), fx.api->baseUrl());
+        auto image = loadImage(engine, ArtworkImageProvider::imageSource(*url));
+        QVERIFY(image);
+        QTRY_VERIFY(image->property("status").toInt() == 1 || image->property("status").toInt() == 3);
+        QCOMPARE(image->property("status").toInt(), status);
+    }
+
     void aMissingCoverEndsInError() {
         ApiTestFixture fx;
         QVERIFY(fx.start());

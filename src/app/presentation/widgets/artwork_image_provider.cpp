@@ -1,4 +1,5 @@
 #include "presentation/widgets/artwork_image_provider.h"
+#include "core/media/artwork_data_decoder.h"
 #include "core/media/artwork_url_utils.h"
 #include "data/services/media_sync/device_artwork_service.h"
 #include "presentation/widgets/library/rounded_cover_images.h"
@@ -35,8 +36,15 @@ QImage decodeArtwork(const QByteArray& bytes, const QSize& requested, QString* e
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
+    reader.setAllocationLimit(ArtworkDataDecoder::kAllocationLimitMb);
     const QSize full = reader.size();
-    if (!RoundedCoverImages::isDecodableSize(full)) {
+    // Only JPEG scales while it decodes; any other format is decoded whole first, so a
+    // few bytes that announce a huge picture must not get that far.
+    const QByteArray format = reader.format();
+    const bool scalesWhileReading = format == "jpeg" || format == "jpg";
+    const bool tooManyPixels = full.isValid() && !scalesWhileReading &&
+                               qint64(full.width()) * full.height() > ArtworkDataDecoder::kMaxDecodedPixels;
+    if (!RoundedCoverImages::isDecodableSize(full) || tooManyPixels) {
         *error = QStringLiteral("picture too large");
         return {};
     }

@@ -119,6 +119,13 @@ bool RemoteWebRTCService::isCurrent(PeerConnection* peer, int generation, const 
 
 void RemoteWebRTCService::handleSignalingText(const QString& text) {
     if (m_disposed) return;
+    // Before the offer, once the candidates parked for this session are full, a
+    // flood of further candidates costs a text search each instead of a parse.
+    if (!m_remoteDescriptionSet && m_pendingRemoteCandidates.size() >= RemoteSignalingLimits::kMaxParkedCandidates &&
+        text.contains(u"ice_candidate") && !text.contains(u"\"offer\"")) {
+        ++m_droppedRemoteCandidates;
+        return;
+    }
     if (auto message = RemoteSignalingMessages::acceptSignaling(text)) handleSignalingMessage(*message);
 }
 
