@@ -37,7 +37,8 @@ sources_for() {
     dac_net_remote_xml) echo src/app/data/services/dac/dac_net_remote_xml.cpp ;;
     multi_room_replies) echo src/app/data/services/multiroom/multi_room_json.cpp src/app/data/services/multiroom/multi_room_state.cpp \
                              src/app/data/services/multiroom/multi_room_peer.cpp src/app/core/json/json_reader.cpp ;;
-    qr_pairing_code) echo src/app/presentation/screens/devices/qr_pairing_code.cpp ;;
+    qr_pairing_code) echo src/app/presentation/screens/devices/qr_pairing_code.cpp \
+                          src/app/presentation/screens/devices/manual_ip_address_rule.cpp ;;
     offer_sdp) echo src/app/features/remote_screen/domain/offer_sdp_rules.cpp src/app/core/log/log_categories.cpp ;;
     ice_candidate) r=src/app/features/remote_screen/domain
                    echo $r/remote_signaling_messages.cpp src/app/core/json/json_reader.cpp \
@@ -46,7 +47,8 @@ sources_for() {
                    echo $m/eq_editor_snapshot.cpp $m/eq_editor_mode.cpp $m/peq_codec.cpp $m/peq_preset.cpp $m/peq_band.cpp \
                         $m/peq_values.cpp $m/sound_processing_values.cpp $m/sound_processing_state.cpp \
                         $m/room_correction_report.cpp $m/room_correction_profile_summary.cpp \
-                        src/app/data/services/device_api/sound_processing_records.cpp src/app/core/json/json_reader.cpp ;;
+                        src/app/data/services/device_api/sound_processing_records.cpp src/app/core/json/json_reader.cpp \
+                        src/app/core/json/ordered_json.cpp ;;
     *) echo "unknown target: $1" >&2; exit 2 ;;
   esac
 }
