@@ -130,6 +130,8 @@ private slots:
         QTest::newRow("song id key") << "netease://play?sourceId=p1&songId=77" << "" << "77";
         QTest::newRow("encoded, in the URL") << "" << "x%3Fsong_id%3D88" << "88";
         QTest::newRow("source id only") << "netease://play?playlistId=p1" << "" << "";
+        QTest::newRow("the player's song path") << "netease://song/4242" << "" << "4242";
+        QTest::newRow("prefixed id") << "netease:5151" << "" << "5151";
     }
     void queueEntrySongIds() {
         QFETCH(QString, path);

@@ -313,7 +313,7 @@ private slots:
 
     // A registered service plays its app's entry with the loaded window; the sheet
     // then shows playback but leaves the current track to the app's own report.
-    // A refusal changes nothing and says nothing (the player shows its own state).
+    // A refusal changes nothing on the player, so the sheet says why.
     void playsAStreamingEntryThroughItsService() {
         Stage s;
         s.source.fill(3);
@@ -330,7 +330,9 @@ private slots:
         s.sheet.playRow(3);
         QCOMPARE(service.plays.size(), 1);
         QVERIFY(!s.music.isPlaying());
-        QCOMPARE(said.size(), 0);
+        QCOMPARE(said.size(), 1);
+        QCOMPARE(said.first().at(0).value<PlayQueueSheetController::Feedback>(), PlayQueueSheetController::Feedback::errorSnackBar);
+        QCOMPARE(said.first().at(3).toString(), QString("busy"));
         service.playAnswer = {};
         s.sheet.playRow(3);
         QCOMPARE(service.log, (QStringList{"play external_com.vessany.kugouhifi:123 @3", "play external_com.vessany.kugouhifi:123 @3"}));
@@ -339,6 +341,24 @@ private slots:
         QVERIFY(s.music.isPlaying());
         QCOMPARE(s.music.state().track.currentMusic->path, MemoryQueueSource::song(1).musicPath);
         QCOMPARE(said.last().at(1).toString(), QString("playingMusic"));
+    }
+
+    // Which service owns a queue entry: the service its song path names, even
+    // when the entry's platform field names the player's own local player.
+    void aServiceEntryNamedByItsPathPlaysInThatService() {
+        Stage s;
+        s.source.fill(2);
+        auto streamed = MemoryQueueSource::song(7);
+        streamed.musicPath = "external_com.vessany.kugouhifi:555";
+        streamed.sourcePlatform = "com.vessany.vsnplayer";
+        s.source.queue << streamed;
+        auto owned = std::make_unique<FakeStreamingPlaybackService>("com.vessany.kugouhifi", "kugou");
+        FakeStreamingPlaybackService& service = *owned;
+        QVERIFY(s.source.streaming.add(std::move(owned)));
+        QVERIFY(s.sheet.openSheet());
+        s.sheet.playRow(2);
+        QCOMPARE(service.plays.size(), 1);
+        QVERIFY(s.played.isEmpty());
     }
 
     // The preview is kept only for the track it was asked about.

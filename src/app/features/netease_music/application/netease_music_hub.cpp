@@ -90,7 +90,9 @@ QString NetEaseQueuePlayer::songIdOf(const CurrentPlaylistItem& entry) {
             const auto m = re.match(value);
             if (m.hasMatch() && !m.captured(1).trimmed().isEmpty()) return m.captured(1).trimmed();
         }
-        const QString tail = value.section(u':', -1).trimmed();
+        // "netease://song/<id>", "netease:<id>" or a bare id: the last segment.
+        static const QRegularExpression separators(u"[:/]"_qs);
+        const QString tail = value.section(separators, -1).trimmed();
         if (bare.match(tail).hasMatch() && tail != entry.sourceId.trimmed()) return tail;
     }
     return {};

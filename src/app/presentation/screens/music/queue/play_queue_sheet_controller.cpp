@@ -6,6 +6,7 @@
 #include "domain/playback/mixed_playback_skip_control_policy.h"
 #include "domain/playback/playback_rules.h"
 #include "domain/playback/playlist_backed_track_policy.h"
+#include "providers/outcome_feedback.h"
 #include <QDateTime>
 #include <cmath>
 #include <cstdlib>
@@ -393,8 +394,10 @@ QCoro::Task<> PlayQueueSheetController::playEntry(CurrentPlaylistItem entry, int
     }
     if (!self) co_return;
     if (!outcome) {
-        // The device's own state tells the user; a toast here would only repeat it.
-        qCInfo(lcUi).noquote() << kQueueSheetTag + QStringLiteral("播放列表点歌未确认成功，跳过失败提示: ") + outcome.message();
+        // A refused tap changes nothing on the player, so nothing else would tell the user.
+        qCInfo(lcUi).noquote() << kQueueSheetTag + QStringLiteral("播放列表点歌未成功: ") + outcome.message();
+        if (const QString text = OutcomeFeedback::textOf(outcome); !text.isEmpty())
+            emit feedback(Feedback::errorSnackBar, {}, {}, text);
         co_return;
     }
     if (!m_music) co_return;
