@@ -40,6 +40,9 @@ public:
     // Both windows in English and in Arabic: rows "language", "size" and
     // "suffix" ("ar_420x860").
     static void addLanguageWindowSizes();
+    // The same in a desktop's common window and the app's narrowest one
+    // (1440x900 and 720x900).
+    static void addDesktopLanguageSizes();
 
     // The tab shell under the root navigator, on Home, with objectName "shell".
     static const QByteArray kShellWindow;

@@ -7,9 +7,10 @@
 
 namespace {
 
+// "bad cover request": a cover asked the rounding provider for a picture it cannot name (no size, a broken id).
 const QRegularExpression kQmlFault(QStringLiteral(
     "TypeError|ReferenceError|Cannot assign to non-existent property|unsupported source|Binding loop detected"
-    "|Unable to assign"));
+    "|Unable to assign|bad cover request"));
 
 // Each expected warning and why it is expected.
 struct Allowed {

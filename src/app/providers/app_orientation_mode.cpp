@@ -23,6 +23,11 @@ bool AppOrientationMode::firstWindowIsTablet() {
     return isTabletSize(windows.first()->screen()->size());  // QScreen sizes are logical already
 }
 
+bool AppOrientationMode::platformHoldsOrientation() {
+    const QString platform = QGuiApplication::platformName();
+    return platform == u"android" || platform == u"ios";
+}
+
 Qt::ScreenOrientations AppOrientationMode::orientations(bool autoRotate, bool tablet) {
     if (autoRotate && tablet) return {};
     return Qt::PortraitOrientation | Qt::InvertedPortraitOrientation;

@@ -19,6 +19,9 @@ class APP_EXPORT AppOrientationMode : public QObject {
     Q_PROPERTY(bool isAutoRotate READ isAutoRotate NOTIFY isAutoRotateChanged)
     // Read once per page: the first screen does not change size under a page.
     Q_PROPERTY(bool isTablet READ isTablet CONSTANT)
+    // Whether the settings offer the switch: on a tablet whose platform lets
+    // an app hold its orientation, never in a desktop window.
+    Q_PROPERTY(bool offered READ offered CONSTANT)
 
 public:
     static constexpr double kTabletShortestSide = 600.0;
@@ -30,6 +33,10 @@ public:
 
     bool isAutoRotate() const { return m_autoRotate; }
     bool isTablet() const { return m_isTablet(); }
+    bool offered() const { return platformHoldsOrientation() && m_isTablet(); }
+    // Mobile platforms let an app choose its orientations; a desktop window
+    // manager decides the window's shape itself.
+    static bool platformHoldsOrientation();
     // A screen is tablet-sized when its shortest side is 600 logical pixels or more.
     static bool isTabletSize(const QSizeF& logicalSize);
     static bool firstWindowIsTablet();

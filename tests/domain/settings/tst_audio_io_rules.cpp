@@ -31,6 +31,11 @@ private slots:
         QTest::newRow("usb dac") << "usb_dac" << "USB_DAC" << "@audioPortUsbDacShort";
         QTest::newRow("arc") << "arc" << "ARC" << "eARC/ARC";
         QTest::newRow("unknown kind shows itself") << "tape_loop" << "T" << "tape_loop";
+        // Broad kinds: the id names the port where it can, else the kind's own name.
+        QTest::newRow("local playback") << "local" << "LOCAL" << "@audioPortThisDeviceShort";
+        QTest::newRow("usb, named by its id") << "usb" << "usb_b" << "@audioPortUsbBShort";
+        QTest::newRow("usb output, named by its id") << "usb" << "USB_DAC" << "@audioPortUsbDacShort";
+        QTest::newRow("plain usb") << "usb" << "USB_IN" << "USB";
         QTest::newRow("kinds compare exactly") << "USB_B" << "U" << "USB_B";
     }
     void names() {
@@ -73,6 +78,8 @@ private slots:
         QTest::newRow("opt/coa output") << text("OPT/COA") << true << "" << "audio_io_output_coaxial_fiber";
         QTest::newRow("i2s output") << text("I2S") << true << "" << "audio_io_output_hdmi";
         QTest::newRow("an input name is no output") << key("audioPortUsbBShort") << true << "" << "audio_io_output_hdmi";
+        QTest::newRow("plain usb input") << text("USB") << false << "" << "audio_io_input_usb_b";
+        QTest::newRow("plain usb output") << text("USB") << true << "" << "audio_io_output_usb_dac";
     }
     void tileIcons() {
         QFETCH(AudioIoRules::Name, name);

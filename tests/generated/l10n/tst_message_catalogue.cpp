@@ -147,6 +147,27 @@ private slots:
         QCOMPARE(lookupS(resolved.section(u'_', 0, 0), resolved.section(u'_', 1)).localeName(), name);
     }
 
+    // Pages look their catalogue up for every text they build: an unknown
+    // locale, or none yet, is reported once, not at every text.
+    void reportsAnUnknownLocaleOnce() {
+        static QStringList lines;
+        lines.clear();
+        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+            if (m.contains(u"no catalogue for locale")) lines << m;
+        });
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(lookupS(QString(), QString()).localeName(), QString("en"));
+            QCOMPARE(lookupS("xq", "").localeName(), QString("en"));
+            QCOMPARE(lookupS("xq", "YY").localeName(), QString("en"));
+        }
+        qInstallMessageHandler(previous);
+        QCOMPARE(lines.filter("locale xq - using en").size(), 1);
+        QCOMPARE(lines.filter("locale xq_YY - using en").size(), 1);
+        // The empty name was reported already when the tags above ran first.
+        QVERIFY(lines.filter("locale  - using en").size() <= 1);
+        QVERIFY2(lines.size() <= 3, qPrintable(lines.join(u'\n')));
+    }
+
     void looksUpQLocales() {
         QCOMPARE(lookupS(QLocale(QLocale::Chinese, QLocale::HongKong)).localeName(), QString("zh_HK"));
         QCOMPARE(lookupS(QLocale(QLocale::Portuguese, QLocale::Portugal)).localeName(), QString("pt"));

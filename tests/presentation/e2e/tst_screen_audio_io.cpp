@@ -2,6 +2,7 @@
 #include "domain/device/audio_route_icon_resolver.h"
 #include "fake_player.h"
 #include "fake_settings_device.h"
+#include "generated/l10n/qml_catalogue.h"
 #include "my_app.h"
 #include "playing_player_routes.h"
 #include "presentation/navigation/player_navigator.h"
@@ -17,6 +18,7 @@
 #include <QJsonDocument>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTest>
 
 // The audio input and output sheet of the real now-playing page over a fake
@@ -211,6 +213,35 @@ private slots:
                  player.requests("/settings/audio/gain").first().body.constData());
         QTRY_COMPARE_WITH_TIMEOUT(textOf(content, "audio-output-gain-value"), QString("-11dB"), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(app.deviceAudioProvider().audio().outputGainDb, std::optional<qint64>(-11), 5000);
+    }
+
+    // Inputs the player gives only a broad kind ("local", "usb") read as the
+    // ports they are, in the window's language.
+    void inputTilesNameBroadKinds_data() { QmlScreenStage::addDesktopLanguageSizes(); }
+    void inputTilesNameBroadKinds() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        FakePlayer player;
+        FakeSettingsDevice settings;
+        QVERIFY(player.start());
+        QJsonObject audio = status("XLR_RCA");
+        auto port = [](const QString& id, const QString& ui) { return QJsonObject{{"id", id}, {"uiType", ui}, {"available", true}}; };
+        audio["input"] = QJsonObject{{"current", "LOCAL"}, {"confirmed", true},
+                                     {"ports", QJsonArray{port("LOCAL", "local"), port("usb_b", "usb"), port("USB_IN", "usb")}}};
+        startAudioIoPlayer(player, settings, audio);
+        QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{language, {}});
+        QQuickWindow* window = openSheet(stage, player, size);
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        QQuickItem* inputs = findVisible(window->contentItem(), "audio_input_port_list");
+        QVERIFY(inputs);
+        QmlCatalogue& s = stage.app().catalogue();
+        const QStringList names{s.message("audioPortThisDeviceShort"), s.message("audioPortUsbBShort"), "USB"};
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(inputs, "input_port_USB"), 10'000);
+        const QStringList shown = QuickItems::visibleTexts(inputs, QRegularExpression("."));
+        for (const QString& name : names) QVERIFY2(shown.contains(name), qPrintable(name + " not in " + shown.join(", ")));
+        QVERIFY(!findVisible(inputs, "input_port_local") && !findVisible(inputs, "input_port_usb"));
+        QVERIFY(!ScreenCapture::save(window, "audio_io_broad_inputs_" + suffix, 600).isEmpty());
     }
 
     // A player that gives its gain but no range to choose from: the slider

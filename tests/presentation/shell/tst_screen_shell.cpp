@@ -3,6 +3,8 @@
 #include "platform/preferences_plugin.h"
 #include "presentation/shell/main_tab_controller.h"
 #include "qml_screen_stage.h"
+#include "quick_items.h"
+#include "providers/locale_provider.h"
 #include "screen_capture.h"
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -41,6 +43,47 @@ private slots:
         controller->tabTap(0);
         controller->setChromeValue(0);  // as after scrolling down a long list
         QVERIFY(!ScreenCapture::save(window, "shell_chrome_hidden_" + suffix).isEmpty());
+    }
+
+    // The panel of mini player and tabs floats over the page: what scrolls
+    // beneath it never shows through, down to the narrowest window.
+    void chromeHidesWhatScrollsBeneath_data() { QmlScreenStage::addDesktopLanguageSizes(); }
+    void chromeHidesWhatScrollsBeneath() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        QmlScreenStage stage;
+        stage.app().localeProvider().setLanguageTag(language);
+        QQuickWindow* window = stage.show(QmlScreenStage::mirroringShellWindow(4), size);
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        QQuickItem* content = window->contentItem();
+        QQuickItem* scroller = nullptr;
+        QTRY_VERIFY((scroller = QuickItems::findVisible(content, "settingsScroller")));
+        QQuickItem* panel = QuickItems::findVisible(content, "bottom-chrome-combined-shell");
+        QVERIFY(panel && panel->isVisible());
+        auto* controller = qvariant_cast<MainTabController*>(QuickItems::findVisible(content, "shell")->property("controller"));
+        QVERIFY(controller);
+        QVERIFY(QuickItems::waitAtRest(window));
+
+        // The settings rows pushed down under the panel, by two amounts: the panel's pixels stay the same.
+        const QRect box = panel->mapRectToScene(panel->boundingRect()).toAlignedRect().adjusted(36, 2, -36, -2);
+        const auto panelAt = [&](double contentY) {
+            scroller->setProperty("contentY", contentY);
+            QuickItems::waitForFrame(window);
+            return window->grabWindow().copy(box);
+        };
+        const double under = -(box.top() - 120.0);  // the first rows reach the panel's top
+        const QImage first = panelAt(under);
+        const QImage second = panelAt(under - 37);
+        QVERIFY(!ScreenCapture::save(window, "shell_chrome_over_rows_" + suffix).isEmpty());
+        QVERIFY(!first.isNull());
+        QCOMPARE(first, second);
+        // An empty spot of the grab handle's strip is the surface colour itself.
+        const QColor spot = first.pixelColor(QPoint(24, 4));
+        const QColor surface = controller->surfaceColor();
+        QVERIFY2(qAbs(spot.red() - surface.red()) <= 2 && qAbs(spot.green() - surface.green()) <= 2 &&
+                     qAbs(spot.blue() - surface.blue()) <= 2,
+                 qPrintable(spot.name() + " over " + surface.name()));
     }
 };
 

@@ -6,21 +6,23 @@ namespace {
 struct PlayerAppRow {
     const char* package;
     const char* icon;
+    const char* englishName;
+    const char* chineseName;
 };
 
 // Other makers' player apps the device may run, keyed exactly (case kept).
 constexpr std::array<PlayerAppRow, 11> kMusicSourcePlayerApps{{
-    {"com.hiresmusic.tv", "app_icon_sonyhires_tv.png"},
-    {"cn.kuwo.kwmusiccar", "app_icon_kuwomusic.png"},
-    {"com.petal.music", "app_icon_huawei_music.png"},
-    {"com.ximalaya.ting.android.car", "app_icon_ximalaya.png"},
-    {"com.luna.music", "app_icon_sodamusic.png"},
-    {"app.podcast.cosmos", "app_icon_podcastmusic.png"},
-    {"com.qobuz.music", "app_icon_qobuz.png"},
-    {"com.spotify.music", "assets/images/app_icon_spotify_player.png"},
-    {"com.aspiro.tidal", "app_icon_tidal.png"},
-    {"com.prestomusic.app", "app_icon_prestomusic.png"},
-    {"com.foobar2000.foobar2000", "app_icon_foobar2000.png"},
+    {"com.hiresmusic.tv", "app_icon_sonyhires_tv.png", "Sony Hi-Res", "Sony Hi-Res"},
+    {"cn.kuwo.kwmusiccar", "app_icon_kuwomusic.png", "Kuwo Music", "酷我音乐"},
+    {"com.petal.music", "app_icon_huawei_music.png", "Huawei Music", "华为音乐"},
+    {"com.ximalaya.ting.android.car", "app_icon_ximalaya.png", "Himalaya", "喜马拉雅"},
+    {"com.luna.music", "app_icon_sodamusic.png", "Soda Music", "汽水音乐"},
+    {"app.podcast.cosmos", "app_icon_podcastmusic.png", "Xiao Yuzhou", "小宇宙"},
+    {"com.qobuz.music", "app_icon_qobuz.png", "Qobuz", "Qobuz"},
+    {"com.spotify.music", "assets/images/app_icon_spotify_player.png", "Spotify", "Spotify"},
+    {"com.aspiro.tidal", "app_icon_tidal.png", "Tidal", "Tidal"},
+    {"com.prestomusic.app", "app_icon_prestomusic.png", "Presto Music", "Presto Music"},
+    {"com.foobar2000.foobar2000", "app_icon_foobar2000.png", "Foobar2000", "Foobar2000"},
 }};
 
 const PlayerAppRow* findMusicSourcePlayerApp(const QString& package) {
@@ -127,6 +129,24 @@ QString MusicSourcePolicy::sourceIconAsset(MusicSourceType kind, const std::opti
     case T::airplay: return QStringLiteral("assets/images/svg/icon_player_source_airplay.svg");
     case T::qplay: return QStringLiteral("assets/images/svg/icon_player_source_qplay.svg");
     default: return kLocalSourceIcon;
+    }
+}
+
+MusicSourcePolicy::SourceName MusicSourcePolicy::sourceName(MusicSourceType kind, const std::optional<QString>& package,
+                                                          bool chinese) {
+    using T = MusicSourceType;
+    if (kind == T::thirdParty && package)
+        if (const auto* row = findMusicSourcePlayerApp(*package))
+            return {{}, QString::fromUtf8(chinese ? row->chineseName : row->englishName)};
+    switch (kind) {
+    case T::baiduNetdisk: return {QStringLiteral("favoriteSourceBaidu"), {}};
+    case T::webdav: return {{}, QStringLiteral("WebDAV")};
+    case T::velink: return {{}, QStringLiteral("Ve-Link")};
+    case T::dlna: return {{}, QStringLiteral("DLNA")};
+    case T::cd: return {{}, QStringLiteral("CD")};
+    case T::airplay: return {{}, QStringLiteral("AirPlay")};
+    case T::qplay: return {{}, QStringLiteral("QPlay")};
+    default: return {QStringLiteral("localMusic"), {}};  // what the local icon stands for
     }
 }
 

@@ -29,5 +29,13 @@ public:
     // the streaming services' own apps are theirs to picture.
     static QString sourceIconAsset(MusicSourceType kind, const std::optional<QString>& package);
     static QString resolveThirdPartySourceIconPath(const QString& iconName);
+    // What the source icon is called: a catalogue key, or a name that reads
+    // the same in every language; a player app by its Chinese or English name.
+    struct SourceName {
+        QString key;
+        QString text;
+        bool operator==(const SourceName&) const = default;
+    };
+    static SourceName sourceName(MusicSourceType kind, const std::optional<QString>& package, bool chinese);
     static QString name(MusicSourceType kind);
 };

@@ -9,6 +9,7 @@ Name key(const char* k) { return {QString::fromLatin1(k), {}}; }
 Name text(const QString& t) { return {{}, t}; }
 const QString kOptCoa = QStringLiteral("OPT/COA");
 const QString kHdmi = QStringLiteral("HDMI");
+const QString kUsb = QStringLiteral("USB");
 }  // namespace
 
 AudioIoRules::Name AudioIoRules::displayName(const QString& uiType, const QString& id) {
@@ -33,7 +34,13 @@ AudioIoRules::Name AudioIoRules::displayName(const QString& uiType, const QStrin
         {"arc", text("eARC/ARC")},
         {"aes", text("AES")},
     };
-    return table.value(uiType, text(uiType));
+    if (const auto it = table.find(uiType); it != table.end()) return *it;
+    // Players that give a port only a broad kind ("usb", "local") still name
+    // it precisely by its id; failing that, the kind's proper name.
+    if (const auto it = table.find(id.toLower()); it != table.end()) return *it;
+    if (uiType == u"local" || uiType == u"local_music") return key("audioPortThisDeviceShort");
+    if (uiType == u"usb") return text(kUsb);
+    return text(uiType);
 }
 
 QList<AudioIoRules::Name> AudioIoRules::names(const QList<AudioPortCapability>& ports, bool outputs) {
@@ -99,6 +106,7 @@ QString AudioIoRules::iconFor(const Name& name, bool output, const QString& mode
         {"@audioPortUsbBShort", "audio_io_input_usb_b"},       {"@audioPortUsbCShort", "audio_io_input_usb_c"},
         {"@audioPortCoaxialShort", "audio_io_input_coaxial"},  {"@audioPortBluetoothShort", "audio_io_input_bluetooth"},
         {"@audioPortOptical", "audio_io_input_optical"},       {"eARC/ARC", "audio_io_input_arc"},
+        {"USB", "audio_io_input_usb_b"},
     };
     static const QHash<QString, QString> outputs{
         {"XLR/RCA", "audio_io_output_xlr_rca"},     {"@audioPortSpeakerShort", "audio_io_output_speaker"},
@@ -106,6 +114,7 @@ QString AudioIoRules::iconFor(const Name& name, bool output, const QString& mode
         {"@audioPortUsbDacShort", "audio_io_output_usb_dac"}, {"HDMI", "audio_io_output_hdmi"},
         {"OPT/COA", "audio_io_output_coaxial_fiber"}, {"I2S", "audio_io_output_hdmi"},
         {"RCA", "audio_io_output_rca"},              {"XLR", "audio_io_output_xlr"},
+        {"USB", "audio_io_output_usb_dac"},
     };
     if (output) return base.arg(outputs.value(name.id(), QStringLiteral("audio_io_output_hdmi")));
     const QString id = name.id();

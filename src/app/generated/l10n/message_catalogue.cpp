@@ -1,6 +1,8 @@
 #include "generated/l10n/message_catalogue.h"
 #include "generated/l10n/catalogue_data.h"
 #include <QDebug>
+#include <QMutex>
+#include <QSet>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
@@ -57,9 +59,18 @@ QString MessageCatalogue::resolveLocaleName(const QString& languageCode, const Q
     if (language == u"pt" && region == u"BR") return QStringLiteral("pt_BR");
     if (language == u"zh" && (region == u"HK" || region == u"TW")) return language + u'_' + region;
     if (kLanguages.contains(language)) return language;
-    // The catalogue has no such language: show English rather than fail.
-    qCWarning(lcUi).noquote() << "[S] no catalogue for locale" << (region.isEmpty() ? language : language + u'_' + region)
-                         << "- using en";
+    // The catalogue has no such language: show English rather than fail. Said
+    // once per locale: pages ask again for every text they build.
+    const QString name = region.isEmpty() ? language : language + u'_' + region;
+    static QMutex reportedMutex;
+    static QSet<QString> reported;
+    bool first = false;
+    {
+        QMutexLocker lock(&reportedMutex);
+        first = !reported.contains(name);
+        if (first) reported.insert(name);
+    }
+    if (first) qCWarning(lcUi).noquote() << "[S] no catalogue for locale" << name << "- using en";
     return QStringLiteral("en");
 }
 

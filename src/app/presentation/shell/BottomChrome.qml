@@ -33,7 +33,9 @@ Item {
         height: 14 + controller.miniPlayerBarHeight + pull.stretch + controller.tabBarHeight * chrome.s
         y: parent.height - controller.bottomInset - height
         radius: 36
-        color: Qt.rgba(controller.surfaceColor.r, controller.surfaceColor.g, controller.surfaceColor.b, 0.75)
+        // Opaque: without a blurred backdrop a see-through panel lets the
+        // list scrolling beneath it show through its titles and tabs.
+        color: controller.surfaceColor
         border.width: 1
         border.color: ThemeProvider.isLight ? Qt.rgba(0, 0, 0, 0.06) : Qt.rgba(1, 1, 1, 0.08)
         clip: true

@@ -1,4 +1,5 @@
 #include "fake_player.h"
+#include "generated/l10n/message_catalogue.h"
 #include "my_app.h"
 #include "data/services/device_api/api_service.h"
 #include "platform/plugin_registry.h"
@@ -9,6 +10,7 @@
 #include "presentation/widgets/now_playing_image_provider.h"
 #include "providers/locale_provider.h"
 #include "providers/music_provider.h"
+#include "qml_screen_stage.h"
 #include "qml_warning_guard.h"
 #include "screen_capture.h"
 #include <QBuffer>
@@ -74,9 +76,11 @@ class TestScreenNowPlaying : public QObject {
         QQuickWindow* quickWindow = nullptr;
         QQuickItem* page = nullptr;
 
+        LocaleProvider::Locale locale{"zh", "CN"};
+
         bool load(int width, int height) {
             registry.registrarFor(QStringLiteral("preferences"))->addPlugin(std::make_unique<PreferencesPlugin>());
-            app = std::make_unique<MyApp>(registry, LocaleProvider::Locale{"zh", "CN"});
+            app = std::make_unique<MyApp>(registry, locale);
             engine.addImportPath(QStringLiteral("qrc:/"));
             QmlWarningGuard::install();
             engine.addImageProvider(QStringLiteral("artwork"),
@@ -120,6 +124,26 @@ class TestScreenNowPlaying : public QObject {
                 auto* text = badge->childItems().value(0);
                 out << (text ? text->property("text").toString() : QString());
             }
+        }
+        // The tool tip shown once the pointer rests on `name`, or "" when none came.
+        QString toolTipOf(const QString& name) {
+            QTest::mouseMove(quickWindow, QPoint(quickWindow->width() / 2, quickWindow->height() - 4));
+            (void)QTest::qWaitFor([&] { return shownToolTip().isEmpty(); }, 5000);
+            QQuickItem* target = item(name);
+            if (!target) return QStringLiteral("<missing %1>").arg(name);
+            QTest::mouseMove(quickWindow, target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+            (void)QTest::qWaitFor([&] { return !shownToolTip().isEmpty(); }, 5000);
+            return shownToolTip();
+        }
+        QString shownToolTip() const { return toolTipIn(quickWindow->contentItem()); }
+        // A tool tip's popup item hangs in the window's overlay; the tool tip itself owns it.
+        static QString toolTipIn(QQuickItem* from) {
+            for (QQuickItem* child : from->childItems()) {
+                if (!child->isVisible()) continue;
+                if (child->parent() && child->parent()->inherits("QQuickToolTip")) return child->parent()->property("text").toString();
+                if (QString t = toolTipIn(child); !t.isEmpty()) return t;
+            }
+            return {};
         }
         QString text(const QString& name) const {
             auto* i = item(name);
@@ -315,6 +339,39 @@ private slots:
         // An unlisted package: the local icon and no entry button.
         QVERIFY(!stage.item("player-source-entry-kugouHifi"));
         QVERIFY(stage.item("player-source-icon"));
+    }
+
+    // The top bar's icons name themselves in the window's language: the
+    // lyrics button, and the source icon whatever the source.
+    void topBarToolTips_data() { QmlScreenStage::addDesktopLanguageSizes(); }
+    void topBarToolTips() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage stage;
+        stage.locale = {language, {}};
+        QVERIFY(stage.load(size.width(), size.height()));
+        const MessageCatalogue s = MessageCatalogue::lookup(language, {});
+        QCOMPARE(stage.toolTipOf("player-lyrics-button"), s.message("lyricsOnDevice"));
+        QVERIFY(!stage.toolTipOf("player-lyrics-button").at(0).isLower());
+
+        MusicModel track;
+        track.title = QStringLiteral("Blue in Green");
+        track.path = QStringLiteral("/mnt/usb/jazz/Blue in Green.flac");
+        stage.music().setCurrentPlayingMusic(track);
+        QTRY_COMPARE(stage.text("player-song-title"), QString("Blue in Green"));
+        QCOMPARE(stage.toolTipOf("player-source-icon"), s.message("localMusic"));
+        QVERIFY(!ScreenCapture::save(stage.quickWindow, "now_playing_source_tooltip_" + suffix).isEmpty());
+
+        // A renderer role and another maker's player app, by their own names.
+        stage.music().handleRealtimeMessage(
+            QStringLiteral(R"({"type":"hirdPartyMusicType","metadata_key_source":"airplay","title":"So What"})"));
+        QTRY_COMPARE(stage.text("player-song-title"), QString("So What"));
+        QCOMPARE(stage.toolTipOf("player-source-icon"), QString("AirPlay"));
+        stage.music().handleRealtimeMessage(
+            QStringLiteral(R"({"type":"hirdPartyMusicType","metadata_key_source":"com.qobuz.music","title":"Freddie Freeloader"})"));
+        QTRY_COMPARE(stage.text("player-song-title"), QString("Freddie Freeloader"));
+        QCOMPARE(stage.toolTipOf("player-source-icon"), QString("Qobuz"));
     }
 };
 

@@ -123,9 +123,11 @@ private slots:
 
         // The split-screen state is read from the player once the tab opens.
         QTRY_VERIFY_WITH_TIMEOUT(s.player.requestCount("/accessibility/intercept-input") >= 1, 5000);
-        QQuickItem* split = s.item("settings-split-screen-switch");
-        QVERIFY(split);
+        QQuickItem* split = nullptr;
+        QTRY_VERIFY((split = s.item("settings-split-screen-switch")));
         QTRY_COMPARE(split->property("known").toBool(), true);
+        // A desktop window has no orientation to hold: no rotation switch, even on a large screen.
+        QVERIFY(!s.item("settings-auto-rotate"));
         QCOMPARE(split->property("on").toBool(), false);
         QTRY_COMPARE(s.valueOf("settings-version"), QString("v1.0.0"));
         QCOMPARE(s.valueOf("settings-theme"), app.catalogue().message("themeDark"));
@@ -171,18 +173,33 @@ private slots:
         controller->setVersionSource(&app.appVersionSource());
     }
 
-    // Without a player the split-screen switch is drawn as unknown, not "on",
-    // and a press sends nothing.
-    void splitScreenUnknownWithoutPlayer() {
+    // The split-screen input method is the player's: without a player there
+    // is none to offer; once one is connected and answers, the tab shows it.
+    void splitScreenOnlyWithAPlayer_data() { QmlScreenStage::addDesktopLanguageSizes(); }
+    void splitScreenOnlyWithAPlayer() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
         Stage s;
-        QVERIFY2(s.start(QSize(420, 860), false), qPrintable(s.qml.errorString()));
-        QQuickItem* split = s.item("settings-split-screen-switch");
-        QVERIFY(split);
-        QVERIFY(!split->property("known").toBool());
-        QVERIFY(!split->property("on").toBool());
-        QVERIFY(s.click("settings-split-screen-switch"));
-        QVERIFY(!s.qml.app().splitScreenInputProvider().inputMethodEnabled().has_value());
-        QVERIFY(!split->property("known").toBool());
+        if (language != u"en") s.qml.app().localeProvider().setLanguageTag(language);
+        QVERIFY2(s.start(size, false), qPrintable(s.qml.errorString()));
+        QVERIFY(s.item("settings-language"));
+        QVERIFY(!s.item("settings-split-screen"));
+        QVERIFY(!s.item("settings-auto-rotate"));
+        QVERIFY(!s.shot("settings_tab_no_player_" + suffix).isEmpty());
+
+        QVERIFY(s.connectPlayer());
+        auto* shell = s.item("shell");
+        QVERIFY(shell);
+        QObject* tabs = shell->property("controller").value<QObject*>();
+        QVERIFY(tabs);
+        QMetaObject::invokeMethod(tabs, "tabTap", Q_ARG(int, 0));
+        QTRY_VERIFY(!s.item("settingsScreen"));
+        QMetaObject::invokeMethod(tabs, "tabTap", Q_ARG(int, 4));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("settings-split-screen"), 5000);
+        QCOMPARE(s.item("settings-split-screen-switch")->property("on").toBool(), false);
+        QVERIFY(!s.item("settings-auto-rotate"));
+        QVERIFY(!s.shot("settings_tab_player_" + suffix).isEmpty());
     }
 
     // Arabic mirrors the window at once; "system" goes back to the desktop's language.

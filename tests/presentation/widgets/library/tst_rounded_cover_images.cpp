@@ -123,6 +123,12 @@ private slots:
 
     void sourcesNameTheProviderThatRoundsThem() {
         QCOMPARE(RoundedCoverImages::sourceFor({}, 8, 48), QString());
+        // A cover not laid out yet asks for nothing, rather than for a picture the provider refuses.
+        for (const qreal side : {0.0, -4.0, qQNaN()}) {
+            QCOMPARE(RoundedCoverImages::sourceFor("qrc:/Vessany/a.svg", 8, side), QString());
+            QCOMPARE(RoundedCoverImages::sourceFor("image://artwork/http%3A%2F%2Fh%2Fc.jpg", 8, side), QString());
+        }
+        QCOMPARE(RoundedCoverImages::sourceFor("qrc:/Vessany/a.svg", -1, 48), QString());
         QCOMPARE(RoundedCoverImages::sourceFor("qrc:/Vessany/a b.svg", 8, 48),
                  QString("image://roundedcover/8/48/qrc%3A%2FVessany%2Fa%20b.svg"));
         // Device and web artwork stays with its own provider, which rounds it after decoding.

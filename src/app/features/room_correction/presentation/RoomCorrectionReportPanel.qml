@@ -196,7 +196,7 @@ Rectangle {
             Image {
                 id: inputGlyph
                 source: controller.inputCalibrated ? "qrc:/Vessany/assets/images/svg/prototype_usb_c.svg"
-                                                   : "qrc:/Vessany/assets/images/svg/radix_mobile.svg"
+                                                   : "qrc:/Vessany/assets/images/svg/icon_laptop.svg"
                 sourceSize: Qt.size(18, 18)
                 visible: false
             }

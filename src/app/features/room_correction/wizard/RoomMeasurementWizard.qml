@@ -275,7 +275,7 @@ Item {
             Illustration {
                 objectName: "measurement-input-illustration"
                 source: parent.selected.usb ? "qrc:/Vessany/assets/images/calibration/external-measurement-microphone-tripod.svg"
-                                            : "qrc:/Vessany/assets/images/calibration/microphone-phone-only.svg"
+                                            : "qrc:/Vessany/assets/images/calibration/microphone-computer.svg"
             }
             Rectangle {
                 objectName: "measurement-input-checking"
@@ -295,7 +295,7 @@ Item {
                 objectName: "measurement-input-phone"
                 visible: !controller.detectingInput && parent.usable
                 width: parent.width
-                glyph: "qrc:/Vessany/assets/images/svg/radix_mobile.svg"
+                glyph: "qrc:/Vessany/assets/images/svg/icon_laptop.svg"
                 glyphTint: parent.phone.glyphTint || "white"
                 title: S.measurementPhoneMicrophoneName
                 subtitle: S.measurementPhoneBuiltIn
@@ -365,7 +365,7 @@ Item {
             Eyebrow { text: S.measurementPreparationHeader }
             Title { text: S.measurementPreparationTitle }
             Description { text: S.measurementPreparationDescription }
-            Illustration { objectName: "measurement-preparation-illustration"; source: "qrc:/Vessany/assets/images/calibration/preparation-line.svg" }
+            Illustration { objectName: "measurement-preparation-illustration"; source: "qrc:/Vessany/assets/images/calibration/preparation-computer.svg" }
             Instruction { title: S.measurementPreparationAimTitle; detail: S.measurementPreparationAimDetail }
             Instruction { title: S.measurementPreparationHeightTitle; detail: S.measurementPreparationHeightDetail }
         }
@@ -589,7 +589,7 @@ Item {
                     x: 14; anchors.verticalCenter: parent.verticalCenter
                     width: 23; height: 23
                     source: parent.parent.input.glyphUsb ? "qrc:/Vessany/assets/images/svg/prototype_usb_c.svg"
-                                                         : "qrc:/Vessany/assets/images/svg/radix_mobile.svg"
+                                                         : "qrc:/Vessany/assets/images/svg/icon_laptop.svg"
                     sourceSize: Qt.size(46, 46)
                     fillMode: Image.PreserveAspectFit
                     color: parent.parent.input.glyphTint || "white"

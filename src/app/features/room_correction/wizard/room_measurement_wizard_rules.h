@@ -49,7 +49,7 @@ APP_EXPORT QString usbDisplayName(const RoomMeasurementInput& input);
 APP_EXPORT QStringList calibrationFileFilters();
 
 // How an input's glyph is drawn: the USB-C picture for a USB input or a
-// UMIK-1, else the phone; tinted blue for the kinds a measurement can use
+// UMIK-1, else the computer; tinted blue for the kinds a measurement can use
 // (built-in, USB), orange for any other.
 struct InputGlyph {
     bool usb = false;

@@ -191,6 +191,13 @@ Item {
                     objectName: "player-source-icon"
                     width: 28; height: 28
                     anchors.verticalCenter: parent.verticalCenter
+                    Accessible.role: Accessible.Graphic
+                    Accessible.name: controller.sourceLabel
+                    // The entry button over it names the service itself.
+                    HoverHandler { id: sourceHover; enabled: controller.sourceEntryKey === "" }
+                    ToolTip.visible: sourceHover.hovered && controller.sourceLabel !== ""
+                    ToolTip.text: controller.sourceLabel
+                    ToolTip.delay: 500
                     Image {
                         id: sourceIcon
                         anchors.fill: parent
@@ -252,10 +259,11 @@ Item {
                     objectName: "player-lyrics-button"
                     width: 28; height: 48
                     Accessible.role: Accessible.Button
-                    ToolTip.text: S.lyrics
+                    // The page's name, capitalised: `lyrics` is the word a sentence takes.
+                    ToolTip.text: S.lyricsOnDevice
                     ToolTip.visible: hovered || visualFocus
                     ToolTip.delay: 600
-                    Accessible.name: S.lyrics
+                    Accessible.name: S.lyricsOnDevice
                     FocusRing {}
                     onClicked: screen.toggleLyrics()
                     contentItem: Image {

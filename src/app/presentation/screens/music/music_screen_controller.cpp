@@ -78,8 +78,12 @@ void MusicScreenController::setLocale(LocaleProvider* locale) {
     if (m_locale == locale) return;
     if (m_locale) disconnect(m_locale, nullptr, this, nullptr);
     m_locale = locale;
-    if (m_locale) connect(m_locale, &LocaleProvider::localeChanged, this, &MusicScreenController::refresh);
+    if (m_locale) {
+        connect(m_locale, &LocaleProvider::localeChanged, this, &MusicScreenController::refresh);
+        connect(m_locale, &LocaleProvider::localeChanged, this, &MusicScreenController::sourceChanged);  // its names
+    }
     emit collaboratorsChanged();
+    emit sourceChanged();
     refresh();
 }
 
@@ -400,6 +404,15 @@ QString MusicScreenController::sourceEntryKey() const { return sourceEntries().k
 
 QString MusicScreenController::sourceEntryLabel() const {
     return m_sourceEntry.isEmpty() ? QString() : gate(sourceEntries().label(m_sourceEntry));
+}
+
+QString MusicScreenController::sourceLabel() const {
+    if (!m_sourceEntry.isEmpty()) return sourceEntryLabel();
+    const UiTextContext context = UiTextContext::forLocale(QLocale(m_locale ? m_locale->localeName() : QStringLiteral("zh_CN")));
+    const bool chinese = context.languageCode() == u"zh";
+    const MusicSourcePolicy::SourceName name = MusicSourcePolicy::sourceName(m_source, m_sourcePackage, chinese);
+    if (!name.key.isEmpty()) return context.catalogueOrEnglish().message(name.key);
+    return chinese ? gate(name.text) : name.text;  // Traditional Chinese where the window reads it
 }
 
 QString MusicScreenController::sourceEntryRoute() const { return sourceEntries().routeName(m_sourceEntry); }

@@ -64,6 +64,8 @@ class APP_EXPORT MusicScreenController : public QObject {
     Q_PROPERTY(QString sourceIconUrl READ sourceIconUrl NOTIFY sourceChanged)
     Q_PROPERTY(QString sourceEntryKey READ sourceEntryKey NOTIFY sourceChanged)
     Q_PROPERTY(QString sourceEntryLabel READ sourceEntryLabel NOTIFY sourceChanged)
+    // The source icon's name, for its tooltip: the service, app, renderer role or storage.
+    Q_PROPERTY(QString sourceLabel READ sourceLabel NOTIFY sourceChanged)
     Q_PROPERTY(QString sourceEntryRoute READ sourceEntryRoute NOTIFY sourceChanged)
     Q_PROPERTY(QString sourceEntry READ sourceEntry NOTIFY sourceChanged)
 
@@ -133,6 +135,7 @@ public:
     QString sourceIconUrl() const;
     QString sourceEntryKey() const;
     QString sourceEntryLabel() const;
+    QString sourceLabel() const;
     QString sourceEntryRoute() const;
     // The service (its package) whose page the source button leads to; empty without one.
     QString sourceEntry() const { return m_sourceEntry; }

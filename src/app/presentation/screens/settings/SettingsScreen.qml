@@ -4,9 +4,10 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Vessany
 
-// The Settings tab: theme, language, rotation, the player's split-screen
-// input method, gradual volume, and the version, manual, feedback and
-// privacy entries. Each row changes an app-level state or opens a page.
+// The Settings tab: theme, language, rotation (where the platform rotates),
+// the player's split-screen input method (once the player answered it),
+// gradual volume, and the version, manual, feedback and privacy entries.
+// Each row changes an app-level state or opens a page.
 FocusScope {
     id: screen
     objectName: "settingsScreen"
@@ -16,7 +17,10 @@ FocusScope {
     readonly property color mutedColor: ThemeProvider.isLight ? "#8A000000" : "#99FFFFFF"
     readonly property color cardColor: ThemeProvider.isLight ? "#14000000" : "#26FFFFFF"
     readonly property real horizontalMargin: width > 700 ? 32 : 16
-    readonly property bool tablet: AppOrientationMode.isTablet
+    readonly property bool autoRotateOffered: AppOrientationMode.offered
+    // The player's own setting: offered once the player has answered what it is.
+    readonly property bool splitScreenOffered: SplitScreenInputProvider.inputMethod !== null
+                                               && SplitScreenInputProvider.inputMethod !== undefined
 
     SettingsScreenController {
         id: controller
@@ -27,6 +31,8 @@ FocusScope {
         controller.start()
         Qt.callLater(SplitScreenInputProvider.requestInputMethodStatus)
     }
+    // The tab stays built while others show: a player connected meanwhile is asked when it comes back.
+    onVisibleChanged: if (visible) SplitScreenInputProvider.requestInputMethodStatus()
     Connections {
         target: Qt.application
         function onStateChanged() { if (Qt.application.state === Qt.ApplicationActive) controller.checkForUpdateSilently() }
@@ -156,7 +162,7 @@ FocusScope {
             SettingsCard {
                 SettingsRow {
                     objectName: "settings-auto-rotate"
-                    visible: screen.tablet
+                    visible: screen.autoRotateOffered
                     height: visible ? 56 : 0
                     iconSource: "qrc:/Vessany/assets/images/svg/icon_settings_bottom_tab.svg"
                     title: S.autoRotateTablet
@@ -174,6 +180,8 @@ FocusScope {
                 }
                 SettingsRow {
                     objectName: "settings-split-screen"
+                    visible: screen.splitScreenOffered
+                    height: visible ? 56 : 0
                     iconSource: "qrc:/Vessany/assets/images/svg/icon_settings_keyboard.svg"
                     title: S.splitScreenInputMethod
                     switchRow: true

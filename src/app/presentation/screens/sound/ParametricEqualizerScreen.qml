@@ -277,7 +277,7 @@ Item {
             Text {
                 objectName: "peq-notice"
                 visible: controller.noticeKey !== ""
-                text: controller.noticeKey !== "" ? S.message(controller.noticeKey) : ""
+                text: controller.noticeKey !== "" ? S.message(controller.noticeKey, [], S.localeName) : ""
                 color: "#F2B544"; font.pixelSize: 12
             }
             // The response graph's place in the body; the graph itself is
@@ -306,7 +306,7 @@ Item {
                         border.color: isSelected ? modelData.colour : Qt.rgba(1, 1, 1, 0.10)
                         Behavior on border.width { NumberAnimation { duration: 140 } }
                         Accessible.role: Accessible.Button
-                        Accessible.name: S.message("eqBand", [modelData.index + 1])
+                        Accessible.name: S.message("eqBand", [modelData.index + 1], S.localeName)
                         Accessible.selected: isSelected
                         TapHandler { onTapped: controller.selectBand(tile.modelData.index) }
                         Column {
@@ -349,7 +349,7 @@ Item {
                         }
                         Text {
                             Layout.fillWidth: true
-                            text: S.message("eqBand", [controller.selected.index + 1])
+                            text: S.message("eqBand", [controller.selected.index + 1], S.localeName)
                             color: "white"; font.pixelSize: 15; font.weight: Font.DemiBold
                         }
                         Switch {
@@ -365,7 +365,7 @@ Item {
                     }
                     Text {
                         visible: controller.graphic
-                        text: S.message("eqGraphicBandFixed", [controller.selected.index + 1, controller.selected.fixedFrequency])
+                        text: S.message("eqGraphicBandFixed", [controller.selected.index + 1, controller.selected.fixedFrequency], S.localeName)
                         color: page.dim; font.pixelSize: 13
                     }
                     ComboBox {
@@ -373,8 +373,11 @@ Item {
                         visible: !controller.graphic
                         width: Math.min(parent.width, 260)
                         enabled: controller.canEdit
-                        model: controller.filterTypes.map(t => S.message(t.key))
+                        model: controller.filterTypes.map(t => S.message(t.key, [], S.localeName))
                         currentIndex: controller.selected.typeIndex
+                        // The names in another language are a new model, which puts the box on
+                        // its first entry: it shows the band's type again.
+                        onModelChanged: currentIndex = Qt.binding(() => controller.selected.typeIndex)
                         onActivated: index => controller.setBandType(controller.filterTypes[index].type)
                     }
                     Flow {
@@ -438,7 +441,7 @@ Item {
                     }
                     Text {
                         objectName: "eq_headroom"
-                        text: S.message("eqHeadroomReserved", [controller.headroomText])
+                        text: S.message("eqHeadroomReserved", [controller.headroomText], S.localeName)
                         color: controller.headroomDb >= 0 ? "#F2B544" : "#F0605D"
                         font.pixelSize: 13
                     }
@@ -480,7 +483,7 @@ Item {
                             Text { objectName: "peq-graph-caption"; Layout.fillWidth: true; text: S.eqResponse; color: "white"; font.pixelSize: 14; elide: Text.ElideRight }
                             Text {
                                 text: controller.sampleRateHz < 1 ? S.eqUnknownRateReference
-                                                                  : S.message("eqProcessingRate", [controller.sampleRateHz])
+                                                                  : S.message("eqProcessingRate", [controller.sampleRateHz], S.localeName)
                                 color: page.dim; font.pixelSize: 11
                             }
                         }

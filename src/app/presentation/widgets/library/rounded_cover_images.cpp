@@ -100,7 +100,8 @@ void RoundedCoverImages::addProvider(QQmlEngine* engine) {
 RoundedCoverImages::RoundedCoverImages(QQmlEngine* engine) : QObject(nullptr) { Q_UNUSED(engine) }
 
 QString RoundedCoverImages::sourceFor(const QString& source, qreal radius, qreal side) {
-    if (source.isEmpty()) return {};
+    // A cover not laid out yet has no size: asked for then, the provider could only refuse it.
+    if (source.isEmpty() || !(side > 0) || !(radius >= 0)) return {};
     static const QString artwork = QStringLiteral("image://artwork/");
     if (source.startsWith(artwork))
         return artwork + QStringLiteral("rounded/%1/%2/").arg(radius).arg(side) + source.mid(artwork.size());

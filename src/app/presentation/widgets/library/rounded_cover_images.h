@@ -39,7 +39,8 @@ public:
     static void addProvider(QQmlEngine* engine);
 
     // The image source of `source` shown `side` points wide with corners of
-    // `radius` points; empty for an empty source.
+    // `radius` points; empty for an empty source and for a cover without a
+    // size (not laid out yet) or with a negative radius.
     static QString sourceFor(const QString& source, qreal radius, qreal side);
     // Not static: QML then builds the singleton, and with it the provider, first.
     Q_INVOKABLE QString source(const QString& source, qreal radius, qreal side) const {
