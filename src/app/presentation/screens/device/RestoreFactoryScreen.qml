@@ -34,9 +34,7 @@ DevicesPageFrame {
             return
         }
         const root = AppNavigator.rootNavigator
-        if (root) root.replace(null, AppNavigator.pageUrlFor("SplashPage"),
-                               { homeComponent: Qt.createComponent("qrc:/Vessany/presentation/shell/MainTabView.qml") },
-                               StackView.Immediate)
+        if (root) root.restartAtSplash()
     }
 
     Connections {
