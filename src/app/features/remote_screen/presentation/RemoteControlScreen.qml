@@ -524,7 +524,7 @@ Rectangle {
         parent: Overlay.overlay
         modal: true
         dim: true
-        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.5) }
+        Overlay.modal: ModalVeil {}
         readonly property real maxWidth: Math.min(screen.width * 0.8, 340)
         width: Math.min(maxWidth, screen.width - 80)
         x: (parent.width - width) / 2
@@ -628,6 +628,7 @@ Rectangle {
         anchors.centerIn: parent
         width: Math.min(screen.width - 48, 420)
         modal: true
+        Overlay.modal: ModalVeil {}
         title: S.remoteControlStartupFailed
         // The title wraps: in German it is longer than a narrow window's dialog.
         header: Label {
