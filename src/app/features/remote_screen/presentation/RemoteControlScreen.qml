@@ -145,6 +145,15 @@ Rectangle {
             text: S.retry
             onClicked: controller.retry()
         }
+        // A start that keeps failing is left here, as from the connecting page.
+        Button {
+            objectName: "remote-error-back"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: S.back
+            flat: true
+            FocusRing {}
+            onClicked: screen.navigation.back()
+        }
     }
 
     Column {
@@ -664,7 +673,7 @@ Rectangle {
             }
         }
         footer: DialogButtonBox {
-            Button { text: S.closeLabel; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+            Button { objectName: "remote-troubleshooting-close"; text: S.closeLabel; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
             Button {
                 objectName: "remote-troubleshooting-retry"
                 text: S.retry
