@@ -6,6 +6,8 @@
 #include "features/room_correction/wizard/room_measurement_services.h"
 #include "providers/sound_processing_provider.h"
 #include "generated/l10n/qml_catalogue.h"
+#include "app_localizations.h"
+#include "providers/preference_write_feedback.h"
 #include "providers/toast_utils.h"
 #include "data/services/device_api/device_api_clients.h"
 #include "data/services/preferences/preferences_utils.h"
@@ -145,7 +147,8 @@ void MyApp::Members::buildScreens(MyApp& root) {
             [apps = m_discoverAppSource.get()] { return fetchQuickApps(apps); },
             [prefs] { return prefs->getHomeQuickAppsSelection(); },
             [prefs](const QStringList& list) { return prefs->saveHomeQuickAppsSelection(list); },
-            std::make_shared<StreamingQuickAppNaming>(m_streamingServices.get())});
+            std::make_shared<StreamingQuickAppNaming>(m_streamingServices.get()),
+            [this] { return PreferenceWriteFeedback::textOf(m_preferenceStore->lastWriteFailure(), S(m_catalogue->catalogue())); }});
         // The player's apps are read again for each player that becomes ready.
         QObject::connect(m_deviceSession.get(), &DeviceSession::changed, m_quickAppsProvider.get(),
                          [session = m_deviceSession.get(), quickApps = m_quickAppsProvider.get()] {

@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+Q_DECLARE_METATYPE(PreferencesPlugin::WriteFailure)
+
 class TestPreferencesPlugin : public QObject {
     Q_OBJECT
 private slots:
@@ -29,6 +31,36 @@ private slots:
         PreferencesPlugin reopened(path);
         QCOMPARE(reopened.value("kept").toString(), QString("old"));
         QCOMPARE(reopened.value("big").toString().size(), 20'000);
+    }
+
+    // A failed save names its cause: the disk full or read-only, and the
+    // system's own words in the log rather than "Unknown error".
+    void aFailedSaveNamesItsCause_data() {
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<PreferencesPlugin::WriteFailure>("failure");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("disk full") << false << PreferencesPlugin::WriteFailure::diskFull << "No space left on device";
+        QTest::newRow("read-only") << true << PreferencesPlugin::WriteFailure::readOnly << "not writable";
+    }
+    void aFailedSaveNamesItsCause() {
+        QFETCH(bool, readOnly);
+        QFETCH(PreferencesPlugin::WriteFailure, failure);
+        QFETCH(QString, reason);
+        TinyTmpfs fs(64 * 1024);
+        SKIP_UNLESS_TMPFS(fs);
+        PreferencesPlugin prefs(fs.path() + "/preferences.json");
+        QVERIFY(prefs.setValue("kept", QStringLiteral("old")));
+        QCOMPARE(prefs.lastWriteFailure(), PreferencesPlugin::WriteFailure::none);
+        QVERIFY(readOnly ? fs.remountReadOnly() : fs.fill());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("\\[Preferences\\] preference file not saved: .*" + reason));
+        QVERIFY(!prefs.setValue("next", QStringLiteral("new")));
+        QCOMPARE(prefs.lastWriteFailure(), failure);
+        QVERIFY2(prefs.lastWriteError().contains(reason), qPrintable(prefs.lastWriteError()));
+        if (readOnly) return;
+        fs.release();
+        QVERIFY(prefs.setValue("next", QStringLiteral("new")));
+        QCOMPARE(prefs.lastWriteFailure(), PreferencesPlugin::WriteFailure::none);
+        QVERIFY(prefs.lastWriteError().isEmpty());
     }
 };
 

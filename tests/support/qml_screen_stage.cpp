@@ -49,7 +49,8 @@ QByteArray QmlScreenStage::mirroringShellWindow(int initialIndex) {
 }
 
 namespace {
-PluginRegistry& withPreferences(PluginRegistry& registry) {
+PluginRegistry& withPreferences(PluginRegistry& registry, const QmlScreenStage::Platform& platform) {
+    if (platform) platform(registry);
     registry.registrarFor(QStringLiteral("preferences"))->addPlugin(std::make_unique<PreferencesPlugin>());
     // The remote screen's stack, loaded from beside the App library as the app loads it.
     WebRtcPlugin::registerWith(registry.registrarFor(QStringLiteral("WebRtcPlugin")));
@@ -79,8 +80,9 @@ void paceFramesAsADisplay(QQuickWindow* window, int hz) {
 
 QmlScreenStage::QmlScreenStage() : QmlScreenStage({}, LocaleProvider::Locale{"en", "US"}) {}
 
-QmlScreenStage::QmlScreenStage(MyApp::LocalAddressLookup localAddress, const LocaleProvider::Locale& locale)
-    : m_app(std::make_unique<MyApp>(withPreferences(m_registry), locale, std::move(localAddress))) {
+QmlScreenStage::QmlScreenStage(MyApp::LocalAddressLookup localAddress, const LocaleProvider::Locale& locale,
+                               Platform platform)
+    : m_app(std::make_unique<MyApp>(withPreferences(m_registry, platform), locale, std::move(localAddress))) {
     m_engine.addImportPath(QStringLiteral("qrc:/"));
     QmlWarningGuard::install();
 }

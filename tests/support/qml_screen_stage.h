@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QQmlEngine>
 #include <QSize>
+#include <functional>
 #include <QString>
 #include <memory>
 
@@ -15,9 +16,12 @@ class QQuickWindow;
 class QmlScreenStage {
 public:
     QmlScreenStage();
+    // Plug-ins a test puts in before the stage's own (a found plug-in is the
+    // first of its kind): a file-backed preference store, a URL launcher.
+    using Platform = std::function<void(PluginRegistry&)>;
     // A root whose session takes `localAddress` for this computer's address
     // (a loopback player then counts as on the LAN), in `locale`.
-    QmlScreenStage(MyApp::LocalAddressLookup localAddress, const LocaleProvider::Locale& locale);
+    QmlScreenStage(MyApp::LocalAddressLookup localAddress, const LocaleProvider::Locale& locale, Platform platform = {});
     // Loopback players count as on the LAN.
     static MyApp::LocalAddressLookup loopbackIsLan();
     ~QmlScreenStage();

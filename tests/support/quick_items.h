@@ -106,6 +106,18 @@ inline bool waitAtRest(QQuickWindow* window, int timeoutMs = 15000) {
     return false;
 }
 
+// Scrolls the nearest list holding `item` until the item stands in its middle
+// (or as near as the list's ends allow).
+inline void scrollIntoView(QQuickItem* item) {
+    for (QQuickItem* p = item ? item->parentItem() : nullptr; p; p = p->parentItem()) {
+        if (!p->inherits("QQuickFlickable")) continue;
+        const double top = item->mapToItem(p->property("contentItem").value<QQuickItem*>(), QPointF(0, 0)).y();
+        const double maxY = qMax(0.0, p->property("contentHeight").toDouble() - p->height());
+        p->setProperty("contentY", qBound(0.0, top + item->height() / 2 - p->height() / 2, maxY));
+        return;
+    }
+}
+
 // Presses the visible item `name` (inside `within` when given) at its centre
 // once the window has drawn a frame from now on, so rows a change just laid
 // out are where they show; false when it is missing or disabled, saying what

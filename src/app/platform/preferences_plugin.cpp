@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <cmath>
 #include "core/log/log_categories.h"
 
@@ -117,22 +118,30 @@ bool PreferencesPlugin::writeFile() {
     QSaveFile file(m_filePath);
     // Unbuffered: a failed write is seen here, before commit() could rename
     // a partial file over the good one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        qCWarning(lcPreferences).noquote() << "[Preferences] cannot write the preference file";
-        return false;
-    }
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QByteArray bytes = QJsonDocument(m_values).toJson(QJsonDocument::Compact);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return writeFailed(file.errorString(), bytes.size());
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (file.write(bytes) != bytes.size() || !file.flush()) {
+        // Read before cancelWriting() and commit() put their own words in its place.
+        const QString reason = file.errorString();
         file.cancelWriting();
         file.commit();  // drops the temporary file; the old one stays
-        qCWarning(lcPreferences).noquote() << "[Preferences] preference file not saved:" << file.errorString();
-        return false;
+        return writeFailed(reason, bytes.size());
     }
-    if (!file.commit()) {
-        qCWarning(lcPreferences).noquote() << "[Preferences] preference file not saved";
-        return false;
-    }
+    if (!file.commit()) return writeFailed(file.errorString(), bytes.size());
+    m_lastFailure = WriteFailure::none;
+    m_lastError.clear();
     return true;
+}
+
+bool PreferencesPlugin::writeFailed(const QString& reason, qint64 bytes) {
+    // The disk says which of the two usual causes it was; anything else is told as a plain failure.
+    const QStorageInfo disk(QFileInfo(m_filePath).absolutePath());
+    if (disk.isValid() && disk.isReadOnly()) m_lastFailure = WriteFailure::readOnly;
+    else if (disk.isValid() && disk.bytesAvailable() <= bytes) m_lastFailure = WriteFailure::diskFull;
+    else m_lastFailure = WriteFailure::other;
+    m_lastError = reason;
+    qCWarning(lcPreferences).noquote() << "[Preferences] preference file not saved:" << reason;
+    return false;
 }
 #include "moc_preferences_plugin.cpp"

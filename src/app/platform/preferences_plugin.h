@@ -31,6 +31,12 @@ public:
     bool remove(const QString& key);
     bool clear();
 
+    // Why the last save failed, as the user is told; none once a save went through.
+    enum class WriteFailure { none, diskFull, readOnly, other };
+    WriteFailure lastWriteFailure() const { return m_lastFailure; }
+    // The system's own words for it, for the log.
+    QString lastWriteError() const { return m_lastError; }
+
     // Reads the file again (another store instance wrote it).
     void reload();
     const QString& filePath() const { return m_filePath; }
@@ -41,9 +47,13 @@ signals:
 private:
     bool persist();
     bool writeFile();
+    // Notes why the file was not written (`bytes`: what it needed) and logs it.
+    bool writeFailed(const QString& reason, qint64 bytes);
 
     QString m_filePath;
     QJsonObject m_values;
     // The file is behind memory since a save failed.
     bool m_unsaved = false;
+    WriteFailure m_lastFailure = WriteFailure::none;
+    QString m_lastError;
 };

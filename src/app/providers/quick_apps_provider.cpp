@@ -46,16 +46,25 @@ bool QuickAppsProvider::isSelected(const QString& id) const {
     return std::any_of(m_selection.cbegin(), m_selection.cend(), [&](const QuickAppOption& o) { return o.id() == id; });
 }
 
-void QuickAppsProvider::setSelected(const QString& id, bool selected) {
+QString QuickAppsProvider::setSelected(const QString& id, bool selected) {
     initialize();
     const std::optional<QuickAppOption> picked = option(id);
-    if (!picked) return;
+    if (!picked) return {};
+    const QList<QuickAppOption> stored = m_selection;
     QList<QuickAppOption> next = m_selection;
     next.removeIf([&](const QuickAppOption& o) { return o.id() == id; });
     if (selected) next.append(*picked);
     m_selection = std::move(next);
-    emit changed();
-    if (!save()) qCWarning(lcApp).noquote() << kQuickAppsTag + QStringLiteral("could not store the picked apps");
+    if (save()) {
+        emit changed();
+        return {};
+    }
+    const QString why = m_services.whyNotSaved ? m_services.whyNotSaved() : QString();
+    qCWarning(lcApp).noquote() << kQuickAppsTag + QStringLiteral("could not store the picked apps: ") + why;
+    // What is shown stays what the next start reads; the store takes the old picks back too.
+    m_selection = stored;
+    save();
+    return why;
 }
 
 QString QuickAppsProvider::displayName(const QString& id, const QString& languageCode) const {

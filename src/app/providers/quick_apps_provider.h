@@ -41,6 +41,8 @@ public:
         std::function<bool(const QStringList&)> save;
         // What the streaming services say of their quick apps; none: no app is a service's.
         std::shared_ptr<const QuickAppNaming> naming;
+        // Why the last save did not go through, in the user's words.
+        std::function<QString()> whyNotSaved;
     };
 
     explicit QuickAppsProvider(Services services, QObject* parent = nullptr);
@@ -64,7 +66,9 @@ public:
     QStringList selectedIds() const;
     Q_INVOKABLE bool isSelected(const QString& id) const;
     // Adds the app at the end of the picks, or takes it out, and stores them.
-    Q_INVOKABLE void setSelected(const QString& id, bool selected);
+    // When they cannot be stored the picks stay as stored, and the answer is
+    // what to tell the user (empty once stored).
+    Q_INVOKABLE QString setSelected(const QString& id, bool selected);
     Q_INVOKABLE QString displayName(const QString& id, const QString& languageCode) const;
     Q_INVOKABLE void refreshInstalledApps();
     QCoro::Task<> refresh();

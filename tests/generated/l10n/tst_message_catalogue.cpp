@@ -23,7 +23,7 @@ private slots:
         QTest::addColumn<int>("keys");     // -1: not stated
         QTest::addColumn<int>("methods");  // -1: not stated
         QTest::newRow("room correction") << "room correction, equaliser and sound processing" << 72 << -1;
-        QTest::newRow("settings") << "settings, device, connection and common dialogs" << 71 << -1;
+        QTest::newRow("settings") << "settings, device, connection and common dialogs" << 74 << -1;
         QTest::newRow("library") << "music library, storage, favourites and search" << 31 << -1;
         QTest::newRow("streaming sections") << "streaming-service sections" << 58 << -1;
         QTest::newRow("streaming pages") << "streaming-service pages and actions" << 60 << -1;
@@ -35,7 +35,7 @@ private slots:
         QTest::newRow("devices tab") << "Messages of the devices tab, device search, pairing and connection" << 93 << 0;
         QTest::newRow("players") << "Messages of the players and the now-playing screen" << 71 << 1;
         QTest::newRow("library pages") << "Messages of the music library and its detail pages" << 96 << 3;
-        QTest::newRow("tab shell") << "Messages of the tab shell, home and discover screens" << 91 << 0;
+        QTest::newRow("tab shell") << "Messages of the tab shell, home and discover screens" << 94 << 0;
         QTest::newRow("audio io") << "Messages of the audio input/output sheet and the format notes" << 48 << 0;
         QTest::newRow("scanning") << "Messages of scanning, folders and storage browsing" << 68 << 2;
         QTest::newRow("search") << "Messages of search, favourites and playlists" << 72 << 3;

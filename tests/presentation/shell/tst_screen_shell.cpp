@@ -1,11 +1,16 @@
+#include "generated/l10n/qml_catalogue.h"
 #include "my_app.h"
 #include "platform/plugin_registry.h"
 #include "platform/preferences_plugin.h"
+#include "fake_url_launcher.h"
 #include "presentation/shell/main_tab_controller.h"
+#include "providers/toast_utils.h"
 #include "qml_screen_stage.h"
 #include "quick_items.h"
 #include "providers/locale_provider.h"
 #include "screen_capture.h"
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -84,6 +89,55 @@ private slots:
         QVERIFY2(qAbs(spot.red() - surface.red()) <= 2 && qAbs(spot.green() - surface.green()) <= 2 &&
                      qAbs(spot.blue() - surface.blue()) <= 2,
                  qPrintable(spot.name() + " over " + surface.name()));
+    }
+
+    // The user manual, from Home's header and from the Settings row, when no
+    // browser starts: a dialog says the page could not be opened, shows its
+    // address and copies it.
+    void aManualNoBrowserOpensOffersItsAddress_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("home header") << 0 << "commonAppBarManual" << "en" << QSize(1440, 900);
+        QTest::newRow("home header, narrow") << 0 << "commonAppBarManual" << "en" << QSize(720, 900);
+        QTest::newRow("settings row") << 4 << "settings-manual" << "en" << QSize(1440, 900);
+        QTest::newRow("settings row, Arabic, narrow") << 4 << "settings-manual" << "ar" << QSize(720, 900);
+    }
+    void aManualNoBrowserOpensOffersItsAddress() {
+        QFETCH(int, tab);
+        QFETCH(QString, entry);
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        FakeUrlLauncher* launcher = nullptr;
+        QmlScreenStage stage({}, LocaleProvider::Locale{"en", "US"}, [&](PluginRegistry& registry) {
+            auto fake = std::make_unique<FakeUrlLauncher>(false);  // no browser starts
+            launcher = fake.get();
+            registry.registrarFor(QStringLiteral("url_launcher"))->addPlugin(std::move(fake));
+        });
+        stage.app().localeProvider().setLanguageTag(language);
+        QQuickWindow* window = stage.show(QmlScreenStage::mirroringShellWindow(tab), size);
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        const auto item = [&](const QString& name) { return QuickItems::findVisible(window->contentItem(), name); };
+        QTRY_VERIFY(item(entry));
+        QuickItems::scrollIntoView(item(entry));
+        QVERIFY(QuickItems::pressWhereDrawn(window, entry));
+        QTRY_COMPARE(launcher->asked.size(), 1);
+        const QString address = launcher->asked.first().toString();
+
+        QmlCatalogue& s = stage.app().catalogue();
+        QTRY_VERIFY(item("appConfirmationTitle"));
+        QCOMPARE(item("appConfirmationTitle")->property("text").toString(), s.message("pageOpenFailedTitle"));
+        QCOMPARE(item("appConfirmationMessage")->property("text").toString(), address);
+        QCOMPARE(item("appConfirmationConfirm")->property("text").toString(), s.message("copyPageAddress"));
+        QVERIFY(QuickItems::waitAtRest(window));
+        QVERIFY(!ScreenCapture::save(window, QStringLiteral("link_open_failed_%1_%2_%3x%4")
+                                                 .arg(entry, language).arg(size.width()).arg(size.height()))
+                     .isEmpty());
+        QVERIFY(QuickItems::pressWhereDrawn(window, QStringLiteral("appConfirmationConfirm")));
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), address);
+        QTRY_VERIFY(stage.app().toasts().messages().contains(s.message("pageAddressCopied")));
+        QTRY_VERIFY(!item("appConfirmationTitle"));
     }
 };
 

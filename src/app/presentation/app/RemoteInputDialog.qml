@@ -21,6 +21,7 @@ Dialog {
     anchors.centerIn: parent
     width: Math.min(420, parent ? parent.width - 48 : 420)
     modal: true
+    Overlay.modal: ModalVeil {}
     // Only Send or Cancel ends a request.
     closePolicy: Popup.NoAutoClose
     title: S.remoteInputTitle

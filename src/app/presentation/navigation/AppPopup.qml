@@ -11,6 +11,8 @@ Popup {
     property string routeName
 
     parent: Overlay.overlay
+    // A modal one darkens the page with the app's one veil.
+    Overlay.modal: ModalVeil {}
     // Followed: counted for the chrome, and the first to close on Escape or back.
     Component.onCompleted: RootPopupRouteProvider.follow(popup)
 }

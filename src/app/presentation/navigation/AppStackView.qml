@@ -166,4 +166,12 @@ StackView {
     function popToRoot() {
         return depth > 1 && popUntil(get(0, StackView.DontLoad))
     }
+
+    // The app again from its first page (after a factory reset): the splash
+    // alone, and the tab shell it hands over to made here, since a component
+    // made by a page this replaces dies with that page.
+    function restartAtSplash() {
+        const shell = Qt.createComponent("qrc:/Vessany/presentation/shell/MainTabView.qml")
+        replace(null, AppNavigator.pageUrlFor("SplashPage"), { homeComponent: shell }, StackView.Immediate)
+    }
 }

@@ -267,6 +267,33 @@ FocusScope {
         }
     }
 
+    // A page no browser could open (the user manual): said so, with its
+    // address to copy. Built the first time one fails.
+    Loader {
+        id: linkFailure
+        property string address
+        active: false
+        sourceComponent: AppConfirmationDialog {
+            objectName: "linkOpenFailedDialog"
+            title: S.pageOpenFailedTitle
+            message: linkFailure.address
+            confirmLabel: S.copyPageAddress
+            cancelLabel: S.closeLabel
+            onAnswered: confirmed => {
+                if (confirmed && ShellServices.copyText(linkFailure.address)) ToastUtils.show(S.pageAddressCopied)
+            }
+        }
+        onLoaded: item.open()
+    }
+    Connections {
+        target: ShellServices
+        function onLinkOpenFailed(address) {
+            linkFailure.address = address
+            if (linkFailure.item) linkFailure.item.open()
+            else linkFailure.active = true
+        }
+    }
+
     // The streaming services' window-wide sheets (a song sheet that any screen opens).
     Repeater {
         model: AppNavigator.windowLayerUrls()

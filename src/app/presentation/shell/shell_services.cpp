@@ -11,6 +11,8 @@
 #include "providers/locale_provider.h"
 #include "data/services/session/current_device_source.h"
 #include "presentation/shell/bottom_chrome_scope.h"
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QQuickItem>
 
 ShellServices::ShellServices(CurrentDeviceSource& session, PreferencesUtils& preferences, LocaleProvider& locale,
@@ -62,14 +64,21 @@ QString ShellServices::appBarTitle(bool deviceReady, const QString& deviceName, 
     return savedName;
 }
 
-QString ShellServices::openUserManual() {
+bool ShellServices::openUserManual() {
     const QString code = m_locale.locale().language;
     const QUrl url(AppConstants::manualUrlForLanguageCode(code));
-    if (m_urlLauncher && m_urlLauncher->launch(url)) return {};
-    const S catalogue = UiTextContext::forLocale(QLocale(m_locale.localeName())).catalogueOrEnglish();
-    const QString failure = catalogue.errorCannotOpenUrl(url.toString());
-    qCWarning(lcUi).noquote() << "[CommonAppBar]" << failure;
-    return failure;
+    if (m_urlLauncher && m_urlLauncher->launch(url)) return true;
+    qCWarning(lcUi).noquote() << "[CommonAppBar] Cannot open URL:" << url.toString()
+                              << (m_urlLauncher ? "no application took it" : "no URL launcher");
+    emit linkOpenFailed(url.toString());
+    return false;
+}
+
+bool ShellServices::copyText(const QString& text) const {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard) return false;
+    clipboard->setText(text);
+    return true;
 }
 
 bool ShellServices::withdrawPrivacyConsent() { return m_privacyConsent && m_privacyConsent->withdrawAndClose(); }

@@ -47,9 +47,11 @@ public:
     Q_INVOKABLE static QString appBarTitle(bool deviceReady, const QString& deviceName, bool dacConnected,
                                            const QString& dacName, bool hasConfiguredDacs, const QString& savedName);
 
-    // Opens the manual of the current language; answers what to tell the user
-    // when nothing could open it (no browser), else an empty text.
-    Q_INVOKABLE QString openUserManual();
+    // Opens the manual of the current language in the browser; when nothing
+    // could open it (no browser), says so through linkOpenFailed and answers false.
+    Q_INVOKABLE bool openUserManual();
+    // Puts `text` on the clipboard (a link's address to open elsewhere).
+    Q_INVOKABLE bool copyText(const QString& text) const;
     void setPrivacyConsent(PrivacyConsentService* consent) { m_privacyConsent = consent; }
     QUrl privacyPolicyRoot() const { return m_privacyPolicyRoot; }
     void setPrivacyPolicyRoot(const QUrl& root) {
@@ -71,6 +73,8 @@ public:
 signals:
     void deviceReadyChanged();
     void privacyPolicyRootChanged();
+    // No application took `address`: the shell offers to copy it.
+    void linkOpenFailed(const QString& address);
 
 private:
     CurrentDeviceSource& m_session;

@@ -54,7 +54,7 @@ Popup {
     }
     onClosed: answered(confirmed)
 
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.5) }
+    Overlay.modal: ModalVeil {}
     background: Rectangle { radius: 16; color: dialog.cardColor }
 
     contentItem: Column {

@@ -14,7 +14,7 @@ Popup {
     modal: true
     closePolicy: Popup.NoAutoClose
     visible: appName !== "" || messageKey !== ""
-    Overlay.modal: Rectangle { color: "#80000000" }
+    Overlay.modal: ModalVeil {}
     padding: 24
     background: Rectangle {
         radius: 14

@@ -57,10 +57,8 @@ Item {
             iconSource: "qrc:/Vessany/assets/images/svg/icon_home_manual.svg"
             iconSize: 20
             iconColor: bar.contentColor
-            onClicked: {
-                const failure = ShellServices.openUserManual()
-                if (failure !== "") ToastUtils.show(failure)
-            }
+            // A manual no browser opens is offered to copy by the shell.
+            onClicked: ShellServices.openUserManual()
         }
     }
 }

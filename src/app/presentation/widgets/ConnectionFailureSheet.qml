@@ -19,7 +19,7 @@ Drawer {
     modal: true
     interactive: true
 
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.5) }
+    Overlay.modal: ModalVeil {}
     background: Rectangle { color: "#1E2330"; radius: 16 }
 
     contentItem: Column {

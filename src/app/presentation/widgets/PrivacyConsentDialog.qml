@@ -29,7 +29,7 @@ Popup {
     y: parent ? Math.round((parent.height - height) / 2) : 0
     padding: 24
 
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.5) }
+    Overlay.modal: ModalVeil {}
     background: Rectangle { radius: 16; color: dialog.cardColor }
 
     // The policy without the withdraw action: nothing was agreed yet.
@@ -38,6 +38,7 @@ Popup {
         objectName: "privacyConsentPolicy"
         parent: Overlay.overlay
         modal: true
+        Overlay.modal: ModalVeil {}
         closePolicy: Popup.CloseOnEscape
         x: 0
         y: 0

@@ -35,7 +35,7 @@ Drawer {
     padding: 0
     interactive: true
 
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.5) }
+    Overlay.modal: ModalVeil {}
     // Only the top corners are rounded: a square strip hides the lower ones.
     background: Item {
         Rectangle { anchors.fill: parent; radius: 16; color: sheet.dialogColor }

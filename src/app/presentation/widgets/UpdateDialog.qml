@@ -30,7 +30,7 @@ Popup {
     padding: 20
     onClosed: finished()
 
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.5) }
+    Overlay.modal: ModalVeil {}
     background: Rectangle { radius: 16; color: "#2A2E3D" }
 
     contentItem: Column {

@@ -145,6 +145,38 @@ private slots:
         QVERIFY(Rules::mergeDiscovered(managed, discovered, current, true, false).toProbe.isEmpty());
     }
 
+    // A player held offline after its standby shows offline and is not asked;
+    // the others keep their word and their probe.
+    void holdOffline_data() {
+        QTest::addColumn<bool>("online");
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<bool>("shownOnline");
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<bool>("probed");
+        QTest::newRow("online, held") << true << true << false << true << false;
+        QTest::newRow("offline, held") << false << true << false << false << false;
+        QTest::newRow("online, not held") << true << false << true << false << true;
+        QTest::newRow("offline, not held") << false << false << false << false << true;
+    }
+    void holdOffline() {
+        QFETCH(bool, online);
+        QFETCH(bool, held);
+        QFETCH(bool, shownOnline);
+        QFETCH(bool, changed);
+        QFETCH(bool, probed);
+        const ServiceInfo hall = entry("Hall", "10.0.0.3", "H", {}, online);
+        Rules::StatusUpdate update;
+        update.list = {hall, entry("Den", "10.0.0.4", "D", {}, true)};
+        update.toProbe = update.list;
+        const auto out = Rules::holdOffline(update, [&](const ServiceInfo& e) { return held && e.sn == hall.sn; });
+        QCOMPARE(out.list[0].isOnline, shownOnline);
+        QCOMPARE(out.entryChanged, changed);
+        QVERIFY(out.list[1].isOnline);
+        QStringList asked;
+        for (const auto& e : out.toProbe) asked << e.name;
+        QCOMPARE(asked, probed ? (QStringList{"Hall", "Den"}) : (QStringList{"Den"}));
+    }
+
     void savedMatching_data() {
         QTest::addColumn<ServiceInfo>("device");
         QTest::addColumn<QString>("saved");

@@ -1,5 +1,9 @@
 #include "data/models/library/music_model.h"
+#include "data/services/commands/device_command_transport.h"
+#include "data/services/commands/remote_key_commands.h"
 #include "data/services/device_api/api_service.h"
+#include "data/services/device_api/device_api_clients.h"
+#include "data/services/preferences/scan_sync_settings.h"
 #include "data/services/discovery/dual_mdns_scanner.h"
 #include "data/services/preferences/preferences_utils.h"
 #include "data/services/realtime/web_socket_service.h"
@@ -20,6 +24,7 @@
 #include "providers/toast_utils.h"
 #include "qml_warning_guard.h"
 #include "screen_capture.h"
+#include <QCoroTask>
 #include <QNetworkAccessManager>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -102,8 +107,10 @@ class TestScreenDevicesTab : public QObject {
             if (!tab) qWarning() << "no tab controller" << page->property("controller");
             return tab != nullptr;
         }
-        void attach(LoopbackSession& loopback) {
-            devices = AppDevicesGateway::wire(*app, *loopback.session, *loopback.session, *loopback.session, loopback.clock);
+        // `keys`: power commands over the loopback session, whose local effects the test looks at.
+        void attach(LoopbackSession& loopback, RemoteKeyCommands* keys = nullptr) {
+            devices = AppDevicesGateway::wire(*app, *loopback.session, *loopback.session, *loopback.session, loopback.clock,
+                                              {}, keys);
             tab->setServices(devices.services.get());
             auto* shell = item("shell");
             qvariant_cast<MainTabController*>(shell->property("controller"))->setSessionObject(loopback.session.get());
@@ -117,6 +124,32 @@ class TestScreenDevicesTab : public QObject {
     };
 
     static QString sizeName(QSize size) { return size.width() > 600 ? "1180x820" : "420x860"; }
+
+    // The tab at `size` with the `saved` players, connected to a player on 127.0.0.`octet`
+    // that takes every command; true once its card shows it connected.
+    static bool showConnected(FakePlayer& player, int octet, LoopbackSession& loopback, Stage& stage, QSize size,
+                              const QList<QJsonObject>& saved, RemoteKeyCommands* keys = nullptr) {
+        if (!player.start(octet)) return false;
+        routes(player);
+        player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
+        if (!stage.load(size, saved)) return false;
+        stage.attach(loopback, keys);
+        return loopback.connect(player) && QTest::qWaitFor([&] { return stage.item("connectedDeviceName") != nullptr; });
+    }
+
+    // Opens the first card's menu and presses `entry` in it, once the sheet is open.
+    static bool pressCardOption(Stage& stage, const QString& entry) {
+        QQuickItem* card = stage.item("deviceCard0");
+        QQuickItem* more = card ? findTabItem(card, "deviceMoreButton") : nullptr;
+        if (!more || !QTest::qWaitFor([&] { return more->isVisible() && more->isEnabled(); })) return false;
+        QTest::mouseClick(stage.window.get(), Qt::LeftButton, {}, more->mapToScene(more->boundingRect().center()).toPoint());
+        QQuickItem* option = nullptr;
+        if (!QTest::qWaitFor([&] { return (option = stage.item(qPrintable(entry))) && option->isVisible(); })) return false;
+        auto* sheet = stage.page->findChild<QObject*>("deviceOptionsSheet");
+        if (!sheet || !QTest::qWaitFor([&] { return sheet->property("opened").toBool(); })) return false;
+        QTest::mouseClick(stage.window.get(), Qt::LeftButton, {}, option->mapToScene(option->boundingRect().center()).toPoint());
+        return true;
+    }
 
     static void routes(FakePlayer& player) {
         player.setRoute("GET", "/service/connection", FakeReply::json(R"({"code":1,"sn":"SN-LIVE","deviceName":"Living Room"})"));
@@ -219,34 +252,53 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, toast);
         FakePlayer player;
-        QVERIFY(player.start(66));
-        routes(player);
-        player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
         LoopbackSession loopback;
         Stage stage;
-        QVERIFY(stage.load(QSize(420, 860), {}));
-        stage.attach(loopback);
-        QVERIFY(loopback.connect(player));
-        QTRY_VERIFY(stage.item("connectedDeviceName"));
-        QQuickItem* card = stage.item("deviceCard0");
-        QVERIFY(card);
-        QQuickItem* more = findTabItem(card, "deviceMoreButton");
-        QVERIFY(more);
-        QTRY_VERIFY(more->isVisible() && more->isEnabled());
+        QVERIFY(showConnected(player, 66, loopback, stage, QSize(420, 860), {}));
         player.clearLog();
-        QTest::mouseClick(stage.window.get(), Qt::LeftButton, {}, more->mapToScene(more->boundingRect().center()).toPoint());
-        QQuickItem* option = nullptr;
-        QTRY_VERIFY((option = stage.item(qPrintable(entry))) && option->isVisible());
-        auto* sheet = stage.page->findChild<QObject*>("deviceOptionsSheet");
-        QVERIFY(sheet);
-        QTRY_VERIFY(sheet->property("opened").toBool());
-        QTest::mouseClick(stage.window.get(), Qt::LeftButton, {}, option->mapToScene(option->boundingRect().center()).toPoint());
+        QVERIFY(pressCardOption(stage, entry));
         QTRY_VERIFY_WITH_TIMEOUT(stage.app->toasts().messages().contains(toast), 5000);
         QCOMPARE(player.requestCount(path), 1);
         QStringList posted;
         for (const RecordedRequest& r : player.requests())
             if (r.method == "POST") posted << r.path;
         QCOMPARE(posted, QStringList{path});
+    }
+
+    // A player put into standby from its card still answers for a few seconds
+    // as it goes down: its card says Offline through the 30 s the session
+    // holds it so, pulls included, and then shows what the player answers.
+    void standbyCardStaysOfflineThroughItsHold() {
+        FakePlayer player;
+        LoopbackSession loopback;
+        // The card's Standby acts on the loopback session, as the root's keys act on the root's.
+        const ScanSyncSettings scan;
+        DeviceApiClients clients(*loopback.api, scan);
+        DeviceCommandTransport transport(*loopback.session, *loopback.session, loopback.router, clients, *loopback.ws,
+                                         loopback.clock);
+        RemoteKeyCommands keys(transport);
+        Stage stage;
+        QVERIFY(showConnected(player, 67, loopback, stage, QSize(1180, 820),
+                              {savedPlayerWithModel("Living Room", "127.0.0.67", "SN-LIVE", "VSN-DMP")}, &keys));
+        QVERIFY(pressCardOption(stage, "option_buttonShutdownDevice"));
+        QTRY_VERIFY_WITH_TIMEOUT(stage.app->toasts().messages().contains("Standby command sent"), 5000);
+        const auto status = [&] {
+            QQuickItem* card = stage.item("deviceCard0");
+            QQuickItem* label = card ? card->findChild<QQuickItem*>("deviceCardStatus") : nullptr;
+            return label ? label->property("text").toString() : QString();
+        };
+        QTRY_COMPARE(status(), QString("Offline"));
+        qint64 elapsed = 0;
+        for (const qint64 at : {5'000, 11'000, 29'900}) {
+            loopback.clock.advance(at - elapsed);
+            elapsed = at;
+            QCoro::waitFor(stage.tab->refreshFromPull());
+            QCOMPARE(status(), QString("Offline"));
+        }
+        QVERIFY(!stage.shot("devices_tab_standby_held_1180x820").isEmpty());
+        loopback.clock.advance(30'000 - elapsed);
+        QCoro::waitFor(stage.tab->refreshFromPull());
+        QTRY_COMPARE(status(), QString("Online"));
     }
 
     void arabicNowPlayingStrip_data() {

@@ -27,6 +27,11 @@ struct HomeLaunchersStage {
     // The player's own music apps in place of the usual ones, when set.
     QByteArray musicApps;
 
+    HomeLaunchersStage() = default;
+    // Over plug-ins of the test's own (a preference store on a disk of its own).
+    explicit HomeLaunchersStage(QmlScreenStage::Platform platform)
+        : screen(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"}, std::move(platform)) {}
+
     bool start(QSize size) {
         if (!player.start()) return false;
         player.setRoute("GET", "/service/connection", FakeReply::json(R"({"code":1,"sn":"SN-L","deviceName":"Den"})"));

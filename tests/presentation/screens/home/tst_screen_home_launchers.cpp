@@ -1,8 +1,14 @@
 #include "home_launchers_stage.h"
 #include "data/services/streaming/streaming_service_registry.h"
 #include "fake_streaming_service.h"
+#include "generated/l10n/qml_catalogue.h"
 #include "presentation/shell/main_tab_controller.h"
+#include "platform/plugin_registry.h"
+#include "platform/preferences_plugin.h"
 #include "providers/quick_apps_provider.h"
+#include "providers/toast_utils.h"
+#include "tiny_tmpfs.h"
+#include <QRegularExpression>
 #include <functional>
 
 // Home's quick apps over the real root, connected to a loopback player: each
@@ -15,6 +21,38 @@ class TestScreenHomeLaunchers : public QObject {
     using Stage = HomeLaunchersStage;
 
 private slots:
+    // A pick that cannot be stored (the settings' disk turned read-only): the
+    // user is told once, and why; the switch keeps showing what is stored,
+    // which the next start reads; the log has the system's reason.
+    void aPickThatCannotBeStoredSaysSo() {
+        TinyTmpfs fs(256 * 1024);
+        SKIP_UNLESS_TMPFS(fs);
+        const QString file = fs.path() + "/preferences.json";
+        Stage s([&](PluginRegistry& registry) {
+            registry.registrarFor(QStringLiteral("preferences"))->addPlugin(std::make_unique<PreferencesPlugin>(file));
+        });
+        QVERIFY2(s.start(QSize(1180, 820)), qPrintable(s.screen.errorString()));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("home-quick-app-0"), 10'000);
+        QVERIFY(s.press("home-quick-app-0"));
+        const QString toggle = QStringLiteral("quick-app-toggle-apps:tidal");
+        QTRY_VERIFY_WITH_TIMEOUT(s.item(toggle), 10'000);
+        QCOMPARE(s.item(toggle)->property("value").toBool(), false);
+        const QStringList stored = s.screen.app().preferences().getHomeQuickAppsSelection();
+
+        QVERIFY(fs.remountReadOnly());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("\\[Preferences\\] preference file not saved: .*not writable"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("\\[HomeQuickApps\\] could not store the picked apps: .*read-only"));
+        QVERIFY(s.press(toggle));
+        const QString told = s.screen.app().catalogue().message("settingNotSavedReadOnly");
+        QTRY_VERIFY(s.screen.app().toasts().messages().contains(told));
+        QVERIFY(QuickItems::waitForFrame(s.window));
+        QCOMPARE(s.screen.app().toasts().messages().count(told), 1);
+        QCOMPARE(s.item(toggle)->property("value").toBool(), false);
+        QCOMPARE(s.screen.app().preferences().getHomeQuickAppsSelection(), stored);
+        QCOMPARE(PreferencesPlugin(file).value("home_quick_apps_selected_v1").toStringList(), stored);
+        QVERIFY(!s.shot("home_quick_apps_not_stored_1180x820").isEmpty());
+    }
+
     void quickAppsArePickedAndLaunched_data() { QmlScreenStage::addWindowSizes(); }
     void quickAppsArePickedAndLaunched() {
         QFETCH(QSize, size);

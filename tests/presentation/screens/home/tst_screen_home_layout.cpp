@@ -111,8 +111,10 @@ private slots:
         QVERIFY(s.reset(QSize(1180, 820), 20'000, 5));
         QVERIFY(s.waitFor("commonAppBarManual"));
         QVERIFY(s.click("commonAppBarManual"));
-        const QString failure = "Cannot open URL: " + AppConstants::manualUrlForLanguageCode("en");
-        QTRY_VERIFY(s.screen.app().toasts().messages().contains(failure));
+        QTRY_VERIFY(s.item("appConfirmationMessage"));
+        QCOMPARE(s.item("appConfirmationMessage")->property("text").toString(), AppConstants::manualUrlForLanguageCode("en"));
+        QVERIFY(s.click("appConfirmationCancel"));
+        QTRY_VERIFY(!s.item("appConfirmationMessage"));
     }
 
     // Reports, without judging, how long Home takes from a fresh read to its

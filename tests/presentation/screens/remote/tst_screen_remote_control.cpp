@@ -236,6 +236,34 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(s.page(), QStringLiteral("error"), 15000);
     }
 
+    // After a failed start the error page has its way back too, pressed once
+    // the troubleshooting dialog over it is closed.
+    void theErrorPageHasAWayBack_data() { QmlScreenStage::addWindowSizes(); }
+    void theErrorPageHasAWayBack() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage s;
+        QVERIFY(s.startRefusing());
+        QVERIFY(s.resizeTo(size));
+        QVERIFY(s.open());
+        QTRY_COMPARE_WITH_TIMEOUT(s.page(), QStringLiteral("error"), 15000);
+        // The troubleshooting dialog's veil darkens the page, never lightens it.
+        QVERIFY(s.waitAtRest("remote-troubleshooting-close"));
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        const QPoint corner(4, 4);
+        const int veiled = QColor(s.window->grabWindow().pixel(corner)).lightness();
+        QVERIFY(s.pressAtRest("remote-troubleshooting-close"));
+        QTRY_VERIFY(!s.item("remote-troubleshooting-close"));
+        QVERIFY(s.waitAtRest("remote-error-back"));
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        const int page = QColor(s.window->grabWindow().pixel(corner)).lightness();
+        QVERIFY2(veiled <= page, qPrintable(QStringLiteral("page %1, under the veil %2").arg(page).arg(veiled)));
+        QVERIFY(!s.shot("remote_control_error_page_" + suffix).isEmpty());
+        QVERIFY(s.click("remote-error-back"));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("remote-control-screen"), 10000);
+        QVERIFY(s.item("home-screen"));
+    }
+
     // While the start is under way the page offers its way back at once.
     void theConnectingPageHasAWayBack() {
         Stage s;

@@ -19,6 +19,10 @@ public:
     virtual QCoro::Task<std::optional<qint64>> startOrClaimScanning(QString reason) = 0;
     virtual QCoro::Task<> stopScanning(QString reason, std::optional<qint64> expectedLeaseId = std::nullopt) = 0;
 
+    // A player put into standby counts as offline for a while after it took
+    // the command, whatever still answers at its address as it goes down.
+    virtual bool isHeldOffline(const ServiceInfo& device) const = 0;
+
     // A saved player or a configured DAC exists: the splash opens the tab shell.
     virtual bool hasSavedDevice() const = 0;
 

@@ -268,6 +268,7 @@ private:
     std::optional<ServiceInfo> findDeviceForReconnect(const ServiceInfo& reference) const;
     QCoro::Task<std::optional<ServiceInfo>> waitForMatchingDevice(ServiceInfo reference, qint64 sinceMs);
     bool isForcedOffline(const ServiceInfo& device);
+    bool isHeldOffline(const ServiceInfo& device) const override;
     static std::optional<QString> deviceKey(const ServiceInfo& device);
     void handleConnectivityChange(bool hasLan);
     void confirmLocalNetworkUnavailable(quint64 generation);

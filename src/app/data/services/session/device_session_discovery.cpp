@@ -33,13 +33,15 @@ std::optional<QString> DeviceSession::deviceKey(const ServiceInfo& device) {
 }
 
 bool DeviceSession::isForcedOffline(const ServiceInfo& device) {
-    const auto key = deviceKey(device);
-    if (!key) return false;
-    const auto it = m_forcedOfflineUntilMs.find(*key);
-    if (it == m_forcedOfflineUntilMs.end()) return false;
-    if (*it > m_clock.nowMs()) return true;
-    m_forcedOfflineUntilMs.erase(it);
+    if (isHeldOffline(device)) return true;
+    if (const auto key = deviceKey(device)) m_forcedOfflineUntilMs.remove(*key);  // its time is over
     return false;
+}
+
+bool DeviceSession::isHeldOffline(const ServiceInfo& device) const {
+    const auto key = deviceKey(device);
+    const auto it = key ? m_forcedOfflineUntilMs.constFind(*key) : m_forcedOfflineUntilMs.constEnd();
+    return it != m_forcedOfflineUntilMs.constEnd() && *it > m_clock.nowMs();
 }
 
 bool DeviceSession::isScanning() const { return m_scanLifecycle.isActive() && m_scanner.isScanning(); }

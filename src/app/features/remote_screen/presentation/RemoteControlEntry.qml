@@ -42,6 +42,7 @@ Item {
             anchors.centerIn: parent
             width: Math.min(parent ? parent.width - 48 : 360, 400)
             modal: true
+            Overlay.modal: ModalVeil {}
             title: S.remoteControlConfigError
             contentItem: Label {
                 objectName: "remote-control-config-error-text"
@@ -65,6 +66,7 @@ Item {
             anchors.centerIn: parent
             width: Math.min(parent ? parent.width - 48 : 360, 400)
             modal: true
+            Overlay.modal: ModalVeil {}
             header: Row {
                 spacing: 8
                 padding: 20

@@ -145,6 +145,15 @@ Rectangle {
             text: S.retry
             onClicked: controller.retry()
         }
+        // A start that keeps failing is left here, as from the connecting page.
+        Button {
+            objectName: "remote-error-back"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: S.back
+            flat: true
+            FocusRing {}
+            onClicked: screen.navigation.back()
+        }
     }
 
     Column {
@@ -524,7 +533,7 @@ Rectangle {
         parent: Overlay.overlay
         modal: true
         dim: true
-        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.5) }
+        Overlay.modal: ModalVeil {}
         readonly property real maxWidth: Math.min(screen.width * 0.8, 340)
         width: Math.min(maxWidth, screen.width - 80)
         x: (parent.width - width) / 2
@@ -628,6 +637,7 @@ Rectangle {
         anchors.centerIn: parent
         width: Math.min(screen.width - 48, 420)
         modal: true
+        Overlay.modal: ModalVeil {}
         title: S.remoteControlStartupFailed
         // The title wraps: in German it is longer than a narrow window's dialog.
         header: Label {
@@ -663,7 +673,7 @@ Rectangle {
             }
         }
         footer: DialogButtonBox {
-            Button { text: S.closeLabel; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+            Button { objectName: "remote-troubleshooting-close"; text: S.closeLabel; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
             Button {
                 objectName: "remote-troubleshooting-retry"
                 text: S.retry

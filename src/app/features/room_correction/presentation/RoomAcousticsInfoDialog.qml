@@ -23,7 +23,7 @@ Popup {
     x: parent ? Math.round((parent.width - width) / 2) : 0
     y: parent ? Math.round((parent.height - height) / 2) : 0
     padding: 0
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.55) }
+    Overlay.modal: ModalVeil {}
     background: Rectangle {
         radius: 20
         color: ThemeProvider.theme === ThemeProvider.White ? "#F4F6FA"

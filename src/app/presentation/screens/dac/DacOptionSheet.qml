@@ -14,6 +14,7 @@ Drawer {
     width: parent ? parent.width : 0
     height: content.implicitHeight + 32
     modal: true
+    Overlay.modal: ModalVeil {}
     dragMargin: 0
     background: Rectangle { color: "#1C1D21"; radius: 20; Rectangle { anchors { left: parent.left; right: parent.right; bottom: parent.bottom } height: 20; color: parent.color } }
     Column {

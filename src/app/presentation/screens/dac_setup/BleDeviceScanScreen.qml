@@ -169,6 +169,7 @@ DevicesPageFrame {
         anchors.centerIn: parent
         width: Math.min(page.width - 48, 360)
         modal: true
+        Overlay.modal: ModalVeil {}
         closePolicy: Popup.NoAutoClose
         padding: 20
         background: Rectangle { radius: 16; color: page.sheetColor }

@@ -200,6 +200,7 @@ DevicesPageFrame {
         anchors.centerIn: parent
         visible: page.openNetwork !== null && page.openNetwork.connecting
         modal: true
+        Overlay.modal: ModalVeil {}
         closePolicy: Popup.NoAutoClose
         background: Rectangle { radius: 12; color: page.sheetColor }
         contentItem: BusyIndicator { running: true }

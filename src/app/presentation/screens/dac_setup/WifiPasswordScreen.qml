@@ -153,6 +153,7 @@ DevicesPageFrame {
         anchors.centerIn: parent
         width: Math.min(page.width - 48, 380)
         modal: true
+        Overlay.modal: ModalVeil {}
         closePolicy: Popup.NoAutoClose
         padding: 22
         background: Rectangle { radius: 16; color: page.sheetColor }
@@ -190,6 +191,7 @@ DevicesPageFrame {
         anchors.centerIn: parent
         width: Math.min(page.width - 48, 380)
         modal: true
+        Overlay.modal: ModalVeil {}
         padding: 22
         background: Rectangle { radius: 16; color: page.sheetColor }
         contentItem: ColumnLayout {

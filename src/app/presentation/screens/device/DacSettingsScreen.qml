@@ -306,7 +306,7 @@ DevicesPageFrame {
         anchors.centerIn: parent
         width: Math.min(parent ? parent.width - 48 : 360, 420)
         modal: true
-        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.5) }
+        Overlay.modal: ModalVeil {}
         contentItem: Column {
             spacing: 10
             Label { width: parent.width; wrapMode: Text.Wrap; text: S.version + ": " + (firmwareDialog.version !== "" ? firmwareDialog.version : S.unknown) }

@@ -34,9 +34,7 @@ DevicesPageFrame {
             return
         }
         const root = AppNavigator.rootNavigator
-        if (root) root.replace(null, AppNavigator.pageUrlFor("SplashPage"),
-                               { homeComponent: Qt.createComponent("qrc:/Vessany/presentation/shell/MainTabView.qml") },
-                               StackView.Immediate)
+        if (root) root.restartAtSplash()
     }
 
     Connections {
@@ -87,7 +85,7 @@ DevicesPageFrame {
         x: parent ? Math.round((parent.width - width) / 2) : 0
         y: parent ? Math.round((parent.height - height) / 2) : 0
         padding: 20
-        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.5) }
+        Overlay.modal: ModalVeil {}
         background: Rectangle { radius: 16; color: "#2A2E3D"; border.color: "#40FF6A5C" }
         contentItem: Column {
             spacing: 18

@@ -16,6 +16,7 @@ Dialog {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
+    Overlay.modal: ModalVeil {}
     title: S.dateLabel
     standardButtons: Dialog.Ok | Dialog.Cancel
     onAccepted: picked(year, month, day)

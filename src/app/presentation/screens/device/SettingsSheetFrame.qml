@@ -18,7 +18,7 @@ Drawer {
     height: Math.min(frame.implicitHeight, (parent ? parent.height : 0) * 0.65)
     modal: true
     interactive: true
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.5) }
+    Overlay.modal: ModalVeil {}
     // The desktop back closes the sheet before the page under it.
     Component.onCompleted: RootPopupRouteProvider.follow(sheet)
     background: Item {

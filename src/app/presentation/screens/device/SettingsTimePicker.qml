@@ -14,6 +14,7 @@ Dialog {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
+    Overlay.modal: ModalVeil {}
     title: S.timeLabel
     standardButtons: Dialog.Ok | Dialog.Cancel
     onAboutToShow: { hours.currentIndex = hour; minutes.currentIndex = minute }

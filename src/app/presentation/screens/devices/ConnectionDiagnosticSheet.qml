@@ -16,7 +16,7 @@ Drawer {
     height: Math.min(content.implicitHeight + 48, parent ? parent.height * 0.9 : 600)
     interactive: visible
     modal: true
-    Overlay.modal: Rectangle { color: "#99000000" }
+    Overlay.modal: ModalVeil {}
     readonly property bool mine: ConnectionDiagnosticSheetHost.visible && ConnectionDiagnosticSheetHost.owner === owner
     readonly property int themeIndex: ThemeProvider.theme
     // A new sheet asked for while the old one is still sliding out (a Reconnect

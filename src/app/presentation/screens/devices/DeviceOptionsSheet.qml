@@ -16,7 +16,7 @@ Popup {
     readonly property color textColor: light ? "black" : "white"
     parent: Overlay.overlay
     modal: true
-    Overlay.modal: Rectangle { color: "#80000000" }
+    Overlay.modal: ModalVeil {}
     width: parent ? Math.min(parent.width, 640) : 0
     x: parent ? (parent.width - width) / 2 : 0
     y: parent ? parent.height - height : 0

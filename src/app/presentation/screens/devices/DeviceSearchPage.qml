@@ -262,7 +262,7 @@ DevicesPageFrame {
         id: moreMenu
         Component.onCompleted: RootPopupRouteProvider.follow(moreMenu)
         objectName: "moreMenu"
-        Overlay.modal: Rectangle { color: "#99000000" }
+        Overlay.modal: ModalVeil {}
         edge: Qt.BottomEdge
         parent: Overlay.overlay
         width: parent ? parent.width : 0
@@ -303,7 +303,7 @@ DevicesPageFrame {
         id: manualSheet
         Component.onCompleted: RootPopupRouteProvider.follow(manualSheet)
         objectName: "manualAddSheet"
-        Overlay.modal: Rectangle { color: "#99000000" }
+        Overlay.modal: ModalVeil {}
         edge: Qt.BottomEdge
         parent: Overlay.overlay
         width: parent ? parent.width : 0

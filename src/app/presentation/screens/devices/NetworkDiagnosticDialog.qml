@@ -16,7 +16,7 @@ Popup {
     anchors.centerIn: parent
     width: Math.min(380, parent ? parent.width - 32 : 380)
     modal: true
-    Overlay.modal: Rectangle { color: "#99000000" }
+    Overlay.modal: ModalVeil {}
     padding: 20
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     onOpened: {

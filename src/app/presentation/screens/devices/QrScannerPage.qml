@@ -111,7 +111,7 @@ Page {
         // a long text wrapped into no width grows without end.
         width: Math.max(280, Math.min(420, page.width - 32))
         modal: true
-        Overlay.modal: Rectangle { color: "#99000000" }
+        Overlay.modal: ModalVeil {}
         closePolicy: Popup.NoAutoClose
         // The text only while it is needed: a hidden dialog lays out nothing
         // while the page around it is still finding its size.
@@ -137,7 +137,7 @@ Page {
         anchors.centerIn: parent
         width: Math.min(420, page.width - 32)
         modal: true
-        Overlay.modal: Rectangle { color: "#99000000" }
+        Overlay.modal: ModalVeil {}
         closePolicy: Popup.NoAutoClose
         visible: controller.infoVisible
         title: S.deviceFound
@@ -162,7 +162,7 @@ Page {
         anchors.centerIn: parent
         width: Math.min(420, page.width - 32)
         modal: true
-        Overlay.modal: Rectangle { color: "#99000000" }
+        Overlay.modal: ModalVeil {}
         visible: controller.errorVisible
         title: S.scanStatusFailed
         Label { width: parent.width; text: controller.errorMessage; textFormat: Text.PlainText; wrapMode: Text.Wrap }

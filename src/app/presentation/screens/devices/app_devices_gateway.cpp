@@ -41,7 +41,8 @@ AppDevicesGateway::Wiring::~Wiring() = default;
 
 AppDevicesGateway::Wiring AppDevicesGateway::wire(MyApp& app, CurrentDeviceSource& session,
                                                    CurrentDeviceCommands& sessionCommands, DeviceDiscoveryControl& discovery,
-                                                   Clock& clock, const DevicesServices::Parts& overrides) {
+                                                   Clock& clock, const DevicesServices::Parts& overrides,
+                                                   RemoteKeyCommands* keys) {
     Wiring w;
     w.wifi = std::make_unique<WifiNetworkNameReader>(std::make_shared<SystemBusNetworkManagerProperties>(),
                                                      Clock::system());
@@ -50,7 +51,7 @@ AppDevicesGateway::Wiring AppDevicesGateway::wire(MyApp& app, CurrentDeviceSourc
                                                          app.dacDeviceProvider(), app.connectivity(), app.webSocket(),
                                                          app.networkDiagnostic(), *w.wifi, clock,
                                                          app.playerVolume(), app.deviceSettingsProvider(),
-                                                         app.remoteKeyCommands()});
+                                                         keys ? *keys : app.remoteKeyCommands()});
     AppDevicesGateway* g = w.gateway.get();
     auto pick = [](auto* override, auto* own) { return override ? override : own; };
     DevicesServices::Parts parts;
@@ -156,6 +157,8 @@ bool AppDevicesGateway::loopbackIsLan() const {
     return local && local->startsWith(QStringLiteral("127."));
 }
 
+bool AppDevicesGateway::isHeldOffline(const ServiceInfo& device) const { return m_deps.discovery.isHeldOffline(device); }
+
 QCoro::Task<bool> AppDevicesGateway::probe(ServiceInfo device, bool isCurrent, std::optional<QString> local) {
     if (isCurrent) {
         QPointer<QObject> guard(dynamic_cast<QObject*>(&m_deps.session));  // the session, while it lives
@@ -163,6 +166,8 @@ QCoro::Task<bool> AppDevicesGateway::probe(ServiceInfo device, bool isCurrent, s
             co_await m_deps.sessionCommands.checkHttpMainConnectionNow(QStringLiteral("managed_device_status_refresh"));
         co_return guard && currentOnline();
     }
+    // A player going into standby still answers for a few seconds: it stays offline meanwhile.
+    if (isHeldOffline(device)) co_return false;
     co_return co_await NetworkUtils::isSavedDeviceHttpServiceHealthy(device.address, device.sn.value_or(QString()), local,
                                                                       int(device.httpPort()));
 }

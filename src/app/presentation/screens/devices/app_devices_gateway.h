@@ -70,15 +70,18 @@ public:
         Wiring& operator=(Wiring&&) noexcept;
         ~Wiring();
     };
-    // The three session interfaces are the one session's (the root's, or a test's loopback one).
+    // The three session interfaces are the one session's (the root's, or a test's loopback one);
+    // `keys`, the power commands, act on that session too (the root's own when none).
     static Wiring wire(MyApp& app, CurrentDeviceSource& session, CurrentDeviceCommands& sessionCommands,
-                       DeviceDiscoveryControl& discovery, Clock& clock, const DevicesServices::Parts& overrides = {});
+                       DeviceDiscoveryControl& discovery, Clock& clock, const DevicesServices::Parts& overrides = {},
+                       RemoteKeyCommands* keys = nullptr);
 
     // DeviceDiscoveryGateway
     QList<ServiceInfo> discovered() const override;
     bool isScanning() const override;
     QCoro::Task<std::optional<qint64>> startScan(QString reason) override;
     void stopScan(QString reason, qint64 lease) override;
+    bool isHeldOffline(const ServiceInfo& device) const override;
     int acquireSelectionLease() override;
     void releaseSelectionLease(int lease) override;
 

@@ -204,7 +204,10 @@ void DeviceScreenController::synchronize(bool probe) {
     const QList<ServiceInfo> seen = DeviceScreenRules::withCurrentDevice(discovered(), current, online);
     const QList<ServiceInfo> managed = DeviceScreenRules::includeCurrent(m_managed, onlinePlayer());
     if (managed.isEmpty()) return;
-    auto update = DeviceScreenRules::mergeDiscovered(managed, seen, current, online, probe);
+    DeviceDiscoveryGateway* discovery = this->discovery();
+    const auto update = DeviceScreenRules::holdOffline(
+        DeviceScreenRules::mergeDiscovered(managed, seen, current, online, probe),
+        [discovery](const ServiceInfo& e) { return discovery && discovery->isHeldOffline(e); });
     const QList<ServiceInfo> next = sorted(update.list);
     if (update.entryChanged || DeviceScreenRules::orderChanged(m_managed, next)) setManaged(next);
     else setManaged(m_managed);  // the live card may have changed with the session

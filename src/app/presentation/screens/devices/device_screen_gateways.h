@@ -29,6 +29,8 @@ public:
     // A scan lease, or none when no scan could be started or claimed.
     virtual QCoro::Task<std::optional<qint64>> startScan(QString reason) = 0;
     virtual void stopScan(QString reason, qint64 lease) = 0;
+    // A player put into standby counts as offline for a while, whatever answers at its address.
+    virtual bool isHeldOffline(const ServiceInfo&) const { return false; }
     // Keeps automatic connects away while the user picks a player by hand.
     virtual int acquireSelectionLease() = 0;
     virtual void releaseSelectionLease(int lease) = 0;
@@ -63,7 +65,8 @@ public:
     // Whether a player on loopback counts as on this computer's network:
     // only where the local address lookup says so (tests' loopback players).
     virtual bool loopbackIsLan() const { return false; }
-    // Whether a device answers now; the current device runs the session's own check.
+    // Whether a device answers now; the current device runs the session's own
+    // check, and a player the session holds offline after a standby does not.
     virtual QCoro::Task<bool> probe(ServiceInfo device, bool isCurrent, std::optional<QString> localAddress) = 0;
     virtual QCoro::Task<QList<NetworkDiagnosticResult>> diagnose(ServiceInfo device) = 0;
 };

@@ -185,6 +185,17 @@ DeviceScreenRules::StatusUpdate DeviceScreenRules::mergeDiscovered(const QList<S
     return out;
 }
 
+DeviceScreenRules::StatusUpdate DeviceScreenRules::holdOffline(StatusUpdate update,
+                                                               const std::function<bool(const ServiceInfo&)>& held) {
+    for (ServiceInfo& e : update.list) {
+        if (!e.isOnline || !held(e)) continue;
+        e.isOnline = false;
+        update.entryChanged = true;
+    }
+    update.toProbe.removeIf([&](const ServiceInfo& e) { return held(e); });
+    return update;
+}
+
 bool DeviceScreenRules::matchesSaved(const ServiceInfo& entry, const QJsonObject& saved) {
     const bool sameEndpoint = saved.value(QLatin1String("address")).toString() == entry.address &&
                               saved.value(QLatin1String("port")).toInteger(-1) == entry.port;

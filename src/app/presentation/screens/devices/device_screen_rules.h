@@ -49,6 +49,9 @@ public:
     // marks another device online; only the current device takes the session's word.
     static StatusUpdate mergeDiscovered(const QList<ServiceInfo>& managed, const QList<ServiceInfo>& discovered,
                                         const std::optional<ServiceInfo>& current, bool currentOnline, bool probe);
+    // A player the session holds offline (put into standby moments ago) shows
+    // offline and is not probed, whatever it said before or still answers.
+    static StatusUpdate holdOffline(StatusUpdate update, const std::function<bool(const ServiceInfo&)>& held);
     // The session's discovered devices with its current device (flagged) in place or first.
     static QList<ServiceInfo> withCurrentDevice(QList<ServiceInfo> discovered, const std::optional<ServiceInfo>& current,
                                                 bool currentOnline);

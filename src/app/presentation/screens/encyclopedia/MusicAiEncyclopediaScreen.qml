@@ -203,6 +203,7 @@ Item {
         anchors.centerIn: parent
         visible: encyclopedia.loadingDialogVisible
         modal: true
+        Overlay.modal: ModalVeil {}
         closePolicy: Popup.NoAutoClose
         width: 96; height: 96
         background: Rectangle { radius: 16; color: Qt.rgba(0, 0, 0, 0.6) }

@@ -14,7 +14,7 @@ Drawer {
     height: content.implicitHeight + 48
     modal: true
     interactive: true
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.5) }
+    Overlay.modal: ModalVeil {}
     background: Rectangle {
         color: "#1C1F24"
         radius: 20
@@ -156,6 +156,7 @@ Drawer {
         anchors.centerIn: parent
         width: Math.min(360, (parent ? parent.width : 360) - 48)
         modal: true
+        Overlay.modal: ModalVeil {}
         padding: 20
         background: Rectangle { radius: 16; color: "#262A30" }
         function handleBack() { close() }

@@ -112,7 +112,10 @@ DevicesPageFrame {
                                 anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                                 label: row.name
                                 value: QuickAppsProvider.selectedIds.indexOf(row.modelData.id) >= 0
-                                onChangeRequested: requested => QuickAppsProvider.setSelected(row.modelData.id, requested)
+                                onChangeRequested: requested => {
+                                    const failure = QuickAppsProvider.setSelected(row.modelData.id, requested)
+                                    if (failure !== "") ToastUtils.show(failure)
+                                }
                             }
                         }
                     }

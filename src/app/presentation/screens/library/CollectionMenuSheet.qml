@@ -205,6 +205,7 @@ Item {
         parent: Overlay.overlay
         modal: true
         dim: true
+        Overlay.modal: ModalVeil {}
         closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
         anchors.centerIn: parent
         width: Math.min(360, (parent ? parent.width : 400) - 48)

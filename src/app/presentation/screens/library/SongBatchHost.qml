@@ -130,6 +130,7 @@ Item {
             parent: Overlay.overlay
             modal: true
             dim: true
+            Overlay.modal: ModalVeil {}
             width: parent ? Math.min(360, parent.width - 72) : 360
             x: parent ? Math.round((parent.width - width) / 2) : 0
             y: parent ? Math.round((parent.height - height) / 2) : 0
@@ -193,7 +194,7 @@ Item {
         x: parent ? Math.round((parent.width - width) / 2) : 0
         y: parent ? Math.round((parent.height - height) / 2) : 0
         padding: 24
-        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.54) }
+        Overlay.modal: ModalVeil { darkness: 0.54 }
         background: Rectangle { radius: 16; color: host.cardColor }
         contentItem: Row {
             spacing: 20
@@ -223,7 +224,7 @@ Item {
         padding: 24
         // A dismissal is "later"; an answer given by a button clears the result first.
         onClosed: if (host.batch.result.lines !== undefined) host.batch.answer("later")
-        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.54) }
+        Overlay.modal: ModalVeil { darkness: 0.54 }
         background: Rectangle { radius: 16; color: host.cardColor }
         contentItem: Column {
             spacing: 14

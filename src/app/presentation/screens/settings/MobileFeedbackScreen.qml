@@ -211,6 +211,7 @@ DevicesPageFrame {
         parent: Overlay.overlay
         modal: true
         dim: true
+        Overlay.modal: ModalVeil {}
         Material.accent: page.accent
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         width: parent ? Math.min(360, parent.width - 72) : 360

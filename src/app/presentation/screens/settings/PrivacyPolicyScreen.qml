@@ -179,7 +179,7 @@ DevicesPageFrame {
         x: parent ? Math.round((parent.width - width) / 2) : 0
         y: parent ? Math.round((parent.height - height) / 2) : 0
         padding: 24
-        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.5) }
+        Overlay.modal: ModalVeil {}
         background: Rectangle { radius: 16; color: page.sheetColor }
         contentItem: Column {
             spacing: 16

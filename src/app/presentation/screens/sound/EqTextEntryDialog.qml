@@ -43,7 +43,7 @@ Popup {
     Material.theme: Material.Dark
     Material.accent: "#4BC7F4"
     background: Rectangle { color: "#1B2530"; radius: 16 }
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.55) }
+    Overlay.modal: ModalVeil {}
     onOpened: { field.forceActiveFocus(); field.selectAll() }
     onClosed: onAnswer = null
 

@@ -172,7 +172,7 @@ Item {
         width: Math.min(page.width - 48, 400)
         padding: 20
         onClosed: { loginPassword.text = ""; controller.dialogDismissed() }
-        Overlay.modal: Rectangle { color: "#80000000" }
+        Overlay.modal: ModalVeil {}
         background: Rectangle { radius: 16; color: page.panelColor }
         contentItem: Column {
             spacing: 12
@@ -225,7 +225,7 @@ Item {
         width: Math.min(page.width - 48, 420)
         padding: 20
         onClosed: { addPassword.text = ""; controller.dialogDismissed() }
-        Overlay.modal: Rectangle { color: "#80000000" }
+        Overlay.modal: ModalVeil {}
         background: Rectangle { radius: 16; color: page.panelColor }
         contentItem: Column {
             spacing: 12

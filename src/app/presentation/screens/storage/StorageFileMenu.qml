@@ -53,7 +53,7 @@ Menu {
         x: ((host ? host.width : width) - width) / 2
         y: (host ? host.height : height) - height - 24
         padding: 20
-        Overlay.modal: Rectangle { color: "#80000000" }
+        Overlay.modal: ModalVeil {}
         background: Rectangle { radius: 16; color: ThemeProvider.isLight ? "#F4F6FA" : "#15313D" }
         contentItem: Column {
             objectName: fileMenu.namePrefix + "-details"

@@ -32,6 +32,7 @@ Drawer {
     edge: Qt.BottomEdge
     modal: true
     dim: true
+    Overlay.modal: ModalVeil {}
     // Escape closes only a popup with the focus.
     focus: true
     interactive: true

@@ -27,6 +27,7 @@ Popup {
     parent: Overlay.overlay
     modal: true
     dim: true
+    Overlay.modal: ModalVeil {}
     anchors.centerIn: parent
     width: Math.min(400, (parent ? parent.width : 440) - 40)
     padding: 20

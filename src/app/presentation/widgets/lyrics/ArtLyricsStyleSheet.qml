@@ -21,7 +21,7 @@ Drawer {
     focus: true  // Escape closes it
     interactive: true
     dragMargin: 0
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.5) }
+    Overlay.modal: ModalVeil {}
     background: Rectangle {
         color: ThemeProvider.isLight ? "white" : "#1C1F24"
         radius: 20

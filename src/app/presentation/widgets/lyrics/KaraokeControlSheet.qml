@@ -19,7 +19,7 @@ Drawer {
     focus: true  // Escape closes it
     interactive: true
     dragMargin: 0
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.7) }
+    Overlay.modal: ModalVeil { darkness: 0.7 }
     background: Rectangle {
         color: "#1C1F24"
         radius: 20

@@ -49,7 +49,7 @@ Item {
         modal: true
         interactive: true
         dragMargin: 0  // opened by its buttons only, never from the window's edge
-        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.5) }
+        Overlay.modal: ModalVeil {}
         background: Rectangle {
             color: "#1C1F24"
             radius: 20
@@ -230,6 +230,7 @@ Item {
         parent: Overlay.overlay
         visible: search.searching || search.aiSearching
         modal: true
+        Overlay.modal: ModalVeil {}
         closePolicy: Popup.NoAutoClose
         anchors.centerIn: parent
         width: 96; height: 96

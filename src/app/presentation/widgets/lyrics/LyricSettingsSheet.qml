@@ -17,7 +17,7 @@ Drawer {
     height: Math.max(0, Math.min(720, (parent ? parent.height : 0) * 0.86))
     modal: true
     interactive: true
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.5) }
+    Overlay.modal: ModalVeil {}
     background: Rectangle {
         color: "#1C1F24"
         radius: 20

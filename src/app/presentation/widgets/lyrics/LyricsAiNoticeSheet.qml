@@ -16,7 +16,7 @@ Drawer {
     focus: true  // Escape closes it
     interactive: true
     dragMargin: 0
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.5) }
+    Overlay.modal: ModalVeil {}
     background: Rectangle {
         color: "#1C1F24"
         radius: 20

@@ -19,6 +19,7 @@ Drawer {
     edge: Qt.BottomEdge
     modal: true
     dim: true
+    Overlay.modal: ModalVeil {}
     focus: true
     parent: Overlay.overlay
     width: parent ? parent.width : 400
@@ -252,6 +253,7 @@ Drawer {
         Component.onCompleted: RootPopupRouteProvider.follow(filterSheet)
         edge: Qt.BottomEdge
         modal: true
+        Overlay.modal: ModalVeil {}
         parent: Overlay.overlay
         width: parent ? parent.width : 400
         height: parent ? Math.min(parent.height * 0.65, 56 + 8 * 48 + 16) : 500

@@ -16,7 +16,7 @@ Drawer {
     x: parent ? (parent.width - width) / 2 : 0
     height: frame.implicitHeight
     modal: true
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.5) }
+    Overlay.modal: ModalVeil {}
     background: DeviceControlSheetFrame {}
     Column {
         id: frame

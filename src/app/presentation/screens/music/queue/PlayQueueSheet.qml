@@ -22,6 +22,7 @@ Drawer {
     edge: Qt.BottomEdge
     modal: true
     dim: true
+    Overlay.modal: ModalVeil {}
     focus: true
     // A drag inside scrolls the queue and pulls it to refresh; a tap outside or Escape closes.
     interactive: false
