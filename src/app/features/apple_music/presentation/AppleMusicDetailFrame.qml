@@ -33,6 +33,7 @@ Item {
         kind: page.kind
         item: page.item
         onOpenRoute: (route, properties) => page.open(route, properties)
+        Component.onCompleted: state.localeName = Qt.binding(() => S.localeName)
         onToast: (key, text) => ToastUtils.show(key !== "" ? S.message(key, [], S.localeName)
                                                            : ShellServices.uiText(text, S.localeName), 2000)
     }
@@ -138,6 +139,9 @@ Item {
                     id: playAll
                     objectName: "am-detail-play-all"
                     width: 122; height: 44
+                    // Nothing to play until the tracks are there.
+                    enabled: controller.bodyState === "rows"
+                    opacity: enabled ? 1 : 0.45
                     onClicked: controller.playAll()
                     background: Rectangle { radius: 22; color: controller.accent; opacity: playAll.down ? 0.8 : 1 }
                     contentItem: Row {
@@ -173,41 +177,50 @@ Item {
             Item {
                 width: parent.width
                 height: controller.bodyState === "rows" ? 4 : 160
-                BusyIndicator {
-                    objectName: "am-detail-loading"
-                    anchors.centerIn: parent
-                    visible: controller.bodyState === "loading"
-                    running: visible
-                    palette.dark: controller.accent
-                }
-                Column {
-                    anchors.centerIn: parent
-                    width: parent.width - 36
-                    spacing: 8
-                    visible: controller.bodyState === "error"
-                    Text {
-                        objectName: "am-detail-error"
-                        width: parent.width
-                        horizontalAlignment: Text.AlignHCenter
-                        wrapMode: Text.Wrap
-                        text: ShellServices.uiText(controller.errorText, S.localeName)
-                        textFormat: Text.PlainText
-                        color: Qt.rgba(1, 1, 1, 0.8)
+                StreamingStateView {
+                    anchors.fill: parent
+                    loadState: controller.state
+                    accent: controller.accent
+                    loadingComponent: Item {
+                        BusyIndicator {
+                            objectName: "am-detail-loading"
+                            anchors.centerIn: parent
+                            running: visible
+                            palette.dark: controller.accent
+                        }
                     }
-                    AppleMusicTextButton {
-                        objectName: "am-detail-retry"
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        text: ShellServices.uiText("重试", S.localeName)
-                        tint: controller.accent
-                        onClicked: controller.reload()
+                    emptyComponent: Item {
+                        Text {
+                            objectName: "am-detail-empty"
+                            anchors.centerIn: parent
+                            text: ShellServices.uiText(controller.emptyText, S.localeName)
+                            color: Qt.rgba(1, 1, 1, 0.7)
+                        }
                     }
-                }
-                Text {
-                    objectName: "am-detail-empty"
-                    anchors.centerIn: parent
-                    visible: controller.bodyState === "empty"
-                    text: ShellServices.uiText(controller.emptyText, S.localeName)
-                    color: Qt.rgba(1, 1, 1, 0.7)
+                    failedComponent: Item {
+                        Column {
+                            anchors.centerIn: parent
+                            width: parent.width - 36
+                            spacing: 8
+                            Text {
+                                objectName: "am-detail-error"
+                                width: parent.width
+                                horizontalAlignment: Text.AlignHCenter
+                                wrapMode: Text.Wrap
+                                text: ShellServices.uiText(controller.errorText, S.localeName)
+                                textFormat: Text.PlainText
+                                color: Qt.rgba(1, 1, 1, 0.8)
+                            }
+                            AppleMusicTextButton {
+                                objectName: "am-detail-retry"
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                text: ShellServices.uiText("重试", S.localeName)
+                                tint: controller.accent
+                                onClicked: controller.state.retry()
+                            }
+                        }
+                    }
+                    signedOutComponent: failedComponent
                 }
             }
         }
