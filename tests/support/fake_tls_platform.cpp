@@ -4,6 +4,7 @@
 #include <QHttpServer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QPointer>
 #include <QProcess>
 #include <QTcpServer>
 #include <QSslSocket>
@@ -81,7 +82,9 @@ QSslConfiguration TlsTestAuthority::clientConfiguration() const {
 
 struct FakeTlsPlatform::Held {
     QHttpServerResponder responder;
-    explicit Held(QHttpServerResponder&& r) : responder(std::move(r)) {}
+    // Gone once the client hung up (a time-out): nothing is written to it then.
+    QPointer<QTcpSocket> socket;
+    explicit Held(QHttpServerResponder&& r) : responder(std::move(r)), socket(responder.socket()) {}
 };
 
 namespace {
@@ -211,7 +214,8 @@ bool FakeTlsPlatform::waitForRequest(const QString& path, int timeoutMs) {
 
 void FakeTlsPlatform::releaseHeld(const FakeReply& reply) {
     const auto held = std::exchange(m_held, {});
-    for (const auto& h : held) writeWhole(h->responder, reply);
+    for (const auto& h : held)
+        if (h->socket && h->socket->state() == QAbstractSocket::ConnectedState) writeWhole(h->responder, reply);
 }
 
 int FakeTlsPlatform::heldCount() const { return int(m_held.size()); }

@@ -6,6 +6,7 @@
 #include "my_app.h"
 #include "presentation/shell/main_tab_controller.h"
 #include "presentation/shell/shell_services.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "providers/toast_utils.h"
 #include "quick_items.h"
 #include <QJsonArray>
@@ -252,6 +253,57 @@ private slots:
 
     // At 420×860 the row drawn beside the floating volume button keeps its more button clear of
     // it: pressed there, the track's sheet opens, on the album and the playlist page.
+    // A playlist whose catalogue fails shows the failure's words with Retry (no rows, no empty
+    // text, no spinner once the request's limit is over, Play All off); Retry pressed once the
+    // catalogue is healthy loads the tracks.
+    void aFailedPlaylistShowsItsWordsAndRetry_data() {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("503") << 0 << int(OutcomeKind::ServerError);
+        QTest::newRow("silent") << 1 << int(OutcomeKind::Timeout);
+        QTest::newRow("cut connection") << 2 << int(OutcomeKind::Connection);
+    }
+    void aFailedPlaylistShowsItsWordsAndRetry() {
+        QFETCH(int, fault);
+        QFETCH(int, kind);
+        apple_detail_screen::DetailStage& s = *m_stage;
+        const FakeReply broken = fault == 0   ? FakeReply::withStatus(503, R"({"errors":[{"status":"503"}]})")
+                                 : fault == 1 ? FakeReply::hang()
+                                              : FakeReply::drop();
+        for (const QString path : {"/v1/catalog/cn/playlists/pl1", "/v1/catalog/cn/playlists/pl1/tracks"})
+            s.platform.setRoute("GET", path, broken);
+        QVERIFY(s.openPlaylist());
+        // A silent catalogue ends at the request's own limit.
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("am-detail-error") && s.item("am-detail-error")->isVisible(), 40'000);
+        QVERIFY(!s.item("am-detail-row-0"));
+        QVERIFY(!s.item("am-detail-empty"));
+        QVERIFY(!s.item("am-detail-loading"));
+        QVERIFY(!s.item("am-detail-play-all")->isEnabled());
+        QObject* state = s.item("am-playlist-page")->property("controller").value<QObject*>()->property("state").value<QObject*>();
+        const QString words = StreamingFailureText::message({OutcomeKind(kind)}, state->property("localeName").toString());
+        const QString shown = s.item("am-detail-error")->property("text").toString();
+        QVERIFY2(shown.contains(words), qPrintable(shown));
+        for (const char* developer : {"HTTP", "503", "Apple Music", "Exception"})
+            QVERIFY2(!shown.contains(QLatin1String(developer)), qPrintable(shown));
+        if (fault == 0) {
+            for (const QSize size : {QSize(1440, 900), QSize(720, 900)}) {
+                QVERIFY(s.resizeTo(size) && QuickItems::waitAtRest(s.window));
+                QVERIFY(!s.shot(QStringLiteral("apple_music_playlist_failed_%1").arg(size.width())).isEmpty());
+            }
+        }
+
+        s.platform.releaseHeld(FakeReply::withStatus(503));
+        s.serveTracks(3);
+        s.platform.setRoute("GET", "/v1/catalog/cn/playlists/pl1",
+                            FakeReply::json(FakeAppleMusic::dataReply({FakeAppleMusic::playlist("pl1", "Morning List")})));
+        const int asked = s.platform.requestCount("/v1/catalog/cn/playlists/pl1/tracks");
+        QVERIFY(s.pressUntil("am-detail-retry", [&] { return s.item("am-detail-row-2") != nullptr; }));
+        QVERIFY(s.platform.requestCount("/v1/catalog/cn/playlists/pl1/tracks") > asked);
+        QVERIFY(s.item("am-detail-play-all")->isEnabled());
+        QVERIFY(!s.item("am-detail-error") || !s.item("am-detail-error")->isVisible());
+        QVERIFY(s.pressUntil("am-detail-back", [&] { return !s.item("am-playlist-page"); }));
+    }
+
     void theRowBesideTheVolumeButtonKeepsItsMore() {
         apple_detail_screen::DetailStage& s = *m_stage;
         s.serveTracks(14);
