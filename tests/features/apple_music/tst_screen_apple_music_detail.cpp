@@ -7,6 +7,7 @@
 #include "presentation/shell/main_tab_controller.h"
 #include "presentation/shell/shell_services.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
+#include "providers/locale_provider.h"
 #include "providers/toast_utils.h"
 #include "quick_items.h"
 #include <QJsonArray>
@@ -24,6 +25,8 @@ const QString kCharts = QStringLiteral("/v1/catalog/cn/charts");
 struct DetailStage : ConnectedShellStage {
     FakeTlsPlatform platform;
     FakeFavoritesRoutes favorites;
+    // The player's Apple Music version once signed in (1.0.4 and later offer shuffle).
+    QString version = QStringLiteral("1.0.3");
     ~DetailStage() { player.stop(); }
 
     bool start() {
@@ -79,7 +82,7 @@ struct DetailStage : ConnectedShellStage {
             !waitFor("favorites-panel-retry", 15'000))
             return false;
         if (!pressUntil("favorites-panel-retry", [&] { return item("am-refresh") != nullptr; })) return false;
-        FakeAppleMusic::installRoutes(player);
+        FakeAppleMusic::installRoutes(player, QStringLiteral("dev-token"), QStringLiteral("user-token"), version);
         return pressUntil("am-refresh", [&] { return item("am-tab-1") != nullptr; });
     }
     // Scrolls the lists around `name` so that it stands in the window, as a user's swipe would.
@@ -91,7 +94,10 @@ struct DetailStage : ConnectedShellStage {
             const QPointF p = item(name)->mapToItem(content, QPointF(0, 0));
             if (at->property("contentHeight").toReal() > at->height() + 1)
                 at->setProperty("contentY", std::max(0.0, p.y() - 40));
-            if (at->property("contentWidth").toReal() > at->width() + 1)
+            // Sideways only when it is out of the window (a right-to-left row starts at the right).
+            const QPointF inWindow = item(name)->mapToScene(QPointF(0, 0));
+            const bool across = inWindow.x() >= 0 && inWindow.x() + item(name)->width() <= window->width();
+            if (!across && at->property("contentWidth").toReal() > at->width() + 1)
                 at->setProperty("contentX", std::max(0.0, p.x() - 20));
         }
         return QuickItems::waitAtRest(window) && waitAtRest(name);
@@ -366,7 +372,51 @@ private slots:
         QCOMPARE(s.platform.requests("/v1/me/library").last().queryValue("ids[songs]"), QString("s0"));
         QVERIFY(s.pressUntil("am-ranking-songs-back", [&] { return !s.item("am-ranking-songs-page"); }));
     }
+    // The header's controls stand apart and inside the window in a right-to-left language and in
+    // one whose words are long, at both window sizes: Play All holds its words, Shuffle and add stay
+    // beside it, the rows keep their titles in view. (Last: each language is an app of its own.)
+    void theHeaderHoldsItsControlsInEveryLanguage_data() {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("ar") << "ar";
+        QTest::newRow("de") << "de";
+    }
+    void theHeaderHoldsItsControlsInEveryLanguage() {
+        QFETCH(QString, language);
+        m_stage.reset();
+        auto stage = std::make_unique<apple_detail_screen::DetailStage>();
+        apple_detail_screen::DetailStage& s = *stage;
+        if (language == u"ar") s.shellQml = QmlScreenStage::mirroringShellWindow(0);
+        s.screen.app().localeProvider().setLanguageTag(language);
+        s.version = QStringLiteral("1.0.4");
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        // The album's page is the same frame as a playlist's, opened from the home tab.
+        QVERIFY(s.openAlbum());
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("am-detail-row-2"), 15'000);
+        const QStringList controls{"am-detail-play-all", "am-detail-shuffle", "am-detail-add", "am-detail-back",
+                                   "am-detail-more"};
+        for (const QSize size : {QSize(1440, 900), QSize(720, 900)}) {
+            QVERIFY(s.resizeTo(size) && QuickItems::waitAtRest(s.window));
+            const QRectF window(QPointF(0, 0), s.window->size());
+            const auto box = [&](const QString& name) {
+                QQuickItem* at = s.item(name);
+                return at && at->isVisible() ? at->mapRectToScene(at->boundingRect()) : QRectF();
+            };
+            for (int i = 0; i < controls.size(); ++i) {
+                const QRectF a = box(controls[i]);
+                QVERIFY2(!a.isEmpty() && window.contains(a), qPrintable(controls[i]));
+                for (int j = i + 1; j < controls.size(); ++j)
+                    QVERIFY2(!a.intersects(box(controls[j])), qPrintable(controls[i] + " over " + controls[j]));
+            }
+            QVERIFY(box("am-detail-play-all").contains(box("am-detail-play-all-text")));
+            for (int row = 0; row < 3; ++row) {
+                const QRectF title = box(QStringLiteral("am-detail-row-title-%1").arg(row));
+                QVERIFY2(!title.isEmpty() && window.contains(title), qPrintable(QString::number(row)));
+                QVERIFY(!title.intersects(box(QStringLiteral("am-detail-row-more-%1").arg(row))));
+            }
+            QVERIFY(!s.shot(QStringLiteral("apple_music_album_%1_%2").arg(language).arg(size.width())).isEmpty());
+        }
+        QVERIFY(s.pressUntil("am-detail-back", [&] { return !s.item("am-album-page"); }));
+    }
 };
-
 QTEST_MAIN(TestScreenAppleMusicDetail)
 #include "tst_screen_apple_music_detail.moc"
