@@ -333,6 +333,24 @@ private slots:
             QVERIFY(s.gone("apple-song-sheet"));
             QVERIFY(s.pressUntil("am-detail-back", [&] { return !s.item(page); }));
         }
+        // The artist's songs, opened from the album's artist line, keep theirs too.
+        QJsonArray songs;
+        for (int i = 0; i < 14; ++i)
+            songs.append(FakeAppleMusic::song(QStringLiteral("as%1").arg(i), QStringLiteral("Artist Song %1").arg(i), "Blue  Sky Band"));
+        s.platform.setRoute("GET", FakeAppleMusic::kSearchPath, FakeReply::json(FakeAppleMusic::searchReply(songs)));
+        QVERIFY(s.openAlbum());
+        QVERIFY(s.pressUntil("am-detail-subtitle", [&] { return s.item("am-artist-page") != nullptr; }));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("am-artist-song-6"), 15'000);
+        const QRectF button = QuickItems::volumeButtonAtRest(s.window);
+        QQuickItem* row = QuickItems::rowAcross(s.window, button, "am-artist-song-", 14);
+        QVERIFY2(row, "no artist song lies beside the volume button");
+        QQuickItem* more = s.item("am-artist-song-more-" + row->objectName().section(u'-', -1));
+        QVERIFY(more);
+        QTRY_VERIFY2(QuickItems::clearOfAndPressable(s.window, more, button),
+                     qPrintable(QuickItems::notClearOf(s.window, more, button)));
+        QVERIFY(!s.shot("apple_music_artist_lowest_row_420").isEmpty());
+        QVERIFY(s.pressUntil("am-artist-back", [&] { return !s.item("am-artist-page"); }));
+        QVERIFY(s.pressUntil("am-detail-back", [&] { return !s.item("am-album-page"); }));
         QVERIFY(s.resizeTo(QSize(1180, 820)));
     }
 
