@@ -211,6 +211,13 @@ public:
         return object;
     }
 
+    // For a QML singleton built from several of the root's pieces: `build` gets the
+    // root (null before it exists) and answers the new object, which QML owns.
+    template <class Build>
+    static auto buildForQml(Build build) {
+        return build(current());
+    }
+
     Clock& clock() const;
     PreferencesPlugin& preferenceStore() const;
     PackageInfoPlugin& packageInfo() const;

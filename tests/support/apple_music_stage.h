@@ -26,7 +26,7 @@ struct AppleMusicStage {
     // The clients over the hosts, trusting the fake host's certificate.
     std::unique_ptr<AppleMusicClients> makeClients() {
         auto clients = std::make_unique<AppleMusicClients>(platformOf());
-        clients->client.setLoopbackTlsConfiguration(FakeTlsPlatform::clientConfiguration());
+        clients->client.useLoopbackTls(FakeTlsPlatform::clientConfiguration());
         return clients;
     }
 };
@@ -34,9 +34,8 @@ struct AppleMusicStage {
 // The root's Apple Music service over `platform` as its API host, trusting its certificate.
 inline bool pointAppleMusicAt(MyApp& app, const FakeTlsPlatform& platform) {
     app.preferenceStore().setValue(AppleMusicSettings::kApiHost, platform.hostAndPort());
-    auto* apple = dynamic_cast<AppleMusicService*>(
-        app.streamingServices().byPackage(QStringLiteral("com.vessany.vsnapplemusic")));
+    auto* apple = app.streamingServices().service<AppleMusicService>();
     if (!apple || !apple->clients()) return false;
-    apple->clients()->client.setLoopbackTlsConfiguration(FakeTlsPlatform::clientConfiguration());
+    apple->clients()->client.useLoopbackTls(FakeTlsPlatform::clientConfiguration());
     return true;
 }

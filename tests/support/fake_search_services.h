@@ -93,18 +93,18 @@ public:
     int songSearches = 0;
     QString developerToken() const override { return token; }
     QCoro::Task<bool> ensureCatalogToken(bool) override { co_return !token.isEmpty(); }
-    QCoro::Task<Expected<QList<StreamingSearchTrack>, QString>> searchCatalogSongs(int, int, QString) override {
+    QCoro::Task<Outcome<QList<StreamingSearchTrack>>> searchCatalogSongs(int, int, QString) override {
         ++songSearches;
-        co_return Expected<QList<StreamingSearchTrack>, QString>::success(tracks);
+        co_return Outcome<QList<StreamingSearchTrack>>::success(tracks);
     }
-    QCoro::Task<Expected<QList<QJsonObject>, QString>> searchCatalogAlbums(int, int, QString) override {
-        co_return Expected<QList<QJsonObject>, QString>::success({});
+    QCoro::Task<Outcome<QList<QJsonObject>>> searchCatalogAlbums(int, int, QString) override {
+        co_return Outcome<QList<QJsonObject>>::success({});
     }
-    QCoro::Task<Expected<QList<QJsonObject>, QString>> searchCatalogArtists(int, int, QString) override {
-        co_return Expected<QList<QJsonObject>, QString>::success({});
+    QCoro::Task<Outcome<QList<QJsonObject>>> searchCatalogArtists(int, int, QString) override {
+        co_return Outcome<QList<QJsonObject>>::success({});
     }
-    QCoro::Task<Expected<Catalog, QString>> searchCatalog(int, QString) override {
-        co_return Expected<Catalog, QString>::success({});
+    QCoro::Task<Outcome<Catalog>> searchCatalog(int, QString) override {
+        co_return Outcome<Catalog>::success({});
     }
 };
 

@@ -4,8 +4,11 @@
 #include <QHttpServer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QPointer>
 #include <QProcess>
 #include <QTcpServer>
+#include <QSslSocket>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -79,7 +82,9 @@ QSslConfiguration TlsTestAuthority::clientConfiguration() const {
 
 struct FakeTlsPlatform::Held {
     QHttpServerResponder responder;
-    explicit Held(QHttpServerResponder&& r) : responder(std::move(r)) {}
+    // Gone once the client hung up (a time-out): nothing is written to it then.
+    QPointer<QTcpSocket> socket;
+    explicit Held(QHttpServerResponder&& r) : responder(std::move(r)), socket(responder.socket()) {}
 };
 
 namespace {
@@ -149,6 +154,40 @@ void FakeTlsPlatform::queueReply(const QByteArray& method, const QString& path, 
 void FakeTlsPlatform::clearRoutes() {
     m_routes.clear();
     m_queued.clear();
+    m_endless.clear();
+}
+
+void FakeTlsPlatform::setEndlessRoute(const QByteArray& method, const QString& path, const QByteArray& piece,
+                                      qint64 maxBytes) {
+    m_endless.insert(key(method, path), Endless{piece, maxBytes});
+}
+
+void FakeTlsPlatform::stream(QHttpServerResponder&& responder, const Endless& endless) {
+    auto held = std::make_shared<Held>(std::move(responder));
+    m_held.append(held);
+    held->responder.writeStatusLine(QHttpServerResponder::StatusCode::Ok);
+    held->responder.writeHeader("Content-Type", "application/json");
+    held->responder.writeHeader("Transfer-Encoding", "chunked");
+    QTcpSocket* socket = held->responder.socket();
+    const QByteArray chunk = QByteArray::number(endless.piece.size(), 16) + "\r\n" + endless.piece + "\r\n";
+    auto sent = std::make_shared<qint64>(0);
+    // Written as the client drains: the fake holds little, whatever the client does.
+    auto pump = [this, socket, chunk, sent, max = endless.maxBytes, weak = std::weak_ptr<Held>(held)] {
+        if (weak.expired()) return;
+        const auto held = weak.lock();
+        // A TLS socket keeps what it has not encrypted yet apart from what waits on the wire.
+        const auto* tls = qobject_cast<QSslSocket*>(socket);
+        const auto pending = [socket, tls] { return socket->bytesToWrite() + (tls ? tls->encryptedBytesToWrite() : 0); };
+        while (socket->state() == QAbstractSocket::ConnectedState && pending() < 256 * 1024 && *sent < max) {
+            held->responder.writeBody(chunk);
+            *sent += chunk.size();
+            m_endlessSent += chunk.size();
+        }
+    };
+    connect(socket, &QTcpSocket::bytesWritten, this, pump);
+    if (auto* tls = qobject_cast<QSslSocket*>(socket)) connect(tls, &QSslSocket::encryptedBytesWritten, this, pump);
+    connect(socket, &QTcpSocket::disconnected, this, [this, held] { m_held.removeOne(held); });
+    pump();
 }
 
 QList<RecordedRequest> FakeTlsPlatform::requests(const QString& path) const {
@@ -175,7 +214,8 @@ bool FakeTlsPlatform::waitForRequest(const QString& path, int timeoutMs) {
 
 void FakeTlsPlatform::releaseHeld(const FakeReply& reply) {
     const auto held = std::exchange(m_held, {});
-    for (const auto& h : held) writeWhole(h->responder, reply);
+    for (const auto& h : held)
+        if (h->socket && h->socket->state() == QAbstractSocket::ConnectedState) writeWhole(h->responder, reply);
 }
 
 int FakeTlsPlatform::heldCount() const { return int(m_held.size()); }
@@ -198,12 +238,26 @@ void FakeTlsPlatform::handle(const QHttpServerRequest& request, QHttpServerRespo
     m_requests.append(recorded);
     emit requestReceived(recorded);
 
+    if (auto endless = m_endless.find(key(recorded.method, recorded.path)); endless != m_endless.end()) {
+        stream(std::move(responder), *endless);
+        return;
+    }
     const FakeReply reply = replyFor(recorded);
     switch (reply.action) {
     case FakeReply::Action::Respond: break;
+    case FakeReply::Action::Hold: break;
     case FakeReply::Action::Hang: m_held.append(std::make_shared<Held>(std::move(responder))); return;
-    case FakeReply::Action::Drop:
-    case FakeReply::Action::Truncate: qFatal("FakeTlsPlatform answers no Drop or Truncate");
+    case FakeReply::Action::Drop: responder.socket()->abort(); return;
+    case FakeReply::Action::Truncate: {
+        // The whole length announced, a part sent, then the connection closed.
+        writeHead(responder, reply);
+        responder.writeHeader("Content-Length", QByteArray::number(reply.body.size()));
+        responder.writeBody(reply.body.left(reply.truncateTo));
+        QTcpSocket* socket = responder.socket();
+        socket->flush();
+        socket->disconnectFromHost();
+        return;
+    }
     }
     if (reply.chunks.isEmpty() && reply.delayMs == 0) {
         writeWhole(responder, reply);
@@ -228,8 +282,9 @@ void FakeTlsPlatform::handle(const QHttpServerRequest& request, QHttpServerRespo
             at += reply.chunks[i].first;
             const QByteArray piece = reply.chunks[i].second;
             const bool last = i + 1 == reply.chunks.size();
-            QTimer::singleShot(at, this, [held, piece, last, finish] {
+            QTimer::singleShot(at, this, [this, held, piece, last, finish] {
                 held->responder.writeBody(QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n");
+                emit chunkSent();
                 if (last) {
                     held->responder.writeBody("0\r\n\r\n");
                     finish();

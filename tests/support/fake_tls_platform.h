@@ -40,8 +40,9 @@ private:
 // A streaming platform's HTTPS host on 127.0.0.N: QHttpServer over TLS with a
 // certificate of the run's authority, scripted replies per route (one-shot
 // replies first, then the route's own), and a log of every request it read.
-// Replies may be delayed, held (Hang) or sent in delayed chunks; Drop and
-// Truncate are the fake player's alone.
+// Replies may be delayed, held (Hang), dropped before an answer (Drop), cut
+// mid-body (Truncate) or sent in delayed chunks; a route may also stream
+// without end.
 class FakeTlsPlatform : public QObject {
     Q_OBJECT
 public:
@@ -65,6 +66,11 @@ public:
                          std::function<FakeReply(const RecordedRequest&)> handler);
     // Answers the next request on the route once, before the route's own reply.
     void queueReply(const QByteArray& method, const QString& path, const FakeReply& reply);
+    // A 200 whose chunked body never ends: `piece` again and again, written only as
+    // the client drains its socket, until `maxBytes` have gone.
+    void setEndlessRoute(const QByteArray& method, const QString& path, const QByteArray& piece,
+                         qint64 maxBytes = qint64(256) << 20);
+    qint64 endlessBytesSent() const { return m_endlessSent; }
     // What unknown routes get; 404 by default.
     void setDefaultReply(const FakeReply& reply) { m_defaultReply = reply; }
     void clearRoutes();
@@ -81,6 +87,8 @@ public:
 
 signals:
     void requestReceived(const RecordedRequest& request);
+    // A piece of a chunked reply went out.
+    void chunkSent();
 
 private:
     void handle(const QHttpServerRequest& request, QHttpServerResponder&& responder);
@@ -94,6 +102,13 @@ private:
     QHash<QByteArray, QList<FakeReply>> m_queued;
     FakeReply m_defaultReply = FakeReply::withStatus(404, R"({"code":404,"msg":"not found"})");
     QList<RecordedRequest> m_requests;
+    struct Endless {
+        QByteArray piece;
+        qint64 maxBytes = 0;
+    };
+    QHash<QByteArray, Endless> m_endless;
+    qint64 m_endlessSent = 0;
+    void stream(QHttpServerResponder&& responder, const Endless& endless);
     struct Held;
     QList<std::shared_ptr<Held>> m_held;
 };

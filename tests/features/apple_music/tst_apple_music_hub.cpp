@@ -28,7 +28,7 @@ struct HubStage : AppleMusicStage {
         auto owned = std::make_unique<Marks>();
         marks = owned.get();
         service.usePlatform(platformOf(), std::move(owned));
-        service.clients()->client.setLoopbackTlsConfiguration(FakeTlsPlatform::clientConfiguration());
+        service.clients()->client.useLoopbackTls(FakeTlsPlatform::clientConfiguration());
         FakeAppleMusic::installRoutes(f.player);
         return true;
     }

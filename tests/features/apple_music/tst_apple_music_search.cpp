@@ -47,7 +47,7 @@ private slots:
     void withoutATokenEndsEmpty() {
         Stage s;
         const auto page = QCoro::waitFor(s.search.songsPage("blue", 10, 0));
-        QCOMPARE(page.error(), QString("Apple Music developer token is unavailable"));
+        QCOMPARE(page.kind(), OutcomeKind::NotSignedIn);
         QVERIFY(QCoro::waitFor(s.search.songsLane("blue")).isEmpty());
         QCOMPARE(s.client.songSearches, 0);
     }

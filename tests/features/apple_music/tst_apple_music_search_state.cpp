@@ -84,7 +84,7 @@ private slots:
         connect(s.state.get(), &AppleMusicSearchState::changed, s.state.get(),
                 [&] { shown += s.state->hints(); });
         s.state->onKeywordChanged("new");
-        s.f.clock.advance(AppleMusicApiClient::kInactivityMs);  // the old answer ends as a time-out
+        s.f.clock.advance(AppleMusicApiClient::kDeadlineMs);  // the old answer ends as a time-out
         QTRY_COMPARE(s.platform.requestCount(kHintsPath), 2);
         s.platform.setRoute("GET", kHintsPath, FakeReply::json(searchHintsReply({"new wave"})));
         s.state->onKeywordChanged("newer");
@@ -109,9 +109,9 @@ private slots:
         s.state->clearKeyword();
         QCOMPARE(s.state->phase(), SearchPhase::landing);
         QVERIFY(!s.state->isLoading());
-        s.f.clock.advance(AppleMusicApiClient::kInactivityMs);
+        s.f.clock.advance(AppleMusicApiClient::kDeadlineMs);
         QTRY_COMPARE(s.platform.requestCount(FakeAppleMusic::kSearchPath), 2);  // the core-types retry
-        s.f.clock.advance(AppleMusicApiClient::kInactivityMs);
+        s.f.clock.advance(AppleMusicApiClient::kDeadlineMs);
         QTRY_VERIFY(*done);
         QVERIFY(s.state->errorMessage().isEmpty());
         QCOMPARE(s.state->phase(), SearchPhase::landing);

@@ -59,6 +59,26 @@ AppleMusicItem sectionItem(const QString& id, const QString& type, const QString
 class TestAppleMusicSection : public QObject {
     Q_OBJECT
 private slots:
+    // A cover a reply names is drawn from the public web only.
+    void coverAddresses_data() {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("drawn");
+        QTest::newRow("https public") << "https://is1.example.com/a/300x300bb.jpg" << true;
+        QTest::newRow("http public") << "http://img.example.com/a.jpg" << true;
+        QTest::newRow("loopback") << "http://127.0.0.158:9999/a.jpg" << false;
+        QTest::newRow("private 10") << "https://10.0.0.2/a.jpg" << false;
+        QTest::newRow("private 192.168") << "https://192.168.1.20/a.jpg" << false;
+        QTest::newRow("link-local") << "http://169.254.1.1/a.jpg" << false;
+        QTest::newRow("ipv6 loopback") << "http://[::1]/a.jpg" << false;
+        QTest::newRow("user info") << "https://u:p@img.example.com/a.jpg" << false;
+        QTest::newRow("file") << "file:///etc/passwd" << false;
+    }
+    void coverAddresses() {
+        QFETCH(QString, url);
+        QFETCH(bool, drawn);
+        QCOMPARE(!AppleMusicCardRules::artworkSource(url).isEmpty(), drawn);
+    }
+
     void badges_data() {
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("label");

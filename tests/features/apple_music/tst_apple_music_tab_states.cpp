@@ -1,7 +1,13 @@
 #include "apple_music_stage.h"
 #include "fake_player_apple_music.h"
 #include "features/apple_music/application/apple_music_tab_states.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
 #include <QtTest>
+
+namespace {
+// The words a time-out shows in the test's language, never the developer's text.
+QString timedOutWords() { return StreamingFailureText::message({OutcomeKind::Timeout}, QLocale().name()); }
+}  // namespace
 
 namespace {
 const QString kTabCharts = QStringLiteral("/v1/catalog/cn/charts");
@@ -70,9 +76,9 @@ private slots:
         QVERIFY(home.hotSongs().loading);
         // The other sections answer first: the time-out is meant for the hanging one alone.
         QTRY_VERIFY(!home.topic().loading && !home.newReleases().loading && !home.isLoadingGenres());
-        s.f.clock.advance(AppleMusicApiClient::kInactivityMs);
+        s.f.clock.advance(AppleMusicApiClient::kDeadlineMs);
         QTRY_VERIFY(*done);
-        QCOMPARE(home.hotSongs().error, QString("热门歌曲加载失败: Apple Music 请求超时"));
+        QCOMPARE(home.hotSongs().error, QString("热门歌曲加载失败: ") + timedOutWords());
         QVERIFY(home.hotSongs().items.isEmpty());
         QVERIFY(!home.hotSongs().loading);
         QCOMPARE(home.newReleases().items.size(), 1);
@@ -203,9 +209,9 @@ private slots:
         s.hotSongsHang = true;
         const auto done = tabStart([&] { return ranking.loadAll(); });
         QTRY_COMPARE(s.hotSongRequests().size(), 4);
-        s.f.clock.advance(AppleMusicApiClient::kInactivityMs);
+        s.f.clock.advance(AppleMusicApiClient::kDeadlineMs);
         QTRY_VERIFY(*done);
-        QCOMPARE(ranking.errorMessage(), QString("排行榜加载失败: Apple Music 请求超时"));
+        QCOMPARE(ranking.errorMessage(), QString("排行榜加载失败: ") + timedOutWords());
         QVERIFY(ranking.hotAlbums().isEmpty());
         QVERIFY(ranking.weeklyTop100().isEmpty());
         QVERIFY(!ranking.isLoading());
@@ -221,7 +227,8 @@ private slots:
             co_await genres.initialize();
             co_return true;
         }()));
-        QVERIFY(genres.errorMessage().startsWith("音乐类型加载失败: Apple Music HTTP错误: 503"));
+        QCOMPARE(genres.errorMessage(), QString("音乐类型加载失败: ") +
+                                            StreamingFailureText::message({OutcomeKind::ServerError}, QLocale().name()));
         QVERIFY(genres.genres().isEmpty());
     }
 

@@ -6,6 +6,8 @@
 #include "my_app.h"
 #include "presentation/shell/main_tab_controller.h"
 #include "presentation/shell/shell_services.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
+#include "providers/locale_provider.h"
 #include "providers/toast_utils.h"
 #include "quick_items.h"
 #include <QJsonArray>
@@ -23,6 +25,8 @@ const QString kCharts = QStringLiteral("/v1/catalog/cn/charts");
 struct DetailStage : ConnectedShellStage {
     FakeTlsPlatform platform;
     FakeFavoritesRoutes favorites;
+    // The player's Apple Music version once signed in (1.0.4 and later offer shuffle).
+    QString version = QStringLiteral("1.0.3");
     ~DetailStage() { player.stop(); }
 
     bool start() {
@@ -78,7 +82,7 @@ struct DetailStage : ConnectedShellStage {
             !waitFor("favorites-panel-retry", 15'000))
             return false;
         if (!pressUntil("favorites-panel-retry", [&] { return item("am-refresh") != nullptr; })) return false;
-        FakeAppleMusic::installRoutes(player);
+        FakeAppleMusic::installRoutes(player, QStringLiteral("dev-token"), QStringLiteral("user-token"), version);
         return pressUntil("am-refresh", [&] { return item("am-tab-1") != nullptr; });
     }
     // Scrolls the lists around `name` so that it stands in the window, as a user's swipe would.
@@ -90,7 +94,10 @@ struct DetailStage : ConnectedShellStage {
             const QPointF p = item(name)->mapToItem(content, QPointF(0, 0));
             if (at->property("contentHeight").toReal() > at->height() + 1)
                 at->setProperty("contentY", std::max(0.0, p.y() - 40));
-            if (at->property("contentWidth").toReal() > at->width() + 1)
+            // Sideways only when it is out of the window (a right-to-left row starts at the right).
+            const QPointF inWindow = item(name)->mapToScene(QPointF(0, 0));
+            const bool across = inWindow.x() >= 0 && inWindow.x() + item(name)->width() <= window->width();
+            if (!across && at->property("contentWidth").toReal() > at->width() + 1)
                 at->setProperty("contentX", std::max(0.0, p.x() - 20));
         }
         return QuickItems::waitAtRest(window) && waitAtRest(name);
@@ -252,6 +259,57 @@ private slots:
 
     // At 420×860 the row drawn beside the floating volume button keeps its more button clear of
     // it: pressed there, the track's sheet opens, on the album and the playlist page.
+    // A playlist whose catalogue fails shows the failure's words with Retry (no rows, no empty
+    // text, no spinner once the request's limit is over, Play All off); Retry pressed once the
+    // catalogue is healthy loads the tracks.
+    void aFailedPlaylistShowsItsWordsAndRetry_data() {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("503") << 0 << int(OutcomeKind::ServerError);
+        QTest::newRow("silent") << 1 << int(OutcomeKind::Timeout);
+        QTest::newRow("cut connection") << 2 << int(OutcomeKind::Connection);
+    }
+    void aFailedPlaylistShowsItsWordsAndRetry() {
+        QFETCH(int, fault);
+        QFETCH(int, kind);
+        apple_detail_screen::DetailStage& s = *m_stage;
+        const FakeReply broken = fault == 0   ? FakeReply::withStatus(503, R"({"errors":[{"status":"503"}]})")
+                                 : fault == 1 ? FakeReply::hang()
+                                              : FakeReply::drop();
+        for (const QString path : {"/v1/catalog/cn/playlists/pl1", "/v1/catalog/cn/playlists/pl1/tracks"})
+            s.platform.setRoute("GET", path, broken);
+        QVERIFY(s.openPlaylist());
+        // A silent catalogue ends at the request's own limit.
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("am-detail-error") && s.item("am-detail-error")->isVisible(), 40'000);
+        QVERIFY(!s.item("am-detail-row-0"));
+        QVERIFY(!s.item("am-detail-empty"));
+        QVERIFY(!s.item("am-detail-loading"));
+        QVERIFY(!s.item("am-detail-play-all")->isEnabled());
+        QObject* state = s.item("am-playlist-page")->property("controller").value<QObject*>()->property("state").value<QObject*>();
+        const QString words = StreamingFailureText::message({OutcomeKind(kind)}, state->property("localeName").toString());
+        const QString shown = s.item("am-detail-error")->property("text").toString();
+        QVERIFY2(shown.contains(words), qPrintable(shown));
+        for (const char* developer : {"HTTP", "503", "Apple Music", "Exception"})
+            QVERIFY2(!shown.contains(QLatin1String(developer)), qPrintable(shown));
+        if (fault == 0) {
+            for (const QSize size : {QSize(1440, 900), QSize(720, 900)}) {
+                QVERIFY(s.resizeTo(size) && QuickItems::waitAtRest(s.window));
+                QVERIFY(!s.shot(QStringLiteral("apple_music_playlist_failed_%1").arg(size.width())).isEmpty());
+            }
+        }
+
+        s.platform.releaseHeld(FakeReply::withStatus(503));
+        s.serveTracks(3);
+        s.platform.setRoute("GET", "/v1/catalog/cn/playlists/pl1",
+                            FakeReply::json(FakeAppleMusic::dataReply({FakeAppleMusic::playlist("pl1", "Morning List")})));
+        const int asked = s.platform.requestCount("/v1/catalog/cn/playlists/pl1/tracks");
+        QVERIFY(s.pressUntil("am-detail-retry", [&] { return s.item("am-detail-row-2") != nullptr; }));
+        QVERIFY(s.platform.requestCount("/v1/catalog/cn/playlists/pl1/tracks") > asked);
+        QVERIFY(s.item("am-detail-play-all")->isEnabled());
+        QVERIFY(!s.item("am-detail-error") || !s.item("am-detail-error")->isVisible());
+        QVERIFY(s.pressUntil("am-detail-back", [&] { return !s.item("am-playlist-page"); }));
+    }
+
     void theRowBesideTheVolumeButtonKeepsItsMore() {
         apple_detail_screen::DetailStage& s = *m_stage;
         s.serveTracks(14);
@@ -275,6 +333,24 @@ private slots:
             QVERIFY(s.gone("apple-song-sheet"));
             QVERIFY(s.pressUntil("am-detail-back", [&] { return !s.item(page); }));
         }
+        // The artist's songs, opened from the album's artist line, keep theirs too.
+        QJsonArray songs;
+        for (int i = 0; i < 14; ++i)
+            songs.append(FakeAppleMusic::song(QStringLiteral("as%1").arg(i), QStringLiteral("Artist Song %1").arg(i), "Blue  Sky Band"));
+        s.platform.setRoute("GET", FakeAppleMusic::kSearchPath, FakeReply::json(FakeAppleMusic::searchReply(songs)));
+        QVERIFY(s.openAlbum());
+        QVERIFY(s.pressUntil("am-detail-subtitle", [&] { return s.item("am-artist-page") != nullptr; }));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("am-artist-song-6"), 15'000);
+        const QRectF button = QuickItems::volumeButtonAtRest(s.window);
+        QQuickItem* row = QuickItems::rowAcross(s.window, button, "am-artist-song-", 14);
+        QVERIFY2(row, "no artist song lies beside the volume button");
+        QQuickItem* more = s.item("am-artist-song-more-" + row->objectName().section(u'-', -1));
+        QVERIFY(more);
+        QTRY_VERIFY2(QuickItems::clearOfAndPressable(s.window, more, button),
+                     qPrintable(QuickItems::notClearOf(s.window, more, button)));
+        QVERIFY(!s.shot("apple_music_artist_lowest_row_420").isEmpty());
+        QVERIFY(s.pressUntil("am-artist-back", [&] { return !s.item("am-artist-page"); }));
+        QVERIFY(s.pressUntil("am-detail-back", [&] { return !s.item("am-album-page"); }));
         QVERIFY(s.resizeTo(QSize(1180, 820)));
     }
 
@@ -314,7 +390,51 @@ private slots:
         QCOMPARE(s.platform.requests("/v1/me/library").last().queryValue("ids[songs]"), QString("s0"));
         QVERIFY(s.pressUntil("am-ranking-songs-back", [&] { return !s.item("am-ranking-songs-page"); }));
     }
+    // The header's controls stand apart and inside the window in a right-to-left language and in
+    // one whose words are long, at both window sizes: Play All holds its words, Shuffle and add stay
+    // beside it, the rows keep their titles in view. (Last: each language is an app of its own.)
+    void theHeaderHoldsItsControlsInEveryLanguage_data() {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("ar") << "ar";
+        QTest::newRow("de") << "de";
+    }
+    void theHeaderHoldsItsControlsInEveryLanguage() {
+        QFETCH(QString, language);
+        m_stage.reset();
+        auto stage = std::make_unique<apple_detail_screen::DetailStage>();
+        apple_detail_screen::DetailStage& s = *stage;
+        if (language == u"ar") s.shellQml = QmlScreenStage::mirroringShellWindow(0);
+        s.screen.app().localeProvider().setLanguageTag(language);
+        s.version = QStringLiteral("1.0.4");
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        // The album's page is the same frame as a playlist's, opened from the home tab.
+        QVERIFY(s.openAlbum());
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("am-detail-row-2"), 15'000);
+        const QStringList controls{"am-detail-play-all", "am-detail-shuffle", "am-detail-add", "am-detail-back",
+                                   "am-detail-more"};
+        for (const QSize size : {QSize(1440, 900), QSize(720, 900)}) {
+            QVERIFY(s.resizeTo(size) && QuickItems::waitAtRest(s.window));
+            const QRectF window(QPointF(0, 0), s.window->size());
+            const auto box = [&](const QString& name) {
+                QQuickItem* at = s.item(name);
+                return at && at->isVisible() ? at->mapRectToScene(at->boundingRect()) : QRectF();
+            };
+            for (int i = 0; i < controls.size(); ++i) {
+                const QRectF a = box(controls[i]);
+                QVERIFY2(!a.isEmpty() && window.contains(a), qPrintable(controls[i]));
+                for (int j = i + 1; j < controls.size(); ++j)
+                    QVERIFY2(!a.intersects(box(controls[j])), qPrintable(controls[i] + " over " + controls[j]));
+            }
+            QVERIFY(box("am-detail-play-all").contains(box("am-detail-play-all-text")));
+            for (int row = 0; row < 3; ++row) {
+                const QRectF title = box(QStringLiteral("am-detail-row-title-%1").arg(row));
+                QVERIFY2(!title.isEmpty() && window.contains(title), qPrintable(QString::number(row)));
+                QVERIFY(!title.intersects(box(QStringLiteral("am-detail-row-more-%1").arg(row))));
+            }
+            QVERIFY(!s.shot(QStringLiteral("apple_music_album_%1_%2").arg(language).arg(size.width())).isEmpty());
+        }
+        QVERIFY(s.pressUntil("am-detail-back", [&] { return !s.item("am-album-page"); }));
+    }
 };
-
 QTEST_MAIN(TestScreenAppleMusicDetail)
 #include "tst_screen_apple_music_detail.moc"

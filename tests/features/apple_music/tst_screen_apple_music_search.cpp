@@ -160,6 +160,16 @@ private slots:
 
     // No developer token from the player: only the configuration text, whatever is typed.
     // Opened here by the hub's search button with the Apple Music source chosen.
+    // The field has the keyboard once the page opens: the first keystrokes are the keyword.
+    void theFieldTakesTheFirstKeystrokes() {
+        SearchStage s;
+        QVERIFY(s.start());
+        QVERIFY(s.openSearch());
+        QTRY_VERIFY(s.item("am-search-field")->hasActiveFocus());
+        for (const char key : {'b', 'l', 'u'}) QTest::keyClick(s.window, key);
+        QTRY_COMPARE(s.text("am-search-field"), QString("blu"));
+    }
+
     void withoutADeveloperToken() {
         SearchStage s;
         QVERIFY(s.start(false));

@@ -104,7 +104,7 @@ private slots:
         s.store.setValue(AppleMusicSettings::kApiHost, QString());
         LogCapture log;
         const auto r = s.get(kSongPath);
-        QCOMPARE(r.error().message, StreamingServiceSettings::notConfiguredMessage(AppleMusicSettings::kApiHost));
+        QCOMPARE(r.kind(), OutcomeKind::NotConfigured);
         QVERIFY(log.contains(AppleMusicSettings::kApiHost));
         QCOMPARE(s.platform.requests().size(), 0);
         QCOMPARE(s.f.player.requests().size(), 0);
@@ -114,7 +114,7 @@ private slots:
         AppleStage s;
         QVERIFY(s.start());
         const auto r = s.get(kSongPath);
-        QCOMPARE(r.error().message, QString("缺少 Developer Token"));
+        QCOMPARE(r.kind(), OutcomeKind::NotSignedIn);
         QCOMPARE(s.platform.requests().size(), 0);
     }
 
@@ -157,43 +157,117 @@ private slots:
         QVERIFY(QCoro::waitFor(s.control().login()));
         s.platform.setRoute("GET", "/v1/me/library/songs", FakeReply::withStatus(401, "{}"));
         const auto r = s.get(kLibraryPath, true);
-        QCOMPARE(r.error().statusCode, std::optional<int>(401));
+        QCOMPARE(r.kind(), OutcomeKind::LoginExpired);
+        QCOMPARE(r.status(), 401);
         QCOMPARE(s.platform.requestCount("/v1/me/library/songs"), 2);
         QCOMPARE(s.f.player.requestCount(FakeAppleMusic::kLogin), 2);  // the first login and one refresh
     }
 
-    void httpErrorShowsAPreview() {
-        AppleStage s;
-        QVERIFY(s.start());
-        FakeAppleMusic::installRoutes(s.f.player);
-        QVERIFY(QCoro::waitFor(s.control().ensureCatalogToken()));
-        const QByteArray body = QByteArray(100, 'a') + "\n" + QByteArray(199, 'b');
-        s.platform.setRoute("GET", "/v1/catalog/cn/songs/1", FakeReply::withStatus(404, body));
-        const auto r = s.get(kSongPath);
-        QString preview = QString::fromLatin1(body.left(240));
-        preview.replace(u'\n', u' ');
-        QCOMPARE(r.error().message,
-                 QStringLiteral("Apple Music HTTP错误: 404 (/v1/catalog/cn/songs/1) 响应=") + preview + "...");
-        QCOMPARE(r.error().statusCode, std::optional<int>(404));
+    // Every way the host can fail ends in its kind within the 20 s limit of the app's
+    // clock, after the one attempt the client makes (two after a refreshed token), and
+    // nothing reaches another host.
+    void faultsEndInTheirKind_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("attempts");
+        const auto row = [](const char* fault, OutcomeKind kind, int attempts = 1) {
+            QTest::newRow(fault) << QString::fromLatin1(fault) << int(kind) << attempts;
+        };
+        row("503", OutcomeKind::ServerError);
+        row("404 with a body", OutcomeKind::Refused);
+        row("silent", OutcomeKind::Timeout);
+        // Qt's HTTP layer itself sends an idempotent GET again, three times, when the
+        // connection closes before any answer: still one attempt of the client's.
+        row("cut before the answer", OutcomeKind::Connection, 4);
+        row("cut mid-body", OutcomeKind::BadReply);
+        row("endless body", OutcomeKind::TooLarge);
+        row("dripping body", OutcomeKind::Timeout);
+        row("10,000 deep", OutcomeKind::BadReply);
+        row("not an object", OutcomeKind::BadReply);
+        row("empty body", OutcomeKind::BadReply);
+        row("307 to another host", OutcomeKind::BadReply);
+        row("307 to http", OutcomeKind::BadReply);
+        row("expired token, refreshed", OutcomeKind::None, 2);
+        row("expired token, refused again", OutcomeKind::LoginExpired, 2);
     }
-
-    void silenceEndsAsATimeOut() {
+    void faultsEndInTheirKind() {
+        QFETCH(QString, fault);
+        QFETCH(int, kind);
+        QFETCH(int, attempts);
         AppleStage s;
         QVERIFY(s.start());
+        FakeTlsPlatform other;
+        QVERIFY(other.start());
         FakeAppleMusic::installRoutes(s.f.player);
         QVERIFY(QCoro::waitFor(s.control().ensureCatalogToken()));
-        s.platform.setRoute("GET", "/v1/catalog/cn/songs/1", FakeReply::hang());
-        auto task = s.client().get(kSongPath, {});
-        QVERIFY(s.platform.waitForRequest("/v1/catalog/cn/songs/1"));
+        s.f.player.clearLog();
+        const QString path = "/v1/catalog/cn/songs/1";
+        bool advanceWhileWaiting = false;
+        if (fault == "503") {
+            s.platform.setRoute("GET", path, FakeReply::withStatus(503, R"({"errors":[]})"));
+        } else if (fault == "404 with a body") {
+            s.platform.setRoute("GET", path, FakeReply::withStatus(404, "/v1/catalog not found\nat line 3"));
+        } else if (fault == "silent") {
+            s.platform.setRoute("GET", path, FakeReply::hang());
+            advanceWhileWaiting = true;
+        } else if (fault == "cut before the answer") {
+            s.platform.setRoute("GET", path, FakeReply::drop());
+        } else if (fault == "cut mid-body") {
+            FakeReply cut = FakeReply::json(R"({"data":[{"id":"1","type":"songs"},{"id":"2","type":"songs"}]})");
+            cut.action = FakeReply::Action::Truncate;
+            cut.truncateTo = 20;
+            s.platform.setRoute("GET", path, cut);
+        } else if (fault == "endless body") {
+            s.platform.setEndlessRoute("GET", path, QByteArray(16 * 1024, ' '));
+        } else if (fault == "dripping body") {
+            // A piece every few milliseconds, each a second of the app's clock: a timer
+            // that restarts on every read would never end it.
+            FakeReply drip = FakeReply::json({});
+            drip.chunks.append({5, QByteArray(R"({"data":[)")});
+            for (int i = 0; i < 60; ++i) drip.chunks.append({5, QByteArray("1,")});
+            drip.chunks.append({5, QByteArray("1]}")});
+            s.platform.setRoute("GET", path, drip);
+            QObject::connect(&s.platform, &FakeTlsPlatform::chunkSent, &s.platform, [&] { s.f.clock.advance(1000); });
+        } else if (fault == "10,000 deep") {
+            s.platform.setRoute("GET", path,
+                                FakeReply::json(R"({"data":)" + QByteArray(10'000, '[') + QByteArray(10'000, ']') + "}"));
+        } else if (fault == "not an object") {
+            s.platform.setRoute("GET", path, FakeReply::json("[1,2,3]"));
+        } else if (fault == "empty body") {
+            s.platform.setRoute("GET", path, FakeReply::json({}));
+        } else if (fault == "307 to another host" || fault == "307 to http") {
+            other.setDefaultReply(FakeReply::json(R"({"data":[]})"));
+            const QByteArray target = fault == "307 to http"
+                                          ? "http://" + s.platform.hostAndPort().toLatin1() + "/v1/elsewhere"
+                                          : other.baseUrl().toEncoded() + path.toLatin1();
+            FakeReply redirect = FakeReply::withStatus(307);
+            redirect.headers.append({"Location", target});
+            s.platform.setRoute("GET", path, redirect);
+        } else if (fault == "expired token, refreshed") {
+            s.platform.queueReply("GET", path, FakeReply::withStatus(401, "{}"));
+            s.platform.setRoute("GET", path, FakeReply::json(R"({"data":[]})"));
+        } else if (fault == "expired token, refused again") {
+            s.platform.setRoute("GET", path, FakeReply::withStatus(401, "{}"));
+        }
         const qint64 asked = s.f.clock.nowMs();
+        auto task = s.client().get(kSongPath, {});
         QVERIFY(QTest::qWaitFor([&] {
-            s.f.clock.advance(500);
+            if (advanceWhileWaiting && s.platform.requestCount(path) > 0) s.f.clock.advance(500);
             return task.isReady();
-        }, 10'000));
-        QVERIFY(s.f.clock.nowMs() - asked >= AppleMusicApiClient::kInactivityMs);
+        }, 20'000));
         const auto r = QCoro::waitFor(std::move(task));
-        QCOMPARE(r.error().message, QString("Apple Music 请求超时"));
-        QCOMPARE(r.error().statusCode, std::nullopt);
+        const qint64 spent = s.f.clock.nowMs() - asked;
+        QCOMPARE(int(r.kind()), kind);
+        QVERIFY2(r.message().isEmpty(), qPrintable(r.message()));
+        QVERIFY2(spent <= AppleMusicApiClient::kDeadlineMs + 1000, qPrintable(QString::number(spent)));
+        if (r.kind() == OutcomeKind::Timeout) QVERIFY(spent >= AppleMusicApiClient::kDeadlineMs);
+        QCOMPARE(s.platform.requestCount(path), attempts);
+        QCOMPARE(s.f.player.requestCount(FakeAppleMusic::kLogin), kind == int(OutcomeKind::Connection) ? 0 : attempts - 1);
+        QCOMPARE(other.requests().size(), 0);
+        // The client hung up near its cap, long before the fake's own stop.
+        if (fault == "endless body")
+            QVERIFY2(s.platform.endlessBytesSent() < 8 * AppleMusicApiClient::kMaxReplyBytes,
+                     qPrintable(QString::number(s.platform.endlessBytesSent())));
     }
 
     void dataStaysInsideItsSegment() {

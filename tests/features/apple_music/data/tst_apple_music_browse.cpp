@@ -124,7 +124,7 @@ private slots:
         QVERIFY(s.start(false));
         const auto r = QCoro::waitFor(s.browse->getHomePersonalizedRecommendations());
         QVERIFY(!r.ok());
-        QCOMPARE(r.error().message, QString("缺少 Music-User-Token"));
+        QCOMPARE(r.kind(), OutcomeKind::NotSignedIn);
         QCOMPARE(s.platform.requests().size(), 0);
     }
 
@@ -140,11 +140,11 @@ private slots:
             *out = co_await b.getGenresWithArtwork();
         }(*s.browse, pending);
         QTRY_COMPARE(s.platform.requestCount(FakeAppleMusic::kSearchPath), 6);
-        s.f.clock.advance(AppleMusicApiClient::kInactivityMs);
+        s.f.clock.advance(AppleMusicApiClient::kDeadlineMs);
         QTRY_COMPARE(s.platform.requestCount(FakeAppleMusic::kSearchPath), 12);
-        s.f.clock.advance(AppleMusicApiClient::kInactivityMs);
+        s.f.clock.advance(AppleMusicApiClient::kDeadlineMs);
         QTRY_COMPARE(s.platform.requestCount(FakeAppleMusic::kSearchPath), 13);
-        s.f.clock.advance(AppleMusicApiClient::kInactivityMs);
+        s.f.clock.advance(AppleMusicApiClient::kDeadlineMs);
         QTRY_VERIFY(pending->has_value());
         QVERIFY(pending->value().ok());
         QCOMPARE(pending->value()->size(), 13);

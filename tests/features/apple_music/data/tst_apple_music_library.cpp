@@ -136,6 +136,15 @@ private slots:
         QCOMPARE(s.platform.requestCount("/artist/plain"), 0);
         QCOMPARE(s.platform.requestCount("/artist/huge"), 1);
         QCOMPARE(s.platform.requestCount("/v1/catalog/jp/search"), 1);  // every storefront tried
+
+        // A page on another local host is never asked, though its certificate is trusted.
+        FakeTlsPlatform local;
+        QVERIFY(local.start());
+        AppleMusicArtistArtwork::clearCacheForTests();
+        s.searchAnswers("cn", {catalogArtistOf("6", "Dora", local.baseUrl().toString() + "/artist/dora")});
+        local.setRoute("GET", "/artist/dora", FakeAppleMusic::artistPage("https://img.example/dora.jpg"));
+        QVERIFY(s.artists({libraryArtistOf("r.7", "Dora")}).value(0).artworkUrl.isEmpty());
+        QCOMPARE(local.requests().size(), 0);
     }
 
     void theCacheKeepsTwoHundred() {

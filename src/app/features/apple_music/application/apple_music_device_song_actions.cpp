@@ -1,4 +1,5 @@
 #include "features/apple_music/application/apple_music_device_song_actions.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "features/apple_music/data/apple_music_catalog.h"
 #include "features/apple_music/data/apple_music_device_control.h"
 #include "features/apple_music/data/apple_music_device_hand_over.h"
@@ -30,7 +31,7 @@ QCoro::Task<Outcome<QJsonObject>> AppleMusicDeviceSongActions::addToCurrentPlayl
 
 QCoro::Task<Outcome<QList<QJsonObject>>> AppleMusicDeviceSongActions::searchCatalogAlbums(QString term, int limit) {
     const auto result = co_await m_catalog.searchCatalogResult(term, limit);
-    if (!result) co_return Outcome<QList<QJsonObject>>::failure(OutcomeKind::Failed, result.error().message);
+    if (!result) co_return Outcome<QList<QJsonObject>>::failure(OutcomeKind::Failed, StreamingFailureText::message(result.failure(), QLocale().name()));
     QList<QJsonObject> albums;
     for (const AppleMusicItem& album : result->albums) albums.append(album.toJson());
     co_return albums;

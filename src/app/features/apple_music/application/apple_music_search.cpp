@@ -1,6 +1,8 @@
 #include "features/apple_music/application/apple_music_search.h"
 #include "core/async/async_latch.h"
 #include "core/async/detached_task.h"
+#include "core/async/timed_task.h"
+#include "features/apple_music/data/apple_music_api_client.h"
 #include "data/services/search/streaming_search_checks.h"
 #include "data/services/search/streaming_search_hits.h"
 #include "features/apple_music/domain/apple_music_search_rules.h"
@@ -8,6 +10,19 @@
 
 namespace {
 void laneLog(const QString& line) { StreamingSearchChecks::log(line); }
+// A request under the lane's limit; running out is a time-out like the client's own.
+template <class T>
+QCoro::Task<Outcome<T>> amTimed(Clock& clock, QCoro::Task<Outcome<T>> task, qint64 ms) {
+    auto answer = co_await Async::withTimeout(std::move(task), clock, ms);
+    if (!answer) co_return Failure{OutcomeKind::Timeout, {}, 0};
+    co_return std::move(*answer);
+}
+// A page of the catalogue as the lane's page; its failure keeps its kind.
+template <class T>
+Outcome<StreamingSearchPage> amLanePage(const Outcome<QList<T>>& page) {
+    if (!page) return page.failure();
+    return StreamingSearchHits::page(Expected<QList<T>, QString>::success(*page));
+}
 }  // namespace
 
 struct AppleMusicSearch::CatalogRequest {
@@ -29,10 +44,10 @@ QCoro::Task<Outcome<StreamingSearchPage>> AppleMusicSearch::searchPage(Streaming
                                                                        int page, int pageSize) {
     if (!m_client) co_return co_await StreamingSearch::searchPage(kind, keyword, page, pageSize);
     const int offset = page * pageSize;
-    if (kind == StreamingSearchKind::Songs) co_return StreamingSearchHits::page(co_await songsPage(keyword, pageSize, offset));
+    if (kind == StreamingSearchKind::Songs) co_return amLanePage(co_await songsPage(keyword, pageSize, offset));
     if (kind == StreamingSearchKind::Albums)
-        co_return StreamingSearchHits::page(co_await albumsPage(keyword, pageSize, offset));
-    co_return StreamingSearchHits::page(co_await artistsPage(keyword, pageSize, offset));
+        co_return amLanePage(co_await albumsPage(keyword, pageSize, offset));
+    co_return amLanePage(co_await artistsPage(keyword, pageSize, offset));
 }
 
 QCoro::Task<Outcome<StreamingSearchPage>> AppleMusicSearch::searchLane(StreamingSearchKind kind, QString keyword,
@@ -64,9 +79,9 @@ QCoro::Task<AppleMusicSearch::Result<QList<MusicModel>>> AppleMusicSearch::songs
     keyword = keyword.trimmed();
     if (keyword.isEmpty()) co_return Result<QList<MusicModel>>::success({});
     const auto alive = m_alive;
-    if (!co_await ensureToken() || !*alive) co_return Result<QList<MusicModel>>::failure(kUnavailable);
-    const auto tracks = co_await m_checks->timed(m_client->searchCatalogSongs(limit, offset, keyword), kPageTimeoutMs);
-    if (!tracks) co_return Result<QList<MusicModel>>::failure(tracks.error());
+    if (!co_await ensureToken() || !*alive) co_return Failure{OutcomeKind::NotSignedIn, {}, 0};
+    const auto tracks = co_await amTimed(m_checks->clock(), m_client->searchCatalogSongs(limit, offset, keyword), kPageTimeoutMs);
+    if (!tracks) co_return tracks.failure();
     QList<MusicModel> songs;
     for (const auto& track : *tracks)
         if (AppleMusicSearchRules::isPlayable(track)) songs.append(AppleMusicSearchRules::song(track));
@@ -78,8 +93,8 @@ QCoro::Task<AppleMusicSearch::Result<QList<QJsonObject>>> AppleMusicSearch::albu
     keyword = keyword.trimmed();
     if (keyword.isEmpty()) co_return Result<QList<QJsonObject>>::success({});
     const auto alive = m_alive;
-    if (!co_await ensureToken() || !*alive) co_return Result<QList<QJsonObject>>::failure(kUnavailable);
-    co_return co_await m_checks->timed(m_client->searchCatalogAlbums(limit, offset, keyword), kPageTimeoutMs);
+    if (!co_await ensureToken() || !*alive) co_return Failure{OutcomeKind::NotSignedIn, {}, 0};
+    co_return co_await amTimed(m_checks->clock(), m_client->searchCatalogAlbums(limit, offset, keyword), kPageTimeoutMs);
 }
 
 QCoro::Task<AppleMusicSearch::Result<QList<QJsonObject>>> AppleMusicSearch::artistsPage(QString keyword, int limit,
@@ -87,15 +102,14 @@ QCoro::Task<AppleMusicSearch::Result<QList<QJsonObject>>> AppleMusicSearch::arti
     keyword = keyword.trimmed();
     if (keyword.isEmpty()) co_return Result<QList<QJsonObject>>::success({});
     const auto alive = m_alive;
-    if (!co_await ensureToken() || !*alive) co_return Result<QList<QJsonObject>>::failure(kUnavailable);
-    co_return co_await m_checks->timed(m_client->searchCatalogArtists(limit, offset, keyword), kPageTimeoutMs);
+    if (!co_await ensureToken() || !*alive) co_return Failure{OutcomeKind::NotSignedIn, {}, 0};
+    co_return co_await amTimed(m_checks->clock(), m_client->searchCatalogArtists(limit, offset, keyword), kPageTimeoutMs);
 }
 
 QCoro::Task<QList<MusicModel>> AppleMusicSearch::songsLane(QString keyword) {
     const auto page = co_await songsPage(keyword, kSongsFirstPage, 0);
     if (page) co_return *page;
-    laneLog(QStringLiteral("apple catalog search failed query=") + keyword.trimmed() + QStringLiteral(" error=") +
-            page.error());
+    laneLog(QStringLiteral("apple catalog search failed query=") + keyword.trimmed() + QStringLiteral(" error=") + AppleMusicApiClient::describe(page.failure()));
     co_return {};
 }
 
@@ -120,7 +134,7 @@ std::shared_ptr<AppleMusicSearch::CatalogRequest> AppleMusicSearch::catalogReque
                         request->keyword);
             else if (!*answer)
                 laneLog(QStringLiteral("apple catalog collection search failed query=") + request->keyword +
-                        QStringLiteral(" error=") + answer->error());
+                        QStringLiteral(" error=") + AppleMusicApiClient::describe(answer->failure()));
             else
                 request->result = **answer;
         }

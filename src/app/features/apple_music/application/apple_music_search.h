@@ -38,7 +38,7 @@ public:
     void dropPendingRequests() override { m_pendingCatalog.reset(); }
 
     template <class T>
-    using Result = Expected<T, QString>;
+    using Result = Outcome<T>;
     QCoro::Task<Result<QList<MusicModel>>> songsPage(QString keyword, int limit, int offset);
     QCoro::Task<Result<QList<QJsonObject>>> albumsPage(QString keyword, int limit, int offset);
     QCoro::Task<Result<QList<QJsonObject>>> artistsPage(QString keyword, int limit, int offset);

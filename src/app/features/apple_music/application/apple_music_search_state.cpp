@@ -1,4 +1,5 @@
 #include "features/apple_music/application/apple_music_search_state.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "features/apple_music/application/apple_music_tab_states.h"
@@ -251,7 +252,7 @@ QCoro::Task<> AppleMusicSearchState::loadCommittedSearchResult(QString keyword) 
         const auto result = co_await services->catalog.searchCatalogResult(keyword, kCatalogLimit);
         if (!*alive || id != m_committedRequestId) co_return;
         if (result) m_catalogResult = *result;
-        else failure = result.error().message;
+        else failure = StreamingFailureText::message(result.failure(), QLocale().name());
     } else {
         const auto result = co_await searchLibrary(keyword, true);
         if (!*alive || id != m_committedRequestId) co_return;

@@ -1,4 +1,6 @@
 #include "features/apple_music/application/apple_music_tab_states.h"
+#include "features/apple_music/data/apple_music_api_client.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "core/log/log_categories.h"
 #include "features/apple_music/data/apple_music_device_control.h"
 #include <algorithm>
@@ -97,7 +99,7 @@ QCoro::Task<> AppleMusicHomeState::loadSection(Kind kind) {
     if (result) {
         section->items = AppleMusicBrowse::primaryOnly(*result).mid(0, kSectionLimit);
     } else {
-        section->error = prefix + result.error().message;
+        section->error = prefix + StreamingFailureText::message(result.failure(), QLocale().name());
         section->items.clear();
     }
     section->loading = false;
@@ -122,7 +124,7 @@ QCoro::Task<> AppleMusicHomeState::loadPersonalized() {
             m_personalized = *result;
             m_hasPersonalized = !m_personalized.isEmpty();
         } else {
-            amHomeLog(QStringLiteral("personalized load failed error=%1").arg(result.error().message));
+            amHomeLog(QStringLiteral("personalized load failed error=%1").arg(AppleMusicApiClient::describe(result.failure())));
             m_personalized.clear();
         }
         m_loadingPersonalized = false;
@@ -176,7 +178,7 @@ QCoro::Task<bool> AppleMusicHomeState::loadGenreStylePreviews() {
             const auto preview = co_await previews[size_t(i)];
             if (!preview)
                 amHomeLog(QStringLiteral("style preview failed genre=%1 error=%2")
-                              .arg(group[i].id.trimmed(), preview.error().message));
+                              .arg(group[i].id.trimmed(), AppleMusicApiClient::describe(preview.failure())));
             got.append(preview ? *preview : QList<AppleMusicItem>());
         }
         if (!*alive) co_return false;
@@ -223,7 +225,7 @@ QCoro::Task<> AppleMusicGenresState::loadAll() {
     const auto genres = co_await browse->getGenresWithArtwork();
     if (!*alive) co_return;
     m_genres = genres ? *genres : QList<AppleMusicItem>();
-    endLoading(genres ? QString() : QStringLiteral("音乐类型加载失败: ") + genres.error().message);
+    endLoading(genres ? QString() : QStringLiteral("音乐类型加载失败: ") + StreamingFailureText::message(genres.failure(), QLocale().name()));
 }
 
 // ---------------------------------------------------------------- ranking
@@ -253,6 +255,6 @@ QCoro::Task<> AppleMusicRankingState::loadAll() {
     for (qsizetype i = 0; i < targets.size(); ++i)
         *targets[i] = failed == results.cend() ? *results[i] : QList<AppleMusicItem>();
     m_hotSongs = m_hotSongs.mid(0, kHotSongs);
-    endLoading(failed == results.cend() ? QString() : QStringLiteral("排行榜加载失败: ") + failed->error().message);
+    endLoading(failed == results.cend() ? QString() : QStringLiteral("排行榜加载失败: ") + StreamingFailureText::message(failed->failure(), QLocale().name()));
 }
 #include "moc_apple_music_tab_states.cpp"

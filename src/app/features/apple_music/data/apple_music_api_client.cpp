@@ -1,32 +1,19 @@
 #include "features/apple_music/data/apple_music_api_client.h"
-#include "core/async/off_thread.h"
 #include "core/async/async_latch.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "data/services/preferences/streaming_service_settings.h"
+#include "domain/streaming/platform_address_policy.h"
 #include "features/apple_music/data/apple_music_device_control.h"
 #include "features/apple_music/data/apple_music_settings.h"
-#include <QHostAddress>
-#include <coroutine>
-#include <QJsonDocument>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
 #include <QRegularExpression>
+#include <coroutine>
 
 namespace {
-void amClientLog(const QString& line) { qCDebug(lcData).noquote() << QStringLiteral("[AppleMusicService] ") + line; }
+const QString kAmTag = QStringLiteral("[AppleMusicService] ");
 
-using AmApiFailure = AppleMusicApiClient::Failure;
-
-AmApiFailure amPlain(const QString& message) { return {message, std::nullopt}; }
-
-bool amIsLoopbackHost(const QString& host) {
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
-}
+void amClientLog(const QString& line) { qCDebug(lcStreaming).noquote() << kAmTag + line; }
 }  // namespace
 
 struct AppleMusicApiClient::Refresh {
@@ -36,16 +23,16 @@ struct AppleMusicApiClient::Refresh {
 
 AppleMusicApiClient::AppleMusicApiClient(QNetworkAccessManager& network, const StreamingServiceSettings& settings,
                                          AppleMusicDeviceControlService& deviceControl, Clock& clock)
-    : m_network(network), m_settings(settings), m_deviceControl(deviceControl), m_clock(clock) {}
+    : m_platform(network, clock, kAmTag), m_settings(settings), m_deviceControl(deviceControl), m_clock(clock) {}
 
 AppleMusicApiClient::~AppleMusicApiClient() { *m_alive = false; }
 
-void AppleMusicApiClient::setLoopbackTlsConfiguration(const QSslConfiguration& configuration) {
-    m_loopbackTls = configuration;
-}
-
 QString AppleMusicApiClient::developerToken() const { return m_deviceControl.config().developerToken(); }
 bool AppleMusicApiClient::hasMusicUserToken() const { return m_deviceControl.config().hasMusicUserToken(); }
+
+QString AppleMusicApiClient::describe(const Failure& failure) {
+    return QStringLiteral("kind=%1 status=%2").arg(int(failure.kind)).arg(failure.status);
+}
 
 QString AppleMusicApiClient::normalizeStorefront(const QString& value) {
     static const QRegularExpression twoLetters(QStringLiteral("^[a-z]{2}$"));
@@ -55,64 +42,80 @@ QString AppleMusicApiClient::normalizeStorefront(const QString& value) {
 
 QString AppleMusicApiClient::encodePathSegment(const QString& segment) { return StrictUrlQuery::encode(segment); }
 
-QString AppleMusicApiClient::previewResponseData(const std::optional<QByteArray>& body) {
-    if (!body) return QStringLiteral("null");
-    QString text = QString::fromUtf8(*body);
-    text.replace(u'\n', u' ').replace(u'\r', u' ');
-    text = text.trimmed();
-    if (text.isEmpty()) return QStringLiteral("empty");
-    if (text.size() > kPreviewChars) return text.left(kPreviewChars) + QStringLiteral("...");
-    return text;
-}
-
-QCoro::Task<AppleMusicApiClient::Result<QJsonObject>> AppleMusicApiClient::get(QStringList segments, StrictUrlQuery query,
-                                                          bool withUserToken, bool retryOnUnauthorized) {
-    const auto body = co_await send("GET", segments, query, {}, withUserToken, retryOnUnauthorized);
-    if (!body) co_return Result<QJsonObject>::failure(body.error());
-    if (body->isEmpty()) co_return Result<QJsonObject>::failure(amPlain(QStringLiteral("Apple Music 返回空数据")));
-    // Large replies are parsed off the GUI thread; the client may be gone by the time it is done.
+QCoro::Task<AppleMusicApiClient::Result<QJsonObject>> AppleMusicApiClient::get(QStringList segments,
+                                                                               StrictUrlQuery query,
+                                                                               bool withUserToken,
+                                                                               bool retryOnUnauthorized) {
     auto alive = m_alive;
-    QJsonObject parsed = co_await Async::offThread([bytes = *body] { return QJsonDocument::fromJson(bytes).object(); });
+    const auto reply = co_await send("GET", segments, query, {}, withUserToken, retryOnUnauthorized);
+    if (!reply) co_return reply.failure();
+    // Large replies are parsed off the GUI thread; a cut, too deep or non-object reply is no success.
+    const Outcome<QJsonDocument> parsed = co_await StreamingPlatformClient::parseJsonOffThread(reply->body);
     if (!*alive) co_await std::suspend_always{};
-    co_return Result<QJsonObject>::success(std::move(parsed));
+    if (!parsed || !parsed->isObject()) {
+        amClientLog(QStringLiteral("GET %1 unreadable reply").arg(segments.join(u'/')));
+        co_return Failure{OutcomeKind::BadReply, {}, reply->status};
+    }
+    co_return parsed->object();
 }
 
-QCoro::Task<AppleMusicApiClient::Result<bool>> AppleMusicApiClient::post(QStringList segments, QByteArray body, StrictUrlQuery query,
-                                                    bool retryOnUnauthorized) {
+QCoro::Task<AppleMusicApiClient::Result<bool>> AppleMusicApiClient::post(QStringList segments, QByteArray body,
+                                                                         StrictUrlQuery query,
+                                                                         bool retryOnUnauthorized) {
     const auto sent = co_await send("POST", segments, query, body, true, retryOnUnauthorized);
-    if (!sent) co_return Result<bool>::failure(amPlain(sent.error().message));
-    co_return Result<bool>::success(true);
+    if (!sent) co_return sent.failure();
+    co_return true;
 }
 
-QCoro::Task<AppleMusicApiClient::Result<QByteArray>> AppleMusicApiClient::send(QByteArray method, QStringList segments,
-                                                          StrictUrlQuery query, QByteArray body, bool withUserToken,
-                                                          bool retryOnUnauthorized) {
+AppleMusicApiClient::Result<PlatformRequest> AppleMusicApiClient::requestFor(const QByteArray& method,
+                                                                             const QStringList& segments,
+                                                                             const StrictUrlQuery& query,
+                                                                             const QByteArray& body,
+                                                                             bool withUserToken) const {
     // Nothing leaves without a host, and token headers only go over https.
     const Outcome<QUrl> base = m_settings.requireBaseUrl(AppleMusicSettings::kApiHost);
-    if (!base) co_return Result<QByteArray>::failure(amPlain(base.failure().message));
-    if (base->scheme() != u"https") {
+    if (!base || base->scheme() != u"https") {
         amClientLog(QStringLiteral("%1 is not an https host; nothing sent").arg(AppleMusicSettings::kApiHost));
-        co_return Result<QByteArray>::failure(
-            amPlain(StreamingServiceSettings::notConfiguredMessage(AppleMusicSettings::kApiHost)));
+        return Failure{OutcomeKind::NotConfigured, {}, 0};
     }
-    if (developerToken().isEmpty()) co_return Result<QByteArray>::failure(amPlain(kNoDeveloperToken));
-    if (withUserToken && !hasMusicUserToken()) co_return Result<QByteArray>::failure(amPlain(kNoUserToken));
+    if (developerToken().isEmpty()) return noDeveloperToken();
+    if (withUserToken && !hasMusicUserToken()) return noUserToken();
     QString path = base->path();
     if (path.endsWith(u'/')) path.chop(1);
     for (const QString& segment : segments) {
         // URLs normalise dot segments even when escaped: such an id never reaches a path.
-        if (segment.isEmpty() || segment == u"." || segment == u"..")
-            co_return Result<QByteArray>::failure(amPlain(QStringLiteral("Apple Music 请求失败: invalid path")));
+        if (segment.isEmpty() || segment == u"." || segment == u"..") return Failure{OutcomeKind::BadReply, {}, 0};
         path += u'/' + encodePathSegment(segment);
     }
     QUrl url = *base;
     url.setPath(path, QUrl::StrictMode);
-    url = query.applyTo(url);
+    PlatformRequest request;
+    request.method = method;
+    request.url = query.applyTo(url);
+    request.body = body;
+    request.logName = path;
+    request.limits.deadlineMs = kDeadlineMs;
+    request.limits.maxBodyBytes = kMaxReplyBytes;
+    request.headers.emplaceBack("Authorization", "Bearer " + developerToken().toUtf8());
+    if (withUserToken) request.headers.emplaceBack("Music-User-Token", m_deviceControl.config().musicUserToken().toUtf8());
+    request.headers.append({"Content-Type", method == "POST" ? QByteArrayLiteral("application/json; charset=utf-8")
+                                                             : QByteArrayLiteral("application/json")});
+    return request;
+}
 
+QCoro::Task<AppleMusicApiClient::Result<PlatformReply>> AppleMusicApiClient::send(QByteArray method,
+                                                                                  QStringList segments,
+                                                                                  StrictUrlQuery query,
+                                                                                  QByteArray body,
+                                                                                  bool withUserToken,
+                                                                                  bool retryOnUnauthorized) {
+    // The headers are built for each attempt, so a retry carries the refreshed tokens.
+    const Result<PlatformRequest> request = requestFor(method, segments, query, body, withUserToken);
+    if (!request) co_return request.failure();
     auto alive = m_alive;
-    auto answer = co_await exchange(method, url, body, withUserToken);
+    auto answer = co_await m_platform.send(*request);
     if (!*alive) co_await std::suspend_always{};
-    if (!answer && retryOnUnauthorized && answer.error().statusCode == 401) {
+    if (!answer && retryOnUnauthorized && answer.status() == 401) {
         // The refresh waits on the player: the client may end meanwhile.
         const bool refreshed = co_await refreshAfterUnauthorized(withUserToken);
         if (!*alive) co_await std::suspend_always{};
@@ -121,91 +124,23 @@ QCoro::Task<AppleMusicApiClient::Result<QByteArray>> AppleMusicApiClient::send(Q
     co_return answer;
 }
 
-QCoro::Task<AppleMusicApiClient::Result<QByteArray>> AppleMusicApiClient::exchange(QByteArray method, QUrl url, QByteArray body,
-                                                              bool withUserToken) {
-    QNetworkRequest request(url);
-    request.setRawHeader("Authorization", "Bearer " + developerToken().toUtf8());
-    if (withUserToken) request.setRawHeader("Music-User-Token", m_deviceControl.config().musicUserToken().toUtf8());
-    request.setHeader(QNetworkRequest::ContentTypeHeader,
-                      method == "POST" ? QByteArrayLiteral("application/json; charset=utf-8")
-                                       : QByteArrayLiteral("application/json"));
-    co_return co_await transfer(method, request, body, -1);
-}
-
 QCoro::Task<AppleMusicApiClient::Result<QString>> AppleMusicApiClient::getPage(QUrl url) {
-    // A link from data: it gets no token and only goes over https.
-    if (!url.isValid() || url.scheme() != u"https" || url.host().isEmpty())
-        co_return Result<QString>::failure(amPlain(QStringLiteral("Apple Music 请求失败: invalid page url")));
-    QNetworkRequest request(url);
-    request.setRawHeader("Accept", "text/html,application/xhtml+xml");
-    const auto body = co_await transfer("GET", request, {}, kMaxPageBytes);
-    if (!body) co_return Result<QString>::failure(body.error());
-    co_return Result<QString>::success(QString::fromUtf8(*body));
-}
-
-QCoro::Task<AppleMusicApiClient::Result<QByteArray>> AppleMusicApiClient::transfer(QByteArray method,
-                                                                                   QNetworkRequest request,
-                                                                                   QByteArray body, qint64 maxBytes) {
-    const QUrl url = request.url();
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    if (m_loopbackTls && amIsLoopbackHost(url.host())) request.setSslConfiguration(*m_loopbackTls);
-    amClientLog(QStringLiteral("%1 %2").arg(QString::fromLatin1(method), url.path()));
-
-    QPointer<QNetworkReply> reply = method == "POST" ? m_network.post(request, body) : m_network.get(request);
-    auto finished = AsyncLatch::create();
-    auto timedOut = std::make_shared<bool>(false);
-    auto tooLarge = std::make_shared<bool>(false);
-    std::unique_ptr<ClockTimer> silence = m_clock.createTimer();
-    silence->setSingleShot(true);
-    QObject::connect(silence.get(), &ClockTimer::timeout, reply.data(), [r = reply.data(), timedOut] {
-        *timedOut = true;
-        r->abort();
-    });
-    auto heard = [t = silence.get()] { t->start(kInactivityMs); };
-    QObject::connect(reply.data(), &QNetworkReply::readyRead, silence.get(), heard);
-    QObject::connect(reply.data(), &QNetworkReply::uploadProgress, silence.get(), heard);
-    QObject::connect(reply.data(), &QNetworkReply::downloadProgress, silence.get(), heard);
-    if (maxBytes >= 0) {
-        QObject::connect(reply.data(), &QNetworkReply::downloadProgress, reply.data(),
-                         [r = reply.data(), tooLarge, maxBytes](qint64 received, qint64 total) {
-                             if (received > maxBytes || total > maxBytes) {
-                                 *tooLarge = true;
-                                 r->abort();
-                             }
-                         });
-    }
-    QObject::connect(reply.data(), &QNetworkReply::finished, finished.get(), [l = finished.get()] { l->open(); });
-    heard();
-    auto alive = m_alive;
-    co_await AsyncLatch::wait(finished, m_clock, -1);
-    // The app is going (its network aborts what is in flight): whoever waits on a client
-    // that is gone stays waiting, so no caller goes on to use it.
-    if (!*alive) co_await std::suspend_always{};
-    silence->stop();
-    if (!reply) co_return Result<QByteArray>::failure(amPlain(QStringLiteral("Apple Music 请求失败: null")));
-    reply->deleteLater();
-    const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const std::optional<int> status = statusAttr.isValid() ? std::optional<int>(statusAttr.toInt()) : std::nullopt;
-    const QByteArray data = reply->readAll();
-    if (*timedOut) co_return Result<QByteArray>::failure({kTimeoutText, std::nullopt});
-    if (*tooLarge || (maxBytes >= 0 && data.size() > maxBytes))
-        co_return Result<QByteArray>::failure(amPlain(QStringLiteral("Apple Music 请求失败: reply too large")));
-    if (status && (*status < 200 || *status >= 300)) {
-        const QString message = QStringLiteral("Apple Music HTTP错误: %1 (%2) 响应=%3")
-                                    .arg(*status)
-                                    .arg(url.path(), previewResponseData(data));
-        amClientLog(message);
-        co_return Result<QByteArray>::failure({message, status});
-    }
-    if (reply->error() != QNetworkReply::NoError) {
-        const bool connection = reply->error() <= QNetworkReply::UnknownNetworkError;
-        const QString message = (connection ? QStringLiteral("Apple Music 连接错误: ")
-                                            : QStringLiteral("Apple Music 请求失败: ")) +
-                                reply->errorString();
-        amClientLog(message);
-        co_return Result<QByteArray>::failure({message, status});
-    }
-    co_return Result<QByteArray>::success(data);
+    // A link from data: it gets no token, and reaches only the public web over https
+    // (or the API's own configured host, which the app reaches anyway).
+    const Outcome<QUrl> base = m_settings.requireBaseUrl(AppleMusicSettings::kApiHost);
+    const bool apiHost = base && url.scheme() == u"https" && url.userInfo().isEmpty() &&
+                         url.host() == base->host() && url.port(443) == base->port(443);
+    if (!apiHost && !PlatformAddressPolicy::isPublicWebUrl(url, PlatformAddressPolicy::Schemes::HttpsOnly))
+        co_return Failure{OutcomeKind::BadReply, {}, 0};
+    PlatformRequest request;
+    request.url = url;
+    request.logName = url.host() + url.path();
+    request.headers.emplaceBack("Accept", "text/html,application/xhtml+xml");
+    request.limits.deadlineMs = kDeadlineMs;
+    request.limits.maxBodyBytes = kMaxPageBytes;
+    const auto reply = co_await m_platform.send(std::move(request));
+    if (!reply) co_return reply.failure();
+    co_return QString::fromUtf8(reply->body);
 }
 
 QCoro::Task<bool> AppleMusicApiClient::refreshAfterUnauthorized(bool withUserToken) {

@@ -10,10 +10,6 @@ const QString kBrowseSearchTypes = QStringLiteral("playlists,albums,songs,artist
 
 void amBrowseLog(const QString& line) { qCDebug(lcData).noquote() << QStringLiteral("[AppleMusicService] ") + line; }
 
-AppleMusicBrowse::Items amBrowseNoToken(const QString& text) {
-    return AppleMusicBrowse::Items::failure({text, std::nullopt});
-}
-
 StrictUrlQuery amBrowseQuery(std::initializer_list<QPair<QString, QString>> items, int offset = 0) {
     StrictUrlQuery q;
     for (const auto& [k, v] : items) q.add(k, v);
@@ -111,7 +107,7 @@ QCoro::Task<AppleMusicBrowse::Items> AppleMusicBrowse::chartRead(QString storefr
     q.add(QStringLiteral("limit"), QString::number(qMax(1, limit)));
     if (offset > 0) q.add(QStringLiteral("offset"), QString::number(offset));
     const auto reply = co_await m_client.get({u"v1"_qs, u"catalog"_qs, storefront, u"charts"_qs}, q);
-    if (!reply) co_return Items::failure(reply.error());
+    if (!reply) co_return reply.failure();
     co_return Items::success(AppleMusicItem::fromApiList(chartDataOf(*reply, type)));
 }
 
@@ -120,7 +116,7 @@ QCoro::Task<AppleMusicBrowse::Items> AppleMusicBrowse::searchPrimary(QString ter
                                              amBrowseQuery({{u"term"_qs, term},
                                                             {u"types"_qs, kBrowseSearchTypes},
                                                             {u"limit"_qs, QString::number(limit)}}));
-    if (!reply) co_return Items::failure(reply.error());
+    if (!reply) co_return reply.failure();
     const QJsonObject results = reply->value(u"results").toObject();
     QList<AppleMusicItem> items;
     for (const char* type : {"playlists", "albums", "songs", "artists"})
@@ -138,7 +134,7 @@ QCoro::Task<AppleMusicBrowse::Items> AppleMusicBrowse::getHomeHotSongs(int limit
 }
 
 QCoro::Task<AppleMusicBrowse::Items> AppleMusicBrowse::getHomeHotArtists(int limit, int offset) {
-    if (noDeveloperToken()) co_return amBrowseNoToken(AppleMusicApiClient::kNoDeveloperToken);
+    if (noDeveloperToken()) co_return AppleMusicApiClient::noDeveloperToken();
     limit = qMax(1, limit);
     amBrowseLog(QStringLiteral("hot artists skip charts artists for storefront=cn, fallback to songs dedupe"));
     const auto songs = co_await getHomeHotSongs(qMin(limit, kMaxHotArtistSongs), kBrowseStorefront, offset);
@@ -170,7 +166,7 @@ QCoro::Task<AppleMusicBrowse::Items> AppleMusicBrowse::getHomeTopicRecommendatio
                                              amBrowseQuery({{u"filter[storefront-chart]"_qs, kBrowseStorefront},
                                                             {u"limit"_qs, QString::number(limit)}},
                                                            offset));
-    if (!reply) co_return Items::failure(reply.error());
+    if (!reply) co_return reply.failure();
     const auto items = AppleMusicItem::fromApiList(dataOf(*reply));
     if (!items.isEmpty()) co_return Items::success(items);
     amBrowseLog(QStringLiteral("topic playlists empty, fallback to charts playlists"));
@@ -178,15 +174,15 @@ QCoro::Task<AppleMusicBrowse::Items> AppleMusicBrowse::getHomeTopicRecommendatio
 }
 
 QCoro::Task<AppleMusicBrowse::Items> AppleMusicBrowse::getHomePersonalizedRecommendations(int limit) {
-    if (noDeveloperToken()) co_return amBrowseNoToken(AppleMusicApiClient::kNoDeveloperToken);
-    if (!m_client.hasMusicUserToken()) co_return amBrowseNoToken(AppleMusicApiClient::kNoUserToken);
+    if (noDeveloperToken()) co_return AppleMusicApiClient::noDeveloperToken();
+    if (!m_client.hasMusicUserToken()) co_return AppleMusicApiClient::noUserToken();
     amBrowseLog(QStringLiteral("personalized request start path=/v1/me/recommendations limit=%1 hasUserToken=true")
                     .arg(limit));
     const auto reply = co_await m_client.get({u"v1"_qs, u"me"_qs, u"recommendations"_qs},
                                              amBrowseQuery({{u"limit"_qs, QString::number(limit)}}), true);
     if (!reply) {
-        amBrowseLog(QStringLiteral("personalized request failed error=%1").arg(reply.error().message));
-        co_return Items::failure(reply.error());
+        amBrowseLog(QStringLiteral("personalized request failed error=%1").arg(AppleMusicApiClient::describe(reply.failure())));
+        co_return reply.failure();
     }
     QJsonArray contents;
     for (const QJsonValue& group : reply->value(u"data").toArray()) {
@@ -210,7 +206,7 @@ QCoro::Task<AppleMusicBrowse::Items> AppleMusicBrowse::getHomePersonalizedRecomm
 QCoro::Task<AppleMusicBrowse::Items> AppleMusicBrowse::getHomeGenres() {
     const auto reply = co_await m_client.get({u"v1"_qs, u"catalog"_qs, kBrowseStorefront, u"genres"_qs},
                                              amBrowseQuery({{u"limit"_qs, QString::number(kGenreLimit)}}));
-    if (!reply) co_return Items::failure(reply.error());
+    if (!reply) co_return reply.failure();
     co_return Items::success(AppleMusicItem::fromApiList(dataOf(*reply)));
 }
 
@@ -255,14 +251,14 @@ QCoro::Task<AppleMusicBrowse::Items> AppleMusicBrowse::getGenresWithArtwork() {
 }
 
 QCoro::Task<AppleMusicBrowse::Items> AppleMusicBrowse::getHomeGenrePreview(QString genreId, QString genreName) {
-    if (noDeveloperToken()) co_return amBrowseNoToken(AppleMusicApiClient::kNoDeveloperToken);
+    if (noDeveloperToken()) co_return AppleMusicApiClient::noDeveloperToken();
     genreId = genreId.trimmed();
     if (genreId.isEmpty()) co_return Items::success({});
     for (const QString type : {u"playlists"_qs, u"albums"_qs, u"songs"_qs}) {
         const auto items = co_await chartRead(kBrowseStorefront, type, kPreviewLimit, 0, genreId);
         if (!items) {
             amBrowseLog(QStringLiteral("genre preview fallback type=%1 genre=%2 error=%3")
-                            .arg(type, genreId, items.error().message));
+                            .arg(type, genreId, AppleMusicApiClient::describe(items.failure())));
             continue;
         }
         const auto best = AppleMusicCatalog::buildBestMatchItems(primaryOnly(*items), kPreviewLimit);
@@ -275,7 +271,7 @@ QCoro::Task<AppleMusicBrowse::Items> AppleMusicBrowse::getHomeGenrePreview(QStri
 
 QCoro::Task<AppleMusicBrowse::Items> AppleMusicBrowse::getGenreSectionContent(QString genreId, QString genreName,
                                                                             int limit, int offset) {
-    if (noDeveloperToken()) co_return amBrowseNoToken(AppleMusicApiClient::kNoDeveloperToken);
+    if (noDeveloperToken()) co_return AppleMusicApiClient::noDeveloperToken();
     genreId = genreId.trimmed();
     if (genreId.isEmpty()) co_return Items::success({});
     limit = qMax(1, limit);
@@ -285,7 +281,7 @@ QCoro::Task<AppleMusicBrowse::Items> AppleMusicBrowse::getGenreSectionContent(QS
         const auto items = co_await chartRead(kBrowseStorefront, type, limit, offset, genreId);
         if (!items)
             amBrowseLog(QStringLiteral("genre section charts failed type=%1 genre=%2 error=%3")
-                            .arg(type, genreId, items.error().message));
+                            .arg(type, genreId, AppleMusicApiClient::describe(items.failure())));
         lists.append(items ? primaryOnly(*items) : QList<AppleMusicItem>());
     }
     const auto result = interleaveDistinct(lists, limit);
@@ -293,7 +289,7 @@ QCoro::Task<AppleMusicBrowse::Items> AppleMusicBrowse::getGenreSectionContent(QS
     const auto found = co_await searchPrimary(genreName.trimmed(), limit);
     if (!found) {
         amBrowseLog(QStringLiteral("genre section search fallback failed genre=%1 error=%2")
-                        .arg(genreId, found.error().message));
+                        .arg(genreId, AppleMusicApiClient::describe(found.failure())));
         co_return Items::success({});
     }
     co_return found;

@@ -67,11 +67,11 @@ QCoro::Task<AppleMusicCatalog::Result<AppleMusicSearchResult>> AppleMusicCatalog
             qCDebug(lcData).noquote() << QStringLiteral(
                                              "[AppleMusicService] search primary types failed, fallback to core types "
                                              "storefront=%1 error=%2")
-                                             .arg(kAmStorefront, reply.error().message);
+                                             .arg(kAmStorefront, AppleMusicApiClient::describe(reply.failure()));
             types = kAmCoreTypes;
             reply = co_await searchRequest(term, types, pageSize, 0);
         }
-        if (!reply) co_return Result<AppleMusicSearchResult>::failure(reply.error());
+        if (!reply) co_return reply.failure();
         const auto pageSongs = AppleMusicItem::fromApiList(amDataOf(*reply, u"songs"_qs));
         const auto pageAlbums = AppleMusicItem::fromApiList(amDataOf(*reply, u"albums"_qs));
         const auto pageArtists = AppleMusicItem::fromApiList(amDataOf(*reply, u"artists"_qs));
@@ -113,7 +113,7 @@ QCoro::Task<AppleMusicCatalog::Result<QList<AppleMusicTrackItem>>> AppleMusicCat
     for (int fetched = 0; fetched < limit;) {
         const int pageSize = qMin(limit - fetched, kPageSize);
         const auto reply = co_await searchRequest(term, u"songs"_qs, pageSize, offset);
-        if (!reply) co_return Result<QList<AppleMusicTrackItem>>::failure(reply.error());
+        if (!reply) co_return reply.failure();
         const auto page = AppleMusicTrackItem::fromApiList(amDataOf(*reply, u"songs"_qs));
         if (page.isEmpty()) break;
         for (const auto& track : page) {
@@ -140,7 +140,7 @@ QCoro::Task<AppleMusicCatalog::Result<QList<AppleMusicItem>>> AppleMusicCatalog:
     for (int fetched = 0; fetched < limit;) {
         const int pageSize = qMin(limit - fetched, kPageSize);
         const auto reply = co_await searchRequest(term, type, pageSize, offset);
-        if (!reply) co_return Result<QList<AppleMusicItem>>::failure(reply.error());
+        if (!reply) co_return reply.failure();
         const auto page = AppleMusicItem::fromApiList(amDataOf(*reply, type));
         if (page.isEmpty()) break;
         for (const auto& item : page) {
@@ -163,7 +163,7 @@ QCoro::Task<AppleMusicCatalog::Result<QStringList>> AppleMusicCatalog::getSearch
     q.add(QStringLiteral("term"), term);
     q.add(QStringLiteral("limit"), QString::number(kMaxHints));
     const auto reply = co_await m_client.get({u"v1"_qs, u"catalog"_qs, kAmStorefront, u"search"_qs, u"hints"_qs}, q);
-    if (!reply) co_return Result<QStringList>::failure(reply.error());
+    if (!reply) co_return reply.failure();
     QStringList collected, hints;
     if (reply->contains(u"results")) amCollectHints(reply->value(u"results"), collected);
     for (const QString& text : collected) {
@@ -193,32 +193,32 @@ StreamingSearchTrack AppleMusicCatalog::searchTrack(const AppleMusicTrackItem& t
     return t;
 }
 
-QCoro::Task<Expected<QList<StreamingSearchTrack>, QString>> AppleMusicCatalog::searchCatalogSongs(int limit, int offset,
+QCoro::Task<Outcome<QList<StreamingSearchTrack>>> AppleMusicCatalog::searchCatalogSongs(int limit, int offset,
                                                                                                 QString term) {
     const auto tracks = co_await searchCatalogTracks(term, limit, offset);
-    if (!tracks) co_return Expected<QList<StreamingSearchTrack>, QString>::failure(tracks.error().message);
+    if (!tracks) co_return tracks.failure();
     QList<StreamingSearchTrack> out;
     for (const auto& track : *tracks) out.append(searchTrack(track));
-    co_return Expected<QList<StreamingSearchTrack>, QString>::success(out);
+    co_return Outcome<QList<StreamingSearchTrack>>::success(out);
 }
 
-QCoro::Task<Expected<QList<QJsonObject>, QString>> AppleMusicCatalog::searchCatalogAlbums(int limit, int offset,
+QCoro::Task<Outcome<QList<QJsonObject>>> AppleMusicCatalog::searchCatalogAlbums(int limit, int offset,
                                                                                         QString term) {
     const auto items = co_await searchCatalogItemsPage(term, limit, offset, u"albums"_qs);
-    if (!items) co_return Expected<QList<QJsonObject>, QString>::failure(items.error().message);
-    co_return Expected<QList<QJsonObject>, QString>::success(amJsonOf(*items));
+    if (!items) co_return items.failure();
+    co_return Outcome<QList<QJsonObject>>::success(amJsonOf(*items));
 }
 
-QCoro::Task<Expected<QList<QJsonObject>, QString>> AppleMusicCatalog::searchCatalogArtists(int limit, int offset,
+QCoro::Task<Outcome<QList<QJsonObject>>> AppleMusicCatalog::searchCatalogArtists(int limit, int offset,
                                                                                          QString term) {
     const auto items = co_await searchCatalogItemsPage(term, limit, offset, u"artists"_qs);
-    if (!items) co_return Expected<QList<QJsonObject>, QString>::failure(items.error().message);
-    co_return Expected<QList<QJsonObject>, QString>::success(amJsonOf(*items));
+    if (!items) co_return items.failure();
+    co_return Outcome<QList<QJsonObject>>::success(amJsonOf(*items));
 }
 
-QCoro::Task<Expected<AppleMusicSearchService::Catalog, QString>> AppleMusicCatalog::searchCatalog(int limit,
+QCoro::Task<Outcome<AppleMusicSearchService::Catalog>> AppleMusicCatalog::searchCatalog(int limit,
                                                                                                  QString term) {
     const auto result = co_await searchCatalogResult(term, limit);
-    if (!result) co_return Expected<Catalog, QString>::failure(result.error().message);
-    co_return Expected<Catalog, QString>::success(Catalog{amJsonOf(result->albums), amJsonOf(result->artists)});
+    if (!result) co_return result.failure();
+    co_return Outcome<Catalog>::success(Catalog{amJsonOf(result->albums), amJsonOf(result->artists)});
 }

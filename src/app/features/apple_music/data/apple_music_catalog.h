@@ -28,12 +28,12 @@ public:
     // --- the global search's lanes ---
     QString developerToken() const override { return m_client.developerToken(); }
     QCoro::Task<bool> ensureCatalogToken(bool forceRefresh) override;
-    QCoro::Task<Expected<QList<StreamingSearchTrack>, QString>> searchCatalogSongs(int limit, int offset,
+    QCoro::Task<Outcome<QList<StreamingSearchTrack>>> searchCatalogSongs(int limit, int offset,
                                                                                  QString term) override;
-    QCoro::Task<Expected<QList<QJsonObject>, QString>> searchCatalogAlbums(int limit, int offset, QString term) override;
-    QCoro::Task<Expected<QList<QJsonObject>, QString>> searchCatalogArtists(int limit, int offset,
+    QCoro::Task<Outcome<QList<QJsonObject>>> searchCatalogAlbums(int limit, int offset, QString term) override;
+    QCoro::Task<Outcome<QList<QJsonObject>>> searchCatalogArtists(int limit, int offset,
                                                                           QString term) override;
-    QCoro::Task<Expected<Catalog, QString>> searchCatalog(int limit, QString term) override;
+    QCoro::Task<Outcome<Catalog>> searchCatalog(int limit, QString term) override;
 
     static StreamingSearchTrack searchTrack(const AppleMusicTrackItem& track);
 

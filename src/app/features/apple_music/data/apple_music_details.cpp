@@ -6,7 +6,7 @@
 namespace {
 void amDetailLog(const QString& line) { qCDebug(lcData).noquote() << QStringLiteral("[AppleMusicService] ") + line; }
 
-AppleMusicApiClient::Failure amDetailNoToken() { return {AppleMusicApiClient::kNoDeveloperToken, std::nullopt}; }
+Failure amDetailNoToken() { return AppleMusicApiClient::noDeveloperToken(); }
 
 QStringList amDetailDistinct(const QList<AppleMusicTrackItem>& tracks) {
     QStringList out;
@@ -19,6 +19,19 @@ std::optional<AppleMusicItem> amFirstItem(const QJsonObject& reply) {
     const auto items = AppleMusicItem::fromApiList(AppleMusicBrowse::dataOf(reply));
     if (items.isEmpty()) return std::nullopt;
     return items.first();
+}
+// The library is asked when the catalogue answered without the list (an empty
+// page, a 4xx); a platform that is down or silent is not asked twice over.
+template <class T>
+bool amTriesLibrary(const Outcome<T>& catalog) {
+    return catalog.ok() || catalog.kind() == OutcomeKind::Refused;
+}
+
+// What a list's read ends in without the library: the catalogue's "not here" is
+// an empty list, any other failure stays a failure.
+AppleMusicDetails::Tracks amCatalogOnly(const AppleMusicDetails::Tracks& catalog) {
+    if (!catalog && catalog.kind() == OutcomeKind::Refused) return AppleMusicDetails::Tracks::success({});
+    return catalog;
 }
 }  // namespace
 
@@ -48,7 +61,7 @@ QCoro::Task<AppleMusicDetails::Tracks> AppleMusicDetails::getTrackCollection(int
         q.add(QStringLiteral("limit"), QString::number(n));
         if (offset > 0) q.add(QStringLiteral("offset"), QString::number(offset));
         const auto reply = co_await m_client.get(path, q, withUserToken);
-        if (!reply) co_return Tracks::failure(reply.error());
+        if (!reply) co_return reply.failure();
         // A long list's records are built off the GUI thread.
         const auto page = co_await Async::offThread(
             [data = AppleMusicBrowse::dataOf(*reply)] { return AppleMusicTrackItem::fromApiList(data); });
@@ -61,24 +74,25 @@ QCoro::Task<AppleMusicDetails::Tracks> AppleMusicDetails::getTrackCollection(int
 }
 
 QCoro::Task<AppleMusicDetails::Tracks> AppleMusicDetails::getAlbumTracks(QString albumId) {
-    if (noDeveloperToken()) co_return Tracks::failure(amDetailNoToken());
+    if (noDeveloperToken()) co_return amDetailNoToken();
     albumId = albumId.trimmed();
     if (albumId.isEmpty()) co_return Tracks::success({});
     const auto catalog = co_await getTrackCollection(kMaxTracks, kCatalogTrackPage, 0,
                                                      {u"v1"_qs, u"catalog"_qs, u"cn"_qs, u"albums"_qs, albumId, u"tracks"_qs});
     if (catalog && !catalog->isEmpty()) co_return catalog;
     if (!catalog)
-        amDetailLog(QStringLiteral("album tracks catalog fallback album=%1 error=%2").arg(albumId, catalog.error().message));
-    if (!m_client.hasMusicUserToken()) co_return Tracks::success({});
+        amDetailLog(QStringLiteral("album tracks catalog fallback album=%1 error=%2").arg(albumId, AppleMusicApiClient::describe(catalog.failure())));
+    // A catalogue that failed stays a failure unless the library answers: never an empty list.
+    if (!m_client.hasMusicUserToken() || !amTriesLibrary(catalog)) co_return amCatalogOnly(catalog);
     const auto library = co_await getTrackCollection(
         kMaxTracks, kLibraryTrackPage, 0, {u"v1"_qs, u"me"_qs, u"library"_qs, u"albums"_qs, albumId, u"tracks"_qs}, true);
     if (library) co_return library;
-    amDetailLog(QStringLiteral("album tracks library fallback failed album=%1 error=%2").arg(albumId, library.error().message));
-    co_return Tracks::success({});
+    amDetailLog(QStringLiteral("album tracks library fallback failed album=%1 error=%2").arg(albumId, AppleMusicApiClient::describe(library.failure())));
+    co_return catalog ? catalog : amCatalogOnly(library.kind() == OutcomeKind::Refused ? catalog : library);
 }
 
 QCoro::Task<AppleMusicDetails::Tracks> AppleMusicDetails::getPlaylistTracks(QString playlistId, QString storefront) {
-    if (noDeveloperToken()) co_return Tracks::failure(amDetailNoToken());
+    if (noDeveloperToken()) co_return amDetailNoToken();
     playlistId = playlistId.trimmed();
     if (playlistId.isEmpty()) co_return Tracks::success({});
     storefront = AppleMusicApiClient::normalizeStorefront(storefront);
@@ -88,21 +102,21 @@ QCoro::Task<AppleMusicDetails::Tracks> AppleMusicDetails::getPlaylistTracks(QStr
         co_return Tracks::success(co_await localizeWeeklyTop100Tracks(playlistId, storefront, *catalog));
     if (!catalog)
         amDetailLog(
-            QStringLiteral("playlist tracks catalog fallback playlist=%1 error=%2").arg(playlistId, catalog.error().message));
-    if (!m_client.hasMusicUserToken()) co_return Tracks::success({});
+            QStringLiteral("playlist tracks catalog fallback playlist=%1 error=%2").arg(playlistId, AppleMusicApiClient::describe(catalog.failure())));
+    if (!m_client.hasMusicUserToken() || !amTriesLibrary(catalog)) co_return amCatalogOnly(catalog);
     const auto library = co_await getTrackCollection(
         kMaxTracks, kLibraryTrackPage, 0, {u"v1"_qs, u"me"_qs, u"library"_qs, u"playlists"_qs, playlistId, u"tracks"_qs},
         true);
     if (library) co_return library;
     amDetailLog(QStringLiteral("playlist tracks library fallback failed playlist=%1 error=%2")
-                    .arg(playlistId, library.error().message));
-    co_return Tracks::success({});
+                    .arg(playlistId, AppleMusicApiClient::describe(library.failure())));
+    co_return catalog ? catalog : amCatalogOnly(library.kind() == OutcomeKind::Refused ? catalog : library);
 }
 
 QCoro::Task<AppleMusicDetails::Result<std::optional<AppleMusicItem>>> AppleMusicDetails::getPlaylistDetail(
     QString playlistId, QString storefront) {
     using R = Result<std::optional<AppleMusicItem>>;
-    if (noDeveloperToken()) co_return R::failure(amDetailNoToken());
+    if (noDeveloperToken()) co_return amDetailNoToken();
     playlistId = playlistId.trimmed();
     if (playlistId.isEmpty()) co_return R::success(std::nullopt);
     storefront = AppleMusicApiClient::normalizeStorefront(storefront);
@@ -114,13 +128,17 @@ QCoro::Task<AppleMusicDetails::Result<std::optional<AppleMusicItem>>> AppleMusic
         }
     } else {
         amDetailLog(
-            QStringLiteral("playlist detail catalog fallback playlist=%1 error=%2").arg(playlistId, catalog.error().message));
+            QStringLiteral("playlist detail catalog fallback playlist=%1 error=%2").arg(playlistId, AppleMusicApiClient::describe(catalog.failure())));
     }
-    if (!m_client.hasMusicUserToken()) co_return R::success(std::nullopt);
+    if (!m_client.hasMusicUserToken() || !amTriesLibrary(catalog)) {
+        if (!catalog && catalog.kind() != OutcomeKind::Refused) co_return catalog.failure();
+        co_return R::success(std::nullopt);
+    }
     const auto library = co_await m_client.get({u"v1"_qs, u"me"_qs, u"library"_qs, u"playlists"_qs, playlistId}, {}, true);
     if (library) co_return R::success(amFirstItem(*library));
     amDetailLog(QStringLiteral("playlist detail library fallback failed playlist=%1 error=%2")
-                    .arg(playlistId, library.error().message));
+                    .arg(playlistId, AppleMusicApiClient::describe(library.failure())));
+    if (!library && library.kind() != OutcomeKind::Refused) co_return library.failure();
     co_return R::success(std::nullopt);
 }
 
@@ -136,7 +154,7 @@ QCoro::Task<QList<AppleMusicItem>> AppleMusicDetails::artistRelation(QString art
     const auto reply = co_await m_client.get(path, q);
     if (!reply) {
         amDetailLog(QStringLiteral("artist relation request failed artist=%1 relation=%2 error=%3")
-                        .arg(artistId, relation, reply.error().message));
+                        .arg(artistId, relation, AppleMusicApiClient::describe(reply.failure())));
         co_return {};
     }
     co_return AppleMusicItem::fromApiList(AppleMusicBrowse::dataOf(*reply));
@@ -145,7 +163,7 @@ QCoro::Task<QList<AppleMusicItem>> AppleMusicDetails::artistRelation(QString art
 QCoro::Task<AppleMusicDetails::Result<AppleMusicArtistDetailData>> AppleMusicDetails::getArtistDetail(
     QString artistId, QString artistName, QString artworkUrl) {
     using R = Result<AppleMusicArtistDetailData>;
-    if (noDeveloperToken()) co_return R::failure(amDetailNoToken());
+    if (noDeveloperToken()) co_return amDetailNoToken();
     artistId = artistId.trimmed();
     artistName = artistName.trimmed();
     artworkUrl = artworkUrl.trimmed();
@@ -156,7 +174,7 @@ QCoro::Task<AppleMusicDetails::Result<AppleMusicArtistDetailData>> AppleMusicDet
         if (reply) artist = amFirstItem(*reply);
         else
             amDetailLog(QStringLiteral("artist detail primary artist request failed artist=%1 error=%2")
-                            .arg(artistId, reply.error().message));
+                            .arg(artistId, AppleMusicApiClient::describe(reply.failure())));
     }
     const QString name = artist && !artist->title.trimmed().isEmpty() ? artist->title.trimmed() : artistName;
     std::optional<AppleMusicSearchResult> search;
@@ -169,7 +187,7 @@ QCoro::Task<AppleMusicDetails::Result<AppleMusicArtistDetailData>> AppleMusicDet
         const auto found = co_await m_catalog.searchCatalogResult(name, kArtistListLimit);
         if (!found)
             amDetailLog(QStringLiteral("artist detail search fallback failed artistName=%1 error=%2")
-                            .arg(name, found.error().message));
+                            .arg(name, AppleMusicApiClient::describe(found.failure())));
         search = found ? *found : AppleMusicSearchResult{};
     };
     QString resolvedId = artist && !artist->id.trimmed().isEmpty() ? artist->id.trimmed() : (usable ? artistId : QString());
@@ -205,7 +223,7 @@ QCoro::Task<AppleMusicDetails::Result<AppleMusicArtistDetailData>> AppleMusicDet
 QCoro::Task<AppleMusicDetails::Result<std::optional<AppleMusicItem>>> AppleMusicDetails::getSongAlbum(
     QString songId, QString storefront) {
     using R = Result<std::optional<AppleMusicItem>>;
-    if (noDeveloperToken()) co_return R::failure(amDetailNoToken());
+    if (noDeveloperToken()) co_return amDetailNoToken();
     songId = songId.trimmed();
     if (songId.isEmpty()) co_return R::success(std::nullopt);
     storefront = AppleMusicApiClient::normalizeStorefront(storefront);
@@ -213,7 +231,7 @@ QCoro::Task<AppleMusicDetails::Result<std::optional<AppleMusicItem>>> AppleMusic
     q.add(QStringLiteral("include"), QStringLiteral("albums"));
     q.add(QStringLiteral("limit[albums]"), QStringLiteral("1"));
     const auto reply = co_await m_client.get({u"v1"_qs, u"catalog"_qs, storefront, u"songs"_qs, songId}, q);
-    if (!reply) co_return R::failure(reply.error());
+    if (!reply) co_return reply.failure();
     if (reply->value(u"included").isArray()) {
         for (const QJsonValue& v : reply->value(u"included").toArray()) {
             const QJsonObject o = v.toObject();
@@ -238,7 +256,7 @@ QCoro::Task<AppleMusicDetails::Result<std::optional<AppleMusicItem>>> AppleMusic
         }
     } else {
         amDetailLog(QStringLiteral("related album detail failed song=%1 album=%2 error=%3")
-                        .arg(songId, albumId, detail.error().message));
+                        .arg(songId, albumId, AppleMusicApiClient::describe(detail.failure())));
     }
     const QJsonObject attributes = song.value(u"attributes").toObject();
     AppleMusicItem album;
@@ -296,7 +314,7 @@ QCoro::Task<AppleMusicDetails::EquivalentLookup> AppleMusicDetails::fetchEquival
         const auto reply = co_await m_client.get({u"v1"_qs, u"catalog"_qs, target, u"songs"_qs}, q);
         if (!reply) {
             amDetailLog(QStringLiteral("区域榜单等价歌曲查询失败 playlist=%1 source=%2 target=%3 error=%4")
-                            .arg(playlistId, source, target, reply.error().message));
+                            .arg(playlistId, source, target, AppleMusicApiClient::describe(reply.failure())));
             all.complete = false;
             continue;
         }

@@ -16,8 +16,9 @@ StrictUrlQuery amPageQuery(int limit, int offset) {
     return q;
 }
 
-StreamingFavoriteFailure amFavoriteFailure(const AppleMusicApiClient::Failure& f) {
-    return {f.message, !f.statusCode.has_value()};
+// The hub words a failed read itself: only whether an answer came travels.
+StreamingFavoriteFailure amFavoriteFailure(const Failure& f) {
+    return {QString(), f.status == 0 && (f.kind == OutcomeKind::Connection || f.kind == OutcomeKind::Timeout)};
 }
 
 QJsonArray amRecentlyAddedData(const QJsonObject& reply) {
@@ -38,7 +39,7 @@ QJsonArray amRecentlyAddedData(const QJsonObject& reply) {
 
 template <class T>
 AppleFavoriteLibrary::Entries amEntries(const AppleMusicApiClient::Result<QList<T>>& read) {
-    if (!read) return AppleFavoriteLibrary::Entries::failure(amFavoriteFailure(read.error()));
+    if (!read) return AppleFavoriteLibrary::Entries::failure(amFavoriteFailure(read.failure()));
     QList<AppleFavoriteEntry> out;
     for (const T& record : *read) out.append(AppleMusicLibrary::entryOf(record));
     return AppleFavoriteLibrary::Entries::success(out);
@@ -102,7 +103,7 @@ QCoro::Task<AppleMusicLibrary::Result<QList<AppleMusicTrackItem>>> AppleMusicLib
         const int page = qMin(limit - int(out.size()), kMaxPage);
         const auto reply = co_await m_client.get({u"v1"_qs, u"me"_qs, u"library"_qs, u"songs"_qs},
                                                  amPageQuery(page, offset), true);
-        if (!reply) co_return Result<QList<AppleMusicTrackItem>>::failure(reply.error());
+        if (!reply) co_return reply.failure();
         const auto tracks = AppleMusicTrackItem::fromApiList(reply->value(u"data"));
         out += tracks;
         offset += page;
@@ -115,7 +116,7 @@ QCoro::Task<AppleMusicLibrary::Result<QList<AppleMusicItem>>> AppleMusicLibrary:
                                                                                            int limit, int offset) {
     const auto reply = co_await m_client.get({u"v1"_qs, u"me"_qs, u"library"_qs, collection},
                                              amPageQuery(qBound(1, limit, kMaxPage), qMax(0, offset)), true);
-    if (!reply) co_return Result<QList<AppleMusicItem>>::failure(reply.error());
+    if (!reply) co_return reply.failure();
     co_return Result<QList<AppleMusicItem>>::success(AppleMusicItem::fromApiList(reply->value(u"data")));
 }
 
@@ -165,15 +166,15 @@ QCoro::Task<AppleMusicLibrary::Result<QList<AppleMusicItem>>> AppleMusicLibrary:
 QCoro::Task<AppleFavoriteLibrary::Entries> AppleMusicLibrary::getLibraryRecentlyAddedStrict(int limit, int offset) {
     const StrictUrlQuery q = amPageQuery(qBound(1, limit, kMaxRecentlyAdded), qMax(0, offset));
     auto reply = co_await m_client.get({u"v1"_qs, u"me"_qs, u"library"_qs, u"recently-added"_qs}, q, true);
-    if (!reply && (reply.error().statusCode == 404 || reply.error().statusCode == 405))
+    if (!reply && (reply.status() == 404 || reply.status() == 405))
         reply = co_await m_client.get({u"v1"_qs, u"me"_qs, u"recent"_qs, u"added"_qs}, q, true);
-    if (!reply) co_return Entries::failure(amFavoriteFailure(reply.error()));
+    if (!reply) co_return Entries::failure(amFavoriteFailure(reply.failure()));
     co_return amEntries(Result<QList<AppleMusicItem>>::success(AppleMusicItem::fromApiList(amRecentlyAddedData(*reply))));
 }
 
-std::optional<AppleMusicLibrary::Failure> AppleMusicLibrary::missingToken() const {
-    if (m_client.developerToken().isEmpty()) return Failure{AppleMusicApiClient::kNoDeveloperToken, std::nullopt};
-    if (!m_client.hasMusicUserToken()) return Failure{AppleMusicApiClient::kNoUserToken, std::nullopt};
+std::optional<Failure> AppleMusicLibrary::missingToken() const {
+    if (m_client.developerToken().isEmpty()) return AppleMusicApiClient::noDeveloperToken();
+    if (!m_client.hasMusicUserToken()) return AppleMusicApiClient::noUserToken();
     return std::nullopt;
 }
 
@@ -181,20 +182,20 @@ QCoro::Task<AppleMusicLibrary::Result<QList<AppleMusicItem>>> AppleMusicLibrary:
                                                                                            int limit, int offset,
                                                                                            QString label) {
     using R = Result<QList<AppleMusicItem>>;
-    if (const auto missing = missingToken()) co_return R::failure(*missing);
+    if (const auto missing = missingToken()) co_return *missing;
     const auto read = co_await libraryItems(collection, limit, offset);
     if (read) co_return read;
-    amLibraryLog(QStringLiteral("%1 request failed error=%2").arg(label, read.error().message));
+    amLibraryLog(QStringLiteral("%1 request failed error=%2").arg(label, AppleMusicApiClient::describe(read.failure())));
     co_return R::success({});
 }
 
 QCoro::Task<AppleMusicLibrary::Result<QList<AppleMusicTrackItem>>> AppleMusicLibrary::getLibrarySongs(int limit,
                                                                                                    int offset) {
     using R = Result<QList<AppleMusicTrackItem>>;
-    if (const auto missing = missingToken()) co_return R::failure(*missing);
+    if (const auto missing = missingToken()) co_return *missing;
     const auto read = co_await librarySongs(limit, offset);
     if (read) co_return read;
-    amLibraryLog(QStringLiteral("library songs request failed error=%1").arg(read.error().message));
+    amLibraryLog(QStringLiteral("library songs request failed error=%1").arg(AppleMusicApiClient::describe(read.failure())));
     co_return R::success({});
 }
 
@@ -212,28 +213,28 @@ QCoro::Task<AppleMusicLibrary::Result<QList<AppleMusicItem>>> AppleMusicLibrary:
 
 QCoro::Task<AppleMusicLibrary::Result<QList<AppleMusicItem>>> AppleMusicLibrary::getLibraryRecentlyAdded(int offset) {
     using R = Result<QList<AppleMusicItem>>;
-    if (const auto missing = missingToken()) co_return R::failure(*missing);
+    if (const auto missing = missingToken()) co_return *missing;
     const StrictUrlQuery q = amPageQuery(kMaxRecentlyAdded, qMax(0, offset));
     const auto primary = co_await m_client.get({u"v1"_qs, u"me"_qs, u"library"_qs, u"recently-added"_qs}, q, true);
     if (primary) {
         const auto items = AppleMusicItem::fromApiList(amRecentlyAddedData(*primary));
         if (!items.isEmpty()) co_return R::success(items);
     } else {
-        amLibraryLog(QStringLiteral("recently added primary request failed error=%1").arg(primary.error().message));
+        amLibraryLog(QStringLiteral("recently added primary request failed error=%1").arg(AppleMusicApiClient::describe(primary.failure())));
     }
     const auto fallback = co_await m_client.get({u"v1"_qs, u"me"_qs, u"recent"_qs, u"added"_qs}, q, true);
     if (!fallback) {
-        amLibraryLog(QStringLiteral("recently added fallback request failed error=%1").arg(fallback.error().message));
+        amLibraryLog(QStringLiteral("recently added fallback request failed error=%1").arg(AppleMusicApiClient::describe(fallback.failure())));
         co_return R::success({});
     }
     co_return R::success(AppleMusicItem::fromApiList(amRecentlyAddedData(*fallback)));
 }
 
 QCoro::Task<AppleMusicLibrary::Result<QString>> AppleMusicLibrary::getUserDisplayName() {
-    if (const auto missing = missingToken()) co_return Result<QString>::failure(*missing);
+    if (const auto missing = missingToken()) co_return *missing;
     const auto reply = co_await m_client.get({u"v1"_qs, u"me"_qs, u"social-profile"_qs}, {}, true);
     if (!reply) {
-        amLibraryLog(QStringLiteral("user social profile request failed error=%1").arg(reply.error().message));
+        amLibraryLog(QStringLiteral("user social profile request failed error=%1").arg(AppleMusicApiClient::describe(reply.failure())));
         co_return Result<QString>::success({});
     }
     const QJsonObject first = reply->value(u"data").toArray().at(0).toObject();
@@ -267,7 +268,7 @@ QCoro::Task<bool> AppleMusicLibrary::addCatalogResourceToLibrary(QString id, QSt
     StrictUrlQuery q;
     q.add(QStringLiteral("ids[%1]").arg(type), id);
     const auto sent = co_await m_client.post({u"v1"_qs, u"me"_qs, u"library"_qs}, "{}", q);
-    if (!sent) amLibraryLog(QStringLiteral("add to library failed type=%1 id=%2 error=%3").arg(type, id, sent.error().message));
+    if (!sent) amLibraryLog(QStringLiteral("add to library failed type=%1 id=%2 error=%3").arg(type, id, AppleMusicApiClient::describe(sent.failure())));
     co_return sent.ok();
 }
 
@@ -291,6 +292,6 @@ QCoro::Task<bool> AppleMusicLibrary::postSongsToLibraryPlaylist(QString type, QS
         co_await m_client.post({u"v1"_qs, u"me"_qs, u"library"_qs, u"playlists"_qs, playlistId, u"tracks"_qs}, body);
     if (!sent)
         amLibraryLog(QStringLiteral("add songs to library playlist failed playlist=%1 type=%2 error=%3")
-                         .arg(playlistId, type, sent.error().message));
+                         .arg(playlistId, type, AppleMusicApiClient::describe(sent.failure())));
     co_return sent.ok();
 }

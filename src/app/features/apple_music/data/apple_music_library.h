@@ -13,7 +13,6 @@ public:
     static constexpr int kMaxRecentlyAdded = 25;
     template <class T>
     using Result = AppleMusicApiClient::Result<T>;
-    using Failure = AppleMusicApiClient::Failure;
 
     explicit AppleMusicLibrary(AppleMusicApiClient& client) : m_client(client) {}
 

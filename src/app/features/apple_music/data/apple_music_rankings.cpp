@@ -144,7 +144,7 @@ QList<AppleMusicTrackItem> AppleMusicTop100PlaylistCatalog::mergeRegionalTrackDa
 }
 
 QCoro::Task<AppleMusicRankings::Items> AppleMusicRankings::fetchPlaylistsByIds(QStringList ids, QString storefront) {
-    if (m_client.developerToken().isEmpty()) co_return Items::failure({AppleMusicApiClient::kNoDeveloperToken, {}});
+    if (m_client.developerToken().isEmpty()) co_return AppleMusicApiClient::noDeveloperToken();
     storefront = AppleMusicApiClient::normalizeStorefront(storefront);
     QStringList wanted;
     for (const QString& id : ids)
@@ -157,7 +157,7 @@ QCoro::Task<AppleMusicRankings::Items> AppleMusicRankings::fetchPlaylistsByIds(Q
         amRankLog(QStringLiteral("batch playlist request failed storefront=%1 ids=%2 error=%3")
                       .arg(storefront)
                       .arg(wanted.size())
-                      .arg(reply.error().message));
+                      .arg(AppleMusicApiClient::describe(reply.failure())));
         co_return Items::success({});
     }
     QList<AppleMusicItem> fetched = AppleMusicItem::fromApiList(AppleMusicBrowse::dataOf(*reply));
@@ -175,7 +175,7 @@ QCoro::Task<AppleMusicRankings::Items> AppleMusicRankings::fetchPlaylistsByIds(Q
 }
 
 QCoro::Task<AppleMusicRankings::Items> AppleMusicRankings::getRankingWeekly(int limit) {
-    if (m_client.developerToken().isEmpty()) co_return Items::failure({AppleMusicApiClient::kNoDeveloperToken, {}});
+    if (m_client.developerToken().isEmpty()) co_return AppleMusicApiClient::noDeveloperToken();
     const auto specs = AppleMusicTop100PlaylistCatalog::page(limit);
     QList<AppleMusicItem> found;
     QSet<QString> foundIds;
@@ -228,7 +228,7 @@ QCoro::Task<QList<AppleMusicItem>> AppleMusicRankings::fetchCityChartPlaylists(i
         amRankLog(QStringLiteral("city charts probe failed storefront=%1 offset=0 limit=%2 error=%3")
                       .arg(probe)
                       .arg(limit)
-                      .arg(reply.error().message));
+                      .arg(AppleMusicApiClient::describe(reply.failure())));
         co_return {};
     }
     QList<AppleMusicItem> out;
@@ -282,7 +282,7 @@ QCoro::Task<QList<AppleMusicItem>> AppleMusicRankings::fetchCityFallbackPlaylist
 }
 
 QCoro::Task<AppleMusicRankings::Items> AppleMusicRankings::getRankingCityCharts(int limit) {
-    if (m_client.developerToken().isEmpty()) co_return Items::failure({AppleMusicApiClient::kNoDeveloperToken, {}});
+    if (m_client.developerToken().isEmpty()) co_return AppleMusicApiClient::noDeveloperToken();
     const QString storefront = QStringLiteral("cn");
     limit = qMax(1, limit);
     for (const QString probe : {u"cn"_qs, u"hk"_qs, u"us"_qs, u"jp"_qs}) {

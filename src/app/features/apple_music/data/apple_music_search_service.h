@@ -1,6 +1,6 @@
 #pragma once
 #include "app_export.h"
-#include "core/result/expected.h"
+#include "core/result/outcome.h"
 #include "domain/search/search_rules.h"
 #include <QCoroTask>
 #include <QJsonObject>
@@ -16,13 +16,13 @@ public:
     virtual QString developerToken() const = 0;
     // Asks the player for the tokens (one shared request); true when a token is known.
     virtual QCoro::Task<bool> ensureCatalogToken(bool forceRefresh) = 0;
-    virtual QCoro::Task<Expected<QList<StreamingSearchTrack>, QString>> searchCatalogSongs(int limit, int offset,
+    virtual QCoro::Task<Outcome<QList<StreamingSearchTrack>>> searchCatalogSongs(int limit, int offset,
                                                                                          QString term) = 0;
-    virtual QCoro::Task<Expected<QList<QJsonObject>, QString>> searchCatalogAlbums(int limit, int offset, QString term) = 0;
-    virtual QCoro::Task<Expected<QList<QJsonObject>, QString>> searchCatalogArtists(int limit, int offset, QString term) = 0;
+    virtual QCoro::Task<Outcome<QList<QJsonObject>>> searchCatalogAlbums(int limit, int offset, QString term) = 0;
+    virtual QCoro::Task<Outcome<QList<QJsonObject>>> searchCatalogArtists(int limit, int offset, QString term) = 0;
     struct Catalog {
         QList<QJsonObject> albums;
         QList<QJsonObject> artists;
     };
-    virtual QCoro::Task<Expected<Catalog, QString>> searchCatalog(int limit, QString term) = 0;
+    virtual QCoro::Task<Outcome<Catalog>> searchCatalog(int limit, QString term) = 0;
 };

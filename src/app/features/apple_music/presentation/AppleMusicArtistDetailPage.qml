@@ -77,6 +77,8 @@ Item {
         contentWidth: width
         contentHeight: body.height + 96
         boundsBehavior: Flickable.DragOverBounds
+        // Song rows keep their more button clear of the floating volume button.
+        readonly property real rowLane: Math.max(0, ShellServices.bottomChromeScopeOf(scroller, scroller.parent).trailingLane - 12)
         Column {
             id: body
             width: scroller.width
@@ -277,7 +279,7 @@ Item {
                                 ToolButton {
                                     id: songMoreButton
                                     objectName: "am-artist-song-more-" + songRow.index
-                                    anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                                    anchors { right: parent.right; rightMargin: scroller.rowLane; verticalCenter: parent.verticalCenter }
                                     width: 40; height: 40
                                     Accessible.name: ShellServices.uiText("更多", S.localeName)
                                     onClicked: controller.songMore(songRow.index)

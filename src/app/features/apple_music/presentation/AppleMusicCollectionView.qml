@@ -200,6 +200,8 @@ Item {
             boundsBehavior: Flickable.DragOverBounds
             model: page.songs ? controller.model : null
             bottomMargin: 150
+            // Rows keep their more button clear of the floating volume button, less their own padding.
+            readonly property real rowLane: Math.max(0, ShellServices.bottomChromeScopeOf(rows, rows.parent).trailingLane - 6)
             onContentYChanged: controller.scrolled(page.remainingOf(rows))
             footer: Item {
                 width: rows.width
@@ -261,7 +263,7 @@ Item {
                 ToolButton {
                     id: moreButton
                     objectName: "am-song-more-" + row.index
-                    anchors { right: parent.right; rightMargin: 6; verticalCenter: parent.verticalCenter }
+                    anchors { right: parent.right; rightMargin: 6 + rows.rowLane; verticalCenter: parent.verticalCenter }
                     width: 40; height: 40
                     contentItem: AppleMusicGlyph { kind: "more"; width: 18; height: 18; tint: "#8E8E93" }
                     onClicked: controller.more(row.index)

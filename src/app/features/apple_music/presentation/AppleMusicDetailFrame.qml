@@ -33,6 +33,7 @@ Item {
         kind: page.kind
         item: page.item
         onOpenRoute: (route, properties) => page.open(route, properties)
+        Component.onCompleted: state.localeName = Qt.binding(() => S.localeName)
         onToast: (key, text) => ToastUtils.show(key !== "" ? S.message(key, [], S.localeName)
                                                            : ShellServices.uiText(text, S.localeName), 2000)
     }
@@ -115,7 +116,7 @@ Item {
             }
             Text {
                 objectName: "am-detail-title"
-                x: 18; width: parent.width - 36
+                anchors { left: parent.left; right: parent.right; leftMargin: 18; rightMargin: 18 }
                 text: controller.title
                 textFormat: Text.PlainText
                 color: "white"; font.pixelSize: 24; font.bold: true
@@ -123,7 +124,7 @@ Item {
             }
             Text {
                 objectName: "am-detail-subtitle"
-                x: 18; width: parent.width - 36
+                anchors { left: parent.left; right: parent.right; leftMargin: 18; rightMargin: 18 }
                 text: ShellServices.uiText(controller.subtitleLine, S.localeName)
                 textFormat: Text.PlainText
                 color: page.kind === "album" ? controller.accent : "#8e8e93"
@@ -131,20 +132,28 @@ Item {
                 elide: Text.ElideRight; maximumLineCount: 1
                 TapHandler { onTapped: controller.openArtist() }
             }
+            // Anchored, so a right-to-left window mirrors the row whole.
             Item {
-                x: 18; width: parent.width - 36
+                anchors { left: parent.left; right: parent.right; leftMargin: 18; rightMargin: 18 }
                 height: 44
                 Button {
                     id: playAll
                     objectName: "am-detail-play-all"
-                    width: 122; height: 44
+                    anchors.left: parent.left
+                    // 122 wide unless the language's words need more.
+                    width: Math.max(122, playAllLabel.implicitWidth + 36); height: 44
+                    // Nothing to play until the tracks are there.
+                    enabled: controller.bodyState === "rows"
+                    opacity: enabled ? 1 : 0.45
                     onClicked: controller.playAll()
                     background: Rectangle { radius: 22; color: controller.accent; opacity: playAll.down ? 0.8 : 1 }
                     contentItem: Row {
+                        id: playAllLabel
                         spacing: 6
                         anchors.centerIn: parent
                         Text { text: "\u25B6"; color: "white"; font.pixelSize: 15; anchors.verticalCenter: parent.verticalCenter }
                         Text {
+                            objectName: "am-detail-play-all-text"
                             text: ShellServices.uiText("播放全部", S.localeName)
                             color: "white"; font.pixelSize: 15; anchors.verticalCenter: parent.verticalCenter
                         }
@@ -173,41 +182,50 @@ Item {
             Item {
                 width: parent.width
                 height: controller.bodyState === "rows" ? 4 : 160
-                BusyIndicator {
-                    objectName: "am-detail-loading"
-                    anchors.centerIn: parent
-                    visible: controller.bodyState === "loading"
-                    running: visible
-                    palette.dark: controller.accent
-                }
-                Column {
-                    anchors.centerIn: parent
-                    width: parent.width - 36
-                    spacing: 8
-                    visible: controller.bodyState === "error"
-                    Text {
-                        objectName: "am-detail-error"
-                        width: parent.width
-                        horizontalAlignment: Text.AlignHCenter
-                        wrapMode: Text.Wrap
-                        text: ShellServices.uiText(controller.errorText, S.localeName)
-                        textFormat: Text.PlainText
-                        color: Qt.rgba(1, 1, 1, 0.8)
+                StreamingStateView {
+                    anchors.fill: parent
+                    loadState: controller.state
+                    accent: controller.accent
+                    loadingComponent: Item {
+                        BusyIndicator {
+                            objectName: "am-detail-loading"
+                            anchors.centerIn: parent
+                            running: visible
+                            palette.dark: controller.accent
+                        }
                     }
-                    AppleMusicTextButton {
-                        objectName: "am-detail-retry"
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        text: ShellServices.uiText("重试", S.localeName)
-                        tint: controller.accent
-                        onClicked: controller.reload()
+                    emptyComponent: Item {
+                        Text {
+                            objectName: "am-detail-empty"
+                            anchors.centerIn: parent
+                            text: ShellServices.uiText(controller.emptyText, S.localeName)
+                            color: Qt.rgba(1, 1, 1, 0.7)
+                        }
                     }
-                }
-                Text {
-                    objectName: "am-detail-empty"
-                    anchors.centerIn: parent
-                    visible: controller.bodyState === "empty"
-                    text: ShellServices.uiText(controller.emptyText, S.localeName)
-                    color: Qt.rgba(1, 1, 1, 0.7)
+                    failedComponent: Item {
+                        Column {
+                            anchors.centerIn: parent
+                            width: parent.width - 36
+                            spacing: 8
+                            Text {
+                                objectName: "am-detail-error"
+                                width: parent.width
+                                horizontalAlignment: Text.AlignHCenter
+                                wrapMode: Text.Wrap
+                                text: ShellServices.uiText(controller.errorText, S.localeName)
+                                textFormat: Text.PlainText
+                                color: Qt.rgba(1, 1, 1, 0.8)
+                            }
+                            AppleMusicTextButton {
+                                objectName: "am-detail-retry"
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                text: ShellServices.uiText("重试", S.localeName)
+                                tint: controller.accent
+                                onClicked: controller.state.retry()
+                            }
+                        }
+                    }
+                    signedOutComponent: failedComponent
                 }
             }
         }
@@ -226,9 +244,9 @@ Item {
             contentItem: Item {
                 Text {
                     id: position
-                    x: 10; width: 28
+                    width: 28
                     visible: page.kind !== "playlist"
-                    anchors.verticalCenter: parent.verticalCenter
+                    anchors { left: parent.left; leftMargin: 10; verticalCenter: parent.verticalCenter }
                     horizontalAlignment: Text.AlignHCenter
                     text: row.playing ? "" : row.index + 1
                     color: "#8e8e93"; font.pixelSize: 14
@@ -245,9 +263,8 @@ Item {
                 }
                 Rectangle {
                     id: trackCover
-                    x: 12
                     visible: page.kind === "playlist"
-                    anchors.verticalCenter: parent.verticalCenter
+                    anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
                     width: 50; height: 50; radius: 6
                     clip: true
                     gradient: Gradient {

@@ -17,7 +17,8 @@ Column {
         height: 30
         Row {
             id: header
-            anchors.verticalCenter: parent.verticalCenter
+            // Anchored, so the title starts where the row's cards start in either direction.
+            anchors { left: parent.left; verticalCenter: parent.verticalCenter }
             spacing: 2
             Text {
                 anchors.verticalCenter: parent.verticalCenter

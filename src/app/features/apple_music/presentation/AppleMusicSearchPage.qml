@@ -31,6 +31,17 @@ Item {
         onSnackChanged: sheets.show(controller.snackText, controller.snackSuccess)
     }
 
+    // The first keystrokes go to the field, as on a desktop: once the page has come in
+    // (the navigator moves the focus while it slides the page in).
+    property Item pageRoute: null
+    readonly property bool shownInFront: pageRoute ? pageRoute.isCurrent && !pageRoute.opening : visible
+    onShownInFrontChanged: if (shownInFront) field.forceActiveFocus()
+    Component.onCompleted: {
+        for (let at = page.parent; at; at = at.parent)
+            if (at.isAppPageRoute === true) { page.pageRoute = at; break }
+        if (shownInFront) field.forceActiveFocus()
+    }
+
     Rectangle { anchors.fill: parent; color: "black" }
 
     Item {

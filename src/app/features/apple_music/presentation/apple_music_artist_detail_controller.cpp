@@ -1,4 +1,6 @@
 #include "features/apple_music/presentation/apple_music_artist_detail_controller.h"
+#include "features/apple_music/data/apple_music_api_client.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "features/apple_music/data/apple_music_clients.h"
@@ -142,8 +144,8 @@ QCoro::Task<> AppleMusicArtistDetailController::load() {
         m_palette.follow(m_detail->artist.artworkUrl);
     } else {
         // A detail held from before stays shown.
-        m_error = QStringLiteral("艺人详情加载失败: ") + loaded.error().message;
-        qCWarning(lcUi).noquote() << QStringLiteral("[AppleMusicArtistDetailPage] detail failed: ") + loaded.error().message;
+        m_error = QStringLiteral("艺人详情加载失败: ") + StreamingFailureText::message(loaded.failure(), QLocale().name());
+        qCWarning(lcUi).noquote() << QStringLiteral("[AppleMusicArtistDetailPage] detail failed: ") + AppleMusicApiClient::describe(loaded.failure());
     }
     m_loading = false;
     emit detailChanged();

@@ -1,4 +1,5 @@
 #include "features/apple_music/presentation/apple_music_card_rules.h"
+#include "domain/streaming/platform_address_policy.h"
 #include "presentation/widgets/artwork_image_provider.h"
 #include <QUrl>
 
@@ -62,9 +63,9 @@ std::pair<QColor, QColor> genreColors(int position) {
 }
 
 QString artworkSource(const QString& url) {
+    // A cover named by a reply reaches the public web only, never this machine or the LAN.
     const QUrl parsed(url.trimmed());
-    const QString scheme = parsed.scheme().toLower();
-    if (!parsed.isValid() || parsed.host().isEmpty() || (scheme != u"https" && scheme != u"http")) return {};
+    if (!PlatformAddressPolicy::isPublicWebUrl(parsed)) return {};
     return ArtworkImageProvider::imageSource(parsed.toString());
 }
 

@@ -1,4 +1,5 @@
 #include "features/apple_music/presentation/apple_music_collection_controller.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "features/apple_music/application/apple_music_tab_states.h"
@@ -260,7 +261,7 @@ QCoro::Task<> AppleMusicCollectionController::loadPage(bool first, quint64 gener
         const auto page = co_await fetchSongs(int(offset));
         if (!*alive || generation != m_model->generation()) co_return;
         if (!page) {
-            if (first) co_return failFirst(page.error().message);
+            if (first) co_return failFirst(StreamingFailureText::message(page.failure(), QLocale().name()));
             m_hasMore = false;
             m_model->applyPage(generation, int(m_model->rowCount()), {}, false);
             co_return setFlags(m_loading, false);
@@ -270,11 +271,11 @@ QCoro::Task<> AppleMusicCollectionController::loadPage(bool first, quint64 gener
     const Items page = co_await fetchItems(int(offset));
     if (!*alive || generation != m_model->generation()) co_return;
     if (!page) {
-        if (first) co_return failFirst(page.error().message);
+        if (first) co_return failFirst(StreamingFailureText::message(page.failure(), QLocale().name()));
         // A further page that failed ends the paging; the items stay.
         m_hasMore = false;
-        m_model->failPage(generation, page.error().message);
-        if (m_kind == u"home") showSnack(QStringLiteral("加载更多失败: ") + page.error().message);
+        m_model->failPage(generation, StreamingFailureText::message(page.failure(), QLocale().name()));
+        if (m_kind == u"home") showSnack(QStringLiteral("加载更多失败: ") + StreamingFailureText::message(page.failure(), QLocale().name()));
         co_return setFlags(m_loading, false);
     }
     if (m_kind == u"home" && !first && !page->isEmpty()) m_offset = offset;

@@ -50,6 +50,14 @@ AppleMusicDetailPageController::AppleMusicDetailPageController(QObject* parent)
     : QObject(parent), m_sheet(std::make_unique<AppleMusicSongActionsController>()) {
     setKind(QStringLiteral("album"));
     connect(&m_palette, &AppleMusicCoverPalette::changed, this, &AppleMusicDetailPageController::coverColorsChanged);
+    connect(m_state, &StreamingLoadState::retryRequested, this, &AppleMusicDetailPageController::reload);
+    // The failure's words follow the page's language.
+    connect(m_state, &StreamingLoadState::changed, this, &AppleMusicDetailPageController::tracksChanged);
+}
+
+QString AppleMusicDetailPageController::errorText() const {
+    if (!m_error.isEmpty()) return m_error;
+    return m_state->failed() || m_state->signedOut() ? texts().loadFailed + m_state->message() : QString();
 }
 
 AppleMusicDetailPageController::~AppleMusicDetailPageController() { *m_alive = false; }
@@ -102,7 +110,7 @@ std::optional<QString> AppleMusicDetailPageController::handOverStorefront() cons
 QString AppleMusicDetailPageController::bodyState() const {
     if (!m_tracks.isEmpty()) return QStringLiteral("rows");
     if (m_loading) return QStringLiteral("loading");
-    if (!m_error.isEmpty()) return QStringLiteral("error");
+    if (m_state->failed() || m_state->signedOut()) return QStringLiteral("error");
     return QStringLiteral("empty");
 }
 
@@ -147,6 +155,7 @@ void AppleMusicDetailPageController::reload() {
     if (m_opened.id.trimmed().isEmpty()) {
         m_error = texts().blankId;
         m_tracks.clear();
+        m_state->fail(Failure{OutcomeKind::Failed, m_error, 0});
         emit tracksChanged();
         return;
     }
@@ -158,6 +167,7 @@ QCoro::Task<> AppleMusicDetailPageController::load() {
     auto alive = m_alive;
     m_loading = true;
     m_error.clear();
+    m_state->begin();
     emit tracksChanged();
     AppleMusicDetails details(clients()->client);
     const QString id = m_opened.id.trimmed();
@@ -174,9 +184,11 @@ QCoro::Task<> AppleMusicDetailPageController::load() {
         loaded = co_await details.getAlbumTracks(id);
     }
     if (!*alive) co_return;
-    const bool failed = !loaded.ok() || (detail && !detail->ok());
-    const QString failure = !loaded.ok() ? loaded.error().message : failed ? detail->error().message : QString();
-    if (!failed) {
+    // Either read failing fails the page, as a failure and never as an empty list.
+    Outcome<> outcome;
+    if (!loaded) outcome = loaded.failure();
+    else if (detail && !detail->ok()) outcome = detail->failure();
+    if (outcome) {
         if (detail && **detail) m_detail = ***detail;
         m_tracks = *loaded;
         if (detail) emit headerChanged();
@@ -184,10 +196,11 @@ QCoro::Task<> AppleMusicDetailPageController::load() {
         if (m_playlist) m_palette.follow(header().artworkUrl);
     } else {
         m_tracks.clear();
-        m_error = texts().loadFailed + failure;
-        qCWarning(lcUi).noquote() << texts().tag + QStringLiteral("tracks failed: ") + failure;
+        qCWarning(lcStreaming).noquote() << texts().tag + QStringLiteral("tracks failed ") +
+                                                AppleMusicApiClient::describe(outcome.failure());
     }
     m_loading = false;
+    m_state->settle(outcome, int(m_tracks.size()));
     emit tracksChanged();
 }
 

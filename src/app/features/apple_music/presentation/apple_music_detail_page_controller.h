@@ -5,6 +5,7 @@
 #include "features/apple_music/presentation/apple_music_cover_palette.h"
 #include "features/apple_music/presentation/apple_music_screens.h"
 #include "features/apple_music/presentation/apple_music_song_actions_controller.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
 #include <QCoroTask>
 #include <QObject>
 #include <QVariantList>
@@ -36,6 +37,8 @@ class APP_EXPORT AppleMusicDetailPageController : public QObject {
     // "loading", "error", "empty" or "rows".
     Q_PROPERTY(QString bodyState READ bodyState NOTIFY tracksChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY tracksChanged)
+    // The tracks' first load: loading, loaded, empty or failed with Retry.
+    Q_PROPERTY(StreamingLoadState* state READ state CONSTANT)
     // The background's two colours, from the cover's palette.
     Q_PROPERTY(QVariantList coverColors READ coverColors NOTIFY coverColorsChanged)
     // {index, title, subtitle, artist, duration, cover, letter}
@@ -66,7 +69,8 @@ public:
     QString emptyText() const;
     bool loading() const { return m_loading; }
     QString bodyState() const;
-    QString errorText() const { return m_error; }
+    QString errorText() const;
+    StreamingLoadState* state() const { return m_state; }
     QVariantList rows() const;
     QVariantList coverColors() const { return m_palette.colorList(); }
     bool showsShuffle() const;
@@ -123,6 +127,7 @@ private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     QList<AppleMusicTrackItem> m_tracks;
     QString m_error;
+    StreamingLoadState* m_state = new StreamingLoadState(this);
     bool m_started = false;
     bool m_loading = false;
     bool m_startingPlayback = false;

@@ -22,23 +22,22 @@ AppleMusicScreens::AppleMusicScreens(AppleMusicClients* clients, WebSocketServic
 }
 
 AppleMusicScreens* AppleMusicScreens::create(QQmlEngine*, QJSEngine*) {
-    MyApp* root = MyApp::current();
-    if (!root) return new AppleMusicScreens(nullptr, nullptr);
-    auto* service = dynamic_cast<AppleMusicService*>(
-        root->streamingServices().byPackage(QStringLiteral("com.vessany.vsnapplemusic")));
-    AppleMusicSongActionsController* sheet = service ? service->songSheet() : nullptr;
-    if (sheet) QJSEngine::setObjectOwnership(sheet, QJSEngine::CppOwnership);
-    auto* screens = new AppleMusicScreens(service ? service->clients() : nullptr, &root->webSocket(),
-                                          &root->currentDeviceCommands(), nullptr, sheet);
-    // Looked up at each use: a service replaced in the registry is gone by then.
-    StreamingServiceRegistry* services = &root->streamingServices();
-    screens->useSheetAttacher([services](AppleMusicSongActionsController& s) {
-        if (auto* current = dynamic_cast<AppleMusicService*>(services->byPackage(QStringLiteral("com.vessany.vsnapplemusic"))))
-            current->attachSheet(s);
+    return MyApp::buildForQml([](MyApp* root) {
+        if (!root) return new AppleMusicScreens(nullptr, nullptr);
+        StreamingServiceRegistry* services = &root->streamingServices();
+        auto* service = services->service<AppleMusicService>();
+        AppleMusicSongActionsController* sheet = service ? service->songSheet() : nullptr;
+        if (sheet) QJSEngine::setObjectOwnership(sheet, QJSEngine::CppOwnership);
+        auto* screens = new AppleMusicScreens(service ? service->clients() : nullptr, &root->webSocket(),
+                                              &root->currentDeviceCommands(), nullptr, sheet);
+        // Looked up at each use: a service replaced in the registry is gone by then.
+        screens->useSheetAttacher([services](AppleMusicSongActionsController& s) {
+            if (auto* current = services->service<AppleMusicService>()) current->attachSheet(s);
+        });
+        screens->useRootPieces(&root->searchPlayCommands(), &root->preferenceStore(), &root->clock());
+        screens->usePlayback(&root->musicProvider(), &root->coverArtworkSource());
+        return screens;
     });
-    screens->useRootPieces(&root->searchPlayCommands(), &root->preferenceStore(), &root->clock());
-    screens->usePlayback(&root->musicProvider(), &root->coverArtworkSource());
-    return screens;
 }
 
 namespace {

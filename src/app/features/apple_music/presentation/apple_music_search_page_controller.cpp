@@ -1,4 +1,5 @@
 #include "features/apple_music/presentation/apple_music_search_page_controller.h"
+#include "features/apple_music/data/apple_music_api_client.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
@@ -197,7 +198,7 @@ QCoro::Task<std::optional<AppleMusicItem>> AppleMusicSearchPageController::songA
     AppleMusicDetails details(clients->client);
     const auto found = co_await details.getSongAlbum(songId, storefront);
     if (!found.ok()) {
-        amSearchPageLog(QStringLiteral("song album lookup failed song=%1 error=%2").arg(songId, found.error().message));
+        amSearchPageLog(QStringLiteral("song album lookup failed song=%1 error=%2").arg(songId, AppleMusicApiClient::describe(found.failure())));
         co_return std::nullopt;
     }
     co_return *found;

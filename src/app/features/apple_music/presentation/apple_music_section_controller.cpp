@@ -1,4 +1,5 @@
 #include "features/apple_music/presentation/apple_music_section_controller.h"
+#include "features/apple_music/data/apple_music_api_client.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "features/apple_music/application/apple_music_tab_states.h"
@@ -179,7 +180,7 @@ QCoro::Task<> AppleMusicSectionController::loadLibraryName() {
     const auto name = co_await m_library->getUserDisplayName();
     if (!*alive) co_return;
     if (!name) {
-        amPageLog(QStringLiteral("profile name not read: ") + name.error().message);
+        amPageLog(QStringLiteral("profile name not read: ") + AppleMusicApiClient::describe(name.failure()));
         co_return;
     }
     const QString trimmed = name->trimmed();

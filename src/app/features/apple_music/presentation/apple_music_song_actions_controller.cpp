@@ -1,4 +1,6 @@
 #include "features/apple_music/presentation/apple_music_song_actions_controller.h"
+#include "features/apple_music/data/apple_music_api_client.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "data/services/streaming/capabilities/streaming_song_actions.h"
@@ -246,8 +248,8 @@ QCoro::Task<> AppleMusicSongActionsController::loadPlaylists() {
         for (const AppleMusicItem& p : *loaded)
             if (!p.id.trimmed().isEmpty()) m_playlists << p;
     } else {
-        m_pickerError = QStringLiteral("加载我的歌单失败: ") + loaded.error().message;
-        qCWarning(lcUi).noquote() << QStringLiteral("[AppleMusicSongActions] playlists failed: ") + loaded.error().message;
+        m_pickerError = QStringLiteral("加载我的歌单失败: ") + StreamingFailureText::message(loaded.failure(), QLocale().name());
+        qCWarning(lcUi).noquote() << QStringLiteral("[AppleMusicSongActions] playlists failed: ") + AppleMusicApiClient::describe(loaded.failure());
     }
     emit pickerChanged();
 }

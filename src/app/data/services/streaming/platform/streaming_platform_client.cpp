@@ -201,7 +201,10 @@ QCoro::Task<Outcome<PlatformReply>> StreamingPlatformClient::attempt(const Platf
     if (!reply) co_return Failure{OutcomeKind::Connection, {}, 0};
     reply->deleteLater();
     if (!inTime) {
-        QObject::disconnect(reply.data(), nullptr, nullptr, nullptr);
+        // Only this attempt's own connections: the network manager's are what
+        // free the connection for the next request to the host.
+        QObject::disconnect(reply.data(), nullptr, reply.data(), nullptr);
+        QObject::disconnect(reply.data(), nullptr, finished.get(), nullptr);
         reply->abort();
         co_return Failure{OutcomeKind::Timeout, {}, 0};
     }
