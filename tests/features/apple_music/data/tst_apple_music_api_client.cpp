@@ -176,9 +176,8 @@ private slots:
         row("503", OutcomeKind::ServerError);
         row("404 with a body", OutcomeKind::Refused);
         row("silent", OutcomeKind::Timeout);
-        // Qt's HTTP layer itself sends an idempotent GET again, three times, when the
-        // connection closes before any answer: still one attempt of the client's.
-        row("cut before the answer", OutcomeKind::Connection, 4);
+        // Sent once: Qt's HTTP layer is not let resend it behind the client's back.
+        row("cut before the answer", OutcomeKind::Connection);
         row("cut mid-body", OutcomeKind::BadReply);
         row("endless body", OutcomeKind::TooLarge);
         row("dripping body", OutcomeKind::Timeout);
