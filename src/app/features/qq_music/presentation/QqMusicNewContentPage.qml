@@ -130,7 +130,8 @@ Item {
             footer: Item { width: grid.width; height: 108 * page.sc }
             delegate: Item {
                 id: cell
-                required property var row
+                required property var record
+                readonly property var row: record
                 required property int index
                 width: grid.cellWidth
                 height: grid.cellHeight
