@@ -9,6 +9,7 @@
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/shell/main_tab_controller.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
+#include "providers/locale_provider.h"
 #include "providers/toast_utils.h"
 #include "quick_items.h"
 #include <QNetworkAccessManager>
@@ -32,6 +33,11 @@ struct Stage {
     std::unique_ptr<StreamingService> original;
     ~Stage() { shell.player.stop(); }
 
+    // Arabic: the shell mirrors its layout, as the app does for a right-to-left language.
+    void inArabic() {
+        shell.shellQml = QmlScreenStage::mirroringShellWindow(1);
+        shell.screen.app().localeProvider().setLanguageTag(QStringLiteral("ar"));
+    }
     bool start() {
         if (!shell.serveHandshake("SN-QQF", R"({"httpNowPlayingV2":true})")) return false;
         qq.install(shell.player);
@@ -125,6 +131,36 @@ private slots:
         QCOMPARE(shell.player.requestCount(path), asked + 1);
         QVERIFY(s.retryText().isEmpty());
         QVERIFY(shell.leave("qq-detail-back", "qq-content-detail-page"));
+    }
+
+    // Arabic at both sizes: back stands at the right edge, each song's title in the window and
+    // clear of its more button (a row left at x 0 put the cover under it).
+    void playlistInArabic() {
+        m_stage.reset();  // one app at a time
+        m_stage = std::make_unique<qq_failures_test::Stage>();
+        qq_failures_test::Stage& s = *m_stage;
+        ConnectedShellStage& shell = s.shell;
+        s.inArabic();
+        QVERIFY2(s.start(), qPrintable(shell.screen.errorString()));
+        QVERIFY(shell.resizeTo(QSize(1440, 900)));
+        QVERIFY(s.openSection());
+        QVERIFY(shell.pressAtRest("qq-feature-million"));
+        QVERIFY(shell.waitFor("qq-detail-row-2", 15'000));
+        for (const QSize size : {QSize(1440, 900), QSize(720, 900)}) {
+            QVERIFY(shell.resizeTo(size));
+            QVERIFY(QuickItems::waitAtRest(shell.window));
+            const auto scene = [](QQuickItem* i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); };
+            QVERIFY(scene(shell.item("qq-detail-back")).left() > size.width() / 2);
+            QQuickItem* row = shell.item("qq-detail-row-0");
+            QQuickItem* title = QuickItems::findVisible(row, "qq-row-title");
+            QQuickItem* more = QuickItems::findVisible(row, "qq-row-more");
+            QVERIFY(title && more);
+            const QRectF t = scene(title);
+            QVERIFY2(t.left() >= 0 && t.right() <= size.width() && t.width() > 40, qPrintable(QString::number(t.left())));
+            QVERIFY(!t.intersects(scene(more)));
+            QVERIFY(scene(more).left() < t.left());  // mirrored: more at the left, the title after it
+            QVERIFY(!shell.shot(QStringLiteral("qq_detail_ar_%1x%2").arg(size.width()).arg(size.height())).isEmpty());
+        }
     }
 };
 
