@@ -19,6 +19,14 @@ private slots:
     }
     void cleanupTestCase() { m_stage.reset(); }
 
+    // The English window: the for-you banner says "For You" once, not "For you" above "For You".
+    void forYouBannerInEnglish() {
+        SectionStage& s = *m_stage;
+        QVERIFY(s.waitFor("qq-for-you-title", 10'000));
+        QCOMPARE(s.item("qq-for-you-title")->property("text").toString(), s.ui(u"猜你喜欢"_qs));
+        QVERIFY(!s.item("qq-for-you-kicker")->isVisible());
+    }
+
     // Eight chips of ten categories; the sheet's choice becomes the third chip and loads.
     void playlistTabAndSheet() {
         SectionStage& s = *m_stage;
@@ -135,6 +143,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(s.item("qq-mine-quality-button")->isVisible() &&
                                      s.item("qq-mine-quality-button")->property("title").toString() == s.message("qqMusicQualityHq"),
                                  10'000);
+        QVERIFY(QuickItems::visibleHanTexts(s.item("qq-mine-liked")).isEmpty());  // no Chinese in the English window
         QVERIFY(s.pressStill("qq-mine-liked"));
         QTRY_COMPARE(s.lastRoute(), QString("QqMusicSongCollectionPage"));
         QCOMPARE(s.lastRouteProperties().value("kind").toString(), QString("liked"));
