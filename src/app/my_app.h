@@ -210,6 +210,12 @@ public:
         QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
         return object;
     }
+    // The same for a root piece that is no QObject (a registry, an interface): null before the root exists.
+    template <class T>
+    static T* pieceForQml(T& (MyApp::*member)() const) {
+        MyApp* root = current();
+        return root ? &(root->*member)() : nullptr;
+    }
 
     Clock& clock() const;
     PreferencesPlugin& preferenceStore() const;

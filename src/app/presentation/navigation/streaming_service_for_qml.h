@@ -6,6 +6,6 @@
 // type T through the registry's typed door, or null before the root exists.
 template <class T>
 T* streamingServiceForQml() {
-    MyApp* root = MyApp::current();
-    return root ? root->streamingServices().service<T>() : nullptr;
+    StreamingServiceRegistry* registry = MyApp::pieceForQml(&MyApp::streamingServices);
+    return registry ? registry->service<T>() : nullptr;
 }

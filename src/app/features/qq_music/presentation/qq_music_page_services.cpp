@@ -1,5 +1,5 @@
 #include "features/qq_music/presentation/qq_music_page_services.h"
-#include "data/services/session/device_session.h"
+#include "data/services/session/current_device_source.h"
 #include "features/qq_music/data/qq_music_device_control.h"
 #include "features/qq_music/qq_music_service.h"
 #include "my_app.h"
@@ -21,7 +21,7 @@ QqMusicPageServices::QqMusicPageServices(QqMusicService* service, MusicProvider*
 QqMusicPageServices* QqMusicPageServices::create(QQmlEngine*, QJSEngine*) {
     auto* service = streamingServiceForQml<QqMusicService>();
     MusicProvider* music = MyApp::forQml(&MyApp::musicProvider);
-    CurrentDeviceSource* source = MyApp::forQml(&MyApp::deviceSession);
+    CurrentDeviceSource* source = MyApp::pieceForQml(&MyApp::currentDeviceSource);
     if (!music || !source) return new QqMusicPageServices(nullptr, nullptr);
     auto* services = new QqMusicPageServices(service, music);
     services->usePreferenceStore(MyApp::forQml(&MyApp::preferenceStore));
