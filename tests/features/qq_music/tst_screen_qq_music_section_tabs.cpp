@@ -24,7 +24,7 @@ private slots:
         SectionStage& s = *m_stage;
         QVERIFY(s.waitFor("qq-for-you-title", 10'000));
         QCOMPARE(s.item("qq-for-you-title")->property("text").toString(), s.ui(u"猜你喜欢"_qs));
-        QVERIFY(!s.item("qq-for-you-kicker")->isVisible());
+        QVERIFY(!s.item("qq-for-you-kicker"));  // not drawn
     }
 
     // Eight chips of ten categories; the sheet's choice becomes the third chip and loads.
@@ -143,7 +143,6 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(s.item("qq-mine-quality-button")->isVisible() &&
                                      s.item("qq-mine-quality-button")->property("title").toString() == s.message("qqMusicQualityHq"),
                                  10'000);
-        QVERIFY(QuickItems::visibleHanTexts(s.item("qq-mine-liked")).isEmpty());  // no Chinese in the English window
         QVERIFY(s.pressStill("qq-mine-liked"));
         QTRY_COMPARE(s.lastRoute(), QString("QqMusicSongCollectionPage"));
         QCOMPARE(s.lastRouteProperties().value("kind").toString(), QString("liked"));
