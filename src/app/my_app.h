@@ -210,6 +210,12 @@ public:
         QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
         return object;
     }
+    // The same for a root piece that is no QObject (a registry, an interface): null before the root exists.
+    template <class T>
+    static T* pieceForQml(T& (MyApp::*member)() const) {
+        MyApp* root = current();
+        return root ? &(root->*member)() : nullptr;
+    }
 
     // For a QML singleton built from several of the root's pieces: `build` gets the
     // root (null before it exists) and answers the new object, which QML owns.

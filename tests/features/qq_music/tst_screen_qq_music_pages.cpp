@@ -86,6 +86,17 @@ struct PagesStage : ConnectedShellStage {
         QQuickItem* i = item(name);
         return i ? i->property("modelData").toMap().value("label").toString() : QString();
     }
+    // The second button's heart and label lie inside it and clear of Play All.
+    bool secondClearOfPlayAll() {
+        QQuickItem* play = item("qq-detail-play-all");
+        QQuickItem* second = item("qq-detail-second");
+        QQuickItem* content = item("qq-detail-second-content");
+        if (!play || !second || !content || !QuickItems::waitForFrame(window)) return false;
+        const QRectF playRect = play->mapRectToScene(QRectF(0, 0, play->width(), play->height()));
+        const QRectF secondRect = second->mapRectToScene(QRectF(0, 0, second->width(), second->height()));
+        const QRectF contentRect = content->mapRectToScene(QRectF(0, 0, content->width(), content->height()));
+        return secondRect.contains(contentRect) && !contentRect.intersects(playRect) && !secondRect.intersects(playRect);
+    }
     // Scrolls a list to its end, as a swipe would.
     bool scrollToEnd(const QString& name) {
         QQuickItem* l = item(name);
@@ -154,6 +165,9 @@ private slots:
         s.qq.refuseCollect = false;
         QVERIFY(s.pressAtRest("qq-detail-second"));
         QTRY_COMPARE_WITH_TIMEOUT(s.item("qq-detail-second")->property("label").toString(), s.ui(u"已收藏"_qs), 10'000);
+        // The longer label stays inside its own button, clear of the green Play All.
+        QVERIFY(s.secondClearOfPlayAll());
+        QVERIFY(!s.shot("qq_pages_playlist_collected_1180x820").isEmpty());
         QCOMPARE(s.body("/qq/music/playlist/favorite/set").value("isFavorite"), QJsonValue(true));
 
         // The description opens the introduction: one tag a word, the saves, a play count of 0.

@@ -422,6 +422,70 @@ private slots:
         QCOMPARE(int(r.error().failure), failure);
         QCOMPARE(r.error().message, message);
     }
+
+    // Each way a player can fail a read ends as its own kind, and no later than the route's limit
+    // on the app's clock (60 s without an answer; 30 s + 60 s for a body that never ends).
+    void failureKinds_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<qint64>("limitMs");
+        const QString noReply = QStringLiteral("QQ音乐歌单详情加载失败");
+        QTest::newRow("503") << "503" << int(OutcomeKind::ServerError) << noReply << qint64(0);
+        QTest::newRow("cut connection") << "drop" << int(OutcomeKind::Connection) << noReply << qint64(0);
+        QTest::newRow("silent") << "silent" << int(OutcomeKind::Timeout) << noReply << qint64(60'000);
+        QTest::newRow("endless body") << "endless" << int(OutcomeKind::Timeout) << noReply << qint64(90'000);
+        QTest::newRow("not signed in") << "code401" << int(OutcomeKind::NotSignedIn) << "请先登录" << qint64(0);
+        QTest::newRow("401 status") << "status401" << int(OutcomeKind::NotSignedIn) << noReply << qint64(0);
+        QTest::newRow("unreadable") << "garbage" << int(OutcomeKind::BadReply) << noReply << qint64(0);
+        QTest::newRow("refusal keeps the player's words") << "refused" << int(OutcomeKind::Refused) << "歌单不存在" << qint64(0);
+    }
+    void failureKinds() {
+        QFETCH(QString, fault);
+        QFETCH(int, kind);
+        QFETCH(QString, message);
+        QFETCH(qint64, limitMs);
+        qq_client_test::ClientStage s;
+        QVERIFY(s.start());
+        const QString path = QStringLiteral("/qq/music/detail/playlist");
+        FakeReply reply;
+        if (fault == "503") reply = FakeReply::withStatus(503, R"({"code":503,"message":"busy"})");
+        else if (fault == "drop") reply = FakeReply::drop();
+        else if (fault == "silent") reply = FakeReply::hang();
+        else if (fault == "code401") reply = FakeReply::json(R"({"code":401,"message":" 请先登录 "})");
+        else if (fault == "status401") reply = FakeReply::withStatus(401, R"({"code":401})");
+        else if (fault == "garbage") reply = FakeReply::json("<html>oops</html>");
+        else if (fault == "refused") reply = FakeReply::json(R"({"code":1,"message":"  歌单不存在 "})");
+        else if (fault == "endless") {
+            reply = FakeReply::json({});
+            for (int i = 0; i < 4000; ++i) reply.chunks.append({3, QByteArray(R"({"code":200,)")});
+        }
+        s.f.player.setRoute("GET", path, reply);
+        QqMusicItem playlist;
+        playlist.folderId = QStringLiteral("9001");
+        auto task = s.client->getPlaylistDetail({}, playlist);
+        QVERIFY(s.f.player.waitForRequest(path));
+        // Step the clock a second at a time; a streaming body keeps arriving between steps.
+        qint64 waited = 0;
+        while (limitMs > 0 && !task.isReady() && waited <= limitMs) {
+            if (fault == "endless") {
+                const int sent = s.f.player.chunksSent();
+                QTRY_VERIFY(task.isReady() || s.f.player.chunksSent() > sent);
+            }
+            QCoreApplication::processEvents();
+            if (task.isReady()) break;
+            s.f.clock.advance(1'000);
+            waited += 1'000;
+        }
+        QTRY_VERIFY(task.isReady());
+        QVERIFY2(waited <= limitMs, qPrintable(QString::number(waited)));
+        const Outcome<QqMusicContentDetailData> detail = s.await(std::move(task));
+        QVERIFY(!detail.ok());
+        QCOMPARE(int(detail.kind()), kind);
+        QCOMPARE(detail.message(), message);
+        // Nothing is resent by the client; a dropped connection may be resent once by the device transport.
+        if (fault != "drop") QCOMPARE(s.f.player.requestCount(path), 1);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestQqMusicClient)

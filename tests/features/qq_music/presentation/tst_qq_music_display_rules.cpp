@@ -1,4 +1,5 @@
 #include "features/qq_music/presentation/qq_music_display_rules.h"
+#include "features/qq_music/presentation/qq_music_page_rules.h"
 #include "features/qq_music/presentation/qq_music_quality_sheet_controller.h"
 #include <QTest>
 #include <QtMath>
@@ -45,6 +46,11 @@ private slots:
         QCOMPARE(QqMusicDisplayRules::membershipEndDate("2025/3/4 08:00", QLocale(QLocale::English, QLocale::UnitedStates)),
                  QString("Mar 4, 2025"));
         QCOMPARE(QqMusicDisplayRules::membershipEndDate("2025-02-30", QLocale::c()), QString());  // no such day
+        // The mine tab's card: each language its own order, never the English one.
+        const QString fr = QqMusicPageRules::membershipEndDate("2027-12-31", "fr_FR");
+        QVERIFY2(fr.startsWith(u"31 ") && fr.endsWith(u"2027"), qPrintable(fr));
+        QCOMPARE(QqMusicPageRules::membershipEndDate("2027-12-31", "en_US"), QString("Dec 31, 2027"));
+        QCOMPARE(QqMusicPageRules::membershipEndDate("2027-12-31", "zh_CN"), QString("2027年12月31日"));
     }
 
     void qqStillEqualizer() {

@@ -43,7 +43,7 @@ struct ListingStage {
 
 QStringList qqListingTitles(const QqMusicPagedList& list) {
     QStringList out;
-    for (int row = 0; row < list.model()->rowCount(); ++row) out << list.model()->rowAt(row).value("title").toString();
+    for (int row = 0; row < list.model()->rowCount(); ++row) out << list.model()->recordAt(row).toMap().value("title").toString();
     return out;
 }
 
@@ -186,7 +186,7 @@ private slots:
         c.loadMore();  // one next page at a time
         QTRY_COMPARE(c.songs()->model()->rowCount(), 40);
         QCOMPARE(s.pagesAsked("/qq/music/detail/artist"), (QStringList{"0", "1"}));
-        QCOMPARE(c.songs()->model()->rowAt(39).value("title").toString(), QString("Singer Song 39"));
+        QCOMPARE(c.songs()->model()->recordAt(39).toMap().value("title").toString(), QString("Singer Song 39"));
         c.loadMore();
         QVERIFY(c.songs()->loadingMore());
         c.refresh();
@@ -404,16 +404,16 @@ private slots:
         QCOMPARE(c.view(), QString("items"));
         QCOMPARE(s.f.player.requestCount("/qq/music/browse/new-songs"), 2);
         c.selectFilter("3");
-        QTRY_COMPARE(c.model()->rowAt(0).value("title").toString(), QString("QQ Song 9"));
+        QTRY_COMPARE(c.model()->recordAt(0).toMap().value("title").toString(), QString("QQ Song 9"));
         QSignalSpy changed(&c, &QqMusicNewContentController::changed);
         FakeReply late = FakeReply::json(
             R"({"code":200,"data":{"filters":[{"id":"2","title":"Tag 2"}],"selectedFilterId":"2","items":[{"songId":"1006","songMid":"qqmid6","title":"QQ Song 6","playable":true}]}})");
         s.f.player.releaseHeld(late);
         QTRY_VERIFY(!changed.isEmpty());
         QCOMPARE(c.selectedFilterId(), QString("3"));
-        QCOMPARE(c.model()->rowAt(0).value("title").toString(), QString("QQ Song 9"));
+        QCOMPARE(c.model()->recordAt(0).toMap().value("title").toString(), QString("QQ Song 9"));
         c.selectFilter("2");
-        QCOMPARE(c.model()->rowAt(0).value("title").toString(), QString("QQ Song 6"));
+        QCOMPARE(c.model()->recordAt(0).toMap().value("title").toString(), QString("QQ Song 6"));
         QCOMPARE(s.f.player.requestCount("/qq/music/browse/new-songs"), 3);
         c.activate(0);
         QTRY_COMPARE(s.f.player.requestCount("/qq/music/playlist"), 1);

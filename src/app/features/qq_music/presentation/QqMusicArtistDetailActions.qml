@@ -44,12 +44,15 @@ Row {
     }
     Rectangle {
         objectName: "qq-detail-second"
-        width: 150 * actions.sc
+        // A longer label ("Added to favorites") widens its own button, never over Play All.
+        width: Math.max(150 * actions.sc, followContent.implicitWidth + 32 * actions.sc)
         height: actions.height
         radius: height / 2
         color: Qt.rgba(1, 1, 1, 0.14)
         opacity: actions.busy ? 0.6 : 1
         Row {
+            id: followContent
+            objectName: "qq-detail-second-content"
             anchors.centerIn: parent
             spacing: 6
             QqMusicActionIcon {

@@ -105,7 +105,8 @@ Item {
         }
         delegate: Item {
             id: cell
-            required property var row
+            required property var record
+            readonly property var row: record
             required property int index
             width: grid.cellWidth
             height: grid.cellHeight

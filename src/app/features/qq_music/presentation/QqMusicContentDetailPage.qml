@@ -159,30 +159,37 @@ Item {
                 onSecondPressed: controller.pressSecond()
             }
             Item { width: 1; height: 20 * page.sc }
-            QqMusicDetailLoading {
-                objectName: "qq-detail-loading"
-                visible: controller.songsState === "loading"
+            // The first page's fate under the buttons: the spinner row, or its failure with Retry.
+            StreamingStateView {
+                id: songsState
+                objectName: "qq-detail-state"
+                loadState: controller.loadState
                 width: head.width
-                sc: page.sc
-            }
-            QqMusicDetailRetry {
-                visible: controller.songsState === "retry"
-                width: head.width
-                sc: page.sc
-                error: controller.error
-                onRetryPressed: controller.load(false)
+                height: visible ? 80 * page.sc : 0
+                visible: controller.songsState === "loading" || controller.songsState === "retry"
+                loadingComponent: QqMusicDetailLoading {
+                    objectName: "qq-detail-loading"
+                    sc: page.sc
+                }
+                failedComponent: QqMusicDetailRetry {
+                    sc: page.sc
+                    error: controller.error
+                    onRetryPressed: controller.loadState.retry()
+                }
+                signedOutComponent: failedComponent
+                emptyComponent: Item {}
             }
         }
         delegate: QqMusicDetailSongRow {
-            required property var row
+            required property var record
             required property int index
             objectName: "qq-detail-row-" + index
             width: ListView.view.width - list.leftMargin - list.rightMargin
-            song: row
+            song: record
             position: index
             sc: page.sc
             numbered: controller.numberedRows
-            playbackState: row.identity !== "" ? (controller.playbackStates[row.identity] || "idle") : "idle"
+            playbackState: record.identity !== "" ? (controller.playbackStates[record.identity] || "idle") : "idle"
             onPressed_: controller.activate(index)
             onMorePressed: controller.openSongSheet(index)
         }

@@ -25,13 +25,16 @@ Row {
         property color ink: "white"
         property bool active: true
         signal pressed_()
-        width: actions.buttonWidth
+        // A longer label ("Added to favorites") widens its own button, never over its neighbour.
+        width: Math.max(actions.buttonWidth, content.implicitWidth + 32 * actions.sc)
         height: actions.height
         radius: height / 2
         opacity: active ? 1 : 0.6
         Accessible.role: Accessible.Button
         Accessible.name: label
         Row {
+            id: content
+            objectName: button.objectName + "-content"
             anchors.centerIn: parent
             spacing: 6 * actions.sc
             Image {

@@ -29,7 +29,7 @@ Item {
         id: lead
         width: row.numbered ? 32 * row.sc : 52 * row.sc
         height: row.numbered ? row.height : width
-        anchors.verticalCenter: parent.verticalCenter
+        anchors { left: parent.left; verticalCenter: parent.verticalCenter }
         opacity: row.available ? 1 : 0.45
         QqMusicCover {
             visible: !row.numbered
@@ -78,15 +78,18 @@ Item {
         Row {
             width: parent.width
             spacing: 4
-            QqMusicSongTag { anchors.verticalCenter: parent.verticalCenter; scale_: row.sc; text: row.song.vip ? "VIP" : "" }
+            QqMusicSongTag { id: vipTag; anchors.verticalCenter: parent.verticalCenter; scale_: row.sc; text: row.song.vip ? "VIP" : "" }
             QqMusicSongTag {
+                id: qualityTag
                 anchors.verticalCenter: parent.verticalCenter
                 scale_: row.sc
                 text: row.song.qualityTag || ""
                 tint: "#E7C27D"
             }
             Text {
-                width: parent.width - x
+                // From the tags' widths, not from x: a mirrored row places it from its width.
+                width: Math.max(0, parent.width - vipTag.width - qualityTag.width
+                                   - parent.spacing * ((vipTag.visible ? 1 : 0) + (qualityTag.visible ? 1 : 0)))
                 text: row.song.secondary || ""
                 textFormat: Text.PlainText
                 elide: Text.ElideRight

@@ -13,9 +13,9 @@ Item {
 
     ToolButton {
         objectName: "qq-detail-back"
-        x: 6
         width: 44; height: 44
-        anchors.verticalCenter: parent.verticalCenter
+        // Anchored, so a right-to-left window puts it at the right edge.
+        anchors { left: parent.left; leftMargin: 6; verticalCenter: parent.verticalCenter }
         contentItem: Image {
             source: "qrc:/Vessany/assets/images/svg/radix_chevron_left.svg"
             sourceSize: Qt.size(24, 24)

@@ -114,7 +114,8 @@ Item {
     Component {
         id: songRow
         QqMusicPurchasedSongTile {
-            required property var row
+            required property var record
+            readonly property var row: record
             required property int index
             objectName: "qq-library-song-" + index
             width: ListView.view.width
@@ -129,7 +130,8 @@ Item {
         id: playlistRow
         Item {
             id: tile
-            required property var row
+            required property var record
+            readonly property var row: record
             required property int index
             readonly property bool deleting: libraryContent.deletingIds.indexOf(row.folderId) >= 0
             objectName: "qq-own-playlist-" + index
@@ -226,7 +228,8 @@ Item {
                 }
                 delegate: Item {
                     id: cell
-                    required property var row
+                    required property var record
+                    readonly property var row: record
                     required property int index
                     width: gridView.cellWidth
                     height: gridView.cellHeight

@@ -33,46 +33,17 @@ Item {
         onBackPressed: page.navigation.back()
     }
     // The filters side by side, equally wide, at least 56 each (then it scrolls sideways).
-    Flickable {
+    QqMusicNewContentTabBar {
         id: filterBar
         anchors { left: parent.left; right: parent.right; top: header.bottom }
         height: 46 * page.sc
-        clip: true
-        contentWidth: Math.max(width, 56 * page.sc * controller.filters.length)
-        contentHeight: height
-        flickableDirection: Flickable.HorizontalFlick
-        boundsBehavior: Flickable.StopAtBounds
-        interactive: contentWidth > width
-        Row {
-            Repeater {
-                model: controller.filters
-                Item {
-                    id: filter
-                    required property var modelData
-                    objectName: "qq-filter-tab-" + modelData.id
-                    width: filterBar.contentWidth / Math.max(1, controller.filters.length)
-                    height: filterBar.height
-                    Text {
-                        anchors.centerIn: parent
-                        width: Math.min(implicitWidth, parent.width - 8)
-                        text: filter.modelData.title
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        color: filter.modelData.selected ? "white" : "#8D8E91"
-                        font.pixelSize: 14 * page.sc
-                    }
-                    Rectangle {
-                        anchors { bottom: parent.bottom; bottomMargin: 4; horizontalCenter: parent.horizontalCenter }
-                        width: filter.modelData.selected ? 16 * page.sc : 0
-                        height: 3 * page.sc
-                        radius: height / 2
-                        color: "#00F285"
-                        Behavior on width { NumberAnimation { duration: 180 } }
-                    }
-                    MouseArea { anchors.fill: parent; onClicked: controller.selectFilter(filter.modelData.id) }
-                }
-            }
+        sc: page.sc
+        filters: controller.filters
+        selectedId: {
+            const chosen = controller.filters.find(f => f.selected)
+            return chosen ? chosen.id : ""
         }
+        onChosen: filterId => controller.selectFilter(filterId)
     }
     Item {
         id: body
@@ -90,26 +61,10 @@ Item {
             error: controller.error
             onRetry: controller.reload()
         }
-        Flickable {
-            id: blank
+        QqMusicBlankView {
             anchors.fill: parent
             visible: controller.view === "empty"
-            contentHeight: height + 1
-            boundsBehavior: Flickable.DragAndOvershootBounds
-            Text {
-                objectName: "qq-blank-text"
-                y: blank.height / 3
-                width: blank.width
-                horizontalAlignment: Text.AlignHCenter
-                text: ShellServices.uiText("暂时没有内容，下拉刷新试试", S.localeName)
-                color: "#8D8E91"
-                font.pixelSize: 14
-            }
-        }
-        PullToRefresh {
-            target: blank
-            accent: "#00F285"
-            visible: controller.view === "empty"
+            text: ShellServices.uiText("暂时没有内容，下拉刷新试试", S.localeName)
             onRefreshRequested: controller.reload()
         }
         GridView {
@@ -130,7 +85,8 @@ Item {
             footer: Item { width: grid.width; height: 108 * page.sc }
             delegate: Item {
                 id: cell
-                required property var row
+                required property var record
+                readonly property var row: record
                 required property int index
                 width: grid.cellWidth
                 height: grid.cellHeight

@@ -54,8 +54,13 @@ Item {
                     x: 16 * tab.sc; y: 20 * tab.sc
                     width: parent.width * 0.45
                     spacing: 4
-                    Text { width: parent.width; text: S.uiForYouTitle; color: "white"; font.bold: true; font.pixelSize: 14 * tab.sc; maximumLineCount: 2; wrapMode: Text.Wrap; elide: Text.ElideRight }
-                    Text { width: parent.width; text: tab.page.ui("猜你喜欢"); color: "white"; font.bold: true; font.pixelSize: 22 * tab.sc; elide: Text.ElideRight }
+                    // In a language where both lines read the same ("For you" / "For You"), the big one says it once.
+                    Text {
+                        objectName: "qq-for-you-kicker"
+                        visible: text.toLowerCase() !== bannerTitle.text.toLowerCase()
+                        width: parent.width; text: S.uiForYouTitle; color: "white"; font.bold: true; font.pixelSize: 14 * tab.sc; maximumLineCount: 2; wrapMode: Text.Wrap; elide: Text.ElideRight
+                    }
+                    Text { id: bannerTitle; objectName: "qq-for-you-title"; width: parent.width; text: tab.page.ui("猜你喜欢"); color: "white"; font.bold: true; font.pixelSize: 22 * tab.sc; elide: Text.ElideRight }
                 }
                 QqMusicCover {
                     anchors { right: parent.right; rightMargin: 16 * tab.sc; verticalCenter: parent.verticalCenter; verticalCenterOffset: -10 * tab.sc }

@@ -5,6 +5,8 @@
 #include "features/qq_music/data/qq_music_device_control.h"
 #include "features/qq_music/data/qq_music_values.h"
 #include "features/qq_music/presentation/qq_music_list_rules.h"
+#include "features/qq_music/presentation/qq_music_page_source.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
 #include "features/qq_music/presentation/qq_music_page_rules.h"
 #include "features/qq_music/presentation/qq_music_screens.h"
 #include "features/qq_music/qq_music_service.h"
@@ -24,8 +26,28 @@ QString qqDetailTrim(const QString& s) { return s.trimmed(); }
 }  // namespace
 
 QqMusicContentDetailController::QqMusicContentDetailController(QObject* parent)
-    : QObject(parent), m_model(new QqMusicListModel(this)), m_gradient(new QqMusicCoverGradient(this)) {
+    : QObject(parent), m_model(new StreamingRowModel(this)), m_gradient(new QqMusicCoverGradient(this)) {
     connect(m_gradient, &QqMusicCoverGradient::changed, this, &QqMusicContentDetailController::gradientChanged);
+    m_model->state()->setLocaleName(m_localeName);
+    m_model->setViewFetches(false);  // the next page is asked for near the list's end
+    m_model->setSource(makeSource());
+    connect(m_model->state(), &StreamingLoadState::changed, this, [this] {
+        emit changed();
+        if (!m_model->state()->loading()) emit loadFinished();
+    });
+    connect(m_model, &StreamingRowModel::pagingChanged, this, [this, wasLoadingMore = false]() mutable {
+        emit changed();
+        if (wasLoadingMore && !m_model->loadingMore()) emit loadFinished();
+        wasLoadingMore = m_model->loadingMore();
+    });
+}
+
+std::unique_ptr<StreamingPageSource> QqMusicContentDetailController::makeSource() {
+    return std::make_unique<QqMusicPageSource>(
+        20, [self = QPointer(this)](int index, QString) -> QCoro::Task<Outcome<StreamingPage>> {
+            if (!self) return QqMusicPageSource::ready(Failure{OutcomeKind::Cancelled, {}});
+            return self->fetchPage(index);
+        });
 }
 
 QqMusicContentDetailController::~QqMusicContentDetailController() = default;
@@ -57,8 +79,9 @@ void QqMusicContentDetailController::setServices(QqMusicPageServices* services) 
         // Another player's answers are not this list's: what is in flight is dropped.
         connect(m_services, &QqMusicPageServices::playerChanged, this, [this] {
             ++m_generation;
-            if (m_loading || m_loadingMore) {
-                m_loading = m_loadingMore = false;
+            if (m_model->state()->loading() || m_model->loadingMore()) {
+                // The list starts again from the new player's first page.
+                m_model->setSource(makeSource());
                 emit changed();
                 emit loadFinished();
             }
@@ -111,6 +134,7 @@ void QqMusicContentDetailController::setArtwork(CoverArtworkSource* artwork) {
 void QqMusicContentDetailController::setLocaleName(const QString& name) {
     if (name.isEmpty() || name == m_localeName) return;
     m_localeName = name;
+    m_model->state()->setLocaleName(name);
     emit changed();
 }
 
@@ -139,9 +163,21 @@ void QqMusicContentDetailController::say(const QString& text) {
 // ---- what the page shows ----------------------------------------------------------------
 
 QString QqMusicContentDetailController::songsState() const {
-    if (!m_detail) return m_error ? QStringLiteral("retry") : QStringLiteral("loading");
-    return m_detail->items.isEmpty() ? QStringLiteral("empty") : QStringLiteral("rows");
+    switch (m_model->state()->phase()) {
+    case StreamingLoadState::Phase::Failed:
+    case StreamingLoadState::Phase::SignedOut: return QStringLiteral("retry");
+    case StreamingLoadState::Phase::Empty: return QStringLiteral("empty");
+    case StreamingLoadState::Phase::Loaded: return QStringLiteral("rows");
+    case StreamingLoadState::Phase::Idle:
+    case StreamingLoadState::Phase::Loading: break;
+    }
+    return QStringLiteral("loading");
 }
+
+bool QqMusicContentDetailController::loading() const { return m_model->state()->loading(); }
+bool QqMusicContentDetailController::loadingMore() const { return m_model->loadingMore(); }
+QString QqMusicContentDetailController::error() const { return m_model->state()->message(); }
+StreamingLoadState* QqMusicContentDetailController::loadState() const { return m_model->state(); }
 
 QString QqMusicContentDetailController::title() const {
     if (prefersPreview() && !m_item.title.trimmed().isEmpty()) return m_item.title.trimmed();
@@ -246,12 +282,11 @@ void QqMusicContentDetailController::start() {
 void QqMusicContentDetailController::restart() {
     ++m_generation;
     m_detail.reset();
-    m_error.reset();
     m_collectedOverride.reset();
-    m_loading = m_loadingMore = m_favoriteBusy = false;
+    m_favoriteBusy = false;
     m_emptyStreak = 0;
     m_lastPersonalMs = m_kind == Kind::personal ? std::optional(clock().nowMs()) : std::nullopt;
-    m_model->replaceRows({});
+    m_model->setSource(makeSource());
     emit changed();
     rebuildPlaybackStates();
     // As when the page opened: once the new arguments have been drawn.
@@ -268,34 +303,29 @@ void QqMusicContentDetailController::scrolled(double contentY, double contentHei
 
 void QqMusicContentDetailController::load(bool more) {
     if (more) {
-        if (m_loading || m_loadingMore || !m_detail || !m_detail->hasMore) return;
-        if (m_kind == Kind::playlist && m_detail->cursor.isEmpty()) return;
-    } else if (m_loading) {
-        return;
+        if (m_model->state()->loading() || m_model->loadingMore() || !m_model->hasMore()) return;
+        m_model->loadMore();
+    } else if (!m_model->state()->loading()) {
+        m_model->reload();
     }
-    Async::startDetached(runLoad(more), "QQ Music detail load");
 }
 
-QCoro::Task<> QqMusicContentDetailController::runLoad(bool more) {
+QCoro::Task<Outcome<StreamingPage>> QqMusicContentDetailController::fetchPage(int index) {
     QPointer<QqMusicContentDetailController> self(this);
-    const quint64 generation = ++m_generation;
+    const bool more = index > 0 && m_detail.has_value();
+    // A first page supersedes whatever is still on its way.
+    const quint64 generation = more ? m_generation : ++m_generation;
     if (m_kind == Kind::personal && !more) m_emptyStreak = 0;
-    m_error.reset();
-    (more ? m_loadingMore : m_loading) = true;
-    emit changed();
 
     if (m_kind == Kind::personal) {
         const qint64 now = clock().nowMs();
         if (m_lastPersonalMs && now - *m_lastPersonalMs < kPersonalSpacingMs)
             co_await clock().sleep(kPersonalSpacingMs - (now - *m_lastPersonalMs));
-        if (!self || generation != m_generation) co_return;
+        if (!self || generation != m_generation) co_return Failure{OutcomeKind::Cancelled, {}};
         m_lastPersonalMs = clock().nowMs();
     }
     QqMusicClient* c = client();
-    if (!c) {
-        finishLoad(generation);
-        co_return;
-    }
+    if (!c) co_return Failure{OutcomeKind::NotConnected, {}};
     const auto nextNumber = [this] {
         return m_detail->nextPage ? *m_detail->nextPage : m_detail->page + 1;
     };
@@ -308,57 +338,45 @@ QCoro::Task<> QqMusicContentDetailController::runLoad(bool more) {
     case Kind::personal: reply = co_await c->getPersonalSongs(); break;
     case Kind::rank: reply = co_await c->getRankDetail(more ? nextNumber() : 0, opened); break;
     }
-    if (!self || generation != m_generation) co_return;
+    if (!self || generation != m_generation) co_return Failure{OutcomeKind::Cancelled, {}};
     if (!reply) {
-        m_error = reply.message();
         qqDetailLog(u"load failed: "_qs + reply.message());
-    } else if (m_kind == Kind::personal) {
-        const int before = more && m_detail ? int(m_detail->items.size()) : 0;
-        QqMusicContentDetailData merged = mergePersonal(more ? m_detail : std::nullopt, reply.value(), m_item, &m_emptyStreak);
-        if (!more) m_collectedOverride.reset();
-        const QList<int> replaced = more ? QqMusicListRules::mergeByDetailKey(m_detail->items, reply.value().items).replaced
-                                         : QList<int>{};
-        show(merged, !more, replaced, before);
-    } else if (more && m_detail) {
-        const int before = int(m_detail->items.size());
-        const QList<int> replaced = QqMusicListRules::mergeByDetailKey(m_detail->items, reply.value().items).replaced;
-        show(QqMusicListRules::mergeDetailPage(*m_detail, reply.value()), false, replaced, before);
-    } else {
-        m_collectedOverride.reset();
-        show(reply.value(), true, {}, 0);
+        if (!more) m_detail.reset();
+        co_return reply.failure();
     }
-    finishLoad(generation);
-}
-
-void QqMusicContentDetailController::finishLoad(quint64 generation) {
-    if (generation != m_generation) return;
-    m_loading = m_loadingMore = false;
+    const int before = more ? int(m_detail->items.size()) : 0;
+    if (m_kind == Kind::personal) {
+        show(mergePersonal(more ? m_detail : std::nullopt, reply.value(), m_item, &m_emptyStreak));
+    } else if (more) {
+        show(QqMusicListRules::mergeDetailPage(*m_detail, reply.value()));
+    } else {
+        show(reply.value());
+    }
+    if (!more) m_collectedOverride.reset();
+    StreamingPage page;
+    for (qsizetype i = before; i < m_detail->items.size(); ++i) page.rows.append(rowOf(m_detail->items.at(i)));
+    page.hasMore = m_detail->hasMore && !(m_kind == Kind::playlist && m_detail->cursor.isEmpty());
+    page.nextCursor = m_detail->cursor;
     emit changed();
-    emit loadFinished();
+    co_return page;
 }
 
-void QqMusicContentDetailController::show(const QqMusicContentDetailData& detail, bool fresh, const QList<int>& replaced,
-                                          int kept) {
+StreamingRow QqMusicContentDetailController::rowOf(const QqMusicItem& item) const {
+    QVariantMap map = QqMusicListRules::itemRow(item, m_localeName);
+    map.insert("available", m_kind == Kind::album ? canSubmit(item) : item.isPlayable());
+    StreamingRow row;
+    row.id = item.songIdentity().value_or(QString());
+    row.title = item.title;
+    row.subtitle = map.value("secondary").toString();
+    row.cover = map.value("cover").toString();
+    row.quality = map.value("qualityTag").toString();
+    row.record = map;
+    return row;
+}
+
+void QqMusicContentDetailController::show(const QqMusicContentDetailData& detail) {
     m_detail = detail;
-    const auto row = [this](const QqMusicItem& i) {
-        QVariantMap m = QqMusicListRules::itemRow(i, m_localeName);
-        m.insert("available", m_kind == Kind::album ? canSubmit(i) : i.isPlayable());
-        return m;
-    };
-    if (fresh) {
-        QList<QVariantMap> rows;
-        rows.reserve(detail.items.size());
-        for (const QqMusicItem& i : detail.items) rows.append(row(i));
-        m_model->replaceRows(rows);
-    } else {
-        QList<std::pair<int, QVariantMap>> changedRows;
-        for (int at : replaced) changedRows.append({at, row(detail.items.at(at))});
-        QList<QVariantMap> appended;
-        for (qsizetype i = kept; i < detail.items.size(); ++i) appended.append(row(detail.items.at(i)));
-        m_model->mergeRows(changedRows, appended);
-    }
     rebuildPlaybackStates();
-    emit changed();
     // A page may bring another cover.
     m_gradient->follow(coverUrl());
 }

@@ -2,7 +2,7 @@
 #include "app_export.h"
 #include "features/qq_music/data/qq_music_pages.h"
 #include "features/qq_music/presentation/qq_music_cover_gradient.h"
-#include "features/qq_music/presentation/qq_music_list_model.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include "features/qq_music/presentation/qq_music_list_sheet.h"
 #include "features/qq_music/presentation/qq_music_page_services.h"
 #include "presentation/widgets/cover_artwork_source.h"
@@ -39,7 +39,9 @@ class APP_EXPORT QqMusicContentDetailController : public QObject {
     Q_PROPERTY(CoverArtworkSource* artwork READ artwork WRITE setArtwork NOTIFY servicesChanged)
     // The background's two colours from the cover, lighter first; empty until (unless) the cover gives them.
     Q_PROPERTY(QVariantList gradient READ gradient NOTIFY gradientChanged)
-    Q_PROPERTY(QqMusicListModel* model READ model CONSTANT)
+    Q_PROPERTY(StreamingRowModel* model READ model CONSTANT)
+    // The first page's fate: loading, the rows, empty, or its failure with Retry.
+    Q_PROPERTY(StreamingLoadState* loadState READ loadState CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY changed)
     Q_PROPERTY(bool favoriteBusy READ favoriteBusy NOTIFY changed)
@@ -88,12 +90,13 @@ public:
     // Tests run the spacing on their own clock; else the service's.
     void useClock(Clock* clock) { m_clock = clock; }
 
-    QqMusicListModel* model() const { return m_model; }
-    bool loading() const { return m_loading; }
-    bool loadingMore() const { return m_loadingMore; }
+    StreamingRowModel* model() const { return m_model; }
+    StreamingLoadState* loadState() const;
+    bool loading() const;
+    bool loadingMore() const;
     bool favoriteBusy() const { return m_favoriteBusy; }
     QString songsState() const;
-    QString error() const { return m_error.value_or(QString()); }
+    QString error() const;
     QString title() const;
     QString coverUrl() const;
     QString cover() const;
@@ -151,7 +154,10 @@ signals:
     void loadFinished();
 
 private:
-    QCoro::Task<> runLoad(bool more);
+    std::unique_ptr<StreamingPageSource> makeSource();
+    // Page `index` of the list, merged into the detail; the page carries the songs not shown yet.
+    QCoro::Task<Outcome<StreamingPage>> fetchPage(int index);
+    StreamingRow rowOf(const QqMusicItem& item) const;
     QCoro::Task<> runPlay(QList<QqMusicItem> items, int index, bool shuffled);
     QCoro::Task<> runPlayRow(int row);
     QCoro::Task<> runCollect(bool wanted);
@@ -162,9 +168,8 @@ private:
     QCoro::Task<Outcome<QqMusicDeviceControl::Reply>> addAllToQueue();
     QCoro::Task<Outcome<bool>> setCollected(bool wanted);
     void restart();
-    void show(const QqMusicContentDetailData& detail, bool fresh, const QList<int>& replaced, int kept);
+    void show(const QqMusicContentDetailData& detail);
     void rebuildPlaybackStates();
-    void finishLoad(quint64 generation);
     void say(const QString& text);
     QString ui(const QString& text) const;
     Clock& clock() const;
@@ -180,7 +185,7 @@ private:
 
     QPointer<QqMusicPageServices> m_services;
     Clock* m_clock = nullptr;
-    QqMusicListModel* m_model;
+    StreamingRowModel* m_model;
     QVariantMap m_itemMap;
     QqMusicItem m_item;
     Kind m_kind = Kind::playlist;
@@ -190,8 +195,7 @@ private:
     bool m_started = false;
     std::optional<QqMusicContentDetailData> m_detail;
     std::optional<bool> m_collectedOverride;
-    std::optional<QString> m_error;
-    bool m_loading = false, m_loadingMore = false, m_favoriteBusy = false;
+    bool m_favoriteBusy = false;
     quint64 m_generation = 0;
     std::optional<qint64> m_lastPersonalMs;
     int m_emptyStreak = 0;

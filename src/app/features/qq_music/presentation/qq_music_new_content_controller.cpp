@@ -1,4 +1,5 @@
 #include "features/qq_music/presentation/qq_music_new_content_controller.h"
+#include "features/qq_music/presentation/qq_music_page_source.h"
 #include "core/async/detached_task.h"
 #include "features/qq_music/data/qq_music_client.h"
 #include "features/qq_music/data/qq_music_values.h"
@@ -9,9 +10,9 @@
 #include <QLocale>
 
 QqMusicNewContentController::QqMusicNewContentController(QObject* parent)
-    : QObject(parent), m_model(new QqMusicRowsModel(this)) {}
+    : QObject(parent), m_model(new StreamingRowModel(this)) {}
 
-PagedListModel* QqMusicNewContentController::model() const { return m_model; }
+StreamingRowModel* QqMusicNewContentController::model() const { return m_model; }
 
 void QqMusicNewContentController::setServices(QqMusicPageServices* services) {
     if (m_services == services) return;
@@ -92,9 +93,20 @@ QCoro::Task<> QqMusicNewContentController::run(QString id, quint64 generation) {
 void QqMusicNewContentController::showRows() {
     if (m_shownRowsFor == m_selected && m_model->rowCount() > 0) return;
     m_shownRowsFor = m_selected;
-    QList<QVariantMap> rows;
-    for (const QqMusicItem& i : shownItems()) rows.append(QqMusicListingRules::rowOf(i));
-    m_model->replaceAll(rows);
+    // The tab's items are all at hand: one page, drawn as soon as the model takes it.
+    StreamingPage page;
+    for (const QqMusicItem& i : shownItems()) {
+        StreamingRow row;
+        row.id = i.songIdentity().value_or(QString());
+        row.title = i.title;
+        row.record = QqMusicListingRules::rowOf(i);
+        page.rows.append(row);
+    }
+    page.hasMore = false;
+    m_model->setSource(std::make_unique<QqMusicPageSource>(
+        qMax(1, int(page.rows.size())),
+        [page](int, QString) { return QqMusicPageSource::ready(page); }));
+    m_model->reload();
 }
 
 void QqMusicNewContentController::selectFilter(const QString& id) {

@@ -26,7 +26,7 @@ class APP_EXPORT QqMusicNewContentController : public QObject {
     // "loading", "error", "empty" or "items".
     Q_PROPERTY(QString view READ view NOTIFY changed)
     Q_PROPERTY(QString error READ error NOTIFY changed)
-    Q_PROPERTY(PagedListModel* model READ model CONSTANT)
+    Q_PROPERTY(StreamingRowModel* model READ model CONSTANT)
 
 public:
     static inline const QString kInitialKey = QStringLiteral("__initial__");
@@ -48,7 +48,7 @@ public:
     QString selectedFilterId() const { return m_selected; }
     QString view() const;
     QString error() const { return m_errors.value(key(m_selected)); }
-    PagedListModel* model() const;
+    StreamingRowModel* model() const;
     QList<QqMusicItem> shownItems() const;
 
     Q_INVOKABLE void start() { load(); }
@@ -83,5 +83,5 @@ private:
     QList<QqMusicBrowseFilter> m_filters;
     QString m_selected;
     QString m_shownRowsFor;
-    QqMusicRowsModel* m_model;
+    StreamingRowModel* m_model;
 };

@@ -1,4 +1,5 @@
 #include "features/qq_music/presentation/qq_music_page_rules.h"
+#include "features/qq_music/presentation/qq_music_display_rules.h"
 #include "generated/l10n/message_catalogue.h"
 #include <QDate>
 #include <QFont>
@@ -128,20 +129,8 @@ std::optional<Membership> membership(const QString& tier, qint64 level, const QS
 }
 
 QString membershipEndDate(const QString& text, const QString& localeName) {
-    static const QRegularExpression start(QStringLiteral("^(?:\\d{4}[-/.]\\d{1,2}[-/.]\\d{1,2}|\\d{4}年\\d{1,2}月\\d{1,2}日)"));
-    static const QRegularExpression digits(QStringLiteral("\\d+"));
-    const QRegularExpressionMatch match = start.match(text.trimmed());
-    if (!match.hasMatch()) return {};
-    QList<int> parts;
-    for (auto it = digits.globalMatch(match.captured(0)); it.hasNext();) parts.append(it.next().captured(0).toInt());
-    if (parts.size() != 3) return {};
-    const QDate date(parts[0], parts[1], parts[2]);
-    if (!date.isValid()) return {};
-    const QLocale locale(localeName);
-    // The locale's abbreviated-month pattern: "2025年3月4日", "Mar 4, 2025".
-    const QString pattern = locale.language() == QLocale::Chinese ? QStringLiteral("yyyy年M月d日")
-                                                                  : QStringLiteral("MMM d, yyyy");
-    return locale.toString(date, pattern);
+    // The locale's own medium date ("Mar 4, 2025", "4 mars 2025"), as the mine tab's card shows it.
+    return QqMusicDisplayRules::membershipEndDate(text, QLocale(localeName));
 }
 
 std::optional<QqMusicItem> findMillionFavorites(const QList<QqMusicItem>& items) {

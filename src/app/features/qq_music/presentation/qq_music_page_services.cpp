@@ -1,9 +1,10 @@
 #include "features/qq_music/presentation/qq_music_page_services.h"
 #include "data/services/session/current_device_source.h"
-#include "data/services/streaming/streaming_service_registry.h"
 #include "features/qq_music/data/qq_music_device_control.h"
 #include "features/qq_music/qq_music_service.h"
 #include "my_app.h"
+#include "platform/preferences_plugin.h"
+#include "presentation/navigation/streaming_service_for_qml.h"
 #include "providers/music_provider.h"
 
 QqMusicPageServices::QqMusicPageServices(QqMusicService* service, MusicProvider* music, QObject* parent)
@@ -18,12 +19,13 @@ QqMusicPageServices::QqMusicPageServices(QqMusicService* service, MusicProvider*
 }
 
 QqMusicPageServices* QqMusicPageServices::create(QQmlEngine*, QJSEngine*) {
-    MyApp* root = MyApp::current();
-    if (!root) return new QqMusicPageServices(nullptr, nullptr);
-    auto* service = dynamic_cast<QqMusicService*>(root->streamingServices().byPackage(QStringLiteral("com.vessany.qqmusic")));
-    auto* services = new QqMusicPageServices(service, &root->musicProvider());
-    services->usePreferenceStore(&root->preferenceStore());
-    CurrentDeviceSource& session = root->currentDeviceSource();
+    auto* service = streamingServiceForQml<QqMusicService>();
+    MusicProvider* music = MyApp::forQml(&MyApp::musicProvider);
+    CurrentDeviceSource* source = MyApp::pieceForQml(&MyApp::currentDeviceSource);
+    if (!music || !source) return new QqMusicPageServices(nullptr, nullptr);
+    auto* services = new QqMusicPageServices(service, music);
+    services->usePreferenceStore(MyApp::forQml(&MyApp::preferenceStore));
+    CurrentDeviceSource& session = *source;
     const auto keyOf = [&session] {
         const CurrentDevice d = session.currentDeviceValue();
         return d.address + u':' + QString::number(d.port) + u':' + d.serial.value_or(QString());

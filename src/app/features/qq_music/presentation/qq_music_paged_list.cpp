@@ -1,33 +1,46 @@
 #include "features/qq_music/presentation/qq_music_paged_list.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
+#include "features/qq_music/presentation/qq_music_page_source.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
 #include <QPointer>
+#include <QTimer>
 
-QqMusicRowsModel::QqMusicRowsModel(QObject* parent) : PagedListModel(QqMusicListingRules::rowFields(), parent) {
-    setViewMayFetch(false);  // the owner decides when a next page is asked for
+namespace {
+StreamingRow qqListingRow(const QqMusicItem& item) {
+    const QVariantMap map = QqMusicListingRules::rowOf(item);
+    StreamingRow row;
+    row.id = item.songIdentity().value_or(QString());
+    row.title = item.title;
+    row.subtitle = map.value("secondary").toString();
+    row.cover = map.value("cover").toString();
+    row.record = map;
+    return row;
 }
-
-void QqMusicRowsModel::replaceAll(const QList<QVariantMap>& rows) {
-    reload();
-    applyPage(generation(), 0, rows, false);
-}
-
-void QqMusicRowsModel::append(const QList<QVariantMap>& rows) { applyPage(generation(), rowCount(), rows, false); }
-
-void QqMusicRowsModel::replaceRow(int row, const QVariantMap& values) {
-    for (auto it = values.cbegin(); it != values.cend(); ++it) setField(row, it.key(), it.value());
-}
+}  // namespace
 
 QqMusicPagedList::QqMusicPagedList(Loader loader, QqMusicListingRules::ItemKey key, QObject* parent)
-    : QObject(parent), m_loader(std::move(loader)), m_key(std::move(key)), m_model(new QqMusicRowsModel(this)) {}
+    : QObject(parent), m_loader(std::move(loader)), m_key(std::move(key)), m_model(new StreamingRowModel(this)) {
+    m_model->setViewFetches(false);  // the owner decides when a next page is asked for
+    m_model->setSource(std::make_unique<QqMusicPageSource>(
+        20, [self = QPointer(this)](int index, QString) -> QCoro::Task<Outcome<StreamingPage>> {
+            if (!self) return QqMusicPageSource::ready(Failure{OutcomeKind::Cancelled, {}});
+            return self->fetch(index);
+        }));
+    connect(m_model->state(), &StreamingLoadState::changed, this, &QqMusicPagedList::stateChanged);
+    connect(m_model, &StreamingRowModel::pagingChanged, this, &QqMusicPagedList::stateChanged);
+}
 
-PagedListModel* QqMusicPagedList::model() const { return m_model; }
+bool QqMusicPagedList::loading() const { return m_model->state()->loading(); }
+bool QqMusicPagedList::loadingMore() const { return m_model->loadingMore(); }
+QString QqMusicPagedList::error() const { return m_model->state()->message(); }
+void QqMusicPagedList::setLocaleName(const QString& name) { m_model->state()->setLocaleName(name); }
 
 QString QqMusicPagedList::view() const {
     if (m_page && !m_page->items.isEmpty()) return QStringLiteral("items");
-    if (!m_page && m_loading) return QStringLiteral("loading");
-    if (!m_page && !m_error.isEmpty()) return QStringLiteral("error");
-    if (!m_page) return QStringLiteral("loading");
+    const StreamingLoadState* state = m_model->state();
+    if (state->failed() || state->signedOut()) return QStringLiteral("error");
+    if (!m_page || state->loading()) return QStringLiteral("loading");
     return QStringLiteral("empty");
 }
 
@@ -41,68 +54,59 @@ QqMusicItem QqMusicPagedList::itemAt(int row) const {
 }
 
 void QqMusicPagedList::load() {
-    if (m_loading) return;
-    const quint64 generation = ++m_generation;
-    m_error.clear();
-    m_loading = true;
-    emit stateChanged();
-    Async::startDetached(run(false, 0, {}, generation), "qq listing page");
+    if (loading()) return;
+    m_model->reload();
 }
 
 void QqMusicPagedList::loadMore() {
-    if (m_loading || m_loadingMore || !m_page || !m_page->hasMore || m_paging == Paging::onePage) return;
+    if (loading() || loadingMore() || !m_page || !m_page->hasMore || m_paging == Paging::onePage) return;
     if (m_paging == Paging::byCursor && m_page->cursor.trimmed().isEmpty()) return;
-    const quint64 generation = ++m_generation;
-    m_error.clear();
-    m_loadingMore = true;
-    emit stateChanged();
-    const int next = m_page->nextPage.value_or(m_page->page + 1);
-    Async::startDetached(run(true, next, m_page->cursor, generation), "qq listing next page");
+    m_model->loadMore();
 }
 
-QCoro::Task<> QqMusicPagedList::run(bool more, int page, QString cursor, quint64 generation) {
+QCoro::Task<Outcome<StreamingPage>> QqMusicPagedList::fetch(int index) {
     QPointer<QqMusicPagedList> self(this);
-    const Outcome<Reply> answer = co_await m_loader(page, std::move(cursor));
-    if (!self || generation != m_generation) co_return;
-    const int previous = m_page ? int(m_page->items.size()) : 0;
-    QList<qsizetype> replaced;
-    const bool merged = more && m_page;
-    if (answer.ok()) {
-        QqMusicSearchPageData next = answer.value().page;
-        if (merged) {
-            QList<QqMusicItem> items = std::move(m_page->items);
-            QqMusicListingRules::mergeInto(items, m_index, next.items, m_key, &replaced);
-            next.items = std::move(items);
-            if (m_merged == MergedPaging::replyWithoutCursor) next.cursor.clear();
-            if (m_merged == MergedPaging::countMerged) {
-                next.cursor.clear();
-                next.totalCount = next.items.size();
-            }
-        }
-        m_page = std::move(next);
-        if (!merged) reindex();
-        if (answer.value().accepted) answer.value().accepted(more);
-    } else {
-        m_error = answer.message();
-        qCInfo(lcUi).noquote() << QStringLiteral("[QqMusicListing] load failed: ") + m_error;
+    const bool more = index > 0 && m_page.has_value();
+    // A first page supersedes whatever is still on its way.
+    const quint64 generation = more ? m_generation : ++m_generation;
+    const int page = more ? m_page->nextPage.value_or(m_page->page + 1) : 0;
+    const Outcome<Reply> answer = co_await m_loader(page, more ? m_page->cursor : QString());
+    if (!self || generation != m_generation) co_return Failure{OutcomeKind::Cancelled, {}};
+    if (!answer.ok()) {
+        qCInfo(lcUi).noquote() << QStringLiteral("[QqMusicListing] load failed: ") + answer.message();
+        if (!more) m_page.reset();
+        emit finished();
+        co_return answer.failure();
     }
-    m_loading = false;
-    m_loadingMore = false;
-    if (answer.ok()) show(merged ? previous : -1, replaced);
-    emit stateChanged();
-    if (answer.ok()) emit loaded(more);
-    emit finished();
-}
-
-void QqMusicPagedList::show(int appendedFrom, const QList<qsizetype>& replaced) {
-    const QList<QqMusicItem>& items = m_page->items;
-    QList<QVariantMap> rows;
-    rows.reserve(items.size() - qMax(0, appendedFrom));
-    for (qsizetype i = qMax(0, appendedFrom); i < items.size(); ++i) rows.append(QqMusicListingRules::rowOf(items.at(i)));
-    if (appendedFrom < 0) return m_model->replaceAll(rows);
-    // A next page: repeated songs change in place, new ones follow.
-    for (qsizetype at : replaced) m_model->replaceRow(int(at), QqMusicListingRules::rowOf(items.at(at)));
-    m_model->append(rows);
+    const int previous = more ? int(m_page->items.size()) : 0;
+    QqMusicSearchPageData next = answer.value().page;
+    if (more) {
+        QList<QqMusicItem> items = std::move(m_page->items);
+        QqMusicListingRules::mergeInto(items, m_index, next.items, m_key, nullptr);
+        next.items = std::move(items);
+        if (m_merged == MergedPaging::replyWithoutCursor) next.cursor.clear();
+        if (m_merged == MergedPaging::countMerged) {
+            next.cursor.clear();
+            next.totalCount = next.items.size();
+        }
+    }
+    m_page = std::move(next);
+    if (!more) reindex();
+    if (answer.value().accepted) answer.value().accepted(more);
+    StreamingPage out;
+    for (qsizetype i = previous; i < m_page->items.size(); ++i) out.rows.append(qqListingRow(m_page->items.at(i)));
+    bool hasMore = m_page->hasMore && m_paging != Paging::onePage;
+    if (m_paging == Paging::byCursor && m_page->cursor.trimmed().isEmpty()) hasMore = false;
+    out.hasMore = hasMore;
+    out.nextCursor = m_page->cursor;
+    // Told once the rows have landed.
+    QTimer::singleShot(0, this, [this, more, generation] {
+        if (generation != m_generation) return;
+        emit stateChanged();
+        emit loaded(more);
+        emit finished();
+    });
+    co_return out;
 }
 
 void QqMusicPagedList::reindex() {
@@ -119,7 +123,7 @@ void QqMusicPagedList::removeKey(const QString& key) {
     for (qsizetype i = m_page->items.size() - 1; i >= 0; --i) {
         if (m_key(m_page->items.at(i)) != key) continue;
         m_page->items.removeAt(i);
-        m_model->removeRowAt(int(i));
+        m_model->removeRow(int(i));
         removed = true;
     }
     if (!removed) return;

@@ -3,25 +3,11 @@
 #include "core/result/outcome.h"
 #include "features/qq_music/data/qq_music_pages.h"
 #include "features/qq_music/presentation/qq_music_listing_rules.h"
-#include "presentation/widgets/library/paged_list_model.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QCoroTask>
 #include <QObject>
 #include <functional>
 #include <qqmlregistration.h>
-
-// The rows of a QQ Music list as a view draws them; the owner hands every
-// page over whole (a first page replaces the rows in place, a next one
-// changes repeated rows in place and appends the rest).
-class APP_EXPORT QqMusicRowsModel final : public PagedListModel {
-public:
-    explicit QqMusicRowsModel(QObject* parent);
-    void replaceAll(const QList<QVariantMap>& rows);
-    void append(const QList<QVariantMap>& rows);
-    void replaceRow(int row, const QVariantMap& values);
-
-protected:
-    void requestPage(int, int, quint64) override {}
-};
 
 // One list of a QQ Music listing page that the player sends a page at a
 // time: its first load and its next pages, each load of one generation (a
@@ -32,7 +18,7 @@ class APP_EXPORT QqMusicPagedList : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the QQ Music listing pages.")
-    Q_PROPERTY(PagedListModel* model READ model CONSTANT)
+    Q_PROPERTY(StreamingRowModel* model READ model CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
     Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY stateChanged)
     Q_PROPERTY(QString error READ error NOTIFY stateChanged)
@@ -56,10 +42,11 @@ public:
     void setPaging(Paging paging) { m_paging = paging; }
     void setMergedPaging(MergedPaging merged) { m_merged = merged; }
 
-    PagedListModel* model() const;
-    bool loading() const { return m_loading; }
-    bool loadingMore() const { return m_loadingMore; }
-    QString error() const { return m_error; }
+    StreamingRowModel* model() const { return m_model; }
+    bool loading() const;
+    bool loadingMore() const;
+    QString error() const;
+    void setLocaleName(const QString& name);
     QString view() const;
     int count() const;
     bool loaded() const { return m_page.has_value(); }
@@ -81,19 +68,16 @@ signals:
     void finished();
 
 private:
-    QCoro::Task<> run(bool more, int page, QString cursor, quint64 generation);
+    // Page `index` merged into the list; the page carries the rows not shown yet.
+    QCoro::Task<Outcome<StreamingPage>> fetch(int index);
     void reindex();
-    // `appendedFrom` < 0: a first page, shown whole.
-    void show(int appendedFrom, const QList<qsizetype>& replaced);
 
     Loader m_loader;
     QqMusicListingRules::ItemKey m_key;
-    QqMusicRowsModel* m_model;
+    StreamingRowModel* m_model;
     Paging m_paging = Paging::byNumber;
     MergedPaging m_merged = MergedPaging::reply;
     std::optional<QqMusicSearchPageData> m_page;
     QHash<QString, qsizetype> m_index;  // item key → row, for the next page's merge
-    bool m_loading = false, m_loadingMore = false;
-    QString m_error;
     quint64 m_generation = 0;
 };

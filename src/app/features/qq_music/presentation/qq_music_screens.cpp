@@ -1,13 +1,12 @@
 #include "features/qq_music/presentation/qq_music_screens.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
-#include "data/services/streaming/streaming_service_registry.h"
 #include "features/qq_music/application/qq_music_now_playing.h"
 #include "features/qq_music/application/qq_music_player_hand_over.h"
 #include "features/qq_music/data/qq_music_device_control.h"
 #include "features/qq_music/presentation/qq_music_song_sheet_controller.h"
 #include "features/qq_music/qq_music_service.h"
-#include "my_app.h"
+#include "presentation/navigation/streaming_service_for_qml.h"
 #include "providers/music_provider.h"
 #include "providers/toast_utils.h"
 #include <QCoroSignal>
@@ -25,12 +24,10 @@ QqMusicScreens::QqMusicScreens(QqMusicClient& client, QqMusicDeviceControl& cont
 QqMusicScreens::~QqMusicScreens() = default;
 
 QqMusicScreens* QqMusicScreens::create(QQmlEngine*, QJSEngine*) {
-    MyApp* root = MyApp::current();
-    auto* qq = root ? dynamic_cast<QqMusicService*>(root->streamingServices().byPackage(QStringLiteral("com.vessany.qqmusic")))
-                    : nullptr;
+    auto* qq = streamingServiceForQml<QqMusicService>();
     QqMusicScreens* screens = qq ? qq->screens() : nullptr;
     if (!screens) {
-        qWarning("[QqMusicScreens] QML asked before the QQ Music service stands");
+        qCWarning(lcStreaming) << "[QqMusicScreens] QML asked before the QQ Music service stands";
         return nullptr;
     }
     QJSEngine::setObjectOwnership(screens, QJSEngine::CppOwnership);

@@ -99,8 +99,18 @@ void StreamingRowModel::setFavourite(int row, bool favourite) {
     emit dataChanged(index(row), index(row), {FavouriteRole});
 }
 
+void StreamingRowModel::removeRow(int row) {
+    if (row < 0 || row >= m_rows.size()) return;
+    beginRemoveRows({}, row, row);
+    m_rows.removeAt(row);
+    endRemoveRows();
+    emit countChanged();
+    if (m_rows.isEmpty() && m_state->loaded()) m_state->finish(0);
+}
+
 bool StreamingRowModel::canFetchMore(const QModelIndex& parent) const {
-    return !parent.isValid() && m_source && m_hasMore && !m_loading && m_moreFailure.kind == OutcomeKind::None;
+    return m_viewFetches && !parent.isValid() && m_source && m_hasMore && !m_loading &&
+           m_moreFailure.kind == OutcomeKind::None;
 }
 
 void StreamingRowModel::fetchMore(const QModelIndex& parent) {

@@ -51,6 +51,10 @@ public:
     void setSource(std::unique_ptr<StreamingPageSource> source);
     StreamingPageSource* source() const { return m_source.get(); }
     void setMarks(StreamingRowMarks* marks);
+    // Views (and model testers) ask for the next page whenever they can. A list
+    // whose next page waits for the user to near its end turns those asks off
+    // and calls loadMore() itself.
+    void setViewFetches(bool fetches) { m_viewFetches = fetches; }
 
     StreamingLoadState* state() const { return m_state; }
     bool hasMore() const { return m_hasMore; }
@@ -68,6 +72,8 @@ public:
     Q_INVOKABLE int indexOfId(const QString& id) const;
     // A row's favourite changed here (an optimistic flip, its rollback).
     void setFavourite(int row, bool favourite);
+    // A row the user removed (an unfollowed singer, a deleted playlist); the next page still follows the rest.
+    void removeRow(int row);
     void clear();
 
 signals:
@@ -91,5 +97,6 @@ private:
     bool m_hasMore = false;
     bool m_loading = false;
     bool m_replaceOnNext = false;
+    bool m_viewFetches = true;
     Failure m_moreFailure{OutcomeKind::None, {}};
 };

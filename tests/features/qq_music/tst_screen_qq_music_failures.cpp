@@ -1,0 +1,168 @@
+#include "connected_shell_stage.h"
+#include "data/services/device_api/api_service.h"
+#include "data/services/session/device_session.h"
+#include "data/services/streaming/streaming_service_registry.h"
+#include "fake_clock.h"
+#include "fake_player_qq_music.h"
+#include "features/qq_music/qq_music_service.h"
+#include "my_app.h"
+#include "presentation/navigation/app_navigator.h"
+#include "presentation/shell/main_tab_controller.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
+#include "providers/locale_provider.h"
+#include "providers/toast_utils.h"
+#include "quick_items.h"
+#include <QNetworkAccessManager>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+// A QQ Music playlist page whose player fails its songs: a 503, a player that
+// never answers, a connection cut before the answer. The page shows the
+// failure's words with Retry (no empty list, no spinner past the route's
+// limit), and Retry loads the songs once the player is healthy. The QQ Music
+// service's device requests run on a fake clock, so the silent player's limit
+// passes without waiting for it.
+namespace qq_failures_test {
+struct Stage {
+    FakePlayerQqMusic qq;
+    FakeClock clock;
+    QNetworkAccessManager network;
+    std::unique_ptr<ApiService> api;  // outlives the root, whose QQ Music service sends through it
+    ConnectedShellStage shell;
+    std::unique_ptr<StreamingService> original;
+    ~Stage() { shell.player.stop(); }
+
+    // Arabic: the shell mirrors its layout, as the app does for a right-to-left language.
+    void inArabic() {
+        shell.shellQml = QmlScreenStage::mirroringShellWindow(1);
+        shell.screen.app().localeProvider().setLanguageTag(QStringLiteral("ar"));
+    }
+    bool start() {
+        if (!shell.serveHandshake("SN-QQF", R"({"httpNowPlayingV2":true})")) return false;
+        qq.install(shell.player);
+        MyApp& app = shell.screen.app();
+        api = std::make_unique<ApiService>(&network, &clock, [](const QString&) { return QStringLiteral("127.0.0.1"); });
+        api->setCurrentDeviceSource(&app.deviceSession());
+        auto service = std::make_unique<QqMusicService>(*api, clock, app.deviceSession());
+        service->useNowPlaying(app.musicProvider());
+        service->useToasts(app.toasts());
+        original = app.streamingServices().replace(std::move(service));
+        return original && shell.showAndConnect();
+    }
+    bool openSection() {
+        qvariant_cast<MainTabController*>(shell.item("shell")->property("controller"))->tabTap(1);
+        if (!shell.waitFor("discoverScreen") || !QTest::qWaitFor([&] { return shell.settled("discoverScreen"); }, 10'000))
+            return false;
+        if (!shell.screen.app().appNavigator().push(shell.item("discoverScreen"), QStringLiteral("QqMusicPage")))
+            return false;
+        return shell.waitFor("qq-tile-rec:treasures-0", 15'000);
+    }
+    QString retryText() const {
+        QQuickItem* retry = shell.item("qq-detail-retry");
+        return retry && retry->isVisible() ? retry->property("text").toString() : QString();
+    }
+    bool spinnerShown() const {
+        QQuickItem* spinner = shell.item("qq-detail-loading");
+        return spinner && spinner->isVisible();
+    }
+};
+}  // namespace qq_failures_test
+
+class TestScreenQqMusicFailures : public QObject {
+    Q_OBJECT
+    std::unique_ptr<qq_failures_test::Stage> m_stage;
+
+private slots:
+    void initTestCase() {
+        m_stage = std::make_unique<qq_failures_test::Stage>();
+        QVERIFY2(m_stage->start(), qPrintable(m_stage->shell.screen.errorString()));
+        QVERIFY(m_stage->shell.resizeTo(QSize(1440, 900)));
+        QVERIFY(m_stage->openSection());
+    }
+    void cleanupTestCase() { m_stage.reset(); }
+
+    void playlistFailsThenRetries_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("503") << "503" << int(OutcomeKind::ServerError) << QSize(1440, 900);
+        QTest::newRow("silent") << "silent" << int(OutcomeKind::Timeout) << QSize(720, 900);
+        QTest::newRow("cut connection") << "drop" << int(OutcomeKind::Connection) << QSize(1440, 900);
+    }
+    void playlistFailsThenRetries() {
+        QFETCH(QString, fault);
+        QFETCH(int, kind);
+        QFETCH(QSize, size);
+        qq_failures_test::Stage& s = *m_stage;
+        ConnectedShellStage& shell = s.shell;
+        const QString path = QStringLiteral("/qq/music/detail/playlist");
+        QVERIFY(shell.resizeTo(size));
+        shell.player.setRoute("GET", path,
+                              fault == "503"    ? FakeReply::withStatus(503, R"({"code":503,"message":"upstream down"})")
+                              : fault == "drop" ? FakeReply::drop()
+                                                : FakeReply::hang());
+        shell.player.clearLog();
+        QVERIFY(shell.pressAtRest("qq-feature-million"));
+        QVERIFY(shell.waitFor("qq-content-detail-page", 15'000));
+        QVERIFY(shell.player.waitForRequest(path, 10'000));
+        if (fault == "silent") {
+            QVERIFY(s.spinnerShown());
+            // A second of the app's clock at a time, up to the route's 60 s limit.
+            for (int waited = 0; waited < 60 && s.retryText().isEmpty(); ++waited) {
+                s.clock.advance(1'000);
+                QCoreApplication::processEvents();
+            }
+        }
+        const QString words = StreamingFailureText::message(Failure{OutcomeKind(kind), {}}, QStringLiteral("en_US"));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.retryText().isEmpty(), 10'000);
+        QVERIFY2(s.retryText().startsWith(words), qPrintable(s.retryText()));
+        QVERIFY(!s.retryText().contains(u"503") && !s.retryText().contains(u"upstream"));
+        QVERIFY(!s.spinnerShown());
+        QVERIFY(!shell.item("qq-detail-row-0"));
+        QVERIFY(!shell.shot("qq_detail_failed_" + fault + QStringLiteral("_%1x%2").arg(size.width()).arg(size.height()))
+                     .isEmpty());
+
+        // The player is healthy again: Retry, pressed where it is drawn, loads the songs.
+        s.qq.install(shell.player);
+        const int asked = shell.player.requestCount(path);
+        QVERIFY(shell.pressAtRest("qq-detail-retry"));
+        QVERIFY(shell.waitFor("qq-detail-row-4", 15'000));
+        QCOMPARE(shell.player.requestCount(path), asked + 1);
+        QVERIFY(s.retryText().isEmpty());
+        QVERIFY(shell.leave("qq-detail-back", "qq-content-detail-page"));
+    }
+
+    // Arabic at both sizes: back stands at the right edge, each song's title in the window and
+    // clear of its more button (a row left at x 0 put the cover under it).
+    void playlistInArabic() {
+        m_stage.reset();  // one app at a time
+        m_stage = std::make_unique<qq_failures_test::Stage>();
+        qq_failures_test::Stage& s = *m_stage;
+        ConnectedShellStage& shell = s.shell;
+        s.inArabic();
+        QVERIFY2(s.start(), qPrintable(shell.screen.errorString()));
+        QVERIFY(shell.resizeTo(QSize(1440, 900)));
+        QVERIFY(s.openSection());
+        QVERIFY(shell.pressAtRest("qq-feature-million"));
+        QVERIFY(shell.waitFor("qq-detail-row-2", 15'000));
+        for (const QSize size : {QSize(1440, 900), QSize(720, 900)}) {
+            QVERIFY(shell.resizeTo(size));
+            QVERIFY(QuickItems::waitAtRest(shell.window));
+            const auto scene = [](QQuickItem* i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); };
+            QVERIFY(scene(shell.item("qq-detail-back")).left() > size.width() / 2);
+            QQuickItem* row = shell.item("qq-detail-row-0");
+            QQuickItem* title = QuickItems::findVisible(row, "qq-row-title");
+            QQuickItem* more = QuickItems::findVisible(row, "qq-row-more");
+            QVERIFY(title && more);
+            const QRectF t = scene(title);
+            QVERIFY2(t.left() >= 0 && t.right() <= size.width() && t.width() > 40, qPrintable(QString::number(t.left())));
+            QVERIFY(!t.intersects(scene(more)));
+            QVERIFY(scene(more).left() < t.left());  // mirrored: more at the left, the title after it
+            QVERIFY(!shell.shot(QStringLiteral("qq_detail_ar_%1x%2").arg(size.width()).arg(size.height())).isEmpty());
+        }
+    }
+};
+
+QTEST_MAIN(TestScreenQqMusicFailures)
+#include "tst_screen_qq_music_failures.moc"
