@@ -203,7 +203,18 @@ void FakeTlsPlatform::handle(const QHttpServerRequest& request, QHttpServerRespo
     case FakeReply::Action::Respond: break;
     case FakeReply::Action::Hang: m_held.append(std::make_shared<Held>(std::move(responder))); return;
     case FakeReply::Action::Drop:
-    case FakeReply::Action::Truncate: qFatal("FakeTlsPlatform answers no Drop or Truncate");
+        // Closed before any answer, as a host that falls over mid-request.
+        responder.socket()->abort();
+        return;
+    case FakeReply::Action::Truncate:
+        // The whole length announced, part of the body sent, then the connection closed.
+        writeHead(responder, reply);
+        responder.writeHeader("Content-Length", QByteArray::number(reply.body.size()));
+        responder.writeBody(reply.body.left(reply.truncateTo));
+        responder.socket()->flush();
+        responder.socket()->disconnectFromHost();
+        return;
+    case FakeReply::Action::Hold: break;
     }
     if (reply.chunks.isEmpty() && reply.delayMs == 0) {
         writeWhole(responder, reply);

@@ -40,8 +40,8 @@ private:
 // A streaming platform's HTTPS host on 127.0.0.N: QHttpServer over TLS with a
 // certificate of the run's authority, scripted replies per route (one-shot
 // replies first, then the route's own), and a log of every request it read.
-// Replies may be delayed, held (Hang) or sent in delayed chunks; Drop and
-// Truncate are the fake player's alone.
+// Replies may be delayed, held (Hang), sent in delayed chunks, dropped before
+// an answer (Drop) or cut after part of the body (Truncate).
 class FakeTlsPlatform : public QObject {
     Q_OBJECT
 public:
