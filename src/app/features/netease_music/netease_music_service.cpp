@@ -52,6 +52,7 @@ void NeteaseMusicService::useOpenApi(ApiService& api, QNetworkAccessManager& net
                                      Clock& clock) {
     m_player = std::make_unique<NeteaseMusicApi>(api);
     m_client = std::make_unique<NetEaseOpenApiClient>(api, network, settings, clock);
+    m_client->useLoginRefresh(*m_player);
     m_checks = std::make_unique<StreamingSearchChecks>(clock);
     m_openApiSearch = std::make_unique<NetEaseOpenApiSearch>(*m_client, *m_player);
     m_library = std::make_unique<NetEaseOpenApiLibrary>(*m_client, *m_player);

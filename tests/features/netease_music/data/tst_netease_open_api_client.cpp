@@ -212,6 +212,39 @@ private slots:
         if (kind == OutcomeKind::LoginExpired) QVERIFY(!s.client->hasDeviceLoginToken());
     }
 
+    // A lapsed login is refreshed on the player once (forceRefresh) and the request
+    // tried again with the fresh token; the same revoked token, or none, ends in the
+    // sign-in view without a second try.
+    void aLapsedLoginIsRefreshedOnceOnThePlayer_data() {
+        QTest::addColumn<QString>("refreshed");  // the token the player's refreshed login carries
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("a fresh token: tried again") << u"T2"_qs << true;
+        QTest::newRow("the same token: the sign-in view") << u"T"_qs << false;
+        QTest::newRow("no token: the sign-in view") << QString() << false;
+    }
+    void aLapsedLoginIsRefreshedOnceOnThePlayer() {
+        QFETCH(QString, refreshed);
+        QFETCH(bool, ok);
+        NetEaseStage s;
+        QVERIFY(s.start());
+        s.client->useLoginRefresh(*s.player);
+        s.signIn(u"T"_qs);
+        s.netease.accessToken = refreshed;
+        s.openApi.queueReply("GET", kSongsPath, FakeReply::json(R"({"code":401,"message":"accessToken过期"})"));
+        QSignalSpy expired(s.client.get(), &NetEaseOpenApiClient::authExpiredChanged);
+        const auto page = QCoro::waitFor(s.library->playlistSongsPage(u"p1"_qs, 0));
+        QCOMPARE(page.ok(), ok);
+        const QList<RecordedRequest> logins = s.fixture.player.requests(u"/netease/music/login"_qs);
+        QCOMPARE(logins.size(), 1);
+        QCOMPARE(logins.first().queryValue(u"forceRefresh"_qs), u"true"_qs);
+        const QList<RecordedRequest> gets = s.openApi.requests(kSongsPath);
+        QCOMPARE(gets.size(), ok ? 2 : 1);
+        if (ok) QCOMPARE(FakeNetEaseOpenApi::queryOf(gets.last()).value(u"accessToken").toString(), u"T2"_qs);
+        QCOMPARE(s.client->authExpired(), !ok);
+        QCOMPARE(expired.size(), ok ? 0 : 1);
+        if (!ok) QCOMPARE(page.kind(), OutcomeKind::LoginExpired);
+    }
+
     void noPlayerSignsLocally() {
         NetEaseStage s;
         QVERIFY(s.start());

@@ -6,6 +6,7 @@
 #include "core/net/strict_url_query.h"
 #include "data/services/device_api/api_service.h"
 #include "data/services/preferences/streaming_service_settings.h"
+#include "features/netease_music/data/netease_music_api.h"
 #include "features/netease_music/data/netease_music_settings.h"
 #include <QCoroSignal>
 #include <QDir>
@@ -235,7 +236,26 @@ QCoro::Task<NetEaseOpenApiClient::Reply> NetEaseOpenApiClient::requestWith(QByte
     // A closed client leaves its callers suspended: they belong to the service that closed it, gone with it.
     if (!self) co_await std::suspend_always{};
     if (!token) co_return token.failure();
-    co_return co_await send(path, bizContent, *token, true, method);
+    const bool withLogin = hasDeviceLoginToken() && *token == m_deviceToken.trimmed();
+    Reply reply = co_await send(path, bizContent, *token, true, method);
+    if (!self) co_await std::suspend_always{};
+    if (reply.kind() != OutcomeKind::LoginExpired) co_return reply;
+    // The player may hold a fresher login: ask it once, forcing a refresh, and try again with
+    // a token that differs from the revoked one; else the sign-in view.
+    if (withLogin && m_loginRoute) {
+        clientLog(QStringLiteral("login lapsed; asking the player to refresh it: ") + path);
+        const auto login = co_await m_loginRoute->neteaseMusicLogin(true);
+        if (!self) co_await std::suspend_always{};
+        const QString revoked = *token;
+        if (login.ok() && updateDeviceLoginAccessTokenFromResponse(login->raw) && m_deviceToken.trimmed() != revoked) {
+            reply = co_await send(path, bizContent, m_deviceToken.trimmed(), true, method);
+            if (!self) co_await std::suspend_always{};
+            if (reply.kind() != OutcomeKind::LoginExpired) co_return reply;
+        }
+    }
+    clearTokenState();
+    setAuthExpired(true);
+    co_return reply;
 }
 
 QCoro::Task<ClientText> NetEaseOpenApiClient::ensureToken(Token use) {
@@ -294,10 +314,9 @@ NetEaseOpenApiClient::Reply NetEaseOpenApiClient::ensureSuccess(const QJsonObjec
     QString message = asString(reply.value(u"message"));
     if (message.isEmpty()) message = asString(reply.value(u"msg"));
     if (isTokenExpiredMessage(message)) {
+        // The caller decides between a refreshed login and the sign-in view.
         clientLog(QStringLiteral("token expired: ") + path);
-        clearTokenState();
         m_anonymousToken.clear();
-        setAuthExpired(true);
         return Failure{OutcomeKind::LoginExpired, {}, int(code)};
     }
     if (codeValue.isUndefined() || code < 0) return clientFailure(OutcomeKind::BadReply, QStringLiteral("no envelope: ") + path);

@@ -15,6 +15,7 @@
 
 class ApiService;
 class Clock;
+class NeteaseMusicApi;
 class QNetworkAccessManager;
 class StreamingServiceSettings;
 
@@ -71,6 +72,9 @@ public:
     // The login token and its expiry go (the entry page's sign-in view after an expiry).
     void clearDeviceLoginToken() { clearTokenState(); }
 
+    // The player's login route: a lapsed login is refreshed there once before the sign-in view.
+    void useLoginRefresh(NeteaseMusicApi& player) { m_loginRoute = &player; }
+
     // A loopback host's certificate authority (tests); ignored for any other host.
     void useLoopbackTls(const QSslConfiguration& configuration) { m_platform.useLoopbackTls(configuration); }
 
@@ -109,6 +113,7 @@ private:
     StreamingServiceSettings& m_settings;
     Clock& m_clock;
     StreamingPlatformClient m_platform;
+    NeteaseMusicApi* m_loginRoute = nullptr;
 
     QString m_deviceToken;
     qint64 m_expiresAtMs = 0;
