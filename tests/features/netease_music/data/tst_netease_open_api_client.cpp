@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include "fake_clock.h"
+#include "data/services/device_api/api_service.h"
 #include <QtTest>
 
 namespace {
@@ -243,6 +244,26 @@ private slots:
         QCOMPARE(s.client->authExpired(), !ok);
         QCOMPARE(expired.size(), ok ? 0 : 1);
         if (!ok) QCOMPARE(page.kind(), OutcomeKind::LoginExpired);
+    }
+
+    // A player without the sign route is asked once per player: later requests are
+    // signed by the app straight away, and no "firmware too old" notice is raised.
+    void aMissingSignRouteIsRememberedForThePlayer() {
+        NetEaseStage s;
+        QVERIFY(s.start());
+        s.signIn();
+        s.fixture.player.setRoute("POST", NetEaseOpenApiClient::kSignPath, FakeReply::withStatus(404, "unknown request path"));
+        QSignalSpy notices(s.fixture.api.get(), &ApiService::apiCompatibilityEvent);
+        for (int i = 0; i < 3; ++i) QVERIFY(QCoro::waitFor(s.library->playlistSongsPage(u"p1"_qs, 0)).ok());
+        QCOMPARE(s.signCount(), 1);
+        QCOMPARE(s.openApi.requestCount(kSongsPath), 3);
+        QCOMPARE(s.openApi.badSignatures(), 0);
+        QCOMPARE(notices.size(), 0);
+        // Another player is asked afresh.
+        s.fixture.bindDevice({u"Other"_qs, s.fixture.player.host(), s.fixture.player.httpPort(), u"sn-2"_qs});
+        s.signIn();
+        QVERIFY(QCoro::waitFor(s.library->playlistSongsPage(u"p1"_qs, 0)).ok());
+        QCOMPARE(s.signCount(), 2);
     }
 
     void noPlayerSignsLocally() {

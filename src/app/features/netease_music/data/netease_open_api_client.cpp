@@ -342,6 +342,8 @@ QCoro::Task<std::optional<ClientMap>> NetEaseOpenApiClient::deviceSignedQuery(QS
                                                                         bool includeAppSecret, QString path,
                                                                         QByteArray method) {
     if (m_device.baseUrl().trimmed().isEmpty()) co_return std::nullopt;
+    // A player known to lack the route is not asked again: the app signs itself.
+    if (!m_signlessPlayer.isEmpty() && m_signlessPlayer == deviceIdentity()) co_return std::nullopt;
     const NetEaseOpenApiCrypto::KeyHandle key = co_await NetEaseOpenApiCrypto::packageKeyPair();
     if (!key) co_return ClientMap(clientFailure(OutcomeKind::Failed, QStringLiteral("sign key pair unavailable")));
     const QString publicKey = QString::fromLatin1(NetEaseOpenApiCrypto::clientPublicKeyJson(key));
@@ -358,6 +360,8 @@ QCoro::Task<std::optional<ClientMap>> NetEaseOpenApiClient::deviceSignedQuery(QS
         request.method = "POST";
         request.path = kSignPath;
         request.body = body.toJson();
+        // A player without the route is no fault to tell the user of: the app signs itself.
+        request.suppressApiCompatibilityNotification = true;
         reply = co_await m_device.send(request);
         if (!self) co_await std::suspend_always{};
         if (reply.ok()) break;
@@ -372,7 +376,10 @@ QCoro::Task<std::optional<ClientMap>> NetEaseOpenApiClient::deviceSignedQuery(QS
         break;
     }
     if (!reply.ok()) {
-        if (playerLacksSignRoute(reply.error)) co_return std::nullopt;
+        if (playerLacksSignRoute(reply.error)) {
+            m_signlessPlayer = deviceIdentity();
+            co_return std::nullopt;
+        }
         co_return ClientMap(clientFailure(signFailureKind(reply.error), QStringLiteral("sign request failed: %1, status %2").arg(path).arg(reply.error.status), reply.error.status));
     }
     const QJsonObject envelope = clientMap(reply.json());

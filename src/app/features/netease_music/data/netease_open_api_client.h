@@ -118,6 +118,8 @@ private:
     QString m_deviceToken;
     qint64 m_expiresAtMs = 0;
     QString m_identity;
+    // The player (by identity) that answered it has no sign route.
+    QString m_signlessPlayer;
     bool m_authExpired = false;
     QString m_anonymousToken;
     bool m_anonymousLoginRunning = false;
