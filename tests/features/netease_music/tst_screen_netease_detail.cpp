@@ -268,6 +268,27 @@ private slots:
         QVERIFY(!s.shows(u"netease-playlist-retry"_qs));
     }
 
+    // In Arabic the page mirrors: the back button stands at the right edge, a row's
+    // cover at its right and its title left of the cover.
+    void playlistMirrorsInArabic() {
+        DetailStage s;
+        s.screen.app().localeProvider().setLanguageTag(u"ar"_qs);
+        s.shellQml = QmlScreenStage::mirroringShellWindow(0);
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.openPlaylist(u"pl8"_qs, u"Eight"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(s.shows(u"netease-playlist-song-0"_qs), 10'000);
+        const qreal width = s.window->width();
+        const auto sceneX = [&](QQuickItem* item) { return item->mapToScene(QPointF(item->width() / 2, 0)).x(); };
+        QQuickItem* back = s.item(u"netease-detail-back"_qs);
+        QVERIFY(back);
+        QVERIFY2(sceneX(back) > width / 2, qPrintable(QString::number(sceneX(back))));
+        QQuickItem* row = s.item(u"netease-playlist-song-0"_qs);
+        QQuickItem* title = QuickItems::findVisible(row, u"netease-detail-song-title"_qs);
+        QVERIFY(title);
+        QVERIFY2(sceneX(title) < sceneX(row) + row->width() / 2, "the title stands left of the cover");
+        QVERIFY(s.shotBoth(u"netease_playlist_arabic_"_qs));
+    }
+
     // A chart with its playlist: the blurred cover behind, ranks, a tapped song plays with the chart as source.
     void toplistPlaysASong() {
         DetailStage s;

@@ -23,7 +23,11 @@ Item {
         onToast: text => ToastUtils.show(text)
         onOpenRoute: (route, properties) => page.open(route, properties)
     }
-    Component.onCompleted: controller.start()
+    // Typing starts at once: the field has the keys when the page opens.
+    Component.onCompleted: {
+        controller.start()
+        field.forceActiveFocus()
+    }
 
     Rectangle { anchors.fill: parent; color: "black" }
 
