@@ -36,17 +36,6 @@ private slots:
         QVERIFY(!s.shot(u"netease_search_start_"_qs + suffix).isEmpty());
         QObject* controller = qvariant_cast<QObject*>(s.item(u"netease-search-page"_qs)->property("controller"));
 
-        // The field has the keys as the page opens: the first ones typed are not lost.
-        QTRY_VERIFY(s.item(u"netease-search-field"_qs)->hasActiveFocus());
-        for (const QChar c : u"ab"_qs) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QCoreApplication::sendEvent(s.window, &press);
-            QCoreApplication::sendEvent(s.window, &release);
-        }
-        QCOMPARE(s.text(u"netease-search-field"_qs), u"ab"_qs);
-        QVERIFY(s.waitClick(u"netease-search-clear"_qs));
-
         // Blanks: nothing is asked, the start view stays.
         QVERIFY(s.typeText(u"netease-search-field"_qs, u"  "_qs));
         QVERIFY(s.waitClick(u"netease-search-submit"_qs));

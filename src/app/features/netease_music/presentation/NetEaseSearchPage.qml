@@ -23,11 +23,7 @@ Item {
         onToast: text => ToastUtils.show(text)
         onOpenRoute: (route, properties) => page.open(route, properties)
     }
-    // Typing starts at once: the field has the keys when the page opens.
-    Component.onCompleted: {
-        controller.start()
-        field.forceActiveFocus()
-    }
+    Component.onCompleted: controller.start()
 
     Rectangle { anchors.fill: parent; color: "black" }
 
