@@ -224,6 +224,16 @@ public:
         return build(current());
     }
 
+    // For a streaming service's QML singleton create(): the registered service
+    // of type T through the registry's typed door, or null before the root exists.
+    template <class T, class Registry = StreamingServiceRegistry>
+    static T* streamingServiceForQml() {
+        MyApp* root = current();
+        if (!root) return nullptr;
+        Registry& registry = root->streamingServices();
+        return registry.template service<T>();
+    }
+
     Clock& clock() const;
     PreferencesPlugin& preferenceStore() const;
     PackageInfoPlugin& packageInfo() const;

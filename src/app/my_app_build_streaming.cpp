@@ -56,7 +56,7 @@ void MyApp::Members::registerStreamingServices() {
     m_streamingServices->add(std::move(apple));
     auto netease = std::make_unique<NeteaseMusicService>();
     NeteaseMusicService& neteaseService = *netease;  // the table adds each service once: none is refused
-    neteaseService.useOpenApi(*m_api, *m_streamingServiceSettings, m_clock);
+    neteaseService.useOpenApi(*m_api, *m_webNetwork, *m_streamingServiceSettings, m_clock);
     m_streamingServices->add(std::move(netease));
     // QQ Music goes through the player's routes alone: no settings, no host of its own.
     m_streamingServices->add(std::make_unique<QqMusicService>(*m_api, m_clock, *m_deviceSession));

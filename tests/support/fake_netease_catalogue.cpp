@@ -159,6 +159,7 @@ void FakeNetEaseCatalogue::install() {
             QJsonDocument::fromJson(FakeNetEaseOpenApi::queryOf(r).value(u"bizContent").toString().toUtf8()).object();
         const QString id = biz.value(u"playlistId").toString();
         if (holdSongsOf.remove(id)) return FakeReply::hang();
+        if (const auto fault = faultSongsOf.constFind(id); fault != faultSongsOf.cend()) return *fault;
         if (failSongsOf.remove(id)) return FakeReply::json(R"({"code":500,"message":"list down"})");
         return api.answer(r, songPage);
     });

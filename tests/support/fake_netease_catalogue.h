@@ -37,6 +37,8 @@ public:
     QJsonArray recentSongs;  // the user's recent plays, song records
     // The next song page of each playlist id here is held (answered by releaseHeld), or fails.
     QSet<QString> holdSongsOf, failSongsOf;
+    // Every song page of each playlist id here gets this answer until it is taken out.
+    QHash<QString, FakeReply> faultSongsOf;
     // A playlist of 10,000 songs (ids "big1".."big10000"), made once per process.
     static const QJsonArray& tenThousandSongs();
     // A playlist card record of the user's lists.

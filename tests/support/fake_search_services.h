@@ -124,11 +124,11 @@ public:
     }
     // Albums and artists answer these when set, else `cards` as songs do.
     std::optional<QList<QJsonObject>> albumCards, artistCards;
-    QCoro::Task<Expected<QList<QJsonObject>, QString>> search(Kind kind, QString, int, int) override {
+    QCoro::Task<Outcome<QList<QJsonObject>>> search(Kind kind, QString, int, int) override {
         ++searches;
-        if (kind == Kind::Albums && albumCards) co_return Expected<QList<QJsonObject>, QString>::success(*albumCards);
-        if (kind == Kind::Artists && artistCards) co_return Expected<QList<QJsonObject>, QString>::success(*artistCards);
-        co_return Expected<QList<QJsonObject>, QString>::success(cards);
+        if (kind == Kind::Albums && albumCards) co_return *albumCards;
+        if (kind == Kind::Artists && artistCards) co_return *artistCards;
+        co_return cards;
     }
 };
 

@@ -40,8 +40,8 @@ struct NetEaseOpenApiStage {
         return true;
     }
     std::unique_ptr<NetEaseOpenApiClient> newClient() {
-        auto c = std::make_unique<NetEaseOpenApiClient>(*fixture.api, settings, fixture.clock);
-        c->useTlsConfigurationForLoopback(FakeTlsPlatform::clientConfiguration());
+        auto c = std::make_unique<NetEaseOpenApiClient>(*fixture.api, fixture.network, settings, fixture.clock);
+        c->useLoopbackTls(FakeTlsPlatform::clientConfiguration());
         return c;
     }
     void signIn(const QString& token = QStringLiteral("T")) {

@@ -63,7 +63,7 @@ struct NetEaseScreenStage : ConnectedShellStage {
         if (!service) return false;
         // The OpenAPI's host stands in for the image CDN.
         service->useArtworkSettings({openApi.address().toString(), u"https://music.163.com/"_qs});
-        service->imageFetcher()->useTlsConfigurationForLoopback(FakeTlsPlatform::clientConfiguration());
+        service->imageFetcher()->useLoopbackTls(FakeTlsPlatform::clientConfiguration());
         return showAndConnect();
     }
     // A record with a generated cover on the stand-in CDN, as its album's picture.

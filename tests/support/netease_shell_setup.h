@@ -22,6 +22,6 @@ inline NeteaseMusicService* useNetEaseFakes(MyApp& app, const FakeNetEaseOpenApi
     auto* service = dynamic_cast<NeteaseMusicService*>(
         app.streamingServices().byPackage(QStringLiteral("com.vessany.vsncloudmusic")));
     if (!service || !service->openApiClient()) return nullptr;
-    service->openApiClient()->useTlsConfigurationForLoopback(FakeTlsPlatform::clientConfiguration());
+    service->openApiClient()->useLoopbackTls(FakeTlsPlatform::clientConfiguration());
     return service;
 }

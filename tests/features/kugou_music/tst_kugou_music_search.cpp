@@ -131,8 +131,8 @@ private slots:
                 co_return std::nullopt;
             }
             bool adoptDeviceLogin(const std::optional<QJsonObject>&) override { return false; }
-            QCoro::Task<Expected<QList<QJsonObject>, QString>> search(Kind, QString, int, int) override {
-                co_return Expected<QList<QJsonObject>, QString>::success({});
+            QCoro::Task<Outcome<QList<QJsonObject>>> search(Kind, QString, int, int) override {
+                co_return QList<QJsonObject>();
             }
         };
         FakeClock clock;

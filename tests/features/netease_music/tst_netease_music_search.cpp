@@ -78,7 +78,7 @@ private slots:
             QCOMPARE(page->first().musicId, std::optional<QString>("70"));
             QCOMPARE(page->first().path, QString("7"));
         } else {
-            QCOMPARE(page.error(), QString("NetEase Music login is unavailable"));
+            QCOMPARE(page.kind(), OutcomeKind::NotSignedIn);
         }
     }
 };

@@ -5,6 +5,8 @@
 #include "presentation/widgets/library/paged_list_model.h"
 #include "providers/toast_utils.h"
 #include "quick_items.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QQuickItem>
@@ -218,11 +220,73 @@ private slots:
         s.catalogue.failSongsOf.insert(u"pl8"_qs);
         QVERIFY(s.openPlaylist(u"pl8"_qs, u"Eight"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(s.shows(u"netease-playlist-retry"_qs), 10'000);
-        QVERIFY(s.text(u"netease-playlist-message"_qs).contains(u"list down"_qs));
+        // The platform said it failed: the words for that, never its developer text.
+        const QString shown = s.text(u"netease-playlist-message"_qs);
+        QVERIFY2(shown.contains(StreamingFailureText::message(Failure{OutcomeKind::ServerError}, u"en"_qs)), qPrintable(shown));
+        QVERIFY(!shown.contains(u"list down"_qs));
         QVERIFY(s.shotBoth(u"netease_playlist_error_"_qs));
         QVERIFY(s.waitClick(u"netease-playlist-retry"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(s.shows(u"netease-playlist-song-0"_qs), 10'000);
         QCOMPARE(s.offsetsAsked(u"pl8"_qs), (QList<int>{0, 0}));
+    }
+
+    // A playlist whose songs fail shows the failure's words with Retry, never an
+    // empty list or a spinner past the request's limit; Retry, pressed once the
+    // host is healthy again, loads the songs.
+    void playlistFaultsShowTheirWordsAndRetryLoads_data() {
+        QTest::addColumn<FakeReply>("fault");
+        QTest::addColumn<OutcomeKind>("kind");
+        QTest::newRow("503") << FakeReply::withStatus(503, "busy") << OutcomeKind::ServerError;
+        QTest::newRow("cut connection") << FakeReply::drop() << OutcomeKind::Connection;
+        // The answer never comes: the 20 s limit ends the wait (the page's own words or the kind's).
+        QTest::newRow("silent") << FakeReply::hang() << OutcomeKind::Timeout;
+    }
+    void playlistFaultsShowTheirWordsAndRetryLoads() {
+        QFETCH(FakeReply, fault);
+        QFETCH(OutcomeKind, kind);
+        DetailStage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        s.catalogue.faultSongsOf.insert(u"pl8"_qs, fault);
+        QQuickItem* page = s.openPlaylist(u"pl8"_qs, u"Eight"_qs);
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(s.shows(u"netease-playlist-retry"_qs), 40'000);
+        const QString shown = s.text(u"netease-playlist-message"_qs);
+        const S en = lookupS(u"en"_qs);
+        const QString words = kind == OutcomeKind::Timeout && shown.contains(en.neteasePlaylistSongsLoadTimeout())
+                                  ? en.neteasePlaylistSongsLoadTimeout()
+                                  : StreamingFailureText::message(Failure{kind}, u"en"_qs);
+        QVERIFY2(shown == en.neteasePlaylistLoadFailed(words), qPrintable(shown));
+        QVERIFY(!s.shows(u"netease-playlist-loading"_qs));
+        QVERIFY(!s.shows(u"netease-playlist-song-0"_qs));
+        QVERIFY(s.controllerOf(page)->property("loadState").value<StreamingLoadState*>()->failed());
+        if (kind == OutcomeKind::ServerError) QVERIFY(s.shotBoth(u"netease_playlist_failed_"_qs));
+        s.catalogue.faultSongsOf.clear();
+        const int asked = s.offsetsAsked(u"pl8"_qs).size();
+        QVERIFY(s.waitClick(u"netease-playlist-retry"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(s.shows(u"netease-playlist-song-0"_qs), 10'000);
+        QCOMPARE(s.offsetsAsked(u"pl8"_qs).size(), asked + 1);
+        QVERIFY(!s.shows(u"netease-playlist-retry"_qs));
+    }
+
+    // In Arabic the page mirrors: the back button stands at the right edge, a row's
+    // cover at its right and its title left of the cover.
+    void playlistMirrorsInArabic() {
+        DetailStage s;
+        s.screen.app().localeProvider().setLanguageTag(u"ar"_qs);
+        s.shellQml = QmlScreenStage::mirroringShellWindow(0);
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.openPlaylist(u"pl8"_qs, u"Eight"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(s.shows(u"netease-playlist-song-0"_qs), 10'000);
+        const qreal width = s.window->width();
+        const auto sceneX = [&](QQuickItem* item) { return item->mapToScene(QPointF(item->width() / 2, 0)).x(); };
+        QQuickItem* back = s.item(u"netease-detail-back"_qs);
+        QVERIFY(back);
+        QVERIFY2(sceneX(back) > width / 2, qPrintable(QString::number(sceneX(back))));
+        QQuickItem* row = s.item(u"netease-playlist-song-0"_qs);
+        QQuickItem* title = QuickItems::findVisible(row, u"netease-detail-song-title"_qs);
+        QVERIFY(title);
+        QVERIFY2(sceneX(title) < sceneX(row) + row->width() / 2, "the title stands left of the cover");
+        QVERIFY(s.shotBoth(u"netease_playlist_arabic_"_qs));
     }
 
     // A chart with its playlist: the blurred cover behind, ranks, a tapped song plays with the chart as source.

@@ -23,17 +23,18 @@
 
 namespace {
 // A free coroutine: the reader's frame holds the data pointer, not the provider's std::function.
-QCoro::Task<Expected<QString, QString>> neteaseHomeNickname(NetEaseMineData* mine) {
+QCoro::Task<Outcome<QString>> neteaseHomeNickname(NetEaseMineData* mine) {
     const auto profile = co_await mine->getMineProfile();
-    if (!profile) co_return Expected<QString, QString>::failure(profile.error());
-    co_return Expected<QString, QString>::success(profile->nickname);
+    if (!profile) co_return profile.failure();
+    QString nickname = profile->nickname;
+    co_return nickname;
 }
 // The cache's fetch: any failure is no picture, logged with its reason.
 QCoro::Task<std::optional<QByteArray>> neteaseCoverBytes(NetEaseImageFetcher* fetcher, QString address) {
     const NetEaseImageFetcher::Result bytes = co_await fetcher->fetch(address);
     if (!bytes) {
-        qCDebug(lcUi).noquote() << QStringLiteral("[NetEaseNativeImage] byte fetch failed: platform=%1, url=%2, error=%3")
-                                       .arg(QSysInfo::productType(), address, bytes.error());
+        qCDebug(lcUi).noquote() << QStringLiteral("[NetEaseNativeImage] byte fetch failed: platform=%1, url=%2, kind=%3")
+                                       .arg(QSysInfo::productType(), address).arg(int(bytes.kind()));
         co_return std::nullopt;
     }
     co_return *bytes;
@@ -43,12 +44,15 @@ QCoro::Task<std::optional<QByteArray>> neteaseCoverBytes(NetEaseImageFetcher* fe
 NeteaseMusicService::NeteaseMusicService()
     : m_sheet(std::make_unique<NetEaseSongSheet>()), m_screens(std::make_unique<NetEaseSheetScreens>(*m_sheet, m_quality)) {
     m_songActionService.usePages(*this);
+    m_screens->useArtwork(&m_artwork);
 }
 NeteaseMusicService::~NeteaseMusicService() = default;
 
-void NeteaseMusicService::useOpenApi(ApiService& api, StreamingServiceSettings& settings, Clock& clock) {
+void NeteaseMusicService::useOpenApi(ApiService& api, QNetworkAccessManager& network, StreamingServiceSettings& settings,
+                                     Clock& clock) {
     m_player = std::make_unique<NeteaseMusicApi>(api);
-    m_client = std::make_unique<NetEaseOpenApiClient>(api, settings, clock);
+    m_client = std::make_unique<NetEaseOpenApiClient>(api, network, settings, clock);
+    m_client->useLoginRefresh(*m_player);
     m_checks = std::make_unique<StreamingSearchChecks>(clock);
     m_openApiSearch = std::make_unique<NetEaseOpenApiSearch>(*m_client, *m_player);
     m_library = std::make_unique<NetEaseOpenApiLibrary>(*m_client, *m_player);
@@ -67,7 +71,7 @@ void NeteaseMusicService::useOpenApi(ApiService& api, StreamingServiceSettings& 
     m_artistDetails = std::make_unique<NetEaseArtistDetailData>(*m_client, *m_openApiSearch);
 
     m_clock = &clock;
-    m_imageFetcher = std::make_unique<NetEaseImageFetcher>(clock);
+    m_imageFetcher = std::make_unique<NetEaseImageFetcher>(network, clock);
     m_imageFetcher->useArtworkSettings(m_artworkSettings);
     NetEaseImageFetcher* fetcher = m_imageFetcher.get();
     m_imageCache = std::make_unique<NetEaseImageCache>(

@@ -18,6 +18,7 @@ class StreamingServiceSettings;
 class StreamingSearchChecks;
 class NeteaseMusicApi;
 class NetEaseOpenApiClient;
+class QNetworkAccessManager;
 class NetEaseOpenApiSearch;
 class NetEaseOpenApiLibrary;
 class NetEaseDeviceControl;
@@ -44,9 +45,10 @@ class APP_EXPORT NeteaseMusicService final : public StreamingService {
 public:
     NeteaseMusicService();
     ~NeteaseMusicService() override;
-    // The service over the player and its OpenAPI settings (the root's table): search, the hub's
-    // lists and plays and queue entries reach the player. Without it they are not available.
-    void useOpenApi(ApiService& api, StreamingServiceSettings& settings, Clock& clock);
+    // The service over the player, the root's web network and its OpenAPI settings (the root's
+    // table): search, the hub's lists and plays and queue entries reach the player. Without it
+    // they are not available.
+    void useOpenApi(ApiService& api, QNetworkAccessManager& network, StreamingServiceSettings& settings, Clock& clock);
     NetEaseOpenApiClient* openApiClient() const { return m_client.get(); }
     // The song a hand-over sent and the player has not yet reported; none before useOpenApi.
     NetEasePlaybackFeedback* playbackFeedback() const { return m_feedback.get(); }

@@ -34,7 +34,7 @@ struct AlbumStage : NetEaseCatalogueStage {
     }
     NetEasePlaylistDetail load(const QString& id, const QString& name, const QString& cover = {}, int offset = 0) {
         const auto d = QCoro::waitFor(albums->getAlbumDetail(id, name, u"A"_qs, cover, offset));
-        if (!d) qWarning() << d.error();
+        if (!d) qWarning() << "album detail failed, kind" << int(d.kind());
         return d ? *d : NetEasePlaylistDetail();
     }
 };
@@ -156,7 +156,9 @@ private slots:
         s.openApi.queueReply("POST", kAlbumPath, FakeReply::json(R"({"code":500,"message":"album down"})"));
         const auto d = QCoro::waitFor(s.albums->getAlbumDetail(u"al-1"_qs, u"City Nights"_qs, {}, {}, 0));
         QVERIFY(!d);
-        QCOMPARE(d.error(), u"Exception: album down"_qs);
+        // An envelope that says the platform failed is a server error; its text stays in the log.
+        QCOMPARE(d.kind(), OutcomeKind::ServerError);
+        QCOMPARE(d.message(), QString());
         QCOMPARE(s.openApi.requestCount(kAlbumSongsPath), 0);
     }
 };

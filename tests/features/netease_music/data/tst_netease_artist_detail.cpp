@@ -22,7 +22,7 @@ struct ArtistStage : NetEaseCatalogueStage {
     }
     NetEaseArtistDetail load(const QString& id, const QString& name, const QString& avatar = {}) {
         const auto d = QCoro::waitFor(artists->getArtistDetail(id, name, avatar));
-        if (!d) qWarning() << d.error();
+        if (!d) qWarning() << "artist detail failed, kind" << int(d.kind());
         return d ? *d : NetEaseArtistDetail();
     }
 };

@@ -34,7 +34,7 @@ private slots:
         NetEaseMusicHomeBundle bundle(*s.client, s.fixture.clock);
         const auto sections = bundleAll(bundle);
         for (const auto& section : sections) {
-            QVERIFY2(section.ok(), qPrintable(section.ok() ? QString() : section.error()));
+            QVERIFY2(section.ok(), qPrintable(section.ok() ? QString() : QString::number(int(section.kind()))));
             QVERIFY(!section->isEmpty());
             QVERIFY(!std::any_of(section->begin(), section->end(), &NetEaseHomePlaceholders::isPlaceholder));
         }
@@ -106,8 +106,8 @@ private slots:
         NetEaseCatalogueStage s;
         QVERIFY(s.start());
         // Signed out, and the anonymous login refused.
-        NetEaseOpenApiClient client(*s.fixture.api, s.settings, s.fixture.clock);
-        client.useTlsConfigurationForLoopback(FakeTlsPlatform::clientConfiguration());
+        NetEaseOpenApiClient client(*s.fixture.api, s.fixture.network, s.settings, s.fixture.clock);
+        client.useLoopbackTls(FakeTlsPlatform::clientConfiguration());
         s.failOnce(NetEaseOpenApiClient::kAnonymousLoginPath);
         NetEaseMusicHomeBundle bundle(client, s.fixture.clock);
         for (const auto& section : bundleAll(bundle)) QVERIFY(!section.ok());

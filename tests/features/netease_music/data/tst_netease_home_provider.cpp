@@ -25,9 +25,7 @@ private slots:
         NetEaseCatalogueStage s;
         QVERIFY(s.start());
         NetEaseMusicHomeProvider provider(*s.client, s.fixture.clock);
-        provider.useNicknameReader([]() -> QCoro::Task<Expected<QString, QString>> {
-            co_return Expected<QString, QString>::success(u"Mo"_qs);
-        });
+        provider.useNicknameReader([]() -> QCoro::Task<Outcome<QString>> { co_return u"Mo"_qs; });
         QSignalSpy changed(&provider, &NetEaseMusicHomeProvider::changed);
         QCoro::waitFor(provider.loadHomeData());
         QCOMPARE(changed.count(), 2);
@@ -48,8 +46,8 @@ private slots:
         s.openApi.serveData(u"/openapi/music/basic/user/profile/get/v2"_qs,
                             [](const QJsonObject&) { return QJsonObject{{u"nickname"_qs, u"Lin"_qs}}; });
         NeteaseMusicService service;
-        service.useOpenApi(*s.fixture.api, s.settings, s.fixture.clock);
-        service.openApiClient()->useTlsConfigurationForLoopback(FakeTlsPlatform::clientConfiguration());
+        service.useOpenApi(*s.fixture.api, s.fixture.network, s.settings, s.fixture.clock);
+        service.openApiClient()->useLoopbackTls(FakeTlsPlatform::clientConfiguration());
         service.openApiClient()->updateDeviceLoginAccessTokenFromResponse({{u"access_token"_qs, u"T"_qs}});
         const auto provider = service.createHomeProvider(nullptr);
         QVERIFY(provider);
@@ -71,9 +69,9 @@ private slots:
         QVERIFY(s.start());
         NetEaseMusicHomeProvider provider(*s.client, s.fixture.clock);
         bool profileFails = false;
-        provider.useNicknameReader([&]() -> QCoro::Task<Expected<QString, QString>> {
-            if (profileFails) co_return Expected<QString, QString>::failure(u"Bad state: signed out"_qs);
-            co_return Expected<QString, QString>::success(u"NetEase Cloud Music User"_qs);
+        provider.useNicknameReader([&]() -> QCoro::Task<Outcome<QString>> {
+            if (profileFails) co_return Failure{OutcomeKind::NotSignedIn};
+            co_return u"NetEase Cloud Music User"_qs;
         });
         QCoro::waitFor(provider.loadHomeData());
         QCOMPARE(provider.radarTitle(), providerMyPlaylist());

@@ -55,7 +55,7 @@ private slots:
         if (intelligenceEmpty) s.catalogue.heartSongs = {QJsonObject{{u"name"_qs, u"no id"_qs}}};
         NetEaseHomeSongs songs(*s.client);
         const auto result = QCoro::waitFor(songs.quickHeartModeSongs());
-        QVERIFY2(result.ok(), qPrintable(result.ok() ? QString() : result.error()));
+        QVERIFY2(result.ok(), qPrintable(result.ok() ? QString() : QString::number(int(result.kind()))));
         QCOMPARE(result->first().value(u"id").toString(), firstSong);
         QCOMPARE(result->size(), firstSong.startsWith(u"rec") ? 30 : 14);
         QCOMPARE(s.openApi.requestCount(kStarPath), starRequests);
@@ -80,7 +80,7 @@ private slots:
         NetEaseHomeSongs songs(*s.client);
         const auto result = QCoro::waitFor(songs.privateRoamSongs());
         QVERIFY(!result.ok());
-        QVERIFY2(result.error().contains(u"section down"), qPrintable(result.error()));
+        QCOMPARE(result.kind(), OutcomeKind::ServerError);
     }
 };
 

@@ -1,6 +1,8 @@
 #include "fake_clock.h"
 #include "fake_tls_platform.h"
 #include "features/netease_music/data/netease_image_fetcher.h"
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -8,10 +10,11 @@ namespace {
 struct ImageHostStage {
     FakeTlsPlatform host;
     FakeClock clock;
-    NetEaseImageFetcher fetcher{clock};
+    QNetworkAccessManager network;
+    NetEaseImageFetcher fetcher{network, clock};
     // The host stands in for the CDN unless told otherwise.
     bool start(bool cdn = true) {
-        fetcher.useTlsConfigurationForLoopback(FakeTlsPlatform::clientConfiguration());
+        fetcher.useLoopbackTls(FakeTlsPlatform::clientConfiguration());
         if (!host.start()) return false;
         if (cdn) fetcher.useArtworkSettings({host.address().toString(), u"https://music.163.com/"_qs});
         return true;
@@ -41,36 +44,42 @@ private slots:
     void answers_data() {
         QTest::addColumn<FakeReply>("reply");
         QTest::addColumn<qsizetype>("bytes");  // -1: none
-        QTest::addColumn<QString>("error");
+        QTest::addColumn<OutcomeKind>("failure");
+        const auto none = OutcomeKind::None;
         QTest::newRow("exactly the cap, chunked") << chunkedImage(NetEaseImageFetcher::kMaxBytes)
-                                                  << qsizetype(NetEaseImageFetcher::kMaxBytes) << QString();
+                                                  << qsizetype(NetEaseImageFetcher::kMaxBytes) << none;
         QTest::newRow("one byte more") << chunkedImage(NetEaseImageFetcher::kMaxBytes + 1) << qsizetype(0)
-                                       << u"Exception: NetEase image response exceeded 5242880 bytes"_qs;
+                                       << OutcomeKind::TooLarge;
         QTest::newRow("declared too large")
             << imageReply(200, "image/png", QByteArray(NetEaseImageFetcher::kMaxBytes + 1, 'x')) << qsizetype(0)
-            << u"Exception: NetEase image response is too large: 5242881 bytes"_qs;
+            << OutcomeKind::TooLarge;
         QTest::newRow("an image type with a parameter") << imageReply(200, "image/webp; charset=binary", "abc")
-                                                        << qsizetype(3) << QString();
-        QTest::newRow("no content type") << imageReply(200, "", "abcd") << qsizetype(4) << QString();
+                                                        << qsizetype(3) << none;
+        QTest::newRow("no content type") << imageReply(200, "", "abcd") << qsizetype(4) << none;
         QTest::newRow("html") << imageReply(200, "text/html; charset=utf-8", "<html>") << qsizetype(0)
-                              << u"Exception: NetEase image response has invalid content type: text/html"_qs;
-        QTest::newRow("not found") << imageReply(404, "image/png", "gone") << qsizetype(0)
-                                   << u"Exception: NetEase image request failed with HTTP 404"_qs;
-        QTest::newRow("empty body") << imageReply(200, "image/png", {}) << qsizetype(-1) << QString();
+                              << OutcomeKind::BadReply;
+        QTest::newRow("not found") << imageReply(404, "image/png", "gone") << qsizetype(0) << OutcomeKind::Refused;
+        QTest::newRow("empty body") << imageReply(200, "image/png", {}) << qsizetype(-1) << none;
+        // A redirect could lead to this machine or the LAN: it is not followed.
+        FakeReply moved = imageReply(302, "image/png", {});
+        moved.headers = {{"Location", "http://127.0.0.158:9999/cover.jpg"}};
+        QTest::newRow("redirect") << moved << qsizetype(0) << OutcomeKind::BadReply;
     }
     void answers() {
         QFETCH(FakeReply, reply);
         QFETCH(qsizetype, bytes);
-        QFETCH(QString, error);
+        QFETCH(OutcomeKind, failure);
         ImageHostStage s;
         QVERIFY(s.start());
         s.host.setRoute("GET", u"/cover.jpg"_qs, reply);
         const auto result = QCoro::waitFor(s.fetcher.fetch(s.url()));
-        if (!error.isEmpty()) {
+        if (failure != OutcomeKind::None) {
             QVERIFY(!result.ok());
-            QCOMPARE(result.error(), error);
+            QCOMPARE(result.kind(), failure);
+            QCOMPARE(result.message(), QString());
+            QCOMPARE(s.host.requests().size(), 1);
         } else {
-            QVERIFY2(result.ok(), qPrintable(result.ok() ? QString() : result.error()));
+            QVERIFY2(result.ok(), qPrintable(result.ok() ? QString() : QString::number(int(result.kind()))));
             QCOMPARE(result->has_value() ? result->value().size() : -1, bytes);
         }
         // The browser-like headers go with every request to the CDN.
@@ -90,20 +99,26 @@ private slots:
         QVERIFY(!sent.header("User-Agent").contains("Mobile"));
     }
 
-    void onlyWebAddressesAreFetched_data() {
+    void onlyPublicWebAddressesAreFetched_data() {
         QTest::addColumn<QString>("address");
         QTest::newRow("a bare path") << u"/images/cover.jpg"_qs;
         QTest::newRow("a file") << u"file:///etc/passwd"_qs;
         QTest::newRow("another scheme") << u"ftp://127.0.0.1/cover.jpg"_qs;
         QTest::newRow("blank") << u"  "_qs;
+        QTest::newRow("this machine") << u"http://127.0.0.158:9999/cover.jpg"_qs;
+        QTest::newRow("the LAN") << u"http://192.168.1.20/cover.jpg"_qs;
+        QTest::newRow("a login in the address") << u"https://user:pw@p1.music.126.net/cover.jpg"_qs;
     }
-    void onlyWebAddressesAreFetched() {
+    void onlyPublicWebAddressesAreFetched() {
         QFETCH(QString, address);
         FakeClock clock;
-        NetEaseImageFetcher fetcher(clock);
+        QNetworkAccessManager network;
+        NetEaseImageFetcher fetcher(network, clock);
+        QSignalSpy sent(&network, &QNetworkAccessManager::finished);
         const auto result = QCoro::waitFor(fetcher.fetch(address));
         QVERIFY(!result.ok());
-        QVERIFY(result.error().startsWith(NetEaseImageFetcher::kInvalidUrl));
+        QCOMPARE(result.kind(), OutcomeKind::NotConfigured);
+        QCOMPARE(sent.size(), 0);
     }
 
     void aGapInTheBodyAbortsTheRequest() {
@@ -119,7 +134,7 @@ private slots:
         s.clock.advance(5'000);
         const auto result = QCoro::waitFor(std::move(task));
         QVERIFY(!result.ok());
-        QCOMPARE(result.error(), u"Exception: NetEase image request timed out"_qs);
+        QCOMPARE(result.kind(), OutcomeKind::Timeout);
     }
 
     void noHeadInTimeAbortsTheRequest() {
@@ -131,7 +146,7 @@ private slots:
         s.clock.advance(NetEaseImageFetcher::kPhaseTimeoutMs);
         const auto result = QCoro::waitFor(std::move(task));
         QVERIFY(!result.ok());
-        QCOMPARE(result.error(), u"Exception: NetEase image request timed out"_qs);
+        QCOMPARE(result.kind(), OutcomeKind::Timeout);
         // The fetcher stays usable.
         s.host.setRoute("GET", u"/next.jpg"_qs, imageReply(200, "image/png", "ok"));
         QVERIFY(QCoro::waitFor(s.fetcher.fetch(s.url(u"/next.jpg"_qs))).ok());

@@ -4,6 +4,7 @@
 #include "features/netease_music/data/netease_mine_data.h"
 #include "features/netease_music/data/netease_open_api_library.h"
 #include <QJsonDocument>
+#include "presentation/widgets/streaming/streaming_failure_text.h"
 #include <QtTest>
 
 namespace {
@@ -60,7 +61,7 @@ private slots:
         QVERIFY(s.start());
         const auto profile = QCoro::waitFor(s.mine->getMineProfile());
         QVERIFY(!profile);
-        QCOMPARE(profile.error(), NetEaseOpenApiClient::kDeviceLoginRequired);
+        QCOMPARE(profile.kind(), OutcomeKind::NotSignedIn);
         const auto state = QCoro::waitFor(s.mine->getDetailCollectedState(u"pl-1"_qs, u"playlist"_qs, {}));
         QVERIFY(!state);
         QVERIFY(s.client->authExpired());
@@ -119,7 +120,7 @@ private slots:
         s.openApi.setRoute("GET", u"/openapi/music/basic/artist/subed/get/v2"_qs,
                            FakeReply::withStatus(500, R"({"code":500})"));
         const auto summary = QCoro::waitFor(s.mine->getMineSummary());
-        QVERIFY2(summary, qPrintable(summary ? QString() : summary.error()));
+        QVERIFY2(summary, qPrintable(summary ? QString() : QString::number(int(summary.kind()))));
         QCOMPARE(summary->likedSongCount, 42);
         QCOMPARE(summary->createdPlaylistCount, 3);
         QCOMPARE(summary->recentPlayCount, 0);  // a count of 0 wins over a later total
@@ -197,7 +198,7 @@ private slots:
                                                                       {u"name"_qs, u"My LIKED Music"_qs}}}}};
         });
         const auto cards = QCoro::waitFor(s.mine->getMineCreatedPlaylists(0, -5, exclude));
-        QVERIFY2(cards, qPrintable(cards ? QString() : cards.error()));
+        QVERIFY2(cards, qPrintable(cards ? QString() : QString::number(int(cards.kind()))));
         QStringList ids;
         for (const QJsonObject& c : *cards) ids << c.value(u"id").toString();
         QCOMPARE(ids, kept);
@@ -212,7 +213,7 @@ private slots:
         s.signIn();
         s.openApi.serveData(kCollectedPlaylists, [](const QJsonObject& biz) { return minePage(minePlaylists(250), biz); });
         const auto state = QCoro::waitFor(s.mine->getDetailCollectedState(u"pl-230"_qs, u" Playlist "_qs, u"x"_qs));
-        QVERIFY2(state, qPrintable(state ? QString() : state.error()));
+        QVERIFY2(state, qPrintable(state ? QString() : QString::number(int(state.kind()))));
         QVERIFY(*state);
         QCOMPARE(s.offsets(kCollectedPlaylists), (QList<int>{0, 100, 200}));
     }
@@ -252,7 +253,8 @@ private slots:
         }
         const auto state = QCoro::waitFor(task);
         QVERIFY(!state);
-        QCOMPARE(state.error(), S().neteaseCollectionStateQueryTimeout(u"Playlist"_qs));
+        QCOMPARE(state.kind(), OutcomeKind::Timeout);
+        QCOMPARE(state.message(), S().neteaseCollectionStateQueryTimeout(u"Playlist"_qs));
         QCOMPARE(pages, 3);
     }
 
@@ -268,7 +270,7 @@ private slots:
         QCOMPARE(s.openApi.bizContents(u"/openapi/music/basic/playlist/sub/v2"_qs),
                  (QList<QJsonObject>{QJsonObject{{u"id"_qs, u"pl-77"_qs}}}));
         const auto artist = QCoro::waitFor(s.mine->toggleDetailCollectedState(u"a1"_qs, u"artist"_qs, {}));
-        QCOMPARE(artist.error(), S().operationFailed());
+        QCOMPARE(artist.message(), S().operationFailed());
     }
 
     void songActionsSendTheSongOrNothing() {
@@ -330,7 +332,8 @@ private slots:
         NetEaseMineProvider provider(*s.mine, *s.player);
         QCoro::waitFor(provider.loadMineData());
         QVERIFY(provider.errorMessage());
-        QVERIFY(provider.errorMessage()->contains(NetEaseOpenApiClient::kDeviceLoginRequired));
+        QVERIFY(provider.errorMessage()->contains(
+            StreamingFailureText::message(Failure{OutcomeKind::NotSignedIn}, QLocale::system().name())));
         QCOMPARE(provider.profile(), NetEaseMineProfile());
         QCOMPARE(provider.playbackQualityPreference(), NetEasePlaybackQualityPreference::dolby);
         QVERIFY(s.openApi.requests().isEmpty());

@@ -10,6 +10,8 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include "fake_clock.h"
+#include "data/services/device_api/api_service.h"
 #include <QtTest>
 
 namespace {
@@ -35,6 +37,37 @@ struct NetEaseStage : NetEaseOpenApiStage {
     }
     int signCount() const { return fixture.player.requestCount(NetEaseOpenApiClient::kSignPath); }
 };
+
+// A body nested `depth` arrays deep.
+QByteArray deepJson(int depth) { return QByteArray(depth, '[') + QByteArray(depth, ']'); }
+
+// Many 1 MiB pieces, sent as fast as the host can: past any body cap.
+FakeReply endlessBody() {
+    FakeReply r = FakeReply::json({});
+    for (int i = 0; i < 20; ++i) r.chunks.append({0, QByteArray(1 << 20, ' ')});
+    return r;
+}
+
+// A few bytes at a time, for ever (as far as the test goes).
+FakeReply drippingBody() {
+    FakeReply r = FakeReply::json({});
+    r.chunks.append({0, QByteArray("{\"code\":200,")});
+    for (int i = 0; i < 4000; ++i) r.chunks.append({25, QByteArray(" ")});
+    return r;
+}
+
+FakeReply redirectTo(const QString& location) {
+    FakeReply r = FakeReply::withStatus(307);
+    r.headers = {{"Location", location.toUtf8()}};
+    return r;
+}
+
+FakeReply truncated() {
+    FakeReply r = FakeReply::json(R"({"code":200,"data":{"records":[]}})");
+    r.action = FakeReply::Action::Truncate;
+    r.truncateTo = 10;
+    return r;
+}
 }  // namespace
 
 // The OpenAPI client: the player signs each query (or the app does, where the
@@ -47,7 +80,7 @@ private slots:
         QVERIFY(s.start());
         s.signIn();
         const auto page = QCoro::waitFor(s.library->playlistSongsPage(u"p1"_qs, -20));
-        QVERIFY2(page.ok(), qPrintable(page.ok() ? QString() : page.error()));
+        QVERIFY2(page.ok(), qPrintable(page.ok() ? QString() : QString::number(int(page.kind()))));
         QCOMPARE(page->size(), 1);
 
         const QList<QJsonObject> signs = s.netease.signRequests();
@@ -119,12 +152,126 @@ private slots:
         }
     }
 
+    // Each fault of the OpenAPI host ends in its own failure kind within the 20 s
+    // deadline on the app's clock, after the one attempt the client makes; a
+    // redirect is never followed, so the signed query reaches no other host.
+    void faultsEndInTheirKind_data() {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<OutcomeKind>("kind");
+        QTest::addColumn<bool>("waitsForTheDeadline");
+        QTest::newRow("503") << FakeReply::withStatus(503, "busy") << OutcomeKind::ServerError << false;
+        QTest::newRow("envelope says the platform failed")
+            << FakeReply::json(R"({"code":500,"message":"内部错误"})") << OutcomeKind::ServerError << false;
+        QTest::newRow("cut before an answer") << FakeReply::drop() << OutcomeKind::Connection << false;
+        QTest::newRow("cut inside the body") << truncated() << OutcomeKind::BadReply << false;
+        QTest::newRow("silent") << FakeReply::hang() << OutcomeKind::Timeout << true;
+        QTest::newRow("endless body") << endlessBody() << OutcomeKind::TooLarge << false;
+        QTest::newRow("dripping body") << drippingBody() << OutcomeKind::Timeout << true;
+        QTest::newRow("10,000 deep") << FakeReply::json(deepJson(10'000)) << OutcomeKind::BadReply << false;
+        QTest::newRow("not JSON") << FakeReply::json("<html>") << OutcomeKind::BadReply << false;
+        QTest::newRow("307 to another host") << redirectTo({}) << OutcomeKind::BadReply << false;
+        QTest::newRow("307 to http") << redirectTo(u"http://127.0.0.1:9/openapi"_qs) << OutcomeKind::BadReply << false;
+        QTest::newRow("expired token")
+            << FakeReply::json(R"({"code":401,"message":"accessToken过期，请重新授权登录"})") << OutcomeKind::LoginExpired
+            << false;
+    }
+    void faultsEndInTheirKind() {
+        QFETCH(FakeReply, reply);
+        QFETCH(OutcomeKind, kind);
+        QFETCH(bool, waitsForTheDeadline);
+        NetEaseStage s;
+        QVERIFY(s.start());
+        s.signIn();
+        FakeTlsPlatform elsewhere;
+        QVERIFY(elsewhere.start());
+        if (reply.status == 307 && reply.headers.first().second.isEmpty())
+            reply.headers = {{"Location", (elsewhere.baseUrl().toString() + kSongsPath).toUtf8()}};
+        // Every answer on the route is the fault: a transport that sends again meets it again.
+        s.openApi.setRoute("GET", kSongsPath, reply);
+        FakeClock& clock = s.fixture.clock;
+        const qint64 started = clock.nowMs();
+        auto task = s.library->playlistSongsPage(u"p1"_qs, 0);
+        QVERIFY(s.openApi.waitForRequest(kSongsPath));
+        if (waitsForTheDeadline) {
+            // Bytes still arriving do not move the deadline.
+            clock.advance(NetEaseOpenApiClient::kTimeoutMs - 1);
+            QCoreApplication::processEvents();
+            QVERIFY(!task.isReady());
+            clock.advance(1);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(task.isReady(), 15'000);
+        const auto page = QCoro::waitFor(task);
+        QVERIFY(!page.ok());
+        QCOMPARE(page.kind(), kind);
+        QCOMPARE(page.message(), QString());
+        QVERIFY(clock.nowMs() - started <= NetEaseOpenApiClient::kTimeoutMs);
+        // One attempt: the client retries nothing. (A connection closed before any
+        // answer is sent again by Qt's HTTP layer itself, to the same host.)
+        if (kind != OutcomeKind::Connection) QCOMPARE(s.openApi.requestCount(kSongsPath), 1);
+        QCOMPARE(elsewhere.requests().size(), 0);
+        QCOMPARE(s.client->authExpired(), kind == OutcomeKind::LoginExpired);
+        if (kind == OutcomeKind::LoginExpired) QVERIFY(!s.client->hasDeviceLoginToken());
+    }
+
+    // A lapsed login is refreshed on the player once (forceRefresh) and the request
+    // tried again with the fresh token; the same revoked token, or none, ends in the
+    // sign-in view without a second try.
+    void aLapsedLoginIsRefreshedOnceOnThePlayer_data() {
+        QTest::addColumn<QString>("refreshed");  // the token the player's refreshed login carries
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("a fresh token: tried again") << u"T2"_qs << true;
+        QTest::newRow("the same token: the sign-in view") << u"T"_qs << false;
+        QTest::newRow("no token: the sign-in view") << QString() << false;
+    }
+    void aLapsedLoginIsRefreshedOnceOnThePlayer() {
+        QFETCH(QString, refreshed);
+        QFETCH(bool, ok);
+        NetEaseStage s;
+        QVERIFY(s.start());
+        s.client->useLoginRefresh(*s.player);
+        s.signIn(u"T"_qs);
+        s.netease.accessToken = refreshed;
+        s.openApi.queueReply("GET", kSongsPath, FakeReply::json(R"({"code":401,"message":"accessToken过期"})"));
+        QSignalSpy expired(s.client.get(), &NetEaseOpenApiClient::authExpiredChanged);
+        const auto page = QCoro::waitFor(s.library->playlistSongsPage(u"p1"_qs, 0));
+        QCOMPARE(page.ok(), ok);
+        const QList<RecordedRequest> logins = s.fixture.player.requests(u"/netease/music/login"_qs);
+        QCOMPARE(logins.size(), 1);
+        QCOMPARE(logins.first().queryValue(u"forceRefresh"_qs), u"true"_qs);
+        const QList<RecordedRequest> gets = s.openApi.requests(kSongsPath);
+        QCOMPARE(gets.size(), ok ? 2 : 1);
+        if (ok) QCOMPARE(FakeNetEaseOpenApi::queryOf(gets.last()).value(u"accessToken").toString(), u"T2"_qs);
+        QCOMPARE(s.client->authExpired(), !ok);
+        QCOMPARE(expired.size(), ok ? 0 : 1);
+        if (!ok) QCOMPARE(page.kind(), OutcomeKind::LoginExpired);
+    }
+
+    // A player without the sign route is asked once per player: later requests are
+    // signed by the app straight away, and no "firmware too old" notice is raised.
+    void aMissingSignRouteIsRememberedForThePlayer() {
+        NetEaseStage s;
+        QVERIFY(s.start());
+        s.signIn();
+        s.fixture.player.setRoute("POST", NetEaseOpenApiClient::kSignPath, FakeReply::withStatus(404, "unknown request path"));
+        QSignalSpy notices(s.fixture.api.get(), &ApiService::apiCompatibilityEvent);
+        for (int i = 0; i < 3; ++i) QVERIFY(QCoro::waitFor(s.library->playlistSongsPage(u"p1"_qs, 0)).ok());
+        QCOMPARE(s.signCount(), 1);
+        QCOMPARE(s.openApi.requestCount(kSongsPath), 3);
+        QCOMPARE(s.openApi.badSignatures(), 0);
+        QCOMPARE(notices.size(), 0);
+        // Another player is asked afresh.
+        s.fixture.bindDevice({u"Other"_qs, s.fixture.player.host(), s.fixture.player.httpPort(), u"sn-2"_qs});
+        s.signIn();
+        QVERIFY(QCoro::waitFor(s.library->playlistSongsPage(u"p1"_qs, 0)).ok());
+        QCOMPARE(s.signCount(), 2);
+    }
+
     void noPlayerSignsLocally() {
         NetEaseStage s;
         QVERIFY(s.start());
         s.fixture.clearDevice();
         const auto page = QCoro::waitFor(s.search->search(NetEaseSearchService::Kind::Songs, u"two"_qs, 5, 0));
-        QVERIFY2(page.ok(), qPrintable(page.ok() ? QString() : page.error()));
+        QVERIFY2(page.ok(), qPrintable(page.ok() ? QString() : QString::number(int(page.kind()))));
         QCOMPARE(page->first().value(u"title").toString(), u"Two"_qs);
         QCOMPARE(s.signCount(), 0);
         QCOMPARE(s.openApi.requestCount(kAnonymousPath), 1);
@@ -134,25 +281,21 @@ private slots:
     void packageThatDoesNotFitFails_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QJsonValue>("value");
-        QTest::addColumn<QString>("error");
-        QTest::newRow("another path") << "path" << QJsonValue(u"/openapi/other"_qs)
-                                      << "FormatException: NetEase sign package does not match request";
-        QTest::newRow("another method") << "method" << QJsonValue(u"POST"_qs)
-                                        << "FormatException: NetEase sign package does not match request";
-        QTest::newRow("expired") << "expiresAt" << QJsonValue(1000.0) << "FormatException: NetEase sign package expired";
-        QTest::newRow("no query") << "query" << QJsonValue(QJsonObject()) << "FormatException: NetEase sign package missing query";
+        QTest::newRow("another path") << "path" << QJsonValue(u"/openapi/other"_qs);
+        QTest::newRow("another method") << "method" << QJsonValue(u"POST"_qs);
+        QTest::newRow("expired") << "expiresAt" << QJsonValue(1000.0);
+        QTest::newRow("no query") << "query" << QJsonValue(QJsonObject());
     }
     void packageThatDoesNotFitFails() {
         QFETCH(QString, field);
         QFETCH(QJsonValue, value);
-        QFETCH(QString, error);
         NetEaseStage s;
         QVERIFY(s.start());
         s.signIn();
         s.netease.editPackage = [&](QJsonObject& content) { content.insert(field, value); };
         const auto page = QCoro::waitFor(s.library->playlistSongsPage(u"p1"_qs, 0));
         QVERIFY(!page.ok());
-        QCOMPARE(page.error(), error);
+        QCOMPARE(page.kind(), OutcomeKind::BadReply);
         QCOMPARE(s.openApi.requests().size(), 0);
     }
 
@@ -162,7 +305,7 @@ private slots:
         QVERIFY(!s.client->canUseOpenApi());
         const auto page = QCoro::waitFor(s.search->search(NetEaseSearchService::Kind::Songs, u"two"_qs, 5, 0));
         QVERIFY(!page.ok());
-        QVERIFY(page.error().contains(NeteaseMusicSettings::kOpenApiHost));
+        QCOMPARE(page.kind(), OutcomeKind::NotConfigured);
         QCOMPARE(s.fixture.player.requests().size(), 0);
         QCOMPARE(s.openApi.requests().size(), 0);
     }
@@ -175,7 +318,8 @@ private slots:
         s.openApi.overrideBody = QByteArray(R"({"code":401,"message":"ACCESS TOKEN EXPIRED"})");
         const auto page = QCoro::waitFor(s.library->playlistSongsPage(u"p1"_qs, 0));
         QVERIFY(!page.ok());
-        QCOMPARE(page.error(), u"Exception: ACCESS TOKEN EXPIRED"_qs);
+        QCOMPARE(page.kind(), OutcomeKind::LoginExpired);
+        QCOMPARE(page.message(), QString());
         QVERIFY(!s.client->hasDeviceLoginToken());
         QVERIFY(s.client->authExpired());
         QCOMPARE(expired.size(), 1);
@@ -222,7 +366,7 @@ private slots:
         QVERIFY(s.start());
         const auto liked = QCoro::waitFor(s.library->getMineLikedSongs(20, 0));
         QVERIFY(!liked.ok());
-        QCOMPARE(liked.error().message, NetEaseOpenApiClient::kDeviceLoginRequired);
+        QVERIFY(!liked.error().transport);
         QVERIFY(s.client->authExpired());
         QCOMPARE(s.signCount(), 0);
         QCOMPARE(s.openApi.requests().size(), 0);
@@ -236,7 +380,6 @@ private slots:
         s.fixture.bindDevice({u"Other"_qs, s.fixture.player.host(), s.fixture.player.httpPort(), u"sn-2"_qs});
         const auto liked = QCoro::waitFor(s.library->getMineLikedSongs(20, 0));
         QVERIFY(!liked.ok());
-        QCOMPARE(liked.error().message, NetEaseOpenApiClient::kDeviceLoginRequired);
         QVERIFY(!s.client->hasDeviceLoginToken());
     }
 };

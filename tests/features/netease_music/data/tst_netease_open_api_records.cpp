@@ -106,7 +106,7 @@ private slots:
     void keyFilesParse() {
         QFETCH(QByteArray, pem);
         const auto key = NetEaseOpenApiCrypto::parsePrivateKeyPem(pem);
-        QVERIFY2(key.ok(), qPrintable(key.ok() ? QString() : key.error()));
+        QVERIFY2(key.ok(), qPrintable(key.ok() ? QString() : QString::number(int(key.kind()))));
         const auto sign = NetEaseOpenApiCrypto::signSha256(u"a=1&b=2"_qs, *key);
         QVERIFY(sign.ok());
         QVERIFY(NetEaseTestKey::shared().verify(u"a=1&b=2"_qs, *sign));
@@ -115,19 +115,21 @@ private slots:
     void brokenKeyFiles_data() {
         QTest::addColumn<QByteArray>("der");
         QTest::addColumn<QString>("error");
-        QTest::newRow("length 0x85") << QByteArray::fromHex("3085") << "FormatException: Unsupported DER length";
-        QTest::newRow("length 0x80") << QByteArray::fromHex("3080") << "FormatException: Unsupported DER length";
-        QTest::newRow("wrong tag") << QByteArray::fromHex("0201") << "FormatException: Unexpected DER tag: expected 0x30, got 0x2";
-        QTest::newRow("past the end") << QByteArray::fromHex("3005020100") << "FormatException: Invalid DER length";
-        QTest::newRow("ends early") << QByteArray::fromHex("3003020100") << "FormatException: Unexpected DER EOF";
+        QTest::newRow("length 0x85") << QByteArray::fromHex("3085") << "Unsupported DER length";
+        QTest::newRow("length 0x80") << QByteArray::fromHex("3080") << "Unsupported DER length";
+        QTest::newRow("wrong tag") << QByteArray::fromHex("0201") << "Unexpected DER tag: expected 0x30, got 0x2";
+        QTest::newRow("past the end") << QByteArray::fromHex("3005020100") << "Invalid DER length";
+        QTest::newRow("ends early") << QByteArray::fromHex("3003020100") << "Unexpected DER EOF";
     }
     void brokenKeyFiles() {
         QFETCH(QByteArray, der);
         QFETCH(QString, error);
         const QByteArray pem = "-----BEGIN RSA PRIVATE KEY-----\n" + der.toBase64() + "\n-----END RSA PRIVATE KEY-----\n";
+        // The reason goes to the log; the caller learns the key file is no usable setting.
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(u"[NetEaseOpenApiCrypto] "_qs + error));
         const auto key = NetEaseOpenApiCrypto::parsePrivateKeyPem(pem);
         QVERIFY(!key.ok());
-        QCOMPARE(key.error(), error);
+        QCOMPARE(key.kind(), OutcomeKind::NotConfigured);
     }
 };
 

@@ -61,7 +61,7 @@ private slots:
         s.records = {liked, detailSong(u"1"_qs, u"One"_qs), detailSong(u"1"_qs, u"One (live)"_qs),
                      detailSong(u"3"_qs, QString()), detailSong(QString(), u"No Id"_qs)};
         const auto detail = QCoro::waitFor(s.details->getPlaylistDetail(u" p1 "_qs, kCard));
-        QVERIFY2(detail, qPrintable(detail ? QString() : detail.error()));
+        QVERIFY2(detail, qPrintable(detail ? QString() : QString::number(int(detail.kind()))));
         QCOMPARE(detail->name, u"Road"_qs);
         QCOMPARE(detail->creator, u"N"_qs);
         QCOMPARE(detail->coverUrl, kCard.coverUrl);
@@ -94,7 +94,7 @@ private slots:
         // No detail map: the header alone fails, the whole detail takes the card's values.
         const auto header = QCoro::waitFor(s.details->getPlaylistMetadata(u"p1"_qs, kCard));
         QVERIFY(!header);
-        QCOMPARE(header.error(), u"FormatException: "_qs + S().neteasePlaylistDetailResponseInvalid());
+        QCOMPARE(header.kind(), OutcomeKind::BadReply);
         const auto whole = QCoro::waitFor(s.details->getPlaylistDetail(u"p1"_qs, {kCard.coverUrl, {}, kCard.title}));
         QVERIFY(whole);
         QCOMPARE(whole->name, kCard.title);
@@ -132,10 +132,8 @@ private slots:
     void blankIdsAskNothing() {
         DetailStage s;
         QVERIFY(s.start());
-        QCOMPARE(QCoro::waitFor(s.details->getPlaylistDetail(u" "_qs, kCard)).error(),
-                 u"FormatException: Invalid playlist id"_qs);
-        QCOMPARE(QCoro::waitFor(s.details->getPlaylistSongsPage({}, 0, kCard)).error(),
-                 u"FormatException: "_qs + S().neteasePlaylistIdMissing());
+        QCOMPARE(QCoro::waitFor(s.details->getPlaylistDetail(u" "_qs, kCard)).kind(), OutcomeKind::NotConfigured);
+        QCOMPARE(QCoro::waitFor(s.details->getPlaylistSongsPage({}, 0, kCard)).kind(), OutcomeKind::NotConfigured);
         QVERIFY(s.openApi.requests().isEmpty());
     }
 };

@@ -40,8 +40,8 @@ struct DetailStage : NetEaseCatalogueStage {
     bool begin() {
         if (!start()) return false;
         albumArtist.install();
-        service.useOpenApi(*fixture.api, settings, fixture.clock);
-        service.openApiClient()->useTlsConfigurationForLoopback(FakeTlsPlatform::clientConfiguration());
+        service.useOpenApi(*fixture.api, fixture.network, settings, fixture.clock);
+        service.openApiClient()->useLoopbackTls(FakeTlsPlatform::clientConfiguration());
         service.openApiClient()->updateDeviceLoginAccessTokenFromResponse({{u"access_token"_qs, u"T"_qs}});
         screens = std::make_unique<NetEaseMusicScreens>(&service, &music);
         return true;
@@ -55,7 +55,7 @@ struct DetailStage : NetEaseCatalogueStage {
     // Covers come from the OpenAPI's host standing in for the CDN; their colours from `palette`.
     void readCovers(CoverPaletteExtractor& palette) {
         service.useArtworkSettings({openApi.address().toString(), u"https://music.163.com/"_qs});
-        service.imageFetcher()->useTlsConfigurationForLoopback(FakeTlsPlatform::clientConfiguration());
+        service.imageFetcher()->useLoopbackTls(FakeTlsPlatform::clientConfiguration());
         screens->usePalette(&palette);
     }
     // The offsets the album's song pages were asked at, in order.
@@ -660,7 +660,9 @@ private slots:
         QStringList ids;
         for (const NetEaseQueueCard& c : NetEaseDetailPageRules::rotatedCards(rows, 2)) ids << c.id;
         QCOMPARE(ids, (QStringList{u"c"_qs, u"d"_qs, u"a"_qs, u"b"_qs}));
-        QCOMPARE(NetEaseDetailPageRules::toastText(u"Exception: gone"_qs), u"gone"_qs);
+        // A failure reads as its words in the page's language, never developer text.
+        QCOMPARE(NetEaseDetailPageRules::failureText(Failure{OutcomeKind::Refused, u"歌单不存在"_qs}, u"zh"_qs), u"歌单不存在"_qs);
+        QVERIFY(!NetEaseDetailPageRules::failureText(Failure{OutcomeKind::ServerError, {}, 503}, u"en"_qs).contains(u"503"));
     }
 };
 

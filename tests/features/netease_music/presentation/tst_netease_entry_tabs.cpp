@@ -70,10 +70,10 @@ private slots:
     void tokenExpiredTextsInEitherLanguage_data() {
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("expired");
-        QTest::newRow("English in capitals") << u"Exception: ACCESS TOKEN EXPIRED"_qs << true;
+        QTest::newRow("English in capitals") << u"ACCESS TOKEN EXPIRED"_qs << true;
         QTest::newRow("Chinese") << u"加载失败: token过期"_qs << true;
         QTest::newRow("reauthorise") << u"请重新授权登录"_qs << true;
-        QTest::newRow("other failure") << u"Exception: section down"_qs << false;
+        QTest::newRow("other failure") << u"section down"_qs << false;
         QTest::newRow("blank") << u"  "_qs << false;
     }
     void tokenExpiredTextsInEitherLanguage() {

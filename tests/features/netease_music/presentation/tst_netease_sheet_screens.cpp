@@ -1,3 +1,4 @@
+#include "features/netease_music/application/netease_music_artwork.h"
 #include "features/netease_music/data/netease_music_quality.h"
 #include "features/netease_music/presentation/netease_sheet_screens.h"
 #include "presentation/widgets/artwork_image_provider.h"
@@ -16,6 +17,11 @@ private slots:
                                   << "qrc:/Vessany/assets/images/netease/icon_album.svg";
         QTest::newRow("a file shows the placeholder") << "file:///tmp/a.jpg" << "";
         QTest::newRow("blank") << "  " << "";
+        // A reply may not send the app to this machine or the LAN; the configured CDN may be anywhere.
+        QTest::newRow("this machine") << "http://127.0.0.158:9999/cover.jpg" << "";
+        QTest::newRow("the LAN") << "http://192.168.1.20/cover.jpg" << "";
+        QTest::newRow("the configured CDN") << "https://127.0.0.201:4443/cover.jpg"
+                                            << ArtworkImageProvider::imageSource(u"https://127.0.0.201:4443/cover.jpg"_qs);
     }
     void imageSources() {
         QFETCH(QString, address);
@@ -23,7 +29,11 @@ private slots:
         NetEaseSongSheet sheet;
         NeteaseMusicQuality quality;
         NetEaseSheetScreens screens(sheet, quality);
+        NeteaseMusicArtwork artwork;
+        artwork.setSettings({u"127.0.0.201"_qs, u"https://music.163.com/"_qs});
+        screens.useArtwork(&artwork);
         QCOMPARE(screens.imageSource(address), source);
+        QCOMPARE(screens.showsCover(address), !source.isEmpty() && !address.startsWith(u"assets/"));
         QCOMPARE(screens.decodeSize(300, 300, 2), QSize(480, 480));
     }
 

@@ -67,3 +67,15 @@ Outcome<StreamingSearchPage> StreamingSearchHits::page(const Expected<QList<QJso
     if (!records) return Failure{OutcomeKind::Failed, records.error()};
     return StreamingSearchPage{ofRecords(*records), nextPage};
 }
+
+Outcome<StreamingSearchPage> StreamingSearchHits::page(const Outcome<QList<MusicModel>>& songs,
+                                                       std::optional<int> nextPage) {
+    if (!songs) return songs.failure();
+    return StreamingSearchPage{ofSongs(*songs), nextPage};
+}
+
+Outcome<StreamingSearchPage> StreamingSearchHits::page(const Outcome<QList<QJsonObject>>& records,
+                                                       std::optional<int> nextPage) {
+    if (!records) return records.failure();
+    return StreamingSearchPage{ofRecords(*records), nextPage};
+}

@@ -28,4 +28,9 @@ struct APP_EXPORT StreamingSearchHits {
                                              std::optional<int> nextPage = std::nullopt);
     static Outcome<StreamingSearchPage> page(const Expected<QList<QJsonObject>, QString>& records,
                                              std::optional<int> nextPage = std::nullopt);
+    // The same for a service that answers outcomes: its failure as it stands.
+    static Outcome<StreamingSearchPage> page(const Outcome<QList<MusicModel>>& songs,
+                                             std::optional<int> nextPage = std::nullopt);
+    static Outcome<StreamingSearchPage> page(const Outcome<QList<QJsonObject>>& records,
+                                             std::optional<int> nextPage = std::nullopt);
 };

@@ -1,4 +1,5 @@
 #include "features/netease_music/application/netease_mine_provider.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "app_localizations.h"
 #include "features/netease_music/data/netease_music_api.h"
 #include <QPointer>
@@ -18,9 +19,10 @@ QCoro::Task<> NetEaseMineProvider::loadMineData() {
     // A newer load has the say.
     if (!self || load != m_loads) co_return;
     // A player without the quality routes keeps the quality shown; only the user's data fail a load.
-    const QString failure = !profile ? profile.error() : (!summary ? summary.error() : QString());
-    if (!failure.isEmpty()) {
-        m_errorMessage = lookupS(QLocale::system()).neteasePlaylistLoadFailed(failure);
+    if (!profile || !summary) {
+        const Failure& failure = !profile ? profile.failure() : summary.failure();
+        m_errorMessage = lookupS(QLocale::system())
+                             .neteasePlaylistLoadFailed(StreamingFailureText::message(failure, QLocale::system().name()));
     } else {
         m_profile = *profile;
         m_summary = *summary;

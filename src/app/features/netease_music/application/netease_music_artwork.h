@@ -21,6 +21,9 @@ public:
         return NeteaseArtworkRules::requestHeaders(url, m_settings);
     }
     bool loadsOwnImage(const QString& url) const override;
+    // Whether a cover a NetEase reply names may be shown: the configured image CDN,
+    // else only the public web (a reply must not send the app to this machine or the LAN).
+    bool showsCover(const QString& url) const;
     // The first candidate (https, then http) that gives bytes; none shows the placeholder,
     // never a plain request that would pass the fetcher's limits.
     QCoro::Task<std::optional<QByteArray>> loadOwnImage(QString url) const override;

@@ -1,4 +1,6 @@
 #include "features/netease_music/application/netease_music_home_provider.h"
+#include "core/log/log_categories.h"
+#include "features/netease_music/data/netease_failure_log.h"
 #include "core/async/detached_task.h"
 #include "features/netease_music/data/netease_home_bundle.h"
 #include "features/netease_music/data/netease_home_placeholders.h"
@@ -8,7 +10,7 @@
 #include <QPointer>
 
 namespace {
-void homeProviderLog(const QString& line) { qDebug().noquote() << QStringLiteral("[NetEaseMusicHomeProvider] ") + line; }
+void homeProviderLog(const QString& line) { qCDebug(lcStreaming).noquote() << QStringLiteral("[NetEaseMusicHomeProvider] ") + line; }
 
 QString homeProviderMyPlaylist() {
     return MessageCatalogue::lookup(QLocale::system()).message(QStringLiteral("myPlaylistTitle"));
@@ -58,7 +60,7 @@ QCoro::Task<> NetEaseMusicHomeProvider::loadHomeData() {
         const auto r = co_await std::move(loads[i]);
         if (r) results[i] = *r;
         else {
-            homeProviderLog(QStringLiteral("section load failed: ") + r.error());
+            homeProviderLog(QStringLiteral("section load failed: ") + neteaseFailureText(r.failure()));
             failed = true;
         }
     }
@@ -69,7 +71,7 @@ QCoro::Task<> NetEaseMusicHomeProvider::loadHomeData() {
         if (!self) co_return;
         if (nickname) radarTitle = radarTitleFor(*nickname, myPlaylist);
         else {
-            homeProviderLog(QStringLiteral("profile load failed: ") + nickname.error());
+            homeProviderLog(QStringLiteral("profile load failed: ") + neteaseFailureText(nickname.failure()));
             failed = true;
         }
     }

@@ -1,6 +1,6 @@
 #pragma once
 #include "app_export.h"
-#include "core/result/expected.h"
+#include "core/result/outcome.h"
 #include "core/result/outcome.h"
 #include <QCoroTask>
 #include <QJsonObject>
@@ -37,7 +37,7 @@ class APP_EXPORT NetEaseMusicHomeProvider : public QObject {
     Q_PROPERTY(QVariantList radarCards READ radarCardsVariant NOTIFY changed)
 public:
     // The listener's nickname (a personal read: fails without the player's login).
-    using NicknameReader = std::function<QCoro::Task<Expected<QString, QString>>()>;
+    using NicknameReader = std::function<QCoro::Task<Outcome<QString>>()>;
     static inline const QString kNoticeKey = QStringLiteral("refreshFailedShowCache");
     static inline const QString kEmptyKey = QStringLiteral("neteaseNoDisplayContentRetry");
     static inline const QString kDefaultNickname = QStringLiteral("NetEase Cloud Music User");

@@ -1,4 +1,5 @@
 #include "features/netease_music/application/netease_music_hub.h"
+#include "core/log/log_categories.h"
 #include "features/netease_music/data/netease_device_control.h"
 #include "features/netease_music/data/netease_open_api_library.h"
 #include "features/netease_music/data/netease_song_actions.h"
@@ -8,7 +9,7 @@
 #include <QUrlQuery>
 
 namespace {
-void hubLog(const QString& line) { qInfo().noquote() << QStringLiteral("[NetEaseMusicHub] ") + line; }
+void hubLog(const QString& line) { qCInfo(lcStreaming).noquote() << QStringLiteral("[NetEaseMusicHub] ") + line; }
 }  // namespace
 
 NetEaseQueueCard NetEaseMusicHub::cardOf(const QJsonObject& card) {
@@ -37,7 +38,7 @@ QCoro::Task<Outcome<>> NetEaseMusicHub::play(FavoriteItem item, QList<FavoriteIt
     if (item.resourceType == FavoriteResourceType::playlist) {
         const QString id = item.resourceRef.collectionId.trimmed();
         const auto songs = co_await m_library.playlistSongsPage(id, 0);
-        if (!songs) co_return Failure{OutcomeKind::Failed, songs.error()};
+        if (!songs) co_return songs.failure();
         if (songs->isEmpty()) co_return Failure{OutcomeKind::Failed, u"歌单暂无歌曲"_qs};
         QList<NetEaseQueueCard> cards;
         for (const QJsonObject& s : *songs) cards.append(cardOf(s));

@@ -18,7 +18,7 @@ NeteaseMusicSearch::NeteaseMusicSearch(NetEaseSearchService& client, StreamingSe
 
 QCoro::Task<Outcome<>> NeteaseMusicSearch::checkUsable() {
     if (!m_client) co_return co_await StreamingSearch::checkUsable();
-    if (!m_client->canSearch()) co_return Failure{OutcomeKind::Unsupported, kUnavailable};
+    if (!m_client->canSearch()) co_return Failure{OutcomeKind::Unsupported};
     // Each request signs in on its own, on the shared queue.
     co_return Outcome<>();
 }
@@ -51,14 +51,14 @@ QCoro::Task<bool> NeteaseMusicSearch::login() {
 QCoro::Task<NeteaseMusicSearch::Result<QList<QJsonObject>>> NeteaseMusicSearch::cards(NetEaseSearchService::Kind kind,
                                                                                      QString keyword, int limit,
                                                                                      int offset) {
-    if (!co_await login()) co_return Result<QList<QJsonObject>>::failure(kUnavailable);
+    if (!co_await login()) co_return Result<QList<QJsonObject>>::failure(OutcomeKind::NotSignedIn);
     co_return co_await m_client->search(kind, keyword, limit, offset);
 }
 
 QCoro::Task<NeteaseMusicSearch::Result<QList<MusicModel>>> NeteaseMusicSearch::songsPage(QString keyword, int limit,
                                                                                         int offset) {
     const auto found = co_await cards(NetEaseSearchService::Kind::Songs, keyword, limit, offset);
-    if (!found) co_return Result<QList<MusicModel>>::failure(found.error());
+    if (!found) co_return found.failure();
     QList<MusicModel> songs;
     // The quality badge's words in the app's language, as the lane's labels.
     const UiTextContext context = UiTextContext::forLocale(QLocale());

@@ -14,7 +14,6 @@ class StreamingSearchChecks;
 class APP_EXPORT NeteaseMusicSearch final : public StreamingSearch {
 public:
     static constexpr qint64 kLoginTimeoutMs = 3'000;
-    static inline const QString kUnavailable = QStringLiteral("NetEase Music login is unavailable");
 
     NeteaseMusicSearch() = default;
     NeteaseMusicSearch(NetEaseSearchService& client, StreamingSearchChecks& checks);
@@ -26,7 +25,7 @@ public:
                                                          int pageSize) override;
 
     template <class T>
-    using Result = Expected<T, QString>;
+    using Result = Outcome<T>;
     QCoro::Task<Result<QList<MusicModel>>> songsPage(QString keyword, int limit, int offset);
     QCoro::Task<Result<QList<QJsonObject>>> albumsPage(QString keyword, int limit, int offset);
     QCoro::Task<Result<QList<QJsonObject>>> artistsPage(QString keyword, int limit, int offset);

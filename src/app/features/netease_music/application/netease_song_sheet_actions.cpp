@@ -8,13 +8,14 @@
 #include "features/netease_music/data/netease_device_control.h"
 #include "features/netease_music/data/netease_mine_data.h"
 #include "features/netease_music/presentation/netease_song_sheet.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
 
 namespace {
 const QString kNetEaseSheetIcons = QStringLiteral("qrc:/Vessany/assets/images/netease/");
 
-QString neteaseSheetError(const QString& text) {
-    static const QString prefix = QStringLiteral("Exception: ");
-    return text.startsWith(prefix) ? text.mid(prefix.size()) : text;
+// A failure in the sheet's language: the platform's own words, else its kind's.
+QString neteaseSheetError(const Failure& failure, const NetEaseSongSheet* sheet) {
+    return StreamingFailureText::message(failure, sheet ? sheet->localeName() : QStringLiteral("en"));
 }
 }  // namespace
 
@@ -99,7 +100,7 @@ QCoro::Task<> NetEaseSongSheetActions::addToLiked(QString songId) {
     }
     const Outcome<> liked = co_await m_mine->addSongToLikedMusic(songId);
     if (!sheet) co_return;
-    sheet->toast(liked.ok() ? s.operationSuccess() : s.favoriteOperationException(neteaseSheetError(liked.failure().message)));
+    sheet->toast(liked.ok() ? s.operationSuccess() : s.favoriteOperationException(neteaseSheetError(liked.failure(), sheet)));
 }
 
 QCoro::Task<> NetEaseSongSheetActions::addToPlaylist(QString songId) {
@@ -112,7 +113,7 @@ QCoro::Task<> NetEaseSongSheetActions::addToPlaylist(QString songId) {
     const auto created = co_await m_mine->getMineCreatedPlaylists(200, 0, true);
     if (!sheet) co_return;
     if (!created) {
-        sheet->toast(s.addToPlaylistException(neteaseSheetError(created.error())));
+        sheet->toast(s.addToPlaylistException(neteaseSheetError(created.failure(), sheet)));
         co_return;
     }
     if (created->isEmpty()) {
@@ -131,7 +132,7 @@ QCoro::Task<> NetEaseSongSheetActions::addToPlaylist(QString songId) {
     const Outcome<> collected = co_await m_mine->collectSongToPlaylist(chosen.id, songId);
     if (!sheet) co_return;
     sheet->toast(collected.ok() ? s.addedToNamedPlaylist(chosen.title)
-                                : s.addToPlaylistException(neteaseSheetError(collected.failure().message)));
+                                : s.addToPlaylistException(neteaseSheetError(collected.failure(), sheet)));
 }
 
 namespace {

@@ -1,4 +1,6 @@
 #include "features/netease_music/data/netease_album_detail.h"
+#include "features/netease_music/data/netease_failure_log.h"
+#include "core/log/log_categories.h"
 #include "app_localizations.h"
 #include "core/json/ordered_json.h"
 #include "features/netease_music/data/netease_home_placeholders.h"
@@ -20,7 +22,7 @@ QString albumFirst(const QList<QJsonValue>& values) {
     return {};
 }
 
-void albumLog(const QString& line) { qDebug().noquote() << QStringLiteral("[NetEaseAlbumDetailData] ") + line; }
+void albumLog(const QString& line) { qCDebug(lcStreaming).noquote() << QStringLiteral("[NetEaseAlbumDetailData] ") + line; }
 
 QString songArtistName(const QJsonObject& record) {
     QStringList names{AlbumClient::asString(record.value(u"artistName"))};
@@ -156,16 +158,16 @@ QCoro::Task<NetEaseAlbumDetailData::Detail> NetEaseAlbumDetailData::getAlbumDeta
     if (id.isEmpty()) id = co_await resolveIdBySearch(albumName, artistName);
     if (id.isEmpty()) co_return Detail::success(standIn(style ? *style : fallback));
 
-    const auto fail = [](const QString& error) {
-        albumLog(QStringLiteral("album detail failed: ") + error);
-        return Detail::failure(error);
+    const auto fail = [](const Failure& failure) -> Detail {
+        albumLog(QStringLiteral("album detail failed: ") + neteaseFailureText(failure));
+        return failure;
     };
     const auto token = co_await m_client.ensureToken();
-    if (!token) co_return fail(token.error());
+    if (!token) co_return fail(token.failure());
     OrderedJson albumBiz;
     albumBiz.set(u"albumId"_qs, id).set(u"descFlag"_qs, false);
     const auto albumReply = co_await m_client.post(u"/openapi/music/basic/album/detail/get/v2"_qs, albumBiz);
-    if (!albumReply) co_return fail(albumReply.error());
+    if (!albumReply) co_return fail(albumReply.failure());
     const QJsonObject album = albumMap(albumReply->value(u"data"));
 
     OrderedJson songBiz;

@@ -1,6 +1,6 @@
 #pragma once
 #include "app_export.h"
-#include "core/result/expected.h"
+#include "core/result/outcome.h"
 #include "core/result/outcome.h"
 #include "features/netease_music/data/netease_playlist_detail.h"
 #include "generated/l10n/message_catalogue.h"
@@ -19,7 +19,7 @@ class NetEaseQueueHandOver;
 // rows are marked placeholders and a tap on one sends nothing.
 class APP_EXPORT NetEaseAlbumDetailData {
 public:
-    using Detail = Expected<NetEasePlaylistDetail, QString>;
+    using Detail = Outcome<NetEasePlaylistDetail>;
     static constexpr int kPageSongs = 80;
     static constexpr int kStyleSongs = 60;
     static constexpr int kSearchCards = 20;

@@ -1,4 +1,6 @@
 #include "features/netease_music/data/netease_artist_detail.h"
+#include "core/log/log_categories.h"
+#include "features/netease_music/data/netease_failure_log.h"
 #include "app_localizations.h"
 #include "features/netease_music/data/netease_album_detail.h"
 #include "features/netease_music/data/netease_home_placeholders.h"
@@ -10,7 +12,7 @@
 namespace {
 QJsonObject artistMap(const QJsonValue& v) { return v.isObject() ? v.toObject() : QJsonObject(); }
 
-void artistLog(const QString& line) { qDebug().noquote() << QStringLiteral("[NetEaseArtistDetailData] ") + line; }
+void artistLog(const QString& line) { qCDebug(lcStreaming).noquote() << QStringLiteral("[NetEaseArtistDetailData] ") + line; }
 
 QList<QJsonObject> artistRecords(const QJsonObject& reply, const QStringList& dataKeys, const QStringList& ownKeys,
                                  const QString& resultKey) {
@@ -96,7 +98,7 @@ QList<QJsonObject> NetEaseArtistDetailData::albumCardsOf(const QJsonObject& repl
 QCoro::Task<std::optional<QJsonObject>> NetEaseArtistDetailData::tryGet(QString path, OrderedJson biz) {
     const auto reply = co_await m_client.get(path, biz);
     if (!reply) {
-        artistLog(QStringLiteral("try request failed: ") + path + QStringLiteral(", ") + reply.error());
+        artistLog(QStringLiteral("try request failed: ") + path + QStringLiteral(", ") + neteaseFailureText(reply.failure()));
         co_return std::nullopt;
     }
     co_return *reply;
@@ -119,7 +121,7 @@ QCoro::Task<NetEaseArtistDetailData::Songs> NetEaseArtistDetailData::fetchSongs(
     name = name.trimmed();
     if (id.isEmpty() && name.isEmpty()) co_return Songs::success({});
     const auto token = co_await m_client.ensureToken();
-    if (!token) co_return Songs::failure(token.error());
+    if (!token) co_return token.failure();
     offset = qMax(0, offset);
     const QString unknown = S(m_catalogue).unknownSinger();
     if (!id.isEmpty()) {
@@ -151,24 +153,24 @@ QCoro::Task<NetEaseArtistDetailData::Songs> NetEaseArtistDetailData::getArtistSo
     co_return co_await fetchSongs(artistId, artistName, offset);
 }
 
-QCoro::Task<Expected<NetEaseArtistDetail, QString>> NetEaseArtistDetailData::getArtistDetail(QString artistId,
+QCoro::Task<Outcome<NetEaseArtistDetail>> NetEaseArtistDetailData::getArtistDetail(QString artistId,
                                                                                              QString artistName,
                                                                                              QString avatarUrl) {
-    using R = Expected<NetEaseArtistDetail, QString>;
+    using R = Outcome<NetEaseArtistDetail>;
     const S s(m_catalogue);
     NetEaseArtistDetail d;
     d.name = artistName.trimmed().isEmpty() ? s.neteaseArtistLabel() : artistName.trimmed();
     d.id = artistId.trimmed();
     const auto token = co_await m_client.ensureToken();
     if (!token) {
-        artistLog(QStringLiteral("artist detail failed: ") + token.error());
-        co_return R::failure(token.error());
+        artistLog(QStringLiteral("artist detail failed: ") + neteaseFailureText(token.failure()));
+        co_return token.failure();
     }
     if (d.id.isEmpty()) d.id = co_await resolveIdBySearch(d.name);
     const Songs songs = co_await fetchSongs(d.id, d.name, 0);
     if (!songs) {
-        artistLog(QStringLiteral("artist detail failed: ") + songs.error());
-        co_return R::failure(songs.error());
+        artistLog(QStringLiteral("artist detail failed: ") + neteaseFailureText(songs.failure()));
+        co_return songs.failure();
     }
     d.songs = *songs;
     d.albums = co_await fetchAlbums(d.id, d.name);

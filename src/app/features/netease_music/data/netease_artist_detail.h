@@ -1,7 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "core/json/ordered_json.h"
-#include "core/result/expected.h"
+#include "core/result/outcome.h"
 #include "features/netease_music/data/netease_playlist_detail.h"
 #include "generated/l10n/message_catalogue.h"
 #include <QCoroTask>
@@ -27,14 +27,14 @@ struct APP_EXPORT NetEaseArtistDetail {
 // the access token can fail the detail; every other miss is an empty list.
 class APP_EXPORT NetEaseArtistDetailData {
 public:
-    using Songs = Expected<QList<NetEasePlaylistSong>, QString>;
+    using Songs = Outcome<QList<NetEasePlaylistSong>>;
     static constexpr int kPage = 30;
 
     NetEaseArtistDetailData(NetEaseOpenApiClient& client, NetEaseSearchService& search)
         : m_client(client), m_search(search) {}
     void setCatalogue(const MessageCatalogue& catalogue) { m_catalogue = catalogue; }
 
-    QCoro::Task<Expected<NetEaseArtistDetail, QString>> getArtistDetail(QString artistId, QString artistName,
+    QCoro::Task<Outcome<NetEaseArtistDetail>> getArtistDetail(QString artistId, QString artistName,
                                                                         QString avatarUrl);
     // One further page of songs; fails only when no token can be had.
     QCoro::Task<Songs> getArtistSongs(QString artistId, QString artistName, int offset);

@@ -1,4 +1,5 @@
 #include "features/netease_music/data/netease_device_control.h"
+#include "core/log/log_categories.h"
 #include "core/async/clock.h"
 #include "features/netease_music/data/netease_music_api.h"
 #include "features/netease_music/data/netease_open_api_client.h"
@@ -7,7 +8,7 @@
 #include <QPointer>
 
 namespace {
-void controlLog(const QString& line) { qInfo().noquote() << QStringLiteral("[NetEaseDeviceControl] ") + line; }
+void controlLog(const QString& line) { qCInfo(lcStreaming).noquote() << QStringLiteral("[NetEaseDeviceControl] ") + line; }
 
 QJsonValue replyCode(const QJsonObject& reply) {
     return reply.contains(u"code") ? reply.value(u"code") : reply.value(u"status");

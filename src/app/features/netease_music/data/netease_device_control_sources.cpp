@@ -3,13 +3,14 @@
 #include "data/services/device_api/api_service.h"
 #include "data/services/support/version_service.h"
 #include "features/netease_music/data/netease_device_control.h"
+#include "core/log/log_categories.h"
 #include "features/netease_music/data/netease_music_api.h"
 #include "features/netease_music/data/netease_playback_feedback.h"
 #include <QRegularExpression>
 #include <QSet>
 
 namespace {
-void sourcesLog(const QString& line) { qInfo().noquote() << QStringLiteral("[NetEaseDeviceControl] ") + line; }
+void sourcesLog(const QString& line) { qCInfo(lcStreaming).noquote() << QStringLiteral("[NetEaseDeviceControl] ") + line; }
 
 QString sourcesArtist(const NetEaseQueueCard& card) {
     return card.artistName.trimmed().isEmpty() ? card.subtitle.trimmed() : card.artistName.trimmed();

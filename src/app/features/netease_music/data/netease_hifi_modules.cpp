@@ -146,12 +146,12 @@ QCoro::Task<NetEaseHifiModules::Modules> NetEaseHifiModules::hifiModules() {
     OrderedJson biz;
     biz.set(u"code"_qs, kHifiContainerCode);
     const auto reply = co_await m_client.get(u"/openapi/music/basic/yida/hifi/get"_qs, biz);
-    if (!reply) co_return Modules::failure(reply.error());
+    if (!reply) co_return reply.failure();
     co_return Modules::success(mapHifiModulesResponse(*reply));
 }
 
 QCoro::Task<NetEaseHifiModules::Modules> NetEaseHifiModules::dolbyModules() {
     const auto reply = co_await m_client.get(u"/openapi/music/basic/dolby/list/get/v3"_qs, OrderedJson());
-    if (!reply) co_return Modules::failure(reply.error());
+    if (!reply) co_return reply.failure();
     co_return Modules::success(mapDolbyModulesResponse(*reply));
 }

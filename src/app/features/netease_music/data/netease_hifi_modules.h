@@ -1,6 +1,6 @@
 #pragma once
 #include "app_export.h"
-#include "core/result/expected.h"
+#include "core/result/outcome.h"
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QList>
@@ -27,7 +27,7 @@ struct APP_EXPORT NetEaseOpenApiHifiModule {
 // A reply of the wrong shape gives no modules rather than an error.
 class APP_EXPORT NetEaseHifiModules {
 public:
-    using Modules = Expected<QList<NetEaseOpenApiHifiModule>, QString>;
+    using Modules = Outcome<QList<NetEaseOpenApiHifiModule>>;
     static inline const QString kHifiContainerCode = QStringLiteral("CarHifiZoneContainer");
 
     explicit NetEaseHifiModules(NetEaseOpenApiClient& client) : m_client(client) {}

@@ -1,4 +1,6 @@
 #include "features/netease_music/data/netease_home_bundle.h"
+#include "core/log/log_categories.h"
+#include "features/netease_music/data/netease_failure_log.h"
 #include "core/async/async_latch.h"
 #include "core/async/detached_task.h"
 #include "core/json/ordered_json.h"
@@ -14,12 +16,12 @@ using namespace NetEaseLenient;
 
 struct NetEaseMusicHomeBundle::Load {
     std::shared_ptr<AsyncLatch> done = AsyncLatch::create();
-    std::optional<Expected<NetEaseHomeSections, QString>> result;
+    std::optional<Outcome<NetEaseHomeSections>> result;
     bool sectionFailed = false;
 };
 
 namespace {
-void bundleLog(const QString& line) { qDebug().noquote() << QStringLiteral("[NetEaseMusicHomeService] ") + line; }
+void bundleLog(const QString& line) { qCDebug(lcStreaming).noquote() << QStringLiteral("[NetEaseMusicHomeService] ") + line; }
 
 QList<QJsonObject> bundleOrPlaceholders(const QList<QJsonObject>& cards, QList<QJsonObject> (*placeholders)()) {
     return cards.isEmpty() ? placeholders() : cards;
@@ -31,7 +33,7 @@ QCoro::Task<QList<QJsonObject>> bundleRecommendPlaylists(NetEaseOpenApiClient& c
     const auto reply = co_await client.get(u"/openapi/music/basic/recommend/playlist/get"_qs, biz);
     QList<QJsonObject> cards;
     if (!reply) {
-        *error = reply.error();
+        *error = neteaseFailureText(reply.failure());
         co_return cards;
     }
     for (const QJsonObject& r : maps(map(reply->value(u"data")).value(u"records"))) {
@@ -47,7 +49,7 @@ QCoro::Task<QList<QJsonObject>> bundleRadarCards(NetEaseOpenApiClient& client, Q
     const auto reply = co_await client.get(u"/openapi/music/basic/playlist/radar/get"_qs, biz);
     QList<QJsonObject> cards;
     if (!reply) {
-        *error = reply.error();
+        *error = neteaseFailureText(reply.failure());
         co_return cards;
     }
     for (const QJsonObject& e : maps(reply->value(u"data"))) {
@@ -70,7 +72,7 @@ QCoro::Task<QList<QJsonObject>> bundleAlbumCards(NetEaseOpenApiClient& client, Q
     const auto reply = co_await client.get(u"/openapi/music/basic/recommend/style/songlist/get"_qs, biz);
     QList<QJsonObject> cards;
     if (!reply) {
-        *error = reply.error();
+        *error = neteaseFailureText(reply.failure());
         co_return cards;
     }
     QSet<QString> ids;
@@ -146,7 +148,7 @@ QList<QJsonObject> NetEaseMusicHomeBundle::buildQuickCards(const QList<QJsonObje
     return cards.mid(0, 3);
 }
 
-QCoro::Task<Expected<NetEaseHomeSections, QString>> NetEaseMusicHomeBundle::loadHomeBundle() {
+QCoro::Task<Outcome<NetEaseHomeSections>> NetEaseMusicHomeBundle::loadHomeBundle() {
     if (!m_load) {
         // Stored before anything is awaited: every getter from now on shares this load.
         m_load = std::make_shared<Load>();
@@ -155,20 +157,20 @@ QCoro::Task<Expected<NetEaseHomeSections, QString>> NetEaseMusicHomeBundle::load
     const std::shared_ptr<Load> load = m_load;
     if (!load->result) co_await AsyncLatch::wait(load->done, m_clock, -1);
     // A copy for each getter: co_return would move the shared result out.
-    Expected<NetEaseHomeSections, QString> shared = *load->result;
+    Outcome<NetEaseHomeSections> shared = *load->result;
     co_return shared;
 }
 
 QCoro::Task<> NetEaseMusicHomeBundle::runLoad(std::shared_ptr<Load> load, NetEaseOpenApiClient& client,
                                                std::shared_ptr<NetEaseHomeSongs> songs) {
-    const auto finish = [&](Expected<NetEaseHomeSections, QString> result) {
+    const auto finish = [&](Outcome<NetEaseHomeSections> result) {
         load->result = std::move(result);
         load->done->open();
     };
     const auto token = co_await client.ensureToken();
     if (!token) {
-        bundleLog(QStringLiteral("remote load failed: ") + token.error());
-        finish(Expected<NetEaseHomeSections, QString>::failure(token.error()));
+        bundleLog(QStringLiteral("remote load failed: ") + neteaseFailureText(token.failure()));
+        finish(token.failure());
         co_return;
     }
     const auto failed = [&](const QString& name, const QString& error) {
@@ -178,7 +180,7 @@ QCoro::Task<> NetEaseMusicHomeBundle::runLoad(std::shared_ptr<Load> load, NetEas
 
     QList<QJsonObject> blocks;
     if (const auto mix = co_await songs->dailyMixBlocks()) blocks = *mix;
-    else failed(u"daily mix"_qs, mix.error());
+    else failed(u"daily mix"_qs, neteaseFailureText(mix.failure()));
 
     QString dailyImage;
     if (const auto image = co_await client.get(u"/openapi/music/basic/recommend/daily/image"_qs, OrderedJson())) {
@@ -200,10 +202,10 @@ QCoro::Task<> NetEaseMusicHomeBundle::runLoad(std::shared_ptr<Load> load, NetEas
     sections.recommendPlaylists = co_await bundleRecommendPlaylists(client, &error);
     if (!error.isEmpty()) failed(u"recommend playlists"_qs, std::exchange(error, {}));
     if (const auto heart = co_await songs->heartSongs(blocks, kSectionLimit)) sections.heartSongs = *heart;
-    else failed(u"heart songs"_qs, heart.error());
+    else failed(u"heart songs"_qs, neteaseFailureText(heart.failure()));
     sections.artists = co_await NetEaseHomeCharts::fetchArtists(client, blocks);
     if (const auto charts = co_await NetEaseHomeCharts::fetchToplists(client)) sections.toplists = *charts;
-    else failed(u"toplists"_qs, charts.error());
+    else failed(u"toplists"_qs, neteaseFailureText(charts.failure()));
     sections.albums = co_await bundleAlbumCards(client, &error);
     if (!error.isEmpty()) failed(u"albums"_qs, std::exchange(error, {}));
     sections.radarCards = co_await bundleRadarCards(client, &error);
@@ -217,7 +219,7 @@ QCoro::Task<> NetEaseMusicHomeBundle::runLoad(std::shared_ptr<Load> load, NetEas
     sections.toplists = bundleOrPlaceholders(sections.toplists, &NetEaseHomePlaceholders::toplists);
     sections.albums = bundleOrPlaceholders(sections.albums, &NetEaseHomePlaceholders::albums);
     sections.radarCards = bundleOrPlaceholders(sections.radarCards, &NetEaseHomePlaceholders::radarCards);
-    finish(Expected<NetEaseHomeSections, QString>::success(sections));
+    finish(Outcome<NetEaseHomeSections>::success(sections));
 }
 
 const QList<QJsonObject>& NetEaseHomeSections::at(int which) const {
@@ -228,7 +230,7 @@ const QList<QJsonObject>& NetEaseHomeSections::at(int which) const {
 
 QCoro::Task<NetEaseMusicHomeBundle::Cards> NetEaseMusicHomeBundle::section(int which, int limit) {
     const auto bundle = co_await loadHomeBundle();
-    if (!bundle) co_return Cards::failure(bundle.error());
+    if (!bundle) co_return bundle.failure();
     co_return Cards::success(bundleFirst((*bundle).at(which), limit));
 }
 

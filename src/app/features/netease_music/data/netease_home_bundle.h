@@ -1,6 +1,6 @@
 #pragma once
 #include "app_export.h"
-#include "core/result/expected.h"
+#include "core/result/outcome.h"
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QList>
@@ -26,7 +26,7 @@ struct APP_EXPORT NetEaseHomeSections {
 // Placeholders are the first page only: nothing pages on past them.
 class APP_EXPORT NetEaseMusicHomeBundle {
 public:
-    using Cards = Expected<QList<QJsonObject>, QString>;
+    using Cards = Outcome<QList<QJsonObject>>;
     static constexpr int kSectionLimit = 12;
 
     NetEaseMusicHomeBundle(NetEaseOpenApiClient& client, Clock& clock);
@@ -51,7 +51,7 @@ public:
 
 private:
     struct Load;
-    QCoro::Task<Expected<NetEaseHomeSections, QString>> loadHomeBundle();
+    QCoro::Task<Outcome<NetEaseHomeSections>> loadHomeBundle();
     QCoro::Task<Cards> section(int which, int limit);
     static QCoro::Task<> runLoad(std::shared_ptr<Load> load, NetEaseOpenApiClient& client,
                                  std::shared_ptr<NetEaseHomeSongs> songs);

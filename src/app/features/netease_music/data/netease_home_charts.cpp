@@ -1,4 +1,6 @@
 #include "features/netease_music/data/netease_home_charts.h"
+#include "core/log/log_categories.h"
+#include "features/netease_music/data/netease_failure_log.h"
 #include "core/json/ordered_json.h"
 #include "features/netease_music/data/netease_home_placeholders.h"
 #include "features/netease_music/data/netease_home_songs.h"
@@ -221,7 +223,7 @@ bool NetEaseHomeCharts::wantsPreview(const QJsonObject& chart) {
 
 QCoro::Task<NetEaseHomeCharts::Cards> NetEaseHomeCharts::fetchToplists(NetEaseOpenApiClient& client) {
     const auto reply = co_await client.get(u"/openapi/music/basic/toplist/get/v2"_qs, OrderedJson());
-    if (!reply) co_return Cards::failure(reply.error());
+    if (!reply) co_return reply.failure();
     QList<QJsonObject> cards;
     for (const QJsonObject& e : maps(reply->value(u"data"))) {
         const QString id = text(e.value(u"id")), name = text(e.value(u"name"));
@@ -262,8 +264,8 @@ QCoro::Task<QJsonObject> NetEaseHomeCharts::withPreview(NetEaseOpenApiClient& cl
     biz.set(u"playlistId"_qs, id).set(u"limit"_qs, kPreviewSongs).set(u"offset"_qs, 0).set(u"qualityFlag"_qs, true);
     const auto reply = co_await client.get(u"/openapi/music/basic/playlist/song/list/get/v3"_qs, biz);
     if (!reply) {
-        qDebug().noquote() << QStringLiteral("[NetEaseMusicHomeService] fetch toplist preview songs failed: playlistId=") +
-                                  id + QStringLiteral(", error=") + reply.error();
+        qCDebug(lcStreaming).noquote() << QStringLiteral("[NetEaseMusicHomeService] fetch toplist preview songs failed: playlistId=") +
+                                  id + QStringLiteral(", error=") + neteaseFailureText(reply.failure());
         co_return chart;
     }
     QList<QJsonObject> songs;

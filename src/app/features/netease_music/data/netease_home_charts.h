@@ -1,6 +1,6 @@
 #pragma once
 #include "app_export.h"
-#include "core/result/expected.h"
+#include "core/result/outcome.h"
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QList>
@@ -14,7 +14,7 @@ class NetEaseOpenApiClient;
 // three preview songs each, fetched together).
 class APP_EXPORT NetEaseHomeCharts {
 public:
-    using Cards = Expected<QList<QJsonObject>, QString>;
+    using Cards = Outcome<QList<QJsonObject>>;
     static constexpr int kArtistLimit = 12;
     static constexpr int kPreviewBudget = 8;
     static constexpr int kPreviewSongs = 3;

@@ -1,11 +1,13 @@
 #include "features/netease_music/data/netease_home_songs.h"
+#include "core/log/log_categories.h"
+#include "features/netease_music/data/netease_failure_log.h"
 #include "core/json/ordered_json.h"
 #include "features/netease_music/data/netease_lenient_json.h"
 #include "features/netease_music/data/netease_open_api_records.h"
 #include <QJsonDocument>
 
 namespace {
-void homeSongsLog(const QString& line) { qDebug().noquote() << QStringLiteral("[NetEaseMusicHomeService] ") + line; }
+void homeSongsLog(const QString& line) { qCDebug(lcStreaming).noquote() << QStringLiteral("[NetEaseMusicHomeService] ") + line; }
 
 OrderedJson homeRecommendBiz(int limit) {
     OrderedJson biz;
@@ -24,7 +26,7 @@ QList<QJsonObject> homeSongCards(const QJsonValue& list, int limit) {
 
 // A public operation's failure is logged, then passed on.
 NetEaseHomeSongs::Cards homeSongsLogged(const char* what, NetEaseHomeSongs::Cards result) {
-    if (!result) homeSongsLog(QLatin1String(what) + QStringLiteral(" failed: ") + result.error());
+    if (!result) homeSongsLog(QLatin1String(what) + QStringLiteral(" failed: ") + neteaseFailureText(result.failure()));
     return result;
 }
 }  // namespace
@@ -33,7 +35,7 @@ QCoro::Task<std::optional<QJsonObject>> NetEaseHomeSongs::tryGet(NetEaseOpenApiC
                                                                  OrderedJson biz) {
     const auto reply = co_await client.get(path, biz);
     if (!reply) {
-        homeSongsLog(QStringLiteral("try request failed: ") + path + QStringLiteral(", ") + reply.error());
+        homeSongsLog(QStringLiteral("try request failed: ") + path + QStringLiteral(", ") + neteaseFailureText(reply.failure()));
         co_return std::nullopt;
     }
     co_return *reply;
@@ -41,7 +43,7 @@ QCoro::Task<std::optional<QJsonObject>> NetEaseHomeSongs::tryGet(NetEaseOpenApiC
 
 QCoro::Task<NetEaseHomeSongs::Cards> NetEaseHomeSongs::dailyMixBlocks() {
     const auto reply = co_await m_client.get(u"/openapi/music/basic/recommend/daily/mix"_qs, OrderedJson());
-    if (!reply) co_return Cards::failure(reply.error());
+    if (!reply) co_return reply.failure();
     co_return Cards::success(NetEaseLenient::maps(NetEaseLenient::map(reply->value(u"data")).value(u"blocks")));
 }
 
@@ -52,7 +54,7 @@ QCoro::Task<NetEaseHomeSongs::Cards> NetEaseHomeSongs::privateFmSongs(int limit,
         biz.set(u"unplaySongIds"_qs, QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(m_unplaySongIds))
                                                            .toJson(QJsonDocument::Compact)));
     const auto reply = co_await m_client.get(u"/openapi/music/basic/private/fm/roaming/song/list"_qs, biz);
-    if (!reply) co_return Cards::failure(reply.error());
+    if (!reply) co_return reply.failure();
     const QList<QJsonObject> songs = homeSongCards(reply->value(u"data"), limit);
     if (updateUnplayHistory) {
         QStringList ids;
@@ -75,7 +77,7 @@ QList<QJsonObject> NetEaseHomeSongs::mapRecommendSongsResponse(const QJsonObject
 QCoro::Task<NetEaseHomeSongs::Cards> NetEaseHomeSongs::recommendSongs(int limit) {
     const auto reply = co_await m_client.get(u"/openapi/music/basic/recommend/songlist/get/v2"_qs,
                                              homeRecommendBiz(limit));
-    if (!reply) co_return Cards::failure(reply.error());
+    if (!reply) co_return reply.failure();
     co_return Cards::success(mapRecommendSongsResponse(*reply, limit));
 }
 
@@ -92,7 +94,7 @@ QCoro::Task<NetEaseHomeSongs::Cards> NetEaseHomeSongs::heartSongs(QList<QJsonObj
         OrderedJson biz;
         biz.set(u"limit"_qs, 1).set(u"offset"_qs, 0);
         const auto star = co_await m_client.get(u"/openapi/music/basic/playlist/star/get/v2"_qs, biz);
-        if (!star) co_return Cards::failure(star.error());
+        if (!star) co_return star.failure();
         playlistId = NetEaseLenient::text(NetEaseLenient::map(star->value(u"data")).value(u"id"));
     }
     if (!playlistId.isEmpty()) {
@@ -111,19 +113,19 @@ QCoro::Task<NetEaseHomeSongs::Cards> NetEaseHomeSongs::heartSongs(QList<QJsonObj
 
 QCoro::Task<NetEaseHomeSongs::Cards> NetEaseHomeSongs::dailyRecommendSongs() {
     const auto token = co_await m_client.ensureToken();
-    if (!token) co_return homeSongsLogged("daily recommend songs", Cards::failure(token.error()));
+    if (!token) co_return homeSongsLogged("daily recommend songs", token.failure());
     co_return homeSongsLogged("daily recommend songs", co_await recommendSongs(kDailyLimit));
 }
 
 QCoro::Task<NetEaseHomeSongs::Cards> NetEaseHomeSongs::privateRoamSongs() {
     const auto token = co_await m_client.ensureToken();
-    if (!token) co_return homeSongsLogged("private roam songs", Cards::failure(token.error()));
+    if (!token) co_return homeSongsLogged("private roam songs", token.failure());
     co_return homeSongsLogged("private roam songs", co_await privateFmSongs(kRoamLimit));
 }
 
 QCoro::Task<NetEaseHomeSongs::Cards> NetEaseHomeSongs::quickHeartModeSongs() {
     const auto token = co_await m_client.ensureToken();
-    if (!token) co_return homeSongsLogged("quick heart mode songs", Cards::failure(token.error()));
+    if (!token) co_return homeSongsLogged("quick heart mode songs", token.failure());
     const Cards blocks = co_await dailyMixBlocks();
     if (!blocks) co_return homeSongsLogged("quick heart mode songs", blocks);
     co_return homeSongsLogged("quick heart mode songs", co_await heartSongs(*blocks, kQuickHeartCount));

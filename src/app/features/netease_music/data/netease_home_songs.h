@@ -1,7 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "core/json/ordered_json.h"
-#include "core/result/expected.h"
+#include "core/result/outcome.h"
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QList>
@@ -17,7 +17,7 @@ class NetEaseOpenApiClient;
 // Also the daily-mix blocks that say which quick cards exist.
 class APP_EXPORT NetEaseHomeSongs {
 public:
-    using Cards = Expected<QList<QJsonObject>, QString>;
+    using Cards = Outcome<QList<QJsonObject>>;
     static constexpr int kDailyLimit = 30;
     static constexpr int kRoamLimit = 3;
     static constexpr int kQuickHeartCount = 30;

@@ -1,6 +1,6 @@
 #pragma once
 #include "app_export.h"
-#include "core/result/expected.h"
+#include "core/result/outcome.h"
 #include "features/netease_music/domain/netease_artwork_rules.h"
 #include <QByteArray>
 #include <QCoroTask>
@@ -12,7 +12,8 @@ class Clock;
 class QNetworkAccessManager;
 
 // The bytes of one NetEase cover, read with the CDN's browser-like headers,
-// apart from the OpenAPI client. Only http(s) addresses; each phase
+// apart from the OpenAPI client. Only public web addresses (a reply must not
+// send the app to this machine or the LAN), no redirect followed; each phase
 // (connection and head, then every gap in the body) has 4 s on the clock, and
 // the body 5 MiB. An answer it refuses (a status other than 200, a type that
 // is not an image, a declared length over the cap) is aborted at its head,
@@ -22,22 +23,21 @@ class APP_EXPORT NetEaseImageFetcher : public QObject {
 public:
     static constexpr qint64 kMaxBytes = 5'242'880;
     static constexpr qint64 kPhaseTimeoutMs = 4'000;
-    static inline const QString kInvalidUrl = QStringLiteral("FormatException: Invalid NetEase image URL");
-    // The body of a 200 answer; none when it is empty.
-    using Result = Expected<std::optional<QByteArray>, QString>;
+    // The body of a 200 answer; none when it is empty. An address it will not
+    // reach is NotConfigured, nothing sent.
+    using Result = Outcome<std::optional<QByteArray>>;
 
-    explicit NetEaseImageFetcher(Clock& clock, QObject* parent = nullptr);
+    NetEaseImageFetcher(QNetworkAccessManager& network, Clock& clock, QObject* parent = nullptr);
     ~NetEaseImageFetcher() override;
     void useArtworkSettings(const NeteaseArtworkRules::Settings& settings) { m_settings = settings; }
     // A loopback host's certificate authority (tests); ignored for any other host.
-    void useTlsConfigurationForLoopback(const QSslConfiguration& configuration) { m_loopbackTls = configuration; }
+    void useLoopbackTls(const QSslConfiguration& configuration) { m_loopbackTls = configuration; }
 
     QCoro::Task<Result> fetch(QString address);
 
 private:
-    QNetworkAccessManager& network();
+    QNetworkAccessManager& m_network;
     Clock& m_clock;
     NeteaseArtworkRules::Settings m_settings;
     std::optional<QSslConfiguration> m_loopbackTls;
-    QNetworkAccessManager* m_network = nullptr;
 };

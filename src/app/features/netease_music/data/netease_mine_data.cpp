@@ -1,4 +1,6 @@
 #include "features/netease_music/data/netease_mine_data.h"
+#include "core/log/log_categories.h"
+#include "features/netease_music/data/netease_failure_log.h"
 #include "app_localizations.h"
 #include "core/async/clock.h"
 #include "core/async/timed_task.h"
@@ -12,7 +14,7 @@
 namespace {
 using Client = NetEaseOpenApiClient;
 
-void mineLog(const QString& line) { qDebug().noquote() << QStringLiteral("[NetEaseMineData] ") + line; }
+void mineLog(const QString& line) { qCDebug(lcStreaming).noquote() << QStringLiteral("[NetEaseMineData] ") + line; }
 
 QJsonObject mineMap(const QJsonValue& v) { return v.isObject() ? v.toObject() : QJsonObject(); }
 
@@ -110,13 +112,13 @@ NetEaseMineProfile NetEaseMineData::profileFrom(const QJsonObject& data, const M
     return p;
 }
 
-QCoro::Task<Expected<NetEaseMineProfile, QString>> NetEaseMineData::getMineProfile() {
-    using R = Expected<NetEaseMineProfile, QString>;
+QCoro::Task<Outcome<NetEaseMineProfile>> NetEaseMineData::getMineProfile() {
+    using R = Outcome<NetEaseMineProfile>;
     const auto reply = co_await m_client.get(u"/openapi/music/basic/user/profile/get/v2"_qs, OrderedJson(),
                                              Client::Token::Personal);
     if (!reply) {
-        mineLog(u"mine profile failed: "_qs + reply.error());
-        co_return R::failure(reply.error());
+        mineLog(u"mine profile failed: "_qs + neteaseFailureText(reply.failure()));
+        co_return reply.failure();
     }
     const NetEaseMineProfile profile = profileFrom(mineMap(reply->value(u"data")), m_catalogue);
     mineLog(QStringLiteral("mine profile vip resolved: show=%1, badge=%2, level=%3")
@@ -161,15 +163,15 @@ QCoro::Task<int> NetEaseMineData::safeCount(QCoro::Task<NetEaseFavoriteLibrary::
     co_return 0;
 }
 
-QCoro::Task<Expected<NetEaseMineSummary, QString>> NetEaseMineData::getMineSummary() {
-    using R = Expected<NetEaseMineSummary, QString>;
+QCoro::Task<Outcome<NetEaseMineSummary>> NetEaseMineData::getMineSummary() {
+    using R = Outcome<NetEaseMineSummary>;
     OrderedJson star;
     star.set(u"limit"_qs, 1).set(u"offset"_qs, 0);
     const auto liked =
         co_await m_client.get(u"/openapi/music/basic/playlist/star/get/v2"_qs, star, Client::Token::Personal);
     if (!liked) {
-        mineLog(u"mine summary failed: "_qs + liked.error());
-        co_return R::failure(liked.error());
+        mineLog(u"mine summary failed: "_qs + neteaseFailureText(liked.failure()));
+        co_return liked.failure();
     }
     NetEaseMineSummary summary;
     const QJsonObject data = mineMap(liked->value(u"data"));
@@ -190,7 +192,7 @@ QCoro::Task<Expected<NetEaseMineSummary, QString>> NetEaseMineData::getMineSumma
     if (plays)
         summary.recentPlayCount = qMax(0, recentPlayCountOf(*plays));
     else
-        mineLog(u"recent play count failed: /openapi/music/basic/song/play/record/list, "_qs + plays.error());
+        mineLog(u"recent play count failed: /openapi/music/basic/song/play/record/list, "_qs + neteaseFailureText(plays.failure()));
     summary.followedArtistCount = co_await safeCount(m_library.getMineCollectedArtists(500, 0),
                                                      u"mine collected artists count"_qs);
     summary.collectedAlbumCount = co_await safeCount(m_library.getMineCollectedAlbums(500, 0),
@@ -198,15 +200,15 @@ QCoro::Task<Expected<NetEaseMineSummary, QString>> NetEaseMineData::getMineSumma
     co_return R::success(summary);
 }
 
-QCoro::Task<Expected<QList<QJsonObject>, QString>> NetEaseMineData::getMineRecentPlaySongs() {
-    using R = Expected<QList<QJsonObject>, QString>;
+QCoro::Task<Outcome<QList<QJsonObject>>> NetEaseMineData::getMineRecentPlaySongs() {
+    using R = Outcome<QList<QJsonObject>>;
     OrderedJson biz;
     biz.set(u"limit"_qs, kRecentMost).set(u"qualityFlag"_qs, true);
     const auto reply =
         co_await m_client.get(u"/openapi/music/basic/song/play/record/list"_qs, biz, Client::Token::Personal);
     if (!reply) {
-        mineLog(u"mine recent songs failed: "_qs + reply.error());
-        co_return R::failure(reply.error());
+        mineLog(u"mine recent songs failed: "_qs + neteaseFailureText(reply.failure()));
+        co_return reply.failure();
     }
     QList<QJsonObject> cards;
     for (QJsonObject row : recentPlayRows(*reply)) {
@@ -225,19 +227,19 @@ bool NetEaseMineData::matchesCollected(const NetEaseFavoriteCard& card, const QS
     return !title.trimmed().isEmpty() && card.title.trimmed().toLower() == title.trimmed().toLower();
 }
 
-QCoro::Task<Expected<bool, QString>> NetEaseMineData::scanCollected(PageLoader loader, QString id, QString title,
+QCoro::Task<Outcome<bool>> NetEaseMineData::scanCollected(PageLoader loader, QString id, QString title,
                                                                     QString label) {
-    using R = Expected<bool, QString>;
+    using R = Outcome<bool>;
     const S s(m_catalogue);
     const qint64 started = m_clock.nowMs();
     QSet<QString> signatures;
     int offset = 0;
     for (int page = 0; page < kScanMostPages; ++page) {
         const qint64 remaining = kScanBudgetMs - (m_clock.nowMs() - started);
-        if (remaining <= 0) co_return R::failure(s.neteaseCollectionStateQueryTimeout(label));
+        if (remaining <= 0) co_return R::failure(OutcomeKind::Timeout, s.neteaseCollectionStateQueryTimeout(label));
         const auto read = co_await Async::withTimeout(loader(kScanPage, offset), m_clock, remaining);
-        if (!read) co_return R::failure(s.neteaseCollectionStateQueryTimeout(label));
-        if (!*read) co_return R::failure(read->error().message);
+        if (!read) co_return R::failure(OutcomeKind::Timeout, s.neteaseCollectionStateQueryTimeout(label));
+        if (!*read) co_return R::failure(read->error().transport ? OutcomeKind::Connection : OutcomeKind::Failed, read->error().message);
         const QList<NetEaseFavoriteCard>& cards = **read;
         for (const NetEaseFavoriteCard& c : cards)
             if (matchesCollected(c, id, title)) co_return R::success(true);
@@ -246,15 +248,15 @@ QCoro::Task<Expected<bool, QString>> NetEaseMineData::scanCollected(PageLoader l
         for (const NetEaseFavoriteCard& c : cards) keys << (c.id.trimmed().isEmpty() ? c.title.trimmed() : c.id.trimmed());
         const QString signature = keys.join(u'|');
         if (signature.isEmpty() || signatures.contains(signature))
-            co_return R::failure(s.neteaseCollectionPaginationRepeated(label));
+            co_return R::failure(OutcomeKind::BadReply, s.neteaseCollectionPaginationRepeated(label));
         signatures.insert(signature);
         offset += int(cards.size());
     }
-    co_return R::failure(s.neteaseCollectionPaginationLimitExceeded(label));
+    co_return R::failure(OutcomeKind::BadReply, s.neteaseCollectionPaginationLimitExceeded(label));
 }
 
-QCoro::Task<Expected<bool, QString>> NetEaseMineData::getDetailCollectedState(QString id, QString type, QString title) {
-    using R = Expected<bool, QString>;
+QCoro::Task<Outcome<bool>> NetEaseMineData::getDetailCollectedState(QString id, QString type, QString title) {
+    using R = Outcome<bool>;
     id = id.trimmed();
     title = title.trimmed();
     type = type.trimmed().toLower();
@@ -278,19 +280,19 @@ QCoro::Task<Outcome<>> NetEaseMineData::send(QString path, QJsonObject biz, QStr
               [](const QString& a, const QString& b) { return documented.indexOf(a) < documented.indexOf(b); });
     const auto reply = co_await m_client.get(path, mineBiz(biz, order), Client::Token::Personal);
     if (!reply) {
-        if (!what.isEmpty()) mineLog(what + u" failed: "_qs + reply.error());
-        co_return Failure{OutcomeKind::Failed, reply.error()};
+        if (!what.isEmpty()) mineLog(what + u" failed: "_qs + neteaseFailureText(reply.failure()));
+        co_return reply.failure();
     }
     co_return Outcome<>();
 }
 
-QCoro::Task<Expected<bool, QString>> NetEaseMineData::toggleDetailCollectedState(QString id, QString type,
+QCoro::Task<Outcome<bool>> NetEaseMineData::toggleDetailCollectedState(QString id, QString type,
                                                                                  QString title) {
-    using R = Expected<bool, QString>;
+    using R = Outcome<bool>;
     const S s(m_catalogue);
     id = id.trimmed();
     type = type.trimmed().toLower();
-    if (id.isEmpty() || !isCollectableType(type)) co_return R::failure(s.operationFailed());
+    if (id.isEmpty() || !isCollectableType(type)) co_return R::failure(OutcomeKind::Failed, s.operationFailed());
     const auto before = co_await getDetailCollectedState(id, type, title);
     if (!before) co_return before;
     const bool album = isAlbumType(type);
@@ -299,7 +301,7 @@ QCoro::Task<Expected<bool, QString>> NetEaseMineData::toggleDetailCollectedState
                                           : u"/openapi/music/basic/playlist/sub/v2"_qs);
     const QJsonObject biz = album ? QJsonObject{{u"albumId"_qs, id}} : QJsonObject{{u"id"_qs, id}};
     const Outcome<> changed = co_await send(path, biz, {});
-    if (!changed.ok()) co_return R::failure(changed.message());
+    if (!changed.ok()) co_return changed.failure();
     co_return co_await getDetailCollectedState(id, type, title);
 }
 
@@ -372,15 +374,14 @@ QCoro::Task<NetEaseMineData::Cards> NetEaseMineData::minePlaylists(QString path,
     biz.set(u"limit"_qs, limit).set(u"offset"_qs, qMax(0, offset));
     const auto reply = co_await m_client.get(path, biz, Client::Token::Personal);
     if (!reply) {
-        mineLog(what + u" failed: "_qs + reply.error());
-        co_return Cards::failure(reply.error());
+        mineLog(what + u" failed: "_qs + neteaseFailureText(reply.failure()));
+        co_return reply.failure();
     }
     const auto records = NetEaseOpenApiLibrary::extractRecords(
         *reply, {u"records"_qs, u"list"_qs, u"playlists"_qs, u"playlist"_qs, u"result"_qs, u"recoreds"_qs});
     if (!records) {
-        const QString error = u"FormatException: "_qs + S(m_catalogue).neteaseUserPlaylistResponseInvalid();
-        mineLog(what + u" failed: "_qs + error);
-        co_return Cards::failure(error);
+        mineLog(what + u" failed: unreadable playlists"_qs);
+        co_return Cards::failure(OutcomeKind::BadReply);
     }
     QList<QJsonObject> cards;
     for (const QJsonObject& r : *records)
@@ -409,7 +410,7 @@ QCoro::Task<QList<QJsonObject>> NetEaseMineData::withoutHeartPlaylist(QList<QJso
     const auto star =
         co_await m_client.get(u"/openapi/music/basic/playlist/star/get/v2"_qs, biz, Client::Token::Personal);
     const QString starId = star ? Client::asString(mineMap(star->value(u"data")).value(u"id")) : QString();
-    if (!star) mineLog(u"liked-music playlist lookup failed: "_qs + star.error());
+    if (!star) mineLog(u"liked-music playlist lookup failed: "_qs + neteaseFailureText(star.failure()));
     if (!starId.isEmpty()) {
         const auto removed = cards.removeIf([&](const QJsonObject& c) { return c.value(u"id").toString() == starId; });
         if (removed > 0) co_return cards;

@@ -1,6 +1,6 @@
 #pragma once
 #include "app_export.h"
-#include "core/result/expected.h"
+#include "core/result/outcome.h"
 #include "core/result/outcome.h"
 #include "features/netease_music/data/netease_favorite_library.h"
 #include "generated/l10n/message_catalogue.h"
@@ -42,7 +42,7 @@ struct APP_EXPORT NetEaseMineSummary {
 // matches by id when one is given (a namesake is not the item).
 class APP_EXPORT NetEaseMineData {
 public:
-    using Text = Expected<QString, QString>;
+    using Text = Outcome<QString>;
     static constexpr int kScanPage = 100;
     static constexpr int kScanMostPages = 20;
     static constexpr qint64 kScanBudgetMs = 15'000;
@@ -53,26 +53,26 @@ public:
     // The catalogue of the app's language (English until told).
     void setCatalogue(const MessageCatalogue& catalogue) { m_catalogue = catalogue; }
 
-    QCoro::Task<Expected<NetEaseMineProfile, QString>> getMineProfile();
-    QCoro::Task<Expected<NetEaseMineSummary, QString>> getMineSummary();
-    QCoro::Task<Expected<QList<QJsonObject>, QString>> getMineRecentPlaySongs();
+    QCoro::Task<Outcome<NetEaseMineProfile>> getMineProfile();
+    QCoro::Task<Outcome<NetEaseMineSummary>> getMineSummary();
+    QCoro::Task<Outcome<QList<QJsonObject>>> getMineRecentPlaySongs();
 
     // The user's playlists as the mine tab shows them: the play count in
     // "category", the song count's text in "artist". The liked-music list is
     // told apart by the player's star id first, then by its English title.
-    using Cards = Expected<QList<QJsonObject>, QString>;
+    using Cards = Outcome<QList<QJsonObject>>;
     QCoro::Task<Cards> getMineCreatedPlaylists(int limit, int offset, bool excludeHeartPlaylist = false);
     QCoro::Task<Cards> getMineCollectedPlaylists(int limit, int offset);
 
-    QCoro::Task<Expected<bool, QString>> getDetailCollectedState(QString id, QString type, QString title);
+    QCoro::Task<Outcome<bool>> getDetailCollectedState(QString id, QString type, QString title);
     // The state read back after the change.
-    QCoro::Task<Expected<bool, QString>> toggleDetailCollectedState(QString id, QString type, QString title);
+    QCoro::Task<Outcome<bool>> toggleDetailCollectedState(QString id, QString type, QString title);
     QCoro::Task<Outcome<>> collectSongToPlaylist(QString playlistId, QString songId);
     QCoro::Task<Outcome<>> addSongToLikedMusic(QString songId);
 
     using PageLoader = std::function<QCoro::Task<NetEaseFavoriteLibrary::Cards>(int limit, int offset)>;
     // Pages through `loader` for the item: true on a match, false at a short page.
-    QCoro::Task<Expected<bool, QString>> scanCollected(PageLoader loader, QString id, QString title, QString label);
+    QCoro::Task<Outcome<bool>> scanCollected(PageLoader loader, QString id, QString title, QString label);
     static bool matchesCollected(const NetEaseFavoriteCard& card, const QString& id, const QString& title);
 
     // Pure readers of the replies.

@@ -1,4 +1,5 @@
 #include "features/netease_music/data/netease_music_quality.h"
+#include "core/log/log_categories.h"
 #include "features/netease_music/domain/netease_track_identity.h"
 #include "features/netease_music/domain/netease_quality_badge_policy.h"
 #include "app_localizations.h"
@@ -32,13 +33,13 @@ QCoro::Task<Outcome<NetEasePlaybackQualityPreference>> NeteaseMusicQuality::setC
     const auto reply = co_await m_player->setNeteaseMusicPlaybackQuality(wire);
     const S s = lookupS(QLocale());
     if (!reply.ok()) {
-        qDebug().noquote() << QStringLiteral("[NeteaseMusicQuality] switch to %1 failed: ").arg(wire) + reply.error.message;
+        qCDebug(lcStreaming).noquote() << QStringLiteral("[NeteaseMusicQuality] switch to %1 failed: ").arg(wire) + reply.error.message;
         co_return Failure{OutcomeKind::Failed, s.neteasePlaybackQualitySetFailed()};
     }
     const QJsonObject& raw = reply->raw;
     if (Q::isSuccessResponse(raw) && Q::fromResponse(raw) == choice) co_return choice;
     const NetEasePlaybackQualityFailure failure = Q::failureFromResponse(raw);
-    qDebug().noquote() << QStringLiteral("[NeteaseMusicQuality] switch to %1 refused, failure %2").arg(wire).arg(int(failure));
+    qCDebug(lcStreaming).noquote() << QStringLiteral("[NeteaseMusicQuality] switch to %1 refused, failure %2").arg(wire).arg(int(failure));
     co_return Failure{OutcomeKind::Refused, Q::failureMessage(failure, s)};
 }
 
@@ -46,7 +47,7 @@ QCoro::Task<std::optional<QJsonObject>> NeteaseMusicQuality::readCurrentQuality(
     if (!m_player) co_return std::nullopt;
     const auto reply = co_await m_player->neteaseMusicPlaybackQuality();
     if (!reply.ok()) {
-        qDebug().noquote() << QStringLiteral("[NeteaseMusicQuality] quality read failed: ") + reply.error.message;
+        qCDebug(lcStreaming).noquote() << QStringLiteral("[NeteaseMusicQuality] quality read failed: ") + reply.error.message;
         co_return std::nullopt;
     }
     QJsonObject raw = reply->raw;
@@ -57,7 +58,7 @@ QCoro::Task<std::optional<QJsonObject>> NeteaseMusicQuality::switchCurrentQualit
     if (!m_player) co_return std::nullopt;
     const auto reply = co_await m_player->setNeteaseMusicPlaybackQuality(wire);
     if (!reply.ok()) {
-        qDebug().noquote() << QStringLiteral("[NeteaseMusicQuality] switch to %1 failed: ").arg(wire) + reply.error.message;
+        qCDebug(lcStreaming).noquote() << QStringLiteral("[NeteaseMusicQuality] switch to %1 failed: ").arg(wire) + reply.error.message;
         co_return std::nullopt;
     }
     QJsonObject raw = reply->raw;

@@ -1,32 +1,34 @@
 #include "features/netease_music/data/netease_open_api_client.h"
 #include <coroutine>
 #include "core/async/clock.h"
-#include "core/async/off_thread.h"
+#include "core/log/log_categories.h"
+#include "data/services/device_api/api_outcome.h"
 #include "core/net/strict_url_query.h"
 #include "data/services/device_api/api_service.h"
 #include "data/services/preferences/streaming_service_settings.h"
+#include "features/netease_music/data/netease_music_api.h"
 #include "features/netease_music/data/netease_music_settings.h"
-#include <QCoroNetworkReply>
 #include <QCoroSignal>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QStandardPaths>
-#include <QLoggingCategory>
 
 namespace {
-using ClientText = Expected<QString, QString>;
-using ClientMap = Expected<QJsonObject, QString>;
+using ClientText = Outcome<QString>;
+using ClientMap = Outcome<QJsonObject>;
 
-void clientLog(const QString& line) { qInfo().noquote() << QStringLiteral("[NetEaseOpenApiClient] ") + line; }
-QString generalError(const QString& m) { return QStringLiteral("Exception: ") + m; }
-QString formatError(const QString& m) { return QStringLiteral("FormatException: ") + m; }
+const QString kTag = QStringLiteral("[NetEaseOpenApiClient] ");
+void clientLog(const QString& line) { qCInfo(lcStreaming).noquote() << kTag + line; }
+// A failure whose detail is for the log only; the kind speaks to the user.
+Failure clientFailure(OutcomeKind kind, const QString& detail, int status = 0) {
+    qCWarning(lcStreaming).noquote() << kTag + detail;
+    return Failure{kind, {}, status};
+}
 
 QJsonObject clientMap(const QJsonValue& v) { return v.isObject() ? v.toObject() : QJsonObject(); }
 
@@ -42,6 +44,13 @@ QString clientQueryText(const QJsonValue& v) {
     if (v.isObject()) return QString::fromUtf8(QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
     if (v.isArray()) return QString::fromUtf8(QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact));
     return {};
+}
+
+// What a failed sign request of the player stands for: a player that failed
+// (5xx) is a server error; otherwise the device API's own kind.
+OutcomeKind signFailureKind(const ApiError& error) {
+    if (error.status >= 500) return OutcomeKind::ServerError;
+    return ApiOutcome::kindOf(error.kind);
 }
 
 // The player's payload the app's own signature names.
@@ -67,29 +76,16 @@ bool playerLacksSignRoute(const ApiError& error) {
     return error.status == 400 || error.status == 404 || error.status == 405;
 }
 
-bool isLoopbackHost(const QUrl& url) {
-    const QHostAddress address(url.host());
-    return !address.isNull() && address.isLoopback();
-}
 }  // namespace
 
-NetEaseOpenApiClient::NetEaseOpenApiClient(ApiService& device, StreamingServiceSettings& settings, Clock& clock,
-                                           QObject* parent)
-    : QObject(parent), m_device(device), m_settings(settings), m_clock(clock) {}
+NetEaseOpenApiClient::NetEaseOpenApiClient(ApiService& device, QNetworkAccessManager& network,
+                                           StreamingServiceSettings& settings, Clock& clock, QObject* parent)
+    : QObject(parent), m_device(device), m_settings(settings), m_clock(clock), m_platform(network, clock, kTag) {}
 
 NetEaseOpenApiClient::~NetEaseOpenApiClient() = default;
 
 bool NetEaseOpenApiClient::canUseOpenApi() const {
     return !m_settings.value(NeteaseMusicSettings::kOpenApiHost).isEmpty();
-}
-
-void NetEaseOpenApiClient::useTlsConfigurationForLoopback(const QSslConfiguration& configuration) {
-    m_loopbackTls = configuration;
-}
-
-QNetworkAccessManager& NetEaseOpenApiClient::network() {
-    if (!m_network) m_network = new QNetworkAccessManager(this);
-    return *m_network;
 }
 
 qint64 NetEaseOpenApiClient::nowEpochMs() const { return m_clock.now().toMSecsSinceEpoch(); }
@@ -175,10 +171,10 @@ bool NetEaseOpenApiClient::updateDeviceLoginAccessTokenFromResponse(const QJsonO
 }
 
 QCoro::Task<ClientText> NetEaseOpenApiClient::resolveToken(Token use) {
-    if (use == Token::None) co_return ClientText::success(QString());
+    if (use == Token::None) co_return QString();
     followDevice();
     if (hasDeviceLoginToken()) {
-        if (m_expiresAtMs < 1 || nowEpochMs() < m_expiresAtMs) co_return ClientText::success(m_deviceToken.trimmed());
+        if (m_expiresAtMs < 1 || nowEpochMs() < m_expiresAtMs) co_return m_deviceToken.trimmed();
         clientLog(QStringLiteral("login token expired"));
         clearTokenState();
         setAuthExpired(true);
@@ -186,14 +182,14 @@ QCoro::Task<ClientText> NetEaseOpenApiClient::resolveToken(Token use) {
     if (use == Token::Personal) {
         clearTokenState();
         setAuthExpired(true);
-        co_return ClientText::failure(kDeviceLoginRequired);
+        co_return Failure{OutcomeKind::NotSignedIn, {}, 0};
     }
-    if (!m_anonymousToken.trimmed().isEmpty()) co_return ClientText::success(m_anonymousToken.trimmed());
+    if (!m_anonymousToken.trimmed().isEmpty()) co_return m_anonymousToken.trimmed();
     if (m_anonymousLoginRunning) {
         // Concurrent requests share one anonymous login.
         QPointer<NetEaseOpenApiClient> self(this);
         co_await qCoro(this, &NetEaseOpenApiClient::anonymousLoginFinished);
-        if (!self || !m_lastAnonymousLogin) co_return ClientText::failure(generalError(QStringLiteral("anonymous login dropped")));
+        if (!self || !m_lastAnonymousLogin) co_return Failure{OutcomeKind::Cancelled, {}, 0};
         const ClientText shared = *m_lastAnonymousLogin;
         co_return shared;
     }
@@ -210,14 +206,14 @@ QCoro::Task<ClientText> NetEaseOpenApiClient::resolveToken(Token use) {
 
 QCoro::Task<ClientText> NetEaseOpenApiClient::loginAnonymous() {
     const Outcome<QString> appId = m_settings.require(NeteaseMusicSettings::kAppId);
-    if (!appId) co_return ClientText::failure(generalError(appId.message()));
+    if (!appId) co_return clientFailure(OutcomeKind::NotConfigured, QStringLiteral("no app id"));
     OrderedJson biz;
     biz.set(u"clientId"_qs, *appId);
     const ClientMap reply = co_await send(kAnonymousLoginPath, biz, QString(), false);
-    if (!reply) co_return ClientText::failure(reply.error());
+    if (!reply) co_return reply.failure();
     const QString token = asString(clientMap(reply->value(u"data")).value(u"accessToken"));
-    if (token.isEmpty()) co_return ClientText::failure(formatError(QStringLiteral("Missing access token")));
-    co_return ClientText::success(token);
+    if (token.isEmpty()) co_return clientFailure(OutcomeKind::BadReply, QStringLiteral("anonymous login without a token"));
+    co_return token;
 }
 
 // ---- requests ----------------------------------------------------------------------
@@ -234,82 +230,100 @@ QCoro::Task<NetEaseOpenApiClient::Reply> NetEaseOpenApiClient::requestWith(QByte
                                                                        OrderedJson bizContent, Token use) {
     // Checked before any token or signature: an unconfigured service sends nothing at all.
     const Outcome<QUrl> base = m_settings.requireBaseUrl(NeteaseMusicSettings::kOpenApiHost);
-    if (!base) co_return Reply::failure(generalError(base.message()));
+    if (!base) co_return clientFailure(OutcomeKind::NotConfigured, QStringLiteral("no OpenAPI host"));
     QPointer<NetEaseOpenApiClient> self(this);
     const ClientText token = co_await resolveToken(use);
     // A closed client leaves its callers suspended: they belong to the service that closed it, gone with it.
     if (!self) co_await std::suspend_always{};
-    if (!token) co_return Reply::failure(token.error());
-    co_return co_await send(path, bizContent, *token, true, method);
+    if (!token) co_return token.failure();
+    const bool withLogin = hasDeviceLoginToken() && *token == m_deviceToken.trimmed();
+    Reply reply = co_await send(path, bizContent, *token, true, method);
+    if (!self) co_await std::suspend_always{};
+    if (reply.kind() != OutcomeKind::LoginExpired) co_return reply;
+    // The player may hold a fresher login: ask it once, forcing a refresh, and try again with
+    // a token that differs from the revoked one; else the sign-in view.
+    if (withLogin && m_loginRoute) {
+        clientLog(QStringLiteral("login lapsed; asking the player to refresh it: ") + path);
+        const auto login = co_await m_loginRoute->neteaseMusicLogin(true);
+        if (!self) co_await std::suspend_always{};
+        const QString revoked = *token;
+        if (login.ok() && updateDeviceLoginAccessTokenFromResponse(login->raw) && m_deviceToken.trimmed() != revoked) {
+            reply = co_await send(path, bizContent, m_deviceToken.trimmed(), true, method);
+            if (!self) co_await std::suspend_always{};
+            if (reply.kind() != OutcomeKind::LoginExpired) co_return reply;
+        }
+    }
+    clearTokenState();
+    setAuthExpired(true);
+    co_return reply;
 }
 
 QCoro::Task<ClientText> NetEaseOpenApiClient::ensureToken(Token use) {
     const Outcome<QUrl> base = m_settings.requireBaseUrl(NeteaseMusicSettings::kOpenApiHost);
-    if (!base) co_return ClientText::failure(generalError(base.message()));
+    if (!base) co_return clientFailure(OutcomeKind::NotConfigured, QStringLiteral("no OpenAPI host"));
     co_return co_await resolveToken(use);
 }
 
 QCoro::Task<NetEaseOpenApiClient::Reply> NetEaseOpenApiClient::send(QString path, OrderedJson bizContent, QString token,
                                                                     bool includeAppSecret, QByteArray method) {
     const Outcome<QUrl> base = m_settings.requireBaseUrl(NeteaseMusicSettings::kOpenApiHost);
-    if (!base) co_return Reply::failure(generalError(base.message()));
+    if (!base) co_return clientFailure(OutcomeKind::NotConfigured, QStringLiteral("no OpenAPI host"));
     const qint64 started = m_clock.nowMs();
     clientLog(QStringLiteral("request started: ") + path);
     QPointer<NetEaseOpenApiClient> self(this);
     const ClientMap query = co_await signedQuery(token, bizContent.toJson(), includeAppSecret, path, method);
     if (!self) co_await std::suspend_always{};
     if (!query) {
-        clientLog(QStringLiteral("signing failed: ") + path + QStringLiteral(", ") + query.error());
-        co_return Reply::failure(query.error());
+        clientLog(QStringLiteral("signing failed: %1, kind %2").arg(path).arg(int(query.kind())));
+        co_return query.failure();
     }
     StrictUrlQuery strict;
     for (auto it = query->begin(); it != query->end(); ++it) strict.add(it.key(), clientQueryText(it.value()));
     QUrl url = *base;
     url.setPath(url.path().endsWith(u'/') ? url.path().chopped(1) + path : url.path() + path);
-    QNetworkRequest request(strict.applyTo(url));
-    request.setTransferTimeout(kTimeoutMs);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    if (m_loopbackTls && isLoopbackHost(url)) request.setSslConfiguration(*m_loopbackTls);
-    std::unique_ptr<QNetworkReply> reply(method == "GET" ? network().get(request)
-                                                         : network().sendCustomRequest(request, method));
-    co_await reply.get();
-    // A closed client's network manager has deleted its replies already.
-    if (!self) {
-        (void)reply.release();
-        co_await std::suspend_always{};
-    }
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError) {
-        // errorString() names the URL, whose query holds the signature and the tokens: never logged.
-        const QString why = status > 0 ? QStringLiteral("HTTP %1").arg(status)
-                                       : QStringLiteral("network error %1").arg(int(reply->error()));
-        clientLog(QStringLiteral("request failed: ") + path + QStringLiteral(", ") + why);
-        co_return Reply::failure(generalError(QStringLiteral("NetEase API request failed: ") + path + QStringLiteral(" (") + why + u')'));
-    }
-    const QByteArray body = reply->readAll();
-    // Let go of the reply before the parse: a client closed meanwhile takes its replies with it.
-    reply.reset();
-    const QJsonDocument doc = co_await Async::offThread([body] { return QJsonDocument::fromJson(body); });
+    PlatformRequest request;
+    request.method = method;
+    request.url = strict.applyTo(url);
+    request.headers = {{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")}};
+    request.limits.deadlineMs = kTimeoutMs;
+    request.limits.maxBodyBytes = kMaxBodyBytes;
+    request.limits.attempts = 1;
+    request.logName = path;
+    // Any status is read: an envelope under a 4xx may still say the token lapsed.
+    const Outcome<PlatformReply> reply = co_await m_platform.exchange(std::move(request));
     if (!self) co_await std::suspend_always{};
-    const Reply checked = ensureSuccess(doc.isObject() ? doc.object() : QJsonObject(), path);
+    if (!reply) co_return reply.failure();
+    const Outcome<QJsonDocument> doc = co_await StreamingPlatformClient::parseJsonOffThread(reply->body);
+    if (!self) co_await std::suspend_always{};
+    const bool statusOk = reply->status >= 200 && reply->status < 300;
+    if (!doc || !doc->isObject()) {
+        if (!statusOk) co_return StreamingPlatformClient::failureForStatus(reply->status);
+        co_return clientFailure(OutcomeKind::BadReply, QStringLiteral("unreadable reply: ") + path, reply->status);
+    }
+    const Reply checked = ensureSuccess(doc->object(), path);
+    if (checked && !statusOk) co_return StreamingPlatformClient::failureForStatus(reply->status);
     if (checked)
         clientLog(QStringLiteral("request succeeded: %1, took %2 ms").arg(path).arg(m_clock.nowMs() - started));
     co_return checked;
 }
 
 NetEaseOpenApiClient::Reply NetEaseOpenApiClient::ensureSuccess(const QJsonObject& reply, const QString& path) {
-    const qint64 code = asInt(reply.value(u"code"));
-    if (code == 200) return Reply::success(reply);
+    const QJsonValue codeValue = reply.value(u"code");
+    const qint64 code = asInt(codeValue);
+    if (code == 200) return reply;
     QString message = asString(reply.value(u"message"));
     if (message.isEmpty()) message = asString(reply.value(u"msg"));
     if (isTokenExpiredMessage(message)) {
+        // The caller decides between a refreshed login and the sign-in view.
         clientLog(QStringLiteral("token expired: ") + path);
-        clearTokenState();
         m_anonymousToken.clear();
-        setAuthExpired(true);
+        return Failure{OutcomeKind::LoginExpired, {}, int(code)};
     }
-    if (message.isEmpty()) message = QStringLiteral("NetEase API failed: %1 (code=%2)").arg(path).arg(code);
-    return Reply::failure(generalError(message));
+    if (codeValue.isUndefined() || code < 0) return clientFailure(OutcomeKind::BadReply, QStringLiteral("no envelope: ") + path);
+    qCWarning(lcStreaming).noquote() << kTag + QStringLiteral("%1 refused, code=%2").arg(path).arg(code);
+    if (code >= 500) return Failure{OutcomeKind::ServerError, {}, int(code)};
+    // The platform's own words, for the user.
+    return Failure{OutcomeKind::Refused, message, int(code)};
 }
 
 // ---- signing ----------------------------------------------------------------------
@@ -328,8 +342,10 @@ QCoro::Task<std::optional<ClientMap>> NetEaseOpenApiClient::deviceSignedQuery(QS
                                                                         bool includeAppSecret, QString path,
                                                                         QByteArray method) {
     if (m_device.baseUrl().trimmed().isEmpty()) co_return std::nullopt;
+    // A player known to lack the route is not asked again: the app signs itself.
+    if (!m_signlessPlayer.isEmpty() && m_signlessPlayer == deviceIdentity()) co_return std::nullopt;
     const NetEaseOpenApiCrypto::KeyHandle key = co_await NetEaseOpenApiCrypto::packageKeyPair();
-    if (!key) co_return ClientMap::failure(generalError(QStringLiteral("NetEase sign key pair unavailable")));
+    if (!key) co_return ClientMap(clientFailure(OutcomeKind::Failed, QStringLiteral("sign key pair unavailable")));
     const QString publicKey = QString::fromLatin1(NetEaseOpenApiCrypto::clientPublicKeyJson(key));
     token = token.trimmed();
     QPointer<NetEaseOpenApiClient> self(this);
@@ -344,6 +360,8 @@ QCoro::Task<std::optional<ClientMap>> NetEaseOpenApiClient::deviceSignedQuery(QS
         request.method = "POST";
         request.path = kSignPath;
         request.body = body.toJson();
+        // A player without the route is no fault to tell the user of: the app signs itself.
+        request.suppressApiCompatibilityNotification = true;
         reply = co_await m_device.send(request);
         if (!self) co_await std::suspend_always{};
         if (reply.ok()) break;
@@ -358,42 +376,42 @@ QCoro::Task<std::optional<ClientMap>> NetEaseOpenApiClient::deviceSignedQuery(QS
         break;
     }
     if (!reply.ok()) {
-        if (playerLacksSignRoute(reply.error)) co_return std::nullopt;
-        co_return ClientMap::failure(generalError(QStringLiteral("NetEase sign request failed: ") + reply.error.toString()));
+        if (playerLacksSignRoute(reply.error)) {
+            m_signlessPlayer = deviceIdentity();
+            co_return std::nullopt;
+        }
+        co_return ClientMap(clientFailure(signFailureKind(reply.error), QStringLiteral("sign request failed: %1, status %2").arg(path).arg(reply.error.status), reply.error.status));
     }
     const QJsonObject envelope = clientMap(reply.json());
     const qint64 code = asInt(envelope.value(u"code"));
     if (code != 200) {
-        QString message = asString(envelope.value(u"message"));
-        if (message.isEmpty()) message = asString(envelope.value(u"msg"));
-        if (message.isEmpty()) message = QStringLiteral("NetEase sign package failed: %1 (code=%2)").arg(path).arg(code);
-        co_return ClientMap::failure(generalError(message));
+        co_return ClientMap(clientFailure(OutcomeKind::SignatureRefused, QStringLiteral("player refused to sign %1, code=%2").arg(path).arg(code)));
     }
     const ClientMap content = NetEaseOpenApiCrypto::openSignPackage(clientMap(envelope.value(u"data")), key);
     if (!content) co_return content;
     if (asString(content->value(u"method")).toUpper() != QLatin1String(method) || asString(content->value(u"path")) != path)
-        co_return ClientMap::failure(formatError(QStringLiteral("NetEase sign package does not match request")));
+        co_return ClientMap(clientFailure(OutcomeKind::BadReply, QStringLiteral("sign package does not match request: ") + path));
     const qint64 expiresAt = asInt(content->value(u"expiresAt"));
     if (expiresAt > 0 && expiresAt < nowEpochMs())
-        co_return ClientMap::failure(formatError(QStringLiteral("NetEase sign package expired")));
+        co_return ClientMap(clientFailure(OutcomeKind::BadReply, QStringLiteral("sign package expired: ") + path));
     const QJsonObject query = clientMap(content->value(u"query"));
-    if (query.isEmpty()) co_return ClientMap::failure(formatError(QStringLiteral("NetEase sign package missing query")));
-    co_return ClientMap::success(query);
+    if (query.isEmpty()) co_return ClientMap(clientFailure(OutcomeKind::BadReply, QStringLiteral("sign package missing query: ") + path));
+    co_return ClientMap(query);
 }
 
 ClientMap NetEaseOpenApiClient::legacySignedQuery(const QString& rawToken, const QByteArray& bizContent,
                                             bool includeAppSecret) {
     const Outcome<QString> appId = m_settings.require(NeteaseMusicSettings::kAppId);
-    if (!appId) return ClientMap::failure(generalError(appId.message()));
+    if (!appId) return clientFailure(OutcomeKind::NotConfigured, QStringLiteral("no app id"));
     QString secret;
     if (includeAppSecret) {
         const Outcome<QString> s = m_settings.require(NeteaseMusicSettings::kAppSecret);
-        if (!s) return ClientMap::failure(generalError(s.message()));
+        if (!s) return clientFailure(OutcomeKind::NotConfigured, QStringLiteral("no app secret"));
         secret = *s;
     }
     if (!m_legacyKey) {
         const Outcome<QString> file = m_settings.require(NeteaseMusicSettings::kOpenApiKeyFile);
-        if (!file) return ClientMap::failure(generalError(file.message()));
+        if (!file) return clientFailure(OutcomeKind::NotConfigured, QStringLiteral("no signing key file"));
         const QString path = QDir::isAbsolutePath(*file)
                                  ? *file
                                  : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + u'/' + *file;
@@ -402,11 +420,10 @@ ClientMap NetEaseOpenApiClient::legacySignedQuery(const QString& rawToken, const
         const auto others = QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
                             QFileDevice::WriteOther;
         if (!pem.exists() || (pem.permissions() & others))
-            return ClientMap::failure(generalError(QStringLiteral("NetEase signing key file missing or not owner-only: ") +
-                                        NeteaseMusicSettings::kOpenApiKeyFile));
-        if (!pem.open(QIODevice::ReadOnly)) return ClientMap::failure(generalError(QStringLiteral("NetEase signing key unreadable")));
+            return clientFailure(OutcomeKind::NotConfigured, QStringLiteral("signing key file missing or not owner-only"));
+        if (!pem.open(QIODevice::ReadOnly)) return clientFailure(OutcomeKind::NotConfigured, QStringLiteral("signing key unreadable"));
         const auto key = NetEaseOpenApiCrypto::parsePrivateKeyPem(pem.readAll());
-        if (!key) return ClientMap::failure(key.error());
+        if (!key) return key.failure();
         m_legacyKey = *key;
     }
     const QString token = rawToken.trimmed();
@@ -421,11 +438,11 @@ ClientMap NetEaseOpenApiClient::legacySignedQuery(const QString& rawToken, const
     if (includeAppSecret) parameters.append({u"appSecret"_qs, secret});
     if (!token.isEmpty()) parameters.append({u"accessToken"_qs, token});
     const auto sign = NetEaseOpenApiCrypto::signSha256(NetEaseOpenApiCrypto::canonicalString(parameters), m_legacyKey);
-    if (!sign) return ClientMap::failure(sign.error());
+    if (!sign) return sign.failure();
     QJsonObject query{{u"bizContent"_qs, biz},         {u"appId"_qs, *appId},         {u"signType"_qs, u"RSA_SHA256"_qs},
                       {u"device"_qs, device},          {u"timestamp"_qs, double(now.toLongLong())}, {u"sign"_qs, *sign}};
     if (includeAppSecret) query.insert(u"appSecret"_qs, secret);
     if (!token.isEmpty()) query.insert(u"accessToken"_qs, token);
-    return ClientMap::success(query);
+    return query;
 }
 #include "moc_netease_open_api_client.cpp"

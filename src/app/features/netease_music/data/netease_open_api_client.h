@@ -1,7 +1,8 @@
 #pragma once
 #include "app_export.h"
 #include "core/json/ordered_json.h"
-#include "core/result/expected.h"
+#include "core/result/outcome.h"
+#include "data/services/streaming/platform/streaming_platform_client.h"
 #include "features/netease_music/data/netease_open_api_crypto.h"
 #include <QCoroTask>
 #include <QJsonObject>
@@ -14,6 +15,7 @@
 
 class ApiService;
 class Clock;
+class NeteaseMusicApi;
 class QNetworkAccessManager;
 class StreamingServiceSettings;
 
@@ -23,25 +25,31 @@ class StreamingServiceSettings;
 // where the player has no sign route; then it goes as an HTTPS GET and its
 // envelope is judged here. It also keeps the player's login token (bound to
 // the player it came from), the anonymous token and the auth-expired flag.
-// Failures are texts: "Exception: ", "FormatException: " or "Bad state: "
-// and the message. Nothing secret (query, token, sign body) reaches the log.
+// It rides the shared platform client (the root's network manager, a 20 s
+// deadline, a body cap, no redirect: a signed query never reaches another
+// host). Failures are outcome kinds: a lapsed token LoginExpired, a personal
+// list without a login NotSignedIn, a missing host or app id NotConfigured;
+// a message carries only the platform's own refusal. Nothing secret (query,
+// token, sign body) reaches the log.
 class APP_EXPORT NetEaseOpenApiClient : public QObject {
     Q_OBJECT
 public:
-    using Reply = Expected<QJsonObject, QString>;
+    using Reply = Outcome<QJsonObject>;
     // Which token a request carries: the catalogue's (the login's, else an
     // anonymous one), the login's only, or none.
     enum class Token { Catalogue, Personal, None };
 
+    // The whole request, signing excluded; a dripping reply ends like a silent one.
     static constexpr int kTimeoutMs = 20'000;
+    // Room for the largest real page (a playlist's songs with their full records).
+    static constexpr qint64 kMaxBodyBytes = qint64(16) << 20;
     static constexpr int kSignAttempts = 3;
     static constexpr qint64 kSignBusyWaitMs = 160;
     static inline const QString kSignPath = QStringLiteral("/netease/openapi/sign");
     static inline const QString kAnonymousLoginPath = QStringLiteral("/openapi/music/basic/oauth2/login/anonymous");
-    static inline const QString kDeviceLoginRequired = QStringLiteral("Bad state: 请先在设备上登录网易云音乐");
 
-    NetEaseOpenApiClient(ApiService& device, StreamingServiceSettings& settings, Clock& clock,
-                         QObject* parent = nullptr);
+    NetEaseOpenApiClient(ApiService& device, QNetworkAccessManager& network, StreamingServiceSettings& settings,
+                         Clock& clock, QObject* parent = nullptr);
     ~NetEaseOpenApiClient() override;
 
     // The OpenAPI host is set: without it every call fails "not configured" and sends nothing.
@@ -52,7 +60,7 @@ public:
     QCoro::Task<Reply> post(QString path, OrderedJson bizContent, Token token = Token::Catalogue);
     // The token a request would carry, fetched now (an anonymous login at most once at a time);
     // fails "not configured" without a host, as get() does.
-    QCoro::Task<Expected<QString, QString>> ensureToken(Token token = Token::Catalogue);
+    QCoro::Task<Outcome<QString>> ensureToken(Token token = Token::Catalogue);
 
     // ---- tokens ----------------------------------------------------------------
     // Takes the token of the player's login reply; false (nothing changed) when it carries none.
@@ -64,8 +72,11 @@ public:
     // The login token and its expiry go (the entry page's sign-in view after an expiry).
     void clearDeviceLoginToken() { clearTokenState(); }
 
+    // The player's login route: a lapsed login is refreshed there once before the sign-in view.
+    void useLoginRefresh(NeteaseMusicApi& player) { m_loginRoute = &player; }
+
     // A loopback host's certificate authority (tests); ignored for any other host.
-    void useTlsConfigurationForLoopback(const QSslConfiguration& configuration);
+    void useLoopbackTls(const QSslConfiguration& configuration) { m_platform.useLoopbackTls(configuration); }
 
     // Pure rules, for the signing and the envelope.
     static bool isTokenExpiredMessage(const QString& text);
@@ -80,15 +91,15 @@ private:
     QCoro::Task<Reply> requestWith(QByteArray method, QString path, OrderedJson bizContent, Token token);
     QCoro::Task<Reply> send(QString path, OrderedJson bizContent, QString token, bool includeAppSecret,
                             QByteArray method = QByteArrayLiteral("GET"));
-    QCoro::Task<Expected<QString, QString>> resolveToken(Token token);
-    QCoro::Task<Expected<QString, QString>> loginAnonymous();
-    QCoro::Task<Expected<QJsonObject, QString>> signedQuery(QString token, QByteArray bizContent,
+    QCoro::Task<Outcome<QString>> resolveToken(Token token);
+    QCoro::Task<Outcome<QString>> loginAnonymous();
+    QCoro::Task<Outcome<QJsonObject>> signedQuery(QString token, QByteArray bizContent,
                                                             bool includeAppSecret, QString path, QByteArray method);
     // None: the player cannot sign (no player, no sign route): sign locally.
-    QCoro::Task<std::optional<Expected<QJsonObject, QString>>> deviceSignedQuery(QString token, QByteArray bizContent,
+    QCoro::Task<std::optional<Outcome<QJsonObject>>> deviceSignedQuery(QString token, QByteArray bizContent,
                                                                                  bool includeAppSecret, QString path,
                                                                                  QByteArray method);
-    Expected<QJsonObject, QString> legacySignedQuery(const QString& token, const QByteArray& bizContent,
+    Outcome<QJsonObject> legacySignedQuery(const QString& token, const QByteArray& bizContent,
                                                      bool includeAppSecret);
     Reply ensureSuccess(const QJsonObject& reply, const QString& path);
     // Forgets the login token when the current player is not the one it came from.
@@ -96,21 +107,22 @@ private:
     QString deviceIdentity() const;
     void clearTokenState();
     void setAuthExpired(bool expired);
-    QNetworkAccessManager& network();
     qint64 nowEpochMs() const;
 
     ApiService& m_device;
     StreamingServiceSettings& m_settings;
     Clock& m_clock;
-    QNetworkAccessManager* m_network = nullptr;
-    std::optional<QSslConfiguration> m_loopbackTls;
+    StreamingPlatformClient m_platform;
+    NeteaseMusicApi* m_loginRoute = nullptr;
 
     QString m_deviceToken;
     qint64 m_expiresAtMs = 0;
     QString m_identity;
+    // The player (by identity) that answered it has no sign route.
+    QString m_signlessPlayer;
     bool m_authExpired = false;
     QString m_anonymousToken;
     bool m_anonymousLoginRunning = false;
-    std::optional<Expected<QString, QString>> m_lastAnonymousLogin;
+    std::optional<Outcome<QString>> m_lastAnonymousLogin;
     NetEaseOpenApiCrypto::KeyHandle m_legacyKey;
 };

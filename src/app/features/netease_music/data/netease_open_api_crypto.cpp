@@ -1,5 +1,6 @@
 #include "features/netease_music/data/netease_open_api_crypto.h"
 #include "core/async/off_thread.h"
+#include "core/log/log_categories.h"
 #include <QJsonDocument>
 #include <QMutex>
 #include <QSharedPointer>
@@ -7,9 +8,12 @@
 
 namespace NetEaseOpenApiCrypto {
 namespace {
-using Text = Expected<QString, QString>;
-QString formatFailure(const QString& m) { return QStringLiteral("FormatException: ") + m; }
-QString generalFailure(const QString& m) { return QStringLiteral("Exception: ") + m; }
+using Text = Outcome<QString>;
+// The detail goes to the log; the caller gets the kind.
+Failure cryptoFailure(OutcomeKind kind, const QString& detail) {
+    qCWarning(lcStreaming).noquote() << QStringLiteral("[NetEaseOpenApiCrypto] ") + detail;
+    return Failure{kind, {}, 0};
+}
 
 // Reads the DER the key file holds, with the errors a broken file gets.
 class DerReader {
@@ -22,14 +26,14 @@ public:
         const int got = readByte();
         if (error) return {};
         if (got != tag) {
-            error = formatFailure(QStringLiteral("Unexpected DER tag: expected 0x%1, got 0x%2")
-                                      .arg(QString::number(tag, 16), QString::number(got, 16)));
+            error = QStringLiteral("Unexpected DER tag: expected 0x%1, got 0x%2")
+                                      .arg(QString::number(tag, 16), QString::number(got, 16));
             return {};
         }
         const qint64 length = readLength();
         if (error) return {};
         if (m_pos + length > m_bytes.size()) {
-            error = formatFailure(QStringLiteral("Invalid DER length"));
+            error = QStringLiteral("Invalid DER length");
             return {};
         }
         const QByteArray content = m_bytes.mid(m_pos, length);
@@ -40,7 +44,7 @@ public:
 private:
     int readByte() {
         if (m_pos >= m_bytes.size()) {
-            error = formatFailure(QStringLiteral("Unexpected DER EOF"));
+            error = QStringLiteral("Unexpected DER EOF");
             return -1;
         }
         return quint8(m_bytes.at(m_pos++));
@@ -51,7 +55,7 @@ private:
         if (first < 0x80) return first;
         const int count = first & 0x7f;
         if (count == 0 || count > 4) {
-            error = formatFailure(QStringLiteral("Unsupported DER length"));
+            error = QStringLiteral("Unsupported DER length");
             return 0;
         }
         qint64 length = 0;
@@ -95,25 +99,25 @@ QByteArray clientPublicKeyJson(const KeyHandle& key) {
            url(e).toLatin1() + QByteArrayLiteral("\"}");
 }
 
-Expected<QJsonObject, QString> openSignPackage(const QJsonObject& package, const KeyHandle& key) {
-    using R = Expected<QJsonObject, QString>;
+Outcome<QJsonObject> openSignPackage(const QJsonObject& package, const KeyHandle& key) {
+    using R = Outcome<QJsonObject>;
     const QString algorithm = package.value(u"algorithm").toVariant().toString().trimmed();
     if (algorithm != u"RSA-PKCS1+A256GCM")
-        return R::failure(formatFailure(QStringLiteral("Unsupported NetEase sign package algorithm: ") + algorithm));
+        return cryptoFailure(OutcomeKind::BadReply, QStringLiteral("unsupported sign package algorithm: ") + algorithm);
     const auto b64 = [&](const char* name) {
         return QByteArray::fromBase64(package.value(QLatin1String(name)).toString().toLatin1());
     };
     const QByteArray encryptedKey = b64("encryptedKey"), iv = b64("iv"), sealed = b64("ciphertext");
-    if (!key || sealed.size() < 16 || iv.isEmpty()) return R::failure(formatFailure(QStringLiteral("Invalid NetEase sign package")));
+    if (!key || sealed.size() < 16 || iv.isEmpty()) return cryptoFailure(OutcomeKind::BadReply, QStringLiteral("invalid sign package"));
 
     const std::optional<QByteArray> aesKey = RsaCrypto::decrypt(key, encryptedKey);
     if (!aesKey || aesKey->size() != 32)
-        return R::failure(generalFailure(QStringLiteral("NetEase sign package key unreadable")));
+        return cryptoFailure(OutcomeKind::BadReply, QStringLiteral("sign package key unreadable"));
     const std::optional<QByteArray> plain =
         RsaCrypto::openAes256Gcm(*aesKey, iv, sealed.left(sealed.size() - 16), sealed.right(16));
-    if (!plain) return R::failure(generalFailure(QStringLiteral("NetEase sign package authentication failed")));
+    if (!plain) return cryptoFailure(OutcomeKind::BadReply, QStringLiteral("sign package authentication failed"));
     const QJsonDocument doc = QJsonDocument::fromJson(*plain);
-    return R::success(doc.isObject() ? doc.object() : QJsonObject());
+    return doc.isObject() ? doc.object() : QJsonObject();
 }
 
 QString canonicalString(const QList<QPair<QString, QString>>& parameters) {
@@ -126,8 +130,8 @@ QString canonicalString(const QList<QPair<QString, QString>>& parameters) {
     return parts.join(u'&');
 }
 
-Expected<KeyHandle, QString> parsePrivateKeyPem(const QByteArray& pem) {
-    using R = Expected<KeyHandle, QString>;
+Outcome<KeyHandle> parsePrivateKeyPem(const QByteArray& pem) {
+    using R = Outcome<KeyHandle>;
     QByteArray base64;
     for (const QByteArray& raw : pem.split('\n')) {
         const QByteArray line = raw.trimmed();
@@ -141,19 +145,19 @@ Expected<KeyHandle, QString> parsePrivateKeyPem(const QByteArray& pem) {
         inner.readElement(0x02);
         inner.readElement(0x30);
         const QByteArray pkcs1 = inner.readElement(0x04);
-        if (const auto e = outer.error ? outer.error : inner.error) return R::failure(*e);
+        if (const auto e = outer.error ? outer.error : inner.error) return cryptoFailure(OutcomeKind::NotConfigured, *e);
         der = pkcs1;
     }
-    if (const auto e = checkPkcs1(der)) return R::failure(*e);
+    if (const auto e = checkPkcs1(der)) return cryptoFailure(OutcomeKind::NotConfigured, *e);
     KeyHandle key = RsaCrypto::privateKeyFromPkcs1Der(der);
-    if (!key) return R::failure(formatFailure(QStringLiteral("Invalid RSA private key")));
-    return R::success(key);
+    if (!key) return cryptoFailure(OutcomeKind::NotConfigured, QStringLiteral("invalid RSA private key"));
+    return key;
 }
 
 Text signSha256(const QString& text, const KeyHandle& key) {
-    if (!key) return Text::failure(generalFailure(QStringLiteral("No signing key")));
+    if (!key) return cryptoFailure(OutcomeKind::NotConfigured, QStringLiteral("no signing key"));
     const std::optional<QByteArray> signature = RsaCrypto::signSha256(key, text.toUtf8());
-    if (!signature) return Text::failure(generalFailure(QStringLiteral("RSA signature failed")));
-    return Text::success(QString::fromLatin1(signature->toBase64()));
+    if (!signature) return cryptoFailure(OutcomeKind::Failed, QStringLiteral("RSA signature failed"));
+    return Text(QString::fromLatin1(signature->toBase64()));
 }
 }  // namespace NetEaseOpenApiCrypto

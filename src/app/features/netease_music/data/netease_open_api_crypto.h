@@ -1,6 +1,6 @@
 #pragma once
 #include "app_export.h"
-#include "core/result/expected.h"
+#include "core/result/outcome.h"
 #include "platform/rsa_crypto.h"
 #include <QByteArray>
 #include <QCoroTask>
@@ -12,8 +12,8 @@
 
 // The cryptography of NetEase Cloud Music's signed queries: the key pair the
 // player encrypts its sign packages to, opening a package, and the app's own
-// RSA-SHA256 signature where the player has no sign route. Failures are texts
-// in the data layer's forms ("FormatException: ...", "Exception: ...").
+// RSA-SHA256 signature where the player has no sign route. A package that
+// does not open is a bad reply, a key file that does not read a missing setting.
 namespace NetEaseOpenApiCrypto {
 using KeyHandle = RsaCrypto::KeyHandle;
 
@@ -24,13 +24,13 @@ APP_EXPORT QCoro::Task<KeyHandle> packageKeyPair();
 // big-endian bytes in Base64url without padding, as one JSON text.
 APP_EXPORT QByteArray clientPublicKeyJson(const KeyHandle& key);
 // The package content a player sealed for `key` (RSA-PKCS1+A256GCM).
-APP_EXPORT Expected<QJsonObject, QString> openSignPackage(const QJsonObject& package, const KeyHandle& key);
+APP_EXPORT Outcome<QJsonObject> openSignPackage(const QJsonObject& package, const KeyHandle& key);
 
 // The parameters whose trimmed value is not empty, sorted by key (UTF-16),
 // as key=value joined with "&", values unchanged.
 APP_EXPORT QString canonicalString(const QList<QPair<QString, QString>>& parameters);
 // A PEM RSA private key (PKCS#1 or PKCS#8).
-APP_EXPORT Expected<KeyHandle, QString> parsePrivateKeyPem(const QByteArray& pem);
+APP_EXPORT Outcome<KeyHandle> parsePrivateKeyPem(const QByteArray& pem);
 // RSA PKCS#1 v1.5 over SHA-256 of the UTF-8 text, standard Base64.
-APP_EXPORT Expected<QString, QString> signSha256(const QString& text, const KeyHandle& key);
+APP_EXPORT Outcome<QString> signSha256(const QString& text, const KeyHandle& key);
 }  // namespace NetEaseOpenApiCrypto

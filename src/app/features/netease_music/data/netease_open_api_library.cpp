@@ -1,4 +1,6 @@
 #include "features/netease_music/data/netease_open_api_library.h"
+#include "features/netease_music/data/netease_failure_log.h"
+#include "core/log/log_categories.h"
 #include "features/netease_music/data/netease_music_api.h"
 #include "features/netease_music/data/netease_open_api_client.h"
 #include "features/netease_music/data/netease_open_api_records.h"
@@ -19,9 +21,10 @@ QList<QJsonObject> libraryRecords(const QJsonValue& list) {
 
 int libraryLimit(int limit, int most) { return limit <= 0 ? 20 : qMin(limit, most); }
 
-LibraryCards libraryFailure(const QString& what, const QString& error) {
-    qDebug().noquote() << QStringLiteral("[NetEaseOpenApiLibrary] %1 libraryFailure: ").arg(what) + error;
-    return LibraryCards::failure({error, false});
+LibraryCards libraryFailure(const QString& what, const Failure& failure) {
+    qCDebug(lcStreaming).noquote() << QStringLiteral("[NetEaseOpenApiLibrary] %1 failed: ").arg(what) + neteaseFailureText(failure);
+    const bool transport = failure.kind == OutcomeKind::Connection || failure.kind == OutcomeKind::Timeout;
+    return LibraryCards::failure({failure.message, transport});
 }
 
 LibraryCards libraryCards(const QList<QJsonObject>& cards) {
@@ -69,20 +72,20 @@ std::optional<QList<QJsonObject>> NetEaseOpenApiLibrary::extractRecords(const QJ
     return std::nullopt;
 }
 
-QCoro::Task<Expected<QList<QJsonObject>, QString>> NetEaseOpenApiLibrary::playlistSongsPage(QString playlistId,
+QCoro::Task<Outcome<QList<QJsonObject>>> NetEaseOpenApiLibrary::playlistSongsPage(QString playlistId,
                                                                                           int offset, int limit,
                                                                                           bool personal) {
-    using R = Expected<QList<QJsonObject>, QString>;
+    using R = Outcome<QList<QJsonObject>>;
     OrderedJson biz;
     biz.set(u"playlistId"_qs, playlistId.trimmed()).set(u"limit"_qs, limit).set(u"offset"_qs, qMax(0, offset));
     biz.set(u"qualityFlag"_qs, true);
     const auto reply = co_await m_client.get(u"/openapi/music/basic/playlist/song/list/get/v3"_qs, biz,
                                              personal ? NetEaseOpenApiClient::Token::Personal
                                                       : NetEaseOpenApiClient::Token::Catalogue);
-    if (!reply) co_return R::failure(reply.error());
+    if (!reply) co_return reply.failure();
     const auto records = extractRecords(*reply, {u"records"_qs, u"songs"_qs, u"list"_qs, u"songListVo"_qs,
                                                  u"songListVos"_qs});
-    if (!records) co_return R::failure(QStringLiteral("FormatException: 歌曲列表返回格式异常"));
+    if (!records) co_return R::failure(OutcomeKind::BadReply);
     QList<QJsonObject> cards;
     for (const QJsonObject& r : *records)
         if (const auto c = NetEaseOpenApiRecords::songCard(r)) cards.append(*c);
@@ -95,11 +98,11 @@ QCoro::Task<LibraryCards> NetEaseOpenApiLibrary::getMineLikedSongs(int pageSize,
     biz.set(u"limit"_qs, 1).set(u"offset"_qs, 0);
     const auto star = co_await m_client.get(u"/openapi/music/basic/playlist/star/get/v2"_qs, biz,
                                             NetEaseOpenApiClient::Token::Personal);
-    if (!star) co_return libraryFailure(u"mine liked songs"_qs, star.error());
+    if (!star) co_return libraryFailure(u"mine liked songs"_qs, star.failure());
     const QString starId = NetEaseOpenApiClient::asString(libraryMap(star->value(u"data")).value(u"id"));
     if (starId.isEmpty()) co_return LibraryCards::success({});
     const auto songs = co_await playlistSongsPage(starId, offset, limit, true);
-    if (!songs) co_return libraryFailure(u"mine liked songs"_qs, songs.error());
+    if (!songs) co_return libraryFailure(u"mine liked songs"_qs, songs.failure());
     co_return libraryCards(*songs);
 }
 
@@ -108,10 +111,10 @@ QCoro::Task<LibraryCards> NetEaseOpenApiLibrary::playlists(QString path, int lim
     OrderedJson biz;
     biz.set(u"limit"_qs, limit).set(u"offset"_qs, qMax(0, offset));
     const auto reply = co_await m_client.get(path, biz, NetEaseOpenApiClient::Token::Personal);
-    if (!reply) co_return libraryFailure(path, reply.error());
+    if (!reply) co_return libraryFailure(path, reply.failure());
     const auto records = extractRecords(*reply, {u"records"_qs, u"list"_qs, u"playlists"_qs, u"playlist"_qs,
                                                  u"result"_qs, u"recoreds"_qs});
-    if (!records) co_return libraryFailure(path, QStringLiteral("FormatException: 歌单返回格式异常"));
+    if (!records) co_return libraryFailure(path, Failure{OutcomeKind::BadReply});
     QList<QJsonObject> cards;
     for (const QJsonObject& r : *records)
         if (const auto c = NetEaseOpenApiRecords::playlistCard(r)) cards.append(*c);
@@ -124,7 +127,7 @@ QCoro::Task<LibraryCards> NetEaseOpenApiLibrary::collected(QString path, QString
     OrderedJson biz;
     biz.set(u"limit"_qs, limit).set(u"offset"_qs, qMax(0, offset));
     const auto reply = co_await m_client.get(path, biz, NetEaseOpenApiClient::Token::Personal);
-    if (!reply) co_return libraryFailure(path, reply.error());
+    if (!reply) co_return libraryFailure(path, reply.failure());
     QStringList places;
     for (const QString& k : keys) places.append(u"data."_qs + k);
     places += keys;

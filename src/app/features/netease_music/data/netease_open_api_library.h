@@ -26,7 +26,7 @@ public:
     QCoro::Task<Cards> getMineCollectedArtists(int pageSize, int offset) override;
 
     // One page of a playlist's songs as cards (a negative offset reads from 0).
-    QCoro::Task<Expected<QList<QJsonObject>, QString>> playlistSongsPage(QString playlistId, int offset,
+    QCoro::Task<Outcome<QList<QJsonObject>>> playlistSongsPage(QString playlistId, int offset,
                                                                          int limit = kPlaylistPageSize,
                                                                          bool personal = false);
     static NetEaseFavoriteCard favoriteCard(const QJsonObject& card);

@@ -1,4 +1,6 @@
 #include "features/netease_music/data/netease_open_api_search.h"
+#include "core/log/log_categories.h"
+#include "features/netease_music/data/netease_failure_log.h"
 #include "features/netease_music/data/netease_music_api.h"
 #include "features/netease_music/data/netease_open_api_client.h"
 #include "features/netease_music/data/netease_open_api_records.h"
@@ -26,17 +28,17 @@ bool NetEaseOpenApiSearch::adoptDeviceLogin(const std::optional<QJsonObject>& re
     return reply && m_client.updateDeviceLoginAccessTokenFromResponse(*reply);
 }
 
-QCoro::Task<Expected<QList<QJsonObject>, QString>> NetEaseOpenApiSearch::search(Kind kind, QString keyword, int limit,
+QCoro::Task<Outcome<QList<QJsonObject>>> NetEaseOpenApiSearch::search(Kind kind, QString keyword, int limit,
                                                                                int offset) {
-    using R = Expected<QList<QJsonObject>, QString>;
+    using R = Outcome<QList<QJsonObject>>;
     keyword = keyword.trimmed();
     if (keyword.isEmpty()) co_return R::success({});
     OrderedJson biz;
     biz.set(u"keyword"_qs, keyword).set(u"limit"_qs, limit).set(u"offset"_qs, offset);
     const auto reply = co_await m_client.get(pathOf(kind), biz);
     if (!reply) {
-        qDebug().noquote() << QStringLiteral("[NetEaseOpenApiSearch] search failed: ") + reply.error();
-        co_return R::failure(reply.error());
+        qCDebug(lcStreaming).noquote() << QStringLiteral("[NetEaseOpenApiSearch] search failed: ") + neteaseFailureText(reply.failure());
+        co_return reply.failure();
     }
     QList<QJsonObject> cards;
     const auto add = [&](const std::optional<QJsonObject>& card) {
@@ -72,7 +74,7 @@ QCoro::Task<QStringList> NetEaseOpenApiSearch::hotKeywords() {
     const auto reply = co_await m_client.get(QStringLiteral("/openapi/music/basic/search/hot/keyword/get/v2"), biz);
     if (!reply) {
         // The chart is optional: the page shows none.
-        qDebug().noquote() << QStringLiteral("[NetEaseOpenApiSearch] hot search keywords failed: ") + reply.error();
+        qCDebug(lcStreaming).noquote() << QStringLiteral("[NetEaseOpenApiSearch] hot search keywords failed: ") + neteaseFailureText(reply.failure());
         co_return QStringList();
     }
     co_return hotKeywordsOf(*reply);

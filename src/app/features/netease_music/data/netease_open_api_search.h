@@ -16,7 +16,7 @@ public:
     bool canSearch() const override;
     QCoro::Task<std::optional<QJsonObject>> deviceLogin() override;
     bool adoptDeviceLogin(const std::optional<QJsonObject>& reply) override;
-    QCoro::Task<Expected<QList<QJsonObject>, QString>> search(Kind kind, QString keyword, int limit,
+    QCoro::Task<Outcome<QList<QJsonObject>>> search(Kind kind, QString keyword, int limit,
                                                               int offset) override;
 
     static constexpr int kHotKeywordLimit = 10;

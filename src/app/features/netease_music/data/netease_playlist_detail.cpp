@@ -1,4 +1,6 @@
 #include "features/netease_music/data/netease_playlist_detail.h"
+#include "features/netease_music/data/netease_failure_log.h"
+#include "core/log/log_categories.h"
 #include "app_localizations.h"
 #include "core/json/ordered_json.h"
 #include "features/netease_music/data/netease_open_api_client.h"
@@ -115,7 +117,7 @@ void NetEasePlaylistDetailData::fillSongs(NetEasePlaylistDetail& detail, const Q
         }
 }
 
-QCoro::Task<Expected<QJsonObject, QString>> NetEasePlaylistDetailData::songsReply(QString id, int limit, int offset) {
+QCoro::Task<Outcome<QJsonObject>> NetEasePlaylistDetailData::songsReply(QString id, int limit, int offset) {
     OrderedJson biz;
     biz.set(u"playlistId"_qs, id).set(u"limit"_qs, limit).set(u"offset"_qs, qMax(0, offset));
     biz.set(u"qualityFlag"_qs, true);
@@ -126,19 +128,20 @@ QCoro::Task<NetEasePlaylistDetailData::Detail> NetEasePlaylistDetailData::getPla
                                                                                            Known known) {
     const S s(m_catalogue);
     const QString id = playlistId.trimmed();
-    if (id.isEmpty()) co_return Detail::failure(u"FormatException: Invalid playlist id"_qs);
-    const auto fail = [](const QString& error) {
-        qDebug().noquote() << QStringLiteral("[NetEasePlaylistDetailData] playlist detail failed: ") + error;
-        return Detail::failure(error);
+    if (id.isEmpty()) co_return Detail::failure(OutcomeKind::NotConfigured);
+    const auto fail = [](const Failure& failure) -> Detail {
+        qCDebug(lcStreaming).noquote() << QStringLiteral("[NetEasePlaylistDetailData] playlist detail failed: ") +
+                                             neteaseFailureText(failure);
+        return failure;
     };
     OrderedJson biz;
     biz.set(u"playlistId"_qs, id);
     const auto detailReply = co_await m_client.get(kDetailPath, biz);
-    if (!detailReply) co_return fail(detailReply.error());
+    if (!detailReply) co_return fail(detailReply.failure());
     const auto songs = co_await songsReply(id, kDetailSongs, 0);
-    if (!songs) co_return fail(songs.error());
+    if (!songs) co_return fail(songs.failure());
     const auto records = NetEaseOpenApiLibrary::extractRecords(*songs, kSongListKeys);
-    if (!records) co_return fail(u"FormatException: "_qs + s.neteasePlaylistSongsResponseInvalid());
+    if (!records) co_return fail(Failure{OutcomeKind::BadReply});
     NetEasePlaylistDetail detail = header(detailOf(*detailReply), id, known);
     if (detail.creator.isEmpty()) detail.creator = s.neteaseBrandKeyword();
     fillSongs(detail, *songs, *records, detail.coverUrl);
@@ -149,11 +152,11 @@ QCoro::Task<NetEasePlaylistDetailData::Detail> NetEasePlaylistDetailData::getPla
                                                                                               int offset, Known known) {
     const S s(m_catalogue);
     const QString id = playlistId.trimmed();
-    if (id.isEmpty()) co_return Detail::failure(u"FormatException: "_qs + s.neteasePlaylistIdMissing());
+    if (id.isEmpty()) co_return Detail::failure(OutcomeKind::NotConfigured);
     const auto songs = co_await songsReply(id, kPageSongs, offset);
-    if (!songs) co_return Detail::failure(songs.error());
+    if (!songs) co_return songs.failure();
     const auto records = NetEaseOpenApiLibrary::extractRecords(*songs, kSongListKeys);
-    if (!records) co_return Detail::failure(u"FormatException: "_qs + s.neteasePlaylistSongsResponseInvalid());
+    if (!records) co_return Detail::failure(OutcomeKind::BadReply);
     NetEasePlaylistDetail detail;
     detail.id = id;
     detail.name = known.title.trimmed();
@@ -167,12 +170,12 @@ QCoro::Task<NetEasePlaylistDetailData::Detail> NetEasePlaylistDetailData::getPla
                                                                                              Known known) {
     const S s(m_catalogue);
     const QString id = playlistId.trimmed();
-    if (id.isEmpty()) co_return Detail::failure(u"FormatException: "_qs + s.neteasePlaylistIdMissing());
+    if (id.isEmpty()) co_return Detail::failure(OutcomeKind::NotConfigured);
     OrderedJson biz;
     biz.set(u"playlistId"_qs, id);
     const auto reply = co_await m_client.get(kDetailPath, biz);
-    if (!reply) co_return Detail::failure(reply.error());
+    if (!reply) co_return reply.failure();
     const QJsonObject d = detailOf(*reply);
-    if (d.isEmpty()) co_return Detail::failure(u"FormatException: "_qs + s.neteasePlaylistDetailResponseInvalid());
+    if (d.isEmpty()) co_return Detail::failure(OutcomeKind::BadReply);
     co_return Detail::success(header(d, id, known));
 }

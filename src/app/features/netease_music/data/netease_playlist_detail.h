@@ -1,6 +1,6 @@
 #pragma once
 #include "app_export.h"
-#include "core/result/expected.h"
+#include "core/result/outcome.h"
 #include "features/netease_music/domain/netease_track_quality_policy.h"
 #include "generated/l10n/message_catalogue.h"
 #include <QCoroTask>
@@ -42,7 +42,7 @@ struct APP_EXPORT NetEasePlaylistDetail {
 // What the caller already knows from the card it opened fills the gaps.
 class APP_EXPORT NetEasePlaylistDetailData {
 public:
-    using Detail = Expected<NetEasePlaylistDetail, QString>;
+    using Detail = Outcome<NetEasePlaylistDetail>;
     struct Known {
         QString coverUrl;
         QString creator;
@@ -66,7 +66,7 @@ public:
     static QJsonObject detailOf(const QJsonObject& reply);
 
 private:
-    QCoro::Task<Expected<QJsonObject, QString>> songsReply(QString id, int limit, int offset);
+    QCoro::Task<Outcome<QJsonObject>> songsReply(QString id, int limit, int offset);
     NetEasePlaylistDetail header(const QJsonObject& detail, const QString& id, const Known& known) const;
     void fillSongs(NetEasePlaylistDetail& detail, const QJsonObject& reply, const QList<QJsonObject>& records,
                    const QString& fallbackCover) const;

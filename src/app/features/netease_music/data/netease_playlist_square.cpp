@@ -1,4 +1,6 @@
 #include "features/netease_music/data/netease_playlist_square.h"
+#include "core/log/log_categories.h"
+#include "features/netease_music/data/netease_failure_log.h"
 #include "core/json/ordered_json.h"
 #include "features/netease_music/data/netease_lenient_json.h"
 #include "features/netease_music/data/netease_open_api_records.h"
@@ -7,7 +9,7 @@
 using namespace NetEaseLenient;
 
 namespace {
-void squareLog(const QString& line) { qDebug().noquote() << QStringLiteral("[NetEaseMusicHomeService] ") + line; }
+void squareLog(const QString& line) { qCDebug(lcStreaming).noquote() << QStringLiteral("[NetEaseMusicHomeService] ") + line; }
 }  // namespace
 
 QStringList NetEasePlaylistSquare::orderCategoriesForDisplay(const QStringList& names) {
@@ -39,12 +41,12 @@ std::optional<QJsonObject> NetEasePlaylistSquare::playlistRecordCard(const QJson
                        {u"hasDolby"_qs, false}};
 }
 
-QCoro::Task<Expected<QStringList, QString>> NetEasePlaylistSquare::categories() {
-    using R = Expected<QStringList, QString>;
+QCoro::Task<Outcome<QStringList>> NetEasePlaylistSquare::categories() {
+    using R = Outcome<QStringList>;
     const auto reply = co_await m_client.get(u"/openapi/music/basic/playlist/tag/get/v2"_qs, OrderedJson());
     if (!reply) {
-        squareLog(QStringLiteral("playlist categories failed: ") + reply.error());
-        co_return R::failure(reply.error());
+        squareLog(QStringLiteral("playlist categories failed: ") + neteaseFailureText(reply.failure()));
+        co_return reply.failure();
     }
     QStringList raw;
     for (const QJsonObject& tag : maps(reply->value(u"data")))
@@ -61,8 +63,8 @@ QCoro::Task<NetEasePlaylistSquare::Cards> NetEasePlaylistSquare::playlistsByTag(
     biz.set(u"tag"_qs, tag).set(u"limit"_qs, kPageSize).set(u"offset"_qs, offset);
     const auto reply = co_await m_client.get(u"/openapi/music/basic/playlist/oftag/get/v2"_qs, biz);
     if (!reply) {
-        squareLog(QStringLiteral("playlists by tag failed: ") + reply.error());
-        co_return Cards::failure(reply.error());
+        squareLog(QStringLiteral("playlists by tag failed: ") + neteaseFailureText(reply.failure()));
+        co_return reply.failure();
     }
     // The service spells the second list "recoreds".
     QList<QJsonObject> cards;
@@ -82,8 +84,8 @@ QCoro::Task<NetEasePlaylistSquare::Cards> NetEasePlaylistSquare::recommendPlayli
     biz.set(u"limit"_qs, kRecommendGridLimit).set(u"offset"_qs, 0);
     const auto reply = co_await m_client.get(u"/openapi/music/basic/recommend/playlist/get"_qs, biz);
     if (!reply) {
-        squareLog(QStringLiteral("recommend playlist grid failed: ") + reply.error());
-        co_return Cards::failure(reply.error());
+        squareLog(QStringLiteral("recommend playlist grid failed: ") + neteaseFailureText(reply.failure()));
+        co_return reply.failure();
     }
     QList<QJsonObject> cards;
     for (const QJsonObject& r :

@@ -1,6 +1,6 @@
 #pragma once
 #include "app_export.h"
-#include "core/result/expected.h"
+#include "core/result/outcome.h"
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QList>
@@ -14,14 +14,14 @@ class NetEaseOpenApiClient;
 // recommends to the listener.
 class APP_EXPORT NetEasePlaylistSquare {
 public:
-    using Cards = Expected<QList<QJsonObject>, QString>;
+    using Cards = Outcome<QList<QJsonObject>>;
     static constexpr int kCategoryLimit = 8;
     static constexpr int kPageSize = 20;
     static constexpr int kRecommendGridLimit = 200;
 
     explicit NetEasePlaylistSquare(NetEaseOpenApiClient& client) : m_client(client) {}
 
-    QCoro::Task<Expected<QStringList, QString>> categories();
+    QCoro::Task<Outcome<QStringList>> categories();
     QCoro::Task<Cards> playlistsByTag(int offset, QString tag);
     QCoro::Task<Cards> recommendPlaylistGridCards();
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "app_export.h"
-#include "core/result/expected.h"
+#include "core/result/outcome.h"
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QList>
@@ -19,6 +19,6 @@ public:
     // Adopts the access token of a login reply; false when it carries none.
     virtual bool adoptDeviceLogin(const std::optional<QJsonObject>& reply) = 0;
     // Cards: id, title, subtitle, coverUrl, songId, artistLine.
-    virtual QCoro::Task<Expected<QList<QJsonObject>, QString>> search(Kind kind, QString keyword, int limit,
+    virtual QCoro::Task<Outcome<QList<QJsonObject>>> search(Kind kind, QString keyword, int limit,
                                                                       int offset) = 0;
 };

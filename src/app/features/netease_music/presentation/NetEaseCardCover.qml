@@ -34,7 +34,9 @@ Item {
         asynchronous: true
         fillMode: Image.PreserveAspectCrop
         sourceSize: Qt.size(Math.max(1, Math.round(cover.width * cover.scale)), Math.max(1, Math.round(cover.height * cover.scale)))
+        // A reply's address is drawn only where the service allows it (never this machine or the LAN).
         source: cover.url.length > 0 && !cover.url.startsWith("assets/") && cover.width > 0
+                && NetEaseSheetScreens.showsCover(cover.url)
                 ? RoundedCoverImages.source(cover.url, cover.cornerRadius, cover.width) : ""
     }
 }

@@ -40,15 +40,17 @@ Item {
 
     Item {
         anchors.fill: parent
+        // Anchored from the leading edge, so a right-to-left window mirrors the row.
         Item {
             id: rankSlot
+            anchors.left: parent.left
             visible: songRow.kind !== "playlist"
             width: visible ? 22 : 0
             height: parent.height
             Label {
                 objectName: "netease-detail-rank"
                 visible: songRow.playback === "idle"
-                anchors.verticalCenter: parent.verticalCenter
+                anchors { left: parent.left; verticalCenter: parent.verticalCenter }
                 text: songRow.song.rank || ""
                 color: songRow.song.rankHighlighted === true ? "#FF3A3A" : "#8D8E91"
                 font.pixelSize: 13

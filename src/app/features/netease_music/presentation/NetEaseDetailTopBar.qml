@@ -29,12 +29,13 @@ Item {
         y: bar.topInset
         width: parent.width
         height: 52
+        // Anchored, not placed: a right-to-left window mirrors the back button to its right edge.
         Item {
+            anchors.left: parent.left
             width: 58; height: 52
             NetEaseBackButton {
                 objectName: "netease-detail-back"
-                x: 20
-                anchors.verticalCenter: parent.verticalCenter
+                anchors { left: parent.left; leftMargin: 20; verticalCenter: parent.verticalCenter }
                 onClicked: bar.back()
             }
         }

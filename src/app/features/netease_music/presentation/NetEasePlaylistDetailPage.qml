@@ -113,41 +113,62 @@ Item {
                 onPlayAll: controller.playAll()
                 onCollect: controller.toggleCollect()
             }
-            Item {
+            // Loading, empty or failed, one at a time, in NetEase's own looks.
+            StreamingStateView {
+                id: firstPage
                 width: parent.width
-                visible: controller.songCount === 0
-                height: visible ? 46 + message.implicitHeight + 46 : 0
-                Column {
-                    id: message
-                    anchors.centerIn: parent
-                    spacing: 12
+                visible: controller.songCount === 0 && shows
+                height: visible ? 160 : 0
+                loadState: controller.loadState
+                loadingComponent: Item {
                     BusyIndicator {
                         objectName: "netease-playlist-loading"
-                        visible: controller.loading
+                        anchors.centerIn: parent
                         running: visible
-                        anchors.horizontalCenter: parent.horizontalCenter
                         palette.dark: "#E5484D"
                     }
+                }
+                emptyComponent: Item {
                     Label {
                         objectName: "netease-playlist-message"
-                        visible: !controller.loading
+                        anchors.centerIn: parent
                         width: Math.min(implicitWidth, list.width - 60)
-                        anchors.horizontalCenter: parent.horizontalCenter
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
-                        text: controller.errorText !== "" ? controller.errorText : S.playlistNoSongs
+                        text: S.playlistNoSongs
                         textFormat: Text.PlainText
-                        color: controller.errorText !== "" ? "#FF8A8A" : "#8D8E91"
+                        color: "#8D8E91"
                         font.pixelSize: 14
                     }
-                    Button {
-                        objectName: "netease-playlist-retry"
-                        visible: !controller.loading && controller.errorText !== ""
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        text: S.retry
-                        flat: true
-                        palette.buttonText: "#FF3A3A"
-                        onClicked: controller.reload()
+                }
+                failedComponent: failedLook
+                signedOutComponent: failedLook
+                Component {
+                    id: failedLook
+                    Item {
+                        Column {
+                            anchors.centerIn: parent
+                            spacing: 12
+                            Label {
+                                objectName: "netease-playlist-message"
+                                width: Math.min(implicitWidth, list.width - 60)
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                horizontalAlignment: Text.AlignHCenter
+                                wrapMode: Text.Wrap
+                                text: controller.errorText
+                                textFormat: Text.PlainText
+                                color: "#FF8A8A"
+                                font.pixelSize: 14
+                            }
+                            Button {
+                                objectName: "netease-playlist-retry"
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                text: S.retry
+                                flat: true
+                                palette.buttonText: "#FF3A3A"
+                                onClicked: controller.loadState.retry()
+                            }
+                        }
                     }
                 }
             }

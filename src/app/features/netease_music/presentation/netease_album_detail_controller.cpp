@@ -131,14 +131,14 @@ void NetEaseAlbumDetailController::onPageRequested(int offset, int, quint64 gene
     else Async::startDetached(loadNext(generation, offset), "NetEase album next page");
 }
 
-QCoro::Task<Expected<NetEasePlaylistDetail, QString>> NetEaseAlbumDetailController::dailyDetail() {
-    using R = Expected<NetEasePlaylistDetail, QString>;
+QCoro::Task<Outcome<NetEasePlaylistDetail>> NetEaseAlbumDetailController::dailyDetail() {
+    using R = Outcome<NetEasePlaylistDetail>;
     NetEaseHomeSongs* reader = m_screens ? m_screens->quickSongs() : nullptr;
-    if (!reader) co_return R::failure(QStringLiteral("not available"));
+    if (!reader) co_return R::failure(OutcomeKind::Failed);
     QPointer<NetEaseAlbumDetailController> self(this);
     const auto cards = co_await reader->dailyRecommendSongs();
-    if (!self) co_return R::failure(QStringLiteral("gone"));
-    if (!cards) co_return R::failure(cards.error());
+    if (!self) co_return R::failure(OutcomeKind::Cancelled);
+    if (!cards) co_return cards.failure();
     const S s = texts();
     QString pageArtist = albumTrimmed(m_card, u"artist");
     if (pageArtist.isEmpty()) pageArtist = albumTrimmed(m_card, u"subtitle");
@@ -170,7 +170,7 @@ QCoro::Task<Expected<NetEasePlaylistDetail, QString>> NetEaseAlbumDetailControll
 QCoro::Task<> NetEaseAlbumDetailController::loadFirst(quint64 generation) {
     QPointer<NetEaseAlbumDetailController> self(this);
     NetEaseAlbumDetailData* albums = m_screens ? m_screens->albumDetails() : nullptr;
-    Expected<NetEasePlaylistDetail, QString> answer = Expected<NetEasePlaylistDetail, QString>::failure(QStringLiteral("not available"));
+    Outcome<NetEasePlaylistDetail> answer = Outcome<NetEasePlaylistDetail>::failure(OutcomeKind::Failed);
     if (dailyMode()) {
         answer = co_await dailyDetail();
     } else if (albums) {
@@ -185,8 +185,9 @@ QCoro::Task<> NetEaseAlbumDetailController::loadFirst(quint64 generation) {
         co_return;
     }
     if (!answer) {
-        m_songs->failPage(generation, answer.error());
-        m_error = texts().getAlbumListException(answer.error());
+        const QString words = Rules::failureText(answer.failure(), m_localeName);
+        m_songs->failPage(generation, words);
+        m_error = texts().getAlbumListException(words);
         m_loading = false;
         emit changed();
         emit loadEnded(true);
@@ -257,7 +258,7 @@ QCoro::Task<> NetEaseAlbumDetailController::loadNext(quint64 generation, int row
     if (!self || generation != m_songs->generation()) co_return;
     m_loadingMore = false;
     if (!page) {
-        m_songs->failPage(generation, page.error());
+        m_songs->failPage(generation, Rules::failureText(page.failure(), m_localeName));
         emit changed();
         emit toast(texts().loadFailed());
         co_return;
@@ -314,7 +315,7 @@ QCoro::Task<> NetEaseAlbumDetailController::runToggleCollect() {
     if (!self) co_return;
     m_collectBusy = false;
     if (!state) {
-        emit toast(Rules::toastText(state.error()));
+        emit toast(Rules::failureText(state.failure(), m_localeName));
         co_return;
     }
     m_collected = *state;

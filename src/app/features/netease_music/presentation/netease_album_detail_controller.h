@@ -105,7 +105,7 @@ private:
     QCoro::Task<> runPlay(QList<QVariantMap> rows, int start, QString title, QString subtitle);
     QCoro::Task<> runMoreSheet();
     QCoro::Task<> runSongSheet(QVariantMap row);
-    QCoro::Task<Expected<NetEasePlaylistDetail, QString>> dailyDetail();
+    QCoro::Task<Outcome<NetEasePlaylistDetail>> dailyDetail();
     void onPageRequested(int offset, int limit, quint64 generation);
     QList<QVariantMap> rowsOf(const QList<NetEasePlaylistSong>& songs, int firstPosition) const;
     QList<QVariantMap> loadedRows() const;

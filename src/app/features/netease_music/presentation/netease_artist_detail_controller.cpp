@@ -133,7 +133,7 @@ QCoro::Task<> NetEaseArtistDetailController::loadDetail(quint64 generation, quin
                                                         quint64 albumsGeneration) {
     NetEaseArtistDetailData* data = m_screens ? m_screens->artistDetails() : nullptr;
     QPointer<NetEaseArtistDetailController> self(this);
-    auto answer = Expected<NetEaseArtistDetail, QString>::failure(QStringLiteral("not available"));
+    auto answer = Outcome<NetEaseArtistDetail>::failure(OutcomeKind::Failed);
     if (data)
         answer = co_await data->getArtistDetail(m_card.value(u"id").toString(), m_card.value(u"title").toString(),
                                                 m_card.value(u"coverUrl").toString());
@@ -145,10 +145,11 @@ QCoro::Task<> NetEaseArtistDetailController::loadDetail(quint64 generation, quin
     }
     m_loading = false;
     if (!answer) {
-        m_songs->failPage(songsGeneration, answer.error());
-        m_albums->failPage(albumsGeneration, answer.error());
+        const QString words = NetEaseDetailPageRules::failureText(answer.failure(), m_localeName);
+        m_songs->failPage(songsGeneration, words);
+        m_albums->failPage(albumsGeneration, words);
         // With a detail shown, a failed refresh keeps it.
-        if (!m_detail) m_error = texts().getArtistListException(answer.error());
+        if (!m_detail) m_error = texts().getArtistListException(words);
         emit changed();
         emit loadEnded(true);
         co_return;
@@ -197,7 +198,7 @@ QCoro::Task<> NetEaseArtistDetailController::loadNextSongs(quint64 generation, i
     if (!self || generation != m_songs->generation()) co_return;
     m_loadingMoreSongs = false;
     if (!page) {
-        m_songs->failPage(generation, page.error());
+        m_songs->failPage(generation, NetEaseDetailPageRules::failureText(page.failure(), m_localeName));
         emit changed();
         emit toast(texts().loadFailed());
         co_return;
@@ -221,7 +222,7 @@ QCoro::Task<> NetEaseArtistDetailController::loadNextAlbums(quint64 generation, 
     if (!self || generation != m_albums->generation()) co_return;
     m_loadingMoreAlbums = false;
     if (!page) {
-        m_albums->failPage(generation, page.error());
+        m_albums->failPage(generation, NetEaseDetailPageRules::failureText(page.failure(), m_localeName));
         emit changed();
         emit toast(texts().loadFailed());
         co_return;

@@ -1,4 +1,5 @@
 #include "features/netease_music/presentation/netease_detail_page_rules.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "features/netease_music/presentation/netease_detail_rows.h"
 #include "presentation/widgets/library/paged_list_model.h"
 #include <cmath>
@@ -52,9 +53,8 @@ QVariantList NetEaseDetailPageRules::coverBackgroundStops(const QList<QColor>& g
     return out;
 }
 
-QString NetEaseDetailPageRules::toastText(const QString& error) {
-    static const QString prefix = QStringLiteral("Exception: ");
-    return error.startsWith(prefix) ? error.mid(prefix.size()) : error;
+QString NetEaseDetailPageRules::failureText(const Failure& failure, const QString& localeName) {
+    return StreamingFailureText::message(failure, localeName);
 }
 
 QList<QVariantMap> NetEaseDetailPageRules::rowsOf(const PagedListModel& model) {

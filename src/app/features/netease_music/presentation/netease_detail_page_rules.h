@@ -1,4 +1,5 @@
 #pragma once
+#include "core/result/outcome.h"
 #include "app_export.h"
 #include "features/netease_music/data/netease_device_control.h"
 #include "features/netease_music/data/netease_playlist_detail.h"
@@ -27,8 +28,8 @@ struct APP_EXPORT NetEaseDetailPageRules {
     // without one), that colour 55 % of the way to black, black.
     static QList<QColor> coverBackground(const QList<QColor>& gradient);
     static QVariantList coverBackgroundStops(const QList<QColor>& gradient);
-    // An error's text as a toast shows it, without a leading "Exception: ".
-    static QString toastText(const QString& error);
+    // A failure as the page says it, in the page's language.
+    static QString failureText(const Failure& failure, const QString& localeName);
     // Every row a list holds, in order.
     static QList<QVariantMap> rowsOf(const PagedListModel& model);
 };

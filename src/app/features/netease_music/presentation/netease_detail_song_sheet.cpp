@@ -1,4 +1,5 @@
 #include "features/netease_music/presentation/netease_detail_song_sheet.h"
+#include "features/netease_music/presentation/netease_detail_page_rules.h"
 #include "app_localizations.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
@@ -50,15 +51,14 @@ NetEaseDeviceControl::AppendOnFailure NetEaseDetailSongSheet::playCheck(QObject*
     return [alive, services](NetEaseQueueCard card) { return detailPlayedAfterAll(alive, services, std::move(card)); };
 }
 
-QCoro::Task<std::optional<bool>> NetEaseDetailSongSheet::toggleCollected(NetEaseMusicScreens* screens, QString id,
-                                                                         QString title, QString* failure) {
+QCoro::Task<std::optional<bool>> NetEaseDetailSongSheet::toggleCollected(NetEaseMusicScreens* screens,
+                                                                         QString localeName, QString id, QString title,
+                                                                         QString* failure) {
     NetEaseMineData* mine = screens ? screens->mineData() : nullptr;
     if (!mine) co_return std::nullopt;
     const auto state = co_await mine->toggleDetailCollectedState(id, u"playlist"_qs, title);
     if (state) co_return *state;
-    QString text = state.error();
-    if (text.startsWith(u"Exception: ")) text.remove(0, 11);
-    if (failure) *failure = text;
+    if (failure) *failure = NetEaseDetailPageRules::failureText(state.failure(), localeName);
     co_return std::nullopt;
 }
 
@@ -116,7 +116,7 @@ QCoro::Task<> NetEaseDetailCollect::run(QPointer<NetEaseMusicScreens> screens, Q
     co_await NetEaseDetailSongSheet::ensureDeviceLogin(screens);
     if (!self) co_return;
     QString failure;
-    const std::optional<bool> state = co_await NetEaseDetailSongSheet::toggleCollected(screens, id, title, &failure);
+    const std::optional<bool> state = co_await NetEaseDetailSongSheet::toggleCollected(screens, localeName, id, title, &failure);
     if (!self) co_return;
     m_busy = false;
     if (!state) {

@@ -24,9 +24,9 @@ struct APP_EXPORT NetEaseDetailSongSheet {
     static NetEaseDeviceControl::AppendOnFailure playCheck(QObject* page, NetEaseMusicScreens* screens);
 
     // Collects or uncollects a playlist: the new state, or none with the failure's
-    // words (less a leading "Exception: ") in `failure`.
-    static QCoro::Task<std::optional<bool>> toggleCollected(NetEaseMusicScreens* screens, QString id, QString title,
-                                                            QString* failure);
+    // words in the page's language in `failure`.
+    static QCoro::Task<std::optional<bool>> toggleCollected(NetEaseMusicScreens* screens, QString localeName, QString id,
+                                                            QString title, QString* failure);
     // The rows (or, where the player takes one, the collection by its id) added to the
     // player's queue; the toast that tells how it went.
     static QCoro::Task<QString> addAllToQueue(NetEaseMusicScreens* screens, QString localeName,

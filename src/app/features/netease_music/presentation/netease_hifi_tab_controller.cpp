@@ -161,7 +161,7 @@ QCoro::Task<> NetEaseHiFiTabController::loadModules(quint64 generation) {
     m_message.clear();
     emit changed();
     const S s = NetEaseMusicScreens::textsFor(m_localeName);
-    NetEaseHifiModules::Modules modules = NetEaseHifiModules::Modules::failure(QStringLiteral("Bad state: not available"));
+    NetEaseHifiModules::Modules modules = NetEaseHifiModules::Modules::failure(OutcomeKind::Failed);
     if (m_modules) modules = co_await (m_dolby ? m_modules->dolbyModules() : m_modules->hifiModules());
     // Only the load asked for last may answer.
     if (!self || generation != m_generation) co_return;

@@ -1,4 +1,5 @@
 #include "features/netease_music/presentation/netease_mine_list_controller.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "app_localizations.h"
 #include "core/async/detached_task.h"
 #include "features/netease_music/data/netease_device_control.h"
@@ -122,9 +123,8 @@ QCoro::Task<NetEaseMineListController::Loaded> NetEaseMineListController::fetch(
     NetEaseMusicScreens* screens = services();
     NetEaseMineData* mine = screens ? screens->mineData() : nullptr;
     NetEaseFavoriteLibrary* library = screens ? screens->library() : nullptr;
-    const QString unavailable = NetEaseMusicScreens::textsFor(m_localeName).loadFailed();
     const auto fromLibrary = [](const NetEaseFavoriteLibrary::Cards& cards) {
-        if (!cards) return Loaded::failure(cards.error().message);
+        if (!cards) return Loaded::failure(cards.error().transport ? OutcomeKind::Connection : OutcomeKind::Failed, cards.error().message);
         QList<QJsonObject> out;
         for (const NetEaseFavoriteCard& card : *cards) {
             QJsonObject raw = card.raw;
@@ -145,7 +145,7 @@ QCoro::Task<NetEaseMineListController::Loaded> NetEaseMineListController::fetch(
     if (m_kind == u"albums" && library) co_return fromLibrary(co_await library->getMineCollectedAlbums(100, 0));
     if (m_kind == u"artists" && library) co_return fromLibrary(co_await library->getMineCollectedArtists(100, 0));
     if (m_kind == u"liked" && library) co_return fromLibrary(co_await library->getMineLikedSongs(500, 0));
-    co_return Loaded::failure(unavailable);
+    co_return Loaded::failure(OutcomeKind::Failed);
 }
 
 QCoro::Task<> NetEaseMineListController::load(quint64 generation) {
@@ -157,7 +157,7 @@ QCoro::Task<> NetEaseMineListController::load(quint64 generation) {
     m_loading = false;
     if (!cards) {
         // A failed reload keeps what is shown: the error stands only over an empty list.
-        m_error = failureText(cards.error());
+        m_error = failureText(StreamingFailureText::message(cards.failure(), m_localeName));
         emit changed();
         co_return;
     }

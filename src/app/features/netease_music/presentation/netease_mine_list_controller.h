@@ -1,6 +1,6 @@
 #pragma once
 #include "app_export.h"
-#include "core/result/expected.h"
+#include "core/result/outcome.h"
 #include "presentation/widgets/library/paged_list_model.h"
 #include <QCoroTask>
 #include <QJsonObject>
@@ -73,7 +73,7 @@ signals:
     void openRoute(const QString& route, const QVariantMap& properties);
 
 private:
-    using Loaded = Expected<QList<QJsonObject>, QString>;
+    using Loaded = Outcome<QList<QJsonObject>>;
     QCoro::Task<> load(quint64 generation);
     QCoro::Task<Loaded> fetch();
     QCoro::Task<> runPlay(QList<QVariantMap> queue);

@@ -8,20 +8,24 @@
 #include "features/netease_music/netease_music_service.h"
 #include "features/unified_favorites/presentation/favorite_hub_services.h"
 #include "app_localizations.h"
+#include "core/log/log_categories.h"
+#include "data/services/streaming/streaming_service_registry.h"
 #include "my_app.h"
+#include "platform/preferences_plugin.h"
+#include "providers/music_provider.h"
+#include "data/services/commands/search_play_commands.h"
+#include "data/services/media_sync/cover_palette_extractor.h"
 
 NetEaseMusicScreens* NetEaseMusicScreens::create(QQmlEngine*, QJSEngine*) {
-    MyApp* root = MyApp::current();
-    if (!root) {
-        qWarning("[NetEaseMusicScreens] QML asked for the NetEase screens before the app root exists");
+    MusicProvider* music = MyApp::forQml(&MyApp::musicProvider);
+    if (!music) {
+        qCWarning(lcStreaming, "[NetEaseMusicScreens] QML asked for the NetEase screens before the app root exists");
         return new NetEaseMusicScreens(nullptr, nullptr);
     }
-    auto* service = dynamic_cast<NeteaseMusicService*>(
-        root->streamingServices().byPackage(QStringLiteral("com.vessany.vsncloudmusic")));
-    auto* screens = new NetEaseMusicScreens(service, &root->musicProvider());
-    screens->useRootPieces(&root->searchPlayCommands(), &root->preferenceStore());
-    screens->usePalette(&root->coverPalette());
-    connect(&root->favoriteHubServices(), &FavoriteHubServices::deviceChanged, screens,
+    auto* screens = new NetEaseMusicScreens(MyApp::streamingServiceForQml<NeteaseMusicService>(), music);
+    screens->useRootPieces(MyApp::forQml(&MyApp::searchPlayCommands), MyApp::forQml(&MyApp::preferenceStore));
+    screens->usePalette(MyApp::forQml(&MyApp::coverPalette));
+    connect(MyApp::forQml(&MyApp::favoriteHubServices), &FavoriteHubServices::deviceChanged, screens,
             &NetEaseMusicScreens::deviceChanged);
     return screens;
 }

@@ -1,4 +1,7 @@
 #include "features/netease_music/presentation/netease_playlist_detail_controller.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
+#include "core/log/log_categories.h"
+#include "features/netease_music/data/netease_failure_log.h"
 #include "app_localizations.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
@@ -60,7 +63,9 @@ QList<QVariantMap> NetEasePlaylistPaging::rotated(const QList<QVariantMap>& rows
 // ---- the page ----------------------------------------------------------------------
 
 NetEasePlaylistDetailController::NetEasePlaylistDetailController(QObject* parent)
-    : QObject(parent), m_model(new NetEaseRowStore(kPlaylistRowFields, this)), m_colors(new NetEaseCoverColors(this)), m_collect(new NetEaseDetailCollect(this)) {
+    : QObject(parent), m_model(new NetEaseRowStore(kPlaylistRowFields, this)), m_state(new StreamingLoadState(this)),
+      m_colors(new NetEaseCoverColors(this)), m_collect(new NetEaseDetailCollect(this)) {
+    connect(m_state, &StreamingLoadState::retryRequested, this, &NetEasePlaylistDetailController::reload);
     connect(m_collect, &NetEaseDetailCollect::changed, this, &NetEasePlaylistDetailController::changed);
     connect(m_collect, &NetEaseDetailCollect::toast, this, &NetEasePlaylistDetailController::toast);
     connect(m_colors, &NetEaseCoverColors::changed, this, &NetEasePlaylistDetailController::changed);
@@ -174,9 +179,12 @@ void NetEasePlaylistDetailController::start() {
 void NetEasePlaylistDetailController::reload() {
     const S s = NetEaseMusicScreens::textsFor(m_localeName);
     const QString id = m_card.value(u"id"_qs).toString().trimmed();
+    m_state->setLocaleName(m_localeName);
+    m_state->setEmptyText(s.playlistNoSongs());
     if (id.isEmpty()) {
         m_error = s.neteasePlaylistLoadFailed(s.playlistNoSongs());
         m_loading = false;
+        m_state->fail(Failure{OutcomeKind::NotConfigured});
         emit changed();
         return;
     }
@@ -185,6 +193,7 @@ void NetEasePlaylistDetailController::reload() {
     m_loading = true;
     m_loadingMore = false;
     m_error.clear();
+    m_state->begin();
     emit changed();
     Async::startDetached(loadMetadata(generation), "NetEase playlist header");
     Async::startDetached(loadFirst(generation), "NetEase playlist first page");
@@ -197,6 +206,7 @@ QCoro::Task<> NetEasePlaylistDetailController::loadFirst(quint64 generation) {
         m_loading = false;
         m_error = NetEaseMusicScreens::textsFor(m_localeName).neteasePlaylistLoadFailed(
             NetEaseMusicScreens::textsFor(m_localeName).loadFailed());
+        m_state->fail(Failure{OutcomeKind::Failed});
         emit changed();
         co_return;
     }
@@ -210,9 +220,12 @@ QCoro::Task<> NetEasePlaylistDetailController::loadFirst(quint64 generation) {
     if (!self || generation != m_generation) co_return;
     m_loading = false;
     const NetEasePlaylistDetailData::Detail page =
-        answer ? *answer : NetEasePlaylistDetailData::Detail::failure(s.neteasePlaylistSongsLoadTimeout());
+        answer ? *answer : NetEasePlaylistDetailData::Detail::failure(OutcomeKind::Timeout);
     if (!page) {
-        m_error = NetEaseMusicScreens::textsFor(m_localeName).neteasePlaylistLoadFailed(page.error());
+        // The page's own limit has its own words; any other failure its kind's.
+        const QString why = answer ? StreamingFailureText::message(page.failure(), m_localeName) : s.neteasePlaylistSongsLoadTimeout();
+        m_error = s.neteasePlaylistLoadFailed(why);
+        m_state->fail(page.failure());
         emit changed();
         co_return;
     }
@@ -225,6 +238,7 @@ QCoro::Task<> NetEasePlaylistDetailController::loadFirst(quint64 generation) {
     for (const NetEasePlaylistSong& song : step.kept) m_loadedIds.insert(song.id.trimmed());
     m_nextOffset = step.nextOffset;
     m_hasMore = step.hasMore;
+    m_state->finish(int(rows.size()));
     emit changed();
     if (!m_created && !m_initiallyCollected.isValid()) co_await refreshCollected(generation);
 }
@@ -242,10 +256,9 @@ QCoro::Task<> NetEasePlaylistDetailController::loadMetadata(quint64 generation) 
     if (!self || generation != m_generation) co_return;
     const NetEasePlaylistDetailData::Detail header =
         answer ? *answer
-               : NetEasePlaylistDetailData::Detail::failure(
-                     NetEaseMusicScreens::textsFor(m_localeName).neteasePlaylistMetadataLoadTimeout());
+               : NetEasePlaylistDetailData::Detail::failure(OutcomeKind::Timeout);
     if (!header) {
-        qDebug().noquote() << u"[NetEasePlaylistDetail] header load failed:"_qs << header.error();
+        qCDebug(lcStreaming).noquote() << u"[NetEasePlaylistDetail] header load failed:"_qs << neteaseFailureText(header.failure());
         co_return;
     }
     const QString cover = header->coverUrl.trimmed();
@@ -277,10 +290,9 @@ QCoro::Task<> NetEasePlaylistDetailController::loadNext(quint64 generation, int 
     m_loadingMore = false;
     const NetEasePlaylistDetailData::Detail page =
         answer ? *answer
-               : NetEasePlaylistDetailData::Detail::failure(
-                     NetEaseMusicScreens::textsFor(m_localeName).neteasePlaylistMoreSongsLoadTimeout());
+               : NetEasePlaylistDetailData::Detail::failure(OutcomeKind::Timeout);
     if (!page) {
-        qDebug().noquote() << u"[NetEasePlaylistDetail] next page failed:"_qs << page.error();
+        qCDebug(lcStreaming).noquote() << u"[NetEasePlaylistDetail] next page failed:"_qs << neteaseFailureText(page.failure());
         emit toast(NetEaseMusicScreens::textsFor(m_localeName).loadFailed());
         emit changed();
         co_return;

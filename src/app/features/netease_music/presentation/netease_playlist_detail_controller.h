@@ -2,6 +2,7 @@
 #include "app_export.h"
 #include "features/netease_music/data/netease_playlist_detail.h"
 #include "presentation/widgets/library/paged_list_model.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
 #include <QColor>
 #include <QCoroTask>
 #include <QObject>
@@ -52,6 +53,8 @@ class APP_EXPORT NetEasePlaylistDetailController : public QObject {
     Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY changed)
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+    // The first page's fate: loading, loaded, empty or failed (with Retry).
+    Q_PROPERTY(StreamingLoadState* loadState READ loadState CONSTANT)
     Q_PROPERTY(bool collected READ collected NOTIFY changed)
     Q_PROPERTY(QVariantMap actions READ actions NOTIFY changed)
     Q_PROPERTY(bool pinned READ pinned NOTIFY changed)
@@ -87,6 +90,7 @@ public:
     bool loadingMore() const { return m_loadingMore; }
     bool hasMore() const { return m_hasMore; }
     QString errorText() const { return m_error; }
+    StreamingLoadState* loadState() const { return m_state; }
     bool collected() const;
     QVariantMap actions() const;
     bool pinned() const { return m_pinned; }
@@ -137,6 +141,7 @@ private:
     QVariant m_initiallyCollected;
     bool m_created = false;
     NetEaseRowStore* m_model = nullptr;
+    StreamingLoadState* m_state = nullptr;
     NetEaseCoverColors* m_colors = nullptr;
     NetEaseDetailCollect* m_collect = nullptr;
     QString m_title, m_subtitle, m_cover, m_id;

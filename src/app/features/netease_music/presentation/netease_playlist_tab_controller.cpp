@@ -1,4 +1,5 @@
 #include "features/netease_music/presentation/netease_playlist_tab_controller.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "app_localizations.h"
 #include "core/async/detached_task.h"
 #include "features/netease_music/data/netease_playlist_square.h"
@@ -97,7 +98,7 @@ QCoro::Task<> NetEasePlaylistTabController::loadPlaylistsForSelected(bool forceR
     if (!page) {
         m_playlists.clear();
         m_hasMore = false;
-        m_message = s.neteasePlaylistLoadFailed(QString(page.error()).remove(QStringLiteral("Exception: ")));
+        m_message = s.neteasePlaylistLoadFailed(StreamingFailureText::message(page.failure(), m_localeName));
         emit changed();
         co_return;
     }
@@ -141,7 +142,8 @@ QCoro::Task<> NetEasePlaylistTabController::loadMorePlaylists() {
     if (!page) {
         // The cache stays: the next scroll to the end asks the same offset again.
         if (m_playlists.isEmpty())
-            m_message = NetEaseMusicScreens::textsFor(m_localeName).neteasePlaylistLoadFailed(page.error());
+            m_message = NetEaseMusicScreens::textsFor(m_localeName)
+                            .neteasePlaylistLoadFailed(StreamingFailureText::message(page.failure(), m_localeName));
         emit changed();
         co_return;
     }

@@ -2,6 +2,7 @@
 #include "app_localizations.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
+#include "features/netease_music/data/netease_failure_log.h"
 #include "features/netease_music/application/netease_music_home_provider.h"
 #include "features/netease_music/application/netease_music_hub.h"
 #include "features/netease_music/data/netease_device_control.h"
@@ -228,7 +229,7 @@ QCoro::Task<> NetEaseRecommendTabController::playQuickCard(QJsonObject card) {
     };
     if (!songs) {
         // A failed read would otherwise leave the tap looking dead.
-        qCWarning(lcUi).noquote() << QStringLiteral("[NetEaseRecommendTab] quick card songs failed: ") + songs.error();
+        qCWarning(lcUi).noquote() << QStringLiteral("[NetEaseRecommendTab] quick card songs failed: ") + neteaseFailureText(songs.failure());
         finish(s.loadFailed());
         co_return;
     }

@@ -249,11 +249,11 @@ QCoro::Task<bool> NetEaseSearchPageController::ensureLogin() {
     co_return true;
 }
 
-QCoro::Task<Expected<NetEaseSearchData, QString>> NetEaseSearchPageController::fetch(QString keyword, int tab, int limit,
+QCoro::Task<Outcome<NetEaseSearchData>> NetEaseSearchPageController::fetch(QString keyword, int tab, int limit,
                                                                                     int offset) {
-    using R = Expected<NetEaseSearchData, QString>;
+    using R = Outcome<NetEaseSearchData>;
     QPointer<NetEaseSearchPageController> self(this);
-    if (!co_await ensureLogin() || !self) co_return R::failure(QStringLiteral("not available"));
+    if (!co_await ensureLogin() || !self) co_return R::failure(OutcomeKind::NotSignedIn);
     const QString unknown = texts(UnknownSinger);
     const QString fallback = texts(tab == NetEaseSearchPageRules::Artist  ? ArtistLabel
                                    : tab == NetEaseSearchPageRules::Album ? AlbumLabel
@@ -261,8 +261,8 @@ QCoro::Task<Expected<NetEaseSearchData, QString>> NetEaseSearchPageController::f
     NetEaseSearchData data;
     if (tab != NetEaseSearchPageRules::All) {
         auto cards = co_await m_search->search(kindOfTab(tab), keyword, limit, offset);
-        if (!self) co_return R::failure(QStringLiteral("gone"));
-        if (!cards) co_return R::failure(cards.error());
+        if (!self) co_return R::failure(OutcomeKind::Cancelled);
+        if (!cards) co_return cards.failure();
         listOf(data, tab) = tab == NetEaseSearchPageRules::Song ? NetEaseSearchPageRules::songRows(*cards, unknown)
                                                                 : NetEaseSearchPageRules::textRows(*cards, fallback);
         data.hasMore = cards->size() >= limit;
@@ -278,9 +278,9 @@ QCoro::Task<Expected<NetEaseSearchData, QString>> NetEaseSearchPageController::f
     auto ar = co_await std::move(artists);
     auto al = co_await std::move(albums);
     auto pl = co_await std::move(playlists);
-    if (!self) co_return R::failure(QStringLiteral("gone"));
+    if (!self) co_return R::failure(OutcomeKind::Cancelled);
     for (const auto* r : {&s, &ar, &al, &pl})
-        if (!*r) co_return R::failure(r->error());
+        if (!*r) co_return r->failure();
     const S t = NetEaseMusicScreens::textsFor(m_localeName);
     data.songs = NetEaseSearchPageRules::songRows(*s, unknown);
     data.artists = NetEaseSearchPageRules::textRows(*ar, t.neteaseArtistLabel());

@@ -1,6 +1,6 @@
 #pragma once
 #include "app_export.h"
-#include "core/result/expected.h"
+#include "core/result/outcome.h"
 #include <QCoroTask>
 #include <QHash>
 #include <QJsonObject>
@@ -110,7 +110,7 @@ private:
     QCoro::Task<> loadHot();
     QCoro::Task<> playSong(QVariantMap row);
     QCoro::Task<bool> ensureLogin();
-    QCoro::Task<Expected<NetEaseSearchData, QString>> fetch(QString keyword, int tab, int limit, int offset);
+    QCoro::Task<Outcome<NetEaseSearchData>> fetch(QString keyword, int tab, int limit, int offset);
     void apply(const NetEaseSearchData& data);
     void saveRecent();
     QString texts(int which) const;

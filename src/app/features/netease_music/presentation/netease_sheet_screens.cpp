@@ -1,8 +1,10 @@
 #include "features/netease_music/presentation/netease_sheet_screens.h"
-#include "data/services/streaming/streaming_service_registry.h"
 #include "features/netease_music/data/netease_playback_feedback.h"
 #include "features/netease_music/domain/netease_image_resolver.h"
+#include "features/netease_music/application/netease_music_artwork.h"
 #include "features/netease_music/netease_music_service.h"
+#include "core/log/log_categories.h"
+#include "data/services/streaming/streaming_service_registry.h"
 #include "my_app.h"
 #include "presentation/widgets/artwork_image_provider.h"
 #include <QJSEngine>
@@ -12,13 +14,10 @@ NetEaseSheetScreens::NetEaseSheetScreens(NetEaseSongSheet& sheet, NetEaseQuality
     : QObject(parent), m_sheet(sheet), m_quality(quality) {}
 
 NetEaseSheetScreens* NetEaseSheetScreens::create(QQmlEngine*, QJSEngine*) {
-    MyApp* root = MyApp::current();
-    auto* service = root ? dynamic_cast<NeteaseMusicService*>(
-                               root->streamingServices().byPackage(QStringLiteral("com.vessany.vsncloudmusic")))
-                         : nullptr;
+    auto* service = MyApp::streamingServiceForQml<NeteaseMusicService>();
     NetEaseSheetScreens* screens = service ? service->screens() : nullptr;
     if (!screens) {
-        qWarning("[NetEaseSheetScreens] QML asked for the service's screens before the service exists");
+        qCWarning(lcStreaming, "[NetEaseSheetScreens] QML asked for the service's screens before the service exists");
         return nullptr;
     }
     QJSEngine::setObjectOwnership(screens, QJSEngine::CppOwnership);
@@ -38,11 +37,16 @@ QSize NetEaseSheetScreens::decodeSize(qreal width, qreal height, qreal devicePix
     return NetEaseImageResolver::decodeSize(side(width), side(height), devicePixelRatio);
 }
 
+bool NetEaseSheetScreens::showsCover(const QString& address) const {
+    return m_artwork && m_artwork->showsCover(address);
+}
+
 QString NetEaseSheetScreens::imageSource(const QString& address) const {
     const QString trimmed = address.trimmed();
     if (trimmed.isEmpty()) return {};
     if (NetEaseImageResolver::looksLikeNetworkUrl(trimmed))
-        return ArtworkImageProvider::imageSource(NetEaseImageResolver::normalizeRawUrl(trimmed));
+        return showsCover(trimmed) ? ArtworkImageProvider::imageSource(NetEaseImageResolver::normalizeRawUrl(trimmed))
+                                   : QString();
     if (trimmed.startsWith(u"assets/")) return u"qrc:/Vessany/"_qs + trimmed;
     if (trimmed.startsWith(u"qrc:/")) return trimmed;
     return {};

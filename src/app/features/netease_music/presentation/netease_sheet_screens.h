@@ -7,6 +7,7 @@
 #include <qqmlregistration.h>
 
 class MusicProvider;
+class NeteaseMusicArtwork;
 #include "features/netease_music/data/netease_playback_feedback.h"
 class NetEaseQualitySheetDevice;
 
@@ -38,6 +39,9 @@ public:
     // loader for a network address (the CDN's through the service's cache), an asset's
     // own URL, else nothing (the placeholder).
     Q_INVOKABLE QString imageSource(const QString& address) const;
+    // Whether a cover address from a NetEase reply is drawn (the artwork's rule); none before the service sets it.
+    Q_INVOKABLE bool showsCover(const QString& address) const;
+    void useArtwork(const NeteaseMusicArtwork* artwork) { m_artwork = artwork; }
     // An asset drawn as a vector picture (".svg" in any case).
     Q_INVOKABLE static bool isVectorAsset(const QString& path) { return path.trimmed().toLower().endsWith(u".svg"); }
 
@@ -46,4 +50,5 @@ private:
     NetEaseQualitySheetDevice& m_quality;
     QPointer<NetEasePlaybackFeedback> m_feedback;
     const MusicProvider* m_music = nullptr;
+    const NeteaseMusicArtwork* m_artwork = nullptr;
 };

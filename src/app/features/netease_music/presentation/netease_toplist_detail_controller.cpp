@@ -1,4 +1,5 @@
 #include "features/netease_music/presentation/netease_toplist_detail_controller.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "app_localizations.h"
 #include "core/async/detached_task.h"
 #include "core/media/artwork_blur.h"
@@ -145,12 +146,12 @@ QCoro::Task<> NetEaseToplistDetailController::load(quint64 generation) {
         std::unique_ptr<NetEaseOpenApiSearch> search;
         if (screens && screens->client() && screens->player())
             search = std::make_unique<NetEaseOpenApiSearch>(*screens->client(), *screens->player());
-        Expected<QList<QJsonObject>, QString> cards = Expected<QList<QJsonObject>, QString>::failure(s.loadFailed());
+        Outcome<QList<QJsonObject>> cards = Outcome<QList<QJsonObject>>::failure(OutcomeKind::Failed);
         if (search) cards = co_await search->search(NetEaseSearchService::Kind::Songs, cardTitle, 100, 0);
         if (!self || generation != m_generation) co_return;
         if (!cards) {
             m_loading = false;
-            m_error = s.neteasePlaylistLoadFailed(cards.error());
+            m_error = s.neteasePlaylistLoadFailed(StreamingFailureText::message(cards.failure(), m_localeName));
             emit changed();
             co_return;
         }
