@@ -28,7 +28,7 @@ class TestKugouMineTabController : public QObject {
             provider = stage.service->createHomeProvider(
                 [this](bool, std::function<void(const Overview&)>) -> QCoro::Task<KugouPlatformClient::Result<Overview>> {
                     ++reads;
-                    if (expired) co_return KugouPlatformClient::Result<Overview>::failure({QString(), true});
+                    if (expired) co_return KugouPlatformClient::Result<Overview>(Failure{OutcomeKind::LoginExpired, QString()});
                     Overview o{QStringLiteral("Ann")};
                     o.loggedIn = true;
                     o.selfPlaylists = {2, {KugouMinePlaylistDto{QString(), QStringLiteral("Road Trip")},

@@ -162,7 +162,7 @@ QCoro::Task<> KugouSingerPageController::runDetail() {
         if (!info->intro.trimmed().isEmpty()) intro = info->intro.trimmed();
         infoCount = info->songCount;
     } else {
-        failures << info.error().message;
+        failures << info.message();
     }
     const auto hot = co_await catalogue->fetchSingerHotSongsPayload(1, m_singerId, kHotSongs);
     if (!self) co_return;
@@ -170,7 +170,7 @@ QCoro::Task<> KugouSingerPageController::runDetail() {
         for (const KugouSingerSongDto& s : hot->songs) songs.append(kugouSingerSongRow(s));
         songsTotal = hot->total;
     } else {
-        failures << hot.error().message;
+        failures << hot.message();
     }
     const auto list = co_await catalogue->fetchSingerAlbums(1, m_singerId, kDetailAlbums);
     if (!self) co_return;
@@ -179,7 +179,7 @@ QCoro::Task<> KugouSingerPageController::runDetail() {
             albums.append(albumRow(a.albumId, a.albumName, a.singerName, a.coverUrl, a.qualityLabel, a.publishTime,
                                    a.publishYear, a.intro, QStringLiteral("·")));
     } else {
-        failures << list.error().message;
+        failures << list.message();
     }
     const qint64 total = displayTotal(infoCount, songsTotal, m_total);
     const QString source = songsTotal > 0 ? QStringLiteral("singer_songs")
@@ -250,7 +250,7 @@ QCoro::Task<> KugouSingerPageController::runPage(int offset, quint64 generation)
         if (!self) co_return;
         if (!read) {
             failed = true;
-            failure = read.error().message;
+            failure = read.message();
         } else {
             for (const KugouSingerAlbumDto& a : *read)
                 rows.append(albumRow(a.albumId, a.albumName, a.singerName, a.coverUrl, a.qualityLabel, a.publishTime,
@@ -262,7 +262,7 @@ QCoro::Task<> KugouSingerPageController::runPage(int offset, quint64 generation)
         if (!self) co_return;
         if (!read) {
             failed = true;
-            failure = read.error().message;
+            failure = read.message();
         } else {
             // A song already listed (same id) is shown once; songs without an id always are.
             QSet<QString> seen;
