@@ -193,11 +193,36 @@ private slots:
         QTest::newRow("data") << "data:text/html,hi" << false;
         QTest::newRow("other app") << "kugou://open/x" << false;
         QTest::newRow("https") << " https://act.example/x?y=1 " << true;
-        QTest::newRow("http capitals") << "HTTP://act.example" << true;
+        QTest::newRow("https capitals") << "HTTPS://act.example" << true;
+        QTest::newRow("plain http") << "http://act.example/x" << false;
+        QTest::newRow("loopback") << "https://127.0.0.1:5099/x" << false;
+        QTest::newRow("loopback name") << "https://localhost/x" << false;
+        QTest::newRow("[::1]") << "https://[::1]/x" << false;
+        QTest::newRow("10.x") << "https://10.0.0.8/x" << false;
+        QTest::newRow("172.16.x") << "https://172.16.4.1/x" << false;
+        QTest::newRow("192.168.x") << "https://192.168.0.20/x" << false;
+        QTest::newRow("169.254.x") << "https://169.254.1.1/x" << false;
+        QTest::newRow("user and password") << "https://user:pw@act.example/" << false;
     }
     void activityLink() {
         QFETCH(QString, address);
         QTEST(KgRules::isActivityUrlAllowed(address), "allowed");
+    }
+
+    // A cover from a reply is drawn only from the public web.
+    void coverAddresses_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("drawn");
+        QTest::newRow("cdn") << "https://img.example.com/c.jpg" << true;
+        QTest::newRow("cdn over http") << "http://img.example.com/c.jpg" << true;
+        QTest::newRow("loopback") << "http://127.0.0.158:9999/c.jpg" << false;
+        QTest::newRow("private range") << "https://10.1.2.3/c.jpg" << false;
+        QTest::newRow("link-local") << "https://169.254.9.9/c.jpg" << false;
+        QTest::newRow("file") << "file:///etc/passwd" << false;
+    }
+    void coverAddresses() {
+        QFETCH(QString, address);
+        QTEST(KugouScreenRules::isWebImage(address), "drawn");
     }
 
     void categoryGrid_data() {

@@ -181,8 +181,10 @@ void KugouSearchPageController::submitHistory(int index) {
     if (index >= 0 && index < m_history.size()) submit(m_history.at(index), KugouBiElement::searchHistory);
 }
 
+int KugouSearchPageController::keywordMax() const { return Rules::kKeywordMax; }
+
 void KugouSearchPageController::submit(const QString& text, const KugouBiElement& element) {
-    const QString k = text.trimmed();
+    const QString k = Rules::cleanKeyword(text);
     emit keyboardDismissAsked();
     cancelHints();
     if (k.isEmpty()) {

@@ -1,4 +1,5 @@
 #include "features/kugou_music/presentation/kugou_section_rules.h"
+#include "domain/streaming/platform_address_policy.h"
 #include <QFile>
 #include <QRegularExpression>
 #include <QUrl>
@@ -82,10 +83,9 @@ std::pair<quint32, quint32> KugouSectionRules::generatedColors(const QString& se
 double KugouSectionRules::generatedLabelSize(double side) { return std::clamp(0.28 * side, 18.0, 56.0); }
 
 bool KugouSectionRules::isActivityUrlAllowed(const QString& address) {
+    // A page the platform names: https to the public web only, no login in the address.
     const QUrl url(address.trimmed(), QUrl::StrictMode);
-    if (!url.isValid()) return false;
-    const QString scheme = url.scheme().toLower();
-    return (scheme == u"http" || scheme == u"https") && !url.host().isEmpty() && url.userInfo().isEmpty();
+    return url.isValid() && PlatformAddressPolicy::isPublicWebUrl(url, PlatformAddressPolicy::Schemes::HttpsOnly);
 }
 
 KugouSectionRules::GridSpacing KugouSectionRules::categoryGrid(double width) {

@@ -1,4 +1,5 @@
 #include "features/kugou_music/presentation/kugou_singer_page_controller.h"
+#include "core/log/log_categories.h"
 #include "core/async/detached_task.h"
 #include "data/services/streaming/recent_song_actions.h"
 #include "domain/playback/playback_rules.h"
@@ -186,7 +187,7 @@ QCoro::Task<> KugouSingerPageController::runDetail() {
                            : infoCount > 0 ? QStringLiteral("singer_info")
                            : m_total >= 1  ? QStringLiteral("cached")
                                            : QStringLiteral("none");
-    qInfo().noquote() << QStringLiteral("[KugouSingerDetail][DisplayTotal] singerId=%1 singerName=%2 singerInfoSongCount=%3 "
+    qCInfo(lcStreaming).noquote() << QStringLiteral("[KugouSingerDetail][DisplayTotal] singerId=%1 singerName=%2 singerInfoSongCount=%3 "
                                         "singerSongsTotal=%4 displayTotal=%5 source=%6 hotSongCount=%7")
                              .arg(m_singerId, name).arg(infoCount).arg(songsTotal).arg(total).arg(source).arg(songs.size());
     if (serial != m_detailSerial) co_return;  // a newer refresh took over

@@ -1,4 +1,5 @@
 #include "features/kugou_music/presentation/kugou_song_sheet.h"
+#include "core/log/log_categories.h"
 #include "core/async/detached_task.h"
 #include "core/async/queued_signal_wait.h"
 #include "data/services/streaming/streaming_service_registry.h"
@@ -25,7 +26,7 @@ KugouSongSheet* KugouSongSheet::create(QQmlEngine*, QJSEngine*) {
     auto* service = root ? dynamic_cast<KugouMusicService*>(root->streamingServices().byPackage(QStringLiteral("com.vessany.kugouhifi")))
                          : nullptr;
     if (!service) {
-        qWarning("[KugouSongSheet] QML asked for the sheet before the Kugou service exists");
+        qCWarning(lcStreaming).noquote() << QStringLiteral("[KugouSongSheet] QML asked for the sheet before the Kugou service exists");
         return nullptr;
     }
     KugouSongSheet* sheet = &service->songSheet();
