@@ -89,7 +89,8 @@ Item {
                 KugouRoundImage {
                     id: avatar
                     width: 50; height: 50
-                    anchors.verticalCenter: parent.verticalCenter
+                    // Anchored to its side, so a mirrored window moves it with the name and the button.
+                    anchors { left: parent.left; verticalCenter: parent.verticalCenter }
                     source: controller.avatarSource
                     fallback: controller.placeholderAvatar
                 }
