@@ -203,9 +203,31 @@ private slots:
         // A silent or dripping platform ends at the deadline, not before and not later.
         if (byDeadline) QVERIFY2(qAbs(probe.fakeMs - KugouPlatformClient::kTimeoutMs) <= 50, qPrintable(QString::number(probe.fakeMs)));
         else QCOMPARE(probe.fakeMs, qint64(0));
-        QCOMPARE(f.s.platform.count(path) + cutting.accepted(), 1);
+        // A refused signature is sent once more, after the player was asked for fresh credentials.
+        const int attempts = kind == OutcomeKind::SignatureRefused ? 2 : 1;
+        QCOMPARE(f.s.platform.count(path) + cutting.accepted(), attempts);
+        QCOMPARE(f.s.player.requestCount(QStringLiteral("/kugou/music/credentials")), attempts);
         QCOMPARE(elsewhere.requests().size(), 0);
         QCOMPARE(f.cleared, kind == OutcomeKind::LoginExpired ? 1 : 0);
+    }
+
+    // A rotated partner key: the first answer refuses the signature; the player
+    // is asked for the credentials once more and the request sent once more.
+    void aRefusedSignatureRenewsTheCredentialsOnce() {
+        Frame f;
+        QVERIFY(f.start());
+        const QString path = QStringLiteral("/probe");
+        f.s.platform.script(path, {FakeKugouPlatform::refusal(QStringLiteral("signature error"), 20010)});
+        f.s.platform.answerData(path, QJsonObject{{"a", 1}});
+        const auto answer = f.post(path);
+        QVERIFY(answer.ok());
+        QCOMPARE(answer->value("a").toInt(), 1);
+        QCOMPARE(f.s.platform.count(path), 2);
+        QCOMPARE(f.s.player.requestCount(QStringLiteral("/kugou/music/credentials")), 2);
+        // Held again from then on: the next request asks the player nothing.
+        QVERIFY(f.post(QStringLiteral("/next")).ok());
+        QCOMPARE(f.s.player.requestCount(QStringLiteral("/kugou/music/credentials")), 2);
+        QCOMPARE(f.s.platform.faults, QStringList());
     }
 
     void withoutHostNothingIsSent() {

@@ -153,6 +153,13 @@ QCoro::Task<KugouPlatformClient::Result<QJsonObject>> KugouPlatformClient::postW
                                                                                             QString path,
                                                                                             OrderedJson payload,
                                                                                             qint64 timeoutMs) {
+    const Result<QJsonObject> first = co_await postOnce(fallback, path, payload, timeoutMs);
+    if (first.kind() != OutcomeKind::SignatureRefused) co_return first;
+    // The platform rotated the partner key: the player holds the new one. Asked
+    // once, and the request sent once more; what that answers is final.
+    qCWarning(lcStreaming).noquote() << kTag + path + QStringLiteral(" signature refused; credentials asked again");
+    const Outcome<> renewed = co_await m_credentials.ensureLoaded(true);
+    if (!renewed) co_return first;
     co_return co_await postOnce(fallback, path, std::move(payload), timeoutMs);
 }
 
