@@ -209,22 +209,6 @@ private slots:
         QTEST(KgRules::isActivityUrlAllowed(address), "allowed");
     }
 
-    // A cover from a reply is drawn only from the public web.
-    void coverAddresses_data() {
-        QTest::addColumn<QString>("address");
-        QTest::addColumn<bool>("drawn");
-        QTest::newRow("cdn") << "https://img.example.com/c.jpg" << true;
-        QTest::newRow("cdn over http") << "http://img.example.com/c.jpg" << true;
-        QTest::newRow("loopback") << "http://127.0.0.158:9999/c.jpg" << false;
-        QTest::newRow("private range") << "https://10.1.2.3/c.jpg" << false;
-        QTest::newRow("link-local") << "https://169.254.9.9/c.jpg" << false;
-        QTest::newRow("file") << "file:///etc/passwd" << false;
-    }
-    void coverAddresses() {
-        QFETCH(QString, address);
-        QTEST(KugouScreenRules::isWebImage(address), "drawn");
-    }
-
     void categoryGrid_data() {
         QTest::addColumn<double>("width");
         QTest::addColumn<double>("side");

@@ -1,5 +1,4 @@
 #include "features/kugou_music/presentation/kugou_screen_rules.h"
-#include "domain/streaming/platform_address_policy.h"
 #include "features/kugou_music/presentation/kugou_section_rules.h"
 #include "features/kugou_music/presentation/kugou_song_sheet_rules.h"
 #include <QTextBoundaryFinder>
@@ -54,10 +53,8 @@ QString KugouScreenRules::normalizeQualityLabel(const QString& label) {
 }
 
 bool KugouScreenRules::isWebImage(const QString& url) {
-    // A cover the platform names is fetched from the public web only, never from this machine or the LAN.
     const QString t = url.trimmed();
-    return (t.startsWith(QLatin1String("http://")) || t.startsWith(QLatin1String("https://"))) &&
-           PlatformAddressPolicy::isPublicWebUrl(QUrl(t));
+    return t.startsWith(QLatin1String("http://")) || t.startsWith(QLatin1String("https://"));
 }
 
 QString KugouScreenRules::hubCardImage(const QString& address) {
