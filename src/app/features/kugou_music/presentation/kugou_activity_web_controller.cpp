@@ -63,7 +63,8 @@ QQuickItem* KugouActivityWebController::createView(QQuickItem* host) {
         return nullptr;
     }
     // The activity's own links stay where its first address could go.
-    if (auto* guard = qobject_cast<WebNavigationGuard*>(view->property("guard").value<QObject*>())) guard->setPublicHttpsOnly(true);
+    if (auto* guard = qobject_cast<WebNavigationGuard*>(view->property("guard").value<QObject*>()))
+        guard->setPublicHttpsOnly(!KugouSectionRules::loopbackPagesTrusted());
     return view;
 }
 

@@ -1,5 +1,6 @@
 #include "features/kugou_music/presentation/kugou_section_rules.h"
 #include "domain/streaming/platform_address_policy.h"
+#include <QHostAddress>
 #include <QFile>
 #include <QRegularExpression>
 #include <QUrl>
@@ -82,10 +83,19 @@ std::pair<quint32, quint32> KugouSectionRules::generatedColors(const QString& se
 
 double KugouSectionRules::generatedLabelSize(double side) { return std::clamp(0.28 * side, 18.0, 56.0); }
 
+namespace {
+bool g_loopbackPagesTrusted = false;
+}  // namespace
+
+void KugouSectionRules::trustLoopbackPages(bool trusted) { g_loopbackPagesTrusted = trusted; }
+bool KugouSectionRules::loopbackPagesTrusted() { return g_loopbackPagesTrusted; }
+
 bool KugouSectionRules::isActivityUrlAllowed(const QString& address) {
     // A page the platform names: https to the public web only, no login in the address.
     const QUrl url(address.trimmed(), QUrl::StrictMode);
-    return url.isValid() && PlatformAddressPolicy::isPublicWebUrl(url, PlatformAddressPolicy::Schemes::HttpsOnly);
+    if (!url.isValid()) return false;
+    if (g_loopbackPagesTrusted && QHostAddress(url.host()).isLoopback() && url.userInfo().isEmpty()) return true;
+    return PlatformAddressPolicy::isPublicWebUrl(url, PlatformAddressPolicy::Schemes::HttpsOnly);
 }
 
 KugouSectionRules::GridSpacing KugouSectionRules::categoryGrid(double width) {
