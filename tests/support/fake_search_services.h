@@ -138,7 +138,7 @@ public:
     std::optional<LoginState> login = LoginState{true, true};
     std::optional<LoginState> refreshed = LoginState{true, true};
     // One answer per fetch, in order; the last repeats.
-    QList<Expected<Page, Failure>> answers;
+    QList<Outcome<Page>> answers;
     int checks = 0, refreshes = 0, fetches = 0;
     QStringList requestIds;
     int nextId = 0;
@@ -152,10 +152,10 @@ public:
         ++checks;
         co_return login;
     }
-    QCoro::Task<Expected<Page, Failure>> fetchSearch(Kind, QString, int, int, QString requestId) override {
+    QCoro::Task<Outcome<Page>> fetchSearch(Kind, QString, int, int, QString requestId) override {
         requestIds.append(requestId);
         const int at = qMin(fetches++, int(answers.size()) - 1);
-        co_return answers.value(at, Expected<Page, Failure>::success({}));
+        co_return answers.value(at, Outcome<Page>::success({}));
     }
 };
 

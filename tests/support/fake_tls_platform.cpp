@@ -293,4 +293,21 @@ void FakeTlsPlatform::handle(const QHttpServerRequest& request, QHttpServerRespo
         }
     });
 }
+FakeCuttingHost::FakeCuttingHost(QObject* parent) : QObject(parent), m_server(std::make_unique<QTcpServer>()) {
+    connect(m_server.get(), &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket* socket = m_server->nextPendingConnection()) {
+            ++m_accepted;
+            socket->abort();
+            socket->deleteLater();
+        }
+    });
+}
+
+FakeCuttingHost::~FakeCuttingHost() = default;
+
+bool FakeCuttingHost::start() { return m_server->listen(QHostAddress::LocalHost, 0); }
+
+QString FakeCuttingHost::hostAndPort() const {
+    return m_server->serverAddress().toString() + u':' + QString::number(m_server->serverPort());
+}
 #include "moc_fake_tls_platform.cpp"

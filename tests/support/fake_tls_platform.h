@@ -11,6 +11,7 @@
 #include <memory>
 
 class QHttpServer;
+class QTcpServer;
 class QHttpServerRequest;
 class QHttpServerResponder;
 class QTemporaryDir;
@@ -111,4 +112,21 @@ private:
     void stream(QHttpServerResponder&& responder, const Endless& endless);
     struct Held;
     QList<std::shared_ptr<Held>> m_held;
+};
+
+// A host that takes each connection and closes it at once, before any answer
+// (a connection cut mid-handshake); it logs how many it took.
+class FakeCuttingHost : public QObject {
+    Q_OBJECT
+public:
+    explicit FakeCuttingHost(QObject* parent = nullptr);
+    ~FakeCuttingHost() override;
+    bool start();
+    // "host:port", as the platforms' host settings take it.
+    QString hostAndPort() const;
+    int accepted() const { return m_accepted; }
+
+private:
+    std::unique_ptr<QTcpServer> m_server;
+    int m_accepted = 0;
 };

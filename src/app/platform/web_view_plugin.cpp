@@ -1,4 +1,5 @@
 #include "platform/web_view_plugin.h"
+#include "domain/streaming/platform_address_policy.h"
 #include "core/log/log_categories.h"
 #include "platform/plugin_registry.h"
 #include <QDir>
@@ -133,7 +134,11 @@ QString WebNavigationGuard::loggable(const QUrl& url) {
 }
 
 bool WebNavigationGuard::check(const QUrl& url, bool mainFrame) const {
-    if (allows(url, mainFrame)) return true;
+    const QString scheme = url.scheme().toLower();
+    const bool web = scheme == u"http" || scheme == u"https";
+    if (allows(url, mainFrame) &&
+        (!m_publicHttpsOnly || !web || PlatformAddressPolicy::isPublicWebUrl(url, PlatformAddressPolicy::Schemes::HttpsOnly)))
+        return true;
     qCInfo(lcPlatform).noquote() << "[WebViewPlugin] navigation ignored:" << loggable(url) << (mainFrame ? "(page)" : "(frame)");
     return false;
 }

@@ -49,7 +49,13 @@ public:
     static QString loggable(const QUrl& url);
     // The view's question; logs what it refuses.
     Q_INVOKABLE bool check(const QUrl& url, bool mainFrame) const;
+    // For a page a streaming platform named: its web addresses only over
+    // https, to the public web, with no login in them.
+    void setPublicHttpsOnly(bool only) { m_publicHttpsOnly = only; }
     // A page's own window (target="_blank", window.open): only one the user
     // asked for, to an address the page itself could go to, opens in place.
     Q_INVOKABLE bool opensInPlace(const QUrl& url, bool userInitiated) const;
+
+private:
+    bool m_publicHttpsOnly = false;
 };

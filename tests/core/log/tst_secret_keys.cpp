@@ -14,7 +14,7 @@ private slots:
         QTest::addColumn<bool>("secret");
         for (const char* key : {"folder_pwd", "folderPwd", "wifiPwd", "secret_key", "client_secret", "psk", "passphrase",
                                 "userPassword", "PASSWORD", "access-token", "sessionid", "JSESSIONID", "pkey", "cookie",
-                                "userId", "user_id", "encryptedKey", "ciphertext", "appSecret", "accessToken"})
+                                "userId", "user_id", "encryptedKey", "ciphertext", "encryptedPayload", "appSecret", "accessToken"})
             QTest::newRow(key) << QString::fromLatin1(key) << true;
         for (const char* key : {"tokenCount", "keyword", "author", "ping", "bypass", "user", "ssid", "title"})
             QTest::newRow(key) << QString::fromLatin1(key) << false;

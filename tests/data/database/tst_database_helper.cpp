@@ -6,6 +6,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QFileInfo>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -96,6 +97,27 @@ private slots:
         QVERIFY(helper.getFavoriteMusicList("AA:BB")->isEmpty());
         QVERIFY(helper.searchMusic("AA:BB", "x")->isEmpty());
         QVERIFY(!helper.updateMusicFavoriteStatus("AA:BB", "/a", true));
+    }
+
+    // The file holds the user's search history: no one else on the machine reads it.
+    void theFileIsOwnerOnly_data() {
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("new") << false;
+        QTest::newRow("an older, wider one") << true;
+    }
+    void theFileIsOwnerOnly() {
+        QFETCH(bool, existing);
+        if (existing) {
+            { DatabaseHelper first(m_dir->path()); QVERIFY(first.database().isOpen()); }
+            QVERIFY(QFile::setPermissions(file(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                                      QFileDevice::ReadOther));
+        }
+        DatabaseHelper helper(m_dir->path());
+        QVERIFY(helper.database().isOpen());
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                                QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        QCOMPARE(QFile::permissions(file()) & others, QFileDevice::Permissions());
+        QVERIFY(QFile::permissions(file()) & QFileDevice::WriteOwner);
     }
 
     void versionOneDropsMusicTables() {

@@ -1,4 +1,5 @@
 #pragma once
+#include "features/kugou_music/presentation/kugou_section_rules.h"
 #include "kugou_shell_stage.h"
 #include "loopback_web_pages.h"
 #include "platform/plugin_registry.h"
@@ -67,11 +68,16 @@ struct KugouRecommendStage : KugouShellStage {
     // Every frame of this window is drawn in software; no check looks at a single frame. The web
     // engine's own frames follow the window's, so a page loads faster at a higher rate.
     explicit KugouRecommendStage(int displayHz = 15) {
+        // The activity pages here are the test's own, on loopback.
+        KugouSectionRules::trustLoopbackPages(true);
         screen.setDisplayRate(displayHz);
         web.registrarFor(QStringLiteral("WebViewPlugin"))->addPlugin(std::make_unique<WebViewPlugin>());
         PluginRegistry::setCurrent(&web);
     }
-    ~KugouRecommendStage() { PluginRegistry::setCurrent(nullptr); }
+    ~KugouRecommendStage() {
+        PluginRegistry::setCurrent(nullptr);
+        KugouSectionRules::trustLoopbackPages(false);
+    }
 
     // The app on Home, its player polled for what plays (the showcases' marks follow it).
     bool boot() {

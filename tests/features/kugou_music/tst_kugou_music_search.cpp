@@ -32,8 +32,8 @@ KugouSearchService::Page rawPage(int raw, int kept) {
     for (int i = 0; i < kept; ++i) page.songs.append(StreamingSearchTrack{QString::number(i + 1), {}, "t"});
     return page;
 }
-using KugouAnswer = Expected<KugouSearchService::Page, KugouSearchService::Failure>;
-KugouAnswer expired() { return KugouAnswer::failure({true, "auth expired"}); }
+using KugouAnswer = Outcome<KugouSearchService::Page>;
+KugouAnswer expired() { return Failure{OutcomeKind::LoginExpired, "auth expired"}; }
 }  // namespace
 
 // Kugou's search lanes: the sign-in check, the expired authorisation's one
@@ -67,7 +67,7 @@ private slots:
         s.client.answers = {expired()};
         s.client.refreshed = KugouSearchService::LoginState{true, false};
         const auto page = finish(s.search.songsPage("blue", 1, 20));
-        QCOMPARE(page.error(), QString("auth expired"));
+        QCOMPARE(page.message(), QString("auth expired"));
         QCOMPARE(s.client.fetches, 1);
     }
 
@@ -75,7 +75,7 @@ private slots:
         Stage s;
         s.client.login = KugouSearchService::LoginState{true, false};
         const auto page = finish(s.search.albumsPage("blue", 1, 20));
-        QCOMPARE(page.error(), QString("RODAZ OvAv search is unavailable"));
+        QCOMPARE(page.kind(), OutcomeKind::NotSignedIn);
         QCOMPARE(s.client.fetches, 0);
     }
 

@@ -3,6 +3,8 @@
 #include "features/kugou_music/presentation/kugou_free_songs_controller.h"
 #include "features/kugou_music/presentation/kugou_song_sheet.h"
 #include "presentation/navigation/app_navigator.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
 #include "presentation/l10n/hardcoded_ui_text.h"
 #include "presentation/l10n/ui_text_context.h"
 #include "providers/toast_utils.h"
@@ -139,6 +141,62 @@ class TestScreenKugouCategory : public QObject {
     };
 
 private slots:
+    // A category page whose platform is down, silent or cut off shows that
+    // failure's words with Retry, never the empty sections' "No hot songs" nor a
+    // spinner past the request's limit; Retry pressed once the platform is well
+    // again loads the page.
+    void aFailingPlatformShowsItsFailureWithRetry() {
+        CategoryPagesStage s;
+        QVERIFY(s.start());
+        FakeCuttingHost cutting;
+        QVERIFY(cutting.start());
+        QVERIFY(s.resizeTo({1440, 900}));
+        const QString songs = QStringLiteral("/category/songs");
+        s.platform.queue(songs, FakeReply::withStatus(503));
+        QVERIFY(s.push(QStringLiteral("KugouCategoryDetailPage"), {{"categoryId", "c1"}, {"categoryName", "Jazz"}}));
+        auto* page = s.controllerOf<KugouCategoryPageController>("kugou-category-detail-page");
+        QVERIFY(page);
+        StreamingLoadState* state = page->detailState();
+        auto shows = [&](OutcomeKind kind) {
+            return QTest::qWaitFor([&] {
+                QQuickItem* message = s.item("streamingStateMessage");
+                return message && s.item("streamingStateRetry") && state->failed() && state->failure().kind == kind &&
+                       message->property("text").toString() == StreamingFailureText::message(Failure{kind}, state->localeName());
+            }, 30'000);
+        };
+        auto noEmptySections = [&] { return !s.item("kugou-category-songs-empty") && !s.item("kugou-category-albums-empty"); };
+
+        QVERIFY(shows(OutcomeKind::ServerError));
+        QVERIFY(noEmptySections());
+        QVERIFY(!s.item("streamingStateSpinner"));
+        QVERIFY(!s.shot("kugou_category_failed_1440x900").isEmpty());
+        QVERIFY(s.resizeTo({720, 900}) && s.waitAtRest("streamingStateRetry"));
+        QVERIFY(!s.shot("kugou_category_failed_720x900").isEmpty());
+        QCOMPARE(s.platform.count(songs), 1);
+
+        // Silent: the spinner, then the time-out's words when the request's limit ends it.
+        s.platform.queue(songs, FakeReply::hang());
+        QVERIFY(s.waitAtRest("streamingStateRetry") && s.click("streamingStateRetry"));
+        QVERIFY(s.waitFor("streamingStateSpinner"));
+        QVERIFY(shows(OutcomeKind::Timeout));
+        QVERIFY(noEmptySections());
+        QCOMPARE(s.platform.count(songs), 2);
+
+        // Cut off before any answer.
+        s.screen.app().preferenceStore().setValue(KugouMusicSettings::kApiHost, cutting.hostAndPort());
+        QVERIFY(s.waitAtRest("streamingStateRetry") && s.click("streamingStateRetry"));
+        QVERIFY(shows(OutcomeKind::Connection));
+        QCOMPARE(cutting.accepted(), 1);
+
+        // Well again: Retry loads the page.
+        s.screen.app().preferenceStore().setValue(KugouMusicSettings::kApiHost, s.platform.host());
+        QVERIFY(s.waitAtRest("streamingStateRetry") && s.click("streamingStateRetry"));
+        QVERIFY(s.waitFor("kugou-category-hot-3", 20'000));
+        QVERIFY(s.waitFor("kugou-category-album-2"));
+        QVERIFY(!s.item("streamingStateMessage") && !s.item("streamingStateRetry"));
+        QCOMPARE(s.platform.count(songs), 3);
+    }
+
     // The tab's card opens the detail (four hot songs in two columns, three albums); a hot song
     // plays alone in the category's card; the songs list pages 20 + 20 and stops, its 25th row plays
     // all 40 from index 24; the albums list pages 20 + 3 and a row opens its album.

@@ -1,4 +1,7 @@
 #include "kugou_collections_stage.h"
+#include "qml_screen_stage.h"
+#include <QQuickWindow>
+#include <QScopeGuard>
 #include "data/services/device_api/api_service.h"
 #include "fake_cover_reply.h"
 #include "presentation/widgets/device_cover_artwork_source.h"
@@ -13,6 +16,55 @@ class TestScreenKugouCollections : public QObject {
     Q_OBJECT
 
 private slots:
+    // In Arabic the album page lays out once and answers: its rows show (each
+    // title inside the window, not under ⋮), frames keep coming and no polish loop
+    // is reported; the My tab keeps the account name clear of the account button.
+    void albumPageInArabicLaysOutOnce_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1440x900") << QSize(1440, 900);
+        QTest::newRow("720x900") << QSize(720, 900);
+    }
+    void albumPageInArabicLaysOutOnce() {
+        QFETCH(QSize, size);
+        static QAtomicInt polishLoops;
+        polishLoops = 0;
+        static QtMessageHandler previous = nullptr;
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (text.contains(QLatin1String("polish() loop"))) polishLoops.ref();
+            if (previous) previous(type, context, text);
+        });
+        auto restore = qScopeGuard([] { qInstallMessageHandler(previous); });
+        CollectionsStage s;
+        s.screen.app().localeProvider().setLanguageTag(QStringLiteral("ar"));
+        s.shellQml = QmlScreenStage::mirroringShellWindow(0);
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.resizeTo(size));
+        QVERIFY(s.push("KugouAlbumDetailPage", {{"albumId", "a20"}, {"albumTitle", "Opened Title"}, {"artistName", ""}}));
+        QVERIFY(s.waitFor("kugou-collection-row-0", 20'000));
+        QVERIFY(s.waitAtRest("kugou-collection-row-0"));
+        // The window still draws: a layout that never settles starves the frames.
+        int frames = 0;
+        auto counted = connect(s.window, &QQuickWindow::frameSwapped, this, [&] { ++frames; });
+        s.window->update();
+        QVERIFY(QTest::qWaitFor([&] { if (frames < 3) s.window->update(); return frames >= 3; }, 1000));
+        disconnect(counted);
+        QCOMPARE(int(polishLoops), 0);
+        QQuickItem* row = s.item("kugou-collection-row-0");
+        QQuickItem* title = nullptr;
+        for (QQuickItem* it : row->findChildren<QQuickItem*>())
+            if (it->objectName() == u"kugou-collection-row-title" && it->isVisible()) title = it;
+        QVERIFY(title);
+        const QRectF titleRect = title->mapRectToScene(QRectF(0, 0, title->width(), title->height()));
+        QVERIFY2(titleRect.left() >= 0 && titleRect.right() <= s.window->width() && titleRect.width() > 40,
+                 qPrintable(QStringLiteral("%1 %2").arg(titleRect.left()).arg(titleRect.width())));
+        QQuickItem* more = nullptr;
+        for (QQuickItem* it : row->findChildren<QQuickItem*>())
+            if (it->objectName() == u"kugou-collection-row-more") more = it;
+        QVERIFY(more);
+        QVERIFY(!titleRect.intersects(more->mapRectToScene(QRectF(0, 0, more->width(), more->height()))));
+        QVERIFY(!s.shot(QStringLiteral("kugou_album_detail_ar_%1x%2").arg(size.width()).arg(size.height())).isEmpty());
+    }
+
     // An album of 20 asks for page 2 and ends there; 19 asks no more. The
     // pinned bar follows the title; play-all sends the album as one resource,
     // a row plays its song in the album, the heart sends the favourite.

@@ -399,6 +399,17 @@ bool DatabaseHelper::isReadOnly() const { return m_open && m_readOnly; }
 
 DatabaseHelper::OpenOutcome DatabaseHelper::openAndMigrate() {
     QDir().mkpath(m_databasesPath);
+    // The search history and the rest are the user's alone: the file is made
+    // owner-only before SQLite creates it, and an older, wider one is tightened.
+    constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    {
+        QFile file(filePath());
+        if (!file.exists() && file.open(QIODevice::WriteOnly)) file.close();
+        constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                                     QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        if (file.exists() && (file.permissions() & kOthers) && !file.setPermissions(kOwnerOnly))
+            qCWarning(lcDatabase).noquote() << "[DatabaseHelper] cannot make the database owner-only:" << filePath();
+    }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     db.setDatabaseName(filePath());
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs));

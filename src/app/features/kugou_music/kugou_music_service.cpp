@@ -154,7 +154,7 @@ QCoro::Task<KugouPlatformClient::Result<MineOverview>> readKugouMine(KugouMineAc
         if (core) core(kugouMineOverviewOf(p));
     };
     const auto read = co_await mine.fetchMineOverview(forceRecentPlayed, std::move(first));
-    if (!read) co_return KugouPlatformClient::Result<MineOverview>::failure(read.error());
+    if (!read) co_return KugouPlatformClient::Result<MineOverview>(read.failure());
     co_return KugouPlatformClient::Result<MineOverview>::success(kugouMineOverviewOf(*read));
 }
 }  // namespace

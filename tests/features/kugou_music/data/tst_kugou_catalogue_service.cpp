@@ -195,8 +195,8 @@ private slots:
         KugouStage s;
         QVERIFY(s.start());
         Catalogue& c = *s.service->catalogue();
-        QCOMPARE(s.await(c.fetchAlbumDetail(" ", 1))->error().message, QStringLiteral("专辑信息错误"));
-        QCOMPARE(s.await(c.fetchSingerInfo(""))->error().message, QStringLiteral("歌手信息错误"));
+        QCOMPARE(s.await(c.fetchAlbumDetail(" ", 1))->message(), QStringLiteral("专辑信息错误"));
+        QCOMPARE(s.await(c.fetchSingerInfo(""))->message(), QStringLiteral("歌手信息错误"));
         QVERIFY((*s.await(c.fetchPlaylistSongs(0, " ", 0)))->isEmpty());
         QVERIFY((*s.await(c.fetchCategorySongs("", 1, 6)))->isEmpty());
         QVERIFY((*s.await(c.fetchSingerHotSongsPayload(1, " ", 6)))->songs.isEmpty());
@@ -205,30 +205,33 @@ private slots:
         QCOMPARE(s.platform.tls.requests().size(), 0);
     }
 
-    // The walk over request forms: a refusal moves on, an expired login stops
-    // (the later forms would go out anonymously, under the user's page).
-    void formWalkStopsAtAnExpiredLogin_data() {
+    // The walk over request forms: a refusal moves on; an expired login stops
+    // (the later forms would go out anonymously, under the user's page), and so
+    // does a platform that is down (it would only be asked the same again at once).
+    void formWalkMovesOnOnlyAfterARefusal_data() {
         QTest::addColumn<QString>("path");
-        QTest::addColumn<bool>("expired");
+        QTest::addColumn<QString>("fault");
         QTest::addColumn<int>("posts");
         for (const char* path : {"/album/songs", "/playlist/songs", "/favorite/song", "/singer/infos", "/singer/songs",
                                  "/singer/albums", "/category/songs", "/category/albums"}) {
-            QTest::addRow("%s expired", path) << QString::fromLatin1(path) << true << 1;
-            QTest::addRow("%s refused", path) << QString::fromLatin1(path) << false << 2;
+            QTest::addRow("%s expired", path) << QString::fromLatin1(path) << "expired" << 1;
+            QTest::addRow("%s refused", path) << QString::fromLatin1(path) << "refused" << 2;
+            QTest::addRow("%s 503", path) << QString::fromLatin1(path) << "503" << 1;
         }
     }
-    void formWalkStopsAtAnExpiredLogin() {
+    void formWalkMovesOnOnlyAfterARefusal() {
         QFETCH(QString, path);
-        QFETCH(bool, expired);
+        QFETCH(QString, fault);
+        const bool expired = fault == u"expired";
         KugouStage s;
         QVERIFY(s.start());
         QVERIFY(*s.await(s.service->auth()->isLoggedIn()));
-        s.platform.script(path, {expired ? P::expired() : P::refusal("busy")});
+        s.platform.script(path, {expired ? P::expired() : fault == u"503" ? FakeReply::withStatus(503) : P::refusal("busy")});
         s.platform.answerData(path, QJsonObject{{"songs", QJsonArray{P::songRecord("1", "One")}},
                                                 {"albums", QJsonArray{P::albumRecord("a", "A")}}});
         Catalogue& c = *s.service->catalogue();
         std::optional<QString> failure;
-        auto failed = [&](const auto& r) { failure = r && *r ? std::optional<QString>() : std::optional<QString>(r ? r->error().message : "none"); };
+        auto failed = [&](const auto& r) { failure = r && *r ? std::optional<QString>() : std::optional<QString>(r ? r->message() : "none"); };
         if (path == "/album/songs") failed(s.await(c.fetchAlbumDetail("a1", 2)));
         else if (path == "/playlist/songs") failed(s.await(c.fetchPlaylistSongs(0, "p1", 0)));
         else if (path == "/favorite/song") failed(s.await(c.fetchFavoritePlaylistSongs(1, "p1", "self")));
@@ -238,7 +241,7 @@ private slots:
         else if (path == "/category/songs") failed(s.await(c.fetchCategorySongs("pop", 1, 6)));
         else failed(s.await(c.fetchCategoryAlbums("pop", 1, 12)));
         QTEST(s.platform.count(path), "posts");
-        QCOMPARE(failure.has_value(), expired);
+        QCOMPARE(failure.has_value(), fault != u"refused");
         for (const QJsonObject& b : s.platform.bodies(path)) QCOMPARE(b.value("userid").toString(), QStringLiteral("u-100"));
         if (expired) QTRY_VERIFY(!s.await(s.service->auth()->getStoredAuthState())->has_value());
     }
@@ -256,7 +259,7 @@ private slots:
         QFETCH(QString, id);
         const auto albums = s.await(s.service->catalogue()->fetchCategoryAlbums(id, 1, 12));
         QVERIFY(albums && !*albums);
-        QCOMPARE((*albums).error().message, QStringLiteral("no"));
+        QCOMPARE((*albums).message(), QStringLiteral("no"));
         QStringList sent;
         for (const QJsonObject& b : s.platform.bodies("/category/albums")) {
             const QString key = b.contains("category_id") ? "category_id" : "categoryId";
@@ -298,7 +301,7 @@ private slots:
         QVERIFY(s.start());
         Catalogue& c = *s.service->catalogue();
         s.platform.script("/recommend/freesongs", {P::success(QJsonObject{{"title", "Free"}})});
-        QCOMPARE(s.await(c.fetchFreeSongs())->error().message, QStringLiteral("免费专区响应不完整"));
+        QCOMPARE(s.await(c.fetchFreeSongs())->message(), QStringLiteral("免费专区响应不完整"));
         QJsonObject named = P::songRecord("1", "One");
         named.insert("ticket", "t");
         named.insert("open_time", 2000);

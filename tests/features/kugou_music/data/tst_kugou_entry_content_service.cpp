@@ -83,8 +83,9 @@ private slots:
                                                   << false << KugouEntryContentService::kFailed;
         QTest::newRow("refused") << FakeReply::json(R"({"error_code":20001,"status":1,"error_msg":"参数错误"})") << false
                                  << QStringLiteral("参数错误");
-        QTest::newRow("http 500, no body") << FakeReply::withStatus(500) << false << KugouEntryContentService::kFailed;
-        QTest::newRow("not an object") << FakeReply::json("[1]") << false << KugouEntryContentService::kFailed;
+        // A platform that is down or answers nonsense speaks through the failure's kind alone.
+        QTest::newRow("http 500, no body") << FakeReply::withStatus(500) << false << QString();
+        QTest::newRow("not an object") << FakeReply::json("[1]") << false << QString();
     }
     void readsTheReplyStrictly() {
         QFETCH(FakeReply, reply);

@@ -72,7 +72,7 @@ private slots:
         s.platform.answer("/favorite/oper/song", FakeReply::json(R"({"error_code":0,"status":0,"data":{}})"));
         // A reply with status 0 is a success for these requests.
         const auto set = s.finish(ops(s).setSongFavorite(true, {}, "501"));
-        QVERIFY2(set && set->ok(), set && !set->ok() ? qPrintable(set->error().message) : "");
+        QVERIFY2(set && set->ok(), set && !set->ok() ? qPrintable(set->message()) : "");
         QCOMPARE(**set, (KugouFavoriteState{true, "501"}));
         const QJsonObject sent = s.platform.bodies("/favorite/oper/song").first();
         QCOMPARE(sent.value("cmd").toInt(), 1);
@@ -133,7 +133,7 @@ private slots:
         s.platform.answerData("/favorite/song", QJsonObject{{"songs", QJsonArray{}}});
         const auto failed = s.finish(ops(s).setSongFavorite(true, {}, "43"));
         QVERIFY(failed && !failed->ok());
-        QCOMPARE(failed->error().message, QStringLiteral("重复收藏"));
+        QCOMPARE(failed->message(), QStringLiteral("重复收藏"));
     }
 
     void refusedBeforeSending_data() {
@@ -162,7 +162,7 @@ private slots:
         else if (kind == "playlist") out = s.finish(ops(s).setPlaylistFavorite({"/playlist/songs"}, true, {}, id));
         else out = s.finish(ops(s).setSingerFavorite(false, id));
         QVERIFY(out && !out->ok());
-        QCOMPARE(out->error().message, message);
+        QCOMPARE(out->message(), message);
         QCOMPARE(s.platform.tls.requests().size(), before);
     }
 
@@ -179,7 +179,7 @@ private slots:
         QCOMPARE(s.platform.bodies("/favorite/oper/album").first().value("cmd").toInt(), 2);
         const auto unknown = s.finish(ops(s).setAlbumFavorite("a2", false));
         QVERIFY(unknown && !unknown->ok());
-        QCOMPARE(unknown->error().message, QStringLiteral("收藏专辑信息缺失"));
+        QCOMPARE(unknown->message(), QStringLiteral("收藏专辑信息缺失"));
         QCOMPARE(s.platform.count("/favorite/oper/album"), 1);
         // An add whose reply names no extra id.
         const auto added = s.finish(ops(s).setAlbumFavorite("a3", true));
@@ -193,7 +193,7 @@ private slots:
         s.platform.answer("/favorite/oper/singer", FakeReply::json(R"({"error_code":300003,"error_msg":""})"));
         const auto out = s.finish(ops(s).setSingerFavorite(true, "s1"));
         QVERIFY(out && !out->ok());
-        QVERIFY(out->error().authExpired);
+        QVERIFY(out->kind() == OutcomeKind::LoginExpired);
         QVERIFY(!s.finish(s.service->auth()->getStoredAuthState())->has_value());
     }
 };

@@ -41,7 +41,7 @@ private slots:
         s.platform.answerData("/playhistory/get_recent", QJsonObject{{"records", QJsonArray{QJsonObject{{"song_id", "9"}, {"song_name", "R"}}}}});
         std::optional<KugouMineOverviewPayload> first;
         const auto out = s.finish(mine(s).fetchMineOverview(false, [&](const KugouMineOverviewPayload& p) { first = p; }));
-        QVERIFY2(out && out->ok(), out && !out->ok() ? qPrintable(out->error().message) : "");
+        QVERIFY2(out && out->ok(), out && !out->ok() ? qPrintable(out->message()) : "");
         QVERIFY(first);
         QCOMPARE(first->user.nickname, QStringLiteral("Outer"));  // the top level wins
         QCOMPARE(first->user.avatarUrl, QStringLiteral("https://a/1024/p.jpg"));
@@ -121,8 +121,8 @@ private slots:
         KugouStage s;
         QVERIFY(s.start());
         s.kugou.loggedIn = false;
-        QCOMPARE(s.finish(mine(s).addSongToMinePlaylist("p1", "0"))->error().message, QStringLiteral("歌曲信息缺失"));
-        QCOMPARE(s.finish(mine(s).removeSongFromMinePlaylist("p1", " ", "5"))->error().message,
+        QCOMPARE(s.finish(mine(s).addSongToMinePlaylist("p1", "0"))->message(), QStringLiteral("歌曲信息缺失"));
+        QCOMPARE(s.finish(mine(s).removeSongFromMinePlaylist("p1", " ", "5"))->message(),
                  QStringLiteral("歌曲关联信息缺失，请刷新歌单后重试"));
         QCOMPARE(s.platform.tls.requests().size(), 0);
     }
@@ -133,13 +133,13 @@ private slots:
         QVERIFY(signIn(s));
         s.platform.queue("/user/update_nickname", FakeReply::json(R"({"error_code":0,"status":1,"data":{"status":1}})"));
         const auto refused = s.finish(mine(s).updateMineUserName(" Nick "));
-        QCOMPARE(refused->error().message, QStringLiteral("昵称修改失败"));
+        QCOMPARE(refused->message(), QStringLiteral("昵称修改失败"));
         QCOMPARE(s.platform.bodies("/user/update_nickname").first().value("nickname").toString(), QStringLiteral("Nick"));
         s.platform.queue("/user/upload_avatar", FakeReply::json(R"({"error_code":0,"status":0,"data":{"data":{"url":"av.png"}}})"));
         s.platform.queue("/user/update_pic", FakeReply::json(R"({"error_code":0,"data":"done"})"));
         s.platform.answerData("/user/info", QJsonObject{{"nickname", "Nick"}});
         const auto user = s.finish(mine(s).updateMineUserAvatar(QByteArray("png")));
-        QVERIFY2(user && user->ok(), user && !user->ok() ? qPrintable(user->error().message) : "");
+        QVERIFY2(user && user->ok(), user && !user->ok() ? qPrintable(user->message()) : "");
         QCOMPARE(s.platform.bodies("/user/upload_avatar").first().value("avatar_data").toString(), QStringLiteral("cG5n"));
         QCOMPARE(s.platform.bodies("/user/update_pic").first().value("pic").toString(), QStringLiteral("av.png"));
         QCOMPARE((*user)->nickname, QStringLiteral("Nick"));
@@ -153,8 +153,8 @@ private slots:
         QVERIFY(signIn(s));
         const auto refused = s.finish(mine(s).updateMineUserName(QStringLiteral("Nick")));
         QVERIFY(refused && !refused->ok());
-        QCOMPARE(refused->error().message, QStringLiteral("not found"));
-        QVERIFY(!refused->error().authExpired);
+        QCOMPARE(refused->message(), QStringLiteral("not found"));
+        QVERIFY(refused->kind() != OutcomeKind::LoginExpired);
         QCOMPARE(s.platform.unserved(), QStringList{QStringLiteral("/user/update_nickname")});
         QVERIFY(s.finish(s.service->auth()->isLoggedIn()).value_or(false));
     }

@@ -246,7 +246,7 @@ private slots:
         QVERIFY(s.start());
         KugouMineReadGate gate;
         gate.answers = {MineResult::success(accountNamed("Kim")),
-                        MineResult::failure({QStringLiteral("登录已失效，请重新登录"), true})};
+                        MineResult(Failure{OutcomeKind::LoginExpired, QStringLiteral("登录已失效，请重新登录")})};
         auto provider = s.service->createHomeProvider(gate.reader());
         QVERIFY(s.finish(provider->loadMineData()));
         QCOMPARE(provider->state().favoriteSongCovers, (QStringList{"c1", "c2"}));
@@ -260,7 +260,7 @@ private slots:
         QVERIFY(!st.mineLoggedIn);
         QCOMPARE(st.favoriteSongCovers, Provider::placeholderCovers());
 
-        gate.fallback = MineResult::failure({QStringLiteral("busy")});
+        gate.fallback = MineResult(Failure{OutcomeKind::Refused, QStringLiteral("busy")});
         QVERIFY(s.finish(provider->loadMineData(true)));
         QCOMPARE(provider->state().mineError, std::optional<QString>(QStringLiteral("我的页面加载失败：busy")));
         QCOMPARE(provider->state().mineAuthExpiredCount, 1);

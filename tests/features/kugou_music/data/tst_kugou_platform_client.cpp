@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(OutcomeKind)
+
 namespace {
 // The frame alone over the stage's player and platform.
 struct Frame {
@@ -29,6 +31,30 @@ struct Frame {
             config->setRuntimeUserAuth({}, {});
         });
         return true;
+    }
+    // Posts to `path`; with `moveClock`, once `asked` holds, the fake clock moves
+    // on in small steps while the reply (if any) trickles in. The fake time from
+    // the ask to the outcome comes back with it.
+    struct ProbeResult {
+        std::optional<Outcome<QJsonObject>> answer;
+        qint64 fakeMs = 0;
+    };
+    ProbeResult probe(const QString& path, bool moveClock, const std::function<bool()>& asked) {
+        auto out = std::make_shared<std::optional<Outcome<QJsonObject>>>();
+        auto run = [](KugouPlatformClient& p, QString path, std::shared_ptr<std::optional<Outcome<QJsonObject>>> o) -> QCoro::Task<> {
+            *o = co_await p.postWithSignature(QStringLiteral("加载失败"), path, p.commonPayload());
+        };
+        Async::startDetached(run(*platform, path, out), "probe");
+        std::optional<qint64> askedAt;
+        const qint64 limit = s.clock.nowMs() + 2 * KugouPlatformClient::kTimeoutMs;
+        QElapsedTimer real;
+        real.start();
+        while (!*out && s.clock.nowMs() < limit && real.elapsed() < 30'000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            if (!askedAt && asked()) askedAt = s.clock.nowMs();
+            if (moveClock && askedAt && !*out) s.clock.advance(50);
+        }
+        return {*out, askedAt ? s.clock.nowMs() - *askedAt : -1};
     }
     KugouPlatformClient::Result<QJsonObject> post(const QString& path) {
         s.platform.serve(path);
@@ -64,46 +90,45 @@ private slots:
     void repliesReadThroughTheEnvelope_data() {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("reply");
-        QTest::addColumn<bool>("ok");
         QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<OutcomeKind>("kind");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<bool>("expired");
-        QTest::newRow("list") << 200 << QByteArray(R"({"error_code":0,"status":1,"data":[1]})") << true
-                              << QByteArray(R"({"list":[1]})") << QString() << false;
-        QTest::newRow("object") << 200 << QByteArray(R"({"error_code":0,"status":1,"data":{"a":2}})") << true
-                                << QByteArray(R"({"a":2})") << QString() << false;
-        QTest::newRow("no data") << 200 << QByteArray(R"({"error_code":0,"status":1})") << true << QByteArray("{}")
-                                 << QString() << false;
-        QTest::newRow("status 0") << 200 << QByteArray(R"({"error_code":0,"status":0,"error_msg":""})") << false
-                                  << QByteArray() << QStringLiteral("加载失败") << false;
+        QTest::newRow("list") << 200 << QByteArray(R"({"error_code":0,"status":1,"data":[1]})") << QByteArray(R"({"list":[1]})")
+                              << OutcomeKind::None << QString();
+        QTest::newRow("object") << 200 << QByteArray(R"({"error_code":0,"status":1,"data":{"a":2}})") << QByteArray(R"({"a":2})")
+                                << OutcomeKind::None << QString();
+        QTest::newRow("no data") << 200 << QByteArray(R"({"error_code":0,"status":1})") << QByteArray("{}") << OutcomeKind::None
+                                 << QString();
+        QTest::newRow("status 0") << 200 << QByteArray(R"({"error_code":0,"status":0,"error_msg":""})") << QByteArray()
+                                  << OutcomeKind::Refused << QStringLiteral("加载失败");
         QTest::newRow("server text") << 200 << QByteArray(R"({"error_code":20001,"status":0,"error_msg":"参数错误"})")
-                                     << false << QByteArray() << QStringLiteral("参数错误") << false;
+                                     << QByteArray() << OutcomeKind::Refused << QStringLiteral("参数错误");
         QTest::newRow("code as text") << 200 << QByteArray(R"({"error_code":"300003","status":0,"error_msg":""})")
-                                      << false << QByteArray() << QStringLiteral("登录已失效，请重新登录") << true;
+                                      << QByteArray() << OutcomeKind::LoginExpired << QStringLiteral("登录已失效，请重新登录");
         QTest::newRow("capital message") << 200 << QByteArray(R"({"error_code":7,"status":0,"error_msg":"TOKEN EXPIRED"})")
-                                         << false << QByteArray() << QStringLiteral("TOKEN EXPIRED") << true;
-        QTest::newRow("http 500 bare") << 500 << QByteArray() << false << QByteArray() << QStringLiteral("加载失败") << false;
-        QTest::newRow("http 401 text") << 401 << QByteArray(R"({"code":401,"msg":"未登录"})") << false << QByteArray()
-                                       << QStringLiteral("未登录") << true;
+                                         << QByteArray() << OutcomeKind::LoginExpired << QStringLiteral("TOKEN EXPIRED");
+        // A platform that is down speaks through its kind, not through developer text.
+        QTest::newRow("http 500 bare") << 500 << QByteArray() << QByteArray() << OutcomeKind::ServerError << QString();
+        QTest::newRow("http 401 text") << 401 << QByteArray(R"({"code":401,"msg":"未登录"})") << QByteArray()
+                                       << OutcomeKind::LoginExpired << QStringLiteral("未登录");
+        QTest::newRow("http 403 text") << 403 << QByteArray(R"({"code":7,"msg":"地区受限"})") << QByteArray()
+                                       << OutcomeKind::Refused << QStringLiteral("地区受限");
     }
     void repliesReadThroughTheEnvelope() {
         QFETCH(int, status);
         QFETCH(QByteArray, reply);
-        QFETCH(bool, ok);
         QFETCH(QByteArray, data);
+        QFETCH(OutcomeKind, kind);
         QFETCH(QString, message);
-        QFETCH(bool, expired);
+        const bool expired = kind == OutcomeKind::LoginExpired;
         Frame f;
         QVERIFY(f.start());
         f.config->setRuntimeUserAuth(QStringLiteral("tok-1"), QStringLiteral("u-1"));
         f.s.platform.answer(QStringLiteral("/probe"), FakeReply::json(reply, status));
         const auto answer = f.post(QStringLiteral("/probe"));
-        QCOMPARE(answer.ok(), ok);
-        if (ok) QCOMPARE(QJsonDocument(*answer).toJson(QJsonDocument::Compact), data);
-        else {
-            QCOMPARE(answer.error().message, message);
-            QCOMPARE(answer.error().authExpired, expired);
-        }
+        QCOMPARE(answer.kind(), kind);
+        if (answer.ok()) QCOMPARE(QJsonDocument(*answer).toJson(QJsonDocument::Compact), data);
+        else QCOMPARE(answer.message(), message);
         QCOMPARE(f.cleared, expired ? 1 : 0);
         QCOMPARE(f.config->hasUserAuth(), !expired);
         if (!expired) return;
@@ -112,14 +137,105 @@ private slots:
         QCOMPARE(f.s.platform.bodies(QStringLiteral("/next")).first().value("userid").toString(), QStringLiteral("anonymous"));
     }
 
+    // A broken or hostile platform: each fault ends in its kind within the
+    // request's deadline on the app's clock, after the one attempt a signed
+    // POST is allowed, and nothing reaches a second host.
+    void faultsEndInTheirKindWithinTheDeadline_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<OutcomeKind>("kind");
+        // Whether the deadline ends it (the fake clock moves on), or the fault itself at once.
+        QTest::addColumn<bool>("byDeadline");
+        QTest::newRow("503") << "503" << OutcomeKind::ServerError << false;
+        QTest::newRow("cut connection") << "cut" << OutcomeKind::Connection << false;
+        QTest::newRow("silent") << "silent" << OutcomeKind::Timeout << true;
+        QTest::newRow("endless body") << "endless" << OutcomeKind::TooLarge << false;
+        QTest::newRow("dripping body") << "drip" << OutcomeKind::Timeout << true;
+        QTest::newRow("10,000 deep") << "deep" << OutcomeKind::BadReply << false;
+        QTest::newRow("not JSON") << "garbage" << OutcomeKind::BadReply << false;
+        QTest::newRow("307 to another host") << "redirect" << OutcomeKind::BadReply << false;
+        QTest::newRow("expired login") << "expired" << OutcomeKind::LoginExpired << false;
+        QTest::newRow("refused signature") << "signature" << OutcomeKind::SignatureRefused << false;
+    }
+    void faultsEndInTheirKindWithinTheDeadline() {
+        QFETCH(QString, fault);
+        QFETCH(OutcomeKind, kind);
+        QFETCH(bool, byDeadline);
+        Frame f;
+        QVERIFY(f.start());
+        f.config->setRuntimeUserAuth(QStringLiteral("tok-1"), QStringLiteral("u-1"));
+        const QString path = QStringLiteral("/probe");
+        FakeTlsPlatform elsewhere;
+        FakeCuttingHost cutting;
+        QVERIFY(elsewhere.start());
+        if (fault == u"cut") {
+            QVERIFY(cutting.start());
+            f.s.preferences.setValue(KugouMusicSettings::kApiHost, cutting.hostAndPort());
+        } else if (fault == u"503") {
+            f.s.platform.answer(path, FakeReply::withStatus(503, "<html>busy</html>"));
+        } else if (fault == u"silent") {
+            f.s.platform.answer(path, FakeReply::hang());
+        } else if (fault == u"endless" || fault == u"drip") {
+            // The body's start is valid JSON; what follows never closes it.
+            FakeReply r = FakeReply::json({});
+            r.chunks.append({0, QByteArray(R"({"error_code":0,"status":1,"data":{"list":[)")});
+            const bool drip = fault == u"drip";
+            for (int i = 0; i < (drip ? 400 : 12); ++i)
+                r.chunks.append({drip ? 50 : 0, drip ? QByteArray("1,") : QByteArray(1 << 20, ' ')});
+            f.s.platform.answer(path, r);
+        } else if (fault == u"deep") {
+            f.s.platform.answer(path, FakeReply::json(R"({"error_code":0,"status":1,"data":)" + QByteArray(10'000, '[') +
+                                                      QByteArray(10'000, ']') + "}"));
+        } else if (fault == u"garbage") {
+            f.s.platform.answer(path, FakeReply::json("<html>ok</html>"));
+        } else if (fault == u"redirect") {
+            FakeReply r = FakeReply::withStatus(307);
+            r.headers.append({"Location", elsewhere.baseUrl().toString().toLatin1() + "/probe"});
+            f.s.platform.answer(path, r);
+        } else if (fault == u"expired") {
+            f.s.platform.answer(path, FakeKugouPlatform::expired());
+        } else if (fault == u"signature") {
+            f.s.platform.answer(path, FakeKugouPlatform::refusal(QStringLiteral("signature error"), 20010));
+        }
+        const Frame::ProbeResult probe = f.probe(path, byDeadline, [&] { return f.s.platform.count(path) + cutting.accepted() > 0; });
+        QVERIFY2(probe.answer.has_value(), "no outcome within the fake deadline");
+        QCOMPARE(probe.answer->kind(), kind);
+        QVERIFY(probe.answer->message().isEmpty() || kind == OutcomeKind::LoginExpired);
+        // A silent or dripping platform ends at the deadline, not before and not later.
+        if (byDeadline) QVERIFY2(qAbs(probe.fakeMs - KugouPlatformClient::kTimeoutMs) <= 50, qPrintable(QString::number(probe.fakeMs)));
+        else QCOMPARE(probe.fakeMs, qint64(0));
+        // A refused signature is sent once more, after the player was asked for fresh credentials.
+        const int attempts = kind == OutcomeKind::SignatureRefused ? 2 : 1;
+        QCOMPARE(f.s.platform.count(path) + cutting.accepted(), attempts);
+        QCOMPARE(f.s.player.requestCount(QStringLiteral("/kugou/music/credentials")), attempts);
+        QCOMPARE(elsewhere.requests().size(), 0);
+        QCOMPARE(f.cleared, kind == OutcomeKind::LoginExpired ? 1 : 0);
+    }
+
+    // A rotated partner key: the first answer refuses the signature; the player
+    // is asked for the credentials once more and the request sent once more.
+    void aRefusedSignatureRenewsTheCredentialsOnce() {
+        Frame f;
+        QVERIFY(f.start());
+        const QString path = QStringLiteral("/probe");
+        f.s.platform.script(path, {FakeKugouPlatform::refusal(QStringLiteral("signature error"), 20010)});
+        f.s.platform.answerData(path, QJsonObject{{"a", 1}});
+        const auto answer = f.post(path);
+        QVERIFY(answer.ok());
+        QCOMPARE(answer->value("a").toInt(), 1);
+        QCOMPARE(f.s.platform.count(path), 2);
+        QCOMPARE(f.s.player.requestCount(QStringLiteral("/kugou/music/credentials")), 2);
+        // Held again from then on: the next request asks the player nothing.
+        QVERIFY(f.post(QStringLiteral("/next")).ok());
+        QCOMPARE(f.s.player.requestCount(QStringLiteral("/kugou/music/credentials")), 2);
+        QCOMPARE(f.s.platform.faults, QStringList());
+    }
+
     void withoutHostNothingIsSent() {
         Frame f;
         QVERIFY(f.start(false));
         QTest::ignoreMessage(QtWarningMsg, "[StreamingServiceSettings] kugou_api_host is not configured; nothing sent");
         const auto answer = f.post(QStringLiteral("/probe"));
-        QVERIFY(!answer.ok());
-        QVERIFY(answer.error().notConfigured);
-        QCOMPARE(answer.error().message, StreamingServiceSettings::notConfiguredMessage(QStringLiteral("kugou_api_host")));
+        QCOMPARE(answer.kind(), OutcomeKind::NotConfigured);
         QCOMPARE(f.s.platform.tls.requests().size(), 0);
         QCOMPARE(f.s.player.requestCount(QStringLiteral("/kugou/music/credentials")), 0);
     }
@@ -170,7 +286,7 @@ private slots:
                             FakeReply::json(R"({"code":500,"message":" 设备未授权 "})"));
         const auto answer = f.post(QStringLiteral("/a"));
         QVERIFY(!answer.ok());
-        QCOMPARE(answer.error().message, QStringLiteral("设备未授权"));
+        QCOMPARE(answer.message(), QStringLiteral("设备未授权"));
         QCOMPARE(f.s.platform.tls.requests().size(), 0);
     }
 };

@@ -60,7 +60,7 @@ private slots:
         s.platform.answerData("/playhistory/get", QJsonObject{{"songs", QJsonArray{play("3", 3)}}, {"has_more", true}, {"bp", "b1"}});
         const auto out = s.finish(s.service->recentPlays()->fetchMineRecentPlayedSongs(false));
         QVERIFY(out && !out->ok());
-        QCOMPARE(out->error().message, QStringLiteral("最近播放分页游标异常"));
+        QCOMPARE(out->message(), QStringLiteral("最近播放分页游标异常"));
         QCOMPARE(s.platform.count("/playhistory/get_recent"), 1);
         QCOMPARE(s.platform.count("/playhistory/get"), 2);
         QCOMPARE(s.platform.bodies("/playhistory/get").first().value("bp").toString(), QString());
@@ -106,7 +106,7 @@ private slots:
         s.platform.answer("/playhistory/get_recent", FakeReply::json(R"({"error_code":300003,"status":0,"error_msg":""})"));
         const auto expired = s.finish(recent.fetchMineRecentPlayedSongs(true));
         QVERIFY(expired && !expired->ok());
-        QVERIFY(expired->error().authExpired);
+        QVERIFY(expired->kind() == OutcomeKind::LoginExpired);
         QCOMPARE(s.platform.count("/playhistory/get"), 1);  // no fallback after an expired login
     }
 

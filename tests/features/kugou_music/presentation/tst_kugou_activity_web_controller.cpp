@@ -1,6 +1,7 @@
 #include "features/kugou_music/presentation/kugou_activity_web_controller.h"
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include "platform/web_view_plugin.h"
 #include <QtTest>
 
 namespace {
@@ -17,13 +18,44 @@ class TestKugouActivityWebController : public QObject {
 private slots:
     // The page opens only a web address with a host and no user part, whoever pushed it;
     // the log line keeps no query.
+    // Where the activity's own links may take it: the public web over https,
+    // no login in the address; a blank page and its frames' srcdoc as any outside page.
+    void inPageNavigationStaysOnThePublicWeb_data() {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("mainFrame");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("https") << "https://act.example.com/b?x=1" << true << true;
+        QTest::newRow("https frame") << "https://cdn.example.com/f" << false << true;
+        QTest::newRow("http") << "http://act.example.com/b" << true << false;
+        QTest::newRow("loopback") << "https://127.0.0.1:5099/b" << true << false;
+        QTest::newRow("loopback frame") << "https://127.0.0.1:5099/f" << false << false;
+        QTest::newRow("[::1]") << "https://[::1]/b" << true << false;
+        QTest::newRow("10.x") << "https://10.2.3.4/b" << true << false;
+        QTest::newRow("172.16.x") << "https://172.16.0.9/b" << true << false;
+        QTest::newRow("192.168.x") << "https://192.168.1.1/b" << true << false;
+        QTest::newRow("169.254.x") << "https://169.254.169.254/b" << true << false;
+        QTest::newRow("user info") << "https://user:pw@act.example.com/b" << true << false;
+        QTest::newRow("blank") << "about:blank" << true << true;
+        QTest::newRow("javascript") << "javascript:alert(1)" << true << false;
+    }
+    void inPageNavigationStaysOnThePublicWeb() {
+        QFETCH(QString, url);
+        QFETCH(bool, mainFrame);
+        QFETCH(bool, allowed);
+        WebNavigationGuard guard;
+        guard.setPublicHttpsOnly(true);
+        if (!allowed) QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^\\[WebViewPlugin\\] navigation ignored:"));
+        QCOMPARE(guard.check(QUrl(url), mainFrame), allowed);
+    }
+
     void opensOnlyWebAddresses_data() {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("opened");
         QTest::addColumn<QString>("logged");
         QTest::newRow("https") << " https://act.example.com/p?token=s3 " << "https://act.example.com/p?token=s3"
                                << "open https://act.example.com/p";
-        QTest::newRow("http") << "http://127.0.0.1:8080/a.html" << "http://127.0.0.1:8080/a.html" << "open http://127.0.0.1:8080/a.html";
+        QTest::newRow("http") << "http://act.example.com/a.html" << "" << "address refused: http://act.example.com/a.html";
+        QTest::newRow("loopback") << "https://127.0.0.1:5099/a.html" << "" << "address refused: https://127.0.0.1:5099/a.html";
         QTest::newRow("script") << "javascript:x" << "" << "address refused: javascript:";
         QTest::newRow("data") << "data:text/html,hi" << "" << "address refused: data:";
         QTest::newRow("ftp") << "ftp://h.example.com" << "" << "address refused: ftp:";

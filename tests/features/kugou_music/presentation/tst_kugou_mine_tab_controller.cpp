@@ -28,7 +28,7 @@ class TestKugouMineTabController : public QObject {
             provider = stage.service->createHomeProvider(
                 [this](bool, std::function<void(const Overview&)>) -> QCoro::Task<KugouPlatformClient::Result<Overview>> {
                     ++reads;
-                    if (expired) co_return KugouPlatformClient::Result<Overview>::failure({QString(), true});
+                    if (expired) co_return KugouPlatformClient::Result<Overview>(Failure{OutcomeKind::LoginExpired, QString()});
                     Overview o{QStringLiteral("Ann")};
                     o.loggedIn = true;
                     o.selfPlaylists = {2, {KugouMinePlaylistDto{QString(), QStringLiteral("Road Trip")},
@@ -85,6 +85,7 @@ private slots:
         b.controller.switchAccount();
         b.controller.switchAccount();
         QTRY_COMPARE_WITH_TIMEOUT(login.count(), 1, 10'000);
+        QCOMPARE(login.first().first().toBool(), false);  // a switch: no word of an expired login
         QCOMPARE(b.stage.player.requests("/kugou/music/logout").size(), 1);
         b.controller.switchAccount();  // the login page is open
         QCOMPARE(b.stage.player.requests("/kugou/music/logout").size(), 1);
@@ -102,6 +103,7 @@ private slots:
         QSignalSpy login(&b.controller, &C::loginRequested);
         b.controller.showTab();
         QTRY_COMPARE_WITH_TIMEOUT(login.count(), 1, 10'000);
+        QCOMPARE(login.first().first().toBool(), true);  // the login page says the login expired
         QCOMPARE(b.provider->state().mineAuthExpiredCount, 1);
         // Raised again while the page is open.
         b.controller.retry();

@@ -85,6 +85,25 @@ private slots:
         QCOMPARE(C::sizeFactor(1180), 1.2);
     }
 
+    // A player whose keys are none of the sheet's: the list stays the sheet's own, and the sheet says it is empty.
+    void keysOutsideTheListLeaveTheSheetEmpty() {
+        KugouStage stage;
+        QVERIFY(stage.start());
+        stage.kugou.qualityState = QJsonObject{
+            {"defaultQualityKey", "high"},
+            {"current", QJsonObject{{"key", "high"}}},
+            {"options", QJsonArray{QJsonObject{{"key", "high"}}, QJsonObject{{"key", "standard"}}}}};
+        KugouAccountLinks links(stage.service.get(), stage.preferences);
+        C c;
+        c.setLinks(&links);
+        QVERIFY(!c.empty());  // not before it has loaded
+        c.load();
+        QTRY_VERIFY_WITH_TIMEOUT(!c.loading(), 10'000);
+        QVERIFY(!c.failed());
+        QVERIFY(c.rows().isEmpty());
+        QVERIFY(c.empty());
+    }
+
     // The marked row closes without a request; a switch the player refuses keeps the sheet with the kind's text;
     // a switch confirmed to another quality is unconfirmed.
     void switchesGoToThePlayer() {

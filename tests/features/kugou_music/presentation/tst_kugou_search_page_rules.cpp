@@ -174,6 +174,28 @@ private slots:
         QCOMPARE(KgSearchRules::readHistory({}), QStringList());
     }
 
+    // What a keyword may carry into the search and the stored history.
+    void keywordsAreCleaned_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        const QChar sep = KgSearchRules::kHistorySeparator;
+        QTest::newRow("the separator") << QString("blue") + sep + "sky" << "bluesky";
+        QTest::newRow("tab, newline, escape") << QString("a\tb\nc\x1B[2J") << "abc[2J";
+        QTest::newRow("only controls") << QString(sep) + "\r\n" << "";
+        QTest::newRow("long") << QString(100'000, u'x') << QString(KgSearchRules::kKeywordMax, u'x');
+        QTest::newRow("cut inside a pair") << QString(KgSearchRules::kKeywordMax - 1, u'x') + QString::fromUtf8("😀")
+                                           << QString(KgSearchRules::kKeywordMax - 1, u'x');
+    }
+    void keywordsAreCleaned() {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QCOMPARE(KgSearchRules::cleanKeyword(typed), kept);
+        // Stored and read back, a keyword is still one entry.
+        const QStringList history = KgSearchRules::withKeyword({"older"}, typed);
+        const QStringList read = KgSearchRules::readHistory(history.join(KgSearchRules::kHistorySeparator));
+        QCOMPARE(read, kept.isEmpty() ? QStringList{"older"} : QStringList({kept, "older"}));
+    }
+
     void errorTexts() {
         QCOMPARE(KgSearchRules::normalizeError("HttpException: 歌曲搜索失败 ", "x"), QStringLiteral("歌曲搜索失败"));
         QCOMPARE(KgSearchRules::normalizeError(" ", "搜索失败，请稍后重试"), QStringLiteral("搜索失败，请稍后重试"));

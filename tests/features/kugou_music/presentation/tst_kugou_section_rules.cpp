@@ -193,7 +193,16 @@ private slots:
         QTest::newRow("data") << "data:text/html,hi" << false;
         QTest::newRow("other app") << "kugou://open/x" << false;
         QTest::newRow("https") << " https://act.example/x?y=1 " << true;
-        QTest::newRow("http capitals") << "HTTP://act.example" << true;
+        QTest::newRow("https capitals") << "HTTPS://act.example" << true;
+        QTest::newRow("plain http") << "http://act.example/x" << false;
+        QTest::newRow("loopback") << "https://127.0.0.1:5099/x" << false;
+        QTest::newRow("loopback name") << "https://localhost/x" << false;
+        QTest::newRow("[::1]") << "https://[::1]/x" << false;
+        QTest::newRow("10.x") << "https://10.0.0.8/x" << false;
+        QTest::newRow("172.16.x") << "https://172.16.4.1/x" << false;
+        QTest::newRow("192.168.x") << "https://192.168.0.20/x" << false;
+        QTest::newRow("169.254.x") << "https://169.254.1.1/x" << false;
+        QTest::newRow("user and password") << "https://user:pw@act.example/" << false;
     }
     void activityLink() {
         QFETCH(QString, address);

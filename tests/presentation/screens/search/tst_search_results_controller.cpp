@@ -125,7 +125,7 @@ struct Stage {
         for (const QString& id : kugou) page.songs.append(FakeSearch::streamingTrack(id));
         page.rawCount = int(page.songs.size());
         page.total = int(page.songs.size());
-        this->kugou.answers = {Expected<KugouSearchService::Page, KugouSearchService::Failure>::success(page)};
+        this->kugou.answers = {Outcome<KugouSearchService::Page>::success(page)};
         this->apple.token = "token";
         for (const QString& id : apple) this->apple.tracks.append(FakeSearch::streamingTrack(id));
         // The player cannot keep its queue: each source's own hand-over runs.
@@ -443,7 +443,7 @@ private slots:
     void kugouFurtherPagesGoOnFromTheSearchsNextPage() {
         Stage s;
         s.device.songCount = 0;
-        using Answer = Expected<KugouSearchService::Page, KugouSearchService::Failure>;
+        using Answer = Outcome<KugouSearchService::Page>;
         const auto page = [](const QStringList& ids, int raw) {
             KugouSearchService::Page p;
             for (const QString& id : ids) p.songs.append(FakeSearch::streamingTrack(id));
@@ -517,7 +517,7 @@ private slots:
         s.qq.page.page = 1;
         s.qq.page.nextPage = 2;
         s.qq.page.items = {qqItem("001"), qqItem("002"), qqItem("003")};
-        using Answer = Expected<KugouSearchService::Page, KugouSearchService::Failure>;
+        using Answer = Outcome<KugouSearchService::Page>;
         const auto kugouPage = [](const QStringList& ids) {
             KugouSearchService::Page p;
             for (const QString& id : ids) p.songs.append(FakeSearch::streamingTrack(id));
@@ -1326,7 +1326,7 @@ private slots:
         QFETCH(QString, toast);
         QFETCH(QString, album);
         Stage s;
-        using Answer = Expected<KugouSearchService::Page, KugouSearchService::Failure>;
+        using Answer = Outcome<KugouSearchService::Page>;
         KugouSearchService::Page songs;  // the songs lane: nothing
         KugouSearchService::Page albums;
         if (amongHits) albums.items = {QJsonObject{{"albumName", "Blue"}, {"singerName", "Band"}}};

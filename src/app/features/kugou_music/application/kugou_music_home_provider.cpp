@@ -144,7 +144,7 @@ QCoro::Task<> KugouMusicHomeProvider::loadHomeRecommend(bool force) {
         applyRemoteHome(*payload, previews);
         m_homeLoaded = true;
     } else {
-        m_state.homeError = normalizeErrorMessage(payload.error().message, QStringLiteral("推荐页接口加载失败"));
+        m_state.homeError = normalizeErrorMessage(payload.message(), QStringLiteral("推荐页接口加载失败"));
     }
     m_state.isHomeLoading = false;
     notify();
@@ -197,7 +197,7 @@ QCoro::Task<> KugouMusicHomeProvider::loadCategoryList(bool force) {
         logCategoryItems(m_state.categories);
         m_categoryLoaded = true;
     } else {
-        m_state.categoryError = normalizeErrorMessage(categories.error().message, QStringLiteral("分类曲库加载失败"));
+        m_state.categoryError = normalizeErrorMessage(categories.message(), QStringLiteral("分类曲库加载失败"));
     }
     m_state.isCategoryLoading = false;
     notify();
@@ -286,7 +286,7 @@ QCoro::Task<> KugouMusicHomeProvider::loadFeaturedPage(bool reset) {
         if (!m_featuredTagsLoaded && !m_state.isFeaturedAlbumTagsLoading)
             Async::startDetached(loadFeaturedAlbumTags(), "kugou curated tags");
     } else {
-        m_state.featuredAlbumsError = normalizeErrorMessage(payload.error().message, QStringLiteral("甄选专辑加载失败"));
+        m_state.featuredAlbumsError = normalizeErrorMessage(payload.message(), QStringLiteral("甄选专辑加载失败"));
     }
     m_state.isFeaturedAlbumsLoading = false;
     m_state.isFeaturedAlbumsLoadingMore = false;
@@ -386,14 +386,14 @@ QCoro::Task<> KugouMusicHomeProvider::loadMineData(bool force, bool forceRecentP
                                         .arg(boolText(overview->loggedIn)).arg(overview->favoriteSongTotal)
                                         .arg(overview->selfPlaylists.total).arg(overview->favoritePlaylists.total);
         m_mineLoaded = true;
-    } else if (overview.error().authExpired) {
+    } else if (overview.kind() == OutcomeKind::LoginExpired) {
         // An expired login is no error: the anonymous account, and the tab asks for a login.
         applyMinePayload(MineOverview::anonymous());
         m_mineLoaded = true;
         m_state.mineError.reset();
         ++m_state.mineAuthExpiredCount;
     } else {
-        m_state.mineError = normalizeErrorMessage(overview.error().message, QStringLiteral("我的页面加载失败"));
+        m_state.mineError = normalizeErrorMessage(overview.message(), QStringLiteral("我的页面加载失败"));
     }
     m_state.isMineLoading = false;
     notify();

@@ -22,8 +22,8 @@ QCoro::Task<Outcome<StreamingSearchPage>> KugouMusicSearch::searchPage(Streaming
     if (kind == StreamingSearchKind::Songs) {
         const auto songs = co_await songsPage(keyword, page, pageSize);
         if (!songs) {
-            laneLog(QStringLiteral("kugou hifi song search failed: ") + songs.error());
-            co_return Failure{OutcomeKind::Failed, songs.error()};
+            laneLog(QStringLiteral("kugou hifi song search failed kind=") + QString::number(int(songs.kind())));
+            co_return songs.failure();
         }
         laneLog(QStringLiteral("kugou hifi song search completed size=") + QString::number(songs->items.size()));
         co_return StreamingSearchPage{StreamingSearchHits::ofSongs(songs->items),
@@ -35,8 +35,8 @@ QCoro::Task<Outcome<StreamingSearchPage>> KugouMusicSearch::searchPage(Streaming
     else records = co_await artistsPage(keyword, page, pageSize);
     if (!records) {
         laneLog(QStringLiteral("rodaz ovav %1 search failed query=").arg(albums ? QStringLiteral("album") : QStringLiteral("artist")) +
-                keyword + QStringLiteral(" error=") + records.error());
-        co_return Failure{OutcomeKind::Failed, records.error()};
+                keyword + QStringLiteral(" kind=") + QString::number(int(records.kind())));
+        co_return records.failure();
     }
     co_return StreamingSearchPage{StreamingSearchHits::ofRecords(records->items),
                                   KugouSearchRules::nextPage(records->rawCount, page)};
@@ -57,29 +57,29 @@ QCoro::Task<KugouMusicSearch::Result<KugouMusicSearch::Page>> KugouMusicSearch::
         };
     };
     const State state = co_await checks->run<State>(QStringLiteral("kugou"), checkLogin(false));
-    if (!*alive || !usable(state)) co_return Result<Page>::failure(kUnavailable);
+    if (!*alive || !usable(state)) co_return Result<Page>(Failure{OutcomeKind::NotSignedIn, kUnavailable});
 
-    using Answer = Expected<Page, KugouSearchService::Failure>;
+    using Answer = Outcome<Page>;
     const QString requestId = client->createSearchRequestId();
     auto fetch = [alive, client, kind, keyword, page, pageSize, requestId]() -> QCoro::Task<Answer> {
-        if (!*alive) co_return Answer::failure({false, kUnavailable});
+        if (!*alive) co_return Failure{OutcomeKind::Cancelled};
         co_return co_await client->fetchSearch(kind, keyword, pageSize, page, requestId);
     };
     Answer first = co_await checks->run<Answer>(label, fetch);
-    if (!*alive) co_return Result<Page>::failure(kUnavailable);
+    if (!*alive) co_return Result<Page>(Failure{OutcomeKind::NotSignedIn, kUnavailable});
     if (first) co_return Result<Page>::success(*first);
-    if (!first.error().authExpired) co_return Result<Page>::failure(first.error().message);
+    if (first.kind() != OutcomeKind::LoginExpired) co_return first.failure();
 
     // An expired authorisation is refreshed once; the retry's outcome is final.
     const State refreshed = co_await checks->run<State>(QStringLiteral("kugou_refresh"), checkLogin(true));
-    if (!*alive) co_return Result<Page>::failure(kUnavailable);
+    if (!*alive) co_return Result<Page>(Failure{OutcomeKind::NotSignedIn, kUnavailable});
     laneLog(QStringLiteral("kugou forced auth refresh result=") +
             (usable(refreshed) ? QStringLiteral("true") : QStringLiteral("false")));
-    if (!usable(refreshed)) co_return Result<Page>::failure(first.error().message);
+    if (!usable(refreshed)) co_return first.failure();
     const Answer second = co_await checks->run<Answer>(label, fetch);
-    if (!*alive) co_return Result<Page>::failure(kUnavailable);
+    if (!*alive) co_return Result<Page>(Failure{OutcomeKind::NotSignedIn, kUnavailable});
     if (second) co_return Result<Page>::success(*second);
-    co_return Result<Page>::failure(second.error().message);
+    co_return second.failure();
 }
 
 QCoro::Task<KugouMusicSearch::Result<KugouMusicSearch::SongsPage>> KugouMusicSearch::songsPage(QString keyword, int page,
@@ -88,7 +88,7 @@ QCoro::Task<KugouMusicSearch::Result<KugouMusicSearch::SongsPage>> KugouMusicSea
     if (keyword.isEmpty() || !m_client) co_return Result<SongsPage>::success({});
     const auto answer =
         co_await request(KugouSearchService::Kind::Songs, keyword, page, pageSize, QStringLiteral("kugou_song_search"));
-    if (!answer) co_return Result<SongsPage>::failure(answer.error());
+    if (!answer) co_return answer.failure();
     SongsPage songs;
     for (const auto& song : answer->songs) songs.items.append(KugouSearchRules::song(song));
     songs.total = answer->total;

@@ -32,7 +32,7 @@ public:
                                                          int pageSize) override;
 
     template <class T>
-    using Result = Expected<T, QString>;
+    using Result = Outcome<T>;
     using Page = KugouSearchService::Page;
     struct SongsPage {
         QList<MusicModel> items;

@@ -215,7 +215,7 @@ QCoro::Task<Outcome<>> KugouAuthService::requestSmsCode(QString mobile, QString 
     payload.set("mobile", mobile);
     payload.set("phone_code", phoneCode.trimmed());
     const auto sent = co_await m_platform.postAnonymousData(QStringLiteral("验证码发送失败"), QStringLiteral("/user/mobile/code"), payload);
-    if (!sent) co_return Failure{OutcomeKind::Failed, sent.error().message};
+    if (!sent) co_return Failure{OutcomeKind::Failed, sent.message()};
     co_return Outcome<>();
 }
 
@@ -235,7 +235,7 @@ QCoro::Task<Outcome<KugouAuthState>> KugouAuthService::loginWithSmsCode(QString 
     payload.set("phone_code", phoneCode.trimmed());
     const auto sent = co_await m_platform.postAnonymousData(QStringLiteral("登录失败"), QStringLiteral("/user/login"), payload);
     if (!self) co_return Failure{OutcomeKind::Cancelled};
-    if (!sent) co_return Failure{OutcomeKind::Failed, sent.error().message};
+    if (!sent) co_return Failure{OutcomeKind::Failed, sent.message()};
     const QJsonObject data = R::asMap(*sent);
     KugouAuthState state{R::asString(data.value("userid")), R::asString(data.value("token")),
                          R::asInt(data.value("expire")), *device, m_config.clock().now().toMSecsSinceEpoch()};

@@ -184,11 +184,11 @@ QString KugouCatalogueService::buildPublishYear(const QString& year, const QStri
 QCoro::Task<KugouCatalogueService::Result<QJsonObject>> KugouCatalogueService::postForms(
     QString fallback, QString path, QList<OrderedJson> forms, std::function<bool(const QJsonObject&)> good) {
     std::optional<QJsonObject> held;
-    Result<QJsonObject> last = Result<QJsonObject>::failure({fallback});
+    Result<QJsonObject> last = Result<QJsonObject>(Failure{OutcomeKind::Refused, fallback});
     for (const OrderedJson& form : forms) {
         last = co_await m_platform.postWithSignature(fallback, path, form);
         if (!last) {
-            if (last.error().authExpired || last.error().notConfigured) co_return last;
+            if (!KugouPlatformClient::mayTryAnotherForm(last.failure())) co_return last;
             continue;
         }
         if (!good || good(*last)) co_return last;
@@ -244,7 +244,7 @@ KugouHomePlaylistDto KugouCatalogueService::parseHomePlaylist(const QJsonObject&
 QCoro::Task<KugouCatalogueService::Result<KugouHomeRecommendPayload>> KugouCatalogueService::fetchHomeRecommend() {
     const auto data = co_await m_platform.postWithSignature(QStringLiteral("推荐页数据加载失败"), QStringLiteral("/recommend/home"),
                                                             m_platform.commonPayload());
-    if (!data) co_return Result<KugouHomeRecommendPayload>::failure(data.error());
+    if (!data) co_return Result<KugouHomeRecommendPayload>(data.failure());
     KugouHomeRecommendPayload out;
     for (const QJsonObject& m : objectsOf(*data, {"banners", "banner_list", "bannerList"})) out.banners.append(parseBanner(m));
     for (const QJsonObject& m : objectsOf(*data, {"hot_albums", "hotAlbums", "albums"})) out.hotAlbums.append(parseHomeAlbum(m));
@@ -259,7 +259,7 @@ QCoro::Task<KugouCatalogueService::Result<KugouHomeRecommendPayload>> KugouCatal
 QCoro::Task<KugouCatalogueService::Result<QList<KugouCategoryDto>>> KugouCatalogueService::fetchCategoryList() {
     const auto data = co_await m_platform.postWithSignature(QStringLiteral("分类曲库加载失败"), QStringLiteral("/category/list"),
                                                             OrderedJson(m_platform.commonPayload()).set("page", 1).set("size", 200));
-    if (!data) co_return Result<QList<KugouCategoryDto>>::failure(data.error());
+    if (!data) co_return Result<QList<KugouCategoryDto>>(data.failure());
     const QList<QJsonObject> maps = categoryMaps(*data);
     QStringList names;
     bool hasDsd = false;
@@ -310,7 +310,7 @@ KugouCatalogueService::fetchFeaturedAlbumTagGroups() {
     using Out = Result<QList<KugouFeaturedAlbumTagGroupDto>>;
     const auto data = co_await m_platform.postWithSignature(QStringLiteral("甄选专辑标签加载失败"),
                                                             QStringLiteral("/perfection_album/tags"), m_platform.commonPayload());
-    if (!data) co_return Out::failure(data.error());
+    if (!data) co_return Out(data.failure());
     const QList<QJsonObject> groups = objectsOf(*data, {"list", "tag_groups", "tagGroups", "groups", "tags"});
     qCInfo(lcData).noquote() << QStringLiteral("[KugouFeaturedTags] groups=%1 keys=%2").arg(groups.size()).arg(keysOf(*data));
     if (groups.isEmpty()) qCWarning(lcData).noquote() << "[KugouFeaturedTags] empty response payload:" << compact(*data);
@@ -345,7 +345,7 @@ QCoro::Task<KugouCatalogueService::Result<KugouFeaturedAlbumPayload>> KugouCatal
     for (const auto& member : filters.items()) payload.set(member.first, member.second);
     const auto data = co_await m_platform.postWithSignature(QStringLiteral("甄选专辑加载失败"),
                                                             QStringLiteral("/perfection_album/search"), payload);
-    if (!data) co_return Result<KugouFeaturedAlbumPayload>::failure(data.error());
+    if (!data) co_return Result<KugouFeaturedAlbumPayload>(data.failure());
     KugouFeaturedAlbumPayload out;
     const QList<QJsonObject> albums = objectsOf(*data, {"list", "album_list", "albumList", "albums"});
     out.total = R::readInt(*data, {"total", "count"});
@@ -387,7 +387,7 @@ QCoro::Task<KugouCatalogueService::Result<KugouAlbumDetailPayload>> KugouCatalog
                                                                                                            int page) {
     using Out = Result<KugouAlbumDetailPayload>;
     albumId = albumId.trimmed();
-    if (albumId.isEmpty()) co_return Out::failure({QStringLiteral("专辑信息错误")});
+    if (albumId.isEmpty()) co_return Out(Failure{OutcomeKind::Refused, QStringLiteral("专辑信息错误")});
     const int asked = page > 0 ? page : 1;
     QList<int> pages{asked};
     if (asked == 1) pages.append(0);
@@ -400,11 +400,11 @@ QCoro::Task<KugouCatalogueService::Result<KugouAlbumDetailPayload>> KugouCatalog
         }
     // Each answer is read once: the first with songs wins, else the first answer.
     std::optional<KugouAlbumDetailPayload> held;
-    Result<QJsonObject> last = Result<QJsonObject>::failure({QStringLiteral("专辑加载失败")});
+    Result<QJsonObject> last = Result<QJsonObject>(Failure{OutcomeKind::Refused, QStringLiteral("专辑加载失败")});
     for (qsizetype i = 0; i < forms.size(); ++i) {
         last = co_await m_platform.postWithSignature(QStringLiteral("专辑加载失败"), QStringLiteral("/album/songs"), forms.at(i));
         if (!last) {
-            if (last.error().authExpired || last.error().notConfigured) break;
+            if (!KugouPlatformClient::mayTryAnotherForm(last.failure())) break;
             continue;
         }
         qCInfo(lcData).noquote() << QStringLiteral("[KugouAlbumDetail][Raw] albumId=%1 page=%2 raw=%3")
@@ -413,8 +413,8 @@ QCoro::Task<KugouCatalogueService::Result<KugouAlbumDetailPayload>> KugouCatalog
         if (!album.songs.isEmpty()) co_return Out::success(album);
         if (!held) held = album;
     }
-    if (held && !(!last && last.error().authExpired)) co_return Out::success(*held);
-    co_return Out::failure(last.error());
+    if (held && !(!last && last.kind() == OutcomeKind::LoginExpired)) co_return Out::success(*held);
+    co_return Out(last.failure());
 }
 
 QCoro::Task<KugouCatalogueService::Result<QList<KugouPlaylistSongDto>>> KugouCatalogueService::fetchPlaylistSongs(
@@ -433,7 +433,7 @@ QCoro::Task<KugouCatalogueService::Result<QList<KugouPlaylistSongDto>>> KugouCat
         OrderedJson(common).set("playlist_id", playlistId).set("begin_idx", beginIdx).set("size", size).set("algo_sort", sort),
         OrderedJson(common).set("playlist_id", playlistId).set("beginIdx", beginIdx).set("size", size).set("sort", sort)};
     const auto data = co_await postForms(QStringLiteral("歌单歌曲加载失败"), QStringLiteral("/playlist/songs"), forms);
-    if (!data) co_return Out::failure(data.error());
+    if (!data) co_return Out(data.failure());
     co_return Out::success(namedSongs(*data));
 }
 
@@ -451,7 +451,7 @@ QCoro::Task<KugouCatalogueService::Result<QList<KugouPlaylistSongDto>>> KugouCat
     // An empty answer goes on to the next form; the first empty one is kept.
     const auto data = co_await postForms(QStringLiteral("歌单歌曲加载失败"), QStringLiteral("/favorite/song"), forms,
                                          [](const QJsonObject& d) { return !namedSongs(d).isEmpty(); });
-    if (!data) co_return Out::failure(data.error());
+    if (!data) co_return Out(data.failure());
     co_return Out::success(namedSongs(*data));
 }
 
@@ -459,8 +459,8 @@ QCoro::Task<KugouCatalogueService::Result<KugouFreeSongsPayload>> KugouCatalogue
     using Out = Result<KugouFreeSongsPayload>;
     const auto data = co_await m_platform.postWithSignature(QStringLiteral("免费专区加载失败"),
                                                             QStringLiteral("/recommend/freesongs"), m_platform.commonPayload());
-    if (!data) co_return Out::failure(data.error());
-    if (!data->value("songs").isArray()) co_return Out::failure({QStringLiteral("免费专区响应不完整")});
+    if (!data) co_return Out(data.failure());
+    if (!data->value("songs").isArray()) co_return Out(Failure{OutcomeKind::Refused, QStringLiteral("免费专区响应不完整")});
     KugouFreeSongsPayload out;
     out.title = R::readString(*data, {"title"});
     out.imageUrl = image(*data, {"img"});
@@ -530,13 +530,13 @@ KugouSingerSongDto KugouCatalogueService::parseSingerSong(const QJsonObject& m) 
 QCoro::Task<KugouCatalogueService::Result<KugouSingerInfoDto>> KugouCatalogueService::fetchSingerInfo(QString singerId) {
     using Out = Result<KugouSingerInfoDto>;
     singerId = singerId.trimmed();
-    if (singerId.isEmpty()) co_return Out::failure({QStringLiteral("歌手信息错误")});
+    if (singerId.isEmpty()) co_return Out(Failure{OutcomeKind::Refused, QStringLiteral("歌手信息错误")});
     const OrderedJson common = m_platform.commonPayload();
     const QList<OrderedJson> forms{OrderedJson(common).set("singer_ids", QJsonArray{singerId}),
                                    OrderedJson(common).set("singerIds", QJsonArray{singerId}),
                                    OrderedJson(common).set("singer_id", singerId), OrderedJson(common).set("singerId", singerId)};
     const auto data = co_await postForms(QStringLiteral("歌手信息加载失败"), QStringLiteral("/singer/infos"), forms);
-    if (!data) co_return Out::failure(data.error());
+    if (!data) co_return Out(data.failure());
     QJsonObject m = *data;
     const QJsonValue infos = R::firstValue(*data, {"singer_infos", "singerInfos", "infos"}).value_or(QJsonValue());
     if (infos.isObject()) {
@@ -563,7 +563,7 @@ QCoro::Task<KugouCatalogueService::Result<KugouSingerSongsPayload>> KugouCatalog
     if (singerId.isEmpty()) co_return Out::success({});
     const QList<OrderedJson> forms = singerForms(m_platform.commonPayload(), singerId, page, size, sort);
     const auto data = co_await postForms(QStringLiteral("热门歌曲加载失败"), QStringLiteral("/singer/songs"), forms);
-    if (!data) co_return Out::failure(data.error());
+    if (!data) co_return Out(data.failure());
     KugouSingerSongsPayload out;
     for (const QJsonObject& m : objectsOf(*data, kSongListKeys))
         if (KugouSingerSongDto s = parseSingerSong(m); !s.songName.isEmpty()) out.songs.append(s);
@@ -585,7 +585,7 @@ QCoro::Task<KugouCatalogueService::Result<QList<KugouSingerAlbumDto>>> KugouCata
     if (singerId.isEmpty()) co_return Out::success({});
     const QList<OrderedJson> forms = singerForms(m_platform.commonPayload(), singerId, page, size, sort);
     const auto data = co_await postForms(QStringLiteral("歌手专辑加载失败"), QStringLiteral("/singer/albums"), forms);
-    if (!data) co_return Out::failure(data.error());
+    if (!data) co_return Out(data.failure());
     QList<KugouSingerAlbumDto> out;
     for (const QJsonObject& m : objectsOf(*data, {"albums", "list", "album_list", "albumList"}))
         if (KugouCatalogueAlbumDto a = parseCatalogueAlbum(m); !a.albumName.isEmpty()) out.append(a);
@@ -599,7 +599,7 @@ QCoro::Task<KugouCatalogueService::Result<QList<KugouCategoryAlbumDto>>> KugouCa
     if (categoryId.isEmpty()) co_return Out::success({});
     const auto data = co_await postForms(QStringLiteral("分类专辑加载失败"), QStringLiteral("/category/albums"),
                                          categoryForms(m_platform.commonPayload(), categoryId, page, size));
-    if (!data) co_return Out::failure(data.error());
+    if (!data) co_return Out(data.failure());
     QList<KugouCategoryAlbumDto> out;
     for (const QJsonObject& m : objectsOf(*data, {"albums", "list", "album_list", "albumList", "items"}))
         if (KugouCatalogueAlbumDto a = parseCatalogueAlbum(m); !a.albumName.isEmpty()) out.append(a);
@@ -613,7 +613,7 @@ QCoro::Task<KugouCatalogueService::Result<QList<KugouCategorySongDto>>> KugouCat
     if (categoryId.isEmpty()) co_return Out::success({});
     const auto data = co_await postForms(QStringLiteral("分类歌曲加载失败"), QStringLiteral("/category/songs"),
                                          categoryForms(m_platform.commonPayload(), categoryId, page, size));
-    if (!data) co_return Out::failure(data.error());
+    if (!data) co_return Out(data.failure());
     QList<KugouCategorySongDto> out;
     for (const QJsonObject& m : objectsOf(*data, {"songs", "list", "song_list", "songList", "items"}))
         if (KugouCategorySongDto s = parseCategorySong(m); !s.songName.isEmpty()) out.append(s);
@@ -657,7 +657,7 @@ QCoro::Task<KugouCatalogueService::Result<KugouSearchPlaylistPage>> KugouCatalog
     if (keyword.trimmed().isEmpty()) co_return Out::success({});
     const auto data = co_await m_platform.postWithSignature(QStringLiteral("歌单搜索失败"), QStringLiteral("/search/playlist"),
                                                             searchPayload(keyword, requestId, true, false, page, 20));
-    if (!data) co_return Out::failure(data.error());
+    if (!data) co_return Out(data.failure());
     const QList<QJsonObject> raw =
         R::extractFirstNonEmptyListOfMaps(*data, {"playlists", "list", "playlist_list", "playlistList"});
     KugouSearchPlaylistPage out;
@@ -674,7 +674,7 @@ QCoro::Task<KugouCatalogueService::Result<KugouSearchCompositePayload>> KugouCat
     if (keyword.trimmed().isEmpty()) co_return Out::success({});
     const auto data = co_await m_platform.postWithSignature(QStringLiteral("综合搜索失败"), QStringLiteral("/search/composite"),
                                                             searchPayload(keyword, requestId, true, false, {}, {}));
-    if (!data) co_return Out::failure(data.error());
+    if (!data) co_return Out(data.failure());
     KugouSearchCompositePayload out;
     for (const QJsonObject& m : R::extractFirstNonEmptyListOfMaps(*data, kSongListKeys))
         if (KugouPlaylistSongDto s = KugouSongRecords::parseSearchSong(m); !s.songName.isEmpty()) out.songs.append(s);
@@ -703,6 +703,6 @@ QCoro::Task<KugouCatalogueService::Result<QStringList>> KugouCatalogueService::f
     const auto data = co_await m_platform.postWithSignature(
         QStringLiteral("搜索提示加载失败"), QStringLiteral("/search/tips"),
         searchPayload(keyword, QStringLiteral("gxmvmdran_zgcsetx0"), false, true, {}, {}));
-    if (!data) co_return Result<QStringList>::failure(data.error());
+    if (!data) co_return Result<QStringList>(data.failure());
     co_return Result<QStringList>::success(extractSearchTipTexts(*data).mid(0, kTipsLimit));
 }

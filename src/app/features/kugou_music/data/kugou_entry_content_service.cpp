@@ -59,14 +59,12 @@ QCoro::Task<Outcome<QString>> KugouEntryContentService::fetchEntryContent() {
 
     const KugouPlatformClient::Result<KugouPlatformClient::Raw> sent =
         co_await m_platform.postSigned(kPath, std::move(body), kTimeoutMs);
-    if (!sent) co_return failed(sent.error().message);
+    if (!sent) co_return failed(sent.message(), sent.kind());
     const KugouPlatformClient::Raw& raw = *sent;
     if (raw.transportFailed) {
         // The reply body is not logged: the platform may echo the request.
-        qCWarning(lcData).noquote() << kTag + QStringLiteral("HTTP 请求失败: http=") + QString::number(raw.status) +
-                                           QStringLiteral(", message=") + raw.transportError;
-        const QString message = R::asString(raw.body.value("error_msg")).trimmed();
-        co_return Failure{OutcomeKind::Connection, message.isEmpty() ? kFailed : message};
+        qCWarning(lcStreaming).noquote() << kTag + QStringLiteral("HTTP 请求失败: http=") + QString::number(raw.status);
+        co_return KugouPlatformClient::httpFailureOf(raw, kFailed);
     }
     const qint64 code = R::asInt(raw.body.value("error_code"));
     const qint64 status = R::asInt(raw.body.value("status"));
@@ -76,6 +74,6 @@ QCoro::Task<Outcome<QString>> KugouEntryContentService::fetchEntryContent() {
                                     QString::number(status) + QStringLiteral(", content=") +
                                     (content.isEmpty() ? QStringLiteral("<empty>") : u'"' + content + u'"');
     if (code == 0 && status == 1) co_return content;
-    const QString message = R::asString(raw.body.value("error_msg")).trimmed();
-    co_return failed(message.isEmpty() ? kFailed : message, OutcomeKind::Refused);
+    const Failure refusal = KugouPlatformClient::refusalOf(code, R::asString(raw.body.value("error_msg")), kFailed);
+    co_return failed(refusal.message, refusal.kind);
 }

@@ -41,9 +41,9 @@ KugouFavoriteOperations::KugouFavoriteOperations(KugouPlatformClient& platform, 
 
 bool KugouFavoriteOperations::sameId(const QString& a, const QString& b) { return KugouFavoriteSongOverrides::sameId(a, b); }
 
-std::optional<KugouPlatformFailure> KugouFavoriteOperations::refuse(const QString& id, const QString& missing) const {
-    if (id.isEmpty() || id == u"0") return KugouPlatformFailure{missing};
-    if (!m_config.hasUserAuth()) return KugouPlatformFailure{kSignInFirst};
+std::optional<Failure> KugouFavoriteOperations::refuse(const QString& id, const QString& missing) const {
+    if (id.isEmpty() || id == u"0") return Failure{OutcomeKind::Refused, missing};
+    if (!m_config.hasUserAuth()) return Failure{OutcomeKind::Refused, kSignInFirst};
     return std::nullopt;
 }
 
@@ -60,12 +60,12 @@ KugouFavoriteOperations::findFavoriteSongById(QString songId) {
     if (songId.isEmpty()) co_return Answer::success(std::nullopt);
     // The container is found once: asking it again before every page would double the requests.
     const auto container = co_await m_home.resolveFavoriteSongsPlaylist();
-    if (!container) co_return Answer::failure(container.error());
+    if (!container) co_return Answer(container.failure());
     if (!*container || (*container)->playlistId.trimmed().isEmpty()) co_return Answer::success(std::nullopt);
     qint64 seen = 0;
     for (int page = 1; page <= kSongPages; ++page) {
         const auto read = co_await m_home.fetchFavoriteSongsIn(**container, page, kSongPageSize);
-        if (!read) co_return Answer::failure(read.error());
+        if (!read) co_return Answer(read.failure());
         for (const KugouFavoriteSong& s : read->items)
             if (sameId(s.songId, songId)) co_return Answer::success(s);
         seen += read->items.size();
@@ -82,14 +82,14 @@ KugouFavoriteOperations::findCollection(int kind, QString id) {
         KugouFavoritePage<KugouFavoriteCollection> items;
         if (kind == playlistKind) {
             const auto read = co_await m_home.fetchMinePlaylists(false, page, size, false);
-            if (!read) co_return Answer::failure(read.error());
+            if (!read) co_return Answer(read.failure());
             for (const KugouMinePlaylistDto& p : read->playlists)
                 items.items.append({p.playlistId, p.playlistExtraId, p.name, {}, {}, p.coverUrl, p.intro, {}, {}, p.songCount});
             items.total = read->total;
         } else {
             const auto read = co_await (kind == albumKind ? m_home.fetchMineFavoriteAlbumList(page, size)
                                                           : m_home.fetchMineFavoriteSingerList(page, size));
-            if (!read) co_return Answer::failure({read.error().message});
+            if (!read) co_return Answer(Failure{read.error().transport ? OutcomeKind::Connection : OutcomeKind::Refused, read.error().message});
             items = *read;
         }
         for (const KugouFavoriteCollection& c : items.items)
@@ -106,7 +106,7 @@ QCoro::Task<KugouFavoriteOperations::Result<KugouFavoriteState>> KugouFavoriteOp
     if (const auto live = m_overrides.liveFor(songId))
         co_return Result<KugouFavoriteState>::success({live->isFavorite, live->extraId});
     const auto found = co_await findFavoriteSongById(songId);
-    if (!found) co_return Result<KugouFavoriteState>::failure(found.error());
+    if (!found) co_return Result<KugouFavoriteState>(found.failure());
     if (!*found) co_return Result<KugouFavoriteState>::success({});
     co_return Result<KugouFavoriteState>::success({true, (*found)->extraId.trimmed()});
 }
@@ -117,7 +117,7 @@ QCoro::Task<KugouFavoriteOperations::Result<KugouFavoriteState>> KugouFavoriteOp
     id = id.trimmed();
     if (id.isEmpty() || !m_config.hasUserAuth()) co_return Answer::success({});
     const auto found = co_await findCollection(kind, id);
-    if (!found) co_return Answer::failure(found.error());
+    if (!found) co_return Answer(found.failure());
     if (!*found) co_return Answer::success({});
     // Following a singer has no entry to remove by.
     co_return Answer::success({true, kind == singerKind ? QString() : (*found)->extraId.trimmed()});
@@ -144,27 +144,25 @@ QCoro::Task<KugouFavoriteOperations::Result<QJsonObject>> KugouFavoriteOperation
     QString failure, QString path, OrderedJson payload) {
     using Answer = Result<QJsonObject>;
     const auto sent = co_await m_platform.postSigned(path, std::move(payload), KugouPlatformClient::kTimeoutMs);
-    if (!sent) co_return Answer::failure(sent.error());
+    if (!sent) co_return Answer(sent.failure());
     const KugouPlatformClient::Raw& raw = *sent;
     const qint64 code = FavR::readInt(raw.body, {"error_code", "code"});
     const QString message = FavR::readString(raw.body, {"error_msg", "msg", "message"});
-    auto expiredOr = [&](const QString& text) -> QCoro::Task<Answer> {
-        if (KugouPlatformClient::isAuthInvalidResponse(code, message)) {
-            qCWarning(lcData).noquote() << kFavOperTag + QStringLiteral("login no longer valid; stored login cleared");
+    auto expiredOr = [&](Failure refusal) -> QCoro::Task<Answer> {
+        if (refusal.kind == OutcomeKind::LoginExpired) {
+            qCWarning(lcStreaming).noquote() << kFavOperTag + QStringLiteral("login no longer valid; stored login cleared");
             co_await m_auth.clearAuth();
-            co_return Answer::failure({message.isEmpty() ? KugouPlatformClient::kLoginExpired : message, true});
         }
-        co_return Answer::failure({text});
+        co_return refusal;
     };
     if (raw.transportFailed) {
-        qCWarning(lcData).noquote() << kFavOperTag + QStringLiteral("client error status=") + QString::number(raw.status) +
-                                           QStringLiteral(" message=") + message;
-        co_return co_await expiredOr(message.isEmpty() ? failure : message);
+        qCWarning(lcStreaming).noquote() << kFavOperTag + QStringLiteral("client error status=") + QString::number(raw.status);
+        co_return co_await expiredOr(KugouPlatformClient::httpFailureOf(raw, failure));
     }
     qCInfo(lcData).noquote() << kFavOperTag + QStringLiteral("response code=") + QString::number(code) +
                                     QStringLiteral(" status=") + FavR::asString(raw.body.value("status")) +
                                     QStringLiteral(" message=") + message;
-    if (code != 0) co_return co_await expiredOr(message.isEmpty() ? failure : message);
+    if (code != 0) co_return co_await expiredOr(KugouPlatformClient::refusalOf(code, message, failure));
     const QJsonValue data = raw.body.value("data");
     if (data.isArray()) co_return Answer::success(QJsonObject{{"list", data}});
     if (data.isString()) co_return Answer::success(QJsonObject{{"value", data}});
@@ -186,13 +184,13 @@ QCoro::Task<KugouFavoriteOperations::Result<QJsonObject>> KugouFavoriteOperation
 QCoro::Task<KugouFavoriteOperations::Result<bool>> KugouFavoriteOperations::addSongToMineFavorite(QString songExtraId,
                                                                                                 QString songId) {
     songId = songId.trimmed();
-    if (auto refused = refuse(songId, QStringLiteral("歌曲信息缺失"))) co_return Result<bool>::failure(*refused);
+    if (auto refused = refuse(songId, QStringLiteral("歌曲信息缺失"))) co_return Result<bool>(*refused);
     const auto container = co_await m_home.resolveFavoriteSongsPlaylist();
-    if (!container) co_return Result<bool>::failure(container.error());
-    if (!*container || (*container)->playlistId.trimmed().isEmpty()) co_return Result<bool>::failure({kNoContainer});
+    if (!container) co_return Result<bool>(container.failure());
+    if (!*container || (*container)->playlistId.trimmed().isEmpty()) co_return Result<bool>(Failure{OutcomeKind::Refused, kNoContainer});
     const QString extra = songExtraId.trimmed().isEmpty() ? songId : songExtraId.trimmed();
     const auto sent = co_await operateSong(1, QStringLiteral("收藏歌曲失败"), (*container)->playlistId.trimmed(), extra, songId);
-    if (!sent) co_return Result<bool>::failure(sent.error());
+    if (!sent) co_return Result<bool>(sent.failure());
     m_overrides.record(true, extra, songId);
     co_return Result<bool>::success(true);
 }
@@ -201,7 +199,7 @@ QCoro::Task<KugouFavoriteOperations::Result<KugouFavoriteState>> KugouFavoriteOp
     bool wanted, QString songExtraId, QString songId) {
     using Answer = Result<KugouFavoriteState>;
     songId = songId.trimmed();
-    if (auto refused = refuse(songId, QStringLiteral("歌曲信息缺失"))) co_return Answer::failure(*refused);
+    if (auto refused = refuse(songId, QStringLiteral("歌曲信息缺失"))) co_return Answer(*refused);
     const Report report{QStringLiteral("/favorite/song")};
     if (wanted) {
         const auto added = co_await addSongToMineFavorite(songExtraId, songId);
@@ -215,15 +213,15 @@ QCoro::Task<KugouFavoriteOperations::Result<KugouFavoriteState>> KugouFavoriteOp
             reportFavor(report, true, songId, QStringLiteral("song"));
             co_return Answer::success(*state);
         }
-        co_return Answer::failure(added.error());
+        co_return Answer(added.failure());
     }
     const auto container = co_await m_home.resolveFavoriteSongsPlaylist();
-    if (!container) co_return Answer::failure(container.error());
-    if (!*container || (*container)->playlistId.trimmed().isEmpty()) co_return Answer::failure({kNoContainer});
+    if (!container) co_return Answer(container.failure());
+    if (!*container || (*container)->playlistId.trimmed().isEmpty()) co_return Answer(Failure{OutcomeKind::Refused, kNoContainer});
     QString extra = songExtraId.trimmed();
     if (extra.isEmpty()) {
         const auto found = co_await findFavoriteSongById(songId);
-        if (!found) co_return Answer::failure(found.error());
+        if (!found) co_return Answer(found.failure());
         if (!*found) {
             // Not listed: nothing to remove on the platform.
             m_overrides.record(false, {}, songId);
@@ -233,7 +231,7 @@ QCoro::Task<KugouFavoriteOperations::Result<KugouFavoriteState>> KugouFavoriteOp
         extra = (*found)->extraId.trimmed().isEmpty() ? songId : (*found)->extraId.trimmed();
     }
     const auto sent = co_await operateSong(2, QStringLiteral("取消收藏歌曲失败"), (*container)->playlistId.trimmed(), extra, songId);
-    if (!sent) co_return Answer::failure(sent.error());
+    if (!sent) co_return Answer(sent.failure());
     m_overrides.record(false, extra, songId);
     reportFavor(report, false, songId, QStringLiteral("song"));
     co_return Answer::success({});
@@ -244,7 +242,7 @@ QCoro::Task<KugouFavoriteOperations::Result<KugouFavoriteState>> KugouFavoriteOp
     using Answer = Result<KugouFavoriteState>;
     const FavoriteKindTexts t = favoriteKindTexts(kind);
     id = id.trimmed();
-    if (auto refused = refuse(id, QString::fromUtf16(t.missingId))) co_return Answer::failure(*refused);
+    if (auto refused = refuse(id, QString::fromUtf16(t.missingId))) co_return Answer(*refused);
     QString extra = extraId.trimmed();
     auto operate = [&](int cmd, QString failure, QString extraIdSent) -> QCoro::Task<Result<QJsonObject>> {
         OrderedJson payload = m_platform.commonPayload();
@@ -259,12 +257,12 @@ QCoro::Task<KugouFavoriteOperations::Result<KugouFavoriteState>> KugouFavoriteOp
     if (!wanted) {
         if (extra.isEmpty()) {
             const auto found = co_await findCollection(kind, id);
-            if (!found) co_return Answer::failure(found.error());
+            if (!found) co_return Answer(found.failure());
             if (*found) extra = (*found)->extraId.trimmed();
         }
-        if (extra.isEmpty()) co_return Answer::failure({QString::fromUtf16(t.missingExtra)});
+        if (extra.isEmpty()) co_return Answer(Failure{OutcomeKind::Refused, QString::fromUtf16(t.missingExtra)});
         const auto sent = co_await operate(2, QString::fromUtf16(t.removeFailed), extra);
-        if (!sent) co_return Answer::failure(sent.error());
+        if (!sent) co_return Answer(sent.failure());
         reportFavor(report, false, id, QString::fromLatin1(t.mediaType));
         co_return Answer::success({});
     }
@@ -278,7 +276,7 @@ QCoro::Task<KugouFavoriteOperations::Result<KugouFavoriteState>> KugouFavoriteOp
         reportFavor(report, true, id, QString::fromLatin1(t.mediaType));
         co_return Answer::success(*state);
     }
-    co_return Answer::failure(sent.error());
+    co_return Answer(sent.failure());
 }
 
 QCoro::Task<KugouFavoriteOperations::Result<KugouFavoriteState>> KugouFavoriteOperations::setAlbumFavorite(
@@ -295,7 +293,7 @@ QCoro::Task<KugouFavoriteOperations::Result<KugouFavoriteState>> KugouFavoriteOp
     bool wanted, QString singerId) {
     using Answer = Result<KugouFavoriteState>;
     singerId = singerId.trimmed();
-    if (auto refused = refuse(singerId, QStringLiteral("歌手信息缺失"))) co_return Answer::failure(*refused);
+    if (auto refused = refuse(singerId, QStringLiteral("歌手信息缺失"))) co_return Answer(*refused);
     OrderedJson payload = m_platform.commonPayload();
     const int cmd = wanted ? 1 : 2;
     payload.set("cmd", cmd);
@@ -303,6 +301,6 @@ QCoro::Task<KugouFavoriteOperations::Result<KugouFavoriteState>> KugouFavoriteOp
     qCInfo(lcData).noquote() << QStringLiteral("[KugouMine][SingerFavoriteOper] cmd=%1 singer_id=%2").arg(cmd).arg(singerId);
     const auto sent = co_await postFavoriteOperation(wanted ? QStringLiteral("关注歌手失败") : QStringLiteral("取消关注歌手失败"),
                                                      QStringLiteral("/favorite/oper/singer"), payload);
-    if (!sent) co_return Answer::failure(sent.error());
+    if (!sent) co_return Answer(sent.failure());
     co_return Answer::success({wanted, {}});
 }

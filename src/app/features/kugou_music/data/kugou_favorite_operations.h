@@ -73,7 +73,7 @@ private:
                                                           Report report);
     void reportFavor(const Report& report, bool state, const QString& id, const QString& mediaType);
     // The id trimmed, or the refusal for a missing id or login.
-    std::optional<KugouPlatformFailure> refuse(const QString& id, const QString& missing) const;
+    std::optional<Failure> refuse(const QString& id, const QString& missing) const;
 
     KugouPlatformClient& m_platform;
     KugouRuntimeConfig& m_config;

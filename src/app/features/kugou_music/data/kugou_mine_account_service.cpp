@@ -17,31 +17,31 @@ template <class T>
 QCoro::Task<MineResult<T>> mineSafeRequest(QCoro::Task<MineResult<T>> task, Clock& clock, qint64 timeoutMs, T fallback,
                                            QString label) {
     std::optional<MineResult<T>> out = co_await Async::withTimeout(std::move(task), clock, timeoutMs);
-    if (out && (*out || out->error().authExpired)) co_return std::move(*out);
-    qCWarning(lcData).noquote() << QStringLiteral("[KugouMine] ") + label +
-                                       (out ? QStringLiteral(" failed: ") + out->error().message : QStringLiteral(" timed out"));
+    if (out && (*out || out->kind() == OutcomeKind::LoginExpired)) co_return std::move(*out);
+    qCWarning(lcStreaming).noquote() << QStringLiteral("[KugouMine] ") + label +
+                                       (out ? QStringLiteral(" failed kind=") + QString::number(int(out->kind())) : QStringLiteral(" timed out"));
     co_return MineResult<T>::success(std::move(fallback));
 }
 
 // The parts run detached under their time-outs, so they hold only the services, never this call's locals.
 // A list read that failed with the login gone met an expired login: the frame clears it first.
-KugouPlatformFailure mineListFailure(const StreamingFavoriteFailure& f, const KugouRuntimeConfig& config) {
-    return {f.message, !config.hasUserAuth()};
+Failure mineListFailure(const StreamingFavoriteFailure& f, const KugouRuntimeConfig& config) {
+    return {config.hasUserAuth() ? OutcomeKind::Refused : OutcomeKind::LoginExpired, f.message};
 }
 QCoro::Task<MineResult<KugouFavoritePage<KugouFavoriteSong>>> mineLikedSongs(KugouMusicHomeService& home,
                                                                              KugouRuntimeConfig& config) {
     const auto read = co_await home.fetchMineFavoriteSongs(1, 12);
-    if (!read) co_return MineResult<KugouFavoritePage<KugouFavoriteSong>>::failure(mineListFailure(read.error(), config));
+    if (!read) co_return MineResult<KugouFavoritePage<KugouFavoriteSong>>(mineListFailure(read.error(), config));
     co_return MineResult<KugouFavoritePage<KugouFavoriteSong>>::success(*read);
 }
 QCoro::Task<MineResult<qint64>> mineListTotal(KugouMusicHomeService& home, KugouRuntimeConfig& config, bool albums) {
     const auto read = co_await (albums ? home.fetchMineFavoriteAlbumList(1, 50) : home.fetchMineFavoriteSingerList(1, 20));
-    if (!read) co_return MineResult<qint64>::failure(mineListFailure(read.error(), config));
+    if (!read) co_return MineResult<qint64>(mineListFailure(read.error(), config));
     co_return MineResult<qint64>::success(read->total);
 }
 QCoro::Task<MineResult<qint64>> mineRecentCount(KugouRecentPlays& recent, bool force) {
     const auto read = co_await recent.fetchMineRecentPlayedSongs(force, KugouMineAccountService::kCountTimeoutMs);
-    if (!read) co_return MineResult<qint64>::failure(read.error());
+    if (!read) co_return MineResult<qint64>(read.failure());
     co_return MineResult<qint64>::success(read->songs.size());
 }
 }  // namespace
@@ -70,7 +70,7 @@ QCoro::Task<MineResult<KugouMineUserDto>> KugouMineAccountService::fetchMineUser
     if (!m_config.hasUserAuth()) co_return MineResult<KugouMineUserDto>::success({});
     const auto data = co_await m_platform.postWithSignature(QStringLiteral("用户信息加载失败"), QStringLiteral("/user/info"),
                                                             m_platform.commonPayload());
-    if (!data) co_return MineResult<KugouMineUserDto>::failure(data.error());
+    if (!data) co_return MineResult<KugouMineUserDto>(data.failure());
     co_return MineResult<KugouMineUserDto>::success(parseMineUser(*data, m_config.hasUserAuth()));
 }
 
@@ -97,11 +97,11 @@ QCoro::Task<MineResult<KugouMineOverviewPayload>> KugouMineAccountService::fetch
     const auto likedRead = co_await std::move(liked);
     const auto ownRead = co_await std::move(own);
     const auto keptRead = co_await std::move(kept);
-    if (!userRead) co_return Answer::failure({QStringLiteral("user profile request timed out")});
-    if (!*userRead) co_return Answer::failure(userRead->error());
-    for (const KugouPlatformFailure* f : {likedRead ? nullptr : &likedRead.error(), ownRead ? nullptr : &ownRead.error(),
-                                          keptRead ? nullptr : &keptRead.error()})
-        if (f) co_return Answer::failure(*f);
+    if (!userRead) co_return Answer(Failure{OutcomeKind::Timeout});
+    if (!*userRead) co_return Answer(userRead->failure());
+    for (const Failure* f : {likedRead ? nullptr : &likedRead.failure(), ownRead ? nullptr : &ownRead.failure(),
+                                          keptRead ? nullptr : &keptRead.failure()})
+        if (f) co_return Answer(*f);
     KugouMineOverviewPayload out;
     out.user = **userRead;
     out.favoriteSongs = *likedRead;
@@ -114,7 +114,7 @@ QCoro::Task<MineResult<KugouMineOverviewPayload>> KugouMineAccountService::fetch
     const auto albumsRead = co_await std::move(albums);
     const auto playedRead = co_await std::move(played);
     for (const auto* r : {&singersRead, &albumsRead, &playedRead})
-        if (!*r) co_return Answer::failure(r->error());
+        if (!*r) co_return Answer(r->failure());
     out.favoriteSingers = *singersRead;
     out.favoriteAlbums = *albumsRead;
     out.recentPlayed = *playedRead;
@@ -125,12 +125,12 @@ QCoro::Task<MineResult<KugouMineOverviewPayload>> KugouMineAccountService::fetch
 
 QCoro::Task<MineResult<bool>> KugouMineAccountService::createMinePlaylist(QString name) {
     name = name.trimmed();
-    if (name.isEmpty()) co_return MineResult<bool>::failure({QStringLiteral("歌单名称不能为空")});
-    if (!m_config.hasUserAuth()) co_return MineResult<bool>::failure({kSignInFirst});
+    if (name.isEmpty()) co_return MineResult<bool>(Failure{OutcomeKind::Refused, QStringLiteral("歌单名称不能为空")});
+    if (!m_config.hasUserAuth()) co_return MineResult<bool>(Failure{OutcomeKind::Refused, kSignInFirst});
     OrderedJson payload = m_platform.commonPayload();
     payload.set("name", name);
     const auto sent = co_await m_platform.postWithSignature(QStringLiteral("新建歌单失败"), QStringLiteral("/favorite/add/list"), payload);
-    if (!sent) co_return MineResult<bool>::failure(sent.error());
+    if (!sent) co_return MineResult<bool>(sent.failure());
     co_return MineResult<bool>::success(true);
 }
 
@@ -146,7 +146,7 @@ QCoro::Task<KugouMineAccountService::Mutation> KugouMineAccountService::renameMi
     payload.set("playlist_id", playlistId);
     payload.set("name", newName);
     const auto sent = co_await m_platform.postWithSignature(QStringLiteral("重命名歌单失败"), QStringLiteral("/favorite/modify/list"), payload);
-    if (!sent) co_return Mutation::failure(sent.error().authExpired ? E::loginRequired : E::renameFailed);
+    if (!sent) co_return Mutation::failure(sent.kind() == OutcomeKind::LoginExpired ? E::loginRequired : E::renameFailed);
     co_return Mutation::success(true);
 }
 
@@ -158,18 +158,18 @@ QCoro::Task<KugouMineAccountService::Mutation> KugouMineAccountService::deleteMi
     OrderedJson payload = m_platform.commonPayload();
     payload.set("playlist_extra_id", playlistExtraId);
     const auto sent = co_await m_platform.postWithSignature(QStringLiteral("删除歌单失败"), QStringLiteral("/favorite/delete/list"), payload);
-    if (!sent) co_return Mutation::failure(sent.error().authExpired ? E::loginRequired : E::deleteFailed);
+    if (!sent) co_return Mutation::failure(sent.kind() == OutcomeKind::LoginExpired ? E::loginRequired : E::deleteFailed);
     co_return Mutation::success(true);
 }
 
 QCoro::Task<MineResult<bool>> KugouMineAccountService::addSongToMinePlaylist(QString playlistId, QString songId) {
     playlistId = playlistId.trimmed();
     songId = songId.trimmed();
-    if (playlistId.isEmpty()) co_return MineResult<bool>::failure({QStringLiteral("歌单信息缺失")});
-    if (songId.isEmpty() || songId == u"0") co_return MineResult<bool>::failure({QStringLiteral("歌曲信息缺失")});
-    if (!m_config.hasUserAuth()) co_return MineResult<bool>::failure({kSignInFirst});
+    if (playlistId.isEmpty()) co_return MineResult<bool>(Failure{OutcomeKind::Refused, QStringLiteral("歌单信息缺失")});
+    if (songId.isEmpty() || songId == u"0") co_return MineResult<bool>(Failure{OutcomeKind::Refused, QStringLiteral("歌曲信息缺失")});
+    if (!m_config.hasUserAuth()) co_return MineResult<bool>(Failure{OutcomeKind::Refused, kSignInFirst});
     const auto sent = co_await m_favorites.operateSong(1, QStringLiteral("添加到歌单失败"), playlistId, songId, songId);
-    if (!sent) co_return MineResult<bool>::failure(sent.error());
+    if (!sent) co_return MineResult<bool>(sent.failure());
     co_return MineResult<bool>::success(true);
 }
 
@@ -178,13 +178,13 @@ QCoro::Task<MineResult<bool>> KugouMineAccountService::removeSongFromMinePlaylis
     playlistId = playlistId.trimmed();
     songId = songId.trimmed();
     songExtraId = songExtraId.trimmed();
-    if (playlistId.isEmpty()) co_return MineResult<bool>::failure({QStringLiteral("歌单信息缺失")});
-    if (songId.isEmpty() || songId == u"0") co_return MineResult<bool>::failure({QStringLiteral("歌曲信息缺失")});
+    if (playlistId.isEmpty()) co_return MineResult<bool>(Failure{OutcomeKind::Refused, QStringLiteral("歌单信息缺失")});
+    if (songId.isEmpty() || songId == u"0") co_return MineResult<bool>(Failure{OutcomeKind::Refused, QStringLiteral("歌曲信息缺失")});
     if (songExtraId.isEmpty())
-        co_return MineResult<bool>::failure({QStringLiteral("歌曲关联信息缺失，请刷新歌单后重试")});
-    if (!m_config.hasUserAuth()) co_return MineResult<bool>::failure({kSignInFirst});
+        co_return MineResult<bool>(Failure{OutcomeKind::Refused, QStringLiteral("歌曲关联信息缺失，请刷新歌单后重试")});
+    if (!m_config.hasUserAuth()) co_return MineResult<bool>(Failure{OutcomeKind::Refused, kSignInFirst});
     const auto sent = co_await m_favorites.operateSong(2, QStringLiteral("从歌单移除歌曲失败"), playlistId, songExtraId, songId);
-    if (!sent) co_return MineResult<bool>::failure(sent.error());
+    if (!sent) co_return MineResult<bool>(sent.failure());
     co_return MineResult<bool>::success(true);
 }
 
@@ -194,26 +194,21 @@ QCoro::Task<MineResult<QJsonObject>> KugouMineAccountService::postProfileMutatio
                                                                                   OrderedJson payload) {
     using Answer = MineResult<QJsonObject>;
     const auto sent = co_await m_platform.postSigned(path, std::move(payload), KugouPlatformClient::kTimeoutMs);
-    if (!sent) co_return Answer::failure(sent.error());
+    if (!sent) co_return Answer(sent.failure());
     const KugouPlatformClient::Raw& raw = *sent;
-    auto refused = [&](qint64 code, const QString& message) -> QCoro::Task<Answer> {
-        if (KugouPlatformClient::isAuthInvalidResponse(code, message)) {
-            co_await m_auth.clearAuth();
-            co_return Answer::failure({message.isEmpty() ? KugouPlatformClient::kLoginExpired : message, true});
-        }
-        co_return Answer::failure({message.isEmpty() ? fallback : message});
+    auto refused = [&](Failure refusal) -> QCoro::Task<Answer> {
+        if (refusal.kind == OutcomeKind::LoginExpired) co_await m_auth.clearAuth();
+        co_return refusal;
     };
-    if (raw.transportFailed)
-        co_return co_await refused(MineR::readInt(raw.body, {"error_code", "code"}),
-                                   MineR::readString(raw.body, {"error_msg", "msg", "message"}));
+    if (raw.transportFailed) co_return co_await refused(KugouPlatformClient::httpFailureOf(raw, fallback));
     const qint64 code = MineR::asInt(raw.body.value("error_code"));
-    if (code != 0) co_return co_await refused(code, MineR::asString(raw.body.value("error_msg")));
+    if (code != 0) co_return co_await refused(KugouPlatformClient::refusalOf(code, MineR::asString(raw.body.value("error_msg")), fallback));
     const QJsonValue data = raw.body.value("data");
     const QJsonObject result = data.isString() ? QJsonObject{{"value", data}} : MineR::asMap(data);
     const auto inner = MineR::firstValue(result, {"code", "status", "error_code"});
     const qint64 innerCode = inner ? MineR::asInt(*inner) : 0;
     if (innerCode == 0) co_return Answer::success(result);
-    co_return co_await refused(innerCode, MineR::readString(result, {"msg", "message", "error_msg"}));
+    co_return co_await refused(KugouPlatformClient::refusalOf(innerCode, MineR::readString(result, {"msg", "message", "error_msg"}), fallback));
 }
 
 QString KugouMineAccountService::extractUploadedAvatarName(const QJsonObject& result) {
@@ -235,36 +230,36 @@ QString KugouMineAccountService::extractUploadedAvatarName(const QJsonObject& re
 }
 
 QCoro::Task<MineResult<QString>> KugouMineAccountService::uploadMineUserAvatar(QByteArray image) {
-    if (!m_config.hasUserAuth()) co_return MineResult<QString>::failure({kSignInFirst});
-    if (image.isEmpty()) co_return MineResult<QString>::failure({QStringLiteral("头像图片为空")});
+    if (!m_config.hasUserAuth()) co_return MineResult<QString>(Failure{OutcomeKind::Refused, kSignInFirst});
+    if (image.isEmpty()) co_return MineResult<QString>(Failure{OutcomeKind::Refused, QStringLiteral("头像图片为空")});
     OrderedJson payload = m_platform.commonPayload();
     payload.set("avatar_data", QString::fromLatin1(image.toBase64()));
     const auto sent = co_await postProfileMutation(QStringLiteral("头像上传失败"), QStringLiteral("/user/upload_avatar"), payload);
-    if (!sent) co_return MineResult<QString>::failure(sent.error());
+    if (!sent) co_return MineResult<QString>(sent.failure());
     const QString name = extractUploadedAvatarName(*sent);
-    if (name.isEmpty()) co_return MineResult<QString>::failure({QStringLiteral("头像上传结果异常")});
+    if (name.isEmpty()) co_return MineResult<QString>(Failure{OutcomeKind::Refused, QStringLiteral("头像上传结果异常")});
     co_return MineResult<QString>::success(name);
 }
 
 QCoro::Task<MineResult<KugouMineUserDto>> KugouMineAccountService::updateMineUserAvatar(QByteArray image) {
-    if (!m_config.hasUserAuth()) co_return MineResult<KugouMineUserDto>::failure({kSignInFirst});
-    if (image.isEmpty()) co_return MineResult<KugouMineUserDto>::failure({QStringLiteral("头像图片为空")});
+    if (!m_config.hasUserAuth()) co_return MineResult<KugouMineUserDto>(Failure{OutcomeKind::Refused, kSignInFirst});
+    if (image.isEmpty()) co_return MineResult<KugouMineUserDto>(Failure{OutcomeKind::Refused, QStringLiteral("头像图片为空")});
     const auto uploaded = co_await uploadMineUserAvatar(image);
-    if (!uploaded) co_return MineResult<KugouMineUserDto>::failure(uploaded.error());
+    if (!uploaded) co_return MineResult<KugouMineUserDto>(uploaded.failure());
     OrderedJson payload = m_platform.commonPayload();
     payload.set("pic", *uploaded);
     const auto set = co_await postProfileMutation(QStringLiteral("头像更新失败"), QStringLiteral("/user/update_pic"), payload);
-    if (!set) co_return MineResult<KugouMineUserDto>::failure(set.error());
+    if (!set) co_return MineResult<KugouMineUserDto>(set.failure());
     co_return co_await fetchMineUserInfo();
 }
 
 QCoro::Task<MineResult<bool>> KugouMineAccountService::updateMineUserName(QString nickname) {
-    if (!m_config.hasUserAuth()) co_return MineResult<bool>::failure({kSignInFirst});
+    if (!m_config.hasUserAuth()) co_return MineResult<bool>(Failure{OutcomeKind::Refused, kSignInFirst});
     nickname = nickname.trimmed();
-    if (nickname.isEmpty()) co_return MineResult<bool>::failure({QStringLiteral("昵称不能为空")});
+    if (nickname.isEmpty()) co_return MineResult<bool>(Failure{OutcomeKind::Refused, QStringLiteral("昵称不能为空")});
     OrderedJson payload = m_platform.commonPayload();
     payload.set("nickname", nickname);
     const auto sent = co_await postProfileMutation(QStringLiteral("昵称修改失败"), QStringLiteral("/user/update_nickname"), payload);
-    if (!sent) co_return MineResult<bool>::failure(sent.error());
+    if (!sent) co_return MineResult<bool>(sent.failure());
     co_return MineResult<bool>::success(true);
 }

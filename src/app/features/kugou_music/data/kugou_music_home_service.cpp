@@ -13,7 +13,10 @@ namespace {
 using R = KugouValueReaders;
 using Platform = KugouPlatformClient;
 
-StreamingFavoriteFailure favoriteFailure(const KugouPlatformFailure& f) { return {f.message, false}; }
+StreamingFavoriteFailure favoriteFailure(const Failure& f) {
+    const bool transport = f.kind == OutcomeKind::Connection || f.kind == OutcomeKind::Timeout;
+    return {f.message, transport};
+}
 
 KugouFavoriteCollection collectionOfPlaylist(const KugouMinePlaylistDto& p) {
     KugouFavoriteCollection c;
@@ -50,9 +53,9 @@ QCoro::Task<std::optional<KugouSearchService::LoginState>> KugouMusicHomeService
     co_return LoginState{state.installed, state.isLoggedIn};
 }
 
-QCoro::Task<Expected<KugouSearchService::Page, KugouSearchService::Failure>> KugouMusicHomeService::fetchSearch(
+QCoro::Task<Outcome<KugouSearchService::Page>> KugouMusicHomeService::fetchSearch(
     Kind kind, QString keyword, int pageSize, int page, QString requestId) {
-    using Answer = Expected<Page, Failure>;
+    using Answer = Outcome<Page>;
     keyword = keyword.trimmed();
     if (keyword.isEmpty()) co_return Answer::success({});
     co_await m_auth.restoreFromStorageIfNeeded();
@@ -72,7 +75,7 @@ QCoro::Task<Expected<KugouSearchService::Page, KugouSearchService::Failure>> Kug
     payload.set("requestid", requestId.trimmed().isEmpty() ? createSearchRequestId() : requestId.trimmed());
     const auto data = co_await m_platform.postWithSignature(QString::fromUtf8(lane.failure),
                                                             QString::fromLatin1(lane.path), payload);
-    if (!data) co_return Answer::failure({data.error().authExpired, data.error().message});
+    if (!data) co_return data.failure();
     const QList<QJsonObject> raw = R::extractFirstNonEmptyListOfMaps(*data, lane.keys);
     Page out;
     out.rawCount = int(raw.size());
@@ -107,11 +110,11 @@ QCoro::Task<StreamingFavoriteRead<bool>> KugouMusicHomeService::isLoggedIn() {
 
 QCoro::Task<Platform::Result<QJsonObject>> KugouMusicHomeService::postForms(QString fallback, QString path,
                                                                            QList<OrderedJson> forms) {
-    Platform::Result<QJsonObject> last = Platform::Result<QJsonObject>::failure({fallback});
+    Platform::Result<QJsonObject> last = Platform::Result<QJsonObject>(Failure{OutcomeKind::Refused, fallback});
     for (const OrderedJson& form : forms) {
         last = co_await m_platform.postWithSignature(fallback, path, form);
         // An expired login is final: the rest would go out anonymously.
-        if (last || last.error().authExpired || last.error().notConfigured) co_return last;
+        if (last || !Platform::mayTryAnotherForm(last.failure())) co_return last;
     }
     co_return last;
 }
@@ -130,7 +133,7 @@ QCoro::Task<Platform::Result<KugouMusicHomeService::PlaylistPage>> KugouMusicHom
     second.set("page_size", size);
     const auto data = co_await postForms(fallback, self ? QStringLiteral("/favorite/self/list") : QStringLiteral("/favorite/other/list"),
                                          {first, second});
-    if (!data) co_return Result::failure(data.error());
+    if (!data) co_return Result(data.failure());
     const auto listValue = R::firstValue(*data, {"playlists", "list", "playlist_list", "playlistList"});
     QList<KugouMinePlaylistDto> parsed;
     for (const QJsonObject& item : R::asListOfMaps(listValue.value_or(QJsonValue())))
@@ -209,7 +212,7 @@ std::optional<KugouMinePlaylistDto> KugouMusicHomeService::findFavoriteSongsPlay
 QCoro::Task<Platform::Result<std::optional<KugouMinePlaylistDto>>> KugouMusicHomeService::resolveFavoriteSongsPlaylist() {
     using Result = Platform::Result<std::optional<KugouMinePlaylistDto>>;
     const auto own = co_await fetchMinePlaylists(true, 1, 50, true);
-    if (!own) co_return Result::failure(own.error());
+    if (!own) co_return Result(own.failure());
     if (own->playlists.isEmpty()) co_return Result::success(std::nullopt);
     const auto found = findFavoriteSongsPlaylist(own->playlists, m_config.pid().trimmed() != u"10005");
     if (found)
@@ -226,10 +229,10 @@ QCoro::Task<KugouFavoriteLibrary::Songs> KugouMusicHomeService::fetchMineFavorit
     co_await m_auth.restoreFromStorageIfNeeded();
     if (!m_config.hasUserAuth()) co_return Songs::success({});
     const auto container = co_await resolveFavoriteSongsPlaylist();
-    if (!container) co_return Songs::failure(favoriteFailure(container.error()));
+    if (!container) co_return Songs::failure(favoriteFailure(container.failure()));
     if (!*container || (*container)->playlistId.trimmed().isEmpty()) co_return Songs::success({});
     const auto read = co_await fetchFavoriteSongsIn(**container, page, size);
-    if (!read) co_return Songs::failure(favoriteFailure(read.error()));
+    if (!read) co_return Songs::failure(favoriteFailure(read.failure()));
     co_return Songs::success(*read);
 }
 
@@ -247,7 +250,7 @@ QCoro::Task<Platform::Result<KugouMusicHomeService::SongsPage>> KugouMusicHomeSe
         forms.append(form);
     }
     const auto data = co_await postForms(QStringLiteral("收藏歌曲加载失败"), QStringLiteral("/favorite/song"), forms);
-    if (!data) co_return Result::failure(data.error());
+    if (!data) co_return Result(data.failure());
     SongsPage out;
     const auto songs = R::firstValue(*data, {"songs", "list", "song_list", "songList"});
     for (const QJsonObject& item : R::asListOfMaps(songs.value_or(QJsonValue()))) {
@@ -268,7 +271,7 @@ QCoro::Task<Platform::Result<KugouMusicHomeService::SongsPage>> KugouMusicHomeSe
 QCoro::Task<KugouFavoriteLibrary::Collections> KugouMusicHomeService::playlistCollections(
     bool self, int page, int size, bool includeFavoriteContainers) {
     const auto read = co_await fetchMinePlaylists(self, page, size, includeFavoriteContainers);
-    if (!read) co_return Collections::failure(favoriteFailure(read.error()));
+    if (!read) co_return Collections::failure(favoriteFailure(read.failure()));
     KugouFavoritePage<KugouFavoriteCollection> out;
     for (const KugouMinePlaylistDto& p : read->playlists) out.items.append(collectionOfPlaylist(p));
     out.total = read->total;
@@ -294,13 +297,13 @@ QCoro::Task<Platform::Result<std::optional<QJsonObject>>> KugouMusicHomeService:
     payload.set("page", page);
     payload.set("size", size);
     const auto data = co_await m_platform.postWithSignature(fallback, path, payload);
-    if (!data) co_return Result::failure(data.error());
+    if (!data) co_return Result(data.failure());
     co_return Result::success(*data);
 }
 
 QCoro::Task<KugouFavoriteLibrary::Collections> KugouMusicHomeService::fetchMineFavoriteAlbumList(int page, int size) {
     const auto data = co_await signedInPage(QStringLiteral("收藏专辑加载失败"), QStringLiteral("/favorite/album/list"), page, size);
-    if (!data) co_return Collections::failure(favoriteFailure(data.error()));
+    if (!data) co_return Collections::failure(favoriteFailure(data.failure()));
     if (!*data) co_return Collections::success({});
     KugouFavoritePage<KugouFavoriteCollection> out;
     for (const QJsonObject& item : R::extractFirstNonEmptyListOfMaps(**data, {"albums", "list", "album_list", "albumList"})) {
@@ -325,7 +328,7 @@ QCoro::Task<KugouFavoriteLibrary::Collections> KugouMusicHomeService::fetchMineF
 
 QCoro::Task<KugouFavoriteLibrary::Collections> KugouMusicHomeService::fetchMineFavoriteSingerList(int page, int size) {
     const auto data = co_await signedInPage(QStringLiteral("收藏歌手加载失败"), QStringLiteral("/favorite/singer/list"), page, size);
-    if (!data) co_return Collections::failure(favoriteFailure(data.error()));
+    if (!data) co_return Collections::failure(favoriteFailure(data.failure()));
     if (!*data) co_return Collections::success({});
     KugouFavoritePage<KugouFavoriteCollection> out;
     for (const QJsonObject& item : R::extractFirstNonEmptyListOfMaps(**data, {"singers", "list", "singer_list", "singerList"})) {

@@ -23,7 +23,7 @@ public:
     // --- search ---
     QString createSearchRequestId() override;
     QCoro::Task<std::optional<LoginState>> checkLogin(bool forceRefresh) override;
-    QCoro::Task<Expected<Page, Failure>> fetchSearch(Kind kind, QString keyword, int pageSize, int page,
+    QCoro::Task<Outcome<Page>> fetchSearch(Kind kind, QString keyword, int pageSize, int page,
                                                      QString requestId) override;
 
     // --- the hub's lists ---

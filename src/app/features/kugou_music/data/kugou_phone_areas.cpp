@@ -34,7 +34,7 @@ QCoro::Task<Outcome<QList<KugouPhoneAreaRef>>> KugouPhoneAreas::fetchAllowedPhon
     if (!device) co_return device.failure();
     const auto data = co_await m_platform.postAnonymousData(kLoadFailed, QStringLiteral("/user/allow_area"),
                                                             m_platform.commonPayload(true));
-    if (!data) co_return Failure{OutcomeKind::Failed, data.error().message};
+    if (!data) co_return Failure{OutcomeKind::Failed, data.message()};
     if (!data->isArray()) co_return Failure{OutcomeKind::BadReply, kLoadFailed};
     QList<KugouPhoneAreaRef> out;
     for (const QJsonValue& v : data->toArray())

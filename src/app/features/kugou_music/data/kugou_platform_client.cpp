@@ -6,15 +6,9 @@
 #include "features/kugou_music/data/kugou_music_settings.h"
 #include "features/kugou_music/data/kugou_runtime_config.h"
 #include "features/kugou_music/domain/kugou_value_readers.h"
-#include <QCoroNetwork>
 #include <QCryptographicHash>
-#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
 #include <QRandomGenerator>
 
 namespace {
@@ -24,7 +18,7 @@ const QString kTag = QStringLiteral("[KugouPlatformClient] ");
 
 KugouPlatformClient::KugouPlatformClient(QNetworkAccessManager& network, const StreamingServiceSettings& settings,
                                          KugouRuntimeConfig& config, KugouCredentialsService& credentials)
-    : m_network(network), m_settings(settings), m_config(config), m_credentials(credentials) {}
+    : m_settings(settings), m_config(config), m_credentials(credentials), m_http(network, config.clock(), kTag) {}
 
 QString KugouPlatformClient::buildNonce(int length) {
     static const QString alphabet =
@@ -75,12 +69,18 @@ bool KugouPlatformClient::isAuthInvalidResponse(qint64 code, const QString& mess
     return false;
 }
 
-std::optional<KugouPlatformFailure> KugouPlatformClient::authFailure(qint64 code, const QString& message) {
+Failure KugouPlatformClient::refusalOf(qint64 code, const QString& message, const QString& fallback) {
+    const QString text = message.trimmed();
+    if (isAuthInvalidResponse(code, text)) return {OutcomeKind::LoginExpired, text.isEmpty() ? kLoginExpired : text};
+    if (isSignatureRefused(code)) return {OutcomeKind::SignatureRefused, {}};
+    return {OutcomeKind::Refused, text.isEmpty() ? fallback : text};
+}
+
+std::optional<Failure> KugouPlatformClient::authFailure(qint64 code, const QString& message) {
     if (!isAuthInvalidResponse(code, message)) return std::nullopt;
-    const QString text = message.trimmed().isEmpty() ? kLoginExpired : message.trimmed();
-    qCWarning(lcData).noquote() << kTag + QStringLiteral("login no longer valid; stored login cleared");
+    qCWarning(lcStreaming).noquote() << kTag + QStringLiteral("login no longer valid; stored login cleared");
     if (m_clearAuth) m_clearAuth();
-    return KugouPlatformFailure{text, true};
+    return refusalOf(code, message, kLoginExpired);
 }
 
 QCoro::Task<KugouPlatformClient::Result<KugouPlatformClient::Raw>> KugouPlatformClient::post(QString path,
@@ -89,43 +89,56 @@ QCoro::Task<KugouPlatformClient::Result<KugouPlatformClient::Raw>> KugouPlatform
                                                                                             bool requireVip) {
     // An empty host fails before the player or the platform is asked anything.
     const Outcome<QUrl> base = baseUrl();
-    if (!base) co_return Result<Raw>::failure({base.message(), false, true});
+    if (!base) co_return Failure{OutcomeKind::NotConfigured};
     const Outcome<> loaded = co_await m_credentials.ensureLoaded();
-    if (!loaded) co_return Result<Raw>::failure({loaded.message()});
-    if (requireVip && !m_config.canUseVipApi()) co_return Result<Raw>::failure({kIncompleteConfig});
+    if (!loaded) co_return loaded.failure();
+    if (requireVip && !m_config.canUseVipApi()) co_return Failure{OutcomeKind::NotConfigured, kIncompleteConfig};
     payload.set("pid", m_config.pid());
-    const QByteArray body = payload.toJson();
+    PlatformRequest request;
+    request.method = QByteArrayLiteral("POST");
+    request.body = payload.toJson();
     QUrl url = *base;
     url.setPath(url.path().endsWith(u'/') ? url.path() + path.mid(1) : url.path() + path);
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    request.setRawHeader("signature", signature(body, m_config.pkey()).toLatin1());
-    if (m_loopbackTls && QHostAddress(url.host()).isLoopback()) request.setSslConfiguration(*m_loopbackTls);
-    qCDebug(lcData).noquote() << kTag + QStringLiteral("POST ") + path;
-    QPointer<QNetworkReply> reply = m_network.post(request, body);
-    // The time-out runs on the app's clock, so tests move it on.
-    std::unique_ptr<ClockTimer> timer = m_config.clock().createTimer();
-    bool timedOut = false;
-    timer->setSingleShot(true);
-    QObject::connect(timer.get(), &ClockTimer::timeout, reply, [reply, &timedOut] {
-        timedOut = true;
-        if (reply) reply->abort();
-    });
-    timer->start(timeoutMs);
-    co_await qCoro(reply.data()).waitForFinished();
-    timer->stop();
+    request.url = url;
+    request.headers = {{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")},
+                       {QByteArrayLiteral("signature"), signature(request.body, m_config.pkey()).toLatin1()}};
+    request.limits.deadlineMs = timeoutMs;
+    request.limits.maxBodyBytes = kBodyCapBytes;
+    request.limits.attempts = 1;
+    request.logName = path;
+    // Error statuses carry the platform's envelope: they are read, not dropped.
+    const Outcome<PlatformReply> reply = co_await m_http.exchange(std::move(request));
+    if (!reply) co_return reply.failure();
     Raw raw;
-    if (!reply) co_return Result<Raw>::success(Raw{true, 0, {}, QStringLiteral("cancelled")});
-    raw.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray text = reply->readAll();
-    raw.body = QJsonDocument::fromJson(text).object();
-    raw.transportFailed = reply->error() != QNetworkReply::NoError || raw.status < 200 || raw.status > 299;
-    raw.transportError = timedOut ? QStringLiteral("timed out") : reply->errorString();
-    reply->deleteLater();
-    if (raw.transportFailed)
-        qCWarning(lcData).noquote() << kTag + path + QStringLiteral(" failed status=") + QString::number(raw.status) +
-                                           QStringLiteral(" error=") + raw.transportError;
-    co_return Result<Raw>::success(raw);
+    raw.status = reply->status;
+    raw.transportFailed = raw.status < 200 || raw.status > 299;
+    if (raw.transportFailed) {
+        // An error page need not be JSON; its envelope, when there is one, still speaks.
+        raw.body = StreamingPlatformClient::parseJson(reply->body).valueOr({}).object();
+        qCWarning(lcStreaming).noquote() << kTag + path + QStringLiteral(" failed status=") + QString::number(raw.status);
+        co_return raw;
+    }
+    const Outcome<QJsonDocument> parsed = co_await StreamingPlatformClient::parseJsonOffThread(reply->body);
+    if (!parsed || !parsed->isObject()) {
+        qCWarning(lcStreaming).noquote() << kTag + path + QStringLiteral(" answered something unreadable");
+        co_return Failure{OutcomeKind::BadReply, {}, raw.status};
+    }
+    raw.body = parsed->object();
+    co_return raw;
+}
+
+Failure KugouPlatformClient::httpFailureOf(const Raw& raw, const QString& fallback) {
+    const qint64 code = R::readInt(raw.body, {"error_code", "code"});
+    const QString message = R::readString(raw.body, {"error_msg", "msg", "message"}).trimmed();
+    // A bare error page says nothing about the login.
+    if (!message.isEmpty() && isAuthInvalidResponse(code, message)) return {OutcomeKind::LoginExpired, message, raw.status};
+    if (isSignatureRefused(code)) return {OutcomeKind::SignatureRefused, {}, raw.status};
+    Failure failure = StreamingPlatformClient::failureForStatus(raw.status);
+    // A refusal's own words are shown; a platform that is down speaks through its kind.
+    if (failure.kind == OutcomeKind::Refused) failure.message = message.isEmpty() ? fallback : message;
+    // 401 without the platform's words is not taken as a lapsed login.
+    if (failure.kind == OutcomeKind::LoginExpired) failure = {OutcomeKind::Refused, fallback, raw.status};
+    return failure;
 }
 
 Outcome<QUrl> KugouPlatformClient::baseUrl() const { return m_settings.requireBaseUrl(KugouMusicSettings::kApiHost); }
@@ -140,37 +153,57 @@ QCoro::Task<KugouPlatformClient::Result<QJsonObject>> KugouPlatformClient::postW
                                                                                             QString path,
                                                                                             OrderedJson payload,
                                                                                             qint64 timeoutMs) {
+    const Result<QJsonObject> first = co_await postOnce(fallback, path, payload, timeoutMs);
+    if (first.kind() != OutcomeKind::SignatureRefused) co_return first;
+    // The platform rotated the partner key: the player holds the new one. Asked
+    // once, and the request sent once more; what that answers is final.
+    qCWarning(lcStreaming).noquote() << kTag + path + QStringLiteral(" signature refused; credentials asked again");
+    const Outcome<> renewed = co_await m_credentials.ensureLoaded(true);
+    if (!renewed) co_return first;
+    co_return co_await postOnce(fallback, path, std::move(payload), timeoutMs);
+}
+
+QCoro::Task<KugouPlatformClient::Result<QJsonObject>> KugouPlatformClient::postOnce(const QString& fallback,
+                                                                                   const QString& path,
+                                                                                   OrderedJson payload,
+                                                                                   qint64 timeoutMs) {
     const Result<Raw> sent = co_await post(path, std::move(payload), timeoutMs, true);
-    if (!sent) co_return Result<QJsonObject>::failure(sent.error());
+    if (!sent) co_return sent.failure();
     const Raw& raw = *sent;
     if (raw.transportFailed) {
-        const qint64 code = R::readInt(raw.body, {"error_code", "code"});
-        const QString message = R::readString(raw.body, {"error_msg", "msg", "message"});
-        if (message.isEmpty()) co_return Result<QJsonObject>::failure({fallback});
-        if (auto expired = authFailure(code, message)) co_return Result<QJsonObject>::failure(*expired);
-        co_return Result<QJsonObject>::failure({message});
+        Failure failure = httpFailureOf(raw, fallback);
+        if (failure.kind == OutcomeKind::LoginExpired) {
+            qCWarning(lcStreaming).noquote() << kTag + QStringLiteral("login no longer valid; stored login cleared");
+            if (m_clearAuth) m_clearAuth();
+        }
+        co_return failure;
     }
     const qint64 code = R::asInt(raw.body.value("error_code"));
     const qint64 status = R::asInt(raw.body.value("status"));
     const QString message = R::asString(raw.body.value("error_msg"));
     if (code == 0 && status != 0) {
         const QJsonValue data = raw.body.value("data");
-        if (data.isArray()) co_return Result<QJsonObject>::success(QJsonObject{{"list", data}});
-        co_return Result<QJsonObject>::success(R::asMap(data));
+        if (data.isArray()) co_return QJsonObject{{"list", data}};
+        co_return R::asMap(data);
     }
-    if (auto expired = authFailure(code, message)) co_return Result<QJsonObject>::failure(*expired);
-    co_return Result<QJsonObject>::failure({message.isEmpty() ? fallback : message});
+    if (auto expired = authFailure(code, message)) co_return *expired;
+    co_return refusalOf(code, message, fallback);
 }
 
 QCoro::Task<KugouPlatformClient::Result<QJsonValue>> KugouPlatformClient::postAnonymousData(QString fallback,
                                                                                            QString path,
                                                                                            OrderedJson payload) {
     const Result<Raw> sent = co_await post(path, std::move(payload), kTimeoutMs, false);
-    if (!sent) co_return Result<QJsonValue>::failure(sent.error());
+    if (!sent) co_return sent.failure();
     const Raw& raw = *sent;
-    const QString message = R::asString(raw.body.value("error_msg"));
-    if (raw.transportFailed) co_return Result<QJsonValue>::failure({message.isEmpty() ? fallback : message});
+    const QString message = R::asString(raw.body.value("error_msg")).trimmed();
+    if (raw.transportFailed) {
+        Failure failure = StreamingPlatformClient::failureForStatus(raw.status);
+        if (failure.kind == OutcomeKind::Refused || failure.kind == OutcomeKind::LoginExpired)
+            failure = {OutcomeKind::Refused, message.isEmpty() ? fallback : message, raw.status};
+        co_return failure;
+    }
     if (R::asInt(raw.body.value("error_code")) == 0 && R::asInt(raw.body.value("status")) != 0)
-        co_return Result<QJsonValue>::success(raw.body.value("data"));
-    co_return Result<QJsonValue>::failure({message.isEmpty() ? fallback : message});
+        co_return raw.body.value("data");
+    co_return Failure{OutcomeKind::Refused, message.isEmpty() ? fallback : message};
 }

@@ -50,7 +50,7 @@ QCoro::Task<RecentAnswer> KugouRecentPlays::fetchMineRecentPlayedSongs(bool forc
     RecentAnswer outcome = co_await fetchWithFallback(budgetMs);
     if (!*alive) co_return outcome;
     if (outcome) m_cache.insert(key, {*outcome, m_config.clock().now()});
-    else if (!outcome.error().authExpired && kept) outcome = RecentAnswer::success(kept->payload);
+    else if (outcome.kind() != OutcomeKind::LoginExpired && kept) outcome = RecentAnswer::success(kept->payload);
     flight->outcome = outcome;
     flight->done->open();
     if (m_inFlight.value(key) == flight) m_inFlight.remove(key);
@@ -61,13 +61,13 @@ QCoro::Task<RecentAnswer> KugouRecentPlays::fetchWithFallback(std::optional<qint
     Clock& clock = m_config.clock();
     const qint64 started = clock.nowMs();
     const RecentAnswer byOffset = co_await fetchScheme(false, budgetMs);
-    if (byOffset || byOffset.error().authExpired) co_return byOffset;
+    if (byOffset || byOffset.kind() == OutcomeKind::LoginExpired) co_return byOffset;
     qCWarning(lcData).noquote() << kRecentTag + QStringLiteral("offset pagination failed, fallback to cursor pagination: ") +
-                                       byOffset.error().message;
+                                       byOffset.message();
     std::optional<qint64> left;
     if (budgetMs) {
         left = *budgetMs - (clock.nowMs() - started);
-        if (*left <= 0) co_return RecentAnswer::failure({kTimedOut});
+        if (*left <= 0) co_return RecentAnswer(Failure{OutcomeKind::Refused, kTimedOut});
     }
     co_return co_await fetchScheme(true, left);
 }
@@ -86,7 +86,7 @@ QCoro::Task<RecentAnswer> KugouRecentPlays::fetchScheme(bool byCursor, std::opti
     int pages = 0;
     QString cursor;
     while (true) {
-        if (pages >= kMaxPages) co_return RecentAnswer::failure({kUnfinished});
+        if (pages >= kMaxPages) co_return RecentAnswer(Failure{OutcomeKind::Refused, kUnfinished});
         used.insert(cursor);
         OrderedJson payload = m_platform.commonPayload();
         if (byCursor) {
@@ -98,16 +98,16 @@ QCoro::Task<RecentAnswer> KugouRecentPlays::fetchScheme(bool byCursor, std::opti
         qint64 timeoutMs = KugouPlatformClient::kTimeoutMs;
         if (budgetMs) {
             timeoutMs = *budgetMs - (clock.nowMs() - started);
-            if (timeoutMs <= 0) co_return RecentAnswer::failure({kTimedOut});
+            if (timeoutMs <= 0) co_return RecentAnswer(Failure{OutcomeKind::Refused, kTimedOut});
         }
         const auto data = co_await m_platform.postWithSignature(kFailed, path, payload, timeoutMs);
-        if (!data) co_return RecentAnswer::failure(data.error());
+        if (!data) co_return RecentAnswer(data.failure());
         nextOrder = merge(RecentR::extractFirstNonEmptyListOfMaps(*data, listKeys), records, nextOrder);
         const qint64 visible = std::count_if(records.cbegin(), records.cend(), [](const Record& r) { return !r.hidden; });
         if (visible >= kWanted) break;
         if (!RecentR::readBool(*data, {"has_more", "hasMore"})) break;
         const QString next = RecentR::readString(*data, cursorKeys);
-        if (next.isEmpty() || next == cursor || used.contains(next)) co_return RecentAnswer::failure({kCursorFault});
+        if (next.isEmpty() || next == cursor || used.contains(next)) co_return RecentAnswer(Failure{OutcomeKind::Refused, kCursorFault});
         ++pages;
         cursor = next;
     }

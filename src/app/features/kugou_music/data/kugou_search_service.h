@@ -1,6 +1,6 @@
 #pragma once
 #include "app_export.h"
-#include "core/result/expected.h"
+#include "core/result/outcome.h"
 #include "domain/search/search_rules.h"
 #include "features/kugou_music/domain/kugou_song_records.h"
 #include <QCoroTask>
@@ -25,14 +25,10 @@ public:
         int total = 0;
         int rawCount = 0;  // items in the reply before the service's own filtering
     };
-    struct Failure {
-        bool authExpired = false;
-        QString message;
-    };
     virtual ~KugouSearchService() = default;
     virtual QString createSearchRequestId() = 0;
     // None when the player gave no state at all.
     virtual QCoro::Task<std::optional<LoginState>> checkLogin(bool forceRefresh) = 0;
-    virtual QCoro::Task<Expected<Page, Failure>> fetchSearch(Kind kind, QString keyword, int pageSize, int page,
+    virtual QCoro::Task<Outcome<Page>> fetchSearch(Kind kind, QString keyword, int pageSize, int page,
                                                              QString requestId) = 0;
 };

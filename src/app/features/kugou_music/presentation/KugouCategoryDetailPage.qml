@@ -114,9 +114,15 @@ Item {
                     }
                 }
             }
+            KugouLoadStateView {
+                objectName: "kugou-category-detail-state"
+                width: parent.width
+                height: shows ? Math.max(240, scroller.height - hero.height) : 0
+                loadState: controller.detailState
+            }
             Column {
                 width: parent.width
-                visible: !controller.missingId
+                visible: !controller.missingId && controller.detailState.loaded
                 spacing: 8
                 bottomPadding: 104
                 KugouSingerSectionHeader {

@@ -283,12 +283,23 @@ Item {
                         color: rowItem.playing ? "#FFD2A6" : "white"
                         font.pixelSize: 15
                     }
-                    Row {
+                    Item {
+                        // Anchored, not a Row: a width taken from the Row's own x never settles when the window mirrors.
                         width: parent.width
-                        spacing: 6
-                        KugouCollectionQualityTag { label: rowItem.row.quality || ""; anchors.verticalCenter: parent.verticalCenter }
+                        height: Math.max(qualityTag.visible ? qualityTag.height : 0, singerLine.implicitHeight)
+                        KugouCollectionQualityTag {
+                            id: qualityTag
+                            label: rowItem.row.quality || ""
+                            anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+                        }
                         Text {
-                            width: parent.width - x
+                            id: singerLine
+                            anchors {
+                                left: qualityTag.visible && qualityTag.width > 0 ? qualityTag.right : parent.left
+                                leftMargin: qualityTag.visible && qualityTag.width > 0 ? 6 : 0
+                                right: parent.right
+                                verticalCenter: parent.verticalCenter
+                            }
                             text: (rowItem.row.singer || "").length > 0 ? rowItem.row.singer : view.ui("未知歌手")
                             textFormat: Text.PlainText
                             elide: Text.ElideRight

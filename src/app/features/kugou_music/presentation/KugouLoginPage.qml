@@ -13,6 +13,8 @@ Item {
     readonly property alias controller: controller
 
     function uiText(text) { return ShellServices.uiText(text, S.localeName) }
+    // Opened because the stored login stopped working: the page says so.
+    property bool loginExpired: false
     function leave(result) { controller.leave(); navigation.back(result) }
     function handleBack() { leave(false) }
     function choosePhoneArea() {
@@ -62,6 +64,17 @@ Item {
             spacing: 18
 
             KugouLoginLogo { anchors.horizontalCenter: parent.horizontalCenter; width: 190 }
+            Text {
+                objectName: "kugou-login-expired"
+                visible: page.loginExpired
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                text: S.message("kugouLoginExpired", [], S.localeName)
+                color: page.accent
+                font.pixelSize: 14
+            }
             Item { width: 1; height: 12 }
 
             Rectangle {

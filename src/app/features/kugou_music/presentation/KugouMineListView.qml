@@ -152,6 +152,7 @@ Item {
                         spacing: 6
                         visible: view.rowStyle !== "singer"
                         Rectangle {
+                            id: mineQualityTag
                             visible: (rowItem.row.quality || "").length > 0 && view.rowStyle !== "playlist"
                             width: qualityText.implicitWidth + 8; height: 15; radius: 3
                             color: "transparent"; border.width: 1; border.color: "#E6B07A"
@@ -160,7 +161,7 @@ Item {
                         }
                         Text {
                             objectName: "kugou-mine-row-subtitle"
-                            width: parent.width - x
+                            width: parent.width - (mineQualityTag.visible ? mineQualityTag.width + parent.spacing : 0)
                             text: view.rowStyle === "playlist" ? S.message("kugouSongsCount", [rowItem.row.count || 0], S.localeName)
                                                                : view.ui(rowItem.row.subtitle || "")
                             textFormat: Text.PlainText

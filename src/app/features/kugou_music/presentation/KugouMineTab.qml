@@ -19,8 +19,8 @@ Item {
         const opened = AppNavigator.push(tab, route, { properties: properties || {} })
         if (opened) opened.finished.connect(() => controller.routeClosed(route))
     }
-    function openLogin() {
-        const page = AppNavigator.push(tab, "KugouLoginPage", {})
+    function openLogin(expired) {
+        const page = AppNavigator.push(tab, "KugouLoginPage", { properties: { loginExpired: expired === true } })
         if (page) page.finished.connect(result => controller.loginFinished(result === true))
         else controller.loginFinished(false)
     }
@@ -31,7 +31,7 @@ Item {
         links: KugouAccountLinks
         sectionState: tab.sectionState
         onToast: text => ToastUtils.show(tab.uiText(text), 2000)
-        onLoginRequested: tab.openLogin()
+        onLoginRequested: expired => tab.openLogin(expired)
         onOpenRouteRequested: (route, properties) => tab.open(route, properties)
         onLeaveSectionRequested: {
             if (tab.sectionState) { tab.leaveSection(); return }
@@ -89,7 +89,8 @@ Item {
                 KugouRoundImage {
                     id: avatar
                     width: 50; height: 50
-                    anchors.verticalCenter: parent.verticalCenter
+                    // Anchored to its side, so a mirrored window moves it with the name and the button.
+                    anchors { left: parent.left; verticalCenter: parent.verticalCenter }
                     source: controller.avatarSource
                     fallback: controller.placeholderAvatar
                 }

@@ -48,7 +48,7 @@ Item {
         }
         Item {
             width: parent.width
-            height: controller.loading || controller.failed ? 96 * sheet.f : rowColumn.implicitHeight
+            height: controller.loading || controller.failed || controller.empty ? 96 * sheet.f : rowColumn.implicitHeight
             Behavior on opacity { NumberAnimation { duration: 180 } }
             BusyIndicator {
                 anchors.centerIn: parent
@@ -68,6 +68,19 @@ Item {
                 }
                 background: Item {}
                 FocusRing {}
+            }
+            Text {
+                // The player offers none of the sheet's qualities for this song.
+                objectName: "kugou-quality-empty"
+                anchors.centerIn: parent
+                width: parent.width
+                visible: controller.empty
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                text: S.message("kugouQualityNoneOffered", [], S.localeName)
+                color: Qt.rgba(1, 1, 1, 0.6)
+                font.pixelSize: 15 * sheet.f
             }
             Column {
                 id: rowColumn

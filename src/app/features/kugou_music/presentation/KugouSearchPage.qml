@@ -56,6 +56,7 @@ Item {
         TextField {
             id: field
             objectName: "kugou-search-field"
+            maximumLength: controller.keywordMax
             anchors { left: back.right; right: submit.left; leftMargin: 4; rightMargin: 4; verticalCenter: parent.verticalCenter }
             height: 40
             placeholderText: S.kugouSearchPlaceholder

@@ -106,12 +106,13 @@ Item {
                     width: parent.width
                     spacing: 6
                     KugouMusicQualityIcon {
+                        id: tileQualityIcon
                         anchors.verticalCenter: parent.verticalCenter
                         iconSource: tile.row.qualityIcon || ""
                         iconHeight: 10
                     }
                     Text {
-                        width: parent.width - x
+                        width: parent.width - (tileQualityIcon.visible ? tileQualityIcon.width + parent.spacing : 0)
                         text: (tile.row.subtitleParts || []).map(part => tile.ui(part)).join(" · ")
                         textFormat: Text.PlainText
                         elide: Text.ElideRight

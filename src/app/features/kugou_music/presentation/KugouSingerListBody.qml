@@ -159,9 +159,9 @@ Item {
                     Row {
                         width: parent.width
                         spacing: 6
-                        KugouCollectionQualityTag { label: rowItem.row.quality || ""; anchors.verticalCenter: parent.verticalCenter }
+                        KugouCollectionQualityTag { id: rowQualityTag; label: rowItem.row.quality || ""; anchors.verticalCenter: parent.verticalCenter }
                         Text {
-                            width: parent.width - x
+                            width: parent.width - (rowQualityTag.visible ? rowQualityTag.width + parent.spacing : 0)
                             text: body.albums ? body.ui(rowItem.row.subtitle || "") : ((rowItem.row.singer || "").length > 0 ? rowItem.row.singer : body.ui("未知歌手"))
                             textFormat: Text.PlainText
                             elide: Text.ElideRight

@@ -72,9 +72,9 @@ ListView {
                         Row {
                             width: parent.width
                             spacing: 6
-                            KugouCollectionQualityTag { label: songRow.song.quality || ""; anchors.verticalCenter: parent.verticalCenter }
+                            KugouCollectionQualityTag { id: songQualityTag; label: songRow.song.quality || ""; anchors.verticalCenter: parent.verticalCenter }
                             Text {
-                                width: parent.width - x
+                                width: parent.width - (songQualityTag.visible ? songQualityTag.width + parent.spacing : 0)
                                 text: (songRow.song.singer || "").length > 0 ? songRow.song.singer : columns.ui("未知歌手")
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight

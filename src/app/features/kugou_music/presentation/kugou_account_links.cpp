@@ -1,4 +1,5 @@
 #include "features/kugou_music/presentation/kugou_account_links.h"
+#include "core/log/log_categories.h"
 #include "data/services/streaming/streaming_service_registry.h"
 #include "features/kugou_music/data/kugou_music_package.h"
 #include "features/kugou_music/kugou_music_service.h"
@@ -13,7 +14,7 @@ KugouAccountLinks::KugouAccountLinks(KugouMusicService* service, PreferencesPlug
 KugouAccountLinks* KugouAccountLinks::create(QQmlEngine*, QJSEngine*) {
     MyApp* root = MyApp::current();
     if (!root) {
-        qWarning("[KugouAccountLinks] QML asked for the Kugou screens before the app root exists");
+        qCWarning(lcStreaming).noquote() << QStringLiteral("[KugouAccountLinks] QML asked for the Kugou screens before the app root exists");
         return nullptr;
     }
     auto* service = dynamic_cast<KugouMusicService*>(root->streamingServices().byPackage(KugouMusicPackage::kName));

@@ -60,7 +60,11 @@ QQuickItem* KugouActivityWebController::createView(QQuickItem* host) {
     if (!view) {
         qCWarning(lcUi).noquote() << kWebTag + QStringLiteral("no web view on this system");
         fail();
+        return nullptr;
     }
+    // The activity's own links stay where its first address could go.
+    if (auto* guard = qobject_cast<WebNavigationGuard*>(view->property("guard").value<QObject*>()))
+        guard->setPublicHttpsOnly(!KugouSectionRules::loopbackPagesTrusted());
     return view;
 }
 

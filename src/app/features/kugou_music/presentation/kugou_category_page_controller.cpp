@@ -10,6 +10,7 @@
 #include "features/kugou_music/presentation/kugou_paged_rows.h"
 #include "features/kugou_music/presentation/kugou_screen_rules.h"
 #include "features/kugou_music/presentation/kugou_song_sheet.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
 #include "providers/music_provider.h"
 
 namespace {
@@ -74,8 +75,10 @@ KugouDeviceCard kugouCategoryCard(const QString& id, const QString& songId, cons
 
 KugouCategoryPageController::KugouCategoryPageController(QObject* parent)
     : QObject(parent),
-      m_model(new KugouPagedRows(kKugouCategoryFields, this, [this](int offset, quint64 generation) { loadPage(offset, generation); })) {
+      m_model(new KugouPagedRows(kKugouCategoryFields, this, [this](int offset, quint64 generation) { loadPage(offset, generation); })),
+      m_detailState(new StreamingLoadState(this)) {
     m_model->setPageSize(kPageSize);
+    connect(m_detailState, &StreamingLoadState::retryRequested, this, &KugouCategoryPageController::reload);
 }
 
 KugouCategoryPageController::~KugouCategoryPageController() = default;
@@ -159,21 +162,31 @@ QCoro::Task<> KugouCategoryPageController::runDetail() {
     const quint64 serial = ++m_detailSerial;
     if (missingId() || !catalogue) co_return;  // the page shows "分类信息错误"
     m_loading = true;
+    m_detailState->begin();
     emit detailChanged();
     const QString id = m_id.trimmed();
     QVariantList songs, albums;
-    // A failed list shows as an empty one.
+    // A failed list is the page's failure, never an empty list.
     const auto hot = co_await catalogue->fetchCategorySongs(id, 1, kHotSongs);
-    if (!self) co_return;
-    for (const KugouCategorySongDto& s : hot ? *hot : QList<KugouCategorySongDto>{}) songs.append(kugouCategorySongRow(s));
-    const auto picked = co_await catalogue->fetchCategoryAlbums(id, 1, kDetailAlbums);
     if (!self || serial != m_detailSerial) co_return;  // a newer refresh took over
-    for (const KugouCategoryAlbumDto& a : picked ? *picked : QList<KugouCategoryAlbumDto>{})
-        albums.append(kugouCategoryAlbumRow(a, QStringLiteral("·")));
+    if (!hot) co_return failDetail(hot.failure());
+    for (const KugouCategorySongDto& s : *hot) songs.append(kugouCategorySongRow(s));
+    const auto picked = co_await catalogue->fetchCategoryAlbums(id, 1, kDetailAlbums);
+    if (!self || serial != m_detailSerial) co_return;
+    if (!picked) co_return failDetail(picked.failure());
+    for (const KugouCategoryAlbumDto& a : *picked) albums.append(kugouCategoryAlbumRow(a, QStringLiteral("·")));
     m_songs = songs;
     m_albums = albums;
     m_loading = false;
+    // Each section says its own empty text; the page is loaded whatever they hold.
+    m_detailState->finish(1);
     markPlaying();
+    emit detailChanged();
+}
+
+void KugouCategoryPageController::failDetail(const Failure& failure) {
+    m_loading = false;
+    m_detailState->fail(failure);
     emit detailChanged();
 }
 
@@ -206,7 +219,7 @@ QCoro::Task<> KugouCategoryPageController::runPage(int offset, quint64 generatio
         if (read)
             for (const KugouCategoryAlbumDto& a : *read) rows.append(kugouCategoryAlbumRow(a, QStringLiteral(" · ")));
         else
-            failure = read.error().message;
+            failure = read.message();
     } else {
         const auto read = co_await catalogue->fetchCategorySongs(id, page, kPageSize);
         if (!self) co_return;
@@ -214,7 +227,7 @@ QCoro::Task<> KugouCategoryPageController::runPage(int offset, quint64 generatio
         if (read)
             for (const KugouCategorySongDto& s : *read) rows.append(kugouCategorySongRow(s));
         else
-            failure = read.error().message;
+            failure = read.message();
     }
     if (generation != m_model->generation()) co_return;  // a refresh started since: its page 1 counts
     if (failed) {

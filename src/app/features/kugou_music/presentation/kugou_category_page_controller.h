@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "features/kugou_music/presentation/kugou_page_actions.h"
+#include "core/result/outcome.h"
 #include "presentation/widgets/library/paged_list_model.h"
 #include <QCoroTask>
 #include <QObject>
@@ -11,6 +12,7 @@
 class KugouMineServices;
 class KugouPagedRows;
 class MusicProvider;
+class StreamingLoadState;
 
 // A Kugou category's pages: the detail ("detail": six hot songs in columns of
 // three and twelve albums), and its full songs ("songs") and albums
@@ -22,6 +24,7 @@ class APP_EXPORT KugouCategoryPageController : public QObject {
     QML_ELEMENT
     Q_MOC_INCLUDE("features/kugou_music/presentation/kugou_mine_services.h")
     Q_MOC_INCLUDE("providers/music_provider.h")
+    Q_MOC_INCLUDE("presentation/widgets/streaming/streaming_load_state.h")
     Q_PROPERTY(KugouMineServices* services READ services WRITE setServices NOTIFY changed REQUIRED)
     Q_PROPERTY(MusicProvider* music READ music WRITE setMusic NOTIFY changed)
     Q_PROPERTY(QString mode MEMBER m_mode NOTIFY changed)
@@ -36,6 +39,8 @@ class APP_EXPORT KugouCategoryPageController : public QObject {
     Q_PROPERTY(QVariantList songGroups READ songGroups NOTIFY detailChanged)
     Q_PROPERTY(QVariantList albums READ albums NOTIFY detailChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY detailChanged)
+    // The detail's first load: its spinner, its failure with Retry, or its lists.
+    Q_PROPERTY(StreamingLoadState* detailState READ detailState CONSTANT)
     Q_PROPERTY(PagedListModel* model READ model CONSTANT)
     Q_PROPERTY(QVariantList sortOptions READ sortOptions CONSTANT)
     Q_PROPERTY(int loadMoreDistance READ loadMoreDistance CONSTANT)
@@ -60,6 +65,7 @@ public:
     QVariantList songGroups() const { return groupsOf(int(m_songs.size())); }
     QVariantList albums() const { return m_albums; }
     bool loading() const { return m_loading; }
+    StreamingLoadState* detailState() const { return m_detailState; }
     PagedListModel* model() const;
     QVariantList sortOptions() const { return {}; }
     int loadMoreDistance() const { return 220; }
@@ -104,6 +110,7 @@ private:
     void loadPage(int offset, quint64 generation);
     void show(const KugouPageActions::Opening& opening);
     QCoro::Task<> runDetail();
+    void failDetail(const Failure& failure);
     QCoro::Task<> runPage(int offset, quint64 generation);
     QCoro::Task<> runPlay(QVariantMap row, int position);
     QCoro::Task<> runActions(QVariantMap row);
@@ -120,6 +127,7 @@ private:
     bool m_loginRestored = false;
     quint64 m_detailSerial = 0;
     KugouPagedRows* m_model = nullptr;
+    StreamingLoadState* m_detailState = nullptr;
     int m_nextPage = 1;
     QMetaObject::Connection m_musicConnection;
 };

@@ -205,7 +205,7 @@ QCoro::Task<> KugouCollectionPageController::runLoad(int offset, quint64 generat
         if (!self) co_return;
         if (!read) {
             failed = true;
-            failure = read.error().message;
+            failure = read.message();
         } else {
             merge(m_title, read->albumName);
             merge(m_cover, read->coverUrl);
@@ -235,7 +235,7 @@ QCoro::Task<> KugouCollectionPageController::runLoad(int offset, quint64 generat
         if (!self) co_return;
         if (!read) {
             failed = true;
-            failure = read.error().message;
+            failure = read.message();
         } else {
             for (const KugouPlaylistSongDto& s : *read)
                 rows.append(rowOf(s.songId, s.songName, s.singerName, s.singerId, s.albumName, s.albumId, s.coverUrl,
@@ -582,7 +582,7 @@ QCoro::Task<> KugouCollectionPageController::runRemove(QVariantMap row) {
     const auto removed = co_await mine->removeSongFromMinePlaylist(id, extra, songId);
     if (!self) co_return;
     m_removing.remove(key);
-    if (!removed) co_return emit toastKey(kugouRemovalKey(removed.error().message));
+    if (!removed) co_return emit toastKey(kugouRemovalKey(removed.message()));
     const int at = m_model->indexOfField(QStringLiteral("extraId"), extra);
     if (at >= 0) m_model->removeRowAt(at);
     emit toastKey(QStringLiteral("kugouRemoveSongFromPlaylistSuccess"));

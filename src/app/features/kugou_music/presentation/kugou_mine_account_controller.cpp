@@ -200,14 +200,14 @@ QCoro::Task<> KugouMineAccountController::runRename(QString name) {
     QPointer<KugouMineAccountController> self(this);
     KugouMineAccountService* mine = m_links && m_links->service() ? m_links->service()->mineAccount() : nullptr;
     const auto done = mine ? co_await mine->updateMineUserName(name)
-                           : KugouMineAccountService::Result<bool>::failure({QString()});
+                           : KugouMineAccountService::Result<bool>(Failure{OutcomeKind::Refused, QString()});
     if (!self || self->m_left) co_return;
     self->m_nameUpdating = false;
     if (done) {
         self->m_userName = name;
         emit self->toast(QStringLiteral("昵称修改成功"));
     } else {
-        const QString text = done.error().message.trimmed();
+        const QString text = done.message().trimmed();
         emit self->toast(text.isEmpty() ? QStringLiteral("昵称修改失败") : text);
     }
     emit self->changed();
@@ -231,14 +231,14 @@ QCoro::Task<> KugouMineAccountController::runAvatar(QString path) {
     if (failure.isEmpty()) {
         KugouMineAccountService* mine = m_links && m_links->service() ? m_links->service()->mineAccount() : nullptr;
         const auto done = mine ? co_await mine->updateMineUserAvatar(built.jpeg)
-                               : KugouMineAccountService::Result<KugouMineUserDto>::failure({QString()});
+                               : KugouMineAccountService::Result<KugouMineUserDto>(Failure{OutcomeKind::Refused, QString()});
         if (!self || self->m_left) co_return;
         if (done) {
             self->m_localAvatar = built.jpeg;
             if (!done->avatarUrl.trimmed().isEmpty()) self->m_avatarUrl = done->avatarUrl.trimmed();
             emit self->toast(QStringLiteral("头像更新成功"));
         } else {
-            failure = done.error().message.trimmed();
+            failure = done.message().trimmed();
             if (failure.isEmpty()) failure = QStringLiteral("头像更新失败");
         }
     } else {

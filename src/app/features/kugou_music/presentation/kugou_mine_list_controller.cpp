@@ -181,7 +181,7 @@ QCoro::Task<> KugouMineListController::runLoad(int page, quint64 generation, boo
         if (!self) co_return;
         if (!read) {
             failed = true;
-            failure = read.error().message;
+            failure = read.message();
         } else {
             for (const KugouMineRecentSongDto& s : read->songs)
                 rows.append(kugouMineSongRow(s.songId, s.songName, s.singerName, s.singerId, s.albumName, s.albumId,
@@ -193,7 +193,7 @@ QCoro::Task<> KugouMineListController::runLoad(int page, quint64 generation, boo
         if (!self) co_return;
         if (!read) {
             failed = true;
-            failure = read.error().message;
+            failure = read.message();
         } else {
             for (const KugouMinePlaylistDto& p : read->playlists)
                 rows.append({{"id", p.playlistId.trimmed()},
@@ -435,7 +435,7 @@ QCoro::Task<> KugouMineListController::runCreate(QString name) {
     m_creating = false;
     emit stateChanged();
     if (!created) {
-        emit toast(kugouMineFailureText(created.error().message, QStringLiteral("新建歌单失败")));
+        emit toast(kugouMineFailureText(created.message(), QStringLiteral("新建歌单失败")));
         co_return;
     }
     emit toast(QStringLiteral("歌单创建成功"));

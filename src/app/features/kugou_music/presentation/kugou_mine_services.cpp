@@ -1,4 +1,5 @@
 #include "features/kugou_music/presentation/kugou_mine_services.h"
+#include "core/log/log_categories.h"
 #include "data/services/streaming/streaming_service_registry.h"
 #include "features/kugou_music/kugou_music_service.h"
 #include "my_app.h"
@@ -9,7 +10,7 @@ KugouMineServices* KugouMineServices::create(QQmlEngine*, QJSEngine*) {
     auto* service = root ? dynamic_cast<KugouMusicService*>(root->streamingServices().byPackage(QStringLiteral("com.vessany.kugouhifi")))
                          : nullptr;
     if (!service) {
-        qWarning("[KugouMineServices] QML asked for the account's lists before the Kugou service exists");
+        qCWarning(lcStreaming).noquote() << QStringLiteral("[KugouMineServices] QML asked for the account's lists before the Kugou service exists");
         return nullptr;
     }
     KugouMineServices* services = &service->mineServices();

@@ -147,7 +147,7 @@ void KugouMineTabController::checkExpired() {
         if (m_gone || m_loginFlow) return;
         m_loginFlow = true;
         emit changed();
-        emit loginRequested();
+        emit loginRequested(true);
     }, Qt::QueuedConnection);
 }
 
@@ -176,7 +176,7 @@ QCoro::Task<> KugouMineTabController::runSwitch() {
         co_return;
     }
     self->m_switching = true;
-    emit self->loginRequested();
+    emit self->loginRequested(false);
 }
 
 void KugouMineTabController::loginFinished(bool signedIn) {

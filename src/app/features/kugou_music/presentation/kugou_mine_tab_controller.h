@@ -97,7 +97,8 @@ signals:
     void linksChanged();
     void changed();
     void toast(const QString& text);
-    void loginRequested();
+    // `expired`: the stored login stopped working (the login page says so).
+    void loginRequested(bool expired);
     void openRouteRequested(const QString& route, const QVariantMap& properties);
     // Signed out and not signed in again: the section is left.
     void leaveSectionRequested();

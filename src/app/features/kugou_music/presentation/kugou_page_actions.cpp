@@ -101,5 +101,5 @@ QCoro::Task<QString> KugouPageActions::collectAlbum(KugouFavoriteOperations* fav
     if (albumId.isEmpty()) co_return QStringLiteral("专辑信息缺失，暂时无法收藏");
     if (!favorites) co_return QStringLiteral("收藏专辑失败");
     const auto state = co_await favorites->setAlbumFavorite(albumId, true);
-    co_return state ? QStringLiteral("已收藏") : failureText(state.error().message, QStringLiteral("收藏专辑失败"));
+    co_return state ? QStringLiteral("已收藏") : failureText(state.message(), QStringLiteral("收藏专辑失败"));
 }

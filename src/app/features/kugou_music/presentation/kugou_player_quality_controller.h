@@ -20,6 +20,8 @@ class APP_EXPORT KugouPlayerQualityController : public QObject {
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool failed READ failed NOTIFY changed)
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    // Loaded, and none of the sheet's qualities is offered for the song.
+    Q_PROPERTY(bool empty READ empty NOTIFY changed)
     Q_PROPERTY(QString switchingKey READ switchingKey NOTIFY changed)
 
 public:
@@ -44,6 +46,7 @@ public:
     bool loading() const { return m_loading; }
     bool failed() const { return m_failed || (!m_loading && !m_state); }
     QVariantList rows() const;
+    bool empty() const { return !m_loading && !failed() && rowsOf(*m_state).isEmpty(); }
     QString switchingKey() const { return m_switchingKey; }
 
     Q_INVOKABLE void load();

@@ -215,7 +215,7 @@ QCoro::Task<> KugouSearchPageController::runFavorite(QVariantMap row, KugouFavor
     m_favoriteBusy = false;
     if (changed) co_return;
     const QString what = kind == u"album" ? QStringLiteral("专辑") : kind == u"playlist" ? QStringLiteral("歌单") : QStringLiteral("歌手");
-    emit hint(Rules::normalizeError(changed.error().message,
+    emit hint(Rules::normalizeError(changed.message(),
                                     (state.isFavorite ? QStringLiteral("取消收藏") : QStringLiteral("收藏")) + what + QStringLiteral("失败")));
 }
 

@@ -181,8 +181,10 @@ void KugouSearchPageController::submitHistory(int index) {
     if (index >= 0 && index < m_history.size()) submit(m_history.at(index), KugouBiElement::searchHistory);
 }
 
+int KugouSearchPageController::keywordMax() const { return Rules::kKeywordMax; }
+
 void KugouSearchPageController::submit(const QString& text, const KugouBiElement& element) {
-    const QString k = text.trimmed();
+    const QString k = Rules::cleanKeyword(text);
     emit keyboardDismissAsked();
     cancelHints();
     if (k.isEmpty()) {
@@ -326,7 +328,7 @@ QCoro::Task<Expected<KugouSearchPageController::PageAnswer, QString>> KugouSearc
     PageAnswer out;
     if (tab == Rules::Composite) {
         const auto composite = co_await links.catalogue->fetchSearchComposite(keyword, requestId);
-        if (!composite) co_return Out::failure(composite.error().message);
+        if (!composite) co_return Out::failure(composite.message());
         // The singers are a part of their own: without them the tab still shows.
         const auto singers = co_await links.home->fetchSearch(Kind::Singers, keyword, Rules::kPageSize, 1, requestId);
         QList<QVariantMap> songs, albums, playlists, singerRows;
@@ -343,14 +345,14 @@ QCoro::Task<Expected<KugouSearchPageController::PageAnswer, QString>> KugouSearc
     }
     if (tab == Rules::Playlists) {
         const auto found = co_await links.catalogue->fetchSearchPlaylists(keyword, page, requestId);
-        if (!found) co_return Out::failure(found.error().message);
+        if (!found) co_return Out::failure(found.message());
         for (const KugouSearchPlaylistDto& p : found->items) out.rows.append(Rules::playlistRow(p));
         out.total = found->total;
         out.rawReturned = found->rawCount;
     } else {
         const Kind kind = tab == Rules::Songs ? Kind::Songs : tab == Rules::Albums ? Kind::Albums : Kind::Singers;
         const auto found = co_await links.home->fetchSearch(kind, keyword, Rules::kPageSize, page, requestId);
-        if (!found) co_return Out::failure(found.error().message);
+        if (!found) co_return Out::failure(found.message());
         if (kind == Kind::Songs)
             for (const KugouPlaylistSongDto& s : found->songRecords) out.rows.append(Rules::songRow(s));
         else

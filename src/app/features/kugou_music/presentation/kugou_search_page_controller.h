@@ -40,6 +40,8 @@ class APP_EXPORT KugouSearchPageController : public QObject {
     Q_PROPERTY(bool showHints READ showHints NOTIFY stateChanged)
     Q_PROPERTY(QStringList hints READ hints NOTIFY stateChanged)
     Q_PROPERTY(QStringList history READ history NOTIFY historyChanged)
+    // The longest keyword the field takes.
+    Q_PROPERTY(int keywordMax READ keywordMax CONSTANT)
     Q_PROPERTY(bool loadingFirstPage READ loadingFirstPage NOTIFY stateChanged)
     Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY stateChanged)
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY stateChanged)
@@ -72,6 +74,7 @@ public:
     bool showHints() const { return m_showHints; }
     QStringList hints() const { return m_hints; }
     QStringList history() const { return m_history; }
+    int keywordMax() const;
     bool loadingFirstPage() const { return m_loadingFirstPage; }
     bool loadingMore() const { return m_loadingMore; }
     bool hasMore() const { return m_hasMore; }

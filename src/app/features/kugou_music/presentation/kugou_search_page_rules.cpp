@@ -248,8 +248,23 @@ QStringList KugouSearchPageRules::readHistory(const QString& stored) {
     return out;
 }
 
+QString KugouSearchPageRules::cleanKeyword(const QString& text) {
+    QString out;
+    out.reserve(qMin<qsizetype>(text.size(), kKeywordMax));
+    for (const QChar c : text)
+        if (c.category() != QChar::Other_Control) out.append(c);
+    out = out.trimmed();
+    if (out.size() > kKeywordMax) {
+        out.truncate(kKeywordMax);
+        // Never half a surrogate pair at the cut.
+        if (out.back().isHighSurrogate()) out.chop(1);
+        out = out.trimmed();
+    }
+    return out;
+}
+
 QStringList KugouSearchPageRules::withKeyword(const QStringList& history, const QString& keyword) {
-    const QString k = keyword.trimmed();
+    const QString k = cleanKeyword(keyword);
     if (k.isEmpty()) return history;
     QStringList out{k};
     for (const QString& h : history)

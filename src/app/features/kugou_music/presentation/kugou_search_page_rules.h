@@ -55,6 +55,11 @@ struct APP_EXPORT KugouSearchPageRules {
 
     static QStringList readHistory(const QString& stored);
     static QStringList withKeyword(const QStringList& history, const QString& keyword);
+    // The search field takes no more than this; a keyword is cut to it.
+    static constexpr int kKeywordMax = 256;
+    // A keyword as it is searched and stored: control characters (the
+    // history's separator among them) gone, trimmed, at most kKeywordMax long.
+    static QString cleanKeyword(const QString& text);
 
     // A failure's text for the user: the first "HttpException: " gone, trimmed, else the fallback.
     static QString normalizeError(const QString& message, const QString& fallback);

@@ -1,4 +1,6 @@
 #include "features/kugou_music/presentation/kugou_section_rules.h"
+#include "domain/streaming/platform_address_policy.h"
+#include <QHostAddress>
 #include <QFile>
 #include <QRegularExpression>
 #include <QUrl>
@@ -81,11 +83,19 @@ std::pair<quint32, quint32> KugouSectionRules::generatedColors(const QString& se
 
 double KugouSectionRules::generatedLabelSize(double side) { return std::clamp(0.28 * side, 18.0, 56.0); }
 
+namespace {
+bool g_loopbackPagesTrusted = false;
+}  // namespace
+
+void KugouSectionRules::trustLoopbackPages(bool trusted) { g_loopbackPagesTrusted = trusted; }
+bool KugouSectionRules::loopbackPagesTrusted() { return g_loopbackPagesTrusted; }
+
 bool KugouSectionRules::isActivityUrlAllowed(const QString& address) {
+    // A page the platform names: https to the public web only, no login in the address.
     const QUrl url(address.trimmed(), QUrl::StrictMode);
     if (!url.isValid()) return false;
-    const QString scheme = url.scheme().toLower();
-    return (scheme == u"http" || scheme == u"https") && !url.host().isEmpty() && url.userInfo().isEmpty();
+    if (g_loopbackPagesTrusted && QHostAddress(url.host()).isLoopback() && url.userInfo().isEmpty()) return true;
+    return PlatformAddressPolicy::isPublicWebUrl(url, PlatformAddressPolicy::Schemes::HttpsOnly);
 }
 
 KugouSectionRules::GridSpacing KugouSectionRules::categoryGrid(double width) {

@@ -33,6 +33,10 @@ struct APP_EXPORT KugouSectionRules {
 
     // A banner's activity address: http(s), a host, no user part.
     static bool isActivityUrlAllowed(const QString& address);
+    // Tests: their own web pages on this machine's loopback are let through
+    // (the rule otherwise holds); never set by the app.
+    static void trustLoopbackPages(bool trusted);
+    static bool loopbackPagesTrusted();
 
     struct GridSpacing {
         double side = 0;

@@ -1,4 +1,5 @@
 #include "features/kugou_music/presentation/kugou_singer_page_controller.h"
+#include "core/log/log_categories.h"
 #include "core/async/detached_task.h"
 #include "data/services/streaming/recent_song_actions.h"
 #include "domain/playback/playback_rules.h"
@@ -162,7 +163,7 @@ QCoro::Task<> KugouSingerPageController::runDetail() {
         if (!info->intro.trimmed().isEmpty()) intro = info->intro.trimmed();
         infoCount = info->songCount;
     } else {
-        failures << info.error().message;
+        failures << info.message();
     }
     const auto hot = co_await catalogue->fetchSingerHotSongsPayload(1, m_singerId, kHotSongs);
     if (!self) co_return;
@@ -170,7 +171,7 @@ QCoro::Task<> KugouSingerPageController::runDetail() {
         for (const KugouSingerSongDto& s : hot->songs) songs.append(kugouSingerSongRow(s));
         songsTotal = hot->total;
     } else {
-        failures << hot.error().message;
+        failures << hot.message();
     }
     const auto list = co_await catalogue->fetchSingerAlbums(1, m_singerId, kDetailAlbums);
     if (!self) co_return;
@@ -179,14 +180,14 @@ QCoro::Task<> KugouSingerPageController::runDetail() {
             albums.append(albumRow(a.albumId, a.albumName, a.singerName, a.coverUrl, a.qualityLabel, a.publishTime,
                                    a.publishYear, a.intro, QStringLiteral("·")));
     } else {
-        failures << list.error().message;
+        failures << list.message();
     }
     const qint64 total = displayTotal(infoCount, songsTotal, m_total);
     const QString source = songsTotal > 0 ? QStringLiteral("singer_songs")
                            : infoCount > 0 ? QStringLiteral("singer_info")
                            : m_total >= 1  ? QStringLiteral("cached")
                                            : QStringLiteral("none");
-    qInfo().noquote() << QStringLiteral("[KugouSingerDetail][DisplayTotal] singerId=%1 singerName=%2 singerInfoSongCount=%3 "
+    qCInfo(lcStreaming).noquote() << QStringLiteral("[KugouSingerDetail][DisplayTotal] singerId=%1 singerName=%2 singerInfoSongCount=%3 "
                                         "singerSongsTotal=%4 displayTotal=%5 source=%6 hotSongCount=%7")
                              .arg(m_singerId, name).arg(infoCount).arg(songsTotal).arg(total).arg(source).arg(songs.size());
     if (serial != m_detailSerial) co_return;  // a newer refresh took over
@@ -250,7 +251,7 @@ QCoro::Task<> KugouSingerPageController::runPage(int offset, quint64 generation)
         if (!self) co_return;
         if (!read) {
             failed = true;
-            failure = read.error().message;
+            failure = read.message();
         } else {
             for (const KugouSingerAlbumDto& a : *read)
                 rows.append(albumRow(a.albumId, a.albumName, a.singerName, a.coverUrl, a.qualityLabel, a.publishTime,
@@ -262,7 +263,7 @@ QCoro::Task<> KugouSingerPageController::runPage(int offset, quint64 generation)
         if (!self) co_return;
         if (!read) {
             failed = true;
-            failure = read.error().message;
+            failure = read.message();
         } else {
             // A song already listed (same id) is shown once; songs without an id always are.
             QSet<QString> seen;

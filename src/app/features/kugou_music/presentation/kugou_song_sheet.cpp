@@ -1,4 +1,5 @@
 #include "features/kugou_music/presentation/kugou_song_sheet.h"
+#include "core/log/log_categories.h"
 #include "core/async/detached_task.h"
 #include "core/async/queued_signal_wait.h"
 #include "data/services/streaming/streaming_service_registry.h"
@@ -25,7 +26,7 @@ KugouSongSheet* KugouSongSheet::create(QQmlEngine*, QJSEngine*) {
     auto* service = root ? dynamic_cast<KugouMusicService*>(root->streamingServices().byPackage(QStringLiteral("com.vessany.kugouhifi")))
                          : nullptr;
     if (!service) {
-        qWarning("[KugouSongSheet] QML asked for the sheet before the Kugou service exists");
+        qCWarning(lcStreaming).noquote() << QStringLiteral("[KugouSongSheet] QML asked for the sheet before the Kugou service exists");
         return nullptr;
     }
     KugouSongSheet* sheet = &service->songSheet();
@@ -180,13 +181,13 @@ QCoro::Task<> KugouSongSheet::setFavorite(StreamingSongSheetRequest song, bool w
         emit toast(wanted ? QStringLiteral("已收藏") : QStringLiteral("已取消收藏"));
     } else
         emit toast((wanted ? QStringLiteral("收藏") : QStringLiteral("取消收藏")) + QStringLiteral("失败：")
-                   + KugouSheetRules::actionError(changed.error().message));
+                   + KugouSheetRules::actionError(changed.message()));
 }
 
 QCoro::Task<KugouPlatformClient::Result<QList<KugouMinePlaylistDto>>> KugouSongSheet::loadPickerPlaylists() {
     using Result = KugouPlatformClient::Result<QList<KugouMinePlaylistDto>>;
     const auto page = co_await m_links->home.fetchMinePlaylists(true, 1, 40, true);
-    if (!page) co_return Result::failure(page.error());
+    if (!page) co_return Result(page.failure());
     co_return Result::success(KugouSheetRules::pickerPlaylists(page->playlists));
 }
 
@@ -201,7 +202,7 @@ QCoro::Task<> KugouSongSheet::openPlaylistPicker(StreamingSongSheetRequest song)
     const auto loaded = co_await loadPickerPlaylists();
     if (!self) co_return;
     if (!loaded) {
-        emit toast(QStringLiteral("添加到歌单失败：") + KugouSheetRules::actionError(loaded.error().message));
+        emit toast(QStringLiteral("添加到歌单失败：") + KugouSheetRules::actionError(loaded.message()));
         co_return;
     }
     m_pickerSong = song;
@@ -228,7 +229,7 @@ QCoro::Task<> KugouSongSheet::addToPlaylist(StreamingSongSheetRequest song, Kugo
     const auto added = co_await m_links->mine.addSongToMinePlaylist(playlist.playlistId.trimmed(), song.songId.trimmed());
     if (!self) co_return;
     if (added) emit toast(QStringLiteral("已加入歌单：") + playlist.name);
-    else emit toast(QStringLiteral("添加到歌单失败：") + KugouSheetRules::actionError(added.error().message));
+    else emit toast(QStringLiteral("添加到歌单失败：") + KugouSheetRules::actionError(added.message()));
 }
 
 void KugouSongSheet::createPlaylist(const QString& name) {
@@ -246,12 +247,12 @@ QCoro::Task<> KugouSongSheet::runCreate(QString name) {
     const auto created = co_await m_links->mine.createMinePlaylist(name);
     if (!self) co_return;
     if (!created) {
-        emit toast(KugouSheetRules::actionError(created.error().message));
+        emit toast(KugouSheetRules::actionError(created.message()));
     } else {
         const auto loaded = co_await loadPickerPlaylists();
         if (!self) co_return;
         if (!loaded) {
-            emit toast(KugouSheetRules::actionError(loaded.error().message));
+            emit toast(KugouSheetRules::actionError(loaded.message()));
         } else if (m_playlistPickerOpen) {
             m_playlists = *loaded;
             emit toast(QStringLiteral("歌单创建成功"));
