@@ -11,7 +11,9 @@ QqMusicPlaybackHooks::Text QqMusicPlaybackHooks::songId(const ThirdPartyMusicInf
 
 namespace {
 QqMusicPlaybackHooks::Text qqIdentity(const QqMusicPlaybackHooks::Text& reference) {
-    const auto id = QqMusicTrackIdentity::normalizeSongIdentity(reference);
+    auto id = QqMusicTrackIdentity::normalizeSongIdentity(reference);
+    // A frame that named the song by its media id alone has the path "qqmusic:song:" + that id.
+    if (!id) id = QqMusicTrackIdentity::buildSongIdentity(std::nullopt, QqMusicTrackIdentity::extractMediaId(reference));
     if (!id || id->trimmed().isEmpty()) return std::nullopt;
     return id->trimmed();
 }
