@@ -40,6 +40,12 @@ bool QqMusicPlaybackHooks::isSampleEntry(const NowPlayingSnapshot& sample, const
     return sample.agreesWithEntry(entry, true);
 }
 
+// --- play queue ---
+QqMusicPlaybackHooks::Text QqMusicPlaybackHooks::queueEntrySongId(const QString& value) const {
+    if (value.isEmpty()) return std::nullopt;
+    return QqMusicTrackIdentity::extractMediaId(value);
+}
+
 // --- policies ---
 bool QqMusicPlaybackHooks::isManagedSourceName(const QString& value) const {
     for (const char* name : {"com.vessany.qqmusic", "qq_music"})
