@@ -296,6 +296,41 @@ private slots:
         QCOMPARE(PlayQueueWindow::playbackPath(queueHooks(), item), sent);
     }
 
+    // Which service a tapped entry belongs to (what the plain play names as its source): the one
+    // its own values name, else the playing service when the entry carries one of its song ids,
+    // whatever the entry's platform field says; never a service that is not playing.
+    void namesTheServiceOfAnEntry_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<QString>("playing");
+        QTest::addColumn<QString>("service");
+        const QString local = "com.vessany.vsnplayer", qq = "com.vessany.qqmusic", kugou = "com.vessany.kugouhifi",
+                      apple = "com.vessany.vsnapplemusic";
+        QTest::newRow("QQ mid, QQ playing, local platform") << "003aQq" << local << qq << qq;
+        QTest::newRow("QQ identity, local platform") << "qqmusic:song:mid:003a" << local << "" << qq;
+        QTest::newRow("QQ mid, nothing playing") << "003aQq" << local << "" << "";
+        QTest::newRow("a bare id, Apple playing: Apple's own rule") << "1440857781" << local << apple << apple;
+        QTest::newRow("a QQ identity path, Apple playing") << "qqmusic:song:mid:003a" << local << apple << qq;
+        QTest::newRow("a local file, QQ playing") << "/m/a.flac" << local << qq << "";
+        QTest::newRow("a local file, nothing playing") << "/m/a.flac" << "" << "" << "";
+        QTest::newRow("named by its platform") << "kg7" << kugou << qq << kugou;
+        QTest::newRow("Apple path, QQ playing") << "applemusic:song:12" << local << qq << apple;
+    }
+    void namesTheServiceOfAnEntry() {
+        QFETCH(QString, path);
+        QFETCH(QString, platform);
+        QFETCH(QString, playing);
+        QFETCH(QString, service);
+        std::optional<ThirdPartyMusicInfo> app;
+        if (!playing.isEmpty()) {
+            app.emplace();
+            app->source = playing;
+            app->metadataKeySource = playing;
+            app->songPath = QStringLiteral("qqmusic:song:mid:playing");
+        }
+        QCOMPARE(PlayQueueWindow::entryService(queueHooks(), streaming(path, platform), app), service);
+    }
+
     // Nothing names the track: the device's own flag decides.
     void fallsBackToTheDevicesFlag() {
         PlayQueueWindow window;

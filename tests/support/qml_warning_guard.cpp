@@ -8,9 +8,12 @@
 namespace {
 
 // "bad cover request": a cover asked the rounding provider for a picture it cannot name (no size, a broken id).
+// "Cannot create delegate" and "destroyed during incubation": a view's row that failed to build, or whose
+// model or context went away while it was built, so the user sees a gap.
 const QRegularExpression kQmlFault(QStringLiteral(
     "TypeError|ReferenceError|Cannot assign to non-existent property|unsupported source|Binding loop detected"
-    "|Unable to assign|bad cover request"));
+    "|Unable to assign|bad cover request|Cannot create delegate|Object or context destroyed during incubation"));
+const QRegularExpression kQmlInfoFault(QStringLiteral("Cannot create delegate|Object or context destroyed during incubation"));
 
 // Each expected warning and why it is expected.
 struct Allowed {
@@ -26,7 +29,9 @@ QtMessageHandler previous = nullptr;
 
 void guard(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     previous(type, context, message);
-    if (type != QtWarningMsg && type != QtCriticalMsg) return;
+    // The delegate models tell of a row they could not build as info, not as a warning.
+    if (type == QtInfoMsg && !kQmlInfoFault.match(message).hasMatch()) return;
+    if (type != QtWarningMsg && type != QtCriticalMsg && type != QtInfoMsg) return;
     // QtTest's results belong to the test's thread.
     if (!qApp || QThread::currentThread() != qApp->thread()) return;
     if (!QmlWarningGuard::fails(message)) return;

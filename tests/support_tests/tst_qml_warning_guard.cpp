@@ -15,6 +15,8 @@ QByteArray fixture(const QByteArray& name) {
     if (name == "nonExistentProperty")
         return "import QtQuick\nItem { Item { id: child }\n Component.onCompleted: child.volumeDragged = 1 }";
     if (name == "bindingLoop") return "import QtQuick\nItem { id: root; width: root.height; height: root.width + 1 }";
+    if (name == "brokenDelegate")
+        return "import QtQuick\nListView { width: 100; height: 100; model: 1\n delegate: Item { required property string missing } }";
     return "import QtQuick\nItem { width: 10; height: width }";
 }
 
@@ -44,6 +46,8 @@ private slots:
         QTest::newRow("non-existent property") << QByteArray("nonExistentProperty") << true
                                                << QStringLiteral("Cannot assign to non-existent property");
         QTest::newRow("binding loop") << QByteArray("bindingLoop") << true << QStringLiteral("Binding loop detected");
+        QTest::newRow("a row that cannot be built") << QByteArray("brokenDelegate") << true
+                                                    << QStringLiteral("Cannot create delegate");
     }
     void aBrokenFixtureFailsItsTest() {
         QFETCH(QByteArray, name);
@@ -76,6 +80,11 @@ private slots:
             << QStringLiteral("qrc:/qt-project.org/imports/QtQuick/Controls/Material/ToolTip.qml:11: TypeError: "
                               "Cannot read property 'width' of null")
             << false;
+        QTest::newRow("cover without a size") << QStringLiteral("qrc:/SharedMusicCover.qml:38: bad cover request") << true;
+        QTest::newRow("row not built") << QStringLiteral("qrc:/AppleMusicModuleSection.qml:90:9: QML Repeater: Cannot create delegate")
+                                       << true;
+        QTest::newRow("row torn down while built")
+            << QStringLiteral("qrc:/AppleMusicModuleSection.qml:90:9: Object or context destroyed during incubation") << true;
         QTest::newRow("app log") << QStringLiteral("[ApiService] request failed: connection refused") << false;
     }
     void failsOnlyOnQmlFaults() {

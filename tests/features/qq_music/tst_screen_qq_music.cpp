@@ -1,4 +1,6 @@
 #include "qq_music_screen_stage.h"
+#include "fake_cover_reply.h"
+#include "presentation/widgets/artwork_image_provider.h"
 
 // QQ Music over the real root and a loopback player whose QQ Music app holds
 // the login: the search lane asks only while signed in, a hit and a hub song
@@ -167,6 +169,26 @@ private slots:
         QVERIFY(s.leave("qq-detail-back", page));
         QTRY_VERIFY_WITH_TIMEOUT(s.player.requestCount(sectionPath) > reads, 10'000);
         QVERIFY(s.waitFor("favorites-card-qq_collected_playlists-0"));
+    }
+
+    // A saved playlist's card asks for the cover its record names, not the placeholder; pictured.
+    void hubPlaylistCardAsksForItsCover() {
+        qq_screen_test::Stage& s = *m_stage;
+        // Covers drawn as the app draws them: through the artwork provider.
+        if (!s.screen.engine().imageProvider(QStringLiteral("artwork")))
+            s.screen.engine().addImageProvider(QStringLiteral("artwork"),
+                                               new ArtworkImageProvider(ArtworkImageProvider::loaderFor(
+                                                   s.screen.app().deviceArtwork(), s.screen.app().api().network())));
+        s.player.setRouteHandler("GET", "/qq/cover/saved0.png",
+                                 [](const RecordedRequest&) { return fakeCoverReply(QColor("#B0452A")); });
+        s.qq.collectedPlaylists[0].insert("artworkUrl", s.player.baseUrl().toString() + QStringLiteral("/qq/cover/saved0.png"));
+        const int reads = s.player.requestCount("/qq/music/mine/collected/playlists");
+        QVERIFY(s.openHubTab());
+        QTRY_VERIFY_WITH_TIMEOUT(s.player.requestCount("/qq/music/mine/collected/playlists") > reads, 10'000);
+        QVERIFY(s.waitFor("favorites-card-qq_collected_playlists-0", 15'000));
+        QTRY_VERIFY_WITH_TIMEOUT(s.player.requestCount("/qq/cover/saved0.png") >= 1, 10'000);
+        QVERIFY(s.waitFor("favorites-card-image-qq_collected_playlists-0"));
+        QVERIFY(!s.shot("qq_hub_playlist_cover").isEmpty());
     }
 };
 

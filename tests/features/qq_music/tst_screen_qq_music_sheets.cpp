@@ -140,6 +140,49 @@ private slots:
         QVERIFY(!s.shot("qq_player_badge_420x860").isEmpty());
     }
 
+    // The now-playing heart of a QQ song goes to the player's QQ Music favourite and follows its
+    // answer; a refused change says so and the heart stays.
+    void playerHeartSetsTheQqFavorite() {
+        qq_screen_test::Stage& s = *m_stage;
+        QVERIFY(s.waitFor("player-favorite-button"));  // the page the test before left open
+        // The song the player reports playing (the hub's).
+        const QString mid =
+            QJsonDocument::fromJson(s.qq.nowPlaying()).object().value("track").toObject().value("mediaId").toString();
+        QVERIFY(!mid.isEmpty());
+        int index = -1;
+        for (int i = 0; i < s.qq.songs.size(); ++i)
+            if (s.qq.songs.at(i).mid == mid) index = i;
+        QVERIFY(index >= 0);
+        s.qq.liked.removeAll(index);
+        const auto heartFilled = [&] {
+            QQuickItem* heart = s.item("player-favorite-button");
+            QObject* icon = heart ? heart->property("contentItem").value<QObject*>() : nullptr;
+            return icon && icon->property("source").toUrl().toString().contains(u"heart_filled");
+        };
+        QVERIFY(s.waitAtRest("player-favorite-button"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("player-favorite-button")->isEnabled(), 10'000);
+        QTRY_VERIFY(!heartFilled());
+        s.player.clearLog();
+        QVERIFY(s.click("player-favorite-button"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount("/qq/music/favorite/set"), 1, 10'000);
+        QCOMPARE(s.lastBody("/qq/music/favorite/set").value("songIdentity").toString(),
+                 QStringLiteral("qqmusic:song:mid:") + mid);
+        QCOMPARE(s.lastBody("/qq/music/favorite/set").value("targetFavorite").toBool(), true);
+        QCOMPARE(s.player.requestCount("/music/external_favorite"), 0);
+        QVERIFY(s.qq.liked.contains(index));
+        QTRY_VERIFY_WITH_TIMEOUT(heartFilled(), 10'000);
+
+        // Refused by the player (it no longer knows the song): the heart stays and the user is told.
+        s.qq.songs[index].mid = QStringLiteral("gone");
+        QVERIFY(s.click("player-favorite-button"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount("/qq/music/favorite/set"), 2, 10'000);
+        QTRY_COMPARE_WITH_TIMEOUT(s.item("player-snack-bar")->property("message").toString(),
+                                  QStringLiteral("Operation failed, please retry"), 10'000);
+        QVERIFY(s.item("player-snack-bar")->property("error").toBool());
+        QVERIFY(heartFilled());
+        s.qq.songs[index].mid = mid;
+    }
+
     // The now-playing QQ badge opens the player's quality sheet: the current song's qualities; a
     // super-VIP refusal keeps it open with its toast; another quality switches the song and closes it.
     void playerBadgeOpensTheQualitySheet() {

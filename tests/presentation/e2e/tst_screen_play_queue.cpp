@@ -70,6 +70,12 @@ struct QueuePlayer {
                                      {"isCurrentPlaying", i == current ? 1 : 0}});
         }
     }
+    // The entry at `at` with `fields` in place of its own.
+    void change(int at, const QJsonObject& fields) {
+        QJsonObject e = queue.at(at).toObject();
+        for (auto it = fields.begin(); it != fields.end(); ++it) e.insert(it.key(), it.value());
+        queue.replace(at, e);
+    }
     QList<int> pagesAsked() const {
         QList<int> out;
         for (const RecordedRequest& r : fake.requests("/music/current_playlist")) out << r.queryValue("page").toInt();
@@ -319,10 +325,7 @@ private slots:
     void aStreamingEntryPlaysThroughItsService() {
         QueuePlayer player;
         player.fill(12);
-        QJsonObject streamed = player.queue.at(4).toObject();
-        streamed.insert("musicPath", "applemusic:song:4711");
-        streamed.insert("title", "Streamed");
-        player.queue.replace(4, streamed);
+        player.change(4, {{"musicPath", "applemusic:song:4711"}, {"title", "Streamed"}});
         QVERIFY(player.start());
         Opened o;  // its clock outlives the page that reads it
         QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
@@ -357,6 +360,42 @@ private slots:
         QCOMPARE(service->plays.first().windowSize, 12);
         QCOMPARE(service->plays.first().entry.title, QString("Streamed"));
         QVERIFY(!sentPlayOf("applemusic:song:4711"));
+    }
+
+    // While a QQ Music song plays, a QQ entry that the player lists under its own local player (its
+    // path the bare song mid) is played as a QQ Music song, never as a local track.
+    void aQqEntryPlaysAsAQqSong() {
+        QueuePlayer player;
+        player.fill(8);
+        player.change(4, {{"musicPath", "003aQqMid4"}, {"sourcePlatform", "com.vessany.vsnplayer"}, {"title", "QQ Song"}});
+        QVERIFY(player.start());
+        Opened o;
+        QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
+        QVERIFY(open(stage, player, QSize(420, 860), o));
+        ThirdPartyMusicInfo playing;
+        playing.title = QStringLiteral("QQ Playing");
+        playing.source = playing.metadataKeySource = QStringLiteral("com.vessany.qqmusic");
+        playing.songPath = QStringLiteral("qqmusic:song:mid:003aQqMid3");
+        stage.app().musicProvider().apply([&](PlaybackRules& r) { r.state().app.thirdPartyMusicInfo = playing; });
+        QQuickItem* content = o.window->contentItem();
+        QTRY_COMPARE_WITH_TIMEOUT(o.controller->window().size(), 8, 10'000);
+        QTRY_VERIFY(findVisible(content, "play-queue-row-4"));
+        const auto sentPlay = [&]() -> QString {
+            for (const RecordedRequest& r : player.fake.requests()) {
+                const QString sent = QString::fromUtf8(QByteArray::fromPercentEncoding(r.rawTarget) + r.body);
+                if (sent.contains(u"003aQqMid4")) return sent;
+            }
+            return {};
+        };
+        player.fake.clearLog();
+        click(o.window, findVisible(findVisible(content, "play-queue-row-4"), "play-queue-row-text"));
+        QTRY_VERIFY_WITH_TIMEOUT(!sentPlay().isEmpty(), 5000);
+        QVERIFY2(sentPlay().contains(u"com.vessany.qqmusic"), qPrintable(sentPlay()));
+        QVERIFY2(!sentPlay().contains(u"com.vessany.vsnplayer"), qPrintable(sentPlay()));
+        // The QQ song stays the shown track until the player reports the entry.
+        QVERIFY(stage.app().musicProvider().state().app.thirdPartyMusicInfo);
+        QVERIFY(!stage.app().musicProvider().state().track.currentMusic ||
+                stage.app().musicProvider().state().track.currentMusic->path != u"003aQqMid4");
     }
 
     // A Kugou entry plays through the service's own hand-over: the player's Kugou play route

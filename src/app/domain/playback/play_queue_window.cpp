@@ -103,6 +103,18 @@ QString PlayQueueWindow::entryPlayer(const HookSet& hooks, const CurrentPlaylist
     return {};
 }
 
+QString PlayQueueWindow::entryService(const HookSet& hooks, const CurrentPlaylistItem& item,
+                                      const std::optional<ThirdPartyMusicInfo>& appTrack) {
+    if (const QString control = controlSource(hooks, item); !control.isEmpty()) return control;
+    if (!appTrack) return {};
+    const QString playing = StreamingSongIds::currentSource(hooks, *appTrack).value_or(QString());
+    const StreamingPlaybackHooks* service = playing.isEmpty() ? nullptr : hooks.forValue(playing);
+    if (!service) return {};
+    for (const QString& value : {item.musicPath, item.platformURL})
+        if (service->queueEntrySongId(value.trimmed())) return playing;
+    return {};
+}
+
 QString PlayQueueWindow::playbackPath(const HookSet& hooks, const CurrentPlaylistItem& item) {
     if (const QString path = item.musicPath.trimmed(); !path.isEmpty()) return path;
     const QString control = controlSource(hooks, item);

@@ -77,6 +77,12 @@ public:
     // plain play command. Each service says which entries its app plays.
     static QString entryPlayer(const HookSet& hooks, const CurrentPlaylistItem& item,
                                const std::optional<ThirdPartyMusicInfo>& appTrack);
+    // The service an entry belongs to: the one its own values name, else the
+    // service of the app track playing when the entry carries one of that
+    // service's song ids (the player may name its own local player in the
+    // entry); empty for the player's own tracks.
+    static QString entryService(const HookSet& hooks, const CurrentPlaylistItem& item,
+                                const std::optional<ThirdPartyMusicInfo>& appTrack);
     // What the plain play command sends: the path, else the song id its app
     // knows it by, else its platform URL.
     static QString playbackPath(const HookSet& hooks, const CurrentPlaylistItem& item);

@@ -230,6 +230,9 @@ public:
         Q_UNUSED(entry);
         return false;
     }
+    // The service's song id in a queue entry's path or URL while one of its songs plays
+    // (the entry may carry the bare id the player's sample names).
+    virtual Text queueEntrySongId(const QString& value) const { return songIdInValue(value); }
 
     // --- recent plays ---
     // Whether a recent-play record's source platform (trimmed, lower case) names this service.

@@ -19,7 +19,7 @@ struct QqMusicService::Parts {
     Parts(ApiService& transport, Clock& clock)
         : api(transport), client(api, clock), feedback(clock), control(client, feedback),
           handOver(control, nullptr), checks(clock), searchClient(client), favoriteClient(client),
-          favoriteSource(favoriteClient, clock), hub(control), screens(client, control), recentActions(screens),
+          favoriteSource(favoriteClient, clock), hub(control), screens(client, control), recentActions(screens, client),
           clock(clock) {
         handOver.useSongSheets(&screens);
         hub.useSongSheets(&screens);

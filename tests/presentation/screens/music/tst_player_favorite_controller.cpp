@@ -254,6 +254,28 @@ private slots:
         QCOMPARE(PlayerFavoriteController::buildExternalFavoriteSongPath(services.hooks(), package, songId), favouritePath);
     }
 
+    // The identity a QQ Music heart names, from the forms a QQ track's path takes (the app writes
+    // "qqmusic:song:" + the media id when a frame named the song by that alone).
+    void qqFavouriteNamesTheSongIdentity_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("identity");
+        QTest::newRow("identity by mid") << "qqmusic:song:mid:003aBc" << "qqmusic:song:mid:003aBc";
+        QTest::newRow("identity by id") << "qqmusic:song:id:0042" << "qqmusic:song:id:42";
+        QTest::newRow("media id path") << "qqmusic:song:003aBc" << "qqmusic:song:mid:003aBc";
+        QTest::newRow("player path") << "external_com.vessany.qqmusic:qqmusic:song:mid:003aBc" << "qqmusic:song:mid:003aBc";
+        QTest::newRow("no usable id") << "qqmusic:song:mid:bad id!" << "";
+    }
+    void qqFavouriteNamesTheSongIdentity() {
+        QFETCH(QString, path);
+        QFETCH(QString, identity);
+        ThirdPartyMusicInfo info;
+        info.songPath = path;
+        const AppStreamingServices services;
+        const auto id = PlayerFavoriteController::resolveExternalFavoriteSongId(services.hooks(), info,
+                                                                                QStringLiteral("com.vessany.qqmusic"), QString());
+        QCOMPARE(id.value_or(QString()), identity);
+    }
+
     // A QQ Music track without a usable path takes its id from the now-playing media identity.
     void qqSongIdFallsBackToMediaIdentity() {
         ThirdPartyMusicInfo info;

@@ -1,5 +1,6 @@
 #include "features/qq_music/application/qq_music_recent_song_actions.h"
 #include "features/qq_music/application/qq_music_song_sheets.h"
+#include "features/qq_music/data/qq_music_client.h"
 
 QCoro::Task<Outcome<StreamingSongActionStep>> QqMusicRecentSongActions::openRecentSong(QPointer<QObject> page,
                                                                                       StreamingRecentSong song) {
@@ -22,4 +23,12 @@ QCoro::Task<Outcome<StreamingSongActionStep>> QqMusicRecentSongActions::openRece
     const QqMusicSongSheetChoice choice = co_await m_sheets.showSongSheet(std::move(request));
     if (!page || choice.entry.isEmpty()) co_return StreamingSongActionStep::done();
     co_return StreamingSongActionStep::done(StreamingSongActionTexts::kUnsupported);
+}
+
+QCoro::Task<Outcome<bool>> QqMusicRecentSongActions::setPlayingSongFavorite(QString songId, bool wanted) {
+    QqMusicItem song;
+    const QString identity = songId.trimmed();
+    if (identity.startsWith(u"qqmusic:song:mid:")) song.songMid = identity.mid(17);
+    else if (identity.startsWith(u"qqmusic:song:id:")) song.songId = identity.mid(16);
+    co_return co_await m_client.setSongFavorite(wanted, song);
 }

@@ -11,7 +11,9 @@ QqMusicPlaybackHooks::Text QqMusicPlaybackHooks::songId(const ThirdPartyMusicInf
 
 namespace {
 QqMusicPlaybackHooks::Text qqIdentity(const QqMusicPlaybackHooks::Text& reference) {
-    const auto id = QqMusicTrackIdentity::normalizeSongIdentity(reference);
+    auto id = QqMusicTrackIdentity::normalizeSongIdentity(reference);
+    // A frame that named the song by its media id alone has the path "qqmusic:song:" + that id.
+    if (!id) id = QqMusicTrackIdentity::buildSongIdentity(std::nullopt, QqMusicTrackIdentity::extractMediaId(reference));
     if (!id || id->trimmed().isEmpty()) return std::nullopt;
     return id->trimmed();
 }
@@ -36,6 +38,12 @@ bool QqMusicPlaybackHooks::isSampleEntry(const NowPlayingSnapshot& sample, const
     const QString path = entry.musicPath.trimmed();
     if (path.isEmpty() || (path != sample.mediaId.trimmed() && path != sample.songPath.trimmed())) return false;
     return sample.agreesWithEntry(entry, true);
+}
+
+// --- play queue ---
+QqMusicPlaybackHooks::Text QqMusicPlaybackHooks::queueEntrySongId(const QString& value) const {
+    if (value.isEmpty()) return std::nullopt;
+    return QqMusicTrackIdentity::extractMediaId(value);
 }
 
 // --- policies ---

@@ -29,6 +29,10 @@ public:
     bool isSampleEntry(const NowPlayingSnapshot& sample, const CurrentPlaylistItem& entry) const override;
     bool entryLendsAudio() const override { return true; }
 
+    // --- play queue ---
+    // Its entries carry the song's mid as the sample's media id does.
+    Text queueEntrySongId(const QString& value) const override;
+
     // --- policies ---
     bool isManagedSourceName(const QString& value) const override;
     bool isManagedSongPath(const QString& path) const override;

@@ -162,8 +162,9 @@ Column {
                             title: card.modelData.title, image: card.modelData.artwork || "",
                             kind: view.section.type, itemKey: card.modelData.key })
                     }
+                    readonly property bool ownCover: view.section.type !== "playlist" || card.modelData.ownCover === true
                     PlaylistCoverWidget {
-                        visible: view.section.type === "playlist" && !(card.modelData.coverView || "")
+                        visible: !parent.ownCover && !(card.modelData.coverView || "")
                         size: view.cardSize
                         cornerRadius: 6
                         playlistName: card.modelData.title
@@ -171,7 +172,8 @@ Column {
                         baseUrl: FavoriteHubServices.coverBaseUrl()
                     }
                     SharedMusicCover {
-                        visible: view.section.type !== "playlist" && !(card.modelData.coverView || "")
+                        objectName: "favorites-card-image-" + view.section.id + "-" + card.index
+                        visible: parent.ownCover && !(card.modelData.coverView || "")
                         size: view.cardSize
                         cornerRadius: card.round ? view.cardSize / 2 : 6
                         title: card.modelData.title

@@ -303,6 +303,8 @@ QVariantMap UnifiedFavoritesController::itemView(const FavoriteItem& item, const
             {"type", favoriteResourceTypeName(item.resourceType)},
             {"playable", item.isPlayable},
             {"coverUrls", item.resourceRef.coverUrls},
+            // A streaming collection's record names its own cover; the player's lists are drawn from their songs.
+            {"ownCover", isStreaming(item.resourceRef) && !item.artworkUrl.trimmed().isEmpty()},
             {"playingOverlay", playingOverlayOf(item, services)},
             {"coverView", coverViewOf(item, services)},
             {"badge", item.playbackSource ? favoriteSourceName(*item.playbackSource) : QString()},

@@ -8,10 +8,13 @@
 #include "data/services/commands/queue_commands.h"
 #include "data/services/device_api/api_service.h"
 #include "my_app.h"
+#include "core/log/log_categories.h"
+#include "data/services/streaming/capabilities/streaming_song_actions.h"
 #include "data/services/session/current_device_source.h"
 #include "data/services/streaming/capabilities/streaming_quality.h"
 #include "data/services/streaming/streaming_service.h"
 #include "data/services/streaming/streaming_service_registry.h"
+#include "domain/streaming/streaming_playback_hooks.h"
 
 DevicePlayerSongActions::DevicePlayerSongActions(Services services, QObject* parent)
     : PlayerSongActions(parent), m_services(services) {
@@ -26,8 +29,16 @@ DevicePlayerSongActions* DevicePlayerSongActions::create(QQmlEngine*, QJSEngine*
 // The calls hand back the command's own task: no coroutine frame of ours
 // outlives the page that awaits it.
 QCoro::Task<std::optional<bool>> DevicePlayerSongActions::externalFavorite(ExternalFavorite f) {
-    return m_services.favorites.externalFavoriteViaHttp(f.album, f.artist, f.coverUrl, f.collect ? 1 : 0, f.songId,
-                                                        f.title, f.songPath, f.package);
+    // A service with a favourite route of its own takes the change; the others go the player's shared way.
+    const Outcome<bool> own = co_await m_services.streaming.songActions(f.package).setPlayingSongFavorite(f.songId, f.collect);
+    if (own.ok()) co_return *own;
+    if (own.failure().kind != OutcomeKind::Unsupported) {
+        qCInfo(lcUi).noquote() << QStringLiteral("[PlayerSongActions] the service refused the favourite: ") +
+                                      QString::number(int(own.failure().kind));
+        co_return std::nullopt;
+    }
+    co_return co_await m_services.favorites.externalFavoriteViaHttp(f.album, f.artist, f.coverUrl, f.collect ? 1 : 0,
+                                                                    f.songId, f.title, f.songPath, f.package);
 }
 
 QCoro::Task<bool> DevicePlayerSongActions::collectSong(bool collect, QString title, QString path,
@@ -72,6 +83,16 @@ StreamingQuality* DevicePlayerSongActions::streamingQuality(const ThirdPartyMusi
     for (StreamingService* service : m_services.streaming.services())
         if (StreamingQuality* quality = service->quality(); quality && quality->isOwnTrack(track)) return quality;
     return nullptr;
+}
+
+bool DevicePlayerSongActions::setsOwnFavorite(const ThirdPartyMusicInfo& track) const {
+    for (StreamingService* service : m_services.streaming.services()) {
+        const StreamingPlaybackHooks* hooks = service->playbackHooks();
+        if (!hooks || !hooks->ownsTrack(track)) continue;
+        const StreamingSongActions* actions = service->songActions();
+        return actions && actions->setsPlayingSongFavorite();
+    }
+    return false;
 }
 
 std::optional<QString> DevicePlayerSongActions::localCoverPath(const QString& name, const QString& path) {

@@ -44,6 +44,7 @@ public:
     QCoro::Task<std::optional<CurrentPlaylistItem>> currentPlayingMusic() override;
     QCoro::Task<Outcome<QString>> currentSongQuality(ThirdPartyMusicInfo track) override;
     StreamingQuality* streamingQuality(const ThirdPartyMusicInfo& track) const override;
+    bool setsOwnFavorite(const ThirdPartyMusicInfo& track) const override;
     const StreamingServiceRegistry* streamingServices() const override { return &m_services.streaming; }
     std::optional<QString> localCoverPath(const QString& name, const QString& path) override;
     QCoro::Task<PlaylistListSource::Reply> customPlaylists(bool includeCatalogRevision) override;

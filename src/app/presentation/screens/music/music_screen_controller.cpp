@@ -294,6 +294,8 @@ MusicScreenController::SongInfo MusicScreenController::buildSongInfo() const {
         out.favorite = info->collect.value_or(false);
         out.favoriteEnabled = FavoriteActionPolicy::isEnabled(m_music->playbackHooks(), p.activePlaybackPackageName, m_music->state().contract.nowPlayingCapabilities,
                                                               out.favorite, p.httpNowPlayingV2Enabled, p.isLocalSource, &*info);
+        // A service that sets its songs' favourites itself does not wait for the player's say.
+        if (!out.favoriteEnabled && m_actions && m_actions->setsOwnFavorite(*info)) out.favoriteEnabled = true;
         const StreamingPlaybackHooks* service = m_music->playbackHooks().forTrack(*info);
         StreamingQuality* serviceQuality = m_actions ? m_actions->streamingQuality(*info) : nullptr;
         const bool clip = serviceQuality && serviceQuality->showsContainerWord(*info);

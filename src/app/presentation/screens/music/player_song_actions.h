@@ -62,6 +62,13 @@ public:
         Q_UNUSED(track);
         return nullptr;
     }
+    // Whether the streaming service that owns `track` sets its songs' favourites
+    // itself (externalFavorite goes to it), so the heart need not wait for the
+    // player's own favourite capability.
+    virtual bool setsOwnFavorite(const ThirdPartyMusicInfo& track) const {
+        Q_UNUSED(track);
+        return false;
+    }
     // The registered streaming services, whose pages the page's source button
     // leads to; none: it leads nowhere.
     virtual const StreamingServiceRegistry* streamingServices() const { return nullptr; }

@@ -9,3 +9,7 @@ QCoro::Task<Outcome<StreamingSongActionStep>> StreamingSongActions::chooseRecent
                                                                                       QString) {
     co_return StreamingUnavailable::failure();
 }
+
+QCoro::Task<Outcome<bool>> StreamingSongActions::setPlayingSongFavorite(QString, bool) {
+    co_return StreamingUnavailable::failure();
+}

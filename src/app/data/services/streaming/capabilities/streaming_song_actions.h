@@ -48,4 +48,10 @@ public:
     // Runs an entry of the menu openRecentSong handed out ("remove" stays the list's).
     virtual QCoro::Task<Outcome<StreamingSongActionStep>> chooseRecentEntry(QPointer<QObject> page, StreamingRecentSong song,
                                                                             QString key);
+    // The now-playing heart of the service's song that plays (`songId` as the service's favourite
+    // names it): the favourite state the player reports after the change. "Not available": the
+    // player's shared favourite route takes the change.
+    virtual QCoro::Task<Outcome<bool>> setPlayingSongFavorite(QString songId, bool wanted);
+    // Whether the service offers setPlayingSongFavorite.
+    virtual bool setsPlayingSongFavorite() const { return false; }
 };

@@ -377,8 +377,10 @@ QCoro::Task<> PlayQueueSheetController::playEntry(CurrentPlaylistItem entry, int
     }
     QPointer<PlayQueueSheetController> self(this);
     const QString name = entry.displayTitle();
-    const QString control = PlayQueueWindow::controlSource(m_window.playbackHooks(), entry);
-    const QString app = PlayQueueWindow::entryPlayer(m_window.playbackHooks(), entry, m_music ? m_music->state().app.thirdPartyMusicInfo : std::nullopt);
+    const auto appTrack = m_music ? m_music->state().app.thirdPartyMusicInfo : std::nullopt;
+    // A service's entry names its service even when the player's fields name the local player.
+    const QString control = PlayQueueWindow::entryService(m_window.playbackHooks(), entry, appTrack);
+    const QString app = PlayQueueWindow::entryPlayer(m_window.playbackHooks(), entry, appTrack);
     // A streaming app's entry goes through its service's own control; the others through the plain play command.
     const bool streaming = !app.isEmpty();
     Outcome<> outcome;
@@ -402,7 +404,8 @@ QCoro::Task<> PlayQueueSheetController::playEntry(CurrentPlaylistItem entry, int
     }
     if (!m_music) co_return;
     m_music->setPlayingState(true);
-    if (!streaming) {
+    // A service's entry plays in the service's app, whose own report shows it.
+    if (!streaming && control.isEmpty()) {
         MusicModel track;
         track.name = entry.name;
         track.path = entry.musicPath;
