@@ -8,6 +8,7 @@ Popup {
     required property AppleMusicSongActionsController controller
     parent: Overlay.overlay
     modal: true
+    Overlay.modal: ModalVeil {}
     visible: controller.pickerOpen
     width: Math.min(parent ? parent.width : 420, 560)
     height: parent ? parent.height * 0.68 : 480

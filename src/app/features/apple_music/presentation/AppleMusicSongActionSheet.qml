@@ -9,6 +9,7 @@ Popup {
     required property AppleMusicSongActionsController controller
     parent: Overlay.overlay
     modal: true
+    Overlay.modal: ModalVeil {}
     visible: controller.sheetOpen
     width: Math.min(parent ? parent.width : 420, 560)
     // Sized by its entries (the popup's own implicit height lags a changed list).

@@ -14,6 +14,7 @@ Popup {
 
     parent: Overlay.overlay
     modal: true
+    Overlay.modal: ModalVeil {}
     dim: false
     width: parent ? Math.min(parent.width, 720) : 400
     x: parent ? (parent.width - width) / 2 : 0

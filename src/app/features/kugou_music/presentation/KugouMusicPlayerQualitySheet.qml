@@ -9,6 +9,7 @@ Drawer {
     objectName: "kugou-music-player-quality-drawer"
     edge: Qt.BottomEdge
     modal: true
+    Overlay.modal: ModalVeil {}
     dim: true
     interactive: true
     parent: Overlay.overlay

@@ -16,7 +16,7 @@ Popup {
     modal: true
     focus: true
     padding: 20
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.55) }
+    Overlay.modal: ModalVeil { darkness: 0.55 }
     background: Rectangle { color: "#201D1A"; radius: 16 }
     onOpened: field.forceActiveFocus()
 

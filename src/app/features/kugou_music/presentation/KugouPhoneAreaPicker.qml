@@ -37,7 +37,7 @@ Popup {
     width: geometry.width
     height: geometry.height
     padding: 0
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.65) }
+    Overlay.modal: ModalVeil { darkness: 0.65 }
     background: Rectangle { color: "#1C1A18"; radius: 16; border.color: Qt.rgba(1, 1, 1, 0.08) }
     onClosed: finished(chosen)
 

@@ -13,6 +13,7 @@ Popup {
     readonly property string shownName: playlistName.trim().length > 0 ? playlistName.trim() : S.myPlaylistTitle
     parent: Overlay.overlay
     modal: true
+    Overlay.modal: ModalVeil {}
     dim: true
     anchors.centerIn: parent
     width: Math.min(400, (parent ? parent.width : 440) - 40)

@@ -24,6 +24,7 @@ Item {
         onClosed: if (host.controller && host.controller.open && !host.controller.singerPickerOpen) host.controller.dismiss()
         edge: Qt.BottomEdge
         modal: true
+        Overlay.modal: ModalVeil {}
         dim: true
         interactive: true
         parent: Overlay.overlay
@@ -116,6 +117,7 @@ Item {
         onClosed: if (host.controller) host.controller.closePlaylistPicker()
         parent: Overlay.overlay
         modal: true
+        Overlay.modal: ModalVeil {}
         dim: true
         x: ((parent ? parent.width : 0) - width) / 2
         y: (parent ? parent.height : 0) - height
@@ -199,7 +201,7 @@ Item {
         id: nameDialog
         title: S.newPlaylist
         initialName: ""
-        Overlay.modal: Rectangle { color: "#9E000000" }
+        Overlay.modal: ModalVeil { darkness: 0.62 }
         onNamed: name => host.controller.createPlaylist(name)
     }
 
@@ -212,6 +214,7 @@ Item {
         onClosed: if (host.controller) host.controller.closeSingerPicker()
         parent: Overlay.overlay
         modal: true
+        Overlay.modal: ModalVeil {}
         dim: true
         x: ((parent ? parent.width : 0) - width) / 2
         y: (parent ? parent.height : 0) - height

@@ -12,6 +12,7 @@ Popup {
     function ui(text) { return ShellServices.uiText(text, S.localeName) }
     parent: Overlay.overlay
     modal: true
+    Overlay.modal: ModalVeil {}
     dim: true
     x: ((parent ? parent.width : 420) - width) / 2
     y: (parent ? parent.height : 860) - height

@@ -22,7 +22,7 @@ Drawer {
     modal: true
     width: parent ? parent.width : 402
     height: Math.min(frame.implicitHeight, (parent ? parent.height : 800) * 0.9)
-    Overlay.modal: Rectangle { color: "#B3000000" }
+    Overlay.modal: ModalVeil { darkness: 0.7 }
     onAboutToShow: controller.load()
     onClosed: {
         controller.closed()

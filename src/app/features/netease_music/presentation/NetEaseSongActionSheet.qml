@@ -25,6 +25,7 @@ Item {
         edge: Qt.BottomEdge
         // Parented to this item: the window's overlay is not known yet when the window builds it.
         modal: true
+        Overlay.modal: ModalVeil {}
         width: host.Window.width > 0 ? host.Window.width : 400
         height: Math.min(body.implicitHeight, (host.Window.height > 0 ? host.Window.height : 800) * 0.9)
         background: Rectangle {
@@ -142,6 +143,7 @@ Item {
         Component.onCompleted: RootPopupRouteProvider.follow(picker)
         edge: Qt.BottomEdge
         modal: true
+        Overlay.modal: ModalVeil {}
         width: host.Window.width > 0 ? host.Window.width : 400
         height: Math.min(420, (host.Window.height > 0 ? host.Window.height : 800) * 0.9)
         background: Rectangle {

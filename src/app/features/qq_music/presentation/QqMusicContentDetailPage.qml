@@ -238,7 +238,7 @@ Item {
         width: Math.min(354, (parent ? parent.width : 402) - 48)
         height: Math.min(implicitHeight, (parent ? parent.height : 800) * 0.62)
         padding: 16
-        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.62) }
+        Overlay.modal: ModalVeil { darkness: 0.62 }
         background: Rectangle { radius: 14; color: "#1E1F22" }
         contentItem: Column {
             spacing: 12

@@ -19,7 +19,7 @@ Drawer {
     modal: true
     interactive: true
     dragMargin: 0
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.7) }
+    Overlay.modal: ModalVeil { darkness: 0.7 }
     onWantedChanged: if (wanted) open(); else close()
     onClosed: page.controller.dismissSheet()
     background: Rectangle {

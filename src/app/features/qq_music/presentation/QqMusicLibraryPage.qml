@@ -110,6 +110,7 @@ Item {
         objectName: "qq-playlist-delete-dialog"
         parent: Overlay.overlay
         modal: true
+        Overlay.modal: ModalVeil {}
         dim: true
         anchors.centerIn: parent
         width: Math.min(340, (parent ? parent.width : 360) - 40)
