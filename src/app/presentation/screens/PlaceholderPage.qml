@@ -45,7 +45,7 @@ Page {
         }
         BusyIndicator {
             anchors.horizontalCenter: parent.horizontalCenter
-            running: true
+            running: visible
         }
     }
 }

@@ -47,7 +47,9 @@ Popup {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 60
                 height: 60
-                running: dialog.visible
+                // Stopped while the dialog is still in the window: a fade-out begun
+                // after it left never ends, and the window keeps drawing.
+                running: visible && dialog.opened
                 Material.accent: "#2E9DD1"
             }
 

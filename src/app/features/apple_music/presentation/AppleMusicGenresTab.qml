@@ -45,7 +45,7 @@ Item {
                 visible: tab.controller.genresLoading && tab.genreCount === 0
                 BusyIndicator {
                     anchors.centerIn: parent
-                    running: parent.visible
+                    running: visible
                     palette.dark: tab.controller.accent
                 }
             }

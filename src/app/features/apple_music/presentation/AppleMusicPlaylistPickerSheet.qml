@@ -61,7 +61,7 @@ Popup {
             BusyIndicator {
                 anchors.centerIn: parent
                 visible: picker.controller.pickerLoading
-                running: visible
+                running: visible && picker.opened
                 palette.dark: "#FF2D55"
             }
             Column {

@@ -61,7 +61,7 @@ Popup {
             Column {
                 anchors.centerIn: parent
                 spacing: 10
-                BusyIndicator { visible: controller.view === "loading"; running: visible; anchors.horizontalCenter: parent.horizontalCenter }
+                BusyIndicator { visible: controller.view === "loading"; running: visible && sheet.opened; anchors.horizontalCenter: parent.horizontalCenter }
                 Text {
                     objectName: "kugou-curated-filter-status"
                     anchors.horizontalCenter: parent.horizontalCenter

@@ -89,7 +89,7 @@ Item {
                     radius: 16
                     visible: controller.avatarUploading
                     color: Qt.rgba(0, 0, 0, 0.42)
-                    BusyIndicator { anchors.centerIn: parent; running: parent.visible; width: 20; height: 20 }
+                    BusyIndicator { anchors.centerIn: parent; running: visible; width: 20; height: 20 }
                 }
             }
         }

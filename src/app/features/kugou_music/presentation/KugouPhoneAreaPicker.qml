@@ -47,7 +47,7 @@ Popup {
         BusyIndicator {
             anchors.centerIn: parent
             visible: picker.controller.areasLoading
-            running: visible
+            running: visible && picker.opened
             width: 28; height: 28
         }
         Column {

@@ -53,7 +53,7 @@ Item {
             BusyIndicator {
                 anchors.centerIn: parent
                 visible: controller.loading
-                running: visible
+                running: visible && EnclosingPopup.opened
                 width: 28 * sheet.f; height: width
             }
             AbstractButton {
@@ -132,7 +132,7 @@ Item {
                                 BusyIndicator {
                                     anchors.fill: parent
                                     visible: row.modelData.switching
-                                    running: visible
+                                    running: visible && EnclosingPopup.opened
                                 }
                                 Image {
                                     anchors.fill: parent

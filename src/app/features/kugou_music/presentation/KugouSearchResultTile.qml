@@ -84,7 +84,7 @@ Item {
                     BusyIndicator {
                         anchors.centerIn: parent
                         width: 18; height: 18
-                        running: parent.visible
+                        running: visible
                         palette.dark: "#E6B07A"
                     }
                 }

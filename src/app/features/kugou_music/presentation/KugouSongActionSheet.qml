@@ -153,7 +153,7 @@ Item {
                         anchors.centerIn: parent
                         width: 20; height: 20
                         visible: !!host.controller && host.controller.creating
-                        running: visible
+                        running: visible && playlistPicker.opened
                     }
                     onClicked: nameDialog.open()
                 }

@@ -75,7 +75,7 @@ Drawer {
                 anchors.centerIn: parent
                 width: 24 * sheet.s; height: 24 * sheet.s
                 visible: controller.loading
-                running: visible
+                running: visible && sheet.opened
                 palette.dark: sheet.highlight
                 opacity: visible ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: 180 } }

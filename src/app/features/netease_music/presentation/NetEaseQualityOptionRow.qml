@@ -74,7 +74,7 @@ Item {
         BusyIndicator {
             anchors.fill: parent
             visible: option.switching === true
-            running: visible
+            running: visible && EnclosingPopup.opened
             palette.dark: "#FF3A3A"
         }
         Image {

@@ -9,7 +9,7 @@ Item {
     BusyIndicator {
         anchors.centerIn: parent
         width: 22 * parent.sc; height: width
-        running: parent.visible
+        running: visible
         Material.accent: "#00F285"
     }
 }

@@ -39,7 +39,7 @@ AppBottomSheet {
             objectName: "qq-quality-loading"
             anchors.centerIn: parent
             visible: controller.state === "loading"
-            running: visible
+            running: visible && sheet.opened
             width: 24 * sheet.scale_
             height: 24 * sheet.scale_
         }

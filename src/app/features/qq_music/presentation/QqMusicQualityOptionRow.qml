@@ -75,7 +75,7 @@ ItemDelegate {
         BusyIndicator {
             anchors.centerIn: parent
             visible: row.option.switching === true
-            running: visible
+            running: visible && EnclosingPopup.opened
             width: 24 * row.scale_
             height: 24 * row.scale_
         }

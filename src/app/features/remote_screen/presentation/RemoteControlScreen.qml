@@ -95,7 +95,7 @@ Rectangle {
             height: 34
             radius: 8
             color: Qt.rgba(0, 0, 0, 0.55)
-            BusyIndicator { anchors.centerIn: parent; width: 18; height: 18; running: parent.visible }
+            BusyIndicator { anchors.centerIn: parent; width: 18; height: 18; running: visible }
         }
     }
 
@@ -104,7 +104,7 @@ Rectangle {
         anchors.centerIn: parent
         spacing: 16
         visible: controller.page === "connecting"
-        BusyIndicator { anchors.horizontalCenter: parent.horizontalCenter; running: parent.visible }
+        BusyIndicator { anchors.horizontalCenter: parent.horizontalCenter; running: visible }
         Label { anchors.horizontalCenter: parent.horizontalCenter; text: S.connectingToDevice; color: screen.primaryText }
         // The start can take several seconds; the way out is there from the first frame.
         Button {

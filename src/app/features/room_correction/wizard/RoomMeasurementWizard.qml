@@ -283,7 +283,7 @@ Item {
                 width: parent.width; height: 64; radius: 14; color: "#14171D"
                 Row {
                     anchors.centerIn: parent; spacing: 12
-                    BusyIndicator { width: 28; height: 28; running: parent.parent.visible }
+                    BusyIndicator { width: 28; height: 28; running: visible }
                     Label { anchors.verticalCenter: parent.verticalCenter; text: S.measurementDetectingInput; color: Qt.rgba(1, 1, 1, 0.7) }
                 }
             }
@@ -542,7 +542,7 @@ Item {
             objectName: "measurement-generation-screen"
             spacing: 14
             Item { width: 1; height: 60 }
-            BusyIndicator { anchors.horizontalCenter: parent.horizontalCenter; width: 52; height: 52; running: true }
+            BusyIndicator { anchors.horizontalCenter: parent.horizontalCenter; width: 52; height: 52; running: visible }
             Label { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: S.measurementGenerationEyebrow; color: "#8FB6FF"; font.pixelSize: 13; font.bold: true }
             Label { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: S.measurementGenerationTitle; color: "white"; font.pixelSize: 22; font.bold: true; wrapMode: Text.Wrap }
             Label {

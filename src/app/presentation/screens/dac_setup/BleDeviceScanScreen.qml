@@ -51,7 +51,7 @@ DevicesPageFrame {
         anchors.centerIn: parent
         width: page.columnWidth
         spacing: 14
-        BusyIndicator { Layout.alignment: Qt.AlignHCenter; running: parent.visible }
+        BusyIndicator { Layout.alignment: Qt.AlignHCenter; running: visible }
         Text {
             objectName: "bleSearchingText"
             Layout.fillWidth: true

@@ -59,7 +59,7 @@ DevicesPageFrame {
             text: page.controller ? page.controller.loadingText : ""
             color: page.textColor; font.pixelSize: 16; wrapMode: Text.Wrap
         }
-        BusyIndicator { Layout.alignment: Qt.AlignHCenter; running: parent.visible }
+        BusyIndicator { Layout.alignment: Qt.AlignHCenter; running: visible }
     }
 
     // Error.
@@ -195,6 +195,7 @@ DevicesPageFrame {
 
     // An open network being set up.
     Popup {
+        id: openNetworkSpinner
         objectName: "openNetworkSpinner"
         parent: Overlay.overlay
         anchors.centerIn: parent
@@ -203,6 +204,6 @@ DevicesPageFrame {
         Overlay.modal: ModalVeil {}
         closePolicy: Popup.NoAutoClose
         background: Rectangle { radius: 12; color: page.sheetColor }
-        contentItem: BusyIndicator { running: true }
+        contentItem: BusyIndicator { running: visible && openNetworkSpinner.opened }
     }
 }

@@ -115,7 +115,7 @@ DevicesPageFrame {
             visible: page.connecting
             Layout.alignment: Qt.AlignHCenter
             spacing: 10
-            BusyIndicator { running: parent.visible; implicitWidth: 28; implicitHeight: 28 }
+            BusyIndicator { running: visible; implicitWidth: 28; implicitHeight: 28 }
             Text { text: S.connectingToWifi; color: page.textColor; font.pixelSize: 14 }
         }
     }

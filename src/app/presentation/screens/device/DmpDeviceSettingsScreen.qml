@@ -176,8 +176,8 @@ DevicesPageFrame {
         BusyIndicator {
             id: busy
             objectName: "busy_" + switchRow.rowId
-            visible: running
-            running: switchRow.info.busy === true
+            visible: switchRow.info.busy === true
+            running: visible
             width: 28; height: 28
             anchors { right: toggle.left; rightMargin: 2; verticalCenter: parent.verticalCenter }
         }

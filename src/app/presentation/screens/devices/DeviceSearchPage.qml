@@ -57,7 +57,7 @@ DevicesPageFrame {
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: 100
             Layout.preferredHeight: 100
-            running: parent.visible
+            running: visible
             Material.accent: "#2A73FF"
         }
         Text {

@@ -61,7 +61,7 @@ Popup {
             Layout.topMargin: 12
             Layout.bottomMargin: 12
             spacing: 10
-            BusyIndicator { Layout.alignment: Qt.AlignHCenter; Layout.preferredWidth: 40; Layout.preferredHeight: 40; running: parent.visible }
+            BusyIndicator { Layout.alignment: Qt.AlignHCenter; Layout.preferredWidth: 40; Layout.preferredHeight: 40; running: visible && dialog.opened }
             Text { Layout.alignment: Qt.AlignHCenter; text: S.networkDiagnosticDetecting; color: "white"; font.pixelSize: 14 }
         }
 

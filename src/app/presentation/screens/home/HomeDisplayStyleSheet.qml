@@ -91,8 +91,8 @@ AppBottomSheet {
                     anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                     width: 24
                     height: 24
-                    running: choices.pendingStyle === row.index
-                    visible: running
+                    visible: choices.pendingStyle === row.index
+                    running: visible && sheet.opened
                 }
             }
             background: Rectangle { radius: 10; color: row.down ? Qt.rgba(0.5, 0.5, 0.5, 0.18) : "transparent" }
@@ -104,7 +104,7 @@ AppBottomSheet {
     BusyIndicator {
         anchors.horizontalCenter: parent.horizontalCenter
         visible: sheet.vu && choices.vuLoading
-        running: visible
+        running: visible && sheet.opened
         height: visible ? 120 : 0
     }
     Grid {

@@ -35,7 +35,7 @@ Column {
         visible: shelf.state_ === "loading"
         width: parent.width
         height: visible ? 140 : 0
-        BusyIndicator { anchors.centerIn: parent; running: parent.visible; palette.dark: "#3478F6" }
+        BusyIndicator { anchors.centerIn: parent; running: visible; palette.dark: "#3478F6" }
     }
     HomeEmptyMusicShelf {
         visible: shelf.state_ === "empty"

@@ -563,7 +563,7 @@ Item {
                 visible: parent.recentState === "loading"
                 width: parent.width
                 height: visible ? 190 : 0
-                BusyIndicator { anchors.centerIn: parent; running: parent.visible; palette.dark: "#3478F6" }
+                BusyIndicator { anchors.centerIn: parent; running: visible; palette.dark: "#3478F6" }
             }
             HomeRecentMusicShelf {
                 visible: parent.recentState === "entries"

@@ -20,8 +20,8 @@ DevicesPageFrame {
     BusyIndicator {
         objectName: "quick-apps-loading"
         anchors.centerIn: parent
-        visible: running
-        running: QuickAppsProvider.isLoading && !page.appsPresent
+        visible: QuickAppsProvider.isLoading && !page.appsPresent
+        running: visible
     }
     Column {
         objectName: "quick-apps-failure"

@@ -204,7 +204,7 @@ Item {
                 anchors.centerIn: parent
                 spacing: 8
                 visible: !controller.loadMoreFailed && (controller.isLoadingMore || controller.hasMore)
-                BusyIndicator { width: 24; height: 24; running: controller.isLoadingMore }
+                BusyIndicator { width: 24; height: 24; running: visible && controller.isLoadingMore }
                 Label {
                     anchors.verticalCenter: parent.verticalCenter
                     text: controller.isLoadingMore ? S.loading : S.loadingMore

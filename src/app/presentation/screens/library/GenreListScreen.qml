@@ -41,7 +41,7 @@ Item {
         visible: controller.contentState === GenreListController.Loading
         anchors.centerIn: parent
         spacing: 10
-        BusyIndicator { anchors.horizontalCenter: parent.horizontalCenter; running: parent.visible }
+        BusyIndicator { anchors.horizontalCenter: parent.horizontalCenter; running: visible }
         Label {
             text: S.loadingMusicList
             color: ThemeProvider.secondaryTextColor

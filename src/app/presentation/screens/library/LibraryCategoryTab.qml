@@ -56,7 +56,7 @@ Item {
         visible: controller.contentState === LibraryCategoryTabController.Loading
         anchors.centerIn: parent
         spacing: 10
-        BusyIndicator { anchors.horizontalCenter: parent.horizontalCenter; running: parent.visible }
+        BusyIndicator { anchors.horizontalCenter: parent.horizontalCenter; running: visible }
         Label {
             text: ShellServices.uiText(tab.albums ? "正在加载专辑列表..." : "正在加载艺人列表...", S.localeName)
             color: ThemeProvider.secondaryTextColor

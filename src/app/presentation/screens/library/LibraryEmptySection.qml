@@ -11,8 +11,8 @@ Rectangle {
     BusyIndicator {
         anchors.centerIn: parent
         width: 24; height: 24
-        running: box.loading
-        visible: running
+        visible: box.loading
+        running: visible
     }
     Label {
         objectName: "emptySectionText"

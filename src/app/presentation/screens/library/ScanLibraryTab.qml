@@ -52,7 +52,7 @@ Item {
         visible: controller.contentState === ScanSourcesTabController.Loading
         anchors.centerIn: parent
         spacing: 10
-        BusyIndicator { anchors.horizontalCenter: parent.horizontalCenter; running: parent.visible }
+        BusyIndicator { anchors.horizontalCenter: parent.horizontalCenter; running: visible }
         Label { text: S.loadingScanFolders; color: ThemeProvider.secondaryTextColor; font.pixelSize: 14 }
     }
     ErrorStateView {

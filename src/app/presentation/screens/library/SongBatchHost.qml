@@ -198,7 +198,7 @@ Item {
         background: Rectangle { radius: 16; color: host.cardColor }
         contentItem: Row {
             spacing: 20
-            BusyIndicator { width: 24; height: 24; running: progressDialog.visible }
+            BusyIndicator { width: 24; height: 24; running: visible && progressDialog.opened }
             Label {
                 objectName: "library-batch-progress-text"
                 anchors.verticalCenter: parent.verticalCenter

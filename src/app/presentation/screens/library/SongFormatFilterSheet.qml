@@ -26,7 +26,7 @@ AppBottomSheet {
             font.pixelSize: 16
             font.weight: Font.DemiBold
         }
-        BusyIndicator { visible: filter.isLoading; running: visible; width: 28; height: 28 }
+        BusyIndicator { visible: filter.isLoading; running: visible && sheet.opened; width: 28; height: 28 }
         Label {
             objectName: "song-format-retry"
             visible: filter.loadFailed

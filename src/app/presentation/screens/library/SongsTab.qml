@@ -43,7 +43,7 @@ Item {
         visible: controller.contentState === SongsTabController.Loading
         anchors.centerIn: parent
         spacing: 10
-        BusyIndicator { anchors.horizontalCenter: parent.horizontalCenter; running: parent.visible }
+        BusyIndicator { anchors.horizontalCenter: parent.horizontalCenter; running: visible }
         Label { text: S.loadingMusicList; color: ThemeProvider.secondaryTextColor; font.pixelSize: 14 }
     }
     Column {
@@ -150,7 +150,7 @@ Item {
                 anchors.centerIn: parent
                 spacing: 8
                 visible: controller.isLoadingMore
-                BusyIndicator { width: 20; height: 20; running: parent.visible }
+                BusyIndicator { width: 20; height: 20; running: visible }
                 Label { text: S.loading; color: "#52C8FF"; font.pixelSize: 13 }
             }
             Label {

@@ -106,7 +106,7 @@ FocusScope {
                 width: parent.width
                 height: controller.model.loading ? 58 : 0
                 visible: controller.model.loading
-                BusyIndicator { objectName: "searchMoreLoading"; anchors.centerIn: parent; width: 22; height: 22; running: parent.visible }
+                BusyIndicator { objectName: "searchMoreLoading"; anchors.centerIn: parent; width: 22; height: 22; running: visible }
             }
             Item {
                 width: parent.width

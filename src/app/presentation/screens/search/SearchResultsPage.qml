@@ -217,8 +217,8 @@ FocusScope {
         BusyIndicator {
             objectName: "searchResultsLoading"
             anchors.centerIn: parent
-            running: tab.visible && tab.view === SearchResultsController.Loading
-            visible: running
+            visible: tab.view === SearchResultsController.Loading
+            running: visible
         }
         Column {
             objectName: "searchResultsError"

@@ -169,8 +169,8 @@ FocusScope {
         BusyIndicator {
             objectName: "searchLoading"
             anchors.centerIn: parent
-            running: controller.isLoading
-            visible: running
+            visible: controller.isLoading
+            running: visible
         }
 
         Column {

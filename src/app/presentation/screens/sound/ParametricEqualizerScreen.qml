@@ -153,8 +153,8 @@ Item {
 
     BusyIndicator {
         anchors.centerIn: parent
-        running: controller.loading && !controller.hasSnapshot
-        visible: running
+        visible: controller.loading && !controller.hasSnapshot
+        running: visible
     }
     Text {
         objectName: "peq-unsupported"

@@ -141,8 +141,8 @@ Item {
                             objectName: "cd-track-pending-" + row.number
                             anchors.centerIn: parent
                             width: 32; height: 32
-                            running: row.pending
-                            visible: running
+                            visible: row.pending
+                            running: visible
                         }
                     }
                     Column {

@@ -144,8 +144,8 @@ Item {
                         width: 32; height: 32
                         BusyIndicator {
                             anchors.fill: parent
-                            running: entry.playing
-                            visible: running
+                            visible: entry.playing
+                            running: visible
                         }
                         DacTintedIcon {
                             visible: entry.folder && !entry.playing

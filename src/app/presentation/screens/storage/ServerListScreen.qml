@@ -199,8 +199,8 @@ Item {
                 width: parent.width
                 enabled: !controller.loginBusy
                 text: controller.loginBusy ? "" : S.login
-                BusyIndicator { anchors.centerIn: parent; width: 22; height: 22; running: controller.loginBusy
-                                visible: running }
+                BusyIndicator { anchors.centerIn: parent; width: 22; height: 22; visible: controller.loginBusy
+                                running: visible && loginDialog.opened }
                 onClicked: controller.login(loginDialog.serverIndex, loginAccount.text, loginPassword.text,
                                             loginGuest.checked)
             }
@@ -259,8 +259,8 @@ Item {
                     Layout.fillWidth: true
                     enabled: !controller.addBusy
                     text: controller.addBusy ? "" : S.done
-                    BusyIndicator { anchors.centerIn: parent; width: 22; height: 22; running: controller.addBusy
-                                    visible: running }
+                    BusyIndicator { anchors.centerIn: parent; width: 22; height: 22; visible: controller.addBusy
+                                    running: visible && addDialog.opened }
                     onClicked: controller.addServer(addIp.text, addAccount.text, addPassword.text, addGuest.checked)
                 }
             }

@@ -69,7 +69,7 @@ AppBottomSheet {
             anchors.centerIn: parent
             spacing: 10
             visible: controller.state === PlaylistSelectionController.Loading
-            BusyIndicator { width: 24; height: 24; running: parent.visible }
+            BusyIndicator { width: 24; height: 24; running: visible && sheet.opened }
             Text { text: S.loadingPlaylists; color: sheet.secondaryTextColor; font.pixelSize: 14; anchors.verticalCenter: parent.verticalCenter }
         }
         Column {

@@ -39,8 +39,8 @@ Item {
             objectName: "pull-to-refresh-indicator"
             anchors.centerIn: parent
             width: 28; height: 28
-            running: pull.refreshing
             visible: pull.refreshing
+            running: visible && EnclosingPopup.opened
         }
         Text {
             anchors.centerIn: parent

@@ -12,7 +12,7 @@ Rectangle {
         anchors.centerIn: parent
         width: 22
         height: 22
-        running: parent.visible
+        running: visible
         palette.dark: Qt.color("#52C8FF")
     }
 }

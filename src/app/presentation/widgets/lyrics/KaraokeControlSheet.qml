@@ -75,7 +75,7 @@ Drawer {
             BusyIndicator {
                 objectName: "karaoke-busy"
                 visible: sheet.karaoke.busy
-                running: visible
+                running: visible && sheet.opened
                 width: 24; height: 24
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter

@@ -226,6 +226,7 @@ Item {
 
     // The player searches: nothing else can be pressed meanwhile.
     Popup {
+        id: searchLoading
         objectName: "lyrics-search-loading"
         parent: Overlay.overlay
         visible: search.searching || search.aiSearching
@@ -235,7 +236,7 @@ Item {
         anchors.centerIn: parent
         width: 96; height: 96
         background: Rectangle { radius: 16; color: "#2A2E35" }
-        contentItem: BusyIndicator { running: search.searching || search.aiSearching }
+        contentItem: BusyIndicator { running: visible && searchLoading.opened }
     }
 
     Sheet {

@@ -269,7 +269,7 @@ Item {
             spacing: page.scaleFactor * 12
             BusyIndicator {
                 anchors.horizontalCenter: parent.horizontalCenter
-                running: parent.visible
+                running: visible
                 Material.accent: "white"
             }
             Text { text: S.lyricsLoading; color: Qt.rgba(1, 1, 1, 0.6); font.pixelSize: 14 }

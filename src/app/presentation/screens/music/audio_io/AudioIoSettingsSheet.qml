@@ -181,7 +181,7 @@ Drawer {
         spacing: 10
         model: tiles
         clip: true
-        BusyIndicator { anchors.centerIn: parent; visible: grid.count === 0; running: visible; height: 80 }
+        BusyIndicator { anchors.centerIn: parent; visible: grid.count === 0; running: visible && sheet.opened; height: 80 }
         delegate: Component { AbstractButton {
             required property var modelData
             required property int index

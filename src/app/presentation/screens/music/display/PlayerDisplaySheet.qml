@@ -73,8 +73,8 @@ AppBottomSheet {
                 id: ring
                 anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                 width: 24; height: 24
-                running: row.busy
                 visible: row.busy
+                running: visible && sheet.opened
             }
         }
         background: Rectangle {
@@ -115,7 +115,7 @@ AppBottomSheet {
         width: parent.width - 40
         height: 120
         visible: choices.vuLoading
-        BusyIndicator { anchors.centerIn: parent; running: choices.vuLoading }
+        BusyIndicator { anchors.centerIn: parent; running: visible && sheet.opened }
     }
     Grid {
         id: vuGrid

@@ -121,7 +121,7 @@ Drawer {
                         sourceSize: Qt.size(44, 44)
                         width: 22; height: 22
                     }
-                    BusyIndicator { anchors.centerIn: parent; visible: queue.clearing; running: visible; width: 22; height: 22 }
+                    BusyIndicator { anchors.centerIn: parent; visible: queue.clearing; running: visible && sheet.opened; width: 22; height: 22 }
                 }
                 onClicked: clearDialog.open()
             }
@@ -132,7 +132,7 @@ Drawer {
         objectName: "play-queue-spinner"
         anchors.centerIn: parent
         visible: queue.showSpinner
-        running: visible
+        running: visible && sheet.opened
     }
     Label {
         objectName: "playlistEmptyHint"
@@ -252,7 +252,7 @@ Drawer {
                         width: 18; height: 18
                         opacity: 0.7
                     }
-                    BusyIndicator { anchors.centerIn: parent; visible: rowItem.removing; running: visible; width: 20; height: 20 }
+                    BusyIndicator { anchors.centerIn: parent; visible: rowItem.removing; running: visible && sheet.opened; width: 20; height: 20 }
                 }
             }
         }
@@ -264,7 +264,7 @@ Drawer {
                 visible: queue.showTrailingSpinner
                 width: parent.width
                 height: visible ? 52 : 0
-                BusyIndicator { anchors.centerIn: parent; running: parent.visible; width: 28; height: 28 }
+                BusyIndicator { anchors.centerIn: parent; running: visible && sheet.opened; width: 28; height: 28 }
             }
             Column {
                 objectName: "play-queue-continuation"
