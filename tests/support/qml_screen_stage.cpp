@@ -120,14 +120,27 @@ void QmlScreenStage::addWindowSizes() {
     QTest::newRow("narrow") << QSize(420, 860) << "420x860";
 }
 
-void QmlScreenStage::addLanguageWindowSizes() {
+void QmlScreenStage::addDesktopSizes() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("1440x900") << QSize(1440, 900) << "1440x900";
+    QTest::newRow("720x900") << QSize(720, 900) << "720x900";
+}
+
+namespace {
+void addLanguageSizes(std::initializer_list<QSize> sizes) {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QString>("suffix");
     for (const char* language : {"en", "ar"}) {
-        for (const QSize size : {QSize(1180, 820), QSize(420, 860)}) {
+        for (const QSize size : sizes) {
             const QString suffix = QStringLiteral("%1_%2x%3").arg(QLatin1String(language)).arg(size.width()).arg(size.height());
             QTest::newRow(qPrintable(suffix)) << QString::fromLatin1(language) << size << suffix;
         }
     }
 }
+}  // namespace
+
+void QmlScreenStage::addLanguageWindowSizes() { addLanguageSizes({QSize(1180, 820), QSize(420, 860)}); }
+
+void QmlScreenStage::addLanguageDesktopSizes() { addLanguageSizes({QSize(1440, 900), QSize(720, 900)}); }

@@ -40,6 +40,12 @@ public:
     // Both windows in English and in Arabic: rows "language", "size" and
     // "suffix" ("ar_420x860").
     static void addLanguageWindowSizes();
+    // The widest common desktop window and the narrowest one the app allows: rows "size" and
+    // "suffix" ("1440x900", "720x900").
+    static void addDesktopSizes();
+    // The same in English and in Arabic:
+    // "en_1440x900", "en_720x900", "ar_1440x900", "ar_720x900".
+    static void addLanguageDesktopSizes();
 
     // The tab shell under the root navigator, on Home, with objectName "shell".
     static const QByteArray kShellWindow;

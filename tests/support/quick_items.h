@@ -25,6 +25,18 @@ inline QQuickItem* findVisible(QQuickItem* from, const QString& name) {
     return nullptr;
 }
 
+// Every visible item named `name` below `from`, in tree order, through visible items only.
+inline QList<QQuickItem*> findAllVisible(QQuickItem* from, const QString& name) {
+    QList<QQuickItem*> out;
+    if (!from) return out;
+    for (QQuickItem* child : from->childItems()) {
+        if (!child->isVisible()) continue;
+        if (child->objectName() == name) out << child;
+        out << findAllVisible(child, name);
+    }
+    return out;
+}
+
 // The texts of visible items below `from` that match `pattern`.
 inline QStringList visibleTexts(QQuickItem* from, const QRegularExpression& pattern) {
     QStringList out;

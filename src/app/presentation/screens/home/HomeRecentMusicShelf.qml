@@ -7,7 +7,7 @@ import Vessany
 Item {
     id: shelf
     objectName: "home-recent-music-shelf"
-    // [left rows, right rows]; each row: key, title, artist, coverArt, pending, selected.
+    // [left rows, right rows]; each row: key, title, artist, cover (the picture's URL), pending, selected.
     property var columns: [[], []]
     property int shelfHeight: 0
     signal rowTapped(string key)
@@ -59,7 +59,7 @@ Item {
                                     size: 52
                                     cornerRadius: 7
                                     title: row.modelData.title
-                                    source: row.modelData.coverArt.startsWith("http") ? row.modelData.coverArt : ""
+                                    source: row.modelData.cover
                                 }
                                 Loader {
                                     anchors.fill: parent
