@@ -75,6 +75,15 @@ struct HomeScreenStage : ConnectedShellStage {
     // Back from the page named `page` with its back button; a press while the page still moves
     // in is refused, so press again until it is gone.
     bool backFrom(const QString& page) { return leaveAtRest(QStringLiteral("backButton"), page); }
+    // Scrolls Home so that the item named `name` stands a third of the way down the view.
+    void scrollIntoView(const QString& name) {
+        QQuickItem* scroll = item("home-scroll");
+        QQuickItem* target = item(name);
+        if (!scroll || !target) return;
+        const double top = target->mapToItem(scroll->property("contentItem").value<QQuickItem*>(), QPointF(0, 0)).y();
+        const double end = qMax(0.0, scroll->property("contentHeight").toDouble() - scroll->height());
+        scroll->setProperty("contentY", qBound(0.0, top - scroll->height() / 3, end));
+    }
     // Back from the library page.
     bool backHome() { return leaveAtRest("music-library-back", "music-management-page") && waitFor("home-screen", 5000); }
     int recentRows() const {

@@ -72,14 +72,9 @@ private slots:
             QVERIFY2(cover->property("source").toString().contains("music%2Fcover"),
                      qPrintable(cover->property("source").toString()));
         }
-        // The shelf in the middle of the view for the picture.
-        QQuickItem* scroll = s.item("home-scroll");
-        QQuickItem* shelf = s.item("home-recent-music-shelf");
-        const double shelfTop = shelf->mapToItem(scroll->property("contentItem").value<QQuickItem*>(), QPointF(0, 0)).y();
-        const double end = qMax(0.0, scroll->property("contentHeight").toDouble() - scroll->height());
-        scroll->setProperty("contentY", qBound(0.0, shelfTop - scroll->height() / 3, end));
+        s.scrollIntoView("home-recent-music-shelf");
         QVERIFY(!s.shot("home_covers_" + suffix).isEmpty());
-        scroll->setProperty("contentY", 0.0);
+        s.item("home-scroll")->setProperty("contentY", 0.0);
     }
 
     void playAllFromTheCard() {

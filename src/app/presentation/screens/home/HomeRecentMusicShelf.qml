@@ -81,11 +81,15 @@ Item {
                                 anchors.right: parent.right
                                 anchors.verticalCenter: parent.verticalCenter
                                 spacing: 2
+                                // Both lines start at the cover, whatever their script: in a mirrored
+                                // layout the leading edge is the right one.
                                 Label {
                                     id: title
+                                    objectName: "home-recent-title"
                                     width: parent.width
                                     text: row.modelData.title
                                     textFormat: Text.PlainText
+                                    horizontalAlignment: Text.AlignLeft
                                     elide: Text.ElideRight
                                     font.pixelSize: 16
                                     color: row.marked ? "#52C8FF" : (ThemeProvider.isLight ? "black" : "white")
@@ -94,6 +98,7 @@ Item {
                                     width: parent.width
                                     text: row.modelData.artist
                                     textFormat: Text.PlainText
+                                    horizontalAlignment: Text.AlignLeft
                                     elide: Text.ElideRight
                                     font.pixelSize: 14
                                     color: "grey"
