@@ -4,7 +4,6 @@
 #include "data/services/streaming/streaming_service_registry.h"
 #include "fake_cover_reply.h"
 #include "fake_favorites_routes.h"
-#include "providers/locale_provider.h"
 #include "my_app.h"
 #include "presentation/shell/shell_services.h"
 #include "providers/toast_utils.h"
@@ -108,10 +107,7 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(QString, suffix);
         Stage s;
-        if (language == u"ar") {
-            s.shellQml = QmlScreenStage::mirroringShellWindow(0);
-            s.screen.app().localeProvider().setLanguageTag(language);
-        }
+        s.useLanguage(language);
         QStringList served;
         QVERIFY(s.start(4, R"({"httpNowPlayingV2":true})"));  // the third, of NetEase, is not shown outside Greater China
         s.player.setRouteHandler("GET", "/music/cover", [&served](const RecordedRequest& r) {
