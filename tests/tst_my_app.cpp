@@ -12,6 +12,10 @@
 #include "data/services/preferences/preferences_utils.h"
 #include "data/services/support/mobile_support_service.h"
 #include "data/services/support/version_service.h"
+#include "data/services/streaming/streaming_playback_marks.h"
+#include "data/services/streaming/streaming_service_registry.h"
+#include "features/qq_music/data/qq_music_device_control.h"
+#include "features/qq_music/qq_music_service.h"
 #include "fake_player.h"
 #include "generated/l10n/qml_catalogue.h"
 #include "generated_plugin_registrant.h"
@@ -28,6 +32,7 @@
 #include <QFile>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QSignalSpy>
 #include <QTest>
 
 // The real root, built over the real plug-in table: every service it wires
@@ -104,6 +109,20 @@ private slots:
         QCOMPARE(&transport.webSocket(), &m_app->webSocket());
         QCOMPARE(&transport.clients(), &m_app->apiClients());
         QVERIFY(!transport.isPrimaryControlAvailable());  // no device yet
+    }
+
+    // QQ Music's preparing mark, begun or ended on its own, reaches the registry's
+    // marks, which lists of its songs outside its pages follow.
+    void qqMusicMarksReachTheRegistry() {
+        auto* qq = dynamic_cast<QqMusicService*>(m_app->streamingServices().byPackage(QStringLiteral("com.vessany.qqmusic")));
+        QVERIFY(qq && qq->deviceControl());
+        QSignalSpy announced(&m_app->streamingServices().playbackMarks(), &StreamingPlaybackMarks::changed);
+        const auto token = qq->deviceControl()->feedback().begin(
+            QqMusicItem::fromJson({{"resourceType", "song"}, {"songMid", "001xyz"}, {"title", "Q1"}}), true);
+        QVERIFY(token);
+        QCOMPARE(announced.size(), 1);
+        qq->deviceControl()->feedback().clear(*token);
+        QCOMPARE(announced.size(), 2);
     }
 
     void qmlSingletonsAreTheRootsMembers_data() {

@@ -123,6 +123,13 @@ void MyApp::Members::buildSession(PluginRegistry& registry, const LocaleProvider
         m_deviceAudio = std::make_unique<DeviceAudioProvider>(
             DeviceAudioProvider::Services{*m_deviceSettingsProvider, *m_webSocket, m_clock});
         m_deviceSettingsProvider->followSession(*m_deviceSession);
+        // A name given on the player itself names it everywhere once its settings are read:
+        // its card, its menu and the saved list, not only the settings page.
+        QObject::connect(m_deviceSettingsProvider.get(), &DeviceSettingsProvider::changed, m_deviceSession.get(),
+                         [settings = m_deviceSettingsProvider.get(), session = m_deviceSession.get()] {
+                             if (const auto name = settings->reportedNameOf(session->currentDeviceValue()))
+                                 session->updateCurrentDeviceName(*name);
+                         });
         m_deviceOutputSwitches = std::make_unique<DeviceOutputSwitchesProvider>(*m_deviceSettingsProvider);
         m_pcmUpsampling = std::make_unique<PcmUpsamplingProvider>(*m_deviceSettingsProvider);
         m_splitScreenInput = std::make_unique<SplitScreenInputProvider>(*m_deviceSettingsProvider);

@@ -10,6 +10,7 @@
 #include "data/services/preferences/streaming_service_settings.h"
 #include "data/services/session/device_session.h"
 #include "data/services/streaming/streaming_artwork_rules.h"
+#include "data/services/streaming/streaming_playback_marks.h"
 #include "data/services/streaming/streaming_service_registry.h"
 #include "features/apple_music/data/apple_music_settings.h"
 #include "features/kugou_music/data/kugou_music_lyric_retry.h"
@@ -21,6 +22,7 @@
 #include "features/apple_music/apple_music_service.h"
 #include "features/apple_music/application/apple_music_playback_marks.h"
 #include "features/netease_music/netease_music_service.h"
+#include "features/qq_music/data/qq_music_device_control.h"
 #include "features/qq_music/qq_music_service.h"
 #include "providers/music_provider.h"
 
@@ -80,6 +82,11 @@ void MyApp::Members::connectStreamingPlayback() {
     if (auto* qq = dynamic_cast<QqMusicService*>(m_streamingServices->byPackage(QStringLiteral("com.vessany.qqmusic")))) {
         qq->useNowPlaying(*m_musicProvider);
         qq->useToasts(*m_toasts);
+        // Its preparing mark ends on its own clock (the player's report, a refusal, 30 s): lists of
+        // its songs outside its own pages (the search results) draw it again then.
+        if (QqMusicDeviceControl* control = qq->deviceControl())
+            QObject::connect(&control->feedback(), &QqMusicPlaybackFeedback::changed, &m_streamingServices->playbackMarks(),
+                             &StreamingPlaybackMarks::announce);
     }
     // A NetEase song sent to the player stops "preparing" once the player reports it.
     if (auto* netease = dynamic_cast<NeteaseMusicService*>(

@@ -1,4 +1,5 @@
 #include "connected_shell_stage.h"
+#include "providers/locale_provider.h"
 
 #include "data/services/session/device_session.h"
 #include "my_app.h"
@@ -26,6 +27,11 @@ bool ConnectedShellStage::serveHandshake(const QString& serial, const QByteArray
     player.setRoute("GET", "/music/play_mode", FakeReply::json(R"({"code":200,"playMode":0})"));
     player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
     return true;
+}
+
+void ConnectedShellStage::useLanguage(const QString& language) {
+    screen.app().localeProvider().setLanguageTag(language);
+    if (screen.app().localeProvider().isRightToLeft()) shellQml = QmlScreenStage::mirroringShellWindow(0);
 }
 
 bool ConnectedShellStage::show() {

@@ -20,6 +20,9 @@ struct ConnectedShellStage {
     QQuickWindow* window = nullptr;
     // The window show() makes: set mirroringShellWindow() before it for a right-to-left language.
     QByteArray shellQml = QmlScreenStage::kShellWindow;
+    // The app in `language` ("en", "ar", …) before show(): mirrored as the app's window is
+    // for a right-to-left one.
+    void useLanguage(const QString& language);
 
     // Starts the player and serves the handshake of `serial` announcing
     // `features` (a JSON object's text), the play mode and a default success.

@@ -88,6 +88,8 @@ QByteArray FakeFavoritesRoutes::recentPage(const QString& cursor) const {
         if (!r.sourcePlatform.isEmpty()) o.insert("sourcePlatform", r.sourcePlatform);
         if (!r.album.isEmpty()) o.insert("album", r.album);
         if (!r.sourceId.isEmpty()) o.insert("sourceId", r.sourceId);
+        if (!r.coverArt.isEmpty()) o.insert("coverArt", r.coverArt);
+        if (!r.musicId.isEmpty()) o.insert("music_id", r.musicId);
         data.append(o);
     }
     QJsonObject page{{"code", 1}, {"contractVersion", 2}, {"hasMore", to < recent.size()}, {"data", data}};

@@ -24,6 +24,8 @@ public:
         QString sourcePlatform;  // "" (the library), "apple_music", "netease", "kugou"
         QString album;           // none when empty
         QString sourceId;        // the service's song id, left out when empty
+        QString coverArt;        // the cover's path on the player, left out when empty
+        QString musicId;         // the song's id in the player's library ("music_id"), left out when empty
     };
     QList<Recent> recent;
     int recentPageSize = 100;  // the device's own page, whatever the limit asked

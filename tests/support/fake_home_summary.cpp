@@ -17,6 +17,7 @@ QByteArray reply(const FakeMusicLibrary& library, int recent) {
                                   {"album", s.album},
                                   {"path", s.path},
                                   {"format", s.format},
+                                  {"coverArt", s.coverArt},
                                   {"lastPlayTime", 1'700'000'000 + recordId}});
     }
     const QJsonObject data{{"recentPlayed", played},

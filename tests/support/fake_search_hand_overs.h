@@ -5,6 +5,8 @@
 #include "features/kugou_music/data/kugou_queue_hand_over.h"
 #include "features/netease_music/data/netease_queue_hand_over.h"
 #include "features/qq_music/data/qq_music_queue_hand_over.h"
+#include "core/async/clock.h"
+#include "data/services/streaming/streaming_playback_marks.h"
 #include <QHash>
 #include <QStringList>
 #include <stdexcept>
@@ -85,8 +87,29 @@ public:
     QCoro::Task<Outcome<QJsonObject>> playPlaylist(QList<QJsonObject> items, int currentIndex) override {
         calls.append({int(items.size()), currentIndex});
         if (throws) throw std::runtime_error("qq broke");
+        if (markClock && currentIndex >= 0 && currentIndex < items.size()) markUntilTimeOut(items.at(currentIndex));
         co_return answer;
     }
+    // With a clock, a play marks its song preparing, as the service does, until the
+    // service's own 30 s pass; then the mark goes and `marks` is told.
+    Clock* markClock = nullptr;
+    StreamingPlaybackMarks* marks = nullptr;
+
+private:
+    void markUntilTimeOut(const QJsonObject& item) {
+        const QString mid = item.value("songMid").toString();
+        visualStates.insert(mid, "preparing");
+        pending = true;
+        m_markTimer = markClock->createTimer();
+        m_markTimer->setSingleShot(true);
+        QObject::connect(m_markTimer.get(), &ClockTimer::timeout, m_markTimer.get(), [this, mid] {
+            visualStates.remove(mid);
+            pending = false;
+            if (marks) marks->announce();
+        });
+        m_markTimer->start(30'000);
+    }
+    std::unique_ptr<ClockTimer> m_markTimer;
 };
 
 class AppleHandOver final : public AppleMusicQueueHandOver {

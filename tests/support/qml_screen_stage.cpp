@@ -122,6 +122,13 @@ void QmlScreenStage::addWindowSizes() {
     QTest::newRow("narrow") << QSize(420, 860) << "420x860";
 }
 
+void QmlScreenStage::addDesktopSizes() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("1440x900") << QSize(1440, 900) << "1440x900";
+    QTest::newRow("720x900") << QSize(720, 900) << "720x900";
+}
+
 namespace {
 void addLanguageRows(std::initializer_list<QSize> sizes) {
     QTest::addColumn<QString>("language");

@@ -47,6 +47,9 @@ public:
     // The same in a desktop's common window and the app's narrowest one
     // (1440x900 and 720x900).
     static void addDesktopLanguageSizes();
+    // The widest common desktop window and the narrowest one the app allows: rows "size" and
+    // "suffix" ("1440x900", "720x900").
+    static void addDesktopSizes();
 
     // The tab shell under the root navigator, on Home, with objectName "shell".
     static const QByteArray kShellWindow;

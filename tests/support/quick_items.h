@@ -25,6 +25,30 @@ inline QQuickItem* findVisible(QQuickItem* from, const QString& name) {
     return nullptr;
 }
 
+// Every visible item named `name` below `from`, in tree order, through visible items only.
+inline QList<QQuickItem*> findAllVisible(QQuickItem* from, const QString& name) {
+    QList<QQuickItem*> out;
+    if (!from) return out;
+    for (QQuickItem* child : from->childItems()) {
+        if (!child->isVisible()) continue;
+        if (child->objectName() == name) out << child;
+        out << findAllVisible(child, name);
+    }
+    return out;
+}
+
+// Where a Text or Label draws its text, in the scene: as wide as the text, at the
+// edge its effective alignment gives it (mirrored layouts included).
+inline QRectF drawnTextBox(QQuickItem* text) {
+    const QRectF box = text->mapRectToScene(text->boundingRect());
+    const double drawnWidth = qMin(box.width(), text->property("contentWidth").toDouble());
+    const int align = text->property("effectiveHorizontalAlignment").toInt();
+    const double left = align == Qt::AlignRight     ? box.right() - drawnWidth
+                        : align == Qt::AlignHCenter ? box.center().x() - drawnWidth / 2
+                                                    : box.left();
+    return {left, box.top(), drawnWidth, box.height()};
+}
+
 // The texts of visible items below `from` that match `pattern`.
 inline QStringList visibleTexts(QQuickItem* from, const QRegularExpression& pattern) {
     QStringList out;

@@ -86,6 +86,45 @@ QCoro::Task<bool> DeviceOutputSwitchesProvider::refreshOutputSwitch(OutputSwitch
     co_return co_await readOutputSwitch(kind);
 }
 
+QCoro::Task<bool> DeviceOutputSwitchesProvider::refreshOutputSwitches() {
+    if (m_settings.isDisposed() || !m_settings.hasUsableHttpMainConnection()) co_return false;
+    struct Read {
+        OutputSwitchKind kind;
+        quint64 generation;
+    };
+    QList<Read> reads;
+    for (const OutputSwitchKind kind : {OutputSwitchKind::mqaUnfold, OutputSwitchKind::relayMute}) {
+        OutputSwitch& s = outputSwitchRef(kind);
+        if (s.writing() || s.loading) continue;
+        s.loading = true;
+        reads.append({kind, ++s.generation});
+    }
+    if (reads.isEmpty()) co_return false;
+    QPointer<DeviceOutputSwitchesProvider> self(this);
+    const std::optional<QString> key = m_settings.boundDeviceKey();
+    const ApiResult<OutputSwitchStates> reply = co_await m_settings.api().getOutputSwitchSettings();
+    if (!self || !m_settings.isBoundTo(key)) co_return false;
+    if (!reply.ok())
+        qCWarning(lcUi).noquote() << kSwitchesTag + QStringLiteral("Output switches read failed: ") + reply.error.toString();
+    bool loaded = true;
+    for (const Read& read : std::as_const(reads)) {
+        OutputSwitch& s = outputSwitchRef(read.kind);
+        // A write or a reset since then owns the switch now.
+        if (s.generation != read.generation) {
+            loaded = false;
+            continue;
+        }
+        if (reply.ok()) applyOutputSwitch(read.kind, reply->of(read.kind == OutputSwitchKind::relayMute
+                                                                  ? AudioSwitchState::Kind::relayMute
+                                                                  : AudioSwitchState::Kind::mqaUnfold));
+        else s.loaded = false;
+        loaded = loaded && s.loaded;
+        s.loading = false;
+    }
+    notify();
+    co_return loaded;
+}
+
 QCoro::Task<bool> DeviceOutputSwitchesProvider::readOutputSwitch(OutputSwitchKind kind) {
     if (m_settings.isDisposed() || !m_settings.hasUsableHttpMainConnection()) co_return false;
     QPointer<DeviceOutputSwitchesProvider> self(this);

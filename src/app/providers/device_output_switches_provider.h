@@ -45,6 +45,9 @@ public:
     QCoro::Task<bool> refreshRelayMuteSettings() { return refreshOutputSwitch(OutputSwitchKind::relayMute); }
     QCoro::Task<bool> refreshMqaUnfoldSettings() { return refreshOutputSwitch(OutputSwitchKind::mqaUnfold); }
     QCoro::Task<bool> refreshOutputSwitch(OutputSwitchKind kind);
+    // Both switches from one settings read; a switch being written or read keeps its own.
+    // True when every switch read is loaded.
+    QCoro::Task<bool> refreshOutputSwitches();
     // True only when the device took the write and the read-back shows `enabled`.
     QCoro::Task<bool> setRelayMute(bool enabled) { return setOutputSwitch(OutputSwitchKind::relayMute, enabled); }
     QCoro::Task<bool> setMqaUnfold(bool enabled) { return setOutputSwitch(OutputSwitchKind::mqaUnfold, enabled); }

@@ -1,4 +1,5 @@
 #include "providers/device_settings_provider.h"
+#include "data/services/session/current_device.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/async/timed_task.h"
@@ -90,6 +91,18 @@ void DeviceSettingsProvider::bindAudioDevice(const QString& deviceKey) {
     notify();
 }
 
+namespace {
+QString settingsKeyOf(const CurrentDevice& device) {
+    return AudioDeviceProfile::buildDeviceKey(device.address, {}, device.serial.value_or(QString()));
+}
+}  // namespace
+
+std::optional<QString> DeviceSettingsProvider::reportedNameOf(const CurrentDevice& device) const {
+    if (!device.isSet() || !m_settings || !keyIs(settingsKeyOf(device))) return std::nullopt;
+    const QString name = m_settings->data.about.deviceName.trimmed();
+    return name.isEmpty() ? std::nullopt : std::optional(name);
+}
+
 void DeviceSettingsProvider::followSession(CurrentDeviceSource& session) {
     auto follow = [this, s = &session] {
         const CurrentDevice device = s->currentDeviceValue();
@@ -97,7 +110,7 @@ void DeviceSettingsProvider::followSession(CurrentDeviceSource& session) {
             if (m_deviceKey) clearAudioDeviceBinding();
             return;
         }
-        const QString key = AudioDeviceProfile::buildDeviceKey(device.address, {}, device.serial.value_or(QString()));
+        const QString key = settingsKeyOf(device);
         if (key == m_deviceKey) return;
         bindAudioDevice(key);
         emit sessionDeviceBound(device.address);

@@ -15,6 +15,7 @@
 class ApiService;
 class Clock;
 class CurrentDeviceSource;
+struct CurrentDevice;
 class DeviceSettingsApi;
 class QJSEngine;
 class QQmlEngine;
@@ -76,6 +77,9 @@ public:
     // Binds to every new current player (telling sessionDeviceBound) and
     // clears the binding when there is none.
     void followSession(CurrentDeviceSource& session);
+    // The name the player reports in its settings, when they are `device`'s; none before
+    // they are read or while they belong to another player.
+    std::optional<QString> reportedNameOf(const CurrentDevice& device) const;
     void bindAudioDevice(const QString& deviceKey);
     void clearAudioDeviceBinding();
     void dispose();

@@ -94,18 +94,29 @@ SettingText PlayerSettingsTexts::upsamplingDescription(const std::optional<QStri
     return SettingText::plain({});
 }
 
+namespace {
+// What the player says of a date or time it does not know.
+std::optional<PlayerSettingsTexts::Text> unknownClockText(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t == u"未知") return PlayerSettingsTexts::Text::key(QStringLiteral("unknown"));
+    return std::nullopt;
+}
+}  // namespace
+
 PlayerSettingsTexts::Text PlayerSettingsTexts::deviceDate(const QString& dataNow) {
+    if (auto unknown = unknownClockText(dataNow)) return *unknown;
     const QStringList parts = dataNow.split(u'.');
-    if (parts.size() != 3) return Text::plain({});
     bool y = false, m = false, d = false;
-    const QDate date(parts[0].trimmed().toInt(&y), parts[1].trimmed().toInt(&m), parts[2].trimmed().toInt(&d));
-    return Text::plain(y && m && d && date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString());
+    const QDate date = parts.size() == 3 ? QDate(parts[0].trimmed().toInt(&y), parts[1].trimmed().toInt(&m),
+                                                 parts[2].trimmed().toInt(&d))
+                                         : QDate();
+    return Text::plain(y && m && d && date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : dataNow.trimmed());
 }
 
 PlayerSettingsTexts::Text PlayerSettingsTexts::deviceTime(const QString& timeNow) {
+    if (auto unknown = unknownClockText(timeNow)) return *unknown;
     const QStringList parts = timeNow.split(u':');
-    if (parts.size() < 2) return Text::plain({});
     bool h = false, m = false;
-    const QTime time(parts[0].trimmed().toInt(&h), parts[1].trimmed().toInt(&m));
-    return Text::plain(h && m && time.isValid() ? time.toString(QStringLiteral("HH:mm")) : QString());
+    const QTime time = parts.size() >= 2 ? QTime(parts[0].trimmed().toInt(&h), parts[1].trimmed().toInt(&m)) : QTime();
+    return Text::plain(h && m && time.isValid() ? time.toString(QStringLiteral("HH:mm")) : timeNow.trimmed());
 }

@@ -25,7 +25,8 @@ struct APP_EXPORT PlayerSettingsTexts {
     static bool ambientLightRowShown(const DeviceDisplaySettings& display);
     static Text otgMode(const QString& mode);
     // The player's date ("2026.3.7") as "2026-03-07" and its time ("9:05:12")
-    // as "09:05"; empty when the player's text is no date or time.
+    // as "09:05"; "Unknown" while the player does not know them ("未知" or
+    // nothing); any other text as the player wrote it, so the row never stands empty.
     static Text deviceDate(const QString& dataNow);
     static Text deviceTime(const QString& timeNow);
     static Text vuMeterAlgorithm(const std::optional<QString>& algorithm);

@@ -74,6 +74,9 @@ bool ListKeyScrolling::scroll(QQuickWindow* window, int key, QPointF pointer) {
     e.height = list->height();
     e.topMargin = list->property("topMargin").toDouble();
     e.bottomMargin = list->property("bottomMargin").toDouble();
+    // A list that reads its rows a page at a time goes to its real end its own way.
+    if (key == Qt::Key_End && list->metaObject()->indexOfMethod("jumpToEnd()") >= 0)
+        return QMetaObject::invokeMethod(list, "jumpToEnd");
     // A list view knows its ends exactly only once it has placed them.
     if (list->inherits("QQuickItemView") && (key == Qt::Key_Home || key == Qt::Key_End))
         return QMetaObject::invokeMethod(list, key == Qt::Key_Home ? "positionViewAtBeginning" : "positionViewAtEnd");

@@ -8,7 +8,8 @@ class QQuickWindow;
 
 // Home, End, Page Up and Page Down move a list as a desktop user expects:
 // the list holding the focus, else the one under the pointer, else the
-// largest one shown. A text field keeps the keys for its cursor.
+// largest one shown. A text field keeps the keys for its cursor. A list with a
+// jumpToEnd() function takes End through it (a list that pages to its end).
 class APP_EXPORT ListKeyScrolling {
 public:
     static bool isScrollKey(int key, Qt::KeyboardModifiers modifiers);

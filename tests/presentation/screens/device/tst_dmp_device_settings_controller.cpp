@@ -73,11 +73,13 @@ private slots:
         QTest::newRow("otg USB") << PlayerSettingsTexts::otgMode("USB") << Text::plain("Device");
         QTest::newRow("otg none") << PlayerSettingsTexts::otgMode("") << Text::plain("OTG");
         QTest::newRow("date") << PlayerSettingsTexts::deviceDate("2026.3.7") << Text::plain("2026-03-07");
-        QTest::newRow("date not a day") << PlayerSettingsTexts::deviceDate("2026.2.30") << Text::plain("");
-        QTest::newRow("date unknown") << PlayerSettingsTexts::deviceDate("未知") << Text::plain("");
+        QTest::newRow("date not a day, as sent") << PlayerSettingsTexts::deviceDate("2026.2.30") << Text::plain("2026.2.30");
+        QTest::newRow("date another form, as sent") << PlayerSettingsTexts::deviceDate(" 2026-03-07 ") << Text::plain("2026-03-07");
+        QTest::newRow("date unknown") << PlayerSettingsTexts::deviceDate("未知") << Text::key("unknown");
+        QTest::newRow("date missing") << PlayerSettingsTexts::deviceDate("") << Text::key("unknown");
         QTest::newRow("time with seconds") << PlayerSettingsTexts::deviceTime("9:05:12") << Text::plain("09:05");
-        QTest::newRow("time not a time") << PlayerSettingsTexts::deviceTime("25:10") << Text::plain("");
-        QTest::newRow("time unknown") << PlayerSettingsTexts::deviceTime("未知") << Text::plain("");
+        QTest::newRow("time not a time, as sent") << PlayerSettingsTexts::deviceTime("25:10") << Text::plain("25:10");
+        QTest::newRow("time unknown") << PlayerSettingsTexts::deviceTime("未知") << Text::key("unknown");
     }
     void valueTexts() {
         QFETCH(Text, actual);
@@ -132,8 +134,8 @@ private slots:
         QVERIFY(s.start());
         s.device.info.code = 1;
         s.device.audioExtras = audio;
-        s.controller.tick();  // a full round reads both switches
-        QTRY_VERIFY(s.api.player.requestCount(QStringLiteral("/settings/get_info")) == 2 && !s.switches->relayMute().loading
+        s.controller.tick();  // a full round reads both switches, in one settings read
+        QTRY_VERIFY(s.api.player.requestCount(QStringLiteral("/settings/get_info")) == 1 && !s.switches->relayMute().loading
                     && !s.switches->mqaUnfold().loading);
         QCOMPARE(s.row("relayMute").value("visible").toBool(), visible);
         QCOMPARE(s.row("relayMute").value("enabled").toBool(), enabled);

@@ -1,6 +1,7 @@
 #include "api_test_fixture.h"
 #include "data/services/device_api/device_settings_api.h"
 #include "domain/settings/standby_timer_preset.h"
+#include "presentation/screens/device/dmp_device_settings_controller.h"
 #include "fake_settings_device.h"
 #include "my_app.h"
 #include "presentation/widgets/app_clock.h"
@@ -159,6 +160,49 @@ private slots:
             QTRY_COMPARE(s.item("value_ambientLight")->property("text").toString(), breath);
         }
         QCOMPARE(s.api.player.requestCount("/settings/get_info"), reads);
+    }
+
+    // Every 3 s the page reads the player's settings again, once for both output switches.
+    void eachRefreshReadsTheSettingsOnce() {
+        Stage s;
+        QVERIFY2(s.start(QSize(1440, 900)), qPrintable(s.screen.errorString()));
+        QTRY_VERIFY(s.switches->canToggleRelayMute() && s.switches->canToggleMqaUnfold());
+        const auto idle = [&] { return !s.switches->relayMute().loading && !s.switches->mqaUnfold().loading; };
+        QTRY_VERIFY(idle());
+        s.api.player.clearLog();
+        for (int round = 1; round <= 3; ++round) {
+            s.api.clock.advance(DmpDeviceSettingsController::kRefreshIntervalMs);
+            QTRY_VERIFY(s.api.player.requestCount("/settings/get_info") >= round);
+            QTRY_VERIFY(idle());
+            QCOMPARE(s.api.player.requestCount("/settings/get_info"), round);
+        }
+        // What the round read still shows.
+        QVERIFY(s.switches->canToggleRelayMute() && s.switches->canToggleMqaUnfold());
+        QVERIFY(s.item("switch_mqaUnfold")->property("checked").toBool());
+        QVERIFY(!s.item("switch_relayMute")->property("checked").toBool());
+    }
+
+    // A player that does not know its clock says so on the date and time rows: they never stand empty.
+    void anUnknownClockReadsUnknown_data() { QmlScreenStage::addDesktopLanguageSizes(); }
+    void anUnknownClockReadsUnknown() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage s;
+        s.screen.app().localeProvider().setLanguageTag(language);
+        QVERIFY2(s.start(size), qPrintable(s.screen.errorString()));
+        QTRY_COMPARE(s.item("value_date")->property("text").toString(), QStringLiteral("2024-02-29"));
+        s.device.info.data.common.dataNow = QStringLiteral("未知");
+        s.device.info.data.common.timeNow = QStringLiteral("未知");
+        s.provider->refreshSettings();
+        const QString unknown = s.screen.app().catalogue().message("unknown");
+        QTRY_COMPARE(s.item("value_date")->property("text").toString(), unknown);
+        QCOMPARE(s.item("value_time")->property("text").toString(), unknown);
+        auto* scroller = s.item("settingsScroller");
+        const double rowTop = s.item("row_date")->mapToItem(scroller->property("contentItem").value<QQuickItem*>(), QPointF()).y();
+        scroller->setProperty("contentY", qBound(0.0, rowTop - scroller->height() / 2,
+                                                 scroller->property("contentHeight").toReal() - scroller->height()));
+        QVERIFY(!s.shot("device_settings_clock_unknown_" + suffix).isEmpty());
     }
 
     // The wheel turns the time picker's wheels and moves the brightness

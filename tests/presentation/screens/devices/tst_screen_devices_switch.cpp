@@ -1,4 +1,5 @@
 #include "connected_shell_stage.h"
+#include "fake_settings_device.h"
 #include "data/services/preferences/preferences_utils.h"
 #include "data/services/session/device_session.h"
 #include "my_app.h"
@@ -81,6 +82,39 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(session.currentDevice() && session.currentDevice()->address == s.player.host() &&
                                      session.isCurrentDeviceHealthy(),
                                  10'000);
+    }
+
+    // A name given on the player itself, read with its settings, names it on its card,
+    // in its menu and in the saved list at once, not only on the settings page.
+    void aNameGivenOnThePlayerNamesItsCardAndMenu_data() { QmlScreenStage::addDesktopLanguageSizes(); }
+    void aNameGivenOnThePlayerNamesItsCardAndMenu() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        ConnectedShellStage s;
+        s.useLanguage(language);
+        QVERIFY(s.serveHandshake(QStringLiteral("SN-DEN")));
+        FakeSettingsDevice settings;
+        settings.info.data.about.deviceName = QStringLiteral("Den");
+        settings.install(s.player);
+        QVERIFY(s.showAndConnect());
+        QVERIFY(s.resizeTo(size));
+        QVERIFY(s.waitClick("bottom-chrome-tab-2"));
+        QTRY_COMPARE(s.item("connectedDeviceName")->property("text").toString(), QString("Den"));
+
+        settings.info.data.about.deviceName = QStringLiteral("Kitchen");
+        QVERIFY(s.open("deviceSettingsButton", "dmpDeviceSettingsScreen"));
+        QTRY_COMPARE(s.item("dmpDeviceSettingsScreen")->property("pageTitle").toString(), QString("Kitchen"));
+        QVERIFY(s.leave("backButton", "dmpDeviceSettingsScreen"));
+        QTRY_COMPARE(s.item("connectedDeviceName")->property("text").toString(), QString("Kitchen"));
+        QVERIFY(s.waitClick("deviceMoreButton"));
+        QTRY_VERIFY(s.item("deviceOptionsSheetName"));
+        QCOMPARE(s.item("deviceOptionsSheetName")->property("text").toString(), QString("Kitchen"));
+        QVERIFY(s.waitAtRest("deviceOptionsSheetName"));
+        QVERIFY(!s.shot("devices_renamed_on_player_" + suffix).isEmpty());
+        const QList<QJsonObject> savedPlayers = s.screen.app().preferences().getRecentDevices();
+        QVERIFY(!savedPlayers.isEmpty());
+        QCOMPARE(savedPlayers.first().value("name").toString(), QString("Kitchen"));
     }
 
     // Disconnect in the connected player's options tells the player first:

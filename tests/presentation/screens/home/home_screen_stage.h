@@ -1,6 +1,7 @@
 #pragma once
 #include "connected_shell_stage.h"
 #include "data/repositories/music_repository.h"
+#include "fake_cover_reply.h"
 #include "fake_device_routes.h"
 #include "fake_home_summary.h"
 #include "fake_music_library.h"
@@ -21,6 +22,8 @@ struct HomeScreenStage : ConnectedShellStage {
     std::unique_ptr<FakeMusicLibrary> library = std::make_unique<FakeMusicLibrary>(20'000);
     int recent = 6;
     int rawVolume = 53;
+    // The cover paths the player was asked for, in order.
+    QStringList coversServed;
 
     ~HomeScreenStage() { player.stop(); }
     bool start() {
@@ -42,6 +45,11 @@ struct HomeScreenStage : ConnectedShellStage {
             return FakeReply::json(FakeHomeSummary::reply(*library, recent));
         });
         library->install(player);
+        // Kept over the whole run: a cover fetched once comes from the app's cache after.
+        player.setRouteHandler("GET", "/music/cover", [this](const RecordedRequest& r) {
+            coversServed << r.queryValue("path");
+            return fakeCoverReply();
+        });
         // Pages and sheets slide in every case and each frame is the whole window
         // drawn in software; no check looks at a single frame.
         screen.setDisplayRate(20);
@@ -67,6 +75,15 @@ struct HomeScreenStage : ConnectedShellStage {
     // Back from the page named `page` with its back button; a press while the page still moves
     // in is refused, so press again until it is gone.
     bool backFrom(const QString& page) { return leaveAtRest(QStringLiteral("backButton"), page); }
+    // Scrolls Home so that the item named `name` stands a third of the way down the view.
+    void scrollIntoView(const QString& name) {
+        QQuickItem* scroll = item("home-scroll");
+        QQuickItem* target = item(name);
+        if (!scroll || !target) return;
+        const double top = target->mapToItem(scroll->property("contentItem").value<QQuickItem*>(), QPointF(0, 0)).y();
+        const double end = qMax(0.0, scroll->property("contentHeight").toDouble() - scroll->height());
+        scroll->setProperty("contentY", qBound(0.0, top - scroll->height() / 3, end));
+    }
     // Back from the library page.
     bool backHome() { return leaveAtRest("music-library-back", "music-management-page") && waitFor("home-screen", 5000); }
     int recentRows() const {

@@ -49,6 +49,34 @@ private slots:
         QVERIFY(!s.shot("home_connected_" + suffix).isEmpty());
     }
 
+    // The recent plays and the library card show the player's covers: asked of
+    // "/music/cover" by each record's own cover path and drawn once they arrive.
+    void coversComeFromThePlayer_data() { QmlScreenStage::addDesktopSizes(); }
+    void coversComeFromThePlayer() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage& s = *m_stage;
+        QVERIFY(s.reset(size, 300, 5));
+        QTRY_COMPARE(s.recentRows(), 5);
+        QStringList wanted{s.library->firstByName().coverArt};
+        for (const FakeMusicLibrary::Song& song : s.library->recentSongs(5)) wanted << song.coverArt;
+        // Served once a run: the app keeps what it fetched.
+        for (const QString& path : wanted) QTRY_VERIFY2(s.coversServed.contains(path), qPrintable(path));
+        QList<QQuickItem*> covers = QuickItems::findAllVisible(s.item("home-recent-music-shelf"), "shared-music-cover-image");
+        QCOMPARE(covers.size(), 5);
+        covers << findVisible(s.item("home_music_library_card"), "shared-music-cover-image");
+        for (QQuickItem* cover : covers) {
+            QVERIFY(cover);
+            QTRY_COMPARE(cover->property("status").toInt(), 1 /* Image.Ready */);
+            // The player's picture, not the title's default one.
+            QVERIFY2(cover->property("source").toString().contains("music%2Fcover"),
+                     qPrintable(cover->property("source").toString()));
+        }
+        s.scrollIntoView("home-recent-music-shelf");
+        QVERIFY(!s.shot("home_covers_" + suffix).isEmpty());
+        s.item("home-scroll")->setProperty("contentY", 0.0);
+    }
+
     void playAllFromTheCard() {
         Stage& s = *m_stage;
         QVERIFY(s.reset(QSize(1180, 820), 300, 6));

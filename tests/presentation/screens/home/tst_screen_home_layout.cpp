@@ -166,6 +166,8 @@ private slots:
         QTest::addColumn<QSize>("size");
         QTest::newRow("1180x820") << QSize(1180, 820);
         QTest::newRow("420x860") << QSize(420, 860);
+        QTest::newRow("1440x900") << QSize(1440, 900);
+        QTest::newRow("720x900") << QSize(720, 900);
     }
     void inArabic() {
         QFETCH(QSize, size);
@@ -200,7 +202,26 @@ private slots:
         QVERIFY(cover);
         QQuickItem* row = cover->parentItem()->parentItem();
         QVERIFY(cover->mapToScene({0, 0}).x() > row->mapToScene({row->width() / 2, 0}).x());
+        // Each title is drawn right beside its own cover, nearer to it than to any other.
+        const QList<QQuickItem*> covers = QuickItems::findAllVisible(s.item("home-recent-music-shelf"), "home-recent-cover");
+        const QList<QQuickItem*> titles = QuickItems::findAllVisible(s.item("home-recent-music-shelf"), "home-recent-title");
+        QCOMPARE(titles.size(), 5);
+        QCOMPARE(covers.size(), 5);
+        for (int i = 0; i < 5; ++i) {
+            const QRectF drawn = QuickItems::drawnTextBox(titles.at(i));
+            const auto gapTo = [&](QQuickItem* c) {
+                const QRectF box = c->mapRectToScene(c->boundingRect());
+                if (drawn.bottom() < box.top() || drawn.top() > box.bottom()) return qInf();  // another row
+                return qMax(box.left() - drawn.right(), drawn.left() - box.right());
+            };
+            const double own = gapTo(covers.at(i));
+            QVERIFY2(own >= 0 && own <= 14, qPrintable(titles.at(i)->property("text").toString() + ": " + QString::number(own)));
+            for (int j = 0; j < 5; ++j)
+                if (j != i) QVERIFY2(gapTo(covers.at(j)) > own, qPrintable(titles.at(i)->property("text").toString()));
+        }
+        s.scrollIntoView("home-recent-music-shelf");
         QVERIFY(!s.shot("home_arabic_" + QStringLiteral("%1x%2").arg(size.width()).arg(size.height())).isEmpty());
+        s.item("home-scroll")->setProperty("contentY", 0.0);
 
         QVERIFY(s.openAtRest("home_music_library_card", "music-management-page"));
         QQuickItem* back = s.item("music-library-back");

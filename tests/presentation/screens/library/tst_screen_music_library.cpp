@@ -108,6 +108,37 @@ private slots:
 
 
 
+    // The recently added songs show the player's covers, on the overview's strip and on
+    // their list: asked of "/music/cover" by each song's cover path and drawn.
+    void recentlyAddedSongsShowTheirCovers_data() { QmlScreenStage::addDesktopSizes(); }
+    void recentlyAddedSongsShowTheirCovers() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        MusicLibraryScreenStage& s = *m_stage;
+        QVERIFY(s.reset(size, 35));
+        QVERIFY(s.openFromHome("home_music_library_card"));
+        QTRY_VERIFY(s.item("library-recent-song-2"));
+        const QList<FakeMusicLibrary::Song> recent = s.library->recentSongs(20);
+        const auto drawsItsCover = [&](const QString& row, const FakeMusicLibrary::Song& song) {
+            QQuickItem* item = s.item(row);
+            // The list's rows are loaders of the song row.
+            if (item && item->inherits("QQuickLoader")) item = item->property("item").value<QQuickItem*>();
+            QQuickItem* cover = item ? findVisible(item, "song-row-cover") : nullptr;
+            // Served once a run: the app keeps what it fetched.
+            return cover && s.coversServed.contains(song.coverArt) && cover->property("status").toInt() == 1 &&
+                   item->property("coverUrl").toString().contains("music%2Fcover");
+        };
+        for (int i = 0; i < 3; ++i)
+            QTRY_VERIFY2(drawsItsCover("library-recent-song-" + QString::number(i), recent.at(i)), qPrintable(recent.at(i).coverArt));
+        QVERIFY(!s.shot("music_library_recent_covers_" + suffix).isEmpty());
+
+        QVERIFY(s.open("library-section-recent-songs", "recently-added-list"));
+        for (int i = 0; i < 3; ++i)
+            QTRY_VERIFY2(drawsItsCover("recently-added-row-" + QString::number(i), recent.at(i)), qPrintable(recent.at(i).coverArt));
+        QVERIFY(!s.shot("music_library_recent_list_covers_" + suffix).isEmpty());
+        QVERIFY(s.leave("recently-added-back", "recently-added-list"));
+    }
+
     void recentlyAddedSongs() {
         MusicLibraryScreenStage& s = *m_stage;
         QVERIFY(s.reset(QSize(1180, 820), 35));

@@ -14,6 +14,9 @@
 #include "quick_items.h"
 #include "screen_capture.h"
 #include <QAbstractItemModel>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QCoroTask>
 #include <QColor>
 #include <QQuickItem>
@@ -106,6 +109,41 @@ private slots:
         QCOMPARE(plays().at(0).queryValue("music_path"), s.library->song(499).path);
         QCOMPARE(plays().at(1).queryValue("action"), QString("play"));
         QCOMPARE(plays().at(1).queryValue("song_path"), s.library->song(499).path);
+    }
+
+    // End, with the pointer over 20,000 songs of which one page is read, goes to the
+    // library's last song in one press: its page is read and drawn, the pages between are not.
+    void endReachesTheLastSong() {
+        MusicLibraryScreenStage& s = *m_stage;
+        QVERIFY(s.reset(QSize(1440, 900), 20'000));
+        QVERIFY(s.openTab(1, "songs", "20000", "Songs(20000)"));
+        QQuickItem* list = nullptr;
+        QTRY_VERIFY(list = s.item("songs-list"));
+        QTRY_COMPARE(list->property("count").toInt(), 200);
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        s.player.clearLog();
+        QTest::mouseMove(s.window, QuickItems::sceneCentre(list).toPoint());
+        QTest::keyClick(s.window, Qt::Key_End);
+        QQuickItem* last = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((last = s.item("song-row-19999")) && !last->property("title").toString().isEmpty(), 10'000);
+        // The title the player lists last, at the bottom of the view.
+        const QList<RecordedRequest> pages = s.player.requests("/music/music_list");
+        QVERIFY(!pages.isEmpty());
+        QStringList asked;
+        for (const RecordedRequest& r : pages) asked << r.queryValue("page");
+        QVERIFY2(asked.contains("99") && !asked.contains("1") && pages.size() <= 3, qPrintable(asked.join(",")));
+        RecordedRequest lastPage;
+        for (const RecordedRequest& r : pages)
+            if (r.queryValue("page") == u"99") lastPage = r;
+        const QJsonArray served = QJsonDocument::fromJson(s.library->musicListReply(lastPage)).object().value("data").toArray();
+        QCOMPARE(last->property("title").toString(), served.last().toObject().value("title").toString());
+        QVERIFY(QuickItems::waitForFrame(s.window));
+        const QRectF view = list->mapRectToScene(list->boundingRect());
+        QVERIFY(last->mapRectToScene(last->boundingRect()).bottom() <= view.bottom() + 0.5);
+        QVERIFY(!s.shot("music_library_songs_end_key_1440x900").isEmpty());
+        // Home goes back to the top, where the first page still stands.
+        QTest::keyClick(s.window, Qt::Key_Home);
+        QTRY_VERIFY(s.item("song-row-0") && !s.item("song-row-0")->property("title").toString().isEmpty());
     }
 
     // Scrolled to its end, the list leaves its last row clear of what floats

@@ -1,4 +1,8 @@
 #include "connected_shell_stage.h"
+#include "domain/search/search_music_source.h"
+#include "data/services/streaming/capabilities/streaming_search.h"
+#include "data/services/streaming/streaming_service_registry.h"
+#include "fake_cover_reply.h"
 #include "fake_favorites_routes.h"
 #include "my_app.h"
 #include "presentation/shell/shell_services.h"
@@ -25,8 +29,8 @@ class TestScreenRecentPlayedList : public QObject {
         QList<QJsonObject> mutations;
 
         ~Stage() { player.stop(); }
-        bool start(int records) {
-            if (!serveHandshake("SN-R")) return false;
+        bool start(int records, const QByteArray& features = "{}") {
+            if (!serveHandshake("SN-R", features)) return false;
             favorites.install(player);
             for (int i = 0; i < records; ++i)
                 favorites.recent.append({i + 1, QStringLiteral("Played %1").arg(i), i == 2 ? u"netease"_qs : QString()});
@@ -93,6 +97,61 @@ private slots:
         int deletes = 0;
         for (const QJsonObject& m : s.mutations) deletes += m.value("operation").toString() == u"DELETE" ? 1 : 0;
         QCOMPARE(deletes, 1);
+    }
+
+    // Each row shows its record's cover from the player and where it came from on
+    // it; the song the player reports playing takes the accent, and only that one.
+    void rowsShowCoversOriginsAndThePlayingSong_data() { QmlScreenStage::addDesktopLanguageSizes(); }
+    void rowsShowCoversOriginsAndThePlayingSong() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage s;
+        s.useLanguage(language);
+        QStringList served;
+        QVERIFY(s.start(4, R"({"httpNowPlayingV2":true})"));  // the third, of NetEase, is not shown outside Greater China
+        s.player.setRouteHandler("GET", "/music/cover", [&served](const RecordedRequest& r) {
+            served << r.queryValue("path");
+            return fakeCoverReply();
+        });
+        // The player's own app plays the fourth record's file.
+        s.player.setRoute("GET", "/music/now_playing/v2",
+                          FakeReply::json(R"({"code":1,"serviceInstanceId":"svc","snapshotRevision":1,"controlContextId":"c",)"
+                                          R"("source":{"packageName":"com.vessany.vsnplayer","kind":"local"},"active":true,)"
+                                          R"("track":{"title":"Played 3","artist":"Recent Singer","songPath":"/music/recent/3.flac"},)"
+                                          R"("playback":{"isPlaying":true,"positionMs":1000,"durationMs":200000}})"));
+        s.favorites.recent[1].sourcePlatform = QStringLiteral("apple_music");
+        s.favorites.apps = QJsonArray{QJsonObject{{"app_name", "Apple Music"}, {"install", "true"}}};
+        // Paths of their own per case: the app keeps a cover it fetched once. The records carry the
+        // songs' library ids, which the player's report of what plays does not.
+        for (int i = 0; i < 4; ++i) {
+            s.favorites.recent[i].coverArt = QStringLiteral("/music/recent/%1/cover%2.jpg").arg(suffix).arg(i);
+            s.favorites.recent[i].musicId = QString::number(900 + i);
+        }
+        QVERIFY(s.resizeTo(size));
+        QVERIFY(s.openList());
+        QTRY_COMPARE(s.rows(), 3);
+        const QString library = SearchMusicSourceRules::iconName(SearchMusicSource::Local);
+        const QString apple = s.screen.app().streamingServices().search("appleMusic").sourceIcon();
+        QVERIFY(!apple.isEmpty() && apple != library);
+        const QStringList badges{library, apple, library};
+        const QList<int> records{0, 1, 3};
+        for (int i = 0; i < 3; ++i) {
+            QQuickItem* row = s.item("recent-row-" + QString::number(i));
+            QVERIFY(row);
+            const QString path = s.favorites.recent[records.at(i)].coverArt;
+            QTRY_VERIFY2(served.contains(path), qPrintable(path + " not in " + served.join(", ")));
+            QQuickItem* cover = findVisible(row, "song-row-cover");
+            QVERIFY(cover);
+            QTRY_COMPARE(cover->property("status").toInt(), 1 /* Image.Ready */);
+            QVERIFY(row->property("coverUrl").toString().contains("music%2Fcover"));
+            QQuickItem* badge = findVisible(row, "song-row-source-badge");
+            QCOMPARE(badge ? badge->property("icon").toString() : QString(), badges.at(i));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("recent-row-2")->property("accented").toBool(), 10'000);
+        QVERIFY(!s.item("recent-row-0")->property("accented").toBool());
+        QVERIFY(!s.item("recent-row-1")->property("accented").toBool());
+        QVERIFY(!s.shot("recent_played_covers_" + suffix).isEmpty());
     }
 
     // An Apple Music record opens its service's own sheet in place of the page's menu; without

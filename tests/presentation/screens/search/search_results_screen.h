@@ -37,12 +37,13 @@ inline QQuickItem* openResultsPage(QQuickItem* content) {
     return pushedIn ? page : nullptr;
 }
 
-// The shell of `stage` at `size`, in the blue theme, on the results page for
-// "blue"; none when the window did not build (the stage says why) or the page
-// never came.
-inline QQuickItem* showResultsPage(QmlScreenStage& stage, QSize size, QQuickWindow** window) {
+// The shell of `stage` at `size` (`shell` when given), in the blue theme, on the
+// results page for "blue"; none when the window did not build (the stage says
+// why) or the page never came.
+inline QQuickItem* showResultsPage(QmlScreenStage& stage, QSize size, QQuickWindow** window,
+                                   const QByteArray& shell = QmlScreenStage::kShellWindow) {
     stage.app().themeProvider().setTheme(ThemeProvider::AppTheme::Blue);
-    *window = stage.show(QmlScreenStage::kShellWindow, size);
+    *window = stage.show(shell, size);
     return *window ? openResultsPage((*window)->contentItem()) : nullptr;
 }
 

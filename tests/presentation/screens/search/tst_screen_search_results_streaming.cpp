@@ -9,6 +9,7 @@
 #include "presentation/screens/search/search_more_results_controller.h"
 #include "presentation/screens/search/search_results_controller.h"
 #include "presentation/widgets/app_clock.h"
+#include "providers/locale_provider.h"
 #include "providers/search_provider.h"
 #include "providers/theme_provider.h"
 #include "providers/toast_utils.h"
@@ -191,6 +192,67 @@ private slots:
             return QTest::qWaitFor(failed, 2000);
         }, 15'000));
         // The stage, made last, goes first: the page never outlives the fakes it was handed.
+    }
+
+    // A QQ Music hit tapped in the real page prepares while the service waits for the player;
+    // when the service's own 30 s pass without a word its spinner goes, on the fake clock,
+    // and the hits take taps again.
+    void aQqHitsSpinnerEndsWithTheServicesWait_data() { QmlScreenStage::addDesktopLanguageSizes(); }
+    void aQqHitsSpinnerEndsWithTheServicesWait() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        FakeClock fakeClock;
+        AppClock clock(fakeClock);
+        StreamingSearchFakes fakes(fakeClock);
+        fakes.qq.page.items = {QJsonObject{{"resourceType", "song"}, {"songMid", "001xyz"}, {"title", "Q1"}, {"artist", "Band"}},
+                               QJsonObject{{"resourceType", "song"}, {"songMid", "003def"}, {"title", "Q3"}, {"artist", "Band"}}};
+        fakes.useHandOvers();
+        fakes.handOvers.qq.markClock = &fakeClock;
+        fakes.handOvers.qq.marks = &fakes.streaming.registry.playbackMarks();
+        HandOverServices services;
+
+        QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
+        stage.app().localeProvider().setLanguageTag(language);
+        QQuickWindow* window = nullptr;
+        QQuickItem* page = showResultsPage(stage, size, &window,
+                                           language == u"ar" ? QmlScreenStage::mirroringShellWindow(0)
+                                                             : QmlScreenStage::kShellWindow);
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        QVERIFY(page);
+        auto* controller = qvariant_cast<SearchResultsController*>(page->property("controller"));
+        QVERIFY(controller);
+        controller->close();
+        controller->setClock(&clock);
+        controller->setServices(&services);
+        controller->setSearch(&fakes.search);
+        controller->submit("blue");
+        QVERIFY(QTest::qWaitFor([&] {
+            fakeClock.advance(0);
+            return controller->recordSongs(SearchSources::QqMusic).size() == 2;
+        }, 10'000));
+        const QString key = controller->rowsOf(0, SearchSources::QqMusic).at(0).value("key").toString();
+        const auto overlay = [&] {
+            QQuickItem* row = find(page, "searchSongRow_" + key);
+            return row ? QuickItems::findVisible(row, "search-hit-preparing-overlay") : nullptr;
+        };
+        QQuickItem* row = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((row = find(page, "searchSongRow_" + key)), 10'000);
+        QVERIFY(QuickItems::waitForFrame(window));
+        QVERIFY(QTest::qWaitFor([&] {
+            if (!fakes.handOvers.qq.calls.isEmpty()) return true;
+            click(window, find(page, "searchSongRow_" + key));
+            return QTest::qWaitFor([&] { return !fakes.handOvers.qq.calls.isEmpty(); }, 3000);
+        }, 15'000));
+        QTRY_VERIFY(overlay());
+        QVERIFY(!ScreenCapture::save(window, "search_results_qq_preparing_" + suffix).isEmpty());
+
+        // The page's own 30 s and the service's end at the same moment.
+        fakeClock.advance(SearchResultsController::kPreparingGuardMs);
+        QTRY_VERIFY(!overlay());
+        QCOMPARE(controller->rowsOf(0, SearchSources::QqMusic).at(0).value("state").toString(), QString("idle"));
+        QVERIFY(controller->rowsOf(0, SearchSources::QqMusic).at(1).value("tappable").toBool());
+        QVERIFY(!ScreenCapture::save(window, "search_results_qq_after_wait_" + suffix).isEmpty());
     }
 
     // The play-next buttons of streaming hits in the real page, over the

@@ -148,6 +148,46 @@ private slots:
         QVERIFY(model.applyPage(model.generation(), 4, pagedRows(6, 1), false));
         QCOMPARE(model.rowCount(), 5);
     }
+
+    // Spanned to its total, a long list asks only for the page a jump shows (one at a
+    // time, then the one above it), and its next page follows the total.
+    void aSpannedListAsksForThePageItShows() {
+        PagedListModel model({"title"});
+        model.setViewMayFetch(false);
+        model.setPageSize(3);
+        model.setHeldPages(2);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy asked(&model, &PagedListModel::pageRequested);
+        model.reload();
+        model.spanTo(30);  // nothing loaded yet: no span
+        QCOMPARE(model.rowCount(), 0);
+        QVERIFY(model.applyPage(model.generation(), 0, pagedRows(0, 3), true));
+        model.showRows(0, 2);
+        asked.clear();
+        model.spanTo(2);  // shorter than what stands: nothing
+        model.spanTo(20);
+        QCOMPARE(model.rowCount(), 20);
+        QVERIFY(asked.isEmpty());
+        QCOMPARE(model.heldRows(), 3);
+        QVERIFY(!model.isRowHeld(19));
+        model.showRows(18, 19);
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.last().at(0).toInt(), 18);
+        QVERIFY(model.applyPage(model.generation(), 18, pagedRows(18, 3), true));
+        QCOMPARE(model.rowAt(19).value("title").toString(), QString("song 19"));  // the page fills what stands
+        QCOMPARE(model.rowCount(), 20);
+        QCOMPARE(asked.last().at(0).toInt(), 15);  // then the one above
+        QVERIFY(model.applyPage(model.generation(), 15, pagedRows(15, 3), true));
+        QVERIFY(!model.isRowHeld(0));  // the first page is out of the window now
+        model.fetchNext();
+        QCOMPARE(asked.last().at(0).toInt(), 20);
+        model.spanTo(40);  // a page in flight lands where it was asked
+        QCOMPARE(model.rowCount(), 20);
+        QVERIFY(model.applyPage(model.generation(), 20, {}, false));
+        QVERIFY(!model.hasMore());
+        model.spanTo(40);  // the list is whole
+        QCOMPARE(model.rowCount(), 20);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPagedListModel)

@@ -184,27 +184,33 @@ QCoro::Task<ApiResult<AudioStatusReport>> DeviceSettingsApi::setAudioOutputGain(
     co_return co_await setAudioRoute(QStringLiteral("gain"), QString::number(gain));
 }
 
-QCoro::Task<ApiResult<AudioSwitchState>> DeviceSettingsApi::readAudioSettings(AudioSwitchState::Kind kind,
-                                                                            QString failureLine) {
-    using Result = ApiResult<AudioSwitchState>;
+QCoro::Task<ApiResult<OutputSwitchStates>> DeviceSettingsApi::readAudioSettings(QString label, QString failureLine) {
+    using Result = ApiResult<OutputSwitchStates>;
     ApiRequest request;
     request.path = QStringLiteral("/settings/get_info");
-    const QString label =
-        kind == AudioSwitchState::Kind::relayMute ? QStringLiteral("relay/settings") : QStringLiteral("mqa/settings");
     const ApiResult<QJsonObject> reply = co_await DeviceRouteCall::sendFencedForMap(m_api, request, label);
     if (!reply.ok()) co_return Result::failure(DeviceRouteCall::failed(kSettingsTag, failureLine, reply.error));
     const QJsonValue audio = DeviceRouteCall::dataObject(*reply).value_or(QJsonObject()).value(QStringLiteral("audio"));
     if (!DeviceRouteCall::isStrictSuccess(*reply) || !audio.isObject())
         co_return Result::failure(DeviceRouteCall::refused(kSettingsTag, failureLine, *reply));
-    co_return Result::success(AudioSwitchState::fromAudio(audio.toObject(), kind));
+    co_return Result::success(OutputSwitchStates::fromAudio(audio.toObject()));
 }
 
 QCoro::Task<ApiResult<AudioSwitchState>> DeviceSettingsApi::getRelayMuteSettings() {
-    co_return co_await readAudioSettings(AudioSwitchState::Kind::relayMute, QStringLiteral("Relay mute settings read failed: "));
+    const auto read = co_await readAudioSettings(QStringLiteral("relay/settings"), QStringLiteral("Relay mute settings read failed: "));
+    if (!read.ok()) co_return ApiResult<AudioSwitchState>::failure(read.error);
+    co_return ApiResult<AudioSwitchState>::success(read->relayMute);
 }
 
 QCoro::Task<ApiResult<AudioSwitchState>> DeviceSettingsApi::getMqaUnfoldSettings() {
-    co_return co_await readAudioSettings(AudioSwitchState::Kind::mqaUnfold, QStringLiteral("MQA settings read failed: "));
+    const auto read = co_await readAudioSettings(QStringLiteral("mqa/settings"), QStringLiteral("MQA settings read failed: "));
+    if (!read.ok()) co_return ApiResult<AudioSwitchState>::failure(read.error);
+    co_return ApiResult<AudioSwitchState>::success(read->mqaUnfold);
+}
+
+QCoro::Task<ApiResult<OutputSwitchStates>> DeviceSettingsApi::getOutputSwitchSettings() {
+    co_return co_await readAudioSettings(QStringLiteral("output switch settings"),
+                                         QStringLiteral("Output switch settings read failed: "));
 }
 
 QCoro::Task<ApiDone> DeviceSettingsApi::writeAudioSwitch(QString operate, bool enabled, QString failureLine) {

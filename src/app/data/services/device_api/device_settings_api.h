@@ -43,6 +43,8 @@ public:
     // Fenced to the device that was current when sent.
     QCoro::Task<ApiResult<AudioSwitchState>> getRelayMuteSettings();
     QCoro::Task<ApiResult<AudioSwitchState>> getMqaUnfoldSettings();
+    // Both switches from one read of the settings.
+    QCoro::Task<ApiResult<OutputSwitchStates>> getOutputSwitchSettings();
     QCoro::Task<ApiDone> setRelayMute(bool enabled);
     QCoro::Task<ApiDone> setMqaUnfold(bool enabled);
     // Mutes the music on `output` (left out when blank); the reply may carry
@@ -58,7 +60,7 @@ public:
 private:
     QCoro::Task<ApiResult<QJsonObject>> requestAudioRoute(QString kind, QString target, bool preserveHttpErrorResponse);
     QCoro::Task<ApiResult<AudioStatusReport>> setAudioRoute(QString kind, QString target);
-    QCoro::Task<ApiResult<AudioSwitchState>> readAudioSettings(AudioSwitchState::Kind kind, QString failureLine);
+    QCoro::Task<ApiResult<OutputSwitchStates>> readAudioSettings(QString label, QString failureLine);
     QCoro::Task<ApiDone> writeAudioSwitch(QString operate, bool enabled, QString failureLine);
     QCoro::Task<ApiResult<PcmUpsamplingSettings>> requestPcmUpsamplingSettings(std::optional<OrderedJson> option);
     QCoro::Task<ApiResult<QJsonValue>> sendRelative(ApiRequest request);

@@ -13,6 +13,11 @@ AudioSwitchState AudioSwitchState::fromAudio(const QJsonObject& audio, Kind kind
     return s;
 }
 
+OutputSwitchStates OutputSwitchStates::fromAudio(const QJsonObject& audio) {
+    return {AudioSwitchState::fromAudio(audio, AudioSwitchState::Kind::relayMute),
+            AudioSwitchState::fromAudio(audio, AudioSwitchState::Kind::mqaUnfold)};
+}
+
 std::pair<std::optional<QString>, std::optional<QString>> DeviceSettingsRead::readTimeZone(const QJsonObject& reply) {
     const StreamingAppRegionPolicy::DeviceTimeZone zone = StreamingAppRegionPolicy::readDeviceTimeZoneFromSettingsResponse(reply);
     return {zone.timeZone, zone.timeZoneId};

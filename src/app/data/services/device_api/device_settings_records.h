@@ -22,6 +22,18 @@ struct APP_EXPORT AudioSwitchState {
     bool operator==(const AudioSwitchState&) const = default;
 };
 
+// Both output switches, as one settings read reports them.
+struct APP_EXPORT OutputSwitchStates {
+    AudioSwitchState relayMute;
+    AudioSwitchState mqaUnfold;
+
+    static OutputSwitchStates fromAudio(const QJsonObject& audio);
+    const AudioSwitchState& of(AudioSwitchState::Kind kind) const {
+        return kind == AudioSwitchState::Kind::relayMute ? relayMute : mqaUnfold;
+    }
+    bool operator==(const OutputSwitchStates&) const = default;
+};
+
 // The "/settings/get_info" reply.
 struct APP_EXPORT DeviceSettingsRead {
     std::optional<DeviceSettingsInfo> info;

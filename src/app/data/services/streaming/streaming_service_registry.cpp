@@ -8,6 +8,7 @@
 #include "data/services/streaming/capabilities/streaming_search.h"
 #include "data/services/streaming/capabilities/streaming_song_actions.h"
 #include "data/services/streaming/streaming_page_road.h"
+#include "data/services/streaming/streaming_playback_marks.h"
 #include "data/services/streaming/streaming_service.h"
 #include "domain/streaming/streaming_playback_hooks.h"
 #include "core/log/log_categories.h"
@@ -29,7 +30,8 @@ struct StreamingServiceRegistry::Defaults {
 StreamingServiceRegistry::StreamingServiceRegistry()
     : m_defaults(std::make_unique<Defaults>()),
       m_hookSet(std::make_unique<StreamingPlaybackHookSet>()),
-      m_pages(std::make_unique<StreamingPageRoad>(nullptr)) {}
+      m_pages(std::make_unique<StreamingPageRoad>(nullptr)),
+      m_marks(std::make_unique<StreamingPlaybackMarks>()) {}
 StreamingServiceRegistry::~StreamingServiceRegistry() = default;
 
 bool StreamingServiceRegistry::add(std::unique_ptr<StreamingService> service) {
@@ -102,6 +104,7 @@ VSN_CAPABILITY(StreamingPlaybackHooks, playbackHooks)
 const StreamingPlaybackHookSet& StreamingServiceRegistry::playbackHookSet() const { return *m_hookSet; }
 
 StreamingPageRoad& StreamingServiceRegistry::pages() const { return *m_pages; }
+StreamingPlaybackMarks& StreamingServiceRegistry::playbackMarks() const { return *m_marks; }
 
 // In registration order, so a replaced service keeps its place.
 void StreamingServiceRegistry::rebuildHookSet() {

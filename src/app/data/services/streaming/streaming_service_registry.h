@@ -17,6 +17,7 @@ class StreamingArtwork;
 class StreamingPlaybackHooks;
 class StreamingPlaybackHookSet;
 class StreamingPageRoad;
+class StreamingPlaybackMarks;
 
 // The streaming services this build has, keyed by their package on the player
 // and by the source kind their records carry. Owned by the root; every place
@@ -65,6 +66,8 @@ public:
     const StreamingPlaybackHookSet& playbackHookSet() const;
     // Where a service's own code opens one of its pages; every added service is given it.
     StreamingPageRoad& pages() const;
+    // Where the services' own song marks say they changed.
+    StreamingPlaybackMarks& playbackMarks() const;
 
 private:
     StreamingService* find(const QString& key) const;
@@ -75,4 +78,5 @@ private:
     std::unique_ptr<Defaults> m_defaults;
     std::unique_ptr<StreamingPlaybackHookSet> m_hookSet;
     std::unique_ptr<StreamingPageRoad> m_pages;
+    std::unique_ptr<StreamingPlaybackMarks> m_marks;
 };

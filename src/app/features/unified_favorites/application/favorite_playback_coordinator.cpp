@@ -163,10 +163,13 @@ bool FavoritePlaybackCoordinator::isPlaybackSelection(const FavoriteItem& item) 
         const MusicModel* current = m_device.currentTrack();
         return current && current->playbackIdentity() == ref.music.playbackIdentity();
     }
-    if (item.source == FavoriteSource::recent && ref.kind == FavoriteResourceRef::Kind::recentSong)
+    if (item.source == FavoriteSource::recent && ref.kind == FavoriteResourceRef::Kind::recentSong) {
+        const RecentMusicSourceIdentity identity = RecentMusicSourceResolver::resolve(ref.music, m_device.playbackHooks());
+        // A library record plays whichever app of the player reports its file.
+        if (identity.origin == RecentMusicOrigin::local) return m_device.isLocalTrackPlaying(ref.music);
         return RecentPlaybackSelectionMatcher::matches(m_device.currentTrack(), m_device.currentStreamingTrack(), ref.music,
-                                                       RecentMusicSourceResolver::resolve(ref.music, m_device.playbackHooks()),
-                                                       m_device.playbackHooks());
+                                                       identity, m_device.playbackHooks());
+    }
     if (item.source.isStreaming()) return m_device.isStreamingSelection(item);
     return false;
 }

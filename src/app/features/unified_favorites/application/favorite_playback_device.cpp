@@ -9,3 +9,8 @@ QString FavoritePlaybackDevice::streamingName(const FavoriteSource&) const { ret
 
 bool FavoritePlaybackDevice::isStreamingSelection(const FavoriteItem&) const { return false; }
 bool FavoritePlaybackDevice::confirmsStreamingPlayback(const FavoriteItem&) const { return false; }
+
+bool FavoritePlaybackDevice::isLocalTrackPlaying(const MusicModel& track) const {
+    const MusicModel* current = currentTrack();
+    return !currentStreamingTrack() && current && current->hasSamePlaybackIdentity(track);
+}

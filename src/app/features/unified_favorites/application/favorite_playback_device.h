@@ -32,6 +32,10 @@ public:
     virtual void showPlaying(const MusicModel& track) = 0;
     virtual const MusicModel* currentTrack() const = 0;
     virtual const ThirdPartyMusicInfo* currentStreamingTrack() const = 0;
+    // Whether the player plays this library song, as the playback state reads it (the same
+    // song, or the same file and track, whichever app of the player reports it); by
+    // default the current track's identity alone.
+    virtual bool isLocalTrackPlaying(const MusicModel& track) const;
     // The registered services' playback hooks: which service a record or a track is.
     virtual const StreamingPlaybackHookSet& playbackHooks() const = 0;
     // Calls `onChange` (in `receiver`'s thread, while it lives) whenever what plays changes.

@@ -101,6 +101,10 @@ const ThirdPartyMusicInfo* AppFavoriteHubServices::currentStreamingTrack() const
     return track ? &*track : nullptr;
 }
 
+bool AppFavoriteHubServices::isLocalTrackPlaying(const MusicModel& track) const {
+    return m_s.music.reads().isMusicPlaying(track);
+}
+
 QMetaObject::Connection AppFavoriteHubServices::watchPlayback(QObject* receiver, std::function<void()> onChange) {
     connect(&m_s.music, &MusicProvider::appTrackChanged, receiver, onChange);
     return connect(&m_s.music, &MusicProvider::trackChanged, receiver, std::move(onChange));

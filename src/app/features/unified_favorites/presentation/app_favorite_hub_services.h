@@ -50,6 +50,7 @@ public:
     void showPlaying(const MusicModel& track) override;
     const MusicModel* currentTrack() const override;
     const ThirdPartyMusicInfo* currentStreamingTrack() const override;
+    bool isLocalTrackPlaying(const MusicModel& track) const override;
     const StreamingPlaybackHookSet& playbackHooks() const override;
     QMetaObject::Connection watchPlayback(QObject* receiver, std::function<void()> onChange) override;
 

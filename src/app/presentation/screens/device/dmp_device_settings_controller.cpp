@@ -154,10 +154,10 @@ void DmpDeviceSettingsController::tick() { runRound(refreshRound(m_inForeground,
 void DmpDeviceSettingsController::runRound(RefreshRound round) {
     if (!m_settings || round == RefreshRound::none) return;
     if (round == RefreshRound::full) {
+        // Both switches stand in the one settings reply: one read a round.
         Async::startDetached([](QPointer<DeviceOutputSwitchesProvider> p) -> QCoro::Task<> {
-            if (p) co_await p->refreshMqaUnfoldSettings();
-            if (p) co_await p->refreshRelayMuteSettings();
-        }(m_switches), "output switch reads");
+            if (p) co_await p->refreshOutputSwitches();
+        }(m_switches), "output switch read");
     }
     if (m_audio) m_audio->requestAudioOutput();
 }

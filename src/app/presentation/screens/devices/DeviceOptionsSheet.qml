@@ -31,9 +31,12 @@ Popup {
     contentItem: Column {
         spacing: 8
         Text {
+            objectName: "deviceOptionsSheetName"
             width: parent.width
             text: sheet.deviceName
             textFormat: Text.PlainText
+            // At the leading edge with the entries, whatever the name's script.
+            horizontalAlignment: Text.AlignLeft
             elide: Text.ElideRight
             color: sheet.textColor
             font.pixelSize: 16; font.weight: Font.Medium

@@ -9,7 +9,8 @@ Item {
     objectName: "home_music_library_card"
     property bool hasCover: false
     property string coverTitle
-    property string coverArt
+    // The first song's cover as the player serves it.
+    property string coverSource
     property bool busy: false
     signal open()
     signal primaryAction()
@@ -79,7 +80,7 @@ Item {
             size: card.coverSize
             cornerRadius: 10
             title: card.coverTitle
-            source: card.coverArt.startsWith("http") ? card.coverArt : ""
+            source: card.coverSource
         }
     }
 

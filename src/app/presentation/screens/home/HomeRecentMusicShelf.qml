@@ -7,7 +7,7 @@ import Vessany
 Item {
     id: shelf
     objectName: "home-recent-music-shelf"
-    // [left rows, right rows]; each row: key, title, artist, coverArt, pending, selected.
+    // [left rows, right rows]; each row: key, title, artist, cover (the picture's URL), pending, selected.
     property var columns: [[], []]
     property int shelfHeight: 0
     signal rowTapped(string key)
@@ -59,7 +59,7 @@ Item {
                                     size: 52
                                     cornerRadius: 7
                                     title: row.modelData.title
-                                    source: row.modelData.coverArt.startsWith("http") ? row.modelData.coverArt : ""
+                                    source: row.modelData.cover
                                 }
                                 Loader {
                                     anchors.fill: parent
@@ -81,11 +81,15 @@ Item {
                                 anchors.right: parent.right
                                 anchors.verticalCenter: parent.verticalCenter
                                 spacing: 2
+                                // Both lines start at the cover, whatever their script: in a mirrored
+                                // layout the leading edge is the right one.
                                 Label {
                                     id: title
+                                    objectName: "home-recent-title"
                                     width: parent.width
                                     text: row.modelData.title
                                     textFormat: Text.PlainText
+                                    horizontalAlignment: Text.AlignLeft
                                     elide: Text.ElideRight
                                     font.pixelSize: 16
                                     color: row.marked ? "#52C8FF" : (ThemeProvider.isLight ? "black" : "white")
@@ -94,6 +98,7 @@ Item {
                                     width: parent.width
                                     text: row.modelData.artist
                                     textFormat: Text.PlainText
+                                    horizontalAlignment: Text.AlignLeft
                                     elide: Text.ElideRight
                                     font.pixelSize: 14
                                     color: "grey"

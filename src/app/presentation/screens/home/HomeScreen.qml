@@ -331,7 +331,7 @@ Item {
                 width: parent.width
                 hasCover: controller.hasLibrarySongs
                 coverTitle: controller.libraryCoverTitle
-                coverArt: controller.libraryCoverArt
+                coverSource: controller.libraryCoverUrl
                 busy: controller.isPlayingAllLibrary
                 onOpen: home.openLibrary(0)
                 onPrimaryAction: hasCover ? controller.playAllLibrary() : home.openLibrary(5)

@@ -13,11 +13,13 @@
 namespace {
 const QString kHomeScreenTag = QStringLiteral("HomeScreen: ");
 
-QVariantMap homeRecentRow(const RecentPlayedRecord& record, const QString& key, bool pending, bool selected) {
+QVariantMap homeRecentRow(const RecentPlayedRecord& record, const QString& key, const QString& cover, bool pending,
+                          bool selected) {
     return {{"key", key},
             {"title", record.music.displayTitle()},
             {"artist", record.music.displayArtist()},
             {"coverArt", record.music.coverArt.value_or(QString())},
+            {"cover", cover},
             {"pending", pending},
             {"selected", selected}};
 }
@@ -98,7 +100,9 @@ QVariantList HomeScreenController::recentColumns() const {
         const QString identity = record.music.playbackIdentity();
         const bool pending = !m_pendingRecentIdentity.isEmpty() && identity == m_pendingRecentIdentity;
         const bool selected = m_services && m_services->isRecentSelected(record.music);
-        (column == 0 ? left : right) << homeRecentRow(record, key, pending, selected);
+        // The player sends its own cover paths: the row asks the player for the picture.
+        const QString cover = m_library ? m_library->coverUrl(record.music.coverArt.value_or(QString())) : QString();
+        (column == 0 ? left : right) << homeRecentRow(record, key, cover, pending, selected);
     }
     return {QVariant(left), QVariant(right)};
 }

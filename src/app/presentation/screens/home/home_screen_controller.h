@@ -36,6 +36,8 @@ class APP_EXPORT HomeScreenController : public QObject {
     Q_PROPERTY(bool hasLibrarySongs READ hasLibrarySongs NOTIFY stateChanged)
     Q_PROPERTY(QString libraryCoverTitle READ libraryCoverTitle NOTIFY stateChanged)
     Q_PROPERTY(QString libraryCoverArt READ libraryCoverArt NOTIFY stateChanged)
+    // The picture of that cover as the player serves it; empty without one.
+    Q_PROPERTY(QString libraryCoverUrl READ libraryCoverUrl NOTIFY stateChanged)
     Q_PROPERTY(bool isPlayingAllLibrary READ isPlayingAllLibrary NOTIFY stateChanged)
     Q_PROPERTY(bool isRefreshing READ isRefreshing NOTIFY stateChanged)
     // The favourite shelves: "loading", "entries" or "empty", and their
@@ -67,6 +69,7 @@ public:
     bool hasLibrarySongs() const { return m_libraryPreview.has_value(); }
     QString libraryCoverTitle() const { return m_libraryPreview ? m_libraryPreview->displayTitle() : QString(); }
     QString libraryCoverArt() const { return m_libraryPreview ? m_libraryPreview->coverArt.value_or(QString()) : QString(); }
+    QString libraryCoverUrl() const { return m_library ? m_library->coverUrl(libraryCoverArt()) : QString(); }
     bool isPlayingAllLibrary() const { return m_isPlayingAllLibrary; }
     bool isRefreshing() const { return m_runningGeneration != 0; }
     QString albumsState() const;

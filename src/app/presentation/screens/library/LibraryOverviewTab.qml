@@ -191,6 +191,7 @@ Item {
                                     title: modelData.title
                                     album: modelData.album
                                     format: modelData.format
+                                    coverSource: LibraryPageServices.coverUrl(modelData.coverArt ?? "")
                                     isFavorite: modelData.isFavorite
                                     isPreparing: controller.pendingPlayIdentity !== ""
                                                  && modelData.identity === controller.pendingPlayIdentity

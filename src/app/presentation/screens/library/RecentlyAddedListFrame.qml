@@ -132,6 +132,7 @@ Item {
             title: parent.row.title
             album: parent.row.album
             format: parent.row.format
+            coverSource: LibraryPageServices.coverUrl(parent.row.coverArt ?? "")
             isFavorite: parent.row.isFavorite
             isPreparing: list.pendingPlayIdentity !== "" && parent.row.identity === list.pendingPlayIdentity
             hasMoreAction: true

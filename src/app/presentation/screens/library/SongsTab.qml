@@ -165,11 +165,21 @@ Item {
         // The rows in view: the list holds the pages around them and asks again for any it let go.
         // Reckoned from the rows' height: right after a jump the delegates there are not made yet.
         function reportShownRows() {
-            if (count === 0) return
+            if (count === 0 || jumping) return
             const top = Math.max(0, contentY - originY)
             controller.showRows(Math.floor(top / span.rowHeight), Math.floor((top + height) / span.rowHeight))
         }
         function nearEndCheck() { if (contentY + height >= contentHeight + originY - 200) controller.nearEnd() }
+        // A jump reports only where it lands: the pages where the list stood are not worth a read.
+        property bool jumping: false
+        // End: the library's last song, however few pages are read yet.
+        function jumpToEnd() {
+            jumping = true
+            controller.spanLibrary()
+            positionViewAtEnd()
+            jumping = false
+            reportShownRows()
+        }
         onContentYChanged: {
             reportShownRows()
             nearEndCheck()

@@ -236,6 +236,13 @@ void SongsTabController::nearEnd() {
     m_model->fetchNext();
 }
 
+bool SongsTabController::spanLibrary() {
+    if (!m_active || m_model->rowCount() == 0) return false;
+    const int total = scrollSpanRows(m_model->rowCount(), m_model->hasMore(), m_totalSongs);
+    m_model->spanTo(total);
+    return !m_model->hasMore() || m_model->rowCount() >= total;
+}
+
 void SongsTabController::refresh() {
     // The rows a selection names may be gone after the reload.
     if (m_selection) m_selection->clear();

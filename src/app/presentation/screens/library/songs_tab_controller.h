@@ -91,6 +91,9 @@ public:
     Q_INVOKABLE void start();
     // The view is within 200 px of its end.
     Q_INVOKABLE void nearEnd();
+    // The list as long as the library at once, while pages remain and its total is known, so a
+    // jump lands where it aims (the pages there are read once shown); whether it spans the total.
+    Q_INVOKABLE bool spanLibrary();
     // Pull to refresh and the error view's retry.
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void playRow(int row);

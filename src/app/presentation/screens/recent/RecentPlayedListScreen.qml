@@ -82,12 +82,15 @@ Item {
             objectName: "recent-row-" + index
             width: ListView.view.width - list.leftMargin - list.rightMargin
             rowPadding: 8
+            music: row.record || ({})
             title: row.title
             album: row.artist
             format: row.format
+            coverSource: row.artwork || ""
             isFavorite: row.isFavorite
             // Shown as written in every language: the player could not tell where it came from.
             badgeText: row.origin === "unsupported" ? "未知来源" : ""
+            badgeIcon: row.badge || ""
             hasMoreAction: true
             isPreparing: controller.preparingKey !== "" && controller.preparingKey === row.playKey
             isPlaying: controller.playbackRevision >= 0 && controller.isPlaying(index)

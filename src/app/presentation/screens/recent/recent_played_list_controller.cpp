@@ -1,5 +1,7 @@
 #include "presentation/screens/recent/recent_played_list_controller.h"
+#include "data/services/streaming/capabilities/streaming_search.h"
 #include "data/services/streaming/streaming_service_registry.h"
+#include "domain/search/search_music_source.h"
 #include "domain/streaming/streaming_playback_hooks.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
@@ -24,7 +26,8 @@ RecentPlayedListController::RecentPlayedListController(QObject* parent)
     : QObject(parent),
       m_rows(new PagedListModel({QStringLiteral("key"), QStringLiteral("title"), QStringLiteral("artist"),
                                  QStringLiteral("artwork"), QStringLiteral("format"), QStringLiteral("identity"),
-                                 QStringLiteral("isFavorite"), QStringLiteral("origin"), QStringLiteral("record")},
+                                 QStringLiteral("isFavorite"), QStringLiteral("origin"), QStringLiteral("badge"),
+                                 QStringLiteral("record")},
                                 this)) {
     m_rows->setPageSize(kPageSize);
     // The next page waits for the user to near the end, and never follows a failed one by itself.
@@ -196,8 +199,13 @@ QVariantMap RecentPlayedListController::rowOf(const FavoriteItem& item, int inde
     const QString base = m_services ? m_services->coverBaseUrl() : QString();
     const StreamingServiceRegistry* registry = m_services ? m_services->streamingServices() : nullptr;
     const StreamingPlaybackHookSet noServices;
-    const RecentMusicOrigin origin =
-        RecentMusicSourceResolver::resolve(music, registry ? registry->playbackHookSet() : noServices).origin;
+    const RecentMusicSourceIdentity identity =
+        RecentMusicSourceResolver::resolve(music, registry ? registry->playbackHookSet() : noServices);
+    const RecentMusicOrigin origin = identity.origin;
+    // Where the record came from, on its cover: the library's badge, or its service's; none when unknown.
+    const QString badge = origin == RecentMusicOrigin::local ? SearchMusicSourceRules::iconName(SearchMusicSource::Local)
+                          : origin == RecentMusicOrigin::streaming && registry ? registry->search(identity.service).sourceIcon()
+                                                                               : QString();
     // A record without its own id may repeat: its index keeps the row's key unique.
     const QString key = item.resourceRef.isRemovable ? item.stableKey() : item.stableKey() + u':' + QString::number(index);
     // The coordinator knows a record by its stable key alone: the preparing mark compares with that.
@@ -211,6 +219,7 @@ QVariantMap RecentPlayedListController::rowOf(const FavoriteItem& item, int inde
             {"isFavorite", music.isFavorite ? QVariant(*music.isFavorite) : QVariant()},
             {"origin", origin == RecentMusicOrigin::local ? u"local"_qs
                        : origin == RecentMusicOrigin::unsupported ? u"unsupported"_qs : u"streaming"_qs},
+            {"badge", badge},
             {"record", music.toJson().toVariantMap()}};
 }
 

@@ -1,4 +1,6 @@
 #include "presentation/screens/search/search_results_controller.h"
+#include "data/services/streaming/streaming_playback_marks.h"
+#include "data/services/streaming/streaming_service_registry.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
@@ -37,8 +39,17 @@ SearchResultsController::~SearchResultsController() = default;
 void SearchResultsController::setSearch(SearchProvider* search) {
     if (m_search == search) return;
     if (m_search) disconnect(m_search, nullptr, this, nullptr);
+    disconnect(m_marksConnection);
     m_search = search;
-    if (m_search) connect(m_search, &SearchProvider::changed, this, &SearchResultsController::resultsChanged);
+    if (m_search) {
+        connect(m_search, &SearchProvider::changed, this, &SearchResultsController::resultsChanged);
+        // A service's own mark on its hits (its 30 s wait, the player's report) draws the rows again.
+        m_marksConnection = connect(&m_search->state().streamingServices().playbackMarks(), &StreamingPlaybackMarks::changed,
+                                    this, [this] {
+                                        confirmPreparing();
+                                        emit resultsChanged();
+                                    });
+    }
     emit collaboratorsChanged();
 }
 

@@ -270,4 +270,5 @@ private:
     std::optional<DeviceEndpointIdentity> m_identity;
     std::optional<QString> m_savedSn;
     bool m_opened = false;
+    QMetaObject::Connection m_marksConnection;
 };

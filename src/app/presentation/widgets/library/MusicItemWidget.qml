@@ -23,6 +23,8 @@ SongRowItem {
     // The marks over the cover while the song prepares, and while it plays.
     property Component preparingOverlay: Component { SongPreparingOverlay { cornerRadius: 8 } }
     property Component playingOverlay: null
+    // A source's badge ("<colour> <glyph>", as SearchSourceIcon draws it) in the badge picture's place.
+    property string badgeIcon: ""
     // A collection page's rows also veil the playing song's cover with the equaliser mark.
     property bool playingVeil: false
     theme: ThemeProvider.theme
@@ -92,6 +94,17 @@ SongRowItem {
                 fillMode: Image.PreserveAspectFit
                 source: row.badgeAsset
                 visible: status === Image.Ready
+            }
+        }
+        Loader {
+            x: row.mirrored ? parent.width - width - 1 : 1
+            y: parent.height - 17
+            width: 16; height: 16
+            active: row.badgeAsset.trim() === "" && row.badgeIcon !== ""
+            sourceComponent: SearchSourceIcon {
+                objectName: "song-row-source-badge"
+                size: 16
+                icon: row.badgeIcon
             }
         }
     }

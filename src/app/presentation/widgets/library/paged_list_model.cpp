@@ -160,6 +160,23 @@ void PagedListModel::showRows(int first, int last) {
     holdAroundShown();
 }
 
+void PagedListModel::spanTo(int rows) {
+    const int from = int(m_rows.size());
+    // The loaded rows end on a page's edge while pages remain; a page in flight lands where it was asked.
+    if (m_heldPages <= 0 || !m_hasMore || m_loading || rows <= from || from != m_loadedInGeneration ||
+        from % m_pageSize != 0)
+        return;
+    // The next page follows the new end: a view that asks for more while the rows go in asks past them.
+    m_loadedInGeneration = rows;
+    beginInsertRows({}, from, rows - 1);
+    m_rows.reserve(rows);
+    for (int row = from; row < rows; ++row) m_rows.append(m_placeholder);
+    for (int page = from / m_pageSize; page * m_pageSize < rows; ++page) m_released.insert(page);
+    m_releasedRows += rows - from;
+    endInsertRows();
+    emit countChanged();
+}
+
 void PagedListModel::holdAroundShown() {
     if (m_heldPages <= 0 || m_rows.isEmpty() || m_shownLast < 0) return;
     const int lastPage = (int(m_rows.size()) - 1) / m_pageSize;

@@ -63,6 +63,12 @@ public:
     void setHeldPages(int pages) { m_heldPages = qMax(0, pages); }
     // The view shows rows `first` to `last`.
     Q_INVOKABLE void showRows(int first, int last);
+    // A long list whose total is known grows to `rows` at once, the pages not
+    // read yet standing as released ones: a jump far ahead (End, the scroll
+    // bar) lands where it aims, and the pages there are asked for once the view
+    // reports them shown; a view reports only where it lands, not where it stood.
+    // Only while pages remain, with held pages on, and past what is loaded.
+    void spanTo(int rows);
     // Rows whose contents are held.
     int heldRows() const { return int(m_rows.size()) - m_releasedRows; }
     bool isRowHeld(int row) const { return row >= 0 && row < m_rows.size() && !m_released.contains(row / m_pageSize); }
