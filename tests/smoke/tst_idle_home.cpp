@@ -55,9 +55,10 @@ constexpr char kFrameRules[] = "vessany.*.debug=true;qt.scenegraph.time.renderlo
 bool isFrame(const QByteArray& line) {
     return line.contains("qt.scenegraph.time.renderloop") && line.contains("rendered");
 }
-int framesSince(const ProgramRun& r, qint64 at) {
+// Frames the program has logged so far.
+int framesDrawn(const ProgramRun& r) {
     int n = 0;
-    for (const auto& [arrived, line] : r.lines) n += arrived >= at && isFrame(line);
+    for (const auto& entry : r.lines) n += isFrame(entry.second);
     return n;
 }
 qint64 lastFrameAt(const ProgramRun& r) {
@@ -124,9 +125,11 @@ private slots:
         QElapsedTimer settling;
         settling.start();
         while (r.clock.elapsed() - lastFrameAt(r) < 1'000 && settling.elapsed() < 20'000) r.pump(100);
+        // Counted between two states (at rest, five seconds on), not against the clock.
+        const int atRest = framesDrawn(r);
         const qint64 from = r.clock.elapsed();
         while (r.clock.elapsed() - from < 5'000) r.pump(100);
-        const int frames = framesSince(r, from);
+        const int frames = framesDrawn(r) - atRest;
         qInfo("frames drawn on an unchanged Home in 5 s: %d", frames);
         r.stop();
         QVERIFY2(player.requestCount("/music/home_summary") > 0, "Home never asked for its summary");

@@ -100,7 +100,9 @@ QString settingsKeyOf(const CurrentDevice& device) {
 std::optional<QString> DeviceSettingsProvider::reportedNameOf(const CurrentDevice& device) const {
     if (!device.isSet() || !m_settings || !keyIs(settingsKeyOf(device))) return std::nullopt;
     const QString name = m_settings->data.about.deviceName.trimmed();
-    return name.isEmpty() ? std::nullopt : std::optional(name);
+    // A settings reply without a name reads as the placeholder "未知": that names nothing.
+    if (name.isEmpty() || name == u"未知") return std::nullopt;
+    return name;
 }
 
 void DeviceSettingsProvider::followSession(CurrentDeviceSource& session) {

@@ -35,7 +35,7 @@ constexpr std::array<const char16_t*, 20> kExactSecretKeys = {
     u"proxyauthorization", u"cookie", u"setcookie", u"session", u"sid", u"signkey", u"wifikey", u"userid", u"sk",
     // a sealed sign package of a streaming service: its wrapped key and ciphertext
     u"encryptedkey", u"ciphertext",
-    // Kugou's partner credentials as the player hands them over, sealed
+    // a streaming service's partner credentials as the player hands them over, sealed
     u"encryptedpayload"};
 // Any key ending so: "folder_pwd", "wifiPwd", "client_secret", "secret_key",
 // "refresh-token", "userPassword". "tokenCount" ends otherwise and is kept.

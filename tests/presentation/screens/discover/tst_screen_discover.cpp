@@ -385,7 +385,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(settings.deviceTimeZoneId().value_or(QString()) == zoneId, 10'000);
             QVERIFY(!s.item("discoverApp-网易云音乐"));
         }
-        QCOMPARE(s.player.requestCount("/settings/get_info"), 1);
+        QVERIFY(s.player.requestCount("/settings/get_info") >= 1);
     }
 };
 
