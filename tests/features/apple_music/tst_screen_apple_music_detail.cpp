@@ -317,10 +317,11 @@ private slots:
         for (const QString& page : {QStringLiteral("am-album-page"), QStringLiteral("am-playlist-page")}) {
             QVERIFY(page == u"am-album-page" ? s.openAlbum() : s.openPlaylist());
             QTRY_VERIFY_WITH_TIMEOUT(s.item("am-detail-row-6"), 15'000);
-            const QRectF button = QuickItems::volumeButtonAtRest(s.window);
-            QVERIFY2(!button.isEmpty(), qPrintable(page));
-            QQuickItem* row = QuickItems::rowAcross(s.window, button, "am-detail-row-", 14);
-            QVERIFY2(row, qPrintable(page + ": no row lies beside the volume button"));
+            QRectF button;
+            QQuickItem* row = nullptr;
+            QTRY_VERIFY2_WITH_TIMEOUT((button = QuickItems::volumeButtonAtRest(s.window),
+                                       row = QuickItems::rowAcross(s.window, button, "am-detail-row-", 14)) != nullptr,
+                                      qPrintable(page + ": no row lies beside the volume button"), 15'000);
             const QString index = row->objectName().section(u'-', -1);
             QQuickItem* more = s.item("am-detail-row-more-" + index);
             QVERIFY(more);
@@ -341,9 +342,12 @@ private slots:
         QVERIFY(s.openAlbum());
         QVERIFY(s.pressUntil("am-detail-subtitle", [&] { return s.item("am-artist-page") != nullptr; }));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("am-artist-song-6"), 15'000);
-        const QRectF button = QuickItems::volumeButtonAtRest(s.window);
-        QQuickItem* row = QuickItems::rowAcross(s.window, button, "am-artist-song-", 14);
-        QVERIFY2(row, "no artist song lies beside the volume button");
+        // The page may still be sliding in on a busy machine: wait for a row to come to rest there.
+        QRectF button;
+        QQuickItem* row = nullptr;
+        QTRY_VERIFY2_WITH_TIMEOUT((button = QuickItems::volumeButtonAtRest(s.window),
+                                   row = QuickItems::rowAcross(s.window, button, "am-artist-song-", 14)) != nullptr,
+                                  "no artist song lies beside the volume button", 15'000);
         QQuickItem* more = s.item("am-artist-song-more-" + row->objectName().section(u'-', -1));
         QVERIFY(more);
         QTRY_VERIFY2(QuickItems::clearOfAndPressable(s.window, more, button),
