@@ -7,6 +7,7 @@
 #include "fake_device_routes.h"
 #include "fake_music_library.h"
 #include "fake_player.h"
+#include "generated/l10n/qml_catalogue.h"
 #include "my_app.h"
 #include "presentation/screens/library/library_page_services.h"
 #include "providers/toast_utils.h"
@@ -262,6 +263,71 @@ private slots:
         QTRY_VERIFY(s.item("library-overview-empty"));
         QVERIFY(!s.item("library-overview-scroller"));
         QVERIFY(!s.shot("music_library_no_music_420x860").isEmpty());
+    }
+
+    // The fast-scroll strip over the list's right edge, where the scroll bar is drawn: a
+    // press at 60 % of its height puts the view at 60 % of the 20,000 songs, a drag takes
+    // it along, and only the pages shown there are read. Last: its Arabic rows leave the
+    // window in Arabic.
+    void theFastScrollStripJumpsWhereItIsPressed_data() { QmlScreenStage::addDesktopLanguageSizes(); }
+    void theFastScrollStripJumpsWhereItIsPressed() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        MusicLibraryScreenStage& s = *m_stage;
+        if (language != s.screen.app().localeProvider().currentLanguageTag()) {
+            s.useLanguage(language);
+            QVERIFY2(s.show(), qPrintable(s.screen.errorString()));
+        }
+        QVERIFY(s.reset(size, 20'000));
+        QVERIFY(s.openTab(1, "songs", "20000", s.screen.app().catalogue().message("songsTab") + "(20000)"));
+        QQuickItem* list = nullptr;
+        QTRY_VERIFY(list = s.item("songs-list"));
+        QTRY_COMPARE(list->property("count").toInt(), 200);
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QQuickItem* bar = s.item("songs-scrollbar");
+        QVERIFY(bar);
+        const QRectF track = bar->mapRectToScene(bar->boundingRect());
+        // The row drawn at the view's top, looked for within 150 rows (0.75 % of the list) of `around`; -1 without one.
+        const auto topRowNear = [&](int around) {
+            const QRectF view = list->mapRectToScene(list->boundingRect());
+            for (int index = qMax(0, around - 150); index < around + 150; ++index) {
+                QQuickItem* r = s.item("song-row-" + QString::number(index));
+                if (!r) continue;
+                const QRectF box = r->mapRectToScene(r->boundingRect());
+                if (box.top() <= view.top() + 0.5 && box.bottom() > view.top() + 0.5) return index;
+            }
+            return -1;
+        };
+        const auto pagesAsked = [&] {
+            QStringList pages;
+            for (const RecordedRequest& r : s.player.requests("/music/music_list")) pages << r.queryValue("page");
+            return pages;
+        };
+        s.player.clearLog();
+        const QPoint at60(int(track.center().x()), int(track.top() + track.height() * 0.6));
+        QTest::mousePress(s.window, Qt::LeftButton, {}, at60);
+        // The view's top at 60 % of how far the whole list scrolls.
+        const auto rowAt = [&](double share) {
+            const double content = list->property("contentHeight").toDouble();
+            const double scrolls = content + list->property("bottomMargin").toDouble() - list->height();
+            return int(share * scrolls / (content / 20'000));
+        };
+        const int expected = rowAt(0.6);
+        int top = -1;
+        QTRY_VERIFY2((top = topRowNear(expected)) >= 0, qPrintable(QString::number(expected)));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("song-row-" + QString::number(top))->property("title").toString().isEmpty(), 10'000);
+        const QString page = QString::number(top / 200);
+        QVERIFY2(pagesAsked().contains(page) && !pagesAsked().contains("1") && pagesAsked().size() <= 3,
+                 qPrintable(page + " of " + pagesAsked().join(",")));
+        QVERIFY(!s.shot("music_library_songs_fast_scroll_" + suffix).isEmpty());
+        // Dragged up to 20 %, the view follows without a release.
+        QTest::mouseMove(s.window, QPoint(at60.x(), int(track.top() + track.height() * 0.2)));
+        const int expected20 = rowAt(0.2);
+        int top20 = -1;
+        QTRY_VERIFY((top20 = topRowNear(expected20)) >= 0);
+        QTest::mouseRelease(s.window, Qt::LeftButton, {}, QPoint(at60.x(), int(track.top() + track.height() * 0.2)));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("song-row-" + QString::number(top20))->property("title").toString().isEmpty(), 10'000);
     }
 };
 

@@ -180,18 +180,28 @@ Item {
             jumping = false
             reportShownRows()
         }
+        // The fast-scroll strip: the view's top at `fraction` of the whole library, at once.
+        function jumpToFraction(fraction) {
+            jumping = true
+            if (controller.spanLibrary()) forceLayout()
+            const top = originY - topMargin
+            const end = Math.max(top, originY + contentHeight + bottomMargin - height)
+            contentY = top + (end - top) * Math.max(0, Math.min(1, fraction))
+            jumping = false
+            reportShownRows()
+        }
         onContentYChanged: {
             reportShownRows()
             nearEndCheck()
         }
         onCountChanged: reportShownRows()
     }
-    // The thumb spans the whole library, not only the rows loaded: a drag past
-    // them stops at the last one and asks for the next page.
+    // The thumb spans the whole library, not only the rows loaded; the strip over it takes the presses.
     ScrollBar {
         id: span
         objectName: "songs-scrollbar"
         visible: list.visible
+        interactive: false
         orientation: Qt.Vertical
         anchors.top: list.top
         anchors.bottom: list.bottom
@@ -202,13 +212,20 @@ Item {
             rowHeight * controller.scrollSpanRows(list.count, controller.hasMore, tab.totalSongs))
         size: spanHeight > 0 ? Math.min(1, list.height / spanHeight) : 1
         position: spanHeight > 0 ? (list.contentY - list.originY) / spanHeight : 0
-        onPositionChanged: {
-            if (!pressed) return
-            const end = Math.max(0, list.contentHeight + list.bottomMargin - list.height)
-            const wanted = position * spanHeight
-            list.contentY = list.originY + Math.min(wanted, end)
-            if (wanted >= end - 200) controller.nearEnd()
-        }
+    }
+    // The fast-scroll strip, 16 wide over the list's right edge and as high as the list: a
+    // press, and every move of a drag, puts the view at that height's share of the library.
+    MouseArea {
+        objectName: "songs-fast-scroll"
+        visible: list.visible
+        anchors.top: list.top
+        anchors.bottom: list.bottom
+        anchors.horizontalCenter: list.right
+        width: 16
+        preventStealing: true
+        cursorShape: Qt.SizeVerCursor
+        onPressed: mouse => { if (height > 0) list.jumpToFraction(mouse.y / height) }
+        onPositionChanged: mouse => { if (pressed && height > 0) list.jumpToFraction(mouse.y / height) }
     }
     LibrarySongActionsHost {
         id: songActions
