@@ -176,8 +176,12 @@ private slots:
         s.qq.songs[index].mid = QStringLiteral("gone");
         QVERIFY(s.click("player-favorite-button"));
         QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount("/qq/music/favorite/set"), 2, 10'000);
-        QTRY_COMPARE_WITH_TIMEOUT(s.item("player-snack-bar")->property("message").toString(),
-                                  QStringLiteral("Operation failed, please retry"), 10'000);
+        // The snack bar is in the tree only while it shows a message.
+        const auto snackText = [&] {
+            QQuickItem* bar = s.item("player-snack-bar");
+            return bar ? bar->property("message").toString() : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(snackText(), QStringLiteral("Operation failed, please retry"), 10'000);
         QVERIFY(s.item("player-snack-bar")->property("error").toBool());
         QVERIFY(heartFilled());
         s.qq.songs[index].mid = mid;
