@@ -1,10 +1,12 @@
 #include "data/services/session/device_session.h"
 #include "connected_shell_stage.h"
 #include "fake_album_library.h"
+#include "fake_cover_reply.h"
 #include "fake_device_routes.h"
 #include "fake_music_library.h"
 #include "fake_player.h"
 #include "my_app.h"
+#include "providers/locale_provider.h"
 #include "qml_screen_stage.h"
 #include "quick_items.h"
 #include "screen_capture.h"
@@ -27,6 +29,7 @@ class TestScreenLibraryDetail : public QObject {
     struct Stage : ConnectedShellStage {
         FakeMusicLibrary library{500};
         FakeAlbumLibrary albums{library};
+        QStringList coversServed;
 
         ~Stage() { player.stop(); }
         bool start() {
@@ -35,6 +38,10 @@ class TestScreenLibraryDetail : public QObject {
             library.install(player);
             albums.albumSizes.insert(library.albumName(0), 450);
             albums.install(player);
+            player.setRouteHandler("GET", "/music/cover", [this](const RecordedRequest& r) {
+                coversServed << r.queryValue("path");
+                return fakeCoverReply();
+            });
             return showAndConnect();
         }
         // The overview's strips sit below the fold of a short window: scrolled up as a user would.
@@ -204,6 +211,54 @@ private slots:
         QVERIFY(s.open("library-new-artist-0", "artist-detail-page"));
         QVERIFY(s.player.waitForRequest("/music/artistsagg/artist", 10'000));
         QCOMPARE(s.player.requests("/music/artistsagg/artist").first().queryValue("artistname"), newestArtist);
+        QVERIFY(s.closeAll());
+    }
+
+    // An artist's songs name their place in the list and their artist, where other lists show a
+    // cover and the album; its menu shows the artist's photo from the player, as its header does.
+    // Last: its Arabic rows leave the window in Arabic.
+    void artistRowsAndMenuShowTheArtist_data() { QmlScreenStage::addLanguageDesktopSizes(); }
+    void artistRowsAndMenuShowTheArtist() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage& s = *m_stage;
+        if (language != s.screen.app().localeProvider().currentLanguageTag()) {
+            QVERIFY(s.closeAll());
+            s.useLanguage(language);
+            QVERIFY2(s.show(), qPrintable(s.screen.errorString()));
+        }
+        const QString artist = s.library.artistName(0);
+        QVERIFY(s.openTab(size, 3, "artists-row-0"));
+        QVERIFY(s.open("artists-row-0", "artist-detail-page"));
+        QVERIFY(s.waitFor("artist-song-2"));
+        const QList<FakeMusicLibrary::Song> songs = s.albums.artistSongs(artist);
+        for (int i = 0; i < 3; ++i) {
+            QQuickItem* row = s.item("artist-song-" + QString::number(i));
+            QQuickItem* number = findVisible(row, "song-row-number");
+            QVERIFY(number);
+            QCOMPARE(number->property("text").toString(), QString::number(i + 1));
+            QCOMPARE(findVisible(row, "song-row-cover")->property("source").toString(), QString());
+            QTRY_COMPARE(row->property("shownAlbum").toString(), songs.at(i).artist);
+        }
+        // The header's photo is the player's, and the menu shows the same one.
+        QQuickItem* header = findVisible(s.item("artist-photo"), "shared-music-cover-image");
+        QVERIFY(header);
+        QTRY_COMPARE(header->property("status").toInt(), 1 /* Image.Ready */);
+        const QString photo = header->property("source").toString();
+        QVERIFY2(photo.contains("music%2Fcover"), qPrintable(photo));
+        QVERIFY(s.click("artist-menu"));
+        QTRY_VERIFY(s.item("artist-menu-cover"));
+        QQuickItem* menu = findVisible(s.item("artist-menu-cover"), "shared-music-cover-image");
+        QVERIFY(menu);
+        QTRY_COMPARE(menu->property("status").toInt(), 1);
+        QVERIFY2(menu->property("source").toString().contains("music%2Fcover"), qPrintable(menu->property("source").toString()));
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QVERIFY(!s.shot("artist_page_menu_" + suffix).isEmpty());
+        QTest::keyClick(s.window, Qt::Key_Escape);
+        QTRY_VERIFY(!s.item("artist-menu-cover"));
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QVERIFY(!s.shot("artist_page_rows_" + suffix).isEmpty());
         QVERIFY(s.closeAll());
     }
 };

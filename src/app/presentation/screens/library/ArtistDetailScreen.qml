@@ -10,6 +10,12 @@ Item {
     objectName: "artist-detail-page"
     property string artistName
     property string singerPhoto
+    // The artist's photo on the header and the menu: the one the caller had, else the first
+    // one among the songs, else the artist's default picture.
+    readonly property string photoUrl: LibraryPageServices.coverUrl(singerPhoto.trim() !== "" ? singerPhoto
+                                                                                               : controller.songSingerPhoto)
+    readonly property string photoSource: photoUrl !== "" ? photoUrl
+                                                          : "qrc:/Vessany/" + LocalDefaultArtwork.path(LocalDefaultArtwork.Artist, artistName)
     readonly property alias artist: controller
     readonly property PageNavigation navigation: PageNavigation { page: page }
     readonly property color textColor: ThemeProvider.isLight ? "black" : "white"
@@ -79,11 +85,7 @@ Item {
                     size: parent.height
                     cornerRadius: size / 2
                     title: page.artistName
-                    // The photo the caller had, else the first one among the songs.
-                    readonly property string photoUrl: LibraryPageServices.coverUrl(page.singerPhoto.trim() !== ""
-                                                                                    ? page.singerPhoto : controller.songSingerPhoto)
-                    source: photoUrl !== "" ? photoUrl
-                                            : "qrc:/Vessany/" + LocalDefaultArtwork.path(LocalDefaultArtwork.Artist, page.artistName)
+                    source: page.photoSource
                 }
             }
             Label {
@@ -203,10 +205,13 @@ Item {
             width: ListView.view.width
             // Read again when the row at this place changes in place.
             music: row.identity !== undefined ? controller.songRecord(index) : ({})
-            coverSource: LibraryPageServices.coverUrl(row.coverArt ?? "")
-            playingVeil: true
+            // The artist's songs count themselves where other lists show the cover, and name
+            // their artist where others name the album.
+            showsCover: false
+            number: index + 1
+            numberColor: page.secondaryColor
             title: row.title
-            album: row.album
+            album: SongRowRules.artistText(row.artist ?? "", LocaleProvider.localeName)
             format: row.format
             isFavorite: row.isFavorite
             isPreparing: controller.preparingIdentity !== "" && row.identity === controller.preparingIdentity
@@ -314,7 +319,7 @@ Item {
         id: artistMenu
         isArtist: true
         name: page.artistName
-        coverSource: "qrc:/Vessany/" + LocalDefaultArtwork.path(LocalDefaultArtwork.Artist, page.artistName)
+        coverSource: page.photoSource
         list: controller
         onRefreshRequested: controller.refresh()
         onClosePage: page.navigation.back(true)

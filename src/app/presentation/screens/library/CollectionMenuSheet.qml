@@ -95,6 +95,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 14
                 SharedMusicCover {
+                    objectName: menu.scope + "-menu-cover"
                     anchors.verticalCenter: parent.verticalCenter
                     size: menu.isArtist ? 40 : 56
                     cornerRadius: menu.isArtist ? 20 : 8

@@ -196,19 +196,8 @@ Item {
             music: row.identity !== undefined ? controller.songRecord(index) : ({})
             // A genre's rows show their place in the list where others show the cover.
             showsCover: false
-            Text {
-                objectName: "genre-song-number"
-                x: genreRow.coverArea.x
-                y: genreRow.coverArea.y
-                width: genreRow.coverArea.width
-                height: genreRow.coverArea.height
-                visible: !genreRow.isPreparing
-                text: genreRow.index + 1
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-                font.pixelSize: 15
-                color: genreRow.isCurrent ? "#52C8FF" : page.secondaryColor
-            }
+            number: index + 1
+            numberColor: page.secondaryColor
             title: row.title
             album: row.artist
             format: row.format

@@ -42,8 +42,24 @@ SongRowItem {
     // (the shell's scope tells a list; BottomChromeScope.trailingLane).
     property real trailingLane: 0
     rightPadding: Math.max(12, trailingLane)
-    // A list that numbers its rows shows no cover (its number goes in the cover's place).
+    // A list that numbers its rows shows no cover: the row's place in it (from 1) stands in the
+    // cover's place, in the accent while the song plays, the preparing mark over it.
     property bool showsCover: true
+    property int number: 0
+    property color numberColor: ThemeProvider.secondaryTextColor
+    Text {
+        objectName: "song-row-number"
+        x: row.coverArea.x
+        y: row.coverArea.y
+        width: row.coverArea.width
+        height: row.coverArea.height
+        visible: !row.showsCover && row.number > 0 && !row.isPreparing
+        text: row.number
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        font.pixelSize: 15
+        color: row.isCurrent || row.isPlaying === true ? "#52C8FF" : row.numberColor
+    }
     // The cover as SharedMusicCover shows it; its grey box and note are drawn by the row.
     coverPending: showsCover && cover.status !== Image.Ready
     coverFailed: showsCover && cover.status === Image.Error
