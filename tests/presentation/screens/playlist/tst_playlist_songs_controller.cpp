@@ -41,6 +41,28 @@ class TestPlaylistSongsController : public QObject {
     };
 
 private slots:
+    // The background's colours come from the first cover path, else the first loaded song with a cover.
+    void theCoverTheBackgroundTakes_data() {
+        QTest::addColumn<QStringList>("paths");
+        QTest::addColumn<QStringList>("songCovers");
+        QTest::addColumn<QString>("cover");
+        QTest::newRow("the first path") << QStringList{" /c/1.jpg ", "/c/2.jpg"} << QStringList{"/s/1.jpg"} << "/c/1.jpg";
+        QTest::newRow("no path: the first song with one") << QStringList{} << QStringList{"", " /s/2.jpg", "/s/3.jpg"}
+                                                           << "/s/2.jpg";
+        QTest::newRow("nothing") << QStringList{} << QStringList{"", " "} << "";
+    }
+    void theCoverTheBackgroundTakes() {
+        QFETCH(QStringList, paths);
+        QFETCH(QStringList, songCovers);
+        QFETCH(QString, cover);
+        QList<MusicModel> songs;
+        for (int i = 0; i < songCovers.size(); ++i) {
+            songs << song(i);
+            songs.last().coverArt = songCovers.at(i);
+        }
+        QCOMPARE(PlaylistSongsController::gradientCoverPath(paths, songs), cover);
+    }
+
     // While more may come the header shows the largest count known; the last
     // page shows what was loaded. The next page waits for the list's end.
     void pagesAndTheHeaderCount_data() {

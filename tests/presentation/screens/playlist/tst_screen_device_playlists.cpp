@@ -1,8 +1,10 @@
 #include "data/services/session/device_session.h"
 #include "connected_shell_stage.h"
+#include "fake_cover_reply.h"
 #include "fake_player.h"
 #include "fake_playlist_routes.h"
 #include "my_app.h"
+#include "providers/locale_provider.h"
 #include "providers/toast_utils.h"
 #include "qml_screen_stage.h"
 #include "quick_items.h"
@@ -236,6 +238,44 @@ private slots:
         QVERIFY(s.openSongs(2, "playlist-songs-empty"));
         QVERIFY(!s.item("playlist-songs-play-all"));
         QVERIFY(!s.shot("playlist_songs_empty_1180x820").isEmpty());
+    }
+
+    // The page's background takes the colours of the playlist's cover on the player, read
+    // through "/music/cover": a tone of the cover's own colour, not the default picture's.
+    // Last: its Arabic rows leave the window in Arabic.
+    void theBackgroundTakesTheCoversColours_data() { QmlScreenStage::addLanguageDesktopSizes(); }
+    void theBackgroundTakesTheCoversColours() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage& s = *m_stage;
+        QVERIFY(s.reset(size));
+        if (language != s.screen.app().localeProvider().currentLanguageTag()) {
+            s.useLanguage(language);
+            QVERIFY2(s.show(), qPrintable(s.screen.errorString()));
+            QVERIFY(s.resizeTo(size));
+        }
+        const QColor fill("#C0392B");  // a red cover
+        QStringList served;
+        s.player.setRouteHandler("GET", "/music/cover", [&served, fill](const RecordedRequest& r) {
+            served << r.queryValue("path");
+            return fakeCoverReply(fill);
+        });
+        // A cover of its own per case: the app keeps the colours it read.
+        s.routes.playlists[1].coverUrls = {"/c/" + suffix + ".jpg"};
+        QVERIFY(s.openPlaylists());
+        QVERIFY(s.openSongs(1));
+        QTRY_VERIFY(served.contains("/c/" + suffix + ".jpg"));
+        QQuickItem* background = s.item("playlist-songs-background");
+        QVERIFY(background);
+        QTRY_VERIFY(!background->property("paletteColors").toList().isEmpty());
+        const QColor top = background->property("resolvedTop").value<QColor>();
+        QVERIFY2(qAbs(top.hslHue() - fill.hslHue()) <= 12 && top.hslSaturation() > 40,
+                 qPrintable(top.name() + " from " + fill.name()));
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QVERIFY(!s.shot("playlist_songs_cover_colours_" + suffix).isEmpty());
+        QVERIFY(s.click("playlist-songs-back"));
+        QTRY_VERIFY(!s.item("playlist-songs-screen"));
     }
 };
 

@@ -35,6 +35,9 @@ Item {
         playlistId: page.playlistId
         playlistName: page.playlistName
         openerSongCount: page.songCount
+        artwork: DeviceCoverArtworkSource
+        coverPaths: page.coverUrls
+        defaultCover: page.cover
         onNotice: (key, args) => ToastUtils.show(S.message(key, args, S.localeName))
         onNoticeText: text => ToastUtils.show(text)
         onCloseRequested: deleted => page.closeWith(deleted)
@@ -42,16 +45,13 @@ Item {
     }
     Component.onCompleted: controller.load()
 
-    Rectangle {
+    Rectangle { anchors.fill: parent; visible: page.light; color: ThemeProvider.pageBackgroundColor }
+    // The cover's colours fading to black; grey while the cover gives none.
+    CoverToBlackGradientBackground {
+        objectName: "playlist-songs-background"
         anchors.fill: parent
-        color: ThemeProvider.pageBackgroundColor
-        gradient: page.light ? null : shade
-        Gradient {
-            id: shade
-            GradientStop { position: 0; color: LocalDefaultArtwork.gradientColor(page.cover) }
-            GradientStop { position: 0.55; color: Qt.darker(LocalDefaultArtwork.gradientColor(page.cover), 2.2) }
-            GradientStop { position: 1; color: "black" }
-        }
+        visible: !page.light
+        paletteColors: controller.gradientColors
     }
 
     Item {

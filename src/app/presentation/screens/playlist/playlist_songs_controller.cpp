@@ -1,7 +1,9 @@
 #include "presentation/screens/playlist/playlist_songs_controller.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
+#include "data/services/device_api/music_cover_url_builder.h"
 #include "domain/playback/local_track_path_utils.h"
+#include "presentation/widgets/library/local_default_artwork.h"
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
@@ -70,6 +72,8 @@ void PlaylistSongsController::setServices(PlaylistServices* services) {
     if (m_services == services) return;
     m_services = services;
     emit servicesChanged();
+    m_gradientUrl.reset();
+    updateGradient();
 }
 
 bool PlaylistSongsController::validId(qint64* id) const {
@@ -113,6 +117,75 @@ QVariantMap PlaylistSongsController::rowOf(const MusicModel& song) {
             {QStringLiteral("coverArt"), song.coverArt.value_or(QString())},
             {QStringLiteral("path"), song.path},
             {QStringLiteral("identity"), song.playbackIdentity()}};
+}
+
+QString PlaylistSongsController::gradientCoverPath(const QStringList& coverPaths, const QList<MusicModel>& songs) {
+    if (!coverPaths.isEmpty()) return coverPaths.first().trimmed();
+    for (const MusicModel& song : songs)
+        if (const QString cover = song.coverArt.value_or(QString()).trimmed(); !cover.isEmpty()) return cover;
+    return {};
+}
+
+void PlaylistSongsController::setArtwork(CoverArtworkSource* artwork) {
+    if (artwork == m_artwork) return;
+    m_artwork = artwork;
+    m_gradientUrl.reset();  // a new source reads the cover again
+    emit gradientInputsChanged();
+    updateGradient();
+}
+
+void PlaylistSongsController::setCoverPaths(const QStringList& paths) {
+    if (paths == m_coverPaths) return;
+    m_coverPaths = paths;
+    emit gradientInputsChanged();
+    updateGradient();
+}
+
+void PlaylistSongsController::setDefaultCover(const QString& cover) {
+    if (cover == m_defaultCover) return;
+    m_defaultCover = cover;
+    m_gradientUrl.reset();
+    emit gradientInputsChanged();
+    updateGradient();
+}
+
+void PlaylistSongsController::updateGradient() {
+    if (!m_artwork || !m_services) return;
+    const QString path = gradientCoverPath(m_coverPaths, m_loaded);
+    const QString url = MusicCoverUrlBuilder::build(path, m_services->coverBaseUrl()).value_or(QString());
+    if (m_gradientUrl == url) return;
+    m_gradientUrl = url;
+    const quint64 generation = ++m_gradientGeneration;
+    if (!url.isEmpty()) {
+        Async::startDetached(loadGradient(url, generation), "playlist gradient");
+        return;
+    }
+    // No cover of the player's: the default picture's own colour.
+    if (m_defaultCover.endsWith(QStringLiteral(".svg")))
+        setGradient({QVariant::fromValue(LocalDefaultArtwork::gradientColor(m_defaultCover))});
+    else
+        setGradient({});
+}
+
+QCoro::Task<> PlaylistSongsController::loadGradient(QString url, quint64 generation) {
+    const QPointer<PlaylistSongsController> self(this);
+    const QPointer<CoverArtworkSource> artwork(m_artwork);
+    // The URL names the player too: another player's cover of the same path is another picture.
+    const QString key = QStringLiteral("playlist:%1:%2").arg(m_playlistId, url);
+    const std::optional<QList<QColor>> colors = co_await artwork->detailGradientColors(url, key);
+    if (!self || generation != m_gradientGeneration) co_return;
+    QVariantList next;
+    if (colors)
+        for (const QColor& color : *colors) next << QVariant::fromValue(color);
+    else if (m_defaultCover.endsWith(QStringLiteral(".svg")))
+        next << QVariant::fromValue(LocalDefaultArtwork::gradientColor(m_defaultCover));
+    setGradient(next);
+}
+
+void PlaylistSongsController::setGradient(const QVariantList& colors) {
+    if (colors == m_gradientColors) return;
+    m_gradientColors = colors;
+    emit gradientChanged();
 }
 
 void PlaylistSongsController::load() {
@@ -169,6 +242,8 @@ QCoro::Task<> PlaylistSongsController::runPage(int offset, quint64 generation) {
     m_loaded.append(songs);
     setSongCount(headerCount(songCount(), reply->total, int(m_loaded.size()), hasMore));
     setState(m_loaded.isEmpty() ? ViewState::Empty : ViewState::List);
+    // A playlist without cover paths takes its first song's cover.
+    if (offset == 0) updateGradient();
 }
 
 QVariantMap PlaylistSongsController::songRecord(int row) const {

@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "presentation/screens/playlist/playlist_services.h"
+#include "presentation/widgets/cover_artwork_source.h"
 #include "presentation/widgets/library/paged_list_model.h"
 #include <QPointer>
 #include <QSet>
@@ -21,6 +22,13 @@ class APP_EXPORT PlaylistSongsController : public QObject {
     Q_PROPERTY(QString playlistName MEMBER m_playlistName NOTIFY inputsChanged)
     // The opener's count; the header shows it until the pages know better.
     Q_PROPERTY(int openerSongCount MEMBER m_openerCount NOTIFY inputsChanged)
+    // The covers' colours for the background: where they are read, the playlist's cover
+    // paths (the opener's, then the player's after a removal) and its default picture.
+    Q_PROPERTY(CoverArtworkSource* artwork READ artwork WRITE setArtwork NOTIFY gradientInputsChanged REQUIRED)
+    Q_PROPERTY(QStringList coverPaths READ coverPaths WRITE setCoverPaths NOTIFY gradientInputsChanged)
+    Q_PROPERTY(QString defaultCover READ defaultCover WRITE setDefaultCover NOTIFY gradientInputsChanged)
+    // Two colours of the cover shown (a lighter and a darker tone), the default picture's one, or none.
+    Q_PROPERTY(QVariantList gradientColors READ gradientColors NOTIFY gradientChanged)
     Q_PROPERTY(PagedListModel* songs READ songs CONSTANT)
     Q_PROPERTY(ViewState state READ state NOTIFY stateChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
@@ -71,6 +79,16 @@ public:
 
     PlaylistServices* services() const { return m_services; }
     void setServices(PlaylistServices* services);
+    CoverArtworkSource* artwork() const { return m_artwork; }
+    void setArtwork(CoverArtworkSource* artwork);
+    QStringList coverPaths() const { return m_coverPaths; }
+    void setCoverPaths(const QStringList& paths);
+    QString defaultCover() const { return m_defaultCover; }
+    void setDefaultCover(const QString& cover);
+    QVariantList gradientColors() const { return m_gradientColors; }
+    // The path of the cover the background takes its colours from: the first cover path,
+    // else the first loaded song's cover; empty for none.
+    static QString gradientCoverPath(const QStringList& coverPaths, const QList<MusicModel>& songs);
     PagedListModel* songs() const { return m_model; }
     ViewState state() const { return m_state; }
     QString errorText() const { return m_errorText; }
@@ -111,6 +129,8 @@ signals:
     void preparingChanged();
     void busyChanged();
     void favoriteRevisionChanged();
+    void gradientInputsChanged();
+    void gradientChanged();
     void notice(const QString& key, const QVariantList& args);
     void noticeText(const QString& text);
     // The playlist is gone; the page closes with `deleted`.
@@ -139,6 +159,10 @@ private:
     void setPreparing(const QString& identity);
     void setBusy(bool busy);
     bool validId(qint64* id = nullptr) const;
+    // Read again only when the cover's address changes; an older read is dropped.
+    void updateGradient();
+    QCoro::Task<> loadGradient(QString url, quint64 generation);
+    void setGradient(const QVariantList& colors);
 
     QPointer<PlaylistServices> m_services;
     PagedListModel* m_model;
@@ -158,4 +182,10 @@ private:
     bool m_removing = false;
     std::function<int(int)> m_pick;
     int m_favoriteRevision = 0;
+    QPointer<CoverArtworkSource> m_artwork;
+    QStringList m_coverPaths;
+    QString m_defaultCover;
+    std::optional<QString> m_gradientUrl;  // none until the first read
+    quint64 m_gradientGeneration = 0;
+    QVariantList m_gradientColors;
 };
