@@ -301,6 +301,25 @@ private slots:
         QCOMPARE(coordinator.stateFor(album), FavoritePlaybackState::idle);
     }
 
+    // The song pages' pager: whole pages and the next one's covers, never a page cut through.
+    void songPagerWidth_data() {
+        QTest::addColumn<qreal>("available");
+        QTest::addColumn<qreal>("page");
+        QTest::addColumn<qreal>("expected");
+        QTest::newRow("wide: four pages and a cover") << 1424.0 << 286.0 << 4 * 298.0 - 12 + 12 + 44;
+        QTest::newRow("narrowest window: two and a cover") << 704.0 << 286.0 << 2 * 298.0 + 44;
+        QTest::newRow("phone: one and a cover") << 404.0 << 284.0 << 296.0 + 44;
+        QTest::newRow("no room for a cover") << 600.0 << 286.0 << 584.0;
+        QTest::newRow("exactly two pages") << 584.0 << 286.0 << 584.0;
+        QTest::newRow("a page wider than the room") << 200.0 << 286.0 << 200.0;
+    }
+    void songPagerWidth() {
+        QFETCH(qreal, available);
+        QFETCH(qreal, page);
+        QFETCH(qreal, expected);
+        QCOMPARE(UnifiedFavoritesController::songPagerWidth(available, page, 44), expected);
+    }
+
     // The page's rules: song pages, their width, pictures it may load, the region.
     void pageRules() {
         QCOMPARE(UnifiedFavoritesController::songPages(7), (QList<QList<int>>{{0, 1, 2}, {3, 4, 5}, {6}}));

@@ -1,4 +1,6 @@
 #include "unified_favorites_stage.h"
+#include "providers/locale_provider.h"
+#include <functional>
 
 // My Favorites from Home's shortcut, over the real root and a loopback fake
 // player in Hong Kong: the library's sections, their covers, a new playlist, a
@@ -61,6 +63,64 @@ private slots:
         QCOMPARE(play.queryValue("music_path"), QString("/music/fav/1.flac"));
         QTRY_COMPARE(s.item("favorites-song-local_songs-1")->property("playbackState").toString(), QString("selected"));
         QCOMPARE(s.commands("play_music_all").size(), 1);
+    }
+
+    // Favourite songs in more pages than the window holds: at the window's edge every page
+    // stands whole, or shows its covers alone, so no song's texts or more button stand cut.
+    void songPagesEndWholeAtTheEdge_data() { QmlScreenStage::addLanguageDesktopSizes(); }
+    void songPagesEndWholeAtTheEdge() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage& s = *m_stage;
+        if (language != s.screen.app().localeProvider().currentLanguageTag()) {
+            QVERIFY(s.home(size));
+            s.useLanguage(language);
+            QVERIFY2(s.show(), qPrintable(s.screen.errorString()));
+        }
+        s.favorites.songs = 18;
+        QVERIFY(s.home(size));
+        QVERIFY(s.openHub());
+        QVERIFY(s.waitFor("favorites-song-local_songs-0"));
+        QQuickItem* pages = s.item("favorites-song-pages-local_songs");
+        QTRY_COMPARE(pages->property("count").toInt(), 6);
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        const QRectF shown = pages->mapRectToScene(pages->boundingRect()).intersected(QRectF(QPointF(0, 0), QSizeF(size)));
+        int whole = 0;
+        QList<QQuickItem*> tiles;
+        const std::function<void(QQuickItem*)> collect = [&](QQuickItem* from) {
+            for (QQuickItem* child : from->childItems()) {
+                if (!child->isVisible()) continue;
+                if (child->objectName().startsWith("favorites-song-local_songs-")) tiles << child;
+                else collect(child);
+            }
+        };
+        collect(pages);
+        for (QQuickItem* tile : std::as_const(tiles)) {
+            const QRectF box = tile->mapRectToScene(tile->boundingRect());
+            if (!box.intersects(shown)) continue;
+            if (shown.contains(box)) {
+                // Its title just past its cover (44 wide, 12 before the texts), from the leading edge.
+                const QRectF title = QuickItems::drawnTextBox(QuickItems::findVisible(tile, "favorites-song-title"));
+                const double gap = language == u"ar" ? box.right() - title.right() : title.left() - box.left();
+                QVERIFY2(gap <= 44 + 12 + 1, qPrintable(tile->objectName() + ": " + QString::number(gap)));
+                ++whole;
+                continue;
+            }
+            for (const char* part : {"favorites-song-title", "favorites-song-more"}) {
+                QQuickItem* p = QuickItems::findVisible(tile, part);
+                const QRectF partBox = p ? p->mapRectToScene(p->boundingRect()) : QRectF();
+                QVERIFY2(!partBox.intersects(shown), qPrintable(tile->objectName() + " stands cut through its " + part));
+            }
+        }
+        QVERIFY(whole >= 6);
+        QVERIFY(!s.shot("favorites_local_many_songs_" + suffix).isEmpty());
+        s.favorites.songs = 7;
+        if (language != u"en") {
+            QVERIFY(s.home(size));
+            s.useLanguage("en");
+            QVERIFY2(s.show(), qPrintable(s.screen.errorString()));
+        }
     }
 
     // The album cards and song tiles show their record's cover from the player;

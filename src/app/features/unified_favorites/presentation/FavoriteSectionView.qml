@@ -91,8 +91,10 @@ Column {
     ListView {
         id: pager
         objectName: "favorites-song-pages-" + view.section.id
-        x: 16
-        width: view.width - 16
+        // Whole pages, and of the next one its covers only: none stands cut at the edge. The
+        // pages start 16 in from the leading edge, the right one in a right-to-left language.
+        width: view.controller.pagerWidth(view.width - 16, view.controller.pageWidth(view.width), 44)
+        x: LayoutMirroring.enabled ? view.width - 16 - width : 16
         height: 3 * 54 + 2 * 6
         visible: view.section.body === "items" && view.songs
         orientation: ListView.Horizontal
@@ -129,7 +131,8 @@ Column {
     // Playlists, albums and artists: a row of cards, then New Playlist on the library's playlists.
     ListView {
         objectName: "favorites-cards-" + view.section.id
-        x: 16
+        // 16 in from the leading edge, running out at the trailing one.
+        x: LayoutMirroring.enabled ? 0 : 16
         width: view.width - 16
         height: view.cardSize + 58
         visible: view.section.body === "items" && !view.songs

@@ -77,6 +77,8 @@ ItemDelegate {
                 width: parent.width
                 text: tile.item.title || ""
                 textFormat: Text.PlainText
+                // Beside the cover, whatever the script: the right edge in a mirrored layout.
+                horizontalAlignment: Text.AlignLeft
                 elide: Text.ElideRight
                 color: tile.playbackState === "selected" ? tile.accent : tile.textColor
                 font.pixelSize: 15
@@ -85,6 +87,7 @@ ItemDelegate {
                 width: parent.width
                 text: tile.item.subtitle || ""
                 textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
                 elide: Text.ElideRight
                 color: tile.secondaryColor
                 font.pixelSize: 12

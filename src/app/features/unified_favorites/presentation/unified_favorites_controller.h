@@ -46,6 +46,10 @@ class APP_EXPORT UnifiedFavoritesController : public QObject {
 public:
     // A song section shows pages of three rows this wide.
     static int songPageWidth(qreal screenWidth);
+    // How much of `available` the pages of a song section take: as many whole pages as fit
+    // (12 apart), then the next one's cover alone (`peek`) when there is room for it, so no
+    // page stands cut through its texts or its more button; all of it for a page wider than it.
+    static qreal songPagerWidth(qreal available, qreal pageWidth, qreal peek);
     static QList<QList<int>> songPages(int count);
     // A picture the page may load: http(s) (a "//" address becomes https),
     // a bundled "assets/" picture, or a player path through its cover URL.
@@ -99,6 +103,9 @@ public:
     std::optional<bool> regionFlag() const { return m_china; }
 
     Q_INVOKABLE int pageWidth(qreal screenWidth) const { return songPageWidth(screenWidth); }
+    Q_INVOKABLE qreal pagerWidth(qreal available, qreal pageWidth, qreal peek) const {
+        return songPagerWidth(available, pageWidth, peek);
+    }
     // Builds the sources once every collaborator is set.
     Q_INVOKABLE void start();
     Q_INVOKABLE void selectSource(const QString& source);
