@@ -300,6 +300,25 @@ class TestLibraryPageControllers : public QObject {
     };
 
 private slots:
+    // The overview's recent song columns: side by side when all fit; else whole ones and the
+    // next one's covers (64: the spacing, a row's insets and its cover).
+    void recentColumnsFitTheStrip_data() {
+        QTest::addColumn<qreal>("strip");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<qreal>("width");
+        QTest::newRow("wide: the three side by side") << 1408.0 << 3 << (1408.0 - 16) / 3;
+        QTest::newRow("two of three fit") << 1000.0 << 3 << (1000.0 - 64 - 8) / 2;
+        QTest::newRow("narrowest window: one and the next one's covers") << 688.0 << 3 << 688.0 - 64;
+        QTest::newRow("phone: one, never less") << 388.0 << 3 << 388.0 - 64;
+        QTest::newRow("one column fills the strip") << 688.0 << 1 << 688.0;
+    }
+    void recentColumnsFitTheStrip() {
+        QFETCH(qreal, strip);
+        QFETCH(int, columns);
+        QFETCH(qreal, width);
+        QCOMPARE(LibraryOverviewController::recentColumnWidth(strip, columns), width);
+    }
+
     void initialTabIndexIsClamped_data() {
         QTest::addColumn<int>("given");
         QTest::addColumn<int>("shown");

@@ -9,6 +9,7 @@
 #include "fake_player.h"
 #include "my_app.h"
 #include "presentation/screens/library/library_page_services.h"
+#include "providers/locale_provider.h"
 #include "providers/toast_utils.h"
 #include "qml_screen_stage.h"
 #include "quick_items.h"
@@ -271,6 +272,55 @@ private slots:
         QCOMPARE(s.player.requestCount("/music/artistsagg"), 1);
         QCOMPARE(s.player.requests("/music/artistsagg").first().queryValue("pagingVersion"), QString("1"));
         QVERIFY(!s.shot("music_library_artists_" + suffix).isEmpty());
+    }
+
+    // The overview's recently added songs: all three columns side by side on a wide window; else
+    // whole columns, and at the strip's trailing edge only the next column's covers, whole; no
+    // part of its texts or buttons. Last: its Arabic rows leave the window in Arabic.
+    void theRecentStripShowsWholeColumns_data() { QmlScreenStage::addLanguageDesktopSizes(); }
+    void theRecentStripShowsWholeColumns() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        MusicLibraryScreenStage& s = *m_stage;
+        if (language != s.screen.app().localeProvider().currentLanguageTag()) {
+            QVERIFY(s.reset(size, 35));
+            s.useLanguage(language);
+            QVERIFY2(s.show(), qPrintable(s.screen.errorString()));
+        }
+        QVERIFY(s.reset(size, 35));
+        QVERIFY(s.openFromHome("home_music_library_card"));
+        QTRY_VERIFY(s.item("library-recent-song-5"));
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QQuickItem* strip = s.item("library-strip-recent-songs");
+        // What stands wrong in the strip; empty once it is right (the overview lays out as it loads).
+        const auto wrong = [&]() -> QString {
+            const QRectF shown = strip->mapRectToScene(strip->boundingRect()).intersected(QRectF(QPointF(0, 0), QSizeF(size)));
+            int whole = 0;
+            for (int i = 0; i < 9; ++i) {
+                QQuickItem* row = s.item("library-recent-song-" + QString::number(i));
+                if (!row) continue;
+                const QRectF box = row->mapRectToScene(row->boundingRect());
+                if (shown.contains(box)) {
+                    ++whole;
+                    continue;
+                }
+                if (!box.intersects(shown)) continue;
+                // A row standing partly in view shows its cover whole and nothing more than its inset past it.
+                const QRectF cover = row->mapRectToScene(row->property("coverArea").toRectF());
+                if (!shown.contains(cover)) return QString("row %1's cover cut").arg(i);
+                const QRectF rest = language == u"ar" ? QRectF(box.left(), box.top(), cover.left() - box.left(), box.height())
+                                                      : QRectF(cover.right(), box.top(), box.right() - cover.right(), box.height());
+                if (rest.intersected(shown).width() > 8.5)
+                    return QString("row %1 shows %2 px past its cover").arg(i).arg(rest.intersected(shown).width());
+            }
+            // A wide window has room for the nine songs' three columns side by side.
+            const int expected = size.width() >= 1180 ? 9 : 3;
+            return whole >= expected ? QString() : QString("%1 whole rows").arg(whole);
+        };
+        QTRY_VERIFY2(wrong().isEmpty(), qPrintable(wrong()));
+        QVERIFY(!s.shot("music_library_recent_strip_" + suffix).isEmpty());
+        QVERIFY(s.leave("music-library-back", "music-management-page"));
     }
 };
 

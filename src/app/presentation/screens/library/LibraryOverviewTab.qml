@@ -155,51 +155,45 @@ Item {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 58
             }
-            Flickable {
+            // Columns of three from the leading edge (the right one in a right-to-left language): all
+            // of them when they fit, else the whole ones that fit and the next one's covers alone.
+            ListView {
                 id: recentSongsStrip
                 objectName: "library-strip-recent-songs"
                 visible: controller.recentSongColumns.length > 0
                 Layout.fillWidth: true
                 Layout.preferredHeight: 202
-                contentWidth: songColumns.width
-                contentHeight: height
-                flickableDirection: Flickable.HorizontalFlick
+                orientation: ListView.Horizontal
+                spacing: 8
                 clip: true
-                Row {
-                    id: songColumns
-                    spacing: 8
+                model: controller.recentSongColumns
+                delegate: Column {
+                    id: songColumn
+                    required property var modelData
+                    required property int index
+                    width: controller.recentColumnWidth(recentSongsStrip.width, recentSongsStrip.count)
                     Repeater {
-                        model: controller.recentSongColumns
-                        Column {
-                            id: songColumn
+                        model: songColumn.modelData
+                        MusicItemWidget {
                             required property var modelData
                             required property int index
-                            // The next column's covers show whole at the edge.
-                            width: controller.recentColumnWidth(recentSongsStrip.width)
-                            Repeater {
-                                model: songColumn.modelData
-                                MusicItemWidget {
-                                    required property var modelData
-                                    required property int index
-                                    objectName: "library-recent-song-"
-                                                + (songColumn.index * 3 + index)
-                                    width: parent ? parent.width : 0
-                                    height: 66
-                                    leftPadding: 4
-                                    rowPadding: 0
-                                    music: modelData.record
-                                    title: modelData.title
-                                    album: modelData.album
-                                    format: modelData.format
-                                    coverSource: LibraryPageServices.coverUrl(modelData.coverArt ?? "")
-                                    isFavorite: modelData.isFavorite
-                                    isPreparing: controller.pendingPlayIdentity !== ""
-                                                 && modelData.identity === controller.pendingPlayIdentity
-                                    hasMoreAction: true
-                                    onClicked: controller.playRecentSong(modelData.identity)
-                                    onMoreTapped: songActions.openOptions(controller.recentSongRecord(modelData.identity))
-                                }
-                            }
+                            objectName: "library-recent-song-"
+                                        + (songColumn.index * 3 + index)
+                            width: parent ? parent.width : 0
+                            height: 66
+                            leftPadding: 4
+                            rowPadding: 0
+                            music: modelData.record
+                            title: modelData.title
+                            album: modelData.album
+                            format: modelData.format
+                            coverSource: LibraryPageServices.coverUrl(modelData.coverArt ?? "")
+                            isFavorite: modelData.isFavorite
+                            isPreparing: controller.pendingPlayIdentity !== ""
+                                         && modelData.identity === controller.pendingPlayIdentity
+                            hasMoreAction: true
+                            onClicked: controller.playRecentSong(modelData.identity)
+                            onMoreTapped: songActions.openOptions(controller.recentSongRecord(modelData.identity))
                         }
                     }
                 }

@@ -133,10 +133,14 @@ QCoro::Task<> LibraryOverviewController::performLoad() {
                             double(m_overview.sourceCount));
 }
 
-qreal LibraryOverviewController::recentColumnWidth(qreal stripWidth) {
+qreal LibraryOverviewController::recentColumnWidth(qreal stripWidth, int columns) {
+    const int all = std::max(1, columns);
+    const qreal sideBySide = (stripWidth - (all - 1) * kStripColumnSpacing) / all;
+    if (all == 1 || sideBySide >= kStripColumnMinWidth) return std::max<qreal>(0, sideBySide);
     // The peek: the spacing, the next row's inset and cover, and as much again after it.
     const qreal peek = kStripColumnSpacing + 2 * kStripRowInset + kStripCover;
-    return std::max<qreal>(0, stripWidth - peek);
+    const int whole = std::max(1, int((stripWidth - peek + kStripColumnSpacing) / (kStripColumnMinWidth + kStripColumnSpacing)));
+    return std::max<qreal>(0, (stripWidth - peek - (whole - 1) * kStripColumnSpacing) / whole);
 }
 
 void LibraryOverviewController::playLibrary(bool shuffle) {

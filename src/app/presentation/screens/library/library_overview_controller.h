@@ -48,7 +48,12 @@ public:
     static constexpr qreal kStripColumnSpacing = 8;
     static constexpr qreal kStripRowInset = 4;
     static constexpr qreal kStripCover = 48;
-    Q_INVOKABLE static qreal recentColumnWidth(qreal stripWidth);
+    // A recent song column is no narrower than this while more than one shows.
+    static constexpr qreal kStripColumnMinWidth = 340;
+    // The width of each of `columns` recent song columns in a strip `stripWidth` wide: all of
+    // them when they fit, side by side across it; else as many whole ones as fit, and of the
+    // next one its covers alone at the trailing edge.
+    Q_INVOKABLE static qreal recentColumnWidth(qreal stripWidth, int columns);
 
     explicit LibraryOverviewController(QObject* parent = nullptr);
 
