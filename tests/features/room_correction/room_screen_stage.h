@@ -1,6 +1,7 @@
 #pragma once
 #include "fake_player.h"
 #include "fake_sound_processing_device.h"
+#include "providers/home_shortcuts_provider.h"
 #include "providers/toast_utils.h"
 #include "quick_items.h"
 #include "room_correction/fake_room_profiles_device.h"
@@ -23,6 +24,24 @@ struct RoomScreenStage : SoundScreenStage {
         if (!start(size)) return false;
         room.install(player);
         if (!pressSoundButton()) return false;
+        return openFromOverview();
+    }
+    // The same from Home's sound shortcut, inside the Home tab.
+    bool openFromHome(QSize windowSize) {
+        size = windowSize;
+        opensNowPlaying = false;
+        if (!start(size)) return false;
+        room.install(player);
+        if (!app().homeShortcutsProvider().setVisible(QStringLiteral("roomCalibration"), true)) return false;
+        QQuickItem* shortcut = nullptr;
+        if (!QTest::qWaitFor([&] { return (shortcut = ScreenProbe::findVisible(content(), "home-feature-roomCalibration")); }, 15'000))
+            return false;
+        if (!QuickItems::waitAtRest(window)) return false;
+        click(shortcut);
+        return openFromOverview();
+    }
+    // From the sound overview, once it shows: its room card.
+    bool openFromOverview() {
         if (!QTest::qWaitFor([&] { return ScreenProbe::findVisible(content(), "sound-room-card"); }, 30'000)) return false;
         QQuickItem* overview = ScreenProbe::findVisible(content(), "sound-overview");
         if (!QTest::qWaitFor([&] { return qAbs(overview->mapToScene(QPointF(0, 0)).x()) < 0.5 && settled(overview); }, 15'000))

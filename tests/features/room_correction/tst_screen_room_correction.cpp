@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
+#include <utility>
 
 // The room correction screen of the real app over a fake player, reached
 // from the sound overview: what it shows with and without room data, and
@@ -55,6 +56,44 @@ private slots:
         QVERIFY(s.press("measurement-coverage-back"));
         QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount(FakeSoundProcessingDevice::path("/profiles")), reads + 1, 10'000);
         QTRY_VERIFY(s.page());
+    }
+
+    // Opened from Home's shortcut, where the shell's volume button floats: the primary action at
+    // the page's foot stands clear of it, and a press on its trailing end starts the measurement.
+    void thePrimaryActionStaysClearOfTheVolumeButton_data() { QmlScreenStage::addLanguageDesktopSizes(); }
+    void thePrimaryActionStaysClearOfTheVolumeButton() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage s;
+        s.language = language;
+        QVERIFY(s.openFromHome(size));
+        QTRY_VERIFY(findVisible(s.page(), "room-calibration-primary-action"));
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QQuickItem* action = findVisible(s.page(), "room-calibration-primary-action");
+        const QRectF button = QuickItems::volumeButtonAtRest(s.window);
+        QVERIFY(!s.shot("primary_action_" + suffix).isEmpty());
+        QVERIFY(!button.isEmpty());
+        QVERIFY2(QuickItems::clearOfAndPressable(s.window, action, button),
+                 qPrintable(QuickItems::notClearOf(s.window, action, button)));
+        const QRectF box = action->mapRectToScene(action->boundingRect());
+        const QPointF trailingEnd(language == u"ar" ? box.left() + 12 : box.right() - 12, box.center().y());
+        QTest::mouseClick(s.window, Qt::LeftButton, {}, trailingEnd.toPoint());
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(s.content(), "measurement-coverage-screen"), 10'000);
+        // The measurement's own first step, over the same shell.
+        QQuickItem* next = nullptr;
+        QTRY_VERIFY((next = findVisible(s.content(), "coverage-next")));
+        // Once the page has slid in: the button stands still from one frame to the next.
+        QPointF last(-1, -1);
+        QTRY_VERIFY([&] {
+            QuickItems::waitForFrame(s.window);
+            const QPointF now = next->mapToScene(QPointF(0, 0));
+            return std::exchange(last, now) == now;
+        }());
+        if (QQuickItem* toggle = findVisible(s.content(), "home-volume-toggle"))
+            QVERIFY2(QuickItems::clearOfAndPressable(s.window, next, toggle->mapRectToScene(toggle->boundingRect())),
+                     qPrintable(QuickItems::notClearOf(s.window, next, toggle->mapRectToScene(toggle->boundingRect()))));
+        QVERIFY(!s.shot("coverage_" + suffix).isEmpty());
     }
 
     // Stored profiles with a report: the card, the tiles, the report, and

@@ -6,6 +6,7 @@
 #include "playing_player_routes.h"
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/navigation/player_navigator.h"
+#include "providers/locale_provider.h"
 #include "providers/music_provider.h"
 #include "qml_screen_stage.h"
 #include "screen_probe.h"
@@ -22,6 +23,10 @@ struct SoundScreenStage {
     QQuickWindow* window = nullptr;
     // The display the window draws to (QmlScreenStage::setDisplayRate).
     int displayHz = 60;
+    // The app's language; a right-to-left one mirrors the window as the app's does.
+    QString language = QStringLiteral("en");
+    // Without it the window stays on Home.
+    bool opensNowPlaying = true;
 
     bool start(QSize size) {
         using namespace ScreenProbe;
@@ -32,14 +37,17 @@ struct SoundScreenStage {
         player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
         screen = std::make_unique<QmlScreenStage>(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
         screen->setDisplayRate(displayHz);
-        window = screen->show(QmlScreenStage::kShellWindow, size);
+        app().localeProvider().setLanguageTag(language);
+        window = screen->show(app().localeProvider().isRightToLeft() ? QmlScreenStage::mirroringShellWindow(0)
+                                                                      : QmlScreenStage::kShellWindow,
+                              size);
         if (!window) return false;
         if (awaitTask(app().deviceSession().connectToDeviceByIp(player.host())) != std::optional<bool>(true)) return false;
         MusicModel track;
         track.title = QStringLiteral("Blue in Green");
         track.path = QStringLiteral("/music/a.flac");
         app().musicProvider().setCurrentPlayingMusic(track);
-        app().playerNavigator().openNowPlaying(findVisible(content(), "shell"));
+        if (opensNowPlaying) app().playerNavigator().openNowPlaying(findVisible(content(), "shell"));
         return true;
     }
     MyApp& app() { return screen->app(); }

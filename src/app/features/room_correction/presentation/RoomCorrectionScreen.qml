@@ -320,11 +320,13 @@ Item {
         onRefreshRequested: { refreshing = true; controller.refresh() }
     }
 
-    // The primary action floats over the list's end.
+    // The primary action floats over the list's end, its trailing end clear of the shell's
+    // floating volume button where that shows.
     Button {
         id: primary
         objectName: "room-calibration-primary-action"
-        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 20; rightMargin: 20; bottomMargin: 16 }
+        readonly property real lane: ShellServices.bottomChromeScopeOf(primary, page).trailingLane
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 20; rightMargin: Math.max(20, lane); bottomMargin: 16 }
         height: 50
         icon.source: controller.hasRoomData ? "qrc:/Vessany/assets/images/svg/room_plus.svg" : ""
         icon.color: "white"

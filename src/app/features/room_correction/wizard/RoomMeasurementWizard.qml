@@ -114,8 +114,10 @@ Item {
         }
         Loader {
             id: actions
-            x: (parent.width - page.contentWidth) / 2
-            width: page.contentWidth
+            // Centred, and narrower where the shell's floating volume button would stand over its end.
+            readonly property real lane: ShellServices.bottomChromeScopeOf(actionShade, page).trailingLane
+            width: Math.min(page.contentWidth, parent.width - 2 * lane)
+            x: (parent.width - width) / 2
             anchors { bottom: parent.bottom; bottomMargin: 16 }
             sourceComponent: ({
                 coverage: coverageActions, channelSelection: channelActions, inputSetup: inputActions,
