@@ -320,6 +320,12 @@ private slots:
         };
         QTRY_VERIFY2(wrong().isEmpty(), qPrintable(wrong()));
         QVERIFY(!s.shot("music_library_recent_strip_" + suffix).isEmpty());
+        // The whole list, with the player's covers.
+        QVERIFY(s.open("library-section-recent-songs", "recently-added-list"));
+        QTRY_VERIFY(s.item("recently-added-row-2"));
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QVERIFY(!s.shot("music_library_recent_list_" + suffix).isEmpty());
+        QVERIFY(s.leave("recently-added-back", "recently-added-list"));
         QVERIFY(s.leave("music-library-back", "music-management-page"));
     }
 };
