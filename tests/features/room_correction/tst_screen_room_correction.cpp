@@ -60,7 +60,7 @@ private slots:
 
     // Opened from Home's shortcut, where the shell's volume button floats: the primary action at
     // the page's foot stands clear of it, and a press on its trailing end starts the measurement.
-    void thePrimaryActionStaysClearOfTheVolumeButton_data() { QmlScreenStage::addLanguageDesktopSizes(); }
+    void thePrimaryActionStaysClearOfTheVolumeButton_data() { QmlScreenStage::addDesktopLanguageSizes(); }
     void thePrimaryActionStaysClearOfTheVolumeButton() {
         QFETCH(QString, language);
         QFETCH(QSize, size);

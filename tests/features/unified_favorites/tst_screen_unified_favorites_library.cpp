@@ -67,7 +67,7 @@ private slots:
 
     // Favourite songs in more pages than the window holds: at the window's edge every page
     // stands whole, or shows its covers alone, so no song's texts or more button stand cut.
-    void songPagesEndWholeAtTheEdge_data() { QmlScreenStage::addLanguageDesktopSizes(); }
+    void songPagesEndWholeAtTheEdge_data() { QmlScreenStage::addDesktopLanguageSizes(); }
     void songPagesEndWholeAtTheEdge() {
         QFETCH(QString, language);
         QFETCH(QSize, size);

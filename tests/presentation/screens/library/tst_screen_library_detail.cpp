@@ -217,7 +217,7 @@ private slots:
     // An artist's songs name their place in the list and their artist, where other lists show a
     // cover and the album; its menu shows the artist's photo from the player, as its header does.
     // Last: its Arabic rows leave the window in Arabic.
-    void artistRowsAndMenuShowTheArtist_data() { QmlScreenStage::addLanguageDesktopSizes(); }
+    void artistRowsAndMenuShowTheArtist_data() { QmlScreenStage::addDesktopLanguageSizes(); }
     void artistRowsAndMenuShowTheArtist() {
         QFETCH(QString, language);
         QFETCH(QSize, size);

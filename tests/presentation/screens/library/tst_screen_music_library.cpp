@@ -277,7 +277,7 @@ private slots:
     // The overview's recently added songs: all three columns side by side on a wide window; else
     // whole columns, and at the strip's trailing edge only the next column's covers, whole; no
     // part of its texts or buttons. Last: its Arabic rows leave the window in Arabic.
-    void theRecentStripShowsWholeColumns_data() { QmlScreenStage::addLanguageDesktopSizes(); }
+    void theRecentStripShowsWholeColumns_data() { QmlScreenStage::addDesktopLanguageSizes(); }
     void theRecentStripShowsWholeColumns() {
         QFETCH(QString, language);
         QFETCH(QSize, size);

@@ -243,7 +243,7 @@ private slots:
     // The page's background takes the colours of the playlist's cover on the player, read
     // through "/music/cover": a tone of the cover's own colour, not the default picture's.
     // Last: its Arabic rows leave the window in Arabic.
-    void theBackgroundTakesTheCoversColours_data() { QmlScreenStage::addLanguageDesktopSizes(); }
+    void theBackgroundTakesTheCoversColours_data() { QmlScreenStage::addDesktopLanguageSizes(); }
     void theBackgroundTakesTheCoversColours() {
         QFETCH(QString, language);
         QFETCH(QSize, size);
