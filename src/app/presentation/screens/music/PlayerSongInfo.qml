@@ -179,6 +179,7 @@ Item {
                 height: formatText.implicitHeight + info.v * 4
                 Text {
                     id: formatText
+                    objectName: "player-format-word"
                     anchors.centerIn: parent
                     text: info.controller.formatWord
                     textFormat: Text.PlainText

@@ -305,6 +305,10 @@ MusicScreenController::SongInfo MusicScreenController::buildSongInfo() const {
         const auto word = clip ? L::thirdPartyContainerFormatDisplayName(info->format)
                                : L::thirdPartyFormatDisplayName(quality.label);
         if (word) out.formatWord = clip ? *word : gate(*word);
+        // A key the shared table does not know is named by its service, never shown raw.
+        if (word && !clip && serviceQuality && *word == quality.label) {
+            if (const auto own = serviceQuality->qualityWord(*info, *word)) out.formatWord = gate(*own);
+        }
         out.formatWordGold = quality.icon != ThirdPartyQualityIcon::standard;
         out.badges = L::parameterBadges(L::outputAwareAudioInfoText(*info, m_device, p));
         const QString rawWord = word.value_or(QString());

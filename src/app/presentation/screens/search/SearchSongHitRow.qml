@@ -17,6 +17,8 @@ MusicItemWidget {
     title: hit.title
     album: hit.subtitle
     format: hit.format
+    // A service's quality name stands as it is (a file type is spelt in lower case).
+    badgeText: hit.qualityTag ?? ""
     isFavorite: hit.favorite
     // A web address as it is; a player's cover path hangs off the player.
     coverSource: LibraryPageServices.coverUrl(hit.coverArt ?? "")

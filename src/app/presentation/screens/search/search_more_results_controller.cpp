@@ -7,7 +7,7 @@
 #include "providers/search_provider.h"
 
 namespace {
-const QStringList kFields{"key",   "source",   "title",      "subtitle", "format", "favorite",
+const QStringList kFields{"key",   "source",   "title",      "subtitle", "format", "qualityTag", "favorite",
                           "coverArt", "identity", "hasActions", "tappable", "state", "playable"};
 }  // namespace
 

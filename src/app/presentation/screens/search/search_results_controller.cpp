@@ -274,7 +274,12 @@ QVariantMap SearchResultsController::songRow(const SongHit& hit) const {
             {"source", numberOf(hit.source)},
             {"title", hit.song.displayTitle()},
             {"subtitle", SearchHitRules::subtitle(laneService(hit.source).rowShowsArtist(), hit.song)},
-            {"format", !laneService(hit.source).rowShowsFormat() ? QString() : hit.song.format.value_or(QString())},
+            {"format", !laneService(hit.source).rowShowsFormat() || laneService(hit.source).formatIsQualityName()
+                           ? QString()
+                           : hit.song.format.value_or(QString())},
+            {"qualityTag", laneService(hit.source).rowShowsFormat() && laneService(hit.source).formatIsQualityName()
+                               ? hit.song.format.value_or(QString())
+                               : QString()},
             {"favorite", local ? QVariant(hit.song.isFavorite.value_or(0) == 1) : QVariant()},
             {"coverArt", hit.song.coverArt.value_or(QString())},
             {"identity", hit.song.playbackIdentity()},

@@ -56,6 +56,13 @@ public:
         Q_UNUSED(track);
         return false;
     }
+    // The service's own name for a quality word the shared table leaves as the player
+    // sent it (a key such as "high"): a UI literal, shown through the text gate; none: the word stands.
+    virtual std::optional<QString> qualityWord(const ThirdPartyMusicInfo& track, const QString& word) const {
+        Q_UNUSED(track);
+        Q_UNUSED(word);
+        return std::nullopt;
+    }
     // The quality key the service's app reports for the song it plays now.
     virtual QCoro::Task<Outcome<QString>> currentSongQuality() { co_return StreamingUnavailable::failure(); }
 };

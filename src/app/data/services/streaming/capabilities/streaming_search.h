@@ -111,6 +111,9 @@ public:
     // A row's second line names the artist (else the album); the row shows the hit's format.
     virtual bool rowShowsArtist() const { return false; }
     virtual bool rowShowsFormat() const { return true; }
+    // The hit's format is the service's quality name in the user's language ("Lossless"), not a
+    // file type: the row shows it as it stands, as its quality tag.
+    virtual bool formatIsQualityName() const { return false; }
     // The player cannot keep its queue: the service's own queue of `hits`, `song` first to play.
     // By default the mark goes and the page says the service cannot.
     virtual QCoro::Task<> playInOwnQueue(std::shared_ptr<StreamingSearchHost> host, quint64 generation, MusicModel song,
