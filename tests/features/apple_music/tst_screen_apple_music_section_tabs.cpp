@@ -33,6 +33,7 @@ private slots:
         QVERIFY(s.resizeTo(size));
         QVERIFY(s.openSignedIn(FakeAppleMusic::loginReply("dev-token", "user-token", "1.0.3")));
         QVERIFY(s.pressUntil("am-tab-2", [&] { return s.section()->currentTab() == 2 && s.item("am-genre-6"); }));
+        QVERIFY(s.waitAtRest("am-genre-0") && s.waitAtRest("am-genre-6"));
         QQuickItem* grid = s.item("am-genre-grid");
         QCOMPARE(gridColumns(grid), size.width() >= 1440 ? 10 : 5);
         QVERIFY(s.item("am-genre-0")->width() <= 140);
