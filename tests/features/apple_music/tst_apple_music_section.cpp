@@ -133,7 +133,10 @@ private slots:
         QCOMPARE(AppleMusicCardRules::chunk(ten.mid(0, 4)).size(), 1);
 
         QCOMPARE(AppleMusicCardRules::genreSide(200), 94.0);
-        QCOMPARE(AppleMusicCardRules::genreSide(1000), 140.0);
+        // A wide list adds columns instead of leaving 140-wide cards in two broad ones.
+        QCOMPARE(AppleMusicCardRules::genreColumns(200), 2);
+        QCOMPARE(AppleMusicCardRules::genreColumns(1000), 7);
+        QCOMPARE(AppleMusicCardRules::genreSide(1000), (1000.0 - 6 * 12) / 7);
         QCOMPARE(AppleMusicCardRules::genreColors(6), AppleMusicCardRules::genreColors(0));
         QVERIFY(AppleMusicCardRules::genreColors(1) != AppleMusicCardRules::genreColors(0));
         QCOMPARE(AppleMusicCardRules::genreColors(0).first, QColor(73, 214, 255));

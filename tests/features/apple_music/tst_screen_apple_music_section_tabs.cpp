@@ -1,4 +1,5 @@
 #include "apple_music_section_screen_stage.h"
+#include "grid_columns.h"
 #include "features/apple_music/presentation/apple_music_section_controller.h"
 #include "quick_items.h"
 #include <QJsonDocument>
@@ -19,6 +20,32 @@ QByteArray amScreenFrame(const QString& state, const QString& songId, const QStr
 class TestScreenAppleMusicSectionTabs : public QObject {
     Q_OBJECT
 private slots:
+    // The genres use a wide window's width: more columns of cards no larger than 140, in either
+    // direction of writing.
+    void genresFillTheWidth_data() { QmlScreenStage::addDesktopLanguageSizes(); }
+    void genresFillTheWidth() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        AppleMusicSectionScreenStage s;
+        s.useLanguage(language);
+        QVERIFY(s.start());
+        QVERIFY(s.resizeTo(size));
+        QVERIFY(s.openSignedIn(FakeAppleMusic::loginReply("dev-token", "user-token", "1.0.3")));
+        QVERIFY(s.pressUntil("am-tab-2", [&] { return s.section()->currentTab() == 2 && s.item("am-genre-6"); }));
+        QVERIFY(s.waitAtRest("am-genre-0") && s.waitAtRest("am-genre-6"));
+        QQuickItem* grid = s.item("am-genre-grid");
+        QCOMPARE(gridColumns(grid), size.width() >= 1440 ? 10 : 5);
+        QVERIFY(s.item("am-genre-0")->width() <= 140);
+        // The seven genres fill the first row or stand on it: the last of it whole in the window.
+        const int last = qMin(gridColumns(grid), 7) - 1;
+        QQuickItem* end = s.item("am-genre-" + QString::number(last));
+        QVERIFY(end);
+        QCOMPARE(end->mapToScene({0, 0}).y(), s.item("am-genre-0")->mapToScene({0, 0}).y());
+        QVERIFY(insideWindowAcross(end));
+        QVERIFY(!s.shot("apple_music_genres_grid_" + suffix).isEmpty());
+    }
+
     // Signed in: the tabs over the catalogue, each press reaching the player or a page.
     void tabsPlayOnThePlayer_data() { QmlScreenStage::addWindowSizes(); }
     void tabsPlayOnThePlayer() {
@@ -90,7 +117,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(s.item("am-ranking-song-9"), 10'000);
         QVERIFY(s.pressUntil("am-ranking-songs-back", [&] { return !s.item("am-ranking-songs-page"); }));
 
-        // Genres: a grid of two columns, cards of at most 140.
+        // Genres: a grid of two columns or more, cards of at most 140.
         QVERIFY(s.pressUntil("am-tab-2", [&] { return s.section()->currentTab() == 2 && s.item("am-genre-6"); }));
         QCOMPARE(s.item("am-genre-0")->width(), s.section()->genreSide(s.item("am-genre-grid")->parentItem()->width()));
         QVERIFY(!s.shot("apple_music_genres_" + suffix).isEmpty());

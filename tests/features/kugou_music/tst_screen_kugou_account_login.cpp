@@ -1,4 +1,5 @@
 #include "kugou_account_stage.h"
+#include <QFont>
 
 using namespace kugou_account_screen;
 
@@ -8,6 +9,34 @@ class TestScreenKugouAccountLogin : public QObject {
     Q_OBJECT
 
 private slots:
+    // The login's English placeholders stand whole in their fields at a desktop's widths.
+    void placeholdersStayWhole_data() { QmlScreenStage::addDesktopSizes(); }
+    void placeholdersStayWhole() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        KugouAccountStage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.resizeTo(size));
+        s.kugou.loggedIn = false;
+        QVERIFY(s.waitAndClick("bottom-chrome-tab-1"));
+        QVERIFY(s.waitAndClick("discoverTab0"));
+        QVERIFY(s.rest(QStringLiteral("discoverApp-酷狗HIFI")) && s.click(QStringLiteral("discoverApp-酷狗HIFI")));
+        QVERIFY(s.waitFor("kugou_login_code") && s.settle("kugou_login_code"));
+        for (const char* name : {"kugou_login_mobile", "kugou_login_code"}) {
+            QQuickItem* field = s.item(name);
+            const QString hint = field->property("placeholderText").toString();
+            QVERIFY(!hint.isEmpty() && !hint.contains(QStringLiteral("请")));
+            QQuickItem* shown = nullptr;
+            for (QQuickItem* child : field->childItems())
+                if (child->property("text").toString() == hint) shown = child;
+            QVERIFY2(shown && shown->isVisible(), name);
+            QVERIFY2(!shown->property("truncated").toBool(),
+                     qPrintable(QStringLiteral("%1: %2 wide in %3 at %4 px").arg(hint).arg(shown->implicitWidth()).arg(shown->width())
+                                    .arg(shown->property("font").value<QFont>().pixelSize())));
+        }
+        QVERIFY(!s.shot("kugou_login_placeholders_" + suffix).isEmpty());
+    }
+
     // Discover's Kugou row while signed out: the login page; the area picker; one code for two
     // quick presses and its countdown; signed in, "登录成功" and the section opens. Back while
     // the login runs: no toast and the section stays closed.

@@ -1,3 +1,4 @@
+#include "grid_columns.h"
 #include "kugou_shell_stage.h"
 #include "features/kugou_music/presentation/kugou_category_page_controller.h"
 #include "features/kugou_music/presentation/kugou_free_songs_controller.h"
@@ -195,6 +196,30 @@ private slots:
         QVERIFY(s.waitFor("kugou-category-album-2"));
         QVERIFY(!s.item("streamingStateMessage") && !s.item("streamingStateRetry"));
         QCOMPARE(s.platform.count(songs), 3);
+    }
+
+    // A desktop window: both hot song columns side by side across the width, whole in the
+    // window, and the hero at most a third of its height.
+    void categoryDetailUsesTheWidth_data() { QmlScreenStage::addDesktopSizes(); }
+    void categoryDetailUsesTheWidth() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        CategoryPagesStage s;
+        QVERIFY(s.openSection(size));
+        QVERIFY(s.waitAndClick("kugou-tab-category"));
+        QVERIFY(s.waitFor("kugou-category-0") && s.waitAtRest("kugou-category-0"));
+        QVERIFY(s.open("kugou-category-0", "kugou-category-detail-page"));
+        QVERIFY(s.waitFor("kugou-category-hot-3", 20'000) && s.waitAtRest("kugou-category-hot-3"));
+        QQuickItem* first = s.item("kugou-category-hot-0");
+        QQuickItem* second = s.item("kugou-category-hot-3");
+        QVERIFY(insideWindowAcross(first) && insideWindowAcross(second));
+        QCOMPARE(second->mapToScene({0, 0}).y(), first->mapToScene({0, 0}).y());
+        // The second column ends where the page does, less its margin.
+        const QRectF end = second->mapRectToScene(QRectF(0, 0, second->width(), second->height()));
+        QVERIFY2(end.right() >= size.width() - 24, qPrintable(QString::number(end.right())));
+        QQuickItem* name = s.item("kugou-category-name");
+        QVERIFY(name->mapToScene({0, name->height()}).y() <= size.height() / 3.0 + 1);
+        QVERIFY(!s.shot("kugou_category_detail_wide_" + suffix).isEmpty());
     }
 
     // The tab's card opens the detail (four hot songs in two columns, three albums); a hot song

@@ -1,4 +1,7 @@
+#include "grid_columns.h"
+#include "features/kugou_music/presentation/kugou_screen_rules.h"
 #include "kugou_section_stage.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
 #include <QTest>
 
 using namespace kugou_section_screen;
@@ -55,6 +58,29 @@ private slots:
         QCOMPARE(s.platform.faults, QStringList());
     }
 
+    // A desktop window: the editors' picks and the playlist cards stand side by side, more of
+    // them as the window widens, none wider than on a phone.
+    void featureCardsUseTheWidth_data() { QmlScreenStage::addDesktopSizes(); }
+    void featureCardsUseTheWidth() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        KugouSectionStage& s = *m_stages.stage;
+        QVERIFY(s.startAndOpen(size));
+        QVERIFY(s.waitFor("kugou-pick-1") && s.waitFor("kugou-highlight-2"));
+        const int columns = size.width() >= 1440 ? 3 : 2;
+        for (const char* grid : {"kugou-picks", "kugou-highlights"}) QCOMPARE(gridColumns(s.item(grid)), columns);
+        QQuickItem* first = s.item("kugou-pick-0");
+        QQuickItem* second = s.item("kugou-pick-1");
+        QCOMPARE(second->mapToScene({0, 0}).y(), first->mapToScene({0, 0}).y());
+        QVERIFY(insideWindowAcross(second));
+        QVERIFY(first->width() <= KugouScreenRules::kFeatureMaxWidth);
+        QQuickItem* last = s.item(columns == 3 ? "kugou-highlight-2" : "kugou-highlight-1");
+        QCOMPARE(last->mapToScene({0, 0}).y(), s.item("kugou-highlight-0")->mapToScene({0, 0}).y());
+        QVERIFY(insideWindowAcross(last));
+        QVERIFY(s.reveal(QStringLiteral("kugou-recommend-list"), QStringLiteral("kugou-pick-0")));
+        QVERIFY(!s.shot("kugou_section_recommend_picks_" + suffix).isEmpty());
+    }
+
     // Five playlists: three cards and two showcases. The curated card's play sends the album as
     // its card and source; a busy player's words show; a pick without ids sends nothing; the
     // banners' script link and unknown jump are refused with their texts.
@@ -104,12 +130,14 @@ private slots:
         QCOMPARE(int(s.plays().size()), 2);
     }
 
-    // An empty home shows "暂无推荐数据"; a failed one the error box as well.
+    // One state at a time: an empty home shows "暂无推荐数据" alone; a failed one its words and
+    // Retry alone, and Retry reads the home again.
     void recommendEmptyAndFailed_data() {
         QTest::addColumn<bool>("fails");
         QTest::addColumn<QSize>("size");
         QTest::newRow("empty 1180x820") << false << QSize(1180, 820);
         QTest::newRow("failed 420x860") << true << QSize(420, 860);
+        QTest::newRow("failed 1440x900") << true << QSize(1440, 900);
     }
     void recommendEmptyAndFailed() {
         QFETCH(bool, fails);
@@ -122,14 +150,49 @@ private slots:
         // The newcomer block shows once the account is read; closed, the tab has nothing left.
         QVERIFY(s.waitFor("kugou_free_songs_dismiss") && s.waitAtRest("kugou_free_songs_dismiss"));
         QVERIFY(s.click("kugou_free_songs_dismiss"));
-        QTRY_VERIFY_WITH_TIMEOUT(s.item("kugou-recommend-empty") && s.item("kugou-recommend-empty")->isVisible(), 10'000);
-        QCOMPARE(s.item("kugou-recommend-empty")->property("text").toString(), s.en(QStringLiteral("暂无推荐数据")));
-        QCOMPARE(s.item("kugou-recommend-error") != nullptr, fails);
-        if (fails)
-            QCOMPARE(s.item("kugou-recommend-error-text")->property("text").toString(),
-                     QStringLiteral("\u24D8  ") + s.en(QStringLiteral("推荐页接口加载失败：busy")));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("kugou-recommend-state"), 10'000);
+        QQuickItem* state = s.item("kugou-recommend-state");
+        const char* shown = fails ? "streamingStateMessage" : "streamingStateEmpty";
+        QTRY_VERIFY_WITH_TIMEOUT(state->findChild<QQuickItem*>(shown) && state->findChild<QQuickItem*>(shown)->isVisible(), 10'000);
+        QVERIFY(!s.item("kugou-recommend-error"));
+        QCOMPARE(state->findChild<QQuickItem*>(fails ? "streamingStateEmpty" : "streamingStateMessage"), nullptr);
+        if (!fails) {
+            QCOMPARE(state->findChild<QQuickItem*>(shown)->property("text").toString(), s.en(QStringLiteral("暂无推荐数据")));
+        } else {
+            // The kit's words for a failed load, in the window's language.
+            QCOMPARE(state->findChild<QQuickItem*>(shown)->property("text").toString(),
+                     StreamingFailureText::message(Failure{OutcomeKind::Failed, QString()}, QStringLiteral("en")));
+        }
         QVERIFY(!s.shot(QStringLiteral("kugou_section_recommend_%1_%2x%3").arg(fails ? "failed" : "empty")
                             .arg(size.width()).arg(size.height())).isEmpty());
+        if (!fails) return;
+
+        // Retry reads the home again; this time it answers and the cards replace the failure.
+        const int reads = s.platform.count("/recommend/home");
+        s.platform.answerData("/recommend/home", sectionHome());
+        QVERIFY(s.click("streamingStateRetry", state));
+        QTRY_VERIFY_WITH_TIMEOUT(s.platform.count("/recommend/home") > reads, 10'000);
+        QVERIFY(s.waitFor("kugou-hot-album-0"));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("kugou-recommend-state"), 10'000);
+        QVERIFY(!s.item("kugou-recommend-error"));
+    }
+
+    // A refresh that fails over cards already shown keeps them, with its words and a Retry
+    // that reads the home again.
+    void recommendRefreshFailureKeepsCards() {
+        KugouSectionStage& s = *m_stages.stage;
+        QVERIFY(s.startAndOpen(QSize(1440, 900)));
+        QVERIFY(s.waitFor("kugou-hot-album-0"));
+        s.platform.answer("/recommend/home", FakeKugouPlatform::refusal(QStringLiteral("busy")));
+        QObject* controller = qvariant_cast<QObject*>(s.item("kugouRecommendTab")->property("controller"));
+        QVERIFY(controller);
+        QMetaObject::invokeMethod(controller, "refresh");
+        QVERIFY(s.waitFor("kugou-recommend-error-retry"));
+        QVERIFY(s.item("kugou-hot-album-0"));
+        QVERIFY(!s.item("kugou-recommend-state"));
+        const int reads = s.platform.count("/recommend/home");
+        QVERIFY(s.click("kugou-recommend-error-retry"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.platform.count("/recommend/home") > reads, 10'000);
     }
 };
 

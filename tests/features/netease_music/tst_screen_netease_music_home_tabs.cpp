@@ -1,4 +1,6 @@
+#include "grid_columns.h"
 #include "netease_music_home_stage.h"
+#include "features/netease_music/presentation/netease_playlist_tab_controller.h"
 
 using namespace netease_home_screen;
 
@@ -68,6 +70,50 @@ private slots:
         QCOMPARE(s.item(u"netease-mine-vip-badge"_qs)->property("level").toInt(), 7);
         QTRY_COMPARE(s.text(u"netease-mine-quality-name"_qs), homeTexts("en").neteasePlaybackQualityJymaster());
         QVERIFY(!s.shot(u"netease_mine_"_qs + suffix).isEmpty());
+    }
+
+    // The hearted songs on a desktop window: whole columns only, none cut at the right edge.
+    void heartedSongsStandWhole_data() { QmlScreenStage::addDesktopSizes(); }
+    void heartedSongsStandWhole() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        HomeStage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.resizeTo(size));
+        QVERIFY(s.openPage());
+        QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-card-heart-3"_qs), 15'000);
+        QVERIFY(s.waitAtRest(u"netease-card-heart-3"_qs));
+        QQuickItem* section = s.item(u"netease-recommend-section-heart"_qs);
+        const qreal edge = section->mapRectToScene(QRectF(0, 0, section->width(), section->height())).right();
+        int whole = 0;
+        for (int i = 0; QQuickItem* card = s.item(u"netease-card-heart-"_qs + QString::number(i)); i += 3) {
+            const QRectF r = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+            if (r.left() >= edge) break;
+            QVERIFY2(r.right() <= edge + 0.5, qPrintable(u"column %1 cut at %2 of %3"_qs.arg(i / 3).arg(r.right()).arg(edge)));
+            ++whole;
+        }
+        QVERIFY(whole >= 2);
+        QVERIFY(!s.shot(u"netease_recommend_hearted_"_qs + suffix).isEmpty());
+    }
+
+    // The playlist square uses a wide window's width: more columns of squares no larger than on
+    // a narrow one, the last whole at the edge.
+    void playlistSquareFillsTheWidth_data() { QmlScreenStage::addDesktopSizes(); }
+    void playlistSquareFillsTheWidth() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        HomeStage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.resizeTo(size));
+        QVERIFY(s.openPage());
+        QVERIFY(s.showTab(1, u"netease-playlist-tab"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-playlist-0"_qs), 10'000);
+        QQuickItem* grid = s.item(u"netease-playlist-grid"_qs);
+        QVERIFY(grid);
+        QCOMPARE(gridColumns(grid), size.width() >= 1440 ? 7 : 4);
+        QVERIFY(s.item(u"netease-playlist-0"_qs)->width() <= NetEasePlaylistTabController::kMaxTile);
+        QVERIFY(insideWindowAcross(s.item(u"netease-playlist-0"_qs)));
+        QVERIFY(!s.shot(u"netease_playlist_square_"_qs + suffix).isEmpty());
     }
 };
 

@@ -1,3 +1,4 @@
+#include "grid_columns.h"
 #include "qq_music_section_stage.h"
 
 // The QQ Music section signed in, from its playlist tab on: the playlist and
@@ -143,12 +144,33 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(s.item("qq-mine-quality-button")->isVisible() &&
                                      s.item("qq-mine-quality-button")->property("title").toString() == s.message("qqMusicQualityHq"),
                                  10'000);
+        // The shortcut tiles speak the window's language.
+        QCOMPARE(s.text("qq-mine-liked-label"), s.message("qqMusicMineLiked"));
+        QCOMPARE(s.text("qq-mine-recent-label"), QString("Recently Played"));
         QVERIFY(s.pressStill("qq-mine-liked"));
         QTRY_COMPARE(s.lastRoute(), QString("QqMusicSongCollectionPage"));
         QCOMPARE(s.lastRouteProperties().value("kind").toString(), QString("liked"));
         QVERIFY(s.waitFor("qq-library-page-liked"));
         QVERIFY(s.pressAtRest("qq-listing-back"));
         QTRY_VERIFY(!s.item("qq-library-page-liked"));
+    }
+
+    // The playlist grid uses a wide window's width: more columns of covers no larger than on a
+    // narrow one, the last whole at the edge.
+    void playlistGridFillsTheWidth_data() { QmlScreenStage::addDesktopSizes(); }
+    void playlistGridFillsTheWidth() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        SectionStage& s = *m_stage;
+        QVERIFY(s.resizeTo(size));
+        QVERIFY(s.pickTab(2));
+        QVERIFY(s.waitFor("qq-playlist-card-0", 10'000));
+        QQuickItem* grid = s.item("qq-playlist-grid");
+        QVERIFY(grid);
+        QTRY_COMPARE(gridColumns(grid), size.width() >= 1440 ? 6 : 3);
+        QVERIFY(insideWindowAcross(s.item("qq-playlist-card-0")));
+        QVERIFY(!s.shot("qq_section_playlist_grid_" + suffix).isEmpty());
+        QVERIFY(s.resizeTo(QSize(1180, 820)));
     }
 };
 

@@ -13,6 +13,7 @@ class TestScreenUnifiedFavorites : public QObject {
     std::unique_ptr<Stage> m_stage;
     // The app's own service while a test's fake stands in its place.
     std::unique_ptr<StreamingService> m_replaced;
+    LoggingStreamingService* m_service = nullptr;  // the fake in its place
 
 private slots:
     void initTestCase() {
@@ -128,6 +129,7 @@ private slots:
         Stage& s = *m_stage;
         auto owned = std::make_unique<LoggingStreamingService>();
         LoggingStreamingService* service = owned.get();
+        m_service = service;
         // The app's own table holds this service already: the fake takes its place.
         m_replaced = s.screen.app().streamingServices().replace(std::move(owned));
         QVERIFY(m_replaced);
@@ -159,6 +161,37 @@ private slots:
         QCOMPARE(service->opened, QStringList{"Hub List 0"});
         QTest::keyClick(s.window, Qt::Key_Escape);
         QTRY_VERIFY(service->playlistLoads > loadsBefore);
+    }
+
+    // One state at a time: while a section of the lane still loads, the empty one says "No
+    // content" and no spinner stands over the lane; a pull shows it until its load has ended.
+    void aLoadingLaneShowsEachSectionsOwnState() {
+        Stage& s = *m_stage;
+        QVERIFY(m_service);  // registered by the case before
+        m_service->heldSection = QStringLiteral("apple_albums");
+        m_service->release.setSingleShot(true);
+        QVERIFY(s.home(QSize(1180, 820)));
+        QVERIFY(s.openHub());
+        QVERIFY(s.waitAndPress("favorites-tab-appleMusic"));
+        auto body = [&](const QString& id) {
+            for (const QVariant& v : s.hub()->property("sections").toList())
+                if (v.toMap().value("id").toString() == id) return v.toMap().value("body").toString();
+            return QString();
+        };
+        QTRY_COMPARE(body("apple_recently_added"), QStringLiteral("none"));
+        QCOMPARE(body("apple_albums"), QStringLiteral("skeleton"));
+        QVERIFY(!s.item("pull-to-refresh-indicator"));
+        QVERIFY(!s.shot("favorites_apple_lane_loading_1180x820").isEmpty());
+        m_service->release.start(0);
+        QTRY_COMPARE(body("apple_albums"), QStringLiteral("none"));
+
+        // A refresh the user asks for shows its spinner while it runs, and only then.
+        m_service->release.stop();
+        QVERIFY(QMetaObject::invokeMethod(s.hub(), "refresh"));
+        QTRY_VERIFY(s.item("pull-to-refresh-indicator"));
+        m_service->release.start(0);
+        QTRY_VERIFY(!s.item("pull-to-refresh-indicator"));
+        m_service->heldSection.clear();
     }
 };
 

@@ -18,6 +18,7 @@
 #include "qml_screen_stage.h"
 #include "quick_items.h"
 #include "screen_capture.h"
+#include <QCoroSignal>
 #include <QCoroTask>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -25,6 +26,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QTimer>
 
 // My Favorites from Home's shortcut, over the real root and a loopback fake
 // player: the stage of the hub's screen programs.
@@ -40,6 +42,9 @@ public:
     QStringList played;  // "<title> of <queue size>"
     QStringList opened;
     int playlistLoads = 0;
+    // The section whose load waits until `release` fires (started by the test), or none.
+    QString heldSection;
+    QTimer release;
 
     QString packageName() const override { return u"com.vessany.vsnapplemusic"_qs; }
     QString sourceKind() const override { return u"appleMusic"_qs; }
@@ -52,6 +57,7 @@ public:
     }
     QCoro::Task<FavoritePageResult> loadSection(FavoriteSectionDefinition d, int, std::optional<FavoritePageCursor>) override {
         FavoritePage page;
+        if (d.id == heldSection) co_await qCoro(&release, &QTimer::timeout);
         if (d.id == u"apple_playlists") ++playlistLoads;
         if (d.id == u"apple_playlists" || d.id == u"apple_songs") {
             for (int i = 0; i < 2; ++i) {

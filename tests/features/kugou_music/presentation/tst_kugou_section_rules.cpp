@@ -171,6 +171,57 @@ private slots:
         QVERIFY(g.cardWidth <= KgRules::kCuratedMaxCell - KgRules::kCuratedGap || columns == 2);
     }
 
+    // Wide windows: feature cards side by side, hot song columns sharing the width, a shorter hero.
+    void wideWindowLayout_data() {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<int>("featureColumns");
+        QTest::addColumn<double>("songColumn");
+        QTest::addColumn<double>("hero");
+        // A phone: one card, one column with 20 of the next in view, the design's hero.
+        QTest::newRow("phone") << 402.0 << 860.0 << 1 << 402.0 - 16 - 20 - 16 << 428.0;
+        // Both song columns share the width less the 16 on each side and the gap.
+        QTest::newRow("narrowest desktop") << 720.0 << 900.0 << 2 << (720.0 - 48) / 2 << 300.0;
+        QTest::newRow("wide desktop") << 1440.0 << 900.0 << 3 << (1440.0 - 48) / 2 << 300.0;
+        QTest::newRow("short window") << 1440.0 << 600.0 << 3 << (1440.0 - 48) / 2 << 240.0;
+    }
+    void wideWindowLayout() {
+        QFETCH(double, width);
+        QFETCH(double, height);
+        QFETCH(int, featureColumns);
+        QFETCH(double, songColumn);
+        QFETCH(double, hero);
+        QCOMPARE(KugouScreenRules::featureColumns(width), featureColumns);
+        QVERIFY(KugouScreenRules::featureWidth(width) <= KugouScreenRules::kFeatureMaxWidth);
+        QCOMPARE(KugouScreenRules::songColumnWidth(width, 2), songColumn);
+        QCOMPARE(KugouScreenRules::heroHeight(width, height), hero);
+    }
+    // More columns than fit: each keeps within its widest and the next one peeks in.
+    void songColumnsScrollPastTheFit() {
+        const double w = KugouScreenRules::songColumnWidth(1440, 5);
+        QVERIFY(w <= KugouScreenRules::kSongColumnMax);
+        QVERIFY(16 + 3 * (w + 16) < 1440);
+        QVERIFY(16 + 4 * (w + 16) > 1440);
+    }
+
+    void fittedPixelSize_data() {
+        QTest::addColumn<double>("textWidth");
+        QTest::addColumn<double>("room");
+        QTest::addColumn<int>("pixelSize");
+        QTest::newRow("fits") << 200.0 << 211.0 << 16;
+        QTest::newRow("just fits") << 211.0 << 211.0 << 16;
+        QTest::newRow("a little long") << 230.0 << 211.0 << 14;
+        QTest::newRow("far too long") << 600.0 << 211.0 << 11;
+        QTest::newRow("no room") << 230.0 << 0.0 << 11;
+        QTest::newRow("no text") << 0.0 << 0.0 << 16;
+    }
+    void fittedPixelSize() {
+        QFETCH(double, textWidth);
+        QFETCH(double, room);
+        QFETCH(int, pixelSize);
+        QCOMPARE(KugouScreenRules::fittedPixelSize(16, 11, textWidth, room), pixelSize);
+    }
+
     void labelSize_data() {
         QTest::addColumn<double>("side");
         QTest::addColumn<double>("size");

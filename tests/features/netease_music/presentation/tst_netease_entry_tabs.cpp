@@ -119,6 +119,27 @@ private slots:
         QCOMPARE(NetEaseRecommendTabController::recommendSourceId(card, u"heart_mode"_qs), expected);
     }
 
+    // The hearted songs' columns: a phone's peeks at the next one; a desktop's stand whole, as
+    // many as fit with their gaps.
+    void heartColumns_data() {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<int>("whole");
+        QTest::newRow("phone") << 382.0 << 0;
+        QTest::newRow("narrowest desktop") << 700.0 << 2;
+        QTest::newRow("wide desktop") << 1420.0 << 4;
+    }
+    void heartColumns() {
+        QFETCH(double, width);
+        QFETCH(int, whole);
+        const double column = NetEaseRecommendTabController::heartColumnWidth(width);
+        if (whole == 0) {
+            QCOMPARE(column, width - 47);
+            return;
+        }
+        QCOMPARE(whole * column + (whole - 1) * NetEaseRecommendTabController::kHeartColumnGap, width);
+        QVERIFY(column <= NetEaseRecommendTabController::kHeartColumnMax);
+    }
+
     void chartsWithoutOfficialTakeTheFirstThreeOnce() {
         const QList<QJsonObject> charts{entryCard(u"a"_qs, u"GLOBAL"_qs), entryCard(u"b"_qs, u"LANGUAGE"_qs),
                                         entryCard(u"c"_qs),                entryCard(u"d"_qs, u" global "_qs),

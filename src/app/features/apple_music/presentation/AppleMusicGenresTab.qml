@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Vessany
 
-// The genres tab: two columns of coloured genre cards.
+// The genres tab: coloured genre cards, two columns or more as the width allows.
 Item {
     id: tab
     required property AppleMusicSectionController controller
@@ -10,6 +10,7 @@ Item {
     objectName: "am-genres-tab"
     readonly property int genreCount: controller.genreCards.length
     readonly property real side: controller.genreSide(content.width)
+    readonly property int columns: controller.genreColumns(content.width)
 
     AppleMusicConfigError {
         anchors.fill: parent
@@ -64,7 +65,9 @@ Item {
                 id: grid
                 objectName: "am-genre-grid"
                 visible: tab.genreCount > 0
-                columns: 2
+                // As wide as the list: a row that is not full starts at the leading edge in either direction.
+                width: content.width
+                columns: tab.columns
                 columnSpacing: 12
                 rowSpacing: 16
                 Repeater {
@@ -73,7 +76,7 @@ Item {
                         id: cell
                         required property var modelData
                         required property int index
-                        width: (content.width - 12) / 2
+                        width: tab.side
                         height: tab.side + 28
                         Item {
                             objectName: "am-genre-" + cell.index

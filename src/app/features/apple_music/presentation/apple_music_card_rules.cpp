@@ -1,6 +1,7 @@
 #include "features/apple_music/presentation/apple_music_card_rules.h"
 #include "domain/streaming/platform_address_policy.h"
 #include "presentation/widgets/artwork_image_provider.h"
+#include "presentation/widgets/responsive_grid.h"
 #include <QUrl>
 
 namespace AppleMusicCardRules {
@@ -52,7 +53,11 @@ QList<QList<AppleMusicItem>> chunk(const QList<AppleMusicItem>& items, int size)
     return out;
 }
 
-double genreSide(double width) { return qMax(0.0, qMin((width - kGenreGap) / 2, kGenreMaxSide)); }
+int genreColumns(double width) { return ResponsiveGrid::columns(width, kGenreMinSide, kGenreMaxSide, kGenreGap, 2); }
+
+double genreSide(double width) {
+    return qMin(ResponsiveGrid::tileWidth(width, genreColumns(width), kGenreGap), kGenreMaxSide);
+}
 
 std::pair<QColor, QColor> genreColors(int position) {
     static const std::pair<QColor, QColor> pairs[] = {

@@ -14,6 +14,7 @@ inline constexpr double kUnplayableOpacity = 0.42;
 inline constexpr int kRankPageSize = 4;
 inline constexpr double kGenreGap = 12;
 inline constexpr double kGenreMaxSide = 140;
+inline constexpr double kGenreMinSide = 120;
 
 // The record says it cannot be played (known, and not playable or without play parameters).
 APP_EXPORT bool markedUnplayable(const AppleMusicItem& item);
@@ -28,7 +29,9 @@ APP_EXPORT std::pair<QColor, QColor> gradientColors(int index);
 APP_EXPORT QString coverText(const QString& title);
 // Consecutive slices of `size` (the last holds the rest).
 APP_EXPORT QList<QList<AppleMusicItem>> chunk(const QList<AppleMusicItem>& items, int size = kRankPageSize);
-// The side of a genre card for a grid of two columns in `width`.
+// The genre grid's columns in `width`: two, and more once two cards would pass their largest side.
+APP_EXPORT int genreColumns(double width);
+// The side of a genre card when its columns fill `width`.
 APP_EXPORT double genreSide(double width);
 APP_EXPORT std::pair<QColor, QColor> genreColors(int position);
 // Only http(s) artwork reaches an Image; anything else draws the fallback.

@@ -281,6 +281,7 @@ QVariantList AppleMusicSectionController::genreCards() const {
 }
 
 double AppleMusicSectionController::genreSide(double width) const { return AppleMusicCardRules::genreSide(width); }
+int AppleMusicSectionController::genreColumns(double width) const { return AppleMusicCardRules::genreColumns(width); }
 
 QVariantList AppleMusicSectionController::libraryEntries() const {
     QVariantList out;

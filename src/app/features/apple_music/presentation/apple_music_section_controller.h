@@ -108,6 +108,7 @@ public:
     Q_INVOKABLE void reloadRanking();
     Q_INVOKABLE void reloadGenres();
     Q_INVOKABLE double genreSide(double width) const;
+    Q_INVOKABLE int genreColumns(double width) const;
     Q_INVOKABLE void openLibraryEntry(int index);
 
     // The item-tap family: the route a non-song item opens (empty: none).

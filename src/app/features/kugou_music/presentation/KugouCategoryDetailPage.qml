@@ -47,7 +47,7 @@ Item {
             Item {
                 id: hero
                 width: parent.width
-                height: 428
+                height: KugouScreenRules.heroHeight(page.width, page.height)
                 Rectangle {
                     // Without a picture (or while it fails): slate blue into the page.
                     anchors.fill: parent

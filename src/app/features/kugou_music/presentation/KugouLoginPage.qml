@@ -117,8 +117,11 @@ Item {
                     width: 1; height: 20
                     color: Qt.rgba(1, 1, 1, 0.2)
                 }
+                TextMetrics { id: phoneFieldHint; font.family: phoneField.font.family; font.pixelSize: 16; text: phoneField.placeholderText }
                 TextField {
                     id: phoneField
+                    // A long placeholder (English's) shrinks to stay whole in the field.
+                    font.pixelSize: text.length > 0 ? 16 : KugouScreenRules.fittedPixelSize(16, 11, phoneFieldHint.advanceWidth, width - leftPadding - rightPadding)
                     objectName: "kugou_login_mobile"
                     anchors { left: divider.right; leftMargin: 12; right: parent.right; rightMargin: 18; verticalCenter: parent.verticalCenter }
                     enabled: !controller.busy
@@ -126,7 +129,6 @@ Item {
                     placeholderTextColor: Qt.rgba(1, 1, 1, 0.4)
                     inputMethodHints: Qt.ImhDialableCharactersOnly
                     color: "white"
-                    font.pixelSize: 16
                     background: Item {}
                     onTextChanged: controller.phone = text
                 }
@@ -170,8 +172,11 @@ Item {
                     width: 1; height: 20
                     color: Qt.rgba(1, 1, 1, 0.2)
                 }
+                TextMetrics { id: codeFieldHint; font.family: codeField.font.family; font.pixelSize: 16; text: codeField.placeholderText }
                 TextField {
                     id: codeField
+                    // A long placeholder (English's) shrinks to stay whole in the field.
+                    font.pixelSize: text.length > 0 ? 16 : KugouScreenRules.fittedPixelSize(16, 11, codeFieldHint.advanceWidth, width - leftPadding - rightPadding)
                     objectName: "kugou_login_code"
                     anchors { left: codeDivider.right; leftMargin: 12; right: sendButton.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
                     enabled: !controller.busy
@@ -179,7 +184,6 @@ Item {
                     placeholderTextColor: Qt.rgba(1, 1, 1, 0.4)
                     inputMethodHints: Qt.ImhDigitsOnly
                     color: "white"
-                    font.pixelSize: 16
                     background: Item {}
                     onTextChanged: controller.code = text
                     onAccepted: controller.login()

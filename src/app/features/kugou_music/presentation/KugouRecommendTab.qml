@@ -113,39 +113,39 @@ Item {
                     }
                 }
 
-                BusyIndicator {
-                    objectName: "kugou-recommend-loading"
-                    visible: controller.loading && !controller.hasContent
-                    running: visible
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    palette.dark: tab.accent
+                KugouLoadStateView {
+                    objectName: "kugou-recommend-state"
+                    width: parent.width
+                    height: shows ? 240 : 0
+                    loadState: controller.homeState
                 }
+                // A refresh that failed over cards already shown: they stay, with its words and Retry.
                 Rectangle {
                     objectName: "kugou-recommend-error"
-                    visible: controller.errorText !== ""
+                    visible: controller.homeState.loaded && controller.errorText !== ""
                     width: parent.width
-                    height: visible ? errorLabel.implicitHeight + 24 : 0
+                    height: visible ? Math.max(errorLabel.implicitHeight, errorRetry.implicitHeight) + 16 : 0
                     radius: 12
                     color: Qt.rgba(0.75, 0.25, 0.2, 0.22)
                     border.color: Qt.rgba(0.9, 0.4, 0.3, 0.4)
                     Text {
                         id: errorLabel
                         objectName: "kugou-recommend-error-text"
-                        anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 14 }
+                        anchors { left: parent.left; leftMargin: 14; right: errorRetry.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
                         text: "\u24D8  " + tab.ui(controller.errorText)
                         textFormat: Text.PlainText
                         color: "#FFD9CF"; font.pixelSize: 13
                         wrapMode: Text.Wrap
                     }
-                }
-                Text {
-                    objectName: "kugou-recommend-empty"
-                    visible: !controller.loading && !controller.hasContent
-                    width: parent.width
-                    topPadding: 40
-                    horizontalAlignment: Text.AlignHCenter
-                    text: tab.ui("暂无推荐数据")
-                    color: "#8D8E91"; font.pixelSize: 14
+                    Button {
+                        id: errorRetry
+                        objectName: "kugou-recommend-error-retry"
+                        anchors { right: parent.right; rightMargin: 6; verticalCenter: parent.verticalCenter }
+                        text: tab.ui("重试")
+                        flat: true
+                        palette.buttonText: tab.accent
+                        onClicked: controller.retryHome()
+                    }
                 }
 
                 // Hot albums.
@@ -173,17 +173,27 @@ Item {
 
                 // Editors' picks.
                 KugouMusicSectionHeader { visible: controller.editorPicks.length > 0; width: parent.width; title: tab.ui("编辑精选") }
-                Repeater {
-                    model: controller.editorPicks
-                    KugouMusicVerticalFeatureCard {
-                        required property var modelData
-                        required property int index
-                        objectName: "kugou-pick-" + index
-                        playKey: "kugou-pick-play-" + index
-                        width: Math.min(blocks.width, 520)
-                        item: modelData
-                        onClicked: controller.openPick(index)
-                        onPlay: controller.playPick(index)
+                // Side by side as the width allows, each card between its smallest and largest width.
+                Grid {
+                    id: picksGrid
+                    objectName: "kugou-picks"
+                    visible: controller.editorPicks.length > 0
+                    width: parent.width
+                    columns: KugouScreenRules.featureColumns(width)
+                    spacing: 12
+                    readonly property real cardWidth: KugouScreenRules.featureWidth(width)
+                    Repeater {
+                        model: controller.editorPicks
+                        KugouMusicVerticalFeatureCard {
+                            required property var modelData
+                            required property int index
+                            objectName: "kugou-pick-" + index
+                            playKey: "kugou-pick-play-" + index
+                            width: picksGrid.cardWidth
+                            item: modelData
+                            onClicked: controller.openPick(index)
+                            onPlay: controller.playPick(index)
+                        }
                     }
                 }
 
@@ -220,17 +230,27 @@ Item {
                     width: parent.width
                     title: tab.ui("推荐歌单")
                 }
-                Repeater {
-                    model: controller.highlights
-                    KugouMusicVerticalFeatureCard {
-                        required property var modelData
-                        required property int index
-                        objectName: "kugou-highlight-" + index
-                        playKey: "kugou-highlight-play-" + index
-                        width: Math.min(blocks.width, 520)
-                        item: modelData
-                        onClicked: controller.openHighlight(index)
-                        onPlay: controller.playHighlight(index)
+                // Side by side as the width allows, each card between its smallest and largest width.
+                Grid {
+                    id: highlightsGrid
+                    objectName: "kugou-highlights"
+                    visible: controller.highlights.length > 0
+                    width: parent.width
+                    columns: KugouScreenRules.featureColumns(width)
+                    spacing: 12
+                    readonly property real cardWidth: KugouScreenRules.featureWidth(width)
+                    Repeater {
+                        model: controller.highlights
+                        KugouMusicVerticalFeatureCard {
+                            required property var modelData
+                            required property int index
+                            objectName: "kugou-highlight-" + index
+                            playKey: "kugou-highlight-play-" + index
+                            width: highlightsGrid.cardWidth
+                            item: modelData
+                            onClicked: controller.openHighlight(index)
+                            onPlay: controller.playHighlight(index)
+                        }
                     }
                 }
                 Repeater {

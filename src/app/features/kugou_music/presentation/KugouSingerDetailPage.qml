@@ -48,7 +48,7 @@ Item {
             Item {
                 id: hero
                 width: parent.width
-                height: 428
+                height: KugouScreenRules.heroHeight(page.width, page.height)
                 Rectangle {
                     anchors.fill: parent
                     gradient: Gradient {

@@ -2,9 +2,9 @@ import QtQuick
 import QtQuick.Controls
 import Vessany
 
-// A page's hot songs in columns of three that scroll sideways, each column as
-// wide as the list less 36 points (a cover's reach in a wide window); the
-// playing song's cover carries the playing mark.
+// A page's hot songs in columns of three: side by side across the width when
+// they fit, else scrolling sideways with the next one peeking in; the playing
+// song's cover carries the playing mark.
 ListView {
     id: columns
     // The songs' rows and their groups of row numbers.
@@ -20,8 +20,9 @@ ListView {
     orientation: ListView.Horizontal
     clip: true
     leftMargin: 16
+    spacing: 16
     model: groups
-    readonly property real columnWidth: Math.min(460, width - 36 > 0 ? width - 36 : width)
+    readonly property real columnWidth: KugouScreenRules.songColumnWidth(width, groups.length)
     // The more icons keep clear of the floating volume button.
     readonly property real rowLane: Math.max(0, ShellServices.bottomChromeScopeOf(columns, columns.parent).trailingLane - 8)
     delegate: Column {

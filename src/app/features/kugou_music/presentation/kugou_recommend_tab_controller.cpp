@@ -21,6 +21,9 @@ QVariantList kugouRecommendCards(const QList<KugouCollectionItem>& items) {
 
 KugouRecommendTabController::KugouRecommendTabController(QObject* parent) : QObject(parent) {
     connect(this, &KugouRecommendTabController::changed, this, &KugouRecommendTabController::showcasesChanged);
+    connect(this, &KugouRecommendTabController::changed, this, &KugouRecommendTabController::syncHomeState);
+    connect(&m_homeState, &StreamingLoadState::retryRequested, this, &KugouRecommendTabController::retryHome);
+    m_homeState.setEmptyText(QStringLiteral("暂无推荐数据"));
 }
 
 void KugouRecommendTabController::setMusic(MusicProvider* music) {
@@ -102,10 +105,28 @@ QVariantMap KugouRecommendTabController::freeSongs() const {
             {"intro", payload->intro}, {"songCount", payload->songs.size()}};
 }
 
-bool KugouRecommendTabController::hasContent() const {
+bool KugouRecommendTabController::hasRecommendations() const {
     const auto& s = state();
-    return freeSongsVisible() || !s.banners.isEmpty() || !s.hotAlbums.isEmpty() || !s.editorPicks.isEmpty() ||
-           !s.perfectionAlbums.isEmpty() || !s.playlistShowcases.isEmpty() || !s.recommendPlaylists.isEmpty();
+    return !s.banners.isEmpty() || !s.hotAlbums.isEmpty() || !s.editorPicks.isEmpty() || !s.perfectionAlbums.isEmpty() ||
+           !s.playlistShowcases.isEmpty() || !s.recommendPlaylists.isEmpty();
+}
+
+bool KugouRecommendTabController::hasContent() const { return freeSongsVisible() || hasRecommendations(); }
+
+void KugouRecommendTabController::syncHomeState() {
+    // The free-songs block keeps its own state: a home that failed shows its failure under it.
+    if (hasRecommendations()) m_homeState.finish(1);
+    else if (!errorText().isEmpty() && !loading()) {
+        if (!m_homeState.failed() || m_homeState.failure().message != errorText())
+            m_homeState.fail(Failure{OutcomeKind::Failed, errorText()});
+    }
+    else if (loading() || !m_section || !m_section->provider()) m_homeState.begin();
+    else m_homeState.finish(freeSongsVisible() ? 1 : 0);
+}
+
+void KugouRecommendTabController::retryHome() {
+    if (KugouMusicHomeProvider* p = m_section ? m_section->provider() : nullptr)
+        Async::startDetached(p->loadHomeRecommend(true), "kugou recommend retry");
 }
 
 void KugouRecommendTabController::openAlbumOf(const KugouCollectionItem& item) {

@@ -8,6 +8,7 @@
 
 #include "features/kugou_music/application/kugou_music_home_provider.h"
 #include "features/kugou_music/presentation/kugou_music_page_controller.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
 
 class MusicProvider;
 
@@ -30,6 +31,9 @@ class APP_EXPORT KugouRecommendTabController : public QObject {
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(bool hasContent READ hasContent NOTIFY changed)
+    // The home's one state: its spinner, its failure with Retry or its empty text while
+    // nothing shows; loaded once anything does (a failed refresh then keeps the cards).
+    Q_PROPERTY(StreamingLoadState* homeState READ homeState CONSTANT)
     Q_PROPERTY(bool freeSongsVisible READ freeSongsVisible NOTIFY changed)
     Q_PROPERTY(bool freeSongsLoaded READ freeSongsLoaded NOTIFY changed)
     Q_PROPERTY(bool freeSongsFailed READ freeSongsFailed NOTIFY changed)
@@ -55,6 +59,7 @@ public:
     bool freeSongsLoaded() const;
     bool freeSongsFailed() const;
     QVariantMap freeSongs() const;
+    StreamingLoadState* homeState() { return &m_homeState; }
 
     Q_INVOKABLE void openHotAlbum(int index);
     Q_INVOKABLE void openCuratedAlbum(int index);
@@ -66,6 +71,8 @@ public:
     Q_INVOKABLE void openShowcase(int index);
     Q_INVOKABLE void openBanner(int index);
     Q_INVOKABLE void refresh();
+    // Retry of a failed home: the recommendations alone, read again.
+    Q_INVOKABLE void retryHome();
     Q_INVOKABLE void dismissFreeSongs();
     Q_INVOKABLE void retryFreeSongs();
     Q_INVOKABLE void openFreeSongs(bool autoplay);
@@ -85,9 +92,12 @@ private:
     void openAlbumOf(const KugouCollectionItem& item);
     void playFeature(const KugouCollectionItem& item);
     void playSong(const KugouCollectionItem& item, const QString& songId);
+    bool hasRecommendations() const;
+    void syncHomeState();
 
     QPointer<KugouMusicPageController> m_section;
     QMetaObject::Connection m_changed;
     QPointer<MusicProvider> m_music;
     QMetaObject::Connection m_musicConnection;
+    StreamingLoadState m_homeState;
 };

@@ -1,7 +1,10 @@
 #include "features/kugou_music/presentation/kugou_screen_rules.h"
 #include "features/kugou_music/presentation/kugou_section_rules.h"
 #include "features/kugou_music/presentation/kugou_song_sheet_rules.h"
+#include "presentation/widgets/responsive_grid.h"
 #include <QTextBoundaryFinder>
+#include <algorithm>
+#include <cmath>
 
 int KugouScreenRules::playlistNameMaxLength() const { return KugouPlaylistNameRules::kMaxLength; }
 
@@ -74,3 +77,31 @@ QVariantMap KugouScreenRules::hubCardCover(const QString& title, const QString& 
             {"textColor", argb(0xFFF7F2EB)}};
 }
 #include "moc_kugou_screen_rules.cpp"
+
+int KugouScreenRules::featureColumns(double width) {
+    return ResponsiveGrid::columns(width, kFeatureMinWidth, kFeatureMaxWidth, kFeatureGap, 1);
+}
+
+double KugouScreenRules::featureWidth(double width) {
+    return ResponsiveGrid::tileWidth(width, featureColumns(width), kFeatureGap);
+}
+
+double KugouScreenRules::songColumnWidth(double width, int groups) {
+    const double room = std::max(0.0, width - 16);
+    // Past the gap, 20 of the next column stay in view when not all fit.
+    const double peeking = room - 20 - kSongColumnGap;
+    const int fit = ResponsiveGrid::columns(peeking, kSongColumnMin, kSongColumnMax, kSongColumnGap, 1);
+    if (groups > 0 && groups <= fit) return ResponsiveGrid::tileWidth(room - 16, groups, kSongColumnGap);
+    return ResponsiveGrid::tileWidth(peeking, fit, kSongColumnGap);
+}
+
+double KugouScreenRules::heroHeight(double width, double height) {
+    if (width < 600 || height <= 0) return kHeroHeight;
+    return std::clamp(height / 3, 240.0, kHeroHeight);
+}
+
+int KugouScreenRules::fittedPixelSize(int pixelSize, int minimum, double textWidth, double room) {
+    if (textWidth <= room || textWidth <= 0) return pixelSize;
+    if (room <= 0) return minimum;
+    return std::clamp(int(std::floor(pixelSize * room / textWidth)), minimum, pixelSize);
+}

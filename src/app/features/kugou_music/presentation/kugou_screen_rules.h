@@ -39,4 +39,20 @@ public:
     // templates filled in, else empty) and the generated cover's colours, fixed by the name.
     Q_INVOKABLE static QVariantMap hubCardCover(const QString& title, const QString& address);
     static QString hubCardImage(const QString& address);
+
+    // Wide windows: the feature cards stand side by side, the hot song columns share the
+    // width, and the hero keeps to a part of the page's height.
+    static constexpr double kFeatureMinWidth = 300, kFeatureMaxWidth = 520, kFeatureGap = 12;
+    static constexpr double kSongColumnMin = 300, kSongColumnMax = 460, kSongColumnGap = 16;
+    static constexpr double kHeroHeight = 428;
+    Q_INVOKABLE static int featureColumns(double width);
+    Q_INVOKABLE static double featureWidth(double width);
+    // A hot song column's width in a list `width` wide (16 in from the left) holding
+    // `groups` columns: all side by side when they fit, else the next one peeking in.
+    Q_INVOKABLE static double songColumnWidth(double width, int groups);
+    // The hero's height: the design's 428 on a phone, at most a third of a desktop window's height.
+    Q_INVOKABLE static double heroHeight(double width, double height);
+    // The pixel size at which a text `textWidth` wide at `pixelSize` fits `room`, never under
+    // `minimum` (past that it elides).
+    Q_INVOKABLE static int fittedPixelSize(int pixelSize, int minimum, double textWidth, double room);
 };

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Vessany
 
-// The playlist square: tag chips over a three-column grid of the tag's playlists.
+// The playlist square: tag chips over a grid of the tag's playlists, three columns or more as the width allows.
 Item {
     id: tab
     objectName: "netease-playlist-tab"
@@ -27,7 +27,7 @@ Item {
         id: grid
         objectName: "netease-playlist-grid"
         readonly property var cell: controller.gridCell(tab.width)
-        // Three cells and their gaps fit exactly; a little slack keeps the third column.
+        // The cells and their gaps fit exactly; a little slack keeps the last column.
         anchors { fill: parent; leftMargin: 20; rightMargin: 6 }
         visible: !(controller.loadingCategories && controller.categories.length === 0)
         clip: true

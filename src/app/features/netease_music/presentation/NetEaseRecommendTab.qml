@@ -93,6 +93,8 @@ Item {
                 height: songs ? 202 : section.modelData.kind === "artists" ? 164 : cover + (section.modelData.showSubtitle ? 51 : 29)
                 model: songs ? Math.ceil(section.modelData.cards.length / 3) : section.modelData.cards
                 delegate: row.songs ? songColumn : squareCard
+                // Whole song columns come to rest at the edge.
+                snapMode: songs ? ListView.SnapToItem : ListView.NoSnap
                 Component {
                     id: squareCard
                     NetEaseCoverCard {
@@ -113,7 +115,7 @@ Item {
                         id: heartColumn
                         required property int index
                         readonly property int group: index
-                        width: Math.max(0, row.width - 47)
+                        width: controller.heartColumnWidth(row.width)
                         spacing: 8
                         Repeater {
                             model: section.modelData.cards.slice(heartColumn.group * 3, heartColumn.group * 3 + 3)

@@ -4,6 +4,7 @@
 #include "core/async/detached_task.h"
 #include "features/netease_music/data/netease_playlist_square.h"
 #include "features/netease_music/presentation/netease_music_screens.h"
+#include "presentation/widgets/responsive_grid.h"
 #include <QSet>
 
 NetEasePlaylistTabController::NetEasePlaylistTabController(QObject* parent) : QObject(parent) {}
@@ -37,9 +38,12 @@ QVariantList NetEasePlaylistTabController::playlists() const {
 }
 
 QVariantMap NetEasePlaylistTabController::gridCell(double screenWidth) const {
+    // Three squares at the phone's width; a wider window gets more columns, not larger squares.
     const double content = screenWidth > 40 ? screenWidth - 40 : 0;
-    const double width = std::max(0.0, (content - 2 * 12) / 3);
-    return {{QStringLiteral("cellWidth"), width}, {QStringLiteral("cellHeight"), width + 8 + 33.6 + 12}};
+    const int columns = ResponsiveGrid::columns(content, kMinTile, kMaxTile, kGap, 3);
+    const double width = ResponsiveGrid::tileWidth(content, columns, kGap);
+    return {{QStringLiteral("columns"), columns}, {QStringLiteral("cellWidth"), width},
+            {QStringLiteral("cellHeight"), width + 8 + 33.6 + 12}};
 }
 
 void NetEasePlaylistTabController::start() { Async::startDetached(loadInitialData(), "NetEase playlist square load"); }

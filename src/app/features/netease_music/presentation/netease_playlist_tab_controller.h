@@ -56,7 +56,8 @@ public:
     Q_INVOKABLE void scrolled(double position, double maxExtent);
     Q_INVOKABLE void loadMore();
     Q_INVOKABLE void openPlaylist(int index);
-    // Grid cell geometry for a screen width: {cellWidth, cellHeight}.
+    static constexpr double kMinTile = 120, kMaxTile = 210, kGap = 12;
+    // Grid cell geometry for a screen width: {columns, cellWidth, cellHeight}.
     Q_INVOKABLE QVariantMap gridCell(double screenWidth) const;
 
     static QList<QJsonObject> mergePlaylists(const QList<QJsonObject>& existing, const QList<QJsonObject>& incoming);

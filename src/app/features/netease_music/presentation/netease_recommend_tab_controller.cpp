@@ -10,6 +10,7 @@
 #include "features/netease_music/data/netease_home_songs.h"
 #include "features/netease_music/presentation/netease_detail_song_sheet.h"
 #include "features/netease_music/presentation/netease_music_screens.h"
+#include "presentation/widgets/responsive_grid.h"
 #include <QTimer>
 #include <array>
 
@@ -160,6 +161,12 @@ QVariantList NetEaseRecommendTabController::sections() const {
                            {QStringLiteral("cards"), views}};
     }
     return out;
+}
+
+double NetEaseRecommendTabController::heartColumnWidth(double width) {
+    if (width < 600) return std::max(0.0, width - 47);
+    const int columns = ResponsiveGrid::columns(width, kHeartColumnMin, kHeartColumnMax, kHeartColumnGap, 1);
+    return ResponsiveGrid::tileWidth(width, columns, kHeartColumnGap);
 }
 
 bool NetEaseRecommendTabController::showSpinner() const {

@@ -139,7 +139,7 @@ Item {
                 width: parent.width
                 spacing: 12 * tab.sc
                 Repeater {
-                    model: [{ key: "liked", label: "我喜欢", icon: "qq_mine_liked.svg" },
+                    model: [{ key: "liked", label: S.qqMusicMineLiked, icon: "qq_mine_liked.svg" },
                             { key: "recent", label: "最近播放", icon: "qq_mine_recent.svg" }]
                     Rectangle {
                         required property var modelData
@@ -152,7 +152,7 @@ Item {
                             anchors.centerIn: parent
                             spacing: 6 * tab.sc
                             Image { anchors.horizontalCenter: parent.horizontalCenter; source: "qrc:/Vessany/assets/images/svg/" + modelData.icon; sourceSize: Qt.size(30 * tab.sc, 30 * tab.sc) }
-                            Text { anchors.horizontalCenter: parent.horizontalCenter; text: tab.page.ui(modelData.label); color: "white"; font.pixelSize: 14 * tab.sc }
+                            Text { objectName: "qq-mine-" + modelData.key + "-label"; anchors.horizontalCenter: parent.horizontalCenter; text: tab.page.ui(modelData.label); color: "white"; font.pixelSize: 14 * tab.sc }
                         }
                         MouseArea { id: shortcutPress; anchors.fill: parent; onClicked: tab.page.controller.openMine(modelData.key) }
                     }

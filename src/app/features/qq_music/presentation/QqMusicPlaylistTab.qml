@@ -9,6 +9,7 @@ Item {
     required property Item page
     readonly property var lists: page.controller.playlists
     readonly property real sc: page.sc
+    function loadMore() { if (tab.page) tab.page.controller.loadMore(2) }
     Component.onCompleted: Qt.callLater(() => { if (tab.page) tab.page.controller.firstLoad(2) })
     Connections {
         target: tab.page.controller
@@ -44,14 +45,17 @@ Item {
         bottomMargin: 132 * tab.sc
         clip: true
         boundsBehavior: Flickable.DragOverBounds
-        cellWidth: width / 3
+        // Three at the phone's width; a wider window gets more columns, not larger covers.
+        readonly property int columns: ResponsiveGrid.columns(width, 120 * tab.sc, 210 * tab.sc, 0, 3)
+        cellWidth: width / columns
         cellHeight: cellWidth - 10 * tab.sc + 42 * tab.sc + 20 * tab.sc
         model: tab.lists.items || []
         // Within 280 pixels of the end: the next page.
         onContentYChanged: {
             if (!visible) return
             const left = Math.max(0, contentHeight + bottomMargin - height - (contentY - originY))
-            if (left <= 280) tab.page.controller.loadMore(2)
+            // Later: a relayout that brings the end near must not load while the model is being bound.
+            if (left <= 280) Qt.callLater(tab.loadMore)
         }
         delegate: Item {
             id: card

@@ -200,6 +200,9 @@ void UnifiedFavoritesController::rebuildSources(bool china) {
     m_sourceSet = m_services->buildSourceSet(china);
     QList<FavoriteSourceGateway*> gateways = m_sourceSet ? m_sourceSet->gateways() : QList<FavoriteSourceGateway*>{};
     m_hub = std::make_unique<FavoriteHubController>(gateways, m_clock->clock());
+    connect(m_hub.get(), &FavoriteHubController::changed, this, [this] {
+        if (m_userRefresh && !m_hub->currentState().isLoading) m_userRefresh = false;
+    });
     connect(m_hub.get(), &FavoriteHubController::changed, this, &UnifiedFavoritesController::changed);
     if (FavoritePlaybackDevice* device = m_services->playbackDevice()) {
         m_coordinator = std::make_unique<FavoritePlaybackCoordinator>(*device, m_clock->clock());
@@ -245,7 +248,7 @@ QVariantList UnifiedFavoritesController::tabs() const {
 
 QString UnifiedFavoritesController::currentSource() const { return m_hub ? m_hub->currentSource().name() : QString(); }
 
-bool UnifiedFavoritesController::refreshing() const { return m_hub && m_hub->currentState().isLoading; }
+bool UnifiedFavoritesController::refreshing() const { return m_userRefresh && m_hub && m_hub->currentState().isLoading; }
 
 QString UnifiedFavoritesController::contentKind() const {
     if (!m_hub) return u"checking"_qs;
@@ -428,7 +431,9 @@ void UnifiedFavoritesController::loadMore(const QString& sectionId) {
 
 void UnifiedFavoritesController::refresh() {
     if (!m_hub) return;
+    m_userRefresh = true;
     Async::startDetached(m_hub->refreshCurrentSource(), "favourites refresh");
+    if (m_hub && !m_hub->currentState().isLoading) m_userRefresh = false;
 }
 
 void UnifiedFavoritesController::retryCheck() { refresh(); }

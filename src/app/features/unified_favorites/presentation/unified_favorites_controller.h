@@ -41,6 +41,7 @@ class APP_EXPORT UnifiedFavoritesController : public QObject {
     Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
     Q_PROPERTY(QVariantMap recent READ recent NOTIFY changed)
     Q_PROPERTY(QVariantMap panel READ panel NOTIFY changed)
+    // A refresh the user asked for still runs; a load the hub starts itself shows only its sections' states.
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
 
 public:
@@ -171,6 +172,7 @@ private:
     std::unique_ptr<FavoritePlaybackCoordinator> m_coordinator;
     std::optional<bool> m_china;
     bool m_regionRefreshRunning = false;
+    bool m_userRefresh = false;
     QString m_appliedEnvironment;
     QString m_pendingEnvironment;
     bool m_started = false;
