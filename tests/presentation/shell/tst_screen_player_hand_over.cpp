@@ -1,12 +1,16 @@
 #include "apple_music_stage.h"
 #include "connected_shell_stage.h"
 #include "fake_favorites_routes.h"
+#include "fake_kugou_platform.h"
 #include "fake_netease_album_artist.h"
 #include "fake_netease_catalogue.h"
 #include "fake_player_apple_music.h"
+#include "fake_player_kugou.h"
 #include "fake_player_netease.h"
 #include "fake_player_qq_music.h"
 #include "fake_tls_platform.h"
+#include "features/kugou_music/data/kugou_music_settings.h"
+#include "features/kugou_music/kugou_music_service.h"
 #include "my_app.h"
 #include "netease_shell_setup.h"
 #include "page_route.h"
@@ -38,6 +42,8 @@ struct HandOverStage : ConnectedShellStage {
     FakeNetEaseAlbumArtist albumArtist{openApi};
     FakePlayerQqMusic qq;
     FakeTlsPlatform apple;
+    FakePlayerKugou kugou{player};
+    FakeKugouPlatform kugouPlatform;
     QTemporaryDir dir;
     ~HandOverStage() { player.stop(); }
 
@@ -58,6 +64,12 @@ struct HandOverStage : ConnectedShellStage {
         if (!apple.start() || !pointAppleMusicAt(screen.app(), apple)) return false;
         FakeAppleMusic::installRoutes(player);
         serveAppleCatalogue();
+        if (!kugouPlatform.start()) return false;
+        serveKugouCatalogue();
+        screen.app().preferenceStore().setValue(KugouMusicSettings::kApiHost, kugouPlatform.host());
+        auto* kugouService = static_cast<KugouMusicService*>(screen.app().streamingServices().byPackage(u"com.vessany.kugouhifi"_qs));
+        if (!kugouService) return false;
+        kugouService->useLoopbackTlsConfiguration(FakeTlsPlatform::clientConfiguration());
         screen.setDisplayRate(20);  // pages slide in every step; no check looks at a single frame
         return showAndConnect();
     }
@@ -73,6 +85,14 @@ struct HandOverStage : ConnectedShellStage {
         apple.setRoute("GET", "/v1/catalog/cn/albums/al1/tracks", FakeReply::json(FakeAppleMusic::dataReply(tracks)));
         apple.setRoute("GET", FakeAppleMusic::kSearchPath, FakeReply::json(FakeAppleMusic::searchReply(tracks)));
         apple.setDefaultReply(FakeReply::json(R"({"data":[],"results":{}})"));
+    }
+    // One category with one album, and that album's songs.
+    void serveKugouCatalogue() {
+        kugouPlatform.answerData("/recommend/home", QJsonObject{{"playlists", QJsonArray{}}});
+        kugouPlatform.answerData("/category/list", QJsonObject{{"list", QJsonArray{QJsonObject{{"id", "c1"}, {"name", "Pop"}}}}});
+        kugouPlatform.answerData("/category/albums", QJsonObject{{"albums", QJsonArray{FakeKugouPlatform::albumRecord("ka1", "Pop Album")}}});
+        kugouPlatform.answerData("/category/songs", QJsonObject{{"songs", FakeKugouPlatform::songRecords(3)}});
+        kugouPlatform.answerData("/album/songs", QJsonObject{{"album_name", "Pop Album"}, {"songs", FakeKugouPlatform::songRecords(3)}});
     }
     MainTabController* tabs() const { return qvariant_cast<MainTabController*>(item(u"shell"_qs)->property("controller")); }
     // From now on the player reports a song of `package` playing.
@@ -148,6 +168,12 @@ private slots:
                                     << u"apple-music-page"_qs << u"am-back"_qs
                                     << QList<Step>{{{u"am-card-home_new_publish-0"_qs}, u"am-album-page"_qs, u"am-detail-back"_qs},
                                                    {{u"am-detail-subtitle"_qs}, u"am-artist-page"_qs, u"am-artist-back"_qs}};
+        // A category of the library, then one of its albums.
+        QTest::newRow("kugou") << u"com.vessany.kugouhifi"_qs << u"player-source-entry-kugouHifi"_qs << u"kugou-music-page"_qs
+                               << u"kugou-page-back"_qs
+                               << QList<Step>{{{u"kugou-tab-category"_qs, u"kugou-category-0"_qs}, u"kugou-category-detail-page"_qs,
+                                               u"kugou-category-back"_qs},
+                                              {{u"kugou-category-album-0"_qs}, u"kugou-album-detail-page"_qs, u"kugou-collection-back"_qs}};
     }
     void backWalksTheServiceBeforeLeavingIt() {
         QFETCH(QString, package);
