@@ -206,6 +206,12 @@ private slots:
             QVERIFY(!s.item(walk.at(at).page));
             QVERIFY(tabs->playerStreamingOverlayActive());
         }
+        // Escape goes the same way: one page in, it shows the entry page again.
+        for (const QString& what : walk.first().presses) QVERIFY2(s.press(what), qPrintable(what));
+        QVERIFY(s.onTop(walk.first().page));
+        QTest::keyClick(s.window, Qt::Key_Escape);
+        QVERIFY(s.onTop(entryPage));
+        QVERIFY(tabs->playerStreamingOverlayActive());
         // Back on the entry page: the player again.
         QVERIFY(s.press(entryBack));
         QTRY_VERIFY_WITH_TIMEOUT(!tabs->playerStreamingOverlayActive(), 15'000);
