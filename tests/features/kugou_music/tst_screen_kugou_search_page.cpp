@@ -1,4 +1,5 @@
 #include "kugou_search_page_stage.h"
+#include "page_route.h"
 #include <QTest>
 
 using namespace kugou_search_page_screen;
@@ -79,6 +80,20 @@ private slots:
         QVERIFY(s.waitFor("kugou-search-history-empty"));
         QVERIFY(!s.screen.app().preferenceStore().contains(KugouSearchPageRules::kHistoryKey));
         QCOMPARE(s.platform.faults, QStringList());
+    }
+
+    // The field has the keys from the moment the page is current, while it still slides in:
+    // the first keystrokes are the keyword and Enter searches it.
+    void theFieldTakesTheFirstKeystrokes() {
+        SearchPageStage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.push("KugouSearchPage"));
+        QTRY_VERIFY_WITH_TIMEOUT(PageRoute::isCurrent(s.item("kugou-search-page")), 10'000);
+        for (const char key : {'b', 'l', 'u', 'e'}) QTest::keyClick(s.window, key);
+        QTest::keyClick(s.window, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.platform.bodies("/search/composite").isEmpty(), 15'000);
+        QCOMPARE(s.platform.bodies("/search/composite").last().value("keyword").toString(), QStringLiteral("blue"));
+        QCOMPARE(s.item("kugou-search-field")->property("text").toString(), QStringLiteral("blue"));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "netease_music_home_stage.h"
+#include "page_route.h"
 
 using namespace netease_home_screen;
 
@@ -112,6 +113,22 @@ private slots:
         QVERIFY(s.readyForPress(u"netease-search-back"_qs) && s.click(u"netease-search-back"_qs));
         QTRY_VERIFY(!s.item(u"netease-search-page"_qs) || s.item(u"netease-search-start"_qs));
         QVERIFY(s.leaveAtRest(u"netease-search-back"_qs, u"netease-search-page"_qs));
+    }
+
+    // The field has the keys from the moment the page is current, while it still slides in:
+    // the first keystrokes are the keyword and Enter searches it.
+    void theFieldTakesTheFirstKeystrokes() {
+        HomeStage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.openPage());
+        QTRY_VERIFY_WITH_TIMEOUT(s.showsView(u"tabs"_qs), 15'000);
+        QVERIFY(s.readyForPress(u"netease-search"_qs) && s.click(u"netease-search"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(PageRoute::isCurrent(s.item(u"netease-search-page"_qs)), 10'000);
+        for (const char key : {'b', 'l', 'u', 'e'}) QTest::keyClick(s.window, key);
+        QTest::keyClick(s.window, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(s.openApi.bizContents(kSearchSongs).size(), 1, 15'000);
+        QCOMPARE(s.openApi.bizContents(kSearchSongs).first().value(u"keyword"_qs).toString(), u"blue"_qs);
+        QCOMPARE(s.text(u"netease-search-field"_qs), u"blue"_qs);
     }
 };
 

@@ -149,6 +149,50 @@ private slots:
         QVERIFY(s.pressAtRest("qq-detail-back"));
         QTRY_VERIFY(!s.item("qq-content-detail-page"));
     }
+
+    // Tab walks onto a home tile and rings it; Enter or Space opens it as a press does.
+    void keyboardOpensAHomeTile_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("key");
+        QTest::newRow("enter, 1440x900") << QSize(1440, 900) << int(Qt::Key_Return);
+        QTest::newRow("space, 720x900") << QSize(720, 900) << int(Qt::Key_Space);
+    }
+    void keyboardOpensAHomeTile() {
+        QFETCH(QSize, size);
+        QFETCH(int, key);
+        SectionStage& s = *m_stage;
+        QVERIFY(s.resizeTo(size));
+        QVERIFY(s.pickTab(0));
+        QVERIFY(s.waitFor("qq-tile-rec:treasures-0", 15'000));
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        // A cover tile: one that opens a page.
+        const auto onTile = [&] {
+            QQuickItem* focused = s.window->activeFocusItem();
+            return focused && focused->objectName().startsWith(u"qq-tile-") && focused->property("tileItem").isValid();
+        };
+        for (int press = 0; press < 60 && !onTile(); ++press) QTest::keyClick(s.window, Qt::Key_Tab);
+        QVERIFY(onTile());
+        QQuickItem* tile = s.window->activeFocusItem();
+        QQuickItem* ring = QuickItems::findVisible(tile, "qq-tile-focus-ring");
+        QVERIFY(ring);
+        // Scrolled into view: a press on the ringed tile reaches it, not a bar above or below.
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        const QRectF drawn = tile->mapRectToScene(QRectF(0, 0, tile->width(), tile->height()));
+        for (const QPointF edge : {QPointF(drawn.center().x(), drawn.top() + 2), QPointF(drawn.center().x(), drawn.bottom() - 2)}) {
+            QQuickItem* hit = QuickItems::pressTargetAt(s.window, edge);
+            QVERIFY2(hit == tile || tile->isAncestorOf(hit), hit ? qPrintable(hit->objectName()) : "nothing");
+        }
+        QVERIFY(!s.shot(QStringLiteral("qq_section_tile_focused_%1x%2").arg(size.width()).arg(size.height())).isEmpty());
+
+        QVERIFY(!s.item("qq-content-detail-page"));
+        s.page()->setProperty("lastRoute", QString());  // what earlier cases opened
+        QTest::keyClick(s.window, Qt::Key(key));
+        QTRY_COMPARE_WITH_TIMEOUT(s.lastRoute(), QString("QqMusicContentDetailPage"), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("qq-content-detail-page"), 10'000);
+        QVERIFY(s.pressAtRest("qq-detail-back"));
+        QTRY_VERIFY(!s.item("qq-content-detail-page"));
+        QVERIFY(s.resizeTo(QSize(1180, 820)));
+    }
 };
 
 QTEST_MAIN(TestScreenQqMusicSection)

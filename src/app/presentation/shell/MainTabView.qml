@@ -109,10 +109,22 @@ FocusScope {
             })
         })
     }
-    // Touches go through to the shell below.
+    // Touches go through to the shell below. Escape and the mouse's back
+    // button reach this route first: they go to the service's page on top,
+    // which pops inside the service and ends the hand-over only from its entry page.
     Component {
         id: passthroughPage
-        Item { enabled: false }
+        Item {
+            enabled: false
+            function handleBack() {
+                const nav = shell.navigatorAt(1)
+                const top = nav ? nav.currentItem : null
+                const page = top && top.isAppPageRoute === true ? top.page : top
+                if (page && typeof page.handleBack === "function") page.handleBack()
+                else if (page) scope.closePlayerStreamingOverlayOrPop(page)
+                else controller.closePlayerStreamingOverlay()
+            }
+        }
     }
 
     MainTabController {

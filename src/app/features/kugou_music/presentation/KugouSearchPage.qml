@@ -27,7 +27,8 @@ Item {
         onFocusFieldAsked: field.forceActiveFocus()
         onKeyboardDismissAsked: field.focus = false
     }
-    Component.onCompleted: { controller.start(); field.forceActiveFocus() }
+    Component.onCompleted: controller.start()
+    KeyboardOnArrival { page: page; target: field }
 
     Rectangle {
         anchors.fill: parent

@@ -24,6 +24,7 @@ Item {
         onOpenRoute: (route, properties) => page.open(route, properties)
     }
     Component.onCompleted: controller.start()
+    KeyboardOnArrival { page: page; target: field }
 
     Rectangle { anchors.fill: parent; color: "black" }
 

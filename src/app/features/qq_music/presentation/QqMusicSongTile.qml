@@ -1,9 +1,11 @@
 import QtQuick
+import QtQuick.Controls
 import Vessany
 
 // One song or audiobook of a song row: cover with the playing mark, title,
 // tags and the artist line. Unavailable songs are greyed and take no press.
-Item {
+// A button, so Tab reaches it and Enter or Space plays it as a press does.
+AbstractButton {
     id: tile
     required property Item page
     required property string sectionId
@@ -17,11 +19,10 @@ Item {
     readonly property color vipTint: song.available ? "#1ED47B" : "#A6A6A6"
     readonly property color qualityTint: song.available ? "#E7C27D" : "#C4C4C4"
 
-    MouseArea {
-        anchors.fill: parent
-        enabled: tile.song.available
-        onClicked: tile.page.controller.activate(tile.sectionId, tile.itemIndex)
-    }
+    focusPolicy: song.available ? Qt.StrongFocus : Qt.NoFocus
+    Accessible.name: song.title
+    onClicked: if (tile.song.available) tile.page.controller.activate(tile.sectionId, tile.itemIndex)
+    QqMusicFocusRing {}
     QqMusicCover {
         id: cover
         objectName: "qq-tile-cover-" + tile.sectionId + "-" + tile.itemIndex

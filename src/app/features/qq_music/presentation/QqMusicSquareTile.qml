@@ -1,8 +1,10 @@
 import QtQuick
+import QtQuick.Controls
 import Vessany
 
 // A cover tile: 152 units wide, the title under it and the section's extra lines.
-Item {
+// A button, so Tab reaches it and Enter or Space opens it as a press does.
+AbstractButton {
     id: tile
     required property Item page
     required property string sectionId
@@ -14,7 +16,8 @@ Item {
     objectName: "qq-tile-" + sectionId + "-" + itemIndex
     width: 152 * sc
     height: column.implicitHeight
-    scale: press.pressed ? 0.985 : 1
+    Accessible.name: tileItem.title
+    scale: pressed ? 0.985 : 1
     Behavior on scale { NumberAnimation { duration: 100 } }
 
     Column {
@@ -58,10 +61,7 @@ Item {
             }
         }
     }
-    Rectangle { anchors.fill: parent; radius: 4; color: "#2200F285"; visible: press.pressed }
-    MouseArea {
-        id: press
-        anchors.fill: parent
-        onClicked: tile.activated()
-    }
+    Rectangle { anchors.fill: parent; radius: 4; color: "#2200F285"; visible: tile.pressed }
+    QqMusicFocusRing {}
+    onClicked: tile.activated()
 }
