@@ -232,14 +232,14 @@ private slots:
                  StreamingFailureText::message(Failure{OutcomeKind::ServerError}, u"en"_qs));
         QVERIFY(!s.shows(u"netease-playlist-retry"_qs));
         QVERIFY(s.screen.app().toasts().messages().contains(lookupS(u"en"_qs).loadFailed()));
-        QVERIFY(s.shotBoth(u"netease_playlist_more_failed_"_qs));
-        // Back at the end, as the user scrolls to the words; the move alone asks nothing.
+        // At the end, as the user scrolls to the words; the move alone asks nothing.
         s.scrollList("positionViewAtEnd");
         QVERIFY(s.readyForPress(u"netease-playlist-more-retry"_qs));
         QCOMPARE(s.offsetsAsked(u"more"_qs), (QList<int>{0, 100}));
         QQuickItem* retry = s.item(u"netease-playlist-more-retry"_qs);
         // The failure's toast may lie over it a moment; the press waits until Retry takes it.
         QTRY_VERIFY_WITH_TIMEOUT(QuickItems::clearOfAndPressable(s.window, retry, QRectF()), 10'000);
+        QVERIFY(!s.shot(u"netease_playlist_more_failed_420x860"_qs).isEmpty());
         QVERIFY(s.click(u"netease-playlist-more-retry"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(s.controllerOf(page)->property("songCount").toInt(), 150, 10'000);
         QCOMPARE(s.offsetsAsked(u"more"_qs), (QList<int>{0, 100, 100}));

@@ -147,6 +147,7 @@ Item {
             rows: controller.songs
             idleHeight: 24
             loadingHeight: 56
+            trailingLane: list.rowLane + 20
         }
     }
 

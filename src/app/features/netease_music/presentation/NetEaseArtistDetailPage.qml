@@ -191,6 +191,7 @@ Item {
             rows: controller.songs
             idleHeight: 24
             loadingHeight: 56
+            trailingLane: songsView.rowLane + 20
         }
         onContentYChanged: if (visible && page.nearEnd(songsView) && controller.songs.moreFailure === "") controller.loadMore()
         delegate: NetEaseDetailSongRow {

@@ -11,6 +11,8 @@ Item {
     property string prefix: "netease-detail"
     property real idleHeight: 48
     property real loadingHeight: 48
+    // Keeps the words clear of the shell's floating button at the trailing edge.
+    property real trailingLane: 0
     height: rows && rows.moreFailure !== "" && !rows.loadingMore ? 88 : rows && rows.loadingMore ? loadingHeight : idleHeight
     BusyIndicator {
         objectName: footer.prefix + "-loading-more"
@@ -22,7 +24,7 @@ Item {
     }
     Column {
         anchors.centerIn: parent
-        width: parent.width
+        width: parent.width - 2 * footer.trailingLane
         spacing: 4
         visible: footer.rows !== null && footer.rows.moreFailure !== "" && !footer.rows.loadingMore
         Label {

@@ -142,6 +142,7 @@ Item {
             width: list.width - list.leftMargin - list.rightMargin
             prefix: "netease-playlist"
             rows: controller.model
+            trailingLane: list.rowLane
         }
     }
     PullToRefresh {
