@@ -2,7 +2,7 @@
 #include "fake_netease_catalogue.h"
 #include "netease_screen_stage.h"
 #include "presentation/navigation/app_navigator.h"
-#include "presentation/widgets/library/paged_list_model.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include "providers/toast_utils.h"
 #include "quick_items.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
@@ -167,7 +167,7 @@ private slots:
         s.catalogue.playlistSongs.insert(u"pull"_qs, FakeNetEaseCatalogue::songs(u"old"_qs, 250));
         QQuickItem* page = s.openPlaylist(u"pull"_qs, u"Pulled"_qs);
         QVERIFY(page);
-        auto* model = qvariant_cast<PagedListModel*>(s.controllerOf(page)->property("model"));
+        auto* model = qvariant_cast<StreamingRowModel*>(s.controllerOf(page)->property("model"));
         QVERIFY(model);
         QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(), 100, 10'000);
 
@@ -190,7 +190,7 @@ private slots:
             return QTest::qWaitFor([&] { return s.offsetsAsked(u"pull"_qs).size() > 2; }, 3'000);
         }, 20'000));
         QCOMPARE(s.offsetsAsked(u"pull"_qs), (QList<int>{0, 100, 0}));
-        QTRY_COMPARE_WITH_TIMEOUT(model->rowAt(0).value(u"name"_qs).toString(), u"Song fresh1"_qs, 10'000);
+        QTRY_COMPARE_WITH_TIMEOUT(model->recordAt(0).toMap().value(u"name"_qs).toString(), u"Song fresh1"_qs, 10'000);
         QTRY_VERIFY_WITH_TIMEOUT(!s.controllerOf(page)->property("loading").toBool(), 10'000);
         QCOMPARE(model->rowCount(), 100);
 
@@ -209,8 +209,41 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(), 150, 10'000);
         QCOMPARE(s.offsetsAsked(u"pull"_qs), (QList<int>{0, 100, 0, 100}));
         for (int i = 0; i < model->rowCount(); ++i)
-            QCOMPARE(model->rowAt(i).value(u"name"_qs).toString(), u"Song fresh%1"_qs.arg(i + 1));
+            QCOMPARE(model->recordAt(i).toMap().value(u"name"_qs).toString(), u"Song fresh%1"_qs.arg(i + 1));
         QVERIFY(!s.controllerOf(page)->property("hasMore").toBool());
+    }
+
+    // A next page that fails keeps the rows shown and says so at the list's end; its Retry
+    // asks that page again and the list goes on.
+    void aFailedNextPageKeepsTheRowsAndItsRetryLoadsIt() {
+        DetailStage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.resizeTo(QSize(420, 860)));
+        s.catalogue.playlistSongs.insert(u"more"_qs, FakeNetEaseCatalogue::songs(u"m"_qs, 150));
+        QQuickItem* page = s.openPlaylist(u"more"_qs, u"More"_qs);
+        QVERIFY(page);
+        QTRY_COMPARE_WITH_TIMEOUT(s.controllerOf(page)->property("songCount").toInt(), 100, 10'000);
+        s.catalogue.failSongsOf.insert(u"more"_qs);
+        s.scrollList("positionViewAtEnd");
+        QTRY_VERIFY_WITH_TIMEOUT(s.shows(u"netease-playlist-more-retry"_qs), 10'000);
+        QCOMPARE(s.offsetsAsked(u"more"_qs), (QList<int>{0, 100}));
+        QCOMPARE(s.controllerOf(page)->property("songCount").toInt(), 100);
+        QCOMPARE(s.text(u"netease-playlist-more-message"_qs),
+                 StreamingFailureText::message(Failure{OutcomeKind::ServerError}, u"en"_qs));
+        QVERIFY(!s.shows(u"netease-playlist-retry"_qs));
+        QVERIFY(s.screen.app().toasts().messages().contains(lookupS(u"en"_qs).loadFailed()));
+        // At the end, as the user scrolls to the words; the move alone asks nothing.
+        s.scrollList("positionViewAtEnd");
+        QVERIFY(s.readyForPress(u"netease-playlist-more-retry"_qs));
+        QCOMPARE(s.offsetsAsked(u"more"_qs), (QList<int>{0, 100}));
+        QQuickItem* retry = s.item(u"netease-playlist-more-retry"_qs);
+        // The failure's toast may lie over it a moment; the press waits until Retry takes it.
+        QTRY_VERIFY_WITH_TIMEOUT(QuickItems::clearOfAndPressable(s.window, retry, QRectF()), 10'000);
+        QVERIFY(!s.shot(u"netease_playlist_more_failed_420x860"_qs).isEmpty());
+        QVERIFY(s.click(u"netease-playlist-more-retry"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(s.controllerOf(page)->property("songCount").toInt(), 150, 10'000);
+        QCOMPARE(s.offsetsAsked(u"more"_qs), (QList<int>{0, 100, 100}));
+        QTRY_VERIFY(!s.shows(u"netease-playlist-more-retry"_qs));
     }
 
     // A failed first page over nothing shows the error and retry; retry loads.

@@ -80,9 +80,9 @@ QVariantMap detailArtistCard(const QString& id, const QString& name = u"Zone Art
             {u"resourceType"_qs, u"artist"_qs}};
 }
 
-QStringList detailNames(const PagedListModel& model) {
+QStringList detailNames(const StreamingRowModel& model) {
     QStringList out;
-    for (int i = 0; i < model.rowCount(); ++i) out << model.rowAt(i).value(u"name"_qs).toString();
+    for (int i = 0; i < model.rowCount(); ++i) out << model.recordAt(i).toMap().value(u"name"_qs).toString();
     return out;
 }
 
@@ -179,7 +179,7 @@ private slots:
         QVERIFY(c.dailyMode());
         c.start();
         QTRY_VERIFY_WITH_TIMEOUT(!c.loading() && c.songs()->rowCount() > 0, 15'000);
-        QCOMPARE(c.songs()->rowAt(0).value(u"name"_qs).toString(), u"Song rec1"_qs);
+        QCOMPARE(c.songs()->recordAt(0).toMap().value(u"name"_qs).toString(), u"Song rec1"_qs);
         c.loadMore();
         QVERIFY(!c.hasMore());
         c.toggleCollect();
@@ -535,7 +535,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!c.loading() && !c.loadingMore() && c.songCount() == (firstPage ? 100 : 150), 15'000);
         QVERIFY(c.errorText().isEmpty());
         for (int i = 0; i < c.songCount(); ++i)
-            QCOMPARE(c.model()->rowAt(i).value(u"name"_qs).toString(), u"Song sl%1"_qs.arg(i + 1));
+            QCOMPARE(c.model()->recordAt(i).toMap().value(u"name"_qs).toString(), u"Song sl%1"_qs.arg(i + 1));
         QList<int> offsets;
         for (const QJsonObject& b : s.openApi.bizContents(songsPath)) offsets << b.value(u"offset").toInt();
         QCOMPARE(offsets, firstPage ? (QList<int>{0, 0}) : (QList<int>{0, 100, 100}));

@@ -1,5 +1,9 @@
 #include "core/async/async_latch.h"
 #include "core/async/clock.h"
+#include "domain/playback/playback_rules.h"
+#include "domain/streaming/streaming_playback_hooks.h"
+#include "fake_clock.h"
+#include "providers/music_provider.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
 #include "presentation/widgets/streaming/streaming_row_marks.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
@@ -65,6 +69,14 @@ public:
         emit changed();
     }
 };
+// A service whose songs are the tracks with a song path, named by it.
+class PathHooks final : public StreamingPlaybackHooks {
+public:
+    bool ownsTrack(const ThirdPartyMusicInfo& track) const override { return track.songPath.has_value(); }
+    Text songId(const ThirdPartyMusicInfo& track) const override { return track.songPath; }
+};
+
+StreamingRow songRow(const QString& id) { return {id, u"Song "_qs + id, {}, {}, {}, false, {}}; }
 }  // namespace
 
 // The one paged list of the streaming pages: its first page decides what the
@@ -203,6 +215,43 @@ private slots:
         QTest::qWait(0);
         QCOMPARE(s.model.rowCount(), 1);
         QCOMPARE(s.model.data(s.model.index(0), StreamingRowModel::RowIdRole).toString(), u"new"_qs);
+    }
+
+    // The registry's marks: the player's song plays (paused: idle); a pending hand-over is
+    // preparing, and the old song's bars end with it until the player reports the new song.
+    void registryMarksFollowThePlayerAndTheHandOver() {
+        FakeClock clock;
+        MusicProvider music{clock};
+        PathHooks hooks;
+        RegistryRowMarks marks(music, hooks);
+        const auto play = [&](const std::optional<QString>& path, bool playing) {
+            music.apply([&](PlaybackRules& r) {
+                ThirdPartyMusicInfo info;
+                info.title = u"T"_qs;
+                info.songPath = path;
+                r.state().app.thirdPartyMusicInfo = info;
+                r.state().track.isPlaying = playing;
+            });
+        };
+        const auto shown = [&] {
+            QStringList out;
+            for (const QString& id : {u"1"_qs, u"2"_qs, u"3"_qs}) out << StreamingRowMarks::name(marks.markFor(songRow(id)));
+            return out;
+        };
+        play(u"1"_qs, true);
+        QCOMPARE(shown(), (QStringList{u"playing"_qs, u"idle"_qs, u"idle"_qs}));
+        play(u"1"_qs, false);
+        QCOMPARE(shown(), (QStringList{u"idle"_qs, u"idle"_qs, u"idle"_qs}));
+        play(u"1"_qs, true);
+        QSignalSpy changed(&marks, &StreamingRowMarks::changed);
+        marks.setPending(u" 2 "_qs);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(shown(), (QStringList{u"idle"_qs, u"preparing"_qs, u"idle"_qs}));
+        play(u"2"_qs, true);
+        QCOMPARE(shown(), (QStringList{u"idle"_qs, u"playing"_qs, u"idle"_qs}));
+        // Another service's track marks nothing.
+        play(std::nullopt, true);
+        QCOMPARE(shown(), (QStringList{u"idle"_qs, u"idle"_qs, u"idle"_qs}));
     }
 
     void marksFollowThePlayer() {

@@ -55,7 +55,9 @@ Item {
         spacing: 18
         boundsBehavior: Flickable.DragOverBounds
         model: controller.songs
-        onContentYChanged: if (contentHeight > 0 && contentY + height >= originY + contentHeight - 260) controller.loadMore()
+        // After a failed next page its Retry asks again, not every move of the list.
+        onContentYChanged: if (contentHeight > 0 && contentY + height >= originY + contentHeight - 260
+                               && controller.songs.moreFailure === "") controller.loadMore()
 
         header: Column {
             width: list.width
@@ -107,68 +109,45 @@ Item {
                 onPlayAll: controller.playAll()
                 onCollect: controller.toggleCollect()
             }
-            Item {
+            NetEaseDetailStateView {
                 objectName: "netease-album-message"
                 width: parent.width
-                visible: list.count === 0
-                height: visible ? 42 + messageColumn.height + 42 : 0
-                Column {
-                    id: messageColumn
-                    anchors.centerIn: parent
-                    spacing: 12
-                    BusyIndicator {
-                        objectName: "netease-album-loading"
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        visible: controller.loading
-                        running: visible
-                        palette.dark: "#E5484D"
-                    }
-                    Label {
-                        objectName: "netease-album-error"
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        visible: !controller.loading
-                        width: Math.min(implicitWidth, list.width - 40)
-                        wrapMode: Text.Wrap
-                        horizontalAlignment: Text.AlignHCenter
-                        text: controller.errorText !== "" ? controller.errorText : S.noSongsInAlbum
-                        textFormat: Text.PlainText
-                        color: "#8E8E93"
-                    }
-                    Button {
-                        objectName: "netease-album-retry"
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        visible: !controller.loading && controller.errorText !== ""
-                        text: S.retry
-                        flat: true
-                        onClicked: controller.reload()
-                    }
-                }
+                visible: list.count === 0 && shows
+                height: visible ? 140 : 0
+                loadState: controller.loadState
+                prefix: "netease-album"
+                messageName: "netease-album-error"
+                errorText: controller.errorText
+                emptyText: S.noSongsInAlbum
+                errorColor: "#8E8E93"
+                emptyColor: "#8E8E93"
+                retryColor: ""
+                textWidth: list.width - 40
             }
         }
 
         delegate: NetEaseDetailSongRow {
-            required property var row
+            required property var record
+            required property string mark
             required property int index
             objectName: "netease-album-song-" + index
             x: 20
             width: list.width - 40
             trailingLane: list.rowLane
             kind: "album"
-            song: row
+            song: record
+            playback: mark
             onTapped: controller.playSong(index)
             onMore: controller.openSongSheet(index)
         }
 
-        footer: Item {
+        footer: NetEaseDetailListFooter {
             width: list.width
-            height: controller.loadingMore ? 56 : 24
-            BusyIndicator {
-                objectName: "netease-album-loading-more"
-                anchors.centerIn: parent
-                visible: controller.loadingMore
-                running: visible
-                palette.dark: "#E5484D"
-            }
+            prefix: "netease-album"
+            rows: controller.songs
+            idleHeight: 24
+            loadingHeight: 56
+            trailingLane: list.rowLane + 20
         }
     }
 

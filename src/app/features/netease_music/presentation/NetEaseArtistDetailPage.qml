@@ -185,17 +185,26 @@ Item {
         boundsBehavior: Flickable.DragOverBounds
         model: controller.songs
         header: Loader { sourceComponent: headerComponent; onLoaded: item.owner = songsView }
-        footer: footerComponent
-        onContentYChanged: if (visible && page.nearEnd(songsView)) controller.loadMore()
+        footer: NetEaseDetailListFooter {
+            width: page.width
+            prefix: "netease-artist"
+            rows: controller.songs
+            idleHeight: 24
+            loadingHeight: 56
+            trailingLane: songsView.rowLane + 20
+        }
+        onContentYChanged: if (visible && page.nearEnd(songsView) && controller.songs.moreFailure === "") controller.loadMore()
         delegate: NetEaseDetailSongRow {
-            required property var row
+            required property var record
+            required property string mark
             required property int index
             objectName: "netease-artist-song-" + index
             x: 20
             width: songsView.width - 40
             trailingLane: songsView.rowLane
             kind: "artist"
-            song: row
+            song: record
+            playback: mark
             fallbackArtist: controller.name
             onTapped: controller.playSong(index)
             onMore: controller.openSongSheet(index)

@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Controls
 import Vessany
 
-// One song of a detail page. `song` is a row of the page's controller (id,
-// name, artist, coverUrl, heart, tags, rank, rankHighlighted); `kind` is
+// One song of a detail page. `song` is a row's record (id, name, artist,
+// coverUrl, heart, tags, rank, rankHighlighted), `playback` its mark from the
+// page's rows ("idle", "preparing", "playing"); `kind` is
 // "album", "artist", "playlist" or "toplist". Album, artist and toplist rows
 // lead with the rank (the preparing ring or the playing bars instead), the
 // toplist's then its cover; playlist rows lead with the cover and its mark.
@@ -18,7 +19,7 @@ Item {
     property real trailingLane: 0
     signal tapped()
     signal more()
-    readonly property string playback: mark.playback
+    property string playback: "idle"
     readonly property bool active: playback !== "idle"
     readonly property bool showsCover: kind === "playlist" || kind === "toplist"
     height: kind === "playlist" ? 50 : 52
@@ -28,14 +29,6 @@ Item {
         objectName: "netease-detail-song-tap"
         anchors.fill: parent
         onClicked: songRow.tapped()
-    }
-
-    NetEasePlaybackMark {
-        id: mark
-        screens: NetEaseSheetScreens
-        songId: songRow.song.id || ""
-        title: songRow.song.name || ""
-        artist: songRow.song.artist || ""
     }
 
     Item {
@@ -83,9 +76,7 @@ Item {
             NetEasePlaybackCoverOverlay {
                 visible: songRow.kind === "playlist"
                 anchors.fill: parent
-                songId: songRow.song.id || ""
-                title: songRow.song.name || ""
-                artist: songRow.song.artist || ""
+                playback: songRow.playback
                 size: 20
                 cornerRadius: 12
             }

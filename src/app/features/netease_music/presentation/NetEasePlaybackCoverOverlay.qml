@@ -3,12 +3,13 @@ import Vessany
 
 // The cover overlay of one NetEase song: nothing, the dimmed ring in red
 // while its play request waits, or the dimmed bars while the player plays it.
+// A list whose rows carry their mark sets `playback` instead of the song.
 Item {
     id: mark
     property string songId: ""
     property string title: ""
     property string artist: ""
-    readonly property string playback: markState.playback
+    property string playback: markState.playback
     NetEasePlaybackMark {
         id: markState
         screens: NetEaseSheetScreens

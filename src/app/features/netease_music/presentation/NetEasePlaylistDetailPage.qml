@@ -114,88 +114,35 @@ Item {
                 onCollect: controller.toggleCollect()
             }
             // Loading, empty or failed, one at a time, in NetEase's own looks.
-            StreamingStateView {
-                id: firstPage
+            NetEaseDetailStateView {
                 width: parent.width
                 visible: controller.songCount === 0 && shows
                 height: visible ? 160 : 0
                 loadState: controller.loadState
-                loadingComponent: Item {
-                    BusyIndicator {
-                        objectName: "netease-playlist-loading"
-                        anchors.centerIn: parent
-                        running: visible
-                        palette.dark: "#E5484D"
-                    }
-                }
-                emptyComponent: Item {
-                    Label {
-                        objectName: "netease-playlist-message"
-                        anchors.centerIn: parent
-                        width: Math.min(implicitWidth, list.width - 60)
-                        horizontalAlignment: Text.AlignHCenter
-                        wrapMode: Text.Wrap
-                        text: S.playlistNoSongs
-                        textFormat: Text.PlainText
-                        color: "#8D8E91"
-                        font.pixelSize: 14
-                    }
-                }
-                failedComponent: failedLook
-                signedOutComponent: failedLook
-                Component {
-                    id: failedLook
-                    Item {
-                        Column {
-                            anchors.centerIn: parent
-                            spacing: 12
-                            Label {
-                                objectName: "netease-playlist-message"
-                                width: Math.min(implicitWidth, list.width - 60)
-                                anchors.horizontalCenter: parent.horizontalCenter
-                                horizontalAlignment: Text.AlignHCenter
-                                wrapMode: Text.Wrap
-                                text: controller.errorText
-                                textFormat: Text.PlainText
-                                color: "#FF8A8A"
-                                font.pixelSize: 14
-                            }
-                            Button {
-                                objectName: "netease-playlist-retry"
-                                anchors.horizontalCenter: parent.horizontalCenter
-                                text: S.retry
-                                flat: true
-                                palette.buttonText: "#FF3A3A"
-                                onClicked: controller.loadState.retry()
-                            }
-                        }
-                    }
-                }
+                prefix: "netease-playlist"
+                errorText: controller.errorText
+                textWidth: list.width - 60
             }
             Item { width: 1; height: 2 }
         }
         delegate: NetEaseDetailSongRow {
-            required property var row
+            required property var record
+            required property string mark
             required property int index
             objectName: "netease-playlist-song-" + index
             width: list.width - list.leftMargin - list.rightMargin
             kind: "playlist"
-            song: row
+            song: record
+            playback: mark
             trailingLane: list.rowLane
             onTapped: controller.play(index)
             onMore: controller.showSongSheet(index)
         }
-        footer: Item {
+        footer: NetEaseDetailListFooter {
             width: list.width - list.leftMargin - list.rightMargin
-            height: 48
-            BusyIndicator {
-                objectName: "netease-playlist-loading-more"
-                anchors.centerIn: parent
-                width: 28; height: 28
-                visible: controller.loadingMore
-                running: visible
-                palette.dark: "#E5484D"
-            }
+            prefix: "netease-playlist"
+            rows: controller.model
+            trailingLane: list.rowLane
         }
     }
     PullToRefresh {

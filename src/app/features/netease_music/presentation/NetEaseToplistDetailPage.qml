@@ -130,52 +130,25 @@ Item {
                 onCollect: controller.toggleCollect()
             }
             Item { width: 1; height: 24 }
-            Item {
+            NetEaseDetailStateView {
                 width: parent.width
-                visible: controller.songCount === 0
-                height: visible ? 46 + message.implicitHeight + 46 : 0
-                Column {
-                    id: message
-                    anchors.centerIn: parent
-                    spacing: 12
-                    BusyIndicator {
-                        objectName: "netease-toplist-loading"
-                        visible: controller.loading
-                        running: visible
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        palette.dark: "#E5484D"
-                    }
-                    Label {
-                        objectName: "netease-toplist-message"
-                        visible: !controller.loading
-                        width: Math.min(implicitWidth, list.width - 60)
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        horizontalAlignment: Text.AlignHCenter
-                        wrapMode: Text.Wrap
-                        text: controller.errorText !== "" ? controller.errorText : S.playlistNoSongs
-                        textFormat: Text.PlainText
-                        color: controller.errorText !== "" ? "#FF8A8A" : "#8D8E91"
-                        font.pixelSize: 14
-                    }
-                    Button {
-                        objectName: "netease-toplist-retry"
-                        visible: !controller.loading && controller.errorText !== ""
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        text: S.retry
-                        flat: true
-                        palette.buttonText: "#FF3A3A"
-                        onClicked: controller.reload()
-                    }
-                }
+                visible: controller.songCount === 0 && shows
+                height: visible ? 140 : 0
+                loadState: controller.loadState
+                prefix: "netease-toplist"
+                errorText: controller.errorText
+                textWidth: list.width - 60
             }
         }
         delegate: NetEaseDetailSongRow {
-            required property var row
+            required property var record
+            required property string mark
             required property int index
             objectName: "netease-toplist-song-" + index
             width: list.width - list.leftMargin - list.rightMargin
             kind: "toplist"
-            song: row
+            song: record
+            playback: mark
             trailingLane: list.rowLane
             onTapped: controller.play(index)
             onMore: controller.showSongSheet(index)

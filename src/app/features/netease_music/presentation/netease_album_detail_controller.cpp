@@ -14,7 +14,6 @@
 #include "features/netease_music/presentation/netease_detail_song_sheet.h"
 #include "features/netease_music/presentation/netease_music_screens.h"
 #include "features/netease_music/presentation/netease_song_sheet.h"
-#include "presentation/widgets/library/paged_list_model.h"
 
 namespace {
 using Rules = NetEaseDetailPageRules;
@@ -25,12 +24,19 @@ const QString kAlbumArtistKey = QStringLiteral("artist");
 }  // namespace
 
 NetEaseAlbumDetailController::NetEaseAlbumDetailController(QObject* parent)
-    : QObject(parent), m_songs(new PagedListModel(Rules::songFields(), this)), m_colors(new NetEaseCoverColors(this)) {
+    : QObject(parent), m_songs(new StreamingRowModel(this)), m_colors(new NetEaseCoverColors(this)) {
     connect(m_colors, &NetEaseCoverColors::changed, this, &NetEaseAlbumDetailController::changed);
-    m_songs->setPageSize(kPageSongs);
     // The list asks for more only when it nears its end, through loadMore().
-    m_songs->setViewMayFetch(false);
-    connect(m_songs, &PagedListModel::pageRequested, this, &NetEaseAlbumDetailController::onPageRequested);
+    m_songs->setViewFetches(false);
+    m_songs->setSource(std::make_unique<NetEaseSongSource>(
+        kPageSongs, [this](int offset, QSet<QString> listed) { return fetchSongs(offset, std::move(listed)); },
+        [this](const NetEasePlaylistSong& song, int position) {
+            return NetEaseDetailRows::row(texts(), song, NetEaseDetailRows::Kind::album, position);
+        }));
+    connect(m_songs->state(), &StreamingLoadState::changed, this, &NetEaseAlbumDetailController::changed);
+    connect(m_songs, &StreamingRowModel::countChanged, this, &NetEaseAlbumDetailController::changed);
+    connect(m_songs, &StreamingRowModel::pagingChanged, this, &NetEaseAlbumDetailController::changed);
+    NetEaseDetailList::onMoreFailure(*m_songs, this, [this] { emit toast(texts().loadFailed()); });
 }
 
 NetEaseAlbumDetailController::~NetEaseAlbumDetailController() = default;
@@ -40,6 +46,7 @@ void NetEaseAlbumDetailController::setScreens(QObject* screens) {
     if (m_screens == screens) return;
     m_screens = qobject_cast<NetEaseMusicScreens*>(screens);
     m_colors->useScreens(m_screens);
+    NetEaseDetailList::followPlayer(*m_songs, m_screens);
     m_login.reset();
     m_signedIn = false;
     if (m_screens && m_screens->client() && m_screens->player())
@@ -100,15 +107,13 @@ QString NetEaseAlbumDetailController::sourceId() const {
     return id.isEmpty() ? sourceCategory() : id;
 }
 
-QList<QVariantMap> NetEaseAlbumDetailController::rowsOf(const QList<NetEasePlaylistSong>& songs, int firstPosition) const {
-    const S s = texts();
-    QList<QVariantMap> rows;
-    for (int i = 0; i < songs.size(); ++i)
-        rows.append(NetEaseDetailRows::row(s, songs.at(i), NetEaseDetailRows::Kind::album, firstPosition + i));
-    return rows;
-}
+QList<QVariantMap> NetEaseAlbumDetailController::loadedRows() const { return NetEaseDetailList::records(*m_songs); }
 
-QList<QVariantMap> NetEaseAlbumDetailController::loadedRows() const { return Rules::rowsOf(*m_songs); }
+QString NetEaseAlbumDetailController::errorText() const {
+    const StreamingLoadState* state = m_songs->state();
+    if (!state->failed() && !state->signedOut()) return {};
+    return texts().getAlbumListException(Rules::failureText(state->failure(), m_localeName));
+}
 
 void NetEaseAlbumDetailController::start() {
     if (m_started) return;
@@ -118,17 +123,11 @@ void NetEaseAlbumDetailController::start() {
 }
 
 void NetEaseAlbumDetailController::reload() {
-    m_loading = true;
-    m_loadingMore = false;
-    m_error.clear();
-    emit changed();
-    // A new generation: the rows shown stay until the first page replaces them.
+    m_songs->state()->setLocaleName(m_localeName);
+    m_songs->state()->setEmptyText(texts().noSongsInAlbum());
+    ++m_generation;
+    // The rows shown stay until the first page replaces them.
     m_songs->reload();
-}
-
-void NetEaseAlbumDetailController::onPageRequested(int offset, int, quint64 generation) {
-    if (offset == 0 && m_loading) Async::startDetached(loadFirst(generation), "NetEase album load");
-    else Async::startDetached(loadNext(generation, offset), "NetEase album next page");
 }
 
 QCoro::Task<Outcome<NetEasePlaylistDetail>> NetEaseAlbumDetailController::dailyDetail() {
@@ -167,9 +166,19 @@ QCoro::Task<Outcome<NetEasePlaylistDetail>> NetEaseAlbumDetailController::dailyD
     co_return R::success(d);
 }
 
-QCoro::Task<> NetEaseAlbumDetailController::loadFirst(quint64 generation) {
+QCoro::Task<Outcome<NetEaseSongPage>> NetEaseAlbumDetailController::fetchSongs(int offset, QSet<QString> listed) {
+    using R = Outcome<NetEaseSongPage>;
     QPointer<NetEaseAlbumDetailController> self(this);
+    const quint64 generation = m_generation;
     NetEaseAlbumDetailData* albums = m_screens ? m_screens->albumDetails() : nullptr;
+    if (offset > 0) {
+        if (!albums) co_return R::failure(OutcomeKind::Failed);
+        const auto page = co_await albums->getAlbumDetail(sourceId(), shownTitle(), m_artist, m_cover, offset);
+        if (!self) co_return R::failure(OutcomeKind::Cancelled);
+        if (!page) co_return page.failure();
+        const QList<NetEasePlaylistSong> kept = Rules::newSongs(page->songs, listed);
+        co_return R::success({kept, page->songs.size() >= kPageSongs && !kept.isEmpty(), offset + kPageSongs});
+    }
     Outcome<NetEasePlaylistDetail> answer = Outcome<NetEasePlaylistDetail>::failure(OutcomeKind::Failed);
     if (dailyMode()) {
         answer = co_await dailyDetail();
@@ -178,20 +187,15 @@ QCoro::Task<> NetEaseAlbumDetailController::loadFirst(quint64 generation) {
         if (artist.isEmpty()) artist = cardText(u"subtitle");
         answer = co_await albums->getAlbumDetail(cardText(u"id"), cardText(u"title"), artist, cardText(u"coverUrl"), 0);
     }
-    if (!self) co_return;
+    if (!self) co_return R::failure(OutcomeKind::Cancelled);
     // A newer load replaced this one: its answer is not used.
-    if (generation != m_songs->generation()) {
+    if (generation != m_generation) {
         emit loadEnded(false);
-        co_return;
+        co_return R::failure(OutcomeKind::Cancelled);
     }
     if (!answer) {
-        const QString words = Rules::failureText(answer.failure(), m_localeName);
-        m_songs->failPage(generation, words);
-        m_error = texts().getAlbumListException(words);
-        m_loading = false;
-        emit changed();
         emit loadEnded(true);
-        co_return;
+        co_return answer.failure();
     }
     const NetEasePlaylistDetail& d = *answer;
     if (!d.name.trimmed().isEmpty()) m_title = d.name.trimmed();
@@ -199,21 +203,17 @@ QCoro::Task<> NetEaseAlbumDetailController::loadFirst(quint64 generation) {
     if (!d.coverUrl.trimmed().isEmpty()) m_cover = d.coverUrl.trimmed();
     if (!d.id.trimmed().isEmpty()) m_albumId = d.id.trimmed();
     m_colors->follow(shownCover());
-    m_nextOffset = kPageSongs;
-    m_loadingMore = false;
-    m_hasMore = d.songs.size() >= kPageSongs;
-    m_songs->applyPage(generation, 0, rowsOf(d.songs, 0), m_hasMore);
     emit changed();
-    // The ring stays until the collected state is read.
+    // The ring stays until the collected state is read; the daily list is one page.
+    const NetEaseSongPage page{d.songs, !dailyMode() && d.songs.size() >= kPageSongs, kPageSongs};
     co_await refreshCollected(generation);
-    if (!self) co_return;
-    if (generation != m_songs->generation()) {
+    if (!self) co_return R::failure(OutcomeKind::Cancelled);
+    if (generation != m_generation) {
         emit loadEnded(false);
-        co_return;
+        co_return R::failure(OutcomeKind::Cancelled);
     }
-    m_loading = false;
-    emit changed();
     emit loadEnded(true);
+    co_return R::success(page);
 }
 
 QCoro::Task<> NetEaseAlbumDetailController::refreshCollected(quint64 generation) {
@@ -228,50 +228,17 @@ QCoro::Task<> NetEaseAlbumDetailController::refreshCollected(quint64 generation)
     co_await signIn();
     if (!self) co_return;
     const auto state = co_await mine->getDetailCollectedState(m_albumId, QStringLiteral("album"), shownTitle());
-    if (!self || generation != m_songs->generation()) co_return;
+    if (!self || generation != m_generation) co_return;
     if (state) m_collected = *state;  // a failed read leaves the state as it was
 }
 
 void NetEaseAlbumDetailController::loadMore() {
-    if (m_loading || m_loadingMore || !m_hasMore) return;
-    if ((m_albumId.isEmpty() ? albumTrimmed(m_card, u"id") : m_albumId).isEmpty()) return;
-    if (dailyMode()) {
-        // The daily list is one page.
-        m_hasMore = false;
-        emit changed();
-        return;
-    }
-    m_loadingMore = true;
-    emit changed();
-    m_songs->fetchNext();
-}
-
-QCoro::Task<> NetEaseAlbumDetailController::loadNext(quint64 generation, int rowOffset) {
-    NetEaseAlbumDetailData* albums = m_screens ? m_screens->albumDetails() : nullptr;
-    if (!albums) co_return;
-    QPointer<NetEaseAlbumDetailController> self(this);
-    const int offset = m_nextOffset;
-    // The ids of this load's rows, taken once before the page.
-    QList<QVariantMap> confirmed = loadedRows().mid(0, rowOffset);
-    const QSet<QString> known = Rules::idsOf(confirmed);
-    const auto page = co_await albums->getAlbumDetail(sourceId(), shownTitle(), m_artist, m_cover, offset);
-    if (!self || generation != m_songs->generation()) co_return;
-    m_loadingMore = false;
-    if (!page) {
-        m_songs->failPage(generation, Rules::failureText(page.failure(), m_localeName));
-        emit changed();
-        emit toast(texts().loadFailed());
-        co_return;
-    }
-    const QList<NetEasePlaylistSong> kept = Rules::newSongs(page->songs, known);
-    m_nextOffset = offset + kPageSongs;
-    m_hasMore = page->songs.size() >= kPageSongs && !kept.isEmpty();
-    m_songs->applyPage(generation, rowOffset, rowsOf(kept, rowOffset), m_hasMore);
-    emit changed();
+    if ((m_albumId.isEmpty() ? albumTrimmed(m_card, u"id") : m_albumId).isEmpty() || m_songs->rowCount() == 0) return;
+    m_songs->loadMore();
 }
 
 void NetEaseAlbumDetailController::playSong(int index) {
-    const QVariantMap row = m_songs->rowAt(index);
+    const QVariantMap row = NetEaseDetailList::record(*m_songs, index);
     if (row.value(u"id"_qs).toString().trimmed().isEmpty()) return;
     QString artist = m_artist.trimmed();
     Async::startDetached(runPlay(loadedRows(), index, shownTitle(), artist), "NetEase album song play");
@@ -376,7 +343,7 @@ QCoro::Task<> NetEaseAlbumDetailController::runMoreSheet() {
 }
 
 void NetEaseAlbumDetailController::openSongSheet(int index) {
-    const QVariantMap row = m_songs->rowAt(index);
+    const QVariantMap row = NetEaseDetailList::record(*m_songs, index);
     if (!row.isEmpty()) Async::startDetached(runSongSheet(row), "NetEase album song sheet");
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 #include "app_export.h"
 #include "features/netease_music/data/netease_playlist_detail.h"
+#include "features/netease_music/presentation/netease_detail_rows.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QCoroTask>
 #include <QColor>
 #include <QJsonObject>
@@ -13,7 +16,6 @@
 class NetEaseCoverColors;
 class NetEaseMusicScreens;
 class NetEaseOpenApiSearch;
-class PagedListModel;
 class S;
 
 // One NetEase album, or today's recommended songs laid out as one (daily
@@ -29,7 +31,9 @@ class APP_EXPORT NetEaseAlbumDetailController : public QObject {
     Q_PROPERTY(QVariantMap card READ card WRITE setCard NOTIFY changed)
     Q_PROPERTY(bool dailyRecommendEntry MEMBER m_dailyFlag NOTIFY changed)
     Q_PROPERTY(bool dailyMode READ dailyMode NOTIFY changed)
-    Q_PROPERTY(PagedListModel* songs READ songs CONSTANT)
+    Q_PROPERTY(StreamingRowModel* songs READ songs CONSTANT)
+    // The first page's fate: loading, loaded, empty or failed (with Retry).
+    Q_PROPERTY(StreamingLoadState* loadState READ loadState CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY changed)
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY changed)
@@ -54,12 +58,13 @@ public:
     QVariantMap card() const { return m_card.toVariantMap(); }
     void setCard(const QVariantMap& card);
     bool dailyMode() const;
-    PagedListModel* songs() const { return m_songs; }
-    bool loading() const { return m_loading; }
-    bool loadingMore() const { return m_loadingMore; }
-    bool hasMore() const { return m_hasMore; }
+    StreamingRowModel* songs() const { return m_songs; }
+    StreamingLoadState* loadState() const { return m_songs->state(); }
+    bool loading() const { return m_songs->state()->loading(); }
+    bool loadingMore() const { return m_songs->loadingMore(); }
+    bool hasMore() const { return m_songs->hasMore(); }
     bool collected() const { return m_collected; }
-    QString errorText() const { return m_error; }
+    QString errorText() const;
     QString shownTitle() const;
     QString shownSubtitle() const;
     QString shownCover() const;
@@ -95,8 +100,7 @@ signals:
     void loadEnded(bool used);
 
 private:
-    QCoro::Task<> loadFirst(quint64 generation);
-    QCoro::Task<> loadNext(quint64 generation, int rowOffset);
+    QCoro::Task<Outcome<NetEaseSongPage>> fetchSongs(int offset, QSet<QString> listed);
     QCoro::Task<> refreshCollected(quint64 generation);
     // The user's own lists need the player's login token: taken once per page.
     QCoro::Task<> signIn();
@@ -106,8 +110,6 @@ private:
     QCoro::Task<> runMoreSheet();
     QCoro::Task<> runSongSheet(QVariantMap row);
     QCoro::Task<Outcome<NetEasePlaylistDetail>> dailyDetail();
-    void onPageRequested(int offset, int limit, quint64 generation);
-    QList<QVariantMap> rowsOf(const QList<NetEasePlaylistSong>& songs, int firstPosition) const;
     QList<QVariantMap> loadedRows() const;
     S texts() const;
     QString cardText(const char16_t* key) const;
@@ -118,12 +120,10 @@ private:
     QString m_localeName;
     QJsonObject m_card;
     bool m_dailyFlag = false;
-    PagedListModel* m_songs = nullptr;
+    StreamingRowModel* m_songs = nullptr;
     bool m_started = false;
-    bool m_loading = false, m_loadingMore = false, m_hasMore = true;
     bool m_collected = false, m_collectBusy = false;
-    QString m_error;
+    quint64 m_generation = 0;
     QString m_title, m_artist, m_cover, m_albumId;
-    int m_nextOffset = 0;
     NetEaseCoverColors* m_colors = nullptr;
 };

@@ -22,17 +22,25 @@ QStringList artistAlbumFields() {
 
 NetEaseArtistDetailController::NetEaseArtistDetailController(QObject* parent)
     : QObject(parent),
-      m_songs(new PagedListModel(ArtistRules::songFields(), this)),
+      m_songs(new StreamingRowModel(this)),
       m_albums(new PagedListModel(artistAlbumFields(), this)), m_colors(new NetEaseCoverColors(this)) {
     connect(m_colors, &NetEaseCoverColors::changed, this, &NetEaseArtistDetailController::changed);
-    for (PagedListModel* model : {m_songs, m_albums}) {
-        model->setPageSize(kPage);
-        model->setViewMayFetch(false);
-    }
-    // The first page of both lists is the detail's; later pages are asked per list.
-    connect(m_songs, &PagedListModel::pageRequested, this, [this](int offset, int, quint64 generation) {
-        if (offset > 0) Async::startDetached(loadNextSongs(generation, offset), "NetEase artist songs page");
-    });
+    m_albums->setPageSize(kPage);
+    m_albums->setViewMayFetch(false);
+    m_songs->setViewFetches(false);
+    m_songs->setSource(std::make_unique<NetEaseSongSource>(
+        kPage, [this](int offset, QSet<QString> listed) { return fetchSongs(offset, std::move(listed)); },
+        [this](const NetEasePlaylistSong& song, int position) {
+            QVariantMap row = NetEaseDetailRows::row(texts(), song, NetEaseDetailRows::Kind::artist, position);
+            // An artist row's second line: the song's artists, else the page's artist.
+            if (row.value(u"artist"_qs).toString().trimmed().isEmpty()) row.insert(u"artist"_qs, shownName());
+            return row;
+        }));
+    connect(m_songs->state(), &StreamingLoadState::changed, this, &NetEaseArtistDetailController::changed);
+    connect(m_songs, &StreamingRowModel::countChanged, this, &NetEaseArtistDetailController::changed);
+    connect(m_songs, &StreamingRowModel::pagingChanged, this, &NetEaseArtistDetailController::changed);
+    NetEaseDetailList::onMoreFailure(*m_songs, this, [this] { emit toast(texts().loadFailed()); });
+    // The first albums are the detail's; later pages are asked here.
     connect(m_albums, &PagedListModel::pageRequested, this, [this](int offset, int, quint64 generation) {
         if (offset > 0) Async::startDetached(loadNextAlbums(generation, offset), "NetEase artist albums page");
     });
@@ -45,6 +53,7 @@ void NetEaseArtistDetailController::setScreens(QObject* screens) {
     if (m_screens == screens) return;
     m_screens = qobject_cast<NetEaseMusicScreens*>(screens);
     m_colors->useScreens(m_screens);
+    NetEaseDetailList::followPlayer(*m_songs, m_screens);
     m_search.reset();
     if (m_screens && m_screens->client() && m_screens->player())
         m_search = std::make_unique<NetEaseOpenApiSearch>(*m_screens->client(), *m_screens->player());
@@ -84,18 +93,6 @@ QString NetEaseArtistDetailController::sourceId() const {
 }
 QString NetEaseArtistDetailController::queryName() const { return shownName().trimmed(); }
 
-QList<QVariantMap> NetEaseArtistDetailController::songRows(const QList<NetEasePlaylistSong>& songs, int firstPosition) const {
-    const S s = texts();
-    QList<QVariantMap> rows;
-    for (int i = 0; i < songs.size(); ++i) {
-        QVariantMap row = NetEaseDetailRows::row(s, songs.at(i), NetEaseDetailRows::Kind::artist, firstPosition + i);
-        // An artist row's second line: the song's artists, else the page's artist.
-        if (row.value(u"artist"_qs).toString().trimmed().isEmpty()) row.insert(u"artist"_qs, shownName());
-        rows.append(row);
-    }
-    return rows;
-}
-
 QList<QVariantMap> NetEaseArtistDetailController::albumRows(const QList<QJsonObject>& cards) const {
     QList<QVariantMap> rows;
     for (const QJsonObject& c : cards) {
@@ -109,7 +106,14 @@ QList<QVariantMap> NetEaseArtistDetailController::albumRows(const QList<QJsonObj
     return rows;
 }
 
-QList<QVariantMap> NetEaseArtistDetailController::loadedSongRows() const { return ArtistRules::rowsOf(*m_songs); }
+QString NetEaseArtistDetailController::errorText() const {
+    const StreamingLoadState* state = m_songs->state();
+    if (!state->failed() && !state->signedOut()) return {};
+    // A failed refresh keeps the detail shown above its words.
+    return texts().getArtistListException(NetEaseDetailPageRules::failureText(state->failure(), m_localeName));
+}
+
+QList<QVariantMap> NetEaseArtistDetailController::loadedSongRows() const { return NetEaseDetailList::records(*m_songs); }
 
 void NetEaseArtistDetailController::start() {
     if (m_started) return;
@@ -119,52 +123,54 @@ void NetEaseArtistDetailController::start() {
 }
 
 void NetEaseArtistDetailController::reload() {
-    const quint64 generation = ++m_generation;
-    m_loading = true;
-    m_error.clear();
-    emit changed();
+    ++m_generation;
+    m_songs->state()->setLocaleName(m_localeName);
+    m_songs->state()->setEmptyText(texts().noSongsForArtist());
     // Shown rows stay until the new detail replaces them.
-    m_songs->reload();
     m_albums->reload();
-    Async::startDetached(loadDetail(generation, m_songs->generation(), m_albums->generation()), "NetEase artist load");
+    m_songs->reload();
 }
 
-QCoro::Task<> NetEaseArtistDetailController::loadDetail(quint64 generation, quint64 songsGeneration,
-                                                        quint64 albumsGeneration) {
+QCoro::Task<Outcome<NetEaseSongPage>> NetEaseArtistDetailController::fetchSongs(int offset, QSet<QString> listed) {
+    using R = Outcome<NetEaseSongPage>;
     NetEaseArtistDetailData* data = m_screens ? m_screens->artistDetails() : nullptr;
     QPointer<NetEaseArtistDetailController> self(this);
+    if (offset > 0) {
+        if (!data || !m_detail) co_return R::failure(OutcomeKind::Failed);
+        const auto page = co_await data->getArtistSongs(m_detail->id, queryName(), offset);
+        if (!self) co_return R::failure(OutcomeKind::Cancelled);
+        if (!page) co_return page.failure();
+        const QList<NetEasePlaylistSong> kept = ArtistRules::newSongs(*page, listed);
+        co_return R::success({kept, page->size() >= kPage && !kept.isEmpty(), offset + kPage});
+    }
+    const quint64 generation = m_generation;
+    const quint64 albumsGeneration = m_albums->generation();
     auto answer = Outcome<NetEaseArtistDetail>::failure(OutcomeKind::Failed);
     if (data)
         answer = co_await data->getArtistDetail(m_card.value(u"id").toString(), m_card.value(u"title").toString(),
                                                 m_card.value(u"coverUrl").toString());
-    if (!self) co_return;
+    if (!self) co_return R::failure(OutcomeKind::Cancelled);
     // A newer load replaced this one: the answer that came last is not the one shown.
     if (generation != m_generation) {
         emit loadEnded(false);
-        co_return;
+        co_return R::failure(OutcomeKind::Cancelled);
     }
-    m_loading = false;
     if (!answer) {
         const QString words = NetEaseDetailPageRules::failureText(answer.failure(), m_localeName);
-        m_songs->failPage(songsGeneration, words);
         m_albums->failPage(albumsGeneration, words);
-        // With a detail shown, a failed refresh keeps it.
-        if (!m_detail) m_error = texts().getArtistListException(words);
         emit changed();
         emit loadEnded(true);
-        co_return;
+        co_return answer.failure();
     }
     m_detail = *answer;
     m_colors->follow(shownAvatar());
-    m_error.clear();
-    m_nextSongOffset = m_nextAlbumOffset = kPage;
-    m_loadingMoreSongs = m_loadingMoreAlbums = false;
-    m_moreSongs = m_detail->songs.size() >= kPage;
+    m_nextAlbumOffset = kPage;
+    m_loadingMoreAlbums = false;
     m_moreAlbums = m_detail->albums.size() >= kPage;
-    m_songs->applyPage(songsGeneration, 0, songRows(m_detail->songs, 0), m_moreSongs);
     m_albums->applyPage(albumsGeneration, 0, albumRows(m_detail->albums), m_moreAlbums);
     emit changed();
     emit loadEnded(true);
+    co_return R::success({m_detail->songs, m_detail->songs.size() >= kPage, kPage});
 }
 
 void NetEaseArtistDetailController::setTab(int tab) {
@@ -174,40 +180,15 @@ void NetEaseArtistDetailController::setTab(int tab) {
 }
 
 void NetEaseArtistDetailController::loadMore() {
-    if (!m_detail || m_loading || queryName().isEmpty()) return;
+    if (!m_detail || loading() || queryName().isEmpty()) return;
     if (m_tab == Songs) {
-        if (m_loadingMoreSongs || !m_moreSongs) return;
-        m_loadingMoreSongs = true;
-        emit changed();
-        m_songs->fetchNext();
+        m_songs->loadMore();
     } else {
         if (m_loadingMoreAlbums || !m_moreAlbums || !m_search) return;
         m_loadingMoreAlbums = true;
         emit changed();
         m_albums->fetchNext();
     }
-}
-
-QCoro::Task<> NetEaseArtistDetailController::loadNextSongs(quint64 generation, int rowOffset) {
-    NetEaseArtistDetailData* data = m_screens ? m_screens->artistDetails() : nullptr;
-    if (!data || !m_detail) co_return;
-    QPointer<NetEaseArtistDetailController> self(this);
-    const int offset = m_nextSongOffset;
-    const QSet<QString> known = ArtistRules::idsOf(loadedSongRows().mid(0, rowOffset));
-    const auto page = co_await data->getArtistSongs(m_detail->id, queryName(), offset);
-    if (!self || generation != m_songs->generation()) co_return;
-    m_loadingMoreSongs = false;
-    if (!page) {
-        m_songs->failPage(generation, NetEaseDetailPageRules::failureText(page.failure(), m_localeName));
-        emit changed();
-        emit toast(texts().loadFailed());
-        co_return;
-    }
-    const QList<NetEasePlaylistSong> kept = ArtistRules::newSongs(*page, known);
-    m_nextSongOffset = offset + kPage;
-    m_moreSongs = page->size() >= kPage && !kept.isEmpty();
-    m_songs->applyPage(generation, rowOffset, songRows(kept, rowOffset), m_moreSongs);
-    emit changed();
 }
 
 QCoro::Task<> NetEaseArtistDetailController::loadNextAlbums(quint64 generation, int rowOffset) {
@@ -237,7 +218,7 @@ QCoro::Task<> NetEaseArtistDetailController::loadNextAlbums(quint64 generation, 
 }
 
 void NetEaseArtistDetailController::playSong(int index) {
-    const QVariantMap row = m_songs->rowAt(index);
+    const QVariantMap row = NetEaseDetailList::record(*m_songs, index);
     if (row.isEmpty()) return;
     if (row.value(u"id"_qs).toString().trimmed().isEmpty()) {
         emit toast(texts().neteaseSongIdMissingCannotPlay());
@@ -308,7 +289,7 @@ QCoro::Task<> NetEaseArtistDetailController::runMoreSheet() {
 }
 
 void NetEaseArtistDetailController::openSongSheet(int index) {
-    const QVariantMap row = m_songs->rowAt(index);
+    const QVariantMap row = NetEaseDetailList::record(*m_songs, index);
     if (!row.isEmpty()) Async::startDetached(runSongSheet(row), "NetEase artist song sheet");
 }
 

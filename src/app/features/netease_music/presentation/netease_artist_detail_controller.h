@@ -1,6 +1,10 @@
 #pragma once
 #include "app_export.h"
 #include "features/netease_music/data/netease_artist_detail.h"
+#include "features/netease_music/presentation/netease_detail_rows.h"
+#include "presentation/widgets/library/paged_list_model.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QCoroTask>
 #include <QColor>
 #include <QJsonObject>
@@ -14,7 +18,6 @@
 class NetEaseCoverColors;
 class NetEaseMusicScreens;
 class NetEaseOpenApiSearch;
-class PagedListModel;
 class S;
 
 // One NetEase artist: its songs and albums on two tabs, each paged by 30
@@ -28,7 +31,7 @@ class APP_EXPORT NetEaseArtistDetailController : public QObject {
     Q_PROPERTY(QObject* screens READ screens WRITE setScreens NOTIFY changed)
     Q_PROPERTY(QString localeName MEMBER m_localeName NOTIFY changed)
     Q_PROPERTY(QVariantMap card READ card WRITE setCard NOTIFY changed)
-    Q_PROPERTY(PagedListModel* songs READ songs CONSTANT)
+    Q_PROPERTY(StreamingRowModel* songs READ songs CONSTANT)
     Q_PROPERTY(PagedListModel* albums READ albums CONSTANT)
     Q_PROPERTY(int currentTab READ currentTab NOTIFY changed)
     Q_PROPERTY(bool hasDetail READ hasDetail NOTIFY changed)
@@ -54,13 +57,13 @@ public:
     void setScreens(QObject* screens);
     QVariantMap card() const { return m_card.toVariantMap(); }
     void setCard(const QVariantMap& card);
-    PagedListModel* songs() const { return m_songs; }
+    StreamingRowModel* songs() const { return m_songs; }
     PagedListModel* albums() const { return m_albums; }
     int currentTab() const { return m_tab; }
     bool hasDetail() const { return m_detail.has_value(); }
-    bool loading() const { return m_loading; }
-    bool loadingMore() const { return m_tab == Songs ? m_loadingMoreSongs : m_loadingMoreAlbums; }
-    QString errorText() const { return m_error; }
+    bool loading() const { return m_songs->state()->loading(); }
+    bool loadingMore() const { return m_tab == Songs ? m_songs->loadingMore() : m_loadingMoreAlbums; }
+    QString errorText() const;
     QString shownName() const;
     QString shownAvatar() const;
     QVariantMap actions() const;
@@ -91,8 +94,8 @@ signals:
     void loadEnded(bool used);
 
 private:
-    QCoro::Task<> loadDetail(quint64 generation, quint64 songsGeneration, quint64 albumsGeneration);
-    QCoro::Task<> loadNextSongs(quint64 generation, int rowOffset);
+    // The first page of songs is the detail's, which brings the first albums too.
+    QCoro::Task<Outcome<NetEaseSongPage>> fetchSongs(int offset, QSet<QString> listed);
     QCoro::Task<> loadNextAlbums(quint64 generation, int rowOffset);
     QCoro::Task<> runPlaySong(QVariantMap row);
     QCoro::Task<> runPlayAll();
@@ -101,7 +104,6 @@ private:
     QCoro::Task<> runSongSheet(QVariantMap row);
     // The name further pages ask by; empty stops the paging.
     QString queryName() const;
-    QList<QVariantMap> songRows(const QList<NetEasePlaylistSong>& songs, int firstPosition) const;
     QList<QVariantMap> albumRows(const QList<QJsonObject>& cards) const;
     QList<QVariantMap> loadedSongRows() const;
     S texts() const;
@@ -110,15 +112,13 @@ private:
     std::unique_ptr<NetEaseOpenApiSearch> m_search;
     QString m_localeName;
     QJsonObject m_card;
-    PagedListModel* m_songs = nullptr;
+    StreamingRowModel* m_songs = nullptr;
     PagedListModel* m_albums = nullptr;
     std::optional<NetEaseArtistDetail> m_detail;
     int m_tab = Songs;
     bool m_started = false;
-    bool m_loading = false, m_loadingMoreSongs = false, m_loadingMoreAlbums = false;
-    bool m_moreSongs = true, m_moreAlbums = true;
-    int m_nextSongOffset = 0, m_nextAlbumOffset = 0;
+    bool m_loadingMoreAlbums = false, m_moreAlbums = true;
+    int m_nextAlbumOffset = 0;
     quint64 m_generation = 0;
-    QString m_error;
     NetEaseCoverColors* m_colors = nullptr;
 };

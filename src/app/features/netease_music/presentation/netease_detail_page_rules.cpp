@@ -4,12 +4,6 @@
 #include "presentation/widgets/library/paged_list_model.h"
 #include <cmath>
 
-QStringList NetEaseDetailPageRules::songFields() {
-    return {QStringLiteral("id"),     QStringLiteral("name"),     QStringLiteral("artist"), QStringLiteral("coverUrl"),
-            QStringLiteral("isLiked"), QStringLiteral("isVip"),   QStringLiteral("heart"),  QStringLiteral("tags"),
-            QStringLiteral("position"), QStringLiteral("rank"),   QStringLiteral("rankHighlighted")};
-}
-
 QSet<QString> NetEaseDetailPageRules::idsOf(const QList<QVariantMap>& rows) {
     QSet<QString> ids;
     for (const QVariantMap& row : rows)

@@ -13,8 +13,6 @@
 class PagedListModel;
 
 struct APP_EXPORT NetEaseDetailPageRules {
-    // The fields a song row of the pages' lists carries.
-    static QStringList songFields();
     // Ids of `rows` that are not blank.
     static QSet<QString> idsOf(const QList<QVariantMap>& rows);
     // The songs of a further page with an id that is neither blank nor in `known`

@@ -1,5 +1,11 @@
 #include "features/netease_music/presentation/netease_detail_rows.h"
 #include "app_localizations.h"
+#include "domain/streaming/streaming_playback_hooks.h"
+#include "features/netease_music/data/netease_playback_feedback.h"
+#include "features/netease_music/domain/netease_track_identity.h"
+#include "features/netease_music/presentation/netease_music_screens.h"
+#include "presentation/widgets/streaming/streaming_row_marks.h"
+#include "providers/music_provider.h"
 
 namespace {
 using Level = NetEaseTrackQualityLevel;
@@ -127,23 +133,77 @@ NetEaseDetailRows::Open NetEaseDetailRows::albumPage(const QVariantMap& row, con
             {{QStringLiteral("card"), card}, {QStringLiteral("isDailyRecommendEntry"), false}}};
 }
 
-NetEaseRowStore::NetEaseRowStore(const QStringList& fields, QObject* parent) : PagedListModel(fields, parent) {
-    setViewMayFetch(false);
+NetEaseSongSource::NetEaseSongSource(int pageSize, Fetch fetch, Shape shape)
+    : m_pageSize(pageSize), m_fetch(std::move(fetch)), m_shape(std::move(shape)) {}
+
+StreamingRow NetEaseSongSource::rowOf(const QVariantMap& record) {
+    return {.id = record.value(u"id"_qs).toString().trimmed(),
+            .title = record.value(u"name"_qs).toString(),
+            .subtitle = record.value(u"artist"_qs).toString(),
+            .cover = record.value(u"coverUrl"_qs).toString(),
+            .quality = {},
+            .favourite = record.value(u"isLiked"_qs).toBool(),
+            .record = record};
 }
 
-void NetEaseRowStore::replaceAll(const QList<QVariantMap>& rows, bool hasMore) {
-    if (rowCount() > rows.size()) clear();
-    else reload();
-    applyPage(generation(), 0, rows, hasMore);
+QCoro::Task<Outcome<StreamingPage>> NetEaseSongSource::fetchPage(int index, QString cursor) {
+    if (index == 0) {
+        ++m_list;
+        m_known.clear();
+        m_listed = 0;
+    }
+    const quint64 list = m_list;
+    const int offset = index == 0 ? 0 : cursor.toInt();
+    const Outcome<NetEaseSongPage> page = co_await m_fetch(offset, m_known);
+    if (list != m_list) co_return Outcome<StreamingPage>::failure(OutcomeKind::Cancelled);
+    if (!page) co_return page.failure();
+    StreamingPage out;
+    out.hasMore = page->hasMore;
+    out.nextCursor = QString::number(page->nextOffset);
+    for (const NetEasePlaylistSong& song : page->songs) {
+        out.rows << rowOf(m_shape(song, m_listed++));
+        if (const QString id = song.id.trimmed(); !id.isEmpty()) m_known.insert(id);
+    }
+    co_return Outcome<StreamingPage>::success(std::move(out));
 }
 
-void NetEaseRowStore::append(const QList<QVariantMap>& rows, bool hasMore) {
-    applyPage(generation(), rowCount(), rows, hasMore);
+void NetEaseDetailList::followPlayer(StreamingRowModel& model, NetEaseMusicScreens* screens) {
+    // A page given other screens follows their player alone.
+    model.setMarks(nullptr);
+    qDeleteAll(model.findChildren<RegistryRowMarks*>(QString(), Qt::FindDirectChildrenOnly));
+    const MusicProvider* music = screens ? screens->music() : nullptr;
+    if (!music) return;
+    auto* marks = new RegistryRowMarks(*music, music->playbackHooks().forValueOrDefault(QString::fromLatin1(NeteaseTrackIdentity::kPackage)),
+                                       &model);
+    // The service's pending play is the one hand-over the marks show as preparing.
+    if (NetEasePlaybackFeedback* feedback = screens->playbackFeedback()) {
+        const auto pending = [marks, feedback] {
+            const auto& play = feedback->pending();
+            marks->setPending(play ? std::optional<QString>(play->songId) : std::nullopt);
+        };
+        QObject::connect(feedback, &NetEasePlaybackFeedback::changed, marks, pending);
+        pending();
+    }
+    model.setMarks(marks);
 }
 
-QList<QVariantMap> NetEaseRowStore::all() const {
+void NetEaseDetailList::onMoreFailure(StreamingRowModel& model, QObject* page, std::function<void()> failed) {
+    auto shown = std::make_shared<bool>(false);
+    QObject::connect(&model, &StreamingRowModel::pagingChanged, page, [&model, shown, failed = std::move(failed)] {
+        const bool now = !model.moreFailure().isEmpty();
+        if (now && !*shown) failed();
+        *shown = now;
+    });
+}
+
+QList<QVariantMap> NetEaseDetailList::records(const StreamingRowModel& model) {
     QList<QVariantMap> out;
-    out.reserve(rowCount());
-    for (int i = 0; i < rowCount(); ++i) out << rowAt(i);
+    out.reserve(model.rowCount());
+    for (const StreamingRow& row : model.rows()) out << row.record.toMap();
     return out;
+}
+
+QVariantMap NetEaseDetailList::record(const StreamingRowModel& model, int row) {
+    const StreamingRow* r = model.rowAt(row);
+    return r ? r->record.toMap() : QVariantMap();
 }

@@ -3,11 +3,15 @@
 #include "data/services/streaming/recent_song_actions.h"
 #include "features/netease_music/data/netease_playlist_detail.h"
 #include "features/netease_music/data/netease_queue_hand_over.h"
-#include "presentation/widgets/library/paged_list_model.h"
+#include "data/services/streaming/platform/streaming_page_source.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
+#include <QSet>
+#include <functional>
 #include <QVariantMap>
 #include <optional>
 
 class S;
+class NetEaseMusicScreens;
 
 // The pieces the four NetEase detail pages (album, artist, playlist, toplist)
 // share: what a song row, the play-all row and a row's song sheet show. The
@@ -55,16 +59,45 @@ struct APP_EXPORT NetEaseDetailRows {
     static Open albumPage(const QVariantMap& row, const QString& title, const QString& subtitle);
 };
 
-// The rows of a NetEase page that asks its own pages: the first answer
-// replaces the rows (in place, or afresh over a longer list), a next page
-// follows the rows. Views never ask it for more.
-class APP_EXPORT NetEaseRowStore final : public PagedListModel {
-public:
-    explicit NetEaseRowStore(const QStringList& fields, QObject* parent = nullptr);
-    void replaceAll(const QList<QVariantMap>& rows, bool hasMore);
-    void append(const QList<QVariantMap>& rows, bool hasMore);
-    QList<QVariantMap> all() const;
+// One page of songs as a detail page's platform gives it: the songs to list
+// (the page's rule already dropped repeats of `known`), whether more follow
+// and the offset the next page starts at.
+struct NetEaseSongPage {
+    QList<NetEasePlaylistSong> songs;
+    bool hasMore = false;
+    int nextOffset = 0;
+};
 
-protected:
-    void requestPage(int, int, quint64) override {}
+// A detail page's songs as typed rows: each page asked at its offset with the
+// ids listed so far, shaped into the row the page draws (its `record`) at its
+// position. A first page starts the list afresh; an answer to an older list
+// is dropped.
+class APP_EXPORT NetEaseSongSource final : public StreamingPageSource {
+public:
+    using Fetch = std::function<QCoro::Task<Outcome<NetEaseSongPage>>(int offset, QSet<QString> known)>;
+    using Shape = std::function<QVariantMap(const NetEasePlaylistSong& song, int position)>;
+    NetEaseSongSource(int pageSize, Fetch fetch, Shape shape);
+
+    int pageSize() const override { return m_pageSize; }
+    QCoro::Task<Outcome<StreamingPage>> fetchPage(int index, QString cursor) override;
+    static StreamingRow rowOf(const QVariantMap& record);
+
+private:
+    int m_pageSize;
+    Fetch m_fetch;
+    Shape m_shape;
+    QSet<QString> m_known;
+    int m_listed = 0;
+    quint64 m_list = 0;
+};
+
+// What the detail pages do alike with their typed rows.
+struct APP_EXPORT NetEaseDetailList {
+    // The rows' playing marks from the registry's NetEase hooks and the service's pending play.
+    static void followPlayer(StreamingRowModel& model, NetEaseMusicScreens* screens);
+    // `failed` once each time a next page fails (the footer keeps saying so until it loads).
+    static void onMoreFailure(StreamingRowModel& model, QObject* page, std::function<void()> failed);
+    // Every row's record (the map its delegate draws), in order.
+    static QList<QVariantMap> records(const StreamingRowModel& model);
+    static QVariantMap record(const StreamingRowModel& model, int row);
 };

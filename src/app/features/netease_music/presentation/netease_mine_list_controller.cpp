@@ -1,4 +1,6 @@
 #include "features/netease_music/presentation/netease_mine_list_controller.h"
+#include "features/netease_music/presentation/netease_detail_page_rules.h"
+#include "presentation/widgets/library/paged_list_model.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "app_localizations.h"
 #include "core/async/detached_task.h"
@@ -50,7 +52,10 @@ QVariantMap NetEaseMineListRules::songRow(const QJsonObject& card, bool liked) {
             {u"card"_qs, card.toVariantMap()}};
 }
 
-NetEaseMineListController::NetEaseMineListController(QObject* parent) : QObject(parent), m_model(new NetEaseRowStore(kMineRowFields, this)) {}
+NetEaseMineListController::NetEaseMineListController(QObject* parent) : QObject(parent), m_model(new PagedListModel(kMineRowFields, this)) {
+    // One answer is the whole list; the view never asks for more.
+    m_model->setViewMayFetch(false);
+}
 NetEaseMineListController::~NetEaseMineListController() { ++m_generation; }
 
 QObject* NetEaseMineListController::screens() const { return m_screens; }
@@ -177,7 +182,10 @@ QCoro::Task<> NetEaseMineListController::load(quint64 generation) {
                             {u"coverUrl"_qs, card.value(u"coverUrl").toString()},
                             {u"card"_qs, card.toVariantMap()}};
     }
-    m_model->replaceAll(rows, false);
+    // A shorter list starts afresh; a longer one replaces the rows in place.
+    if (m_model->rowCount() > rows.size()) m_model->clear();
+    else m_model->reload();
+    m_model->applyPage(m_model->generation(), 0, rows, false);
     emit changed();
 }
 
@@ -201,7 +209,7 @@ void NetEaseMineListController::open(int row) {
 }
 
 void NetEaseMineListController::play(int row) {
-    const QList<QVariantMap> rows = m_model->all();
+    const QList<QVariantMap> rows = NetEaseDetailPageRules::rowsOf(*m_model);
     if (row < 0 || row >= rows.size() || rows.at(row).value(u"id"_qs).toString().trimmed().isEmpty()) return;
     const QList<QVariantMap> queue = NetEaseMineListRules::queueFrom(rows, row);
     if (queue.isEmpty()) return;

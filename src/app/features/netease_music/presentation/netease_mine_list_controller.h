@@ -10,7 +10,6 @@
 #include <qqmlregistration.h>
 
 class NetEaseMusicScreens;
-class NetEaseRowStore;
 
 // The listener's NetEase lists in full: which texts a kind shows and the
 // queue a tapped song starts.
@@ -87,7 +86,7 @@ private:
     QString m_localeName = QStringLiteral("en");
     QString m_kind = QStringLiteral("created");
     int m_knownCount = 0;
-    NetEaseRowStore* m_model = nullptr;
+    PagedListModel* m_model = nullptr;
     bool m_started = false, m_loading = false;
     QString m_error;
     quint64 m_generation = 0;

@@ -23,6 +23,7 @@ class NetEaseSongActions;
 class NetEaseSongSheet;
 class NetEaseFavoriteLibrary;
 class NetEaseImageCache;
+class NetEasePlaybackFeedback;
 class NetEaseMemoryWarnings;
 class CoverPaletteExtractor;
 class PreferencesPlugin;
@@ -47,6 +48,8 @@ public:
     NetEaseMineData* mineData() const;
     NeteaseMusicApi* player() const;
     const MusicProvider* music() const { return m_music; }
+    // The pending play the rows' marks show as preparing; null outside the app.
+    NetEasePlaybackFeedback* playbackFeedback() const;
     // The player's keep-queue search play and the preference store; null outside the app.
     SearchPlayCommands* searchPlay() const { return m_searchPlay; }
     PreferencesPlugin* preferenceStore() const { return m_store; }

@@ -28,8 +28,6 @@ QCoro::Task<std::optional<T>> playlistWithin(Clock* clock, QCoro::Task<T> task, 
     co_return co_await Async::withTimeout(std::move(task), *clock, ms);
 }
 
-const QStringList kPlaylistRowFields{u"id"_qs,   u"name"_qs,     u"artist"_qs, u"coverUrl"_qs,
-                                     u"isLiked"_qs, u"isVip"_qs, u"heart"_qs,  u"tags"_qs};
 }  // namespace
 
 // ---- paging ------------------------------------------------------------------------
@@ -63,9 +61,28 @@ QList<QVariantMap> NetEasePlaylistPaging::rotated(const QList<QVariantMap>& rows
 // ---- the page ----------------------------------------------------------------------
 
 NetEasePlaylistDetailController::NetEasePlaylistDetailController(QObject* parent)
-    : QObject(parent), m_model(new NetEaseRowStore(kPlaylistRowFields, this)), m_state(new StreamingLoadState(this)),
-      m_colors(new NetEaseCoverColors(this)), m_collect(new NetEaseDetailCollect(this)) {
-    connect(m_state, &StreamingLoadState::retryRequested, this, &NetEasePlaylistDetailController::reload);
+    : QObject(parent), m_model(new StreamingRowModel(this)), m_colors(new NetEaseCoverColors(this)),
+      m_collect(new NetEaseDetailCollect(this)) {
+    // Retry reloads the whole page, its header too.
+    disconnect(m_model->state(), &StreamingLoadState::retryRequested, m_model, nullptr);
+    connect(m_model->state(), &StreamingLoadState::retryRequested, this, &NetEasePlaylistDetailController::reload);
+    connect(m_model->state(), &StreamingLoadState::changed, this, &NetEasePlaylistDetailController::changed);
+    // The list asks for its next page as it nears its end, through scrolled().
+    m_model->setViewFetches(false);
+    m_model->setSource(std::make_unique<NetEaseSongSource>(
+        NetEasePlaylistDetailData::kPageSongs,
+        [this](int offset, QSet<QString> known) { return fetchSongs(offset, std::move(known)); },
+        [this](const NetEasePlaylistSong& song, int position) {
+            return NetEaseDetailRows::row(NetEaseMusicScreens::textsFor(m_localeName), song,
+                                          NetEaseDetailRows::Kind::playlist, position);
+        }));
+    connect(m_model, &StreamingRowModel::countChanged, this, &NetEasePlaylistDetailController::changed);
+    connect(m_model, &StreamingRowModel::pagingChanged, this, &NetEasePlaylistDetailController::changed);
+    NetEaseDetailList::onMoreFailure(*m_model, this, [this] { emit toast(NetEaseMusicScreens::textsFor(m_localeName).loadFailed()); });
+    connect(m_model, &StreamingRowModel::pageLoaded, this, [this](int index) {
+        if (index == 0 && !m_created && !m_initiallyCollected.isValid())
+            Async::startDetached(refreshCollected(m_generation), "NetEase playlist collected state");
+    });
     connect(m_collect, &NetEaseDetailCollect::changed, this, &NetEasePlaylistDetailController::changed);
     connect(m_collect, &NetEaseDetailCollect::toast, this, &NetEasePlaylistDetailController::toast);
     connect(m_colors, &NetEaseCoverColors::changed, this, &NetEasePlaylistDetailController::changed);
@@ -81,6 +98,7 @@ QObject* NetEasePlaylistDetailController::screens() const { return m_screens; }
 void NetEasePlaylistDetailController::setScreens(QObject* screens) {
     m_screens = screens;
     m_colors->useScreens(services());
+    NetEaseDetailList::followPlayer(*m_model, services());
     disconnect(m_memoryLow);
     if (NetEaseMemoryWarnings* warnings = services() ? services()->memoryWarnings() : nullptr)
         m_memoryLow = connect(warnings, &NetEaseMemoryWarnings::memoryLow, this, [this] {
@@ -99,7 +117,6 @@ void NetEasePlaylistDetailController::releaseImageCaches() {
 NetEaseMusicScreens* NetEasePlaylistDetailController::services() const {
     return qobject_cast<NetEaseMusicScreens*>(m_screens.data());
 }
-PagedListModel* NetEasePlaylistDetailController::model() const { return m_model; }
 
 void NetEasePlaylistDetailController::setCard(const QVariantMap& card) {
     const bool hadId = !m_card.value(u"id"_qs).toString().trimmed().isEmpty();
@@ -158,15 +175,18 @@ NetEasePlaylistDetailData::Known NetEasePlaylistDetailController::known() const 
     return {m_cover, m_subtitle, shownTitle()};
 }
 
-QList<QVariantMap> NetEasePlaylistDetailController::rows() const { return m_model->all(); }
+QList<QVariantMap> NetEasePlaylistDetailController::rows() const { return NetEaseDetailList::records(*m_model); }
 
-QList<QVariantMap> NetEasePlaylistDetailController::toRows(const QList<NetEasePlaylistSong>& songs) const {
+QString NetEasePlaylistDetailController::errorText() const {
+    const StreamingLoadState* state = m_model->state();
+    if (!state->failed() && !state->signedOut()) return {};
     const S s = NetEaseMusicScreens::textsFor(m_localeName);
-    QList<QVariantMap> out;
-    out.reserve(songs.size());
-    for (const NetEasePlaylistSong& song : songs)
-        out << NetEaseDetailRows::row(s, song, NetEaseDetailRows::Kind::playlist, m_model->rowCount() + int(out.size()));
-    return out;
+    // A playlist without an id and the page's own limit have their own words; any other failure its kind's.
+    switch (state->failure().kind) {
+    case OutcomeKind::NotConfigured: return s.neteasePlaylistLoadFailed(s.playlistNoSongs());
+    case OutcomeKind::Timeout: return s.neteasePlaylistLoadFailed(s.neteasePlaylistSongsLoadTimeout());
+    default: return s.neteasePlaylistLoadFailed(StreamingFailureText::message(state->failure(), m_localeName));
+    }
 }
 
 void NetEasePlaylistDetailController::start() {
@@ -178,69 +198,41 @@ void NetEasePlaylistDetailController::start() {
 
 void NetEasePlaylistDetailController::reload() {
     const S s = NetEaseMusicScreens::textsFor(m_localeName);
-    const QString id = m_card.value(u"id"_qs).toString().trimmed();
-    m_state->setLocaleName(m_localeName);
-    m_state->setEmptyText(s.playlistNoSongs());
-    if (id.isEmpty()) {
-        m_error = s.neteasePlaylistLoadFailed(s.playlistNoSongs());
-        m_loading = false;
-        m_state->fail(Failure{OutcomeKind::NotConfigured});
-        emit changed();
-        return;
-    }
+    m_model->state()->setLocaleName(m_localeName);
+    m_model->state()->setEmptyText(s.playlistNoSongs());
     // A new load retires the answers of every request in flight, a next page's too.
     const quint64 generation = ++m_generation;
-    m_loading = true;
-    m_loadingMore = false;
-    m_error.clear();
-    m_state->begin();
-    emit changed();
-    Async::startDetached(loadMetadata(generation), "NetEase playlist header");
-    Async::startDetached(loadFirst(generation), "NetEase playlist first page");
+    m_model->reload();
+    if (!m_card.value(u"id"_qs).toString().trimmed().isEmpty())
+        Async::startDetached(loadMetadata(generation), "NetEase playlist header");
 }
 
-QCoro::Task<> NetEasePlaylistDetailController::loadFirst(quint64 generation) {
+QCoro::Task<Outcome<NetEaseSongPage>> NetEasePlaylistDetailController::fetchSongs(int offset, QSet<QString> listed) {
+    using R = Outcome<NetEaseSongPage>;
     QPointer<NetEasePlaylistDetailController> self = this;
     NetEasePlaylistDetailData* data = services() ? services()->playlistDetails() : nullptr;
-    if (!data) {
-        m_loading = false;
-        m_error = NetEaseMusicScreens::textsFor(m_localeName).neteasePlaylistLoadFailed(
-            NetEaseMusicScreens::textsFor(m_localeName).loadFailed());
-        m_state->fail(Failure{OutcomeKind::Failed});
-        emit changed();
-        co_return;
-    }
-    const QString id = m_card.value(u"id"_qs).toString().trimmed();
-    const S s = NetEaseMusicScreens::textsFor(m_localeName);
-    const auto answer = co_await playlistWithin(services()->clock(),
-                                                data->getPlaylistSongsPage(id, 0, {m_card.value(u"coverUrl"_qs).toString(),
-                                                                                   m_card.value(u"subtitle"_qs).toString(),
-                                                                                   m_card.value(u"title"_qs).toString()}),
-                                                kFirstPageLimitMs);
-    if (!self || generation != m_generation) co_return;
-    m_loading = false;
-    const NetEasePlaylistDetailData::Detail page =
-        answer ? *answer : NetEasePlaylistDetailData::Detail::failure(OutcomeKind::Timeout);
+    const QString id = offset == 0 ? m_card.value(u"id"_qs).toString().trimmed() : playlistId();
+    // Nothing is asked for a playlist without an id.
+    if (id.isEmpty()) co_return R::failure(OutcomeKind::NotConfigured);
+    if (!data) co_return R::failure(OutcomeKind::Failed);
+    const NetEasePlaylistDetailData::Known knownTexts =
+        offset == 0 ? NetEasePlaylistDetailData::Known{m_card.value(u"coverUrl"_qs).toString(),
+                                                       m_card.value(u"subtitle"_qs).toString(),
+                                                       m_card.value(u"title"_qs).toString()}
+                    : known();
+    const auto answer = co_await playlistWithin(services()->clock(), data->getPlaylistSongsPage(id, offset, knownTexts),
+                                                offset == 0 ? kFirstPageLimitMs : kNextPageLimitMs);
+    if (!self) co_return R::failure(OutcomeKind::Cancelled);
+    if (!answer) co_return R::failure(OutcomeKind::Timeout);
+    const NetEasePlaylistDetailData::Detail& page = *answer;
     if (!page) {
-        // The page's own limit has its own words; any other failure its kind's.
-        const QString why = answer ? StreamingFailureText::message(page.failure(), m_localeName) : s.neteasePlaylistSongsLoadTimeout();
-        m_error = s.neteasePlaylistLoadFailed(why);
-        m_state->fail(page.failure());
-        emit changed();
-        co_return;
+        qCDebug(lcStreaming).noquote() << u"[NetEasePlaylistDetail] songs at"_qs << offset
+                                       << u"failed:"_qs << neteaseFailureText(page.failure());
+        co_return page.failure();
     }
-    const NetEasePlaylistPaging::Step step = NetEasePlaylistPaging::first(*page);
-    QList<QVariantMap> rows;
-    for (int i = 0; i < step.kept.size(); ++i)
-        rows << NetEaseDetailRows::row(s, step.kept.at(i), NetEaseDetailRows::Kind::playlist, i);
-    m_model->replaceAll(rows, step.hasMore);
-    m_loadedIds.clear();
-    for (const NetEasePlaylistSong& song : step.kept) m_loadedIds.insert(song.id.trimmed());
-    m_nextOffset = step.nextOffset;
-    m_hasMore = step.hasMore;
-    m_state->finish(int(rows.size()));
-    emit changed();
-    if (!m_created && !m_initiallyCollected.isValid()) co_await refreshCollected(generation);
+    const NetEasePlaylistPaging::Step step =
+        offset == 0 ? NetEasePlaylistPaging::first(*page) : NetEasePlaylistPaging::next(*page, offset, listed);
+    co_return R::success({step.kept, step.hasMore, step.nextOffset});
 }
 
 QCoro::Task<> NetEasePlaylistDetailController::loadMetadata(quint64 generation) {
@@ -273,36 +265,8 @@ QCoro::Task<> NetEasePlaylistDetailController::loadMetadata(quint64 generation) 
 
 void NetEasePlaylistDetailController::loadMore() {
     // Only after a first page: a failed one is retried whole, never paged on from 0.
-    if (m_loading || m_loadingMore || !m_hasMore || songCount() == 0 || playlistId().isEmpty()) return;
-    m_loadingMore = true;
-    emit changed();
-    Async::startDetached(loadNext(m_generation, m_nextOffset), "NetEase playlist next page");
-}
-
-QCoro::Task<> NetEasePlaylistDetailController::loadNext(quint64 generation, int offset) {
-    QPointer<NetEasePlaylistDetailController> self = this;
-    NetEasePlaylistDetailData* data = services() ? services()->playlistDetails() : nullptr;
-    if (!data) co_return;
-    const auto answer = co_await playlistWithin(services()->clock(),
-                                                data->getPlaylistSongsPage(playlistId(), offset, known()),
-                                                kNextPageLimitMs);
-    if (!self || generation != m_generation) co_return;
-    m_loadingMore = false;
-    const NetEasePlaylistDetailData::Detail page =
-        answer ? *answer
-               : NetEasePlaylistDetailData::Detail::failure(OutcomeKind::Timeout);
-    if (!page) {
-        qCDebug(lcStreaming).noquote() << u"[NetEasePlaylistDetail] next page failed:"_qs << neteaseFailureText(page.failure());
-        emit toast(NetEaseMusicScreens::textsFor(m_localeName).loadFailed());
-        emit changed();
-        co_return;
-    }
-    const NetEasePlaylistPaging::Step step = NetEasePlaylistPaging::next(*page, offset, m_loadedIds);
-    for (const NetEasePlaylistSong& song : step.kept) m_loadedIds.insert(song.id.trimmed());
-    m_model->append(toRows(step.kept), step.hasMore);
-    m_nextOffset = step.nextOffset;
-    m_hasMore = step.hasMore;
-    emit changed();
+    if (songCount() == 0 || playlistId().isEmpty()) return;
+    m_model->loadMore();
 }
 
 void NetEasePlaylistDetailController::scrolled(qreal contentY, qreal maxContentY, qreal titleTop, qreal topInset) {
@@ -312,7 +276,9 @@ void NetEasePlaylistDetailController::scrolled(qreal contentY, qreal maxContentY
         emit changed();
     }
     // A list shorter than its view never moves; a negative offset is no move at all.
-    if (contentY >= 0 && maxContentY > 0 && contentY >= maxContentY - kLoadMoreDistance) loadMore();
+    // After a failed next page its Retry asks again, not every move of the list.
+    if (contentY >= 0 && maxContentY > 0 && contentY >= maxContentY - kLoadMoreDistance && moreFailure().isEmpty())
+        loadMore();
 }
 
 QCoro::Task<> NetEasePlaylistDetailController::refreshCollected(quint64 generation) {
@@ -388,7 +354,7 @@ QCoro::Task<> NetEasePlaylistDetailController::runMore() {
 }
 
 void NetEasePlaylistDetailController::showSongSheet(int row) {
-    const QVariantMap song = m_model->rowAt(row);
+    const QVariantMap song = NetEaseDetailList::record(*m_model, row);
     if (song.isEmpty()) return;
     Async::startDetached(runSongSheet(song), "NetEase playlist song sheet");
 }

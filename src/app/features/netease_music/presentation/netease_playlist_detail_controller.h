@@ -1,8 +1,9 @@
 #pragma once
 #include "app_export.h"
 #include "features/netease_music/data/netease_playlist_detail.h"
-#include "presentation/widgets/library/paged_list_model.h"
+#include "features/netease_music/presentation/netease_detail_rows.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QColor>
 #include <QCoroTask>
 #include <QObject>
@@ -14,7 +15,6 @@
 class NetEaseCoverColors;
 class NetEaseDetailCollect;
 class NetEaseMusicScreens;
-class NetEaseRowStore;
 
 // What the playlist page decides: the next offset and whether more pages
 // follow from a reply, the merge of a next page into the loaded rows.
@@ -45,13 +45,15 @@ class APP_EXPORT NetEasePlaylistDetailController : public QObject {
     // true or false when the opener knows it; undefined otherwise.
     Q_PROPERTY(QVariant initiallyCollected READ initiallyCollected WRITE setInitiallyCollected NOTIFY changed)
     Q_PROPERTY(bool createdByUser READ createdByUser WRITE setCreatedByUser NOTIFY changed)
-    Q_PROPERTY(PagedListModel* model READ model CONSTANT)
+    Q_PROPERTY(StreamingRowModel* model READ model CONSTANT)
     Q_PROPERTY(QString title READ shownTitle NOTIFY changed)
     Q_PROPERTY(QString subtitle READ shownSubtitle NOTIFY changed)
     Q_PROPERTY(QString coverUrl READ shownCover NOTIFY changed)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY changed)
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY changed)
+    // A next page failed: its words over the footer's Retry; the rows stay.
+    Q_PROPERTY(QString moreFailure READ moreFailure NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     // The first page's fate: loading, loaded, empty or failed (with Retry).
     Q_PROPERTY(StreamingLoadState* loadState READ loadState CONSTANT)
@@ -82,15 +84,16 @@ public:
     void setInitiallyCollected(const QVariant& value);
     bool createdByUser() const { return m_created; }
     void setCreatedByUser(bool created);
-    PagedListModel* model() const;
+    StreamingRowModel* model() const { return m_model; }
     QString shownTitle() const;
     QString shownSubtitle() const;
     QString shownCover() const;
-    bool loading() const { return m_loading; }
-    bool loadingMore() const { return m_loadingMore; }
-    bool hasMore() const { return m_hasMore; }
-    QString errorText() const { return m_error; }
-    StreamingLoadState* loadState() const { return m_state; }
+    bool loading() const { return m_model->state()->loading(); }
+    bool loadingMore() const { return m_model->loadingMore(); }
+    bool hasMore() const { return m_model->hasMore(); }
+    QString moreFailure() const { return m_model->moreFailure(); }
+    QString errorText() const;
+    StreamingLoadState* loadState() const { return m_model->state(); }
     bool collected() const;
     QVariantMap actions() const;
     bool pinned() const { return m_pinned; }
@@ -121,16 +124,13 @@ signals:
 private:
     // Frees the memory of the covers' colours and of NetEase's cover bytes; the app's other pictures stay.
     void releaseImageCaches();
-    void requestPage(int offset, quint64 generation);
-    QCoro::Task<> loadFirst(quint64 generation);
+    QCoro::Task<Outcome<NetEaseSongPage>> fetchSongs(int offset, QSet<QString> listed);
     QCoro::Task<> loadMetadata(quint64 generation);
-    QCoro::Task<> loadNext(quint64 generation, int offset);
     QCoro::Task<> refreshCollected(quint64 generation);
     QCoro::Task<> runPlay(QList<QVariantMap> rows, QString subtitle);
     QCoro::Task<> runMore();
     QCoro::Task<> runSongSheet(QVariantMap row);
     QList<QVariantMap> rows() const;
-    QList<QVariantMap> toRows(const QList<NetEasePlaylistSong>& songs) const;
     QString playlistId() const;
     NetEasePlaylistDetailData::Known known() const;
     NetEaseMusicScreens* services() const;
@@ -140,16 +140,12 @@ private:
     QVariantMap m_card;
     QVariant m_initiallyCollected;
     bool m_created = false;
-    NetEaseRowStore* m_model = nullptr;
-    StreamingLoadState* m_state = nullptr;
+    StreamingRowModel* m_model = nullptr;
     NetEaseCoverColors* m_colors = nullptr;
     NetEaseDetailCollect* m_collect = nullptr;
     QString m_title, m_subtitle, m_cover, m_id;
-    bool m_started = false, m_loading = false, m_loadingMore = false, m_hasMore = true;
+    bool m_started = false;
     bool m_pinned = false;
-    QString m_error;
-    int m_nextOffset = 0;
     quint64 m_generation = 0;
-    QSet<QString> m_loadedIds;
     QMetaObject::Connection m_memoryLow;
 };

@@ -17,8 +17,6 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
-const QStringList kToplistRowFields{u"id"_qs,   u"name"_qs, u"artist"_qs, u"coverUrl"_qs, u"isLiked"_qs,
-                                    u"isVip"_qs, u"tags"_qs, u"rank"_qs,   u"rankHighlighted"_qs};
 QColor toplistOver(const QColor& top, const QColor& bottom) {
     const double a = top.alphaF(), b = bottom.alphaF();
     const double out = a + b * (1 - a);
@@ -52,7 +50,20 @@ QImage NetEaseToplistRules::backdrop(const QByteArray& bytes) {
 }
 
 NetEaseToplistDetailController::NetEaseToplistDetailController(QObject* parent)
-    : QObject(parent), m_model(new NetEaseRowStore(kToplistRowFields, this)), m_colors(new NetEaseCoverColors(this)), m_collect(new NetEaseDetailCollect(this)) {
+    : QObject(parent), m_model(new StreamingRowModel(this)), m_colors(new NetEaseCoverColors(this)),
+      m_collect(new NetEaseDetailCollect(this)) {
+    // A chart is one page: its playlist's songs, or the first 100 its title finds.
+    m_model->setSource(std::make_unique<NetEaseSongSource>(
+        100, [this](int, QSet<QString>) { return load(m_generation); },
+        [this](const NetEasePlaylistSong& song, int position) {
+            return NetEaseDetailRows::row(NetEaseMusicScreens::textsFor(m_localeName), song,
+                                          NetEaseDetailRows::Kind::toplist, position);
+        }));
+    connect(m_model->state(), &StreamingLoadState::changed, this, &NetEaseToplistDetailController::changed);
+    connect(m_model, &StreamingRowModel::countChanged, this, &NetEaseToplistDetailController::changed);
+    connect(m_model, &StreamingRowModel::pageLoaded, this, [this] {
+        Async::startDetached(refreshCollected(m_generation), "NetEase toplist collected state");
+    });
     connect(m_collect, &NetEaseDetailCollect::changed, this, &NetEaseToplistDetailController::changed);
     connect(m_collect, &NetEaseDetailCollect::toast, this, &NetEaseToplistDetailController::toast);
     connect(m_colors, &NetEaseCoverColors::changed, this, &NetEaseToplistDetailController::changed);
@@ -64,12 +75,12 @@ QObject* NetEaseToplistDetailController::screens() const { return m_screens; }
 void NetEaseToplistDetailController::setScreens(QObject* screens) {
     m_screens = screens;
     m_colors->useScreens(services());
+    NetEaseDetailList::followPlayer(*m_model, services());
     emit changed();
 }
 NetEaseMusicScreens* NetEaseToplistDetailController::services() const {
     return qobject_cast<NetEaseMusicScreens*>(m_screens.data());
 }
-PagedListModel* NetEaseToplistDetailController::model() const { return m_model; }
 bool NetEaseToplistDetailController::collected() const { return m_collect->collected(); }
 int NetEaseToplistDetailController::songCount() const { return m_model->rowCount(); }
 
@@ -100,7 +111,14 @@ QVariantMap NetEaseToplistDetailController::actions() const {
 }
 QColor NetEaseToplistDetailController::barColor() const { return NetEaseToplistRules::pinnedColor(m_colors->base()); }
 
-QList<QVariantMap> NetEaseToplistDetailController::rows() const { return m_model->all(); }
+QList<QVariantMap> NetEaseToplistDetailController::rows() const { return NetEaseDetailList::records(*m_model); }
+
+QString NetEaseToplistDetailController::errorText() const {
+    const StreamingLoadState* state = m_model->state();
+    if (!state->failed() && !state->signedOut()) return {};
+    return NetEaseMusicScreens::textsFor(m_localeName)
+        .neteasePlaylistLoadFailed(StreamingFailureText::message(state->failure(), m_localeName));
+}
 
 void NetEaseToplistDetailController::start() {
     if (m_started) return;
@@ -111,16 +129,16 @@ void NetEaseToplistDetailController::start() {
 }
 
 void NetEaseToplistDetailController::reload() {
-    m_loading = true;
-    m_error.clear();
-    emit changed();
-    Async::startDetached(load(++m_generation), "NetEase toplist load");
+    m_model->state()->setLocaleName(m_localeName);
+    m_model->state()->setEmptyText(NetEaseMusicScreens::textsFor(m_localeName).playlistNoSongs());
+    ++m_generation;
+    m_model->reload();
 }
 
-QCoro::Task<> NetEaseToplistDetailController::load(quint64 generation) {
+QCoro::Task<Outcome<NetEaseSongPage>> NetEaseToplistDetailController::load(quint64 generation) {
+    using R = Outcome<NetEaseSongPage>;
     QPointer<NetEaseToplistDetailController> self = this;
     NetEaseMusicScreens* screens = services();
-    const S s = NetEaseMusicScreens::textsFor(m_localeName);
     const QString cardId = m_card.value(u"id"_qs).toString().trimmed();
     const QString cardTitle = m_card.value(u"title"_qs).toString();
     const QString cardSubtitle = m_card.value(u"subtitle"_qs).toString().trimmed();
@@ -130,7 +148,7 @@ QCoro::Task<> NetEaseToplistDetailController::load(quint64 generation) {
     bool found = false;
     if (!cardId.isEmpty() && screens && screens->playlistDetails()) {
         const auto detail = co_await screens->playlistDetails()->getPlaylistDetail(cardId, {cardCover, cardSubtitle, cardTitle});
-        if (!self || generation != m_generation) co_return;
+        if (!self || generation != m_generation) co_return R::failure(OutcomeKind::Cancelled);
         if (detail) {
             found = true;
             songs = detail->songs;
@@ -148,29 +166,19 @@ QCoro::Task<> NetEaseToplistDetailController::load(quint64 generation) {
             search = std::make_unique<NetEaseOpenApiSearch>(*screens->client(), *screens->player());
         Outcome<QList<QJsonObject>> cards = Outcome<QList<QJsonObject>>::failure(OutcomeKind::Failed);
         if (search) cards = co_await search->search(NetEaseSearchService::Kind::Songs, cardTitle, 100, 0);
-        if (!self || generation != m_generation) co_return;
-        if (!cards) {
-            m_loading = false;
-            m_error = s.neteasePlaylistLoadFailed(StreamingFailureText::message(cards.failure(), m_localeName));
-            emit changed();
-            co_return;
-        }
+        if (!self || generation != m_generation) co_return R::failure(OutcomeKind::Cancelled);
+        if (!cards) co_return cards.failure();
         for (const QJsonObject& card : *cards) songs << NetEaseToplistRules::songOfSearchCard(card);
     }
-    QList<QVariantMap> mapped;
-    for (int i = 0; i < songs.size(); ++i)
-        mapped << NetEaseDetailRows::row(s, songs.at(i), NetEaseDetailRows::Kind::toplist, i);
-    m_model->replaceAll(mapped, false);
     m_title = title;
     m_subtitle = subtitle;
     m_cover = cover;
     m_date = date;
     m_id = id;
-    m_loading = false;
     emit changed();
     m_colors->follow(shownCover());
     Async::startDetached(blurCover(shownCover()), "NetEase toplist backdrop");
-    co_await refreshCollected(generation);
+    co_return R::success({songs, false, int(songs.size())});
 }
 
 QCoro::Task<> NetEaseToplistDetailController::blurCover(QString address) {
@@ -223,7 +231,7 @@ void NetEaseToplistDetailController::toggleCollect() {
 }
 
 void NetEaseToplistDetailController::play(int row) {
-    const QVariantMap song = m_model->rowAt(row);
+    const QVariantMap song = NetEaseDetailList::record(*m_model, row);
     if (song.value(u"id"_qs).toString().trimmed().isEmpty()) return;
     Async::startDetached(runPlayOne(song), "NetEase toplist play");
 }
@@ -277,7 +285,7 @@ QCoro::Task<> NetEaseToplistDetailController::runMore() {
 }
 
 void NetEaseToplistDetailController::showSongSheet(int row) {
-    const QVariantMap song = m_model->rowAt(row);
+    const QVariantMap song = NetEaseDetailList::record(*m_model, row);
     if (song.isEmpty()) return;
     Async::startDetached(runSongSheet(song), "NetEase toplist song sheet");
 }

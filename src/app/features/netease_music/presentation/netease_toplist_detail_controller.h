@@ -1,7 +1,9 @@
 #pragma once
 #include "app_export.h"
 #include "features/netease_music/data/netease_playlist_detail.h"
-#include "presentation/widgets/library/paged_list_model.h"
+#include "features/netease_music/presentation/netease_detail_rows.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QColor>
 #include <QCoroTask>
 #include <QImage>
@@ -14,7 +16,6 @@
 class NetEaseCoverColors;
 class NetEaseDetailCollect;
 class NetEaseMusicScreens;
-class NetEaseRowStore;
 
 // The toplist page's pure rules: a song card of the title search as a row's
 // song, the pinned bar's colour over the cover's, the blurred backdrop.
@@ -37,13 +38,15 @@ class APP_EXPORT NetEaseToplistDetailController : public QObject {
     Q_PROPERTY(QObject* screens READ screens WRITE setScreens NOTIFY changed)
     Q_PROPERTY(QString localeName MEMBER m_localeName NOTIFY changed)
     Q_PROPERTY(QVariantMap card READ card WRITE setCard NOTIFY changed)
-    Q_PROPERTY(PagedListModel* model READ model CONSTANT)
+    Q_PROPERTY(StreamingRowModel* model READ model CONSTANT)
     Q_PROPERTY(QString title READ shownTitle NOTIFY changed)
     Q_PROPERTY(QString subtitle READ shownSubtitle NOTIFY changed)
     Q_PROPERTY(QString coverUrl READ shownCover NOTIFY changed)
     Q_PROPERTY(QString dateText READ dateText NOTIFY changed)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+    // The songs' fate: loading, loaded, empty or failed (with Retry).
+    Q_PROPERTY(StreamingLoadState* loadState READ loadState CONSTANT)
     Q_PROPERTY(bool collected READ collected NOTIFY changed)
     Q_PROPERTY(QVariantMap actions READ actions NOTIFY changed)
     Q_PROPERTY(bool pinned READ pinned NOTIFY changed)
@@ -58,13 +61,14 @@ public:
     void setScreens(QObject* screens);
     QVariantMap card() const { return m_card; }
     void setCard(const QVariantMap& card);
-    PagedListModel* model() const;
+    StreamingRowModel* model() const { return m_model; }
+    StreamingLoadState* loadState() const { return m_model->state(); }
     QString shownTitle() const;
     QString shownSubtitle() const;
     QString shownCover() const;
     QString dateText() const { return m_date.trimmed(); }
-    bool loading() const { return m_loading; }
-    QString errorText() const { return m_error; }
+    bool loading() const { return m_model->state()->loading(); }
+    QString errorText() const;
     bool collected() const;
     QVariantMap actions() const;
     bool pinned() const { return m_pinned; }
@@ -88,7 +92,7 @@ signals:
     void openRoute(const QString& route, const QVariantMap& properties);
 
 private:
-    QCoro::Task<> load(quint64 generation);
+    QCoro::Task<Outcome<NetEaseSongPage>> load(quint64 generation);
     QCoro::Task<> refreshCollected(quint64 generation);
     QCoro::Task<> runPlayOne(QVariantMap row);
     QCoro::Task<> runPlayAll();
@@ -102,12 +106,11 @@ private:
     QPointer<QObject> m_screens;
     QString m_localeName = QStringLiteral("en");
     QVariantMap m_card;
-    NetEaseRowStore* m_model = nullptr;
+    StreamingRowModel* m_model = nullptr;
     NetEaseCoverColors* m_colors = nullptr;
     NetEaseDetailCollect* m_collect = nullptr;
     QString m_title, m_subtitle, m_cover, m_date, m_id;
-    bool m_started = false, m_loading = false, m_pinned = false;
-    QString m_error;
+    bool m_started = false, m_pinned = false;
     quint64 m_generation = 0;
     QString m_backdropAddress;
     QImage m_backdrop;

@@ -48,7 +48,8 @@ StreamingRowMarks::Mark RegistryRowMarks::markFor(const StreamingRow& row) const
     const QString id = row.id.trimmed();
     if (id.isEmpty()) return Mark::Idle;
     if (m_pending && *m_pending == id) return Mark::Preparing;
-    if (m_playing && *m_playing == id) return m_isPlaying ? Mark::Playing : Mark::Idle;
+    // A tap on another song ends the old one's bars: only the hand-over is marked.
+    if (m_playing && *m_playing == id) return m_isPlaying && !m_pending ? Mark::Playing : Mark::Idle;
     return Mark::Idle;
 }
 #include "moc_streaming_row_marks.cpp"

@@ -24,7 +24,8 @@ signals:
 
 // The marks as the registry's playback hooks of one service read the
 // player: the row whose id is the playing song's id plays; the pending play's
-// song, until the player reports it, is preparing.
+// song, until the player reports it, is preparing, and no other row plays
+// meanwhile.
 class APP_EXPORT RegistryRowMarks : public StreamingRowMarks {
     Q_OBJECT
 public:
