@@ -1,6 +1,7 @@
 #include "app_streaming_services.h"
 #include "data/services/streaming/streaming_source_entries.h"
 #include "domain/playback/music_source_policy.h"
+#include "domain/streaming/app_icons.h"
 #include "test_metatypes.h"
 #include <QTest>
 
@@ -96,22 +97,22 @@ private slots:
         QTest::addColumn<QString>("icon");
         QTest::addColumn<QString>("entryKey");
         QTest::addColumn<QString>("label");
-        QTest::newRow("Rodaz OvAv") << "com.vessany.kugouhifi" << "assets/images/svg/icon_player_source_kugou_hifi.svg"
+        QTest::newRow("Rodaz OvAv") << "com.vessany.kugouhifi" << AppIcons::asset(AppIcon::kugouHifi)
                                     << "player-source-entry-kugouHifi" << "RODAZ OvAv";
         QTest::newRow("device Apple Music host") << "com.vessany.vsnapplemusic"
-                                                 << "assets/images/third_party/icon_apple_discover_logo.png"
+                                                 << AppIcons::asset(AppIcon::appleMusicDiscover)
                                                  << "player-source-entry-appleMusic" << "Apple Music";
-        QTest::newRow("Apple Music app") << "com.apple.android.music" << "assets/images/third_party/app_icon_applemusic.png"
+        QTest::newRow("Apple Music app") << "com.apple.android.music" << AppIcons::asset(AppIcon::appleMusic)
                                          << "player-source-entry-appleMusic" << "Apple Music";
-        QTest::newRow("NetEase") << "com.netease.cloudmusic.iot" << "assets/images/third_party/app_icon_wangyicloud.png"
+        QTest::newRow("NetEase") << "com.netease.cloudmusic.iot" << AppIcons::asset(AppIcon::netease)
                                  << "player-source-entry-netease" << "网易云音乐";
-        QTest::newRow("Kugou's HD app: icon, no page") << "com.kugou.playerHD" << "assets/images/third_party/app_icon_kugou.png"
+        QTest::newRow("Kugou's HD app: icon, no page") << "com.kugou.playerHD" << AppIcons::asset(AppIcon::kugouMusic)
                                                        << "" << "";
-        QTest::newRow("Spotify: icon, no page") << "com.spotify.music" << "assets/images/app_icon_spotify_player.png" << ""
+        QTest::newRow("Spotify: icon, no page") << "com.spotify.music" << AppIcons::asset(AppIcon::spotify) << ""
                                                 << "";
         QTest::newRow("unknown renderer") << "com.example.renderer" << "assets/images/icon_player_source_local.png" << ""
                                           << "";
-        QTest::newRow("storage app") << "com.vessany.alist" << "assets/images/third_party/app_icon_velink.png" << "" << "";
+        QTest::newRow("storage app") << "com.vessany.alist" << AppIcons::asset(AppIcon::veLink) << "" << "";
     }
     void sourceIconAndEntry() {
         QFETCH(QString, package);

@@ -1,14 +1,14 @@
 #include "features/apple_music/application/apple_music_entry.h"
+#include "domain/streaming/app_icons.h"
 
 bool AppleMusicEntry::listsApp(const QString& appName) const { return appName == u"Apple Music"; }
 bool AppleMusicEntry::isQuickApp(const QString& canonicalName) const { return canonicalName == quickAppName(); }
-QString AppleMusicEntry::rowIcon() const { return QStringLiteral("assets/images/third_party/icon_apple_discover_logo.svg"); }
+QString AppleMusicEntry::rowIcon() const { return AppIcons::asset(AppIcon::appleMusicDiscover); }
 StreamingEntryPage AppleMusicEntry::page() const { return {QStringLiteral("AppleMusicPage"), {}}; }
 
 QList<StreamingAppMapper::Row> AppleMusicEntry::appRows() const {
-    const QString icons = QStringLiteral("assets/images/third_party/");
-    return {{QStringLiteral("Apple Music"), icons + "app_icon_applemusic.png", QStringLiteral("Apple Music"), {}},
-            {QStringLiteral("Apple Classical"), icons + "app_icon_applemusicclassical.png", QStringLiteral("Apple Classical"), {}}};
+    return {{QStringLiteral("Apple Music"), AppIcons::asset(AppIcon::appleMusic), QStringLiteral("Apple Music"), {}},
+            {QStringLiteral("Apple Classical"), AppIcons::asset(AppIcon::appleClassical), QStringLiteral("Apple Classical"), {}}};
 }
 QString AppleMusicEntry::quickAppName() const { return QStringLiteral("applemusic"); }
 QString AppleMusicEntry::quickAppTableName(const QString& canonicalName) const {
@@ -21,8 +21,8 @@ QStringList AppleMusicEntry::sourceAliases() const {
 
 QHash<QString, QString> AppleMusicEntry::sourceIcons() const {
     return {
-        {"com.apple.android.music", "app_icon_applemusic.png"},
-        {"com.vessany.vsnapplemusic", "icon_apple_discover_logo.png"},
-        {"com.apple.android.music.classical", "app_icon_applemusicclassical.png"},
+        {"com.apple.android.music", AppIcons::asset(AppIcon::appleMusic)},
+        {"com.vessany.vsnapplemusic", AppIcons::asset(AppIcon::appleMusicDiscover)},
+        {"com.apple.android.music.classical", AppIcons::asset(AppIcon::appleClassical)},
     };
 }

@@ -1,4 +1,5 @@
 #include "features/netease_music/application/netease_music_entry.h"
+#include "domain/streaming/app_icons.h"
 
 bool NeteaseMusicEntry::listsApp(const QString& appName) const { return appName == u"网易云音乐"; }
 bool NeteaseMusicEntry::isQuickApp(const QString& canonicalName) const { return canonicalName == quickAppName(); }
@@ -8,7 +9,7 @@ QString NeteaseMusicEntry::makersAppPackage(const QString& appName) const {
 }
 
 QList<StreamingAppMapper::Row> NeteaseMusicEntry::appRows() const {
-    return {{QStringLiteral("网易云音乐"), QStringLiteral("assets/images/third_party/app_icon_wangyicloud.png"),
+    return {{QStringLiteral("网易云音乐"), AppIcons::asset(AppIcon::netease),
              QStringLiteral("网易云音乐"), QStringLiteral("NetEase Cloud Music")}};
 }
 QStringList NeteaseMusicEntry::greaterChinaOnlyApps() const { return {QStringLiteral("网易云音乐")}; }
@@ -20,7 +21,7 @@ QStringList NeteaseMusicEntry::sourceAliases() const {
 
 QHash<QString, QString> NeteaseMusicEntry::sourceIcons() const {
     return {
-        {"com.netease.cloudmusic.iot", "app_icon_wangyicloud.png"},
-        {"com.vessany.vsncloudmusic", "app_icon_wangyicloud.png"},
+        {"com.netease.cloudmusic.iot", AppIcons::asset(AppIcon::netease)},
+        {"com.vessany.vsncloudmusic", AppIcons::asset(AppIcon::netease)},
     };
 }

@@ -1,4 +1,5 @@
 #include "features/qq_music/application/qq_music_entry.h"
+#include "domain/streaming/app_icons.h"
 #include <QRegularExpression>
 
 bool QqMusicEntry::listsApp(const QString& appName) const {
@@ -12,7 +13,7 @@ QString QqMusicEntry::ownRowName() const { return QStringLiteral("QQ音乐"); }
 StreamingEntryPage QqMusicEntry::page() const { return {QStringLiteral("QqMusicPage"), {}}; }
 
 QList<StreamingAppMapper::Row> QqMusicEntry::appRows() const {
-    const QString icon = QStringLiteral("assets/images/icon_music_qq.png");
+    const QString icon = AppIcons::asset(AppIcon::qqMusic);
     return {{QStringLiteral("QQ音乐HD"), icon, QStringLiteral("QQ音乐HD"), QStringLiteral("QQ Music HD")},
             {QStringLiteral("QQ音乐"), icon, QStringLiteral("QQ音乐"), QStringLiteral("QQ Music")}};
 }
@@ -33,7 +34,7 @@ QStringList QqMusicEntry::sourceAliases() const {
 
 QHash<QString, QString> QqMusicEntry::sourceIcons() const {
     return {
-        {"com.tencent.qqmusicpad", "svg/qq_music_player_source.svg"},
-        {"com.vessany.qqmusic", "svg/qq_music_player_source.svg"},
+        {"com.tencent.qqmusicpad", AppIcons::asset(AppIcon::qqMusic)},
+        {"com.vessany.qqmusic", AppIcons::asset(AppIcon::qqMusic)},
     };
 }
