@@ -197,13 +197,13 @@ private slots:
             QVERIFY(controller);
             for (const char* shelf : {"home-section-albums", "home-section-artists"})
                 QTRY_COMPARE_WITH_TIMEOUT(s.item(shelf)->property("state_").toString(), QString("unavailable"), 15'000);
-            QTRY_VERIFY_WITH_TIMEOUT(toasts.messages().contains(told), 10'000);
             QVERIFY(s.scrollTo("home-section-artists"));
+            QTRY_VERIFY_WITH_TIMEOUT(toasts.messages().contains(told), 10'000);
+            QVERIFY(!s.shot("home_favourites_locked_1440x900").isEmpty());
             QStringList drawn;
             for (QQuickItem* label : s.item("home-section-albums")->findChildren<QQuickItem*>("home-empty-music-shelf-message"))
                 if (label->isVisible()) drawn << label->property("text").toString();
             QCOMPARE(drawn, QStringList{unreadable});
-            QVERIFY(!s.shot("home_favourites_locked_1440x900").isEmpty());
 
             // Still held: a refresh reads again and says nothing new.
             QTRY_VERIFY_WITH_TIMEOUT(!controller->property("isRefreshing").toBool(), 30'000);
