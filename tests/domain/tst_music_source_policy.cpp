@@ -97,16 +97,16 @@ private slots:
         QTest::addColumn<QString>("icon");
         QTest::addColumn<QString>("entryKey");
         QTest::addColumn<QString>("label");
-        QTest::newRow("Rodaz OvAv") << "com.vessany.kugouhifi" << AppIcons::asset(AppIcon::kugouHifi)
+        QTest::newRow("Rodaz OvAv") << "com.vessany.kugouhifi" << "assets/images/svg/icon_player_source_kugou_hifi.svg"
                                     << "player-source-entry-kugouHifi" << "RODAZ OvAv";
         QTest::newRow("device Apple Music host") << "com.vessany.vsnapplemusic"
-                                                 << AppIcons::asset(AppIcon::appleMusicDiscover)
+                                                 << "assets/images/third_party/icon_apple_discover_logo.svg"
                                                  << "player-source-entry-appleMusic" << "Apple Music";
-        QTest::newRow("Apple Music app") << "com.apple.android.music" << AppIcons::asset(AppIcon::appleMusic)
+        QTest::newRow("Apple Music app") << "com.apple.android.music" << "assets/images/third_party/app_icon_applemusic.svg"
                                          << "player-source-entry-appleMusic" << "Apple Music";
-        QTest::newRow("NetEase") << "com.netease.cloudmusic.iot" << AppIcons::asset(AppIcon::netease)
+        QTest::newRow("NetEase") << "com.netease.cloudmusic.iot" << "assets/images/third_party/app_icon_wangyicloud.svg"
                                  << "player-source-entry-netease" << "网易云音乐";
-        QTest::newRow("Kugou's HD app: icon, no page") << "com.kugou.playerHD" << AppIcons::asset(AppIcon::kugouMusic)
+        QTest::newRow("Kugou's HD app: icon, no page") << "com.kugou.playerHD" << "assets/images/apps/app_icon_kugou_music.svg"
                                                        << "" << "";
         QTest::newRow("Spotify: icon, no page") << "com.spotify.music" << AppIcons::asset(AppIcon::spotify) << ""
                                                 << "";

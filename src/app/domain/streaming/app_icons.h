@@ -4,18 +4,12 @@
 #include <array>
 #include <utility>
 
-// The picture of every app the player can list, in one place: each app and
-// service draws the same picture on Home's quick apps, in Discover and as the
-// player's source, and every picture named here is in the app's resources.
+// The picture of every other maker's app the player can list, in one place:
+// each draws the same picture on Home's quick apps, in Discover and as the
+// player's source. The app's own streaming services name theirs in their
+// entries (StreamingEntry), the one place each service's looks are kept.
 enum class AppIcon {
     genericMusic,
-    netease,
-    qqMusic,
-    kugouMusic,
-    kugouHifi,
-    appleMusic,
-    appleMusicDiscover,
-    appleClassical,
     amazonMusic,
     soundCloud,
     deezer,
@@ -54,15 +48,8 @@ enum class AppIcon {
 
 namespace AppIcons {
 
-inline constexpr std::array<std::pair<AppIcon, const char*>, 42> kAppIcons{{
+inline constexpr std::array<std::pair<AppIcon, const char*>, 35> kAppIcons{{
     {AppIcon::genericMusic, "apps/app_icon_generic_music.svg"},
-    {AppIcon::netease, "third_party/app_icon_wangyicloud.svg"},
-    {AppIcon::qqMusic, "apps/app_icon_qq_music.svg"},
-    {AppIcon::kugouMusic, "apps/app_icon_kugou_music.svg"},
-    {AppIcon::kugouHifi, "svg/icon_player_source_kugou_hifi.svg"},
-    {AppIcon::appleMusic, "third_party/app_icon_applemusic.svg"},
-    {AppIcon::appleMusicDiscover, "third_party/icon_apple_discover_logo.svg"},
-    {AppIcon::appleClassical, "apps/app_icon_apple_classical.svg"},
     {AppIcon::amazonMusic, "apps/app_icon_amazon_music.svg"},
     {AppIcon::soundCloud, "apps/app_icon_soundcloud.svg"},
     {AppIcon::deezer, "apps/app_icon_deezer.svg"},

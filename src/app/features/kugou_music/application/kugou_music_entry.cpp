@@ -1,20 +1,25 @@
 #include "features/kugou_music/application/kugou_music_entry.h"
-#include "domain/streaming/app_icons.h"
 #include "features/kugou_music/data/kugou_auth_service.h"
 #include "features/kugou_music/data/kugou_entry_content_service.h"
 #include "features/kugou_music/domain/kugou_entry_app_policy.h"
+
+namespace {
+// The pictures of Kugou's two apps, each drawn the same wherever the app shows.
+const QString kKugouMusicIcon = QStringLiteral("assets/images/apps/app_icon_kugou_music.svg");
+const QString kKugouHifiIcon = QStringLiteral("assets/images/svg/icon_player_source_kugou_hifi.svg");
+}  // namespace
 
 bool KugouMusicEntry::listsApp(const QString& appName) const { return KugouEntryAppPolicy::isKugouHifi(appName); }
 // Home's quick apps know any Kugou HiFi spelling by one canonical name.
 bool KugouMusicEntry::isQuickApp(const QString& canonicalName) const { return canonicalName == quickAppName(); }
 QString KugouMusicEntry::rowName() const { return QStringLiteral("RODAZ OvAv"); }
-QString KugouMusicEntry::rowIcon() const { return AppIcons::asset(AppIcon::kugouHifi); }
+QString KugouMusicEntry::rowIcon() const { return kKugouHifiIcon; }
 StreamingEntryPage KugouMusicEntry::page() const { return {QStringLiteral("KugouMusicPage"), {}}; }
 QString KugouMusicEntry::playerPackage() const { return QStringLiteral("com.vessany.kugouhifi"); }
 StreamingEntryPage KugouMusicEntry::signInPage() const { return {QStringLiteral("KugouLoginPage"), {}}; }
 
 QList<StreamingAppMapper::Row> KugouMusicEntry::appRows() const {
-    return {{QStringLiteral("酷狗音乐"), AppIcons::asset(AppIcon::kugouMusic), QStringLiteral("酷狗音乐"),
+    return {{QStringLiteral("酷狗音乐"), kKugouMusicIcon, QStringLiteral("酷狗音乐"),
              QStringLiteral("Kugou Music")},
             {QStringLiteral("酷狗HIFI"), rowIcon(), rowName(), rowName()}};
 }
@@ -40,8 +45,8 @@ QStringList KugouMusicEntry::sourceAliases() const {
 
 QHash<QString, QString> KugouMusicEntry::sourceIcons() const {
     return {
-        {"com.vessany.kugouhifi", AppIcons::asset(AppIcon::kugouHifi)},
-        {"com.kugou.playerHD", AppIcons::asset(AppIcon::kugouMusic)},
+        {"com.vessany.kugouhifi", kKugouHifiIcon},
+        {"com.kugou.playerHD", kKugouMusicIcon},
     };
 }
 
