@@ -1,6 +1,7 @@
 #include "app_streaming_services.h"
 #include "data/services/streaming/streaming_source_entries.h"
 #include "domain/playback/music_source_policy.h"
+#include "domain/streaming/app_icons.h"
 #include "test_metatypes.h"
 #include <QTest>
 
@@ -99,19 +100,19 @@ private slots:
         QTest::newRow("Rodaz OvAv") << "com.vessany.kugouhifi" << "assets/images/svg/icon_player_source_kugou_hifi.svg"
                                     << "player-source-entry-kugouHifi" << "RODAZ OvAv";
         QTest::newRow("device Apple Music host") << "com.vessany.vsnapplemusic"
-                                                 << "assets/images/third_party/icon_apple_discover_logo.png"
+                                                 << "assets/images/third_party/icon_apple_discover_logo.svg"
                                                  << "player-source-entry-appleMusic" << "Apple Music";
-        QTest::newRow("Apple Music app") << "com.apple.android.music" << "assets/images/third_party/app_icon_applemusic.png"
+        QTest::newRow("Apple Music app") << "com.apple.android.music" << "assets/images/third_party/app_icon_applemusic.svg"
                                          << "player-source-entry-appleMusic" << "Apple Music";
-        QTest::newRow("NetEase") << "com.netease.cloudmusic.iot" << "assets/images/third_party/app_icon_wangyicloud.png"
+        QTest::newRow("NetEase") << "com.netease.cloudmusic.iot" << "assets/images/third_party/app_icon_wangyicloud.svg"
                                  << "player-source-entry-netease" << "网易云音乐";
-        QTest::newRow("Kugou's HD app: icon, no page") << "com.kugou.playerHD" << "assets/images/third_party/app_icon_kugou.png"
+        QTest::newRow("Kugou's HD app: icon, no page") << "com.kugou.playerHD" << "assets/images/apps/app_icon_kugou_music.svg"
                                                        << "" << "";
-        QTest::newRow("Spotify: icon, no page") << "com.spotify.music" << "assets/images/app_icon_spotify_player.png" << ""
+        QTest::newRow("Spotify: icon, no page") << "com.spotify.music" << AppIcons::asset(AppIcon::spotify) << ""
                                                 << "";
         QTest::newRow("unknown renderer") << "com.example.renderer" << "assets/images/icon_player_source_local.png" << ""
                                           << "";
-        QTest::newRow("storage app") << "com.vessany.alist" << "assets/images/third_party/app_icon_velink.png" << "" << "";
+        QTest::newRow("storage app") << "com.vessany.alist" << AppIcons::asset(AppIcon::veLink) << "" << "";
     }
     void sourceIconAndEntry() {
         QFETCH(QString, package);

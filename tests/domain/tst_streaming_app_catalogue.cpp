@@ -3,11 +3,15 @@
 #include "data/services/streaming/streaming_source_entries.h"
 #include "features/kugou_music/application/kugou_music_entry.h"
 #include "data/services/streaming/spotify_deep_link_utils.h"
+#include "domain/streaming/app_icons.h"
 #include "domain/streaming/streaming_app_availability.h"
 #include "domain/streaming/streaming_app_mapper.h"
 #include "domain/streaming/streaming_app_region_policy.h"
 #include "test_metatypes.h"
+#include <QFile>
+#include <QImageReader>
 #include <QJsonDocument>
+#include <QSet>
 #include <QTest>
 
 using Text = std::optional<QString>;
@@ -39,13 +43,41 @@ private slots:
         QCOMPARE(StreamingAppMapper::getStreamAppDisplayName("Presto Music", "zh_TW", rows), "PrestoMusic");
         QCOMPARE(StreamingAppMapper::getStreamAppDisplayName("Presto Music", "de", rows), "PrestoMusic");
         QCOMPARE(StreamingAppMapper::getStreamAppDisplayName("Nobody", "en", rows), "Nobody");
-        QCOMPARE(StreamingAppMapper::getStreamAppIcon("Nobody", rows), "assets/images/icon_music_no.png");
-        QCOMPARE(StreamingAppMapper::getStreamAppIcon("amazon music", rows), "assets/images/icon_music_no.png");
-        QCOMPARE(StreamingAppMapper::getStreamAppIcon("Amazon music", rows), "assets/images/third_party/app_icon_amazon_music.png");
+        QCOMPARE(StreamingAppMapper::getStreamAppIcon("Nobody", rows), AppIcons::asset(AppIcon::genericMusic));
+        QCOMPARE(StreamingAppMapper::getStreamAppIcon("amazon music", rows), AppIcons::asset(AppIcon::genericMusic));
+        QCOMPARE(StreamingAppMapper::getStreamAppIcon("Amazon music", rows), AppIcons::asset(AppIcon::amazonMusic));
         QCOMPARE(StreamingAppMapper::getNetfileAppDisplayName("115网盘", "fr"), "115 Cloud");
-        QCOMPARE(StreamingAppMapper::getNetfileAppIcon("WebDAV"), "assets/images/third_party/app_icon_webdav.svg");
+        QCOMPARE(StreamingAppMapper::getNetfileAppIcon("WebDAV"), AppIcons::asset(AppIcon::webDav));
         QVERIFY(StreamingAppMapper::isKnownVideoApp("优酷"));
         QVERIFY(!StreamingAppMapper::isKnownVideoApp("Spotify"));
+    }
+
+    // Every picture the table names is in the resources and draws, and no two apps share one.
+    void everyAppPictureIsDrawnAndItsOwn() {
+        QSet<QString> seen;
+        for (AppIcon icon : AppIcons::all()) {
+            const QString asset = AppIcons::asset(icon);
+            QVERIFY2(asset.endsWith(u".svg"), qPrintable(asset));
+            QImageReader picture(":/Vessany/" + asset);
+            picture.setScaledSize(QSize(48, 48));
+            QVERIFY2(!picture.read().isNull(), qPrintable(asset + ": " + picture.errorString()));
+            QVERIFY2(!seen.contains(asset), qPrintable(asset));
+            seen.insert(asset);
+        }
+    }
+
+    // The services' own rows and the shared tables hand out pictures that are there.
+    void theServicesAndAppsNamePicturesThatAreThere() {
+        QStringList assets;
+        for (const StreamingAppMapper::Row& row : rows) assets << row.icon;
+        for (const char* name : {"Spotify", "Tidal", "Nobody"}) assets << StreamingAppMapper::getStreamAppIcon(name, rows);
+        for (const char* name : {"百度网盘", "Ve-link", "Nobody"}) assets << StreamingAppMapper::getNetfileAppIcon(name);
+        for (StreamingEntry* entry : appEntries(app.registry)) {
+            if (!entry->rowIcon().isEmpty()) assets << entry->rowIcon();
+            for (const QString& icon : entry->sourceIcons()) assets << icon;
+        }
+        for (const QString& asset : assets) QVERIFY2(QFile::exists(":/Vessany/" + asset), qPrintable(asset));
+        QVERIFY(StreamingAppMapper::getStreamAppIcon("QQ音乐", rows) != StreamingAppMapper::getStreamAppIcon("网易云音乐", rows));
     }
 
     void filtersAppsByDeviceZone_data() {

@@ -38,6 +38,8 @@ private slots:
         QVERIFY(page.open(QIODevice::WriteOnly));
         page.write("<html><head><title>Pairing help</title></head><body>Hello</body></html>");
         page.close();
+        // Qt 6.4's module complains of its own types at its first import: none of it reaches the log.
+        QTest::failOnWarning(QRegularExpression("is neither a QObject"));
         QQuickItem* view = plugin.createView(host, QUrl::fromLocalFile(page.fileName()));
         QVERIFY(view);
         QVERIFY(webEngineLoaded());

@@ -40,6 +40,14 @@ bool WebViewPlugin::turnSandboxOffForRoot(bool runningAsRoot) {
 }
 
 namespace {
+// Qt 6.4's QtWebEngine module registers three request types QML cannot build
+// and says so at every first import; the lines tell the user nothing.
+QtMessageHandler g_beforeWebEngineImport = nullptr;
+void dropWebEngineRegistrationNoise(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message.contains(u"is neither a QObject, nor default- and copy-constructible")) return;
+    if (g_beforeWebEngineImport) g_beforeWebEngineImport(type, context, message);
+}
+
 constexpr char kTrustedView[] = "import QtQuick\nimport QtWebEngine\nWebEngineView { anchors.fill: parent }\n";
 
 // Every request of an outside page that would reach beyond the page is
@@ -96,9 +104,16 @@ QQuickItem* WebViewPlugin::createView(QQuickItem* parent, const QUrl& url, Kind 
     // Built from text, not a file of the module: the import is resolved only here.
     QQmlComponent component(engine);
     const bool outside = kind == Kind::Outside;
+    // The module registers its types on its first import, here, on the GUI thread.
+    static bool imported = false;
+    if (!imported) g_beforeWebEngineImport = qInstallMessageHandler(dropWebEngineRegistrationNoise);
     component.setData(outside ? QByteArray(kOutsideView) : QByteArray(kTrustedView),
                       QUrl(outside ? QStringLiteral("qrc:/Vessany/platform/OutsideWebView.qml")
                                    : QStringLiteral("qrc:/Vessany/platform/EmbeddedWebView.qml")));
+    if (!imported) {
+        qInstallMessageHandler(g_beforeWebEngineImport);
+        imported = true;
+    }
     QVariantMap properties{{QStringLiteral("url"), url}};
     auto* guard = outside ? new WebNavigationGuard : nullptr;
     if (guard) properties.insert(QStringLiteral("guard"), QVariant::fromValue<QObject*>(guard));

@@ -262,6 +262,7 @@ private slots:
             QTest::failOnWarning(QRegularExpression("set aside"));
             QVERIFY(!helper.database().isOpen());
             QVERIFY(setAsideFiles().isEmpty());
+            QCOMPARE(helper.getFavoriteAlbums("L1").kind(), OutcomeKind::Busy);
             QVERIFY(lock.exec("COMMIT"));
             other.close();
             QVERIFY(helper.database().isOpen());
@@ -293,6 +294,9 @@ private slots:
                 QVERIFY(!favorites.ok());
                 QVERIFY2(favorites.message().contains("locked"), qPrintable(favorites.message()));
             }
+            // Held by another connection, not broken: the favourite shelves can say so.
+            QCOMPARE(helper.getFavoriteAlbums("L2").kind(), OutcomeKind::Busy);
+            QCOMPARE(helper.getFavoriteArtists("L2").kind(), OutcomeKind::Busy);
             QVERIFY(lock.exec("COMMIT"));
             other.close();
             QCOMPARE(helper.getFavoriteMusicList("L2")->size(), 1);

@@ -68,18 +68,23 @@ private slots:
         QTest::addColumn<bool>("ready");
         QTest::addColumn<bool>("empty");
         QTest::addColumn<bool>("loading");
+        QTest::addColumn<bool>("unreadable");
         QTest::addColumn<QString>("state");
-        QTest::newRow("entries while reading") << true << false << true << "entries";
-        QTest::newRow("reading, nothing yet") << true << true << true << "loading";
-        QTest::newRow("read, nothing") << true << true << false << "empty";
-        QTest::newRow("no player, never a spinner") << false << true << true << "empty";
+        QTest::newRow("entries while reading") << true << false << true << false << "entries";
+        QTest::newRow("reading, nothing yet") << true << true << true << false << "loading";
+        QTest::newRow("read, nothing") << true << true << false << false << "empty";
+        QTest::newRow("no player, never a spinner") << false << true << true << false << "empty";
+        QTest::newRow("unreadable, nothing shown") << true << true << false << true << "unavailable";
+        QTest::newRow("unreadable, read again") << true << true << true << true << "loading";
+        QTest::newRow("unreadable, the summary's shown") << true << false << false << true << "entries";
     }
     void state() {
         QFETCH(bool, ready);
         QFETCH(bool, empty);
         QFETCH(bool, loading);
+        QFETCH(bool, unreadable);
         QFETCH(QString, state);
-        QCOMPARE(HomeFavoriteShelves::state(ready, empty, loading), state);
+        QCOMPARE(HomeFavoriteShelves::state(ready, empty, loading, unreadable), state);
     }
 };
 

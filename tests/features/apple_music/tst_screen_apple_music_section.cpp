@@ -1,4 +1,7 @@
 #include "apple_music_section_screen_stage.h"
+#include "data/services/session/device_session.h"
+#include "my_app.h"
+#include <QCoroTask>
 #include "features/apple_music/presentation/apple_music_section_controller.h"
 #include "presentation/shell/main_tab_controller.h"
 #include <QQuickItem>
@@ -64,6 +67,27 @@ private slots:
         s.player.clearLog();
         QVERIFY(s.pressUntil("am-back", [&] { return !s.item("apple-music-page"); }));
         QTRY_VERIFY_WITH_TIMEOUT(s.player.requestCount(FakeAppleMusic::kLogin) >= 1, 10'000);
+    }
+
+    // Entered again after the player was disconnected and connected again:
+    // every row builds its cards anew (a row left half made fails the test).
+    void enteredAgainAfterAReconnect() {
+        AppleMusicSectionScreenStage s;
+        QVERIFY(s.start());
+        QVERIFY(s.openSignedIn(FakeAppleMusic::loginReply("dev-token", "user-token", "1.0.3")));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("am-card-home_hot_song-0"), 15'000);
+        QVERIFY(s.pressUntil("am-back", [&] { return !s.item("apple-music-page"); }));
+
+        QCoro::waitFor(s.screen.app().deviceSession().disconnectDevice());
+        QTRY_VERIFY_WITH_TIMEOUT(!s.screen.app().deviceSession().currentDevice(), 10'000);
+        // A connection the loaded machine lets time out is tried again, as a user would.
+        QVERIFY(QTest::qWaitFor([&] { return s.connectPlayer(); }, 60'000));
+        // Losing the player showed the Device tab; Home is one press away.
+        QVERIFY(s.pressUntil("bottom-chrome-tab-0", [&] { return s.item("home-feature-favorite") != nullptr; }));
+        QVERIFY(s.openSignedIn(FakeAppleMusic::loginReply("dev-token", "user-token", "1.0.3")));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("am-card-home_hot_song-0"), 15'000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("am-card-home_new_publish-0"), 10'000);
+        QVERIFY(!s.shot("apple_music_section_after_reconnect_1180x820").isEmpty());
     }
 
     // Handed over from the player: back closes the overlay; a second hand-over starts the view over on home.

@@ -1,4 +1,5 @@
 #include "kugou_account_stage.h"
+#include "generated/l10n/qml_catalogue.h"
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
@@ -53,7 +54,15 @@ private slots:
         QVERIFY(s.open("kugou-mine-account", "kugouMineAccountPage"));
         QTRY_COMPARE_WITH_TIMEOUT(s.text("kugou-account-name-value"), QStringLiteral("Ann Lee"), 10'000);
         QTRY_COMPARE_WITH_TIMEOUT(s.text("kugou-account-quality-value"), KugouAccountStage::en(QStringLiteral("无损（FLAC）")), 10'000);
+        // The page says what it is in the reader's language; signing out stays on the mine tab.
+        QCOMPARE(s.text("kugou-account-title"), s.screen.app().catalogue().message("kugouAccountTitle"));
         QVERIFY(!s.shot("kugou_account_1180x820").isEmpty());
+        for (const QSize size : {QSize(1440, 900), QSize(720, 900)}) {
+            QVERIFY(s.resizeTo(size));
+            QVERIFY(s.rest("kugou-account-title"));
+            QVERIFY(!s.shot(QStringLiteral("kugou_account_%1x%2").arg(size.width()).arg(size.height())).isEmpty());
+        }
+        QVERIFY(s.resizeTo(QSize(1180, 820)));
         QVERIFY(s.settle("kugou-account-quality"));
         QVERIFY(s.click("kugou-account-quality"));
         QVERIFY(s.rest("kugou-account-quality-hires2"));

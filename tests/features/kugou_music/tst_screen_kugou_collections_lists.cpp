@@ -75,6 +75,12 @@ private slots:
         QVERIFY(s.waitFor("name-input-field"));
         QVERIFY(s.waitAtRest("name-input-confirm"));
         QCOMPARE(s.item("name-input-field")->property("text").toString(), QStringLiteral("Name"));
+        // Asked for while the sheet still slid out: once the sheet has gone the
+        // dialog keeps the keys, with no press into its field.
+        QTRY_VERIFY_WITH_TIMEOUT(!s.service->songSheet().open() && !s.item("kugou-song-sheet"), 10'000);
+        QVERIFY(s.item("name-input-field")->hasActiveFocus());
+        QTest::keyClick(s.window, 's');
+        QCOMPARE(s.item("name-input-field")->property("text").toString(), QStringLiteral("Names"));
         s.item("name-input-field")->setProperty("text", QString());
         QVERIFY(s.typeText("name-input-field", " Name "));
         QVERIFY(s.click("name-input-confirm"));

@@ -35,7 +35,7 @@ private slots:
         QTest::newRow("devices tab") << "Messages of the devices tab, device search, pairing and connection" << 93 << 0;
         QTest::newRow("players") << "Messages of the players and the now-playing screen" << 71 << 1;
         QTest::newRow("library pages") << "Messages of the music library and its detail pages" << 96 << 3;
-        QTest::newRow("tab shell") << "Messages of the tab shell, home and discover screens" << 94 << 0;
+        QTest::newRow("tab shell") << "Messages of the tab shell, home and discover screens" << 97 << 0;
         QTest::newRow("audio io") << "Messages of the audio input/output sheet and the format notes" << 48 << 0;
         QTest::newRow("scanning") << "Messages of scanning, folders and storage browsing" << 68 << 2;
         QTest::newRow("search") << "Messages of search, favourites and playlists" << 72 << 3;
@@ -52,7 +52,7 @@ private slots:
         QTest::newRow("dac") << "Messages of DAC setup" << 40 << 0;
         QTest::newRow("netease") << "Messages of NetEase Cloud Music pages" << 72 << 3;
         QTest::newRow("quality") << "Messages of streaming playback quality" << 55 << 0;
-        QTest::newRow("kugou qq apple") << "Messages of Kugou, QQ Music and Apple Music pages" << 46 << 5;
+        QTest::newRow("kugou qq apple") << "Messages of Kugou, QQ Music and Apple Music pages" << 47 << 5;
         QTest::newRow("streaming shared") << "Messages shared by the streaming-service pages" << 34 << 0;
     }
     void groupCountsMatch() {

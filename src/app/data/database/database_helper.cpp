@@ -75,11 +75,12 @@ QString nowText() {
 
 QString errorText(const QSqlQuery& q) { return q.lastError().text(); }
 
-// The table lookup itself failed (database unavailable, a failing statement).
+// The table lookup itself failed (database unavailable, a failing statement);
+// `busy`: another connection holds the file, so a later read may succeed.
 template <class T>
-Outcome<T> musicTableLookupFailed(const QString& error) {
+Outcome<T> musicTableLookupFailed(const QString& error, bool busy) {
     qCWarning(lcDatabase).noquote() << "[DatabaseHelper] table lookup failed:" << error;
-    return Outcome<T>::failure(OutcomeKind::Storage, error);
+    return Outcome<T>::failure(busy ? OutcomeKind::Busy : OutcomeKind::Storage, error);
 }
 
 // SQLite's primary result code behind a Qt error (0 when there is none).
@@ -118,6 +119,10 @@ constexpr int kSqliteLocked = 6;
 // (busy, locked, full, read-only, I/O) is a passing state of the machine.
 bool isNotOurDatabase(int code) { return code == kSqliteCorrupt || code == kSqliteNotADatabase; }
 bool isBusy(int code) { return code == kSqliteBusy || code == kSqliteLocked; }
+// A read that another connection's lock refused may succeed later: busy, not broken.
+OutcomeKind readFailureKind(const QSqlQuery& q) {
+    return isBusy(sqliteCodeOf(q.lastError())) ? OutcomeKind::Busy : OutcomeKind::Storage;
+}
 
 // One table's part of an upgrade step: a savepoint keeps a half-done table
 // change (say, a rebuild that failed after the copy) out of the file.
@@ -413,7 +418,9 @@ DatabaseHelper::OpenOutcome DatabaseHelper::openAndMigrate() {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     db.setDatabaseName(filePath());
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs));
+    m_openFailureCode = 0;
     if (!db.open()) {
+        m_openFailureCode = sqliteCodeOf(db.lastError());
         qCWarning(lcDatabase).noquote() << "[DatabaseHelper] cannot open" << filePath() << ":" << db.lastError().text();
         return OpenOutcome::Failed;
     }
@@ -427,6 +434,7 @@ DatabaseHelper::OpenOutcome DatabaseHelper::openAndMigrate() {
             return OpenOutcome::SetAside;
         }
         qCWarning(lcDatabase).noquote() << "[DatabaseHelper]" << what << "failed, file left as it is:" << q.lastError().text();
+        m_openFailureCode = code;
         return OpenOutcome::Failed;
     };
     if (!q.exec(QStringLiteral("PRAGMA quick_check(1)")) || !q.next()) return lookFailed("integrity check");
@@ -458,7 +466,10 @@ DatabaseHelper::OpenOutcome DatabaseHelper::openAndMigrate() {
     QString error;
     t_schemaFailureCode = 0;
     t_schemaEnvironmentCode = 0;
-    if (!db.transaction()) return OpenOutcome::Failed;
+    if (!db.transaction()) {
+        m_openFailureCode = sqliteCodeOf(db.lastError());
+        return OpenOutcome::Failed;
+    }
     bool ok = version == 0 ? (createDeviceTable(db, &error) && createMusicMetadataTable(db, &error))
                            : upgrade(db, version, &error);
     ok = ok && exec(db, QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion), &error);
@@ -474,6 +485,7 @@ DatabaseHelper::OpenOutcome DatabaseHelper::openAndMigrate() {
     if (version == 0 || isBusy(code)) {
         // Nothing to serve yet, or another process holds the file: try again
         // on the next use.
+        m_openFailureCode = code;
         qCWarning(lcDatabase).noquote() << "[DatabaseHelper] schema" << (version == 0 ? "creation" : "upgrade from version")
                              << version << "failed, file left as it is:" << error;
         return OpenOutcome::Failed;
@@ -523,14 +535,17 @@ std::optional<QString> DatabaseHelper::existingMusicTable(const QString& serial,
     const auto quoted = quoteTableName(*tableName);
     if (!quoted) return std::nullopt;
     QSqlDatabase db = database();
+    m_lookupBusy = false;
     if (!db.isOpen()) {
-        if (error) *error = QStringLiteral("database unavailable");
+        m_lookupBusy = isBusy(m_openFailureCode);
+        if (error) *error = m_lookupBusy ? QStringLiteral("database locked by another connection") : QStringLiteral("database unavailable");
         return std::nullopt;
     }
     QSqlQuery q(db);
     q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
     q.addBindValue(*tableName);
     if (!q.exec()) {
+        m_lookupBusy = isBusy(sqliteCodeOf(q.lastError()));
         if (error) *error = errorText(q);
         return std::nullopt;
     }
@@ -541,7 +556,7 @@ std::optional<QString> DatabaseHelper::existingMusicTable(const QString& serial,
 DatabaseHelper::Read<QList<QVariantMap>> DatabaseHelper::getFavoriteAlbums(const QString& serial) {
     QString table, error;
     const auto quoted = existingMusicTable(serial, &table, &error);
-    if (!error.isEmpty()) return musicTableLookupFailed<QList<QVariantMap>>(error);
+    if (!error.isEmpty()) return musicTableLookupFailed<QList<QVariantMap>>(error, m_lookupBusy);
     if (!quoted) {
         qCDebug(lcDatabase).noquote() << QStringLiteral("表 ") + table + QStringLiteral(" 不存在");
         return {};
@@ -553,7 +568,7 @@ DatabaseHelper::Read<QList<QVariantMap>> DatabaseHelper::getFavoriteAlbums(const
                                "WHERE addalbum = 1 AND album IS NOT NULL AND album != '' "
                                "GROUP BY album, artist ORDER BY album ASC").arg(*quoted))) {
         qCWarning(lcDatabase).noquote() << "[DatabaseHelper] favourite albums failed:" << errorText(q);
-        return Read<QList<QVariantMap>>::failure(OutcomeKind::Storage, errorText(q));
+        return Read<QList<QVariantMap>>::failure(readFailureKind(q), errorText(q));
     }
     while (q.next()) {
         albums.append({{QStringLiteral("album"), q.value(0).toString()},
@@ -570,7 +585,7 @@ DatabaseHelper::Read<QList<QVariantMap>> DatabaseHelper::getFavoriteAlbums(const
 DatabaseHelper::Read<QStringList> DatabaseHelper::getFavoriteArtists(const QString& serial) {
     QString table, error;
     const auto quoted = existingMusicTable(serial, &table, &error);
-    if (!error.isEmpty()) return musicTableLookupFailed<QStringList>(error);
+    if (!error.isEmpty()) return musicTableLookupFailed<QStringList>(error, m_lookupBusy);
     if (!quoted) {
         qCDebug(lcDatabase).noquote() << QStringLiteral("表 ") + table + QStringLiteral(" 不存在");
         return {};
@@ -581,7 +596,7 @@ DatabaseHelper::Read<QStringList> DatabaseHelper::getFavoriteArtists(const QStri
     if (!q.exec(QStringLiteral("SELECT artist FROM %1 WHERE is_artist_followed = 1 AND artist IS NOT NULL "
                                "AND artist != '' GROUP BY artist ORDER BY artist ASC").arg(*quoted))) {
         qCWarning(lcDatabase).noquote() << "[DatabaseHelper] followed artists failed:" << errorText(q);
-        return Read<QStringList>::failure(OutcomeKind::Storage, errorText(q));
+        return Read<QStringList>::failure(readFailureKind(q), errorText(q));
     }
     while (q.next()) artists.append(q.value(0).toString());
     return Read<QStringList>::success(artists);
@@ -614,7 +629,7 @@ DatabaseHelper::Read<QList<MusicModel>> DatabaseHelper::trackRows(const QString&
 DatabaseHelper::Read<QList<MusicModel>> DatabaseHelper::getFavoriteMusicList(const QString& serial) {
     QString table, error;
     const auto quoted = existingMusicTable(serial, &table, &error);
-    if (!error.isEmpty()) return musicTableLookupFailed<QList<MusicModel>>(error);
+    if (!error.isEmpty()) return musicTableLookupFailed<QList<MusicModel>>(error, m_lookupBusy);
     if (!quoted) return {};
     return trackRows(QStringLiteral("SELECT * FROM %1 WHERE is_favorite = 1 ORDER BY updated_at DESC").arg(*quoted),
                      {}, false);
@@ -623,7 +638,7 @@ DatabaseHelper::Read<QList<MusicModel>> DatabaseHelper::getFavoriteMusicList(con
 DatabaseHelper::Read<QList<MusicModel>> DatabaseHelper::getMusicListByAlbum(const QString& serial, const QString& album) {
     QString table, error;
     const auto quoted = existingMusicTable(serial, &table, &error);
-    if (!error.isEmpty()) return musicTableLookupFailed<QList<MusicModel>>(error);
+    if (!error.isEmpty()) return musicTableLookupFailed<QList<MusicModel>>(error, m_lookupBusy);
     if (!quoted) return {};
     if (album.isEmpty())
         return trackRows(QStringLiteral("SELECT * FROM %1 WHERE album IS NULL OR album = '' OR album = ? OR album = ?")
@@ -635,7 +650,7 @@ DatabaseHelper::Read<QList<MusicModel>> DatabaseHelper::getMusicListByAlbum(cons
 DatabaseHelper::Read<QList<MusicModel>> DatabaseHelper::searchMusic(const QString& serial, const QString& keyword) {
     QString table, error;
     const auto quoted = existingMusicTable(serial, &table, &error);
-    if (!error.isEmpty()) return musicTableLookupFailed<QList<MusicModel>>(error);
+    if (!error.isEmpty()) return musicTableLookupFailed<QList<MusicModel>>(error, m_lookupBusy);
     if (!quoted) {
         qCDebug(lcDatabase).noquote() << QStringLiteral("表 ") + table + QStringLiteral(" 不存在");
         return {};

@@ -132,4 +132,8 @@ private:
     bool m_open = false;
     bool m_readOnly = false;
     bool m_setAsideDone = false;
+    // SQLite's code for why the last open failed (0: it did not), and whether
+    // the last table lookup failed because another connection holds the file.
+    int m_openFailureCode = 0;
+    bool m_lookupBusy = false;
 };

@@ -38,7 +38,8 @@ QList<RecentlyCollectedArtistItem> HomeFavoriteShelves::artists(const QList<Rece
     return out;
 }
 
-QString HomeFavoriteShelves::state(bool deviceReady, bool empty, bool loading) {
+QString HomeFavoriteShelves::state(bool deviceReady, bool empty, bool loading, bool unreadable) {
     if (!empty) return QStringLiteral("entries");
-    return deviceReady && loading ? QStringLiteral("loading") : QStringLiteral("empty");
+    if (deviceReady && loading) return QStringLiteral("loading");
+    return unreadable ? QStringLiteral("unavailable") : QStringLiteral("empty");
 }

@@ -23,6 +23,7 @@ public:
     static QList<RecentlyCollectedArtistItem> artists(const QList<RecentlyCollectedArtistItem>& favorites,
                                                       const QStringList& localArtists);
     // "loading" only while the player is ready, nothing is shown and a read runs;
-    // else "entries" or "empty".
-    static QString state(bool deviceReady, bool empty, bool loading);
+    // "unavailable" when nothing is shown because the local read failed (an
+    // empty shelf would claim there are none); else "entries" or "empty".
+    static QString state(bool deviceReady, bool empty, bool loading, bool unreadable = false);
 };

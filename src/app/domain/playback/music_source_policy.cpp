@@ -1,28 +1,29 @@
 #include "domain/playback/music_source_policy.h"
+#include "domain/streaming/app_icons.h"
 #include "domain/streaming/streaming_playback_hooks.h"
 #include <array>
 
 namespace {
 struct PlayerAppRow {
     const char* package;
-    const char* icon;
+    AppIcon icon;
     const char* englishName;
     const char* chineseName;
 };
 
 // Other makers' player apps the device may run, keyed exactly (case kept).
 constexpr std::array<PlayerAppRow, 11> kMusicSourcePlayerApps{{
-    {"com.hiresmusic.tv", "app_icon_sonyhires_tv.png", "Sony Hi-Res", "Sony Hi-Res"},
-    {"cn.kuwo.kwmusiccar", "app_icon_kuwomusic.png", "Kuwo Music", "酷我音乐"},
-    {"com.petal.music", "app_icon_huawei_music.png", "Huawei Music", "华为音乐"},
-    {"com.ximalaya.ting.android.car", "app_icon_ximalaya.png", "Himalaya", "喜马拉雅"},
-    {"com.luna.music", "app_icon_sodamusic.png", "Soda Music", "汽水音乐"},
-    {"app.podcast.cosmos", "app_icon_podcastmusic.png", "Xiao Yuzhou", "小宇宙"},
-    {"com.qobuz.music", "app_icon_qobuz.png", "Qobuz", "Qobuz"},
-    {"com.spotify.music", "assets/images/app_icon_spotify_player.png", "Spotify", "Spotify"},
-    {"com.aspiro.tidal", "app_icon_tidal.png", "Tidal", "Tidal"},
-    {"com.prestomusic.app", "app_icon_prestomusic.png", "Presto Music", "Presto Music"},
-    {"com.foobar2000.foobar2000", "app_icon_foobar2000.png", "Foobar2000", "Foobar2000"},
+    {"com.hiresmusic.tv", AppIcon::sonyHires, "Sony Hi-Res", "Sony Hi-Res"},
+    {"cn.kuwo.kwmusiccar", AppIcon::kuwoMusic, "Kuwo Music", "酷我音乐"},
+    {"com.petal.music", AppIcon::huaweiMusic, "Huawei Music", "华为音乐"},
+    {"com.ximalaya.ting.android.car", AppIcon::ximalaya, "Himalaya", "喜马拉雅"},
+    {"com.luna.music", AppIcon::sodaMusic, "Soda Music", "汽水音乐"},
+    {"app.podcast.cosmos", AppIcon::xiaoyuzhou, "Xiao Yuzhou", "小宇宙"},
+    {"com.qobuz.music", AppIcon::qobuz, "Qobuz", "Qobuz"},
+    {"com.spotify.music", AppIcon::spotify, "Spotify", "Spotify"},
+    {"com.aspiro.tidal", AppIcon::tidal, "Tidal", "Tidal"},
+    {"com.prestomusic.app", AppIcon::prestoMusic, "Presto Music", "Presto Music"},
+    {"com.foobar2000.foobar2000", AppIcon::foobar2000, "Foobar2000", "Foobar2000"},
 }};
 
 const PlayerAppRow* findMusicSourcePlayerApp(const QString& package) {
@@ -120,10 +121,10 @@ QString MusicSourcePolicy::sourceIconAsset(MusicSourceType kind, const std::opti
     using T = MusicSourceType;
     if (kind == T::thirdParty && package)
         if (const auto* row = findMusicSourcePlayerApp(*package))
-            return resolveThirdPartySourceIconPath(QString::fromLatin1(row->icon));
+            return AppIcons::asset(row->icon);
     switch (kind) {
-    case T::webdav: return QStringLiteral("assets/images/third_party/app_icon_webdav.svg");
-    case T::velink: return QStringLiteral("assets/images/third_party/app_icon_velink.png");
+    case T::webdav: return AppIcons::asset(AppIcon::webDav);
+    case T::velink: return AppIcons::asset(AppIcon::veLink);
     case T::dlna: return QStringLiteral("assets/images/svg/icon_player_source_dlna.svg");
     case T::cd: return QStringLiteral("assets/images/icon_player_source_cd.png");
     case T::airplay: return QStringLiteral("assets/images/svg/icon_player_source_airplay.svg");

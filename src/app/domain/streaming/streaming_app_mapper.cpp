@@ -1,4 +1,5 @@
 #include "domain/streaming/streaming_app_mapper.h"
+#include "domain/streaming/app_icons.h"
 #include <QHash>
 #include <optional>
 
@@ -11,56 +12,54 @@ struct StreamingAppTableRow {
 };
 using StreamingAppTable = QHash<QString, StreamingAppTableRow>;
 
-const QString kThirdParty = QStringLiteral("assets/images/third_party/");
-
 const StreamingAppTable& streamApps() {
     static const StreamingAppTable t{
-        {"Amazon music", {kThirdParty + "app_icon_amazon_music.png", "Amazon Music", {}}},
-        {"SoundCloud", {kThirdParty + "app_icon_soundcloud.png", "SoundCloud", {}}},
-        {"Deezer", {kThirdParty + "app_icon_deezer.png", "Deezer", {}}},
-        {"Qobuz", {kThirdParty + "app_icon_qobuz.png", "Qobuz", {}}},
-        {"Spotify", {"assets/images/app_icon_spotify_player.png", "Spotify", {}}},
-        {"Tidal", {kThirdParty + "app_icon_tidal.png", "Tidal", {}}},
-        {"KKBOX", {kThirdParty + "app_icon_kkbox.png", "KKBOX", {}}},
-        {"Sony Hi-Res", {kThirdParty + "app_icon_sonyhires_tv.png", "Sony Hi-Res", {}}},
-        {"Presto Music", {kThirdParty + "app_icon_prestomusic.png", "PrestoMusic", {}}},
-        {"Yandex Music", {kThirdParty + "app_icon_yandex_music.svg", "Yandex Music", {}}},
-        {"JOOX", {"assets/images/svg/app_icon_joox.svg", "JOOX", {}}},
-        {"SoundInstants", {kThirdParty + "app_icon_soundinstants.png", "SoundInstants", {}}},
-        {"酷我音乐", {kThirdParty + "app_icon_kuwomusic.png", "酷我音乐", "Kuwo Music"}},
-        {"华为音乐", {kThirdParty + "app_icon_huawei_music.png", "华为音乐", "Huawei Music"}},
-        {"喜马拉雅", {kThirdParty + "app_icon_ximalaya.png", "喜马拉雅", "Ximalaya"}},
-        {"汽水音乐", {kThirdParty + "app_icon_sodamusic.png", "汽水音乐", "Soda Music"}},
-        {"小宇宙", {kThirdParty + "app_icon_podcastmusic.png", "小宇宙", "Xiaoyuzhou"}},
-        {"FooBar2000", {"assets/images/icon_music_foobar.png", "FooBar2000", {}}},
-        {"VIPER HIFI", {kThirdParty + "app_icon_viperhifi.png", "VIPER HIFI", {}}},
+        {"Amazon music", {AppIcons::asset(AppIcon::amazonMusic), "Amazon Music", {}}},
+        {"SoundCloud", {AppIcons::asset(AppIcon::soundCloud), "SoundCloud", {}}},
+        {"Deezer", {AppIcons::asset(AppIcon::deezer), "Deezer", {}}},
+        {"Qobuz", {AppIcons::asset(AppIcon::qobuz), "Qobuz", {}}},
+        {"Spotify", {AppIcons::asset(AppIcon::spotify), "Spotify", {}}},
+        {"Tidal", {AppIcons::asset(AppIcon::tidal), "Tidal", {}}},
+        {"KKBOX", {AppIcons::asset(AppIcon::kkbox), "KKBOX", {}}},
+        {"Sony Hi-Res", {AppIcons::asset(AppIcon::sonyHires), "Sony Hi-Res", {}}},
+        {"Presto Music", {AppIcons::asset(AppIcon::prestoMusic), "PrestoMusic", {}}},
+        {"Yandex Music", {AppIcons::asset(AppIcon::yandexMusic), "Yandex Music", {}}},
+        {"JOOX", {AppIcons::asset(AppIcon::joox), "JOOX", {}}},
+        {"SoundInstants", {AppIcons::asset(AppIcon::soundInstants), "SoundInstants", {}}},
+        {"酷我音乐", {AppIcons::asset(AppIcon::kuwoMusic), "酷我音乐", "Kuwo Music"}},
+        {"华为音乐", {AppIcons::asset(AppIcon::huaweiMusic), "华为音乐", "Huawei Music"}},
+        {"喜马拉雅", {AppIcons::asset(AppIcon::ximalaya), "喜马拉雅", "Ximalaya"}},
+        {"汽水音乐", {AppIcons::asset(AppIcon::sodaMusic), "汽水音乐", "Soda Music"}},
+        {"小宇宙", {AppIcons::asset(AppIcon::xiaoyuzhou), "小宇宙", "Xiaoyuzhou"}},
+        {"FooBar2000", {AppIcons::asset(AppIcon::foobar2000), "FooBar2000", {}}},
+        {"VIPER HIFI", {AppIcons::asset(AppIcon::viperHifi), "VIPER HIFI", {}}},
     };
     return t;
 }
 
 const StreamingAppTable& netfileApps() {
     static const StreamingAppTable t{
-        {"百度网盘", {kThirdParty + "app_icon_baidunetdisk.png", "百度网盘", "Baidu Netdisk"}},
-        {"阿里云盘", {kThirdParty + "app_icon_alicloud.png", "阿里云盘", "Aliyun Drive"}},
-        {"夸克网盘", {kThirdParty + "app_icon_quarknetdisk.png", "夸克网盘", "Quark Cloud Drive"}},
-        {"115网盘", {kThirdParty + "app_icon_115tv.png", "115网盘", "115 Cloud"}},
-        {"OneDrive", {kThirdParty + "app_icon_onedrive.png", "OneDrive", {}}},
-        {"Mega", {kThirdParty + "app_icon_mega.png", "Mega", {}}},
-        {"Synology Drive", {kThirdParty + "app_icon_synologydrive.png", "Synology Drive", {}}},
-        {"Ve-link", {kThirdParty + "app_icon_velink.png", "Ve-link", {}}},
-        {"WebDAV", {kThirdParty + "app_icon_webdav.svg", "WebDAV", {}}},
-        {"Google Drive", {kThirdParty + "app_icon_googledrive.png", "Google Drive", {}}},
+        {"百度网盘", {AppIcons::asset(AppIcon::baiduNetdisk), "百度网盘", "Baidu Netdisk"}},
+        {"阿里云盘", {AppIcons::asset(AppIcon::aliyunDrive), "阿里云盘", "Aliyun Drive"}},
+        {"夸克网盘", {AppIcons::asset(AppIcon::quarkDrive), "夸克网盘", "Quark Cloud Drive"}},
+        {"115网盘", {AppIcons::asset(AppIcon::cloud115), "115网盘", "115 Cloud"}},
+        {"OneDrive", {AppIcons::asset(AppIcon::oneDrive), "OneDrive", {}}},
+        {"Mega", {AppIcons::asset(AppIcon::mega), "Mega", {}}},
+        {"Synology Drive", {AppIcons::asset(AppIcon::synologyDrive), "Synology Drive", {}}},
+        {"Ve-link", {AppIcons::asset(AppIcon::veLink), "Ve-link", {}}},
+        {"WebDAV", {AppIcons::asset(AppIcon::webDav), "WebDAV", {}}},
+        {"Google Drive", {AppIcons::asset(AppIcon::googleDrive), "Google Drive", {}}},
     };
     return t;
 }
 
 const StreamingAppTable& videoApps() {
     static const StreamingAppTable t{
-        {"芒果TV", {kThirdParty + "app_icon_mangotv.png", "芒果TV", "Mango TV"}},
-        {"腾讯视频", {kThirdParty + "app_icon_tencentvideo.png", "腾讯视频", "Tencent Video"}},
-        {"哔哩哔哩", {kThirdParty + "app_icon_bilibili.png", "哔哩哔哩", "Bilibili"}},
-        {"爱奇艺", {kThirdParty + "app_icon_iqiyi.png", "爱奇艺", "iQIYI"}},
-        {"优酷", {kThirdParty + "app_icon_youku.png", "优酷", "Youku"}},
+        {"芒果TV", {AppIcons::asset(AppIcon::mangoTv), "芒果TV", "Mango TV"}},
+        {"腾讯视频", {AppIcons::asset(AppIcon::tencentVideo), "腾讯视频", "Tencent Video"}},
+        {"哔哩哔哩", {AppIcons::asset(AppIcon::bilibili), "哔哩哔哩", "Bilibili"}},
+        {"爱奇艺", {AppIcons::asset(AppIcon::iqiyi), "爱奇艺", "iQIYI"}},
+        {"优酷", {AppIcons::asset(AppIcon::youku), "优酷", "Youku"}},
     };
     return t;
 }
@@ -84,7 +83,7 @@ QString localizedDisplayName(const std::optional<StreamingAppTableRow>& row, con
 
 }  // namespace
 
-const QString StreamingAppMapper::kDefaultIcon = QStringLiteral("assets/images/icon_music_no.png");
+const QString StreamingAppMapper::kDefaultIcon = AppIcons::asset(AppIcon::genericMusic);
 
 QString StreamingAppMapper::getStreamAppIcon(const QString& name, const QList<Row>& serviceRows) {
     return appIcon(streamingAppTableRow(streamApps(), name, serviceRows));

@@ -2,6 +2,7 @@
 #include "data/services/streaming/streaming_service_registry.h"
 #include "data/services/streaming/streaming_source_entries.h"
 #include "domain/streaming/streaming_playback_hooks.h"
+#include "domain/streaming/app_icons.h"
 #include "test_metatypes.h"
 #include <QTest>
 
@@ -94,7 +95,7 @@ private slots:
         QTest::newRow("its package in another case: not its app") << T::thirdParty << Text("com.example.fakemusic")
                                                                   << "assets/images/icon_player_source_local.png" << "" << "";
         QTest::newRow("another maker's app") << T::thirdParty << Text("com.spotify.music")
-                                             << "assets/images/app_icon_spotify_player.png" << "" << "";
+                                             << AppIcons::asset(AppIcon::spotify) << "" << "";
         QTest::newRow("not an app source") << T::dlna << Text() << "assets/images/svg/icon_player_source_dlna.svg" << ""
                                            << "";
     }

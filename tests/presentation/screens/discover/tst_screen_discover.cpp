@@ -19,6 +19,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -161,6 +162,12 @@ private slots:
                                  10'000);
         QVERIFY(!s.item("discoverAppBadge-Apple Music") || !s.item("discoverAppBadge-Apple Music")->isVisible());
         QVERIFY(fake.calls.contains("badge"));
+        // The note stands after the row's name, on its middle line, not over the row's corner.
+        const auto sceneRect = [](QQuickItem* i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); };
+        const QRectF badge = sceneRect(s.item("discoverAppBadge-Fake Music"));
+        const QRectF name = sceneRect(s.item("discoverAppName-Fake Music"));
+        QVERIFY2(badge.left() >= name.right(), qPrintable(QString("%1 < %2").arg(badge.left()).arg(name.right())));
+        QVERIFY(qAbs(badge.center().y() - name.center().y()) <= 1);
         QVERIFY(!s.shot("discover_service_badge_" + suffix).isEmpty());
 
         s.player.clearLog();
@@ -199,6 +206,52 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(s.pageShown("KugouLoginPage"), 10'000);
         QVERIFY(!s.item("remote-control-screen"));
         QVERIFY(!s.shot("discover_rodaz_sign_in_" + suffix).isEmpty());
+    }
+
+    // Each service's row draws its own picture, and no picture is missing: in a
+    // Shanghai-zone player every China-only row shows too.
+    void eachRowDrawsItsOwnPicture_data() { QmlScreenStage::addDesktopSizes(); }
+    void eachRowDrawsItsOwnPicture() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage s;
+        s.player.setRoute("GET", "/settings/get_info",
+                          FakeReply::json(R"({"code":200,"message":"getInfo","data":{"common":{"device_name":"Den",)"
+                                          R"("time_zone_id":"Asia/Shanghai"}}})"));
+        // A picture that is not in the resources is a fault, wherever it is asked for.
+        QTest::failOnWarning(QRegularExpression("Cannot open|Error decoding"));
+        QVERIFY2(s.start(size, FakeDiscoverRoutes::library(
+                                   R"([{"app_name":"Apple Music","install":"true"},{"app_name":"网易云音乐","install":"true"},)"
+                                   R"({"app_name":"QQ音乐","install":"true"},{"app_name":"Kugou HiFi","install":"true"},)"
+                                   R"({"app_name":"Qobuz","install":"false"}])",
+                                   "[]", R"([{"app_name":"百度网盘","install":"true"},{"app_name":"Ve-Link","install":"true"}])")),
+                 qPrintable(s.qml.errorString()));
+        const auto drawnPictures = [&](const QStringList& rows) {
+            QStringList assets;
+            for (const QString& row : rows) {
+                QQuickItem* icon = s.item("discoverAppIcon-" + row);
+                if (!icon || !QTest::qWaitFor([&] { return icon->property("loaded").toBool(); }, 10'000)) {
+                    qWarning().noquote() << "no picture drawn for" << row;
+                    return QStringList();
+                }
+                assets << icon->property("asset").toString();
+            }
+            return assets;
+        };
+        const QStringList stream{"Apple Music", "网易云音乐", "QQ音乐", "Kugou HiFi", "Qobuz"};
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("discoverApp-QQ音乐"), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("discoverApp-网易云音乐"), 10'000);
+        const QStringList streamPictures = drawnPictures(stream);
+        QCOMPARE(streamPictures.size(), stream.size());
+        QCOMPARE(QSet<QString>(streamPictures.cbegin(), streamPictures.cend()).size(), stream.size());
+        QVERIFY(!s.shot("discover_stream_pictures_" + suffix).isEmpty());
+
+        QVERIFY(s.click("discoverTab2"));
+        QTRY_VERIFY(s.item("discoverApp-百度网盘"));
+        const QStringList cloudPictures = drawnPictures({"百度网盘", "Ve-Link"});
+        QCOMPARE(cloudPictures.size(), 2);
+        QVERIFY(cloudPictures.first() != cloudPictures.last());
+        QVERIFY(!s.shot("discover_cloud_pictures_" + suffix).isEmpty());
     }
 
     // A storage link that must be updated closes its browser and opens the player's screen.

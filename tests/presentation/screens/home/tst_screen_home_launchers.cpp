@@ -111,6 +111,37 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!s.item("veLinkBrowseScreen"), 10'000);
     }
 
+    // Two services' tiles draw each its own picture, and no picture is missing.
+    void eachQuickAppDrawsItsOwnPicture_data() { QmlScreenStage::addDesktopSizes(); }
+    void eachQuickAppDrawsItsOwnPicture() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        QTest::failOnWarning(QRegularExpression("Cannot open|Error decoding"));
+        Stage s;
+        s.musicApps = R"([{"app_name":"网易云音乐","install":"true"},{"app_name":"QQ音乐","install":"true"}])";
+        QVERIFY2(s.start(size), qPrintable(s.screen.errorString()));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("home-quick-app-0"), 10'000);
+        QVERIFY(s.press("home-quick-app-0"));
+        for (const QString& key : {QStringLiteral("streaming:网易云音乐"), QStringLiteral("streaming:qq音乐")}) {
+            QTRY_VERIFY_WITH_TIMEOUT(s.item("quick-app-toggle-" + key), 10'000);
+            QVERIFY(s.press("quick-app-toggle-" + key));
+            QTRY_COMPARE(s.item("quick-app-toggle-" + key)->property("value").toBool(), true);
+        }
+        QVERIFY(!s.shot("home_quick_apps_management_services_" + suffix).isEmpty());
+        QVERIFY(s.leave("quick-apps-management", "backButton"));
+        QTRY_VERIFY(s.item("home-quick-app-2"));
+        QStringList pictures;
+        for (const QString& tile : {QStringLiteral("home-quick-app-0"), QStringLiteral("home-quick-app-1")}) {
+            QVERIFY(s.scrollTo(tile));
+            auto* icon = s.item(tile)->property("contentItem").value<QQuickItem*>();
+            QVERIFY(icon);
+            QTRY_VERIFY_WITH_TIMEOUT(icon->property("loaded").toBool(), 10'000);
+            pictures << icon->property("asset").toString();
+        }
+        QVERIFY2(pictures.first() != pictures.last(), qPrintable(pictures.join(u' ')));
+        QVERIFY(!s.shot("home_quick_apps_services_" + suffix).isEmpty());
+    }
+
     // Kugou opens its sign-in first; closing it opens nothing further.
     void kugouAsksForItsSignInFirst() {
         Stage s;

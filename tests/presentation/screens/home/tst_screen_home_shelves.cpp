@@ -2,11 +2,15 @@
 #include "presentation/screens/home/home_player_display_controller.h"
 #include "data/models/playback/vu_display_style.h"
 #include "providers/toast_utils.h"
+#include "data/database/database_helper.h"
+#include "generated/l10n/qml_catalogue.h"
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <memory>
 
 // Home's favourite shelves and player display rail over the real root,
@@ -162,6 +166,64 @@ private slots:
                                  10'000);
         QCOMPARE(s.item("home-section-artists")->property("state_").toString(), QString("empty"));
         QVERIFY(!s.item("home-favorite-albums-list"));
+    }
+
+    // Another program holding the music database: the shelves say they cannot
+    // be read (not that there are none), the user is told why once, and the
+    // first refresh after the lock is gone reads them.
+    void lockedFavouritesSaySoOnce() {
+        m_stage.reset();  // one root at a time: this case's player starts with the file held
+        Stage s;
+        s.albums = 0;
+        s.artists = 0;
+        const QString told = s.screen.app().catalogue().message("homeFavoritesLocked");
+        const QString unreadable = s.screen.app().catalogue().message("homeFavoritesUnreadable");
+        int timesTold = 0;
+        bool shown = false;
+        ToastUtils& toasts = s.screen.app().toasts();
+        connect(&toasts, &ToastUtils::messagesChanged, this, [&] {
+            const bool now = toasts.messages().contains(told);
+            if (now && !shown) ++timesTold;
+            shown = now;
+        });
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "favourites-lock");
+            other.setDatabaseName(s.screen.app().database().filePath());
+            QVERIFY(other.open());
+            QSqlQuery lock(other);
+            QVERIFY(lock.exec("BEGIN EXCLUSIVE"));
+            QVERIFY2(s.start(QSize(1440, 900)), qPrintable(s.screen.errorString()));
+            QObject* controller = s.item("home-screen")->property("controller").value<QObject*>();
+            QVERIFY(controller);
+            for (const char* shelf : {"home-section-albums", "home-section-artists"})
+                QTRY_COMPARE_WITH_TIMEOUT(s.item(shelf)->property("state_").toString(), QString("unavailable"), 15'000);
+            QVERIFY(s.scrollTo("home-section-artists"));
+            QTRY_VERIFY_WITH_TIMEOUT(toasts.messages().contains(told), 10'000);
+            QVERIFY(!s.shot("home_favourites_locked_1440x900").isEmpty());
+            QStringList drawn;
+            for (QQuickItem* label : s.item("home-section-albums")->findChildren<QQuickItem*>("home-empty-music-shelf-message"))
+                if (label->isVisible()) drawn << label->property("text").toString();
+            QCOMPARE(drawn, QStringList{unreadable});
+
+            // Still held: a refresh reads again and says nothing new.
+            QTRY_VERIFY_WITH_TIMEOUT(!controller->property("isRefreshing").toBool(), 30'000);
+            s.player.clearLog();
+            QMetaObject::invokeMethod(controller, "refresh", Q_ARG(bool, false));
+            QTRY_VERIFY_WITH_TIMEOUT(s.player.requestCount("/music/home_summary") > 0, 20'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!controller->property("isRefreshing").toBool(), 30'000);
+            QTRY_COMPARE(s.item("home-section-albums")->property("state_").toString(), QString("unavailable"));
+            QCOMPARE(timesTold, 1);
+
+            QVERIFY(lock.exec("COMMIT"));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase("favourites-lock");
+        QObject* controller = s.item("home-screen")->property("controller").value<QObject*>();
+        QTRY_VERIFY_WITH_TIMEOUT(!controller->property("isRefreshing").toBool(), 30'000);
+        QMetaObject::invokeMethod(controller, "refresh", Q_ARG(bool, false));
+        for (const char* shelf : {"home-section-albums", "home-section-artists"})
+            QTRY_COMPARE_WITH_TIMEOUT(s.item(shelf)->property("state_").toString(), QString("empty"), 15'000);
+        QCOMPARE(timesTold, 1);
     }
 
     // Escape closes the artistic lyrics sheet and sends nothing; the very next

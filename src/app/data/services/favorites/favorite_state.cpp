@@ -13,11 +13,12 @@ struct FavoriteState::Slot {
     T* list;
     quint64* generation;
     bool* loading;  // none for songs
+    std::optional<Failure>* failure;
     std::function<QCoro::Task<Outcome<T>>(QString)> fetch;
     const char* success;
     const char* unit;
     const char* stale;
-    const char* failure;
+    const char* failed;
 };
 
 FavoriteState::FavoriteState(FavoriteLists& lists, QObject* parent) : QObject(parent), m_lists(lists) {}
@@ -45,10 +46,12 @@ QCoro::Task<> FavoriteState::load(QString key, Slot<T> slot) {
     }
     if (answer) {
         *slot.list = *answer;
+        slot.failure->reset();
         qCDebug(lcData).noquote() << QStringLiteral("FavoriteProvider: ") + QString::fromUtf8(slot.success) +
                                          QString::number(answer->size()) + QString::fromUtf8(slot.unit);
     } else {
-        qCWarning(lcData).noquote() << QStringLiteral("FavoriteProvider: ") + QString::fromUtf8(slot.failure) +
+        *slot.failure = answer.failure();
+        qCWarning(lcData).noquote() << QStringLiteral("FavoriteProvider: ") + QString::fromUtf8(slot.failed) +
                                            answer.message();
     }
     if (slot.loading) *slot.loading = false;
@@ -57,20 +60,20 @@ QCoro::Task<> FavoriteState::load(QString key, Slot<T> slot) {
 
 QCoro::Task<> FavoriteState::loadFavoriteSongs(QString key) {
     co_await load<QList<MusicModel>>(
-        std::move(key), {&m_songs, &m_songsGeneration, nullptr, [this](QString k) { return m_lists.favoriteSongs(k); },
+        std::move(key), {&m_songs, &m_songsGeneration, nullptr, &m_songsFailure, [this](QString k) { return m_lists.favoriteSongs(k); },
                          "加载收藏歌曲成功: ", " 首", "FavoriteProvider: 丢弃已过期的收藏歌曲请求 (sn=", "加载收藏歌曲失败: "});
 }
 
 QCoro::Task<> FavoriteState::loadFavoriteArtists(QString key) {
     co_await load<QStringList>(std::move(key),
-                               {&m_artists, &m_artistsGeneration, &m_loadingArtists,
+                               {&m_artists, &m_artistsGeneration, &m_loadingArtists, &m_artistsFailure,
                                 [this](QString k) { return m_lists.followedArtists(k); }, "加载关注艺人成功: ", " 位",
                                 "FavoriteProvider: 丢弃已过期的关注艺人请求 (sn=", "加载关注艺人失败: "});
 }
 
 QCoro::Task<> FavoriteState::loadFavoriteAlbums(QString key) {
     co_await load<QList<QVariantMap>>(std::move(key),
-                                      {&m_albums, &m_albumsGeneration, &m_loadingAlbums,
+                                      {&m_albums, &m_albumsGeneration, &m_loadingAlbums, &m_albumsFailure,
                                        [this](QString k) { return m_lists.favoriteAlbums(k); }, "加载收藏专辑成功: ",
                                        " 张", "FavoriteProvider: 丢弃已过期的收藏专辑请求 (sn=", "加载收藏专辑失败: "});
 }
@@ -97,6 +100,9 @@ void FavoriteState::clearAll() {
     m_songs.clear();
     m_artists.clear();
     m_albums.clear();
+    m_songsFailure.reset();
+    m_artistsFailure.reset();
+    m_albumsFailure.reset();
     emit changed();
 }
 #include "moc_favorite_state.cpp"

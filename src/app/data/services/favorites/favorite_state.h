@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "core/result/outcome.h"
 #include "data/models/library/music_model.h"
 #include <QCoroTask>
 #include <QObject>
@@ -24,6 +25,10 @@ public:
     const QList<QVariantMap>& favoriteAlbums() const { return m_albums; }
     bool isLoadingArtists() const { return m_loadingArtists; }
     bool isLoadingAlbums() const { return m_loadingAlbums; }
+    // Why the last read of the list failed; none once a read succeeds. The
+    // list itself keeps what was read before.
+    const std::optional<Failure>& artistsFailure() const { return m_artistsFailure; }
+    const std::optional<Failure>& albumsFailure() const { return m_albumsFailure; }
     std::optional<QString> currentSn() const { return m_currentSn; }
 
     QCoro::Task<> loadFavoriteSongs(QString key);
@@ -47,6 +52,9 @@ private:
     QList<QVariantMap> m_albums;
     bool m_loadingArtists = false;
     bool m_loadingAlbums = false;
+    std::optional<Failure> m_songsFailure;
+    std::optional<Failure> m_artistsFailure;
+    std::optional<Failure> m_albumsFailure;
     quint64 m_songsGeneration = 0;
     quint64 m_artistsGeneration = 0;
     quint64 m_albumsGeneration = 0;

@@ -3,17 +3,23 @@
 #include "features/kugou_music/data/kugou_entry_content_service.h"
 #include "features/kugou_music/domain/kugou_entry_app_policy.h"
 
+namespace {
+// The pictures of Kugou's two apps, each drawn the same wherever the app shows.
+const QString kKugouMusicIcon = QStringLiteral("assets/images/apps/app_icon_kugou_music.svg");
+const QString kKugouHifiIcon = QStringLiteral("assets/images/svg/icon_player_source_kugou_hifi.svg");
+}  // namespace
+
 bool KugouMusicEntry::listsApp(const QString& appName) const { return KugouEntryAppPolicy::isKugouHifi(appName); }
 // Home's quick apps know any Kugou HiFi spelling by one canonical name.
 bool KugouMusicEntry::isQuickApp(const QString& canonicalName) const { return canonicalName == quickAppName(); }
 QString KugouMusicEntry::rowName() const { return QStringLiteral("RODAZ OvAv"); }
-QString KugouMusicEntry::rowIcon() const { return QStringLiteral("assets/images/svg/app_icon_kugou_hifi.svg"); }
+QString KugouMusicEntry::rowIcon() const { return kKugouHifiIcon; }
 StreamingEntryPage KugouMusicEntry::page() const { return {QStringLiteral("KugouMusicPage"), {}}; }
 QString KugouMusicEntry::playerPackage() const { return QStringLiteral("com.vessany.kugouhifi"); }
 StreamingEntryPage KugouMusicEntry::signInPage() const { return {QStringLiteral("KugouLoginPage"), {}}; }
 
 QList<StreamingAppMapper::Row> KugouMusicEntry::appRows() const {
-    return {{QStringLiteral("酷狗音乐"), QStringLiteral("assets/images/third_party/app_icon_kugou.png"), QStringLiteral("酷狗音乐"),
+    return {{QStringLiteral("酷狗音乐"), kKugouMusicIcon, QStringLiteral("酷狗音乐"),
              QStringLiteral("Kugou Music")},
             {QStringLiteral("酷狗HIFI"), rowIcon(), rowName(), rowName()}};
 }
@@ -39,8 +45,8 @@ QStringList KugouMusicEntry::sourceAliases() const {
 
 QHash<QString, QString> KugouMusicEntry::sourceIcons() const {
     return {
-        {"com.vessany.kugouhifi", "svg/icon_player_source_kugou_hifi.svg"},
-        {"com.kugou.playerHD", "app_icon_kugou.png"},
+        {"com.vessany.kugouhifi", kKugouHifiIcon},
+        {"com.kugou.playerHD", kKugouMusicIcon},
     };
 }
 

@@ -41,9 +41,21 @@ Item {
         }
     }
     KugouBackButton {
+        id: backButton
         objectName: "kugou-account-back"
         anchors { left: parent.left; top: parent.top; margins: 8 }
         onClicked: page.handleBack()
+    }
+    Text {
+        objectName: "kugou-account-title"
+        anchors { verticalCenter: backButton.verticalCenter; horizontalCenter: parent.horizontalCenter }
+        width: Math.min(implicitWidth, parent.width - 2 * (backButton.width + 16))
+        text: S.kugouAccountTitle
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        color: "white"
+        font.pixelSize: 17
+        font.weight: Font.DemiBold
     }
     Column {
         anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: 64 }

@@ -1,5 +1,10 @@
 #include "features/netease_music/application/netease_music_entry.h"
 
+namespace {
+// The service's one picture: its row, its quick app and the player's source.
+const QString kIcon = QStringLiteral("assets/images/third_party/app_icon_wangyicloud.svg");
+}  // namespace
+
 bool NeteaseMusicEntry::listsApp(const QString& appName) const { return appName == u"网易云音乐"; }
 bool NeteaseMusicEntry::isQuickApp(const QString& canonicalName) const { return canonicalName == quickAppName(); }
 StreamingEntryPage NeteaseMusicEntry::page() const { return {QStringLiteral("NetEaseMusicPage"), {}}; }
@@ -8,7 +13,7 @@ QString NeteaseMusicEntry::makersAppPackage(const QString& appName) const {
 }
 
 QList<StreamingAppMapper::Row> NeteaseMusicEntry::appRows() const {
-    return {{QStringLiteral("网易云音乐"), QStringLiteral("assets/images/third_party/app_icon_wangyicloud.png"),
+    return {{QStringLiteral("网易云音乐"), kIcon,
              QStringLiteral("网易云音乐"), QStringLiteral("NetEase Cloud Music")}};
 }
 QStringList NeteaseMusicEntry::greaterChinaOnlyApps() const { return {QStringLiteral("网易云音乐")}; }
@@ -20,7 +25,7 @@ QStringList NeteaseMusicEntry::sourceAliases() const {
 
 QHash<QString, QString> NeteaseMusicEntry::sourceIcons() const {
     return {
-        {"com.netease.cloudmusic.iot", "app_icon_wangyicloud.png"},
-        {"com.vessany.vsncloudmusic", "app_icon_wangyicloud.png"},
+        {"com.netease.cloudmusic.iot", kIcon},
+        {"com.vessany.vsncloudmusic", kIcon},
     };
 }

@@ -1,6 +1,11 @@
 #include "features/qq_music/application/qq_music_entry.h"
 #include <QRegularExpression>
 
+namespace {
+// The service's one picture: its rows, its quick app and the player's source.
+const QString kIcon = QStringLiteral("assets/images/apps/app_icon_qq_music.svg");
+}  // namespace
+
 bool QqMusicEntry::listsApp(const QString& appName) const {
     static const QRegularExpression separators(QStringLiteral("[\\s_-]+"));
     return isQuickApp(appName.trimmed().toLower().remove(separators));
@@ -12,9 +17,8 @@ QString QqMusicEntry::ownRowName() const { return QStringLiteral("QQ音乐"); }
 StreamingEntryPage QqMusicEntry::page() const { return {QStringLiteral("QqMusicPage"), {}}; }
 
 QList<StreamingAppMapper::Row> QqMusicEntry::appRows() const {
-    const QString icon = QStringLiteral("assets/images/icon_music_qq.png");
-    return {{QStringLiteral("QQ音乐HD"), icon, QStringLiteral("QQ音乐HD"), QStringLiteral("QQ Music HD")},
-            {QStringLiteral("QQ音乐"), icon, QStringLiteral("QQ音乐"), QStringLiteral("QQ Music")}};
+    return {{QStringLiteral("QQ音乐HD"), kIcon, QStringLiteral("QQ音乐HD"), QStringLiteral("QQ Music HD")},
+            {QStringLiteral("QQ音乐"), kIcon, QStringLiteral("QQ音乐"), QStringLiteral("QQ Music")}};
 }
 QStringList QqMusicEntry::greaterChinaOnlyApps() const { return {QStringLiteral("QQ音乐"), QStringLiteral("QQ音乐HD")}; }
 QString QqMusicEntry::quickAppName() const { return QStringLiteral("qq音乐"); }
@@ -33,7 +37,7 @@ QStringList QqMusicEntry::sourceAliases() const {
 
 QHash<QString, QString> QqMusicEntry::sourceIcons() const {
     return {
-        {"com.tencent.qqmusicpad", "svg/qq_music_player_source.svg"},
-        {"com.vessany.qqmusic", "svg/qq_music_player_source.svg"},
+        {"com.tencent.qqmusicpad", kIcon},
+        {"com.vessany.qqmusic", kIcon},
     };
 }

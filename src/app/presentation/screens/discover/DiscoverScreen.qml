@@ -203,26 +203,14 @@ FocusScope {
             Item {
                 Layout.preferredWidth: 48
                 Layout.preferredHeight: 48
-                Image {
+                QuickAppIcon {
                     id: icon
+                    objectName: "discoverAppIcon-" + row.modelData.appName
                     anchors.fill: parent
-                    source: row.modelData.icon ? "qrc:/Vessany/" + row.modelData.icon : ""
-                    sourceSize: Qt.size(96, 96)
-                    fillMode: row.modelData.icon.toLowerCase().endsWith(".svg") ? Image.PreserveAspectFit : Image.PreserveAspectCrop
-                    visible: status === Image.Ready
-                }
-                Rectangle {
-                    anchors.fill: parent
-                    visible: icon.status !== Image.Ready
+                    asset: row.modelData.icon
+                    size: 48
                     radius: 10
-                    color: "#5A5F66"
-                    Label {
-                        anchors.centerIn: parent
-                        text: row.modelData.displayName.length > 0 ? row.modelData.displayName.charAt(0).toUpperCase() : "?"
-                        color: "white"
-                        font.pixelSize: 22
-                        font.bold: true
-                    }
+                    fallbackColor: "#5A5F66"
                 }
                 Rectangle {
                     anchors.fill: parent
@@ -250,6 +238,7 @@ FocusScope {
                 Layout.fillHeight: true
                 Label {
                     id: nameLabel
+                    objectName: "discoverAppName-" + row.modelData.appName
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.min(implicitWidth, parent.width - (badge.visible ? badge.width + 8 : 0)
                                                        - (ownBadge.active ? ownBadge.width + 8 : 0))

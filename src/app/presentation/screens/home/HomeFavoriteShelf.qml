@@ -3,8 +3,8 @@ import QtQuick.Controls
 import Vessany
 
 // One favourite shelf of Home: its title (with "View All" when it has
-// entries), then the loading box, the empty shelf or a row of up to ten
-// entries that runs past the section's left edge by the page padding and
+// entries), then the loading box, the empty shelf (or, when the favourites
+// cannot be read, the shelf saying so) or a row of up to ten entries that runs past the section's left edge by the page padding and
 // fades where more entries hide.
 Column {
     id: shelf
@@ -14,6 +14,7 @@ Column {
     property string state_
     property var entries: []
     property string emptyMessage
+    property string unavailableMessage
     property string emptyIcon
     // How far the row reaches past the section on each side.
     property real bleed: 20
@@ -22,7 +23,8 @@ Column {
     signal viewAll()
     readonly property bool isLight: ThemeProvider.isLight
 
-    spacing: state_ === "empty" ? 16 : 13
+    readonly property bool showsBox: state_ === "empty" || state_ === "unavailable"
+    spacing: showsBox ? 16 : 13
     HomeSectionHeader {
         width: parent.width
         title: shelf.title
@@ -38,10 +40,10 @@ Column {
         BusyIndicator { anchors.centerIn: parent; running: visible; palette.dark: "#3478F6" }
     }
     HomeEmptyMusicShelf {
-        visible: shelf.state_ === "empty"
+        visible: shelf.showsBox
         width: parent.width
         height: visible ? implicitHeight : 0
-        message: shelf.emptyMessage
+        message: shelf.state_ === "unavailable" ? shelf.unavailableMessage : shelf.emptyMessage
         iconAsset: shelf.emptyIcon
     }
     Item {

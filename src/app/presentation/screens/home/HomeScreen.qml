@@ -481,6 +481,7 @@ Item {
             state_: controller.albumsState
             entries: controller.favoriteAlbums
             emptyMessage: S.homeEmptyAlbumsDescription
+            unavailableMessage: S.homeFavoritesUnreadable
             emptyIcon: "qrc:/Vessany/assets/images/svg/home_empty_album.svg"
             bleed: home.layout.wide ? 10 : home.layout.leftPadding
             onViewAll: home.openFavorites()
@@ -502,6 +503,7 @@ Item {
             state_: controller.artistsState
             entries: controller.favoriteArtists
             emptyMessage: S.homeEmptyArtistsDescription
+            unavailableMessage: S.homeFavoritesUnreadable
             emptyIcon: "qrc:/Vessany/assets/images/svg/home_empty_artist.svg"
             bleed: home.layout.wide ? 10 : home.layout.leftPadding
             onViewAll: home.openFavorites()

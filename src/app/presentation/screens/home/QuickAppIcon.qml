@@ -9,10 +9,13 @@ Rectangle {
     property string asset
     property real size: 72
     property bool darkTile: false
+    // Discover's rows draw the same tile smaller, on a lighter grey.
+    property color fallbackColor: "#222326"
+    readonly property bool loaded: picture.status === Image.Ready
     width: size
     height: size
     radius: 18
-    color: darkTile || picture.status !== Image.Ready ? "#222326" : "transparent"
+    color: darkTile ? "#222326" : loaded ? "transparent" : fallbackColor
     border.width: darkTile ? 1 : 0
     border.color: "#3A3B3F"
     Image {

@@ -14,6 +14,7 @@
 #include "domain/streaming/streaming_app_region_policy.h"
 #include "providers/device_settings_provider.h"
 #include "providers/music_provider.h"
+#include "core/async/detached_task.h"
 #include <QPointer>
 
 namespace {
@@ -127,6 +128,14 @@ QString AppHomeScreenServices::coverUrl(const QString& path) const {
 
 QList<QVariantMap> AppHomeScreenServices::localFavoriteAlbums() const { return m_s.favorites.favoriteAlbums(); }
 QStringList AppHomeScreenServices::localFavoriteArtists() const { return m_s.favorites.followedArtists(); }
+std::optional<Failure> AppHomeScreenServices::localFavoriteAlbumsFailure() const { return m_s.favorites.albumsFailure(); }
+std::optional<Failure> AppHomeScreenServices::localFavoriteArtistsFailure() const { return m_s.favorites.artistsFailure(); }
+void AppHomeScreenServices::reloadLocalFavorites() {
+    const std::optional<QString> key = m_s.favorites.currentSn();
+    if (!key) return;
+    Async::startDetached(m_s.favorites.loadFavoriteAlbums(*key), "home favourite albums again");
+    Async::startDetached(m_s.favorites.loadFavoriteArtists(*key), "home followed artists again");
+}
 bool AppHomeScreenServices::isLoadingLocalFavoriteAlbums() const { return m_s.favorites.isLoadingAlbums(); }
 bool AppHomeScreenServices::isLoadingLocalFavoriteArtists() const { return m_s.favorites.isLoadingArtists(); }
 

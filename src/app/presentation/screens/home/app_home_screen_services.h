@@ -45,6 +45,9 @@ public:
     QString coverUrl(const QString& path) const override;
     QList<QVariantMap> localFavoriteAlbums() const override;
     QStringList localFavoriteArtists() const override;
+    std::optional<Failure> localFavoriteAlbumsFailure() const override;
+    std::optional<Failure> localFavoriteArtistsFailure() const override;
+    void reloadLocalFavorites() override;
     bool isLoadingLocalFavoriteAlbums() const override;
     bool isLoadingLocalFavoriteArtists() const override;
     std::optional<DisplayTarget> displayTarget() const override;

@@ -25,7 +25,9 @@ QVariantMap homeRecentRow(const RecentPlayedRecord& record, const QString& key, 
 }
 }  // namespace
 
-HomeScreenController::HomeScreenController(QObject* parent) : QObject(parent) {}
+HomeScreenController::HomeScreenController(QObject* parent) : QObject(parent) {
+    connect(this, &HomeScreenController::stateChanged, this, &HomeScreenController::reportUnreadableFavorites);
+}
 
 HomeScreenController::~HomeScreenController() {
     // Answers still out find a newer generation and drop themselves; nobody is told.
@@ -231,6 +233,8 @@ void HomeScreenController::refresh(bool silent) {
     if (!m_isHomeVisible || m_runningGeneration != 0 || !m_services) return;
     const std::optional<QString> key = m_services->requestTargetKey();
     if (!m_services->isDeviceReady() || !key) return;
+    // Favourites another program kept from being read are tried again with the rest.
+    if (m_services->localFavoriteAlbumsFailure() || m_services->localFavoriteArtistsFailure()) m_services->reloadLocalFavorites();
     const quint64 generation = ++m_generation;
     m_token = CancelToken();
     m_runningGeneration = generation;
@@ -390,7 +394,9 @@ QCoro::Task<> HomeScreenController::performPlayRecent(RecentPlayedRecord record,
 
 QString HomeScreenController::albumsState() const {
     const bool localLoading = m_services && m_services->isLoadingLocalFavoriteAlbums();
-    return HomeFavoriteShelves::state(deviceReady(), favoriteAlbums().isEmpty(), m_isFavoriteAlbumsLoading || localLoading);
+    const bool unreadable = m_services && m_services->localFavoriteAlbumsFailure();
+    return HomeFavoriteShelves::state(deviceReady(), favoriteAlbums().isEmpty(), m_isFavoriteAlbumsLoading || localLoading,
+                                      unreadable);
 }
 
 QVariantList HomeScreenController::favoriteAlbums() const {
@@ -408,7 +414,29 @@ QVariantList HomeScreenController::favoriteAlbums() const {
 
 QString HomeScreenController::artistsState() const {
     const bool localLoading = m_services && m_services->isLoadingLocalFavoriteArtists();
-    return HomeFavoriteShelves::state(deviceReady(), favoriteArtists().isEmpty(), m_isFavoriteArtistsLoading || localLoading);
+    const bool unreadable = m_services && m_services->localFavoriteArtistsFailure();
+    return HomeFavoriteShelves::state(deviceReady(), favoriteArtists().isEmpty(), m_isFavoriteArtistsLoading || localLoading,
+                                      unreadable);
+}
+
+std::optional<Failure> HomeScreenController::unreadableFavorites() const {
+    if (!m_services) return std::nullopt;
+    if (albumsState() == u"unavailable") return m_services->localFavoriteAlbumsFailure();
+    if (artistsState() == u"unavailable") return m_services->localFavoriteArtistsFailure();
+    return std::nullopt;
+}
+
+void HomeScreenController::reportUnreadableFavorites() {
+    const std::optional<Failure> failure = unreadableFavorites();
+    if (!failure) {
+        m_toldUnreadableFavorites = false;
+        return;
+    }
+    if (m_toldUnreadableFavorites) return;
+    m_toldUnreadableFavorites = true;
+    qCWarning(lcUi).noquote() << kHomeScreenTag + QStringLiteral("favourites cannot be read: ") + failure->message;
+    emit toastRequested(failure->kind == OutcomeKind::Busy ? QStringLiteral("homeFavoritesLocked")
+                                                           : QStringLiteral("homeFavoritesUnavailable"));
 }
 
 QVariantList HomeScreenController::favoriteArtists() const {

@@ -114,6 +114,9 @@ signals:
 private:
     void handleDeviceChange();
     void handleRegionChange();
+    // Says once, while they stay unreadable, why the favourite shelves show nothing.
+    void reportUnreadableFavorites();
+    std::optional<Failure> unreadableFavorites() const;
     bool applyCachedSummary();
     void applySummary(const MusicHomeSummary& summary);
     void clearSummaryForDeviceChange();
@@ -143,6 +146,7 @@ private:
     bool m_isRecentPlayedLoading = true;
     bool m_isFavoriteAlbumsLoading = true;
     bool m_isFavoriteArtistsLoading = true;
+    bool m_toldUnreadableFavorites = false;
     std::optional<QString> m_recentPlayedError;
     std::optional<MusicModel> m_libraryPreview;
     bool m_isPlayingAllLibrary = false;

@@ -71,6 +71,11 @@ public:
     virtual QStringList localFavoriteArtists() const { return {}; }
     virtual bool isLoadingLocalFavoriteAlbums() const { return false; }
     virtual bool isLoadingLocalFavoriteArtists() const { return false; }
+    // Why the last local read of the albums or artists failed; none once one went through.
+    virtual std::optional<Failure> localFavoriteAlbumsFailure() const { return std::nullopt; }
+    virtual std::optional<Failure> localFavoriteArtistsFailure() const { return std::nullopt; }
+    // Reads the local favourites of the last read player again.
+    virtual void reloadLocalFavorites() {}
 
     // The player's own screen. The ready player's address and serial: a
     // display flow that waited checks it still talks to the same player.

@@ -28,6 +28,11 @@ Popup {
     modal: true
     dim: true
     Overlay.modal: ModalVeil {}
+    // Often asked for from a sheet's row while that sheet still slides out:
+    // the dialog and its veil stand above the sheet's, and the focus the
+    // sheet hands back as it closes comes to the dialog, not the page.
+    z: 2
+    focus: true
     anchors.centerIn: parent
     width: Math.min(400, (parent ? parent.width : 440) - 40)
     padding: 20
