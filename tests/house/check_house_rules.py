@@ -5,10 +5,12 @@ that a coroutine hands back state it does not own as a copy, and that the
 device API's family clients answer records rather than raw JSON, and that
 only the session's folder and the root include the whole session, and
 that every page is pushed by its route name, and that no clip waits on a
-stencil buffer the app's windows do not have.
+stencil buffer the app's windows do not have, and that the streaming
+services' folders keep the shared kit's ways (no paging switched off, no
+developer text for the user, no more untyped lists than today).
 
-Usage: check_house_rules.py SRC_APP_DIR RULE...   (rules: floors, root, throw, coreturn, size, rawjson, services, session, routes,
-       clips)
+Usage: check_house_rules.py SRC_APP_DIR RULE...   (rules: floors, root, rootuse, throw, coreturn, size, rawjson, services,
+       session, routes, clips, devtext, variants)
 Prints every breach as file:line and exits 1 when there is one."""
 import os, re, sys
 
@@ -135,9 +137,53 @@ def route_breaches(root):
     return breaches
 
 
+# A streaming service's folder has the same floors inside: its domain rules,
+# its data, its capabilities (application, a providers' floor) and its pages.
+# Its root file (`<service>_service.h/.cpp`) owns all four, and only its pages
+# (and the root) may include it.
+SERVICES = ('netease_music', 'qq_music', 'kugou_music', 'apple_music')
+LAYER_FLOOR = {'domain': 'domain', 'data': 'data', 'application': 'providers', 'presentation': 'presentation'}
+SERVICE_ROOT = 'service'
+INCLUDE_PATH = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+# Capabilities that word a failure or a sheet for the user through the kit's
+# presentation pieces today; each leaves the list once those words move below.
+APPLICATION_UP = {
+    'features/netease_music/application/netease_song_sheet_actions.cpp': 'drives the NetEase song sheet it opens',
+    'features/netease_music/application/netease_mine_provider.cpp': 'words its failures with StreamingFailureText',
+    'features/netease_music/application/netease_music_search.cpp': 'localises its hints through the text gate',
+    'features/apple_music/application/apple_music_search_results.cpp': 'shares the search page hand-over policy',
+    'features/apple_music/application/apple_music_device_song_actions.cpp': 'words its failures with StreamingFailureText',
+    'features/apple_music/application/apple_music_search_state.cpp': 'words its failures with StreamingFailureText',
+    'features/apple_music/application/apple_music_tab_states.cpp': 'words its failures with StreamingFailureText',
+}
+
+
 def floor_of(rel):
-    top = rel.split('/', 1)[0]
-    return top if top in ABOVE else None
+    """The floor of a file or an include path: a top folder, a service folder's layer, or its root file."""
+    parts = rel.replace(os.sep, '/').split('/')
+    if parts[0] in ABOVE:
+        return parts[0]
+    if parts[0] == 'features' and len(parts) >= 3 and parts[1] in SERVICES:
+        if len(parts) >= 4:
+            return LAYER_FLOOR.get(parts[2])
+        return SERVICE_ROOT
+    return None
+
+
+def floor_breach(rel, floor, line):
+    """Why this include line runs up from `floor`, or None."""
+    m = INCLUDE_PATH.match(line)
+    if not m:
+        return None
+    target = floor_of(m.group(1))
+    # Records are the inputs of the domain's rules.
+    if target is None or (floor == 'domain' and m.group(1).startswith('data/models/')):
+        return None
+    if target == SERVICE_ROOT:
+        return None if floor == 'presentation' else f'{floor} includes its service\'s root'
+    if target not in ABOVE[floor] or rel in APPLICATION_UP:
+        return None
+    return f'{floor} includes {target}'
 
 
 def strip_comment(line):
@@ -207,8 +253,82 @@ def rotated_clip_breaches(root):
     return breaches
 
 
+def code_lines(root, keep=lambda rel: True):
+    """(relative path with '/', line number, the line without its comment, the line) of the C++ sources kept."""
+    for path, rel in sources(root):
+        rel = rel.replace(os.sep, '/')
+        if not keep(rel):
+            continue
+        with open(path, encoding='utf-8', errors='replace') as f:
+            for no, raw in enumerate(f, 1):
+                yield rel, no, strip_comment(raw), raw
+
+
+def ceiling_breaches(sites, ceiling, what, summary):
+    """Every site and a summary line once there are more than `ceiling`; none up to it."""
+    if len(sites) <= ceiling:
+        return []
+    return [f'{site}: {what}' for site in sites] + [f'{len(sites)} {summary}, above {ceiling}']
+
+
+# The root's global is for the few singletons that cannot be handed what they
+# need; every other page reaches the root through the typed helpers beside it.
+ROOT_FILES = ('my_app.cpp', 'my_app.h')
+ROOT_USE_CEILING = 2
+
+
+def root_use_breaches(root):
+    sites = [f'{rel}:{no}' for rel, no, line, _ in code_lines(root, lambda rel: rel not in ROOT_FILES)
+             if ROOT_USE.search(line)]
+    return ceiling_breaches(sites, ROOT_USE_CEILING, 'MyApp::current() outside the root',
+                            'sites reach MyApp::current() outside the root')
+
+
+# A list either pages through the shared row model or does not pretend to:
+# paging switched off by an empty requestPage() is a list nobody pages. A
+# failure reaches the user as a kind with the catalogue's words, so no code
+# writes or strips a developer's exception prefix.
+EMPTY_PAGING = re.compile(r'\brequestPage\s*\([^)]*\)\s*override\s*\{\s*\}')
+EXCEPTION_TEXT = re.compile(r'"(?:Format)?Exception: ')
+DEVTEXT_ALLOWED = {
+    # The NetEase detail rows move onto the shared row model in their own change; drop this line once it lands.
+    'features/netease_music/presentation/netease_detail_rows.h': 'NetEase detail rows, being moved onto the row model',
+    # The play queue is the player's whole queue, sent at once; it shows the rows it is given.
+    'presentation/screens/music/queue/play_queue_list_model.h': 'the player sends its queue whole',
+}
+
+
+def devtext_breaches(root):
+    breaches = []
+    for rel, no, line, raw in code_lines(root, lambda rel: rel not in DEVTEXT_ALLOWED):
+        if EMPTY_PAGING.search(line):
+            breaches.append(f'{rel}:{no}: paging switched off: {raw.strip()}')
+        if EXCEPTION_TEXT.search(line):
+            breaches.append(f'{rel}:{no}: an exception prefix as text: {raw.strip()}')
+    return breaches
+
+
+# Untyped rows (a QVariantList or QVariantMap property) in the services'
+# folders: a ceiling that only goes down as their models become typed.
+VARIANT_PROPERTY = re.compile(r'\bQ_PROPERTY\s*\(\s*(?:QVariantList|QVariantMap)\b')
+VARIANT_CEILING = 114
+
+
+def variant_breaches(root, ceiling=None):
+    in_services = lambda rel: rel.startswith('features/') and floor_of(rel) is not None
+    sites = [f'{rel}:{no}' for rel, no, line, _ in code_lines(root, in_services) if VARIANT_PROPERTY.search(line)]
+    return ceiling_breaches(sites, VARIANT_CEILING if ceiling is None else ceiling, 'an untyped list or map property',
+                            "QVariantList/QVariantMap properties in the services' folders")
+
+
 def check(root, rules):
     breaches = service_name_breaches(root) if 'services' in rules else []
+    if 'rootuse' in rules:
+        breaches.extend(root_use_breaches(root))
+    if 'devtext' in rules:
+        breaches.extend(devtext_breaches(root))
+    if 'variants' in rules:
+        breaches.extend(variant_breaches(root))
     if 'routes' in rules:
         breaches.extend(route_breaches(root))
     if 'clips' in rules:
@@ -224,12 +344,8 @@ def check(root, rules):
             breaches.append(f'{rel}: {len(lines)} lines, above {MAX_LINES}')
         for no, raw in enumerate(lines, 1):
             line = strip_comment(raw)
-            if 'floors' in rules and floor:
-                m = INCLUDE.match(line)
-                # Records are the inputs of the domain's rules.
-                records = floor == 'domain' and re.match(r'^\s*#\s*include\s+"data/models/', line)
-                if m and m.group(1) in ABOVE[floor] and not records:
-                    breaches.append(f'{rel}:{no}: {floor} includes {m.group(1)}: {raw.strip()}')
+            if 'floors' in rules and floor and floor != SERVICE_ROOT and (why := floor_breach(rel, floor, line)):
+                breaches.append(f'{rel}:{no}: {why}: {raw.strip()}')
             if 'root' in rules and rel not in ('my_app.cpp', 'my_app.h'):
                 # Only a QML singleton's create() may hand out the root's members:
                 # its body runs from the definition's line to the brace that closes it.

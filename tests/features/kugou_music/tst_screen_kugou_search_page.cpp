@@ -1,5 +1,7 @@
 #include "kugou_search_page_stage.h"
 #include "page_route.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
 #include <QTest>
 
 using namespace kugou_search_page_screen;
@@ -94,6 +96,43 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!s.platform.bodies("/search/composite").isEmpty(), 15'000);
         QCOMPARE(s.platform.bodies("/search/composite").last().value("keyword").toString(), QStringLiteral("blue"));
         QCOMPARE(s.item("kugou-search-field")->property("text").toString(), QStringLiteral("blue"));
+    }
+
+    // A search over a cut connection shows one state, its failure with Retry: never the
+    // no-results text or a banner beside it. Retry, pressed, searches again and the rows show.
+    void cutConnectionOffersRetry_data() { QmlScreenStage::addDesktopSizes(); }
+    void cutConnectionOffersRetry() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        SearchPageStage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.resizeTo(size));
+        QVERIFY(s.openSearch());
+        s.platform.queue("/search/composite", FakeReply::drop());
+        QVERIFY(s.click("kugou-search-field"));
+        QVERIFY(s.typeText("kugou-search-field", "blue"));
+        QVERIFY(s.click("kugou-search-submit"));
+        QVERIFY(s.waitFor("kugou-search-retry", 20'000) && s.waitAtRest("kugou-search-retry"));
+        KugouSearchPageController* page = s.controller();
+        QVERIFY(page);
+        QCOMPARE(page->model()->state()->failure().kind, OutcomeKind::Connection);
+        QCOMPARE(s.item("kugou-search-failed-text")->property("text").toString(),
+                 StreamingFailureText::message(Failure{OutcomeKind::Connection}, page->localeName()));
+        QVERIFY(!s.item("kugou-search-empty-text"));
+        QVERIFY(!s.item("kugou-search-error"));
+        QVERIFY(!s.item("kugou-search-loading"));
+        QVERIFY(!s.shot("kugou_search_failed_" + suffix).isEmpty());
+
+        const int asked = s.platform.count("/search/composite");
+        QVERIFY(s.click("kugou-search-retry"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.platform.count("/search/composite"), asked + 1, 10'000);
+        QCOMPARE(s.platform.bodies("/search/composite").last().value("keyword").toString(), QStringLiteral("blue"));
+        QVERIFY(s.rowsShown("kugou-search-row-0"));
+        QVERIFY(page->model()->state()->loaded());
+        QVERIFY(!s.item("kugou-search-retry"));
+        QVERIFY(!s.item("kugou-search-failed-text"));
+        QVERIFY(s.waitFor("kugou-search-more-entry-5"));
+        QVERIFY(!s.shot("kugou_search_loaded_" + suffix).isEmpty());
     }
 };
 

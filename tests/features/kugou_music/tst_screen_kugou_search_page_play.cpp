@@ -48,14 +48,14 @@ private slots:
         QCOMPARE(played.value("tracks").toArray().size(), 40);
         QCOMPARE(played.value("currentIndex").toInt(), 2);
         QCOMPARE(played.value("source").toObject().value("id").toString(), QStringLiteral("search_song_abc"));
-        QTRY_VERIFY_WITH_TIMEOUT(page->model()->rowAt(2).value("preparing").toBool(), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(page->model()->data(page->model()->index(2), StreamingRowModel::MarkRole) == u"preparing"_qs, 10'000);
         QQuickItem* mark = QmlItemSearch::find(s.item("kugou-search-row-2"), "kugou-search-row-preparing");
         QVERIFY(mark && mark->isVisible());
         QVERIFY(s.waitAtRest("kugou-search-row-2"));
         QVERIFY(!s.shot("kugou_search_preparing_" + suffix).isEmpty());
         // Once the player confirms the play the row is no longer preparing (and its spinner stops).
         s.kugou.pollsBeforePlaying = 0;
-        QTRY_VERIFY_WITH_TIMEOUT(!page->model()->rowAt(2).value("preparing").toBool(), 20'000);
+        QTRY_VERIFY_WITH_TIMEOUT(page->model()->data(page->model()->index(2), StreamingRowModel::MarkRole) != u"preparing"_qs, 20'000);
         QTRY_VERIFY_WITH_TIMEOUT(!s.item("kugou-search-row-preparing"), 10'000);
 
         // A song's "more": the song sheet, whose singer entry opens the song's singer.

@@ -63,6 +63,14 @@ struct PagesStage : ConnectedShellStage {
         return resizeTo(QSize(1180, 820)) && waitFor(waitName) && QuickItems::waitAtRest(window) &&
                !shot(name + "_1180x820").isEmpty();
     }
+    // The same at a desktop's common window and the app's narrowest one, back at the default size after.
+    bool desktop(const QString& name, const QString& waitName) {
+        for (const QSize size : {QSize(720, 900), QSize(1440, 900)})
+            if (!resizeTo(size) || !waitFor(waitName) || !QuickItems::waitAtRest(window) ||
+                shot(QStringLiteral("%1_%2x%3").arg(name).arg(size.width()).arg(size.height())).isEmpty())
+                return false;
+        return resizeTo(QSize(1180, 820)) && waitFor(waitName) && QuickItems::waitAtRest(window);
+    }
     // Back from a pushed page to the one under it.
     bool backFrom(const QString& page, const QString& back) {
         return pressAtRest(back) && QTest::qWaitFor([&] { return !item(page); }, 10'000);
@@ -369,6 +377,7 @@ private slots:
         QObject* search = s.controllerOf("qq-search-page");
         QTRY_COMPARE_WITH_TIMEOUT(search->property("model").value<QObject*>()->property("count").toInt(), 30, 10'000);
         QCOMPARE(s.player.requests("/qq/music/search/songs").last().queryValue("page"), QString("1"));
+        QVERIFY(s.desktop("qq_pages_search_list", "qq-search-row-0"));
 
         // A song plays the songs from itself.
         QVERIFY(s.pressAtRest("qq-search-tab-0"));

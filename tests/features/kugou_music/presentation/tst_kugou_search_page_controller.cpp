@@ -2,6 +2,7 @@
 #include "api_test_probes.h"
 #include "kugou_stage.h"
 #include "features/kugou_music/data/kugou_auth_service.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTest>
@@ -339,6 +340,42 @@ private slots:
         QVERIFY(t.settled());
         QCOMPARE(t.page->errorText(), QString());
         QCOMPARE(kugouSearchKinds(t.page->items()), (QStringList{"song", "song"}));
+    }
+
+    // A later page cut off keeps the rows with its own words, not the first page's failed state;
+    // the next ask loads it. A pull keeps the rows shown while it loads.
+    void aLaterPageFailureKeepsTheRows() {
+        SearchPageStage t;
+        QVERIFY(t.start());
+        t.s.platform.answerBy("/search/song", [](const QJsonObject& body) {
+            const int page = body.value("page").toInt();
+            return P::success(QJsonObject{{"songs", kugouSearchSongs((page - 1) * 20 + 1, 20)}, {"total", 60}});
+        });
+        t.page->submit("abc", KugouBiElement::search);
+        QVERIFY(t.settled());
+        t.page->selectTab(KgSearchPageRules::Songs);
+        QVERIFY(t.settled());
+        t.s.platform.queue("/search/song", FakeReply::drop());
+        t.page->loadMore();
+        QVERIFY(t.settled());
+        QCOMPARE(t.page->items().size(), 20);
+        QVERIFY(t.page->model()->state()->loaded());
+        QCOMPARE(t.page->errorText(), t.page->model()->moreFailure());
+        QVERIFY(!t.page->errorText().isEmpty());
+        t.page->loadMore();
+        QVERIFY(t.settled());
+        QCOMPARE(t.page->items().size(), 40);
+        QVERIFY(t.page->errorText().isEmpty());
+        QCOMPARE(t.s.platform.bodies("/search/song").last().value("page").toInt(), 2);
+
+        t.s.platform.queue("/search/song", FakeReply::hang());
+        t.page->refresh();
+        QTRY_COMPARE(t.s.platform.tls.heldCount(), 1);
+        QCOMPARE(t.page->items().size(), 40);
+        t.s.platform.tls.releaseHeld(P::success(QJsonObject{{"songs", kugouSearchSongs(1, 3)}, {"total", 3}}));
+        QVERIFY(t.settled());
+        QCOMPARE(t.page->items().size(), 3);
+        QVERIFY(!t.page->hasMore());
     }
 
     // The history: kept across pages, a chip searches its keyword, clearing removes the preference.

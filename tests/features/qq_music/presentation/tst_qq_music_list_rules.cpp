@@ -1,5 +1,6 @@
-#include "features/qq_music/presentation/qq_music_list_model.h"
 #include "features/qq_music/presentation/qq_music_list_rules.h"
+#include "features/qq_music/presentation/qq_music_page_source.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QTest>
@@ -101,30 +102,40 @@ private slots:
 
     // A fresh first page replaces the rows; a further page changes the repeated rows in place and appends.
     void modelShowsMergedPages() {
-        QqMusicListModel model;
+        StreamingRowModel model;
+        model.setViewFetches(false);
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         const auto rows = [](const QList<QqMusicItem>& items) {
-            QList<QVariantMap> out;
-            for (const QqMusicItem& i : items) out.append(QqMusicListRules::itemRow(i, "zh_CN"));
+            StreamingPage out;
+            for (const QqMusicItem& i : items) {
+                const QVariantMap map = QqMusicListRules::itemRow(i, "zh_CN");
+                out.rows.append({map.value("key").toString(), i.title, {}, {}, {}, false, map});
+            }
+            out.hasMore = true;
             return out;
         };
-        model.replaceRows(rows({qqListSong("1", "a"), qqListSong("2", "b"), qqListSong("3", "c")}));
+        auto next = std::make_shared<StreamingPage>(rows({qqListSong("1", "a"), qqListSong("2", "b"), qqListSong("3", "c")}));
+        model.setSource(std::make_unique<QqMusicPageSource>(20, [next](int, QString) {
+            return QqMusicPageSource::ready(*next);
+        }));
+        model.reload();
         QCOMPARE(model.rowCount(), 3);
         QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
         const QqMusicListRules::Merged m =
             QqMusicListRules::mergeByDetailKey({qqListSong("1", "a"), qqListSong("2", "b"), qqListSong("3", "c")},
                                                {qqListSong("2", "b new"), qqListSong("4", "d")});
-        QList<std::pair<int, QVariantMap>> replaced;
-        for (int at : m.replaced) replaced.append({at, QqMusicListRules::itemRow(m.items.at(at), "zh_CN")});
-        model.mergeRows(replaced, rows(m.items.mid(3)));
+        for (int at : m.replaced) model.updateRow(at, rows({m.items.at(at)}).rows.first());
+        *next = rows(m.items.mid(3));
+        model.loadMore();
         QCOMPARE(inserted.size(), 1);
         QCOMPARE(model.rowCount(), 4);
-        QCOMPARE(model.rowAt(1).value("title").toString(), QString("b new"));
-        QCOMPARE(model.rowAt(3).value("key").toString(), QString("song:4"));
+        QCOMPARE(model.data(model.index(1), StreamingRowModel::TitleRole).toString(), QString("b new"));
+        QCOMPARE(model.recordAt(3).toMap().value("key").toString(), QString("song:4"));
         // A shorter fresh page leaves no rows of the old one behind.
-        model.replaceRows(rows({qqListSong("9", "z")}));
+        *next = rows({qqListSong("9", "z")});
+        model.reload();
         QCOMPARE(model.rowCount(), 1);
-        QCOMPARE(model.rowAt(0).value("title").toString(), QString("z"));
+        QCOMPARE(model.data(model.index(0), StreamingRowModel::TitleRole).toString(), QString("z"));
     }
 };
 

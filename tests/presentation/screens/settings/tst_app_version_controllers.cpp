@@ -128,7 +128,7 @@ private slots:
         QTest::addColumn<QString>("toastArgument");
         QTest::addColumn<bool>("dialog");
         QTest::newRow("refused") << true << false << "appVersionCheckFailed" << false << "appVersionCheckFailedWithError"
-                                 << "Exception: Server returned error" << false;
+                                 << "Server returned error" << false;
         QTest::newRow("latest") << false << false << "appVersionAlreadyLatest" << false << "appVersionAlreadyLatest" << ""
                                 << false;
         QTest::newRow("newer") << false << true << "appVersionNewAvailable" << true << "" << "" << true;

@@ -203,6 +203,38 @@ private slots:
         QCOMPARE(s.model.hasMore(), more);
     }
 
+    // A page its owner called off: no spinner stays, no failure shows, the rows and the next page stay.
+    void aCancelledPageChangesNothing() {
+        Stage s;
+        s.model.reload();
+        QVERIFY(s.answer(Failure{OutcomeKind::Cancelled}));
+        QCOMPARE(s.model.state()->phase(), StreamingLoadState::Phase::Idle);
+        QVERIFY(!s.model.loadingMore());
+        s.model.reload();
+        QVERIFY(s.answer(page({u"1"_qs, u"2"_qs})));
+        QTRY_COMPARE(s.asks->size(), 3);
+        QVERIFY(s.answer(Failure{OutcomeKind::Cancelled}));
+        QCOMPARE(s.model.rowCount(), 2);
+        QVERIFY(s.model.moreFailure().isEmpty());
+        QVERIFY(s.model.hasMore());
+        // A pull that is called off keeps the rows shown.
+        s.model.setViewFetches(false);
+        s.model.reload();
+        QVERIFY(s.model.state()->loading());
+        QVERIFY(s.answer(Failure{OutcomeKind::Cancelled}));
+        QVERIFY(s.model.state()->loaded());
+        QCOMPARE(s.model.rowCount(), 2);
+        // Called off by its owner before the answer: the late answer is dropped.
+        s.model.reload();
+        auto late = s.asks->last();
+        s.model.cancel();
+        QVERIFY(s.model.state()->loaded());
+        late->outcome = page({u"late"_qs});
+        late->answered->open();
+        QTest::qWait(0);
+        QCOMPARE(s.model.data(s.model.index(0), StreamingRowModel::RowIdRole).toString(), u"1"_qs);
+    }
+
     void aStaleAnswerIsDropped() {
         Stage s;
         s.model.reload();

@@ -44,7 +44,7 @@ BleOutcome<QVariant> typedValue(const QByteArray& d, const QString& type) {
         if (d.size() >= 4 && d.size() >= byteAt(d, 2) + 3) return R::success(FsapiReply::utf8OrLatin1(d.mid(3, byteAt(d, 2))));
         if (byteAt(d, 0) < d.size()) {
             auto text = FsapiReply::strictUtf8(d.mid(1, byteAt(d, 0)));
-            if (!text) return R::failure(BleSetupError::format(QStringLiteral("FormatException: Invalid UTF-8 byte")));
+            if (!text) return R::failure(BleSetupError::format(QStringLiteral("Invalid UTF-8 byte")));
             return R::success(*text);
         }
         return R::success(FsapiReply::utf8OrLatin1(d));

@@ -43,7 +43,7 @@ BleOutcome<QString> RsaEncryptionService::encryptPassword(const QString& keyText
     if (parts.size() != 2) return R::failure(BleSetupError::platform(QStringLiteral("公钥格式错误，应为 \"exponent:modulus\"")));
     const auto e = parseHex(parts.at(0));
     const auto n = parseHex(parts.at(1));
-    if (!e || !n) return R::failure(BleSetupError::platform(QStringLiteral("FormatException: Invalid radix-16 number")));
+    if (!e || !n) return R::failure(BleSetupError::format(QStringLiteral("Invalid radix-16 number")));
 
     // One byte per UTF-16 unit: printable ASCII passes unchanged.
     QByteArray message;

@@ -4,9 +4,9 @@
 #include "my_app.h"
 
 StreamingPageRoad* StreamingPageRoad::create(QQmlEngine*, QJSEngine*) {
-    MyApp* root = MyApp::current();
-    if (!root) return nullptr;
-    StreamingPageRoad* road = &root->streamingServices().pages();
+    StreamingServiceRegistry* registry = MyApp::pieceForQml(&MyApp::streamingServices);
+    if (!registry) return nullptr;
+    StreamingPageRoad* road = &registry->pages();
     QJSEngine::setObjectOwnership(road, QJSEngine::CppOwnership);
     return road;
 }

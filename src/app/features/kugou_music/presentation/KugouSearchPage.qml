@@ -21,6 +21,7 @@ Item {
         id: controller
         services: KugouMineServices
         music: MusicProvider
+        localeName: S.localeName
         onHint: text => ToastUtils.show(page.ui(text), 2000)
         onOpenRoute: (route, properties) => AppNavigator.push(page, route, { bottomBarBehavior: BottomBarBehavior.Hidden, properties: properties })
         onFieldTextAsked: text => { field.text = text; field.cursorPosition = text.length }
@@ -138,10 +139,11 @@ Item {
         }
     }
 
+    // A later page's failure over the rows kept; a failed first page is the body's one state.
     Rectangle {
         id: errorBar
         objectName: "kugou-search-error"
-        visible: controller.errorText.length > 0
+        visible: controller.hasSearched && !controller.showHints && controller.model.moreFailure.length > 0
         anchors { left: parent.left; right: parent.right; top: tabBar.bottom; margins: visible ? 12 : 0 }
         height: visible ? errorLabel.implicitHeight + 16 : 0
         radius: 8
@@ -150,7 +152,7 @@ Item {
             id: errorLabel
             objectName: "kugou-search-error-text"
             anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 12 }
-            text: page.ui(controller.errorText)
+            text: controller.model.moreFailure
             textFormat: Text.PlainText
             color: "#FF6B6B"
             font.pixelSize: 13
@@ -285,36 +287,64 @@ Item {
             }
         }
 
-        BusyIndicator {
-            objectName: "kugou-search-loading"
-            anchors.centerIn: parent
-            visible: !controller.showHints && controller.hasSearched && controller.loadingFirstPage && page.empty
-            running: visible
-            palette.dark: "#E6B07A"
-        }
-        Column {
-            objectName: "kugou-search-empty"
-            anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 24 }
-            spacing: 12
-            visible: !controller.showHints && controller.hasSearched && !controller.loadingFirstPage && page.empty
-            Text {
-                objectName: "kugou-search-empty-text"
-                width: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                text: controller.emptyText.length > 0 ? page.ui(controller.emptyText) : S.searchEmptyInputHint
-                textFormat: Text.PlainText
-                color: Qt.rgba(1, 1, 1, 0.6)
-                font.pixelSize: 14
+        // No rows to show: the spinner, the keyword's no-results text, or the failure with Retry.
+        StreamingStateView {
+            id: stateView
+            objectName: "kugou-search-state"
+            anchors.fill: parent
+            loadState: controller.model.state
+            accent: "#E6B07A"
+            textColor: Qt.rgba(1, 1, 1, 0.6)
+            visible: shows && !controller.showHints && controller.hasSearched && page.empty
+            loadingComponent: Item {
+                BusyIndicator {
+                    objectName: "kugou-search-loading"
+                    anchors.centerIn: parent
+                    running: visible
+                    palette.dark: "#E6B07A"
+                }
             }
-            Button {
-                objectName: "kugou-search-retry"
-                anchors.horizontalCenter: parent.horizontalCenter
-                visible: controller.errorText.length > 0
-                text: S.retry
-                flat: true
-                palette.buttonText: "#E6B07A"
-                onClicked: controller.retry()
+            emptyComponent: Item {
+                Text {
+                    objectName: "kugou-search-empty-text"
+                    anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 24 }
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: controller.emptyText.length > 0 ? page.ui(controller.emptyText) : S.searchEmptyInputHint
+                    textFormat: Text.PlainText
+                    color: Qt.rgba(1, 1, 1, 0.6)
+                    font.pixelSize: 14
+                }
+            }
+            failedComponent: kugouFailed
+            signedOutComponent: kugouFailed
+            Component {
+                id: kugouFailed
+                Item {
+                    Column {
+                        objectName: "kugou-search-failed"
+                        anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 24 }
+                        spacing: 12
+                        Text {
+                            objectName: "kugou-search-failed-text"
+                            width: parent.width
+                            horizontalAlignment: Text.AlignHCenter
+                            wrapMode: Text.Wrap
+                            text: controller.model.state.message
+                            textFormat: Text.PlainText
+                            color: Qt.rgba(1, 1, 1, 0.6)
+                            font.pixelSize: 14
+                        }
+                        Button {
+                            objectName: "kugou-search-retry"
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: S.retry
+                            flat: true
+                            palette.buttonText: "#E6B07A"
+                            onClicked: controller.model.state.retry()
+                        }
+                    }
+                }
             }
         }
 
@@ -340,7 +370,17 @@ Item {
             onDragEnded: if (contentY < originY - 64) controller.refresh()
             footer: Item {
                 width: results.width
-                height: controller.loadingMore ? 44 : 8
+                height: controller.loadingMore ? 44 : moreRetry.visible ? moreRetry.height + 8 : 8
+                Button {
+                    id: moreRetry
+                    objectName: "kugou-search-more-retry"
+                    anchors.centerIn: parent
+                    visible: !controller.loadingMore && controller.model.moreFailure.length > 0
+                    text: S.retry
+                    flat: true
+                    palette.buttonText: "#E6B07A"
+                    onClicked: controller.model.loadMore()
+                }
                 BusyIndicator {
                     objectName: "kugou-search-loading-more"
                     anchors.centerIn: parent

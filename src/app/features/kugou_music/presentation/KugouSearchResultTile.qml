@@ -8,14 +8,17 @@ import Vessany
 Item {
     id: tile
     required property int index
-    required property var row
+    // The row's fields, and its mark ("idle", "preparing", "playing") as the list's marks say.
+    required property var record
+    required property string mark
+    readonly property var row: record
     property real rowLane: 0
     signal tapped()
     signal moreTapped()
     signal moreEntryTapped(string kind)
     readonly property bool moreEntry: row.kind === "more"
-    readonly property bool playing: row.playing === true
-    readonly property bool preparing: row.preparing === true
+    readonly property bool playing: mark === "playing"
+    readonly property bool preparing: mark === "preparing"
     function ui(text) { return ShellServices.uiText(text, S.localeName) }
     height: moreEntry ? 48 : 62
 

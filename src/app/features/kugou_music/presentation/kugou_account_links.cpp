@@ -1,9 +1,7 @@
 #include "features/kugou_music/presentation/kugou_account_links.h"
 #include "core/log/log_categories.h"
-#include "data/services/streaming/streaming_service_registry.h"
-#include "features/kugou_music/data/kugou_music_package.h"
 #include "features/kugou_music/kugou_music_service.h"
-#include "my_app.h"
+#include "presentation/navigation/streaming_service_for_qml.h"
 #include "platform/photo_library_plugin.h"
 #include "platform/plugin_registry.h"
 
@@ -12,13 +10,12 @@ KugouAccountLinks::KugouAccountLinks(KugouMusicService* service, PreferencesPlug
 
 // One per QML engine, over the root's service; the root knows nothing of it.
 KugouAccountLinks* KugouAccountLinks::create(QQmlEngine*, QJSEngine*) {
-    MyApp* root = MyApp::current();
-    if (!root) {
+    PreferencesPlugin* preferences = MyApp::pieceForQml(&MyApp::preferenceStore);
+    if (!preferences) {
         qCWarning(lcStreaming).noquote() << QStringLiteral("[KugouAccountLinks] QML asked for the Kugou screens before the app root exists");
         return nullptr;
     }
-    auto* service = dynamic_cast<KugouMusicService*>(root->streamingServices().byPackage(KugouMusicPackage::kName));
-    return new KugouAccountLinks(service, root->preferenceStore());
+    return new KugouAccountLinks(streamingServiceForQml<KugouMusicService>(), *preferences);
 }
 
 PhotoLibraryPlugin* KugouAccountLinks::photoLibrary() const {

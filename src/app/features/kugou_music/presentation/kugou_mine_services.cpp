@@ -1,20 +1,18 @@
 #include "features/kugou_music/presentation/kugou_mine_services.h"
 #include "core/log/log_categories.h"
-#include "data/services/streaming/streaming_service_registry.h"
 #include "features/kugou_music/kugou_music_service.h"
-#include "my_app.h"
+#include "presentation/navigation/streaming_service_for_qml.h"
 #include <QJSEngine>
 
 KugouMineServices* KugouMineServices::create(QQmlEngine*, QJSEngine*) {
-    MyApp* root = MyApp::current();
-    auto* service = root ? dynamic_cast<KugouMusicService*>(root->streamingServices().byPackage(QStringLiteral("com.vessany.kugouhifi")))
-                         : nullptr;
+    auto* service = streamingServiceForQml<KugouMusicService>();
     if (!service) {
         qCWarning(lcStreaming).noquote() << QStringLiteral("[KugouMineServices] QML asked for the account's lists before the Kugou service exists");
         return nullptr;
     }
     KugouMineServices* services = &service->mineServices();
-    services->useRootPieces({&root->searchPlayCommands(), &root->preferenceStore(), &root->clock()});
+    services->useRootPieces({MyApp::pieceForQml(&MyApp::searchPlayCommands), MyApp::pieceForQml(&MyApp::preferenceStore),
+                             MyApp::pieceForQml(&MyApp::clock)});
     QJSEngine::setObjectOwnership(services, QJSEngine::CppOwnership);
     return services;
 }

@@ -5,11 +5,15 @@
 #include "features/kugou_music/presentation/kugou_song_sheet.h"
 #include <QPointer>
 
-QString KugouPageActions::failureText(QString message, const QString& fallback) {
-    message = message.trimmed();
-    if (message.startsWith(QLatin1String("HttpException: "))) message = message.mid(15).trimmed();
-    if (message.startsWith(QLatin1String("Exception: "))) message = message.mid(11).trimmed();
-    return message.isEmpty() ? fallback : message;
+QString KugouPageActions::failureText(const QString& message, const QString& fallback) {
+    const QString said = message.trimmed();
+    return said.isEmpty() ? fallback : said;
+}
+
+QString KugouPageActions::failureText(const Failure& failure, const QString& fallback) {
+    // Only a refusal (or an unnamed failure) carries the platform's own words; any other kind is the page's.
+    const bool platformWords = failure.kind == OutcomeKind::Refused || failure.kind == OutcomeKind::Failed;
+    return platformWords ? failureText(failure.message, fallback) : fallback;
 }
 
 KugouPageActions::Opening KugouPageActions::albumPage(const QVariantMap& a) {
@@ -101,5 +105,5 @@ QCoro::Task<QString> KugouPageActions::collectAlbum(KugouFavoriteOperations* fav
     if (albumId.isEmpty()) co_return QStringLiteral("专辑信息缺失，暂时无法收藏");
     if (!favorites) co_return QStringLiteral("收藏专辑失败");
     const auto state = co_await favorites->setAlbumFavorite(albumId, true);
-    co_return state ? QStringLiteral("已收藏") : failureText(state.message(), QStringLiteral("收藏专辑失败"));
+    co_return state ? QStringLiteral("已收藏") : failureText(state.failure(), QStringLiteral("收藏专辑失败"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "core/result/outcome.h"
 #include "data/services/streaming/recent_song_actions.h"
 #include <QCoroTask>
 #include <QList>
@@ -26,8 +27,10 @@ public:
     static inline const QString kQueueAlbum = QStringLiteral("queue");
     static inline const QString kCollectAlbum = QStringLiteral("collect");
 
-    // The failure's text without the exception prefixes, else the fallback.
-    static QString failureText(QString message, const QString& fallback);
+    // The platform's words, trimmed, else the fallback.
+    static QString failureText(const QString& message, const QString& fallback);
+    // A failed outcome as the page says it: the platform's words for a refusal, the fallback for any other kind.
+    static QString failureText(const Failure& failure, const QString& fallback);
     // An album row's page; a hint when it has no id.
     static Opening albumPage(const QVariantMap& album);
     // The album of a song row, as the row knows it.

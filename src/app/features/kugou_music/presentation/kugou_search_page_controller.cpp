@@ -13,33 +13,73 @@
 #include "platform/preferences_plugin.h"
 #include "providers/music_provider.h"
 
-// The result list's rows: the page decides every page itself and shows its
-// whole list at once; rows already shown are kept in place, so the view keeps
-// its place when a further page or a refresh lands.
-class KugouSearchRows final : public PagedListModel {
-public:
-    explicit KugouSearchRows(QObject* owner) : PagedListModel(KugouSearchPageRules::rowFields(), owner) {
-        setViewMayFetch(false);
-    }
-    void show(const QList<QVariantMap>& rows) {
-        reload();
-        applyPage(generation(), 0, rows, false);
-    }
+#include "presentation/widgets/streaming/streaming_load_state.h"
+#include "presentation/widgets/streaming/streaming_row_marks.h"
 
-protected:
-    void requestPage(int, int, quint64) override {}
+// The search list's pages: one keyword, tab and request id each; the page
+// decides a page's rows and whether more follow.
+class KugouSearchPageSource final : public StreamingPageSource {
+public:
+    using Load = std::function<QCoro::Task<Outcome<StreamingPage>>(int index)>;
+    explicit KugouSearchPageSource(Load load) : m_load(std::move(load)) {}
+    int pageSize() const override { return KugouSearchPageRules::kPageSize; }
+    QCoro::Task<Outcome<StreamingPage>> fetchPage(int index, QString) override { return m_load(index); }
+
+private:
+    Load m_load;
 };
 
-namespace {
-const QString kKugouSearchFailed = QStringLiteral("搜索失败，请稍后重试");
-}  // namespace
+// The playing and preparing marks of the song rows, as the page reads the player.
+class KugouSearchMarks final : public StreamingRowMarks {
+public:
+    using Of = std::function<Mark(const QVariantMap& row)>;
+    KugouSearchMarks(Of of, QObject* parent) : StreamingRowMarks(parent), m_of(std::move(of)) {}
+    Mark markFor(const StreamingRow& row) const override { return m_of(row.record.toMap()); }
+    void refresh() { emit changed(); }
+
+private:
+    Of m_of;
+};
 
 KugouSearchPageController::KugouSearchPageController(QObject* parent)
-    : QObject(parent), m_model(new KugouSearchRows(this)) {}
+    : QObject(parent), m_model(new StreamingRowModel(this)) {
+    // The page asks for the next page as the list nears its end.
+    m_model->setViewFetches(false);
+    m_model->state()->setLocaleName(QStringLiteral("zh_CN"));
+    m_marks = new KugouSearchMarks([this](const QVariantMap& row) { return markOf(row); }, this);
+    m_model->setMarks(m_marks);
+    const auto follow = [this] {
+        m_items.clear();
+        for (const StreamingRow& row : m_model->rows()) m_items.append(row.record.toMap());
+        emit stateChanged();
+    };
+    connect(m_model, &StreamingRowModel::countChanged, this, follow);
+    connect(m_model, &StreamingRowModel::pagingChanged, this, &KugouSearchPageController::stateChanged);
+    connect(m_model->state(), &StreamingLoadState::changed, this, &KugouSearchPageController::stateChanged);
+    // Retry on the failed state hides the suggestions as a new search does.
+    connect(m_model->state(), &StreamingLoadState::retryRequested, this, [this] { setState([this] { m_showHints = false; }); });
+}
 
 KugouSearchPageController::~KugouSearchPageController() = default;
 
-PagedListModel* KugouSearchPageController::model() const { return m_model; }
+StreamingRowModel* KugouSearchPageController::model() const { return m_model; }
+
+QString KugouSearchPageController::localeName() const { return m_model->state()->localeName(); }
+
+void KugouSearchPageController::setLocaleName(const QString& name) {
+    if (!name.isEmpty()) m_model->state()->setLocaleName(name);
+}
+
+bool KugouSearchPageController::loadingFirstPage() const { return m_model->state()->loading(); }
+
+bool KugouSearchPageController::loadingMore() const { return m_model->loadingMore(); }
+
+bool KugouSearchPageController::hasMore() const { return m_model->hasMore(); }
+
+QString KugouSearchPageController::errorText() const {
+    const StreamingLoadState* state = m_model->state();
+    return state->failed() || state->signedOut() ? state->message() : m_model->moreFailure();
+}
 
 void KugouSearchPageController::useRootPieces(Clock* clock, PreferencesPlugin* preferences, KeepQueuePlay keepQueuePlay) {
     m_clock = clock;
@@ -100,8 +140,7 @@ void KugouSearchPageController::start() {
 quint64 KugouSearchPageController::bumpSerial() {
     ++m_serial;
     // The request that owned the loading flags is void now.
-    if (m_loadingFirstPage || m_loadingMore)
-        setState([this] { m_loadingFirstPage = m_loadingMore = false; });
+    m_model->cancel();
     return m_serial;
 }
 
@@ -123,10 +162,8 @@ void KugouSearchPageController::inputChanged(const QString& text) {
             m_hasSearched = false;
             m_showHints = false;
             m_hints.clear();
-            m_items.clear();
-            m_errorText.clear();
         });
-        showRows();
+        m_model->setSource(nullptr);
         return;
     }
     if (t != m_keyword || m_items.isEmpty()) {
@@ -192,9 +229,8 @@ void KugouSearchPageController::submit(const QString& text, const KugouBiElement
             m_keyword.clear();
             m_hasSearched = false;
             m_showHints = false;
-            m_items.clear();
         });
-        showRows();
+        m_model->setSource(nullptr);
         return;
     }
     if (m_fieldText.trimmed() != k) {
@@ -236,12 +272,8 @@ void KugouSearchPageController::selectTab(int tab) {
         reportClick(KugouBiPage::searchResult, Rules::elementOfTab(Rules::Tab(tab)));
         setState([&] {
             m_tab = tab;
-            m_items.clear();
-            m_nextPage = 1;
-            m_hasMore = false;
-            m_errorText.clear();
         });
-        showRows();
+        m_model->setSource(nullptr);
     }
     requestSearch(true);
 }
@@ -256,79 +288,73 @@ void KugouSearchPageController::loadMore() { requestSearch(false); }
 
 void KugouSearchPageController::requestSearch(bool reset, bool fromRefresh) {
     if (m_keyword.trimmed().isEmpty()) return;
+    if (!reset) {
+        if (!m_model->state()->loading()) m_model->loadMore();
+        return;
+    }
     // A reset always starts at once: the newest request owns the flags.
-    if (!reset && (m_loadingFirstPage || m_loadingMore || !m_hasMore)) return;
-    const quint64 serial = reset ? ++m_serial : m_serial;
-    const int page = reset ? 1 : m_nextPage;
-    setState([&] {
-        if (reset) {
-            m_loadingFirstPage = !fromRefresh;
-            m_loadingMore = false;
-            if (!fromRefresh) m_items.clear();
-            m_nextPage = 1;
-            m_hasMore = false;
-        } else {
-            m_loadingMore = true;
-        }
-        m_showHints = false;
-        m_errorText.clear();
-    });
-    if (reset && !fromRefresh) showRows();
-    Async::startDetached(runSearch(serial, Rules::Tab(m_tab), page, reset), "kugou search page");
+    ++m_serial;
+    setState([this] { m_showHints = false; });
+    // A pull keeps the rows shown until its answer lands; anything else starts a new list.
+    if (!fromRefresh || !m_model->source())
+        m_model->setSource(std::make_unique<KugouSearchPageSource>(
+            [this, self = QPointer<KugouSearchPageController>(this), tab = Rules::Tab(m_tab), keyword = m_keyword,
+             requestId = m_requestId](int index) -> QCoro::Task<Outcome<StreamingPage>> {
+                if (!self) return readyPage(Failure{OutcomeKind::Cancelled});
+                return loadPage(tab, index, keyword, requestId);
+            }));
+    m_model->state()->setEmptyText(emptyText());
+    m_model->reload();
 }
 
-QCoro::Task<> KugouSearchPageController::runSearch(quint64 serial, Rules::Tab tab, int page, bool reset) {
+QCoro::Task<Outcome<StreamingPage>> KugouSearchPageController::readyPage(Outcome<StreamingPage> outcome) {
+    co_return outcome;
+}
+
+QCoro::Task<Outcome<StreamingPage>> KugouSearchPageController::loadPage(Rules::Tab tab, int index, QString keyword,
+                                                                        QString requestId) {
     QPointer<KugouSearchPageController> self(this);
-    const QString keyword = m_keyword;
-    const QString requestId = m_requestId;
+    const quint64 serial = m_serial;
+    const int page = index + 1;
     const auto answer = co_await fetchPage(tab, page, keyword, requestId);
-    if (!self) co_return;
+    if (!self) co_return Failure{OutcomeKind::Cancelled};
     if (serial != m_serial) {
         qCInfo(lcUi).noquote() << QStringLiteral("[KugouSearch] dropped an older answer: tab=") + Rules::logTabName(tab) +
                                       QStringLiteral(", page=") + QString::number(page);
-        co_return;
+        co_return Failure{OutcomeKind::Cancelled};
     }
     if (!answer) {
-        setState([&] {
-            m_loadingFirstPage = m_loadingMore = false;
-            m_errorText = Rules::normalizeError(answer.error(), kKugouSearchFailed);
-        });
-        co_return;
+        qCInfo(lcUi).noquote() << QStringLiteral("[KugouSearch] search failed: tab=") + Rules::logTabName(tab) +
+                                      QStringLiteral(", page=") + QString::number(page);
+        co_return answer.failure();
     }
-    const QList<QVariantMap> previous = reset ? QList<QVariantMap>() : m_items;
-    setState([&] {
-        if (reset) {
-            m_items = answer->rows;
-            m_nextPage = answer->hasMore ? 2 : 1;
-        } else {
-            m_items.append(answer->rows);
-            if (!answer->rows.isEmpty()) ++m_nextPage;
-        }
-        m_hasMore = answer->hasMore && !answer->rows.isEmpty();
-        m_loadingFirstPage = m_loadingMore = false;
-        m_errorText.clear();
-    });
+    const QList<QVariantMap> previous = index == 0 ? QList<QVariantMap>() : m_items;
     qCInfo(lcUi).noquote() << Rules::logLine({tab, keyword, requestId, page, answer->rawReturned, answer->total,
-                                              answer->hasMore, previous, answer->rows, int(m_items.size())});
-    showRows();
-    if (!reset) co_return;
-    if (KugouBiReportService* bi = m_services ? m_services->links().bi : nullptr) {
-        KugouBiReportService::fireAndForget(bi->reportPageExposure(KugouBiPage::searchResult));
-        KugouBiReportService::fireAndForget(
-            bi->reportSearch(keyword, requestId, Rules::resultIds(answer->rows), Rules::urlPath(tab)));
-    }
+                                              answer->hasMore, previous, answer->rows,
+                                              int(previous.size() + answer->rows.size())});
+    StreamingPage out;
+    for (const QVariantMap& row : answer->rows)
+        out.rows.append({row.value("id").toString(), row.value("title").toString(), row.value("subtitle").toString(),
+                         row.value("cover").toString(), row.value("quality").toString(), false, row});
+    out.hasMore = answer->hasMore && !answer->rows.isEmpty();
+    if (index == 0)
+        if (KugouBiReportService* bi = m_services ? m_services->links().bi : nullptr) {
+            KugouBiReportService::fireAndForget(bi->reportPageExposure(KugouBiPage::searchResult));
+            KugouBiReportService::fireAndForget(
+                bi->reportSearch(keyword, requestId, Rules::resultIds(answer->rows), Rules::urlPath(tab)));
+        }
+    co_return out;
 }
 
-QCoro::Task<Expected<KugouSearchPageController::PageAnswer, QString>> KugouSearchPageController::fetchPage(
+QCoro::Task<Outcome<KugouSearchPageController::PageAnswer>> KugouSearchPageController::fetchPage(
     Rules::Tab tab, int page, QString keyword, QString requestId) {
-    using Out = Expected<PageAnswer, QString>;
     const KugouMineServices::Links links = m_services ? m_services->links() : KugouMineServices::Links{};
-    if (!links.home || !links.catalogue) co_return Out::failure(kKugouSearchFailed);
+    if (!links.home || !links.catalogue) co_return Failure{OutcomeKind::NotConfigured};
     using Kind = KugouSearchService::Kind;
     PageAnswer out;
     if (tab == Rules::Composite) {
         const auto composite = co_await links.catalogue->fetchSearchComposite(keyword, requestId);
-        if (!composite) co_return Out::failure(composite.message());
+        if (!composite) co_return composite.failure();
         // The singers are a part of their own: without them the tab still shows.
         const auto singers = co_await links.home->fetchSearch(Kind::Singers, keyword, Rules::kPageSize, 1, requestId);
         QList<QVariantMap> songs, albums, playlists, singerRows;
@@ -341,18 +367,18 @@ QCoro::Task<Expected<KugouSearchPageController::PageAnswer, QString>> KugouSearc
         Rules::appendSection(out.rows, QStringLiteral("album"), QStringLiteral("查看更多专辑"), albums);
         Rules::appendSection(out.rows, QStringLiteral("playlist"), QStringLiteral("查看更多歌单"), playlists);
         Rules::appendSection(out.rows, QStringLiteral("singer"), QStringLiteral("查看更多歌手"), singerRows);
-        co_return Out::success(out);
+        co_return out;
     }
     if (tab == Rules::Playlists) {
         const auto found = co_await links.catalogue->fetchSearchPlaylists(keyword, page, requestId);
-        if (!found) co_return Out::failure(found.message());
+        if (!found) co_return found.failure();
         for (const KugouSearchPlaylistDto& p : found->items) out.rows.append(Rules::playlistRow(p));
         out.total = found->total;
         out.rawReturned = found->rawCount;
     } else {
         const Kind kind = tab == Rules::Songs ? Kind::Songs : tab == Rules::Albums ? Kind::Albums : Kind::Singers;
         const auto found = co_await links.home->fetchSearch(kind, keyword, Rules::kPageSize, page, requestId);
-        if (!found) co_return Out::failure(found.message());
+        if (!found) co_return found.failure();
         if (kind == Kind::Songs)
             for (const KugouPlaylistSongDto& s : found->songRecords) out.rows.append(Rules::songRow(s));
         else
@@ -362,39 +388,27 @@ QCoro::Task<Expected<KugouSearchPageController::PageAnswer, QString>> KugouSearc
         out.rawReturned = found->rawCount;
     }
     out.hasMore = Rules::hasMore(page, out.total, out.rawReturned);
-    co_return Out::success(out);
+    co_return out;
 }
 
-void KugouSearchPageController::showRows() {
-    m_model->show(m_items);
-    markRows();
-}
+void KugouSearchPageController::markRows() { m_marks->refresh(); }
 
-void KugouSearchPageController::markRows() {
+StreamingRowMarks::Mark KugouSearchPageController::markOf(const QVariantMap& row) const {
     const MusicProvider* music = m_music;
-    std::optional<PlaybackReads> reads;
-    bool awaiting = false;
-    QString current;
+    if (!music || row.value("kind").toString() != u"song") return StreamingRowMarks::Mark::Idle;
+    const PlaybackReads reads = music->reads();
     const KugouMusicDeviceControlService* device = m_services ? m_services->links().device : nullptr;
-    if (music) {
-        reads.emplace(music->reads());
-        awaiting = reads->isHandOverAwaitingConfirmation() || (device && device->hasPendingPlayback());
-        if (const auto& info = music->state().app.thirdPartyMusicInfo; info && KugouTrackIdentity::ownsTrack(*info))
-            current = KugouTrackIdentity::songId(*info).value_or(QString()).trimmed();
-    }
-    for (int i = 0; i < m_model->rowCount(); ++i) {
-        const QVariantMap row = m_model->rowAt(i);
-        QString mark;
-        if (reads && row.value("kind").toString() == u"song") {
-            const QString id = row.value("recordId").toString();
-            const QString name = row.value("name").toString().isEmpty() ? row.value("title").toString() : row.value("name").toString();
-            mark = Rules::markOf({id, !id.isEmpty() && reads->isCurrentSongMatch(row.value("singer").toString(), name, id),
-                                  awaiting, m_preparingSongId, current});
-        }
-        const bool playing = mark == u"playing", preparing = mark == u"preparing";
-        if (row.value("playing").toBool() != playing) m_model->setField(i, QStringLiteral("playing"), playing);
-        if (row.value("preparing").toBool() != preparing) m_model->setField(i, QStringLiteral("preparing"), preparing);
-    }
+    const bool awaiting = reads.isHandOverAwaitingConfirmation() || (device && device->hasPendingPlayback());
+    QString current;
+    if (const auto& info = music->state().app.thirdPartyMusicInfo; info && KugouTrackIdentity::ownsTrack(*info))
+        current = KugouTrackIdentity::songId(*info).value_or(QString()).trimmed();
+    const QString id = row.value("recordId").toString();
+    const QString name = row.value("name").toString().isEmpty() ? row.value("title").toString() : row.value("name").toString();
+    const QString mark = Rules::markOf({id, !id.isEmpty() && reads.isCurrentSongMatch(row.value("singer").toString(), name, id),
+                                        awaiting, m_preparingSongId, current});
+    return mark == u"playing"     ? StreamingRowMarks::Mark::Playing
+           : mark == u"preparing" ? StreamingRowMarks::Mark::Preparing
+                                  : StreamingRowMarks::Mark::Idle;
 }
 
 void KugouSearchPageController::reportClick(const KugouBiPage& page, const KugouBiElement& element) const {

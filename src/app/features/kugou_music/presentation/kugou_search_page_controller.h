@@ -3,7 +3,8 @@
 #include "data/models/playback/search_play_result.h"
 #include "features/kugou_music/data/kugou_favorite_operations.h"
 #include "features/kugou_music/presentation/kugou_search_page_rules.h"
-#include "presentation/widgets/library/paged_list_model.h"
+#include "presentation/widgets/streaming/streaming_row_marks.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -16,7 +17,7 @@
 class Clock;
 class ClockTimer;
 class KugouMineServices;
-class KugouSearchRows;
+class KugouSearchMarks;
 class MusicProvider;
 class PreferencesPlugin;
 
@@ -25,6 +26,8 @@ class PreferencesPlugin;
 // and the rows' plays, pages and "more" sheets. One serial, shared by the
 // suggestion and search requests, retires every older answer; the newest
 // request owns the loading flags, so a superseded one never leaves a spinner.
+// The rows and their one state (loading, empty, failed with Retry) are the
+// shared row model's; a later page that fails keeps the rows.
 class APP_EXPORT KugouSearchPageController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -32,7 +35,9 @@ class APP_EXPORT KugouSearchPageController : public QObject {
     Q_MOC_INCLUDE("providers/music_provider.h")
     Q_PROPERTY(KugouMineServices* services READ services WRITE setServices NOTIFY changed REQUIRED)
     Q_PROPERTY(MusicProvider* music READ music WRITE setMusic NOTIFY changed)
-    Q_PROPERTY(PagedListModel* model READ model CONSTANT)
+    Q_PROPERTY(StreamingRowModel* model READ model CONSTANT)
+    // The language the failure words are in (the page binds the app's).
+    Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY stateChanged)
     Q_PROPERTY(QString fieldText READ fieldText NOTIFY fieldTextChanged)
     Q_PROPERTY(QString keyword READ keyword NOTIFY stateChanged)
     Q_PROPERTY(int tab READ tab NOTIFY stateChanged)
@@ -66,7 +71,9 @@ public:
     void setServices(KugouMineServices* services);
     MusicProvider* music() const;
     void setMusic(MusicProvider* music);
-    PagedListModel* model() const;
+    StreamingRowModel* model() const;
+    QString localeName() const;
+    void setLocaleName(const QString& name);
     QString fieldText() const { return m_fieldText; }
     QString keyword() const { return m_keyword; }
     int tab() const { return m_tab; }
@@ -75,10 +82,11 @@ public:
     QStringList hints() const { return m_hints; }
     QStringList history() const { return m_history; }
     int keywordMax() const;
-    bool loadingFirstPage() const { return m_loadingFirstPage; }
-    bool loadingMore() const { return m_loadingMore; }
-    bool hasMore() const { return m_hasMore; }
-    QString errorText() const { return m_errorText; }
+    bool loadingFirstPage() const;
+    bool loadingMore() const;
+    bool hasMore() const;
+    // The failure's words: the first page's, else a later page's; empty while none failed.
+    QString errorText() const;
     QString preparingSongId() const { return m_preparingSongId; }
     int loadMoreDistance() const { return Rules::kLoadMoreDistance; }
     QString emptyText() const {
@@ -131,17 +139,19 @@ private:
     quint64 bumpSerial();
     void cancelHints();
     void requestSearch(bool reset, bool fromRefresh = false);
-    Request runSearch(quint64 serial, Rules::Tab tab, int page, bool reset);
+    // Page `index` of the list shown, for the row model; an answer a newer request retired is called off.
+    QCoro::Task<Outcome<StreamingPage>> loadPage(Rules::Tab tab, int index, QString keyword, QString requestId);
     struct PageAnswer {
         QList<QVariantMap> rows;
         bool hasMore = false;
         qint64 total = 0;
         int rawReturned = 0;
     };
-    QCoro::Task<Expected<PageAnswer, QString>> fetchPage(Rules::Tab tab, int page, QString keyword, QString requestId);
+    QCoro::Task<Outcome<PageAnswer>> fetchPage(Rules::Tab tab, int page, QString keyword, QString requestId);
     Request runHints(QString text);
-    void showRows();
+    static QCoro::Task<Outcome<StreamingPage>> readyPage(Outcome<StreamingPage> outcome);
     void markRows();
+    StreamingRowMarks::Mark markOf(const QVariantMap& row) const;
     void saveHistory(const QString& keyword);
     void reportClick(const KugouBiPage& page, const KugouBiElement& element) const;
     Request ensureRuntimeAuth();
@@ -164,22 +174,18 @@ private:
     KeepQueuePlay m_keepQueuePlay;
     std::unique_ptr<ClockTimer> m_hintTimer;
     QString m_pendingHint;
-    KugouSearchRows* m_model = nullptr;
+    StreamingRowModel* m_model = nullptr;
+    KugouSearchMarks* m_marks = nullptr;
     QList<QVariantMap> m_items;
     QString m_fieldText;
     QString m_keyword;
     QString m_requestId;
     int m_tab = Rules::Composite;
-    int m_nextPage = 1;
     quint64 m_serial = 0;
     bool m_hasSearched = false;
     bool m_showHints = false;
     QStringList m_hints;
     QStringList m_history;
-    bool m_loadingFirstPage = false;
-    bool m_loadingMore = false;
-    bool m_hasMore = false;
-    QString m_errorText;
     bool m_runtimeAuthReady = false;
     bool m_favoriteBusy = false;
     QString m_preparingSongId;

@@ -14,7 +14,7 @@
 #include "features/kugou_music/data/kugou_runtime_config.h"
 #include "features/kugou_music/kugou_music_service.h"
 #include "features/kugou_music/presentation/kugou_song_login_window.h"
-#include "my_app.h"
+#include "presentation/navigation/streaming_service_for_qml.h"
 #include <QJSEngine>
 
 using KugouSheetRules = KugouSongSheetRules;
@@ -22,9 +22,7 @@ using KugouSheetRules = KugouSongSheetRules;
 KugouSongSheet::~KugouSongSheet() = default;
 
 KugouSongSheet* KugouSongSheet::create(QQmlEngine*, QJSEngine*) {
-    MyApp* root = MyApp::current();
-    auto* service = root ? dynamic_cast<KugouMusicService*>(root->streamingServices().byPackage(QStringLiteral("com.vessany.kugouhifi")))
-                         : nullptr;
+    auto* service = streamingServiceForQml<KugouMusicService>();
     if (!service) {
         qCWarning(lcStreaming).noquote() << QStringLiteral("[KugouSongSheet] QML asked for the sheet before the Kugou service exists");
         return nullptr;

@@ -207,36 +207,52 @@ Item {
             }
         }
 
-        BusyIndicator {
-            objectName: "qq-search-searching"
-            anchors.centerIn: parent
-            visible: controller.state === "searching"
-            running: visible
-            Material.accent: "#00F285"
-        }
-        Column {
-            anchors.centerIn: parent
-            visible: controller.state === "error" || controller.state === "empty"
-            spacing: 12
-            Text {
-                objectName: "qq-search-message"
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: Math.min(implicitWidth, body.width - 40)
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                textFormat: Text.PlainText
-                text: controller.state === "error" ? LibrarySheetRules.uiText(controller.searchError, S.localeName) : controller.emptyText
-                color: "#9EA1A8"
-                font.pixelSize: 14
+        // A search on its way, none found, or failed with "重新搜索".
+        StreamingStateView {
+            objectName: "qq-search-state"
+            anchors.fill: parent
+            loadState: controller.searchState
+            accent: "#00F285"
+            textColor: "#9EA1A8"
+            loadingComponent: Item {
+                BusyIndicator {
+                    objectName: "qq-search-searching"
+                    anchors.centerIn: parent
+                    running: visible
+                    Material.accent: "#00F285"
+                }
             }
-            Button {
-                objectName: "qq-search-again"
-                visible: controller.state === "error"
-                anchors.horizontalCenter: parent.horizontalCenter
-                flat: true
-                text: page.ui("重新搜索")
-                palette.buttonText: "#00F285"
-                onClicked: controller.submit(field.text)
+            emptyComponent: qqSearchMessage
+            failedComponent: qqSearchMessage
+            signedOutComponent: qqSearchMessage
+            Component {
+                id: qqSearchMessage
+                Item {
+                    Column {
+                        anchors.centerIn: parent
+                        spacing: 12
+                        Text {
+                            objectName: "qq-search-message"
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            width: Math.min(implicitWidth, body.width - 40)
+                            horizontalAlignment: Text.AlignHCenter
+                            wrapMode: Text.Wrap
+                            textFormat: Text.PlainText
+                            text: controller.searchState.empty ? controller.searchState.emptyText : controller.searchState.message
+                            color: "#9EA1A8"
+                            font.pixelSize: 14
+                        }
+                        Button {
+                            objectName: "qq-search-again"
+                            visible: !controller.searchState.empty
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            flat: true
+                            text: page.ui("重新搜索")
+                            palette.buttonText: "#00F285"
+                            onClicked: controller.searchState.retry()
+                        }
+                    }
+                }
             }
         }
 
@@ -343,8 +359,9 @@ Item {
             onContentYChanged: if (visible) controller.scrolled(contentY - originY, contentHeight, height)
             onContentHeightChanged: if (visible) Qt.callLater(page.checkShortList)
             delegate: QqMusicSearchResultTile {
-                required property var row
+                required property var record
                 required property int index
+                readonly property var row: record
                 objectName: "qq-search-row-" + index
                 width: ListView.view.width - tabList.leftMargin - tabList.rightMargin
                 sc: page.sc

@@ -8,7 +8,7 @@ namespace {
 const QString kListAddAllKey = QStringLiteral("addAll");
 const QString kListCollectKey = QStringLiteral("collect");
 const QString kListArtistKey = QStringLiteral("artist");
-QString qqListSheetError(const QString& what) { return QqMusicSongSheetController::formatError(what); }
+QString qqListSheetError(const Failure& failure) { return QqMusicSongSheetController::failureText(failure); }
 }  // namespace
 
 QqMusicListSheet::QqMusicListSheet(Kind kind, Header header, bool collected, Actions actions, Toast toast,
@@ -61,7 +61,7 @@ QCoro::Task<> QqMusicListSheet::addAll() {
     QPointer<QqMusicListSheet> self(this);
     const Outcome<QqMusicDeviceControl::Reply> outcome = co_await m_actions.addAll();
     if (!self) co_return;
-    if (!outcome) co_return m_toast(qqListSheetError(outcome.message()));
+    if (!outcome) co_return m_toast(qqListSheetError(outcome.failure()));
     const QqMusicDeviceControl::Reply& reply = outcome.value();
     const bool answered = reply && reply->ok();
     if (answered && QqMusicClient::isSuccess(*reply) && QqMusicSongSheetController::responseAccepted((*reply)->raw))
@@ -75,7 +75,7 @@ QCoro::Task<> QqMusicListSheet::collect() {
     const Outcome<bool> confirmed = co_await m_actions.collect(wanted);
     if (!self) co_return;
     if (!confirmed) {
-        m_toast(qqListSheetError(confirmed.message()));
+        m_toast(qqListSheetError(confirmed.failure()));
     } else if (confirmed.value() == wanted) {
         m_collected = wanted;
         m_toast(collectDoneText(m_kind, wanted));
@@ -89,6 +89,6 @@ QCoro::Task<> QqMusicListSheet::collect() {
 QCoro::Task<> QqMusicListSheet::openArtist() {
     QPointer<QqMusicListSheet> self(this);
     const Outcome<> opened = co_await m_actions.openArtist();
-    if (self && !opened) m_toast(qqListSheetError(opened.message()));
+    if (self && !opened) m_toast(qqListSheetError(opened.failure()));
 }
 #include "moc_qq_music_list_sheet.cpp"

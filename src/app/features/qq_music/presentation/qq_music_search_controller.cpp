@@ -5,10 +5,12 @@
 #include "features/qq_music/data/qq_music_device_control.h"
 #include "features/qq_music/data/qq_music_values.h"
 #include "features/qq_music/presentation/qq_music_list_rules.h"
+#include "features/qq_music/presentation/qq_music_page_source.h"
 #include "features/qq_music/presentation/qq_music_page_rules.h"
 #include "features/qq_music/presentation/qq_music_screens.h"
 #include "features/qq_music/qq_music_service.h"
 #include "generated/l10n/message_catalogue.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
 #include "platform/preferences_plugin.h"
 #include "presentation/l10n/hardcoded_ui_text.h"
 #include "presentation/l10n/ui_text_context.h"
@@ -21,7 +23,14 @@ void qqSearchLog(const QString& line) { qCInfo(lcUi).noquote() << kSearchTag + l
 const QqMusicSearchPageData kNoPage;
 }  // namespace
 
-QqMusicSearchController::QqMusicSearchController(QObject* parent) : QObject(parent), m_model(new QqMusicListModel(this)) {}
+QqMusicSearchController::QqMusicSearchController(QObject* parent)
+    : QObject(parent), m_model(new StreamingRowModel(this)), m_searchState(new StreamingLoadState(this)) {
+    // Retry on a failed search searches the same words again.
+    connect(m_searchState, &StreamingLoadState::retryRequested, this, [this] { submit(m_query); });
+    // The list asks for its next page 240 px before its end, through scrolled().
+    m_model->setViewFetches(false);
+    connect(m_model, &StreamingRowModel::pagingChanged, this, &QqMusicSearchController::changed);
+}
 
 QqMusicSearchController::~QqMusicSearchController() = default;
 
@@ -67,6 +76,20 @@ QString QqMusicSearchController::state() const {
     return QStringLiteral("results");
 }
 
+QString QqMusicSearchController::searchError() const {
+    return m_searchState->failed() || m_searchState->signedOut() ? m_searchState->message() : QString();
+}
+
+void QqMusicSearchController::showSearchState() {
+    m_searchState->setLocaleName(m_localeName);
+    m_searchState->setEmptyText(emptyText());
+    const QString shown = state();
+    if (shown == u"landing") m_searchState->reset();
+    else if (shown == u"searching") m_searchState->begin();
+    else if (shown == u"error") m_searchState->fail(*m_searchError);
+    else m_searchState->finish(shown == u"empty" ? 0 : 1);
+}
+
 QString QqMusicSearchController::emptyText() const {
     return MessageCatalogue::lookup(QLocale(m_localeName)).message(QStringLiteral("uiNoSearchResultsForQuery"), {m_query});
 }
@@ -92,8 +115,8 @@ QqMusicSearchPageData& QqMusicSearchController::pageRef(int tab) { return const_
 
 QString QqMusicSearchController::footer() const {
     if (m_selectedTab == all) return {};
-    if (m_loadMoreErrors.contains(m_selectedTab)) return QStringLiteral("retry");
-    return m_loadingMore.contains(m_selectedTab) ? QStringLiteral("loading") : QString();
+    if (!m_model->moreFailure().isEmpty()) return QStringLiteral("retry");
+    return m_model->loadingMore() || m_loadingMore.contains(m_selectedTab) ? QStringLiteral("loading") : QString();
 }
 
 // ---- landing ------------------------------------------------------------------------------
@@ -129,9 +152,9 @@ void QqMusicSearchController::resetResults() {
     m_results = {};
     m_selectedTab = all;
     m_loadingMore.clear();
-    m_loadMoreErrors.clear();
     m_searchError.reset();
-    m_model->replaceRows({});
+    ++m_list;
+    m_model->setSource(nullptr);
 }
 
 void QqMusicSearchController::submit(const QString& text) {
@@ -159,15 +182,15 @@ QCoro::Task<> QqMusicSearchController::runSearch(QString q) {
     const quint64 generation = m_generation;
     if (!client) {
         m_searching = false;
-        m_searchError = QStringLiteral("QQ音乐搜索失败");
+        m_searchError = Failure{OutcomeKind::Failed, QStringLiteral("QQ音乐搜索失败")};
         co_return rebuild();
     }
     const Outcome<QqMusicSearchData> reply = co_await client->search(q);
     if (!self || generation != m_generation) co_return;
     if (reply) m_results = reply.value();
-    else m_searchError = reply.message();
+    else m_searchError = reply.failure();
     m_searching = false;
-    qqSearchLog(reply ? u"results for a query"_qs : u"search failed: "_qs + reply.message());
+    qqSearchLog(reply ? u"results for a query"_qs : u"search failed"_qs);
     rebuild();
 }
 
@@ -185,7 +208,7 @@ void QqMusicSearchController::close() { ++m_generation; }
 void QqMusicSearchController::selectTab(int tab) {
     if (tab < 0 || tab >= kTabCount || tab == m_selectedTab) return;
     m_selectedTab = tab;
-    showSelected(true);
+    showSelected();
     rebuild();
     emit listReset();
     // A list too short to scroll still pages on, once it is laid out (the view reports it).
@@ -200,29 +223,40 @@ void QqMusicSearchController::scrolled(double contentY, double contentHeight, do
 }
 
 void QqMusicSearchController::retryMore() {
-    if (m_selectedTab == all) return;
-    m_loadMoreErrors.remove(m_selectedTab);
-    emit changed();
-    loadMore(m_selectedTab);
+    if (m_selectedTab == all || m_model->moreFailure().isEmpty()) return;
+    m_model->loadMore();
+}
+
+bool QqMusicSearchController::mayLoadMore(int tab) const {
+    const QqMusicSearchPageData& p = page(tab);
+    return tab != all && p.hasMore && p.page < (p.nextPage ? *p.nextPage : p.page + 1);
 }
 
 void QqMusicSearchController::loadMore(int tab) {
-    const QqMusicSearchPageData& p = page(tab);
-    if (tab == all || !p.hasMore || m_loadingMore.contains(tab) || m_loadMoreErrors.contains(tab)) return;
-    if (p.page >= (p.nextPage ? *p.nextPage : p.page + 1)) return;
-    m_loadingMore.insert(tab);
-    emit changed();
-    Async::startDetached(runLoadMore(tab), "QQ Music search page");
+    // A failed page waits for its retry.
+    if (tab != m_selectedTab || !mayLoadMore(tab) || !m_model->moreFailure().isEmpty()) return;
+    m_model->loadMore();
 }
 
-QCoro::Task<> QqMusicSearchController::runLoadMore(int tab) {
+StreamingPage QqMusicSearchController::shownPage(int tab) const {
+    StreamingPage out;
+    for (const QqMusicItem& i : page(tab).items) out.rows.append(rowOf(i));
+    out.hasMore = mayLoadMore(tab);
+    return out;
+}
+
+QCoro::Task<Outcome<StreamingPage>> QqMusicSearchController::fetchMore(int tab, quint64 list) {
     QqMusicClient* client = m_services && m_services->service() ? m_services->service()->client() : nullptr;
-    if (!client) co_return;
+    if (!client) co_return Failure{OutcomeKind::NotConfigured};
+    // One page a tab at a time: the one on its way redraws the tab when it lands.
+    if (m_loadingMore.contains(tab)) co_return Failure{OutcomeKind::Cancelled};
     QPointer<QqMusicSearchController> self(this);
     const quint64 generation = m_generation;
     const QqMusicSearchPageData& p = page(tab);
     const int number = p.nextPage ? *p.nextPage : p.page + 1;
     const QString q = m_query;
+    m_loadingMore.insert(tab);
+    emit changed();
     Outcome<QqMusicSearchPageData> reply;
     switch (tab) {
     case song: reply = co_await client->searchSongs(q, number); break;
@@ -231,11 +265,12 @@ QCoro::Task<> QqMusicSearchController::runLoadMore(int tab) {
     case playlist: reply = co_await client->searchPlaylists(q, number); break;
     default: reply = co_await client->searchAudiobooks(q, number); break;
     }
-    if (!self || generation != m_generation) co_return;
+    if (!self || generation != m_generation) co_return Failure{OutcomeKind::Cancelled};
     m_loadingMore.remove(tab);
     if (!reply) {
-        m_loadMoreErrors.insert(tab, reply.message());
-        co_return rebuild();
+        qqSearchLog(u"a next page failed"_qs);
+        emit changed();
+        co_return reply.failure();
     }
     QqMusicSearchPageData& shown = pageRef(tab);
     const int kept = int(shown.items.size());
@@ -248,25 +283,41 @@ QCoro::Task<> QqMusicSearchController::runLoadMore(int tab) {
     shown.nextPage = next;
     shown.hasMore = reply.value().hasMore && !reply.value().items.isEmpty() && number < next;
     shown.items = merged.items;
-    if (tab == m_selectedTab) showSelected(false, merged.replaced, kept);
     rebuild();
+    if (tab != m_selectedTab) co_return Failure{OutcomeKind::Cancelled};
+    // The tab was left and shown again meanwhile: its list is drawn again with this page in it.
+    if (list != m_list) {
+        showSelected();
+        co_return Failure{OutcomeKind::Cancelled};
+    }
+    // Repeated hits take their newer fields in place, so the view keeps its place.
+    for (int at : merged.replaced) m_model->updateRow(at, rowOf(shown.items.at(at)));
+    StreamingPage out;
+    for (qsizetype i = kept; i < shown.items.size(); ++i) out.rows.append(rowOf(shown.items.at(i)));
+    out.hasMore = mayLoadMore(tab);
+    co_return out;
 }
 
 // ---- what is shown ------------------------------------------------------------------------
 
-void QqMusicSearchController::showSelected(bool fresh, const QList<int>& replaced, int kept) {
-    const QList<QqMusicItem>& items = page(m_selectedTab).items;
-    const auto row = [this](const QqMusicItem& i) { return QqMusicListRules::itemRow(i, m_localeName); };
-    if (fresh) {
-        QList<QVariantMap> rows;
-        for (const QqMusicItem& i : items) rows.append(row(i));
-        return m_model->replaceRows(rows);
-    }
-    QList<std::pair<int, QVariantMap>> changedRows;
-    for (int at : replaced) changedRows.append({at, row(items.at(at))});
-    QList<QVariantMap> appended;
-    for (qsizetype i = kept; i < items.size(); ++i) appended.append(row(items.at(i)));
-    m_model->mergeRows(changedRows, appended);
+StreamingRow QqMusicSearchController::rowOf(const QqMusicItem& item) const {
+    const QVariantMap map = QqMusicListRules::itemRow(item, m_localeName);
+    return {map.value("key").toString(), item.title, map.value("secondary").toString(), map.value("cover").toString(),
+            map.value("qualityTag").toString(), false, map};
+}
+
+void QqMusicSearchController::showSelected() {
+    const quint64 list = ++m_list;
+    if (m_selectedTab == all) return m_model->setSource(nullptr);
+    const int tab = m_selectedTab;
+    m_model->setSource(std::make_unique<QqMusicPageSource>(
+        20, [self = QPointer(this), tab, list](int index, QString) -> QCoro::Task<Outcome<StreamingPage>> {
+            if (!self || list != self->m_list) return QqMusicPageSource::ready(Failure{OutcomeKind::Cancelled});
+            // The first page is the hits the search (or an earlier visit) brought.
+            if (index == 0) return QqMusicPageSource::ready(self->shownPage(tab));
+            return self->fetchMore(tab, list);
+        }));
+    m_model->reload();
 }
 
 void QqMusicSearchController::rebuild() {
@@ -281,6 +332,7 @@ void QqMusicSearchController::rebuild() {
         m_sections.append(QVariantMap{{"tab", tab}, {"title", ui(QString::fromUtf16(title))}, {"items", rows}});
     }
     rebuildPlaybackStates();
+    showSearchState();
     emit changed();
 }
 

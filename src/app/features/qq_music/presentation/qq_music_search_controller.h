@@ -1,8 +1,8 @@
 #pragma once
 #include "app_export.h"
 #include "features/qq_music/data/qq_music_pages.h"
-#include "features/qq_music/presentation/qq_music_list_model.h"
 #include "features/qq_music/presentation/qq_music_page_services.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QCoroTask>
 #include <QHash>
 #include <QObject>
@@ -32,14 +32,16 @@ class APP_EXPORT QqMusicSearchController : public QObject {
     Q_PROPERTY(QStringList hotKeywords READ hotKeywords NOTIFY changed)
     // "landing", "searching", "error", "results" or "empty".
     Q_PROPERTY(QString state READ state NOTIFY changed)
+    // The same as the one shared state a streaming page shows: searching, empty, or failed with its retry.
+    Q_PROPERTY(StreamingLoadState* searchState READ searchState CONSTANT)
     Q_PROPERTY(QString searchError READ searchError NOTIFY changed)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
     Q_PROPERTY(int selectedTab READ selectedTab NOTIFY changed)
     Q_PROPERTY(QStringList tabCaptions READ tabCaptions NOTIFY changed)
     // The all tab: [{tab, title, items}], the kinds with hits, ten each.
     Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
-    // The selected single-kind tab's hits.
-    Q_PROPERTY(QqMusicListModel* model READ model CONSTANT)
+    // The selected single-kind tab's hits, paged by the shared row model.
+    Q_PROPERTY(StreamingRowModel* model READ model CONSTANT)
     // Under the single-kind list: "", "loading" or "retry".
     Q_PROPERTY(QString footer READ footer NOTIFY changed)
     Q_PROPERTY(QVariantMap playbackStates READ playbackStates NOTIFY playbackStatesChanged)
@@ -64,12 +66,13 @@ public:
     QStringList history() const { return m_history; }
     QStringList hotKeywords() const { return m_hotKeywords; }
     QString state() const;
-    QString searchError() const { return m_searchError.value_or(QString()); }
+    QString searchError() const;
+    StreamingLoadState* searchState() const { return m_searchState; }
     QString emptyText() const;
     int selectedTab() const { return m_selectedTab; }
     QStringList tabCaptions() const;
     QVariantList sections() const { return m_sections; }
-    QqMusicListModel* model() const { return m_model; }
+    StreamingRowModel* model() const { return m_model; }
     QString footer() const;
     QVariantMap playbackStates() const { return m_playbackStates; }
     const QqMusicSearchPageData& page(int tab) const;
@@ -104,30 +107,37 @@ signals:
 private:
     QCoro::Task<> runSearch(QString query);
     QCoro::Task<> runHotKeywords();
-    QCoro::Task<> runLoadMore(int tab);
+    // The next page of `tab` merged into its hits; the page carries the hits not shown yet.
+    QCoro::Task<Outcome<StreamingPage>> fetchMore(int tab, quint64 list);
+    StreamingPage shownPage(int tab) const;
+    bool mayLoadMore(int tab) const;
     QCoro::Task<> runPlay(QqMusicItem item, int at);
     void loadMore(int tab);
     void resetResults();
     void rebuild();
-    void showSelected(bool fresh, const QList<int>& replaced = {}, int kept = 0);
+    // The selected tab's list drawn afresh from its hits.
+    void showSelected();
+    StreamingRow rowOf(const QqMusicItem& item) const;
     void rebuildPlaybackStates();
+    void showSearchState();
     QqMusicSearchPageData& pageRef(int tab);
     QString ui(const QString& text) const;
 
     QPointer<QqMusicPageServices> m_services;
-    QqMusicListModel* m_model;
+    StreamingRowModel* m_model;
     QString m_localeName = QStringLiteral("zh_CN");
     bool m_opensPages = false;
     bool m_started = false;
     QStringList m_history, m_hotKeywords;
     QString m_query;
-    std::optional<QString> m_searchError;
+    std::optional<Failure> m_searchError;
+    StreamingLoadState* m_searchState;
     bool m_searching = false;
     quint64 m_generation = 0;
     int m_selectedTab = all;
     QqMusicSearchData m_results;
     QSet<int> m_loadingMore;
-    QHash<int, QString> m_loadMoreErrors;
+    quint64 m_list = 0;  // the list drawn now; a new tab or search draws another
     QVariantList m_sections;
     QVariantMap m_playbackStates;
 };

@@ -1,4 +1,5 @@
 #include "features/qq_music/presentation/qq_music_song_sheet_controller.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "features/qq_music/data/qq_music_client.h"
@@ -22,11 +23,6 @@ QJsonObject qqSheetItemJson(const QqMusicItem& item) {
             {"albumMid", item.albumMid}};
 }
 
-QString qqSheetErrorText(const QString& what) {
-    QString text = what.trimmed();
-    if (text.startsWith(u"Exception: ")) text = text.mid(11);
-    return text;
-}
 }  // namespace
 
 QqMusicSongSheetController::QqMusicSongSheetController(QqMusicClient& client, QqMusicDeviceControl& control,
@@ -113,7 +109,7 @@ QCoro::Task<> QqMusicSongSheetController::run(QString key) {
     } catch (const std::exception& e) {
         // A failed entry must not take the app with it: logged, and shown as the entry's failure.
         qCWarning(lcUi).noquote() << QStringLiteral("[QqMusicSongSheet] %1 failed: %2").arg(key, QString::fromUtf8(e.what()));
-        if (self) m_toast(key == kQueueKey ? kQueueFailed : qqSheetErrorText(QString::fromUtf8(e.what())));
+        if (self) m_toast(key == kQueueKey ? kQueueFailed : failureText(Failure{OutcomeKind::Failed}));
     }
     if (self) finish(choice);
 }
@@ -137,9 +133,9 @@ QCoro::Task<> QqMusicSongSheetController::toggleFavorite(bool shownLiked) {
     const Outcome<bool> confirmed = co_await m_client.setSongFavorite(wanted, m_request.song);
     if (!self) co_return;
     if (!confirmed.ok()) {
-        m_toast(qqSheetErrorText(confirmed.message()).isEmpty()
-                    ? (wanted ? QStringLiteral("添加到喜欢的歌曲失败") : QStringLiteral("从喜欢的歌曲中删除失败"))
-                    : qqSheetErrorText(confirmed.message()));
+        const bool unnamed = confirmed.kind() == OutcomeKind::Failed && confirmed.message().trimmed().isEmpty();
+        m_toast(unnamed ? (wanted ? QStringLiteral("添加到喜欢的歌曲失败") : QStringLiteral("从喜欢的歌曲中删除失败"))
+                        : failureText(confirmed.failure()));
         co_return;
     }
     if (confirmed.value() != wanted) {
@@ -155,7 +151,7 @@ QCoro::Task<> QqMusicSongSheetController::saveToPlaylist() {
     const Outcome<QqMusicSearchPageData> mine = co_await m_client.getMinePlaylists();
     if (!self) co_return;
     if (!mine.ok()) {
-        m_toast(qqSheetErrorText(mine.message()));
+        m_toast(failureText(mine.failure()));
         co_return;
     }
     QList<QqMusicItem> own;
@@ -176,7 +172,7 @@ QCoro::Task<> QqMusicSongSheetController::saveToPlaylist() {
     const QqMusicItem chosen = own.at(index);
     const Outcome<> added = co_await m_client.addSongToMinePlaylist(playlistFolderId(chosen), m_request.song);
     if (!self) co_return;
-    m_toast(added.ok() ? QStringLiteral("已保存到") + chosen.title : qqSheetErrorText(added.message()));
+    m_toast(added.ok() ? QStringLiteral("已保存到") + chosen.title : failureText(added.failure()));
 }
 
 QCoro::Task<QqMusicSongSheetChoice> QqMusicSongSheetController::openArtist() {
@@ -234,7 +230,10 @@ QString QqMusicSongSheetController::responseMessage(const std::optional<QJsonObj
     return message.isEmpty() ? kQueueFailed : message;
 }
 
-QString QqMusicSongSheetController::formatError(const QString& what) { return qqSheetErrorText(what); }
+QString QqMusicSongSheetController::failureText(const Failure& failure) {
+    // The toast host puts the words into the user's language.
+    return StreamingFailureText::message(failure, QStringLiteral("zh_CN"));
+}
 
 QString QqMusicSongSheetController::playlistFolderId(const QqMusicItem& playlist) {
     for (const QString& id : {playlist.folderId, playlist.resourceId, playlist.id})

@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "core/result/outcome.h"
 #include "features/qq_music/application/qq_music_song_sheets.h"
 #include <QObject>
 #include <QPointer>
@@ -61,8 +62,8 @@ public:
     static bool responseAccepted(const QJsonObject& reply);
     static QString responseMessage(const std::optional<QJsonObject>& reply);
     static QString playlistFolderId(const QqMusicItem& playlist);
-    // An error's text as the user reads it: trimmed, without a leading "Exception: ".
-    static QString formatError(const QString& what);
+    // A failed entry as the user reads it: the platform's own refusal, else its kind's words.
+    static QString failureText(const Failure& failure);
     // The item the singer page is looked up by, from the song and the chosen singer.
     static QqMusicItem artistLookupItem(const QqMusicItem& song, const QqMusicArtistChoice& choice);
 

@@ -46,10 +46,8 @@ QString FavoriteItem::stableKey() const {
 }
 
 FavoriteGatewayFailure normalizeFavoriteFailure(const QString& errorText, bool transportFailure, const QString& fallback) {
-    QString text = errorText;
-    if (const qsizetype at = text.indexOf(u"Exception: "); at >= 0) text.remove(at, 11);
-    if (const qsizetype at = text.indexOf(u"HttpException: "); at >= 0) text.remove(at, 15);
-    text = text.trimmed();
+    // Outcomes carry the user's words already: the text is judged as it stands.
+    const QString text = errorText.trimmed();
     const QString lower = text.toLower();
     const auto orElse = [&](const QString& other) { return text.isEmpty() ? other : text; };
     if (transportFailure || lower.contains(u"timeout") || lower.contains(u"连接") || lower.contains(u"network"))

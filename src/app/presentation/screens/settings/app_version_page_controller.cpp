@@ -56,8 +56,7 @@ void AppVersionPageController::checkForUpdate(const QString& serverError) {
         case Kind::failed:
             self->m_checking = false;
             self->setStatus(kFailed, false);
-            emit self->toastRequested(QStringLiteral("appVersionCheckFailedWithError"),
-                                      QStringLiteral("Exception: ") + check.error);
+            emit self->toastRequested(QStringLiteral("appVersionCheckFailedWithError"), check.error);
             break;
         case Kind::latest:
             self->m_checking = false;

@@ -84,8 +84,9 @@ QImage readPicture(const QString& source, int pixels, const QString& filesFolder
 
 RoundedCoverImages* RoundedCoverImages::create(QQmlEngine* qml, QJSEngine*) {
     // Device and web covers come through the root's artwork queue and cache.
-    ArtworkImageProvider::Loader loader;
-    if (MyApp* root = MyApp::current()) loader = ArtworkImageProvider::loaderFor(root->deviceArtwork(), root->api().network());
+    ArtworkImageProvider::Loader loader = MyApp::buildForQml([](MyApp* root) {
+        return root ? ArtworkImageProvider::loaderFor(root->deviceArtwork(), root->api().network()) : ArtworkImageProvider::Loader();
+    });
     if (qml && !qml->imageProvider(QLatin1String(kProviderId)))
         qml->addImageProvider(QLatin1String(kProviderId), new RoundedCoverImageProvider(qml, std::move(loader)));
     return new RoundedCoverImages(qml);

@@ -99,6 +99,12 @@ void StreamingRowModel::setFavourite(int row, bool favourite) {
     emit dataChanged(index(row), index(row), {FavouriteRole});
 }
 
+void StreamingRowModel::updateRow(int row, StreamingRow value) {
+    if (row < 0 || row >= m_rows.size()) return;
+    m_rows[row] = std::move(value);
+    emit dataChanged(index(row), index(row));
+}
+
 void StreamingRowModel::removeRow(int row) {
     if (row < 0 || row >= m_rows.size()) return;
     beginRemoveRows({}, row, row);
@@ -138,6 +144,20 @@ void StreamingRowModel::loadMore() {
     Async::startDetached(load(m_nextIndex, m_nextCursor, m_generation), "streaming list page");
 }
 
+void StreamingRowModel::cancel() {
+    if (!m_loading) return;
+    ++m_generation;
+    m_loading = false;
+    settleCancelled(m_replaceOnNext);
+}
+
+void StreamingRowModel::settleCancelled(bool first) {
+    m_replaceOnNext = false;
+    if (first && m_rows.isEmpty()) m_state->reset();
+    else if (first) m_state->finish(int(m_rows.size()));
+    emit pagingChanged();
+}
+
 QCoro::Task<> StreamingRowModel::load(int index, QString cursor, quint64 generation) {
     QPointer<StreamingRowModel> self(this);
     const std::shared_ptr<StreamingPageSource> source = m_source;
@@ -146,6 +166,8 @@ QCoro::Task<> StreamingRowModel::load(int index, QString cursor, quint64 generat
     if (!self || generation != m_generation || source != m_source) co_return;
     m_loading = false;
     const bool first = m_replaceOnNext;
+    // A page its source called off changes nothing: the rows and the next page stay as they were.
+    if (!page && page.kind() == OutcomeKind::Cancelled) co_return settleCancelled(first);
     if (!page) {
         if (first || m_rows.isEmpty()) {
             m_replaceOnNext = false;

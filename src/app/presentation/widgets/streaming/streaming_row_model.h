@@ -67,11 +67,15 @@ public:
     Q_INVOKABLE void reload();
     // The next page, whatever the view does (a footer's Retry).
     Q_INVOKABLE void loadMore();
+    // Calls off the page in flight, as if it had not been asked for: the rows shown stay.
+    void cancel();
     Q_INVOKABLE QVariant recordAt(int row) const;
     // The first row with this id; -1 without one.
     Q_INVOKABLE int indexOfId(const QString& id) const;
     // A row's favourite changed here (an optimistic flip, its rollback).
     void setFavourite(int row, bool favourite);
+    // A row a later page repeats, with its newer fields; it keeps its place.
+    void updateRow(int row, StreamingRow value);
     // A row the user removed (an unfollowed singer, a deleted playlist); the next page still follows the rest.
     void removeRow(int row);
     void clear();
@@ -85,6 +89,7 @@ signals:
 private:
     QCoro::Task<> load(int index, QString cursor, quint64 generation);
     void refreshMarks();
+    void settleCancelled(bool first);
 
     // Shared with the page in flight, so a replaced source outlives its last answer.
     std::shared_ptr<StreamingPageSource> m_source;

@@ -1,0 +1,75 @@
+#!/usr/bin/env python3
+"""The streaming services' house rules over small source trees: what each must catch and what it must let pass."""
+import os, sys, tempfile, unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import check_house_rules as rule
+
+KUGOU = 'features/kugou_music/'
+CURRENT = 'auto* root = MyApp::current();'
+PROPERTY = 'Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)'
+
+# (case, rule, {file under src/app: text}, the breaches expected as (file:line, words)); an empty list: none.
+CASES = [
+    ('a service page includes its data', 'floors',
+     {KUGOU + 'presentation/a.cpp': '#include "features/kugou_music/data/kugou_api.h"'}, []),
+    ("a service's data includes its pages", 'floors',
+     {KUGOU + 'data/a.cpp': '#include "features/kugou_music/presentation/kugou_page.h"'},
+     [(KUGOU + 'data/a.cpp:1', 'data includes presentation')]),
+    ("a service's rules include the shared pages", 'floors',
+     {KUGOU + 'domain/a.h': '#include "presentation/widgets/streaming/streaming_row_model.h"'},
+     [(KUGOU + 'domain/a.h:1', 'domain includes presentation')]),
+    ("a service's rules read records", 'floors',
+     {KUGOU + 'domain/a.h': '#include "data/models/streaming/third_party_music_info.h"'}, []),
+    ("a capability includes its service's pages", 'floors',
+     {KUGOU + 'application/a.cpp': '#include "features/kugou_music/presentation/kugou_sheet.h"'},
+     [(KUGOU + 'application/a.cpp:1', 'providers includes presentation')]),
+    ("a service's data includes its root", 'floors',
+     {KUGOU + 'data/a.cpp': '#include "features/kugou_music/kugou_music_service.h"'},
+     [(KUGOU + 'data/a.cpp:1', "includes its service's root")]),
+    ("a service's page includes its root", 'floors',
+     {KUGOU + 'presentation/a.cpp': '#include "features/kugou_music/kugou_music_service.h"'}, []),
+    ('the root global twice outside the root', 'rootuse',
+     {'a.cpp': CURRENT, 'b.cpp': CURRENT, 'my_app.cpp': CURRENT + '\n' + CURRENT}, []),
+    ('the root global three times outside the root', 'rootuse',
+     {'a.cpp': CURRENT, 'b.cpp': CURRENT, KUGOU + 'presentation/c.cpp': '// why\n' + CURRENT},
+     [('a.cpp:1', 'outside the root'), ('b.cpp:1', 'outside the root'),
+      (KUGOU + 'presentation/c.cpp:2', 'outside the root'), ('3 sites', 'above 2')]),
+    ('paging switched off', 'devtext',
+     {KUGOU + 'presentation/rows.h': 'class R : public PagedListModel {\n    void requestPage(int, int, quint64) override {}\n};'},
+     [(KUGOU + 'presentation/rows.h:2', 'paging switched off')]),
+    ('paging that asks its owner', 'devtext',
+     {'rows.h': 'void requestPage(int offset, int, quint64 g) override { m_load(offset, g); }'}, []),
+    ('paging switched off where it is allowed', 'devtext',
+     {'features/netease_music/presentation/netease_detail_rows.h': 'void requestPage(int, int, quint64) override {}'}, []),
+    ('a prefix stripped from a failure', 'devtext',
+     {'a.cpp': 'if (t.startsWith(u"Exception: ")) t = t.mid(11);'}, [('a.cpp:1', 'exception prefix')]),
+    ('a format prefix written for the user', 'devtext',
+     {'a.cpp': 'return QStringLiteral("FormatException: bad byte");'}, [('a.cpp:1', 'exception prefix')]),
+    ("a peer's own exception name", 'devtext', {'a.cpp': 'return QStringLiteral("FsapiException: ") + m;'}, []),
+    ('untyped properties up to the ceiling', 'variants',
+     {KUGOU + 'presentation/a.h': PROPERTY, 'presentation/b.h': PROPERTY + '\n' + PROPERTY}, []),
+    ('untyped properties past the ceiling', 'variants',
+     {KUGOU + 'presentation/a.h': PROPERTY, 'features/qq_music/presentation/b.h': '\n' + PROPERTY},
+     [(KUGOU + 'presentation/a.h:1', 'untyped'), ('features/qq_music/presentation/b.h:2', 'untyped'),
+      ('2 QVariantList', 'above 1')]),
+]
+
+
+class HouseRulesTest(unittest.TestCase):
+    def test_cases(self):
+        for case, which, files, expected in CASES:
+            with self.subTest(case), tempfile.TemporaryDirectory() as root:
+                for name, text in files.items():
+                    os.makedirs(os.path.dirname(os.path.join(root, name)), exist_ok=True)
+                    with open(os.path.join(root, name), 'w', encoding='utf-8') as f:
+                        f.write(text + '\n')
+                found = rule.variant_breaches(root, ceiling=1) if which == 'variants' else rule.check(root, {which})
+                self.assertEqual(len(found), len(expected), '\n'.join(found))
+                for (where, words), breach in zip(sorted(expected), sorted(found)):
+                    self.assertTrue(breach.startswith(where), breach)
+                    self.assertIn(words, breach)
+
+
+if __name__ == '__main__':
+    unittest.main()
