@@ -49,8 +49,11 @@ private slots:
         // The row waits for the player's now playing to show the song.
         QTRY_COMPARE(s.item(hitName)->property("hit").toMap().value(u"state"_qs).toString(), u"preparing"_qs);
         QVERIFY(!s.shot(u"netease_search_preparing_"_qs + suffix).isEmpty());
-        // The quality badge's words, in the app's language, stand as the row's format.
-        QCOMPARE(s.item(hitName)->property("hit").toMap().value(u"format"_qs).toString(), u"Lossless"_qs);
+        // The quality badge's words, in the app's language, stand as the row's quality tag, as they
+        // are spelt (a file type's tag is in lower case).
+        QCOMPARE(s.item(hitName)->property("hit").toMap().value(u"qualityTag"_qs).toString(), u"Lossless"_qs);
+        QCOMPARE(s.item(hitName)->property("shownBadgeTag").toString(), u"Lossless"_qs);
+        QCOMPARE(s.item(hitName)->property("shownFormatTag").toString(), QString());
         auto* service = dynamic_cast<NeteaseMusicService*>(
             s.screen.app().streamingServices().byPackage(u"com.vessany.vsncloudmusic"_qs));
         QVERIFY(service->playbackFeedback()->pending());

@@ -50,13 +50,16 @@ private slots:
         QVERIFY(s.open(u"miniPlayerTapArea"_qs, u"music-screen"_qs));
         // The badge (or the format word standing for it) opens NetEase's sheet.
         QVERIFY(s.waitFor(u"netease-music-player-quality-button"_qs, 15'000));
+        // The page asks the song's quality for its badge; the sheet asks once more.
+        QVERIFY(s.waitFor(u"netease-playback-quality-exhigh"_qs, 15'000));
+        const int pageReads = s.player.requestCount(kQuality);
         QVERIFY(QTest::qWaitFor([&] {
             if (s.visible(u"netease-quality-standard"_qs)) return true;
             (void)s.click(u"netease-music-player-quality-button"_qs);
             return QTest::qWaitFor([&] { return s.visible(u"netease-quality-standard"_qs); }, 3000);
         }, 20'000));
         QVERIFY(s.waitAtRest(u"netease-quality-jyeffect"_qs));
-        QCOMPARE(s.player.requestCount(kQuality), 1);
+        QCOMPARE(s.player.requestCount(kQuality), pageReads + 1);
         for (const QString wire : {u"sky"_qs, u"jymaster"_qs, u"jyeffect"_qs, u"hires"_qs, u"exhigh"_qs, u"standard"_qs})
             QVERIFY2(s.visible(u"netease-quality-"_qs + wire), qPrintable(wire));
         QVERIFY(!s.visible(u"netease-quality-dolby"_qs));
@@ -83,6 +86,68 @@ private slots:
         QVERIFY(s.click(u"netease-quality-hires"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount(kQualitySet), 2, 10'000);
         QTRY_VERIFY_WITH_TIMEOUT(!s.visible(u"netease-quality-options"_qs), 10'000);
+    }
+
+    // The now-playing badge is what the player's NetEase app reports for the song, drawn as the
+    // service's own badge; its sheet lists and marks the lossless quality the player plays, with no
+    // empty heading, and a press on another quality switches it and the badge follows.
+    void nowPlayingBadgeFollowsThePlayersQuality() {
+        SheetsStage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.resizeTo(QSize(1440, 900)));
+        s.player.setRoute("POST", kQuality, FakeReply::json(
+            R"({"code":200,"data":{"qualityKey":"lossless","supportedQualities":["standard","exhigh","lossless","hires"]}})"));
+        s.player.setRoute("POST", kQualitySet, FakeReply::json(R"({"code":200,"data":{"qualityKey":"exhigh"}})"));
+        s.netease.reportPlaying(u"9100"_qs, u"Blue Hit 0"_qs, u"Singer"_qs, u"flac"_qs);
+        QVERIFY(s.open(u"miniPlayerTapArea"_qs, u"music-screen"_qs));
+        QVERIFY(s.waitFor(u"netease-playback-quality-lossless"_qs, 15'000));
+        QCOMPARE(s.item(u"netease-playback-quality-label-lossless"_qs)->property("text").toString(), S().uiLossless());
+        QVERIFY(s.item(u"netease-playback-quality-icon-lossless"_qs)->property("source").toString().endsWith(u"quality_lossless.svg"));
+        QVERIFY(!s.item(u"player-third-party-quality-icon"_qs));
+        QVERIFY(s.waitAtRest(u"netease-music-player-quality-button"_qs));
+        QVERIFY(!s.shot(u"netease_now_playing_badge_1440x900"_qs).isEmpty());
+        QVERIFY(s.resizeTo(QSize(720, 900)));
+        QVERIFY(s.waitAtRest(u"netease-playback-quality-lossless"_qs));
+        QVERIFY(!s.shot(u"netease_now_playing_badge_720x900"_qs).isEmpty());
+
+        QVERIFY(QTest::qWaitFor([&] {
+            if (s.visible(u"netease-quality-lossless"_qs)) return true;
+            (void)s.click(u"netease-music-player-quality-button"_qs);
+            return QTest::qWaitFor([&] { return s.visible(u"netease-quality-lossless"_qs); }, 3000);
+        }, 20'000));
+        QVERIFY(s.waitAtRest(u"netease-quality-standard"_qs));
+        const auto selected = [&](const QString& wire) {
+            return s.item(u"netease-quality-"_qs + wire)->property("option").toMap().value(u"selected"_qs).toBool();
+        };
+        for (const QString wire : {u"hires"_qs, u"lossless"_qs, u"exhigh"_qs, u"standard"_qs}) {
+            QVERIFY2(s.visible(u"netease-quality-"_qs + wire), qPrintable(wire));
+            QCOMPARE(selected(wire), wire == u"lossless");
+        }
+        QVERIFY(!s.visible(u"netease-quality-sky"_qs));
+        // No spatial row: no spatial heading.
+        QVERIFY(!s.visible(u"netease-quality-spatial-title"_qs));
+        QVERIFY(s.visible(u"netease-quality-section-title"_qs));
+        const auto icon = [&](const QString& wire) {
+            return s.item(u"netease-quality-"_qs + wire)->property("option").toMap().value(u"icon"_qs).toString();
+        };
+        QVERIFY(icon(u"hires"_qs).endsWith(u"quality_hires.svg"));
+        QVERIFY(icon(u"lossless"_qs).endsWith(u"quality_lossless.svg"));
+        QVERIFY(!s.shot(u"netease_now_playing_sheet_720x900"_qs).isEmpty());
+        QVERIFY(s.resizeTo(QSize(1440, 900)));
+        QVERIFY(s.waitAtRest(u"netease-quality-standard"_qs));
+        QVERIFY(!s.shot(u"netease_now_playing_sheet_1440x900"_qs).isEmpty());
+
+        // Switched to HQ: the player confirms, the sheet closes and the badge follows what it reports.
+        s.player.setRoute("POST", kQuality, FakeReply::json(
+            R"({"code":200,"data":{"qualityKey":"exhigh","supportedQualities":["standard","exhigh","lossless","hires"]}})"));
+        QVERIFY(s.click(u"netease-quality-exhigh"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount(kQualitySet), 1, 10'000);
+        const QJsonObject body = QJsonDocument::fromJson(s.player.requests(kQualitySet).first().body).object();
+        QCOMPARE(body.value(u"qualityKey"_qs).toString(), u"exhigh"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.visible(u"netease-quality-options"_qs), 10'000);
+        QVERIFY(s.waitFor(u"netease-playback-quality-exhigh"_qs, 15'000));
+        QCOMPARE(s.item(u"netease-playback-quality-label-exhigh"_qs)->property("text").toString(),
+                 S().neteaseQualityBadgeExhigh());
     }
 
     void theHubsNetEaseTab() {

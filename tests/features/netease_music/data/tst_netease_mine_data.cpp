@@ -315,6 +315,33 @@ private slots:
         QCOMPARE(body.value(u"qualityKey").toString(), u"jymaster"_qs);
     }
 
+    // Some players answer the default-quality question with a plain quality key: that key is the
+    // default the tab shows, not the Dolby it started with.
+    void theDefaultQualityAnswerNamesTheDefault_data() {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("shown");  // the tab's default after the load
+        QTest::newRow("its default key") << QByteArray(R"({"code":200,"data":{"defaultQualityKey":"jymaster","qualityKey":"lossless"}})")
+                                         << "jymaster";
+        QTest::newRow("a plain quality key") << QByteArray(R"({"code":200,"data":{"qualityKey":"lossless"}})") << "lossless";
+        QTest::newRow("a key that names none") << QByteArray(R"({"code":200,"data":{"qualityKey":"vinyl"}})") << "dolby";
+    }
+    void theDefaultQualityAnswerNamesTheDefault() {
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, shown);
+        MineStage s;
+        QVERIFY(s.start());
+        s.signIn();
+        s.openApi.serveData(u"/openapi/music/basic/user/profile/get/v2"_qs,
+                            [](const QJsonObject&) { return QJsonObject{{u"nickname"_qs, u"Lin"_qs}}; });
+        s.openApi.serveData(u"/openapi/music/basic/playlist/star/get/v2"_qs,
+                            [](const QJsonObject&) { return QJsonObject{{u"trackCount"_qs, 8}}; });
+        s.fixture.player.setRoute("POST", u"/netease/music/quality"_qs, FakeReply::json(reply));
+        NetEaseMineProvider provider(*s.mine, *s.player);
+        QCoro::waitFor(provider.loadMineData());
+        QVERIFY2(!provider.errorMessage(), qPrintable(provider.errorMessage().value_or(QString())));
+        QCOMPARE(NetEasePlaybackQuality::wireValue(provider.playbackQualityPreference()), shown);
+    }
+
     void qualityChoicesThatSendNothing() {
         MineStage s;
         QVERIFY(s.start());

@@ -53,7 +53,7 @@ private slots:
                                 << u"超清母带"_qs;
         QTest::newRow("high") << QByteArray(R"({"id":"1","name":"S","h":{}})") << "high" << false << u"极高"_qs;
         QTest::newRow("sky") << QByteArray(R"({"id":"1","name":"S","qualities":["sky"]})") << "sky" << false
-                             << u"沉浸环绕声"_qs;
+                             << u"环绕声"_qs;
         QTest::newRow("vivid has no badge") << QByteArray(R"({"id":"1","name":"S","qualities":["vivid"]})") << "vivid"
                                             << false << QString();
         QTest::newRow("no quality") << QByteArray(R"({"id":"1","name":"S"})") << "" << false << QString();

@@ -44,24 +44,52 @@ private slots:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QStringList>("spatial");
         QTest::addColumn<QStringList>("quality");
+        QTest::addColumn<QString>("marked");  // the row of the playing quality; empty: none
         QTest::newRow("none listed: all but Dolby")
             << QByteArray(R"({"code":200,"data":{"qualityKey":"exhigh","supportedQualities":[]}})") << QStringList{"sky"}
-            << QStringList{"jymaster", "jyeffect", "hires", "exhigh", "standard"};
+            << QStringList{"jymaster", "jyeffect", "hires", "exhigh", "standard"} << "exhigh";
         QTest::newRow("no sky: an empty spatial section")
             << QByteArray(R"({"code":200,"data":{"qualityKey":"exhigh","supportedQualities":["standard","dolby","exhigh"]}})")
-            << QStringList{} << QStringList{"dolby", "exhigh", "standard"};
-        QTest::newRow("only lossless: nothing offered")
-            << QByteArray(R"({"code":200,"data":{"supportedQualities":["lossless"]}})") << QStringList{} << QStringList{};
+            << QStringList{} << QStringList{"dolby", "exhigh", "standard"} << "exhigh";
+        // A player that plays lossless finds it offered and marked, between Hi-Res and HQ.
+        QTest::newRow("lossless playing")
+            << QByteArray(R"({"code":200,"data":{"qualityKey":"lossless","supportedQualities":["standard","lossless","exhigh","hires"]}})")
+            << QStringList{} << QStringList{"hires", "lossless", "exhigh", "standard"} << "lossless";
+        QTest::newRow("only lossless")
+            << QByteArray(R"({"code":200,"data":{"supportedQualities":["lossless"]}})") << QStringList{}
+            << QStringList{"lossless"} << "";
     }
     void offeredRowsFollowTheSupportedSet() {
         QFETCH(QByteArray, reply);
         QFETCH(QStringList, spatial);
         QFETCH(QStringList, quality);
+        QFETCH(QString, marked);
         QualitySheetStage s;
         QVERIFY(s.start(reply));
         QVERIFY(!s.sheet.loadFailed());
         QCOMPARE(QualitySheetStage::wires(s.sheet.spatialOptions()), spatial);
         QCOMPARE(QualitySheetStage::wires(s.sheet.qualityOptions()), quality);
+        QString selected;
+        for (const QVariant& r : s.sheet.spatialOptions() + s.sheet.qualityOptions())
+            if (r.toMap().value(u"selected"_qs).toBool()) selected += r.toMap().value(u"wire"_qs).toString();
+        QCOMPARE(selected, marked);
+    }
+
+    // Every row's icon is its own: Hi-Res is not drawn with lossless's SQ mark.
+    void eachQualityHasItsIcon_data() {
+        QTest::addColumn<int>("preference");
+        QTest::addColumn<QString>("icon");
+        using P = NetEasePlaybackQualityPreference;
+        QTest::newRow("hires") << int(P::hires) << "quality_hires.svg";
+        QTest::newRow("lossless") << int(P::lossless) << "quality_lossless.svg";
+        QTest::newRow("exhigh") << int(P::exhigh) << "quality_exhigh.svg";
+        QTest::newRow("dolby") << int(P::dolby) << "quality_dolby_atmos.svg";
+        QTest::newRow("standard") << int(P::standard) << "quality_standard.svg";
+    }
+    void eachQualityHasItsIcon() {
+        QFETCH(int, preference);
+        QFETCH(QString, icon);
+        QCOMPARE(NetEaseQualitySheetController::iconAsset(NetEasePlaybackQualityPreference(preference)).section(u'/', -1), icon);
     }
 
     void aReplyWithoutQualitiesFailsTheLoad() {

@@ -121,6 +121,22 @@ private slots:
         QCOMPARE(screen.serviceBadgeType(), QString("hq"));
     }
 
+    // What the player's NetEase app reports for the song shown decides its badge over the
+    // track's own words; a report for another song changes nothing.
+    void netEaseAskedQualityDecidesForItsSong() {
+        AppStreamingServices services;
+        SongInfoPage page(services.registry);
+        MusicScreenController& screen = page.screen;
+        page.music.handleRealtimeMessage(QStringLiteral(
+            R"({"type":"hirdPartyMusicType","title":"Blue","metadata_key_source":"com.vessany.vsncloudmusic","songPath":"external_com.vessany.vsncloudmusic:9100","format":"standard"})"));
+        QCOMPARE(screen.serviceBadgeType(), QString("standard"));
+        screen.setAskedQuality(QStringLiteral("netease:9999"), QStringLiteral("lossless"));
+        QCOMPARE(screen.serviceBadgeType(), QString("standard"));
+        screen.setAskedQuality(QStringLiteral("netease:9100"), QStringLiteral("lossless"));
+        QCOMPARE(screen.serviceBadgeType(), QString("lossless"));
+        QVERIFY(screen.serviceBadgeView().endsWith("NetEasePlaybackQualityBadge.qml"));
+    }
+
     // The service that owns the track decides its badge, its sheet, its clip word and its "more" button;
     // with no service registered the same frame is a plain app track.
     void aServiceOfItsOwnDecidesTheSongInfo_data() {

@@ -4,6 +4,13 @@
 #include "features/netease_music/data/netease_music_api.h"
 #include <QPointer>
 
+std::optional<NetEasePlaybackQualityPreference> NetEaseMineProvider::defaultQualityOf(const QJsonObject& reply) {
+    // The answer to a question about the default names it as its default key, or, as some
+    // players do, as the plain quality key of that answer.
+    if (const auto named = NetEasePlaybackQuality::defaultFromResponse(reply)) return named;
+    return NetEasePlaybackQuality::fromResponse(reply);
+}
+
 QCoro::Task<> NetEaseMineProvider::loadMineData() {
     QPointer<NetEaseMineProvider> self(this);
     const quint64 load = ++m_loads;
@@ -27,7 +34,7 @@ QCoro::Task<> NetEaseMineProvider::loadMineData() {
         m_profile = *profile;
         m_summary = *summary;
         const QJsonObject raw = quality.ok() ? quality->raw : QJsonObject();
-        if (const auto current = NetEasePlaybackQuality::defaultFromResponse(raw)) m_preference = *current;
+        if (const auto current = defaultQualityOf(raw)) m_preference = *current;
         if (const auto supported = NetEasePlaybackQuality::supportedFromResponse(raw); !supported.isEmpty())
             m_supported = supported;
     }
@@ -43,7 +50,7 @@ QCoro::Task<bool> NetEaseMineProvider::setPlaybackQualityPreference(Preference p
     const auto reply = co_await m_player.setNeteaseMusicDefaultPlaybackQuality(NetEasePlaybackQuality::wireValue(preference));
     if (!self) co_return false;
     const bool confirmed = reply.ok() && NetEasePlaybackQuality::isSuccessResponse(reply->raw) &&
-                           NetEasePlaybackQuality::defaultFromResponse(reply->raw) == preference;
+                           defaultQualityOf(reply->raw) == preference;
     if (confirmed) m_preference = preference;
     m_saving = false;
     emit changed();

@@ -26,6 +26,8 @@ public:
     const NetEaseMineProfile& profile() const { return m_profile; }
     const NetEaseMineSummary& summary() const { return m_summary; }
     Preference playbackQualityPreference() const { return m_preference; }
+    // The default quality a reply to a default-quality question names; none when it names none.
+    static std::optional<Preference> defaultQualityOf(const QJsonObject& reply);
     const QList<Preference>& supportedPlaybackQualities() const { return m_supported; }
     bool isSavingPlaybackQuality() const { return m_saving; }
 

@@ -48,6 +48,7 @@ public:
         return kind == StreamingSearchKind::Songs ? QStringLiteral("unifiedFavoritesSourceNetEase") : QString();
     }
     QString playSource() const override { return QStringLiteral("netease"); }
+    bool formatIsQualityName() const override { return true; }
     QString songIdOf(const MusicModel& hit) const override;
     QString missingSongIdText() const override { return kIdMissing; }
     QCoro::Task<> playInOwnQueue(std::shared_ptr<StreamingSearchHost> host, quint64 generation, MusicModel song,

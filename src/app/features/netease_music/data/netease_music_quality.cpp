@@ -9,11 +9,21 @@
 bool NeteaseMusicQuality::isOwnTrack(const ThirdPartyMusicInfo& track) const { return NeteaseTrackIdentity::ownsTrack(track); }
 
 std::optional<StreamingQualityBadge> NeteaseMusicQuality::badge(const ThirdPartyMusicInfo& track, const QString& word,
-                                                                const QString&) const {
+                                                                const QString& askedQuality) const {
     using P = NeteaseQualityBadgePolicy;
-    const auto type = P::resolve({track.qualityLabel.value_or(QString()), track.format.value_or(QString()), word});
+    const auto type =
+        P::resolve({askedQuality, track.qualityLabel.value_or(QString()), track.format.value_or(QString()), word});
     if (!type) return std::nullopt;
     return StreamingQualityBadge{P::name(*type), P::label(*type)};
+}
+
+QString NeteaseMusicQuality::currentSongIdentity(const ThirdPartyMusicInfo& track) const {
+    const QString id = NeteaseTrackIdentity::songId(track).value_or(QString()).trimmed();
+    return id.isEmpty() ? QString() : QStringLiteral("netease:") + id;
+}
+
+bool NeteaseMusicQuality::qualityNeedsAsking(const ThirdPartyMusicInfo& track) const {
+    return !NeteaseQualityBadgePolicy::resolve({track.qualityLabel.value_or(QString()), track.format.value_or(QString())});
 }
 
 QCoro::Task<Outcome<QString>> NeteaseMusicQuality::currentSongQuality() {

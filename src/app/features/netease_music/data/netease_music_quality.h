@@ -13,8 +13,15 @@ public:
     bool isOwnTrack(const ThirdPartyMusicInfo& track) const override;
     QString sheetName() const override { return QStringLiteral("netease"); }
     QString sheetRoute() const override { return QStringLiteral("NetEaseMusicPlayerQualitySheet"); }
+    QString badgeView() const override {
+        return QStringLiteral("qrc:/Vessany/features/netease_music/presentation/NetEasePlaybackQualityBadge.qml");
+    }
+    // What the player's NetEase app reports for this very song decides before the track's own words.
     std::optional<StreamingQualityBadge> badge(const ThirdPartyMusicInfo& track, const QString& word,
                                                const QString& askedQuality) const override;
+    // The song's id; the player is asked only when the track's label and format name no badge.
+    QString currentSongIdentity(const ThirdPartyMusicInfo& track) const override;
+    bool qualityNeedsAsking(const ThirdPartyMusicInfo& track) const override;
 
     void usePlayer(NeteaseMusicApi& player) { m_player = &player; }
     // The wire key of the quality the player reports for the song it plays.

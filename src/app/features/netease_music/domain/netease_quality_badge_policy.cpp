@@ -45,10 +45,10 @@ std::optional<NetEasePlaybackQualityBadgeType> NeteaseQualityBadgePolicy::resolv
 
 QString NeteaseQualityBadgePolicy::label(NetEasePlaybackQualityBadgeType type) {
     switch (type) {
-    case NetEasePlaybackQualityBadgeType::surround: return QStringLiteral("沉浸环绕声");
+    case NetEasePlaybackQualityBadgeType::surround: return QStringLiteral("环绕声");
     case NetEasePlaybackQualityBadgeType::dolby: return QStringLiteral("杜比全景声");
     case NetEasePlaybackQualityBadgeType::master: return QStringLiteral("超清母带");
-    case NetEasePlaybackQualityBadgeType::highDefinition: return QStringLiteral("高清臻音");
+    case NetEasePlaybackQualityBadgeType::highDefinition: return QStringLiteral("高清");
     case NetEasePlaybackQualityBadgeType::lossless: return QStringLiteral("无损");
     case NetEasePlaybackQualityBadgeType::exhigh: return QStringLiteral("极高");
     case NetEasePlaybackQualityBadgeType::standard: return QStringLiteral("标准");

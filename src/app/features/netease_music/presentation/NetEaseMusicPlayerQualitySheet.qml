@@ -103,18 +103,21 @@ Drawer {
                 opacity: visible ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: 180 } }
                 spacing: 0
+                // A section without rows draws no heading either.
                 Text {
                     objectName: "netease-quality-spatial-title"
+                    visible: spatialRows.count > 0
                     text: controller.spatialTitle
                     textFormat: Text.PlainText
                     color: "#8A9099"
                     font.pixelSize: 12
                 }
-                Item { width: 1; height: 16 * sheet.s }
+                Item { visible: spatialRows.count > 0; width: 1; height: 16 * sheet.s }
                 Column {
                     width: parent.width
                     spacing: 16 * sheet.s
                     Repeater {
+                        id: spatialRows
                         model: controller.spatialOptions
                         delegate: NetEaseQualityOptionRow {
                             width: options.width
@@ -124,19 +127,21 @@ Drawer {
                         }
                     }
                 }
-                Item { width: 1; height: 16 * sheet.s }
+                Item { visible: spatialRows.count > 0 && qualityRows.count > 0; width: 1; height: 16 * sheet.s }
                 Text {
                     objectName: "netease-quality-section-title"
+                    visible: qualityRows.count > 0
                     text: controller.qualityTitle
                     textFormat: Text.PlainText
                     color: "#8A9099"
                     font.pixelSize: 12
                 }
-                Item { width: 1; height: 16 * sheet.s }
+                Item { visible: qualityRows.count > 0; width: 1; height: 16 * sheet.s }
                 Column {
                     width: parent.width
                     spacing: 16 * sheet.s
                     Repeater {
+                        id: qualityRows
                         model: controller.qualityOptions
                         delegate: NetEaseQualityOptionRow {
                             width: options.width

@@ -62,11 +62,13 @@ QString NetEaseQualitySheetController::qualityTitle() const {
 }
 
 QList<NetEasePlaybackQualityPreference> NetEaseQualitySheetController::offered(const QList<Preference>& supported) {
-    static const QList<Preference> order{Preference::sky,   Preference::dolby,  Preference::jymaster, Preference::jyeffect,
-                                         Preference::hires, Preference::exhigh, Preference::standard};
+    // Lossless stands between Hi-Res and HQ: a player that plays it must find it marked here.
+    static const QList<Preference> order{Preference::sky,      Preference::dolby, Preference::jymaster,
+                                         Preference::jyeffect, Preference::hires, Preference::lossless,
+                                         Preference::exhigh,   Preference::standard};
     QList<Preference> out;
     for (Preference p : order)
-        if (supported.isEmpty() ? p != Preference::dolby : supported.contains(p)) out << p;
+        if (supported.isEmpty() ? p != Preference::dolby && p != Preference::lossless : supported.contains(p)) out << p;
     return out;
 }
 
@@ -92,6 +94,7 @@ QString NetEaseQualitySheetController::optionTitle(Preference p, bool zh, const 
     case Preference::jymaster: return zh ? QStringLiteral("超清母带 (Master)") : s.neteasePlaybackQualityJymaster();
     case Preference::jyeffect: return zh ? QStringLiteral("高清臻音 (Spatial Audio)") : s.neteasePlaybackQualityJyeffect();
     case Preference::hires: return zh ? QStringLiteral("高解析度无损 (Hi-Res)") : s.neteasePlaybackQualityHires();
+    case Preference::lossless: return s.neteasePlaybackQualityLossless();
     case Preference::exhigh: return zh ? QStringLiteral("极高 (HQ)") : s.neteasePlaybackQualityExhigh();
     case Preference::standard: return zh ? QStringLiteral("标准") : s.neteasePlaybackQualityStandard();
     default: return NetEasePlaybackQuality::wireValue(p);
@@ -108,6 +111,7 @@ QString NetEaseQualitySheetController::optionDescription(Preference p, bool zh, 
         return zh ? QStringLiteral("声音听感增强，96kHz/24bit") : s.neteasePlaybackQualityJyeffectDescription();
     case Preference::hires:
         return zh ? QStringLiteral("高保真无损音质，最高48kHz/16bit") : s.neteasePlaybackQualityHiresDescription();
+    case Preference::lossless: return s.neteasePlaybackQualityLosslessDescription();
     case Preference::exhigh:
         return zh ? QStringLiteral("近CD品质的细节体验，最高320kbps") : s.neteasePlaybackQualityExhighDescription();
     case Preference::standard: return zh ? QStringLiteral("128kbps") : s.neteasePlaybackQualityStandardDescription();
@@ -120,7 +124,7 @@ QString NetEaseQualitySheetController::iconAsset(Preference p) {
     switch (p) {
     case Preference::standard: return base + u"quality_standard.svg"_qs;
     case Preference::dolby: return base + u"quality_dolby_atmos.svg"_qs;
-    case Preference::hires: return base + u"quality_lossless.svg"_qs;
+    case Preference::hires: return base + u"quality_hires.svg"_qs;
     default: return base + u"quality_"_qs + NetEasePlaybackQuality::wireValue(p) + u".svg"_qs;
     }
 }
