@@ -128,7 +128,7 @@ private slots:
         s.player.clearLog();
         QVERIFY(s.resizeTo(QSize(1180, 820)));
         QVERIFY(s.open("miniPlayerTapArea", "music-screen"));
-        QVERIFY(s.waitFor("player-service-quality-masterTape", 15'000));
+        QVERIFY(s.waitFor("qq-playback-quality-masterTape", 15'000));
         const QList<RecordedRequest> reads = s.player.requests("/qq/music/quality");
         QVERIFY(!reads.isEmpty());
         const QJsonObject body = QJsonDocument::fromJson(reads.first().body).object();
@@ -136,7 +136,7 @@ private slots:
         QVERIFY(body.value("requestId").toString().startsWith("qq_quorvex_quality_"));
         QVERIFY(!s.shot("qq_player_badge_1180x820").isEmpty());
         QVERIFY(s.resizeTo(QSize(420, 860)));
-        QVERIFY(s.waitFor("player-service-quality-masterTape"));
+        QVERIFY(s.waitFor("qq-playback-quality-masterTape"));
         QVERIFY(!s.shot("qq_player_badge_420x860").isEmpty());
     }
 
@@ -191,10 +191,10 @@ private slots:
     // super-VIP refusal keeps it open with its toast; another quality switches the song and closes it.
     void playerBadgeOpensTheQualitySheet() {
         qq_screen_test::Stage& s = *m_stage;
-        QVERIFY(s.waitFor("player-service-quality-masterTape"));  // the page the test before left open
+        QVERIFY(s.waitFor("qq-playback-quality-masterTape"));  // the page the test before left open
         s.qq.qualityOptions = QStringList{"standard", "hq", "sq", "excellent", "master_tape"};
         s.player.clearLog();
-        QVERIFY(s.click("player-service-quality-masterTape"));
+        QVERIFY(s.click("qq-playback-quality-masterTape"));
         QVERIFY(s.popupShown("qq-player-quality-sheet"));
         QVERIFY(s.waitFor("qq-quality-standard"));
         QCOMPARE(s.lastBody("/qq/music/quality").value("scope").toString(), QString("current_song"));
@@ -219,7 +219,34 @@ private slots:
         QCOMPARE(s.qq.currentQuality, QString("hq"));
         // Closed, the page asks the song's quality again.
         QTRY_VERIFY_WITH_TIMEOUT(s.player.requestCount("/qq/music/quality") > reads, 10'000);
-        QVERIFY(s.waitFor("player-service-quality-hq", 15'000));
+        QVERIFY(s.waitFor("qq-playback-quality-hq", 15'000));
+        QCOMPARE(s.item("qq-playback-quality-hq")->property("label").toString(), QString("HQ"));
+
+        // The sheet marks the playing HQ; the song switched to Dolby gets the Dolby mark, not words.
+        s.qq.qualityOptions = QStringList{"standard", "hq", "sq", "dolby", "master_tape"};
+        QVERIFY(s.resizeTo(QSize(1440, 900)));
+        QVERIFY(s.waitAtRest("qq-music-player-quality-button"));
+        QVERIFY(!s.shot("qq_player_badge_1440x900").isEmpty());
+        QVERIFY(s.click("qq-music-player-quality-button"));
+        QVERIFY(s.popupShown("qq-player-quality-sheet"));
+        QVERIFY(s.waitFor("qq-quality-dolby"));
+        const QStringList rows{"master_tape", "dolby", "sq", "hq", "standard"};
+        for (const QString& key : rows)
+            QCOMPARE(s.item("qq-quality-" + key)->property("current").toBool(), key == u"hq");
+        QVERIFY(!s.shot("qq_player_quality_sheet_1440x900").isEmpty());
+        QVERIFY(s.resizeTo(QSize(720, 900)));
+        QVERIFY(s.popupShown("qq-player-quality-sheet"));
+        QVERIFY(!s.shot("qq_player_quality_sheet_720x900").isEmpty());
+        QVERIFY(s.click("qq-quality-dolby"));
+        QVERIFY(s.sheetClosed("qq-player-quality-sheet"));
+        QCOMPARE(s.lastBody("/qq/music/quality/set").value("qualityKey").toString(), QString("dolby"));
+        QVERIFY(s.waitFor("qq-playback-quality-dolby-logo", 15'000));
+        QVERIFY(!s.item("qq-playback-quality-dolby")->childItems().first()->isVisible());  // no words
+        QVERIFY(s.waitAtRest("qq-music-player-quality-button"));
+        QVERIFY(!s.shot("qq_player_badge_dolby_720x900").isEmpty());
+        // The player back on the song's HQ with its usual qualities, as the next case expects.
+        s.qq.currentQuality = QStringLiteral("hq");
+        s.qq.qualityOptions = QStringList{"standard", "hq", "sq", "excellent", "master_tape"};
     }
 
     // The mine tab's quality sheet shows the page's state and switches the app's QQ Music quality

@@ -1,3 +1,8 @@
+#include "app_localizations.h"
+#include "features/qq_music/domain/qq_music_quality_badge_policy.h"
+#include "features/qq_music/presentation/qq_music_display.h"
+#include "presentation/l10n/hardcoded_ui_text.h"
+#include "presentation/l10n/ui_text_context.h"
 #include "features/qq_music/presentation/qq_music_display_rules.h"
 #include "features/qq_music/presentation/qq_music_page_rules.h"
 #include "features/qq_music/presentation/qq_music_quality_sheet_controller.h"
@@ -111,6 +116,34 @@ private slots:
         QCOMPARE(QqMusicDisplayRules::qualityMembership(key), membership);
         QCOMPARE(QqMusicDisplayRules::qualityBadgeName(key), badge);
         QCOMPARE(QqMusicDisplayRules::qualityFallbackTitle(key), key.toUpper());
+    }
+
+    // The now-playing badge of a key the player reports: its kind and its words as the English
+    // and the Chinese UI show them; Dolby shows its logo in their place.
+    void qqBadgeWords_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("badge");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("chinese");
+        const S en = lookupS(QStringLiteral("en"));
+        QTest::newRow("master tape") << "MASTER-TAPE" << "masterTape" << en.uiQqMasterTape() << "臻品母带";
+        QTest::newRow("dolby") << "dolby" << "dolby" << en.qqMusicQualityDolby() << "杜比全景声";
+        QTest::newRow("excellent") << "excellent" << "excellent" << en.qqMusicQualityExcellent() << "臻品音质";
+        QTest::newRow("sq") << "sq" << "sq" << "SQ" << "SQ";
+        QTest::newRow("hq") << "hq" << "hq" << "HQ" << "HQ";
+        QTest::newRow("standard") << "standard" << "standard" << en.neteasePlaybackQualityStandard() << "标准";
+        QTest::newRow("hi-res earns none") << "hires" << "" << "" << "";
+    }
+    void qqBadgeWords() {
+        QFETCH(QString, key);
+        QFETCH(QString, badge);
+        QFETCH(QString, english);
+        QFETCH(QString, chinese);
+        const auto type = QqMusicQualityBadgePolicy::resolve({key});
+        QCOMPARE(type ? QqMusicQualityBadgePolicy::name(*type) : QString(), badge);
+        const QString words = QqMusicDisplay::badgeText(badge);
+        QCOMPARE(localizeHardcodedUiText(UiTextContext::forLocale(QLocale(QStringLiteral("en_US"))), words), english);
+        QCOMPARE(localizeHardcodedUiText(UiTextContext::forLocale(QLocale(QStringLiteral("zh_CN"))), words), chinese);
     }
 
     void qqRefusalTexts_data() {

@@ -14,6 +14,9 @@ public:
     bool isOwnTrack(const ThirdPartyMusicInfo& track) const override;
     QString sheetName() const override { return QStringLiteral("qq"); }
     QString sheetRoute() const override { return QStringLiteral("QqMusicPlayerQualitySheet"); }
+    QString badgeView() const override {
+        return QStringLiteral("qrc:/Vessany/features/qq_music/presentation/QqMusicPlaybackQualityBadge.qml");
+    }
     // The track's own label or format, when they name a badge, spare the question.
     bool qualityNeedsAsking(const ThirdPartyMusicInfo& track) const override;
     // The asked quality, when it is this song's, decides before the track's own words.
