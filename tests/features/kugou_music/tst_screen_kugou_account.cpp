@@ -152,6 +152,49 @@ private slots:
         QCOMPARE(set.value("selectionMode").toString(), QStringLiteral("current"));
     }
 
+    // A Kugou song whose key earns no badge: the chip names it in the UI's language, never the raw
+    // key; the sheet says the player offers none of its qualities, and once it offers one, a press
+    // switches the playing track to it.
+    void nowPlayingChipNamesItsKey() {
+        KugouAccountStage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.resizeTo(QSize(1440, 900)));
+        const QJsonObject high{{"key", "high"}, {"label", "高品"}};
+        s.kugou.qualityState = QJsonObject{{"defaultQualityKey", "high"}, {"current", high},
+                                           {"options", QJsonArray{high, QJsonObject{{"key", "standard"}, {"label", "标准"}}}}};
+        s.screen.app().playerNavigator().openNowPlaying(s.shell());
+        QVERIFY(s.waitFor("music-screen"));
+        s.screen.app().musicProvider().handleRealtimeMessage(QStringLiteral(
+            R"({"type":"hirdPartyMusicType","metadata_key_source":"com.vessany.kugouhifi","title":"夜曲","artist":"周杰伦",)"
+            R"("qualityLabel":"high","format":"mp3","sampleRate":44.1,"bitDepth":16,"channels":2})"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.text("player-format-word"), QStringLiteral("High Quality"), 15'000);
+        QVERIFY(s.rest("kugou-music-player-quality-button"));
+        QVERIFY(!s.shot("kugou_player_chip_1440x900").isEmpty());
+        QVERIFY(s.resizeTo(QSize(720, 900)));
+        QVERIFY(s.rest("kugou-music-player-quality-button"));
+        QVERIFY(!s.shot("kugou_player_chip_720x900").isEmpty());
+
+        QVERIFY(s.click("kugou-music-player-quality-button"));
+        QVERIFY(s.rest("kugou-quality-empty"));
+        QCOMPARE(s.text("kugou-quality-empty"), S().kugouQualityNoneOffered());
+        QVERIFY(!s.shot("kugou_player_quality_none_720x900").isEmpty());
+        // A press on the veil above the sheet closes it.
+        QTest::mouseClick(s.window, Qt::LeftButton, {}, QPoint(s.window->width() / 2, 20));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("kugou-music-player-quality-sheet"), 10'000);
+
+        s.kugou.qualityState.insert("options", QJsonArray{high, QJsonObject{{"key", "FLAC"}, {"label", "无损音质"}}});
+        QVERIFY(s.resizeTo(QSize(1440, 900)));
+        QVERIFY(s.rest("kugou-music-player-quality-button"));
+        QVERIFY(s.click("kugou-music-player-quality-button"));
+        QVERIFY(s.rest("kugou-quality-flac"));
+        QCOMPARE(s.item("kugou-quality-flac")->property("modelData").toMap().value("selected").toBool(), false);
+        QVERIFY(!s.shot("kugou_player_quality_sheet_1440x900").isEmpty());
+        QVERIFY(s.click("kugou-quality-flac"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requests("/kugou/music/quality/set").size(), 1, 10'000);
+        const QJsonObject set = QJsonDocument::fromJson(s.player.requests("/kugou/music/quality/set").last().body).object();
+        QCOMPARE(set.value("qualityKey").toString(), QStringLiteral("flac"));
+    }
+
     // From the now-playing chip: a switch the player refuses keeps the sheet and says why in the
     // catalogue's words; one the player confirms to another quality is told as unconfirmed, and the
     // sheet stays for another try.

@@ -1,3 +1,5 @@
+#include "presentation/l10n/hardcoded_ui_text.h"
+#include "presentation/l10n/ui_text_context.h"
 #include "features/kugou_music/application/kugou_avatar_pipeline.h"
 #include "features/kugou_music/data/kugou_device_quality.h"
 #include "features/kugou_music/presentation/kugou_account_links.h"
@@ -116,6 +118,32 @@ private slots:
         }
         QCOMPARE(keys, (QStringList{"flac", "vinyl"}));
         QCOMPARE(titles, (QStringList{"无损（FLAC）", "黑胶"}));
+    }
+
+    // The player's own labels are Chinese whatever the UI's language: a Kugou key, however
+    // spelt, goes by its name, which the English UI shows in English.
+    void keysGoByTheirNames_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("FLAC in capitals") << "FLAC" << "无损音质" << "Lossless (FLAC)";
+        QTest::newRow("hires") << "hires" << "Hi-Res音质" << "Hi-Res";
+        QTest::newRow("high") << "high" << "高品" << "High Quality";
+        QTest::newRow("96 kHz master, dashed") << "tape-96khz" << "母带音质" << "96 kHz Master";
+        QTest::newRow("standard") << "Standard" << "标准" << "Standard Quality";
+        QTest::newRow("a key not Kugou's keeps the player's words") << "vinyl" << "Vinyl" << "Vinyl";
+    }
+    void keysGoByTheirNames() {
+        QFETCH(QString, key);
+        QFETCH(QString, label);
+        QFETCH(QString, english);
+        KugouMusicQualityState s;
+        s.options = {{key, label}};
+        const QList<C::QualityOption> shown = C::applicableOptions(s);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().key, key);  // the player's own key is what a choice sends
+        QCOMPARE(localizeHardcodedUiText(UiTextContext::forLocale(QLocale(QStringLiteral("en_US"))), shown.first().title),
+                 english);
     }
 
     // Two quick selections: only the newest answer counts; the older refusal does not revert.

@@ -137,6 +137,18 @@ private slots:
         QVERIFY(screen.serviceBadgeView().endsWith("NetEasePlaybackQualityBadge.qml"));
     }
 
+    // A Kugou key that earns no badge is named by the service, never shown as the raw key.
+    void aKugouKeyWithoutABadgeGoesByItsName() {
+        AppStreamingServices services;
+        SongInfoPage page(services.registry);
+        MusicScreenController& screen = page.screen;
+        page.music.handleRealtimeMessage(QStringLiteral(
+            R"({"type":"hirdPartyMusicType","title":"Song","metadata_key_source":"com.vessany.kugouhifi","qualityLabel":"high","format":"mp3","sampleRate":44.1,"bitDepth":16,"channels":2})"));
+        QCOMPARE(screen.serviceBadgeType(), QString());
+        QCOMPARE(screen.qualityButtonKey(), QString("kugou-music-player-quality-button"));
+        QCOMPARE(screen.formatWord(), QString("高品音质"));
+    }
+
     // The service that owns the track decides its badge, its sheet, its clip word and its "more" button;
     // with no service registered the same frame is a plain app track.
     void aServiceOfItsOwnDecidesTheSongInfo_data() {

@@ -11,3 +11,7 @@ std::optional<StreamingQualityBadge> KugouMusicQuality::badge(const ThirdPartyMu
     if (!type) return std::nullopt;
     return StreamingQualityBadge{P::name(*type), P::label(*type)};
 }
+
+std::optional<QString> KugouMusicQuality::qualityWord(const ThirdPartyMusicInfo&, const QString& word) const {
+    return KugouQualityBadgePolicy::keyName(word);
+}

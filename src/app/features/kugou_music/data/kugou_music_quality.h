@@ -16,4 +16,6 @@ public:
     bool showsContainerWord(const ThirdPartyMusicInfo& track) const override { return KugouTrackIdentity::isAudition(track); }
     std::optional<StreamingQualityBadge> badge(const ThirdPartyMusicInfo& track, const QString& word,
                                                const QString& askedQuality) const override;
+    // A Kugou key without a badge ("high", "standard") goes by its name.
+    std::optional<QString> qualityWord(const ThirdPartyMusicInfo& track, const QString& word) const override;
 };

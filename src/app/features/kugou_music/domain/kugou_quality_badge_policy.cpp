@@ -28,6 +28,28 @@ std::optional<KugouPlaybackQualityBadgeType> KugouQualityBadgePolicy::resolve(co
     return std::nullopt;
 }
 
+std::optional<QString> KugouQualityBadgePolicy::keyName(const QString& key) {
+    struct Row {
+        std::initializer_list<const char*> keys;
+        const char* name;
+    };
+    static const Row rows[] = {
+        {{"dsd", "super"}, "DSD"},
+        {{"tape_192khz", "super_master"}, "192khz超母带"},
+        {{"tape_96khz", "master"}, "96khz母带"},
+        {{"hires2", "hires", "hi_res", "hi_res2"}, "Hi-Res"},
+        {{"flac", "lossless", "sq"}, "无损（FLAC）"},
+        {{"high", "hq", "320"}, "高品音质"},
+        {{"standard", "normal", "128"}, "标准音质"},
+        {{"dolby"}, "杜比"},
+    };
+    const QString k = key.trimmed().toLower().replace(u'-', u'_');
+    for (const Row& row : rows)
+        for (const char* alias : row.keys)
+            if (k == QLatin1String(alias)) return QString::fromUtf8(row.name);
+    return std::nullopt;
+}
+
 QString KugouQualityBadgePolicy::label(KugouPlaybackQualityBadgeType type) {
     switch (type) {
     case KugouPlaybackQualityBadgeType::dsd: return QStringLiteral("DSD");

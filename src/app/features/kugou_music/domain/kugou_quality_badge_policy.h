@@ -15,6 +15,9 @@ public:
     static QString label(KugouPlaybackQualityBadgeType type);
     static QString name(KugouPlaybackQualityBadgeType type);
     static std::optional<KugouPlaybackQualityBadgeType> fromName(const QString& name);
+    // The name a quality key goes by, whichever spelling the player sends ("FLAC", "lossless"):
+    // a UI literal, shown through the text gate; none for a key that is not Kugou's.
+    static std::optional<QString> keyName(const QString& key);
     // The picture's width over its height, as the Chinese look draws it.
     static double pictureAspect(KugouPlaybackQualityBadgeType type);
 };

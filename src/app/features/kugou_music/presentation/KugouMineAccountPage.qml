@@ -14,8 +14,9 @@ Item {
     readonly property alias controller: controller
 
     function uiText(text) { return ShellServices.uiText(text, S.localeName) }
-    function optionTitle(o) { return o.titleKey ? S.message(o.titleKey, [], S.localeName) : (o.builtIn ? uiText(o.title) : o.title) }
-    function optionSubtitle(o) { return o.subtitleKey ? S.message(o.subtitleKey, [], S.localeName) : (o.builtIn ? uiText(o.subtitle) : o.subtitle) }
+    // The player's own words pass the text gate too: they are often Chinese whatever the UI's language.
+    function optionTitle(o) { return o.titleKey ? S.message(o.titleKey, [], S.localeName) : uiText(o.title) }
+    function optionSubtitle(o) { return o.subtitleKey ? S.message(o.subtitleKey, [], S.localeName) : uiText(o.subtitle) }
     function handleBack() { controller.leave(); navigation.back() }
 
     KugouMineAccountController {

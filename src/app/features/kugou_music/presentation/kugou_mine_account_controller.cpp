@@ -1,4 +1,5 @@
 #include "features/kugou_music/presentation/kugou_mine_account_controller.h"
+#include "features/kugou_music/domain/kugou_quality_badge_policy.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "features/kugou_music/application/kugou_avatar_pipeline.h"
@@ -71,10 +72,11 @@ const QList<KugouMineAccountController::QualityOption>& KugouMineAccountControll
 
 QVariantMap KugouMineAccountController::optionMap(const QualityOption& o, bool selected) {
     QString titleKey, subtitleKey;
-    if (o.builtIn && o.key == u"high") {
+    const QString spelled = o.key.toLower().replace(u'-', u'_');
+    if (o.builtIn && spelled == u"high") {
         titleKey = QStringLiteral("kugouQualityHigh");
         subtitleKey = QStringLiteral("kugouQualityHighDescription");
-    } else if (o.builtIn && o.key == u"standard") {
+    } else if (o.builtIn && spelled == u"standard") {
         titleKey = QStringLiteral("kugouQualityStandard");
         subtitleKey = QStringLiteral("kugouQualityStandardDescription");
     }
@@ -108,8 +110,13 @@ QList<KugouMineAccountController::QualityOption> KugouMineAccountController::app
         const QString key = remote.key.trimmed();
         if (key.isEmpty()) continue;
         QualityOption mapped{key, remote.label.isEmpty() ? key : remote.label, QString(), false};
+        // The player's own label may be Chinese whatever the UI's language: a key of ours goes by our name.
+        const QString spelled = key.toLower().replace(u'-', u'_');
         for (const QualityOption& b : builtInOptions())
-            if (b.key == key) mapped = b;
+            if (b.key == spelled) mapped = QualityOption{key, b.title, b.subtitle, true};
+        if (!mapped.builtIn) {
+            if (const auto name = KugouQualityBadgePolicy::keyName(key)) mapped = QualityOption{key, *name, QString(), true};
+        }
         if (!isHiddenOption(mapped)) out << mapped;
     }
     return out;

@@ -2,6 +2,7 @@
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "features/kugou_music/data/kugou_device_control_service.h"
+#include "features/kugou_music/domain/kugou_quality_badge_policy.h"
 #include "features/kugou_music/kugou_music_service.h"
 #include "features/kugou_music/presentation/kugou_account_links.h"
 #include <QSet>
@@ -10,16 +11,15 @@
 namespace {
 struct KugouSheetQuality {
     const char* key;
-    const char* title;
     const char* subtitle;
 };
-// The sheet lists these alone, in this order.
+// The sheet lists these alone, in this order; each goes by its key's name.
 const KugouSheetQuality kSheetQualities[] = {
-    {"dsd", "DSD", "原生无损DSD硬解 听见音乐细节"},
-    {"tape_192khz", "192khz超母带", "高精度采样，专业级标杆听感"},
-    {"tape_96khz", "96khz母带", "精准解析，呈现本真细节"},
-    {"hires2", "Hi-Res", ""},
-    {"flac", "无损（FLAC）", ""},
+    {"dsd", "原生无损DSD硬解 听见音乐细节"},
+    {"tape_192khz", "高精度采样，专业级标杆听感"},
+    {"tape_96khz", "精准解析，呈现本真细节"},
+    {"hires2", ""},
+    {"flac", ""},
 };
 const QString kQualityTag = QStringLiteral("[KugouQualitySheet] ");
 }  // namespace
@@ -50,7 +50,8 @@ QList<KugouPlayerQualityController::Row> KugouPlayerQualityController::rowsOf(co
     for (const KugouSheetQuality& q : kSheetQualities) {
         const QString key = QString::fromLatin1(q.key);
         if (!offered.contains(key)) continue;
-        out << Row{key, QString::fromUtf8(q.title), QString::fromUtf8(q.subtitle), !selected.isEmpty() && key == selected};
+        out << Row{key, KugouQualityBadgePolicy::keyName(key).value_or(key), QString::fromUtf8(q.subtitle),
+                   !selected.isEmpty() && key == selected};
     }
     return out;
 }
