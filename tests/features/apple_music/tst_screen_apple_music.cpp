@@ -11,9 +11,12 @@
 #include "my_app.h"
 #include "platform/preferences_plugin.h"
 #include "presentation/screens/search/search_results_controller.h"
+#include "presentation/navigation/player_navigator.h"
 #include "presentation/shell/main_tab_controller.h"
 #include "providers/device_settings_provider.h"
+#include "providers/music_provider.h"
 #include "qml_item_search.h"
+#include "quick_items.h"
 #include "screen_capture.h"
 #include "search_sources.h"
 #include <QQuickItem>
@@ -152,6 +155,35 @@ private slots:
         const RecordedRequest select = s.player.requests(FakeAppleMusic::kQueueSelect).first();
         QCOMPARE(select.queryValue("extra_song_id"), QString("4711"));
         QCOMPARE(select.queryValue("extra_queue_index"), QString("1"));
+    }
+
+    // An Apple Music song has no service badge: the page shows the player's quality picture and
+    // word in the UI's language, and a press on the word opens no sheet and asks the player nothing.
+    void nowPlayingQualityWordOpensNothing() {
+        Stage s;
+        QVERIFY(s.start());
+        QVERIFY(s.resizeTo(QSize(1440, 900)));
+        s.screen.app().playerNavigator().openNowPlaying(s.item("shell"));
+        QVERIFY(s.waitFor("music-screen"));
+        s.screen.app().musicProvider().handleRealtimeMessage(QStringLiteral(
+            R"({"type":"hirdPartyMusicType","metadata_key_source":"com.vessany.vsnapplemusic","title":"Blue 1","artist":"Ann",)"
+            R"("songPath":"external_com.vessany.vsnapplemusic:101","format":"alac","sampleRate":96,"bitDepth":24,"channels":2})"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.item("player-format-word") ? s.item("player-format-word")->property("text").toString() : QString(),
+                                  QStringLiteral("Master"), 15'000);
+        QVERIFY(s.item("player-third-party-quality-icon"));
+        QVERIFY(s.item("player-third-party-quality-icon")->property("source").toString().endsWith("icon_master.svg"));
+        QVERIFY(s.waitAtRest("player-format-word"));
+        QVERIFY(!s.shot("apple_music_now_playing_quality_1440x900").isEmpty());
+        QVERIFY(s.resizeTo(QSize(720, 900)));
+        QVERIFY(s.waitAtRest("player-format-word"));
+        QVERIFY(!s.shot("apple_music_now_playing_quality_720x900").isEmpty());
+        s.player.clearLog();
+        QVERIFY(s.click("player-format-word"));
+        QVERIFY(QuickItems::waitForFrame(s.window));
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        for (const char* sheet : {"netease-quality-sheet", "qq-player-quality-sheet", "kugou-music-player-quality-sheet"})
+            QVERIFY2(!s.item(sheet), sheet);
+        for (const RecordedRequest& r : s.player.requests()) QVERIFY2(!r.path.contains("quality"), qPrintable(r.path));
     }
 
     // The hub's tab when the player is not signed in, and when its login check timed out.
