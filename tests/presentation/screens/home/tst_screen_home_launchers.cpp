@@ -139,6 +139,9 @@ private slots:
             pictures << icon->property("asset").toString();
         }
         QVERIFY2(pictures.first() != pictures.last(), qPrintable(pictures.join(u' ')));
+        // The pointer leaves what it pressed, so no tooltip stands in the picture.
+        QTest::mouseMove(s.window, QPoint(5, s.window->height() - 5));
+        QVERIFY(QuickItems::waitAtRest(s.window));
         QVERIFY(!s.shot("home_quick_apps_services_" + suffix).isEmpty());
     }
 
