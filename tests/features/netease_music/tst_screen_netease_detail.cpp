@@ -385,6 +385,42 @@ private slots:
         QCOMPARE(s.player.requestCount(kDetailSingle), 0);  // the press reached the icon, not the row
     }
 
+    // A row's sheet shows the song's liked heart as the row has it; its like press reaches the platform.
+    void aRowsSheetShowsItsLikedHeartAndLikes() {
+        DetailStage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QJsonArray songs = FakeNetEaseCatalogue::songs(u"lk"_qs, 2);
+        QJsonObject liked = songs.at(0).toObject();
+        liked.insert(u"liked"_qs, true);
+        songs.replace(0, liked);
+        s.catalogue.playlistSongs.insert(u"lk"_qs, songs);
+        QVERIFY(s.openPlaylist(u"lk"_qs, u"Liked"_qs));
+        QVERIFY(s.waitFor(u"netease-playlist-song-1"_qs, 10'000));
+        const auto heartOf = [&]() -> QString {
+            QQuickItem* like = s.item(u"netease-song-action-like"_qs);
+            if (!like || !like->isVisible()) return {};
+            for (QQuickItem* child : like->findChildren<QQuickItem*>())
+                if (child->inherits("QQuickImage")) return child->property("source").toUrl().fileName();
+            return {};
+        };
+        const auto openSheet = [&](int row) {
+            return s.click(u"netease-detail-song-more"_qs, s.item(u"netease-playlist-song-"_qs + QString::number(row)));
+        };
+        QVERIFY(openSheet(0));
+        QTRY_COMPARE_WITH_TIMEOUT(heartOf(), u"icon_heart_save.svg"_qs, 10'000);
+        QVERIFY(s.shotBoth(u"netease_playlist_sheet_"_qs));
+        QTest::keyClick(s.window, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(heartOf().isEmpty(), 10'000);
+        QVERIFY(openSheet(1));
+        QTRY_COMPARE_WITH_TIMEOUT(heartOf(), u"icon_heart.svg"_qs, 10'000);
+        const QString likePath = u"/openapi/music/basic/playlist/song/like/v2"_qs;
+        s.openApi.serveData(likePath, [](const QJsonObject&) { return QJsonValue(true); });
+        QVERIFY(s.pressAtRest(u"netease-song-action-like"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(s.openApi.requestCount(likePath), 1, 10'000);
+        QVERIFY(QJsonDocument(s.openApi.bizContents(likePath).first()).toJson().contains("lk2"));
+        QTRY_VERIFY(s.screen.app().toasts().messages().contains(lookupS(u"en"_qs).operationSuccess()));
+    }
+
     // A chart without an id: no playlist asked, the first 100 songs its title finds;
     // collect then says it failed and sends nothing.
     void toplistWithoutIdSearchesItsTitle() {
