@@ -200,11 +200,21 @@ private slots:
 
     // A desktop window: both hot song columns side by side across the width, whole in the
     // window, and the hero at most a third of its height.
-    void categoryDetailUsesTheWidth_data() { QmlScreenStage::addDesktopSizes(); }
+    void categoryDetailUsesTheWidth_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("en_1440x900") << "en" << QSize(1440, 900) << "en_1440x900";
+        QTest::newRow("en_720x900") << "en" << QSize(720, 900) << "en_720x900";
+        // Right to left the columns start at the right, 16 in.
+        QTest::newRow("ar_720x900") << "ar" << QSize(720, 900) << "ar_720x900";
+    }
     void categoryDetailUsesTheWidth() {
+        QFETCH(QString, language);
         QFETCH(QSize, size);
         QFETCH(QString, suffix);
         CategoryPagesStage s;
+        s.useLanguage(language);
         QVERIFY(s.openSection(size));
         QVERIFY(s.waitAndClick("kugou-tab-category"));
         QVERIFY(s.waitFor("kugou-category-0") && s.waitAtRest("kugou-category-0"));
@@ -214,9 +224,11 @@ private slots:
         QQuickItem* second = s.item("kugou-category-hot-3");
         QVERIFY(insideWindowAcross(first) && insideWindowAcross(second));
         QCOMPARE(second->mapToScene({0, 0}).y(), first->mapToScene({0, 0}).y());
-        // The second column ends where the page does, less its margin.
-        const QRectF end = second->mapRectToScene(QRectF(0, 0, second->width(), second->height()));
-        QVERIFY2(end.right() >= size.width() - 24, qPrintable(QString::number(end.right())));
+        // Together the columns span the page, less its margins, in either direction of writing.
+        const QRectF both = first->mapRectToScene(QRectF(0, 0, first->width(), first->height()))
+                                .united(second->mapRectToScene(QRectF(0, 0, second->width(), second->height())));
+        QVERIFY2(both.left() <= 24 && both.right() >= size.width() - 24,
+                 qPrintable(QStringLiteral("%1..%2").arg(both.left()).arg(both.right())));
         QQuickItem* name = s.item("kugou-category-name");
         QVERIFY(name->mapToScene({0, name->height()}).y() <= size.height() / 3.0 + 1);
         QVERIFY(!s.shot("kugou_category_detail_wide_" + suffix).isEmpty());

@@ -17,3 +17,4 @@ double ResponsiveGrid::tileWidth(double width, int columns, double gap) {
     const int n = std::max(1, columns);
     return std::max(0.0, (width - std::max(0.0, gap) * (n - 1)) / n);
 }
+#include "moc_responsive_grid.cpp"

@@ -120,6 +120,11 @@ Item {
                 TextMetrics { id: phoneFieldHint; font.family: phoneField.font.family; font.pixelSize: 16; text: phoneField.placeholderText }
                 TextField {
                     id: phoneField
+                    // The whole box's height, centred: Material's own padding sits for an underline this field lacks.
+                    height: parent.height
+                    topPadding: 0
+                    bottomPadding: 0
+                    verticalAlignment: TextInput.AlignVCenter
                     // A long placeholder (English's) shrinks to stay whole in the field.
                     font.pixelSize: text.length > 0 ? 16 : KugouScreenRules.fittedPixelSize(16, 11, phoneFieldHint.advanceWidth, width - leftPadding - rightPadding)
                     objectName: "kugou_login_mobile"
@@ -175,6 +180,11 @@ Item {
                 TextMetrics { id: codeFieldHint; font.family: codeField.font.family; font.pixelSize: 16; text: codeField.placeholderText }
                 TextField {
                     id: codeField
+                    // The whole box's height, centred: Material's own padding sits for an underline this field lacks.
+                    height: parent.height
+                    topPadding: 0
+                    bottomPadding: 0
+                    verticalAlignment: TextInput.AlignVCenter
                     // A long placeholder (English's) shrinks to stay whole in the field.
                     font.pixelSize: text.length > 0 ? 16 : KugouScreenRules.fittedPixelSize(16, 11, codeFieldHint.advanceWidth, width - leftPadding - rightPadding)
                     objectName: "kugou_login_code"

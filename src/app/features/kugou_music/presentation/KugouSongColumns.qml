@@ -19,7 +19,9 @@ ListView {
     height: 226
     orientation: ListView.Horizontal
     clip: true
+    // 16 in at either end: the list starts at the right in a right-to-left window.
     leftMargin: 16
+    rightMargin: 16
     spacing: 16
     model: groups
     readonly property real columnWidth: KugouScreenRules.songColumnWidth(width, groups.length)
@@ -46,7 +48,8 @@ ListView {
                 contentItem: Item {
                     SharedMusicCover {
                         id: songCover
-                        anchors.verticalCenter: parent.verticalCenter
+                        // Anchored, so a right-to-left window mirrors it with the title beside it.
+                        anchors { left: parent.left; verticalCenter: parent.verticalCenter }
                         size: 52
                         cornerRadius: 8
                         title: songRow.song.artLabel || songRow.song.title || ""
