@@ -84,6 +84,7 @@ QByteArray FakePlayerQqMusic::itemsPage(const QList<QJsonObject>& items, const R
 }
 
 QByteArray FakePlayerQqMusic::searchReply(const RecordedRequest& r, const QString& kind) const {
+    if (searchDown) return qqEnvelope(QJsonObject{}, 500, QStringLiteral("busy"));
     if (kind == u"songs") {
         if (failingSearchPages.contains(r.queryValue("page").toInt()))
             return qqEnvelope(QJsonObject{}, 500, QStringLiteral("busy"));

@@ -47,6 +47,8 @@ public:
     int searchPageSize = 20;
     // Song search pages answered code 500 (a failed next page).
     QList<int> failingSearchPages;
+    // Every search of every kind answered code 500 (the whole search fails).
+    bool searchDown = false;
     QList<QJsonObject> ownPlaylists = playlists(QStringLiteral("Own"), 2);
     QList<QJsonObject> collectedPlaylists = playlists(QStringLiteral("Saved"), 2);
     QList<QJsonObject> albums = collection(QStringLiteral("album"), 2);

@@ -394,6 +394,31 @@ private slots:
         QVERIFY(s.backFrom("qq-content-detail-page", "qq-detail-back"));
         QVERIFY(s.backFrom("qq-search-page", "qq-search-back"));
     }
+
+    // A search that fails in every kind shows one state, its failure with "重新搜索" and no tabs;
+    // pressed, the same words are searched again and the hits show.
+    void searchFailureOffersRetry() {
+        PagesStage& s = *m_stage;
+        QVERIFY(s.pressAtRest("qq-search"));
+        QVERIFY(s.waitFor("qq-search-page"));
+        s.qq.searchDown = true;
+        QVERIFY(s.typeText("qq-search-field", "rain"));
+        QVERIFY(s.pressAtRest("qq-search-submit"));
+        QVERIFY(s.waitFor("qq-search-again", 15'000));
+        QObject* search = s.controllerOf("qq-search-page");
+        QCOMPARE(search->property("state").toString(), QString("error"));
+        QVERIFY(!s.item("qq-search-message")->property("text").toString().isEmpty());
+        QVERIFY(!s.item("qq-search-tab-0") && !s.item("qq-search-searching"));
+        QVERIFY(s.desktop("qq_pages_search_failed", "qq-search-again"));
+        s.qq.searchDown = false;
+        const int asked = s.player.requestCount("/qq/music/search/songs");
+        QVERIFY(s.pressAtRest("qq-search-again"));
+        QVERIFY(s.waitFor("qq-search-hit-1-0", 15'000));
+        QCOMPARE(s.player.requestCount("/qq/music/search/songs"), asked + 1);
+        QCOMPARE(s.player.requests("/qq/music/search/songs").last().queryValue("keyword"), QString("rain"));
+        QVERIFY(!s.item("qq-search-again"));
+        QVERIFY(s.backFrom("qq-search-page", "qq-search-back"));
+    }
 };
 
 QTEST_MAIN(TestScreenQqMusicPages)

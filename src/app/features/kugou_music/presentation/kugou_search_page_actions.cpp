@@ -7,6 +7,7 @@
 #include "features/kugou_music/application/kugou_name_lookup.h"
 #include "features/kugou_music/data/kugou_device_control_service.h"
 #include "features/kugou_music/presentation/kugou_mine_services.h"
+#include "features/kugou_music/presentation/kugou_page_actions.h"
 #include "features/kugou_music/presentation/kugou_search_page_controller.h"
 #include "features/kugou_music/presentation/kugou_song_sheet.h"
 #include "providers/music_provider.h"
@@ -215,8 +216,8 @@ QCoro::Task<> KugouSearchPageController::runFavorite(QVariantMap row, KugouFavor
     m_favoriteBusy = false;
     if (changed) co_return;
     const QString what = kind == u"album" ? QStringLiteral("专辑") : kind == u"playlist" ? QStringLiteral("歌单") : QStringLiteral("歌手");
-    emit hint(Rules::normalizeError(changed.message(),
-                                    (state.isFavorite ? QStringLiteral("取消收藏") : QStringLiteral("收藏")) + what + QStringLiteral("失败")));
+    emit hint(KugouPageActions::failureText(
+        changed.failure(), (state.isFavorite ? QStringLiteral("取消收藏") : QStringLiteral("收藏")) + what + QStringLiteral("失败")));
 }
 
 QCoro::Task<> KugouSearchPageController::runAddToQueue(QVariantMap row) {
