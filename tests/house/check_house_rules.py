@@ -291,8 +291,6 @@ def root_use_breaches(root):
 EMPTY_PAGING = re.compile(r'\brequestPage\s*\([^)]*\)\s*override\s*\{\s*\}')
 EXCEPTION_TEXT = re.compile(r'"(?:Format)?Exception: ')
 DEVTEXT_ALLOWED = {
-    # The NetEase detail rows move onto the shared row model in their own change; drop this line once it lands.
-    'features/netease_music/presentation/netease_detail_rows.h': 'NetEase detail rows, being moved onto the row model',
     # The play queue is the player's whole queue, sent at once; it shows the rows it is given.
     'presentation/screens/music/queue/play_queue_list_model.h': 'the player sends its queue whole',
 }

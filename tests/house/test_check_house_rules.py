@@ -41,7 +41,7 @@ CASES = [
     ('paging that asks its owner', 'devtext',
      {'rows.h': 'void requestPage(int offset, int, quint64 g) override { m_load(offset, g); }'}, []),
     ('paging switched off where it is allowed', 'devtext',
-     {'features/netease_music/presentation/netease_detail_rows.h': 'void requestPage(int, int, quint64) override {}'}, []),
+     {'presentation/screens/music/queue/play_queue_list_model.h': 'void requestPage(int, int, quint64) override {}'}, []),
     ('a prefix stripped from a failure', 'devtext',
      {'a.cpp': 'if (t.startsWith(u"Exception: ")) t = t.mid(11);'}, [('a.cpp:1', 'exception prefix')]),
     ('a format prefix written for the user', 'devtext',
