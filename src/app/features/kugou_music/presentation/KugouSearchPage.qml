@@ -21,6 +21,7 @@ Item {
         id: controller
         services: KugouMineServices
         music: MusicProvider
+        localeName: S.localeName
         onHint: text => ToastUtils.show(page.ui(text), 2000)
         onOpenRoute: (route, properties) => AppNavigator.push(page, route, { bottomBarBehavior: BottomBarBehavior.Hidden, properties: properties })
         onFieldTextAsked: text => { field.text = text; field.cursorPosition = text.length }

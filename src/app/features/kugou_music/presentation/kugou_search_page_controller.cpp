@@ -1,4 +1,5 @@
 #include "features/kugou_music/presentation/kugou_search_page_controller.h"
+#include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
@@ -83,6 +84,11 @@ void KugouSearchPageController::start() {
         m_keepQueuePlay = [play = root.searchPlay](QJsonObject item, QString requestId, QString source) {
             return play->playSearchSongKeepingQueue(std::move(item), std::move(requestId), std::move(source));
         };
+    if (m_clock && !m_feedback) {
+        m_feedback = new StreamingPlayFeedback(*m_clock, this);
+        connect(m_feedback, &StreamingPlayFeedback::changed, this, [this] { markRows(); });
+        connect(m_feedback, &StreamingPlayFeedback::failed, this, &KugouSearchPageController::hint);
+    }
     if (m_clock && !m_hintTimer) {
         m_hintTimer = m_clock->createTimer(this);
         m_hintTimer->setSingleShot(true);
@@ -382,6 +388,9 @@ void KugouSearchPageController::markRows() {
         if (const auto& info = music->state().app.thirdPartyMusicInfo; info && KugouTrackIdentity::ownsTrack(*info))
             current = KugouTrackIdentity::songId(*info).value_or(QString()).trimmed();
     }
+    // A keep-queue play ends its pending mark once the player reports the song and has confirmed it.
+    if (m_feedback && music && music->isPlaying() && !awaiting && !current.isEmpty()) m_feedback->followPlayer(current);
+    const QString keepQueuePending = m_feedback ? m_feedback->pendingId() : QString();
     for (int i = 0; i < m_model->rowCount(); ++i) {
         const QVariantMap row = m_model->rowAt(i);
         QString mark;
@@ -390,6 +399,7 @@ void KugouSearchPageController::markRows() {
             const QString name = row.value("name").toString().isEmpty() ? row.value("title").toString() : row.value("name").toString();
             mark = Rules::markOf({id, !id.isEmpty() && reads->isCurrentSongMatch(row.value("singer").toString(), name, id),
                                   awaiting, m_preparingSongId, current});
+            if (!keepQueuePending.isEmpty() && id == keepQueuePending) mark = QStringLiteral("preparing");
         }
         const bool playing = mark == u"playing", preparing = mark == u"preparing";
         if (row.value("playing").toBool() != playing) m_model->setField(i, QStringLiteral("playing"), playing);

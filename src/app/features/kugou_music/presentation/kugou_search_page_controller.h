@@ -15,6 +15,7 @@
 
 class Clock;
 class ClockTimer;
+class StreamingPlayFeedback;
 class KugouMineServices;
 class KugouSearchRows;
 class MusicProvider;
@@ -31,6 +32,8 @@ class APP_EXPORT KugouSearchPageController : public QObject {
     Q_MOC_INCLUDE("features/kugou_music/presentation/kugou_mine_services.h")
     Q_MOC_INCLUDE("providers/music_provider.h")
     Q_PROPERTY(KugouMineServices* services READ services WRITE setServices NOTIFY changed REQUIRED)
+    // The language a play's failure is told in.
+    Q_PROPERTY(QString localeName MEMBER m_localeName NOTIFY changed)
     Q_PROPERTY(MusicProvider* music READ music WRITE setMusic NOTIFY changed)
     Q_PROPERTY(PagedListModel* model READ model CONSTANT)
     Q_PROPERTY(QString fieldText READ fieldText NOTIFY fieldTextChanged)
@@ -80,6 +83,8 @@ public:
     bool hasMore() const { return m_hasMore; }
     QString errorText() const { return m_errorText; }
     QString preparingSongId() const { return m_preparingSongId; }
+    // A keep-queue play's pending mark and its end (the list play keeps its own).
+    StreamingPlayFeedback* feedback() const { return m_feedback; }
     int loadMoreDistance() const { return Rules::kLoadMoreDistance; }
     QString emptyText() const {
         return m_keyword.isEmpty() ? QString() : QStringLiteral("未找到“") + m_keyword + QStringLiteral("”相关结果");
@@ -183,4 +188,6 @@ private:
     bool m_runtimeAuthReady = false;
     bool m_favoriteBusy = false;
     QString m_preparingSongId;
+    StreamingPlayFeedback* m_feedback = nullptr;
+    QString m_localeName;
 };
