@@ -169,7 +169,7 @@ private slots:
     // The page shows a tapped song's play on its row: preparing while the player is
     // silent, for the pending window of 30 s on the page's clock, then the snack says
     // it did not start, once; its late answer adds nothing. A refusal snacks at once.
-    void aSongShowsItsPlay_data() { QmlScreenStage::addWindowSizes(); }
+    void aSongShowsItsPlay_data() { QmlScreenStage::addDesktopSizes(); }
     void aSongShowsItsPlay() {
         QFETCH(QSize, size);
         QFETCH(QString, suffix);

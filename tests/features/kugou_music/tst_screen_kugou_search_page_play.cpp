@@ -120,7 +120,7 @@ private slots:
     // from the tap, and when the pending window of 30 s runs out on the page's clock
     // the row lets go and the failure shows once in the user's language; its late
     // receipt adds nothing. A refused receipt says its own words at once.
-    void keepQueuePlayThePlayerNeverAnswers_data() { QmlScreenStage::addWindowSizes(); }
+    void keepQueuePlayThePlayerNeverAnswers_data() { QmlScreenStage::addDesktopSizes(); }
     void keepQueuePlayThePlayerNeverAnswers() {
         QFETCH(QSize, size);
         QFETCH(QString, suffix);

@@ -117,7 +117,10 @@ private slots:
     // The search page as the favourites hub opens it, with the player signed out of
     // NetEase: the catalogue answers, a song says to sign in on the player and sends
     // nothing; signed in it plays; the player's own "login required" says the same.
+    void songAsksForThePlayersLogin_data() { QmlScreenStage::addDesktopSizes(); }
     void songAsksForThePlayersLogin() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
         HomeStage s;
         s.netease.loginReply = QByteArrayLiteral(R"({"code":200,"data":{"isLogin":false}})");
         QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
@@ -129,6 +132,7 @@ private slots:
         for (const QString& path : {kSearchArtists, kSearchAlbums, kSearchPlaylists})
             s.openApi.serveData(path, [](const QJsonObject& biz) { return homeSearchPage(u"Other"_qs, 0, biz); });
         const QString signIn = homeTexts("en").neteaseAuthorizeOnDevice();
+        QVERIFY(s.resizeTo(size));
         QVERIFY(s.waitFor(u"home-screen"_qs));
         QVERIFY(QTest::qWaitFor([&] { return s.screen.app().appNavigator().push(s.item(u"home-screen"_qs), u"NetEaseSearchPage"_qs); },
                                 10'000));
@@ -139,6 +143,7 @@ private slots:
         const int logins = s.player.requestCount(kHomeLogin);
         QVERIFY(s.waitClick(u"netease-search-row-0"_qs));
         QTRY_VERIFY(s.toastShows(signIn));
+        QVERIFY(!s.shot(u"netease_search_sign_in_"_qs + suffix).isEmpty());
         QCOMPARE(s.player.requestCount(kHomeLogin), logins + 1);  // asked again at the tap
         QCOMPARE(FakeSearchRoutes::plays(s.player).size(), 0);
         QCOMPARE(s.player.requestCount(kHomeSingle), 0);

@@ -72,7 +72,7 @@ private slots:
 
     // Every OpenAPI call fails: the stand-in rows show with the notice once, and a
     // stand-in pressed on either tab loads the home again instead of opening nothing.
-    void failedHomeSaysSoAndStandInsReload_data() { QmlScreenStage::addWindowSizes(); }
+    void failedHomeSaysSoAndStandInsReload_data() { QmlScreenStage::addDesktopSizes(); }
     void failedHomeSaysSoAndStandInsReload() {
         QFETCH(QSize, size);
         QFETCH(QString, suffix);
