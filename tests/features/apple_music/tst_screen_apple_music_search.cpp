@@ -7,6 +7,11 @@
 #include "fake_tls_platform.h"
 #include "features/apple_music/presentation/apple_music_search_page_controller.h"
 #include "features/apple_music/presentation/apple_music_song_actions_controller.h"
+#include "fake_clock.h"
+#include "qml_item_search.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
+#include "presentation/widgets/streaming/streaming_play_feedback.h"
+#include <QSignalSpy>
 #include "my_app.h"
 #include "presentation/shell/main_tab_controller.h"
 #include "providers/music_provider.h"
@@ -161,6 +166,59 @@ private slots:
     // No developer token from the player: only the configuration text, whatever is typed.
     // Opened here by the hub's search button with the Apple Music source chosen.
     // The field has the keyboard once the page opens: the first keystrokes are the keyword.
+    // The page shows a tapped song's play on its row: preparing while the player is
+    // silent, for the pending window of 30 s on the page's clock, then the snack says
+    // it did not start, once; its late answer adds nothing. A refusal snacks at once.
+    void aSongShowsItsPlay_data() { QmlScreenStage::addDesktopSizes(); }
+    void aSongShowsItsPlay() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        SearchStage s;
+        QVERIFY(s.start());
+        QVERIFY(s.resizeTo(size));
+        QVERIFY(s.openSearch());
+        QVERIFY(s.typeText("am-search-field", "blue"));
+        QVERIFY(s.waitClick("am-search-submit"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("am-search-result-0"), 10'000);
+        QVERIFY(s.page()->feedback());
+        FakeClock clock;
+        s.page()->feedback()->useClock(clock);
+        const QString river = QString::number(s.rowOfTitle("Blue River"));
+        const auto visible = [&](const QString& name) {
+            QQuickItem* it = s.item(name);
+            return it && it->isVisible();
+        };
+        const QString notStarted = StreamingFailureText::catalogueText(u"streamingPlayNotStarted"_qs, u"en"_qs);
+
+        s.player.setRoute("GET", FakeAppleMusic::kPlaySingle, FakeReply::hold());
+        QVERIFY(s.waitClick("am-search-result-" + river));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.heldCount(), 1, 10'000);
+        QTRY_VERIFY(visible("am-search-preparing-" + river));
+        QVERIFY(!s.shot("apple_music_search_preparing_" + suffix).isEmpty());
+        clock.advance(StreamingPlayFeedback::kPendingLimitMs - 1);
+        QVERIFY(visible("am-search-preparing-" + river));
+        clock.advance(1);
+        // The search page's own snack bar (the section page under it has a snack bar of its own).
+        const auto snack = [&](const char* name) { return QmlItemSearch::find(s.item("apple-music-search-page"), name); };
+        QTRY_VERIFY(snack("am-outcome-text") && snack("am-outcome-text")->property("text").toString() == notStarted);
+        QTRY_VERIFY(snack("am-outcome-bar")->isVisible());
+        QVERIFY(!visible("am-search-preparing-" + river));
+        QVERIFY(!s.shot("apple_music_search_not_started_" + suffix).isEmpty());
+        QSignalSpy said(s.page()->feedback(), &StreamingPlayFeedback::failed);
+        QSignalSpy snacks(s.page(), &AppleMusicSearchPageController::snackChanged);
+        s.player.releaseHeld(FakeReply::json(R"({"code":500,"message":"播放失败"})"));
+        QTRY_COMPARE(s.player.heldCount(), 0);
+
+        // Refused at once: the player's words in the snack, and no mark left.
+        s.player.setRoute("GET", FakeAppleMusic::kPlaySingle, FakeReply::json(R"({"code":500,"message":"设备繁忙"})"));
+        QVERIFY(s.waitClick("am-search-result-" + river));
+        QTRY_COMPARE(said.size(), 1);  // this refusal's, none for the late answer before it
+        QCOMPARE(snacks.size(), 1);
+        const QString refusedText = snack("am-outcome-text")->property("text").toString();
+        QVERIFY(!refusedText.isEmpty() && refusedText != notStarted);
+        QVERIFY(!visible("am-search-preparing-" + river));
+    }
+
     void theFieldTakesTheFirstKeystrokes() {
         SearchStage s;
         QVERIFY(s.start());

@@ -1,5 +1,11 @@
 #include "kugou_collections_stage.h"
 #include "features/kugou_music/presentation/kugou_singer_page_controller.h"
+#include "fake_clock.h"
+#include "providers/toast_utils.h"
+#include "features/kugou_music/data/kugou_device_control_service.h"
+#include "features/kugou_music/presentation/kugou_mine_services.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
+#include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include <QSignalSpy>
 
 using namespace kugou_collections_screen;
@@ -254,6 +260,78 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(s.platform.bodies("/album/songs").size() > 0, 10'000);
         QCOMPARE(s.platform.bodies("/album/songs").last().value("album_id").toString(), QStringLiteral("sa2"));
         QCOMPARE(s.platform.faults, QStringList());
+    }
+
+    // The singer page hides the mini player, so a hot song's row shows its own play:
+    // a refusal says so; a silent player keeps the row preparing for the pending
+    // window of 30 s on the page's clock, then the failure shows once and a late
+    // answer adds nothing; a newer tap takes the mark over.
+    void singerSongShowsItsPlay_data() { QmlScreenStage::addDesktopSizes(); }
+    void singerSongShowsItsPlay() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        CollectionsStage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.resizeTo(size));
+        QVERIFY(s.waitFor("home-feature-favorite"));
+        QVERIFY(s.signIn());
+        QVERIFY(s.push("KugouSingerDetailPage", {{"singerId", "s57"}, {"singerName", ""}, {"imageUrl", ""}}));
+        QVERIFY(s.waitFor("kugou-singer-hot-2", 20'000));
+        auto* singer = s.item("kugou-singer-detail-page")->property("controller").value<KugouSingerPageController*>();
+        QVERIFY(singer && singer->feedback());
+        FakeClock clock;
+        singer->feedback()->useClock(clock);
+        const auto shows = [&](const QString& text) { return s.screen.app().toasts().messages().contains(text); };
+        const auto visible = [&](const char* name) {
+            QQuickItem* it = s.item(name);
+            return it && it->isVisible();
+        };
+
+        // Refused at once: the player's own words, and no mark left.
+        s.kugou.playRefusal = QJsonObject{{"code", 500}, {"message", "设备繁忙"}};
+        const QString busy = StreamingFailureText::message(Failure{OutcomeKind::Refused, QStringLiteral("设备繁忙")}, u"en"_qs);
+        QVERIFY(s.waitAtRest("kugou-singer-hot-1") && s.click("kugou-singer-hot-1"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.kugou.playRequests(), 1, 10'000);
+        const auto refusalShown = [&] {
+            const QStringList messages = s.screen.app().toasts().messages();
+            return std::any_of(messages.cbegin(), messages.cend(), [&](const QString& m) { return m == busy || m.contains(u"设备繁忙"_qs); });
+        };
+        QTRY_VERIFY(refusalShown());
+        QVERIFY(!visible("kugou-singer-hot-preparing-1"));
+        s.kugou.playRefusal.reset();
+
+        // Accepted: the row prepares until the player reports the song (the mini player is hidden here).
+        QVERIFY(s.click("kugou-singer-hot-0"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.kugou.playRequests(), 2, 10'000);
+        const QString firstId = singer->hotSongs().at(0).toMap().value("id").toString();
+        QTRY_VERIFY(visible("kugou-singer-hot-preparing-0"));
+        QCOMPARE(singer->feedback()->pendingId(), firstId);
+
+        // The player never answers: the row prepares, the window runs out, the failure shows once.
+        s.player.setRoute("POST", "/kugou/music/single", FakeReply::hold());
+        QVERIFY(s.click("kugou-singer-hot-2"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.heldCount(), 1, 10'000);
+        QTRY_VERIFY(visible("kugou-singer-hot-preparing-2"));
+        QVERIFY(!visible("kugou-singer-hot-preparing-0"));
+        QVERIFY(!s.shot("kugou_singer_song_preparing_" + suffix).isEmpty());
+        const QString notStarted = StreamingFailureText::catalogueText(u"streamingPlayNotStarted"_qs, u"en"_qs);
+        clock.advance(StreamingPlayFeedback::kPendingLimitMs - 1);
+        QVERIFY(visible("kugou-singer-hot-preparing-2"));
+        QVERIFY(!shows(notStarted));
+        clock.advance(1);
+        QTRY_VERIFY(shows(notStarted));
+        QVERIFY(!visible("kugou-singer-hot-preparing-2"));
+        QVERIFY(!s.shot("kugou_singer_song_failed_" + suffix).isEmpty());
+        QCOMPARE(s.screen.app().toasts().messages().count(notStarted), 1);
+        // Its answer at last, refused: the page has said all it will.
+        QSignalSpy said(singer->feedback(), &StreamingPlayFeedback::failed);
+        QSignalSpy hinted(singer, &KugouSingerPageController::hint);
+        QSignalSpy settled(singer->services()->links().device, &KugouMusicDeviceControlService::pendingPlaybackChanged);
+        s.player.releaseHeld(FakeReply::json(R"({"code":500,"message":"超时"})"));
+        QTRY_VERIFY_WITH_TIMEOUT(!settled.isEmpty(), 10'000);  // the device control has the answer
+        QTRY_VERIFY(!singer->services()->links().device->hasPendingPlayback());
+        QCOMPARE(said.size(), 0);
+        QCOMPARE(hinted.size(), 0);
     }
 };
 

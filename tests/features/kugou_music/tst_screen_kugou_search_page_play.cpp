@@ -1,4 +1,9 @@
 #include "kugou_search_page_stage.h"
+#include "fake_clock.h"
+#include "fake_search_routes.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
+#include "presentation/widgets/streaming/streaming_play_feedback.h"
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace kugou_search_page_screen;
@@ -109,6 +114,61 @@ private slots:
         QVERIFY(s.click("kugou-song-sheet-row-queue"));
         QTRY_VERIFY_WITH_TIMEOUT(s.player.requests("/kugou/music/list/add").size() > queued, 10'000);
         QCOMPARE(s.platform.faults, QStringList());
+    }
+
+    // A player that keeps its queue but never answers the play: the row prepares
+    // from the tap, and when the pending window of 30 s runs out on the page's clock
+    // the row lets go and the failure shows once in the user's language; its late
+    // receipt adds nothing. A refused receipt says its own words at once.
+    void keepQueuePlayThePlayerNeverAnswers_data() { QmlScreenStage::addDesktopSizes(); }
+    void keepQueuePlayThePlayerNeverAnswers() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        SearchPageStage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        FakeSearchRoutes routes;
+        routes.install(s.player);
+        QVERIFY(s.resizeTo(size));
+        QVERIFY(s.openSearch());
+        QVERIFY(s.click("kugou-search-field"));
+        QVERIFY(s.typeText("kugou-search-field", "abc"));
+        QVERIFY(s.waitAtRest("kugou-search-submit") && s.click("kugou-search-submit"));
+        QVERIFY(s.rowsShown("kugou-search-row-1"));
+        KugouSearchPageController* page = s.controller();
+        QVERIFY(page && page->feedback());
+        FakeClock clock;
+        page->feedback()->useClock(clock);
+        const QString notStarted = StreamingFailureText::catalogueText(u"streamingPlayNotStarted"_qs, u"en"_qs);
+        const auto shown = [&](const QString& text) { return s.screen.app().toasts().messages().count(text); };
+
+        s.player.setRoute("POST", "/music/search/play", FakeReply::hold());
+        QVERIFY(s.click("kugou-search-row-1"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.heldCount(), 1, 10'000);
+        QTRY_VERIFY(page->model()->rowAt(1).value("preparing").toBool());
+        QQuickItem* mark = QmlItemSearch::find(s.item("kugou-search-row-1"), "kugou-search-row-preparing");
+        QVERIFY(mark && mark->isVisible());
+        QVERIFY(!s.shot("kugou_search_keep_queue_preparing_" + suffix).isEmpty());
+        QCOMPARE(s.player.requests("/kugou/music/single").size(), 0);
+        clock.advance(StreamingPlayFeedback::kPendingLimitMs - 1);
+        QVERIFY(page->model()->rowAt(1).value("preparing").toBool());
+        QCOMPARE(shown(notStarted), 0);
+        clock.advance(1);
+        QTRY_COMPARE(shown(notStarted), 1);
+        QTRY_VERIFY(!page->model()->rowAt(1).value("preparing").toBool());
+        QVERIFY(!s.shot("kugou_search_keep_queue_failed_" + suffix).isEmpty());
+        QSignalSpy hints(page, &KugouSearchPageController::hint);
+        s.player.releaseHeld(FakeReply::json(R"({"code":500,"status":"error","errorCode":"timeout","message":"超时"})"));
+        QTRY_COMPARE(s.player.heldCount(), 0);
+
+        // Refused at once: its words, and the row lets go. (The late receipt above said nothing.)
+        routes.playStatus = u"error"_qs;
+        routes.playErrorCode = u"busy"_qs;
+        routes.install(s.player);
+        QVERIFY(s.rowsShown("kugou-search-row-2") && s.click("kugou-search-row-2"));
+        QTRY_COMPARE(hints.size(), 1);
+        QVERIFY(!hints.first().first().toString().isEmpty());
+        QVERIFY(hints.first().first().toString() != notStarted);
+        QTRY_VERIFY(!page->model()->rowAt(2).value("preparing").toBool());
     }
 };
 

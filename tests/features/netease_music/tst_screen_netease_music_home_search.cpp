@@ -130,6 +130,55 @@ private slots:
         QCOMPARE(s.openApi.bizContents(kSearchSongs).first().value(u"keyword"_qs).toString(), u"blue"_qs);
         QCOMPARE(s.text(u"netease-search-field"_qs), u"blue"_qs);
     }
+
+    // The search page as the favourites hub opens it, with the player signed out of
+    // NetEase: the catalogue answers, a song says to sign in on the player and sends
+    // nothing; signed in it plays; the player's own "login required" says the same.
+    void songAsksForThePlayersLogin_data() { QmlScreenStage::addDesktopSizes(); }
+    void songAsksForThePlayersLogin() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        HomeStage s;
+        s.netease.loginReply = QByteArrayLiteral(R"({"code":200,"data":{"isLogin":false}})");
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        FakeSearchRoutes routes;
+        routes.playStatus = u"error"_qs;
+        routes.playErrorCode = u"unsupported"_qs;
+        routes.install(s.player);
+        s.openApi.songs = FakeNetEaseCatalogue::songs(u"Blue song "_qs, 3);
+        for (const QString& path : {kSearchArtists, kSearchAlbums, kSearchPlaylists})
+            s.openApi.serveData(path, [](const QJsonObject& biz) { return homeSearchPage(u"Other"_qs, 0, biz); });
+        const QString signIn = homeTexts("en").neteaseAuthorizeOnDevice();
+        QVERIFY(s.resizeTo(size));
+        QVERIFY(s.waitFor(u"home-screen"_qs));
+        QVERIFY(QTest::qWaitFor([&] { return s.screen.app().appNavigator().push(s.item(u"home-screen"_qs), u"NetEaseSearchPage"_qs); },
+                                10'000));
+        QTRY_VERIFY_WITH_TIMEOUT(s.settled(u"netease-search-page"_qs), 10'000);
+        QVERIFY(s.typeText(u"netease-search-field"_qs, u"Blue"_qs));
+        QVERIFY(s.waitClick(u"netease-search-submit"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-search-row-0"_qs), 15'000);
+        const int logins = s.player.requestCount(kHomeLogin);
+        QVERIFY(s.waitClick(u"netease-search-row-0"_qs));
+        QTRY_VERIFY(s.toastShows(signIn));
+        QVERIFY(!s.shot(u"netease_search_sign_in_"_qs + suffix).isEmpty());
+        QCOMPARE(s.player.requestCount(kHomeLogin), logins + 1);  // asked again at the tap
+        QCOMPARE(FakeSearchRoutes::plays(s.player).size(), 0);
+        QCOMPARE(s.player.requestCount(kHomeSingle), 0);
+
+        // Signed in on the player meanwhile: the next tap plays.
+        s.netease.loginReply.reset();
+        QVERIFY(s.waitClick(u"netease-search-row-0"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount(kHomeSingle), 1, 10'000);
+        QTRY_VERIFY(s.toastShows(homeTexts("en").neteasePlayCommandSent()));
+
+        // Signed out again behind the app's back: the player's refusal names the sign-in, not its reason word.
+        s.netease.singleReply = FakeReply::withStatus(401, R"({"code":401,"message":"netease_login_required"})");
+        QTRY_VERIFY_WITH_TIMEOUT(!s.toastShows(signIn), 10'000);  // the first one has gone
+        QVERIFY(s.waitClick(u"netease-search-row-1"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount(kHomeSingle), 2, 10'000);
+        QTRY_VERIFY(s.toastShows(signIn));
+        QVERIFY(!s.screen.app().toasts().messages().contains(u"netease_login_required"_qs));
+    }
 };
 
 QTEST_MAIN(TestScreenNetEaseMusicHomeSearch)

@@ -115,6 +115,49 @@ private slots:
         QVERIFY(insideWindowAcross(s.item(u"netease-playlist-0"_qs)));
         QVERIFY(!s.shot(u"netease_playlist_square_"_qs + suffix).isEmpty());
     }
+
+    // Every OpenAPI call fails: the stand-in rows show with the notice once, and a
+    // stand-in pressed on either tab loads the home again instead of opening nothing.
+    void failedHomeSaysSoAndStandInsReload_data() { QmlScreenStage::addDesktopSizes(); }
+    void failedHomeSaysSoAndStandInsReload() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        HomeStage s;
+        s.openApi.overrideBody = QByteArrayLiteral(R"({"code":500,"message":"service down"})");
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.resizeTo(size));
+        const QString notice = homeTexts("en").refreshFailedShowCache();
+        QVERIFY(s.openPage());
+        QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-card-playlists-0"_qs), 15'000);
+        QCOMPARE(s.field(u"netease-card-playlists-0"_qs, u"id"_qs).toString(), u"playlist_1"_qs);
+        QTRY_VERIFY(s.toastShows(notice));
+        QCOMPARE(s.screen.app().toasts().messages().count(notice), 1);
+        QVERIFY(!s.shot(u"netease_recommend_failed_"_qs + suffix).isEmpty());
+
+        // The ranking tab's stand-in chart, pressed while the service is still down: one more load, no page.
+        QVERIFY(s.showTab(2, u"netease-ranking-tab"_qs));
+        QTRY_VERIFY(s.item(u"netease-chart-official-0"_qs));
+        const QString chartsPath = u"/openapi/music/basic/toplist/get/v2"_qs;
+        const int chartLoads = s.openApi.requestCount(chartsPath);
+        QVERIFY(chartLoads > 0);
+        QVERIFY(s.waitClick(u"netease-chart-official-0"_qs));
+        QTRY_COMPARE(s.openApi.requestCount(chartsPath), chartLoads + 1);
+        QCOMPARE(s.topRoute()->property("routeName").toString(), u"NetEaseMusicPage"_qs);
+        QObject* provider = qvariant_cast<QObject*>(s.item(u"netease-ranking-tab"_qs)->property("provider"));
+        QTRY_VERIFY_WITH_TIMEOUT(!provider->property("isLoading").toBool(), 15'000);
+
+        // Back up: a stand-in playlist pressed on the recommend tab loads the home again, and no notice follows.
+        s.openApi.overrideBody.reset();
+        QVERIFY(s.showTab(0, u"netease-recommend-tab"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.toastShows(notice), 10'000);
+        const QString playlistsPath = u"/openapi/music/basic/recommend/playlist/get"_qs;
+        const int playlistLoads = s.openApi.requestCount(playlistsPath);
+        QVERIFY(s.waitClick(u"netease-card-playlists-0"_qs));
+        QTRY_COMPARE(s.openApi.requestCount(playlistsPath), playlistLoads + 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!provider->property("isLoading").toBool(), 15'000);
+        QVERIFY(!s.toastShows(notice));
+        QCOMPARE(s.topRoute()->property("routeName").toString(), u"NetEaseMusicPage"_qs);
+    }
 };
 
 QTEST_MAIN(TestScreenNetEaseMusicHomeTabs)

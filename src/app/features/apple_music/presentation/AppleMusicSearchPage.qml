@@ -27,6 +27,7 @@ Item {
     AppleMusicSearchPageController {
         id: controller
         screens: AppleMusicScreens
+        localeName: S.localeName
         onOpenRoute: (route, properties) => page.push(route, properties)
         onSnackChanged: sheets.show(controller.snackText, controller.snackSuccess)
     }
@@ -291,6 +292,9 @@ Item {
                 // A song the player plays now, by its title and artist.
                 readonly property bool playing: modelData.song && MusicProvider.isPlaying && MusicProvider.listTrackRevision >= 0
                                                 && AppleMusicScreens.isSongPlaying(modelData.artist, modelData.title)
+                // Handed to the player and not yet playing there.
+                readonly property bool preparing: modelData.song && modelData.songId !== "" && controller.feedback !== null
+                                                  && controller.feedback.pendingId === modelData.songId
                 width: ListView.view.width
                 height: 68
                 MouseArea { anchors.fill: parent; onClicked: controller.tap(result.index) }
@@ -329,6 +333,21 @@ Item {
                     asynchronous: true
                     visible: status === Image.Ready
                 }
+                Rectangle {
+                    objectName: "am-search-preparing-" + result.index
+                    x: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 50; height: 50
+                    radius: 6
+                    visible: result.preparing
+                    color: Qt.rgba(0, 0, 0, 0.55)
+                    BusyIndicator {
+                        anchors.centerIn: parent
+                        width: 22; height: 22
+                        running: visible
+                        palette.dark: "#FB213E"
+                    }
+                }
                 Column {
                     anchors { left: fallback.right; leftMargin: 12; right: trailing.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
                     spacing: 3
@@ -337,7 +356,7 @@ Item {
                         width: parent.width
                         text: ShellServices.uiText(result.modelData.title, S.localeName)
                         textFormat: Text.PlainText
-                        color: result.playing ? "#FB213E" : "white"
+                        color: result.playing || result.preparing ? "#FB213E" : "white"
                         font.pixelSize: 15
                         elide: Text.ElideRight
                         maximumLineCount: 1

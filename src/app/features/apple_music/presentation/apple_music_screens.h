@@ -61,6 +61,7 @@ public:
         m_artwork = artwork;
     }
     CoverArtworkSource* artwork() const { return m_artwork; }
+    MusicProvider* music() const { return m_music; }
     // Whether a row's song (its artist text and title) is what the player plays now.
     Q_INVOKABLE bool isSongPlaying(const QString& artist, const QString& title) const;
     SearchPlayCommands* searchPlay() const { return m_searchPlay; }

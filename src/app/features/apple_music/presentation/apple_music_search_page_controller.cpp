@@ -1,4 +1,6 @@
 #include "features/apple_music/presentation/apple_music_search_page_controller.h"
+#include "presentation/widgets/streaming/streaming_play_feedback.h"
+#include "providers/music_provider.h"
 #include "features/apple_music/data/apple_music_api_client.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
@@ -48,6 +50,11 @@ void AppleMusicSearchPageController::setScreens(AppleMusicScreens* screens) {
     emit screensChanged();
     AppleMusicClients* clients = screens ? screens->clients() : nullptr;
     if (!clients || !screens->clock() || m_state) return;
+    m_feedback = new StreamingPlayFeedback(*screens->clock(), this);
+    connect(m_feedback, &StreamingPlayFeedback::failed, this, [this](const QString& text) { showSnack(false, text); });
+    connect(this, &AppleMusicSearchPageController::changed, m_feedback, [this] { m_feedback->setLocaleName(m_localeName); });
+    m_feedback->setLocaleName(m_localeName);
+    if (MusicProvider* music = screens->music()) connect(music, &MusicProvider::changed, this, [this] { followPlayer(); });
     m_state = std::make_unique<AppleMusicSearchState>(clients->client, *screens->clock(), screens->store());
     connect(m_state.get(), &AppleMusicSearchState::changed, this, &AppleMusicSearchPageController::changed);
     m_actions = AppleMusicPageSongActions::attachedTo(
@@ -127,6 +134,7 @@ QVariantList AppleMusicSearchPageController::results() const {
                                {"coverColor", coverColorOf(item.id)},
                                {"round", type == u"artists"},
                                {"song", type == u"songs"},
+                               {"songId", type == u"songs" ? item.resolvedSongId() : QString()},
                                // What the playing mark compares; other items are never marked.
                                {"artist", item.subtitle}});
     }
@@ -223,6 +231,10 @@ QCoro::Task<> AppleMusicSearchPageController::play(AppleMusicItem item) {
     if (!clients) co_return;
     if (item.resolvedSongId().isEmpty()) co_return showSnack(false, kNoSongId);
     const QString requestId = QStringLiteral("search_apple_music_%1").arg(m_screens->clock()->wallMicros());
+    // The row shows its play from the tap: the page's mini player may not show the song yet.
+    m_pendingArtist = item.subtitle;
+    m_pendingTitle = item.title;
+    const quint64 token = m_feedback ? m_feedback->begin(item.resolvedSongId()) : 0;
     const SearchPlayResult result =
         searchPlay ? co_await searchPlay->playSearchSongKeepingQueue(playItemOf(item), requestId,
                                                                      QStringLiteral("apple_music"))
@@ -230,13 +242,28 @@ QCoro::Task<> AppleMusicSearchPageController::play(AppleMusicItem item) {
     if (!*alive) co_return;
     if (result.isUnsupported()) {
         // This player cannot keep its queue for the song: it gets the song alone.
-        (void)co_await clients->deviceControl.playSingleFromItem(item);
+        const AppleMusicDeviceControlService::Reply reply = co_await clients->deviceControl.playSingleFromItem(item);
+        if (!*alive || !m_feedback) co_return;
+        const Failure refused{reply ? OutcomeKind::Refused : OutcomeKind::Failed,
+                              AppleMusicDeviceControlService::messageOf(reply, QString())};
+        m_feedback->settle(token, AppleMusicDeviceControlService::isSuccess(reply) ? nullptr : &refused);
+        followPlayer();
         co_return;
     }
     if (!result.accepted) {
         amSearchPageLog(QStringLiteral("search play refused: ") + result.errorCode);
-        showSnack(false, result.message);
+        const Failure refused{OutcomeKind::Refused, result.message};
+        if (!m_feedback) showSnack(false, result.message);
+        else m_feedback->settle(token, &refused);
+        co_return;
     }
+    if (m_feedback) m_feedback->settle(token, nullptr);
+    followPlayer();
+}
+
+void AppleMusicSearchPageController::followPlayer() {
+    if (!m_feedback || m_feedback->pendingId().isEmpty() || !m_screens) return;
+    if (m_screens->isSongPlaying(m_pendingArtist, m_pendingTitle)) m_feedback->followPlayer(m_feedback->pendingId());
 }
 
 void AppleMusicSearchPageController::showSnack(bool success, const QString& text) {

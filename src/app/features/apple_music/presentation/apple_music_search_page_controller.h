@@ -13,6 +13,7 @@
 
 class AppleMusicPageSongActions;
 class AppleMusicSearchState;
+class StreamingPlayFeedback;
 
 // The Apple Music search page: its own search state (recent keywords,
 // suggestions, results in the catalogue or the user's library) turned into
@@ -21,6 +22,7 @@ class AppleMusicSearchState;
 class APP_EXPORT AppleMusicSearchPageController : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_MOC_INCLUDE("presentation/widgets/streaming/streaming_play_feedback.h")
     Q_PROPERTY(AppleMusicScreens* screens READ screens WRITE setScreens NOTIFY screensChanged REQUIRED)
     Q_PROPERTY(AppleMusicSongActionsController* songActions READ songActions CONSTANT)
     // "config", "recent", "hints", "error", "loading", "results" or "empty".
@@ -39,6 +41,9 @@ class APP_EXPORT AppleMusicSearchPageController : public QObject {
     Q_PROPERTY(QString snackText READ snackText NOTIFY snackChanged)
     Q_PROPERTY(bool snackSuccess READ snackSuccess NOTIFY snackChanged)
     Q_PROPERTY(QString accent READ accent CONSTANT)
+    // A tapped song's play, shown on its row (pending, then playing or the failure's snack).
+    Q_PROPERTY(StreamingPlayFeedback* feedback READ feedback NOTIFY screensChanged)
+    Q_PROPERTY(QString localeName MEMBER m_localeName NOTIFY changed)
 
 public:
     static inline const QString kNoSongId = QStringLiteral("缺少 Apple Music 歌曲ID");
@@ -65,6 +70,7 @@ public:
     QString snackText() const { return m_snackText; }
     bool snackSuccess() const { return m_snackSuccess; }
     QString accent() const { return QStringLiteral("#FF2D55"); }
+    StreamingPlayFeedback* feedback() const { return m_feedback; }
 
     Q_INVOKABLE void edited(const QString& text);
     // The trimmed keyword searched for (the field shows it), empty when nothing was.
@@ -97,6 +103,7 @@ private:
     // The catalogue's album of a song whose link names none; none when it has none or the read fails.
     QCoro::Task<std::optional<AppleMusicItem>> songAlbum(AppleMusicQueueTrack track, QString storefront);
     void showSnack(bool success, const QString& text);
+    void followPlayer();
 
     QPointer<AppleMusicScreens> m_screens;
     AppleMusicSongActionsController* m_songActions;
@@ -106,4 +113,8 @@ private:
     QString m_snackText;
     bool m_snackSuccess = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    StreamingPlayFeedback* m_feedback = nullptr;
+    QString m_localeName;
+    // The pending song's artist and title, as the playing match reads them.
+    QString m_pendingArtist, m_pendingTitle;
 };

@@ -28,6 +28,7 @@ Item {
         singerName: page.singerName
         imageUrl: page.singerImagePath.length > 0 ? page.singerImagePath : page.imageUrl
         intro: page.intro
+        localeName: S.localeName
         onHint: text => ToastUtils.show(page.ui(text), 2000)
         onOpenRoute: (route, properties) => AppNavigator.push(page, route, { bottomBarBehavior: BottomBarBehavior.Hidden, properties: properties })
     }
@@ -182,6 +183,7 @@ Item {
                     songs: controller.hotSongs
                     groups: controller.songGroups
                     namePrefix: "kugou-singer"
+                    feedback: controller.feedback
                     onPlayRequested: row => controller.play(row)
                     onMoreRequested: row => controller.openActions(row)
                 }

@@ -12,6 +12,8 @@ ListView {
     property var groups: []
     // The start of the parts' object names: "<prefix>-hot-<row>", "<prefix>-hot-more".
     property string namePrefix
+    // A tapped song's pending play, where the page shows it (a StreamingPlayFeedback).
+    property QtObject feedback: null
     signal playRequested(int row)
     signal moreRequested(int row)
     function ui(text) { return ShellServices.uiText(text, S.localeName) }
@@ -38,7 +40,9 @@ ListView {
                 id: songRow
                 required property var modelData
                 readonly property var song: columns.songs[modelData] || ({})
-                readonly property bool playing: song.playing === true
+                readonly property bool preparing: columns.feedback !== null && (song.id || "") !== ""
+                                                  && columns.feedback.pendingId === song.id
+                readonly property bool playing: song.playing === true && !preparing
                 objectName: columns.namePrefix + "-hot-" + modelData
                 width: songColumn.width
                 height: 66
@@ -62,6 +66,19 @@ ListView {
                         visible: songRow.playing
                         size: 20
                     }
+                    Rectangle {
+                        objectName: columns.namePrefix + "-hot-preparing-" + songRow.modelData
+                        anchors.fill: songCover
+                        radius: 8
+                        visible: songRow.preparing
+                        color: Qt.rgba(0, 0, 0, 0.55)
+                        BusyIndicator {
+                            anchors.centerIn: parent
+                            width: 18; height: 18
+                            running: visible
+                            palette.dark: "#E6B07A"
+                        }
+                    }
                     Column {
                         anchors { left: songCover.right; leftMargin: 12; right: songMore.left; verticalCenter: parent.verticalCenter }
                         spacing: 4
@@ -70,7 +87,7 @@ ListView {
                             text: (songRow.song.title || "").length > 0 ? songRow.song.title : "-"
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
-                            color: songRow.playing ? "#FFD2A6" : "#F3EEE8"
+                            color: songRow.preparing ? "#E6B07A" : songRow.playing ? "#FFD2A6" : "#F3EEE8"
                             font.pixelSize: 15
                         }
                         Row {

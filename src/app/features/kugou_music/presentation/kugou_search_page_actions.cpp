@@ -9,6 +9,7 @@
 #include "features/kugou_music/presentation/kugou_mine_services.h"
 #include "features/kugou_music/presentation/kugou_page_actions.h"
 #include "features/kugou_music/presentation/kugou_search_page_controller.h"
+#include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include "features/kugou_music/presentation/kugou_song_sheet.h"
 #include "providers/music_provider.h"
 
@@ -60,13 +61,26 @@ QCoro::Task<> KugouSearchPageController::runPlay(QVariantMap row) {
     if (songId.isEmpty()) co_return emit hint(QStringLiteral("歌曲信息缺失，暂时无法播放"));
     if (!m_keepQueuePlay) co_return co_await runListPlay(row, songId);
     const qint64 micros = m_clock ? m_clock->uniqueWallMicros() : QDateTime::currentMSecsSinceEpoch() * 1000;
+    // The row prepares from the tap; the player's silence ends it after the pending window.
+    if (m_feedback) m_feedback->setLocaleName(m_localeName);
+    const quint64 token = m_feedback ? m_feedback->begin(songId) : 0;
     const SearchPlayResult receipt =
         co_await m_keepQueuePlay(Rules::keepQueueItem(row), QStringLiteral("search_kugou_") + QString::number(micros),
                                  QStringLiteral("kugou"));
     if (!self) co_return;
     // A player that cannot keep its queue takes the song results as its list.
-    if (receipt.isUnsupported()) co_return co_await runListPlay(row, songId);
-    if (!receipt.accepted && !receipt.message.trimmed().isEmpty()) emit hint(receipt.message);
+    if (receipt.isUnsupported()) {
+        if (m_feedback) m_feedback->drop(token);
+        co_return co_await runListPlay(row, songId);
+    }
+    if (!m_feedback) {
+        if (!receipt.accepted && !receipt.message.trimmed().isEmpty()) emit hint(receipt.message);
+        co_return;
+    }
+    const Failure refused{OutcomeKind::Refused, receipt.message.trimmed()};
+    // A late receipt (after the window, or a newer tap) says nothing more.
+    m_feedback->settle(token, receipt.accepted ? nullptr : &refused);
+    markRows();
 }
 
 QCoro::Task<> KugouSearchPageController::runListPlay(QVariantMap row, QString songId) {

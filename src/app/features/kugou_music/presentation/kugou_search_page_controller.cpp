@@ -1,4 +1,5 @@
 #include "features/kugou_music/presentation/kugou_search_page_controller.h"
+#include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
@@ -123,6 +124,11 @@ void KugouSearchPageController::start() {
         m_keepQueuePlay = [play = root.searchPlay](QJsonObject item, QString requestId, QString source) {
             return play->playSearchSongKeepingQueue(std::move(item), std::move(requestId), std::move(source));
         };
+    if (m_clock && !m_feedback) {
+        m_feedback = new StreamingPlayFeedback(*m_clock, this);
+        connect(m_feedback, &StreamingPlayFeedback::changed, this, [this] { markRows(); });
+        connect(m_feedback, &StreamingPlayFeedback::failed, this, &KugouSearchPageController::hint);
+    }
     if (m_clock && !m_hintTimer) {
         m_hintTimer = m_clock->createTimer(this);
         m_hintTimer->setSingleShot(true);
@@ -391,7 +397,19 @@ QCoro::Task<Outcome<KugouSearchPageController::PageAnswer>> KugouSearchPageContr
     co_return out;
 }
 
-void KugouSearchPageController::markRows() { m_marks->refresh(); }
+void KugouSearchPageController::markRows() {
+    // A keep-queue play ends its pending mark once the player reports the song and has confirmed it.
+    const MusicProvider* music = m_music;
+    if (m_feedback && music && music->isPlaying()) {
+        const KugouMusicDeviceControlService* device = m_services ? m_services->links().device : nullptr;
+        const bool awaiting =
+            music->reads().isHandOverAwaitingConfirmation() || (device && device->hasPendingPlayback());
+        if (const auto& info = music->state().app.thirdPartyMusicInfo; !awaiting && info && KugouTrackIdentity::ownsTrack(*info))
+            if (const QString current = KugouTrackIdentity::songId(*info).value_or(QString()).trimmed(); !current.isEmpty())
+                m_feedback->followPlayer(current);
+    }
+    m_marks->refresh();
+}
 
 StreamingRowMarks::Mark KugouSearchPageController::markOf(const QVariantMap& row) const {
     const MusicProvider* music = m_music;
@@ -404,8 +422,9 @@ StreamingRowMarks::Mark KugouSearchPageController::markOf(const QVariantMap& row
         current = KugouTrackIdentity::songId(*info).value_or(QString()).trimmed();
     const QString id = row.value("recordId").toString();
     const QString name = row.value("name").toString().isEmpty() ? row.value("title").toString() : row.value("name").toString();
-    const QString mark = Rules::markOf({id, !id.isEmpty() && reads.isCurrentSongMatch(row.value("singer").toString(), name, id),
-                                        awaiting, m_preparingSongId, current});
+    QString mark = Rules::markOf({id, !id.isEmpty() && reads.isCurrentSongMatch(row.value("singer").toString(), name, id),
+                                  awaiting, m_preparingSongId, current});
+    if (m_feedback && !id.isEmpty() && id == m_feedback->pendingId()) mark = QStringLiteral("preparing");
     return mark == u"playing"     ? StreamingRowMarks::Mark::Playing
            : mark == u"preparing" ? StreamingRowMarks::Mark::Preparing
                                   : StreamingRowMarks::Mark::Idle;

@@ -16,6 +16,7 @@
 
 class Clock;
 class ClockTimer;
+class StreamingPlayFeedback;
 class KugouMineServices;
 class KugouSearchMarks;
 class MusicProvider;
@@ -34,6 +35,8 @@ class APP_EXPORT KugouSearchPageController : public QObject {
     Q_MOC_INCLUDE("features/kugou_music/presentation/kugou_mine_services.h")
     Q_MOC_INCLUDE("providers/music_provider.h")
     Q_PROPERTY(KugouMineServices* services READ services WRITE setServices NOTIFY changed REQUIRED)
+    // The language a play's failure is told in.
+    Q_PROPERTY(QString localeName MEMBER m_localeName NOTIFY changed)
     Q_PROPERTY(MusicProvider* music READ music WRITE setMusic NOTIFY changed)
     Q_PROPERTY(StreamingRowModel* model READ model CONSTANT)
     // The language the failure words are in (the page binds the app's).
@@ -88,6 +91,8 @@ public:
     // The failure's words: the first page's, else a later page's; empty while none failed.
     QString errorText() const;
     QString preparingSongId() const { return m_preparingSongId; }
+    // A keep-queue play's pending mark and its end (the list play keeps its own).
+    StreamingPlayFeedback* feedback() const { return m_feedback; }
     int loadMoreDistance() const { return Rules::kLoadMoreDistance; }
     QString emptyText() const {
         return m_keyword.isEmpty() ? QString() : QStringLiteral("未找到“") + m_keyword + QStringLiteral("”相关结果");
@@ -189,4 +194,6 @@ private:
     bool m_runtimeAuthReady = false;
     bool m_favoriteBusy = false;
     QString m_preparingSongId;
+    StreamingPlayFeedback* m_feedback = nullptr;
+    QString m_localeName;
 };

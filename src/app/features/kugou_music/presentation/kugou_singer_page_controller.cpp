@@ -15,6 +15,7 @@
 #include "features/kugou_music/presentation/kugou_page_actions.h"
 #include "features/kugou_music/presentation/kugou_paged_rows.h"
 #include "features/kugou_music/presentation/kugou_song_sheet.h"
+#include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include "providers/music_provider.h"
 #include <QLoggingCategory>
 #include <QSet>
@@ -52,15 +53,43 @@ PagedListModel* KugouSingerPageController::model() const { return m_model; }
 void KugouSingerPageController::setServices(KugouMineServices* services) {
     if (m_services == services) return;
     m_services = services;
+    if (!m_feedback && m_services && m_services->rootPieces().clock) {
+        m_feedback = new StreamingPlayFeedback(*m_services->rootPieces().clock, this);
+        m_feedback->setLocaleName(m_localeName);
+        connect(m_feedback, &StreamingPlayFeedback::failed, this, &KugouSingerPageController::hint);
+        connect(this, &KugouSingerPageController::changed, m_feedback, [this] { m_feedback->setLocaleName(m_localeName); });
+    }
     emit changed();
 }
 
 void KugouSingerPageController::setMusic(MusicProvider* music) {
     if (m_music == music) return;
     disconnect(m_musicConnection);
+    disconnect(m_confirmConnection);
     m_music = music;
-    if (music) m_musicConnection = connect(music, &MusicProvider::listTrackChanged, this, [this] { markPlaying(); });
+    if (music) {
+        m_musicConnection = connect(music, &MusicProvider::listTrackChanged, this, [this] { markPlaying(); });
+        m_confirmConnection = connect(music, &MusicProvider::changed, this, [this] { followPlayer(); });
+    }
     emit changed();
+}
+
+void KugouSingerPageController::followPlayer() {
+    if (!m_feedback || !m_music || m_feedback->pendingId().isEmpty()) return;
+    // The hand-over shows the song at once, paused; it plays once the player has started it.
+    const PlaybackReads reads = m_music->reads();
+    if (!m_music->isPlaying() || reads.isHandOverAwaitingConfirmation()) return;
+    const QString id = m_feedback->pendingId();
+    for (const QVariant& v : m_hotSongs) {
+        const QVariantMap row = v.toMap();
+        if (row.value("id").toString() == id && reads.isCurrentSongMatch(row.value("singer").toString(), row.value("title").toString(), id))
+            return m_feedback->followPlayer(id);
+    }
+    for (int i = 0; i < m_model->rowCount(); ++i) {
+        const QVariantMap row = m_model->rowAt(i);
+        if (row.value("id").toString() == id && reads.isCurrentSongMatch(row.value("singer").toString(), row.value("title").toString(), id))
+            return m_feedback->followPlayer(id);
+    }
 }
 
 QString KugouSingerPageController::displayName() const {
@@ -383,8 +412,19 @@ QCoro::Task<> KugouSingerPageController::runPlay(QVariantMap row, bool whole) {
                                            std::nullopt,
                                            track.qualityLabel.isEmpty() ? std::nullopt : std::optional<QString>(track.qualityLabel));
             });
+        const quint64 token = m_feedback ? m_feedback->begin(track.id) : 0;
         reply = co_await device->playTrackList({track}, 0, source, KugouDeviceCard::singer(id, name, name, image, track.id),
                                                name, image);
+        if (!self) co_return;
+        if (m_feedback) {
+            const bool accepted = KugouMusicDeviceControlService::isSuccess(reply);
+            const Failure refused{reply ? OutcomeKind::Refused : OutcomeKind::Failed,
+                                  KugouMusicDeviceControlService::messageOf(reply, QStringLiteral("歌曲播放失败"))};
+            // The row's mark says the rest; a late answer (after the window or a newer tap) says nothing.
+            m_feedback->settle(token, accepted ? nullptr : &refused);
+            if (accepted) followPlayer();
+            co_return;
+        }
     }
     if (self && !KugouMusicDeviceControlService::isSuccess(reply))
         emit hint(KugouMusicDeviceControlService::messageOf(reply, isDetail() ? QStringLiteral("操作失败") : QStringLiteral("歌曲播放失败")));

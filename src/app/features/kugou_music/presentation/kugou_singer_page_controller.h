@@ -11,6 +11,7 @@
 class KugouMineServices;
 class KugouPagedRows;
 class MusicProvider;
+class StreamingPlayFeedback;
 
 // A Kugou singer's pages: the detail ("detail": the profile, six hot songs,
 // twelve albums, the follow and play-all), and the full lists of the
@@ -21,6 +22,7 @@ class APP_EXPORT KugouSingerPageController : public QObject {
     QML_ELEMENT
     Q_MOC_INCLUDE("features/kugou_music/presentation/kugou_mine_services.h")
     Q_MOC_INCLUDE("providers/music_provider.h")
+    Q_MOC_INCLUDE("presentation/widgets/streaming/streaming_play_feedback.h")
     Q_PROPERTY(KugouMineServices* services READ services WRITE setServices NOTIFY changed REQUIRED)
     Q_PROPERTY(MusicProvider* music READ music WRITE setMusic NOTIFY changed)
     Q_PROPERTY(QString mode MEMBER m_mode NOTIFY changed)
@@ -42,6 +44,9 @@ class APP_EXPORT KugouSingerPageController : public QObject {
     Q_PROPERTY(PagedListModel* model READ model CONSTANT)
     Q_PROPERTY(QVariantList sortOptions READ sortOptions NOTIFY sortChanged)
     Q_PROPERTY(int loadMoreDistance READ loadMoreDistance CONSTANT)
+    // A tapped song's play: this page has no mini player to show it.
+    Q_PROPERTY(StreamingPlayFeedback* feedback READ feedback NOTIFY changed)
+    Q_PROPERTY(QString localeName MEMBER m_localeName NOTIFY changed)
 
 public:
     static constexpr int kHotSongs = 6;
@@ -69,6 +74,7 @@ public:
     PagedListModel* model() const;
     QVariantList sortOptions() const;
     int loadMoreDistance() const { return 220; }
+    StreamingPlayFeedback* feedback() const { return m_feedback; }
 
     // The number shown under the name: the songs' total when given, else the profile's count, else the one held.
     static qint64 displayTotal(qint64 infoCount, qint64 songsTotal, qint64 held);
@@ -112,6 +118,7 @@ private:
     QCoro::Task<> runAlbumMore(QVariantMap album);
     QCoro::Task<> openOtherSinger(QString name);
     void markPlaying();
+    void followPlayer();
     QVariantMap albumRow(const QString& id, const QString& name, const QString& singer, const QString& cover,
                          const QString& quality, const QString& publishTime, const QString& year,
                          const QString& intro, const QString& separator) const;
@@ -132,5 +139,7 @@ private:
     KugouPagedRows* m_model = nullptr;
     int m_nextPage = 1;
     int m_sort = 0;
-    QMetaObject::Connection m_musicConnection;
+    QMetaObject::Connection m_musicConnection, m_confirmConnection;
+    StreamingPlayFeedback* m_feedback = nullptr;
+    QString m_localeName;
 };

@@ -37,6 +37,13 @@ QVariantList NetEaseMusicHomeProvider::variants(int section) const {
 
 void NetEaseMusicHomeProvider::reload() { Async::startDetached(loadHomeData(), "netease home reload"); }
 
+bool NetEaseMusicHomeProvider::reloadForPlaceholder(const QJsonObject& card) {
+    if (!NetEaseHomePlaceholders::isPlaceholder(card)) return false;
+    // A stand-in has no page or song behind it; what the user wants is the real section.
+    if (!m_loading) reload();
+    return true;
+}
+
 QCoro::Task<> NetEaseMusicHomeProvider::loadHomeData() {
     const quint64 generation = ++m_generation;
     const QString myPlaylist = homeProviderMyPlaylist();

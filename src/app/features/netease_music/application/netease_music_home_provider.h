@@ -51,6 +51,8 @@ public:
     // Never fails; notifies at its start and at its end.
     QCoro::Task<> loadHomeData();
     Q_INVOKABLE void reload();
+    // A stand-in card pressed: the home loads again (once; not while a load runs). False for a real card.
+    bool reloadForPlaceholder(const QJsonObject& card);
     // A tapped song card goes to the player; a placeholder, or a card of another kind, sends nothing.
     QCoro::Task<Outcome<>> playCard(QJsonObject card);
 

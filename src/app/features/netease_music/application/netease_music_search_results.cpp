@@ -46,7 +46,10 @@ QCoro::Task<> NeteaseMusicSearch::playInOwnQueue(std::shared_ptr<StreamingSearch
     }
     if (n != m_handOverGeneration) co_return;
     m_pendingSongId.clear();
-    if (host->alive() && !reply.ok()) host->clearPreparing(generation);
+    if (!host->alive() || reply.ok()) co_return;
+    host->clearPreparing(generation);
+    // Signed out on the player: say where to sign in rather than drop the tap silently.
+    if (reply.kind() == OutcomeKind::NotSignedIn) host->toast(QStringLiteral("neteaseAuthorizeOnDevice"), QString());
 }
 
 namespace {

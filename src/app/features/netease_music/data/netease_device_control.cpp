@@ -1,4 +1,5 @@
 #include "features/netease_music/data/netease_device_control.h"
+#include <QJsonDocument>
 #include "core/log/log_categories.h"
 #include "core/async/clock.h"
 #include "features/netease_music/data/netease_music_api.h"
@@ -70,7 +71,11 @@ QCoro::Task<QJsonObject> NetEaseDeviceControl::send(Send request) {
                                                           request.tracks, options);
     if (!reply.ok()) {
         controlLog(QStringLiteral("play failed: ") + reply.error.toString());
-        co_return QJsonObject{{u"code"_qs, -1}, {u"message"_qs, reply.error.message}};
+        // The player's own refusal (a 401 that needs its login, say) is in the body of the failed reply.
+        const QJsonObject body = QJsonDocument::fromJson(reply.error.body).object();
+        const QString reason = body.value(u"message").toString();
+        co_return QJsonObject{{u"code"_qs, reply.error.status > 0 ? reply.error.status : -1},
+                              {u"message"_qs, reason.isEmpty() ? reply.error.message : reason}};
     }
     QJsonObject raw = reply->raw;
     co_return raw;
@@ -95,9 +100,17 @@ QCoro::Task<QJsonObject> NetEaseDeviceControl::sendBatch(QList<NetEaseQueueCard>
 namespace {
 Outcome<> playOutcome(const QJsonObject& reply) {
     if (NetEaseDeviceControl::isSuccess(reply) || NetEaseDeviceControl::isAccepted(reply)) return {};
+    // Signed out on the player: the pages say where to sign in, not the player's reason word.
+    if (NetEaseDeviceControl::needsPlayerLogin(reply)) return Failure{OutcomeKind::NotSignedIn, {}};
     return Failure{OutcomeKind::Failed, reply.value(u"message").toString()};
 }
 }  // namespace
+
+bool NetEaseDeviceControl::needsPlayerLogin(const QJsonObject& reply) {
+    const QString reason = reply.value(u"message").toString().trimmed().toLower();
+    return reply.value(u"code").toInt() == 401 || reason == u"netease_login_required" || reason == u"not_login" ||
+           reason == u"not_logged_in";
+}
 
 qint64 NetEaseDeviceControl::beginFeedback(const NetEaseQueueCard& card) {
     if (!m_feedback) return 0;

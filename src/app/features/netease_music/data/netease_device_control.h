@@ -80,6 +80,8 @@ public:
 
     static bool isSuccess(const QJsonObject& reply);
     static bool isAccepted(const QJsonObject& reply);
+    // The player refused the play because it is not signed in to NetEase.
+    static bool needsPlayerLogin(const QJsonObject& reply);
     static QJsonObject superseded();
     // A valid category trimmed (exact case), else empty.
     static QString normalizeSourceCategory(const QString& category);

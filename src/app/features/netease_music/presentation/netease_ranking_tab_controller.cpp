@@ -152,6 +152,7 @@ bool NetEaseRankingTabController::emptyIsError() const { return m_provider && !m
 void NetEaseRankingTabController::openChart(const QString& sectionId, int index) {
     const QList<QJsonObject> cards = sectionCards(sectionId);
     if (index < 0 || index >= cards.size()) return;
+    if (m_provider && m_provider->reloadForPlaceholder(cards.at(index))) return;
     emit openRoute(QStringLiteral("NetEaseToplistDetailPage"), {{QStringLiteral("card"), cards.at(index).toVariantMap()}});
 }
 

@@ -262,11 +262,7 @@ void NetEaseRecommendTabController::tapCard(const QString& sectionId, int index)
     const QList<QJsonObject> cards = sectionCards(sectionId);
     if (index < 0 || index >= cards.size()) return;
     const QJsonObject card = cards.at(index);
-    if (NetEaseHomePlaceholders::isPlaceholder(card)) {
-        // A stand-in for a section that did not load: nothing to open or play.
-        emit toast(NetEaseMusicScreens::textsFor(m_localeName).loadFailed());
-        return;
-    }
+    if (m_provider->reloadForPlaceholder(card)) return;
     const QVariantMap c{{QStringLiteral("card"), card.toVariantMap()}};
     if (sectionId == u"heart") Async::startDetached(playHeartSong(card), "NetEase heart song play");
     else if (sectionId == u"playlists" || sectionId == u"radar")

@@ -1,4 +1,5 @@
 #include "features/netease_music/presentation/netease_search_page_controller.h"
+#include "features/netease_music/domain/netease_search_rules.h"
 #include "app_localizations.h"
 #include "core/async/detached_task.h"
 #include "data/services/commands/search_play_commands.h"
@@ -245,7 +246,7 @@ QCoro::Task<bool> NetEaseSearchPageController::ensureLogin() {
     QPointer<NetEaseSearchPageController> self(this);
     const auto reply = co_await m_search->deviceLogin();
     if (!self || !m_search) co_return false;
-    m_signedIn = m_search->adoptDeviceLogin(reply);
+    m_signedIn = m_search->adoptDeviceLogin(reply) && NeteaseSearchRules::loginReplySaysSignedIn(*reply);
     co_return true;
 }
 
@@ -401,13 +402,19 @@ QCoro::Task<> NetEaseSearchPageController::playSong(QVariantMap row) {
         co_return;
     }
     if (!screens || !screens->searchPlay()) co_return;
+    QPointer<NetEaseSearchPageController> self(this);
+    // The catalogue answers without the player's login, the player does not play without it.
+    if (!co_await ensureLogin() || !self) co_return;
+    if (!m_signedIn) {
+        emit toast(t.neteaseAuthorizeOnDevice());
+        co_return;
+    }
     const QString title = row.value(u"title"_qs).toString(), artist = row.value(u"subtitle"_qs).toString();
     const QString cover = row.value(u"coverUrl"_qs).toString();
     QJsonObject item{{u"id"_qs, songId}, {u"title"_qs, title}, {u"artist"_qs, artist},
                      {u"sourceMetadata"_qs, QJsonObject{{u"songId"_qs, songId}}}};
     if (!cover.trimmed().isEmpty()) item.insert(u"coverArt"_qs, cover);
     const QString requestId = u"search_netease_"_qs + QString::number(QDateTime::currentMSecsSinceEpoch() * 1000);
-    QPointer<NetEaseSearchPageController> self(this);
     const SearchPlayResult result = co_await screens->searchPlay()->playSearchSongKeepingQueue(item, requestId, u"netease"_qs);
     if (!self) co_return;
     if (result.isUnsupported()) {
@@ -422,7 +429,11 @@ QCoro::Task<> NetEaseSearchPageController::playSong(QVariantMap row) {
         const Outcome<> reply = co_await control->playSingleFromCard(card);
         if (!self) co_return;
         const QString message = reply.message().trimmed();
-        emit toast(!message.isEmpty() ? message : reply.ok() ? t.neteasePlayCommandSent() : t.neteaseSinglePlayFailed());
+        if (!reply.ok() && reply.kind() == OutcomeKind::NotSignedIn) m_signedIn = false;
+        emit toast(!message.isEmpty()                                     ? message
+                   : reply.ok()                                           ? t.neteasePlayCommandSent()
+                   : reply.kind() == OutcomeKind::NotSignedIn ? t.neteaseAuthorizeOnDevice()
+                                                                          : t.neteaseSinglePlayFailed());
         co_return;
     }
     if (!result.accepted && !result.message.isEmpty()) emit toast(result.message);

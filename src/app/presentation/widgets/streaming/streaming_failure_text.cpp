@@ -37,9 +37,19 @@ QString StreamingFailureText::message(const Failure& failure, const UiTextContex
     return own;
 }
 
-QString StreamingFailureText::message(const Failure& failure, const QString& localeName) {
+namespace {
+UiTextContext streamingContextOf(const QString& localeName) {
     // By its codes: QLocale("pt") would read as Brazilian Portuguese.
     const QString name = localeName.isEmpty() ? QStringLiteral("en") : localeName;
     const QString language = name.section(u'_', 0, 0), region = name.section(u'_', 1, 1);
-    return message(failure, UiTextContext(lookupS(language, region), QLocale(name)));
+    return UiTextContext(lookupS(language, region), QLocale(name));
+}
+}  // namespace
+
+QString StreamingFailureText::message(const Failure& failure, const QString& localeName) {
+    return message(failure, streamingContextOf(localeName));
+}
+
+QString StreamingFailureText::catalogueText(const QString& key, const QString& localeName) {
+    return streamingContextOf(localeName).catalogueOrEnglish().message(key);
 }

@@ -11,6 +11,8 @@ class UiTextContext;
 namespace StreamingFailureText {
 APP_EXPORT QString message(const Failure& failure, const UiTextContext& context);
 APP_EXPORT QString message(const Failure& failure, const QString& localeName);
+// A catalogue text of the streaming pages in the locale `localeName` names.
+APP_EXPORT QString catalogueText(const QString& key, const QString& localeName);
 // The catalogue key that names a failure kind ("streamingFailureOffline").
 APP_EXPORT QString keyFor(OutcomeKind kind);
 }  // namespace StreamingFailureText

@@ -1,0 +1,64 @@
+#pragma once
+#include "app_export.h"
+#include "core/result/outcome.h"
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <qqmlregistration.h>
+
+class Clock;
+class ClockTimer;
+
+// What a tapped row shows of its play, on pages without the mini player too:
+// preparing from the tap until the player reports the song, then playing; a
+// refused hand-over, or a player that stays silent for the whole pending
+// window, ends the mark and says so once in the user's language. An answer
+// that arrives after the window, or after a newer tap, changes nothing.
+class APP_EXPORT StreamingPlayFeedback : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("owned by its page's controller")
+    // The id of the row whose play is pending; empty when none.
+    Q_PROPERTY(QString pendingId READ pendingId NOTIFY changed)
+    // The id of the row the player reported playing after a tap here; empty when none.
+    Q_PROPERTY(QString playingId READ playingId NOTIFY changed)
+
+public:
+    static constexpr qint64 kPendingLimitMs = 30'000;
+
+    explicit StreamingPlayFeedback(Clock& clock, QObject* parent = nullptr);
+    ~StreamingPlayFeedback() override;
+    // Tests hand over their fake clock; a pending window in flight keeps the old one.
+    void useClock(Clock& clock) { m_clock = &clock; }
+    void setLocaleName(const QString& name) { m_localeName = name; }
+
+    QString pendingId() const { return m_pendingId; }
+    QString playingId() const { return m_playingId; }
+    // "preparing", "playing" or "idle" for a row.
+    Q_INVOKABLE QString markFor(const QString& id) const;
+
+    // A play of `id` was handed to the player; answers the token its answer settles.
+    quint64 begin(const QString& id);
+    // The hand-over's answer. A failure ends the mark and says so; true when this
+    // play is still the current one (the caller may add words of its own).
+    bool settle(quint64 token, const Failure* failure);
+    bool settle(quint64 token, const Outcome<>& outcome) { return settle(token, outcome.ok() ? nullptr : &outcome.failure()); }
+    // Another road takes the play over (with its own mark): this one ends without a word.
+    void drop(quint64 token);
+    // The player reports `id` playing (empty: something else plays).
+    void followPlayer(const QString& playingSongId);
+
+signals:
+    void changed();
+    // Once per failed play, in the user's language.
+    void failed(const QString& text);
+
+private:
+    void end(const Failure& failure);
+
+    Clock* m_clock;
+    std::unique_ptr<ClockTimer> m_limit;
+    QString m_localeName;
+    QString m_pendingId, m_playingId;
+    quint64 m_token = 0;
+};
