@@ -144,17 +144,17 @@ private slots:
         s.player.setRoute("POST", "/music/search/play", FakeReply::hold());
         QVERIFY(s.click("kugou-search-row-1"));
         QTRY_COMPARE_WITH_TIMEOUT(s.player.heldCount(), 1, 10'000);
-        QTRY_VERIFY(page->model()->rowAt(1).value("preparing").toBool());
+        QTRY_VERIFY((page->model()->data(page->model()->index(1), StreamingRowModel::MarkRole) == u"preparing"_qs));
         QQuickItem* mark = QmlItemSearch::find(s.item("kugou-search-row-1"), "kugou-search-row-preparing");
         QVERIFY(mark && mark->isVisible());
         QVERIFY(!s.shot("kugou_search_keep_queue_preparing_" + suffix).isEmpty());
         QCOMPARE(s.player.requests("/kugou/music/single").size(), 0);
         clock.advance(StreamingPlayFeedback::kPendingLimitMs - 1);
-        QVERIFY(page->model()->rowAt(1).value("preparing").toBool());
+        QVERIFY((page->model()->data(page->model()->index(1), StreamingRowModel::MarkRole) == u"preparing"_qs));
         QCOMPARE(shown(notStarted), 0);
         clock.advance(1);
         QTRY_COMPARE(shown(notStarted), 1);
-        QTRY_VERIFY(!page->model()->rowAt(1).value("preparing").toBool());
+        QTRY_VERIFY(!(page->model()->data(page->model()->index(1), StreamingRowModel::MarkRole) == u"preparing"_qs));
         QVERIFY(!s.shot("kugou_search_keep_queue_failed_" + suffix).isEmpty());
         QSignalSpy hints(page, &KugouSearchPageController::hint);
         s.player.releaseHeld(FakeReply::json(R"({"code":500,"status":"error","errorCode":"timeout","message":"超时"})"));
@@ -168,7 +168,7 @@ private slots:
         QTRY_COMPARE(hints.size(), 1);
         QVERIFY(!hints.first().first().toString().isEmpty());
         QVERIFY(hints.first().first().toString() != notStarted);
-        QTRY_VERIFY(!page->model()->rowAt(2).value("preparing").toBool());
+        QTRY_VERIFY(!(page->model()->data(page->model()->index(2), StreamingRowModel::MarkRole) == u"preparing"_qs));
     }
 };
 
