@@ -1,9 +1,10 @@
 // Opt-in benchmark (VSN_BENCH=1): the real now-playing page at 1180 x 820,
 // playing with the position moving in 100 ms ticks, against a bare animated
 // Material window of the same size from the same Qt, 1 s of each alternated
-// (the other one standing still). Prints the medians of frames, process CPU and
-// CPU per frame. VSN_BENCH_OFF=<objectName>,... hides those items of the page
-// during its slices, to see what a part of the page costs a frame.
+// (the other one standing still), and the page as it was drawn before (the
+// tab shell drawn under it) in the same run. Prints the medians of frames, process CPU and CPU per frame.
+// VSN_BENCH_OFF=<objectName>,... hides those items of the page during its
+// slices, to see what a part of the page costs a frame.
 #include "bench_probes.h"
 #include "lyrics_page_stage.h"
 #include <QLoggingCategory>
@@ -92,37 +93,57 @@ private slots:
         auto* bare = qobject_cast<QQuickWindow*>(bareRoot.get());
         QVERIFY2(bare, qPrintable(component.errorString()));
 
-        QList<double> pageMs, bareMs, pageFps, bareFps, pageCpu, bareCpu;
+        // The page as it was drawn before, in the same run: the tab shell drawn under it (shown again under the route).
+        QQuickItem* route = s.music;
+        while (route && !route->property("isAppPageRoute").toBool()) route = route->parentItem();
+        QVERIFY(route);
+        auto* shell = route->property("_below").value<QQuickItem*>();
+        QVERIFY(shell);
+        QTRY_VERIFY_WITH_TIMEOUT(!shell->isVisible(), 10'000);  // once the page has come up
+        enum Variant { Now, Before, Variants };
+        const auto setVariant = [&](int v) { shell->setVisible(v == Before); };
+
+        QList<double> pageMs[Variants], pageFps[Variants], pageCpu[Variants], bareMs, bareFps, bareCpu;
         // Both windows stay shown, so neither pays for its scene built again: while one is measured
         // the other stands still (the page hidden inside its window, the bare window's animation stopped).
         bare->show();
         QVERIFY(QTest::qWaitForWindowExposed(bare));
         for (int i = 0; i <= pairs; ++i) {
+            Slice page[Variants];
             bare->setProperty("spin", false);
             s.music->setVisible(true);
-            QTest::qWait(300);
-            const Slice page = measure(s.window, 1000, tick);
+            for (int v = 0; v < Variants; ++v) {
+                setVariant((v + i) % Variants);  // each variant in each place of the round
+                QTest::qWait(300);
+                page[(v + i) % Variants] = measure(s.window, 1000, tick);
+            }
+            setVariant(Now);
             s.music->setVisible(false);
             bare->setProperty("spin", true);
             QTest::qWait(300);
             const Slice other = measure(bare, 1000, [] {});
             if (i == 0) continue;  // warm-up
-            pageMs << page.cpuMs / std::max(1, page.frames);
+            for (int v = 0; v < Variants; ++v) {
+                pageMs[v] << page[v].cpuMs / std::max(1, page[v].frames);
+                pageFps[v] << page[v].frames;
+                pageCpu[v] << page[v].cpuMs / 10.0;
+            }
             bareMs << other.cpuMs / std::max(1, other.frames);
-            pageFps << page.frames;
             bareFps << other.frames;
-            pageCpu << page.cpuMs / 10.0;
             bareCpu << other.cpuMs / 10.0;
         }
-        BenchProbes::report(QStringLiteral(
-                                 "now playing, %1 pairs, medians%2: page %3 fps, %4 % CPU, %5 ms CPU per frame; "
-                                 "bare animated window %6 fps, %7 % CPU, %8 ms CPU per frame; ratio per frame %9x, per second %10x")
-                                 .arg(pairs)
-                                 .arg(off.isEmpty() ? QString() : QStringLiteral(" (hidden: %1)").arg(off.join(u", ")))
-                                 .arg(median(pageFps), 0, 'f', 1).arg(median(pageCpu), 0, 'f', 1).arg(median(pageMs), 0, 'f', 2)
-                                 .arg(median(bareFps), 0, 'f', 1).arg(median(bareCpu), 0, 'f', 1).arg(median(bareMs), 0, 'f', 2)
-                                 .arg(median(pageMs) / std::max(0.001, median(bareMs)), 0, 'f', 2)
-                                 .arg(median(pageCpu) / std::max(0.001, median(bareCpu)), 0, 'f', 2));
+        const auto line = [&](int v) {
+            return QStringLiteral("%1 fps, %2 % CPU, %3 ms CPU per frame (%4x a frame, %5x a second)")
+                .arg(median(pageFps[v]), 0, 'f', 1).arg(median(pageCpu[v]), 0, 'f', 1).arg(median(pageMs[v]), 0, 'f', 2)
+                .arg(median(pageMs[v]) / std::max(0.001, median(bareMs)), 0, 'f', 2)
+                .arg(median(pageCpu[v]) / std::max(0.001, median(bareCpu)), 0, 'f', 2);
+        };
+        BenchProbes::report(QStringLiteral("now playing, %1 pairs, medians%2: page %3; with the tab shell drawn under it "
+                                           "(as before) %4; bare animated window %5 fps, %6 % CPU, %7 ms CPU per frame")
+                                .arg(pairs)
+                                .arg(off.isEmpty() ? QString() : QStringLiteral(" (hidden: %1)").arg(off.join(u", ")))
+                                .arg(line(Now), line(Before))
+                                .arg(median(bareFps), 0, 'f', 1).arg(median(bareCpu), 0, 'f', 1).arg(median(bareMs), 0, 'f', 2));
     }
 };
 
