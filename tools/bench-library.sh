@@ -13,6 +13,7 @@
 #    page closed, alternated RUNS times (default 3).
 # Usage: bench-library.sh [build folder] [rows|songs|artist|folder|playlist ...]
 #   RUNS (default 5) repeats the alternated runs; SONGS sets the large playlist.
+#   NO_BUILD=1 skips building the test programs (the one run must be built).
 # The build folder needs the three test programs:
 #   tests_presentation_widgets_library tests_presentation_screens_library tests_presentation_screens_playlist
 set -euo pipefail
@@ -23,7 +24,7 @@ which=("$@")
 [ ${#which[@]} -gt 0 ] || which=(rows songs artist folder playlist)
 home="$(mktemp -d)"
 trap 'rm -rf "$home"' EXIT
-"$root/tools/bench-build.sh" "$build" tests_presentation_widgets_library tests_presentation_screens_library \
+[ -n "${NO_BUILD:-}" ] || "$root/tools/bench-build.sh" "$build" tests_presentation_widgets_library tests_presentation_screens_library \
   tests_presentation_screens_playlist
 echo "build: $(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt"); $(nproc) cores; load $(cut -d' ' -f1-3 /proc/loadavg)"
 for what in "${which[@]}"; do

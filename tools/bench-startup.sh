@@ -4,6 +4,8 @@
 # (tools/bench_baseline), run alternately inside one private network
 # namespace, offscreen and under Xvfb. Prints both medians of N runs and their
 # ratio: the ratio holds still on a busy machine where the milliseconds don't.
+# The program's first frame is the splash's backdrop; the first page drawn
+# (the frame after the App's pages are loaded) is timed from the same launch.
 # Then, in each mode, the splash hand-over with a saved player: from the
 # splash naming the tab shell to the tab shell's first frame (its log lines
 # as they arrive), median of HANDOVER_RUNS (0 skips it).
@@ -16,39 +18,45 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
-first_frame_ms() {  # program log -> milliseconds to its first frame
-  local start end pid
+first_frame_ms() {  # program log [page] -> milliseconds to its first frame (and to its first page drawn)
+  local start end pid page="" frame=""
   : >"$2"  # emptied here: the child's own redirection may come after the first look
   start=$(date +%s%N)
   "$1" >>"$2" 2>&1 &
   pid=$!
-  until grep -q "\] first frame" "$2"; do
+  # The program's first frame is the splash's backdrop; its first page is the frame after the App's pages are in.
+  until [ -n "$frame" ] && { [ -z "${3:-}" ] || [ -n "$page" ]; }; do
     if ! kill -0 $pid 2>/dev/null || (( ($(date +%s%N) - start) > 60000000000 )); then
       cat "$2" >&2; echo "no first frame from $1" >&2; kill $pid 2>/dev/null || true; return 1
     fi
+    [ -n "$frame" ] || ! grep -q "\] first frame" "$2" || frame=$(date +%s%N)
+    [ -z "${3:-}" ] || [ -n "$page" ] || ! grep -q "the app's pages drawn" "$2" || page=$(date +%s%N)
     sleep 0.005
   done
-  end=$(date +%s%N)
   kill -TERM $pid; wait $pid || true
-  echo $(( (end - start) / 1000000 ))
+  if [ -n "${3:-}" ]; then echo $(( (frame - start) / 1000000 )) $(( (page - start) / 1000000 ))
+  else echo $(( (frame - start) / 1000000 )); fi
 }
 
 measure() {  # mode program baseline runs
-  local mode="$1" app="$2" bare="$3" runs="$4" home a=() b=()
+  local mode="$1" app="$2" bare="$3" runs="$4" home a=() p=() b=() f g
   home="$(mktemp -d)"
   trap 'rm -rf "$home"' RETURN
   export HOME="$home" XDG_DATA_HOME="$home/d" XDG_CONFIG_HOME="$home/c" XDG_CACHE_HOME="$home/k"
-  first_frame_ms "$app" "$home/log" >/dev/null  # warm the file cache and the first-run files
+  first_frame_ms "$app" "$home/log" page >/dev/null  # warm the file cache and the first-run files
   first_frame_ms "$bare" "$home/log" >/dev/null
   for _ in $(seq 1 "$runs"); do
-    a+=("$(first_frame_ms "$app" "$home/log")")
+    read -r f g <<<"$(first_frame_ms "$app" "$home/log" page)"
+    a+=("$f"); p+=("$g")
     b+=("$(first_frame_ms "$bare" "$home/log")")
   done
   med() { printf "%s\n" "$@" | sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)], v[1], v[NR]}'; }
   read -r am amin amax <<<"$(med "${a[@]}")"
+  read -r pm pmin pmax <<<"$(med "${p[@]}")"
   read -r bm bmin bmax <<<"$(med "${b[@]}")"
   awk -v m="$mode" -v n="$runs" -v am="$am" -v amin="$amin" -v amax="$amax" -v bm="$bm" -v bmin="$bmin" -v bmax="$bmax" \
-    'BEGIN { printf "%s: first frame, median of %d runs: program %d ms (min %d, max %d), bare window %d ms (min %d, max %d), ratio %.2fx\n", m, n, am, amin, amax, bm, bmin, bmax, am / bm }'
+    -v pm="$pm" -v pmin="$pmin" -v pmax="$pmax" \
+    'BEGIN { printf "%s: first frame, median of %d runs: program %d ms (min %d, max %d), bare window %d ms (min %d, max %d), ratio %.2fx; first page drawn %d ms (min %d, max %d), ratio %.2fx\n", m, n, am, amin, amax, bm, bmin, bmax, am / bm, pm, pmin, pmax, pm / bm }'
 }
 
 handover_ms() {  # program log -> milliseconds of the hand-over to the tab shell
@@ -134,7 +142,7 @@ bare_dir="$root/build/bench-baseline"
 cmake -S "$root/tools/bench_baseline" -B "$bare_dir" -G Ninja -DCMAKE_BUILD_TYPE="${build_type:-RelWithDebInfo}" >/dev/null
 cmake --build "$bare_dir" >/dev/null
 bare="$bare_dir/bare_window"
-echo "program build: ${build_type:-unknown}; $(nproc) cores"
+echo "program build: ${build_type:-unknown}; $(nproc) cores; load $(cut -d" " -f1-3 /proc/loadavg)"
 
 exec unshare -n bash -c '
   set -euo pipefail

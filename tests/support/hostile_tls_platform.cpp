@@ -63,6 +63,10 @@ void HostileTlsPlatform::answer(QSslSocket* socket) {
         QTimer::singleShot(50, socket, [socket] { socket->abort(); });
         return;
     case Mode::Silent: return;
+    case Mode::LongPage:
+        socket->write(head("Content-Length: " + QByteArray::number(maxBytes) + "\r\nConnection: close\r\n"));
+        pump(socket);
+        return;
     case Mode::EndlessJson:
     case Mode::Drip:
         socket->write(head("Transfer-Encoding: chunked\r\n"));
@@ -88,17 +92,31 @@ void HostileTlsPlatform::pump(QSslSocket* socket) {
         timer->start();
         return;
     }
-    // Endless valid JSON, written only as the client drains what it was sent.
+    // Endless valid JSON, or a long page of it, written only as the client drains what it was sent.
     auto started = std::make_shared<bool>(false);
     auto more = [this, s, chunk, started] {
         if (!s || s->state() != QAbstractSocket::ConnectedState) return;
         while (s->encryptedBytesToWrite() + s->bytesToWrite() < (256 << 10) && m_sent < maxBytes) {
-            QByteArray data = *started ? QByteArray() : QByteArray("[");
+            QByteArray data = *started ? QByteArray() : mode == Mode::LongPage ? QByteArray("{\"data\":[") : QByteArray("[");
             *started = true;
-            for (int i = 0; i < 512; ++i) data += "{\"id\":1,\"name\":\"endless song\"},";
+            const QByteArray item = "{\"id\":1,\"name\":\"endless song\"},";
+            if (mode != Mode::LongPage) {
+                for (int i = 0; i < 512; ++i) data += item;
+                m_sent += data.size();
+                s->write(chunk(data));
+                continue;
+            }
+            // The page ends at its announced length: a last item closes the list, spaces pad it.
+            const QByteArray last = "{\"id\":1}]}";
+            while (data.size() < (16 << 10) && m_sent + data.size() + item.size() + last.size() <= maxBytes) data += item;
+            if (m_sent + data.size() + item.size() + last.size() > maxBytes) {
+                data += last;
+                data.append(QByteArray(qMax<qint64>(0, maxBytes - m_sent - data.size()), ' '));
+            }
             m_sent += data.size();
-            s->write(chunk(data));
+            s->write(data);
         }
+        if (mode == Mode::LongPage && m_sent >= maxBytes) s->disconnectFromHost();
     };
     connect(socket, &QSslSocket::encryptedBytesWritten, socket, more);
     more();

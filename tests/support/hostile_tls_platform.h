@@ -19,6 +19,7 @@ public:
         Silent,        // never answer
         EndlessJson,   // 200, chunked: a JSON list whose items never end
         Drip,          // 200, chunked: a few bytes every `dripIntervalMs`, for ever
+        LongPage,      // 200, a JSON object of `maxBytes` (one long list) announced and written as the client drains
     };
 
     explicit HostileTlsPlatform(Mode mode, QObject* parent = nullptr);

@@ -165,6 +165,38 @@ private slots:
         QVERIFY(inPlace(stage.shell));
     }
 
+    // The player at rest covers the shell whole, so the shell is not drawn under it; it is back
+    // whenever the player moves, steps aside for the page under it, or closes.
+    void thePlayerAtRestHidesTheShellUntilItMoves() {
+        Stage stage;
+        QVERIFY(stage.load());
+        auto* player = qobject_cast<QQuickItem*>(stage.app->playerNavigator().openNowPlaying(stage.tabRoot));
+        QVERIFY(player);
+        QVERIFY(stage.shell->isVisible());  // seen while the player comes up
+        QTRY_VERIFY_WITH_TIMEOUT(!player->property("opening").toBool(), 10'000);
+        QTRY_VERIFY(!stage.shell->isVisible());
+
+        // A drag down: the shell is there before the player moves, and gone again once it springs back.
+        QVERIFY(QMetaObject::invokeMethod(player, "beginPlayerDismissGesture"));
+        QVERIFY(stage.shell->isVisible());
+        QVERIFY(QMetaObject::invokeMethod(player, "updatePlayerDismissGesture", Q_ARG(QVariant, 0.1)));
+        QVERIFY(QMetaObject::invokeMethod(player, "endPlayerDismissGesture", Q_ARG(QVariant, false)));
+        QTRY_VERIFY_WITH_TIMEOUT(!stage.shell->isVisible(), 10'000);
+        QCOMPARE(player->property("value").toReal(), 1.0);
+
+        // Stepped aside for the streaming page under it, and back.
+        QVERIFY(QMetaObject::invokeMethod(player, "setPlayerPointerPassthrough", Q_ARG(QVariant, true)));
+        QVERIFY(stage.shell->isVisible());
+        QVERIFY(QMetaObject::invokeMethod(player, "setPlayerPointerPassthrough", Q_ARG(QVariant, false)));
+        QVERIFY(!stage.shell->isVisible());
+
+        // Closing: the shell shows at once and stays once the player is gone.
+        QMetaObject::invokeMethod(stage.root, "popTop", Q_ARG(QVariant, QVariant()), Q_ARG(QVariant, QVariant()));
+        QVERIFY(stage.shell->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(stage.depth(stage.root), 1, 10'000);
+        QVERIFY(stage.shell->isVisible());
+    }
+
     void dismissRouteExactlyClosesOnlyItsRoute() {
         Stage stage;
         QVERIFY(stage.load());

@@ -85,6 +85,23 @@ Item {
     }
 
     property Item _below
+    // A player page at rest over the whole window hides the pages below it: the
+    // scene graph would draw them under it on every frame. They show again as
+    // soon as it moves, closes or steps aside for the page under it.
+    readonly property bool coversBelow: motion === AppRouteMotion.Player && !opening && !closing && !following
+                                        && value >= 1 && !pointerPassthrough && !dismissGesture.pointerPassthrough
+                                        && page !== null && page.coversWindow === true
+    property bool _hidBelow: false
+    onCoversBelowChanged: _followCover()
+    function _followCover() {
+        if (coversBelow && _below && _below.visible) {
+            _below.visible = false
+            _hidBelow = true
+        } else if (!coversBelow && _hidBelow) {
+            _hidBelow = false
+            if (_below) _below.visible = true
+        }
+    }
     function runMotion(to, durationMs, curve) {
         motionAnimation.stop()
         motionAnimation.to = to
@@ -143,14 +160,20 @@ Item {
 
     // Taken out from below other routes: no motion.
     function discard(popResult) {
+        _showBelowAgain()
         closing = true
         result = popResult
         finished(result)
         route.destroy()
     }
 
+    function _showBelowAgain() {
+        if (_hidBelow && _below) _below.visible = true
+        _hidBelow = false
+    }
     StackView.onRemoved: {
         if (navigator && navigator._reshuffling) return
+        _showBelowAgain()
         if (!closing) { closing = true }
         dismissGesture.finishSettle()
         finished(result)

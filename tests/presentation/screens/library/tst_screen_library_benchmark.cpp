@@ -28,6 +28,14 @@
 
 using namespace BenchProbes;
 
+namespace {
+// What malloc has handed out and not had back (small blocks and its own mmaps), in KiB.
+qint64 heapInUseKib() {
+    const struct mallinfo2 m = mallinfo2();
+    return qint64((m.uordblks + m.hblkhd) / 1024);
+}
+}  // namespace
+
 
 class TestScreenLibraryBenchmark : public QObject {
     Q_OBJECT
@@ -314,13 +322,16 @@ private slots:
         QVERIFY2(warm > 0, qPrintable(QString::number(warm)));
         for (int i = 0; i < runs; ++i) {
             const qint64 before = s.settledResidentKib();
+            const qint64 heapBefore = heapInUseKib();
             const Stage::RoundTrip trip = s.libraryRoundTrip(pages);
             QVERIFY2(trip.scrolledKib > 0, qPrintable(QString::number(trip.scrolledKib)));
             const qint64 after = s.settledResidentKib();
             report(QStringLiteral("library round trip of %1 songs: Home before %2 MiB, end of the scroll %3 MiB "
-                                  "(at most %4 rows held), Home after %5 MiB: after/before %6")
+                                  "(at most %4 rows held), Home after %5 MiB: after/before %6; of it the allocator's "
+                                  "blocks in use %7 -> %8 MiB")
                        .arg(pages * 200).arg(before / 1024.0, 0, 'f', 1).arg(trip.scrolledKib / 1024.0, 0, 'f', 1)
-                       .arg(trip.mostHeldRows).arg(after / 1024.0, 0, 'f', 1).arg(ratio(after, before)));
+                       .arg(trip.mostHeldRows).arg(after / 1024.0, 0, 'f', 1).arg(ratio(after, before))
+                       .arg(heapBefore / 1024.0, 0, 'f', 1).arg(heapInUseKib() / 1024.0, 0, 'f', 1));
         }
     }
 

@@ -32,6 +32,8 @@ Item {
 
     // Section slots filled by the playback sections.
     property Component backgroundComponent
+    // The page's own backdrop is opaque over the whole window while its content shows.
+    readonly property bool coversWindow: content.visible && !backgroundComponent
     property Component progressComponent: progressRow
     property Component controlButtonsComponent: transportRow
     property Component volumeComponent: volumeRow
