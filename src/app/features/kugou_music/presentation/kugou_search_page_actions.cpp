@@ -62,7 +62,7 @@ QCoro::Task<> KugouSearchPageController::runPlay(QVariantMap row) {
     if (!m_keepQueuePlay) co_return co_await runListPlay(row, songId);
     const qint64 micros = m_clock ? m_clock->uniqueWallMicros() : QDateTime::currentMSecsSinceEpoch() * 1000;
     // The row prepares from the tap; the player's silence ends it after the pending window.
-    if (m_feedback) m_feedback->setLocaleName(m_localeName);
+    if (m_feedback) m_feedback->setLocaleName(localeName());
     const quint64 token = m_feedback ? m_feedback->begin(songId) : 0;
     const SearchPlayResult receipt =
         co_await m_keepQueuePlay(Rules::keepQueueItem(row), QStringLiteral("search_kugou_") + QString::number(micros),

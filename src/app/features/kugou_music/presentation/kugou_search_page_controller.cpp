@@ -359,10 +359,14 @@ QCoro::Task<Outcome<KugouSearchPageController::PageAnswer>> KugouSearchPageContr
     using Kind = KugouSearchService::Kind;
     PageAnswer out;
     if (tab == Rules::Composite) {
+        QPointer<KugouSearchPageController> self(this);
         const auto composite = co_await links.catalogue->fetchSearchComposite(keyword, requestId);
         if (!composite) co_return composite.failure();
+        // The app may have ended its services while the answer was on its way.
+        if (!self || !m_services) co_return Failure{OutcomeKind::Cancelled};
         // The singers are a part of their own: without them the tab still shows.
-        const auto singers = co_await links.home->fetchSearch(Kind::Singers, keyword, Rules::kPageSize, 1, requestId);
+        const auto singers = co_await m_services->links().home->fetchSearch(Kind::Singers, keyword, Rules::kPageSize, 1,
+                                                                            requestId);
         QList<QVariantMap> songs, albums, playlists, singerRows;
         for (const KugouPlaylistSongDto& s : composite->songs) songs.append(Rules::songRow(s));
         for (const QJsonObject& a : composite->albums) albums.append(Rules::albumRow(a));

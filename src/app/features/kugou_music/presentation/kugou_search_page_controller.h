@@ -35,8 +35,6 @@ class APP_EXPORT KugouSearchPageController : public QObject {
     Q_MOC_INCLUDE("features/kugou_music/presentation/kugou_mine_services.h")
     Q_MOC_INCLUDE("providers/music_provider.h")
     Q_PROPERTY(KugouMineServices* services READ services WRITE setServices NOTIFY changed REQUIRED)
-    // The language a play's failure is told in.
-    Q_PROPERTY(QString localeName MEMBER m_localeName NOTIFY changed)
     Q_PROPERTY(MusicProvider* music READ music WRITE setMusic NOTIFY changed)
     Q_PROPERTY(StreamingRowModel* model READ model CONSTANT)
     // The language the failure words are in (the page binds the app's).
@@ -195,5 +193,4 @@ private:
     bool m_favoriteBusy = false;
     QString m_preparingSongId;
     StreamingPlayFeedback* m_feedback = nullptr;
-    QString m_localeName;
 };

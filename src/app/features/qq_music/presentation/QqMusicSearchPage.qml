@@ -247,7 +247,7 @@ Item {
                             visible: !controller.searchState.empty
                             anchors.horizontalCenter: parent.horizontalCenter
                             flat: true
-                            text: page.ui("重新搜索")
+                            text: S.qqMusicSearchAgain
                             palette.buttonText: "#00F285"
                             onClicked: controller.searchState.retry()
                         }
