@@ -106,6 +106,7 @@ private slots:
         QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
         QVERIFY(s.resizeTo(size));
         QVERIFY(s.openPage());
+        QTRY_VERIFY_WITH_TIMEOUT(s.showsView(u"tabs"_qs), 15'000);
         QVERIFY(s.showTab(1, u"netease-playlist-tab"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-playlist-0"_qs), 10'000);
         QQuickItem* grid = s.item(u"netease-playlist-grid"_qs);
