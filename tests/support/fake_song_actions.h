@@ -63,10 +63,10 @@ struct NetEase final : NetEaseSongActions {
     std::optional<QString> choice;  // none: "not available"
     QList<StreamingSongSheetRequest> sheets;
     QList<NetEaseQueueCard> albums, artists;
-    QCoro::Task<Outcome<QString>> showSongActionSheet(StreamingSongSheetRequest request) override {
+    QCoro::Task<Outcome<StreamingSongSheetAnswer>> showSongSheet(StreamingSongSheetRequest request) override {
         sheets.append(request);
         if (!choice) co_return Failure{OutcomeKind::Unsupported, "not available"};
-        co_return *choice;
+        co_return StreamingSongSheetAnswer{.chosen = *choice};
     }
     QCoro::Task<Outcome<>> openArtist(NetEaseQueueCard card) override {
         artists.append(card);

@@ -139,6 +139,32 @@ private slots:
         QCOMPARE(routes.last().at(0).toString(), QString("AppleMusicLibrarySongsPage"));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("apple-music-library-songs-page"), 10'000);
     }
+
+    // A ranking row's more button opens the window's song sheet for that row's song; its
+    // library entry reaches the catalogue with the song's id.
+    void rankRowOpensItsSongSheet() {
+        AppleMusicSectionScreenStage s;
+        QVERIFY(s.start());
+        QVERIFY(s.openSignedIn(FakeAppleMusic::loginReply("dev-token", "user-token", "1.0.3")));
+        QVERIFY(s.waitClick("am-tab-1"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("am-rank-more-1"), 10'000);
+        QVERIFY(s.pressAtRest("am-rank-more-1"));
+        const auto title = [&] {
+            QQuickItem* t = s.item("apple-song-sheet-title");
+            return t && t->isVisible() ? t->property("text").toString() : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(title(), QString("Song 1"), 10'000);
+        for (const QSize size : {QSize(1440, 900), QSize(720, 900)}) {
+            QVERIFY(s.resizeTo(size) && QuickItems::waitAtRest(s.window));
+            QVERIFY(!s.shot("apple_music_rank_song_sheet_" + QString::number(size.width())).isEmpty());
+        }
+        QVERIFY(s.pressAtRest("apple-song-option-add_to_library"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.platform.requests("/v1/me/library").size(), 1, 10'000);
+        const RecordedRequest added = s.platform.requests("/v1/me/library").first();
+        QCOMPARE(added.method, QByteArray("POST"));
+        QCOMPARE(added.queryValue("ids[songs]"), QString("s1"));
+        QTRY_VERIFY_WITH_TIMEOUT(title().isEmpty(), 10'000);
+    }
 };
 
 QTEST_MAIN(TestScreenAppleMusicSectionTabs)

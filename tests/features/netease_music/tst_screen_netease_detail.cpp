@@ -385,7 +385,9 @@ private slots:
         QCOMPARE(s.player.requestCount(kDetailSingle), 0);  // the press reached the icon, not the row
     }
 
-    // A row's sheet shows the song's liked heart as the row has it; its like press reaches the platform.
+    // A row's sheet shows the song's liked heart as the row has it; its like press reaches the platform,
+    // and once the platform took it the row and its next sheet show the song liked. A refused like
+    // says so and leaves the song unliked.
     void aRowsSheetShowsItsLikedHeartAndLikes() {
         DetailStage s;
         QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
@@ -415,10 +417,47 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(heartOf(), u"icon_heart.svg"_qs, 10'000);
         const QString likePath = u"/openapi/music/basic/playlist/song/like/v2"_qs;
         s.openApi.serveData(likePath, [](const QJsonObject&) { return QJsonValue(true); });
+        const auto rowHeart = [&](int row) {
+            return QuickItems::findVisible(s.item(u"netease-playlist-song-"_qs + QString::number(row)),
+                                           u"netease-detail-song-heart"_qs) != nullptr;
+        };
+        QVERIFY(rowHeart(0));
+        QVERIFY(!rowHeart(1));
+
+        // Refused: the toast says so, the song stays unliked.
+        QStringList seen;  // every toast shown, however short it stays
+        ToastUtils& toasts = s.screen.app().toasts();
+        QObject::connect(&toasts, &ToastUtils::messagesChanged, &toasts, [&] {
+            for (const QString& m : toasts.messages())
+                if (!seen.contains(m)) seen << m;
+        });
+        s.openApi.overrideBody = QByteArrayLiteral(R"({"code":405,"message":"Too many likes today"})");
+        QVERIFY(s.pressAtRest(u"netease-song-action-like"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(s.openApi.requestCount(likePath), 1, 10'000);
+        const QString refusal = lookupS(u"en"_qs).favoriteOperationException(StreamingFailureText::message(
+            Failure{OutcomeKind::Refused, u"Too many likes today"_qs, 405}, u"en"_qs));
+        QTRY_VERIFY2(seen.contains(refusal), qPrintable(seen.join(u" | ")));
+        s.openApi.overrideBody.reset();
+        s.openApi.clearLog();
+        QVERIFY(!rowHeart(1));
+        QTRY_VERIFY_WITH_TIMEOUT(heartOf().isEmpty(), 10'000);
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QVERIFY(openSheet(1));
+        QTRY_COMPARE_WITH_TIMEOUT(heartOf(), u"icon_heart.svg"_qs, 10'000);
+
         QVERIFY(s.pressAtRest(u"netease-song-action-like"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(s.openApi.requestCount(likePath), 1, 10'000);
         QVERIFY(QJsonDocument(s.openApi.bizContents(likePath).first()).toJson().contains("lk2"));
         QTRY_VERIFY(s.screen.app().toasts().messages().contains(lookupS(u"en"_qs).operationSuccess()));
+        QTRY_VERIFY(rowHeart(1));
+        QTRY_VERIFY_WITH_TIMEOUT(heartOf().isEmpty(), 10'000);
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QVERIFY(openSheet(1));
+        QTRY_COMPARE_WITH_TIMEOUT(heartOf(), u"icon_heart_save.svg"_qs, 10'000);
+        for (const QSize size : {QSize(1440, 900), QSize(720, 900)}) {
+            QVERIFY(s.resizeTo(size) && QuickItems::waitAtRest(s.window));
+            QVERIFY(!s.shot(u"netease_playlist_sheet_liked_"_qs + QString::number(size.width())).isEmpty());
+        }
     }
 
     // A chart without an id: no playlist asked, the first 100 songs its title finds;

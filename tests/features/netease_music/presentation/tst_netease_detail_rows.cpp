@@ -1,3 +1,6 @@
+#include "features/netease_music/application/netease_recent_song_actions.h"
+#include "features/netease_music/data/netease_song_actions.h"
+#include "presentation/widgets/streaming/streaming_song_sheet_host.h"
 #include "app_localizations.h"
 #include "features/netease_music/presentation/netease_detail_rows.h"
 #include "features/netease_music/presentation/netease_mine_list_controller.h"
@@ -232,9 +235,16 @@ private slots:
     // No artist text: no artist entry, the album entry stays; the entries open cards by the texts.
     void sheetAndItsPages() {
         QVariantMap row = NetEaseDetailRows::row(detailTexts(), detailSong(std::nullopt, false, false, false), Kind::playlist, 0);
-        QVERIFY(!NetEaseDetailRows::sheetRequest(row, u"  "_qs).offersArtist);
-        QVERIFY(NetEaseDetailRows::sheetRequest(row, u"  "_qs).offersAlbum);
-        const StreamingSongSheetRequest request = NetEaseDetailRows::sheetRequest(row, u" Singer "_qs);
+        NetEaseSongActions service;
+        const NeteaseRecentSongActions actions(service);
+        const auto sheetRequest = [&](const QVariantMap& record, const QString& subtitle) {
+            StreamingRow typed = NetEaseSongSource::rowOf(record);
+            typed.subtitle = subtitle;
+            return StreamingSongSheetHost::requestFor(actions, typed);
+        };
+        QVERIFY(!sheetRequest(row, u"  "_qs).offersArtist);
+        QVERIFY(sheetRequest(row, u"  "_qs).offersAlbum);
+        const StreamingSongSheetRequest request = sheetRequest(row, u" Singer "_qs);
         QVERIFY(request.offersArtist);
         QCOMPARE(request.artist, u"Singer"_qs);
         const auto artist = NetEaseDetailRows::artistPage(detailTexts(), row, u"Singer"_qs);

@@ -1,6 +1,10 @@
 #include "features/apple_music/application/apple_music_recent_song_actions.h"
 #include "features/apple_music/application/apple_music_song_sheets.h"
+#include "features/apple_music/data/apple_music_device_hand_over.h"
+#include "features/apple_music/data/apple_music_records.h"
 #include "features/apple_music/data/apple_music_song_actions.h"
+#include "data/services/streaming/streaming_unavailable.h"
+#include <QJsonObject>
 
 namespace Texts = StreamingSongActionTexts;
 
@@ -52,4 +56,23 @@ QCoro::Task<Outcome<StreamingSongActionStep>> AppleMusicRecentSongActions::choos
         co_return StreamingSongActionStep::done(opened.ok() ? QString() : Texts::kUnsupported);
     }
     co_return StreamingSongActionStep::done();
+}
+
+StreamingRow AppleMusicRecentSongActions::rowOf(const AppleMusicItem& song) {
+    const AppleMusicQueueTrack track = AppleMusicDeviceHandOver::queueTrackOf(song, song.subtitle);
+    return {.id = track.resolvedSongId(),
+            .title = track.title,
+            .subtitle = track.artistName.isEmpty() ? track.subtitle : track.artistName,
+            .cover = track.artworkUrl,
+            .quality = {},
+            .favourite = false,
+            .record = song.toJson().toVariantMap()};
+}
+
+QCoro::Task<Outcome<StreamingSongSheetAnswer>> AppleMusicRecentSongActions::openSongSheet(QPointer<QObject>, StreamingRow row,
+                                                                                         StreamingSongSheetPlace) {
+    if (!m_sheets) co_return StreamingUnavailable::failure();
+    const AppleMusicItem song = AppleMusicItem::fromJson(QJsonObject::fromVariantMap(row.record.toMap()));
+    m_sheets->openSheet(AppleMusicDeviceHandOver::queueTrackOf(song, song.subtitle));
+    co_return StreamingSongSheetAnswer{};
 }

@@ -3,6 +3,7 @@
 #include "data/services/streaming/capabilities/streaming_song_actions.h"
 
 class AppleMusicSongActions;
+struct AppleMusicItem;
 class AppleMusicSongSheets;
 
 // A recently played Apple Music song: the service's entries (library,
@@ -16,6 +17,11 @@ public:
     QCoro::Task<Outcome<StreamingSongActionStep>> openRecentSong(QPointer<QObject> page, StreamingRecentSong song) override;
     QCoro::Task<Outcome<StreamingSongActionStep>> chooseRecentEntry(QPointer<QObject> page, StreamingRecentSong song,
                                                                     QString key) override;
+    // A song item as an Apple Music row; its record is the item itself.
+    static StreamingRow rowOf(const AppleMusicItem& song);
+    // The window's sheet, its entries running themselves (their outcome in its snack bar).
+    QCoro::Task<Outcome<StreamingSongSheetAnswer>> openSongSheet(QPointer<QObject> page, StreamingRow row,
+                                                                StreamingSongSheetPlace place) override;
 
 private:
     AppleMusicSongActions& m_service;

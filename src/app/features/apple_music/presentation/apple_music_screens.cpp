@@ -1,10 +1,13 @@
 #include "features/apple_music/presentation/apple_music_screens.h"
 #include "core/async/detached_task.h"
+#include "core/log/log_categories.h"
 #include "data/services/realtime/web_socket_service.h"
 #include "data/services/session/current_device_commands.h"
 #include "data/services/streaming/streaming_service_registry.h"
 #include "features/apple_music/apple_music_service.h"
+#include "features/apple_music/application/apple_music_recent_song_actions.h"
 #include "features/apple_music/data/apple_music_device_hand_over.h"
+#include "presentation/widgets/streaming/streaming_song_sheet_host.h"
 #include "features/apple_music/domain/apple_music_playing_match.h"
 #include "presentation/widgets/device_cover_artwork_source.h"
 #include "providers/music_provider.h"
@@ -34,6 +37,10 @@ AppleMusicScreens* AppleMusicScreens::create(QQmlEngine*, QJSEngine*) {
         screens->useSheetAttacher([services](AppleMusicSongActionsController& s) {
             if (auto* current = services->service<AppleMusicService>()) current->attachSheet(s);
         });
+        screens->useSongActions([services]() -> StreamingSongActions* {
+            auto* current = services->service<AppleMusicService>();
+            return current ? current->songActions() : nullptr;
+        });
         screens->useRootPieces(&root->searchPlayCommands(), &root->preferenceStore(), &root->clock());
         screens->usePlayback(&root->musicProvider(), &root->coverArtworkSource());
         return screens;
@@ -53,10 +60,18 @@ void AppleMusicScreens::releaseRealtime() {
     if (m_session) m_session->releaseRealtimeSession(kAmRealtimeReason);
 }
 
+namespace {
+QCoro::Task<> amOpenRowSheet(StreamingSongActions& actions, QPointer<QObject> page, StreamingRow row) {
+    const Outcome<StreamingSongSheetAnswer> answer = co_await StreamingSongSheetHost::open(actions, page, std::move(row));
+    if (!answer.ok()) qCDebug(lcStreaming).noquote() << QStringLiteral("[AppleMusicScreens] the song sheet is not available");
+}
+}  // namespace
+
 void AppleMusicScreens::openSongSheet(const QVariantMap& song) {
-    if (!m_songSheet) return;
-    const AppleMusicItem item = AppleMusicItem::fromJson(QJsonObject::fromVariantMap(song));
-    m_songSheet->open(AppleMusicDeviceHandOver::queueTrackOf(item, item.subtitle));
+    StreamingSongActions* actions = m_songActions ? m_songActions() : nullptr;
+    if (!actions) return;
+    const StreamingRow row = AppleMusicRecentSongActions::rowOf(AppleMusicItem::fromJson(QJsonObject::fromVariantMap(song)));
+    Async::startDetached(amOpenRowSheet(*actions, this, row), "apple music song sheet");
 }
 
 bool AppleMusicScreens::isSongPlaying(const QString& artist, const QString& title) const {

@@ -17,6 +17,7 @@ class PreferencesPlugin;
 class SearchPlayCommands;
 class WebSocketService;
 struct AppleMusicClients;
+class StreamingSongActions;
 
 // What the Apple Music pages stand on: the service's clients (the player's
 // routes, its tokens, the API client) and the player's realtime channel for
@@ -46,6 +47,9 @@ public:
     void attachSheet(AppleMusicSongActionsController& sheet) const {
         if (m_attachSheet) m_attachSheet(sheet);
     }
+    // The service's song actions as the registry has them now, which open a row's sheet.
+    using SongActionsLookup = std::function<StreamingSongActions*()>;
+    void useSongActions(SongActionsLookup lookUp) { m_songActions = std::move(lookUp); }
     // Holds the player's realtime link while the section is open: its tiles follow the player's frames.
     void holdRealtime();
     void releaseRealtime();
@@ -84,4 +88,5 @@ private:
     QPointer<AppleMusicSongActionsController> m_songSheet;  // the service's
     AppleMusicSongActionsController* m_idleSheet;            // owned
     SheetAttacher m_attachSheet;
+    SongActionsLookup m_songActions;
 };

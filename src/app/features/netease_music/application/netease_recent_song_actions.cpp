@@ -50,3 +50,16 @@ QCoro::Task<Outcome<StreamingSongActionStep>> NeteaseRecentSongActions::openRece
     }
     co_return StreamingSongActionStep::done();
 }
+
+StreamingSongSheetRequest NeteaseRecentSongActions::songSheetRequest(const StreamingRow& row,
+                                                                     StreamingSongSheetPlace place) const {
+    StreamingSongSheetRequest request = StreamingSongActions::songSheetRequest(row, place);
+    request.album = row.record.toMap().value(u"album"_qs).toString().trimmed();
+    request.offersAlbum = true;
+    return request;
+}
+
+QCoro::Task<Outcome<StreamingSongSheetAnswer>> NeteaseRecentSongActions::openSongSheet(QPointer<QObject>, StreamingRow row,
+                                                                                      StreamingSongSheetPlace place) {
+    co_return co_await m_service.showSongSheet(songSheetRequest(row, place));
+}

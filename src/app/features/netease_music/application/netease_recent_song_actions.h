@@ -11,6 +11,10 @@ public:
     explicit NeteaseRecentSongActions(NetEaseSongActions& service) : m_service(service) {}
 
     QCoro::Task<Outcome<StreamingSongActionStep>> openRecentSong(QPointer<QObject> page, StreamingRecentSong song) override;
+    // A NetEase row: its record may name the album; the album entry is always offered (found by its texts).
+    StreamingSongSheetRequest songSheetRequest(const StreamingRow& row, StreamingSongSheetPlace place) const override;
+    QCoro::Task<Outcome<StreamingSongSheetAnswer>> openSongSheet(QPointer<QObject> page, StreamingRow row,
+                                                                StreamingSongSheetPlace place) override;
 
 private:
     NetEaseSongActions& m_service;

@@ -43,7 +43,7 @@ QList<std::pair<QString, QString>> NetEaseSongSheetActions::optionKeys(const Str
     return out;
 }
 
-QCoro::Task<Outcome<QString>> NetEaseSongSheetActions::showSongActionSheet(StreamingSongSheetRequest request) {
+QCoro::Task<Outcome<StreamingSongSheetAnswer>> NetEaseSongSheetActions::showSongSheet(StreamingSongSheetRequest request) {
     if (!m_sheet || !m_control || !m_mine) co_return StreamingUnavailable::failure();
     qCDebug(lcUi).noquote() << QStringLiteral("[NetEaseSongSheet] opens for song %1 with %2 rows")
                                    .arg(request.songId.trimmed(), QString::number(optionKeys(request).size()));
@@ -61,13 +61,15 @@ QCoro::Task<Outcome<QString>> NetEaseSongSheetActions::showSongActionSheet(Strea
     }
     QPointer<NetEaseSongSheet> sheet = m_sheet;
     const std::optional<QString> chosen = co_await sheet->ask(std::move(content));
-    if (!chosen || !sheet) co_return QString();
+    if (!chosen || !sheet) co_return StreamingSongSheetAnswer{};
     const QString songId = request.songId.trimmed();
     if (*chosen == kQueue) co_await addToQueue(request);
-    else if (*chosen == kLike) co_await addToLiked(songId);
-    else if (*chosen == kPlaylist) co_await addToPlaylist(songId);
-    else co_return *chosen;
-    co_return QString();
+    else if (*chosen == kLike) {
+        // A refusal keeps the state the row had.
+        if (co_await addToLiked(songId)) co_return StreamingSongSheetAnswer{.favourite = true};
+    } else if (*chosen == kPlaylist) co_await addToPlaylist(songId);
+    else co_return StreamingSongSheetAnswer{.chosen = *chosen};
+    co_return StreamingSongSheetAnswer{};
 }
 
 QCoro::Task<> NetEaseSongSheetActions::addToQueue(StreamingSongSheetRequest request) {
@@ -91,16 +93,18 @@ QCoro::Task<> NetEaseSongSheetActions::addToQueue(StreamingSongSheetRequest requ
     else sheet->toast(reply.ok() ? s.addedToPlaylist(request.title) : s.addToPlaylistFailed());
 }
 
-QCoro::Task<> NetEaseSongSheetActions::addToLiked(QString songId) {
+QCoro::Task<bool> NetEaseSongSheetActions::addToLiked(QString songId) {
     QPointer<NetEaseSongSheet> sheet = m_sheet;
     const S s = catalogue();
     if (songId.isEmpty()) {
         sheet->toast(s.favoriteOperationFailed());
-        co_return;
+        co_return false;
     }
     const Outcome<> liked = co_await m_mine->addSongToLikedMusic(songId);
-    if (!sheet) co_return;
-    sheet->toast(liked.ok() ? s.operationSuccess() : s.favoriteOperationException(neteaseSheetError(liked.failure(), sheet)));
+    if (sheet)
+        sheet->toast(liked.ok() ? s.operationSuccess()
+                                : s.favoriteOperationException(neteaseSheetError(liked.failure(), sheet)));
+    co_return liked.ok();
 }
 
 QCoro::Task<> NetEaseSongSheetActions::addToPlaylist(QString songId) {

@@ -23,7 +23,7 @@ public:
     // The service whose page road the artist and album entries take.
     void usePages(const StreamingService& service) { m_service = &service; }
 
-    QCoro::Task<Outcome<QString>> showSongActionSheet(StreamingSongSheetRequest request) override;
+    QCoro::Task<Outcome<StreamingSongSheetAnswer>> showSongSheet(StreamingSongSheetRequest request) override;
     // The artist and album pages of a card (an album without id is found by its texts).
     QCoro::Task<Outcome<>> openArtist(NetEaseQueueCard card) override;
     QCoro::Task<Outcome<>> openAlbum(NetEaseQueueCard card) override;
@@ -33,7 +33,8 @@ public:
 
 private:
     QCoro::Task<> addToQueue(StreamingSongSheetRequest request);
-    QCoro::Task<> addToLiked(QString songId);
+    // Whether the song is liked now.
+    QCoro::Task<bool> addToLiked(QString songId);
     QCoro::Task<> addToPlaylist(QString songId);
     S catalogue() const;
 

@@ -4,7 +4,8 @@ import Vessany
 
 // One song of a detail page. `song` is a row's record (id, name, artist,
 // coverUrl, heart, tags, rank, rankHighlighted), `playback` its mark from the
-// page's rows ("idle", "preparing", "playing"); `kind` is
+// page's rows ("idle", "preparing", "playing"), `liked` its favourite state
+// from the page's rows (a like in its sheet shows at once); `kind` is
 // "album", "artist", "playlist" or "toplist". Album, artist and toplist rows
 // lead with the rank (the preparing ring or the playing bars instead), the
 // toplist's then its cover; playlist rows lead with the cover and its mark.
@@ -20,6 +21,8 @@ Item {
     signal tapped()
     signal more()
     property string playback: "idle"
+    // Playlist rows alone show the heart.
+    property bool liked: song.heart === true
     readonly property bool active: playback !== "idle"
     readonly property bool showsCover: kind === "playlist" || kind === "toplist"
     height: kind === "playlist" ? 50 : 52
@@ -106,7 +109,8 @@ Item {
                 width: parent.width
                 spacing: 6
                 Image {
-                    visible: songRow.song.heart === true
+                    objectName: "netease-detail-song-heart"
+                    visible: songRow.kind === "playlist" && songRow.liked
                     anchors.verticalCenter: parent.verticalCenter
                     width: 14; height: 14
                     sourceSize: Qt.size(28, 28)

@@ -128,11 +128,13 @@ Item {
         delegate: NetEaseDetailSongRow {
             required property var record
             required property string mark
+            required property bool favourite
             required property int index
             objectName: "netease-playlist-song-" + index
             width: list.width - list.leftMargin - list.rightMargin
             kind: "playlist"
             song: record
+            liked: favourite
             playback: mark
             trailingLane: list.rowLane
             onTapped: controller.play(index)

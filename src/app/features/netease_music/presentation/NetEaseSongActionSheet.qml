@@ -109,6 +109,8 @@ Item {
                     objectName: "netease-song-action-" + modelData.key
                     width: body.width
                     leftPadding: 16; rightPadding: 16; topPadding: 14; bottomPadding: 14
+                    // On the sheet's own dark surface, whatever the style's palette.
+                    background: Rectangle { color: parent.down ? "#14FFFFFF" : "transparent" }
                     contentItem: Row {
                         spacing: 12
                         Image {

@@ -343,14 +343,15 @@ QCoro::Task<> NetEaseAlbumDetailController::runMoreSheet() {
 }
 
 void NetEaseAlbumDetailController::openSongSheet(int index) {
-    const QVariantMap row = NetEaseDetailList::record(*m_songs, index);
-    if (!row.isEmpty()) Async::startDetached(runSongSheet(row), "NetEase album song sheet");
+    const StreamingRow* row = m_songs->rowAt(index);
+    if (row) Async::startDetached(runSongSheet(*row), "NetEase album song sheet");
 }
 
-QCoro::Task<> NetEaseAlbumDetailController::runSongSheet(QVariantMap row) {
+QCoro::Task<> NetEaseAlbumDetailController::runSongSheet(StreamingRow song) {
+    const QVariantMap row = song.record.toMap();
     QPointer<NetEaseAlbumDetailController> self(this);
     // This page's own album entry: its title and artist, looked up again by them.
-    const auto open = co_await NetEaseDetailSongSheet::show(m_screens, m_localeName, row,
+    const auto open = co_await NetEaseDetailSongSheet::show(m_screens, m_localeName, song, m_songs,
                                                             row.value(u"artist"_qs).toString(), shownTitle(), shownSubtitle());
     if (self && open) emit openRoute(open->route, open->properties);
 }

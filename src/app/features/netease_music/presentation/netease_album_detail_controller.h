@@ -108,7 +108,7 @@ private:
     QCoro::Task<> runAddAll();
     QCoro::Task<> runPlay(QList<QVariantMap> rows, int start, QString title, QString subtitle);
     QCoro::Task<> runMoreSheet();
-    QCoro::Task<> runSongSheet(QVariantMap row);
+    QCoro::Task<> runSongSheet(StreamingRow song);
     QCoro::Task<Outcome<NetEasePlaylistDetail>> dailyDetail();
     QList<QVariantMap> loadedRows() const;
     S texts() const;

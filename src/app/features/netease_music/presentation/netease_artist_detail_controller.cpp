@@ -289,15 +289,16 @@ QCoro::Task<> NetEaseArtistDetailController::runMoreSheet() {
 }
 
 void NetEaseArtistDetailController::openSongSheet(int index) {
-    const QVariantMap row = NetEaseDetailList::record(*m_songs, index);
-    if (!row.isEmpty()) Async::startDetached(runSongSheet(row), "NetEase artist song sheet");
+    const StreamingRow* row = m_songs->rowAt(index);
+    if (row) Async::startDetached(runSongSheet(*row), "NetEase artist song sheet");
 }
 
-QCoro::Task<> NetEaseArtistDetailController::runSongSheet(QVariantMap row) {
+QCoro::Task<> NetEaseArtistDetailController::runSongSheet(StreamingRow song) {
+    const QVariantMap row = song.record.toMap();
     QPointer<NetEaseArtistDetailController> self(this);
     // An artist row's subtitle is its second line: the song's artists, else this artist.
     const QString subtitle = row.value(u"artist"_qs).toString();
-    const auto open = co_await NetEaseDetailSongSheet::show(m_screens, m_localeName, row, subtitle,
+    const auto open = co_await NetEaseDetailSongSheet::show(m_screens, m_localeName, song, m_songs, subtitle,
                                                             row.value(u"name"_qs).toString(), subtitle,
                                                             m_detail ? m_detail->id : QString());
     if (self && open) emit openRoute(open->route, open->properties);

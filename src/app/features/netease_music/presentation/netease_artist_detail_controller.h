@@ -101,7 +101,7 @@ private:
     QCoro::Task<> runPlayAll();
     QCoro::Task<> runAddAll();
     QCoro::Task<> runMoreSheet();
-    QCoro::Task<> runSongSheet(QVariantMap row);
+    QCoro::Task<> runSongSheet(StreamingRow song);
     // The name further pages ask by; empty stops the paging.
     QString queryName() const;
     QList<QVariantMap> albumRows(const QList<QJsonObject>& cards) const;

@@ -96,18 +96,6 @@ NetEaseQueueCard NetEaseDetailRows::songCard(const QVariantMap& row) {
     return card;
 }
 
-StreamingSongSheetRequest NetEaseDetailRows::sheetRequest(const QVariantMap& row, const QString& subtitle) {
-    StreamingSongSheetRequest request;
-    request.songId = row.value(u"id"_qs).toString().trimmed();
-    request.title = row.value(u"name"_qs).toString();
-    request.artist = subtitle.trimmed();
-    request.artwork = row.value(u"coverUrl"_qs).toString();
-    request.isFavorite = row.value(u"isLiked"_qs).toBool();
-    request.offersArtist = !request.artist.isEmpty();
-    request.offersAlbum = true;
-    return request;
-}
-
 NetEaseDetailRows::Open NetEaseDetailRows::artistPage(const S& s, const QVariantMap& row, const QString& subtitle,
                                                       const QString& artistId) {
     const QString name = subtitle.trimmed();

@@ -41,11 +41,6 @@ struct APP_EXPORT NetEaseDetailRows {
     // A row back as the player's card: a song with its id as song id.
     static NetEaseQueueCard songCard(const QVariantMap& row);
 
-    // The song sheet of a row: its cover, title, the trimmed `subtitle` (its
-    // artist text; an artist row passes its second line), the liked flag; the
-    // artist entry only with a subtitle, the album entry always.
-    static StreamingSongSheetRequest sheetRequest(const QVariantMap& row, const QString& subtitle);
-
     // A page a sheet's entry opens, by route name.
     struct Open {
         QString route;

@@ -9,21 +9,26 @@
 #include "features/netease_music/data/netease_song_actions.h"
 #include "features/netease_music/presentation/netease_song_sheet.h"
 #include "features/netease_music/presentation/netease_music_screens.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
+#include "presentation/widgets/streaming/streaming_song_sheet_host.h"
 #include "providers/music_provider.h"
 #include <QPointer>
 
 QCoro::Task<std::optional<NetEaseDetailRows::Open>> NetEaseDetailSongSheet::show(
-    NetEaseMusicScreens* screens, QString localeName, QVariantMap row, QString subtitle, QString albumTitle,
-    QString albumSubtitle, QString artistId) {
+    NetEaseMusicScreens* screens, QString localeName, StreamingRow row, QPointer<StreamingRowModel> model,
+    QString subtitle, QString albumTitle, QString albumSubtitle, QString artistId) {
     QPointer<NetEaseMusicScreens> alive = screens;
-    NetEaseSongActions* actions = screens ? screens->songSheetActions() : nullptr;
-    if (!actions) co_return std::nullopt;
-    const Outcome<QString> chosen = co_await actions->showSongActionSheet(NetEaseDetailRows::sheetRequest(row, subtitle));
-    if (!alive || !chosen.ok()) co_return std::nullopt;
-    if (chosen.value() == StreamingSongSheetChoice::kArtist)
-        co_return NetEaseDetailRows::artistPage(NetEaseMusicScreens::textsFor(localeName), row, subtitle, artistId);
-    if (chosen.value() == StreamingSongSheetChoice::kAlbum)
-        co_return NetEaseDetailRows::albumPage(row, albumTitle, albumSubtitle);
+    StreamingSongActions* actions = screens ? screens->rowSongActions() : nullptr;
+    if (!actions || (row.id.trimmed().isEmpty() && row.title.trimmed().isEmpty())) co_return std::nullopt;
+    row.subtitle = subtitle;
+    const QVariantMap record = row.record.toMap();
+    const Outcome<StreamingSongSheetAnswer> answer =
+        co_await StreamingSongSheetHost::open(*actions, QPointer<QObject>(screens), std::move(row), model);
+    if (!alive || !answer.ok()) co_return std::nullopt;
+    if (answer->chosen == StreamingSongSheetChoice::kArtist)
+        co_return NetEaseDetailRows::artistPage(NetEaseMusicScreens::textsFor(localeName), record, subtitle, artistId);
+    if (answer->chosen == StreamingSongSheetChoice::kAlbum)
+        co_return NetEaseDetailRows::albumPage(record, albumTitle, albumSubtitle);
     co_return std::nullopt;
 }
 

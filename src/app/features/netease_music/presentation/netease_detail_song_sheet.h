@@ -9,15 +9,18 @@
 #include <QPointer>
 
 class NetEaseMusicScreens;
+class StreamingRowModel;
 
 // The detail pages' shared steps with the service: a row's song sheet and
 // the check a refused list play asks before it appends the rest.
 struct APP_EXPORT NetEaseDetailSongSheet {
-    // Opens the row's sheet (see NetEaseDetailRows::sheetRequest); the page the
-    // chosen artist or album entry opens, none for any other choice.
-    // `albumTitle`/`albumSubtitle` name the album entry's card; `artistId` the artist page's own.
+    // Opens the row's sheet through the service's song actions; a like it took shows on the
+    // row in `model`, when the row stands in one. The page the chosen artist or album entry opens, none for
+    // any other choice. `albumTitle`/`albumSubtitle` name the album entry's card; `artistId` the
+    // artist page's own.
     static QCoro::Task<std::optional<NetEaseDetailRows::Open>> show(NetEaseMusicScreens* screens, QString localeName,
-                                                                     QVariantMap row, QString subtitle,
+                                                                     StreamingRow row, QPointer<StreamingRowModel> model,
+                                                                     QString subtitle,
                                                                      QString albumTitle, QString albumSubtitle,
                                                                      QString artistId = {});
     // After 800 ms: whether the player plays the card's song after all; false once `page` is gone.

@@ -238,9 +238,10 @@ void NetEaseMineListController::showSongSheet(int row) {
 }
 
 QCoro::Task<> NetEaseMineListController::runSongSheet(QVariantMap row) {
+    // This list keeps its own rows: the sheet opens from the row its record makes.
     QPointer<NetEaseMineListController> self = this;
     const QString artist = row.value(u"artist"_qs).toString().trimmed();
-    const auto open = co_await NetEaseDetailSongSheet::show(services(), m_localeName, row, artist,
+    const auto open = co_await NetEaseDetailSongSheet::show(services(), m_localeName, NetEaseSongSource::rowOf(row), {}, artist,
                                                              row.value(u"name"_qs).toString(), artist);
     if (self && open) emit openRoute(open->route, open->properties);
 }

@@ -62,6 +62,9 @@ NetEaseArtistDetailData* NetEaseMusicScreens::artistDetails() const {
 NetEaseSongActions* NetEaseMusicScreens::songSheetActions() const {
     return m_service ? m_service->songSheetActions() : nullptr;
 }
+StreamingSongActions* NetEaseMusicScreens::rowSongActions() const {
+    return m_service ? m_service->songActions() : nullptr;
+}
 NetEaseSongSheet* NetEaseMusicScreens::songSheet() const { return m_service ? m_service->songSheet() : nullptr; }
 NetEaseFavoriteLibrary* NetEaseMusicScreens::library() const {
     return m_service ? m_service->openApiLibrary() : nullptr;

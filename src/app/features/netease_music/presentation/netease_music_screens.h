@@ -10,6 +10,7 @@ class S;
 class MusicProvider;
 class NeteaseMusicApi;
 class NeteaseMusicService;
+class StreamingSongActions;
 class NetEaseDeviceControl;
 class NetEaseHomeSongs;
 class NetEaseMineData;
@@ -64,6 +65,8 @@ public:
     NetEaseAlbumDetailData* albumDetails() const;
     NetEaseArtistDetailData* artistDetails() const;
     NetEaseSongActions* songSheetActions() const;
+    // The service's song actions as the registry hands them out: what a row's sheet opens through.
+    StreamingSongActions* rowSongActions() const;
     NetEaseSongSheet* songSheet() const;
     NetEaseFavoriteLibrary* library() const;
     Clock* clock() const;

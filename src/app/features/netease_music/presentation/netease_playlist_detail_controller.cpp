@@ -353,16 +353,16 @@ QCoro::Task<> NetEasePlaylistDetailController::runMore() {
     if (self) emit toast(text);
 }
 
-void NetEasePlaylistDetailController::showSongSheet(int row) {
-    const QVariantMap song = NetEaseDetailList::record(*m_model, row);
-    if (song.isEmpty()) return;
-    Async::startDetached(runSongSheet(song), "NetEase playlist song sheet");
+void NetEasePlaylistDetailController::showSongSheet(int index) {
+    const StreamingRow* row = m_model->rowAt(index);
+    if (row) Async::startDetached(runSongSheet(*row), "NetEase playlist song sheet");
 }
 
-QCoro::Task<> NetEasePlaylistDetailController::runSongSheet(QVariantMap row) {
+QCoro::Task<> NetEasePlaylistDetailController::runSongSheet(StreamingRow song) {
+    const QVariantMap row = song.record.toMap();
     QPointer<NetEasePlaylistDetailController> self = this;
     const QString subtitle = row.value(u"artist"_qs).toString().trimmed();
-    const auto open = co_await NetEaseDetailSongSheet::show(services(), m_localeName, row, subtitle,
+    const auto open = co_await NetEaseDetailSongSheet::show(services(), m_localeName, song, m_model, subtitle,
                                                              row.value(u"name"_qs).toString(), subtitle);
     if (self && open) emit openRoute(open->route, open->properties);
 }

@@ -129,7 +129,7 @@ private:
     QCoro::Task<> refreshCollected(quint64 generation);
     QCoro::Task<> runPlay(QList<QVariantMap> rows, QString subtitle);
     QCoro::Task<> runMore();
-    QCoro::Task<> runSongSheet(QVariantMap row);
+    QCoro::Task<> runSongSheet(StreamingRow song);
     QList<QVariantMap> rows() const;
     QString playlistId() const;
     NetEasePlaylistDetailData::Known known() const;

@@ -284,16 +284,16 @@ QCoro::Task<> NetEaseToplistDetailController::runMore() {
     if (self) emit toast(text);
 }
 
-void NetEaseToplistDetailController::showSongSheet(int row) {
-    const QVariantMap song = NetEaseDetailList::record(*m_model, row);
-    if (song.isEmpty()) return;
-    Async::startDetached(runSongSheet(song), "NetEase toplist song sheet");
+void NetEaseToplistDetailController::showSongSheet(int index) {
+    const StreamingRow* row = m_model->rowAt(index);
+    if (row) Async::startDetached(runSongSheet(*row), "NetEase toplist song sheet");
 }
 
-QCoro::Task<> NetEaseToplistDetailController::runSongSheet(QVariantMap row) {
+QCoro::Task<> NetEaseToplistDetailController::runSongSheet(StreamingRow song) {
+    const QVariantMap row = song.record.toMap();
     QPointer<NetEaseToplistDetailController> self = this;
     const QString subtitle = row.value(u"artist"_qs).toString().trimmed();
-    const auto open = co_await NetEaseDetailSongSheet::show(services(), m_localeName, row, subtitle,
+    const auto open = co_await NetEaseDetailSongSheet::show(services(), m_localeName, song, m_model, subtitle,
                                                              row.value(u"name"_qs).toString(), subtitle);
     if (self && open) emit openRoute(open->route, open->properties);
 }

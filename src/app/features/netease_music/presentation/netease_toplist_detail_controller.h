@@ -97,7 +97,7 @@ private:
     QCoro::Task<> runPlayOne(QVariantMap row);
     QCoro::Task<> runPlayAll();
     QCoro::Task<> runMore();
-    QCoro::Task<> runSongSheet(QVariantMap row);
+    QCoro::Task<> runSongSheet(StreamingRow song);
     QCoro::Task<> blurCover(QString address);
     QList<QVariantMap> rows() const;
     QString toplistId() const;

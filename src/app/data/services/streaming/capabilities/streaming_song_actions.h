@@ -2,6 +2,8 @@
 #include "app_export.h"
 #include "core/result/outcome.h"
 #include "data/models/library/music_model.h"
+#include "data/services/streaming/platform/streaming_page_source.h"
+#include "data/services/streaming/recent_song_actions.h"
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -35,6 +37,19 @@ struct APP_EXPORT StreamingSongActionStep {
     static StreamingSongActionStep remove() { return {Next::remove, {}, {}}; }
 };
 
+// Where a row's song sheet opens: the list says whether it offers the favourite and remove entries.
+struct APP_EXPORT StreamingSongSheetPlace {
+    bool offersFavourite = true;
+    bool offersRemove = false;
+};
+
+// How a row's song sheet ended: the caller's entry chosen (artist, album, remove; empty for none)
+// and, after a favourite press the platform took, the song's new favourite state.
+struct APP_EXPORT StreamingSongSheetAnswer {
+    QString chosen;
+    std::optional<bool> favourite;
+};
+
 // A recently played song of the service: its sheet, and its album and artist pages.
 // Every method's default answers as a service that does not offer it
 // ("not available", StreamingUnavailable), so the registry's shared default
@@ -54,4 +69,10 @@ public:
     virtual QCoro::Task<Outcome<bool>> setPlayingSongFavorite(QString songId, bool wanted);
     // Whether the service offers setPlayingSongFavorite.
     virtual bool setsPlayingSongFavorite() const { return false; }
+
+    // What the service's sheet shows for one of its rows; the default reads the row's shared fields.
+    virtual StreamingSongSheetRequest songSheetRequest(const StreamingRow& row, StreamingSongSheetPlace place) const;
+    // The service's own sheet for one of its rows (showing what songSheetRequest says).
+    virtual QCoro::Task<Outcome<StreamingSongSheetAnswer>> openSongSheet(QPointer<QObject> page, StreamingRow row,
+                                                                        StreamingSongSheetPlace place);
 };
