@@ -8,7 +8,7 @@ QCoro::Task<Outcome<StreamingSongSheetAnswer>> NetEaseSongActions::showSongSheet
 QCoro::Task<Outcome<QString>> NetEaseSongActions::showSongActionSheet(StreamingSongSheetRequest request) {
     const Outcome<StreamingSongSheetAnswer> answer = co_await showSongSheet(std::move(request));
     if (!answer.ok()) co_return answer.failure();
-    co_return answer->chosen;
+    co_return QString(answer->chosen);
 }
 QCoro::Task<Outcome<>> NetEaseSongActions::openArtist(NetEaseQueueCard) { co_return StreamingUnavailable::failure(); }
 QCoro::Task<Outcome<>> NetEaseSongActions::openAlbum(NetEaseQueueCard) { co_return StreamingUnavailable::failure(); }
