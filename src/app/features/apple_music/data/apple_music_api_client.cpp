@@ -50,7 +50,7 @@ QCoro::Task<AppleMusicApiClient::Result<QJsonObject>> AppleMusicApiClient::get(Q
     const auto reply = co_await send("GET", segments, query, {}, withUserToken, retryOnUnauthorized);
     if (!reply) co_return reply.failure();
     // Large replies are parsed off the GUI thread; a cut, too deep or non-object reply is no success.
-    const Outcome<QJsonDocument> parsed = co_await StreamingPlatformClient::parseJsonOffThread(reply->body);
+    const Outcome<QJsonDocument> parsed = co_await m_platform.parseReplyOffThread(reply->body);
     if (!*alive) co_await std::suspend_always{};
     if (!parsed || !parsed->isObject()) {
         amClientLog(QStringLiteral("GET %1 unreadable reply").arg(segments.join(u'/')));

@@ -118,7 +118,7 @@ QCoro::Task<KugouPlatformClient::Result<KugouPlatformClient::Raw>> KugouPlatform
         qCWarning(lcStreaming).noquote() << kTag + path + QStringLiteral(" failed status=") + QString::number(raw.status);
         co_return raw;
     }
-    const Outcome<QJsonDocument> parsed = co_await StreamingPlatformClient::parseJsonOffThread(reply->body);
+    const Outcome<QJsonDocument> parsed = co_await m_http.parseReplyOffThread(reply->body);
     if (!parsed || !parsed->isObject()) {
         qCWarning(lcStreaming).noquote() << kTag + path + QStringLiteral(" answered something unreadable");
         co_return Failure{OutcomeKind::BadReply, {}, raw.status};

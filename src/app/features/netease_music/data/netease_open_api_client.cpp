@@ -293,7 +293,7 @@ QCoro::Task<NetEaseOpenApiClient::Reply> NetEaseOpenApiClient::send(QString path
     const Outcome<PlatformReply> reply = co_await m_platform.exchange(std::move(request));
     if (!self) co_await std::suspend_always{};
     if (!reply) co_return reply.failure();
-    const Outcome<QJsonDocument> doc = co_await StreamingPlatformClient::parseJsonOffThread(reply->body);
+    const Outcome<QJsonDocument> doc = co_await m_platform.parseReplyOffThread(reply->body);
     if (!self) co_await std::suspend_always{};
     const bool statusOk = reply->status >= 200 && reply->status < 300;
     if (!doc || !doc->isObject()) {

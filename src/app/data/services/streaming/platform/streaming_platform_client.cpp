@@ -104,6 +104,13 @@ QCoro::Task<Outcome<QJsonDocument>> StreamingPlatformClient::parseJsonOffThread(
     co_return co_await Async::offThread([bytes = std::move(body)] { return parseJson(bytes); });
 }
 
+QCoro::Task<Outcome<QJsonDocument>> StreamingPlatformClient::parseReplyOffThread(QByteArray body) {
+    auto alive = m_alive;
+    Outcome<QJsonDocument> parsed = co_await parseJsonOffThread(std::move(body));
+    if (!*alive) co_await std::suspend_always{};
+    co_return parsed;
+}
+
 QCoro::Task<Outcome<PlatformReply>> StreamingPlatformClient::send(PlatformRequest request) {
     co_return co_await run(std::move(request), true);
 }
@@ -113,11 +120,9 @@ QCoro::Task<Outcome<PlatformReply>> StreamingPlatformClient::exchange(PlatformRe
 }
 
 QCoro::Task<Outcome<QJsonObject>> StreamingPlatformClient::sendForObject(PlatformRequest request) {
-    auto alive = m_alive;
     const Outcome<PlatformReply> reply = co_await send(std::move(request));
     if (!reply) co_return reply.failure();
-    const Outcome<QJsonDocument> parsed = co_await parseJsonOffThread(reply->body);
-    if (!*alive) co_await std::suspend_always{};
+    const Outcome<QJsonDocument> parsed = co_await parseReplyOffThread(reply->body);
     if (!parsed) co_return Failure{parsed.kind(), {}, reply->status};
     if (!parsed->isObject()) co_return Failure{OutcomeKind::BadReply, {}, reply->status};
     co_return parsed->object();

@@ -76,6 +76,9 @@ public:
     static Outcome<QJsonDocument> parseJson(const QByteArray& body);
     // The same off the GUI thread, for pages that can be large.
     static QCoro::Task<Outcome<QJsonDocument>> parseJsonOffThread(QByteArray body);
+    // The same for a body this client fetched: once the client is gone (its service ended while
+    // the body was parsed) its callers are never resumed, as they belong to the same service.
+    QCoro::Task<Outcome<QJsonDocument>> parseReplyOffThread(QByteArray body);
     // The failure an HTTP status outside 2xx stands for.
     static Failure failureForStatus(int status);
     // Whether a read that failed this way may be tried again.
