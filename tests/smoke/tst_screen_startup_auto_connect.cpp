@@ -127,7 +127,8 @@ private slots:
         QVERIFY2(r.waitFor("[Main] first frame", 30'000) >= 0, r.output.constData());
         if (asked) {
             QVERIFY2(r.waitFor("Privacy consent requested", 30'000) >= 0, r.output.constData());
-            r.pump(1'500);
+            // Nothing past the consent for a while of the program's own output.
+            for (const qint64 from = r.clock.elapsed(); r.clock.elapsed() - from < 1'500;) r.pump(100);
             QCOMPARE(r.count("[StartupTiming] UI ready"), 0);
             QCOMPARE(r.count("[ConnectingDialog] shown"), 0);
         } else {

@@ -101,7 +101,8 @@ bool ProgramRun::start(const QString& binary, const QString& ns, const QTemporar
 }
 
 void ProgramRun::pump(int ms) {
-    QTest::qWait(ms);
+    // Until the program says something or ends, for at most `ms`.
+    QTest::qWaitFor([&] { return process.bytesAvailable() > 0 || process.state() == QProcess::NotRunning; }, ms);
     const QByteArray chunk = process.readAll();
     output += chunk;
     m_partial += chunk;

@@ -108,19 +108,28 @@ private slots:
         // the other stands still (the page hidden inside its window, the bare window's animation stopped).
         bare->show();
         QVERIFY(QTest::qWaitForWindowExposed(bare));
+        // A window has drawn what it was just switched to once it has swapped two frames since.
+        const auto drawn = [](QQuickWindow* window) {
+            int frames = 0;
+            const auto c = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&frames] { ++frames; });
+            window->update();
+            const bool ok = QTest::qWaitFor([&] { return frames >= 2 || (window->update(), false); }, 5'000);
+            QObject::disconnect(c);
+            return ok;
+        };
         for (int i = 0; i <= pairs; ++i) {
             Slice page[Variants];
             bare->setProperty("spin", false);
             s.music->setVisible(true);
             for (int v = 0; v < Variants; ++v) {
                 setVariant((v + i) % Variants);  // each variant in each place of the round
-                QTest::qWait(300);
+                QVERIFY(drawn(s.window));
                 page[(v + i) % Variants] = measure(s.window, 1000, tick);
             }
             setVariant(Now);
             s.music->setVisible(false);
             bare->setProperty("spin", true);
-            QTest::qWait(300);
+            QVERIFY(drawn(bare));
             const Slice other = measure(bare, 1000, [] {});
             if (i == 0) continue;  // warm-up
             for (int v = 0; v < Variants; ++v) {

@@ -19,12 +19,14 @@ public:
         QString cursor;
         std::shared_ptr<AsyncLatch> answered = AsyncLatch::create();
         Outcome<StreamingPage> outcome;
+        bool returned = false;  // the answer has been handed to the model
     };
     int pageSize() const override { return 2; }
     QCoro::Task<Outcome<StreamingPage>> fetchPage(int index, QString cursor) override {
         auto ask = std::make_shared<Ask>(Ask{index, cursor});
         asks->append(ask);
         co_await AsyncLatch::wait(ask->answered, Clock::system(), -1);
+        ask->returned = true;
         co_return ask->outcome;
     }
     std::shared_ptr<QList<std::shared_ptr<Ask>>> asks = std::make_shared<QList<std::shared_ptr<Ask>>>();
@@ -231,7 +233,7 @@ private slots:
         QVERIFY(s.model.state()->loaded());
         late->outcome = page({u"late"_qs});
         late->answered->open();
-        QTest::qWait(0);
+        QTRY_VERIFY(late->returned);
         QCOMPARE(s.model.data(s.model.index(0), StreamingRowModel::RowIdRole).toString(), u"1"_qs);
     }
 
@@ -244,7 +246,7 @@ private slots:
         first->outcome = page({u"old"_qs});
         first->answered->open();
         QVERIFY(s.answer(page({u"new"_qs})));
-        QTest::qWait(0);
+        QTRY_VERIFY(first->returned);
         QCOMPARE(s.model.rowCount(), 1);
         QCOMPARE(s.model.data(s.model.index(0), StreamingRowModel::RowIdRole).toString(), u"new"_qs);
     }
