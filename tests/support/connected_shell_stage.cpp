@@ -97,7 +97,7 @@ bool ConnectedShellStage::open(const QString& press, const QString& page) {
 bool ConnectedShellStage::leave(const QString& back, const QString& page) {
     for (int attempt = 0; attempt < 3 && item(page); ++attempt) {
         click(back);
-        QTest::qWaitFor([&] { return item(page) == nullptr; }, 3000);
+        (void)QTest::qWaitFor([&] { return item(page) == nullptr; }, 3000);
     }
     return item(page) == nullptr;
 }
@@ -137,7 +137,7 @@ bool ConnectedShellStage::openAtRest(const QString& press, const QString& page) 
 
 bool ConnectedShellStage::leaveAtRest(const QString& back, const QString& page) {
     for (int attempt = 0; attempt < 3 && item(page); ++attempt)
-        if (readyForPress(back) && click(back)) QTest::qWaitFor([&] { return item(page) == nullptr; }, 3000);
+        if (readyForPress(back) && click(back)) (void)QTest::qWaitFor([&] { return item(page) == nullptr; }, 3000);
     return item(page) == nullptr;
 }
 

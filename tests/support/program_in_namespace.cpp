@@ -102,7 +102,7 @@ bool ProgramRun::start(const QString& binary, const QString& ns, const QTemporar
 
 void ProgramRun::pump(int ms) {
     // Until the program says something or ends, for at most `ms`.
-    QTest::qWaitFor([&] { return process.bytesAvailable() > 0 || process.state() == QProcess::NotRunning; }, ms);
+    (void)QTest::qWaitFor([&] { return process.bytesAvailable() > 0 || process.state() == QProcess::NotRunning; }, ms);
     const QByteArray chunk = process.readAll();
     output += chunk;
     m_partial += chunk;

@@ -461,7 +461,7 @@ private slots:
             // A turn that lands while the sheet still settles may be lost: turned until the list moves.
             for (int turn = 0; turn < 20 && list->property("contentY").toDouble() <= nearEnd; ++turn) {
                 wheel(o.window, list, -6);
-                QTest::qWaitFor([&] { return list->property("contentY").toDouble() > nearEnd; }, 500);
+                (void)QTest::qWaitFor([&] { return list->property("contentY").toDouble() > nearEnd; }, 500);
             }
             QVERIFY2(list->property("contentY").toDouble() > nearEnd, qPrintable(QStringLiteral("opening %1").arg(opening)));
             QTRY_COMPARE_WITH_TIMEOUT(player.pagesAsked(), (QList<int>{0, 1}), 10'000);

@@ -81,7 +81,7 @@ class TestScreenDacSettings : public QObject {
             // the page; on a loaded, sanitized build that can outlast the read's
             // 4 s time-out. Then the test opens the page's read again, as a user would.
             if (QTest::qWaitFor(loaded, 10'000)) return true;
-            QTest::qWaitFor([&] { return !controller->loading(); }, 10'000);
+            (void)QTest::qWaitFor([&] { return !controller->loading(); }, 10'000);
             controller->load(device);
             return QTest::qWaitFor(loaded, 10'000);
         }

@@ -300,6 +300,27 @@ private slots:
         QCOMPARE(s.model.data(s.model.index(1), StreamingRowModel::MarkRole).toString(), u"playing"_qs);
         QCOMPARE(s.model.data(s.model.index(0), StreamingRowModel::MarkRole).toString(), u"idle"_qs);
     }
+
+    // A lane handed over whole replaces a page still in flight: that page's
+    // late answer must not overwrite it, and nothing pages after it.
+    void wholeRowsEndThePageInFlight() {
+        Stage s;
+        s.model.reload();
+        QVERIFY(s.model.state()->loading());
+        s.model.setRows(page({u"a"_qs, u"b"_qs}).rows);
+        QVERIFY(s.model.state()->loaded());
+        QCOMPARE(s.model.rowCount(), 2);
+        QVERIFY(!s.model.canFetchMore());
+        s.asks->last()->outcome = page({u"x"_qs}, true);
+        s.asks->last()->answered->open();
+        QTRY_VERIFY(s.asks->last()->returned);
+        QCOMPARE(s.model.rowValue(1).id, u"b"_qs);
+        QCOMPARE(s.model.rowValue(1).title, u"Song b"_qs);
+        QVERIFY(!s.model.rowValue(2).valid());
+        s.model.setRows({});
+        QVERIFY(s.model.state()->empty());
+        QCOMPARE(s.model.rowCount(), 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStreamingRowModel)

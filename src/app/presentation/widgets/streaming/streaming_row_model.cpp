@@ -114,6 +114,29 @@ void StreamingRowModel::removeRow(int row) {
     if (m_rows.isEmpty() && m_state->loaded()) m_state->finish(0);
 }
 
+void StreamingRowModel::setRows(QList<StreamingRow> rows) {
+    m_source.reset();
+    ++m_generation;
+    m_loading = false;
+    m_replaceOnNext = false;
+    m_nextIndex = 0;
+    m_nextCursor.clear();
+    m_hasMore = false;
+    m_moreFailure = Failure{OutcomeKind::None, {}};
+    const bool counted = rows.size() != m_rows.size();
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+    if (counted) emit countChanged();
+    m_state->finish(int(m_rows.size()));
+    emit pagingChanged();
+}
+
+StreamingRow StreamingRowModel::rowValue(int row) const {
+    const StreamingRow* r = rowAt(row);
+    return r ? *r : StreamingRow{};
+}
+
 bool StreamingRowModel::canFetchMore(const QModelIndex& parent) const {
     return m_viewFetches && !parent.isValid() && m_source && m_hasMore && !m_loading &&
            m_moreFailure.kind == OutcomeKind::None;

@@ -79,6 +79,11 @@ public:
     // A row the user removed (an unfollowed singer, a deleted playlist); the next page still follows the rest.
     void removeRow(int row);
     void clear();
+    // A list that comes whole with its page (a hub's lane): these rows, no
+    // paging, loaded (or empty) at once.
+    void setRows(QList<StreamingRow> rows);
+    // A row by value, for a delegate that hands its whole row on.
+    Q_INVOKABLE StreamingRow rowValue(int row) const;
 
 signals:
     void countChanged();

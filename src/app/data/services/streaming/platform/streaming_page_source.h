@@ -3,13 +3,31 @@
 #include "core/result/outcome.h"
 #include <QCoroTask>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QVariant>
 #include <optional>
+#include <qqmlregistration.h>
 
 // One row of a service's list as every list draws it; `record` is the
-// service's own record, for its plays and its song sheet.
+// service's own record, for its plays and its song sheet. Pages read a
+// single row (a header's album, a latest release) as this value type.
 struct StreamingRow {
+    Q_GADGET
+    QML_VALUE_TYPE(streamingRow)
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString subtitle MEMBER subtitle)
+    Q_PROPERTY(QString cover MEMBER cover)
+    Q_PROPERTY(QString quality MEMBER quality)
+    Q_PROPERTY(bool favourite MEMBER favourite)
+    Q_PROPERTY(QVariant record MEMBER record)
+    Q_PROPERTY(bool valid READ valid)
+
+public:
+    bool valid() const { return !id.isEmpty() || !title.isEmpty(); }
+    bool operator==(const StreamingRow&) const = default;
+
     QString id;
     QString title;
     QString subtitle;
