@@ -8,3 +8,4 @@ bool StreamingPageSource::hasMoreAfter(const StreamingPage& page, int loadedRows
     if (page.total >= 0) return loadedRows < page.total;
     return page.rows.size() >= pageSize();
 }
+#include "moc_streaming_page_source.cpp"
