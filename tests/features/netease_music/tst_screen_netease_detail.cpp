@@ -460,6 +460,33 @@ private slots:
         }
     }
 
+    // A row's sheet offers the listener's own playlists in its picker: the pressed one is where the
+    // platform adds the song, and the liked list is not offered.
+    void aRowsSheetAddsTheSongToAPickedPlaylist() {
+        DetailStage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        const QString collectPath = u"/openapi/music/basic/playlist/song/batch/like"_qs;
+        s.catalogue.createdPlaylists = {FakeNetEaseCatalogue::playlistRecord(u"p-heart"_qs, u"Liked"_qs),
+                                        FakeNetEaseCatalogue::playlistRecord(u"p-road"_qs, u"Road songs"_qs)};
+        // The liked list is the star list's id.
+        s.openApi.serveData(u"/openapi/music/basic/playlist/star/get/v2"_qs,
+                            [](const QJsonObject&) { return QJsonObject{{u"id"_qs, u"p-heart"_qs}}; });
+        s.openApi.serveData(collectPath, [](const QJsonObject&) { return QJsonObject(); });
+        s.catalogue.playlistSongs.insert(u"pk"_qs, FakeNetEaseCatalogue::songs(u"pk"_qs, 2));
+        QVERIFY(s.openPlaylist(u"pk"_qs, u"Picks"_qs));
+        QVERIFY(s.waitFor(u"netease-playlist-song-1"_qs, 10'000));
+        QVERIFY(s.click(u"netease-detail-song-more"_qs, s.item(u"netease-playlist-song-1"_qs)));
+        QVERIFY(s.waitFor(u"netease-song-action-playlist"_qs, 10'000));
+        QVERIFY(s.pressAtRest(u"netease-song-action-playlist"_qs));
+        QVERIFY(s.waitFor(u"netease-playlist-picker-0"_qs, 10'000));
+        QVERIFY(!s.item(u"netease-playlist-picker-1"_qs));
+        QVERIFY(s.shotBoth(u"netease_playlist_picker_"_qs));
+        QVERIFY(s.pressAtRest(u"netease-playlist-picker-0"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(s.openApi.requestCount(collectPath), 1, 10'000);
+        QCOMPARE(s.openApi.bizContents(collectPath).first().value(u"playlistId"_qs).toString(), u"p-road"_qs);
+        QVERIFY(QJsonDocument(s.openApi.bizContents(collectPath).first()).toJson().contains("pk2"));
+        QTRY_VERIFY(s.screen.app().toasts().messages().contains(lookupS(u"en"_qs).addedToNamedPlaylist(u"Road songs"_qs)));
+    }
     // A chart without an id: no playlist asked, the first 100 songs its title finds;
     // collect then says it failed and sends nothing.
     void toplistWithoutIdSearchesItsTitle() {

@@ -86,10 +86,10 @@ private slots:
         QTRY_COMPARE(s.openApi.heldCount(), 1);
         QVERIFY(s.waitClick(u"netease-chip-1"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-playlist-0"_qs), 10'000);
-        const QString second = s.item(u"netease-playlist-0"_qs)->property("modelData").toMap().value(u"title"_qs).toString();
+        const QString second = s.item(u"netease-playlist-0"_qs)->property("title").toString();
         s.openApi.releaseHeld(FakeReply::json(R"({"code":200,"data":{"records":[{"id":"late","name":"Late list"}]}})"));
         QTRY_COMPARE(s.openApi.heldCount(), 0);
-        QTRY_COMPARE(s.item(u"netease-playlist-0"_qs)->property("modelData").toMap().value(u"title"_qs).toString(), second);
+        QTRY_COMPARE(s.item(u"netease-playlist-0"_qs)->property("title").toString(), second);
         QVERIFY(second.contains(u" list 1"_qs));
 
         // A "for you" song under the second sub-tab goes as a hi-fi snapshot of the immersive kind.

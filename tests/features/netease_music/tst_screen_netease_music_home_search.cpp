@@ -1,5 +1,6 @@
 #include "netease_music_home_stage.h"
 #include "page_route.h"
+#include "features/netease_music/presentation/netease_search_page_controller.h"
 
 using namespace netease_home_screen;
 
@@ -36,6 +37,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-search-hot-1"_qs), 10'000);
         QVERIFY(!s.shot(u"netease_search_start_"_qs + suffix).isEmpty());
         QObject* controller = qvariant_cast<QObject*>(s.item(u"netease-search-page"_qs)->property("controller"));
+        auto* search = qobject_cast<NetEaseSearchPageController*>(controller);
+        QVERIFY(search);
 
         // Blanks: nothing is asked, the start view stays.
         QVERIFY(s.typeText(u"netease-search-field"_qs, u"  "_qs));
@@ -46,7 +49,7 @@ private slots:
         QVERIFY(s.waitClick(u"netease-search-clear"_qs));
         QVERIFY(s.typeText(u"netease-search-field"_qs, u" Blue "_qs));
         QVERIFY(s.waitClick(u"netease-search-submit"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(controller->property("shownRows").toList().size(), 20, 15'000);
+        QTRY_COMPARE_WITH_TIMEOUT(search->shownRows()->rowCount(), 20, 15'000);
         for (const QString& path : {kSearchSongs, kSearchArtists, kSearchAlbums, kSearchPlaylists}) {
             QCOMPARE(s.openApi.bizContents(path).size(), 1);
             QCOMPARE(s.openApi.bizContents(path).first().value(u"limit"_qs).toInt(), 5);
@@ -71,7 +74,7 @@ private slots:
 
         // 19 singers: one page only.
         QVERIFY(s.waitClick(u"netease-search-tab-2"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(controller->property("shownRows").toList().size(), 19, 10'000);
+        QTRY_COMPARE_WITH_TIMEOUT(search->shownRows()->rowCount(), 19, 10'000);
         QCOMPARE(s.openApi.bizContents(kSearchArtists).last().value(u"limit"_qs).toInt(), 20);
         QVERIFY(!controller->property("canLoadMore").toBool());
 
@@ -84,7 +87,7 @@ private slots:
         QCOMPARE(s.openApi.bizContents(kSearchSongs).last().value(u"offset"_qs).toInt(), 20);
         QVERIFY(!s.shot(u"netease_search_retry_"_qs + suffix).isEmpty());
         QVERIFY(s.waitClick(u"netease-search-retry"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(controller->property("songs").toList().size(), 25, 10'000);
+        QTRY_COMPARE_WITH_TIMEOUT(search->songs().size(), 25, 10'000);
         QCOMPARE(s.openApi.bizContents(kSearchSongs).last().value(u"offset"_qs).toInt(), 20);
         QVERIFY(!controller->property("canLoadMore").toBool());
 
@@ -107,7 +110,7 @@ private slots:
         QTRY_COMPARE(s.openApi.heldCount(), 0);
         QVERIFY(s.waitClick(u"netease-search-recent-1"_qs));  // "Blue", behind "late"
         QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-search-row-0"_qs) && !controller->property("loading").toBool(), 10'000);
-        for (const QVariant& row : controller->property("songs").toList())
+        for (const QVariant& row : search->songs())
             QVERIFY(row.toMap().value(u"title"_qs).toString() != u"Late hit"_qs);
         // Back from the results shows the start view; back again leaves the page.
         QVERIFY(s.readyForPress(u"netease-search-back"_qs) && s.click(u"netease-search-back"_qs));

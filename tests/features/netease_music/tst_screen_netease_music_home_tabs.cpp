@@ -1,6 +1,7 @@
 #include "grid_columns.h"
 #include "netease_music_home_stage.h"
 #include "features/netease_music/presentation/netease_playlist_tab_controller.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 
 using namespace netease_home_screen;
 
@@ -40,11 +41,13 @@ private slots:
         QVERIFY(ranking);
         QTRY_VERIFY(s.item(u"netease-chart-official-2"_qs));
         QVERIFY(!s.item(u"netease-chart-official-3"_qs));
-        const QVariantList sections = qvariant_cast<QObject*>(ranking->property("controller"))->property("sections").toList();
+        auto* sections = qvariant_cast<StreamingRowModel*>(
+            qvariant_cast<QObject*>(ranking->property("controller"))->property("sections"));
+        QVERIFY(sections);
         QStringList placed;
-        for (const QVariant& section : sections)
-            for (const QVariant& card : section.toMap().value(u"cards"_qs).toList())
-                placed << section.toMap().value(u"id"_qs).toString() + u":"_qs + card.toMap().value(u"id"_qs).toString();
+        for (const StreamingRow& section : sections->rows())
+            for (const StreamingRow& card : qvariant_cast<StreamingRowModel*>(section.record.toMap().value(u"lane"_qs))->rows())
+                placed << section.id + u":"_qs + card.id;
         QCOMPARE(placed, (QStringList{u"featured:chart5"_qs, u"official:chart1"_qs, u"official:chart2"_qs,
                                       u"official:chart3"_qs, u"global:chart4"_qs}));
         QVERIFY(!s.shot(u"netease_ranking_"_qs + suffix).isEmpty());

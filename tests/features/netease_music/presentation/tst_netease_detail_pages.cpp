@@ -132,7 +132,7 @@ private slots:
         QVERIFY(detailPageToEnd(c));
         QCOMPARE(s.albumOffsets(), offsets);
         QCOMPARE(c.songs()->rowCount(), rows);
-        QCOMPARE(c.actions().value(u"playAllLabel"_qs).toString(), u"Play All("_qs + QString::number(rows) + u')');
+        QCOMPARE(c.actions().playAllLabel, u"Play All("_qs + QString::number(rows) + u')');
         // At the end, a further scroll asks nothing.
         c.loadMore();
         QCOMPARE(s.albumOffsets(), offsets);
@@ -400,7 +400,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(s.netease.plays().size(), 1, 15'000);
         const QJsonObject play = s.netease.plays().first();
         QCOMPARE(play.value(u"tracks"_qs).toArray().first().toObject().value(u"id"_qs).toString(), u"ar30"_qs);
-        QCOMPARE(c.actions().value(u"playAllLabel"_qs).toString(), u"Play All(30)"_qs);
+        QCOMPARE(c.actions().playAllLabel, u"Play All(30)"_qs);
     }
 
     // The hub's collection cards: the page of each kind, a playlist's flags from its role.
@@ -643,14 +643,14 @@ private slots:
         QObject* c = album ? static_cast<QObject*>(&albumPage) : &artistPage;
         if (album) s.attach(albumPage);
         else s.attach(artistPage);
-        QCOMPARE(c->property("background").toList().first().value<QColor>().rgba(), QColor(0xFF242424U).rgba());
+        QCOMPARE(c->property("background").value<QList<QColor>>().first().rgba(), QColor(0xFF242424U).rgba());
         QCOMPARE(c->property("pinnedColor").value<QColor>().rgba(), QColor(0xFF15191DU).rgba());
         c->setProperty("card", card);
         QMetaObject::invokeMethod(c, "start");
         const auto gradient = [&] { return album ? albumPage.gradient() : artistPage.gradient(); };
         QTRY_COMPARE_WITH_TIMEOUT(gradient().size(), 2, 15'000);
-        const QColor first = gradient().first().value<QColor>();
-        QCOMPARE(c->property("background").toList().first().value<QColor>().rgba(), first.rgba());
+        const QColor first = gradient().first();
+        QCOMPARE(c->property("background").value<QList<QColor>>().first().rgba(), first.rgba());
         QCOMPARE(c->property("pinnedColor").value<QColor>().rgba(), NetEaseDetailPageRules::pinnedHeaderColor(first).rgba());
     }
 

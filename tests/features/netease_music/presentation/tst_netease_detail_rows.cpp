@@ -131,10 +131,10 @@ private slots:
         QFETCH(QString, playAll);
         QFETCH(bool, showsCollect);
         QFETCH(QString, collectLabel);
-        const QVariantMap row = NetEaseDetailRows::actions(detailTexts(), kind, count, collected, pageShowsCollect);
-        QCOMPARE(row.value(u"playAllLabel"_qs).toString(), playAll);
-        QCOMPARE(row.value(u"showsCollect"_qs).toBool(), showsCollect);
-        QCOMPARE(row.value(u"collectLabel"_qs).toString(), collectLabel);
+        const NetEaseDetailActions row = NetEaseDetailRows::actions(detailTexts(), kind, count, collected, pageShowsCollect);
+        QCOMPARE(row.playAllLabel, playAll);
+        QCOMPARE(row.showsCollect, showsCollect);
+        QCOMPARE(row.collectLabel, collectLabel);
     }
 
     void pagingOn_data() {

@@ -29,9 +29,9 @@ struct QualitySheetStage {
         sheet.load();
         return QTest::qWaitFor([&] { return !sheet.loading(); }, 10'000);
     }
-    static QStringList wires(const QVariantList& rows) {
+    static QStringList wires(const StreamingRowModel* rows) {
         QStringList out;
-        for (const QVariant& r : rows) out << r.toMap().value(u"wire"_qs).toString();
+        for (const StreamingRow& r : rows->rows()) out << r.id;
         return out;
     }
 };
@@ -70,8 +70,8 @@ private slots:
         QCOMPARE(QualitySheetStage::wires(s.sheet.spatialOptions()), spatial);
         QCOMPARE(QualitySheetStage::wires(s.sheet.qualityOptions()), quality);
         QString selected;
-        for (const QVariant& r : s.sheet.spatialOptions() + s.sheet.qualityOptions())
-            if (r.toMap().value(u"selected"_qs).toBool()) selected += r.toMap().value(u"wire"_qs).toString();
+        for (const StreamingRow& r : s.sheet.spatialOptions()->rows() + s.sheet.qualityOptions()->rows())
+            if (r.record.toMap().value(u"selected"_qs).toBool()) selected += r.id;
         QCOMPARE(selected, marked);
     }
 

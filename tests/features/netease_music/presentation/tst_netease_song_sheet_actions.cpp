@@ -43,9 +43,9 @@ struct SongSheetStage : NetEaseOpenApiStage {
         return QTest::qWaitFor([&] { return sheet.isVisible(); }, 5000);
     }
     bool finished() { return QTest::qWaitFor([&] { return result.has_value(); }, 10'000); }
-    static QStringList keys(const QVariantList& options) {
+    static QStringList keys(const StreamingRowModel* options) {
         QStringList out;
-        for (const QVariant& o : options) out << o.toMap().value(u"key"_qs).toString();
+        for (const StreamingRow& o : options->rows()) out << o.id;
         return out;
     }
 };
@@ -139,7 +139,7 @@ private slots:
         StreamingSongSheetRequest r = songSheetSong(u"9100"_qs);
         r.isFavorite = true;  // only its icon changes
         QVERIFY(s.open(r));
-        QVERIFY(s.sheet.options().at(1).toMap().value(u"icon"_qs).toString().endsWith(u"icon_heart_save.svg"));
+        QVERIFY(s.sheet.options()->rows().at(1).cover.endsWith(u"icon_heart_save.svg"));
         s.sheet.choose(u"like"_qs);
         QVERIFY(s.finished());
         QTRY_COMPARE(toasts.size(), 1);
@@ -160,8 +160,8 @@ private slots:
         QVERIFY(s.open(songSheetSong(u"9100"_qs)));
         s.sheet.choose(u"playlist"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(s.sheet.isPickerVisible(), 10'000);
-        QCOMPARE(s.sheet.playlists().size(), 1);  // the liked list is not offered
-        QCOMPARE(s.sheet.playlists().first().toMap().value(u"title"_qs).toString(), u"Road songs"_qs);
+        QCOMPARE(s.sheet.playlists()->rowCount(), 1);  // the liked list is not offered
+        QCOMPARE(s.sheet.playlists()->rows().first().title, u"Road songs"_qs);
         s.sheet.choosePlaylist(0);
         QVERIFY(s.finished());
         QTRY_COMPARE(toasts.size(), 1);

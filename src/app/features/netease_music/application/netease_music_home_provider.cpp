@@ -29,12 +29,6 @@ QString NetEaseMusicHomeProvider::radarTitleFor(const QString& nickname, const Q
     return name + u' ' + myPlaylistTitle;
 }
 
-QVariantList NetEaseMusicHomeProvider::variants(int section) const {
-    QVariantList out;
-    for (const QJsonObject& c : m_lists[section]) out.append(c.toVariantMap());
-    return out;
-}
-
 void NetEaseMusicHomeProvider::reload() { Async::startDetached(loadHomeData(), "netease home reload"); }
 
 bool NetEaseMusicHomeProvider::reloadForPlaceholder(const QJsonObject& card) {

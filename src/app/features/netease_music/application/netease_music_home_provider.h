@@ -1,11 +1,10 @@
 #pragma once
 #include "app_export.h"
 #include "core/result/outcome.h"
-#include "core/result/outcome.h"
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QObject>
-#include <QVariantList>
+#include <QList>
 #include <functional>
 #include <memory>
 
@@ -28,13 +27,6 @@ class APP_EXPORT NetEaseMusicHomeProvider : public QObject {
     Q_PROPERTY(QString noticeMessage READ noticeMessage NOTIFY changed)
     Q_PROPERTY(int noticeVersion READ noticeVersion NOTIFY changed)
     Q_PROPERTY(QString radarTitle READ radarTitle NOTIFY changed)
-    Q_PROPERTY(QVariantList quickCards READ quickCardsVariant NOTIFY changed)
-    Q_PROPERTY(QVariantList recommendPlaylists READ recommendPlaylistsVariant NOTIFY changed)
-    Q_PROPERTY(QVariantList heartSongs READ heartSongsVariant NOTIFY changed)
-    Q_PROPERTY(QVariantList artists READ artistsVariant NOTIFY changed)
-    Q_PROPERTY(QVariantList toplists READ toplistsVariant NOTIFY changed)
-    Q_PROPERTY(QVariantList albumCards READ albumCardsVariant NOTIFY changed)
-    Q_PROPERTY(QVariantList radarCards READ radarCardsVariant NOTIFY changed)
 public:
     // The listener's nickname (a personal read: fails without the player's login).
     using NicknameReader = std::function<QCoro::Task<Outcome<QString>>()>;
@@ -76,15 +68,6 @@ signals:
     void changed();
 
 private:
-    QVariantList quickCardsVariant() const { return variants(0); }
-    QVariantList recommendPlaylistsVariant() const { return variants(1); }
-    QVariantList heartSongsVariant() const { return variants(2); }
-    QVariantList artistsVariant() const { return variants(3); }
-    QVariantList toplistsVariant() const { return variants(4); }
-    QVariantList albumCardsVariant() const { return variants(5); }
-    QVariantList radarCardsVariant() const { return variants(6); }
-    QVariantList variants(int section) const;
-
     std::unique_ptr<NetEaseMusicHomeBundle> m_bundle;
     NicknameReader m_nickname;
     NetEaseQueueHandOver* m_handOver = nullptr;

@@ -48,21 +48,23 @@ Item {
         }
         delegate: Column {
             id: section
-            required property var modelData
+            required property string rowId
+            required property string title
+            required property var record
             required property int index
-            objectName: "netease-hifi-section-" + modelData.id
+            objectName: "netease-hifi-section-" + rowId
             width: list.width
             topPadding: index > 0 ? 20 : 0
             spacing: 12
-            NetEaseSectionHeader { width: parent.width; title: section.modelData.title; more: section.modelData.more }
+            NetEaseSectionHeader { width: parent.width; title: section.title; more: section.record.more }
             ListView {
                 objectName: "netease-guess-tabs"
-                visible: section.modelData.kind === "guess" && controller.guessTabs.length > 0
+                visible: section.record.kind === "guess" && controller.guessTabs.length > 0
                 width: parent.width
                 height: visible ? 24 : 0
                 orientation: ListView.Horizontal
                 spacing: 6
-                model: section.modelData.kind === "guess" ? controller.guessTabs : []
+                model: section.record.kind === "guess" ? controller.guessTabs : []
                 delegate: AbstractButton {
                     id: guessTab
                     required property string modelData
@@ -89,39 +91,39 @@ Item {
                 width: parent.width
                 orientation: ListView.Horizontal
                 clip: true
-                readonly property string kind: section.modelData.kind
+                readonly property string kind: section.record.kind
                 spacing: kind === "albums" ? 16 : 12
                 height: kind === "guess" ? 202 : kind === "albums" ? 176 : 186
-                model: kind === "guess" ? Math.ceil(controller.guessCards.length / 3) : section.modelData.cards
+                model: kind === "guess" ? Math.ceil(controller.guessCards.count / 3) : section.record.lane
                 delegate: kind === "guess" ? guessColumn : kind === "albums" ? albumTile : squareTile
                 Component {
                     id: squareTile
                     NetEaseCoverCard {
-                        required property var modelData
+                        required property var record
                         required property int index
-                        objectName: "netease-hifi-" + section.modelData.id + "-" + index
-                        item: modelData
+                        objectName: "netease-hifi-" + section.rowId + "-" + index
+                        item: record
                         coverSize: 152
                         // A song's preparing ring or playing bars over its cover.
-                        playingMark: (modelData.songId || "") !== "" ? tileMark : null
+                        playingMark: (record.songId || "") !== "" ? tileMark : null
                         Component {
                             id: tileMark
                             NetEasePlaybackCoverOverlay {
                                 objectName: "netease-card-mark"
-                                songId: modelData.songId || ""
-                                title: modelData.title || ""
-                                artist: modelData.line || ""
+                                songId: record.songId || ""
+                                title: record.title || ""
+                                artist: record.line || ""
                                 cornerRadius: 12
                             }
                         }
-                        onClicked: controller.tapCard(section.modelData.id, index)
+                        onClicked: controller.tapCard(section.rowId, index)
                     }
                 }
                 Component {
                     id: albumTile
                     AbstractButton {
                         id: album
-                        required property var modelData
+                        required property var record
                         required property int index
                         objectName: "netease-hifi-albums-" + index
                         width: 136; height: 176
@@ -136,20 +138,20 @@ Item {
                                     border.color: "#2A2A2A"; border.width: 6
                                     Rectangle { anchors.centerIn: parent; width: 30; height: 30; radius: 15; color: "#3A3A3C" }
                                 }
-                                NetEaseCardCover { width: 120; height: 120; url: album.modelData.coverUrl }
+                                NetEaseCardCover { width: 120; height: 120; url: album.record.coverUrl }
                             }
                             Label {
                                 width: 136
-                                text: album.modelData.title
+                                text: album.record.title
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
                                 color: "#DFEAF0"
                                 font.pixelSize: 14
                             }
                             Label {
-                                visible: album.modelData.albumLine.length > 0
+                                visible: album.record.albumLine.length > 0
                                 width: 136
-                                text: album.modelData.albumLine
+                                text: album.record.albumLine
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
                                 color: "#8D8E91"
@@ -167,31 +169,33 @@ Item {
                         width: Math.max(0, row.width - 47)
                         spacing: 8
                         Repeater {
-                            model: controller.guessCards.slice(guessGroup.group * 3, guessGroup.group * 3 + 3)
+                            model: Math.min(3, controller.guessCards.count - guessGroup.group * 3)
                             NetEaseSongRowCard {
-                                required property var modelData
                                 required property int index
+                                // Read again whenever the sub-tab's songs are handed over, even when as many.
+                                readonly property var card: controller.guessRevision >= 0
+                                    ? controller.guessCards.recordAt(guessGroup.group * 3 + index) : ({})
                                 objectName: "netease-hifi-guess-" + (guessGroup.group * 3 + index)
                                 width: parent.width
-                                item: modelData
-                                line: modelData.line
+                                item: card
+                                line: card.line
                                 // The song's preparing ring or playing bars over its cover; its title red meanwhile.
                                 active: rowMark.playback !== "idle"
                                 playingMark: Component {
                                     NetEasePlaybackCoverOverlay {
                                         objectName: "netease-card-mark"
-                                        songId: modelData.songId || ""
-                                        title: modelData.title || ""
-                                        artist: modelData.line || ""
+                                        songId: card.songId || ""
+                                        title: card.title || ""
+                                        artist: card.line || ""
                                         cornerRadius: 6
                                     }
                                 }
                                 NetEasePlaybackMark {
                                     id: rowMark
                                     screens: NetEaseSheetScreens
-                                    songId: modelData.songId || ""
-                                    title: modelData.title || ""
-                                    artist: modelData.line || ""
+                                    songId: card.songId || ""
+                                    title: card.title || ""
+                                    artist: card.line || ""
                                 }
                                 onClicked: controller.tapCard("guess", guessGroup.group * 3 + index)
                                 onMore: controller.openSongMore("guess", guessGroup.group * 3 + index)

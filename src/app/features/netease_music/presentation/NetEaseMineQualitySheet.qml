@@ -4,59 +4,54 @@ import Vessany
 
 // The mine tab's sheet of the player's default NetEase quality: one row
 // per quality the player supports, the current one marked.
-Drawer {
+AppBottomSheet {
     id: sheet
     objectName: "netease-mine-quality-sheet"
-    property var options: []
+    property StreamingRowModel options
     signal chosen(string wire)
-    edge: Qt.BottomEdge
     // Opened by its row only: a drag near the window's foot must not pull it up.
-    interactive: false
-    width: parent ? parent.width : 0
-    height: parent ? parent.height * 0.82 : 0
-    background: Rectangle { color: "#1C1C1E"; radius: 20
-        Rectangle { anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-            height: 20; color: parent.color } }
+    dragMargin: 0
+    onResolved: wire => sheet.chosen(wire)
 
     Column {
-        anchors { fill: parent; margins: 18 }
+        width: parent ? parent.width : 0
+        padding: 18
         spacing: 10
-        Label { text: S.neteasePlaybackQualityTitle; color: "white"; font.pixelSize: 20; font.bold: true }
-        ListView {
-            width: parent.width
-            height: parent.height - 40
-            spacing: 10
-            clip: true
+        Label { text: S.neteasePlaybackQualityTitle; color: sheet.textColor; font.pixelSize: 20; font.bold: true }
+        Repeater {
             model: sheet.options
             delegate: AbstractButton {
                 id: option
-                required property var modelData
-                objectName: "netease-mine-quality-" + modelData.wire
-                width: ListView.view.width
+                required property string rowId
+                required property string title
+                required property string subtitle
+                required property var record
+                objectName: "netease-mine-quality-" + rowId
+                width: sheet.width - 36
                 height: 68
-                onClicked: { sheet.close(); sheet.chosen(modelData.wire) }
+                onClicked: sheet.resolveWith(rowId)
                 background: Rectangle {
                     radius: 12
-                    color: option.modelData.selected ? Qt.rgba(0.898, 0.282, 0.302, 0.15) : Qt.rgba(1, 1, 1, 0.05)
-                    border.color: option.modelData.selected ? "#E5484D" : "transparent"
+                    color: option.record.selected ? Qt.rgba(0.898, 0.282, 0.302, 0.15) : Qt.rgba(1, 1, 1, 0.05)
+                    border.color: option.record.selected ? "#E5484D" : "transparent"
                 }
                 contentItem: Item {
                     NetEaseQualityMark { id: optionMark; anchors { left: parent.left; leftMargin: 14; verticalCenter: parent.verticalCenter }
-                        wire: option.modelData.wire }
+                        wire: option.rowId }
                     Column {
                         anchors { left: optionMark.right; leftMargin: 12; right: radio.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
                         spacing: 2
-                        Label { width: parent.width; text: option.modelData.name; elide: Text.ElideRight; color: "white"; font.weight: Font.DemiBold }
-                        Label { width: parent.width; text: option.modelData.description; elide: Text.ElideRight; color: "#8D8E91"; font.pixelSize: 12 }
+                        Label { width: parent.width; text: option.title; elide: Text.ElideRight; color: sheet.textColor; font.weight: Font.DemiBold }
+                        Label { width: parent.width; text: option.subtitle; elide: Text.ElideRight; color: sheet.secondaryTextColor; font.pixelSize: 12 }
                     }
                     Rectangle {
                         id: radio
                         anchors { right: parent.right; rightMargin: 14; verticalCenter: parent.verticalCenter }
                         width: 18; height: 18; radius: 9
                         color: "transparent"
-                        border.color: option.modelData.selected ? "#E5484D" : "#8D8E91"
+                        border.color: option.record.selected ? "#E5484D" : "#8D8E91"
                         border.width: 2
-                        Rectangle { anchors.centerIn: parent; width: 8; height: 8; radius: 4; visible: option.modelData.selected; color: "#E5484D" }
+                        Rectangle { anchors.centerIn: parent; width: 8; height: 8; radius: 4; visible: option.record.selected; color: "#E5484D" }
                     }
                 }
             }

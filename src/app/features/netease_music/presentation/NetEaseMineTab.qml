@@ -40,7 +40,7 @@ Item {
                 NetEaseCardCover {
                     width: 82; height: 82
                     round: true
-                    url: controller.profile.avatarUrl || ""
+                    url: controller.profile.cover
                     placeholderColor: "#2A2A2A"
                 }
                 Column {
@@ -53,7 +53,7 @@ Item {
                         Label {
                             objectName: "netease-mine-nickname"
                             width: Math.min(implicitWidth, parent.width - badge.width - 6)
-                            text: controller.profile.nickname || ""
+                            text: controller.profile.title
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             color: "white"
@@ -64,14 +64,14 @@ Item {
                             id: badge
                             objectName: "netease-mine-vip-badge"
                             anchors.verticalCenter: parent.verticalCenter
-                            visible: controller.profile.showVipBadge === true
-                            assetPath: controller.profile.badgeAsset || ""
-                            kind: controller.profile.badgeKind || "vip"
-                            level: controller.profile.badgeLevel || 1
+                            visible: controller.profile.record.showVipBadge === true
+                            assetPath: controller.profile.record.badgeAsset || ""
+                            kind: controller.profile.record.badgeKind || "vip"
+                            level: controller.profile.record.badgeLevel || 1
                         }
                     }
                     Label {
-                        text: controller.profile.vipExpireText || ""
+                        text: controller.profile.subtitle
                         textFormat: Text.PlainText
                         color: "#8D8E91"
                         font.pixelSize: 12
@@ -156,7 +156,9 @@ Item {
                     Repeater {
                         model: controller.menu
                         AbstractButton {
-                            required property var modelData
+                            required property string rowId
+                            required property string title
+                            required property string subtitle
                             required property int index
                             objectName: "netease-mine-menu-" + index
                             width: parent.width
@@ -166,12 +168,12 @@ Item {
                                 Text { id: menuGlyph; anchors { left: parent.left; leftMargin: 14; verticalCenter: parent.verticalCenter }
                                     width: 26
                                     horizontalAlignment: Text.AlignHCenter
-                                    text: modelData.icon === "artist" ? "\u263A" : modelData.icon === "album" ? "\u25C9" : modelData.icon === "playlistAdd" ? "\u271A" : "\u2630"
+                                    text: rowId === "artist" ? "\u263A" : rowId === "album" ? "\u25C9" : rowId === "playlistAdd" ? "\u271A" : "\u2630"
                                     color: "#E5484D"; font.pixelSize: 20 }
                                 Label { anchors { left: menuGlyph.right; leftMargin: 14; right: count.left; verticalCenter: parent.verticalCenter }
-                                    text: modelData.label; elide: Text.ElideRight; color: "white"; font.pixelSize: 15 }
+                                    text: title; elide: Text.ElideRight; color: "white"; font.pixelSize: 15 }
                                 Label { id: count; objectName: "netease-mine-count-" + index; anchors { right: menuChevron.left; rightMargin: 6; verticalCenter: parent.verticalCenter }
-                                    text: modelData.count; color: "#8D8E91"; font.pixelSize: 14 }
+                                    text: subtitle; color: "#8D8E91"; font.pixelSize: 14 }
                                 // Clear of the floating volume button at the trailing edge.
                                 Label { id: menuChevron; anchors { right: parent.right; rightMargin: 14 + tab.trailingLane; verticalCenter: parent.verticalCenter }
                                     text: "\u203A"; color: "#8D8E91"; font.pixelSize: 20 }

@@ -11,24 +11,6 @@ Item {
     function open() { sheet.open() }
     function close() { sheet.close() }
 
-Drawer {
-    id: sheet
-    objectName: "netease-quality-sheet"
-    readonly property real s: Math.max(0.8, Math.min(1.2, (parent ? parent.width : 402) / 402))
-    readonly property color highlight: "#FF3A3A"
-    Component.onCompleted: RootPopupRouteProvider.follow(sheet)
-    edge: Qt.BottomEdge
-    parent: Overlay.overlay
-    modal: true
-    width: parent ? parent.width : 402
-    height: Math.min(frame.implicitHeight, (parent ? parent.height : 800) * 0.9)
-    Overlay.modal: ModalVeil { darkness: 0.7 }
-    onAboutToShow: controller.load()
-    onClosed: {
-        controller.closed()
-        host.closed()
-    }
-
     NetEaseQualitySheetController {
         id: controller
         screens: NetEaseSheetScreens
@@ -37,15 +19,21 @@ Drawer {
         onToastRequested: (text) => ToastUtils.show(text)
     }
 
-    background: Rectangle {
-        color: "#1E2226"
-        radius: 16
-        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 16; color: parent.color }
+AppBottomSheet {
+    id: sheet
+    objectName: "netease-quality-sheet"
+    readonly property real s: Math.max(0.8, Math.min(1.2, (parent ? parent.width : 402) / 402))
+    readonly property color highlight: "#FF3A3A"
+    Overlay.modal: ModalVeil { darkness: 0.7 }
+    onAboutToShow: controller.load()
+    onClosed: {
+        controller.closed()
+        host.closed()
     }
 
     Column {
         id: frame
-        width: parent.width
+        width: parent ? parent.width : 0
         leftPadding: 20
         rightPadding: 20
         topPadding: 12
@@ -54,7 +42,7 @@ Drawer {
         Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 36 * sheet.s; height: 5 * sheet.s; radius: height / 2
-            color: "#33FFFFFF"
+            color: Qt.rgba(sheet.secondaryTextColor.r, sheet.secondaryTextColor.g, sheet.secondaryTextColor.b, 0.3)
         }
         Item { width: 1; height: 24 * sheet.s }
         Text {
@@ -62,7 +50,7 @@ Drawer {
             width: frame.inner
             text: controller.title
             textFormat: Text.PlainText
-            color: "white"
+            color: sheet.textColor
             font.pixelSize: 20
             font.weight: Font.Medium
         }
@@ -109,7 +97,7 @@ Drawer {
                     visible: spatialRows.count > 0
                     text: controller.spatialTitle
                     textFormat: Text.PlainText
-                    color: "#8A9099"
+                    color: sheet.secondaryTextColor
                     font.pixelSize: 12
                 }
                 Item { visible: spatialRows.count > 0; width: 1; height: 16 * sheet.s }
@@ -120,10 +108,14 @@ Drawer {
                         id: spatialRows
                         model: controller.spatialOptions
                         delegate: NetEaseQualityOptionRow {
+                            required property string rowId
+                            required property var record
                             width: options.width
-                            option: modelData
+                            option: record
                             sizeScale: sheet.s
-                            onTapped: controller.select(modelData.wire)
+                            textColor: sheet.textColor
+                            secondaryTextColor: sheet.secondaryTextColor
+                            onTapped: controller.select(rowId)
                         }
                     }
                 }
@@ -133,7 +125,7 @@ Drawer {
                     visible: qualityRows.count > 0
                     text: controller.qualityTitle
                     textFormat: Text.PlainText
-                    color: "#8A9099"
+                    color: sheet.secondaryTextColor
                     font.pixelSize: 12
                 }
                 Item { visible: qualityRows.count > 0; width: 1; height: 16 * sheet.s }
@@ -144,10 +136,14 @@ Drawer {
                         id: qualityRows
                         model: controller.qualityOptions
                         delegate: NetEaseQualityOptionRow {
+                            required property string rowId
+                            required property var record
                             width: options.width
-                            option: modelData
+                            option: record
                             sizeScale: sheet.s
-                            onTapped: controller.select(modelData.wire)
+                            textColor: sheet.textColor
+                            secondaryTextColor: sheet.secondaryTextColor
+                            onTapped: controller.select(rowId)
                         }
                     }
                 }

@@ -78,12 +78,12 @@ Item {
             Item { width: 1; height: 14 }
             BusyIndicator {
                 anchors.horizontalCenter: parent.horizontalCenter
-                visible: controller.loadingPlaylists && controller.playlists.length === 0
+                visible: controller.loadingPlaylists && controller.playlists.count === 0
                 running: visible
             }
             Label {
                 objectName: "netease-playlist-message"
-                visible: controller.playlists.length === 0 && !controller.loadingPlaylists && !controller.loadingCategories
+                visible: controller.playlists.count === 0 && !controller.loadingPlaylists && !controller.loadingCategories
                 width: parent.width
                 topPadding: 40
                 horizontalAlignment: Text.AlignHCenter
@@ -100,7 +100,8 @@ Item {
         }
         delegate: AbstractButton {
             id: gridCard
-            required property var modelData
+            required property string title
+            required property string cover
             required property int index
             objectName: "netease-playlist-" + index
             width: grid.cell.cellWidth
@@ -108,10 +109,10 @@ Item {
             onClicked: controller.openPlaylist(index)
             contentItem: Column {
                 spacing: 8
-                NetEaseCardCover { width: gridCard.width; height: gridCard.width; url: gridCard.modelData.coverUrl; iconSize: 24 }
+                NetEaseCardCover { width: gridCard.width; height: gridCard.width; url: gridCard.cover; iconSize: 24 }
                 Label {
                     width: gridCard.width
-                    text: gridCard.modelData.title
+                    text: gridCard.title
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     maximumLineCount: 2

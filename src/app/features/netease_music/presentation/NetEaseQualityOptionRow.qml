@@ -8,6 +8,9 @@ Item {
     id: row
     property var option: ({})
     property real sizeScale: 1
+    // The hosting sheet's text colours.
+    property color textColor: "white"
+    property color secondaryTextColor: "#8A9099"
     signal tapped()
     objectName: "netease-quality-" + option.wire
     implicitHeight: Math.max(24 * scale, texts.implicitHeight)
@@ -40,7 +43,7 @@ Item {
                 width: Math.min(implicitWidth, parent.width - (badge.visible ? badge.width + parent.spacing : 0))
                 text: option.title
                 textFormat: Text.PlainText
-                color: option.selected ? "#FF3A3A" : "white"
+                color: option.selected ? "#FF3A3A" : row.textColor
                 font.pixelSize: 14
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -60,7 +63,7 @@ Item {
             width: parent.width
             text: option.description
             textFormat: Text.PlainText
-            color: "#8A9099"
+            color: row.secondaryTextColor
             font.pixelSize: 12
             elide: Text.ElideRight
             maximumLineCount: 1

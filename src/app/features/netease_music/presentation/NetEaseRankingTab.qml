@@ -43,44 +43,47 @@ Item {
         }
         delegate: Column {
             id: section
-            required property var modelData
-            objectName: "netease-ranking-section-" + modelData.id
+            required property string rowId
+            required property string title
+            required property var record
+            readonly property var lane: record.lane
+            objectName: "netease-ranking-section-" + rowId
             width: list.width
             topPadding: 16
             spacing: 12
-            NetEaseSectionHeader { width: parent.width; title: section.modelData.title }
+            NetEaseSectionHeader { width: parent.width; title: section.title }
             Column {
-                visible: section.modelData.id === "official"
+                visible: section.rowId === "official"
                 width: parent.width
                 spacing: 12
                 Repeater {
-                    model: section.modelData.id === "official" ? section.modelData.cards : []
+                    model: section.rowId === "official" ? section.lane : null
                     NetEaseOfficialChartCard {
-                        required property var modelData
+                        required property var record
                         required property int index
                         objectName: "netease-chart-official-" + index
                         width: section.width
-                        item: modelData
+                        item: record
                         onClicked: controller.openChart("official", index)
                     }
                 }
             }
             ListView {
-                visible: section.modelData.id !== "official"
+                visible: section.rowId !== "official"
                 width: parent.width
                 height: visible ? 146 : 0
                 orientation: ListView.Horizontal
                 spacing: 12
                 clip: true
-                model: section.modelData.id !== "official" ? section.modelData.cards : []
+                model: section.rowId !== "official" ? section.lane : null
                 delegate: NetEaseCoverCard {
-                    required property var modelData
+                    required property var record
                     required property int index
-                    objectName: "netease-chart-" + section.modelData.id + "-" + index
-                    item: modelData
+                    objectName: "netease-chart-" + section.rowId + "-" + index
+                    item: record
                     coverSize: 113
-                    border: modelData.border
-                    onClicked: controller.openChart(section.modelData.id, index)
+                    border: record.border
+                    onClicked: controller.openChart(section.rowId, index)
                 }
             }
         }

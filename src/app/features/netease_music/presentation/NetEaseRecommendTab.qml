@@ -46,12 +46,12 @@ Item {
                 Repeater {
                     model: controller.quickCards
                     NetEaseQuickCard {
-                        required property var modelData
+                        required property var record
                         required property int index
-                        objectName: "netease-quick-" + modelData.kind
+                        objectName: "netease-quick-" + record.kind
                         width: (list.width - 20) / 3
                         height: 150
-                        item: modelData
+                        item: record
                         onClicked: controller.tapQuickCard(index)
                     }
                 }
@@ -70,17 +70,20 @@ Item {
         }
         delegate: Column {
             id: section
-            required property var modelData
-            objectName: "netease-recommend-section-" + modelData.id
+            required property string rowId
+            required property string title
+            required property var record
+            readonly property var lane: record.lane
+            objectName: "netease-recommend-section-" + rowId
             width: list.width
             topPadding: 20
             spacing: 12
             NetEaseSectionHeader {
                 width: parent.width
-                title: section.modelData.title
-                more: section.modelData.more
-                tappable: section.modelData.more
-                onTapped: controller.openSectionMore(section.modelData.id)
+                title: section.title
+                more: section.record.more
+                tappable: section.record.more
+                onTapped: controller.openSectionMore(section.rowId)
             }
             ListView {
                 id: row
@@ -88,25 +91,25 @@ Item {
                 orientation: ListView.Horizontal
                 spacing: 12
                 clip: true
-                readonly property bool songs: section.modelData.kind === "songs"
-                readonly property int cover: section.modelData.coverSize
-                height: songs ? 202 : section.modelData.kind === "artists" ? 164 : cover + (section.modelData.showSubtitle ? 51 : 29)
-                model: songs ? Math.ceil(section.modelData.cards.length / 3) : section.modelData.cards
+                readonly property bool songs: section.record.kind === "songs"
+                readonly property int cover: section.record.coverSize
+                height: songs ? 202 : section.record.kind === "artists" ? 164 : cover + (section.record.showSubtitle ? 51 : 29)
+                model: songs ? Math.ceil(section.lane.count / 3) : section.lane
                 delegate: row.songs ? songColumn : squareCard
                 // Whole song columns come to rest at the edge.
                 snapMode: songs ? ListView.SnapToItem : ListView.NoSnap
                 Component {
                     id: squareCard
                     NetEaseCoverCard {
-                        required property var modelData
+                        required property var record
                         required property int index
-                        objectName: "netease-card-" + section.modelData.id + "-" + index
-                        item: modelData
+                        objectName: "netease-card-" + section.rowId + "-" + index
+                        item: record
                         coverSize: row.cover
-                        round: section.modelData.kind === "artists"
+                        round: section.record.kind === "artists"
                         centred: round
-                        showSubtitle: section.modelData.showSubtitle
-                        onClicked: controller.tapCard(section.modelData.id, index)
+                        showSubtitle: section.record.showSubtitle
+                        onClicked: controller.tapCard(section.rowId, index)
                     }
                 }
                 Component {
@@ -118,32 +121,33 @@ Item {
                         width: controller.heartColumnWidth(row.width)
                         spacing: 8
                         Repeater {
-                            model: section.modelData.cards.slice(heartColumn.group * 3, heartColumn.group * 3 + 3)
+                            // A lane's change rebuilds its section, so each column reads its three cards once.
+                            model: Math.min(3, section.lane.count - heartColumn.group * 3)
                             NetEaseSongRowCard {
-                                required property var modelData
                                 required property int index
+                                readonly property var card: section.lane.recordAt(heartColumn.group * 3 + index)
                                 objectName: "netease-card-heart-" + (heartColumn.group * 3 + index)
                                 width: parent.width
-                                item: modelData
-                                line: modelData.artistLine
+                                item: card
+                                line: card.artistLine
                                 tileColor: "#1A1A1C"
                                 // The song's preparing ring or playing bars over its cover; its title red meanwhile.
                                 active: rowMark.playback !== "idle"
                                 playingMark: Component {
                                     NetEasePlaybackCoverOverlay {
                                         objectName: "netease-card-mark"
-                                        songId: modelData.songId || ""
-                                        title: modelData.title || ""
-                                        artist: modelData.artistLine || ""
+                                        songId: card.songId || ""
+                                        title: card.title || ""
+                                        artist: card.artistLine || ""
                                         cornerRadius: 6
                                     }
                                 }
                                 NetEasePlaybackMark {
                                     id: rowMark
                                     screens: NetEaseSheetScreens
-                                    songId: modelData.songId || ""
-                                    title: modelData.title || ""
-                                    artist: modelData.artistLine || ""
+                                    songId: card.songId || ""
+                                    title: card.title || ""
+                                    artist: card.artistLine || ""
                                 }
                                 onClicked: controller.tapCard("heart", heartColumn.group * 3 + index)
                             }

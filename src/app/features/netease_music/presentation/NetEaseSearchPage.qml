@@ -120,7 +120,7 @@ Item {
             BusyIndicator { visible: controller.hotLoading; running: visible; palette.dark: "#E5484D" }
             Label {
                 objectName: "netease-search-no-hot"
-                visible: !controller.hotLoading && controller.hotEntries.length === 0
+                visible: !controller.hotLoading && controller.hotEntries.count === 0
                 text: S.neteaseNoHotSearchKeywords
                 color: "#8E8E93"
             }
@@ -128,15 +128,16 @@ Item {
                 model: controller.hotEntries
                 delegate: ItemDelegate {
                     objectName: "netease-search-hot-" + index
-                    required property var modelData
+                    required property string title
+                    required property var record
                     required property int index
                     width: startColumn.width
                     height: 40
-                    onClicked: controller.submit(modelData.keyword)
+                    onClicked: controller.submit(title)
                     contentItem: Row {
                         spacing: 12
-                        Label { text: modelData.rank; width: 24; color: modelData.hot ? "#E5484D" : "#8E8E93"; font.weight: Font.Bold; anchors.verticalCenter: parent.verticalCenter }
-                        Label { text: modelData.keyword; textFormat: Text.PlainText; color: "white"; anchors.verticalCenter: parent.verticalCenter }
+                        Label { text: record.rank; width: 24; color: record.hot ? "#E5484D" : "#8E8E93"; font.weight: Font.Bold; anchors.verticalCenter: parent.verticalCenter }
+                        Label { text: title; textFormat: Text.PlainText; color: "white"; anchors.verticalCenter: parent.verticalCenter }
                     }
                     background: null
                 }
@@ -201,7 +202,10 @@ Item {
             delegate: ItemDelegate {
                 id: row
                 objectName: "netease-search-row-" + index
-                required property var modelData
+                required property string title
+                required property string subtitle
+                required property string cover
+                required property var record
                 required property int index
                 width: list.width
                 height: 64
@@ -213,15 +217,15 @@ Item {
                         x: 4
                         width: 48; height: 48
                         anchors.verticalCenter: parent.verticalCenter
-                        url: row.modelData.coverUrl
+                        url: row.cover
                         radius: 6
-                        round: row.modelData.kind === "artist"
+                        round: row.record.kind === "artist"
                     }
                     Column {
                         anchors { left: rowCover.right; leftMargin: 12; right: markSlot.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
                         spacing: 4
-                        Label { width: parent.width; text: row.modelData.title; textFormat: Text.PlainText; color: "white"; font.pixelSize: 16; elide: Text.ElideRight }
-                        Label { width: parent.width; text: row.modelData.subtitle; textFormat: Text.PlainText; color: "#8E8E93"; font.pixelSize: 13; elide: Text.ElideRight }
+                        Label { width: parent.width; text: row.title; textFormat: Text.PlainText; color: "white"; font.pixelSize: 16; elide: Text.ElideRight }
+                        Label { width: parent.width; text: row.subtitle; textFormat: Text.PlainText; color: "#8E8E93"; font.pixelSize: 13; elide: Text.ElideRight }
                     }
                     // Where a row's playing or quality mark goes.
                     Item {

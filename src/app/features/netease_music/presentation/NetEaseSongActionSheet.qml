@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Window
 import Vessany
 
 // The NetEase song sheet the service opens from C++: the song's cover, title
@@ -15,32 +14,19 @@ Item {
         function onToastRequested(text) { ToastUtils.show(text) }
     }
 
-    Drawer {
+    AppBottomSheet {
         id: sheet
         objectName: "netease-song-action-sheet"
         readonly property bool wanted: host.sheetState.visible
         onWantedChanged: wanted ? open() : close()
         onClosed: host.sheetState.dismiss()
-        Component.onCompleted: RootPopupRouteProvider.follow(sheet)
-        edge: Qt.BottomEdge
-        // Parented to this item: the window's overlay is not known yet when the window builds it.
-        modal: true
-        Overlay.modal: ModalVeil {}
-        width: host.Window.width > 0 ? host.Window.width : 400
-        height: Math.min(body.implicitHeight, (host.Window.height > 0 ? host.Window.height : 800) * 0.9)
-        background: Rectangle {
-            color: "#1E2226"
-            radius: 18
-            Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 18; color: parent.color }
-        }
         Column {
             id: body
-            width: parent.width
-            Item { width: 1; height: 8 }
+            width: parent ? parent.width : 0
             Rectangle {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 42; height: 4; radius: 2
-                color: "#33FFFFFF"
+                color: Qt.rgba(sheet.secondaryTextColor.r, sheet.secondaryTextColor.g, sheet.secondaryTextColor.b, 0.3)
             }
             Item { width: 1; height: 12 }
             Item {
@@ -83,7 +69,7 @@ Item {
                         width: parent.width
                         text: host.sheetState.title
                         textFormat: Text.PlainText
-                        color: "white"
+                        color: sheet.textColor
                         font.pixelSize: 16
                         font.weight: Font.Medium
                         elide: Text.ElideRight
@@ -95,22 +81,26 @@ Item {
                         visible: host.sheetState.showsSubtitle
                         text: host.sheetState.subtitle
                         textFormat: Text.PlainText
-                        color: "#8A9099"
+                        color: sheet.secondaryTextColor
                         font.pixelSize: 14
                         elide: Text.ElideRight
                         maximumLineCount: 1
                     }
                 }
             }
-            Rectangle { width: parent.width; height: 1; color: "#14FFFFFF" }
+            Rectangle { width: parent.width; height: 1; color: Qt.rgba(sheet.textColor.r, sheet.textColor.g, sheet.textColor.b, 0.08) }
             Repeater {
                 model: host.sheetState.options
                 delegate: ItemDelegate {
-                    objectName: "netease-song-action-" + modelData.key
+                    id: action
+                    required property string rowId
+                    required property string title
+                    required property string cover
+                    objectName: "netease-song-action-" + rowId
                     width: body.width
                     leftPadding: 16; rightPadding: 16; topPadding: 14; bottomPadding: 14
-                    // On the sheet's own dark surface, whatever the style's palette.
-                    background: Rectangle { color: parent.down ? "#14FFFFFF" : "transparent" }
+                    // On the sheet's own surface, whatever the style's palette.
+                    background: Rectangle { color: parent.down ? Qt.rgba(sheet.textColor.r, sheet.textColor.g, sheet.textColor.b, 0.08) : "transparent" }
                     contentItem: Row {
                         spacing: 12
                         Image {
@@ -118,95 +108,86 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                             sourceSize: Qt.size(40, 40)
                             fillMode: Image.PreserveAspectFit
-                            source: modelData.icon
+                            source: action.cover
                         }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
-                            text: modelData.label
+                            text: action.title
                             textFormat: Text.PlainText
-                            color: "white"
+                            color: sheet.textColor
                             font.pixelSize: 16
                             elide: Text.ElideRight
                         }
                     }
-                    onClicked: host.sheetState.choose(modelData.key)
+                    onClicked: host.sheetState.choose(action.rowId)
                 }
             }
-            Item { width: 1; height: 8 }
         }
     }
 
-    Drawer {
+    AppBottomSheet {
         id: picker
         objectName: "netease-playlist-picker"
         readonly property bool wanted: host.sheetState.pickerVisible
         onWantedChanged: wanted ? open() : close()
         onClosed: host.sheetState.dismissPicker()
-        Component.onCompleted: RootPopupRouteProvider.follow(picker)
-        edge: Qt.BottomEdge
-        modal: true
-        Overlay.modal: ModalVeil {}
-        width: host.Window.width > 0 ? host.Window.width : 400
-        height: Math.min(420, (host.Window.height > 0 ? host.Window.height : 800) * 0.9)
-        background: Rectangle {
-            color: "#1E2226"
-            radius: 18
-            Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 18; color: parent.color }
-        }
-        Text {
-            id: pickerTitle
-            x: 16; y: 16
-            text: host.sheetState.pickerTitle
-            textFormat: Text.PlainText
-            color: "white"
-            font.pixelSize: 17
-            font.weight: Font.Medium
-        }
-        ListView {
-            anchors.top: pickerTitle.bottom
-            anchors.topMargin: 12
-            anchors.bottom: parent.bottom
-            width: parent.width
-            clip: true
-            model: host.sheetState.playlists
-            delegate: ItemDelegate {
-                objectName: "netease-playlist-picker-" + index
-                width: ListView.view.width
-                height: 64
-                contentItem: Item {
-                    NetEaseNativeImage {
-                        id: listCover
-                        x: 4
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: 48; height: 48
-                        imageUrl: modelData.cover
-                        placeholderIcon: "qrc:/Vessany/assets/images/netease/icon_album.svg"
-                    }
-                    Column {
-                        x: listCover.x + 48 + 12
-                        width: parent.width - x
-                        anchors.verticalCenter: parent.verticalCenter
-                        Text {
-                            width: parent.width
-                            text: modelData.title
-                            textFormat: Text.PlainText
-                            color: "white"
-                            font.pixelSize: 15
-                            elide: Text.ElideRight
-                            maximumLineCount: 1
+        Column {
+            width: parent ? parent.width : 0
+            Text {
+                id: pickerTitle
+                leftPadding: 16; topPadding: 8; bottomPadding: 12
+                text: host.sheetState.pickerTitle
+                textFormat: Text.PlainText
+                color: picker.textColor
+                font.pixelSize: 17
+                font.weight: Font.Medium
+            }
+            Repeater {
+                model: host.sheetState.playlists
+                delegate: ItemDelegate {
+                    id: listRow
+                    required property string title
+                    required property string subtitle
+                    required property string cover
+                    required property int index
+                    objectName: "netease-playlist-picker-" + index
+                    width: picker.width
+                    height: 64
+                    contentItem: Item {
+                        NetEaseNativeImage {
+                            id: listCover
+                            x: 4
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 48; height: 48
+                            imageUrl: listRow.cover
+                            placeholderIcon: "qrc:/Vessany/assets/images/netease/icon_album.svg"
                         }
-                        Text {
-                            width: parent.width
-                            text: modelData.subtitle
-                            textFormat: Text.PlainText
-                            color: "#8A9099"
-                            font.pixelSize: 12
-                            elide: Text.ElideRight
-                            maximumLineCount: 1
+                        Column {
+                            x: listCover.x + 48 + 12
+                            width: parent.width - x
+                            anchors.verticalCenter: parent.verticalCenter
+                            Text {
+                                width: parent.width
+                                text: listRow.title
+                                textFormat: Text.PlainText
+                                color: picker.textColor
+                                font.pixelSize: 15
+                                elide: Text.ElideRight
+                                maximumLineCount: 1
+                            }
+                            Text {
+                                width: parent.width
+                                text: listRow.subtitle
+                                textFormat: Text.PlainText
+                                color: picker.secondaryTextColor
+                                font.pixelSize: 12
+                                elide: Text.ElideRight
+                                maximumLineCount: 1
+                            }
                         }
                     }
+                    onClicked: host.sheetState.choosePlaylist(listRow.index)
                 }
-                onClicked: host.sheetState.choosePlaylist(index)
             }
         }
     }

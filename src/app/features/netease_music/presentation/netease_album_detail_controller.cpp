@@ -87,17 +87,13 @@ QString NetEaseAlbumDetailController::shownSubtitle() const {
 QString NetEaseAlbumDetailController::shownCover() const {
     return m_cover.trimmed().isEmpty() ? cardText(u"coverUrl") : m_cover;
 }
-QVariantMap NetEaseAlbumDetailController::actions() const {
+NetEaseDetailActions NetEaseAlbumDetailController::actions() const {
     return NetEaseDetailRows::actions(texts(), NetEaseDetailRows::Kind::album, m_songs->rowCount(), m_collected,
                                       !dailyMode());
 }
 QColor NetEaseAlbumDetailController::pinnedColor() const { return Rules::pinnedHeaderColor(m_colors->base()); }
-QVariantList NetEaseAlbumDetailController::background() const { return Rules::coverBackgroundStops(m_colors->gradient()); }
-QVariantList NetEaseAlbumDetailController::gradient() const {
-    QVariantList out;
-    for (const QColor& c : m_colors->gradient()) out << c;
-    return out;
-}
+QList<QColor> NetEaseAlbumDetailController::background() const { return Rules::coverBackground(m_colors->gradient()); }
+QList<QColor> NetEaseAlbumDetailController::gradient() const { return m_colors->gradient(); }
 
 QString NetEaseAlbumDetailController::sourceCategory() const {
     return dailyMode() ? QStringLiteral("daily_recommend") : QStringLiteral("album");

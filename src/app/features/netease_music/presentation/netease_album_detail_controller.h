@@ -43,10 +43,10 @@ class APP_EXPORT NetEaseAlbumDetailController : public QObject {
     Q_PROPERTY(QString subtitle READ shownSubtitle NOTIFY changed)
     Q_PROPERTY(QString coverUrl READ shownCover NOTIFY changed)
     // The play-all row: its label with the loaded count, the collect control where shown.
-    Q_PROPERTY(QVariantMap actions READ actions NOTIFY changed)
+    Q_PROPERTY(NetEaseDetailActions actions READ actions NOTIFY changed)
     Q_PROPERTY(QColor pinnedColor READ pinnedColor NOTIFY changed)
     // The background's colours from the cover, top to bottom.
-    Q_PROPERTY(QVariantList background READ background NOTIFY changed)
+    Q_PROPERTY(QList<QColor> background READ background NOTIFY changed)
 public:
     static constexpr int kPageSongs = 80;
 
@@ -68,10 +68,10 @@ public:
     QString shownTitle() const;
     QString shownSubtitle() const;
     QString shownCover() const;
-    QVariantMap actions() const;
+    NetEaseDetailActions actions() const;
     QColor pinnedColor() const;
-    QVariantList background() const;
-    QVariantList gradient() const;
+    QList<QColor> background() const;
+    QList<QColor> gradient() const;
     // The album id the player and the library are told; the category itself without one.
     QString sourceId() const;
     QString sourceCategory() const;

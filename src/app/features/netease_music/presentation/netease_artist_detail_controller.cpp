@@ -75,18 +75,14 @@ QString NetEaseArtistDetailController::shownAvatar() const {
     if (m_detail && !m_detail->avatarUrl.trimmed().isEmpty()) return m_detail->avatarUrl;
     return m_card.value(u"coverUrl").toString();
 }
-QVariantMap NetEaseArtistDetailController::actions() const {
+NetEaseDetailActions NetEaseArtistDetailController::actions() const {
     return NetEaseDetailRows::actions(texts(), NetEaseDetailRows::Kind::artist, m_songs->rowCount(), false, false);
 }
 QColor NetEaseArtistDetailController::pinnedColor() const { return ArtistRules::pinnedHeaderColor(m_colors->base()); }
-QVariantList NetEaseArtistDetailController::background() const {
-    return ArtistRules::coverBackgroundStops(m_colors->gradient());
+QList<QColor> NetEaseArtistDetailController::background() const {
+    return ArtistRules::coverBackground(m_colors->gradient());
 }
-QVariantList NetEaseArtistDetailController::gradient() const {
-    QVariantList out;
-    for (const QColor& c : m_colors->gradient()) out << c;
-    return out;
-}
+QList<QColor> NetEaseArtistDetailController::gradient() const { return m_colors->gradient(); }
 QString NetEaseArtistDetailController::sourceId() const {
     const QString id = artistTrimmed(m_card, u"id");
     return id.isEmpty() ? QStringLiteral("artist") : id;

@@ -41,10 +41,10 @@ class APP_EXPORT NetEaseArtistDetailController : public QObject {
     Q_PROPERTY(QString name READ shownName NOTIFY changed)
     Q_PROPERTY(QString avatarUrl READ shownAvatar NOTIFY changed)
     // The play-all row: its label with the loaded count (no collect control).
-    Q_PROPERTY(QVariantMap actions READ actions NOTIFY changed)
+    Q_PROPERTY(NetEaseDetailActions actions READ actions NOTIFY changed)
     Q_PROPERTY(QColor pinnedColor READ pinnedColor NOTIFY changed)
     // The background's colours from the cover, top to bottom.
-    Q_PROPERTY(QVariantList background READ background NOTIFY changed)
+    Q_PROPERTY(QList<QColor> background READ background NOTIFY changed)
 public:
     enum Tab { Songs = 0, Albums = 1 };
     Q_ENUM(Tab)
@@ -66,10 +66,10 @@ public:
     QString errorText() const;
     QString shownName() const;
     QString shownAvatar() const;
-    QVariantMap actions() const;
+    NetEaseDetailActions actions() const;
     QColor pinnedColor() const;
-    QVariantList background() const;
-    QVariantList gradient() const;
+    QList<QColor> background() const;
+    QList<QColor> gradient() const;
     // The artist id the player is told: the card's, else "artist".
     QString sourceId() const;
 

@@ -41,12 +41,6 @@ QList<QColor> NetEaseDetailPageRules::coverBackground(const QList<QColor>& gradi
     return {top, QColor(dim(top.red()), dim(top.green()), dim(top.blue())), QColor(Qt::black)};
 }
 
-QVariantList NetEaseDetailPageRules::coverBackgroundStops(const QList<QColor>& gradient) {
-    QVariantList out;
-    for (const QColor& c : coverBackground(gradient)) out << c;
-    return out;
-}
-
 QString NetEaseDetailPageRules::failureText(const Failure& failure, const QString& localeName) {
     return StreamingFailureText::message(failure, localeName);
 }

@@ -25,7 +25,6 @@ struct APP_EXPORT NetEaseDetailPageRules {
     // The page's background from its cover's colours, top to bottom: the first colour (a dark grey
     // without one), that colour 55 % of the way to black, black.
     static QList<QColor> coverBackground(const QList<QColor>& gradient);
-    static QVariantList coverBackgroundStops(const QList<QColor>& gradient);
     // A failure as the page says it, in the page's language.
     static QString failureText(const Failure& failure, const QString& localeName);
     // Every row a list holds, in order.

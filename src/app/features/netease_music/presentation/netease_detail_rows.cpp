@@ -61,7 +61,7 @@ QVariantMap NetEaseDetailRows::row(const S& s, const NetEasePlaylistSong& song, 
             {QStringLiteral("rankHighlighted"), kind == Kind::toplist && position < 3}};
 }
 
-QVariantMap NetEaseDetailRows::actions(const S& s, Kind kind, int loadedCount, bool collected, bool showsCollect) {
+NetEaseDetailActions NetEaseDetailRows::actions(const S& s, Kind kind, int loadedCount, bool collected, bool showsCollect) {
     const bool counts = kind == Kind::album || kind == Kind::artist;
     QString playAll = s.playAll();
     if (counts && loadedCount >= 1) playAll += u'(' + QString::number(loadedCount) + u')';
@@ -75,11 +75,11 @@ QVariantMap NetEaseDetailRows::actions(const S& s, Kind kind, int loadedCount, b
         // The album page says its collect succeeded in the general words.
         label = !collected ? s.favoriteAction() : kind == Kind::album ? s.operationSuccess() : s.favoriteAdded();
     }
-    return {{QStringLiteral("playAllLabel"), playAll},
-            {QStringLiteral("showsCollect"), shows},
-            {QStringLiteral("collected"), collected},
-            {QStringLiteral("collectIcon"), shows ? kDetailIcons + icon : QString()},
-            {QStringLiteral("collectLabel"), shows ? label : QString()}};
+    return {.playAllLabel = playAll,
+            .showsCollect = shows,
+            .collected = collected,
+            .collectIcon = shows ? kDetailIcons + icon : QString(),
+            .collectLabel = shows ? label : QString()};
 }
 
 NetEaseQueueCard NetEaseDetailRows::songCard(const QVariantMap& row) {
@@ -195,3 +195,54 @@ QVariantMap NetEaseDetailList::record(const StreamingRowModel& model, int row) {
     const StreamingRow* r = model.rowAt(row);
     return r ? r->record.toMap() : QVariantMap();
 }
+
+NetEaseHubLanes::NetEaseHubLanes(QObject* owner) : m_owner(owner), m_sections(new StreamingRowModel(owner)) {}
+
+StreamingRowModel* NetEaseHubLanes::lane(const QString& id) {
+    StreamingRowModel*& lane = m_lanes[id];
+    if (!lane) lane = new StreamingRowModel(m_owner);
+    return lane;
+}
+
+StreamingRow NetEaseHubLanes::cardRow(const QVariantMap& card) {
+    StreamingRow row;
+    row.id = card.value(u"id"_qs).toString();
+    row.title = card.value(u"title"_qs).toString();
+    row.subtitle = card.value(u"subtitle"_qs).toString();
+    row.cover = card.value(u"coverUrl"_qs).toString();
+    row.record = card;
+    return row;
+}
+
+QList<StreamingRow> NetEaseHubLanes::cardRows(const QVariantList& cards) {
+    QList<StreamingRow> rows;
+    rows.reserve(cards.size());
+    for (const QVariant& card : cards) rows.append(cardRow(card.toMap()));
+    return rows;
+}
+
+bool NetEaseHubLanes::setRowsIfChanged(StreamingRowModel& model, QList<StreamingRow> rows) {
+    if (rows == model.rows()) return false;
+    model.setRows(std::move(rows));
+    return true;
+}
+
+void NetEaseHubLanes::publish(const QVariantList& sections) {
+    QList<StreamingRow> rows;
+    for (const QVariant& v : sections) {
+        QVariantMap section = v.toMap();
+        const QString id = section.value(u"id"_qs).toString();
+        StreamingRowModel* cards = lane(id);
+        // A lane whose cards changed changes its section's row too: the section's view is built afresh.
+        if (setRowsIfChanged(*cards, cardRows(section.take(u"cards"_qs).toList()))) ++m_revisions[id];
+        section.insert(u"lane"_qs, QVariant::fromValue<QObject*>(cards));
+        section.insert(u"revision"_qs, m_revisions.value(id));
+        StreamingRow row;
+        row.id = id;
+        row.title = section.value(u"title"_qs).toString();
+        row.record = section;
+        rows.append(row);
+    }
+    setRowsIfChanged(*m_sections, std::move(rows));
+}
+#include "moc_netease_detail_rows.cpp"

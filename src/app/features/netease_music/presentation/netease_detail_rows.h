@@ -5,13 +5,36 @@
 #include "features/netease_music/data/netease_queue_hand_over.h"
 #include "data/services/streaming/platform/streaming_page_source.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
+#include <QHash>
 #include <QSet>
 #include <functional>
 #include <QVariantMap>
 #include <optional>
+#include <qqmlregistration.h>
 
 class S;
 class NetEaseMusicScreens;
+
+// The play-all row as a detail page draws it: its label (with the loaded
+// count where the page counts), and the collect control where it is shown.
+struct NetEaseDetailActions {
+    Q_GADGET
+    QML_VALUE_TYPE(neteaseDetailActions)
+    Q_PROPERTY(QString playAllLabel MEMBER playAllLabel)
+    Q_PROPERTY(bool showsCollect MEMBER showsCollect)
+    Q_PROPERTY(bool collected MEMBER collected)
+    Q_PROPERTY(QString collectIcon MEMBER collectIcon)
+    Q_PROPERTY(QString collectLabel MEMBER collectLabel)
+
+public:
+    bool operator==(const NetEaseDetailActions&) const = default;
+
+    QString playAllLabel;
+    bool showsCollect = false;
+    bool collected = false;
+    QString collectIcon;
+    QString collectLabel;
+};
 
 // The pieces the four NetEase detail pages (album, artist, playlist, toplist)
 // share: what a song row, the play-all row and a row's song sheet show. The
@@ -33,10 +56,9 @@ struct APP_EXPORT NetEaseDetailRows {
     // red for the toplist's first three: `rankHighlighted`).
     static QVariantMap row(const S& s, const NetEasePlaylistSong& song, Kind kind, int position);
 
-    // The play-all row: playAllLabel ("Play all (3)" where the page counts),
-    // showsCollect, collected, collectIcon and collectLabel.
+    // The play-all row ("Play all (3)" where the page counts).
     // `loadedCount` is the rows loaded so far; `showsCollect` the page's choice.
-    static QVariantMap actions(const S& s, Kind kind, int loadedCount, bool collected, bool showsCollect);
+    static NetEaseDetailActions actions(const S& s, Kind kind, int loadedCount, bool collected, bool showsCollect);
 
     // A row back as the player's card: a song with its id as song id.
     static NetEaseQueueCard songCard(const QVariantMap& row);
@@ -95,4 +117,28 @@ struct APP_EXPORT NetEaseDetailList {
     // Every row's record (the map its delegate draws), in order.
     static QList<QVariantMap> records(const StreamingRowModel& model);
     static QVariantMap record(const StreamingRowModel& model, int row);
+};
+
+// A hub tab's sections as typed rows: one row per section (its id and title;
+// the rest of its map, its lane of cards and the lane's revision in `record`)
+// and one lane of card rows per section id, kept for the tab's life. A model
+// is handed new rows only when they differ, so a view keeps its place.
+class APP_EXPORT NetEaseHubLanes {
+public:
+    explicit NetEaseHubLanes(QObject* owner);
+    StreamingRowModel* sections() const { return m_sections; }
+    StreamingRowModel* lane(const QString& id);
+    // Section maps with `id`, `title` and `cards` (card maps with id, title, subtitle, coverUrl).
+    void publish(const QVariantList& sections);
+    // A card as a row: its texts and cover typed, the whole card as the record.
+    static StreamingRow cardRow(const QVariantMap& card);
+    static QList<StreamingRow> cardRows(const QVariantList& cards);
+    // False when the model already holds these rows.
+    static bool setRowsIfChanged(StreamingRowModel& model, QList<StreamingRow> rows);
+
+private:
+    QObject* m_owner;
+    StreamingRowModel* m_sections;
+    QHash<QString, StreamingRowModel*> m_lanes;
+    QHash<QString, int> m_revisions;
 };

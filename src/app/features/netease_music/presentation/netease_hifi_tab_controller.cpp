@@ -126,7 +126,17 @@ NetEaseHifiSections NetEaseHifiSections::map(const QList<NetEaseOpenApiHifiModul
     return out;
 }
 
-NetEaseHiFiTabController::NetEaseHiFiTabController(QObject* parent) : QObject(parent) {}
+NetEaseHiFiTabController::NetEaseHiFiTabController(QObject* parent)
+    : QObject(parent), m_guessCards(new StreamingRowModel(this)) {
+    // Connected first, so the rows are current before any view re-reads the tab.
+    connect(this, &NetEaseHiFiTabController::sectionsChanged, this, [this] { m_lanes.publish(sectionList()); });
+    connect(this, &NetEaseHiFiTabController::guessChanged, this, &NetEaseHiFiTabController::publishGuess);
+}
+
+void NetEaseHiFiTabController::publishGuess() {
+    if (NetEaseHubLanes::setRowsIfChanged(*m_guessCards, NetEaseHubLanes::cardRows(cardViews(m_state.currentGuessCards()))))
+        ++m_guessRevision;
+}
 NetEaseHiFiTabController::~NetEaseHiFiTabController() = default;
 
 void NetEaseHiFiTabController::setScreens(NetEaseMusicScreens* screens) {
@@ -220,9 +230,7 @@ QVariantList NetEaseHiFiTabController::cardViews(const QList<QJsonObject>& cards
     return views;
 }
 
-QVariantList NetEaseHiFiTabController::guessCards() const { return cardViews(m_state.currentGuessCards()); }
-
-QVariantList NetEaseHiFiTabController::sections() const {
+QVariantList NetEaseHiFiTabController::sectionList() const {
     const QList<std::pair<QString, QString>> order{{u"hires"_qs, u"squares"_qs}, {u"master"_qs, u"squares"_qs},
                                                    {u"guess"_qs, u"guess"_qs},   {u"albums"_qs, u"albums"_qs},
                                                    {u"test"_qs, u"squares"_qs}};

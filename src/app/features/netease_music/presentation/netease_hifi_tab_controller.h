@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "features/netease_music/presentation/netease_detail_rows.h"
 #include "features/netease_music/presentation/netease_music_screens.h"
 #include "features/netease_music/data/netease_hifi_modules.h"
 #include <QCoroTask>
@@ -47,10 +48,13 @@ class APP_EXPORT NetEaseHiFiTabController : public QObject {
     Q_PROPERTY(bool showSpinner READ showSpinner NOTIFY changed)
     Q_PROPERTY(QString message READ message NOTIFY changed)
     // Changed by a load only, so a sub-tab's tap leaves the list where it is.
-    Q_PROPERTY(QVariantList sections READ sections NOTIFY sectionsChanged)
+    // One row per shown section (kind, more and its `lane` of cards in the record); the guess section's cards are `guessCards`.
+    Q_PROPERTY(StreamingRowModel* sections READ sections CONSTANT)
     Q_PROPERTY(QStringList guessTabs READ guessTabTitles NOTIFY guessChanged)
     Q_PROPERTY(int selectedGuessIndex READ selectedGuessIndex NOTIFY guessChanged)
-    Q_PROPERTY(QVariantList guessCards READ guessCards NOTIFY guessChanged)
+    Q_PROPERTY(StreamingRowModel* guessCards READ guessCards CONSTANT)
+    // Raised each time `guessCards` is handed new rows, for the columns that read it three by three.
+    Q_PROPERTY(int guessRevision READ guessRevision NOTIFY guessChanged)
 public:
     explicit NetEaseHiFiTabController(QObject* parent = nullptr);
     ~NetEaseHiFiTabController() override;
@@ -64,10 +68,11 @@ public:
     bool loading() const { return m_loading; }
     bool showSpinner() const { return m_loading && !m_state.hasData(); }
     QString message() const { return m_state.hasData() ? QString() : m_message; }
-    QVariantList sections() const;
+    StreamingRowModel* sections() const { return m_lanes.sections(); }
     QStringList guessTabTitles() const;
     int selectedGuessIndex() const { return m_state.selectedGuessIndex; }
-    QVariantList guessCards() const;
+    StreamingRowModel* guessCards() const { return m_guessCards; }
+    int guessRevision() const { return m_guessRevision; }
 
     Q_INVOKABLE void load();
     Q_INVOKABLE void selectGuessTab(int index);
@@ -93,6 +98,8 @@ private:
     QList<QJsonObject> sectionCards(const QString& id) const;
     QString sectionTitle(const QString& id) const;
     QVariantList cardViews(const QList<QJsonObject>& cards) const;
+    QVariantList sectionList() const;
+    void publishGuess();
 
     QPointer<NetEaseMusicScreens> m_screens;
     std::unique_ptr<NetEaseHifiModules> m_modules;
@@ -102,4 +109,7 @@ private:
     QString m_message;
     NetEaseHifiSections m_state;
     quint64 m_generation = 0;
+    NetEaseHubLanes m_lanes{this};
+    StreamingRowModel* m_guessCards = nullptr;
+    int m_guessRevision = 0;
 };

@@ -3,12 +3,25 @@
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "features/netease_music/application/netease_mine_provider.h"
+#include "features/netease_music/presentation/netease_detail_rows.h"
 #include "features/netease_music/presentation/netease_music_screens.h"
 #include <QRegularExpression>
 
 using Preference = NetEasePlaybackQualityPreference;
 
 QObject* NetEaseMineTabController::provider() const { return m_provider; }
+
+NetEaseMineTabController::NetEaseMineTabController(QObject* parent)
+    : QObject(parent), m_menu(new StreamingRowModel(this)), m_qualityOptions(new StreamingRowModel(this)) {
+    // Connected first, so the rows are current before any view re-reads the tab.
+    connect(this, &NetEaseMineTabController::changed, this, &NetEaseMineTabController::publishRows);
+    publishRows();
+}
+
+void NetEaseMineTabController::publishRows() {
+    NetEaseHubLanes::setRowsIfChanged(*m_menu, menuRows());
+    NetEaseHubLanes::setRowsIfChanged(*m_qualityOptions, qualityRows());
+}
 
 void NetEaseMineTabController::setProvider(QObject* provider) {
     auto* mine = qobject_cast<NetEaseMineProvider*>(provider);
@@ -93,25 +106,30 @@ QList<Preference> NetEaseMineTabController::sheetOrder(const QList<Preference>& 
     return out;
 }
 
-QVariantMap NetEaseMineTabController::profile() const {
-    if (!m_provider) return {};
-    const NetEaseMineProfile& p = m_provider->profile();
-    return {{QStringLiteral("nickname"), p.nickname},
-            {QStringLiteral("avatarUrl"), p.avatarUrl.trimmed()},
-            {QStringLiteral("vipExpireText"), p.vipExpireText},
-            {QStringLiteral("showVipBadge"), p.showVipBadge},
-            {QStringLiteral("badgeText"), p.vipBadgeText},
-            {QStringLiteral("badgeLevel"), resolveVipLevel(p.vipLevel, p.vipBadgeText)},
-            {QStringLiteral("badgeKind"), p.vipBadgeText.toUpper().contains(u"SVIP") ? u"svip"_qs : u"vip"_qs},
-            {QStringLiteral("badgeAsset"), p.showVipBadge ? badgeAssetPath(p.vipLevel, p.vipBadgeText) : QString()}};
+StreamingRow NetEaseMineTabController::profile() const {
+    const NetEaseMineProfile p = m_provider ? m_provider->profile() : NetEaseMineProfile{};
+    StreamingRow row;
+    row.title = p.nickname;
+    row.cover = p.avatarUrl.trimmed();
+    row.subtitle = p.vipExpireText;
+    row.record = QVariantMap{
+        {QStringLiteral("showVipBadge"), p.showVipBadge},
+        {QStringLiteral("badgeText"), p.vipBadgeText},
+        {QStringLiteral("badgeLevel"), resolveVipLevel(p.vipLevel, p.vipBadgeText)},
+        {QStringLiteral("badgeKind"), p.vipBadgeText.toUpper().contains(u"SVIP") ? u"svip"_qs : u"vip"_qs},
+        {QStringLiteral("badgeAsset"), p.showVipBadge ? badgeAssetPath(p.vipLevel, p.vipBadgeText) : QString()}};
+    return row;
 }
 
-QVariantList NetEaseMineTabController::menu() const {
+QList<StreamingRow> NetEaseMineTabController::menuRows() const {
     const S s = NetEaseMusicScreens::textsFor(m_localeName);
     const NetEaseMineSummary summary = m_provider ? m_provider->summary() : NetEaseMineSummary{};
     const auto row = [](const QString& label, int count, const QString& icon) {
-        return QVariantMap{{QStringLiteral("label"), label}, {QStringLiteral("count"), QString::number(count)},
-                           {QStringLiteral("icon"), icon}};
+        StreamingRow out;
+        out.id = icon;
+        out.title = label;
+        out.subtitle = QString::number(count);
+        return out;
     };
     return {row(s.neteaseMineCreatedPlaylists(), summary.createdPlaylistCount, u"playlistAdd"_qs),
             row(s.neteaseMineCollectedPlaylists(), summary.collectedPlaylistCount, u"playlist"_qs),
@@ -129,14 +147,17 @@ QString NetEaseMineTabController::qualityIcon() const {
 
 bool NetEaseMineTabController::updatingQuality() const { return m_provider && m_provider->isSavingPlaybackQuality(); }
 
-QVariantList NetEaseMineTabController::qualityOptions() const {
+QList<StreamingRow> NetEaseMineTabController::qualityRows() const {
     if (!m_provider) return {};
-    QVariantList out;
-    for (Preference p : sheetOrder(m_provider->supportedPlaybackQualities()))
-        out << QVariantMap{{QStringLiteral("wire"), NetEasePlaybackQuality::wireValue(p)},
-                           {QStringLiteral("name"), qualityName(p, m_localeName)},
-                           {QStringLiteral("description"), qualityDescription(p, m_localeName)},
-                           {QStringLiteral("selected"), p == m_provider->playbackQualityPreference()}};
+    QList<StreamingRow> out;
+    for (Preference p : sheetOrder(m_provider->supportedPlaybackQualities())) {
+        StreamingRow row;
+        row.id = NetEasePlaybackQuality::wireValue(p);
+        row.title = qualityName(p, m_localeName);
+        row.subtitle = qualityDescription(p, m_localeName);
+        row.record = QVariantMap{{QStringLiteral("selected"), p == m_provider->playbackQualityPreference()}};
+        out << row;
+    }
     return out;
 }
 

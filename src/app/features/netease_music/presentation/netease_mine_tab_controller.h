@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "features/netease_music/domain/netease_playback_quality.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -17,27 +18,30 @@ class APP_EXPORT NetEaseMineTabController : public QObject {
     QML_ELEMENT
     Q_PROPERTY(QObject* provider READ provider WRITE setProvider NOTIFY changed)
     Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY changed)
-    Q_PROPERTY(QVariantMap profile READ profile NOTIFY changed)
-    Q_PROPERTY(QVariantList menu READ menu NOTIFY changed)
+    // The nickname as title, the avatar as cover, the VIP expiry as subtitle; the badge in the record.
+    Q_PROPERTY(StreamingRow profile READ profile NOTIFY changed)
+    // The four collections: label as title, count as subtitle, the glyph's name as the row's id.
+    Q_PROPERTY(StreamingRowModel* menu READ menu CONSTANT)
     Q_PROPERTY(QString qualityName READ qualityName NOTIFY changed)
     Q_PROPERTY(QString qualityIcon READ qualityIcon NOTIFY changed)
     Q_PROPERTY(bool updatingQuality READ updatingQuality NOTIFY changed)
-    Q_PROPERTY(QVariantList qualityOptions READ qualityOptions NOTIFY changed)
+    // The sheet's rows: wire value as id, name as title, description as subtitle; `selected` in the record.
+    Q_PROPERTY(StreamingRowModel* qualityOptions READ qualityOptions CONSTANT)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
 public:
     using Preference = NetEasePlaybackQualityPreference;
-    using QObject::QObject;
+    explicit NetEaseMineTabController(QObject* parent = nullptr);
 
     QObject* provider() const;
     void setProvider(QObject* provider);
     QString localeName() const { return m_localeName; }
     void setLocaleName(const QString& name);
-    QVariantMap profile() const;
-    QVariantList menu() const;
+    StreamingRow profile() const;
+    StreamingRowModel* menu() const { return m_menu; }
     QString qualityName() const;
     QString qualityIcon() const;
     bool updatingQuality() const;
-    QVariantList qualityOptions() const;
+    StreamingRowModel* qualityOptions() const { return m_qualityOptions; }
     QString errorText() const;
 
     Q_INVOKABLE void refresh();
@@ -63,6 +67,11 @@ signals:
 
 private:
     QCoro::Task<> setQuality(Preference preference);
+    QList<StreamingRow> menuRows() const;
+    QList<StreamingRow> qualityRows() const;
+    void publishRows();
     QPointer<NetEaseMineProvider> m_provider;
     QString m_localeName;
+    StreamingRowModel* m_menu = nullptr;
+    StreamingRowModel* m_qualityOptions = nullptr;
 };

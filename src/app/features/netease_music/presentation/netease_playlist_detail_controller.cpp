@@ -154,18 +154,14 @@ QString NetEasePlaylistDetailController::shownCover() const {
 bool NetEasePlaylistDetailController::collected() const { return m_collect->collected(); }
 int NetEasePlaylistDetailController::songCount() const { return m_model->rowCount(); }
 
-QVariantMap NetEasePlaylistDetailController::actions() const {
+NetEaseDetailActions NetEasePlaylistDetailController::actions() const {
     return NetEaseDetailRows::actions(NetEaseMusicScreens::textsFor(m_localeName), NetEaseDetailRows::Kind::playlist,
                                       songCount(), m_collect->collected(), !m_created);
 }
 
 QColor NetEasePlaylistDetailController::barColor() const { return m_colors->base().value_or(QColor(0x05, 0x05, 0x05)); }
 
-QVariantList NetEasePlaylistDetailController::gradient() const {
-    QVariantList out;
-    for (const QColor& c : m_colors->gradient()) out << c;
-    return out;
-}
+QList<QColor> NetEasePlaylistDetailController::gradient() const { return m_colors->gradient(); }
 
 QString NetEasePlaylistDetailController::playlistId() const {
     return (m_id.trimmed().isEmpty() ? m_card.value(u"id"_qs).toString() : m_id).trimmed();

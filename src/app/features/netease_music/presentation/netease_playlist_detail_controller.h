@@ -58,10 +58,10 @@ class APP_EXPORT NetEasePlaylistDetailController : public QObject {
     // The first page's fate: loading, loaded, empty or failed (with Retry).
     Q_PROPERTY(StreamingLoadState* loadState READ loadState CONSTANT)
     Q_PROPERTY(bool collected READ collected NOTIFY changed)
-    Q_PROPERTY(QVariantMap actions READ actions NOTIFY changed)
+    Q_PROPERTY(NetEaseDetailActions actions READ actions NOTIFY changed)
     Q_PROPERTY(bool pinned READ pinned NOTIFY changed)
     Q_PROPERTY(QColor barColor READ barColor NOTIFY changed)
-    Q_PROPERTY(QVariantList gradient READ gradient NOTIFY changed)
+    Q_PROPERTY(QList<QColor> gradient READ gradient NOTIFY changed)
     Q_PROPERTY(int songCount READ songCount NOTIFY changed)
 public:
     static constexpr int kLoadMoreDistance = 260;
@@ -95,10 +95,10 @@ public:
     QString errorText() const;
     StreamingLoadState* loadState() const { return m_model->state(); }
     bool collected() const;
-    QVariantMap actions() const;
+    NetEaseDetailActions actions() const;
     bool pinned() const { return m_pinned; }
     QColor barColor() const;
-    QVariantList gradient() const;
+    QList<QColor> gradient() const;
     int songCount() const;
 
     // The first load, once; reload() is the pull and the retry.

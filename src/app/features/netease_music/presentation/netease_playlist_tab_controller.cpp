@@ -3,11 +3,27 @@
 #include "app_localizations.h"
 #include "core/async/detached_task.h"
 #include "features/netease_music/data/netease_playlist_square.h"
+#include "features/netease_music/presentation/netease_detail_rows.h"
 #include "features/netease_music/presentation/netease_music_screens.h"
 #include "presentation/widgets/responsive_grid.h"
 #include <QSet>
 
-NetEasePlaylistTabController::NetEasePlaylistTabController(QObject* parent) : QObject(parent) {}
+NetEasePlaylistTabController::NetEasePlaylistTabController(QObject* parent)
+    : QObject(parent), m_rows(new StreamingRowModel(this)) {
+    // Connected first, so the grid's rows are current before any view re-reads the tab.
+    connect(this, &NetEasePlaylistTabController::changed, this, [this] {
+        QList<StreamingRow> rows;
+        rows.reserve(m_playlists.size());
+        for (const QJsonObject& card : m_playlists) {
+            StreamingRow row;
+            row.id = card.value(u"id").toString();
+            row.title = card.value(u"title").toString();
+            row.cover = card.value(u"coverUrl").toString();
+            rows.append(row);
+        }
+        NetEaseHubLanes::setRowsIfChanged(*m_rows, std::move(rows));
+    });
+}
 NetEasePlaylistTabController::~NetEasePlaylistTabController() = default;
 
 void NetEasePlaylistTabController::setScreens(NetEaseMusicScreens* screens) {
@@ -26,15 +42,6 @@ void NetEasePlaylistTabController::setLocaleName(const QString& name) {
 NetEasePlaylistSquare* NetEasePlaylistTabController::square() {
     if (!m_square && m_screens && m_screens->client()) m_square = std::make_unique<NetEasePlaylistSquare>(*m_screens->client());
     return m_square.get();
-}
-
-QVariantList NetEasePlaylistTabController::playlists() const {
-    QVariantList out;
-    for (const QJsonObject& card : m_playlists)
-        out << QVariantMap{{QStringLiteral("id"), card.value(u"id").toString()},
-                           {QStringLiteral("title"), card.value(u"title").toString()},
-                           {QStringLiteral("coverUrl"), card.value(u"coverUrl").toString()}};
-    return out;
 }
 
 QVariantMap NetEasePlaylistTabController::gridCell(double screenWidth) const {

@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include "features/netease_music/presentation/netease_music_screens.h"
 #include <QCoroTask>
 #include <QHash>
@@ -23,7 +24,7 @@ class APP_EXPORT NetEasePlaylistTabController : public QObject {
     Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY changed)
     Q_PROPERTY(QStringList categories READ categories NOTIFY changed)
     Q_PROPERTY(QString selectedCategory READ selectedCategory NOTIFY changed)
-    Q_PROPERTY(QVariantList playlists READ playlists NOTIFY changed)
+    Q_PROPERTY(StreamingRowModel* playlists READ playlists CONSTANT)
     Q_PROPERTY(bool loadingCategories READ loadingCategories NOTIFY changed)
     Q_PROPERTY(bool loadingPlaylists READ loadingPlaylists NOTIFY changed)
     Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY changed)
@@ -42,7 +43,7 @@ public:
     void setLocaleName(const QString& name);
     QStringList categories() const { return m_categories; }
     QString selectedCategory() const { return m_selected; }
-    QVariantList playlists() const;
+    StreamingRowModel* playlists() const { return m_rows; }
     bool loadingCategories() const { return m_loadingCategories; }
     bool loadingPlaylists() const { return m_loadingPlaylists; }
     bool loadingMore() const { return m_loadingMore; }
@@ -84,6 +85,7 @@ private:
     QStringList m_categories;
     QString m_selected;
     QList<QJsonObject> m_playlists;
+    StreamingRowModel* m_rows = nullptr;
     bool m_loadingCategories = true;
     bool m_loadingPlaylists = false;
     bool m_loadingMore = false;

@@ -2,6 +2,7 @@
 #include "app_localizations.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
+#include "features/netease_music/presentation/netease_detail_rows.h"
 #include "features/netease_music/presentation/netease_sheet_screens.h"
 #include "features/netease_music/data/netease_quality_sheet_device.h"
 #include "presentation/l10n/hardcoded_ui_text.h"
@@ -17,7 +18,17 @@ S neteaseSheetCatalogue(const QString& localeName) {
 }
 }  // namespace
 
-NetEaseQualitySheetController::NetEaseQualitySheetController(QObject* parent) : QObject(parent) {}
+NetEaseQualitySheetController::NetEaseQualitySheetController(QObject* parent)
+    : QObject(parent), m_spatialRows(new StreamingRowModel(this)), m_qualityRows(new StreamingRowModel(this)) {
+    // Connected first, so the rows are current before the sheet re-reads its state.
+    connect(this, &NetEaseQualitySheetController::stateChanged, this, &NetEaseQualitySheetController::publishRows);
+    connect(this, &NetEaseQualitySheetController::textsChanged, this, &NetEaseQualitySheetController::publishRows);
+}
+
+void NetEaseQualitySheetController::publishRows() {
+    NetEaseHubLanes::setRowsIfChanged(*m_spatialRows, rows(true));
+    NetEaseHubLanes::setRowsIfChanged(*m_qualityRows, rows(false));
+}
 
 NetEaseQualitySheetController::~NetEaseQualitySheetController() { *m_alive = false; }
 
@@ -140,15 +151,15 @@ QString NetEaseQualitySheetController::badgeAsset(Preference p) {
     }
 }
 
-QVariantList NetEaseQualitySheetController::rows(bool spatial) const {
+QList<StreamingRow> NetEaseQualitySheetController::rows(bool spatial) const {
     const bool zh = isSimplifiedChinese(m_localeName);
     const S s = catalogue();
-    QVariantList out;
+    QList<StreamingRow> out;
     for (Preference p : offered(m_supported)) {
         if ((p == Preference::sky) != spatial) continue;
         const QString wire = NetEasePlaybackQuality::wireValue(p);
         const bool svip = p == Preference::sky || p == Preference::dolby || p == Preference::jymaster;
-        out << QVariantMap{{u"wire"_qs, wire},
+        const QVariantMap view{{u"wire"_qs, wire},
                            {u"title"_qs, optionTitle(p, zh, s)},
                            {u"description"_qs, optionDescription(p, zh, s)},
                            {u"icon"_qs, iconAsset(p)},
@@ -158,12 +169,15 @@ QVariantList NetEaseQualitySheetController::rows(bool spatial) const {
                            {u"selected"_qs, m_current == p},
                            {u"switching"_qs, m_switching == p},
                            {u"enabled"_qs, !m_switching.has_value()}};
+        StreamingRow row;
+        row.id = wire;
+        row.title = view.value(u"title"_qs).toString();
+        row.subtitle = view.value(u"description"_qs).toString();
+        row.record = view;
+        out << row;
     }
     return out;
 }
-
-QVariantList NetEaseQualitySheetController::spatialOptions() const { return rows(true); }
-QVariantList NetEaseQualitySheetController::qualityOptions() const { return rows(false); }
 
 void NetEaseQualitySheetController::load() {
     m_loading = true;

@@ -2,6 +2,7 @@
 #include "app_export.h"
 #include "features/netease_music/domain/netease_playback_quality.h"
 #include "features/netease_music/presentation/netease_sheet_screens.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -25,8 +26,10 @@ class APP_EXPORT NetEaseQualitySheetController : public QObject {
     Q_PROPERTY(bool loadFailed READ loadFailed NOTIFY stateChanged)
     Q_PROPERTY(QString current READ current NOTIFY stateChanged)
     Q_PROPERTY(QString switching READ switching NOTIFY stateChanged)
-    Q_PROPERTY(QVariantList spatialOptions READ spatialOptions NOTIFY stateChanged)
-    Q_PROPERTY(QVariantList qualityOptions READ qualityOptions NOTIFY stateChanged)
+    // The two sections' rows: wire value as id, title, description as subtitle; the row's whole view
+    // (icon, badge, selected, switching, enabled) as the record.
+    Q_PROPERTY(StreamingRowModel* spatialOptions READ spatialOptions CONSTANT)
+    Q_PROPERTY(StreamingRowModel* qualityOptions READ qualityOptions CONSTANT)
     Q_PROPERTY(QString title READ title NOTIFY textsChanged)
     Q_PROPERTY(QString retryText READ retryText NOTIFY textsChanged)
     Q_PROPERTY(QString spatialTitle READ spatialTitle NOTIFY textsChanged)
@@ -49,8 +52,8 @@ public:
     bool loadFailed() const { return m_loadFailed; }
     QString current() const;
     QString switching() const;
-    QVariantList spatialOptions() const;
-    QVariantList qualityOptions() const;
+    StreamingRowModel* spatialOptions() const { return m_spatialRows; }
+    StreamingRowModel* qualityOptions() const { return m_qualityRows; }
     QString title() const;
     QString retryText() const;
     QString spatialTitle() const;
@@ -83,7 +86,8 @@ signals:
 private:
     QCoro::Task<> runLoad(quint64 generation);
     QCoro::Task<> runSelect(Preference choice, quint64 generation);
-    QVariantList rows(bool spatial) const;
+    QList<StreamingRow> rows(bool spatial) const;
+    void publishRows();
     S catalogue() const;
     NetEaseQualitySheetDevice* device() const;
 
@@ -96,5 +100,7 @@ private:
     bool m_loading = false;
     bool m_loadFailed = false;
     quint64 m_generation = 0;  // raised when the sheet closes or loads again
+    StreamingRowModel* m_spatialRows = nullptr;
+    StreamingRowModel* m_qualityRows = nullptr;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -83,6 +83,11 @@ QString NetEaseToplistSections::officialCover(const QJsonObject& card) {
 
 QObject* NetEaseRankingTabController::provider() const { return m_provider; }
 
+NetEaseRankingTabController::NetEaseRankingTabController(QObject* parent) : QObject(parent) {
+    // Connected first, so the rows are current before any view re-reads the tab.
+    connect(this, &NetEaseRankingTabController::changed, this, [this] { m_lanes.publish(sectionList()); });
+}
+
 void NetEaseRankingTabController::setProvider(QObject* provider) {
     auto* home = qobject_cast<NetEaseMusicHomeProvider*>(provider);
     if (m_provider == home) return;
@@ -108,7 +113,7 @@ QList<QJsonObject> NetEaseRankingTabController::sectionCards(const QString& id) 
     return {};
 }
 
-QVariantList NetEaseRankingTabController::sections() const {
+QVariantList NetEaseRankingTabController::sectionList() const {
     const S s = NetEaseMusicScreens::textsFor(m_localeName);
     const QList<std::pair<QString, QString>> order{{u"featured"_qs, s.neteaseSectionRankingFeatured()},
                                                    {u"official"_qs, s.neteaseSectionOfficialRanking()},

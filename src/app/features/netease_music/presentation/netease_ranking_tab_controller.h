@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "features/netease_music/presentation/netease_detail_rows.h"
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
@@ -30,17 +31,18 @@ class APP_EXPORT NetEaseRankingTabController : public QObject {
     QML_ELEMENT
     Q_PROPERTY(QObject* provider READ provider WRITE setProvider NOTIFY changed)
     Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY changed)
-    Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
+    // One row per shown section; its `lane` of charts (lines, updateText, border) in the record.
+    Q_PROPERTY(StreamingRowModel* sections READ sections CONSTANT)
     Q_PROPERTY(bool showSpinner READ showSpinner NOTIFY changed)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
     Q_PROPERTY(bool emptyIsError READ emptyIsError NOTIFY changed)
 public:
-    using QObject::QObject;
+    explicit NetEaseRankingTabController(QObject* parent = nullptr);
     QObject* provider() const;
     void setProvider(QObject* provider);
     QString localeName() const { return m_localeName; }
     void setLocaleName(const QString& name);
-    QVariantList sections() const;
+    StreamingRowModel* sections() const { return m_lanes.sections(); }
     bool showSpinner() const;
     QString emptyText() const;
     bool emptyIsError() const;
@@ -54,6 +56,8 @@ signals:
 
 private:
     QList<QJsonObject> sectionCards(const QString& id) const;
+    QVariantList sectionList() const;
     QPointer<NetEaseMusicHomeProvider> m_provider;
     QString m_localeName;
+    NetEaseHubLanes m_lanes{this};
 };

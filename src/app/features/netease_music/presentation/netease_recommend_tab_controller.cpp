@@ -49,7 +49,16 @@ QVariantMap recommendCardView(const QJsonObject& card) {
 }  // namespace
 
 NetEaseRecommendTabController::NetEaseRecommendTabController(QObject* parent)
-    : QObject(parent), m_today(QDate::currentDate()) {}
+    : QObject(parent), m_today(QDate::currentDate()), m_quickCards(new StreamingRowModel(this)) {
+    // Connected first, so the rows are current before any view re-reads the tab.
+    connect(this, &NetEaseRecommendTabController::changed, this, &NetEaseRecommendTabController::publishRows);
+    publishRows();
+}
+
+void NetEaseRecommendTabController::publishRows() {
+    NetEaseHubLanes::setRowsIfChanged(*m_quickCards, NetEaseHubLanes::cardRows(quickCardList()));
+    m_lanes.publish(sectionList());
+}
 
 void NetEaseRecommendTabController::setScreens(NetEaseMusicScreens* screens) {
     if (m_screens == screens) return;
@@ -103,7 +112,7 @@ QList<QJsonObject> NetEaseRecommendTabController::resolveQuickCards(const QList<
     return out;
 }
 
-QVariantList NetEaseRecommendTabController::quickCards() const {
+QVariantList NetEaseRecommendTabController::quickCardList() const {
     const S s = NetEaseMusicScreens::textsFor(m_localeName);
     QVariantList out;
     for (const QJsonObject& card : resolveQuickCards(m_provider ? m_provider->quickCards() : QList<QJsonObject>{}, m_localeName)) {
@@ -135,7 +144,7 @@ QList<QJsonObject> NetEaseRecommendTabController::sectionCards(const QString& id
     return {};
 }
 
-QVariantList NetEaseRecommendTabController::sections() const {
+QVariantList NetEaseRecommendTabController::sectionList() const {
     if (!m_provider) return {};
     const S s = NetEaseMusicScreens::textsFor(m_localeName);
     struct Row {
@@ -170,11 +179,11 @@ double NetEaseRecommendTabController::heartColumnWidth(double width) {
 }
 
 bool NetEaseRecommendTabController::showSpinner() const {
-    return m_provider && m_provider->isLoading() && sections().isEmpty();
+    return m_provider && m_provider->isLoading() && sectionList().isEmpty();
 }
 
 QString NetEaseRecommendTabController::errorText() const {
-    if (!m_provider || m_provider->isLoading() || m_provider->errorMessage().isEmpty() || !sections().isEmpty()) return {};
+    if (!m_provider || m_provider->isLoading() || m_provider->errorMessage().isEmpty() || !sectionList().isEmpty()) return {};
     return NetEaseMusicScreens::textsFor(m_localeName).message(m_provider->errorMessage());
 }
 

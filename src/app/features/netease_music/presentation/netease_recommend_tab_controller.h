@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "features/netease_music/presentation/netease_detail_rows.h"
 #include "features/netease_music/presentation/netease_music_screens.h"
 #include <QCoroTask>
 #include <QDate>
@@ -22,8 +23,10 @@ class APP_EXPORT NetEaseRecommendTabController : public QObject {
     Q_PROPERTY(NetEaseMusicScreens* screens READ screens WRITE setScreens NOTIFY changed)
     Q_PROPERTY(QObject* provider READ provider WRITE setProvider NOTIFY changed)
     Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY changed)
-    Q_PROPERTY(QVariantList quickCards READ quickCards NOTIFY changed)
-    Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
+    // The three quick cards; each card's view (kind, icon, day, busy) is its record.
+    Q_PROPERTY(StreamingRowModel* quickCards READ quickCards CONSTANT)
+    // One row per shown section (kind, more, showSubtitle, coverSize and its `lane` of cards in the record).
+    Q_PROPERTY(StreamingRowModel* sections READ sections CONSTANT)
     Q_PROPERTY(bool showSpinner READ showSpinner NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     // The quick card whose songs are being read and sent ("" when none).
@@ -38,8 +41,8 @@ public:
     QString localeName() const { return m_localeName; }
     void setLocaleName(const QString& name);
 
-    QVariantList quickCards() const;
-    QVariantList sections() const;
+    StreamingRowModel* quickCards() const { return m_quickCards; }
+    StreamingRowModel* sections() const { return m_lanes.sections(); }
     bool showSpinner() const;
     QString errorText() const;
     QString busyQuickKind() const { return m_busyKind; }
@@ -70,6 +73,9 @@ private:
     QCoro::Task<> playHeartSong(QJsonObject card);
     void showNotice();
     QList<QJsonObject> sectionCards(const QString& sectionId) const;
+    QVariantList quickCardList() const;
+    QVariantList sectionList() const;
+    void publishRows();
 
     QPointer<NetEaseMusicScreens> m_screens;
     QPointer<NetEaseMusicHomeProvider> m_provider;
@@ -77,4 +83,6 @@ private:
     int m_lastNoticeVersion = 0;
     QString m_busyKind;
     QDate m_today;
+    StreamingRowModel* m_quickCards = nullptr;
+    NetEaseHubLanes m_lanes{this};
 };

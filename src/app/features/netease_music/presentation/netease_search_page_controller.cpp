@@ -7,6 +7,7 @@
 #include "features/netease_music/data/netease_music_search_history.h"
 #include "features/netease_music/data/netease_open_api_search.h"
 #include "features/netease_music/presentation/netease_music_screens.h"
+#include "features/netease_music/presentation/netease_detail_rows.h"
 #include <QDateTime>
 #include <QSet>
 
@@ -117,7 +118,11 @@ QStringList NetEaseSearchPageRules::withRecent(QStringList recent, const QString
     return recent;
 }
 
-NetEaseSearchPageController::NetEaseSearchPageController(QObject* parent) : QObject(parent) {}
+NetEaseSearchPageController::NetEaseSearchPageController(QObject* parent)
+    : QObject(parent), m_hotRows(new StreamingRowModel(this)), m_shownRows(new StreamingRowModel(this)) {
+    // Connected first, so the models are current before any view re-reads the page.
+    connect(this, &NetEaseSearchPageController::changed, this, &NetEaseSearchPageController::publishRows);
+}
 NetEaseSearchPageController::~NetEaseSearchPageController() = default;
 
 QObject* NetEaseSearchPageController::screens() const { return m_screens; }
@@ -147,7 +152,26 @@ QString NetEaseSearchPageController::texts(int which) const {
     }
 }
 
-QVariantList NetEaseSearchPageController::shownRows() const {
+namespace {
+QList<StreamingRow> hotRows(const QVariantList& entries) {
+    QList<StreamingRow> rows;
+    for (const QVariant& v : entries) {
+        const QVariantMap entry = v.toMap();
+        StreamingRow row;
+        row.id = row.title = entry.value(u"keyword"_qs).toString();
+        row.record = entry;
+        rows.append(row);
+    }
+    return rows;
+}
+}  // namespace
+
+void NetEaseSearchPageController::publishRows() {
+    NetEaseHubLanes::setRowsIfChanged(*m_hotRows, hotRows(m_hot));
+    NetEaseHubLanes::setRowsIfChanged(*m_shownRows, NetEaseHubLanes::cardRows(shownRowList()));
+}
+
+QVariantList NetEaseSearchPageController::shownRowList() const {
     switch (m_tab) {
     case NetEaseSearchPageRules::Song: return m_songs;
     case NetEaseSearchPageRules::Artist: return m_artists;
@@ -374,7 +398,7 @@ QCoro::Task<> NetEaseSearchPageController::loadHot() {
 }
 
 void NetEaseSearchPageController::openRow(int index) {
-    const QVariantList rows = shownRows();
+    const QVariantList rows = shownRowList();
     if (index < 0 || index >= rows.size()) return;
     const QVariantMap row = rows.at(index).toMap();
     const QString kind = row.value(u"kind"_qs).toString();

@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "core/result/outcome.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QCoroTask>
 #include <QHash>
 #include <QJsonObject>
@@ -56,13 +57,10 @@ class APP_EXPORT NetEaseSearchPageController : public QObject {
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(QString loadMoreErrorText READ loadMoreErrorText NOTIFY changed)
     Q_PROPERTY(QStringList recentKeywords READ recentKeywords NOTIFY changed)
-    Q_PROPERTY(QVariantList hotEntries READ hotEntries NOTIFY changed)
-    Q_PROPERTY(QVariantList songs READ songs NOTIFY changed)
-    Q_PROPERTY(QVariantList artists READ artists NOTIFY changed)
-    Q_PROPERTY(QVariantList albums READ albums NOTIFY changed)
-    Q_PROPERTY(QVariantList playlists READ playlists NOTIFY changed)
+    // The hot chart: the keyword as title, its rank and whether it is one of the top three in the record.
+    Q_PROPERTY(StreamingRowModel* hotEntries READ hotEntries CONSTANT)
     // The rows the current tab draws: five of each kind on "all", its own list otherwise.
-    Q_PROPERTY(QVariantList shownRows READ shownRows NOTIFY changed)
+    Q_PROPERTY(StreamingRowModel* shownRows READ shownRows CONSTANT)
     Q_PROPERTY(bool canLoadMore READ canLoadMore NOTIFY changed)
 public:
     explicit NetEaseSearchPageController(QObject* parent = nullptr);
@@ -80,12 +78,12 @@ public:
     QString errorText() const { return m_error; }
     QString loadMoreErrorText() const { return m_loadMoreError; }
     QStringList recentKeywords() const { return m_recent; }
-    QVariantList hotEntries() const { return m_hot; }
+    StreamingRowModel* hotEntries() const { return m_hotRows; }
     QVariantList songs() const { return m_songs; }
     QVariantList artists() const { return m_artists; }
     QVariantList albums() const { return m_albums; }
     QVariantList playlists() const { return m_playlists; }
-    QVariantList shownRows() const;
+    StreamingRowModel* shownRows() const { return m_shownRows; }
     bool canLoadMore() const;
 
     Q_INVOKABLE void start();
@@ -112,6 +110,9 @@ private:
     QCoro::Task<bool> ensureLogin();
     QCoro::Task<Outcome<NetEaseSearchData>> fetch(QString keyword, int tab, int limit, int offset);
     void apply(const NetEaseSearchData& data);
+    QVariantList shownRowList() const;
+    // The row models follow the lists; a model is handed new rows only when they differ.
+    void publishRows();
     void saveRecent();
     QString texts(int which) const;
 
@@ -126,5 +127,7 @@ private:
     bool m_resultsShown = false, m_loading = false, m_loadingMore = false, m_hotLoading = false;
     QString m_error, m_loadMoreError;
     int m_tab = 0;
+    StreamingRowModel* m_hotRows = nullptr;
+    StreamingRowModel* m_shownRows = nullptr;
     quint64 m_tabGeneration = 0, m_moreGeneration = 0, m_hotGeneration = 0;
 };

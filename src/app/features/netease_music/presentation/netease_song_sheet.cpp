@@ -7,7 +7,11 @@ struct NetEaseSongSheet::Answer {
     std::optional<QString> key;
 };
 
-NetEaseSongSheet::NetEaseSongSheet(QObject* parent) : QObject(parent) {}
+NetEaseSongSheet::NetEaseSongSheet(QObject* parent)
+    : QObject(parent), m_optionRows(new StreamingRowModel(this)), m_playlistRows(new StreamingRowModel(this)) {
+    // Connected first, so the rows are current before the sheet re-reads its state.
+    connect(this, &NetEaseSongSheet::changed, this, &NetEaseSongSheet::publishRows);
+}
 
 NetEaseSongSheet::~NetEaseSongSheet() {
     answer(m_sheetAnswer, std::nullopt);
@@ -25,18 +29,13 @@ QString NetEaseSongSheet::fallbackLetter() const {
     return t.isEmpty() ? QStringLiteral("S") : QString(t.at(0));
 }
 
-QVariantList NetEaseSongSheet::options() const {
-    QVariantList out;
-    for (const Option& o : m_content.options)
-        out << QVariantMap{{u"key"_qs, o.key}, {u"label"_qs, o.label}, {u"icon"_qs, o.icon}};
-    return out;
-}
-
-QVariantList NetEaseSongSheet::playlists() const {
-    QVariantList out;
+void NetEaseSongSheet::publishRows() {
+    QList<StreamingRow> options, playlists;
+    for (const Option& o : m_content.options) options.append(StreamingRow{.id = o.key, .title = o.label, .cover = o.icon});
     for (const Playlist& p : m_playlists)
-        out << QVariantMap{{u"id"_qs, p.id}, {u"title"_qs, p.title}, {u"subtitle"_qs, p.subtitle}, {u"cover"_qs, p.cover}};
-    return out;
+        playlists.append(StreamingRow{.id = p.id, .title = p.title, .subtitle = p.subtitle, .cover = p.cover});
+    if (options != m_optionRows->rows()) m_optionRows->setRows(std::move(options));
+    if (playlists != m_playlistRows->rows()) m_playlistRows->setRows(std::move(playlists));
 }
 
 void NetEaseSongSheet::answer(const std::shared_ptr<Answer>& open, std::optional<QString> key) {

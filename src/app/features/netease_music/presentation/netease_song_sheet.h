@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QCoroTask>
 #include <QObject>
 #include <QVariantList>
@@ -22,10 +23,11 @@ class APP_EXPORT NetEaseSongSheet : public QObject {
     Q_PROPERTY(bool showsSubtitle READ showsSubtitle NOTIFY changed)
     Q_PROPERTY(QString cover READ cover NOTIFY changed)
     Q_PROPERTY(QString fallbackLetter READ fallbackLetter NOTIFY changed)
-    Q_PROPERTY(QVariantList options READ options NOTIFY changed)
+    // One row per action: its key as id, its label as title, its icon as cover.
+    Q_PROPERTY(StreamingRowModel* options READ options CONSTANT)
     Q_PROPERTY(bool pickerVisible READ isPickerVisible NOTIFY changed)
     Q_PROPERTY(QString pickerTitle READ pickerTitle NOTIFY changed)
-    Q_PROPERTY(QVariantList playlists READ playlists NOTIFY changed)
+    Q_PROPERTY(StreamingRowModel* playlists READ playlists CONSTANT)
     Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY localeNameChanged)
 
 public:
@@ -58,10 +60,10 @@ public:
     QString cover() const { return m_content.cover.trimmed(); }
     // The cover's stand-in: the title's first character, else "S".
     QString fallbackLetter() const;
-    QVariantList options() const;
+    StreamingRowModel* options() const { return m_optionRows; }
     bool isPickerVisible() const { return m_pickerVisible; }
     QString pickerTitle() const { return m_pickerTitle; }
-    QVariantList playlists() const;
+    StreamingRowModel* playlists() const { return m_playlistRows; }
     QString localeName() const { return m_localeName; }
     void setLocaleName(const QString& name);
 
@@ -86,6 +88,7 @@ signals:
 private:
     struct Answer;
     void answer(const std::shared_ptr<Answer>& open, std::optional<QString> key);
+    void publishRows();
 
     Content m_content;
     bool m_visible = false;
@@ -95,4 +98,6 @@ private:
     QString m_localeName = QStringLiteral("en");
     std::shared_ptr<Answer> m_sheetAnswer;
     std::shared_ptr<Answer> m_pickerAnswer;
+    StreamingRowModel* m_optionRows = nullptr;
+    StreamingRowModel* m_playlistRows = nullptr;
 };

@@ -105,7 +105,7 @@ QString NetEaseToplistDetailController::shownCover() const {
 QString NetEaseToplistDetailController::toplistId() const {
     return (m_id.trimmed().isEmpty() ? m_card.value(u"id"_qs).toString() : m_id).trimmed();
 }
-QVariantMap NetEaseToplistDetailController::actions() const {
+NetEaseDetailActions NetEaseToplistDetailController::actions() const {
     return NetEaseDetailRows::actions(NetEaseMusicScreens::textsFor(m_localeName), NetEaseDetailRows::Kind::toplist,
                                       songCount(), m_collect->collected(), true);
 }

@@ -48,7 +48,7 @@ class APP_EXPORT NetEaseToplistDetailController : public QObject {
     // The songs' fate: loading, loaded, empty or failed (with Retry).
     Q_PROPERTY(StreamingLoadState* loadState READ loadState CONSTANT)
     Q_PROPERTY(bool collected READ collected NOTIFY changed)
-    Q_PROPERTY(QVariantMap actions READ actions NOTIFY changed)
+    Q_PROPERTY(NetEaseDetailActions actions READ actions NOTIFY changed)
     Q_PROPERTY(bool pinned READ pinned NOTIFY changed)
     Q_PROPERTY(QColor barColor READ barColor NOTIFY changed)
     Q_PROPERTY(QImage backdrop READ backdrop NOTIFY backdropChanged)
@@ -70,7 +70,7 @@ public:
     bool loading() const { return m_model->state()->loading(); }
     QString errorText() const;
     bool collected() const;
-    QVariantMap actions() const;
+    NetEaseDetailActions actions() const;
     bool pinned() const { return m_pinned; }
     QColor barColor() const;
     QImage backdrop() const { return m_backdrop; }
