@@ -118,6 +118,12 @@ private slots:
         QVERIFY(QuickItems::waitForFrame(s.window));
         QVERIFY(!s.shot("qq_section_song_playing_420x860").isEmpty());
         QVERIFY(s.resizeTo(QSize(1180, 820)));
+        // Paused, the tile keeps its mark, the bars standing still; the row beside it stays unmarked.
+        s.qq.startTakenSong(false);
+        QTRY_COMPARE_WITH_TIMEOUT(s.item("qq-tile-rec:songs-6")->property("playbackState").toString(), QString("paused"),
+                                  15'000);
+        QVERIFY(s.item("qq-tile-mark-rec:songs-6")->isVisible());
+        QCOMPARE(s.item("qq-tile-rec:songs-5")->property("playbackState").toString(), QString("idle"));
     }
 
     // Zone chips: B tapped while A shows the spinner until B answers; MV rows never show.

@@ -81,6 +81,29 @@ private slots:
         QTRY_VERIFY(!s.item("qq-artist-detail-page"));
     }
 
+    // The singer sheet is the app's bottom sheet: Escape closes it, and a choice not confirmed is dropped.
+    void filterSheetDismissedAppliesNothing() {
+        SectionStage& s = *m_stage;
+        QVERIFY(s.pickTab(3));
+        QVERIFY(s.waitFor("qq-artist-card-0", 10'000));
+        QVERIFY(s.pressAtRest("qq-filter"));
+        QVERIFY(s.waitAtRest("qq-filter-option-area-2"));
+        s.player.clearLog();
+        QVERIFY(s.pressAtRest("qq-filter-option-area-2"));
+        QTRY_VERIFY(s.item("qq-filter-option-area-2")->property("selected").toBool());
+        QTest::keyClick(s.window, Qt::Key_Escape);
+        QTRY_VERIFY(!s.item("qq-filter-option-area-2"));
+        QCOMPARE(s.player.requestCount("/qq/music/browse/artists"), 0);
+        // Opened again, it shows what the tab applies, not the dropped choice.
+        QVERIFY(s.pressAtRest("qq-filter"));
+        QVERIFY(s.waitAtRest("qq-filter-option-area-1"));
+        QVERIFY(s.item("qq-filter-option-area-1")->property("selected").toBool());
+        QVERIFY(!s.item("qq-filter-option-area-2")->property("selected").toBool());
+        QTest::keyClick(s.window, Qt::Key_Escape);
+        QTRY_VERIFY(!s.item("qq-filter-option-area-1"));
+        QCOMPARE(s.player.requestCount("/qq/music/browse/artists"), 0);
+    }
+
     // The audiobook tab; the shell's reset while on it returns to the first tab.
     void audiobookTabAndReset() {
         SectionStage& s = *m_stage;

@@ -22,7 +22,8 @@ struct QqMusicService::Parts {
           favoriteSource(favoriteClient, clock), hub(control), screens(client, control), recentActions(screens, client),
           clock(clock) {
         handOver.useSongSheets(&screens);
-        hub.useSongSheets(&screens);
+        hub.useSongActions(&recentActions, &screens);
+        screens.useSongActions(&recentActions);
     }
     QqMusicApi api;
     QqMusicClient client;
@@ -56,11 +57,7 @@ QqMusicService::QqMusicService(ApiService& api, Clock& clock, CurrentDeviceSourc
     const auto road = [this] { return pages(); };
     m_parts->handOver.usePages(road);
     m_parts->hub.usePages(road);
-    QObject::connect(&m_parts->screens, &QqMusicScreens::songPageRequested, &m_parts->screens,
-                     [road](const QString& entry, const QVariantMap& item) {
-                         const auto page = QqMusicPageRequests::forSheetChoice({entry, QJsonObject::fromVariantMap(item)});
-                         if (page) QqMusicPageRequests::open(road(), *page);
-                     });
+    m_parts->recentActions.usePages(road);
     auto search = std::make_unique<QqMusicSearch>(m_parts->searchClient, m_parts->checks);
     search->keepAliveWhileChecking(m_parts);
     useSearch(std::move(search));

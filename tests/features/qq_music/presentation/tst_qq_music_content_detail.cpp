@@ -400,7 +400,7 @@ private slots:
         QCOMPARE(keys.value(0), QString("qqmusic:https://img/a.jpg"));
         QVERIFY(s.settled());
         QCOMPARE(keys, (QStringList{"qqmusic:https://img/a.jpg", "qqmusic:https://img/b.jpg"}));
-        QCOMPARE(s.page->gradient().value(0).value<QColor>(), QColor("#305070"));
+        QCOMPARE(QColor(s.page->gradient().value(0)), QColor("#305070"));
         QCOMPARE(changes.count(), 2);
         s.page->load(false);  // the same cover again: not read again
         QVERIFY(s.settled());

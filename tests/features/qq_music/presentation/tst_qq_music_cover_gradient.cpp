@@ -89,7 +89,7 @@ private slots:
         QTRY_COMPARE(s.gradient.colors(), (QList<QColor>{kLight, kDark}));
         QCOMPARE(s.keys, QStringList{"qqmusic:https://img/a.jpg"});
         QCOMPARE(s.gradient.primary(), std::optional(kLight));
-        QCOMPARE(s.gradient.colorList().size(), 2);
+        QCOMPARE(s.gradient.colorNames(), (QStringList{kLight.name(QColor::HexArgb), kDark.name(QColor::HexArgb)}));
         s.gradient.follow("https://img/a.jpg");  // shown already: not read again
         QCOMPARE(s.asked.size(), 1);
         QCOMPARE(changes.count(), 1);

@@ -226,7 +226,7 @@ private slots:
 
         // Delete asks first; no answers nothing; yes spins the row until page 0 is back without it.
         c.askDelete(0);
-        QCOMPARE(c.deleteQuestion().value("folderId").toString(), QString("7000"));
+        QCOMPARE(c.deleteFolderId(), QString("7000"));
         c.answerDelete(false);
         QCOMPARE(s.f.player.requestCount("/qq/music/mine/playlists/delete"), 0);
         const int listed = s.f.player.requestCount("/qq/music/mine/playlists");
@@ -234,7 +234,7 @@ private slots:
         c.answerDelete(true);
         QCOMPARE(c.deletingIds(), QStringList{"7000"});
         c.askDelete(0);  // already being deleted
-        QVERIFY(c.deleteQuestion().isEmpty());
+        QVERIFY(c.deleteFolderId().isEmpty());
         QTRY_VERIFY(c.deletingIds().isEmpty());
         QCOMPARE(s.f.player.requestCount("/qq/music/mine/playlists/delete"), 1);
         QCOMPARE(s.f.player.requests("/qq/music/mine/playlists").last().queryValue("page"), QString("0"));

@@ -5,7 +5,12 @@
 #include "features/qq_music/presentation/qq_music_screens.h"
 #include "features/qq_music/presentation/qq_music_song_sheet_controller.h"
 #include "data/services/streaming/capabilities/streaming_song_actions.h"
+#include "data/services/streaming/capabilities/streaming_hub.h"
+#include "features/qq_music/application/qq_music_recent_song_actions.h"
 #include "features/qq_music/qq_music_service.h"
+#include "features/unified_favorites/domain/favorite_records.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
+#include "presentation/widgets/streaming/streaming_song_sheet_host.h"
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QtTest>
@@ -222,6 +227,53 @@ private slots:
         sheet->dismissed();
         QTRY_VERIFY(step.isReady());
         QTRY_VERIFY(!s.service->screens()->songSheet());
+    }
+
+    // A row's sheet through the shared host: a known favourite is not asked about, and its unlike,
+    // once the player took it, shows on the row in its list.
+    void qqRowSheetThroughTheHost() {
+        qq_sheet_test::SheetStage s;
+        QVERIFY(s.start());
+        const StreamingRow row = QqMusicRecentSongActions::rowFor(s.qq.songs.at(2).toJson(), true);
+        QVERIFY(row.favourite);
+        StreamingRowModel model;
+        model.setRows({row});
+        auto answer = StreamingSongSheetHost::open(*s.service->songActions(), QPointer<QObject>(this), row, &model);
+        QqMusicSongSheetController* sheet = s.service->screens()->songSheet();
+        QVERIFY(sheet);
+        QCOMPARE(sheet->title(), s.qq.songs.at(2).toJson().value("title").toString());
+        sheet->choose("favorite");
+        QTRY_VERIFY(answer.isReady());
+        QCOMPARE(s.f.player.requestCount("/qq/music/favorite/query"), 0);
+        QCOMPARE(s.lastBody("/qq/music/favorite/set").value("targetFavorite").toBool(), false);
+        QCOMPARE(s.lastBody("/qq/music/favorite/set").value("songIdentity").toString(), QString("qqmusic:song:mid:qqmid2"));
+        QVERIFY(!model.data(model.index(0), StreamingRowModel::FavouriteRole).toBool());
+    }
+
+    // The hub's song sheet goes the same way: a liked song's sheet knows it, any other asks the player.
+    void qqHubSongSheetKnowsALikedSong_data() {
+        QTest::addColumn<bool>("liked");
+        QTest::addColumn<int>("queries");
+        QTest::newRow("liked") << true << 0;
+        QTest::newRow("saved") << false << 1;
+    }
+    void qqHubSongSheetKnowsALikedSong() {
+        QFETCH(bool, liked);
+        QFETCH(int, queries);
+        qq_sheet_test::SheetStage s;
+        QVERIFY(s.start());
+        FavoriteItem item;
+        item.resourceType = FavoriteResourceType::song;
+        item.membershipRole = liked ? FavoriteMembershipRole::liked : FavoriteMembershipRole::saved;
+        item.resourceRef.raw = s.qq.songs.at(3).toJson();
+        auto done = s.service->hub()->openSongActions(item);
+        QqMusicSongSheetController* sheet = s.service->screens()->songSheet();
+        QVERIFY(sheet);
+        QTRY_COMPARE(s.f.player.requestCount("/qq/music/favorite/query"), queries);
+        if (queries) QCOMPARE(s.lastBody("/qq/music/favorite/query").value("songMid").toString(), QString("qqmid3"));
+        sheet->dismissed();
+        QTRY_VERIFY(done.isReady());
+        QCOMPARE(s.f.player.requestCount("/qq/music/favorite/query"), queries);
     }
 
     // The player sheet: the current song's qualities in the sheet's order; the current one closes

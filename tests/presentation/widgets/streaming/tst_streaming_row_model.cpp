@@ -288,6 +288,39 @@ private slots:
         QCOMPARE(shown(), (QStringList{u"idle"_qs, u"idle"_qs, u"idle"_qs}));
     }
 
+    // A list that draws paused sees the held song as paused; a pending hand-over still wins.
+    void registryMarksShowPausedWhereTheListDrawsIt() {
+        FakeClock clock;
+        MusicProvider music{clock};
+        PathHooks hooks;
+        RegistryRowMarks marks(music, hooks);
+        const auto play = [&](bool playing) {
+            music.apply([&](PlaybackRules& r) {
+                ThirdPartyMusicInfo info;
+                info.title = u"T"_qs;
+                info.songPath = u"1"_qs;
+                r.state().app.thirdPartyMusicInfo = info;
+                r.state().track.isPlaying = playing;
+            });
+        };
+        const auto shown = [&] {
+            QStringList out;
+            for (const QString& id : {u"1"_qs, u"2"_qs}) out << StreamingRowMarks::name(marks.markFor(songRow(id)));
+            return out;
+        };
+        play(false);
+        QCOMPARE(shown(), (QStringList{u"idle"_qs, u"idle"_qs}));
+        QSignalSpy changed(&marks, &StreamingRowMarks::changed);
+        marks.setShowsPaused(true);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(shown(), (QStringList{u"paused"_qs, u"idle"_qs}));
+        play(true);
+        QCOMPARE(shown(), (QStringList{u"playing"_qs, u"idle"_qs}));
+        play(false);
+        marks.setPending(u"2"_qs);
+        QCOMPARE(shown(), (QStringList{u"idle"_qs, u"preparing"_qs}));
+    }
+
     void marksFollowThePlayer() {
         Stage s;
         FixedMarks marks;

@@ -1,5 +1,6 @@
 #include "features/qq_music/application/qq_music_hub.h"
 #include "features/qq_music/application/qq_music_page_requests.h"
+#include "features/qq_music/application/qq_music_recent_song_actions.h"
 #include "core/async/off_thread.h"
 #include "data/services/streaming/capabilities/streaming_song_actions.h"
 #include "data/services/streaming/streaming_unavailable.h"
@@ -102,13 +103,12 @@ std::optional<bool> QqMusicHub::isPlaybackSelection(const FavoriteItem& item, co
 }
 
 QCoro::Task<Outcome<>> QqMusicHub::openSongActions(FavoriteItem item) {
-    if (!m_sheets) co_return StreamingUnavailable::failure();
-    QqMusicSongSheetRequest request{QqMusicItem::fromJson(item.resourceRef.raw)};
-    if (item.membershipRole == FavoriteMembershipRole::liked) request.initiallyFavorite = true;
-    const QqMusicSongSheetChoice choice = co_await m_sheets->showSongSheet(std::move(request));
-    const std::optional<StreamingPageRequest> page = QqMusicPageRequests::forSheetChoice(choice);
-    if (!page) co_return Outcome<>();
-    co_return QqMusicPageRequests::open(m_pages ? m_pages() : nullptr, *page);
+    if (!m_actions) co_return StreamingUnavailable::failure();
+    const StreamingRow row = QqMusicRecentSongActions::rowFor(item.resourceRef.raw,
+                                                              item.membershipRole == FavoriteMembershipRole::liked);
+    const Outcome<StreamingSongSheetAnswer> answer = co_await m_actions->openSongSheet(m_owner, row, {});
+    if (!answer.ok()) co_return answer.failure();
+    co_return Outcome<>();
 }
 
 std::optional<StreamingPageRequest> QqMusicHub::collectionPage(const FavoriteItem& item) const {

@@ -3,11 +3,12 @@
 #include "data/services/streaming/capabilities/streaming_hub.h"
 #include "data/services/streaming/capabilities/streaming_queue_player.h"
 #include "features/qq_music/data/qq_music_device_control.h"
+#include <QPointer>
 #include <functional>
 
 class StreamingPageRoad;
+class StreamingSongActions;
 
-class QqMusicSongSheets;
 
 // The favourites hub's QQ Music songs and the play queue's QQ Music entries,
 // played on the player through the device control: a song within its section
@@ -18,7 +19,11 @@ public:
     static inline const QString kPlayFailed = QStringLiteral("QQ 音乐播放失败，请检查设备状态");
 
     explicit QqMusicHub(QqMusicDeviceControl& control) : m_control(control) {}
-    void useSongSheets(QqMusicSongSheets* sheets) { m_sheets = sheets; }
+    // The service's song actions open a song's sheet (and the page it chose) for `owner`, which outlives it.
+    void useSongActions(StreamingSongActions* actions, QObject* owner) {
+        m_actions = actions;
+        m_owner = owner;
+    }
     void usePages(std::function<StreamingPageRoad*()> pages) { m_pages = std::move(pages); }
 
     QCoro::Task<Outcome<>> play(FavoriteItem item, QList<FavoriteItem> queue) override;
@@ -47,6 +52,7 @@ private:
     static Window windowOf(const FavoriteItem& item, QList<FavoriteItem> queue);
 
     QqMusicDeviceControl& m_control;
-    QqMusicSongSheets* m_sheets = nullptr;
+    StreamingSongActions* m_actions = nullptr;
+    QPointer<QObject> m_owner;
     std::function<StreamingPageRoad*()> m_pages;
 };

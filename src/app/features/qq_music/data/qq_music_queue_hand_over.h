@@ -5,12 +5,15 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <optional>
 
 // What the user chose in QQ Music's own song sheet: "album" or "artist"
-// (empty for nothing), with the item the sheet passes back.
+// (empty for nothing), with the item the sheet passes back, and the song's
+// liked state when a press in the sheet changed it.
 struct APP_EXPORT QqMusicSongSheetChoice {
     QString entry;
     QJsonObject item;
+    std::optional<bool> favorite;
 };
 
 // The service's device control as the search results use it: its queue of

@@ -16,7 +16,7 @@ Item {
         name: "artist"
         visible: tab.singers.state !== "content"
         mode: tab.singers.state === "content" ? "loading" : tab.singers.state
-        error: tab.singers.error || ""
+        error: tab.singers.error
         onRetry: tab.page.controller.refresh(3)
     }
     GridView {
@@ -29,7 +29,7 @@ Item {
         boundsBehavior: Flickable.DragOverBounds
         cellWidth: width / 3
         cellHeight: (135 + 32) * tab.sc
-        model: tab.singers.items || []
+        model: tab.singers.tiles
         onContentYChanged: {
             if (!visible) return
             const left = Math.max(0, contentHeight + bottomMargin - height - (contentY - originY))
@@ -38,7 +38,8 @@ Item {
         delegate: Item {
             id: card
             required property int index
-            required property var modelData
+            required property string title
+            required property string cover
             objectName: "qq-artist-card-" + index
             width: grid.cellWidth - 12 * tab.sc
             height: 135 * tab.sc
@@ -48,13 +49,13 @@ Item {
                 width: Math.min(108 * tab.sc, parent.width, parent.height - 26 * tab.sc)
                 height: width
                 round: true
-                source: card.modelData.cover
+                source: card.cover
                 placeholder: "qrc:/Vessany/assets/images/svg/qq_music_default_artist_cover.svg"
             }
             Text {
                 anchors { left: parent.left; right: parent.right; top: portrait.bottom; topMargin: 8 * tab.sc }
                 horizontalAlignment: Text.AlignHCenter
-                text: card.modelData.name
+                text: card.title
                 elide: Text.ElideRight
                 color: "white"
                 font.pixelSize: 14 * tab.sc

@@ -23,7 +23,7 @@ Item {
             x: 20 * tab.sc
             spacing: 8 * tab.sc
             Repeater {
-                model: [tab.books.upper || [], tab.books.lower || []]
+                model: [tab.books.filters, tab.books.lowerFilters]
                 Row {
                     required property var modelData
                     spacing: 8 * tab.sc
@@ -31,8 +31,9 @@ Item {
                         model: parent.modelData
                         Rectangle {
                             id: chip
-                            required property var modelData
-                            objectName: "qq-category-" + modelData.position
+                            required property string title
+                            required property var record
+                            objectName: "qq-category-" + record.position
                             width: chipRow.implicitWidth + 20 * tab.sc
                             height: 40 * tab.sc
                             radius: height / 2
@@ -43,20 +44,20 @@ Item {
                                 spacing: 6 * tab.sc
                                 Image {
                                     anchors.verticalCenter: parent.verticalCenter
-                                    source: "qrc:/Vessany/assets/images/svg/" + chip.modelData.icon
+                                    source: "qrc:/Vessany/assets/images/svg/" + chip.record.icon
                                     sourceSize: Qt.size(22 * tab.sc, 22 * tab.sc)
                                 }
                                 Text {
                                     anchors.verticalCenter: parent.verticalCenter
-                                    text: chip.modelData.name
+                                    text: chip.title
                                     color: "white"
                                     font.pixelSize: 13 * tab.sc
                                 }
                             }
                             MouseArea {
                                 anchors.fill: parent
-                                enabled: chip.modelData.enabled
-                                onClicked: tab.page.controller.openCategory(chip.modelData.position)
+                                enabled: chip.record.enabled
+                                onClicked: tab.page.controller.openCategory(chip.record.position)
                             }
                         }
                     }
@@ -70,7 +71,7 @@ Item {
         name: "audiobook"
         visible: tab.books.state !== "content"
         mode: tab.books.state === "content" ? "loading" : tab.books.state
-        error: tab.books.error || ""
+        error: tab.books.error
         onRetry: tab.page.controller.refresh(4)
     }
     QqMusicSectionList {
@@ -80,6 +81,6 @@ Item {
         tab: 4
         flickName: "qq-audiobook-list"
         topGap: 24
-        sections: tab.books.sections || []
+        sections: tab.books.sections
     }
 }

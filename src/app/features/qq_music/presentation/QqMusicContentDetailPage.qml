@@ -183,13 +183,14 @@ Item {
         delegate: QqMusicDetailSongRow {
             required property var record
             required property int index
+            required property string mark
             objectName: "qq-detail-row-" + index
             width: ListView.view.width - list.leftMargin - list.rightMargin
             song: record
             position: index
             sc: page.sc
             numbered: controller.numberedRows
-            playbackState: record.identity !== "" ? (controller.playbackStates[record.identity] || "idle") : "idle"
+            playbackState: mark
             onPressed_: controller.activate(index)
             onMorePressed: controller.openSongSheet(index)
         }

@@ -5,7 +5,8 @@ import Vessany
 Flickable {
     id: bar
     required property Item page
-    property var filters: []
+    // A row model of chips: rowId and title.
+    property var filters
     property string selectedId
     property string name
     property color selectedColor: "white"
@@ -27,15 +28,16 @@ Flickable {
             model: bar.filters
             Item {
                 id: chip
-                required property var modelData
-                readonly property bool selected: modelData.id === bar.selectedId
-                objectName: "qq-" + bar.name + "-chip-" + modelData.id
+                required property string rowId
+                required property string title
+                readonly property bool selected: rowId === bar.selectedId
+                objectName: "qq-" + bar.name + "-chip-" + rowId
                 width: label.implicitWidth
                 height: bar.height
                 Text {
                     id: label
                     anchors.centerIn: parent
-                    text: bar.page.ui(chip.modelData.title)
+                    text: bar.page.ui(chip.title)
                     color: chip.selected ? bar.selectedColor : "#8D8E91"
                     font.pixelSize: 15 * bar.sc
                     font.weight: chip.selected ? Font.Medium : Font.Normal
@@ -50,7 +52,7 @@ Flickable {
                 }
                 MouseArea {
                     anchors.fill: parent
-                    onClicked: if (!chip.selected) bar.chosen(chip.modelData.id)
+                    onClicked: if (!chip.selected) bar.chosen(chip.rowId)
                 }
             }
         }

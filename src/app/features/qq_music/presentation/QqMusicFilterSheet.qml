@@ -4,89 +4,73 @@ import Vessany
 
 // The playlist and singer filter sheets: the groups of choices, reset and
 // confirm. Nothing applies until confirm; a dismissed sheet changes nothing.
-Drawer {
+AppBottomSheet {
     id: sheet
     required property Item page
-    readonly property var model: page.controller.sheet
-    readonly property bool wanted: model.kind === "playlist" || model.kind === "artist"
+    readonly property string kind: page.controller.sheetKind
+    readonly property bool wanted: kind === "playlist" || kind === "artist"
     readonly property real sc: page.sc
-    objectName: model.kind === "artist" ? "qq-artist-filter-sheet" : "qq-playlist-filter-sheet"
-    Component.onCompleted: RootPopupRouteProvider.follow(sheet)
-    parent: Overlay.overlay
-    edge: Qt.BottomEdge
-    width: parent ? parent.width : 0
-    height: Math.min(711 * sc, (parent ? parent.height : 800) - 40)
-    modal: true
-    interactive: true
-    dragMargin: 0
-    Overlay.modal: ModalVeil { darkness: 0.7 }
+    objectName: kind === "artist" ? "qq-artist-filter-sheet" : "qq-playlist-filter-sheet"
     onWantedChanged: if (wanted) open(); else close()
     onClosed: page.controller.dismissSheet()
-    background: Rectangle {
-        color: "#1D1E20"
-        radius: 16
-        Rectangle { anchors { left: parent.left; right: parent.right; bottom: parent.bottom } height: 16; color: parent.color }
-    }
 
-    Rectangle { x: (parent.width - width) / 2; y: 10; width: 36; height: 4; radius: 2; color: Qt.rgba(1, 1, 1, 0.3) }
     Text {
         id: title
-        y: 26
-        width: parent.width
+        width: sheet.width
+        topPadding: 18
+        bottomPadding: 16
         horizontalAlignment: Text.AlignHCenter
-        text: sheet.model.title || ""
-        color: "white"
+        text: sheet.page.controller.sheetTitle
+        color: sheet.textColor
         font.pixelSize: 17
         font.weight: Font.DemiBold
     }
-    Flickable {
-        id: groups
-        anchors { left: parent.left; right: parent.right; top: title.bottom; topMargin: 16; bottom: buttons.top; bottomMargin: 12 }
-        contentHeight: column.implicitHeight
-        clip: true
-        Column {
-            id: column
-            x: 20
-            width: groups.width - 40
-            spacing: 18
-            Repeater {
-                model: sheet.model.groups || []
-                Column {
-                    id: group
-                    required property var modelData
-                    width: column.width
+    Column {
+        id: column
+        x: 20
+        width: sheet.width - 40
+        spacing: 18
+        bottomPadding: 12
+        Repeater {
+            model: sheet.page.controller.sheetGroups
+            Column {
+                id: group
+                required property var modelData
+                width: column.width
+                spacing: 10
+                Text { text: group.modelData.title; color: sheet.secondaryTextColor; font.pixelSize: 14 }
+                Grid {
+                    id: grid
+                    columns: 3
                     spacing: 10
-                    Text { text: group.modelData.title; color: "#C8C9CC"; font.pixelSize: 14 }
-                    Grid {
-                        id: grid
-                        columns: 3
-                        spacing: 10
-                        width: parent.width
-                        Repeater {
-                            model: group.modelData.options
-                            Rectangle {
-                                id: option
-                                required property var modelData
-                                objectName: "qq-filter-option-" + group.modelData.id + "-" + modelData.value
-                                width: (grid.width - 20) / 3
-                                height: 36
-                                radius: 18
-                                color: modelData.selected ? "#1A00F285" : Qt.rgba(1, 1, 1, 0.06)
-                                border.color: modelData.selected ? "#00F285" : "transparent"
-                                border.width: 1
-                                Text {
-                                    anchors.centerIn: parent
-                                    width: parent.width - 12
-                                    horizontalAlignment: Text.AlignHCenter
-                                    text: option.modelData.title
-                                    elide: Text.ElideRight
-                                    color: option.modelData.selected ? "#00F285" : "white"
-                                    font.pixelSize: 13
-                                }
-                                MouseArea {
-                                    anchors.fill: parent
-                                    onClicked: sheet.page.controller.chooseSheetOption(group.modelData.id, option.modelData.value)
-                                }
+                    width: parent.width
+                    Repeater {
+                        model: group.modelData.items
+                        Rectangle {
+                            id: option
+                            required property string rowId
+                            required property string title
+                            required property var record
+                            readonly property bool selected: record.selected === true
+                            objectName: "qq-filter-option-" + group.modelData.sectionId + "-" + rowId
+                            width: (grid.width - 20) / 3
+                            height: 36
+                            radius: 18
+                            color: selected ? "#1A00F285" : Qt.rgba(0.5, 0.5, 0.5, 0.12)
+                            border.color: selected ? "#00F285" : "transparent"
+                            border.width: 1
+                            Text {
+                                anchors.centerIn: parent
+                                width: parent.width - 12
+                                horizontalAlignment: Text.AlignHCenter
+                                text: option.title
+                                elide: Text.ElideRight
+                                color: option.selected ? "#00F285" : sheet.textColor
+                                font.pixelSize: 13
+                            }
+                            MouseArea {
+                                anchors.fill: parent
+                                onClicked: sheet.page.controller.chooseSheetOption(group.modelData.sectionId, option.rowId)
                             }
                         }
                     }
@@ -96,7 +80,10 @@ Drawer {
     }
     Row {
         id: buttons
-        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 20; bottomMargin: 34 }
+        x: 20
+        width: sheet.width - 40
+        topPadding: 8
+        bottomPadding: 18
         spacing: 12
         Repeater {
             model: [{ key: "reset", label: "重置", primary: false }, { key: "confirm", label: "确定", primary: true }]
@@ -106,11 +93,11 @@ Drawer {
                 width: (buttons.width - 12) / 2
                 height: 44
                 radius: 22
-                color: modelData.primary ? "#00F285" : Qt.rgba(1, 1, 1, 0.1)
+                color: modelData.primary ? "#00F285" : Qt.rgba(0.5, 0.5, 0.5, 0.18)
                 Text {
                     anchors.centerIn: parent
                     text: sheet.page.ui(parent.modelData.label)
-                    color: parent.modelData.primary ? "black" : "white"
+                    color: parent.modelData.primary ? "black" : sheet.textColor
                     font.pixelSize: 15
                     font.weight: Font.Medium
                 }

@@ -34,7 +34,7 @@ Item {
         kind: page.kind
         onToast: text => ToastUtils.show(text)
         onOpenRoute: (route, properties) => AppNavigator.push(page, route, { properties: properties })
-        onDeleteQuestionChanged: if (deleteQuestion.folderId !== undefined) deleteDialog.open()
+        onDeleteQuestionChanged: if (deleteFolderId !== "") deleteDialog.open()
     }
     Component.onCompleted: controller.start()
 
@@ -135,7 +135,7 @@ Item {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                text: S.message("confirmDeletePlaylist", [controller.deleteQuestion.title || ""], S.localeName)
+                text: S.message("confirmDeletePlaylist", [controller.deleteTitle], S.localeName)
                 textFormat: Text.PlainText
                 color: "#C8C9CC"
                 font.pixelSize: 14

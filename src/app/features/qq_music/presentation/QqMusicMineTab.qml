@@ -19,7 +19,7 @@ Item {
         name: "mine"
         visible: tab.me.state !== "content"
         mode: tab.me.state === "content" ? "loading" : tab.me.state
-        error: tab.me.error || ""
+        error: tab.me.error
         onRetry: tab.page.controller.refresh(5)
     }
     Flickable {
@@ -43,7 +43,7 @@ Item {
                 QqMusicCover {
                     width: 64 * tab.sc; height: width
                     round: true
-                    source: tab.me.avatar || ""
+                    source: tab.me.avatar
                     placeholder: "qrc:/Vessany/assets/images/svg/qq_music_default_artist_cover.svg"
                 }
                 Column {
@@ -53,22 +53,22 @@ Item {
                     Text {
                         objectName: "qq-mine-name"
                         width: parent.width
-                        text: tab.me.name || ""
+                        text: tab.me.name
                         elide: Text.ElideRight
                         color: "white"
                         font.pixelSize: 18 * tab.sc
                         font.weight: Font.DemiBold
                     }
                     Row {
-                        visible: !!tab.me.membership
+                        visible: tab.me.membershipKind !== ""
                         width: parent.width
                         spacing: 8 * tab.sc
                         Rectangle {
                             objectName: "qq-mine-membership"
-                            readonly property var m: tab.me.membership || ({})
-                            readonly property bool member: m.kind === "vip" || m.kind === "svip"
-                            readonly property color tone: m.kind === "svip" ? "#FFD072" : "#00F285"
-                            property string label: m.label || ""
+                            readonly property string kind: tab.me.membershipKind
+                            readonly property bool member: kind === "vip" || kind === "svip"
+                            readonly property color tone: kind === "svip" ? "#FFD072" : "#00F285"
+                            property string label: tab.me.membershipLabel
                             width: badgeRow.implicitWidth + (member ? 10 : 0)
                             height: 20 * tab.sc
                             radius: height / 2
@@ -80,7 +80,7 @@ Item {
                                 Image {
                                     visible: parent.parent.member
                                     anchors.verticalCenter: parent.verticalCenter
-                                    source: parent.parent.m.kind === "svip" ? "qrc:/Vessany/assets/images/svg/qq_music_svip_badge.svg"
+                                    source: parent.parent.kind === "svip" ? "qrc:/Vessany/assets/images/svg/qq_music_svip_badge.svg"
                                                                            : "qrc:/Vessany/assets/images/svg/qq_music_vip_badge.svg"
                                     sourceSize: Qt.size(14 * tab.sc, 14 * tab.sc)
                                 }
@@ -97,7 +97,7 @@ Item {
                             objectName: "qq-mine-membership-caption"
                             anchors.verticalCenter: parent.verticalCenter
                             width: parent.width - x
-                            text: tab.me.membership ? tab.me.membership.caption : ""
+                            text: tab.me.membershipCaption
                             elide: Text.ElideRight
                             color: "#8D8E91"
                             font.pixelSize: 12 * tab.sc
@@ -106,9 +106,8 @@ Item {
                     // The player's quality: opens the sheet while it has choices.
                     Rectangle {
                         objectName: "qq-mine-quality-button"
-                        visible: !!tab.me.quality
-                        readonly property var q: tab.me.quality || ({})
-                        property string title: q.title || ""
+                        visible: tab.me.qualityKey !== ""
+                        property string title: tab.me.qualityTitle
                         width: qualityRow.implicitWidth + 20 * tab.sc
                         height: 26 * tab.sc
                         radius: 6
@@ -121,15 +120,15 @@ Item {
                             spacing: 4
                             Text {
                                 text: parent.parent.title
-                                color: QqMusicDisplay.badgeForeground(parent.parent.q.badge || "")
+                                color: QqMusicDisplay.badgeForeground(tab.me.qualityBadge)
                                 font.pixelSize: 12 * tab.sc
                             }
                             Image { source: "qrc:/Vessany/assets/images/svg/qq_mine_chevron_right.svg"; sourceSize: Qt.size(12, 12); anchors.verticalCenter: parent.verticalCenter }
                         }
-                        BusyIndicator { anchors.centerIn: parent; width: 20; height: 20; visible: tab.me.qualityBusy === true; running: visible; Material.accent: "#00F285" }
+                        BusyIndicator { anchors.centerIn: parent; width: 20; height: 20; visible: tab.me.qualityBusy; running: visible; Material.accent: "#00F285" }
                         MouseArea {
                             anchors.fill: parent
-                            enabled: !tab.me.qualityBusy && tab.me.qualityOpenable === true
+                            enabled: !tab.me.qualityBusy && tab.me.qualityOpenable
                             onClicked: tab.page.openQualitySheet()
                         }
                     }

@@ -5,7 +5,7 @@ import Vessany
 QqMusicSectionShell {
     id: section
     required property var row
-    sectionId: row.id
+    sectionId: row.sectionId
     title: row.title
     contentHeight: row.height * section.sc
 
@@ -17,13 +17,13 @@ QqMusicSectionShell {
         clip: true
         model: section.row.items
         delegate: Column {
-            required property var modelData
+            required property var record
             width: 172 * section.sc
             spacing: 8
-            QqMusicCover { width: parent.width; height: 100 * section.sc; source: modelData.cover }
-            Text { width: parent.width; text: modelData.title; elide: Text.ElideRight; color: "white"; font.pixelSize: 14 }
+            QqMusicCover { width: parent.width; height: 100 * section.sc; source: record.cover }
+            Text { width: parent.width; text: record.title; elide: Text.ElideRight; color: "white"; font.pixelSize: 14 }
             Text {
-                width: parent.width; visible: text !== ""; text: modelData.secondary
+                width: parent.width; visible: text !== ""; text: record.secondary
                 elide: Text.ElideRight; color: "#8D8E91"; font.pixelSize: 14
             }
         }

@@ -39,10 +39,7 @@ Item {
         height: 46 * page.sc
         sc: page.sc
         filters: controller.filters
-        selectedId: {
-            const chosen = controller.filters.find(f => f.selected)
-            return chosen ? chosen.id : ""
-        }
+        selectedId: controller.selectedFilterId
         onChosen: filterId => controller.selectFilter(filterId)
     }
     Item {

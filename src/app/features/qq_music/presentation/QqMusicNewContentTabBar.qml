@@ -6,13 +6,13 @@ import Vessany
 // of the same height. The chosen one is white with a green bar that grows in.
 Flickable {
     id: bar
-    property var filters: []   // [{id, title}]
+    property var filters   // a row model: rowId and title
     property string selectedId
     property real sc: 1
     signal chosen(string filterId)
     height: 40 * sc
     clip: true
-    contentWidth: Math.max(width, 56 * sc * filters.length)
+    contentWidth: Math.max(width, 56 * sc * (filters ? filters.count : 0))
     contentHeight: height
     flickableDirection: Flickable.HorizontalFlick
     boundsBehavior: Flickable.StopAtBounds
@@ -22,17 +22,18 @@ Flickable {
             model: bar.filters
             Item {
                 id: button
-                required property var modelData
+                required property string rowId
+                required property string title
                 required property int index
-                readonly property bool selected: modelData.id === bar.selectedId
-                objectName: "qq-filter-tab-" + modelData.id
-                width: bar.contentWidth / Math.max(1, bar.filters.length)
+                readonly property bool selected: rowId === bar.selectedId
+                objectName: "qq-filter-tab-" + rowId
+                width: bar.contentWidth / Math.max(1, bar.filters ? bar.filters.count : 0)
                 height: bar.height
                 Text {
                     anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 4 }
                     horizontalAlignment: Text.AlignHCenter
                     elide: Text.ElideRight
-                    text: ShellServices.uiText(button.modelData.title, S.localeName)
+                    text: ShellServices.uiText(button.title, S.localeName)
                     textFormat: Text.PlainText
                     color: button.selected ? "white" : "#8D8E91"
                     font.pixelSize: 15 * bar.sc
@@ -45,7 +46,7 @@ Flickable {
                     color: "#00F285"
                     Behavior on width { NumberAnimation { duration: 180 } }
                 }
-                MouseArea { anchors.fill: parent; onClicked: bar.chosen(button.modelData.id) }
+                MouseArea { anchors.fill: parent; onClicked: bar.chosen(button.rowId) }
             }
         }
     }

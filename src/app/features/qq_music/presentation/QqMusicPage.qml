@@ -127,5 +127,5 @@ Item {
     QqMusicFilterSheet { page: self }
     QqMusicMineQualitySheet { id: qualitySheet; provider: controller.home }
     // The mine tab's quality button: the sheet while the player offers choices.
-    function openQualitySheet() { if (controller.mine.qualityOpenable === true) qualitySheet.open() }
+    function openQualitySheet() { if (controller.mine.qualityOpenable) qualitySheet.open() }
 }

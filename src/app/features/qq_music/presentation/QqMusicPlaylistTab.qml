@@ -22,8 +22,8 @@ Item {
         page: tab.page
         name: "playlist"
         visible: tab.lists.hasFilters === true
-        filters: tab.lists.filters || []
-        selectedId: tab.lists.selectedId || ""
+        filters: tab.lists.filters
+        selectedId: tab.lists.selectedId
         onChosen: id => tab.page.controller.selectPlaylistFilter(id)
     }
     QqMusicStateView {
@@ -32,7 +32,7 @@ Item {
         name: "playlist"
         visible: tab.lists.state !== "content"
         mode: tab.lists.state === "content" ? "loading" : tab.lists.state
-        error: tab.lists.error || ""
+        error: tab.lists.error
         onRetry: tab.page.controller.refresh(2)
     }
     GridView {
@@ -49,7 +49,7 @@ Item {
         readonly property int columns: ResponsiveGrid.columns(width, 120 * tab.sc, 210 * tab.sc, 0, 3)
         cellWidth: width / columns
         cellHeight: cellWidth - 10 * tab.sc + 42 * tab.sc + 20 * tab.sc
-        model: tab.lists.items || []
+        model: tab.lists.tiles
         // Within 280 pixels of the end: the next page.
         onContentYChanged: {
             if (!visible) return
@@ -60,16 +60,17 @@ Item {
         delegate: Item {
             id: card
             required property int index
-            required property var modelData
+            required property string title
+            required property string cover
             objectName: "qq-playlist-card-" + index
             width: grid.cellWidth - 10 * tab.sc
             height: grid.cellHeight - 20 * tab.sc
             scale: press.pressed ? 0.985 : 1
-            QqMusicCover { id: cover; width: parent.width; height: width; source: card.modelData.cover }
+            QqMusicCover { id: cover; width: parent.width; height: width; source: card.cover }
             Text {
                 anchors { left: parent.left; right: parent.right; top: cover.bottom; topMargin: 6 * tab.sc }
                 height: 36 * tab.sc
-                text: card.modelData.title
+                text: card.title
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight

@@ -16,7 +16,7 @@ Item {
         name: "recommend"
         visible: tab.home.state !== "content"
         mode: tab.home.state === "content" ? "loading" : tab.home.state
-        error: tab.home.error || ""
+        error: tab.home.error
         onRetry: tab.page.controller.refresh(0)
     }
 
@@ -26,7 +26,7 @@ Item {
         visible: tab.home.state === "content"
         page: tab.page
         tab: 0
-        sections: tab.home.sections || []
+        sections: tab.home.sections
 
         Column {
             width: parent.width
@@ -35,12 +35,11 @@ Item {
             // The for-you banner: opens the personal list, plays nothing itself.
             Item {
                 objectName: "qq-for-you"
-                visible: !!tab.home.banner
+                visible: tab.home.banner.valid
                 x: 20 * tab.sc
                 width: parent.width - 40 * tab.sc
                 height: visible ? 172 * tab.sc : 0
-                readonly property string playbackState: tab.home.banner && tab.home.banner.identity !== ""
-                                                        ? (tab.page.controller.playbackStates[tab.home.banner.identity] || "idle") : "idle"
+                readonly property string playbackState: tab.home.bannerMark
                 Rectangle {
                     anchors.fill: parent
                     radius: 4
@@ -65,7 +64,7 @@ Item {
                 QqMusicCover {
                     anchors { right: parent.right; rightMargin: 16 * tab.sc; verticalCenter: parent.verticalCenter; verticalCenterOffset: -10 * tab.sc }
                     width: 123 * tab.sc; height: width
-                    source: tab.home.banner ? tab.home.banner.cover : ""
+                    source: tab.home.banner.cover
                 }
                 Image {
                     x: 16 * tab.sc; y: parent.height - 52 * tab.sc
@@ -87,7 +86,7 @@ Item {
                 Text {
                     x: 155 * tab.sc; y: parent.height - 28 * tab.sc
                     width: parent.width - x - 12 * tab.sc
-                    text: tab.home.banner ? tab.home.banner.caption : ""
+                    text: tab.home.banner.valid ? tab.home.banner.record.caption : ""
                     elide: Text.ElideRight
                     color: "white"
                     font.pixelSize: 12 * tab.sc
@@ -104,15 +103,16 @@ Item {
                 spacing: 10 * tab.sc
                 Item {
                     objectName: "qq-daily-card"
-                    readonly property var daily: tab.home.daily || ({})
-                    readonly property string playbackState: daily.identity ? (tab.page.controller.playbackStates[daily.identity] || "idle") : "idle"
+                    readonly property var daily: tab.home.daily
+                    readonly property bool enabled_: daily.record !== undefined && daily.record.enabled === true
+                    readonly property string playbackState: tab.home.dailyMark
                     width: (quick.width - quick.spacing) * 148 / 362
                     height: quick.height
                     Rectangle { anchors.fill: parent; radius: 6; color: "#1B2B4A" }
                     QqMusicCover {
                         anchors.fill: parent
-                        visible: parent.daily.cover !== undefined && parent.daily.cover !== ""
-                        source: parent.daily.cover || ""
+                        visible: parent.daily.cover !== ""
+                        source: parent.daily.cover
                         radius: 6
                         bordered: false
                     }
@@ -124,8 +124,8 @@ Item {
                     }
                     Column {
                         anchors { left: parent.left; right: dailyMark.left; bottom: parent.bottom; margins: 10 * tab.sc; rightMargin: 4 }
-                        Text { objectName: "qq-daily-title"; width: parent.width; text: parent.parent.daily.title || ""; color: "white"; font.bold: true; font.pixelSize: 16 * tab.sc; elide: Text.ElideRight }
-                        Text { objectName: "qq-daily-caption"; width: parent.width; text: parent.parent.daily.caption || ""; color: "#D0D0D0"; font.pixelSize: 11 * tab.sc; elide: Text.ElideRight }
+                        Text { objectName: "qq-daily-title"; width: parent.width; text: parent.parent.daily.title; color: "white"; font.bold: true; font.pixelSize: 16 * tab.sc; elide: Text.ElideRight }
+                        Text { objectName: "qq-daily-caption"; width: parent.width; text: parent.parent.daily.subtitle; color: "#D0D0D0"; font.pixelSize: 11 * tab.sc; elide: Text.ElideRight }
                     }
                     Item {
                         id: dailyMark
@@ -146,7 +146,7 @@ Item {
                     }
                     MouseArea {
                         anchors.fill: parent
-                        enabled: parent.daily.enabled === true
+                        enabled: parent.enabled_
                         onClicked: tab.page.controller.openFeature("daily")
                     }
                 }

@@ -305,6 +305,7 @@ Item {
                     Column {
                         id: section
                         required property var modelData
+                        readonly property int tab: Number(modelData.sectionId)
                         width: sectionsColumn.width
                         topPadding: 16 * page.sc
                         spacing: 4 * page.sc
@@ -319,26 +320,27 @@ Item {
                                 font.weight: Font.DemiBold
                             }
                             Text {
-                                objectName: "qq-search-more-" + section.modelData.tab
+                                objectName: "qq-search-more-" + section.tab
                                 anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                                 text: page.ui("查看更多") + " ›"
                                 color: "#8D8E91"
                                 font.pixelSize: 13 * page.sc
-                                MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: controller.selectTab(section.modelData.tab) }
+                                MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: controller.selectTab(section.tab) }
                             }
                         }
                         Repeater {
                             model: section.modelData.items
                             QqMusicSearchResultTile {
-                                required property var modelData
+                                required property var record
+                                required property string mark
                                 required property int index
-                                objectName: "qq-search-hit-" + section.modelData.tab + "-" + index
+                                objectName: "qq-search-hit-" + section.tab + "-" + index
                                 width: section.width
                                 sc: page.sc
-                                hit: modelData
-                                tab: section.modelData.tab
-                                tappable: tab === 1 ? modelData.playable === true : page.opensPages
-                                playbackState: modelData.identity !== "" ? (controller.playbackStates[modelData.identity] || "idle") : "idle"
+                                hit: record
+                                tab: section.tab
+                                tappable: tab === 1 ? record.playable === true : page.opensPages
+                                playbackState: mark
                                 onPressed_: controller.activate(tab, index)
                                 onMorePressed: controller.openSongSheet(tab, index)
                             }
@@ -360,6 +362,7 @@ Item {
             onContentHeightChanged: if (visible) Qt.callLater(page.checkShortList)
             delegate: QqMusicSearchResultTile {
                 required property var record
+                required property string mark
                 required property int index
                 readonly property var row: record
                 objectName: "qq-search-row-" + index
@@ -368,7 +371,7 @@ Item {
                 hit: row
                 tab: controller.selectedTab
                 tappable: tab === 1 ? row.playable === true : page.opensPages
-                playbackState: row.identity !== "" ? (controller.playbackStates[row.identity] || "idle") : "idle"
+                playbackState: mark
                 onPressed_: controller.activate(tab, index)
                 onMorePressed: controller.openSongSheet(tab, index)
             }

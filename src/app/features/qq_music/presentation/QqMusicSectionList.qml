@@ -43,8 +43,8 @@ Item {
                             page: list.page
                             row: rowLoader.modelData
                             topGap: list.topGap
-                            onTileActivated: index => list.page.controller.activate(row.id, index)
-                            onHeadingPressed: list.page.controller.openSectionMore(row.id)
+                            onTileActivated: index => list.page.controller.activate(row.sectionId, index)
+                            onHeadingPressed: list.page.controller.openSectionMore(row.sectionId)
                         }
                     }
                     Component { id: mvRow; QqMusicMvSection { page: list.page; row: rowLoader.modelData; topGap: list.topGap } }

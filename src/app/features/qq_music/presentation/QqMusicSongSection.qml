@@ -6,37 +6,35 @@ import Vessany
 QqMusicSectionShell {
     id: section
     required property var row
-    sectionId: row.id
+    sectionId: row.sectionId
     title: row.title
     more: row.more === true
     contentHeight: row.height
-    onHeadingPressed: page.controller.openSectionMore(row.id)
+    readonly property real gap: 12 * sc
+    onHeadingPressed: page.controller.openSectionMore(row.sectionId)
 
-    ListView {
-        objectName: "qq-song-columns-" + section.row.id
+    // Columns of three, top to bottom; a cell carries the gap to the next column.
+    GridView {
+        objectName: "qq-song-columns-" + section.row.sectionId
         anchors.fill: parent
-        orientation: ListView.Horizontal
+        flow: GridView.FlowTopToBottom
         leftMargin: 20 * section.sc
-        rightMargin: 20 * section.sc
-        spacing: 12 * section.sc
-        model: section.row.columns
+        rightMargin: 20 * section.sc - section.gap
+        cellWidth: section.row.columnWidth + section.gap
+        cellHeight: section.row.height / 3
+        model: section.row.items
         clip: true
-        delegate: Column {
-            id: column
-            required property int modelData
+        delegate: QqMusicSongTile {
+            required property int index
+            required property var record
+            required property string mark
+            page: section.page
+            sectionId: section.row.sectionId
+            itemIndex: index
+            song: record
+            playbackState: mark
             width: section.row.columnWidth
-            Repeater {
-                model: Math.min(3, section.row.items.length - column.modelData)
-                QqMusicSongTile {
-                    required property int index
-                    page: section.page
-                    sectionId: section.row.id
-                    itemIndex: column.modelData + index
-                    song: section.row.items[column.modelData + index]
-                    width: column.width
-                    height: section.row.height / 3
-                }
-            }
+            height: section.row.height / 3
         }
     }
 }

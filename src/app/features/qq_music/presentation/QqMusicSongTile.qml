@@ -12,7 +12,8 @@ AbstractButton {
     required property int itemIndex
     required property var song
     readonly property real sc: page.sc
-    readonly property string playbackState: song.identity !== "" ? (page.controller.playbackStates[song.identity] || "idle") : "idle"
+    // The row model's mark: "idle", "preparing", "playing" or "paused".
+    property string playbackState: "idle"
     objectName: "qq-tile-" + sectionId + "-" + itemIndex
     // Unavailable: drawn in grey at 60 %; the tags take their grey too.
     opacity: song.available ? 1 : 0.6

@@ -8,7 +8,7 @@ QqMusicSectionShell {
     id: section
     required property var row
     signal tileActivated(int index)
-    sectionId: row.id
+    sectionId: row.sectionId
     title: row.title
     more: row.more === true
     contentHeight: row.height
@@ -23,11 +23,11 @@ QqMusicSectionShell {
         model: section.row.items
         delegate: QqMusicSquareTile {
             required property int index
-            required property var modelData
+            required property var record
             page: section.page
-            sectionId: section.row.id
+            sectionId: section.row.sectionId
             itemIndex: index
-            tileItem: modelData
+            tileItem: record
             titleLines: section.row.titleLines
             onActivated: section.tileActivated(index)
         }

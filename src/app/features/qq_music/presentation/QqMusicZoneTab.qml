@@ -15,8 +15,8 @@ Item {
         anchors { left: parent.left; right: parent.right; top: parent.top }
         page: tab.page
         name: "zone"
-        filters: tab.zone.filters || []
-        selectedId: tab.zone.selectedId || ""
+        filters: tab.zone.filters
+        selectedId: tab.zone.selectedId
         selectedColor: "#FFD072"
         markColor: "#FFD072"
         centred: true
@@ -29,7 +29,7 @@ Item {
         accent: "#FFD072"
         visible: tab.zone.state !== "content"
         mode: tab.zone.state === "content" ? "loading" : tab.zone.state
-        error: tab.zone.error || ""
+        error: tab.zone.error
         onRetry: tab.page.controller.refresh(1)
     }
     QqMusicSectionList {
@@ -39,6 +39,6 @@ Item {
         tab: 1
         topGap: 24
         accent: "#FFD072"
-        sections: tab.zone.sections || []
+        sections: tab.zone.sections
     }
 }

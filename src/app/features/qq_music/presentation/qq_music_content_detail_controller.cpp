@@ -26,7 +26,9 @@ QString qqDetailTrim(const QString& s) { return s.trimmed(); }
 }  // namespace
 
 QqMusicContentDetailController::QqMusicContentDetailController(QObject* parent)
-    : QObject(parent), m_model(new StreamingRowModel(this)), m_gradient(new QqMusicCoverGradient(this)) {
+    : QObject(parent), m_model(new StreamingRowModel(this)), m_gradient(new QqMusicCoverGradient(this)),
+      m_marks(new QqMusicRowMarks(this)) {
+    m_model->setMarks(m_marks);
     connect(m_gradient, &QqMusicCoverGradient::changed, this, &QqMusicContentDetailController::gradientChanged);
     m_model->state()->setLocaleName(m_localeName);
     m_model->setViewFetches(false);  // the next page is asked for near the list's end
@@ -73,9 +75,8 @@ void QqMusicContentDetailController::setServices(QqMusicPageServices* services) 
     if (m_services == services) return;
     if (m_services) disconnect(m_services, nullptr, this, nullptr);
     m_services = services;
+    m_marks->setServices(services);
     if (m_services) {
-        connect(m_services, &QqMusicPageServices::playbackChanged, this,
-                &QqMusicContentDetailController::rebuildPlaybackStates);
         // Another player's answers are not this list's: what is in flight is dropped.
         connect(m_services, &QqMusicPageServices::playerChanged, this, [this] {
             ++m_generation;
@@ -256,18 +257,6 @@ bool QqMusicContentDetailController::rowAvailable(int row) const {
     return m_kind == Kind::album ? canSubmit(i) : i.isPlayable();
 }
 
-void QqMusicContentDetailController::rebuildPlaybackStates() {
-    QqMusicService* service = m_services ? m_services->service() : nullptr;
-    QVariantMap states;
-    if (m_detail)
-        for (const QqMusicItem& item : m_detail->items)
-            if (const std::optional<QString> id = item.songIdentity())
-                states.insert(*id, service ? service->playbackVisualState(item) : QStringLiteral("idle"));
-    if (states == m_playbackStates) return;
-    m_playbackStates = states;
-    emit playbackStatesChanged();
-}
-
 // ---- loading ------------------------------------------------------------------------------
 
 void QqMusicContentDetailController::start() {
@@ -288,7 +277,6 @@ void QqMusicContentDetailController::restart() {
     m_lastPersonalMs = m_kind == Kind::personal ? std::optional(clock().nowMs()) : std::nullopt;
     m_model->setSource(makeSource());
     emit changed();
-    rebuildPlaybackStates();
     // As when the page opened: once the new arguments have been drawn.
     QTimer::singleShot(0, this, [this, generation = m_generation] {
         if (generation != m_generation) return;
@@ -364,19 +352,14 @@ QCoro::Task<Outcome<StreamingPage>> QqMusicContentDetailController::fetchPage(in
 StreamingRow QqMusicContentDetailController::rowOf(const QqMusicItem& item) const {
     QVariantMap map = QqMusicListRules::itemRow(item, m_localeName);
     map.insert("available", m_kind == Kind::album ? canSubmit(item) : item.isPlayable());
-    StreamingRow row;
+    StreamingRow row = QqMusicRows::row(item, std::move(map));
     row.id = item.songIdentity().value_or(QString());
-    row.title = item.title;
-    row.subtitle = map.value("secondary").toString();
-    row.cover = map.value("cover").toString();
-    row.quality = map.value("qualityTag").toString();
-    row.record = map;
+    row.quality = row.record.toMap().value("qualityTag").toString();
     return row;
 }
 
 void QqMusicContentDetailController::show(const QqMusicContentDetailData& detail) {
     m_detail = detail;
-    rebuildPlaybackStates();
     // A page may bring another cover.
     m_gradient->follow(coverUrl());
 }

@@ -2,6 +2,7 @@
 #include "app_export.h"
 #include "features/qq_music/data/qq_music_pages.h"
 #include "features/qq_music/presentation/qq_music_cover_gradient.h"
+#include "features/qq_music/presentation/qq_music_row_marks.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include "features/qq_music/presentation/qq_music_list_sheet.h"
 #include "features/qq_music/presentation/qq_music_page_services.h"
@@ -38,7 +39,7 @@ class APP_EXPORT QqMusicContentDetailController : public QObject {
     // Where the cover's colours come from; without it the page keeps its fallback colour.
     Q_PROPERTY(CoverArtworkSource* artwork READ artwork WRITE setArtwork NOTIFY servicesChanged)
     // The background's two colours from the cover, lighter first; empty until (unless) the cover gives them.
-    Q_PROPERTY(QVariantList gradient READ gradient NOTIFY gradientChanged)
+    Q_PROPERTY(QStringList gradient READ gradient NOTIFY gradientChanged)
     Q_PROPERTY(StreamingRowModel* model READ model CONSTANT)
     // The first page's fate: loading, the rows, empty, or its failure with Retry.
     Q_PROPERTY(StreamingLoadState* loadState READ loadState CONSTANT)
@@ -61,8 +62,6 @@ class APP_EXPORT QqMusicContentDetailController : public QObject {
     // Album rows show their place number; the others their cover.
     Q_PROPERTY(bool numberedRows READ numberedRows NOTIFY itemChanged)
     Q_PROPERTY(bool audiobook READ audiobook NOTIFY itemChanged)
-    // Song identity → "idle", "preparing", "playing" or "paused".
-    Q_PROPERTY(QVariantMap playbackStates READ playbackStates NOTIFY playbackStatesChanged)
     // The album's or playlist's more sheet while it is open (the newest one).
     Q_PROPERTY(QqMusicListSheet* moreSheet READ moreSheet NOTIFY moreSheetChanged)
 
@@ -86,7 +85,7 @@ public:
     void setLocaleName(const QString& name);
     CoverArtworkSource* artwork() const { return m_artwork; }
     void setArtwork(CoverArtworkSource* artwork);
-    QVariantList gradient() const { return m_gradient->colorList(); }
+    QStringList gradient() const { return m_gradient->colorNames(); }
     // Tests run the spacing on their own clock; else the service's.
     void useClock(Clock* clock) { m_clock = clock; }
 
@@ -108,7 +107,6 @@ public:
     bool showsMore() const { return m_kind == Kind::playlist || m_kind == Kind::album; }
     bool numberedRows() const { return m_kind == Kind::album; }
     bool audiobook() const { return m_item.resourceType.trimmed().toLower() == u"audiobook"; }
-    QVariantMap playbackStates() const { return m_playbackStates; }
     const std::optional<QqMusicContentDetailData>& detail() const { return m_detail; }
     QqMusicListSheet* moreSheet() const { return m_moreSheet; }
 
@@ -144,7 +142,6 @@ signals:
     void servicesChanged();
     void itemChanged();
     void changed();
-    void playbackStatesChanged();
     void moreSheetChanged();
     void gradientChanged();
     void toast(const QString& text);
@@ -169,7 +166,6 @@ private:
     QCoro::Task<Outcome<bool>> setCollected(bool wanted);
     void restart();
     void show(const QqMusicContentDetailData& detail);
-    void rebuildPlaybackStates();
     void say(const QString& text);
     QString ui(const QString& text) const;
     Clock& clock() const;
@@ -199,8 +195,8 @@ private:
     quint64 m_generation = 0;
     std::optional<qint64> m_lastPersonalMs;
     int m_emptyStreak = 0;
-    QVariantMap m_playbackStates;
     QPointer<QqMusicListSheet> m_moreSheet;
     QPointer<CoverArtworkSource> m_artwork;
     QqMusicCoverGradient* m_gradient;
+    QqMusicRowMarks* m_marks;
 };

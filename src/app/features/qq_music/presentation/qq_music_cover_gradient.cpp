@@ -9,6 +9,12 @@ QString QqMusicCoverGradient::keyFor(const QString& url) {
     return trimmed.isEmpty() ? QString() : u"qqmusic:"_qs + trimmed;
 }
 
+QStringList QqMusicCoverGradient::colorNames() const {
+    QStringList out;
+    for (const QColor& c : colors()) out.append(c.name(QColor::HexArgb));
+    return out;
+}
+
 void QqMusicCoverGradient::useArtwork(CoverArtworkSource* artwork) {
     if (source() == artwork) return;
     useSource(artwork);

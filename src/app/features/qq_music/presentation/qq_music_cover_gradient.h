@@ -2,6 +2,7 @@
 #include "app_export.h"
 #include "presentation/widgets/cover_artwork_source.h"
 #include "presentation/widgets/cover_colours_reader.h"
+#include <QStringList>
 #include <qqmlregistration.h>
 
 // A QQ Music page's two background colours, taken from its cover: the cover's
@@ -14,12 +15,14 @@ class APP_EXPORT QqMusicCoverGradient : public CoverColoursReader {
     QML_ELEMENT
     Q_PROPERTY(CoverArtworkSource* artwork READ artwork WRITE useArtwork NOTIFY artworkChanged)
     Q_PROPERTY(QString url READ url WRITE follow NOTIFY changed)
-    Q_PROPERTY(QVariantList colors READ colorList NOTIFY changed)
+    // As QML sets colours: "#aarrggbb".
+    Q_PROPERTY(QStringList colors READ colorNames NOTIFY changed)
 public:
     explicit QqMusicCoverGradient(QObject* parent = nullptr);
     CoverArtworkSource* artwork() const { return source(); }
     void useArtwork(CoverArtworkSource* artwork);
 
+    QStringList colorNames() const;
     std::optional<QColor> primary() const { return colors().isEmpty() ? std::nullopt : std::optional(colors().first()); }
 
     // The cache key of a cover: its trimmed address under "qqmusic:"; none when blank.

@@ -277,18 +277,19 @@ void QqMusicLibraryController::askDelete(int row) {
     const QqMusicItem item = list()->itemAt(row);
     const QString folderId = QqMusicSongSheetController::playlistFolderId(item);
     if (folderId.isEmpty() || m_deleting.contains(folderId)) return;
-    m_deleteQuestion = {{"folderId", folderId}, {"title", item.title}};
+    m_deleteFolderId = folderId;
+    m_deleteTitle = item.title;
     emit deleteQuestionChanged();
 }
 
 void QqMusicLibraryController::answerDelete(bool yes) {
-    const QVariantMap question = std::exchange(m_deleteQuestion, {});
+    const QString folderId = std::exchange(m_deleteFolderId, {});
+    const QString title = std::exchange(m_deleteTitle, {});
     emit deleteQuestionChanged();
-    const QString folderId = question.value("folderId").toString();
     if (!yes || folderId.isEmpty() || m_deleting.contains(folderId)) return;
     m_deleting.insert(folderId);
     emit busyChanged();
-    Async::startDetached(runDelete(folderId, question.value("title").toString()), "qq own playlist delete");
+    Async::startDetached(runDelete(folderId, title), "qq own playlist delete");
 }
 
 QCoro::Task<> QqMusicLibraryController::runDelete(QString folderId, QString title) {

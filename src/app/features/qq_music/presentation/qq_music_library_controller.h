@@ -38,7 +38,9 @@ class APP_EXPORT QqMusicLibraryController : public QObject {
     Q_PROPERTY(bool creating READ creating NOTIFY busyChanged)
     Q_PROPERTY(QStringList deletingIds READ deletingIds NOTIFY busyChanged)
     // A delete waiting for the user's answer: {folderId, title}, empty when none.
-    Q_PROPERTY(QVariantMap deleteQuestion READ deleteQuestion NOTIFY deleteQuestionChanged)
+    // The own playlist the delete question asks about: its folder (empty: no question) and title.
+    Q_PROPERTY(QString deleteFolderId READ deleteFolderId NOTIFY deleteQuestionChanged)
+    Q_PROPERTY(QString deleteTitle READ deleteTitle NOTIFY deleteQuestionChanged)
 
 public:
     explicit QqMusicLibraryController(QObject* parent = nullptr);
@@ -60,7 +62,8 @@ public:
     QString emptyText() const;
     bool creating() const { return m_creating; }
     QStringList deletingIds() const { return QStringList(m_deleting.cbegin(), m_deleting.cend()); }
-    QVariantMap deleteQuestion() const { return m_deleteQuestion; }
+    QString deleteFolderId() const { return m_deleteFolderId; }
+    QString deleteTitle() const { return m_deleteTitle; }
 
     // The shown tab's first load (once, at the start).
     Q_INVOKABLE void start();
@@ -71,7 +74,7 @@ public:
     Q_INVOKABLE void activate(int row);
     // A row's more button: the song sheet, liked on the liked list.
     Q_INVOKABLE void openSongSheet(int row);
-    // Own playlists: asks before deleting (see deleteQuestion), then deletes on `answer(true)`.
+    // Own playlists: asks before deleting (see deleteFolderId), then deletes on `answer(true)`.
     Q_INVOKABLE void askDelete(int row);
     Q_INVOKABLE void answerDelete(bool yes);
     // A new own playlist; a blank name is refused with a toast.
@@ -110,5 +113,5 @@ private:
     bool m_started = false;
     bool m_creating = false;
     QSet<QString> m_deleting;
-    QVariantMap m_deleteQuestion;
+    QString m_deleteFolderId, m_deleteTitle;
 };

@@ -10,7 +10,16 @@
 #include <QLocale>
 
 QqMusicNewContentController::QqMusicNewContentController(QObject* parent)
-    : QObject(parent), m_model(new StreamingRowModel(this)) {}
+    : QObject(parent), m_model(new StreamingRowModel(this)), m_filterRows(new StreamingRowModel(this)) {
+    // The titles follow the language; the rows change only when they do.
+    const auto refresh = [this] {
+        QList<StreamingRow> rows;
+        for (const QqMusicBrowseFilter& f : std::as_const(m_filters)) rows.append(StreamingRow{.id = f.id, .title = ui(f.title)});
+        if (rows != m_filterRows->rows()) m_filterRows->setRows(std::move(rows));
+    };
+    connect(this, &QqMusicNewContentController::changed, this, refresh);
+    connect(this, &QqMusicNewContentController::contentTypeChanged, this, refresh);
+}
 
 StreamingRowModel* QqMusicNewContentController::model() const { return m_model; }
 
@@ -29,13 +38,6 @@ void QqMusicNewContentController::setContentType(const QString& type) {
 
 QString QqMusicNewContentController::title() const {
     return ui(m_contentType == u"albums" ? QStringLiteral("最新专辑") : QStringLiteral("最新单曲"));
-}
-
-QVariantList QqMusicNewContentController::filters() const {
-    QVariantList out;
-    for (const QqMusicBrowseFilter& f : m_filters)
-        out.append(QVariantMap{{"id", f.id}, {"title", ui(f.title)}, {"selected", f.id == m_selected}});
-    return out;
 }
 
 QList<QqMusicItem> QqMusicNewContentController::shownItems() const {

@@ -20,8 +20,8 @@ class APP_EXPORT QqMusicNewContentController : public QObject {
     Q_PROPERTY(QString contentType READ contentType WRITE setContentType NOTIFY contentTypeChanged REQUIRED)
     Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY contentTypeChanged)
     Q_PROPERTY(QString title READ title NOTIFY contentTypeChanged)
-    // {id, title, selected} of each filter.
-    Q_PROPERTY(QVariantList filters READ filters NOTIFY changed)
+    // The player's filters: id and title (selectedFilterId says which is chosen).
+    Q_PROPERTY(StreamingRowModel* filters READ filters CONSTANT)
     Q_PROPERTY(QString selectedFilterId READ selectedFilterId NOTIFY changed)
     // "loading", "error", "empty" or "items".
     Q_PROPERTY(QString view READ view NOTIFY changed)
@@ -44,7 +44,7 @@ public:
     QString contentType() const { return m_contentType; }
     void setContentType(const QString& type);
     QString title() const;
-    QVariantList filters() const;
+    StreamingRowModel* filters() const { return m_filterRows; }
     QString selectedFilterId() const { return m_selected; }
     QString view() const;
     QString error() const { return m_errors.value(key(m_selected)); }
@@ -84,4 +84,5 @@ private:
     QString m_selected;
     QString m_shownRowsFor;
     StreamingRowModel* m_model;
+    StreamingRowModel* m_filterRows;
 };

@@ -7,6 +7,7 @@
 #include "features/qq_music/presentation/qq_music_display_rules.h"
 #include "features/qq_music/presentation/qq_music_list_rules.h"
 #include "features/qq_music/qq_music_service.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include "generated/l10n/message_catalogue.h"
 #include "presentation/l10n/hardcoded_ui_text.h"
 #include "presentation/l10n/ui_text_context.h"
@@ -29,12 +30,6 @@ QString qqPageState(bool spinner, bool error, bool empty) {
     return QStringLiteral("content");
 }
 
-QVariantList qqPageFilterList(const QList<QqMusicBrowseFilter>& filters) {
-    QVariantList out;
-    for (const QqMusicBrowseFilter& f : filters) out.append(QVariantMap{{"id", f.id}, {"title", f.title}});
-    return out;
-}
-
 QVariantMap qqArtistRoute(const QqMusicArtist& a) {
     return {{"artist", QVariantMap{{"id", a.id}, {"name", a.name}, {"mid", a.mid}, {"artworkUrl", a.artworkUrl},
                                    {"resourceId", a.resourceId}}},
@@ -42,15 +37,19 @@ QVariantMap qqArtistRoute(const QqMusicArtist& a) {
 }
 }  // namespace
 
-QqMusicPageController::QqMusicPageController(QObject* parent) : QObject(parent) {}
+QqMusicPageController::QqMusicPageController(QObject* parent)
+    : QObject(parent), m_marks(new QqMusicRowMarks(this)), m_recommend(new QqMusicTabView(m_marks, this)),
+      m_zone(new QqMusicTabView(m_marks, this)), m_playlists(new QqMusicTabView(m_marks, this)),
+      m_artists(new QqMusicTabView(m_marks, this)), m_audiobooks(new QqMusicTabView(m_marks, this)),
+      m_mine(new QqMusicMineView(this)) {}
 QqMusicPageController::~QqMusicPageController() = default;
 
 void QqMusicPageController::setServices(QqMusicPageServices* services) {
     if (m_services == services) return;
     if (m_services) disconnect(m_services, nullptr, this, nullptr);
     m_services = services;
+    m_marks->setServices(services);
     if (m_services) {
-        connect(m_services, &QqMusicPageServices::playbackChanged, this, &QqMusicPageController::rebuildPlaybackStates);
         // Another player: its own login, and a home state of its own.
         connect(m_services, &QqMusicPageServices::playerChanged, this, [this] {
             qqPageLog(QStringLiteral("player changed: login checked again"));
@@ -249,247 +248,248 @@ void QqMusicPageController::selectPlaylistFilter(const QString& filterId) {
 
 // ---- what the tabs show ----------------------------------------------------------------------
 
-QVariantMap QqMusicPageController::itemMap(const QqMusicItem& item) const {
-    return QqMusicListRules::itemRow(item, m_localeName);
+StreamingRow QqMusicPageController::itemRow(const QqMusicItem& item) const {
+    return QqMusicRows::row(item, QqMusicListRules::itemRow(item, m_localeName));
 }
 
-void QqMusicPageController::keepSongs(const QList<QqMusicItem>& items) {
-    for (const QqMusicItem& item : items)
-        if (item.songIdentity()) m_shownSongs.append(item);
-}
-
-QVariantMap QqMusicPageController::songSection(const QString& id, const QString& title,
-                                               const QList<QqMusicItem>& items, bool more) {
-    if (items.isEmpty()) return {};
+QqMusicSection* QqMusicPageController::songSection(const QString& id, const QString& title,
+                                                   const QList<QqMusicItem>& items, bool more, bool appText) {
+    if (items.isEmpty()) return nullptr;
     m_sections.insert(id, items);
     m_sectionKinds.insert(id, QStringLiteral("song"));
-    keepSongs(items);
-    QVariantList shown;
-    for (const QqMusicItem& item : items) shown.append(itemMap(item));
-    QVariantList columns;
-    for (int start : QqMusicPageRules::songColumnStarts(int(items.size()))) columns.append(start);
-    return {{"id", id}, {"kind", "song"}, {"title", ui(title)}, {"items", shown}, {"columns", columns},
-            {"more", more},
-            {"columnWidth", QqMusicPageRules::songColumnWidth(m_windowWidth, scale())},
-            {"height", 202 * scale()}};
+    QList<StreamingRow> shown;
+    for (const QqMusicItem& item : items) shown.append(itemRow(item));
+    return new QqMusicSection({.id = id, .kind = QStringLiteral("song"), .title = appText ? ui(title) : title, .more = more,
+                               .height = 202 * scale(),
+                               .columnWidth = QqMusicPageRules::songColumnWidth(m_windowWidth, scale())},
+                              std::move(shown), m_marks, this);
 }
 
-QVariantMap QqMusicPageController::squareSection(const QString& id, const QString& title,
-                                                 const QList<QqMusicItem>& items, SquareLines lines, bool more) {
-    if (items.isEmpty()) return {};
+QqMusicSection* QqMusicPageController::squareSection(const QString& id, const QString& title,
+                                                     const QList<QqMusicItem>& items, SquareLines lines, bool more) {
+    if (items.isEmpty()) return nullptr;
     m_sections.insert(id, items);
     m_sectionKinds.insert(id, QStringLiteral("square"));
-    return QqMusicListRules::squareRow(id, ui(title), items, lines, more, scale(), m_localeName);
+    return QqMusicSection::squares(QqMusicListRules::squareRow(id, ui(title), items, lines, more, scale(), m_localeName),
+                                   items, 0, this);
 }
 
-QVariantMap QqMusicPageController::mvSection(const QString& id, const QString& title, const QList<QqMusicItem>& items) {
-    if (items.isEmpty()) return {};
+QqMusicSection* QqMusicPageController::mvSection(const QString& id, const QString& title, const QList<QqMusicItem>& items) {
+    if (items.isEmpty()) return nullptr;
     m_sections.insert(id, items);
     m_sectionKinds.insert(id, QStringLiteral("mv"));
     double tallest = 0;
-    QVariantList shown;
+    QList<StreamingRow> shown;
     for (const QqMusicItem& item : items) {
         double h = QqMusicPageRules::measuredTextHeight(item.title, 14, 172, 1) + 108;
         if (!item.secondaryText().isEmpty()) h += QqMusicPageRules::measuredTextHeight(item.secondaryText(), 14, 172, 1);
         tallest = std::max(tallest, h);
-        shown.append(itemMap(item));
+        shown.append(itemRow(item));
     }
-    return {{"id", id}, {"kind", "mv"}, {"title", ui(title)}, {"items", shown}, {"height", std::ceil(tallest)}};
+    return new QqMusicSection({.id = id, .kind = QStringLiteral("mv"), .title = ui(title), .height = std::ceil(tallest)},
+                              std::move(shown), nullptr, this);
 }
 
 void QqMusicPageController::rebuild() {
     m_sections.clear();
     m_sectionKinds.clear();
     m_sectionMore.clear();
-    m_shownSongs.clear();
-    m_recommend = buildRecommend();
-    m_zone = buildZone();
-    m_playlists = buildPlaylists();
-    m_artists = buildArtists();
-    m_audiobooks = buildAudiobooks();
-    m_mine = buildMine();
-    if (!m_sheet.isEmpty()) {
-        m_sheet = buildSheet();
-        emit sheetChanged();
-    }
+    buildRecommend();
+    buildZone();
+    buildPlaylists();
+    buildArtists();
+    buildAudiobooks();
+    buildMine();
+    if (!m_sheetKind.isEmpty()) buildSheet();
     emit contentChanged();
-    rebuildPlaybackStates();
 }
 
-void QqMusicPageController::rebuildPlaybackStates() {
-    QqMusicService* service = m_services ? m_services->service() : nullptr;
-    QVariantMap states;
-    for (const QqMusicItem& item : std::as_const(m_shownSongs))
-        states.insert(*item.songIdentity(), service ? service->playbackVisualState(item) : QStringLiteral("idle"));
-    if (states == m_playbackStates) return;
-    m_playbackStates = states;
-    emit playbackStatesChanged();
-}
-
-QVariantMap QqMusicPageController::buildRecommend() {
-    if (!m_home) return {{"state", "loading"}};
-    const QqMusicHomeData& d = m_home->home();
-    const bool error = m_home->homeError().has_value() && !d.complete;
-    const QString state = qqPageState(m_home->isLoadingHome() && !d.complete, error, !d.hasContent());
-    QVariantMap out{{"state", state}, {"error", ui(m_home->homeError().value_or(QString()))}};
-    if (state != u"content") return out;
-    if (d.forYouSong) {
-        keepSongs({*d.forYouSong});
-        QVariantMap banner = itemMap(*d.forYouSong);
-        banner.insert("caption", QqMusicPageRules::forYouCaption(*d.forYouSong));
-        out.insert("banner", banner);
-    }
-    QVariantMap daily{{"title", ui(QStringLiteral("每日30首"))}, {"enabled", d.dailySong.has_value()},
-                      {"caption", d.dailySong ? QqMusicPageRules::forYouCaption(*d.dailySong) : ui(QStringLiteral("每日更新"))},
-                      {"cover", d.dailySong ? qqPageCover(d.dailySong->artworkUrl) : QString()},
-                      {"identity", d.dailySong ? d.dailySong->songIdentity().value_or(QString()) : QString()}};
-    if (d.dailySong) keepSongs({*d.dailySong});
-    out.insert("daily", daily);
-    QVariantList sections;
-    const auto add = [&](const QVariantMap& section) {
-        if (!section.isEmpty()) sections.append(section);
-    };
-    add(squareSection(QStringLiteral("rec:treasures"), QStringLiteral("你的歌单宝藏库"), d.treasures, {}, false));
-    if (!d.similarRecommendations.items.isEmpty())
-        add(songSection(QStringLiteral("rec:similar"),
-                        d.similarRecommendations.title.isEmpty() ? QStringLiteral("听好歌的也在听") : d.similarRecommendations.title,
-                        d.similarRecommendations.items, false));
-    else add(songSection(QStringLiteral("rec:songs"), QStringLiteral("听好歌的也在听"), d.songs, false));
-    add(squareSection(QStringLiteral("rec:recommendations"), QStringLiteral("你的专属推荐"), d.recommendations, {}, false));
-    add(squareSection(QStringLiteral("rec:ai"), QStringLiteral("为你精选的AI歌单"), d.aiPlaylists,
-                      {.description = true}, false));
-    // The user's name is theirs: only the suffix is a text of the app.
-    const QString newTitle = d.userName.isEmpty() ? QStringLiteral("你的新歌推荐") : d.userName + QStringLiteral("的新歌推荐");
-    if (QVariantMap s = songSection(QStringLiteral("rec:new"), QString(), d.newSongs, false); !s.isEmpty()) {
-        s.insert("title", d.userName.isEmpty() ? ui(newTitle) : newTitle);
-        sections.append(s);
-    }
-    add(songSection(QStringLiteral("rec:latest"), QStringLiteral("最新单曲"), d.latestSongs, true));
-    m_sectionMore.insert(QStringLiteral("rec:latest"), QStringLiteral("songs"));
-    add(squareSection(QStringLiteral("rec:releases"), QStringLiteral("最新专辑"), d.newReleases,
-                      {.artistAndDescription = true}, true));
-    m_sectionMore.insert(QStringLiteral("rec:releases"), QStringLiteral("albums"));
-    out.insert("sections", sections);
+namespace {
+QList<QqMusicSection*> qqPageSections(std::initializer_list<QqMusicSection*> made) {
+    QList<QqMusicSection*> out;
+    for (QqMusicSection* s : made)
+        if (s) out.append(s);
     return out;
 }
 
-QVariantMap QqMusicPageController::buildZone() {
-    if (!m_home) return {{"state", "loading"}};
+void qqPageChips(StreamingRowModel* model, const QList<QqMusicBrowseFilter>& filters) {
+    QList<StreamingRow> rows;
+    for (const QqMusicBrowseFilter& f : filters) rows.append(StreamingRow{.id = f.id, .title = f.title});
+    if (rows != model->rows()) model->setRows(std::move(rows));
+}
+
+void qqPageRows(StreamingRowModel* model, QList<StreamingRow> rows) {
+    if (rows != model->rows()) model->setRows(std::move(rows));
+}
+}  // namespace
+
+void QqMusicPageController::buildRecommend() {
+    if (!m_home) return m_recommend->show({}, {});
+    const QqMusicHomeData& d = m_home->home();
+    const bool error = m_home->homeError().has_value() && !d.complete;
+    QqMusicTabView::Content c{.state = qqPageState(m_home->isLoadingHome() && !d.complete, error, !d.hasContent()),
+                              .error = ui(m_home->homeError().value_or(QString()))};
+    if (c.state != u"content") return m_recommend->show(std::move(c), {});
+    if (d.forYouSong) {
+        c.banner = itemRow(*d.forYouSong);
+        QVariantMap record = c.banner.record.toMap();
+        record.insert("caption", QqMusicPageRules::forYouCaption(*d.forYouSong));
+        c.banner.record = record;
+    }
+    c.daily = d.dailySong ? itemRow(*d.dailySong) : StreamingRow{};
+    c.daily.title = ui(QStringLiteral("每日30首"));
+    c.daily.subtitle = d.dailySong ? QqMusicPageRules::forYouCaption(*d.dailySong) : ui(QStringLiteral("每日更新"));
+    c.daily.cover = d.dailySong ? qqPageCover(d.dailySong->artworkUrl) : QString();
+    QVariantMap daily = c.daily.record.toMap();
+    daily.insert("enabled", d.dailySong.has_value());
+    c.daily.record = daily;
+    // The user's name is theirs: only the suffix is a text of the app.
+    const QString newTitle = d.userName.isEmpty() ? ui(QStringLiteral("你的新歌推荐")) : d.userName + QStringLiteral("的新歌推荐");
+    QqMusicSection* similar =
+        !d.similarRecommendations.items.isEmpty()
+            ? songSection(QStringLiteral("rec:similar"),
+                          d.similarRecommendations.title.isEmpty() ? QStringLiteral("听好歌的也在听") : d.similarRecommendations.title,
+                          d.similarRecommendations.items, false)
+            : songSection(QStringLiteral("rec:songs"), QStringLiteral("听好歌的也在听"), d.songs, false);
+    m_sectionMore.insert(QStringLiteral("rec:latest"), QStringLiteral("songs"));
+    m_sectionMore.insert(QStringLiteral("rec:releases"), QStringLiteral("albums"));
+    QList<QqMusicSection*> sections = qqPageSections({
+        squareSection(QStringLiteral("rec:treasures"), QStringLiteral("你的歌单宝藏库"), d.treasures, {}, false),
+        similar,
+        squareSection(QStringLiteral("rec:recommendations"), QStringLiteral("你的专属推荐"), d.recommendations, {}, false),
+        squareSection(QStringLiteral("rec:ai"), QStringLiteral("为你精选的AI歌单"), d.aiPlaylists, {.description = true}, false),
+        songSection(QStringLiteral("rec:new"), newTitle, d.newSongs, false, false),
+        songSection(QStringLiteral("rec:latest"), QStringLiteral("最新单曲"), d.latestSongs, true),
+        squareSection(QStringLiteral("rec:releases"), QStringLiteral("最新专辑"), d.newReleases,
+                      {.artistAndDescription = true}, true),
+    });
+    m_recommend->show(std::move(c), std::move(sections));
+}
+
+void QqMusicPageController::buildZone() {
+    if (!m_home) return m_zone->show({}, {});
     const QqMusicHomeProvider& h = *m_home;
     const QqMusicZoneData& z = h.zone();
     const QString selected = h.selectedZoneFilterId();
     const bool switching = h.isLoadingZone() && !selected.isEmpty() && selected != z.selectedFilterId;
     const bool spinner = (h.isLoadingZone() && !z.hasContent()) || switching;
-    const QString state = qqPageState(spinner, h.zoneError().has_value(), !z.hasContent());
-    QVariantMap out{{"state", state}, {"error", ui(h.zoneError().value_or(QString()))},
-                    {"filters", qqPageFilterList(z.filters)}, {"selectedId", selected}};
-    if (state != u"content") return out;
-    QVariantList sections;
-    int n = 0;
-    for (const QqMusicPageRules::ZoneRow& row : QqMusicPageRules::zoneRows(z)) {
-        const QString id = QStringLiteral("zone:%1").arg(n++);
-        QVariantMap s = row.kind == u"song"     ? songSection(id, row.title, row.items, false)
-                        : row.kind == u"square" ? squareSection(id, row.title, row.items, {.metadata = true}, false)
-                                                : mvSection(id, row.title, row.items);
-        if (!s.isEmpty()) sections.append(s);
+    QqMusicTabView::Content c{.state = qqPageState(spinner, h.zoneError().has_value(), !z.hasContent()),
+                              .error = ui(h.zoneError().value_or(QString())), .selectedId = selected};
+    qqPageChips(m_zone->filters(), z.filters);
+    QList<QqMusicSection*> sections;
+    if (c.state == u"content") {
+        int n = 0;
+        for (const QqMusicPageRules::ZoneRow& row : QqMusicPageRules::zoneRows(z)) {
+            const QString id = QStringLiteral("zone:%1").arg(n++);
+            QqMusicSection* s = row.kind == u"song"     ? songSection(id, row.title, row.items, false)
+                                : row.kind == u"square" ? squareSection(id, row.title, row.items, {.metadata = true}, false)
+                                                        : mvSection(id, row.title, row.items);
+            if (s) sections.append(s);
+        }
     }
-    out.insert("sections", sections);
-    return out;
+    m_zone->show(std::move(c), std::move(sections));
 }
 
-QVariantMap QqMusicPageController::buildPlaylists() {
-    if (!m_home) return {{"state", "loading"}};
+void QqMusicPageController::buildPlaylists() {
+    if (!m_home) return m_playlists->show({}, {});
     const QqMusicHomeProvider& h = *m_home;
     const QqMusicPlaylistData& p = h.playlistPage();
     const QString selected = h.selectedPlaylistFilterId();
     const bool switching = h.isLoadingPlaylists() && !selected.isEmpty() && selected != p.selectedFilterId;
     const bool spinner = (h.isLoadingPlaylists() && p.items.isEmpty()) || switching;
-    const QString state = qqPageState(spinner, h.playlistError().has_value() && p.items.isEmpty(), p.items.isEmpty());
-    QVariantList items;
+    QqMusicTabView::Content c{
+        .state = qqPageState(spinner, h.playlistError().has_value() && p.items.isEmpty(), p.items.isEmpty()),
+        .error = ui(h.playlistError().value_or(QString())), .hasFilters = !p.filters.isEmpty(), .selectedId = selected};
     m_sections.insert(QStringLiteral("pl"), p.items);
     m_sectionKinds.insert(QStringLiteral("pl"), QStringLiteral("square"));
-    for (const QqMusicItem& item : p.items) items.append(itemMap(item));
-    return {{"state", state}, {"error", ui(h.playlistError().value_or(QString()))},
-            {"hasFilters", !p.filters.isEmpty()}, {"filters", qqPageFilterList(h.playlistQuickFilters())},
-            {"selectedId", selected}, {"items", state == u"content" ? items : QVariantList{}}};
+    qqPageChips(m_playlists->filters(), h.playlistQuickFilters());
+    QList<StreamingRow> tiles;
+    if (c.state == u"content")
+        for (const QqMusicItem& item : p.items) tiles.append(itemRow(item));
+    qqPageRows(m_playlists->tiles(), std::move(tiles));
+    m_playlists->show(std::move(c), {});
 }
 
-QVariantMap QqMusicPageController::buildArtists() {
-    if (!m_home) return {{"state", "loading"}};
+void QqMusicPageController::buildArtists() {
+    if (!m_home) return m_artists->show({}, {});
     const QqMusicHomeProvider& h = *m_home;
     const QqMusicArtistData& a = h.artistPage();
     const bool switching = h.isLoadingArtists() && !h.requestedArtistFilters().sameSelection(a.filters);
     const bool spinner = (h.isLoadingArtists() && a.items.isEmpty()) || switching;
-    const QString state = qqPageState(spinner, h.artistError().has_value() && a.items.isEmpty(), a.items.isEmpty());
-    QVariantList items;
-    if (state == u"content")
+    QqMusicTabView::Content c{
+        .state = qqPageState(spinner, h.artistError().has_value() && a.items.isEmpty(), a.items.isEmpty()),
+        .error = ui(h.artistError().value_or(QString()))};
+    QList<StreamingRow> tiles;
+    if (c.state == u"content")
         for (const QqMusicArtist& artist : a.items)
-            items.append(QVariantMap{{"name", artist.name}, {"cover", qqPageCover(artist.artworkUrl)}});
-    return {{"state", state}, {"error", ui(h.artistError().value_or(QString()))}, {"items", items}};
+            tiles.append(StreamingRow{.id = artist.id, .title = artist.name, .cover = qqPageCover(artist.artworkUrl)});
+    qqPageRows(m_artists->tiles(), std::move(tiles));
+    m_artists->show(std::move(c), {});
 }
 
-QVariantMap QqMusicPageController::buildAudiobooks() {
-    if (!m_home) return {{"state", "loading"}};
+void QqMusicPageController::buildAudiobooks() {
+    if (!m_home) return m_audiobooks->show({}, {});
     const QqMusicHomeProvider& h = *m_home;
     const QqMusicAudiobookData& d = h.audiobookPage();
-    const QString state = qqPageState(h.isLoadingAudiobooks() && !d.hasContent(),
-                                      h.audiobookError().has_value() && !d.hasContent(), !d.hasContent());
+    QqMusicTabView::Content c{.state = qqPageState(h.isLoadingAudiobooks() && !d.hasContent(),
+                                                   h.audiobookError().has_value() && !d.hasContent(), !d.hasContent()),
+                              .error = ui(h.audiobookError().value_or(QString())),
+                              .hasFilters = !d.categories.isEmpty()};
     // The first half (rounded up) in the upper row.
-    QVariantList upper, lower;
+    QList<StreamingRow> upper, lower;
     const qsizetype half = (d.categories.size() + 1) / 2;
     for (qsizetype i = 0; i < d.categories.size(); ++i) {
-        const QqMusicAudiobookCategory& c = d.categories.at(i);
-        QVariantMap chip{{"name", c.name}, {"position", int(i)},
-                         {"icon", QqMusicPageRules::audiobookCategoryIcon(int(i))},
-                         {"enabled", QqMusicPageRules::audiobookCategoryNumber(c).has_value()}};
-        (i < half ? upper : lower).append(chip);
+        const QqMusicAudiobookCategory& cat = d.categories.at(i);
+        const QVariantMap record{{"position", int(i)},
+                                 {"icon", QqMusicPageRules::audiobookCategoryIcon(int(i))},
+                                 {"enabled", QqMusicPageRules::audiobookCategoryNumber(cat).has_value()}};
+        (i < half ? upper : lower).append(StreamingRow{.id = QString::number(i), .title = cat.name, .record = record});
     }
-    QVariantMap out{{"state", state}, {"error", ui(h.audiobookError().value_or(QString()))},
-                    {"hasCategories", !d.categories.isEmpty()}, {"upper", upper}, {"lower", lower}};
-    if (state != u"content") return out;
-    QVariantList sections;
-    if (QVariantMap s = songSection(QStringLiteral("ab:rec"), QStringLiteral("你的专属热门节目"), d.recommendations, false);
-        !s.isEmpty())
-        sections.append(s);
-    for (qsizetype i = 0; i < d.ranks.size(); ++i) {
-        const QString id = QStringLiteral("ab:rank:%1").arg(i);
-        QVariantMap s = squareSection(id, QString(), d.ranks.at(i).items, {}, true);
-        if (s.isEmpty()) continue;
-        s.insert("title", d.ranks.at(i).title);
-        m_sectionMore.insert(id, u"rank:"_qs + d.ranks.at(i).id + u'\n' + d.ranks.at(i).title);
-        sections.append(s);
+    qqPageRows(m_audiobooks->filters(), std::move(upper));
+    qqPageRows(m_audiobooks->lowerFilters(), std::move(lower));
+    QList<QqMusicSection*> sections;
+    if (c.state == u"content") {
+        if (QqMusicSection* s = songSection(QStringLiteral("ab:rec"), QStringLiteral("你的专属热门节目"), d.recommendations, false))
+            sections.append(s);
+        for (qsizetype i = 0; i < d.ranks.size(); ++i) {
+            const QString id = QStringLiteral("ab:rank:%1").arg(i);
+            QqMusicSection* s = squareSection(id, d.ranks.at(i).title, d.ranks.at(i).items, {}, true);
+            if (!s) continue;
+            m_sectionMore.insert(id, u"rank:"_qs + d.ranks.at(i).id + u'\n' + d.ranks.at(i).title);
+            sections.append(s);
+        }
     }
-    out.insert("sections", sections);
-    return out;
+    m_audiobooks->show(std::move(c), std::move(sections));
 }
 
-QVariantMap QqMusicPageController::buildMine() {
-    if (!m_home) return {{"state", "loading"}};
+void QqMusicPageController::buildMine() {
+    if (!m_home) return m_mine->show({});
     const QqMusicHomeProvider& h = *m_home;
     const QqMusicProfileData& p = h.profile();
     const QqMusicHomeData& home = h.home();
     const bool user = !home.userName.isEmpty() || !home.userAvatarUrl.isEmpty();
     const bool none = !p.hasContent() && !user;
-    const QString state = qqPageState(h.isLoadingProfile() && none, h.profileError().has_value() && none, false);
     const QString name = !p.name.isEmpty() ? p.name : home.userName;
-    QVariantMap out{{"state", state},
-                    {"error", ui(h.profileError().value_or(QString()))},
-                    {"name", name.isEmpty() ? ui(QStringLiteral("QQ音乐用户")) : name},
-                    {"avatar", qqPageCover(!p.avatarUrl.isEmpty() ? p.avatarUrl : home.userAvatarUrl)}};
-    if (const auto m = QqMusicPageRules::membership(p.memberTier, p.memberLevel, p.memberEndTime, m_localeName))
-        out.insert("membership", QVariantMap{{"kind", m->kind}, {"label", ui(m->label)}, {"caption", ui(m->caption)}});
+    QqMusicMineView::Content c{.state = qqPageState(h.isLoadingProfile() && none, h.profileError().has_value() && none, false),
+                               .error = ui(h.profileError().value_or(QString())),
+                               .name = name.isEmpty() ? ui(QStringLiteral("QQ音乐用户")) : name,
+                               .avatar = qqPageCover(!p.avatarUrl.isEmpty() ? p.avatarUrl : home.userAvatarUrl)};
+    if (const auto m = QqMusicPageRules::membership(p.memberTier, p.memberLevel, p.memberEndTime, m_localeName)) {
+        c.membershipKind = m->kind;
+        c.membershipLabel = ui(m->label);
+        c.membershipCaption = ui(m->caption);
+    }
     const QqMusicPlaybackQualityState& q = h.playbackQuality();
     if (q.hasContent()) {
         const QString key = q.currentQualityKey;
         const QString titleKey = QqMusicDisplayRules::qualityTitleKey(key);
-        out.insert("quality", QVariantMap{{"key", key},
-                                          {"title", titleKey.isEmpty() ? QqMusicDisplayRules::qualityFallbackTitle(key)
-                                                                       : message(titleKey)},
-                                          {"badge", QqMusicDisplayRules::qualityBadgeName(key)}});
+        c.qualityKey = key;
+        c.qualityTitle = titleKey.isEmpty() ? QqMusicDisplayRules::qualityFallbackTitle(key) : message(titleKey);
+        c.qualityBadge = QqMusicDisplayRules::qualityBadgeName(key);
     }
-    out.insert("qualityBusy", h.isLoadingPlaybackQuality() || h.isSwitchingPlaybackQuality());
-    out.insert("qualityOpenable", !q.options.isEmpty());
-    return out;
+    c.qualityBusy = h.isLoadingPlaybackQuality() || h.isSwitchingPlaybackQuality();
+    c.qualityOpenable = !q.options.isEmpty();
+    m_mine->show(std::move(c));
 }
 
 // ---- taps ------------------------------------------------------------------------------------
@@ -614,7 +614,7 @@ void QqMusicPageController::openFilterSheet() {
             return;
         }
         m_sheetPlaylist = h.selectedPlaylistFilterId();
-        m_sheet = {{"kind", "playlist"}};
+        m_sheetKind = QStringLiteral("playlist");
     } else if (m_selectedTab == artistTab) {
         const QqMusicArtistData& a = h.artistPage();
         if (a.areaOptions.isEmpty() && a.sexOptions.isEmpty() && a.genreOptions.isEmpty()) {
@@ -623,90 +623,87 @@ void QqMusicPageController::openFilterSheet() {
             return;
         }
         m_sheetArtist = h.requestedArtistFilters();
-        m_sheet = {{"kind", "artist"}};
+        m_sheetKind = QStringLiteral("artist");
     } else {
         return;
     }
-    m_sheet = buildSheet();
+    buildSheet();
+}
+
+void QqMusicPageController::buildSheet() {
+    QList<QqMusicSection*> groups;
+    const auto chip = [](const QString& value, const QString& title, bool selected) {
+        return StreamingRow{.id = value, .title = title, .record = QVariantMap{{"selected", selected}}};
+    };
+    const auto group = [&](const QString& id, const QString& title, QList<StreamingRow> options) {
+        groups.append(new QqMusicSection({.id = id, .title = title}, std::move(options), nullptr, this));
+    };
+    m_sheetTitle.clear();
+    if (!m_home) m_sheetKind.clear();
+    if (m_sheetKind == u"playlist") {
+        for (const QqMusicPageRules::FilterGroup& g :
+             QqMusicPageRules::groupPlaylistFilters(m_home->playlistPage().filters)) {
+            QList<StreamingRow> options;
+            for (const QqMusicBrowseFilter& f : g.filters) options.append(chip(f.id, ui(f.title), f.id == m_sheetPlaylist));
+            group(g.id, g.id == u"playlist-common" ? message(QStringLiteral("qqPlaylistCommonGroup")) : ui(g.title),
+                  std::move(options));
+        }
+        m_sheetTitle = ui(QStringLiteral("歌单筛选"));
+    } else if (m_sheetKind == u"artist") {
+        const QqMusicArtistData& a = m_home->artistPage();
+        const auto options = [&](const QString& id, const QString& title, const QList<QqMusicArtistFilterOption>& list,
+                                 const QString& selected) {
+            if (list.isEmpty()) return;
+            QList<StreamingRow> rows;
+            for (const QqMusicArtistFilterOption& o : list) rows.append(chip(o.value, ui(o.title), o.value == selected));
+            group(id, ui(title), std::move(rows));
+        };
+        options(QStringLiteral("area"), QStringLiteral("地区"), a.areaOptions, m_sheetArtist.area);
+        options(QStringLiteral("sex"), QStringLiteral("性别"), a.sexOptions, m_sheetArtist.sex);
+        options(QStringLiteral("genre"), QStringLiteral("风格"), a.genreOptions, m_sheetArtist.genre);
+        m_sheetTitle = ui(QStringLiteral("歌手筛选"));
+    } else {
+        m_sheetKind.clear();
+    }
+    m_sheetGroups.replace(std::move(groups));
     emit sheetChanged();
 }
 
-QVariantMap QqMusicPageController::buildSheet() const {
-    const QString kind = m_sheet.value("kind").toString();
-    if (!m_home || kind.isEmpty()) return {};
-    QVariantList groups;
-    const auto chip = [](const QString& value, const QString& title, bool selected) {
-        return QVariantMap{{"value", value}, {"title", title}, {"selected", selected}};
-    };
-    if (kind == u"playlist") {
-        for (const QqMusicPageRules::FilterGroup& g :
-             QqMusicPageRules::groupPlaylistFilters(m_home->playlistPage().filters)) {
-            QVariantList options;
-            for (const QqMusicBrowseFilter& f : g.filters)
-                options.append(chip(f.id, ui(f.title), f.id == m_sheetPlaylist));
-            groups.append(QVariantMap{{"id", g.id},
-                                      {"title", g.id == u"playlist-common" ? message(QStringLiteral("qqPlaylistCommonGroup"))
-                                                                          : ui(g.title)},
-                                      {"options", options}});
-        }
-        return {{"kind", kind}, {"title", ui(QStringLiteral("歌单筛选"))}, {"groups", groups}};
-    }
-    if (kind == u"artist") {
-        const QqMusicArtistData& a = m_home->artistPage();
-        const auto group = [&](const QString& id, const QString& title, const QList<QqMusicArtistFilterOption>& list,
-                               const QString& selected) {
-            if (list.isEmpty()) return;
-            QVariantList options;
-            for (const QqMusicArtistFilterOption& o : list) options.append(chip(o.value, ui(o.title), o.value == selected));
-            groups.append(QVariantMap{{"id", id}, {"title", ui(title)}, {"options", options}});
-        };
-        group(QStringLiteral("area"), QStringLiteral("地区"), a.areaOptions, m_sheetArtist.area);
-        group(QStringLiteral("sex"), QStringLiteral("性别"), a.sexOptions, m_sheetArtist.sex);
-        group(QStringLiteral("genre"), QStringLiteral("风格"), a.genreOptions, m_sheetArtist.genre);
-        return {{"kind", kind}, {"title", ui(QStringLiteral("歌手筛选"))}, {"groups", groups}};
-    }
-    return {};
-}
-
 void QqMusicPageController::chooseSheetOption(const QString& group, const QString& value) {
-    const QString kind = m_sheet.value("kind").toString();
+    const QString kind = m_sheetKind;
     if (kind == u"playlist") m_sheetPlaylist = value;
     else if (kind == u"artist" && group == u"area") m_sheetArtist = m_sheetArtist.copyWith(value);
     else if (kind == u"artist" && group == u"sex") m_sheetArtist = m_sheetArtist.copyWith(std::nullopt, value);
     else if (kind == u"artist" && group == u"genre")
         m_sheetArtist = m_sheetArtist.copyWith(std::nullopt, std::nullopt, value);
     else return;
-    m_sheet = buildSheet();
-    emit sheetChanged();
+    buildSheet();
 }
 
 void QqMusicPageController::resetSheet() {
     if (!m_home) return;
-    const QString kind = m_sheet.value("kind").toString();
-    if (kind == u"playlist" && !m_home->playlistPage().filters.isEmpty())
+    if (m_sheetKind == u"playlist" && !m_home->playlistPage().filters.isEmpty())
         m_sheetPlaylist = m_home->playlistPage().filters.first().id;
-    else if (kind == u"artist") m_sheetArtist = QqMusicPageRules::resetArtistFilters(m_home->artistPage(), m_sheetArtist);
+    else if (m_sheetKind == u"artist") m_sheetArtist = QqMusicPageRules::resetArtistFilters(m_home->artistPage(), m_sheetArtist);
     else return;
-    m_sheet = buildSheet();
-    emit sheetChanged();
+    buildSheet();
 }
 
 void QqMusicPageController::dismissSheet() {
-    if (m_sheet.isEmpty()) return;
-    m_sheet.clear();
-    emit sheetChanged();
+    if (m_sheetKind.isEmpty()) return;
+    m_sheetKind.clear();
+    buildSheet();
 }
 
 void QqMusicPageController::confirmSheet() {
-    const QVariantMap sheet = m_sheet;
+    const QString kind = m_sheetKind;
     dismissSheet();
-    Async::startDetached(runSheetChoice(sheet), "QQ Music filter");
+    Async::startDetached(runSheetChoice(kind), "QQ Music filter");
 }
 
-QCoro::Task<> QqMusicPageController::runSheetChoice(QVariantMap sheet) {
+QCoro::Task<> QqMusicPageController::runSheetChoice(QString kind) {
     if (!m_home) co_return;
     QqMusicHomeProvider& h = *m_home;
-    const QString kind = sheet.value("kind").toString();
     if (kind == u"playlist") {
         const QString id = m_sheetPlaylist;
         h.pinPlaylistQuickFilter(id);

@@ -4,9 +4,12 @@
 #include "features/qq_music/presentation/qq_music_list_rules.h"
 #include "features/qq_music/presentation/qq_music_page_rules.h"
 #include "features/qq_music/presentation/qq_music_page_services.h"
+#include "features/qq_music/presentation/qq_music_page_views.h"
+#include "features/qq_music/presentation/qq_music_row_marks.h"
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QQmlListProperty>
 #include <QVariantMap>
 #include <memory>
 #include <qqmlregistration.h>
@@ -17,7 +20,7 @@ class QqMusicHomeProvider;
 // the page's state per tab over a home state made afresh whenever the login
 // flips or another player becomes current, what each tab shows (spinner,
 // error, empty or its rows), the filter and quality sheets' working choice,
-// and what a tap opens or plays. QML draws the maps and forwards presses.
+// and what a tap opens or plays. QML draws the tabs' views and forwards presses.
 class APP_EXPORT QqMusicPageController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -34,16 +37,17 @@ class APP_EXPORT QqMusicPageController : public QObject {
     Q_PROPERTY(int selectedTab READ selectedTab WRITE setSelectedTab NOTIFY tabChanged)
     Q_PROPERTY(bool showsFilter READ showsFilter NOTIFY tabChanged)
     Q_PROPERTY(bool playlistFilter READ playlistFilter NOTIFY tabChanged)
-    Q_PROPERTY(QVariantMap recommend READ recommend NOTIFY contentChanged)
-    Q_PROPERTY(QVariantMap zone READ zone NOTIFY contentChanged)
-    Q_PROPERTY(QVariantMap playlists READ playlists NOTIFY contentChanged)
-    Q_PROPERTY(QVariantMap artists READ artists NOTIFY contentChanged)
-    Q_PROPERTY(QVariantMap audiobooks READ audiobooks NOTIFY contentChanged)
-    Q_PROPERTY(QVariantMap mine READ mine NOTIFY contentChanged)
-    // Song identity → "idle", "preparing", "playing" or "paused".
-    Q_PROPERTY(QVariantMap playbackStates READ playbackStates NOTIFY playbackStatesChanged)
-    // The open filter sheet: kind "playlist" or "artist" (empty when none) and its groups.
-    Q_PROPERTY(QVariantMap sheet READ sheet NOTIFY sheetChanged)
+    Q_PROPERTY(QqMusicTabView* recommend READ recommend CONSTANT)
+    Q_PROPERTY(QqMusicTabView* zone READ zone CONSTANT)
+    Q_PROPERTY(QqMusicTabView* playlists READ playlists CONSTANT)
+    Q_PROPERTY(QqMusicTabView* artists READ artists CONSTANT)
+    Q_PROPERTY(QqMusicTabView* audiobooks READ audiobooks CONSTANT)
+    Q_PROPERTY(QqMusicMineView* mine READ mine CONSTANT)
+    // The open filter sheet: "playlist" or "artist" (empty when none), its title and its groups of choices
+    // (an option's value as rowId, its selected state in record).
+    Q_PROPERTY(QString sheetKind READ sheetKind NOTIFY sheetChanged)
+    Q_PROPERTY(QString sheetTitle READ sheetTitle NOTIFY sheetChanged)
+    Q_PROPERTY(QQmlListProperty<QqMusicSection> sheetGroups READ sheetGroups NOTIFY sheetChanged)
     // The page's state for the current login (the mine tab's quality sheet reads it); null before the check.
     Q_PROPERTY(QObject* home READ homeObject NOTIFY homeChanged)
 
@@ -72,14 +76,16 @@ public:
     bool showsFilter() const { return loggedIn() && (m_selectedTab == playlistTab || m_selectedTab == artistTab); }
     bool playlistFilter() const { return m_selectedTab == playlistTab; }
 
-    QVariantMap recommend() const { return m_recommend; }
-    QVariantMap zone() const { return m_zone; }
-    QVariantMap playlists() const { return m_playlists; }
-    QVariantMap artists() const { return m_artists; }
-    QVariantMap audiobooks() const { return m_audiobooks; }
-    QVariantMap mine() const { return m_mine; }
-    QVariantMap playbackStates() const { return m_playbackStates; }
-    QVariantMap sheet() const { return m_sheet; }
+    QqMusicTabView* recommend() const { return m_recommend; }
+    QqMusicTabView* zone() const { return m_zone; }
+    QqMusicTabView* playlists() const { return m_playlists; }
+    QqMusicTabView* artists() const { return m_artists; }
+    QqMusicTabView* audiobooks() const { return m_audiobooks; }
+    QqMusicMineView* mine() const { return m_mine; }
+    QString sheetKind() const { return m_sheetKind; }
+    QString sheetTitle() const { return m_sheetTitle; }
+    QQmlListProperty<QqMusicSection> sheetGroups() { return m_sheetGroups.property(this); }
+    const QList<QqMusicSection*>& sheetGroupList() const { return m_sheetGroups.sections(); }
     QObject* homeObject() const;
     QqMusicHomeProvider* home() const { return m_home.get(); }
 
@@ -118,7 +124,6 @@ signals:
     void tabChanged();
     void contentChanged();
     void scaleChanged();
-    void playbackStatesChanged();
     void sheetChanged();
     void homeChanged();
     void refreshFinished(int tab);
@@ -133,28 +138,28 @@ private:
     void rebuild();
     // One rebuild after the current event, however many changes came.
     void scheduleRebuild();
-    void rebuildPlaybackStates();
-    QVariantMap buildRecommend();
-    QVariantMap buildZone();
-    QVariantMap buildPlaylists();
-    QVariantMap buildArtists();
-    QVariantMap buildAudiobooks();
-    QVariantMap buildMine();
-    QVariantMap buildSheet() const;
-    // A row of the page, its items kept for taps by `id`.
-    QVariantMap songSection(const QString& id, const QString& title, const QList<QqMusicItem>& items, bool more);
+    void buildRecommend();
+    void buildZone();
+    void buildPlaylists();
+    void buildArtists();
+    void buildAudiobooks();
+    void buildMine();
+    void buildSheet();
+    // A row of the page, its items kept for taps by `id`; none for no items. A title that is not the
+    // app's text (the listener's name in it) stands as it is.
+    QqMusicSection* songSection(const QString& id, const QString& title, const QList<QqMusicItem>& items, bool more,
+                                bool appText = true);
     using SquareLines = QqMusicListRules::SquareLines;
-    QVariantMap squareSection(const QString& id, const QString& title, const QList<QqMusicItem>& items,
-                              SquareLines lines, bool more);
-    QVariantMap mvSection(const QString& id, const QString& title, const QList<QqMusicItem>& items);
-    QVariantMap itemMap(const QqMusicItem& item) const;
-    void keepSongs(const QList<QqMusicItem>& items);
+    QqMusicSection* squareSection(const QString& id, const QString& title, const QList<QqMusicItem>& items,
+                                  SquareLines lines, bool more);
+    QqMusicSection* mvSection(const QString& id, const QString& title, const QList<QqMusicItem>& items);
+    StreamingRow itemRow(const QqMusicItem& item) const;
     void openItem(const QqMusicItem& item);
     void openDetail(const QqMusicItem& item, const QString& kind);
     void play(const QqMusicItem& item, const QList<QqMusicItem>& queue, int index);
     QCoro::Task<> runPlay(QqMusicItem item, QList<QqMusicItem> queue, int index);
     QCoro::Task<> runRefresh(int tab);
-    QCoro::Task<> runSheetChoice(QVariantMap sheet);
+    QCoro::Task<> runSheetChoice(QString kind);
     QString ui(const QString& text) const;
     QString message(const QString& key, const QVariantList& args = {}) const;
 
@@ -175,8 +180,11 @@ private:
     QHash<QString, QList<QqMusicItem>> m_sections;
     QHash<QString, QString> m_sectionKinds;
     QHash<QString, QString> m_sectionMore;  // section → what its heading opens
-    QList<QqMusicItem> m_shownSongs;
-    QVariantMap m_recommend, m_zone, m_playlists, m_artists, m_audiobooks, m_mine, m_playbackStates, m_sheet;
+    QqMusicRowMarks* m_marks;
+    QqMusicTabView *m_recommend, *m_zone, *m_playlists, *m_artists, *m_audiobooks;
+    QqMusicMineView* m_mine;
+    QString m_sheetKind, m_sheetTitle;
+    QqMusicSectionList m_sheetGroups;
     QqMusicArtistFilters m_sheetArtist;
     QString m_sheetPlaylist;
 };

@@ -63,16 +63,16 @@ QCoro::Task<> QqMusicRankController::runLoad() {
 }
 
 void QqMusicRankController::rebuild() {
-    m_sections.clear();
+    QList<QqMusicSection*> sections;
     if (m_ranks)
         for (qsizetype i = 0; i < m_ranks->groups.size(); ++i) {
             const QqMusicRankGroup& g = m_ranks->groups.at(i);
-            QVariantMap row = QqMusicListRules::squareRow(QStringLiteral("rank:%1").arg(i), g.title, g.items,
-                                                          {.description = true, .popularity = true}, false, scale(),
-                                                          m_localeName);
-            row.insert("topGap", i == 0 ? 12 : 28);
-            m_sections.append(row);
+            const QVariantMap row = QqMusicListRules::squareRow(QStringLiteral("rank:%1").arg(i), g.title, g.items,
+                                                                {.description = true, .popularity = true}, false,
+                                                                scale(), m_localeName);
+            sections.append(QqMusicSection::squares(row, g.items, i == 0 ? 12 : 28, this));
         }
+    m_sections.replace(std::move(sections));
     emit changed();
 }
 

@@ -2,6 +2,7 @@
 #include "app_export.h"
 #include "features/qq_music/data/qq_music_pages.h"
 #include "features/qq_music/presentation/qq_music_page_services.h"
+#include "features/qq_music/presentation/qq_music_page_views.h"
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -23,7 +24,7 @@ class APP_EXPORT QqMusicRankController : public QObject {
     // "loading", "error", "empty" or "content".
     Q_PROPERTY(QString state READ state NOTIFY changed)
     Q_PROPERTY(QString error READ error NOTIFY changed)
-    Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
+    Q_PROPERTY(QQmlListProperty<QqMusicSection> sections READ sections NOTIFY changed)
 
 public:
     explicit QqMusicRankController(QObject* parent = nullptr);
@@ -38,7 +39,8 @@ public:
     bool loading() const { return m_loading; }
     QString state() const;
     QString error() const { return m_error.value_or(QString()); }
-    QVariantList sections() const { return m_sections; }
+    QQmlListProperty<QqMusicSection> sections() { return m_sections.property(this); }
+    const QList<QqMusicSection*>& sectionList() const { return m_sections.sections(); }
 
     Q_INVOKABLE void load();
     Q_INVOKABLE void activate(int section, int index);
@@ -60,5 +62,5 @@ private:
     quint64 m_generation = 0;
     std::optional<QqMusicRankData> m_ranks;
     std::optional<QString> m_error;
-    QVariantList m_sections;
+    QqMusicSectionList m_sections;
 };

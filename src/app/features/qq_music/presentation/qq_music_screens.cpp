@@ -3,6 +3,8 @@
 #include "core/log/log_categories.h"
 #include "features/qq_music/application/qq_music_now_playing.h"
 #include "features/qq_music/application/qq_music_player_hand_over.h"
+#include "features/qq_music/application/qq_music_recent_song_actions.h"
+#include "presentation/widgets/streaming/streaming_song_sheet_host.h"
 #include "features/qq_music/data/qq_music_device_control.h"
 #include "features/qq_music/presentation/qq_music_song_sheet_controller.h"
 #include "features/qq_music/qq_music_service.h"
@@ -75,19 +77,25 @@ QqMusicSongSheetController* QqMusicScreens::open(QqMusicSongSheetRequest request
 
 QCoro::Task<QqMusicSongSheetChoice> QqMusicScreens::showSongSheet(QqMusicSongSheetRequest request) {
     QqMusicSongSheetController* sheet = open(std::move(request));
-    const QqMusicSongSheetChoice choice = co_await qCoro(sheet, &QqMusicSongSheetController::finished);
+    // The liked state as the player last confirmed it while the sheet was open.
+    auto favorite = std::make_shared<std::optional<bool>>();
+    connect(sheet, &QqMusicSongSheetController::favoriteChanged, sheet, [favorite](bool liked) { *favorite = liked; });
+    QqMusicSongSheetChoice choice = co_await qCoro(sheet, &QqMusicSongSheetController::finished);
+    choice.favorite = *favorite;
     co_return choice;
 }
 
 void QqMusicScreens::openSongSheet(const QVariantMap& song, const QVariant& liked) {
-    QqMusicSongSheetRequest request{QqMusicItem::fromJson(QJsonObject::fromVariantMap(song))};
-    if (liked.isValid() && !liked.isNull()) request.initiallyFavorite = liked.toBool();
-    QqMusicSongSheetController* sheet = open(std::move(request));
-    connect(sheet, &QqMusicSongSheetController::favoriteChanged, this,
-            [this, song](bool liked) { emit songFavoriteChanged(song, liked); });
-    connect(sheet, &QqMusicSongSheetController::finished, this, [this](const QqMusicSongSheetChoice& choice) {
-        if (!choice.entry.isEmpty()) emit songPageRequested(choice.entry, choice.item.toVariantMap());
-    });
+    if (!m_actions) return;
+    const StreamingRow row = QqMusicRecentSongActions::rowFor(QJsonObject::fromVariantMap(song), liked.toBool());
+    Async::startDetached(runSongSheet(row, song), "QQ Music song sheet");
+}
+
+QCoro::Task<> QqMusicScreens::runSongSheet(StreamingRow row, QVariantMap song) {
+    QPointer<QqMusicScreens> self(this);
+    const Outcome<StreamingSongSheetAnswer> answer =
+        co_await StreamingSongSheetHost::open(*m_actions, QPointer<QObject>(this), std::move(row));
+    if (self && answer.ok() && answer->favourite) emit self->songFavoriteChanged(song, *answer->favourite);
 }
 
 QString QqMusicScreens::visualState(const QVariantMap& item) const {

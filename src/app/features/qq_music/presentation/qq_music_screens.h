@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "data/services/streaming/platform/streaming_page_source.h"
 #include "features/qq_music/application/qq_music_song_sheets.h"
 #include "features/qq_music/presentation/qq_music_song_sheet_controller.h"
 #include <QObject>
@@ -13,6 +14,7 @@ class QQmlEngine;
 class QqMusicClient;
 class QqMusicDeviceControl;
 class QqMusicNowPlaying;
+class StreamingSongActions;
 class ToastUtils;
 
 // What every QQ Music screen shares: the one song sheet of the window (at
@@ -33,6 +35,8 @@ public:
     // Toasts go to the window's toast host; rows follow the player's playback.
     void useToasts(ToastUtils& toasts) { m_toasts = &toasts; }
     void useNowPlaying(const QqMusicNowPlaying* nowPlaying, const MusicProvider* music);
+    // The service's song actions: a screen's more button opens its song's sheet there.
+    void useSongActions(StreamingSongActions* actions) { m_actions = actions; }
 
     QqMusicClient& client() { return m_client; }
     QqMusicSongSheetController* songSheet() const;
@@ -48,18 +52,18 @@ public:
 signals:
     void songSheetChanged();
     void playbackChanged();
-    // A sheet opened from QML chose the song's album or singer page.
-    void songPageRequested(const QString& entry, const QVariantMap& item);
-    // A sheet opened from QML changed its song's liked state, as the player confirmed.
+    // A sheet opened from a screen changed its song's liked state, as the player confirmed.
     void songFavoriteChanged(const QVariantMap& song, bool liked);
 
 private:
     QqMusicSongSheetController* open(QqMusicSongSheetRequest request);
+    QCoro::Task<> runSongSheet(StreamingRow row, QVariantMap song);
 
     QqMusicClient& m_client;
     QqMusicDeviceControl& m_control;
     ToastUtils* m_toasts = nullptr;
     const QqMusicNowPlaying* m_nowPlaying = nullptr;
     QPointer<QqMusicSongSheetController> m_sheet;
+    StreamingSongActions* m_actions = nullptr;
     int m_playbackRevision = 0;
 };

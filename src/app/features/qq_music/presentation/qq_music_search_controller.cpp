@@ -24,7 +24,9 @@ const QqMusicSearchPageData kNoPage;
 }  // namespace
 
 QqMusicSearchController::QqMusicSearchController(QObject* parent)
-    : QObject(parent), m_model(new StreamingRowModel(this)), m_searchState(new StreamingLoadState(this)) {
+    : QObject(parent), m_model(new StreamingRowModel(this)), m_searchState(new StreamingLoadState(this)),
+      m_marks(new QqMusicRowMarks(this)) {
+    m_model->setMarks(m_marks);
     // Retry on a failed search searches the same words again.
     connect(m_searchState, &StreamingLoadState::retryRequested, this, [this] { submit(m_query); });
     // The list asks for its next page 240 px before its end, through scrolled().
@@ -38,8 +40,8 @@ void QqMusicSearchController::setServices(QqMusicPageServices* services) {
     if (m_services == services) return;
     if (m_services) disconnect(m_services, nullptr, this, nullptr);
     m_services = services;
+    m_marks->setServices(services);
     if (m_services) {
-        connect(m_services, &QqMusicPageServices::playbackChanged, this, &QqMusicSearchController::rebuildPlaybackStates);
         // Another player's answers are not this search's.
         connect(m_services, &QqMusicPageServices::playerChanged, this, [this] {
             ++m_generation;
@@ -240,7 +242,7 @@ void QqMusicSearchController::loadMore(int tab) {
 
 StreamingPage QqMusicSearchController::shownPage(int tab) const {
     StreamingPage out;
-    for (const QqMusicItem& i : page(tab).items) out.rows.append(rowOf(i));
+    for (const QqMusicItem& i : page(tab).items) out.rows.append(rowOf(tab, i));
     out.hasMore = mayLoadMore(tab);
     return out;
 }
@@ -291,19 +293,21 @@ QCoro::Task<Outcome<StreamingPage>> QqMusicSearchController::fetchMore(int tab, 
         co_return Failure{OutcomeKind::Cancelled};
     }
     // Repeated hits take their newer fields in place, so the view keeps its place.
-    for (int at : merged.replaced) m_model->updateRow(at, rowOf(shown.items.at(at)));
+    for (int at : merged.replaced) m_model->updateRow(at, rowOf(tab, shown.items.at(at)));
     StreamingPage out;
-    for (qsizetype i = kept; i < shown.items.size(); ++i) out.rows.append(rowOf(shown.items.at(i)));
+    for (qsizetype i = kept; i < shown.items.size(); ++i) out.rows.append(rowOf(tab, shown.items.at(i)));
     out.hasMore = mayLoadMore(tab);
     co_return out;
 }
 
 // ---- what is shown ------------------------------------------------------------------------
 
-StreamingRow QqMusicSearchController::rowOf(const QqMusicItem& item) const {
+StreamingRow QqMusicSearchController::rowOf(int tab, const QqMusicItem& item) const {
     const QVariantMap map = QqMusicListRules::itemRow(item, m_localeName);
-    return {map.value("key").toString(), item.title, map.value("secondary").toString(), map.value("cover").toString(),
-            map.value("qualityTag").toString(), false, map};
+    StreamingRow row{map.value("key").toString(), item.title, map.value("secondary").toString(), map.value("cover").toString(),
+                     map.value("qualityTag").toString(), false, map};
+    if (tab == song) row.record = QqMusicRows::row(item, map).record;
+    return row;
 }
 
 void QqMusicSearchController::showSelected() {
@@ -321,30 +325,20 @@ void QqMusicSearchController::showSelected() {
 }
 
 void QqMusicSearchController::rebuild() {
-    m_sections.clear();
+    QList<QqMusicSection*> sections;
     static const QList<std::pair<int, const char16_t*>> kinds{
         {song, u"单曲"}, {artist, u"艺人"}, {album, u"专辑"}, {playlist, u"歌单"}, {audiobook, u"听书"}};
     for (const auto& [tab, title] : kinds) {
         const QList<QqMusicItem>& items = page(tab).items;
         if (items.isEmpty()) continue;
-        QVariantList rows;
-        for (const QqMusicItem& i : items.mid(0, 10)) rows.append(QqMusicListRules::itemRow(i, m_localeName));
-        m_sections.append(QVariantMap{{"tab", tab}, {"title", ui(QString::fromUtf16(title))}, {"items", rows}});
+        QList<StreamingRow> rows;
+        for (const QqMusicItem& i : items.mid(0, 10)) rows.append(rowOf(tab, i));
+        sections.append(new QqMusicSection({.id = QString::number(tab), .title = ui(QString::fromUtf16(title))},
+                                           std::move(rows), m_marks, this));
     }
-    rebuildPlaybackStates();
+    m_sections.replace(std::move(sections));
     showSearchState();
     emit changed();
-}
-
-void QqMusicSearchController::rebuildPlaybackStates() {
-    QqMusicService* service = m_services ? m_services->service() : nullptr;
-    QVariantMap states;
-    for (const QqMusicItem& item : m_results.songs.items)
-        if (const std::optional<QString> id = item.songIdentity())
-            states.insert(*id, service ? service->playbackVisualState(item) : QStringLiteral("idle"));
-    if (states == m_playbackStates) return;
-    m_playbackStates = states;
-    emit playbackStatesChanged();
 }
 
 // ---- taps ---------------------------------------------------------------------------------

@@ -2,6 +2,8 @@
 #include "app_export.h"
 #include "features/qq_music/data/qq_music_pages.h"
 #include "features/qq_music/presentation/qq_music_page_services.h"
+#include "features/qq_music/presentation/qq_music_page_views.h"
+#include "features/qq_music/presentation/qq_music_row_marks.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QCoroTask>
 #include <QHash>
@@ -38,13 +40,12 @@ class APP_EXPORT QqMusicSearchController : public QObject {
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
     Q_PROPERTY(int selectedTab READ selectedTab NOTIFY changed)
     Q_PROPERTY(QStringList tabCaptions READ tabCaptions NOTIFY changed)
-    // The all tab: [{tab, title, items}], the kinds with hits, ten each.
-    Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
+    // The all tab: the kinds with hits, ten each; a section's id is its tab's number.
+    Q_PROPERTY(QQmlListProperty<QqMusicSection> sections READ sections NOTIFY changed)
     // The selected single-kind tab's hits, paged by the shared row model.
     Q_PROPERTY(StreamingRowModel* model READ model CONSTANT)
     // Under the single-kind list: "", "loading" or "retry".
     Q_PROPERTY(QString footer READ footer NOTIFY changed)
-    Q_PROPERTY(QVariantMap playbackStates READ playbackStates NOTIFY playbackStatesChanged)
 
 public:
     enum Tab { all, song, artist, album, playlist, audiobook };
@@ -71,10 +72,10 @@ public:
     QString emptyText() const;
     int selectedTab() const { return m_selectedTab; }
     QStringList tabCaptions() const;
-    QVariantList sections() const { return m_sections; }
+    QQmlListProperty<QqMusicSection> sections() { return m_sections.property(this); }
+    const QList<QqMusicSection*>& sectionList() const { return m_sections.sections(); }
     StreamingRowModel* model() const { return m_model; }
     QString footer() const;
-    QVariantMap playbackStates() const { return m_playbackStates; }
     const QqMusicSearchPageData& page(int tab) const;
 
     // The history and hot words, once.
@@ -97,7 +98,6 @@ public:
 signals:
     void servicesChanged();
     void changed();
-    void playbackStatesChanged();
     void fieldTextChanged(const QString& text);
     // The single-kind list goes back to its top.
     void listReset();
@@ -117,8 +117,8 @@ private:
     void rebuild();
     // The selected tab's list drawn afresh from its hits.
     void showSelected();
-    StreamingRow rowOf(const QqMusicItem& item) const;
-    void rebuildPlaybackStates();
+    // A hit's row; only the song tab's hits carry playing marks.
+    StreamingRow rowOf(int tab, const QqMusicItem& item) const;
     void showSearchState();
     QqMusicSearchPageData& pageRef(int tab);
     QString ui(const QString& text) const;
@@ -138,6 +138,6 @@ private:
     QqMusicSearchData m_results;
     QSet<int> m_loadingMore;
     quint64 m_list = 0;  // the list drawn now; a new tab or search draws another
-    QVariantList m_sections;
-    QVariantMap m_playbackStates;
+    QqMusicSectionList m_sections;
+    QqMusicRowMarks* m_marks;
 };

@@ -7,6 +7,7 @@ QString StreamingRowMarks::name(Mark mark) {
     switch (mark) {
     case Mark::Preparing: return QStringLiteral("preparing");
     case Mark::Playing: return QStringLiteral("playing");
+    case Mark::Paused: return QStringLiteral("paused");
     case Mark::Idle: break;
     }
     return QStringLiteral("idle");
@@ -44,12 +45,19 @@ void RegistryRowMarks::setPending(std::optional<QString> songId) {
     emit changed();
 }
 
+void RegistryRowMarks::setShowsPaused(bool shows) {
+    if (shows == m_showsPaused) return;
+    m_showsPaused = shows;
+    emit changed();
+}
+
 StreamingRowMarks::Mark RegistryRowMarks::markFor(const StreamingRow& row) const {
     const QString id = row.id.trimmed();
     if (id.isEmpty()) return Mark::Idle;
     if (m_pending && *m_pending == id) return Mark::Preparing;
     // A tap on another song ends the old one's bars: only the hand-over is marked.
-    if (m_playing && *m_playing == id) return m_isPlaying && !m_pending ? Mark::Playing : Mark::Idle;
-    return Mark::Idle;
+    if (!m_playing || *m_playing != id || m_pending) return Mark::Idle;
+    if (m_isPlaying) return Mark::Playing;
+    return m_showsPaused ? Mark::Paused : Mark::Idle;
 }
 #include "moc_streaming_row_marks.cpp"

@@ -13,7 +13,8 @@ class StreamingPlaybackHooks;
 class APP_EXPORT StreamingRowMarks : public QObject {
     Q_OBJECT
 public:
-    enum class Mark { Idle, Preparing, Playing };
+    // Paused: the player holds the row's song; lists that draw it differently from idle ask for it.
+    enum class Mark { Idle, Preparing, Playing, Paused };
     using QObject::QObject;
     virtual Mark markFor(const StreamingRow& row) const = 0;
     static QString name(Mark mark);
@@ -25,7 +26,7 @@ signals:
 // The marks as the registry's playback hooks of one service read the
 // player: the row whose id is the playing song's id plays; the pending play's
 // song, until the player reports it, is preparing, and no other row plays
-// meanwhile.
+// meanwhile. The paused song's row is idle unless the list draws paused.
 class APP_EXPORT RegistryRowMarks : public StreamingRowMarks {
     Q_OBJECT
 public:
@@ -33,6 +34,7 @@ public:
 
     // A play was handed over for `songId`; none: no play is pending.
     void setPending(std::optional<QString> songId);
+    void setShowsPaused(bool shows);
     Mark markFor(const StreamingRow& row) const override;
     // The playing song's id when the player plays one of this service's songs.
     std::optional<QString> playingSongId() const;
@@ -45,4 +47,5 @@ private:
     std::optional<QString> m_pending;
     std::optional<QString> m_playing;
     bool m_isPlaying = false;
+    bool m_showsPaused = false;
 };
