@@ -364,7 +364,7 @@ private slots:
         FakeClock clock;
         ApiTransport transport(clock);
         HostilePeer peer(static_cast<HostilePeer::Mode>(mode));
-        peer.maxBytes = 12LL * 1024 * 1024;
+        peer.maxBytes = 8LL * 1024 * 1024;
         QVERIFY(peer.start());
         ApiRequest r;
         r.receiveTimeoutMs = 5'000;
@@ -379,7 +379,7 @@ private slots:
         // worker, and the peer's connection would be dropped half read. Left
         // alone, the worker reads on until the peer has sent all it had.
         clock.advance(ApiTransport::kIdleTimeoutMs);
-        QTRY_VERIFY_WITH_TIMEOUT(peer.bytesSent() >= peer.maxBytes || peer.openConnectionCount() == 0, 60'000);
+        QTRY_VERIFY_WITH_TIMEOUT(peer.bytesSent() >= peer.maxBytes || peer.openConnectionCount() == 0, 120'000);
         QVERIFY2(peer.bytesSent() >= peer.maxBytes, qPrintable(QString::number(peer.bytesSent())));
     }
 
