@@ -182,15 +182,14 @@ QCoro::Task<Outcome<PlatformReply>> StreamingPlatformClient::attempt(const Platf
     // scheduled: the cap below would count only what already came through.
     // With a read buffer it stops reading until the body is taken. Set again
     // once the answer begins: by then the network thread surely hears it.
-    const qint64 readAhead = qMin<qint64>(cap + 1, kReadBufferBytes);
-    reply->setReadBufferSize(readAhead);
+    reply->setReadBufferSize(qMin<qint64>(cap + 1, kReadBufferBytes));
     // The body is taken off the reply as it streams in, so the cap holds
     // however the platform sends it.
     auto body = std::make_shared<QByteArray>();
     auto tooLarge = std::make_shared<bool>(false);
     auto finished = AsyncLatch::create();
-    QObject::connect(reply.data(), &QNetworkReply::metaDataChanged, reply.data(), [r = reply.data(), cap, tooLarge, readAhead] {
-        r->setReadBufferSize(readAhead);
+    QObject::connect(reply.data(), &QNetworkReply::metaDataChanged, reply.data(), [r = reply.data(), cap, tooLarge] {
+        r->setReadBufferSize(r->readBufferSize());
         const QVariant length = r->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > cap) {
             *tooLarge = true;
