@@ -3,7 +3,9 @@
 condition of QVERIFY, QCOMPARE or QTRY_* never holds a wall-clock timer's
 reading (QElapsedTimer's elapsed(), nsecsElapsed() or restart(), msecsTo() or
 secsTo(), a QDeadlineTimer's hasExpired() or remainingTime()), nor a variable
-that took one, directly or through another variable of the same file. A
+that took one, directly or through another variable of the same file, nor a
+call of a helper that answers one (a probe's `maxGapMs()`: a function of the
+same file or of a `support` folder that returns a reading or such a variable). A
 loaded machine stretches every such reading; a test counts events between two
 states or runs on the fake clock (tests/support/fake_clock.h) instead. CPU
 time of a thread is not a wall-clock reading. A QTRY_* time-out and a
@@ -64,6 +66,36 @@ def tainted(text):
             return names
 
 
+KEYWORDS = {'const', 'auto', 'return', 'if', 'for', 'while', 'switch', 'catch', 'else', 'do', 'override', 'noexcept'}
+DEFINITION = re.compile(r'\b([A-Za-z_]\w*)\s*\([^()]*\)\s*(?:const\s*)?(?:noexcept\s*)?(?:override\s*)?\{')
+
+
+def helpers(text):
+    """Functions of `text` whose answer is a wall-clock reading: a body that returns one, or a name that holds one."""
+    names = tainted(text) - KEYWORDS
+    out = set()
+    for m in DEFINITION.finditer(text):
+        if m.group(1) in KEYWORDS:
+            continue
+        depth, end = 0, len(text)
+        for i in range(m.end() - 1, len(text)):
+            depth += {'{': 1, '}': -1}.get(text[i], 0)
+            if depth == 0:
+                end = i
+                break
+        for answer in re.findall(r'\breturn\b([^;]*);', text[m.end():end]):
+            if READING.search(answer) or any(re.search(r'\b' + re.escape(n) + r'\b', answer) for n in names):
+                out.add(m.group(1))
+    return out
+
+
+def helper_reading(names):
+    """A call of one of `names` through an object: `probe.maxGapMs()`, `probe->maxGapMs()`."""
+    if not names:
+        return None
+    return re.compile(r'(?:\.|->)\s*(?:' + '|'.join(sorted(map(re.escape, names))) + r')\s*\(')
+
+
 def without_benchmarks(text):
     """Blanks what only a benchmark build compiles (#ifdef VSN_BENCHMARKS to its #else or #endif)."""
     out, depth, skipping = [], 0, None
@@ -83,12 +115,16 @@ def without_benchmarks(text):
     return '\n'.join(out)
 
 
-def breaches(path):
+def source(path):
+    return without_benchmarks(strip(open(path, encoding='utf-8', errors='replace').read()))
+
+
+def breaches(path, shared=frozenset()):
     if path.endswith('_benchmark.cpp'):
         return []
-    raw = open(path, encoding='utf-8', errors='replace').read()
-    text = without_benchmarks(strip(raw))
+    text = source(path)
     names = tainted(text)
+    helper = helper_reading(set(shared) | helpers(text))
     out = []
     for m in ASSERT.finditer(text):
         macro = m.group(1)
@@ -98,23 +134,32 @@ def breaches(path):
         if macro.endswith('2') or macro.endswith('2_WITH_TIMEOUT'):
             args = args[:1]
         condition = ','.join(args)
-        hit = READING.search(condition)
+        hit = READING.search(condition) or (helper.search(condition) if helper else None)
         why = hit.group(0) if hit else next((n for n in sorted(names) if re.search(r'\b' + re.escape(n) + r'\b', condition)), None)
         if why:
             line = text.count('\n', 0, m.start()) + 1
-            out.append(f'{path}:{line}: {macro} relates to wall-clock time through `{why.strip(".(")}`')
+            name = re.search(r'[A-Za-z_]\w*', why).group(0)
+            out.append(f'{path}:{line}: {macro} relates to wall-clock time through `{name}`')
     return out
+
+
+def check(root):
+    paths = [os.path.join(base, f) for base, _, files in os.walk(root) for f in sorted(files) if f.endswith(('.cpp', '.h'))]
+    shared = set()
+    for p in paths:
+        if 'support' in p.split(os.sep) and not p.endswith('_benchmark.cpp'):
+            shared |= helpers(source(p))
+    found = []
+    for path in sorted(paths):
+        found += breaches(path, shared)
+    return found
 
 
 def main():
     if len(sys.argv) != 2:
         print(__doc__)
         return 2
-    found = []
-    for base, _, files in os.walk(sys.argv[1]):
-        for f in sorted(files):
-            if f.endswith(('.cpp', '.h')):
-                found += breaches(os.path.join(base, f))
+    found = check(sys.argv[1])
     for b in found:
         print(b)
     print(f'{len(found)} assertions on wall-clock time')

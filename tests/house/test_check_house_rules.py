@@ -4,6 +4,7 @@ import os, sys, tempfile, unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import check_house_rules as rule
+import check_wall_clock as wall
 
 KUGOU = 'features/kugou_music/'
 CURRENT = 'auto* root = MyApp::current();'
@@ -55,6 +56,24 @@ CASES = [
       ('2 QVariantList', 'above 1')]),
 ]
 
+PROBE = ('class Probe {\npublic:\n    qint64 maxGapMs() const { return qMax(m_gap, m_clock.elapsed()); }\n'
+         '    int ticks() const { return m_ticks; }\n    QElapsedTimer m_clock;\n};')
+
+# (case, {file under tests: text}, the breaches expected as (file:line, words)); an empty list: none.
+WALL_CASES = [
+    ('a reading in a condition', {'a/tst_a.cpp': 'QVERIFY(timer.elapsed() < 500);'}, [('a/tst_a.cpp:1', '`elapsed`')]),
+    ('a reading kept in a variable', {'a/tst_a.cpp': 'const qint64 ms = t.elapsed();\nQCOMPARE(ms, 0);'},
+     [('a/tst_a.cpp:2', '`ms`')]),
+    ("a shared probe's gap", {'support/probe.h': PROBE, 'a/tst_a.cpp': 'QVERIFY2(probe.maxGapMs() < 2500, "held");'},
+     [('a/tst_a.cpp:1', '`maxGapMs`')]),
+    ("a file's own helper", {'a/tst_a.cpp': PROBE + '\nvoid f() { QVERIFY(p->maxGapMs() < 9); }'},
+     [('a/tst_a.cpp:7', '`maxGapMs`')]),
+    ("a probe's count, and its gap in a message", {'support/probe.h': PROBE,
+      'a/tst_a.cpp': 'QVERIFY2(probe.ticks() > 0, qPrintable(QString::number(probe.maxGapMs())));'}, []),
+    ("another file's helper of the same name", {'a/tst_b.cpp': PROBE, 'a/tst_a.cpp': 'QVERIFY(clock.maxGapMs() < 9);'}, []),
+    ('a benchmark measures', {'support/probe.h': PROBE, 'a/tst_a_benchmark.cpp': 'QVERIFY(probe.maxGapMs() < 9);'}, []),
+]
+
 
 class HouseRulesTest(unittest.TestCase):
     def test_cases(self):
@@ -65,6 +84,19 @@ class HouseRulesTest(unittest.TestCase):
                     with open(os.path.join(root, name), 'w', encoding='utf-8') as f:
                         f.write(text + '\n')
                 found = rule.variant_breaches(root, ceiling=1) if which == 'variants' else rule.check(root, {which})
+                self.assertEqual(len(found), len(expected), '\n'.join(found))
+                for (where, words), breach in zip(sorted(expected), sorted(found)):
+                    self.assertTrue(breach.startswith(where), breach)
+                    self.assertIn(words, breach)
+
+    def test_wall_clock_cases(self):
+        for case, files, expected in WALL_CASES:
+            with self.subTest(case), tempfile.TemporaryDirectory() as root:
+                for name, text in files.items():
+                    os.makedirs(os.path.dirname(os.path.join(root, name)), exist_ok=True)
+                    with open(os.path.join(root, name), 'w', encoding='utf-8') as f:
+                        f.write(text + '\n')
+                found = [b[len(root) + 1:] for b in wall.check(root)]
                 self.assertEqual(len(found), len(expected), '\n'.join(found))
                 for (where, words), breach in zip(sorted(expected), sorted(found)):
                     self.assertTrue(breach.startswith(where), breach)

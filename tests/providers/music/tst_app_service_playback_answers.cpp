@@ -3,6 +3,9 @@
 #include "data/models/playback/current_playlist_item.h"
 #include "data/models/playback/now_playing_snapshot.h"
 #include "domain/playback/playback_rules.h"
+#include "domain/playback/streaming_app_frame_handler.h"
+#include "domain/streaming/third_party_audio_quality.h"
+#include <QJsonDocument>
 #include <QTest>
 
 // What the app's own services answer where the playback rules ask them about
@@ -59,6 +62,76 @@ private slots:
         snapshot.sourceAudioBitDepth = 24;
         rules.applyNowPlayingV2Contract(snapshot, std::nullopt);
         QCOMPARE(state.contract.nowPlayingSourceBitDepth.value_or(0), qint64(shown));
+    }
+
+    // A streaming song's quality badge is the same whether the player pushed
+    // what it plays or the poll read it over HTTP: both keep the app's label.
+    void aQualityLabelReadsTheSameBothWays_data() {
+        QTest::addColumn<QString>("package");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("NetEase hi-res") << "com.vessany.vsncloudmusic" << "hires" << "flac";
+        QTest::newRow("Kugou lossless") << "com.vessany.kugouhifi" << "无损" << "mp3";
+        QTest::newRow("QQ Music master") << "com.vessany.qqmusic" << "master" << "flac";
+        QTest::newRow("an app's own word") << "com.example.radio" << "studio" << "aac";
+    }
+    void aQualityLabelReadsTheSameBothWays() {
+        QFETCH(QString, package);
+        QFETCH(QString, label);
+        QFETCH(QString, format);
+        const StreamingPlaybackHookSet& hooks = appPlaybackHookSet();
+        QList<PlaybackEffect> effects;
+
+        PlaybackState pushed;
+        PlaybackRules pushRules(pushed, 1'000, effects, hooks);
+        StreamingAppFrameHandler(pushRules).handle(QJsonObject{{"metadata_key_source", package},
+                                                               {"metadata_key_title", "Song"},
+                                                               {"metadata_key_artist", "Singer"},
+                                                               {"format", format},
+                                                               {"qualityLabel", label}});
+
+        PlaybackState polled;
+        PlaybackRules pollRules(polled, 1'000, effects, hooks);
+        const QJsonObject reply{{"active", true},
+                                {"source", QJsonObject{{"kind", "app"}, {"packageName", package}}},
+                                {"track", QJsonObject{{"mediaId", "12"}, {"title", "Song"}, {"artist", "Singer"}}},
+                                {"sourceAudio", QJsonObject{{"format", format}, {"qualityLabel", label}}}};
+        const NowPlayingSnapshot snapshot = NowPlayingSnapshot::fromJson(reply, 900, 1'000, "127.0.0.1", 5000);
+        QVERIFY(pollRules.applyNowPlayingV2Contract(snapshot, std::nullopt));
+        const std::optional<MusicModel> track = snapshot.toMusicModel(hooks, nullptr);
+        QVERIFY(track);
+        QVERIFY(pollRules.syncThirdPartyCurrentPlayingFromHttp(*track));
+
+        QVERIFY(pushed.app.thirdPartyMusicInfo && polled.app.thirdPartyMusicInfo);
+        QCOMPARE(pushed.app.thirdPartyMusicInfo->qualityLabel, std::optional<QString>(label));
+        QCOMPARE(polled.app.thirdPartyMusicInfo->qualityLabel, std::optional<QString>(label));
+        const auto badge = [&](const PlaybackState& s) {
+            const ThirdPartyAudioQuality q = ThirdPartyAudioQuality::resolve(hooks, *s.app.thirdPartyMusicInfo, 48'000);
+            return q.label + u' ' + q.iconAsset();
+        };
+        QCOMPARE(badge(polled), badge(pushed));
+    }
+
+    // The label belongs to the snapshot's own track: one the poll did not describe does not take it.
+    void aQualityLabelStaysWithItsTrack() {
+        const StreamingPlaybackHookSet& hooks = appPlaybackHookSet();
+        QList<PlaybackEffect> effects;
+        PlaybackState state;
+        PlaybackRules rules(state, 1'000, effects, hooks);
+        NowPlayingSnapshot snapshot;
+        snapshot.hasActivePlayback = true;
+        snapshot.packageName = QStringLiteral("com.vessany.vsncloudmusic");
+        snapshot.mediaId = QStringLiteral("12");
+        snapshot.sourceAudioQualityLabel = QStringLiteral("hires");
+        rules.applyNowPlayingV2Contract(snapshot, std::nullopt);
+        MusicModel other;
+        other.name = QStringLiteral("Other");
+        other.sourcePlatform = snapshot.packageName;
+        other.sourceId = QStringLiteral("13");
+        QVERIFY(!rules.thirdPartyInfoFromHttpCurrentPlaying(other, snapshot.packageName).qualityLabel);
+        other.sourceId = snapshot.mediaId;
+        QCOMPARE(rules.thirdPartyInfoFromHttpCurrentPlaying(other, snapshot.packageName).qualityLabel,
+                 std::optional<QString>(QStringLiteral("hires")));
     }
 };
 

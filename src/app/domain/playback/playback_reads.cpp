@@ -108,6 +108,12 @@ ThirdPartyMusicInfo PlaybackReads::thirdPartyInfoFromHttpCurrentPlaying(const Mu
     putInt("trackId", track.trackId);
     putInt("startOffset", track.startOffset);
     putInt("endOffset", track.endOffset);
+    // The label rides on the snapshot, not on the track: kept for the track that snapshot describes.
+    const auto& contract = s.contract;
+    if (!contract.nowPlayingQualityLabel.isEmpty() &&
+        package.compare(contract.nowPlayingSourcePackage.trimmed(), Qt::CaseInsensitive) == 0 &&
+        (contract.nowPlayingMediaIdentity.isEmpty() || contract.nowPlayingMediaIdentity == track.sourceId))
+        map.insert(QStringLiteral("qualityLabel"), contract.nowPlayingQualityLabel);
     const StreamingPlaybackHooks* hooks = m_hooks.forValue(package);
     if (hooks && hooks->previewWindowFromOffsets() && track.startOffset &&
         track.endOffset && *track.startOffset >= 0 && *track.endOffset > *track.startOffset &&

@@ -347,6 +347,7 @@ void PlaybackRules::configureHttpNowPlayingV2(bool enabled) {
         s.contract.nowPlayingMediaIdentity.clear();
         s.contract.nowPlayingLocalPath.clear();
         s.contract.nowPlayingSourceBitDepth.reset();
+        s.contract.nowPlayingQualityLabel.clear();
         clearPendingLocalSelection();
         clearPendingSeek();
     }
@@ -385,6 +386,7 @@ bool PlaybackRules::applyNowPlayingV2Contract(const NowPlayingSnapshot& snapshot
     s.contract.nowPlayingControlPackage = R::canonicalControlPackage(snapshot.displaySource());
     s.contract.nowPlayingSourceKind = snapshot.resolvedSourceKind();
     s.contract.nowPlayingMediaIdentity = !snapshot.mediaId.isEmpty() ? snapshot.mediaId : snapshot.mediaIdentity;
+    s.contract.nowPlayingQualityLabel = snapshot.hasActivePlayback ? snapshot.sourceAudioQualityLabel : QString();
     if (snapshot.hasActivePlayback) {
         static const QStringList externalKinds{QStringLiteral("airplay"), QStringLiteral("dlna"),
                                                QStringLiteral("qplay"), QStringLiteral("cd")};

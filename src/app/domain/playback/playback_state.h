@@ -61,6 +61,8 @@ struct PlaybackState {
         QString nowPlayingMediaIdentity;
         QString nowPlayingLocalPath;
         std::optional<qint64> nowPlayingSourceBitDepth;
+        // The snapshot's quality label, for the track the app describes from this poll.
+        QString nowPlayingQualityLabel;
         std::optional<AudioProcessingState> audioProcessing;
         std::optional<MqaPlaybackStatus> mqaStatus;
         bool operator==(const Contract&) const = default;

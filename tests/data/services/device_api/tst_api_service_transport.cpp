@@ -1,7 +1,6 @@
 #include "api_test_fixture.h"
 #include "data/services/device_api/api_request_run.h"
 #include "data/services/device_api/api_transport.h"
-#include "event_loop_probe.h"
 #include "hostile_peer.h"
 #include <QSignalSpy>
 #include <QTest>
@@ -365,25 +364,23 @@ private slots:
         FakeClock clock;
         ApiTransport transport(clock);
         HostilePeer peer(static_cast<HostilePeer::Mode>(mode));
-        peer.maxBytes = 64LL * 1024 * 1024;
+        peer.maxBytes = 8LL * 1024 * 1024;
         QVERIFY(peer.start());
         ApiRequest r;
         r.receiveTimeoutMs = 5'000;
         auto task = runOn(transport, peer.httpUrl("/music/progress"), r);
         QTRY_VERIFY(peer.bytesSent() > 2 * 1024 * 1024);  // the client is busy reading headers
 
-        EventLoopProbe probe;
-        const int ticksBefore = probe.ticks();
         clock.advance(r.receiveTimeoutMs);
         QVERIFY(settle(task));
         const ApiReply reply = QCoro::waitFor(std::move(task));
         QCOMPARE(reply.error.kind, ApiError::Kind::ReceiveTimeout);
-        // The pool, idle now, is not cleared either: that waits for the same worker.
+        // The pool, idle now, is not cleared either: that would stop its
+        // worker, and the peer's connection would be dropped half read. Left
+        // alone, the worker reads on until the peer has sent all it had.
         clock.advance(ApiTransport::kIdleTimeoutMs);
-        // The probe ticks on real time: a quick run may not have reached its next tick yet.
-        QTRY_VERIFY(probe.ticks() > ticksBefore);
-        // A torn-down pool held the window about 5 s.
-        QVERIFY2(probe.maxGapMs() < 2'500, qPrintable(QString::number(probe.maxGapMs())));
+        QTRY_VERIFY_WITH_TIMEOUT(peer.bytesSent() >= peer.maxBytes || peer.openConnectionCount() == 0, 120'000);
+        QVERIFY2(peer.bytesSent() >= peer.maxBytes, qPrintable(QString::number(peer.bytesSent())));
     }
 
     void errorAfterTheHeadersFails() {

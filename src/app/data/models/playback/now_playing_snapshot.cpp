@@ -129,6 +129,7 @@ NowPlayingSnapshot NowPlayingSnapshot::fromJson(const QJsonObject& top, qint64 r
     n.outputBitDepth = firstInt({{out, "bitDepth"}, {t, "outputBitDepth"}}).value_or(0);
     n.outputFormat = firstString({{out, "format"}, {t, "outputFormat"}});
     n.sourceAudioFormat = readString(sourceAudio.value(QLatin1String("format")));
+    n.sourceAudioQualityLabel = readString(sourceAudio.value(QLatin1String("qualityLabel")));
     n.technicalInfoVersion = snapshotInt(sourceAudio.value(QLatin1String("technicalInfoVersion")));
     n.sourceAudioSampleRateHz = snapshotInt(sourceAudio.value(QLatin1String("sampleRateHz")));
     if (!n.sourceAudioSampleRateHz)

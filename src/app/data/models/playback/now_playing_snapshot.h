@@ -47,6 +47,8 @@ struct APP_EXPORT NowPlayingSnapshot {
     qint64 outputBitDepth = 0;
     QString outputFormat;
     QString sourceAudioFormat;
+    // The playing app's own name for the stream's quality ("hires", "无损"); the push frame carries it too.
+    QString sourceAudioQualityLabel;
     std::optional<qint64> technicalInfoVersion;
     std::optional<qint64> sourceAudioSampleRateHz;
     std::optional<qint64> sourceAudioChannels;

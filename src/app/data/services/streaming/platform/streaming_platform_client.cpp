@@ -44,6 +44,9 @@ private:
 // turn a clear failure into a time-out.
 constexpr qint64 kMinAttemptMs = 1'000;
 
+// How far Qt may read a reply ahead of the code that takes its body.
+constexpr qint64 kReadBufferBytes = 256 << 10;
+
 bool isLoopbackHost(const QUrl& url) {
     const QString host = url.host();
     if (host.compare(u"localhost", Qt::CaseInsensitive) == 0) return true;
@@ -174,12 +177,19 @@ QCoro::Task<Outcome<PlatformReply>> StreamingPlatformClient::attempt(const Platf
     auto* upload = new OneShotBody(request.body, nullptr);
     QPointer<QNetworkReply> reply = m_network.sendCustomRequest(q, request.method, upload);
     upload->setParent(reply.data());
+    // Left unbounded, Qt's network thread reads the socket ahead of this
+    // thread and holds whatever a fast peer sends while the GUI thread is not
+    // scheduled: the cap below would count only what already came through.
+    // With a read buffer it stops reading until the body is taken. Set again
+    // once the answer begins: by then the network thread surely hears it.
+    reply->setReadBufferSize(qMin<qint64>(cap + 1, kReadBufferBytes));
     // The body is taken off the reply as it streams in, so the cap holds
     // however the platform sends it.
     auto body = std::make_shared<QByteArray>();
     auto tooLarge = std::make_shared<bool>(false);
     auto finished = AsyncLatch::create();
     QObject::connect(reply.data(), &QNetworkReply::metaDataChanged, reply.data(), [r = reply.data(), cap, tooLarge] {
+        r->setReadBufferSize(r->readBufferSize());
         const QVariant length = r->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > cap) {
             *tooLarge = true;
