@@ -41,7 +41,7 @@ struct AlbumPageStage : AppleMusicStage {
         page.setItem({{"id", id}, {"type", "playlists"}, {"title", "Morning"}, {"sourceStorefront", storefront}});
         page.start();
     }
-    bool rowsShown(int n) { return QTest::qWaitFor([&] { return page.rows().size() == n && !page.loading(); }, 10'000); }
+    bool rowsShown(int n) { return QTest::qWaitFor([&] { return page.rows()->rowCount() == n && !page.loading(); }, 10'000); }
     int requests(const QString& path) const { return f.player.requestCount(path); }
 };
 
@@ -60,9 +60,9 @@ struct PaletteTable {
         };
     }
 };
-QStringList colourNames(const QVariantList& colours) {
+QStringList colourNames(const QStringList& colours) {
     QStringList out;
-    for (const QVariant& c : colours) out << c.value<QColor>().name(QColor::HexArgb);
+    for (const QString& c : colours) out << QColor(c).name(QColor::HexArgb);
     return out;
 }
 }  // namespace
@@ -97,7 +97,7 @@ private slots:
         QVERIFY(s.start());
         s.open("123");
         QVERIFY(s.rowsShown(3));
-        QCOMPARE(s.page.rows().at(1).toMap().value("title").toString(), QString("Track 1"));
+        QCOMPARE(s.page.rows()->rowAt(1)->title, QString("Track 1"));
         s.f.player.clearLog();
         s.page.playAt(2);
         QTRY_COMPARE(s.requests(FakeAppleMusic::kPlaylist), 1);
@@ -199,7 +199,7 @@ private slots:
         QVERIFY(s.rowsShown(1));
         QCOMPARE(s.page.title(), QString("Loaded Name"));
         QCOMPARE(s.page.subtitleLine(), QString("未知歌单"));
-        QCOMPARE(s.page.rows().at(0).toMap().value("subtitle").toString(), QString("Quiet River · Ann"));
+        QCOMPARE(s.page.rows()->rowAt(0)->subtitle, QString("Quiet River · Ann"));
         s.f.player.clearLog();
         s.page.playAt(0);
         QTRY_COMPARE(s.requests(FakeAppleMusic::kPlaylist), 1);
@@ -259,7 +259,7 @@ private slots:
         artist.setScreens(s.screens.get());
         artist.setItem({{"id", "a1"}, {"type", "artists"}, {"title", "Ann"}});
         artist.start();
-        QTRY_COMPARE(artist.songRows().size(), 12);
+        QTRY_COMPARE(artist.songRows()->rowCount(), 12);
         QCOMPARE(artist.bodyState(), QString("sections"));
         s.f.player.clearLog();
         artist.playAt(11);
@@ -267,6 +267,40 @@ private slots:
         const RecordedRequest play = s.f.player.requests(FakeAppleMusic::kPlaylist).first();
         QCOMPARE(play.queryValue("extra_source"), QString("artist"));
         QVERIFY2(play.query.toString(QUrl::FullyDecoded).contains("s11"), qPrintable(play.query.toString(QUrl::FullyDecoded)));
+    }
+
+    // The latest release reads "专辑" without a subtitle and its date without leading zeros;
+    // the shelves hold the artist's albums and the collections it appears in.
+    void artistShowsItsLatestReleaseAndShelves() {
+        AlbumPageStage s;
+        QVERIFY(s.start());
+        s.platform.setRoute("GET", "/v1/catalog/cn/artists/a1",
+                            FakeReply::json(FakeAppleMusic::dataReply({FakeAppleMusic::resource("a1", "artists", "Ann")})));
+        s.platform.setRoute("GET", "/v1/catalog/cn/artists/a1/view/latest-release",
+                            FakeReply::json(FakeAppleMusic::dataReply(
+                                {FakeAppleMusic::resource("r1", "albums", "New Day", {{"releaseDate", "2024-03-05"}})})));
+        s.platform.setRoute("GET", "/v1/catalog/cn/artists/a1/albums",
+                            FakeReply::json(FakeAppleMusic::dataReply({FakeAppleMusic::resource(
+                                "al1", "albums", "Old Road", {{"artistName", "Ann"}})})));
+        s.platform.setRoute("GET", "/v1/catalog/cn/artists/a1/playlists",
+                            FakeReply::json(FakeAppleMusic::dataReply({FakeAppleMusic::resource("pl1", "playlists", "Ann Essentials")})));
+        AppleMusicArtistDetailController artist;
+        artist.setScreens(s.screens.get());
+        artist.setItem({{"id", "a1"}, {"type", "artists"}, {"title", "Ann"}});
+        QVERIFY(!artist.latestRelease().valid());
+        artist.start();
+        QTRY_VERIFY(artist.latestRelease().valid() && !artist.loading());
+        const StreamingRow latest = artist.latestRelease();
+        QCOMPARE(latest.title, QString("New Day"));
+        QCOMPARE(latest.subtitle, QString("专辑"));
+        QCOMPARE(latest.record.toMap().value("date").toString(), QString("2024-3-5"));
+        QVERIFY(artist.albums()->indexOfId("al1") >= 0);
+        QCOMPARE(artist.albums()->rowAt(artist.albums()->indexOfId("al1"))->title, QString("Old Road"));
+        QVERIFY(artist.related()->indexOfId("pl1") >= 0);
+        QSignalSpy routes(&artist, &AppleMusicArtistDetailController::openRoute);
+        artist.openShelfItem("related", artist.related()->indexOfId("pl1"));
+        QCOMPARE(routes.size(), 1);
+        QCOMPARE(routes.first().at(0).toString(), QString("AppleMusicPlaylistDetailPage"));
     }
 
     // The artist page starts on its own pair and takes the loaded artist's portrait colours.
@@ -372,7 +406,7 @@ private slots:
         own.useSource(&palettes.source);
         own.follow(QStringLiteral("file:///cover.jpg"));
         QCOMPARE(palettes.asked.size(), 2);
-        QCOMPARE(colourNames(own.colorList()), (QStringList{"#ff0a4752", "#ff050506"}));
+        QCOMPARE(colourNames(own.colourNames()), (QStringList{"#ff0a4752", "#ff050506"}));
     }
 
     void albumAddsToTheLibraryOnce() {

@@ -182,7 +182,8 @@ private slots:
         QTRY_COMPARE(c.phase(), QString("needLogin"));
         QCOMPARE(s.f.player.requestCount(FakeAppleMusic::kLogin), 1);
         QCOMPARE(c.needLoginKey(), QString("neteaseAuthorizeOnDevice"));
-        QVERIFY(c.homeRows().value(1).toMap().value("cards").toList().isEmpty());  // nothing loaded behind it
+        QVERIFY(c.homeLanes()->rowCount() > 1);
+        QCOMPARE(c.lane(c.homeLanes()->rowAt(1)->id)->rowCount(), 0);  // nothing loaded behind it
         QCOMPARE(s.platform.requestCount(kSectionCharts), 0);
     }
 
@@ -195,7 +196,7 @@ private slots:
         QTRY_COMPARE(c.phase(), QString("tabs"));
         QVERIFY(c.tilePlayback());
         // The ranking waits on its city charts while the home tab is done.
-        QTRY_VERIFY(!c.homeRows().isEmpty() && !c.homeRows().at(2).toMap().value("cards").toList().isEmpty());
+        QTRY_VERIFY(c.homeLanes()->rowCount() > 2 && c.lane(c.homeLanes()->rowAt(2)->id)->rowCount() > 0);
         QTRY_VERIFY(!c.homeState()->isLoadingGenres());
         QVERIFY(c.rankingLoading());
         QCOMPARE(s.platform.requestCount(kSectionGenres), 1);  // the home tab's own genre rows
@@ -204,9 +205,9 @@ private slots:
         s.platform.releaseHeld(FakeReply::json(R"({"results":{}})"));
         QTRY_VERIFY(!c.rankingLoading());
         QTRY_COMPARE(s.platform.requestCount(kSectionGenres), 2);
-        QTRY_COMPARE(c.genreCards().size(), 1);
-        QCOMPARE(c.rankPages().size(), 3);
-        QCOMPARE(c.rankPages().at(2).toList().size(), 2);
+        QTRY_COMPARE(c.genreCards()->rowCount(), 1);
+        QCOMPARE(c.rankPageCount(), 3);
+        QCOMPARE(c.rankPage(2)->rowCount(), 2);
 
         // A raised reset version: back to the home tab, nothing loaded again.
         c.setCurrentTab(2);

@@ -3,7 +3,9 @@
 #include "fake_player_apple_music.h"
 #include "features/apple_music/application/apple_music_device_song_actions.h"
 #include "features/apple_music/data/apple_music_library.h"
+#include "features/apple_music/presentation/apple_music_row_sheet.h"
 #include "features/apple_music/presentation/apple_music_song_actions_controller.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QJsonArray>
 #include <QtTest>
 
@@ -102,7 +104,7 @@ private slots:
         QVERIFY(s.start());
         s.openSong("https://music.example/cn/album/quiet-river/555?i=777");
         QVERIFY(s.sheet.sheetOpen());
-        QCOMPARE(s.sheet.options().size(), 5);
+        QCOMPARE(s.sheet.optionKeys().size(), 5);
         bool closedFirst = false;
         connect(&s.sheet, &AppleMusicSongActionsController::sheetChanged, &s.sheet, [&] {
             closedFirst = !s.sheet.sheetOpen() && s.actions->albums.isEmpty();
@@ -113,7 +115,36 @@ private slots:
         QCOMPARE(s.actions->albums[0].value("id").toString(), QString("555"));
         QCOMPARE(s.actions->albums[0].value("title").toString(), QString("quiet river"));
         s.sheet.setOptions({.offersLibrary = true, .offersArtistAndAlbum = false});
-        QCOMPARE(s.sheet.options().size(), 3);  // the album page's own songs
+        QCOMPARE(s.sheet.optionKeys().size(), 3);  // the album page's own songs
+    }
+
+    // A page's row opens the page's sheet through the shared host with the song its record
+    // carries (beside what the list draws); a row without a song opens nothing.
+    void rowOpensThePagesSheetWithItsSong() {
+        SheetStage s;
+        QVERIFY(s.start());
+        AppleMusicRowSheet rowSheet(s.sheet);
+        const AppleMusicQueueTrack track{.id = "s9", .title = "Quiet", .artistName = "Ann",
+                                         .targetUrl = "https://music.example/cn/album/quiet-river/555?i=9",
+                                         .durationMs = 61'000, .playabilityKnown = true, .isPlayable = false};
+        StreamingRowModel rows;
+        rows.setRows({StreamingRow{.id = "bare", .title = "Bare"},
+                      StreamingRow{.id = "s9", .title = "Quiet", .record = AppleMusicRowSheet::recordOf(track, {{"letter", "Q"}})}});
+        const auto carried = AppleMusicRowSheet::trackOf(*rows.rowAt(1));
+        QVERIFY(carried);
+        QCOMPARE(carried->durationMs, qint64(61000));
+        QVERIFY(carried->playabilityKnown && !carried->isPlayable);
+        QCOMPARE(rows.rowAt(1)->record.toMap().value("letter").toString(), QString("Q"));
+
+        AppleMusicRowSheet::open(rowSheet, &s.sheet, &rows, 0);
+        QVERIFY(!s.sheet.sheetOpen());
+        AppleMusicRowSheet::open(rowSheet, &s.sheet, &rows, 1);
+        QTRY_VERIFY(s.sheet.sheetOpen());
+        QCOMPARE(s.sheet.title(), QString("Quiet"));
+        QCOMPARE(s.sheet.subtitle(), QString("Ann"));
+        s.sheet.choose("album");
+        QTRY_COMPARE(s.actions->albums.size(), 1);
+        QCOMPARE(s.actions->albums[0].value("id").toString(), QString("555"));
     }
 
     void albumWithoutIdTellsSo_data() {
@@ -149,10 +180,10 @@ private slots:
         s.sheet.addSongIdsToMyPlaylist("", {" a", "a", ""}, "Ann", "Blue");
         QTRY_VERIFY(s.sheet.pickerOpen() && !s.sheet.pickerLoading());
         QCOMPARE(s.sheet.pickerError(), QString());
-        const QVariantList shown = s.sheet.playlists();
-        QCOMPARE(shown.size(), 2);
-        QCOMPARE(shown[0].toMap().value("id").toString(), QString("p.1"));
-        QCOMPARE(shown[1].toMap().value("id").toString(), QString("p.2"));  // the blank id is left out
+        const StreamingRowModel* shown = s.sheet.playlists();
+        QCOMPARE(shown->rowCount(), 2);
+        QCOMPARE(shown->rowAt(0)->id, QString("p.1"));
+        QCOMPARE(shown->rowAt(1)->id, QString("p.2"));  // the blank id is left out
         s.sheet.pickPlaylist("p.1");
         QVERIFY(!s.sheet.pickerOpen());
         QVERIFY(s.snackShows("已添加到我的歌单"));
@@ -229,14 +260,14 @@ private slots:
             out = co_await sheet.askEntry(AppleMusicQueueTrack{.id = "s1", .title = "Blue"}, {"add_to_queue", "remove"});
         }(s.sheet, got), "test ask");
         QVERIFY(s.sheet.sheetOpen());
-        QCOMPARE(s.sheet.options().size(), 2);
+        QCOMPARE(s.sheet.optionKeys().size(), 2);
         if (press == "open") s.openSong();
         else if (press.isEmpty()) s.sheet.closeSheet();
         else s.sheet.choose(press);
         QTRY_VERIFY(got.has_value());
         QCOMPARE(*got, answer);
         QCOMPARE(s.sheet.sheetOpen(), press == "open");
-        QCOMPARE(s.sheet.options().size(), 5);  // the sheet's own entries again
+        QCOMPARE(s.sheet.optionKeys().size(), 5);  // the sheet's own entries again
         QCOMPARE(s.f.player.requestCount(FakeAppleMusic::kLogin), 0);
         QVERIFY(s.actions->artists.isEmpty());
     }

@@ -98,9 +98,9 @@ private slots:
         QVERIFY(s.waitClick("am-tab-1"));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("am-rank-tile-0"), 10'000);
         QCOMPARE(s.visibleIn("am-rank-page-0", "am-rank-tile-"), 4);
-        QCOMPARE(s.section()->rankPages().size(), 3);
+        QCOMPARE(s.section()->rankPageCount(), 3);
         QCOMPARE(s.visibleIn("am-rank-page-1", "am-rank-tile-"), 4);
-        QCOMPARE(s.section()->rankPages().at(2).toList().size(), 2);
+        QCOMPARE(s.section()->rankPage(2)->rowCount(), 2);
         QTRY_VERIFY(QuickItems::findVisible(s.item("am-rank-tile-1"), "am-playing-overlay"));
         const qreal pageWidth = s.item("am-rank-page-0")->width();
         QVERIFY(qAbs(pageWidth - s.item("am-rank-pager")->width() * 0.82) < 1);
@@ -158,12 +158,50 @@ private slots:
             QVERIFY(s.resizeTo(size) && QuickItems::waitAtRest(s.window));
             QVERIFY(!s.shot("apple_music_rank_song_sheet_" + QString::number(size.width())).isEmpty());
         }
+        // Escape leaves the sheet; the same button opens it again.
+        QTest::keyClick(s.window, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(title().isEmpty(), 10'000);
+        QVERIFY(!s.section()->screens()->songSheet()->sheetOpen());
+        QVERIFY(s.pressAtRest("am-rank-more-1"));
+        QTRY_COMPARE_WITH_TIMEOUT(title(), QString("Song 1"), 10'000);
         QVERIFY(s.pressAtRest("apple-song-option-add_to_library"));
         QTRY_COMPARE_WITH_TIMEOUT(s.platform.requests("/v1/me/library").size(), 1, 10'000);
         const RecordedRequest added = s.platform.requests("/v1/me/library").first();
         QCOMPARE(added.method, QByteArray("POST"));
         QCOMPARE(added.queryValue("ids[songs]"), QString("s1"));
         QTRY_VERIFY_WITH_TIMEOUT(title().isEmpty(), 10'000);
+    }
+
+    // A home lane whose list fails shows the failure with a Retry; pressed once the catalogue
+    // answers again, the lane loads again and shows its cards.
+    void failedLaneRetries_data() { QmlScreenStage::addWindowSizes(); }
+    void failedLaneRetries() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        const QString topics = QStringLiteral("/v1/catalog/cn/playlists");
+        AppleMusicSectionScreenStage s;
+        QVERIFY(s.start());
+        QVERIFY(s.resizeTo(size));
+        s.platform.setRoute("GET", topics, FakeReply::withStatus(503, R"({"errors":[{"status":"503"}]})"));
+        QVERIFY(s.openSignedIn(FakeAppleMusic::loginReply("dev-token", "user-token", "1.0.3")));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("am-row-retry-home_recommend_topic"), 10'000);
+        QVERIFY(!s.item("am-card-home_recommend_topic-0"));
+        QVERIFY(!s.item("am-row-state-home_recommend_topic")->property("text").toString().isEmpty());
+        // The lanes beside it are not touched; the genres' lanes follow them.
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("am-card-home_new_publish-0"), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("am-row-home_style_10"), 10'000);
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QVERIFY(!s.shot("apple_music_home_lane_failed_" + suffix).isEmpty());
+
+        const int asked = s.platform.requestCount(topics);
+        s.platform.setRoute("GET", topics, FakeReply::json(FakeAppleMusic::dataReply({FakeAppleMusic::playlist("tp1", "Topic List")})));
+        QVERIFY(s.pressAtRest("am-row-retry-home_recommend_topic"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.platform.requestCount(topics), asked + 1, 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("am-card-home_recommend_topic-0"), 10'000);
+        QVERIFY(QuickItems::visibleTexts(s.item("am-card-home_recommend_topic-0"), QRegularExpression("Topic List")).size() == 1);
+        QTRY_VERIFY(!s.item("am-row-retry-home_recommend_topic"));
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QVERIFY(!s.shot("apple_music_home_lane_retried_" + suffix).isEmpty());
     }
 };
 

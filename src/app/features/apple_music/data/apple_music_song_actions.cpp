@@ -103,7 +103,7 @@ std::optional<QJsonObject> AppleSongSheetEntries::bestAlbum(const QList<QJsonObj
     return sameTitle ? sameTitle : albums.first();
 }
 
-QVariantList AppleSongSheetEntries::options(const QStringList& keys) {
+QString AppleSongSheetEntries::label(const QString& key) {
     static const QHash<QString, QString> labels{
         {"add_to_library", QStringLiteral("添加到资料库")},
         {"add_to_playlist", QStringLiteral("添加到我的歌单")},
@@ -111,8 +111,12 @@ QVariantList AppleSongSheetEntries::options(const QStringList& keys) {
         {"artist", QStringLiteral("查看艺人")},
         {"album", QStringLiteral("查看专辑")},
     };
+    return labels.value(key);
+}
+
+QVariantList AppleSongSheetEntries::options(const QStringList& keys) {
     QVariantList out;
-    for (const QString& key : keys) out.append(QVariantMap{{"key", key}, {"label", labels.value(key)}});
+    for (const QString& key : keys) out.append(QVariantMap{{"key", key}, {"label", label(key)}});
     return out;
 }
 

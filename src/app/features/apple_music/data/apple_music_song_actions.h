@@ -47,6 +47,8 @@ struct APP_EXPORT AppleSongSheetEntries {
     static QStringList optionKeys(bool showFavoriteAction, bool offersRemove);
     // The sheet's entries {key, label} for `keys`; "remove" carries no label (the page names it).
     static QVariantList options(const QStringList& keys);
+    // An entry's label; empty for "remove" (the page names it) and unknown keys.
+    static QString label(const QString& key);
     // Runs "add_to_library", "add_to_playlist" or "add_to_queue"; the text to show, empty for none
     // (another key, or no playlist picked). Once `page` is gone the entry stops at its next step:
     // no picker opens and nothing is added for a page the user left.

@@ -185,7 +185,7 @@ Item {
                 Column {
                     x: 18; width: parent.width - 36
                     spacing: 8
-                    visible: controller.latestRelease.title !== undefined
+                    visible: controller.latestRelease.valid
                     Row {
                         spacing: 8
                         Text { text: ShellServices.uiText("最新发布", S.localeName); color: "white"; font.pixelSize: 18; font.bold: true
@@ -193,7 +193,7 @@ Item {
                         Text {
                             objectName: "am-artist-release-date"
                             anchors.verticalCenter: parent.verticalCenter
-                            text: controller.latestRelease.date ?? ""
+                            text: controller.latestRelease.record ? controller.latestRelease.record.date : ""
                             color: "#8e8e93"; font.pixelSize: 13
                         }
                     }
@@ -209,15 +209,15 @@ Item {
                             AppleMusicSongCover {
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: 36; height: 36
-                                url: controller.latestRelease.cover ?? ""
+                                url: controller.latestRelease.cover
                                 glyph: "note"
                             }
                             Column {
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: parent.width - 36 - 40
-                                Text { width: parent.width; text: controller.latestRelease.title ?? ""; textFormat: Text.PlainText
+                                Text { width: parent.width; text: controller.latestRelease.title; textFormat: Text.PlainText
                                     color: "white"; font.pixelSize: 15; elide: Text.ElideRight; maximumLineCount: 1 }
-                                Text { width: parent.width; text: controller.latestRelease.subtitle ?? ""; textFormat: Text.PlainText
+                                Text { width: parent.width; text: controller.latestRelease.subtitle; textFormat: Text.PlainText
                                     color: "#8e8e93"; font.pixelSize: 12; elide: Text.ElideRight; maximumLineCount: 1 }
                             }
                             AppleMusicGlyph { anchors.verticalCenter: parent.verticalCenter; kind: "chevron"; width: 16; height: 16
@@ -232,7 +232,7 @@ Item {
                     spacing: 6
                     Text { text: ShellServices.uiText("歌曲排行", S.localeName); color: "white"; font.pixelSize: 18; font.bold: true }
                     Text {
-                        visible: controller.songRows.length === 0
+                        visible: controller.songRows.count === 0
                         text: ShellServices.uiText("暂无内容", S.localeName)
                         color: Qt.rgba(1, 1, 1, 0.7)
                     }
@@ -240,12 +240,15 @@ Item {
                         model: controller.songRows
                         delegate: ItemDelegate {
                             id: songRow
-                            required property var modelData
                             required property int index
+                            required property string title
+                            required property string subtitle
+                            required property string cover
+                            required property var record
                             objectName: "am-artist-song-" + index
                             // The song the player plays now, by its title and artist.
                             readonly property bool playing: MusicProvider.isPlaying && MusicProvider.listTrackRevision >= 0
-                                                            && AppleMusicScreens.isSongPlaying(modelData.artist, modelData.title)
+                                                            && AppleMusicScreens.isSongPlaying(subtitle, title)
                             width: parent.width
                             height: 58
                             onClicked: controller.playAt(index)
@@ -256,8 +259,8 @@ Item {
                                     x: 2
                                     anchors.verticalCenter: parent.verticalCenter
                                     width: 54; height: 54
-                                    url: songRow.modelData.cover
-                                    letter: songRow.modelData.letters
+                                    url: songRow.cover
+                                    letter: songRow.record.letters
                                     AppleMusicPlaybackMark {
                                         objectName: "am-artist-song-playing-" + songRow.index
                                         cornerRadius: 6
@@ -270,10 +273,10 @@ Item {
                                     anchors { left: songCover.right; leftMargin: 10; right: songMoreButton.left; rightMargin: 6
                                               verticalCenter: parent.verticalCenter }
                                     Text { objectName: "am-artist-song-title-" + songRow.index
-                                        width: parent.width; text: songRow.modelData.title; textFormat: Text.PlainText
+                                        width: parent.width; text: songRow.title; textFormat: Text.PlainText
                                         color: songRow.playing ? controller.accent : "white"
                                         font.pixelSize: 15; elide: Text.ElideRight; maximumLineCount: 1 }
-                                    Text { width: parent.width; text: songRow.modelData.artist; textFormat: Text.PlainText
+                                    Text { width: parent.width; text: songRow.subtitle; textFormat: Text.PlainText
                                         color: "#8e8e93"; font.pixelSize: 12; elide: Text.ElideRight; maximumLineCount: 1 }
                                 }
                                 ToolButton {
@@ -296,10 +299,10 @@ Item {
                     delegate: Column {
                         id: shelf
                         required property var modelData
-                        readonly property var cards: modelData.key === "albums" ? controller.albums : controller.related
+                        readonly property StreamingRowModel cards: modelData.key === "albums" ? controller.albums : controller.related
                         x: 18; width: body.width - 36
                         spacing: 8
-                        visible: cards.length > 0
+                        visible: cards.count > 0
                         Text { text: ShellServices.uiText(shelf.modelData.title, S.localeName); color: "white"
                             font.pixelSize: 18; font.bold: true }
                         ListView {
@@ -312,8 +315,10 @@ Item {
                             model: shelf.cards
                             delegate: ItemDelegate {
                                 id: card
-                                required property var modelData
                                 required property int index
+                                required property string title
+                                required property string subtitle
+                                required property string cover
                                 objectName: "am-artist-card-" + shelf.modelData.key + "-" + index
                                 width: 140; height: 204
                                 padding: 0
@@ -324,13 +329,13 @@ Item {
                                     AppleMusicSongCover {
                                         width: 140; height: 140
                                         radius: 12
-                                        url: card.modelData.cover
+                                        url: card.cover
                                         glyph: "album"
                                     }
-                                    Text { width: 140; text: ShellServices.uiText(card.modelData.title, S.localeName)
+                                    Text { width: 140; text: ShellServices.uiText(card.title, S.localeName)
                                         textFormat: Text.PlainText; color: "white"; font.pixelSize: 14
                                         elide: Text.ElideRight; maximumLineCount: 1 }
-                                    Text { width: 140; text: ShellServices.uiText(card.modelData.subtitle, S.localeName)
+                                    Text { width: 140; text: ShellServices.uiText(card.subtitle, S.localeName)
                                         textFormat: Text.PlainText; color: "#8e8e93"; font.pixelSize: 12
                                         elide: Text.ElideRight; maximumLineCount: 1 }
                                 }

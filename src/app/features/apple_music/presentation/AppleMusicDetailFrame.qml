@@ -231,12 +231,15 @@ Item {
         }
         delegate: ItemDelegate {
             id: row
-            required property var modelData
             required property int index
+            required property string title
+            required property string subtitle
+            required property string cover
+            required property var record
             objectName: "am-detail-row-" + index
             // The song the player plays now, by its title and artist.
             readonly property bool playing: MusicProvider.isPlaying && MusicProvider.listTrackRevision >= 0
-                                            && AppleMusicScreens.isSongPlaying(modelData.artist, modelData.title)
+                                            && AppleMusicScreens.isSongPlaying(record.artist, title)
             width: list.width
             height: page.kind === "playlist" ? 70 : 62
             onClicked: controller.playAt(index)
@@ -275,15 +278,15 @@ Item {
                     Text {
                         anchors.centerIn: parent
                         visible: trackImage.status !== Image.Ready
-                        text: row.modelData.letter
+                        text: row.record.letter
                         textFormat: Text.PlainText
                         color: "white"; font.pixelSize: 14; font.bold: true
                     }
                     Image {
                         id: trackImage
                         anchors.fill: parent
-                        source: page.kind === "playlist" && row.modelData.cover
-                                ? RoundedCoverImages.source(row.modelData.cover, 6, 50) : ""
+                        source: page.kind === "playlist" && row.cover
+                                ? RoundedCoverImages.source(row.cover, 6, 50) : ""
                         fillMode: Image.PreserveAspectCrop
                         asynchronous: true
                         visible: status === Image.Ready
@@ -302,7 +305,7 @@ Item {
                     Text {
                         objectName: "am-detail-row-title-" + row.index
                         width: parent.width
-                        text: row.modelData.title
+                        text: row.title
                         textFormat: Text.PlainText
                         color: row.playing ? controller.accent : "white"; font.pixelSize: 16; font.weight: Font.Medium
                         elide: Text.ElideRight; maximumLineCount: 1
@@ -310,7 +313,7 @@ Item {
                     Text {
                         width: parent.width
                         visible: text !== ""
-                        text: row.modelData.subtitle
+                        text: row.subtitle
                         textFormat: Text.PlainText
                         color: "#8e8e93"; font.pixelSize: 13
                         elide: Text.ElideRight; maximumLineCount: 1
@@ -319,7 +322,7 @@ Item {
                 Text {
                     id: duration
                     anchors { right: more.left; rightMargin: 4; verticalCenter: parent.verticalCenter }
-                    text: row.modelData.duration
+                    text: row.record.duration
                     color: "#8e8e93"; font.pixelSize: 13
                 }
                 ToolButton {

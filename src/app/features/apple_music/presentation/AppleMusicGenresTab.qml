@@ -8,7 +8,7 @@ Item {
     required property AppleMusicSectionController controller
     property real bottomRoom: 92
     objectName: "am-genres-tab"
-    readonly property int genreCount: controller.genreCards.length
+    readonly property int genreCount: controller.genreCards.count
     readonly property real side: controller.genreSide(content.width)
     readonly property int columns: controller.genreColumns(content.width)
 
@@ -74,8 +74,10 @@ Item {
                     model: tab.controller.genreCards
                     delegate: Item {
                         id: cell
-                        required property var modelData
                         required property int index
+                        required property string title
+                        required property string cover
+                        required property var record
                         width: tab.side
                         height: tab.side + 28
                         Item {
@@ -86,18 +88,18 @@ Item {
                                 id: tile
                                 width: tab.side; height: tab.side
                                 radius: 14
-                                from: cell.modelData.gradientFrom
-                                to: cell.modelData.gradientTo
+                                from: cell.record.gradientFrom
+                                to: cell.record.gradientTo
                             }
                             Image {
                                 anchors.fill: tile
-                                source: cell.modelData.artwork ? RoundedCoverImages.source(cell.modelData.artwork, 14, tab.side) : ""
+                                source: cell.cover ? RoundedCoverImages.source(cell.cover, 14, tab.side) : ""
                                 sourceSize: Qt.size(tab.side * 2, tab.side * 2)
                                 asynchronous: true
                             }
                             Text {
                                 anchors { top: tile.bottom; topMargin: 8; left: parent.left; right: parent.right }
-                                text: cell.modelData.title
+                                text: cell.title
                                 textFormat: Text.PlainText
                                 color: "white"
                                 font.pixelSize: 14

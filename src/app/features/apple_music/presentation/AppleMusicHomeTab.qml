@@ -32,11 +32,9 @@ Item {
             width: list.width - 32
             spacing: 12
             Repeater {
-                model: tab.controller.homeRows
+                model: tab.controller.homeLanes
                 delegate: AppleMusicModuleSection {
-                    required property var modelData
                     width: rows.width
-                    rowData: modelData
                     controller: tab.controller
                 }
             }

@@ -6,7 +6,11 @@ import Vessany
 // badge, title and subtitle. Dimmed and inert when it cannot be played.
 Item {
     id: card
-    required property var entry
+    // The card's row: title, subtitle, cover and record {badge, gradientFrom, gradientTo, songId, unplayable}.
+    required property string title
+    required property string subtitle
+    required property string cover
+    required property var record
     required property AppleMusicSectionController controller
     property string row
     property int index: 0
@@ -14,7 +18,7 @@ Item {
     property real artHeight: 120
     property bool circular: false
     readonly property string visual: controller.tileRevision >= 0
-                                     ? controller.visualState(card.entry.songId, card.entry.unplayable) : "idle"
+                                     ? controller.visualState(card.record.songId, card.record.unplayable) : "idle"
     readonly property real corner: circular ? cardWidth / 2 : 14
     objectName: "am-card-" + row + "-" + index
     width: cardWidth
@@ -28,21 +32,21 @@ Item {
         AppleMusicGradientTile {
             anchors.fill: parent
             radius: card.corner
-            from: card.entry.gradientFrom
-            to: card.entry.gradientTo
-            visible: cover.status !== Image.Ready
+            from: card.record.gradientFrom
+            to: card.record.gradientTo
+            visible: coverImage.status !== Image.Ready
         }
         AppleMusicGlyph {
             anchors.centerIn: parent
             width: 34; height: 34
             kind: "note"
             tint: Qt.rgba(1, 1, 1, 0.85)
-            visible: cover.status !== Image.Ready
+            visible: coverImage.status !== Image.Ready
         }
         Image {
-            id: cover
+            id: coverImage
             anchors.fill: parent
-            source: card.entry.artwork ? RoundedCoverImages.source(card.entry.artwork, card.corner, card.cardWidth) : ""
+            source: card.cover ? RoundedCoverImages.source(card.cover, card.corner, card.cardWidth) : ""
             sourceSize: Qt.size(card.cardWidth * 2, card.artHeight * 2)
             fillMode: Image.PreserveAspectCrop
             asynchronous: true
@@ -54,7 +58,7 @@ Item {
         }
         Rectangle {
             objectName: "am-badge"
-            visible: card.entry.badge !== ""
+            visible: card.record.badge !== ""
             anchors { top: parent.top; right: parent.right; topMargin: 6; rightMargin: 6 }
             width: badgeText.implicitWidth + 10
             height: badgeText.implicitHeight + 4
@@ -63,7 +67,7 @@ Item {
             Text {
                 id: badgeText
                 anchors.centerIn: parent
-                text: ShellServices.uiText(card.entry.badge, S.localeName)
+                text: ShellServices.uiText(card.record.badge, S.localeName)
                 color: "white"
                 font.pixelSize: 10
             }
@@ -72,7 +76,7 @@ Item {
     Text {
         id: title
         anchors { top: art.bottom; topMargin: 8; left: parent.left; right: parent.right }
-        text: ShellServices.uiText(card.entry.title, S.localeName)
+        text: ShellServices.uiText(card.title, S.localeName)
         textFormat: Text.PlainText
         color: "white"
         font.pixelSize: 13
@@ -81,8 +85,8 @@ Item {
     }
     Text {
         anchors { top: title.bottom; topMargin: 2; left: parent.left; right: parent.right }
-        visible: card.entry.subtitle !== ""
-        text: ShellServices.uiText(card.entry.subtitle, S.localeName)
+        visible: card.subtitle !== ""
+        text: ShellServices.uiText(card.subtitle, S.localeName)
         textFormat: Text.PlainText
         color: Qt.rgba(1, 1, 1, 0.55)
         font.pixelSize: 11

@@ -47,8 +47,9 @@ Flickable {
                 model: tab.controller.libraryEntries
                 delegate: ItemDelegate {
                     id: entry
-                    required property var modelData
                     required property int index
+                    required property string title
+                    required property var record
                     objectName: "am-library-entry-" + index
                     width: content.width
                     height: 62
@@ -61,12 +62,12 @@ Flickable {
                             id: icon
                             anchors { left: parent.left; leftMargin: 4; verticalCenter: parent.verticalCenter }
                             width: 22; height: 22
-                            kind: entry.modelData.icon
+                            kind: entry.record.icon
                             tint: tab.controller.accent
                         }
                         Text {
                             anchors { left: icon.right; leftMargin: 10; right: chevron.left; verticalCenter: parent.verticalCenter }
-                            text: ShellServices.uiText(entry.modelData.label, S.localeName)
+                            text: ShellServices.uiText(entry.title, S.localeName)
                             color: "white"
                             font.pixelSize: 14
                             font.weight: Font.Medium

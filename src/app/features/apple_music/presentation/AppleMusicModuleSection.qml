@@ -3,13 +3,20 @@ import QtQuick.Controls
 import Vessany
 
 // A titled row of cards scrolling sideways; its header opens the whole list.
+// Without cards it shows its load state: loading, its empty text, or the
+// failure with a Retry that loads this lane again.
 Column {
     id: section
-    required property var rowData
+    // The lane's key, title and record {circular, needsUserToken, more}.
+    required property string rowId
+    required property string title
+    required property var record
     required property AppleMusicSectionController controller
+    // The lane's cards (a StreamingRowModel): a call's answer, so untyped here.
+    readonly property var cards: controller.lane(rowId)
     property real cardWidth: 120
     property real titleSize: 20
-    objectName: "am-row-" + rowData.key
+    objectName: "am-row-" + section.rowId
     spacing: 10
 
     Item {
@@ -22,7 +29,7 @@ Column {
             spacing: 2
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: ShellServices.uiText(section.rowData.title, S.localeName)
+                text: ShellServices.uiText(section.title, S.localeName)
                 textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: section.titleSize
@@ -36,67 +43,82 @@ Column {
             }
         }
         MouseArea {
-            objectName: "am-row-header-" + section.rowData.key
+            objectName: "am-row-header-" + section.rowId
             anchors.fill: header
-            enabled: section.rowData.more
-            onClicked: section.controller.openRow(section.rowData.key)
+            enabled: section.record.more
+            onClicked: section.controller.openRow(section.rowId)
         }
     }
 
     Item {
         width: section.width
         height: section.cardWidth + 64
-        readonly property int cardCount: section.rowData.cards.length
-        BusyIndicator {
-            anchors.centerIn: parent
-            visible: section.rowData.loading && parent.cardCount === 0
-            running: visible
-            palette.dark: section.controller.accent
-        }
-        Column {
-            anchors.centerIn: parent
-            spacing: 6
-            visible: !section.rowData.loading && parent.cardCount === 0
-            Text {
-                objectName: "am-row-state-" + section.rowData.key
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: Math.min(section.width - 32, implicitWidth)
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                text: section.rowData.needsUserToken ? ShellServices.uiText("请先配置 Music-User-Token", S.localeName)
-                    : section.rowData.error !== "" ? ShellServices.uiText(section.rowData.error, S.localeName)
-                    : ShellServices.uiText("暂无内容", S.localeName)
-                textFormat: Text.PlainText
-                color: Qt.rgba(1, 1, 1, 0.7)
-                font.pixelSize: 13
+        StreamingStateView {
+            objectName: "am-row-load-" + section.rowId
+            anchors.fill: parent
+            loadState: section.cards.state
+            accent: section.controller.accent
+            loadingComponent: Item {
+                BusyIndicator {
+                    anchors.centerIn: parent
+                    running: visible
+                    palette.dark: section.controller.accent
+                }
             }
-            AppleMusicTextButton {
-                objectName: "am-row-retry-" + section.rowData.key
-                anchors.horizontalCenter: parent.horizontalCenter
-                visible: !section.rowData.needsUserToken && section.rowData.error !== ""
-                enabled: section.rowData.retry
-                text: ShellServices.uiText("重试", S.localeName)
-                tint: section.controller.accent
-                onClicked: section.controller.retryRow(section.rowData.key)
+            emptyComponent: Item {
+                Text {
+                    objectName: "am-row-state-" + section.rowId
+                    anchors.centerIn: parent
+                    width: Math.min(section.width - 32, implicitWidth)
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: ShellServices.uiText(section.cards.state.emptyText, S.localeName)
+                    textFormat: Text.PlainText
+                    color: Qt.rgba(1, 1, 1, 0.7)
+                    font.pixelSize: 13
+                }
+            }
+            failedComponent: Item {
+                Column {
+                    anchors.centerIn: parent
+                    spacing: 6
+                    Text {
+                        objectName: "am-row-state-" + section.rowId
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: Math.min(section.width - 32, implicitWidth)
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        text: section.cards.state.message
+                        textFormat: Text.PlainText
+                        color: Qt.rgba(1, 1, 1, 0.7)
+                        font.pixelSize: 13
+                    }
+                    AppleMusicTextButton {
+                        objectName: "am-row-retry-" + section.rowId
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: ShellServices.uiText("重试", S.localeName)
+                        tint: section.controller.accent
+                        onClicked: section.cards.state.retry()
+                    }
+                }
             }
         }
+        Binding { target: section.cards.state; property: "localeName"; value: S.localeName }
         ListView {
             anchors.fill: parent
-            visible: parent.cardCount > 0
+            visible: section.cards.count > 0
             orientation: ListView.Horizontal
             spacing: 12
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            model: section.rowData.cards
+            model: section.cards
             delegate: AppleMusicHorizontalCard {
-                required property var modelData
                 required index
-                entry: modelData
                 controller: section.controller
-                row: section.rowData.key
+                row: section.rowId
                 cardWidth: section.cardWidth
                 artHeight: section.cardWidth
-                circular: section.rowData.circular
+                circular: section.record.circular
             }
         }
     }

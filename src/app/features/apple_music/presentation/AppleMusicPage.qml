@@ -32,7 +32,6 @@ Item {
                       ? (page.scope.tabs.streamingHomeResetVersions, page.scope.streamingHomeResetVersionOf(controller.entryName))
                       : 0
         onOpenRoute: (route, properties) => page.push(route, properties)
-        onSongActionsRequested: song => AppleMusicScreens.openSongSheet(song)
         onViewReset: {
             view.active = false
             view.active = true

@@ -3,31 +3,33 @@ import QtQuick.Controls
 import Vessany
 
 // The user's own playlists that may be changed, to add the songs to one.
-Popup {
+AppBottomSheet {
     id: picker
     required property AppleMusicSongActionsController controller
-    parent: Overlay.overlay
-    modal: true
-    Overlay.modal: ModalVeil {}
-    visible: controller.pickerOpen
-    width: Math.min(parent ? parent.width : 420, 560)
-    height: parent ? parent.height * 0.68 : 480
-    x: parent ? (parent.width - width) / 2 : 0
-    y: parent ? parent.height - height : 0
-    padding: 0
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    onClosed: controller.closePicker()
-    background: Rectangle { color: "#1c1c1f"; radius: 16
-        Rectangle { anchors { left: parent.left; right: parent.right; bottom: parent.bottom } height: 16; color: parent.color }
-    }
+    routeName: "appleMusicPlaylistPicker"
 
-    contentItem: Item {
+    // The controller says when the picker stands; a dismissal here tells it back.
+    function follow() {
+        if (controller.pickerOpen) open()
+        else close()
+    }
+    Component.onCompleted: follow()
+    Connections {
+        target: picker.controller
+        function onPickerChanged() { picker.follow() }
+    }
+    onClosed: controller.closePicker()
+
+    Item {
         objectName: "apple-playlist-picker"
-        Rectangle { id: handle; width: 36; height: 4; radius: 2; color: "#5a5a60"; y: 8
+        width: picker.width
+        // Two thirds of the window, whatever the list holds.
+        height: Math.max(0, (picker.parent ? picker.parent.height : 480) * 0.68 - picker.topPadding - picker.bottomSpace)
+        Rectangle { id: handle; width: 36; height: 4; radius: 2; color: "#5a5a60"; y: 0
             anchors.horizontalCenter: parent.horizontalCenter }
         Row {
             id: header
-            x: 16; y: 20
+            x: 16; y: 12
             spacing: 12
             height: 66
             AppleMusicSongCover {
@@ -38,11 +40,11 @@ Popup {
             Column {
                 anchors.verticalCenter: parent.verticalCenter
                 width: picker.width - 16 - 50 - 12 - 16 - 44
-                Text { width: parent.width; text: ShellServices.uiText("添加到歌单", S.localeName); color: "white"
+                Text { width: parent.width; text: ShellServices.uiText("添加到歌单", S.localeName); color: picker.textColor
                     font.pixelSize: 16; elide: Text.ElideRight; maximumLineCount: 1 }
-                Text { width: parent.width; text: picker.controller.pickerTitle; color: "white"; font.pixelSize: 14
+                Text { width: parent.width; text: picker.controller.pickerTitle; color: picker.textColor; font.pixelSize: 14
                     elide: Text.ElideRight; maximumLineCount: 1; textFormat: Text.PlainText }
-                Text { width: parent.width; visible: text !== ""; text: picker.controller.pickerSubtitle; color: "#9a9aa0"
+                Text { width: parent.width; visible: text !== ""; text: picker.controller.pickerSubtitle; color: picker.secondaryTextColor
                     font.pixelSize: 12; elide: Text.ElideRight; maximumLineCount: 1; textFormat: Text.PlainText }
             }
         }
@@ -52,10 +54,10 @@ Popup {
             width: 44; height: 44
             Accessible.name: ShellServices.uiText("关闭", S.localeName)
             onClicked: picker.controller.closePicker()
-            contentItem: Text { text: "\u2715"; color: "white"; font.pixelSize: 18
+            contentItem: Text { text: "\u2715"; color: picker.textColor; font.pixelSize: 18
                 horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
         }
-        Rectangle { id: divider; y: header.y + header.height + 4; width: parent.width; height: 1; color: "#2e2e33" }
+        Rectangle { id: divider; y: header.y + header.height + 4; width: parent.width; height: 1; color: Qt.rgba(picker.textColor.r, picker.textColor.g, picker.textColor.b, 0.12) }
         Item {
             anchors { left: parent.left; right: parent.right; top: divider.bottom; bottom: parent.bottom; bottomMargin: 8 }
             BusyIndicator {
@@ -70,7 +72,7 @@ Popup {
                 spacing: 8
                 visible: !picker.controller.pickerLoading && picker.controller.pickerError !== ""
                 Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap
-                    text: ShellServices.uiText(picker.controller.pickerError, S.localeName); color: "#d0d0d4"
+                    text: ShellServices.uiText(picker.controller.pickerError, S.localeName); color: picker.secondaryTextColor
                     textFormat: Text.PlainText }
                 AppleMusicTextButton {
                     objectName: "apple-playlist-picker-retry"
@@ -83,9 +85,9 @@ Popup {
             Text {
                 anchors.centerIn: parent
                 visible: !picker.controller.pickerLoading && picker.controller.pickerError === ""
-                         && picker.controller.playlists.length === 0
+                         && picker.controller.playlists.count === 0
                 text: ShellServices.uiText("暂无可编辑的歌单", S.localeName)
-                color: "#d0d0d4"
+                color: picker.secondaryTextColor
             }
             ListView {
                 anchors.fill: parent
@@ -93,22 +95,27 @@ Popup {
                 visible: !picker.controller.pickerLoading && picker.controller.pickerError === ""
                 model: picker.controller.playlists
                 delegate: ItemDelegate {
-                    objectName: "apple-playlist-row-" + modelData.id
+                    id: playlistRow
+                    required property string rowId
+                    required property string title
+                    required property string subtitle
+                    required property string cover
+                    objectName: "apple-playlist-row-" + rowId
                     width: ListView.view.width
                     height: 64
-                    onClicked: picker.controller.pickPlaylist(modelData.id)
-                    background: Rectangle { color: parent.down ? "#2a2a2f" : "transparent" }
+                    onClicked: picker.controller.pickPlaylist(rowId)
+                    background: Rectangle { color: parent.down ? Qt.rgba(picker.textColor.r, picker.textColor.g, picker.textColor.b, 0.08) : "transparent" }
                     contentItem: Row {
                         leftPadding: 4
                         spacing: 12
-                        AppleMusicSongCover { anchors.verticalCenter: parent.verticalCenter; url: modelData.artworkUrl
+                        AppleMusicSongCover { anchors.verticalCenter: parent.verticalCenter; url: playlistRow.cover
                             glyph: "queue" }
                         Column {
                             anchors.verticalCenter: parent.verticalCenter
                             width: picker.width - 100
-                            Text { width: parent.width; text: modelData.title; color: "white"; font.pixelSize: 15
+                            Text { width: parent.width; text: playlistRow.title; color: picker.textColor; font.pixelSize: 15
                                 elide: Text.ElideRight; maximumLineCount: 1; textFormat: Text.PlainText }
-                            Text { width: parent.width; visible: text !== ""; text: modelData.subtitle; color: "#9a9aa0"
+                            Text { width: parent.width; visible: text !== ""; text: playlistRow.subtitle; color: picker.secondaryTextColor
                                 font.pixelSize: 12; elide: Text.ElideRight; maximumLineCount: 1; textFormat: Text.PlainText }
                         }
                     }

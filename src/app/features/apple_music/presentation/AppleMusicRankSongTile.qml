@@ -6,11 +6,14 @@ import Vessany
 // line and its more button; dimmed and inert when it cannot be played.
 Rectangle {
     id: tile
-    required property var entry
+    // The tile's row: title, cover and record {index, line, coverText, songId, unplayable}.
+    required property string title
+    required property string cover
+    required property var record
     required property AppleMusicSectionController controller
     readonly property string visual: controller.tileRevision >= 0
-                                     ? controller.visualState(entry.songId, entry.unplayable) : "idle"
-    objectName: "am-rank-tile-" + entry.index
+                                     ? controller.visualState(record.songId, record.unplayable) : "idle"
+    objectName: "am-rank-tile-" + record.index
     height: 58
     radius: 10
     color: Qt.rgba(1, 1, 1, 0.06)
@@ -31,7 +34,7 @@ Rectangle {
                 visible: image.status !== Image.Ready
                 Text {
                     anchors.centerIn: parent
-                    text: tile.entry.coverText
+                    text: tile.record.coverText
                     textFormat: Text.PlainText
                     color: "white"
                     font.pixelSize: 13
@@ -41,7 +44,7 @@ Rectangle {
             Image {
                 id: image
                 anchors.fill: parent
-                source: tile.entry.artwork ? RoundedCoverImages.source(tile.entry.artwork, 6, 54) : ""
+                source: tile.cover ? RoundedCoverImages.source(tile.cover, 6, 54) : ""
                 sourceSize: Qt.size(108, 108)
                 asynchronous: true
             }
@@ -58,7 +61,7 @@ Rectangle {
             spacing: 3
             Text {
                 width: parent.width
-                text: ShellServices.uiText(tile.entry.title, S.localeName)
+                text: ShellServices.uiText(tile.title, S.localeName)
                 textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 14
@@ -67,7 +70,7 @@ Rectangle {
             }
             Text {
                 width: parent.width
-                text: ShellServices.uiText(tile.entry.line, S.localeName)
+                text: ShellServices.uiText(tile.record.line, S.localeName)
                 textFormat: Text.PlainText
                 color: Qt.rgba(1, 1, 1, 0.55)
                 font.pixelSize: 12
@@ -78,16 +81,16 @@ Rectangle {
         MouseArea {
             anchors.fill: parent
             enabled: tile.visual !== "unplayable"
-            onClicked: tile.controller.tapItem("rank_songs", tile.entry.index)
+            onClicked: tile.controller.tapItem("rank_songs", tile.record.index)
         }
     }
     ToolButton {
         id: more
-        objectName: "am-rank-more-" + tile.entry.index
+        objectName: "am-rank-more-" + tile.record.index
         anchors { right: parent.right; verticalCenter: parent.verticalCenter }
         width: 40; height: 40
         enabled: tile.visual !== "unplayable"
         contentItem: AppleMusicGlyph { kind: "more"; tint: Qt.rgba(1, 1, 1, 0.55); width: 18; height: 18 }
-        onClicked: tile.controller.songMore(tile.entry.index)
+        onClicked: tile.controller.songMore(tile.record.index)
     }
 }

@@ -58,7 +58,7 @@ Item {
     Text {
         objectName: "am-ranking-songs-empty"
         anchors.centerIn: parent
-        visible: controller.rows.length === 0
+        visible: controller.rows.count === 0
         text: ShellServices.uiText("暂无歌曲", S.localeName)
         color: Qt.rgba(1, 1, 1, 0.72)
     }
@@ -73,8 +73,11 @@ Item {
         footer: Item { width: 1; height: 96 }
         delegate: ItemDelegate {
             id: row
-            required property var modelData
             required property int index
+            required property string title
+            required property string subtitle
+            required property string cover
+            required property var record
             objectName: "am-ranking-song-" + index
             width: list.width
             height: 70
@@ -87,22 +90,22 @@ Item {
                     x: 8; width: 28
                     anchors.verticalCenter: parent.verticalCenter
                     horizontalAlignment: Text.AlignHCenter
-                    text: row.modelData.rank
-                    color: row.modelData.top ? controller.accent : "#8e8e93"
-                    font.pixelSize: 15; font.bold: row.modelData.top
+                    text: row.record.rank
+                    color: row.record.top ? controller.accent : "#8e8e93"
+                    font.pixelSize: 15; font.bold: row.record.top
                 }
                 AppleMusicSongCover {
-                    id: cover
+                    id: coverArt
                     anchors { left: rank.right; leftMargin: 8; verticalCenter: parent.verticalCenter }
-                    url: row.modelData.cover
-                    letter: row.modelData.letter
+                    url: row.cover
+                    letter: row.record.letter
                 }
                 Column {
-                    anchors { left: cover.right; leftMargin: 12; right: more.left; rightMargin: 8
+                    anchors { left: coverArt.right; leftMargin: 12; right: more.left; rightMargin: 8
                               verticalCenter: parent.verticalCenter }
                     Text {
                         width: parent.width
-                        text: row.modelData.title
+                        text: row.title
                         textFormat: Text.PlainText
                         color: "white"; font.pixelSize: 16
                         elide: Text.ElideRight; maximumLineCount: 1
@@ -110,7 +113,7 @@ Item {
                     Text {
                         width: parent.width
                         visible: text !== ""
-                        text: row.modelData.subtitle
+                        text: row.subtitle
                         textFormat: Text.PlainText
                         color: "#8e8e93"; font.pixelSize: 13
                         elide: Text.ElideRight; maximumLineCount: 1

@@ -8,7 +8,7 @@ Item {
     required property AppleMusicSectionController controller
     property real bottomRoom: 92
     objectName: "am-ranking-tab"
-    readonly property int pageCount: controller.rankPages.length
+    readonly property int pageCount: controller.rankPageCount
 
     AppleMusicConfigError {
         anchors.fill: parent
@@ -101,42 +101,46 @@ Item {
                     boundsBehavior: Flickable.StopAtBounds
                     clip: true
                     spacing: 10
-                    model: tab.controller.rankPages
+                    model: tab.controller.rankPageCount
                     // Each page takes 0.82 of the width, so the next one shows at the edge.
                     readonly property real pageWidth: width * 0.82
                     delegate: Column {
                         id: pageColumn
-                        required property var modelData
                         required property int index
+                        // A StreamingRowModel: a call's answer, so untyped here.
+                        readonly property var tiles: tab.controller.rankPage(index)
                         objectName: "am-rank-page-" + index
                         width: pager.pageWidth
                         spacing: 8
                         Repeater {
-                            model: pageColumn.modelData
+                            model: pageColumn.tiles
                             delegate: AppleMusicRankSongTile {
-                                required property var modelData
                                 width: pageColumn.width
-                                entry: modelData
                                 controller: tab.controller
                             }
                         }
                         // A short page keeps the grid of four.
                         Repeater {
-                            model: 4 - pageColumn.modelData.length
+                            model: pageColumn.tiles ? 4 - pageColumn.tiles.count : 0
                             delegate: Item { width: 1; height: 58 }
                         }
                     }
                 }
             }
             Repeater {
-                model: tab.controller.rankingRows
+                model: tab.controller.rankingLanes
                 delegate: Column {
-                    required property var modelData
+                    id: rankingLane
+                    required property string rowId
+                    required property string title
+                    required property var record
                     width: content.width
                     Item { width: 1; height: 32 }
                     AppleMusicModuleSection {
                         width: content.width
-                        rowData: modelData
+                        rowId: rankingLane.rowId
+                        title: rankingLane.title
+                        record: rankingLane.record
                         controller: tab.controller
                         cardWidth: 140
                         titleSize: 16

@@ -4,31 +4,28 @@ import Vessany
 
 // The song action sheet: the song's cover, title and artist, then the
 // entries its page offers. A tap closes the sheet, then the entry runs.
-Popup {
+AppBottomSheet {
     id: sheet
     required property AppleMusicSongActionsController controller
-    parent: Overlay.overlay
-    modal: true
-    Overlay.modal: ModalVeil {}
-    visible: controller.sheetOpen
-    width: Math.min(parent ? parent.width : 420, 560)
-    // Sized by its entries (the popup's own implicit height lags a changed list).
-    height: Math.min(body.implicitHeight, parent ? parent.height * 0.9 : 800)
-    x: parent ? (parent.width - width) / 2 : 0
-    y: parent ? parent.height - height : 0
-    padding: 0
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    onClosed: controller.closeSheet()
-    background: Rectangle { color: "#1c1c1f"; radius: 16
-        Rectangle { anchors { left: parent.left; right: parent.right; bottom: parent.bottom } height: 16; color: parent.color }
-    }
+    routeName: "appleMusicSongSheet"
 
-    contentItem: Column {
+    // The controller says when the sheet stands; a dismissal here tells it back.
+    function follow() {
+        if (controller.sheetOpen) open()
+        else close()
+    }
+    Component.onCompleted: follow()
+    Connections {
+        target: sheet.controller
+        function onSheetChanged() { sheet.follow() }
+    }
+    onClosed: controller.closeSheet()
+
+    Column {
         id: body
         objectName: "apple-song-sheet"
-        bottomPadding: 16
-        Rectangle { width: 36; height: 4; radius: 2; color: "#5a5a60"; anchors.horizontalCenter: parent.horizontalCenter
-            y: 8 }
+        width: sheet.width
+        Rectangle { width: 36; height: 4; radius: 2; color: "#5a5a60"; anchors.horizontalCenter: parent.horizontalCenter }
         Item { width: 1; height: 12 }
         Row {
             x: 16
@@ -47,41 +44,48 @@ Popup {
                     width: parent.width
                     text: ShellServices.uiText(sheet.controller.title, S.localeName)
                     textFormat: Text.PlainText
-                    color: "white"; font.pixelSize: 16; elide: Text.ElideRight; maximumLineCount: 1
+                    color: sheet.textColor; font.pixelSize: 16; elide: Text.ElideRight; maximumLineCount: 1
                 }
                 Text {
                     width: parent.width
                     visible: sheet.controller.subtitle.trim() !== ""
                     text: ShellServices.uiText(sheet.controller.subtitle, S.localeName)
                     textFormat: Text.PlainText
-                    color: "#9a9aa0"; font.pixelSize: 13; elide: Text.ElideRight; maximumLineCount: 1
+                    color: sheet.secondaryTextColor; font.pixelSize: 13; elide: Text.ElideRight; maximumLineCount: 1
                 }
             }
         }
-        Rectangle { width: sheet.width; height: 1; color: "#2e2e33" }
+        Rectangle { width: sheet.width; height: 1; color: Qt.rgba(sheet.textColor.r, sheet.textColor.g, sheet.textColor.b, 0.12) }
         Repeater {
-            model: sheet.controller.options
+            model: sheet.controller.optionKeys
             delegate: ItemDelegate {
-                objectName: "apple-song-option-" + modelData.key
+                id: option
+                required property string modelData
+                required property int index
+                objectName: "apple-song-option-" + modelData
                 width: sheet.width
                 height: 52
-                onClicked: sheet.controller.choose(modelData.key)
+                onClicked: sheet.controller.choose(modelData)
                 contentItem: Row {
                     spacing: 14
                     leftPadding: 8
                     AppleMusicGlyph {
                         anchors.verticalCenter: parent.verticalCenter
                         width: 20; height: 20
+                        tint: sheet.textColor
                         kind: ({ add_to_library: "note", add_to_playlist: "queue", add_to_queue: "queue",
-                                 artist: "person", album: "album", remove: "remove" })[modelData.key] ?? "note"
+                                 artist: "person", album: "album", remove: "remove" })[option.modelData] ?? "note"
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
-                        text: modelData.key === "remove" ? S.remove : ShellServices.uiText(modelData.label, S.localeName)
-                        color: "white"; font.pixelSize: 15; elide: Text.ElideRight
+                        text: option.modelData === "remove" ? S.remove
+                                                            : ShellServices.uiText(sheet.controller.optionLabels[option.index] ?? "",
+                                                                                   S.localeName)
+                        color: sheet.textColor; font.pixelSize: 15; elide: Text.ElideRight
                     }
                 }
-                background: Rectangle { color: parent.down ? "#2a2a2f" : "transparent" }
+                background: Rectangle { color: option.down ? Qt.rgba(sheet.textColor.r, sheet.textColor.g, sheet.textColor.b, 0.08)
+                                                           : "transparent" }
             }
         }
     }

@@ -13,16 +13,8 @@ Item {
     Loader {
         active: appleLayer.controller !== null
         sourceComponent: Item {
-            AppleMusicSongActionSheet {
-                id: sheet
-                controller: appleLayer.controller
-                Component.onCompleted: RootPopupRouteProvider.follow(sheet)
-            }
-            AppleMusicPlaylistPickerSheet {
-                id: picker
-                controller: appleLayer.controller
-                Component.onCompleted: RootPopupRouteProvider.follow(picker)
-            }
+            AppleMusicSongActionSheet { controller: appleLayer.controller }
+            AppleMusicPlaylistPickerSheet { controller: appleLayer.controller }
             // The window's overlay is not known yet when the window loads this layer.
             AppleMusicSnackBar {
                 controller: appleLayer.controller

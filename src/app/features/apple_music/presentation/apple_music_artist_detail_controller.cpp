@@ -13,12 +13,17 @@
 namespace {
 const QString kNothingToPlay = QStringLiteral("当前艺人暂无可播放曲目");
 
-QVariantMap shelfCard(const AppleMusicItem& item) {
-    return {{"title", item.title}, {"subtitle", item.subtitle}, {"cover", AppleMusicCardRules::artworkSource(item.artworkUrl)}};
+StreamingRow shelfCard(const AppleMusicItem& item) {
+    StreamingRow row;
+    row.id = item.id;
+    row.title = item.title;
+    row.subtitle = item.subtitle;
+    row.cover = AppleMusicCardRules::artworkSource(item.artworkUrl);
+    return row;
 }
 
-QVariantList shelfOf(const QList<AppleMusicItem>& items) {
-    QVariantList out;
+QList<StreamingRow> shelfOf(const QList<AppleMusicItem>& items) {
+    QList<StreamingRow> out;
     for (const AppleMusicItem& i : items) out.append(shelfCard(i));
     return out;
 }
@@ -75,12 +80,12 @@ QString AppleMusicArtistDetailController::coverLetters(const QString& title) {
     return t.isEmpty() ? QStringLiteral("\u266A") : t.left(2);
 }
 
-QVariantMap AppleMusicArtistDetailController::latestRelease() const {
+StreamingRow AppleMusicArtistDetailController::latestRelease() const {
     if (!m_detail || !m_detail->latestRelease) return {};
     const AppleMusicItem& r = *m_detail->latestRelease;
-    QVariantMap card = shelfCard(r);
-    if (r.subtitle.trimmed().isEmpty()) card.insert("subtitle", QStringLiteral("专辑"));
-    card.insert("date", formatReleaseDate(r.releaseDate));
+    StreamingRow card = shelfCard(r);
+    if (r.subtitle.trimmed().isEmpty()) card.subtitle = QStringLiteral("专辑");
+    card.record = QVariantMap{{"date", formatReleaseDate(r.releaseDate)}};
     return card;
 }
 
@@ -88,23 +93,23 @@ QString AppleMusicArtistDetailController::artistTextOf(const AppleMusicItem& son
     return song.subtitle.trimmed().isEmpty() ? shown().title.trimmed() : song.subtitle.trimmed();
 }
 
-QVariantList AppleMusicArtistDetailController::songRows() const {
-    QVariantList out;
+void AppleMusicArtistDetailController::fillRows() {
+    QList<StreamingRow> rows;
     const QList<AppleMusicItem> songs = topSongs();
     for (int i = 0; i < std::min<int>(kShownSongs, songs.size()); ++i) {
         const AppleMusicItem& s = songs.at(i);
-        out.append(QVariantMap{{"index", i},
-                               {"title", s.title},
-                               {"artist", artistTextOf(s)},
-                               {"cover", AppleMusicCardRules::artworkSource(s.artworkUrl)},
-                               {"letters", coverLetters(s.title)}});
+        StreamingRow row;
+        row.id = s.id;
+        row.title = s.title;
+        row.subtitle = artistTextOf(s);
+        row.cover = AppleMusicCardRules::artworkSource(s.artworkUrl);
+        row.record = AppleMusicRowSheet::recordOf(AppleMusicDeviceHandOver::queueTrackOf(s, row.subtitle),
+                                                  {{"letters", coverLetters(s.title)}});
+        rows.append(row);
     }
-    return out;
-}
-
-QVariantList AppleMusicArtistDetailController::albums() const { return m_detail ? shelfOf(m_detail->albums) : QVariantList{}; }
-QVariantList AppleMusicArtistDetailController::related() const {
-    return m_detail ? shelfOf(m_detail->relatedCollections) : QVariantList{};
+    m_songRows->setRows(rows);
+    m_albums->setRows(m_detail ? shelfOf(m_detail->albums) : QList<StreamingRow>{});
+    m_related->setRows(m_detail ? shelfOf(m_detail->relatedCollections) : QList<StreamingRow>{});
 }
 
 bool AppleMusicArtistDetailController::showsShuffle() const {
@@ -140,6 +145,7 @@ QCoro::Task<> AppleMusicArtistDetailController::load() {
     if (!*alive) co_return;
     if (loaded.ok()) {
         m_detail = *loaded;
+        fillRows();
         // The loaded artist may bring another portrait.
         m_palette.follow(m_detail->artist.artworkUrl);
     } else {
@@ -227,9 +233,7 @@ void AppleMusicArtistDetailController::openShelfItem(const QString& shelf, int i
 }
 
 void AppleMusicArtistDetailController::songMore(int index) {
-    const QList<AppleMusicItem> songs = topSongs();
-    if (index < 0 || index >= songs.size()) return;
-    m_sheet->open(AppleMusicDeviceHandOver::queueTrackOf(songs.at(index), artistTextOf(songs.at(index))));
+    AppleMusicRowSheet::open(m_rowSheet, this, m_songRows, index);
 }
 
 void AppleMusicArtistDetailController::openMore() { Async::startDetached(runWholeEntry(), "apple music artist sheet"); }

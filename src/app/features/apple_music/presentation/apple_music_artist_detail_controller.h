@@ -2,8 +2,10 @@
 #include "app_export.h"
 #include "features/apple_music/data/apple_music_details.h"
 #include "features/apple_music/presentation/apple_music_cover_palette.h"
+#include "features/apple_music/presentation/apple_music_row_sheet.h"
 #include "features/apple_music/presentation/apple_music_screens.h"
 #include "features/apple_music/presentation/apple_music_song_actions_controller.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QCoroTask>
 #include <QObject>
 #include <QVariantList>
@@ -29,18 +31,18 @@ class APP_EXPORT AppleMusicArtistDetailController : public QObject {
     // "loading", "error" or "sections".
     Q_PROPERTY(QString bodyState READ bodyState NOTIFY detailChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY detailChanged)
-    // {title, subtitle, date, cover}, empty without a latest release.
-    Q_PROPERTY(QVariantMap latestRelease READ latestRelease NOTIFY detailChanged)
-    // {index, title, artist, cover, letters}, at most twelve.
-    Q_PROPERTY(QVariantList songRows READ songRows NOTIFY detailChanged)
-    // Shelves of {title, subtitle, cover}.
-    Q_PROPERTY(QVariantList albums READ albums NOTIFY detailChanged)
-    Q_PROPERTY(QVariantList related READ related NOTIFY detailChanged)
+    // Title, subtitle, cover and record {date}; not valid without a latest release.
+    Q_PROPERTY(StreamingRow latestRelease READ latestRelease NOTIFY detailChanged)
+    // Title, artist as subtitle, cover and record {letters}, at most twelve.
+    Q_PROPERTY(StreamingRowModel* songRows READ songRows CONSTANT)
+    // Shelves of title, subtitle, cover.
+    Q_PROPERTY(StreamingRowModel* albums READ albums CONSTANT)
+    Q_PROPERTY(StreamingRowModel* related READ related CONSTANT)
     Q_PROPERTY(bool showsShuffle READ showsShuffle NOTIFY detailChanged)
     Q_PROPERTY(AppleMusicSongActionsController* sheet READ sheet CONSTANT)
     Q_PROPERTY(QString accent READ accent CONSTANT)
     // The background's two colours, from the portrait's palette.
-    Q_PROPERTY(QVariantList coverColors READ coverColors NOTIFY coverColorsChanged)
+    Q_PROPERTY(QStringList coverColors READ coverColors NOTIFY coverColorsChanged)
 
 public:
     static constexpr int kShownSongs = 12;
@@ -58,14 +60,14 @@ public:
     bool loading() const { return m_loading; }
     QString bodyState() const;
     QString errorText() const { return m_error; }
-    QVariantMap latestRelease() const;
-    QVariantList songRows() const;
-    QVariantList albums() const;
-    QVariantList related() const;
+    StreamingRow latestRelease() const;
+    StreamingRowModel* songRows() const { return m_songRows; }
+    StreamingRowModel* albums() const { return m_albums; }
+    StreamingRowModel* related() const { return m_related; }
     bool showsShuffle() const;
     AppleMusicSongActionsController* sheet() const { return m_sheet.get(); }
     QString accent() const { return QStringLiteral("#FB213E"); }
-    QVariantList coverColors() const { return m_palette.colorList(); }
+    QStringList coverColors() const { return m_palette.colourNames(); }
 
     Q_INVOKABLE void start();
     Q_INVOKABLE void reload();
@@ -102,12 +104,17 @@ private:
     QCoro::Task<> addArtist();
     QCoro::Task<> addAllToQueue();
     AppleMusicClients* clients() const { return m_screens ? m_screens->clients() : nullptr; }
+    void fillRows();
 
     AppleMusicScreens* m_screens = nullptr;
     QVariantMap m_itemMap;
     AppleMusicItem m_opened;
     std::optional<AppleMusicArtistDetailData> m_detail;
     std::unique_ptr<AppleMusicSongActionsController> m_sheet;
+    AppleMusicRowSheet m_rowSheet{*m_sheet};
+    StreamingRowModel* m_songRows = new StreamingRowModel(this);
+    StreamingRowModel* m_albums = new StreamingRowModel(this);
+    StreamingRowModel* m_related = new StreamingRowModel(this);
     AppleMusicCoverPalette m_palette{{QColor::fromRgba(0xFF0A4752), QColor::fromRgba(0xFF050506)}};
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     QString m_error;

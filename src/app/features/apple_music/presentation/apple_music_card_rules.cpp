@@ -74,18 +74,20 @@ QString artworkSource(const QString& url) {
     return ArtworkImageProvider::imageSource(parsed.toString());
 }
 
-QVariantMap cardOf(const AppleMusicItem& item) {
+StreamingRow cardOf(const AppleMusicItem& item) {
     const auto colors = gradientColors(gradientIndex(item));
-    return {{"id", item.id},
-            {"type", item.type},
-            {"title", item.title},
-            {"subtitle", item.subtitle},
-            {"artwork", artworkSource(item.artworkUrl)},
-            {"badge", badgeText(item)},
-            {"gradientFrom", colors.first},
-            {"gradientTo", colors.second},
-            {"coverText", coverText(item.title)},
-            {"songId", item.resolvedSongId()},
-            {"unplayable", markedUnplayable(item)}};
+    StreamingRow row;
+    row.id = item.id;
+    row.title = item.title;
+    row.subtitle = item.subtitle;
+    row.cover = artworkSource(item.artworkUrl);
+    row.record = QVariantMap{{"type", item.type},
+                             {"badge", badgeText(item)},
+                             {"gradientFrom", colors.first},
+                             {"gradientTo", colors.second},
+                             {"coverText", coverText(item.title)},
+                             {"songId", item.resolvedSongId()},
+                             {"unplayable", markedUnplayable(item)}};
+    return row;
 }
 }  // namespace AppleMusicCardRules

@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "data/services/streaming/platform/streaming_page_source.h"
 #include "features/apple_music/data/apple_music_records.h"
 #include <QColor>
 #include <QList>
@@ -36,6 +37,7 @@ APP_EXPORT double genreSide(double width);
 APP_EXPORT std::pair<QColor, QColor> genreColors(int position);
 // Only http(s) artwork reaches an Image; anything else draws the fallback.
 APP_EXPORT QString artworkSource(const QString& url);
-// What a card's QML reads of one item.
-APP_EXPORT QVariantMap cardOf(const AppleMusicItem& item);
+// What a card's QML reads of one item: id, title, subtitle, cover, and in its record
+// type, badge, gradientFrom, gradientTo, coverText, songId and unplayable.
+APP_EXPORT StreamingRow cardOf(const AppleMusicItem& item);
 }  // namespace AppleMusicCardRules

@@ -121,20 +121,22 @@ QString AppleMusicDetailPageController::playlistRowSubtitle(const AppleMusicTrac
     return artist.isEmpty() ? album : artist;
 }
 
-QVariantList AppleMusicDetailPageController::rows() const {
-    QVariantList out;
-    for (int i = 0; i < m_tracks.size(); ++i) {
-        const AppleMusicTrackItem& t = m_tracks.at(i);
+void AppleMusicDetailPageController::fillRows() {
+    QList<StreamingRow> rows;
+    for (const AppleMusicTrackItem& t : std::as_const(m_tracks)) {
         const QString title = t.title.trimmed();
-        out.append(QVariantMap{{"index", i},
-                               {"title", t.title},
-                               {"subtitle", m_playlist ? playlistRowSubtitle(t) : artistOf(t)},
-                               {"artist", artistOf(t)},
-                               {"duration", t.durationText},
-                               {"cover", AppleMusicCardRules::artworkSource(t.artworkUrl)},
-                               {"letter", title.isEmpty() ? QStringLiteral("\u266A") : title.left(1)}});
+        StreamingRow row;
+        row.id = t.id;
+        row.title = t.title;
+        row.subtitle = m_playlist ? playlistRowSubtitle(t) : artistOf(t);
+        row.cover = AppleMusicCardRules::artworkSource(t.artworkUrl);
+        row.record = AppleMusicRowSheet::recordOf(AppleMusicDeviceHandOver::queueTrackOf(t),
+                                                  {{"artist", artistOf(t)},
+                                                   {"duration", t.durationText},
+                                                   {"letter", title.isEmpty() ? QStringLiteral("\u266A") : title.left(1)}});
+        rows.append(row);
     }
-    return out;
+    m_rows->setRows(rows);
 }
 
 bool AppleMusicDetailPageController::showsShuffle() const {
@@ -155,6 +157,7 @@ void AppleMusicDetailPageController::reload() {
     if (m_opened.id.trimmed().isEmpty()) {
         m_error = texts().blankId;
         m_tracks.clear();
+        fillRows();
         m_state->fail(Failure{OutcomeKind::Failed, m_error, 0});
         emit tracksChanged();
         return;
@@ -200,6 +203,7 @@ QCoro::Task<> AppleMusicDetailPageController::load() {
                                                 AppleMusicApiClient::describe(outcome.failure());
     }
     m_loading = false;
+    fillRows();
     m_state->settle(outcome, int(m_tracks.size()));
     emit tracksChanged();
 }
@@ -322,7 +326,7 @@ QCoro::Task<> AppleMusicDetailPageController::addAllToQueue() {
 void AppleMusicDetailPageController::trackMore(int index) {
     if (index < 0 || index >= m_tracks.size()) return;
     m_sheet->setOptions({.offersLibrary = true, .offersArtistAndAlbum = m_playlist, .containerUrl = header().url});
-    m_sheet->open(AppleMusicDeviceHandOver::queueTrackOf(m_tracks.at(index)));
+    AppleMusicRowSheet::open(m_rowSheet, this, m_rows, index);
 }
 
 void AppleMusicDetailPageController::openArtist() {

@@ -3,9 +3,11 @@
 #include "features/apple_music/data/apple_music_device_control.h"
 #include "features/apple_music/data/apple_music_records.h"
 #include "features/apple_music/presentation/apple_music_cover_palette.h"
+#include "features/apple_music/presentation/apple_music_row_sheet.h"
 #include "features/apple_music/presentation/apple_music_screens.h"
 #include "features/apple_music/presentation/apple_music_song_actions_controller.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QCoroTask>
 #include <QObject>
 #include <QVariantList>
@@ -40,9 +42,9 @@ class APP_EXPORT AppleMusicDetailPageController : public QObject {
     // The tracks' first load: loading, loaded, empty or failed with Retry.
     Q_PROPERTY(StreamingLoadState* state READ state CONSTANT)
     // The background's two colours, from the cover's palette.
-    Q_PROPERTY(QVariantList coverColors READ coverColors NOTIFY coverColorsChanged)
-    // {index, title, subtitle, artist, duration, cover, letter}
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY tracksChanged)
+    Q_PROPERTY(QStringList coverColors READ coverColors NOTIFY coverColorsChanged)
+    // Title, subtitle, cover and record {artist, duration, letter}.
+    Q_PROPERTY(StreamingRowModel* rows READ rows CONSTANT)
     Q_PROPERTY(bool showsShuffle READ showsShuffle NOTIFY tracksChanged)
     Q_PROPERTY(AppleMusicSongActionsController* sheet READ sheet CONSTANT)
     Q_PROPERTY(QString accent READ accent CONSTANT)
@@ -71,8 +73,8 @@ public:
     QString bodyState() const;
     QString errorText() const;
     StreamingLoadState* state() const { return m_state; }
-    QVariantList rows() const;
-    QVariantList coverColors() const { return m_palette.colorList(); }
+    StreamingRowModel* rows() const { return m_rows; }
+    QStringList coverColors() const { return m_palette.colourNames(); }
     bool showsShuffle() const;
     AppleMusicSongActionsController* sheet() const { return m_sheet.get(); }
     QString accent() const { return QStringLiteral("#FB213E"); }
@@ -116,6 +118,7 @@ private:
     QCoro::Task<> addAllToQueue();
     QCoro::Task<> runWholeEntry();
     AppleMusicClients* clients() const { return m_screens ? m_screens->clients() : nullptr; }
+    void fillRows();
 
     AppleMusicScreens* m_screens = nullptr;
     bool m_playlist = false;
@@ -123,11 +126,13 @@ private:
     AppleMusicItem m_opened;
     std::optional<AppleMusicItem> m_detail;
     std::unique_ptr<AppleMusicSongActionsController> m_sheet;
+    AppleMusicRowSheet m_rowSheet{*m_sheet};
     AppleMusicCoverPalette m_palette{{QColor::fromRgba(0xFF2F3135), QColor::fromRgba(0xFF050506)}};
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     QList<AppleMusicTrackItem> m_tracks;
     QString m_error;
     StreamingLoadState* m_state = new StreamingLoadState(this);
+    StreamingRowModel* m_rows = new StreamingRowModel(this);
     bool m_started = false;
     bool m_loading = false;
     bool m_startingPlayback = false;

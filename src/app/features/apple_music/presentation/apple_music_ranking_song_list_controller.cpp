@@ -20,24 +20,24 @@ void AppleMusicRankingSongListController::setSongs(const QVariantList& songs) {
     m_songMaps = songs;
     m_songs.clear();
     for (const QVariant& s : songs) m_songs.append(AppleMusicItem::fromJson(QJsonObject::fromVariantMap(s.toMap())));
-    emit songsChanged();
-}
-
-QVariantList AppleMusicRankingSongListController::rows() const {
-    QVariantList out;
+    QList<StreamingRow> rows;
     for (int i = 0; i < m_songs.size(); ++i) {
         const AppleMusicItem& s = m_songs.at(i);
         const QString title = s.title.trimmed();
         const QString cover = s.artworkUrl.trimmed();
         const bool web = cover.startsWith(u"https://") || cover.startsWith(u"http://");
-        out.append(QVariantMap{{"rank", i + 1},
-                               {"top", i < 3},
-                               {"title", s.title},
-                               {"subtitle", s.subtitle.trimmed().isEmpty() ? QString() : s.subtitle},
-                               {"cover", web ? cover : QString()},
-                               {"letter", title.isEmpty() ? QStringLiteral("\u266A") : title.left(1)}});
+        StreamingRow row;
+        row.id = s.id;
+        row.title = s.title;
+        row.subtitle = s.subtitle.trimmed().isEmpty() ? QString() : s.subtitle;
+        row.cover = web ? cover : QString();
+        row.record = AppleMusicRowSheet::recordOf(
+            AppleMusicDeviceHandOver::queueTrackOf(s, s.subtitle),
+            {{"rank", i + 1}, {"top", i < 3}, {"letter", title.isEmpty() ? QStringLiteral("\u266A") : title.left(1)}});
+        rows << row;
     }
-    return out;
+    m_rows->setRows(rows);
+    emit songsChanged();
 }
 
 void AppleMusicRankingSongListController::playAt(int index) {
@@ -52,6 +52,6 @@ void AppleMusicRankingSongListController::playAt(int index) {
 }
 
 void AppleMusicRankingSongListController::songMore(int index) {
-    if (index >= 0 && index < m_songs.size()) m_sheet->open(AppleMusicDeviceHandOver::queueTrackOf(m_songs.at(index), m_songs.at(index).subtitle));
+    AppleMusicRowSheet::open(m_rowSheet, this, m_rows, index);
 }
 #include "moc_apple_music_ranking_song_list_controller.cpp"

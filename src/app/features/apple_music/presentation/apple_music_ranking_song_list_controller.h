@@ -1,8 +1,10 @@
 #pragma once
 #include "app_export.h"
 #include "features/apple_music/data/apple_music_records.h"
+#include "features/apple_music/presentation/apple_music_row_sheet.h"
 #include "features/apple_music/presentation/apple_music_screens.h"
 #include "features/apple_music/presentation/apple_music_song_actions_controller.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QObject>
 #include <QVariantList>
 #include <memory>
@@ -17,8 +19,8 @@ class APP_EXPORT AppleMusicRankingSongListController : public QObject {
     Q_PROPERTY(AppleMusicScreens* screens READ screens WRITE setScreens NOTIFY songsChanged REQUIRED)
     // The songs as item maps, in rank order.
     Q_PROPERTY(QVariantList songs READ songs WRITE setSongs NOTIFY songsChanged)
-    // {rank, top, title, subtitle, cover, letter}; `top` for ranks 1 to 3.
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY songsChanged)
+    // Title, subtitle, cover and record {rank, top, letter}; `top` for ranks 1 to 3.
+    Q_PROPERTY(StreamingRowModel* rows READ rows CONSTANT)
     Q_PROPERTY(AppleMusicSongActionsController* sheet READ sheet CONSTANT)
     Q_PROPERTY(QString accent READ accent CONSTANT)
 
@@ -30,7 +32,7 @@ public:
     void setScreens(AppleMusicScreens* screens);
     QVariantList songs() const { return m_songMaps; }
     void setSongs(const QVariantList& songs);
-    QVariantList rows() const;
+    StreamingRowModel* rows() const { return m_rows; }
     AppleMusicSongActionsController* sheet() const { return m_sheet.get(); }
     QString accent() const { return QStringLiteral("#FB213E"); }
 
@@ -45,4 +47,6 @@ private:
     QVariantList m_songMaps;
     QList<AppleMusicItem> m_songs;
     std::unique_ptr<AppleMusicSongActionsController> m_sheet;
+    AppleMusicRowSheet m_rowSheet{*m_sheet};
+    StreamingRowModel* m_rows = new StreamingRowModel(this);
 };

@@ -67,10 +67,9 @@ QCoro::Task<> amOpenRowSheet(StreamingSongActions& actions, QPointer<QObject> pa
 }
 }  // namespace
 
-void AppleMusicScreens::openSongSheet(const QVariantMap& song) {
+void AppleMusicScreens::openSongSheet(const StreamingRow& row) {
     StreamingSongActions* actions = m_songActions ? m_songActions() : nullptr;
     if (!actions) return;
-    const StreamingRow row = AppleMusicRecentSongActions::rowOf(AppleMusicItem::fromJson(QJsonObject::fromVariantMap(song)));
     Async::startDetached(amOpenRowSheet(*actions, this, row), "apple music song sheet");
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "data/services/streaming/platform/streaming_page_source.h"
 #include "features/apple_music/presentation/apple_music_song_actions_controller.h"
 #include <QObject>
 #include <QPointer>
@@ -39,8 +40,8 @@ public:
     AppleMusicClients* clients() const { return m_clients; }
     WebSocketService* socket() const { return m_socket; }
     AppleMusicSongActionsController* songSheet() const { return m_songSheet ? m_songSheet.data() : m_idleSheet; }
-    // The window's sheet for a song item a section list hands over.
-    Q_INVOKABLE void openSongSheet(const QVariantMap& song);
+    // The window's sheet for a song row a section list hands over (its record the song item).
+    void openSongSheet(const StreamingRow& row);
     // A page's own sheet runs its entries through the service, as the window's does.
     using SheetAttacher = std::function<void(AppleMusicSongActionsController&)>;
     void useSheetAttacher(SheetAttacher attach) { m_attachSheet = std::move(attach); }

@@ -14,6 +14,7 @@
 #include "features/apple_music/presentation/apple_music_screens.h"
 #include "features/apple_music/presentation/apple_music_section_controller.h"
 #include "features/apple_music/presentation/apple_music_song_actions_controller.h"
+#include "presentation/widgets/streaming/streaming_song_sheet_host.h"
 #include <QJsonObject>
 
 using AmSearchType = AppleMusicSearchState::Type;
@@ -40,7 +41,9 @@ AppleMusicQueueTrack amSearchQueueTrack(const AppleMusicItem& item) {
 }  // namespace
 
 AppleMusicSearchPageController::AppleMusicSearchPageController(QObject* parent)
-    : QObject(parent), m_songActions(new AppleMusicSongActionsController(this)) {}
+    : QObject(parent),
+      m_songActions(new AppleMusicSongActionsController(this)),
+      m_rowSheet(std::make_unique<AppleMusicRowSheet>(*m_songActions)) {}
 
 AppleMusicSearchPageController::~AppleMusicSearchPageController() { *m_alive = false; }
 
@@ -193,8 +196,15 @@ void AppleMusicSearchPageController::more(int index) {
     if (!m_state || body() != u"results") return;
     const QList<AppleMusicItem>& list = m_state->selectedList();
     if (index < 0 || index >= list.size() || list.at(index).type.toLower() != u"songs") return;
-    m_sheetStorefront = list.at(index).sourceStorefront;
-    m_songActions->open(amSearchQueueTrack(list.at(index)));
+    const AppleMusicItem& song = list.at(index);
+    m_sheetStorefront = song.sourceStorefront;
+    StreamingRow row{.id = song.resolvedSongId(), .title = song.title, .subtitle = song.subtitle,
+                     .cover = song.artworkUrl, .record = AppleMusicRowSheet::recordOf(amSearchQueueTrack(song))};
+    Async::startDetached(
+        [](StreamingSongActions& actions, QPointer<QObject> page, StreamingRow row) -> QCoro::Task<> {
+            (void)co_await StreamingSongSheetHost::open(actions, page, std::move(row));
+        }(*m_rowSheet, this, std::move(row)),
+        "apple music search sheet");
 }
 
 QCoro::Task<std::optional<AppleMusicItem>> AppleMusicSearchPageController::songAlbum(AppleMusicQueueTrack track,

@@ -7,6 +7,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include "features/apple_music/presentation/apple_music_row_sheet.h"
 #include <QVariantList>
 #include <memory>
 #include <qqmlregistration.h>
@@ -107,6 +108,7 @@ private:
 
     QPointer<AppleMusicScreens> m_screens;
     AppleMusicSongActionsController* m_songActions;
+    std::unique_ptr<AppleMusicRowSheet> m_rowSheet;
     std::unique_ptr<AppleMusicSearchState> m_state;
     std::unique_ptr<AppleMusicPageSongActions> m_actions;
     QString m_sheetStorefront;  // of the song whose sheet is open

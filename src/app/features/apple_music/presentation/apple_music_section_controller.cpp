@@ -2,28 +2,23 @@
 #include "features/apple_music/data/apple_music_api_client.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
+#include "features/apple_music/application/apple_music_recent_song_actions.h"
 #include "features/apple_music/application/apple_music_tab_states.h"
 #include "features/apple_music/application/apple_music_tile_playback.h"
 #include "features/apple_music/data/apple_music_clients.h"
 #include "features/apple_music/data/apple_music_library.h"
 #include "features/apple_music/presentation/apple_music_card_rules.h"
 #include "features/apple_music/presentation/apple_music_screens.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
+#include <QQmlEngine>
 
 namespace {
 void amPageLog(const QString& line) { qCDebug(lcUi).noquote() << QStringLiteral("[AppleMusicPage] ") + line; }
 
-QVariantList amSectionCards(const QList<AppleMusicItem>& items) {
-    QVariantList out;
+QList<StreamingRow> amSectionCards(const QList<AppleMusicItem>& items) {
+    QList<StreamingRow> out;
     for (const AppleMusicItem& item : items) out.append(AppleMusicCardRules::cardOf(item));
     return out;
-}
-
-QVariantMap amSectionRow(const QString& key, const QString& title, const QList<AppleMusicItem>& items, bool loading,
-                  const QString& error, bool retry, bool circular = false, bool needsUserToken = false,
-                  bool more = true) {
-    return {{"key", key},          {"title", title}, {"cards", amSectionCards(items)},      {"loading", loading},
-            {"error", error},      {"retry", retry}, {"circular", circular},        {"needsUserToken", needsUserToken},
-            {"more", more}};
 }
 
 const QString kSectionPersonalized = QStringLiteral("home_personalized");
@@ -58,7 +53,28 @@ constexpr AmSectionLibraryEntry kSectionLibraryEntries[] = {{"最近添加", "cl
                                               {"艺人", "microphone", "artists"}};
 }  // namespace
 
-AppleMusicSectionController::AppleMusicSectionController(QObject* parent) : QObject(parent) {}
+// One lane of cards as a tab shows it.
+struct AppleMusicSectionController::Lane {
+    QString key;
+    QString title;
+    QList<AppleMusicItem> items;
+    bool loading = false;
+    QString error;
+    bool circular = false;
+    bool needsUserToken = false;
+    bool more = true;
+};
+
+AppleMusicSectionController::AppleMusicSectionController(QObject* parent) : QObject(parent) {
+    QList<StreamingRow> entries;
+    for (const AmSectionLibraryEntry& e : kSectionLibraryEntries) {
+        StreamingRow entry;
+        entry.title = QString::fromUtf8(e.label);
+        entry.record = QVariantMap{{"icon", QString::fromUtf8(e.icon)}};
+        entries << entry;
+    }
+    m_libraryEntries->setRows(entries);
+}
 
 AppleMusicSectionController::~AppleMusicSectionController() {
     *m_alive = false;
@@ -79,9 +95,20 @@ void AppleMusicSectionController::setScreens(AppleMusicScreens* screens) {
     m_ranking = std::make_unique<AppleMusicRankingState>(clients->client);
     m_genres = std::make_unique<AppleMusicGenresState>(clients->client);
     m_library = std::make_unique<AppleMusicLibrary>(clients->client);
-    connect(m_home.get(), &AppleMusicTabState::changed, this, &AppleMusicSectionController::homeChanged);
-    connect(m_ranking.get(), &AppleMusicTabState::changed, this, &AppleMusicSectionController::rankingChanged);
-    connect(m_genres.get(), &AppleMusicTabState::changed, this, &AppleMusicSectionController::genresChanged);
+    connect(m_home.get(), &AppleMusicTabState::changed, this, [this] {
+        showHome();
+        emit homeChanged();
+    });
+    connect(m_ranking.get(), &AppleMusicTabState::changed, this, [this] {
+        showRanking();
+        emit rankingChanged();
+    });
+    connect(m_genres.get(), &AppleMusicTabState::changed, this, [this] {
+        showGenres();
+        emit genresChanged();
+    });
+    showHome();
+    showRanking();
     m_checking = true;
     Async::startDetached(checkAccess(), "apple music access check");
 }
@@ -206,23 +233,58 @@ QString AppleMusicSectionController::visualState(const QString& songId, bool mar
 
 QString AppleMusicSectionController::homeConfigError() const { return m_home ? m_home->configErrorMessage() : QString(); }
 
-QVariantList AppleMusicSectionController::homeRows() const {
-    if (!m_home) return {};
+StreamingRowModel* AppleMusicSectionController::lane(const QString& key) {
+    if (StreamingRowModel* known = m_lanes.value(key)) return known;
+    auto* cards = new StreamingRowModel(this);
+    QQmlEngine::setObjectOwnership(cards, QQmlEngine::CppOwnership);
+    connect(cards->state(), &StreamingLoadState::retryRequested, this, [this, key] { retryRow(key); });
+    m_lanes.insert(key, cards);
+    return cards;
+}
+
+void AppleMusicSectionController::showLanes(StreamingRowModel& lanes, const QList<Lane>& shown) {
+    QList<StreamingRow> heads;
+    for (const Lane& l : shown) {
+        StreamingRow head;
+        head.id = l.key;
+        head.title = l.title;
+        head.record = QVariantMap{{"circular", l.circular}, {"needsUserToken", l.needsUserToken}, {"more", l.more}};
+        heads << head;
+        StreamingRowModel* cards = lane(l.key);
+        StreamingLoadState* state = cards->state();
+        state->setEmptyText(l.needsUserToken ? QStringLiteral("请先配置 Music-User-Token") : QStringLiteral("暂无内容"));
+        const QList<StreamingRow> rows = amSectionCards(l.items);
+        // Cards held stay shown while the lane loads again or fails.
+        if (!rows.isEmpty() || (!l.loading && (l.error.isEmpty() || l.needsUserToken))) {
+            if (rows != cards->rows() || !(state->loaded() || state->empty())) cards->setRows(rows);
+        } else if (l.loading) {
+            if (!state->loading()) state->begin();
+        } else {
+            state->fail(Failure{OutcomeKind::Failed, l.error, 0});
+        }
+    }
+    if (heads != lanes.rows()) lanes.setRows(heads);
+}
+
+void AppleMusicSectionController::showHome() {
+    if (!m_home) return;
     const AppleMusicHomeState& h = *m_home;
-    QVariantList rows;
+    QList<Lane> lanes;
     if (h.hasPersonalizedContent())
-        rows.append(amSectionRow(kSectionPersonalized, QStringLiteral("专属推荐"), h.personalizedItems(), h.isLoadingPersonalized(), {},
-                          true, false, h.personalizedNeedsUserToken()));
-    rows.append(amSectionRow(kSectionTopic, QStringLiteral("专题推荐"), h.topic().items, h.topic().loading, h.topic().error, true));
-    rows.append(amSectionRow(kSectionHotArtists, QStringLiteral("热门艺人"), h.hotArtists().items, h.hotArtists().loading,
-                      h.hotArtists().error, true, true));
-    rows.append(amSectionRow(kSectionHotSongs, QStringLiteral("热门歌曲"), h.hotSongs().items, h.hotSongs().loading, h.hotSongs().error, true));
-    rows.append(amSectionRow(kSectionNewReleases, QStringLiteral("最新发布"), h.newReleases().items, h.newReleases().loading,
-                      h.newReleases().error, true));
-    for (const AppleMusicStyleSection& s : h.styleSections()) rows.append(amSectionRow(s.key, s.title, s.items, false, {}, false));
+        lanes.append({kSectionPersonalized, QStringLiteral("专属推荐"), h.personalizedItems(), h.isLoadingPersonalized(), {}, false,
+                      h.personalizedNeedsUserToken()});
+    const auto section = [&](const QString& key, const QString& title, const AppleMusicHomeState::Section& s,
+                             bool circular = false) {
+        lanes.append({key, title, s.items, s.loading, s.error, circular});
+    };
+    section(kSectionTopic, QStringLiteral("专题推荐"), h.topic());
+    section(kSectionHotArtists, QStringLiteral("热门艺人"), h.hotArtists(), true);
+    section(kSectionHotSongs, QStringLiteral("热门歌曲"), h.hotSongs());
+    section(kSectionNewReleases, QStringLiteral("最新发布"), h.newReleases());
+    for (const AppleMusicStyleSection& s : h.styleSections()) lanes.append({s.key, s.title, s.items, false, {}});
     if (h.isLoadingGenres() && h.styleSections().isEmpty())
-        rows.append(amSectionRow(kSectionGenresLoading, QStringLiteral("类别"), {}, true, {}, false, false, false, false));
-    return rows;
+        lanes.append({kSectionGenresLoading, QStringLiteral("类别"), {}, true, {}, false, false, false});
+    showLanes(*m_homeLanes, lanes);
 }
 
 QString AppleMusicSectionController::rankingConfigError() const {
@@ -231,64 +293,65 @@ QString AppleMusicSectionController::rankingConfigError() const {
 bool AppleMusicSectionController::rankingLoading() const { return m_ranking && m_ranking->isLoading(); }
 QString AppleMusicSectionController::rankingError() const { return m_ranking ? m_ranking->errorMessage() : QString(); }
 
-QVariantList AppleMusicSectionController::rankPages() const {
-    if (!m_ranking) return {};
-    QVariantList pages;
-    int index = 0;
-    for (const QList<AppleMusicItem>& chunk : AppleMusicCardRules::chunk(m_ranking->hotSongs())) {
-        QVariantList tiles;
-        for (const AppleMusicItem& song : chunk) {
-            QVariantMap tile = AppleMusicCardRules::cardOf(song);
-            tile.insert("index", index++);
-            tile.insert("line", song.subtitle.isEmpty() ? QStringLiteral("热门榜单") : song.subtitle);
-            tiles.append(tile);
-        }
-        pages.append(QVariant(tiles));
-    }
-    return pages;
+StreamingRowModel* AppleMusicSectionController::rankPage(int index) const {
+    return index >= 0 && index < m_rankPages.size() ? m_rankPages.at(index) : nullptr;
 }
 
-QVariantList AppleMusicSectionController::rankingRows() const {
-    if (!m_ranking) return {};
+void AppleMusicSectionController::showRanking() {
+    if (!m_ranking) return;
     const AppleMusicRankingState& r = *m_ranking;
+    const QList<QList<AppleMusicItem>> chunks = AppleMusicCardRules::chunk(r.hotSongs());
+    // Pages past the last go with the list's change; the pager drops them first.
+    while (m_rankPages.size() > chunks.size()) m_rankPages.takeLast()->deleteLater();
+    int index = 0;
+    for (int page = 0; page < chunks.size(); ++page) {
+        QList<StreamingRow> tiles;
+        for (const AppleMusicItem& song : chunks.at(page)) {
+            StreamingRow tile = AppleMusicCardRules::cardOf(song);
+            QVariantMap record = tile.record.toMap();
+            record.insert("index", index++);
+            record.insert("line", song.subtitle.isEmpty() ? QStringLiteral("热门榜单") : song.subtitle);
+            tile.record = record;
+            tiles.append(tile);
+        }
+        if (page == m_rankPages.size()) {
+            auto* model = new StreamingRowModel(this);
+            QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+            m_rankPages.append(model);
+        }
+        if (tiles != m_rankPages.at(page)->rows()) m_rankPages.at(page)->setRows(tiles);
+    }
     const QList<AppleMusicItem>* lists[] = {&r.cityCharts(), &r.hotArtists(), &r.weeklyTop100(), &r.hotPlaylists(),
                                             &r.hotAlbums()};
-    QVariantList rows;
+    QList<Lane> lanes;
     for (int i = 0; i < 5; ++i)
-        rows.append(amSectionRow(QString::fromUtf8(kSectionRankingRows[i].key), QString::fromUtf8(kSectionRankingRows[i].title), *lists[i],
-                          r.isLoading(), r.errorMessage(), false, kSectionRankingRows[i].round));
-    return rows;
+        lanes.append({QString::fromUtf8(kSectionRankingRows[i].key), QString::fromUtf8(kSectionRankingRows[i].title), *lists[i],
+                      r.isLoading(), r.errorMessage(), kSectionRankingRows[i].round});
+    showLanes(*m_rankingLanes, lanes);
 }
 
 QString AppleMusicSectionController::genresConfigError() const { return m_genres ? m_genres->configErrorMessage() : QString(); }
 bool AppleMusicSectionController::genresLoading() const { return m_genres && m_genres->isLoading(); }
 QString AppleMusicSectionController::genresError() const { return m_genres ? m_genres->errorMessage() : QString(); }
 
-QVariantList AppleMusicSectionController::genreCards() const {
-    if (!m_genres) return {};
-    QVariantList out;
+void AppleMusicSectionController::showGenres() {
+    if (!m_genres) return;
+    QList<StreamingRow> cards;
     int position = 0;
     for (const AppleMusicItem& genre : m_genres->genres()) {
-        const auto colors = AppleMusicCardRules::genreColors(position);
-        out.append(QVariantMap{{"title", genre.title},
-                               {"artwork", AppleMusicCardRules::artworkSource(genre.artworkUrl)},
-                               {"gradientFrom", colors.first},
-                               {"gradientTo", colors.second},
-                               {"index", position}});
-        ++position;
+        const auto colors = AppleMusicCardRules::genreColors(position++);
+        StreamingRow card;
+        card.id = genre.id;
+        card.title = genre.title;
+        card.cover = AppleMusicCardRules::artworkSource(genre.artworkUrl);
+        card.record = QVariantMap{{"gradientFrom", colors.first}, {"gradientTo", colors.second}};
+        cards << card;
     }
-    return out;
+    if (cards != m_genreCards->rows()) m_genreCards->setRows(cards);
 }
 
 double AppleMusicSectionController::genreSide(double width) const { return AppleMusicCardRules::genreSide(width); }
 int AppleMusicSectionController::genreColumns(double width) const { return AppleMusicCardRules::genreColumns(width); }
-
-QVariantList AppleMusicSectionController::libraryEntries() const {
-    QVariantList out;
-    for (const AmSectionLibraryEntry& e : kSectionLibraryEntries)
-        out.append(QVariantMap{{"label", QString::fromUtf8(e.label)}, {"icon", QString::fromUtf8(e.icon)}});
-    return out;
-}
 
 // ---------------------------------------------------------------- presses
 
@@ -365,7 +428,7 @@ void AppleMusicSectionController::tapItem(const QString& row, int index) {
 void AppleMusicSectionController::songMore(int index) {
     const std::optional<AppleMusicItem> song = itemOf(kSectionRankSongs, index);
     if (!song || AppleMusicCardRules::markedUnplayable(*song)) return;
-    emit songActionsRequested(song->toJson().toVariantMap());
+    if (m_screens) m_screens->openSongSheet(AppleMusicRecentSongActions::rowOf(*song));
 }
 
 void AppleMusicSectionController::openRow(const QString& row) {
@@ -388,10 +451,9 @@ void AppleMusicSectionController::openRow(const QString& row) {
         return;
     }
     if (row == kSectionGenresLoading) return;
-    for (const QVariant& v : homeRows()) {
-        const QVariantMap r = v.toMap();
-        if (r.value("key").toString() != row) continue;
-        emit openRoute(QStringLiteral("AppleMusicHomeCollectionPage"), {{"sectionKey", row}, {"title", r.value("title")}});
+    for (const StreamingRow& r : m_homeLanes->rows()) {
+        if (r.id != row) continue;
+        emit openRoute(QStringLiteral("AppleMusicHomeCollectionPage"), {{"sectionKey", row}, {"title", r.title}});
         return;
     }
 }
@@ -403,7 +465,7 @@ void AppleMusicSectionController::retryRow(const QString& row) {
     else if (row == kSectionHotArtists) Async::startDetached(m_home->loadHotArtists(), "apple music row retry");
     else if (row == kSectionHotSongs) Async::startDetached(m_home->loadHotSongs(), "apple music row retry");
     else if (row == kSectionNewReleases) Async::startDetached(m_home->loadNewReleases(), "apple music row retry");
-    else if (row == kSectionRankSongs && m_ranking) reloadRanking();
+    else if (row == kSectionRankSongs || row.startsWith(u"ranking_")) reloadRanking();
 }
 
 void AppleMusicSectionController::reloadHome() {

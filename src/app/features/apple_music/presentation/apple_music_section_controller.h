@@ -2,6 +2,8 @@
 #include "app_export.h"
 #include "features/apple_music/data/apple_music_records.h"
 #include "features/apple_music/presentation/apple_music_screens.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
+#include <QHash>
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -37,21 +39,27 @@ class APP_EXPORT AppleMusicSectionController : public QObject {
     Q_PROPERTY(double unplayableOpacity READ unplayableOpacity CONSTANT)
 
     Q_PROPERTY(QString homeConfigError READ homeConfigError NOTIFY homeChanged)
-    Q_PROPERTY(QVariantList homeRows READ homeRows NOTIFY homeChanged)
+    // The home tab's lanes: id the lane's key, title, record {circular, needsUserToken, more};
+    // each lane's cards and load state are lane(key).
+    Q_PROPERTY(StreamingRowModel* homeLanes READ homeLanes CONSTANT)
 
     Q_PROPERTY(QString rankingConfigError READ rankingConfigError NOTIFY rankingChanged)
     Q_PROPERTY(bool rankingLoading READ rankingLoading NOTIFY rankingChanged)
     Q_PROPERTY(QString rankingError READ rankingError NOTIFY rankingChanged)
-    Q_PROPERTY(QVariantList rankPages READ rankPages NOTIFY rankingChanged)
-    Q_PROPERTY(QVariantList rankingRows READ rankingRows NOTIFY rankingChanged)
+    // The hot songs in pages of four: rankPage(i), tiles with record {index, line, ...}.
+    Q_PROPERTY(int rankPageCount READ rankPageCount NOTIFY rankingChanged)
+    // The ranking tab's lanes, as the home tab's.
+    Q_PROPERTY(StreamingRowModel* rankingLanes READ rankingLanes CONSTANT)
 
     Q_PROPERTY(QString genresConfigError READ genresConfigError NOTIFY genresChanged)
     Q_PROPERTY(bool genresLoading READ genresLoading NOTIFY genresChanged)
     Q_PROPERTY(QString genresError READ genresError NOTIFY genresChanged)
-    Q_PROPERTY(QVariantList genreCards READ genreCards NOTIFY genresChanged)
+    // Title, cover and record {gradientFrom, gradientTo}.
+    Q_PROPERTY(StreamingRowModel* genreCards READ genreCards CONSTANT)
 
     Q_PROPERTY(QString libraryName READ libraryName NOTIFY libraryNameChanged)
-    Q_PROPERTY(QVariantList libraryEntries READ libraryEntries CONSTANT)
+    // Title the label, record {icon}.
+    Q_PROPERTY(StreamingRowModel* libraryEntries READ libraryEntries CONSTANT)
     // Raised on every playback report: the tiles read their state again.
     Q_PROPERTY(int tileRevision READ tileRevision NOTIFY tileRevisionChanged)
 
@@ -73,18 +81,22 @@ public:
     double unplayableOpacity() const;
 
     QString homeConfigError() const;
-    QVariantList homeRows() const;
+    StreamingRowModel* homeLanes() const { return m_homeLanes; }
     QString rankingConfigError() const;
     bool rankingLoading() const;
     QString rankingError() const;
-    QVariantList rankPages() const;
-    QVariantList rankingRows() const;
+    int rankPageCount() const { return int(m_rankPages.size()); }
+    StreamingRowModel* rankingLanes() const { return m_rankingLanes; }
     QString genresConfigError() const;
     bool genresLoading() const;
     QString genresError() const;
-    QVariantList genreCards() const;
+    StreamingRowModel* genreCards() const { return m_genreCards; }
     QString libraryName() const { return m_libraryName; }
-    QVariantList libraryEntries() const;
+    StreamingRowModel* libraryEntries() const { return m_libraryEntries; }
+    // A lane's cards, with its load state; the lane's Retry loads that lane again.
+    Q_INVOKABLE StreamingRowModel* lane(const QString& key);
+    // A page of the hot songs; null past the last.
+    Q_INVOKABLE StreamingRowModel* rankPage(int index) const;
     int tileRevision() const { return m_tileRevision; }
 
     AppleMusicHomeState* homeState() const { return m_home.get(); }
@@ -128,7 +140,6 @@ signals:
     void libraryNameChanged();
     void tileRevisionChanged();
     void openRoute(const QString& route, const QVariantMap& properties);
-    void songActionsRequested(const QVariantMap& song);
 
 private:
     QCoro::Task<> checkAccess();
@@ -138,6 +149,11 @@ private:
     void setPhase(const QString& phase);
     std::optional<AppleMusicItem> itemOf(const QString& row, int index) const;
     void playItem(const AppleMusicItem& item);
+    void showHome();
+    void showRanking();
+    void showGenres();
+    struct Lane;
+    void showLanes(StreamingRowModel& lanes, const QList<Lane>& shown);
 
     QPointer<AppleMusicScreens> m_screens;
     QString m_phase = QStringLiteral("loading");
@@ -153,5 +169,11 @@ private:
     std::unique_ptr<AppleMusicGenresState> m_genres;
     std::unique_ptr<AppleMusicTilePlayback> m_tiles;
     std::unique_ptr<AppleMusicLibrary> m_library;
+    StreamingRowModel* m_homeLanes = new StreamingRowModel(this);
+    StreamingRowModel* m_rankingLanes = new StreamingRowModel(this);
+    StreamingRowModel* m_genreCards = new StreamingRowModel(this);
+    StreamingRowModel* m_libraryEntries = new StreamingRowModel(this);
+    QHash<QString, StreamingRowModel*> m_lanes;
+    QList<StreamingRowModel*> m_rankPages;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

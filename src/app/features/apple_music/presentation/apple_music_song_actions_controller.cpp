@@ -65,16 +65,9 @@ QStringList AppleMusicSongActionsController::keys() const {
     return keys;
 }
 
-QVariantList AppleMusicSongActionsController::options() const { return AppleSongSheetEntries::options(keys()); }
-
-QVariantList AppleMusicSongActionsController::playlists() const {
-    QVariantList out;
-    for (const AppleMusicItem& p : m_playlists) {
-        out.append(QVariantMap{{"id", p.id.trimmed()},
-                               {"title", p.title.trimmed().isEmpty() ? p.id.trimmed() : p.title},
-                               {"subtitle", p.subtitle.trimmed()},
-                               {"artworkUrl", p.artworkUrl.trimmed()}});
-    }
+QStringList AppleMusicSongActionsController::optionLabels() const {
+    QStringList out;
+    for (const QString& key : keys()) out << AppleSongSheetEntries::label(key);
     return out;
 }
 
@@ -244,9 +237,17 @@ QCoro::Task<> AppleMusicSongActionsController::loadPlaylists() {
     if (!self || !m_pickerOpen || generation != m_pickerGeneration) co_return;
     m_pickerLoading = false;
     if (loaded.ok()) {
-        m_playlists.clear();
-        for (const AppleMusicItem& p : *loaded)
-            if (!p.id.trimmed().isEmpty()) m_playlists << p;
+        QList<StreamingRow> rows;
+        for (const AppleMusicItem& p : *loaded) {
+            if (p.id.trimmed().isEmpty()) continue;
+            StreamingRow row;
+            row.id = p.id.trimmed();
+            row.title = p.title.trimmed().isEmpty() ? row.id : p.title;
+            row.subtitle = p.subtitle.trimmed();
+            row.cover = p.artworkUrl.trimmed();
+            rows << row;
+        }
+        m_playlistRows->setRows(rows);
     } else {
         m_pickerError = QStringLiteral("加载我的歌单失败: ") + StreamingFailureText::message(loaded.failure(), QLocale().name());
         qCWarning(lcUi).noquote() << QStringLiteral("[AppleMusicSongActions] playlists failed: ") + AppleMusicApiClient::describe(loaded.failure());

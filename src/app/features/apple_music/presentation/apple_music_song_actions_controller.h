@@ -4,6 +4,7 @@
 #include "features/apple_music/data/apple_music_api_client.h"
 #include "features/apple_music/data/apple_music_queue_hand_over.h"
 #include "features/apple_music/data/apple_music_records.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QCoroTask>
 #include <QObject>
 #include <QVariantList>
@@ -26,13 +27,14 @@ class APP_EXPORT AppleMusicSongActionsController : public QObject, public AppleM
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY sheetChanged)
     Q_PROPERTY(QString artworkUrl READ artworkUrl NOTIFY sheetChanged)
     Q_PROPERTY(QString coverLetter READ coverLetter NOTIFY sheetChanged)
-    // {key, label} in order.
-    Q_PROPERTY(QVariantList options READ options NOTIFY sheetChanged)
+    // The entries' keys in order, and their labels in the same order.
+    Q_PROPERTY(QStringList optionKeys READ optionKeys NOTIFY sheetChanged)
+    Q_PROPERTY(QStringList optionLabels READ optionLabels NOTIFY sheetChanged)
     Q_PROPERTY(bool pickerOpen READ pickerOpen NOTIFY pickerChanged)
     Q_PROPERTY(bool pickerLoading READ pickerLoading NOTIFY pickerChanged)
     Q_PROPERTY(QString pickerError READ pickerError NOTIFY pickerChanged)
-    // {id, title, subtitle, artworkUrl}
-    Q_PROPERTY(QVariantList playlists READ playlists NOTIFY pickerChanged)
+    // Id, title (the id for a blank one), subtitle and cover.
+    Q_PROPERTY(StreamingRowModel* playlists READ playlists CONSTANT)
     Q_PROPERTY(QString pickerTitle READ pickerTitle NOTIFY pickerChanged)
     Q_PROPERTY(QString pickerSubtitle READ pickerSubtitle NOTIFY pickerChanged)
     Q_PROPERTY(QString pickerArtworkUrl READ pickerArtworkUrl NOTIFY pickerChanged)
@@ -84,11 +86,12 @@ public:
     QString subtitle() const { return m_track.artistName.isEmpty() ? m_track.subtitle : m_track.artistName; }
     QString artworkUrl() const;
     QString coverLetter() const { return coverLetterOf(m_track.title); }
-    QVariantList options() const;
+    QStringList optionKeys() const { return keys(); }
+    QStringList optionLabels() const;
     bool pickerOpen() const { return m_pickerOpen; }
     bool pickerLoading() const { return m_pickerLoading; }
     QString pickerError() const { return m_pickerError; }
-    QVariantList playlists() const;
+    StreamingRowModel* playlists() const { return m_playlistRows; }
     QString pickerTitle() const { return m_pickerTitle; }
     QString pickerSubtitle() const { return m_pickerSubtitle; }
     QString pickerArtworkUrl() const { return m_pickerArtwork; }
@@ -126,7 +129,7 @@ private:
     bool m_pickerLoading = false;
     int m_pickerGeneration = 0;
     QString m_pickerError;
-    QList<AppleMusicItem> m_playlists;
+    StreamingRowModel* m_playlistRows = new StreamingRowModel(this);
     QStringList m_pickerIds;
     QString m_pickerTitle, m_pickerSubtitle, m_pickerArtwork;
     QString m_snackText;
