@@ -1,16 +1,18 @@
 #include "presentation/widgets/rounded_layer_mask.h"
+#include "qml_item_search.h"
 #include "qml_screen_stage.h"
 #include <QFile>
 #include <QImage>
 #include <QQmlComponent>
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-// A 100 x 100 square, red above and blue below, whose layer is cut round
-// with a radius of 30 on a white window.
-QByteArray stageWindow(bool bottomCorners) {
-    return QByteArray(R"(
+// A white 200 x 200 window holding `content`, counting its frames.
+QByteArray whiteWindow(const QString& content) {
+    return QStringLiteral(R"(
         import QtQuick
         import QtQuick.Controls
         import Vessany
@@ -19,22 +21,46 @@ QByteArray stageWindow(bool bottomCorners) {
             color: "white"
             property int frames: 0
             onFrameSwapped: frames += 1
+            %1
+        }
+    )").arg(content).toUtf8();
+}
+
+// A 100 x 100 square, red above and blue below, whose layer is cut round
+// with a radius of 30.
+QByteArray stageWindow(bool bottomCorners) {
+    return whiteWindow(QStringLiteral(R"(
             Item {
                 objectName: "square"
                 x: 10; y: 10; width: 100; height: 100
                 layer.enabled: true
-                layer.effect: RoundedLayerMask { radius: 30; bottomCorners: )") +
-           (bottomCorners ? "true" : "false") + R"( }
+                layer.effect: RoundedLayerMask { radius: 30; bottomCorners: %1 }
                 Rectangle { width: 100; height: 50; color: "red" }
                 Rectangle { y: 50; width: 100; height: 50; color: "blue" }
-            }
-        }
-    )";
+            })").arg(bottomCorners ? "true" : "false"));
+}
+
+// The player's cover, 100 x 100 with corners of 30, under an ancestor of
+// `opacity`; `file` empty shows the default cover.
+QByteArray coverWindow(const QString& file, qreal opacity) {
+    return whiteWindow(QStringLiteral(R"(
+            Item {
+                opacity: %2
+                PlayerAlbumCover { objectName: "cover"; x: 10; y: 10; size: 100; radius: 30; source: "%1" }
+            })").arg(file.isEmpty() ? QString() : QUrl::fromLocalFile(file).toString()).arg(opacity));
 }
 
 bool nearMaskColour(QColor actual, QColor expected) {
     return std::abs(actual.red() - expected.red()) < 40 && std::abs(actual.green() - expected.green()) < 40 &&
            std::abs(actual.blue() - expected.blue()) < 40;
+}
+// Empty when the pixel at `point` (in points) of `shot` is near `expected`, else what it is.
+QString colourMismatch(const QImage& shot, QPoint point, QColor expected) {
+    const qreal dpr = shot.devicePixelRatio();
+    const QColor actual = shot.pixelColor(QPoint(qRound(point.x() * dpr), qRound(point.y() * dpr)));
+    if (nearMaskColour(actual, expected)) return {};
+    return QStringLiteral("%1 at (%2, %3), wanted %4")
+        .arg(actual.name(), QString::number(point.x()), QString::number(point.y()), expected.name());
 }
 }  // namespace
 
@@ -67,12 +93,8 @@ private slots:
         QQuickWindow* window = stage.show(stageWindow(bottomCorners), QSize(200, 200));
         QVERIFY2(window, qPrintable(stage.errorString()));
         QTRY_VERIFY_WITH_TIMEOUT(window->property("frames").toInt() >= 2, 15000);
-        const QImage shot = window->grabWindow();
-        const qreal dpr = shot.devicePixelRatio();
-        const QColor actual = shot.pixelColor(QPoint(qRound(point.x() * dpr), qRound(point.y() * dpr)));
-        QVERIFY2(nearMaskColour(actual, expected), qPrintable(QStringLiteral("%1 at (%2, %3), wanted %4")
-                                                        .arg(actual.name(), QString::number(point.x()),
-                                                             QString::number(point.y()), expected.name())));
+        const QString wrong = colourMismatch(window->grabWindow(), point, expected);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }
 
     // The rounded edge is soft: a pixel on the arc mixes the layer and what is behind.
@@ -108,6 +130,83 @@ private slots:
         const QByteArray mapped = maps.readAll();
         QVERIFY(!mapped.contains("libqtgraphicaleffects"));
         QVERIFY(!mapped.contains("libQt6ShaderTools"));
+    }
+
+    // The cover is drawn round from its picture's own texture: a 300 x 100
+    // picture (red, green and blue thirds) shows its centre square, faded
+    // with its page; without a picture the default cover is rounded too.
+    void roundsTheCoverFromItsPicture_data() {
+        QTest::addColumn<bool>("picture");
+        QTest::addColumn<qreal>("opacity");
+        QTest::addColumn<QPoint>("point");
+        QTest::addColumn<QColor>("expected");
+        const QColor green(0, 200, 0), halfGreen(128, 228, 128);
+        QTest::newRow("corner") << true << 1.0 << QPoint(12, 12) << QColor(Qt::white);
+        QTest::newRow("bottom right corner") << true << 1.0 << QPoint(107, 107) << QColor(Qt::white);
+        QTest::newRow("left edge: the centre third") << true << 1.0 << QPoint(11, 60) << green;
+        QTest::newRow("right edge: the centre third") << true << 1.0 << QPoint(108, 60) << green;
+        QTest::newRow("centre") << true << 1.0 << QPoint(60, 60) << green;
+        QTest::newRow("half faded centre") << true << 0.5 << QPoint(60, 60) << halfGreen;
+        QTest::newRow("half faded corner") << true << 0.5 << QPoint(12, 12) << QColor(Qt::white);
+        QTest::newRow("default cover's corner") << false << 1.0 << QPoint(12, 12) << QColor(Qt::white);
+    }
+    void roundsTheCoverFromItsPicture() {
+        QFETCH(bool, picture);
+        QFETCH(qreal, opacity);
+        QFETCH(QPoint, point);
+        QFETCH(QColor, expected);
+        QTemporaryDir dir;
+        QString file;
+        if (picture) {
+            QImage image(300, 100, QImage::Format_RGB32);
+            image.fill(QColor(0, 200, 0));
+            for (int y = 0; y < 100; ++y)
+                for (int x = 0; x < 100; ++x) {
+                    image.setPixelColor(x, y, Qt::red);
+                    image.setPixelColor(200 + x, y, Qt::blue);
+                }
+            file = dir.filePath(QStringLiteral("cover.png"));
+            QVERIFY(image.save(file));
+        }
+        QmlScreenStage stage;
+        QQuickWindow* window = stage.show(coverWindow(file, opacity), QSize(200, 200));
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        QQuickItem* cover = QmlItemSearch::find(window->contentItem(), QStringLiteral("cover"));
+        QVERIFY(cover);
+        QTRY_VERIFY_WITH_TIMEOUT(cover->property("showsArtwork").toBool() == picture, 15000);
+        // Two frames drawn since the picture came in.
+        const int from = window->property("frames").toInt();
+        QTRY_VERIFY_WITH_TIMEOUT((window->update(), window->property("frames").toInt() >= from + 2), 15000);
+        const QImage shot = window->grabWindow();
+        const QString wrong = colourMismatch(shot, point, expected);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        // The default cover is drawn inside its corners.
+        if (!picture) QVERIFY2(!colourMismatch(shot, QPoint(60, 60), Qt::white).isEmpty(), "the centre is white");
+    }
+
+    // The centre of a texture at the item's shape, inside the texture's own rectangle.
+    void cropsToTheItemsShape_data() {
+        QTest::addColumn<QRectF>("subRect");
+        QTest::addColumn<QSize>("textureSize");
+        QTest::addColumn<QSizeF>("itemSize");
+        QTest::addColumn<QRectF>("expected");
+        const QRectF whole(0, 0, 1, 1);
+        QTest::newRow("wide into a square") << whole << QSize(300, 100) << QSizeF(50, 50) << QRectF(1.0 / 3, 0, 1.0 / 3, 1);
+        QTest::newRow("tall into a square") << whole << QSize(100, 200) << QSizeF(50, 50) << QRectF(0, 0.25, 1, 0.5);
+        QTest::newRow("same shape") << whole << QSize(200, 100) << QSizeF(40, 20) << whole;
+        QTest::newRow("part of an atlas") << QRectF(0.5, 0.5, 0.25, 0.25) << QSize(200, 100) << QSizeF(10, 10)
+                                          << QRectF(0.5625, 0.5, 0.125, 0.25);
+        QTest::newRow("no texture size") << whole << QSize() << QSizeF(10, 10) << whole;
+    }
+    void cropsToTheItemsShape() {
+        QFETCH(QRectF, subRect);
+        QFETCH(QSize, textureSize);
+        QFETCH(QSizeF, itemSize);
+        QFETCH(QRectF, expected);
+        const QRectF actual = RoundedLayerMask::cropped(subRect, textureSize, itemSize);
+        QVERIFY2(qAbs(actual.x() - expected.x()) < 1e-9 && qAbs(actual.y() - expected.y()) < 1e-9 &&
+                     qAbs(actual.width() - expected.width()) < 1e-9 && qAbs(actual.height() - expected.height()) < 1e-9,
+                 qPrintable(QStringLiteral("%1, %2, %3 x %4").arg(actual.x()).arg(actual.y()).arg(actual.width()).arg(actual.height())));
     }
 
     // Corners of a band stay inside the square, whatever the radius asked.

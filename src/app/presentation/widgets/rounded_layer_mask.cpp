@@ -20,9 +20,11 @@ public:
     MaskedTextureNode() : m_geometry(QSGGeometry::defaultAttributes_TexturedPoint2D(), 0) {
         m_geometry.setDrawingMode(QSGGeometry::DrawTriangles);
         setGeometry(&m_geometry);
-        m_material.setFiltering(QSGTexture::Linear);
-        m_material.setHorizontalWrapMode(QSGTexture::ClampToEdge);
-        m_material.setVerticalWrapMode(QSGTexture::ClampToEdge);
+        for (QSGOpaqueTextureMaterial* material : {static_cast<QSGOpaqueTextureMaterial*>(&m_material), &m_opaque}) {
+            material->setFiltering(QSGTexture::Linear);
+            material->setHorizontalWrapMode(QSGTexture::ClampToEdge);
+            material->setVerticalWrapMode(QSGTexture::ClampToEdge);
+        }
         setMaterial(&m_material);
         setFlag(UsePreprocess);
     }
@@ -30,9 +32,11 @@ public:
     void preprocess() override {
         if (auto* dynamic = qobject_cast<QSGDynamicTexture*>(m_material.texture())) dynamic->updateTexture();
     }
-    void set(QSGTexture* texture, const QList<QPointF>& points, const QSizeF& size) {
+    void set(QSGTexture* texture, bool opaque, const QList<QPointF>& points, const QSizeF& size, const QRectF& sub) {
         m_material.setTexture(texture);
-        const QRectF sub = texture->normalizedTextureSubRect();
+        m_opaque.setTexture(texture);
+        // The renderer takes the opaque material only where nothing above fades this node.
+        setOpaqueMaterial(opaque ? &m_opaque : nullptr);
         m_geometry.allocate(int(points.size()));
         QSGGeometry::TexturedPoint2D* v = m_geometry.vertexDataAsTexturedPoint2D();
         for (const QPointF& p : points) {
@@ -46,6 +50,7 @@ public:
 private:
     QSGGeometry m_geometry;
     QSGTextureMaterial m_material;
+    QSGOpaqueTextureMaterial m_opaque;
 };
 
 // Remembers what the meshes were built from: the layer repaints far more often
@@ -56,6 +61,9 @@ struct MaskInputs {
     bool bottomCorners = true;
     qreal dpr = 0;
     QRectF subRect;
+    QSize textureSize;
+    bool cropsToFill = false;
+    bool opaque = false;
     QSGTexture* texture = nullptr;
     bool operator==(const MaskInputs&) const = default;
 };
@@ -88,6 +96,35 @@ void RoundedLayerMask::setBottomCorners(bool bottomCorners) {
     m_bottomCorners = bottomCorners;
     emit bottomCornersChanged();
     update();
+}
+
+void RoundedLayerMask::setOpaqueSource(bool opaqueSource) {
+    if (opaqueSource == m_opaqueSource) return;
+    m_opaqueSource = opaqueSource;
+    emit opaqueSourceChanged();
+    update();
+}
+
+void RoundedLayerMask::setCropsToFill(bool cropsToFill) {
+    if (cropsToFill == m_cropsToFill) return;
+    m_cropsToFill = cropsToFill;
+    emit cropsToFillChanged();
+    update();
+}
+
+QRectF RoundedLayerMask::cropped(const QRectF& subRect, const QSize& textureSize, const QSizeF& itemSize) {
+    if (textureSize.isEmpty() || itemSize.isEmpty()) return subRect;
+    const qreal texture = qreal(textureSize.width()) / textureSize.height();
+    const qreal item = itemSize.width() / itemSize.height();
+    QRectF out = subRect;
+    if (texture > item) {  // wider: the sides are cut
+        out.setWidth(subRect.width() * item / texture);
+        out.moveLeft(subRect.x() + (subRect.width() - out.width()) / 2);
+    } else if (texture < item) {  // taller: the top and bottom are cut
+        out.setHeight(subRect.height() * texture / item);
+        out.moveTop(subRect.y() + (subRect.height() - out.height()) / 2);
+    }
+    return out;
 }
 
 QList<QPointF> RoundedLayerMask::band(qreal width, qreal height, qreal radius, bool bottomCorners, qreal from,
@@ -158,18 +195,23 @@ QSGNode* RoundedLayerMask::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
         }
     }
     const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1;
-    const MaskInputs inputs{size(), m_radius, m_bottomCorners, dpr, texture->normalizedTextureSubRect(), texture};
+    const MaskInputs inputs{size(), m_radius, m_bottomCorners, dpr, texture->normalizedTextureSubRect(),
+                            texture->textureSize(), m_cropsToFill,
+                            m_opaqueSource || !texture->hasAlphaChannel(), texture};
     if (inputs == root->built) return root;
     root->built = inputs;
     const qreal pixel = 1 / std::max<qreal>(dpr, 1);
     const auto edge = [pixel](int i) { return pixel * (qreal(i) / kBands - 0.5); };
     const QSizeF size = this->size();
+    const QRectF sub = m_cropsToFill ? cropped(inputs.subRect, inputs.textureSize, size) : inputs.subRect;
     static_cast<MaskedTextureNode*>(root->firstChild())
-        ->set(texture, band(size.width(), size.height(), m_radius, m_bottomCorners, -1e9, edge(0)), size);
+        ->set(texture, inputs.opaque, band(size.width(), size.height(), m_radius, m_bottomCorners, -1e9, edge(0)), size,
+              sub);
     QSGNode* fade = root->firstChild()->nextSibling();
     for (int i = 0; i < kBands; ++i, fade = fade->nextSibling())
         static_cast<MaskedTextureNode*>(fade->firstChild())
-            ->set(texture, band(size.width(), size.height(), m_radius, m_bottomCorners, edge(i), edge(i + 1)), size);
+            ->set(texture, false, band(size.width(), size.height(), m_radius, m_bottomCorners, edge(i), edge(i + 1)),
+                  size, sub);
     return root;
 }
 #include "moc_rounded_layer_mask.cpp"

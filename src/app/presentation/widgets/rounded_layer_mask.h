@@ -11,7 +11,9 @@ class QSGTextureProvider;
 // A layer effect that cuts the layer's corners round with geometry alone: the
 // layer's texture drawn on a rounded mesh whose edge is softened by three
 // thin bands at falling opacity. No shader, so nothing is compiled at run
-// time and the compatibility effects stay unloaded.
+// time and the compatibility effects stay unloaded. Its source can also be a
+// plain Image (hidden): the picture's own texture is then drawn round, with no
+// offscreen layer, and an opaque picture's inside without blending.
 class APP_EXPORT RoundedLayerMask : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -20,6 +22,13 @@ class APP_EXPORT RoundedLayerMask : public QQuickItem {
     Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY radiusChanged)
     // False keeps the bottom corners square (a page opening from below).
     Q_PROPERTY(bool bottomCorners READ bottomCorners WRITE setBottomCorners NOTIFY bottomCornersChanged)
+    // True shows the centre of the texture at the item's shape, as an Image's
+    // PreserveAspectCrop does (a source Image's texture is the whole picture).
+    Q_PROPERTY(bool cropsToFill READ cropsToFill WRITE setCropsToFill NOTIFY cropsToFillChanged)
+    // True: the source is known to cover all of itself (a drawn picture whose
+    // texture keeps an alpha channel it does not use), so its inside is drawn
+    // without blending as an opaque texture's is.
+    Q_PROPERTY(bool opaqueSource READ opaqueSource WRITE setOpaqueSource NOTIFY opaqueSourceChanged)
 
 public:
     explicit RoundedLayerMask(QQuickItem* parent = nullptr);
@@ -30,17 +39,26 @@ public:
     void setRadius(qreal radius);
     bool bottomCorners() const { return m_bottomCorners; }
     void setBottomCorners(bool bottomCorners);
+    bool cropsToFill() const { return m_cropsToFill; }
+    void setCropsToFill(bool cropsToFill);
+    bool opaqueSource() const { return m_opaqueSource; }
+    void setOpaqueSource(bool opaqueSource);
 
     // Triangles (three points each) covering the part of a w x h rounded
     // rectangle between outline offsets `from` and `to` (0 is the edge, < 0
     // inside); `from` below -radius means everything inside `to`. Only the
     // corners are cut by the offsets: the straight edges stay where they are.
     static QList<QPointF> band(qreal width, qreal height, qreal radius, bool bottomCorners, qreal from, qreal to);
+    // The part of `subRect` (a texture's normalised rectangle, `textureSize`
+    // pixels) that fills an item of `itemSize` cropped at its centre.
+    static QRectF cropped(const QRectF& subRect, const QSize& textureSize, const QSizeF& itemSize);
 
 signals:
     void sourceChanged();
     void radiusChanged();
     void bottomCornersChanged();
+    void cropsToFillChanged();
+    void opaqueSourceChanged();
 
 protected:
     QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
@@ -50,4 +68,6 @@ private:
     QPointer<QSGTextureProvider> m_provider;
     qreal m_radius = 0;
     bool m_bottomCorners = true;
+    bool m_cropsToFill = false;
+    bool m_opaqueSource = false;
 };

@@ -4,13 +4,17 @@
 // (the other one standing still), and the page as it was drawn before (the
 // tab shell drawn under it) in the same run. Prints the medians of frames, process CPU and CPU per frame.
 // VSN_BENCH_OFF=<objectName>,... hides those items of the page during its
-// slices, to see what a part of the page costs a frame.
+// slices, to see what a part of the page costs a frame. VSN_BENCH_PICTURE=1
+// shows a JPEG cover (1000 x 1000, from this computer) in place of the
+// default cover.
 #include "bench_probes.h"
 #include "lyrics_page_stage.h"
+#include "presentation/widgets/now_playing_image_provider.h"
 #include <QLoggingCategory>
 #include <QEventLoop>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <atomic>
 #include <sys/resource.h>
@@ -57,6 +61,24 @@ private slots:
         Stage s;
         QVERIFY(s.open(QSize(1180, 820), "Blue in Green", 10'000));
         MusicProvider& music = s.screen->app().musicProvider();
+        QTemporaryDir pictures;
+        if (qEnvironmentVariableIntValue("VSN_BENCH_PICTURE") == 1) {
+            QImage picture(1000, 1000, QImage::Format_RGB32);
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(x / 4, y / 4, (x + y) / 8));
+            const QString file = pictures.filePath(QStringLiteral("cover.jpg"));
+            QVERIFY(picture.save(file));
+            // The page shows a track's picture through the shared visual state, as the app's engine does.
+            QQmlEngine& appEngine = s.screen->engine();
+            if (!appEngine.imageProvider(QStringLiteral("nowplaying")))
+                appEngine.addImageProvider(QStringLiteral("nowplaying"),
+                                           new NowPlayingImageProvider(s.screen->app().nowPlayingVisual()));
+            std::optional<MusicModel> track = music.state().track.currentMusic;
+            QVERIFY(track);
+            track->localPath = file;
+            music.setCurrentPlayingMusic(*track);
+            QTRY_VERIFY_WITH_TIMEOUT(s.item("player-album-cover")->property("showsArtwork").toBool(), 10'000);
+        }
         qint64 position = 10'000;
         const auto tick = [&] {
             position += 100;

@@ -14,29 +14,34 @@ Item {
     width: size
     height: size
 
-    Item {
-        id: face
+    // Drawn round from the picture's own texture: no offscreen layer, so
+    // nothing is redrawn into one while the rest of the page moves.
+    readonly property bool rounded: radius > 0
+    Image {
+        id: fallback
         anchors.fill: parent
-        layer.enabled: cover.radius > 0
-        layer.effect: RoundedLayerMask { radius: cover.radius }
-        Image {
-            id: fallback
-            anchors.fill: parent
-            source: "qrc:/Vessany/assets/images/icon_music_cover.svg"
-            sourceSize: Qt.size(512, 512)
-            visible: !cover.showsArtwork
-        }
-        Image {
-            id: artwork
-            objectName: "player-album-cover-image"
-            anchors.fill: parent
-            source: cover.source
-            // The shared visual state's images are read on the GUI thread only.
-            asynchronous: !cover.source.startsWith("image://nowplaying/")
-            fillMode: Image.PreserveAspectCrop
-            sourceSize: Qt.size(Math.max(1, cover.size * 2), Math.max(1, cover.size * 2))
-            visible: cover.showsArtwork
-        }
+        source: "qrc:/Vessany/assets/images/icon_music_cover.svg"
+        sourceSize: Qt.size(512, 512)
+        visible: !cover.showsArtwork && !cover.rounded
+    }
+    Image {
+        id: artwork
+        objectName: "player-album-cover-image"
+        anchors.fill: parent
+        source: cover.source
+        // The shared visual state's images are read on the GUI thread only.
+        asynchronous: !cover.source.startsWith("image://nowplaying/")
+        fillMode: Image.PreserveAspectCrop
+        sourceSize: Qt.size(Math.max(1, cover.size * 2), Math.max(1, cover.size * 2))
+        visible: cover.showsArtwork && !cover.rounded
+    }
+    RoundedLayerMask {
+        anchors.fill: parent
+        visible: cover.rounded
+        source: cover.showsArtwork ? artwork : fallback
+        radius: cover.radius
+        cropsToFill: cover.showsArtwork
+        opaqueSource: !cover.showsArtwork  // the default cover fills its square
     }
     TapHandler { onTapped: cover.tapped() }
 }
