@@ -32,7 +32,9 @@ inline QJsonObject sectionHome() {
                                                   {"publish_time", "2023-05-01 12:00:00"}}}},
             {"editors_picks", QJsonArray{QJsonObject{{"name", "Pick Album"}, {"resource_type", 4}},
                                          QJsonObject{{"name", "Pick List"}, {"resource_type", 3}, {"resource_id", "pe"}}}},
-            {"perfection_albums", QJsonArray{QJsonObject{{"album_id", "a1"}, {"album_name", "Curated One"}, {"singer_name", "Bo"}}}},
+            // A master recording: its card's quality mark.
+            {"perfection_albums", QJsonArray{QJsonObject{{"album_id", "a1"}, {"album_name", "Curated One"}, {"singer_name", "Bo"},
+                                                         {"quality_label", "tape_96khz"}}}},
             {"playlists", playlists}};
 }
 
@@ -77,7 +79,7 @@ struct KugouSectionStage : KugouShellStage {
         QJsonArray curated;
         for (int i = 1; i <= 4; ++i)
             curated.append(QJsonObject{{"album_id", QStringLiteral("g%1").arg(i)}, {"album_name", QStringLiteral("Grid %1").arg(i)},
-                                       {"singer_name", "Cy"}});
+                                       {"singer_name", "Cy"}, {"quality_label", i == 1 ? "tape_96khz" : ""}});
         platform.answerData("/perfection_album/search", QJsonObject{{"list", curated}, {"total", 4}});
         platform.answerData("/perfection_album/tags", sectionTags());
         platform.answerData("/recommend/freesongs", QJsonObject{{"title", "Free zone"}, {"songs", FakeKugouPlatform::songRecords(2)}});

@@ -1,5 +1,6 @@
 #include "grid_columns.h"
 #include "kugou_shell_stage.h"
+#include "layout_at_rest.h"
 #include "features/kugou_music/presentation/kugou_category_page_controller.h"
 #include "features/kugou_music/presentation/kugou_free_songs_controller.h"
 #include "features/kugou_music/presentation/kugou_song_sheet.h"
@@ -199,7 +200,9 @@ private slots:
     }
 
     // A desktop window: both hot song columns side by side across the width, whole in the
-    // window, and the hero at most a third of its height.
+    // window, and the hero at most a third of its height. Loaded, the section's category tab and
+    // the page come to rest: no polish loop is reported and two frames drawn one after the other
+    // show them in the same place.
     void categoryDetailUsesTheWidth_data() {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QSize>("size");
@@ -207,19 +210,30 @@ private slots:
         QTest::newRow("en_1440x900") << "en" << QSize(1440, 900) << "en_1440x900";
         QTest::newRow("en_720x900") << "en" << QSize(720, 900) << "en_720x900";
         // Right to left the columns start at the right, 16 in.
+        QTest::newRow("ar_1440x900") << "ar" << QSize(1440, 900) << "ar_1440x900";
         QTest::newRow("ar_720x900") << "ar" << QSize(720, 900) << "ar_720x900";
     }
     void categoryDetailUsesTheWidth() {
         QFETCH(QString, language);
         QFETCH(QSize, size);
         QFETCH(QString, suffix);
+        LayoutAtRest::PolishLoopWatch polishLoops;
         CategoryPagesStage s;
         s.useLanguage(language);
         QVERIFY(s.openSection(size));
         QVERIFY(s.waitAndClick("kugou-tab-category"));
-        QVERIFY(s.waitFor("kugou-category-0") && s.waitAtRest("kugou-category-0"));
+        // The pressed tab's page slides into place, not crawls there across the other tabs.
+        QVERIFY(LayoutAtRest::reachesEdgeWithin(s.window, [&] { return s.item("kugouCategoryTab"); },
+                                                [&] { return s.item("kugou-tab-pages"); }));
+        auto comesToRest = [&](const QString& page) {
+            const QStringList moved = LayoutAtRest::movedUntilStill(s.window, s.item(page));
+            if (!moved.isEmpty()) qWarning().noquote() << page << "still moving:" << moved.join(QStringLiteral(", "));
+            return moved.isEmpty() && polishLoops.count() == 0;
+        };
+        QVERIFY(s.waitFor("kugou-category-0") && comesToRest("kugou-music-page") && s.waitAtRest("kugou-category-0"));
         QVERIFY(s.open("kugou-category-0", "kugou-category-detail-page"));
         QVERIFY(s.waitFor("kugou-category-hot-3", 20'000) && s.waitAtRest("kugou-category-hot-3"));
+        QVERIFY(s.waitFor("kugou-category-album-2") && comesToRest("kugou-category-detail-page"));
         QQuickItem* first = s.item("kugou-category-hot-0");
         QQuickItem* second = s.item("kugou-category-hot-3");
         QVERIFY(insideWindowAcross(first) && insideWindowAcross(second));

@@ -39,6 +39,12 @@ private slots:
         QVERIFY(s.click("kugou-tab-curated"));
         QVERIFY(s.waitFor("kugou-curated-album-3"));
         QVERIFY(s.waitFor("kugou-curated-row-0"));
+        // A master album's mark, on the row's card and the grid's, is the badge in English words.
+        for (const char* card : {"kugou-curated-row-0", "kugou-curated-album-0"}) {
+            QQuickItem* badge = QuickItems::findVisible(s.item(card), QStringLiteral("kugou-playback-quality-master"));
+            QVERIFY2(badge, card);
+            QCOMPARE(QuickItems::visibleTexts(badge, QRegularExpression(QStringLiteral("."))), QStringList{QStringLiteral("Master")});
+        }
         QVERIFY(!s.shot("kugou_section_curated_" + suffix).isEmpty());
         const int searches = s.platform.count("/perfection_album/search");
         QVERIFY(s.waitAtRest("kugou-curated-filter") && s.click("kugou-curated-filter"));

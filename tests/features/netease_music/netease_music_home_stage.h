@@ -5,6 +5,7 @@
 #include "fake_netease_catalogue.h"
 #include "fake_player_netease.h"
 #include "fake_search_routes.h"
+#include "layout_at_rest.h"
 #include "features/netease_music/data/netease_music_search_history.h"
 #include "netease_shell_setup.h"
 #include "features/netease_music/data/netease_music_settings.h"
@@ -87,9 +88,10 @@ struct HomeStage : ConnectedShellStage {
             return nullptr;
         QQuickItem* tab = nullptr;
         if (!QTest::qWaitFor([&] { return (tab = item(tabName)) && tab->isVisible(); }, 10'000)) return nullptr;
-        QQuickItem* pages = item(u"netease-tab-pages"_qs);
-        if (!tab || !QTest::qWaitFor([&] { return qAbs(tab->mapToItem(pages, QPointF(0, 0)).x()) < 0.5; }, 10'000)) return nullptr;
-        return tab;
+        // It slides into place within the frames of its slide, as it does for a user's press.
+        if (!LayoutAtRest::reachesEdgeWithin(window, [&] { return item(tabName); }, [&] { return item(u"netease-tab-pages"_qs); }))
+            return nullptr;
+        return item(tabName);
     }
     // The route pushed last onto the navigator that holds the NetEase page.
     QObject* topRoute() {

@@ -10,11 +10,14 @@ class TestScreenNetEaseMusicHomeTabs : public QObject {
     Q_OBJECT
 private slots:
     // Every tab pressed in turn, with what it shows; the reset counter brings the first tab back.
-    void tabsShowTheirSections_data() { QmlScreenStage::addWindowSizes(); }
+    // Right to left the bar runs from the right and its pages the other way: a press still shows its tab.
+    void tabsShowTheirSections_data() { QmlScreenStage::addLanguageWindowSizes(); }
     void tabsShowTheirSections() {
+        QFETCH(QString, language);
         QFETCH(QSize, size);
         QFETCH(QString, suffix);
         HomeStage s;
+        s.useLanguage(language);
         // Charts without an "OFFICIAL" one: the first three stand as official, once.
         s.catalogue.toplists = {};
         const QStringList categories{u"GLOBAL"_qs, u"LANGUAGE"_qs, u""_qs, u"GLOBAL"_qs, u""_qs};
@@ -71,7 +74,7 @@ private slots:
         QTRY_COMPARE(s.text(u"netease-mine-nickname"_qs), u"Lin"_qs);
         QTRY_VERIFY(s.item(u"netease-mine-vip-badge"_qs)->isVisible());
         QCOMPARE(s.item(u"netease-mine-vip-badge"_qs)->property("level").toInt(), 7);
-        QTRY_COMPARE(s.text(u"netease-mine-quality-name"_qs), homeTexts("en").neteasePlaybackQualityJymaster());
+        QTRY_COMPARE(s.text(u"netease-mine-quality-name"_qs), homeTexts(qPrintable(language)).neteasePlaybackQualityJymaster());
         QVERIFY(!s.shot(u"netease_mine_"_qs + suffix).isEmpty());
     }
 

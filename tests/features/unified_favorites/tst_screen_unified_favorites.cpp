@@ -1,4 +1,6 @@
+#include "grid_columns.h"
 #include "unified_favorites_stage.h"
+#include <QScopeGuard>
 
 // My Favorites from Home's shortcut, over the real root and a loopback fake
 // player: tabs by the player's region, the recent plays and a registered
@@ -161,6 +163,49 @@ private slots:
         QCOMPARE(service->opened, QStringList{"Hub List 0"});
         QTest::keyClick(s.window, Qt::Key_Escape);
         QTRY_VERIFY(service->playlistLoads > loadsBefore);
+    }
+
+    // The hub's title and its sections' titles stand inside the window in English and German,
+    // on a wide window and on the narrowest: a longer one elides instead of running off the edge.
+    void titlesStayInsideTheWindow_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSize>("size");
+        for (const char* language : {"en", "de"})
+            for (const QSize size : {QSize(1440, 900), QSize(720, 900)})
+                QTest::newRow(qPrintable(QStringLiteral("%1_%2x%3").arg(QLatin1String(language)).arg(size.width()).arg(size.height())))
+                    << QString::fromLatin1(language) << size;
+    }
+    void titlesStayInsideTheWindow() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        Stage& s = *m_stage;
+        LocaleProvider& locale = s.screen.app().localeProvider();
+        locale.setLanguageTag(language);
+        auto english = qScopeGuard([&] { locale.setLanguageTag(QStringLiteral("en")); });
+        if (!s.screen.app().deviceSession().isCurrentDeviceHealthy()) QVERIFY(s.connectPlayer());
+        QVERIFY(s.useZone("", "Europe/Berlin"));
+        QVERIFY(s.home(size));
+        QVERIFY(s.openHub());
+        const std::function<void(QQuickItem*, QList<QQuickItem*>&)> titles = [&](QQuickItem* from, QList<QQuickItem*>& out) {
+            for (QQuickItem* child : from->childItems()) {
+                if (!child->isVisible()) continue;
+                if (child->objectName().startsWith(u"favorites-section-title-")) out << child;
+                titles(child, out);
+            }
+        };
+        QList<QQuickItem*> shown;
+        QTRY_VERIFY_WITH_TIMEOUT((shown.clear(), titles(s.item("favorites-screen"), shown), !shown.isEmpty()), 10'000);
+        QVERIFY(s.waitAtRest("favorites-title"));
+        // Collected again: the sections may have been built anew while the page came to rest.
+        shown = {s.item("favorites-title")};
+        titles(s.item("favorites-screen"), shown);
+        for (QQuickItem* title : shown) {
+            const QRectF drawn = QuickItems::drawnTextBox(title);
+            QVERIFY2(drawn.left() >= -0.5 && drawn.right() <= size.width() + 0.5,
+                     qPrintable(QStringLiteral("%1 \"%2\" at %3..%4").arg(title->objectName(), title->property("text").toString())
+                                    .arg(drawn.left()).arg(drawn.right())));
+        }
+        QVERIFY(!s.shot(QStringLiteral("favorites_titles_%1_%2x%3").arg(language).arg(size.width()).arg(size.height())).isEmpty());
     }
 
     // One state at a time: while a section of the lane still loads, the empty one says "No

@@ -15,6 +15,7 @@
 #include "netease_shell_setup.h"
 #include "page_route.h"
 #include "presentation/shell/main_tab_controller.h"
+#include "quick_items.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QQuickItem>
@@ -105,23 +106,32 @@ struct HandOverStage : ConnectedShellStage {
             {"playback", QJsonObject{{"isPlaying", true}, {"positionMs", 1000}, {"durationMs", 200000}}}};
         player.setRoute("GET", u"/music/now_playing/v2"_qs, FakeReply::json(QJsonDocument(snapshot).toJson(QJsonDocument::Compact)));
     }
-    // Scrolls the lists around `name` until it stands inside each, as a swipe would.
+    // Scrolls the lists around `name` until its middle stands inside each, clear of the
+    // bottom chrome, as a swipe would. Measured only after a frame: a list whose rows just
+    // came has not yet grown to hold them, and a scroll bounded by its old height leaves the
+    // row under the chrome, where a press lands on the tab bar instead.
     bool reveal(const QString& name) {
-        QQuickItem* target = item(name);
-        if (!target) return false;
-        for (QQuickItem* p = target->parentItem(); p; p = p->parentItem()) {
-            if (!p->inherits("QQuickFlickable")) continue;
-            const QRectF port = p->mapRectToScene(QRectF(0, 0, p->width(), p->height()));
-            const QRectF r = target->mapRectToScene(QRectF(0, 0, target->width(), target->height()));
-            const qreal bottom = qMin(port.bottom(), qreal(window->height() - 160));
-            qreal shift = 0;
-            if (r.top() < port.top()) shift = r.top() - port.top() - 8;
-            else if (r.bottom() > bottom) shift = r.bottom() - bottom + 8;
-            if (shift == 0) continue;
-            const qreal most = qMax(0.0, p->property("contentHeight").toReal() - p->height());
-            p->setProperty("contentY", qBound(0.0, p->property("contentY").toReal() + shift, most));
+        for (int frame = 0; frame < 40; ++frame) {
+            if (!QuickItems::waitForFrame(window)) return false;
+            QQuickItem* target = item(name);
+            if (!target) return false;
+            bool inside = true;
+            for (QQuickItem* p = target->parentItem(); p; p = p->parentItem()) {
+                if (!p->inherits("QQuickFlickable")) continue;
+                const QRectF port = p->mapRectToScene(QRectF(0, 0, p->width(), p->height()));
+                const QRectF r = target->mapRectToScene(QRectF(0, 0, target->width(), target->height()));
+                const qreal bottom = qMin(port.bottom(), qreal(window->height() - 160));
+                const qreal middle = r.center().y();
+                if (middle >= port.top() && middle <= bottom) continue;
+                inside = false;
+                const qreal shift = r.top() < port.top() ? r.top() - port.top() - 8 : r.bottom() - bottom + 8;
+                const qreal most = qMax(0.0, p->property("contentHeight").toReal() - p->height());
+                p->setProperty("contentY", qBound(0.0, p->property("contentY").toReal() + shift, most));
+            }
+            if (inside) return waitAtRest(name);
         }
-        return waitAtRest(name);
+        qWarning().noquote() << "[HandOverStage]" << name << "stays out of view";
+        return false;
     }
     // Presses "name" or "scope/name" once it can take a press.
     bool press(const QString& what) {
@@ -168,12 +178,12 @@ private slots:
                                     << u"apple-music-page"_qs << u"am-back"_qs
                                     << QList<Step>{{{u"am-card-home_new_publish-0"_qs}, u"am-album-page"_qs, u"am-detail-back"_qs},
                                                    {{u"am-detail-subtitle"_qs}, u"am-artist-page"_qs, u"am-artist-back"_qs}};
-        // A category of the library. (Its album, one page further, lost its press now and then on a
-        // loaded machine: the category page and the album page both out of sight; not yet traced.)
+        // A category of the library, then one of its albums.
         QTest::newRow("kugou") << u"com.vessany.kugouhifi"_qs << u"player-source-entry-kugouHifi"_qs << u"kugou-music-page"_qs
                                << u"kugou-page-back"_qs
                                << QList<Step>{{{u"kugou-tab-category"_qs, u"kugou-category-0"_qs}, u"kugou-category-detail-page"_qs,
-                                               u"kugou-category-back"_qs}};
+                                               u"kugou-category-back"_qs},
+                                              {{u"kugou-category-album-0"_qs}, u"kugou-album-detail-page"_qs, u"kugou-collection-back"_qs}};
     }
     void backWalksTheServiceBeforeLeavingIt() {
         QFETCH(QString, package);

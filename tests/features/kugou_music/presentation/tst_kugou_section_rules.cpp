@@ -1,9 +1,12 @@
 #include "fake_clock.h"
 #include "features/kugou_music/application/kugou_screen_models.h"
 #include "features/kugou_music/presentation/kugou_banner_carousel.h"
+#include "features/kugou_music/presentation/kugou_quality_badge_look.h"
 #include "features/kugou_music/presentation/kugou_section_cards.h"
 #include "features/kugou_music/presentation/kugou_screen_rules.h"
 #include "features/kugou_music/presentation/kugou_section_rules.h"
+#include "presentation/l10n/hardcoded_ui_text.h"
+#include "presentation/l10n/ui_text_context.h"
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -79,6 +82,38 @@ private slots:
         }
         QVERIFY2(source.endsWith(u'/' + file + QStringLiteral(".svg")), qPrintable(source));
         QVERIFY(QFile::exists(source.mid(3)));  // the drawn icon is bundled
+    }
+
+    // A card's quality icon is drawn as the quality badge in the UI's language: in English
+    // its words are the album page's for the same label, never the picture's Chinese.
+    void qualityIconIsTheBadgeInEnglish_data() {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("badge");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("master") << "母带" << "master" << "Master";
+        QTest::newRow("super master") << "超母带" << "superMaster" << "Ultra Master";
+        QTest::newRow("DSD") << "DSD" << "dsd" << "DSD";
+        QTest::newRow("Hi-Res") << "Hi-Res" << "hiRes" << "Hi-Res";
+        QTest::newRow("no icon") << "无损" << "" << "";
+    }
+    void qualityIconIsTheBadgeInEnglish() {
+        QFETCH(QString, label);
+        QFETCH(QString, badge);
+        QFETCH(QString, english);
+        QCOMPARE(KgRules::qualityBadgeOfIcon(KgRules::qualityIconSource(label)), badge);
+        QCOMPARE(KugouScreenRules::qualityBadgeOfIcon(KgRules::qualityIconSource(label)), badge);
+        if (badge.isEmpty()) return;
+        KugouQualityBadgeLook look;
+        look.setType(badge);
+        look.setLocaleName(QStringLiteral("en_US"));
+        QVERIFY(!look.picture());
+        QCOMPARE(look.label(), english);
+        QCOMPARE(look.label(), localizeHardcodedUiText(UiTextContext::forLocale(QLocale("en_US")), label));
+    }
+    // Pictures that are not quality icons stay pictures.
+    void otherPicturesHaveNoBadge() {
+        QCOMPARE(KgRules::qualityBadgeOfIcon(QStringLiteral("qrc:/Vessany/assets/images/svg/kugou_quality_selected.svg")), QString());
+        QCOMPARE(KgRules::qualityBadgeOfIcon(QString()), QString());
     }
 
     // A raw tape key reaches the icon through the quality normaliser.

@@ -72,7 +72,8 @@ Item {
                 }
                 KugouBackButton {
                     objectName: "kugou-category-back"
-                    x: 8; y: 10
+                    // Anchored, so a right-to-left window puts it at the right.
+                    anchors { left: parent.left; leftMargin: 8; top: parent.top; topMargin: 10 }
                     onClicked: page.handleBack()
                 }
                 Text {

@@ -177,11 +177,18 @@ Item {
                 objectName: "kugou-tab-pages"
                 anchors { left: parent.left; right: parent.right; top: barScroller.bottom; topMargin: 6; bottom: parent.bottom }
                 clip: true
+                // The pages stand left to right in every language: mirrored, Qt 6.4's swipe view starts
+                // at its far end and crawls back to the page, so a tab never comes to rest. Each page
+                // is mirrored again for its own layout.
+                LayoutMirroring.enabled: false
+                LayoutMirroring.childrenInherit: true
                 onCurrentIndexChanged: controller.tabChanged(currentIndex)
                 Repeater {
                     model: 4
                     Loader {
                         required property int index
+                        LayoutMirroring.enabled: page.LayoutMirroring.enabled
+                        LayoutMirroring.childrenInherit: true
                         // Off screen a tab keeps nothing: it is built when shown, from the section's state.
                         active: SwipeView.isCurrentItem
                         sourceComponent: [recommendTab, categoryTab, curatedTab, mineTab][index]

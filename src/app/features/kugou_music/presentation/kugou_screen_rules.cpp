@@ -60,6 +60,8 @@ bool KugouScreenRules::isWebImage(const QString& url) {
     return t.startsWith(QLatin1String("http://")) || t.startsWith(QLatin1String("https://"));
 }
 
+QString KugouScreenRules::qualityBadgeOfIcon(const QString& source) { return KugouSectionRules::qualityBadgeOfIcon(source); }
+
 QString KugouScreenRules::hubCardImage(const QString& address) {
     QString a = address.trimmed();
     if (a.startsWith(QLatin1String("//"))) a.prepend(QLatin1String("https:"));

@@ -35,6 +35,8 @@ public:
     Q_INVOKABLE static QString avatarText(const QString& text);
     Q_INVOKABLE static QString normalizeQualityLabel(const QString& label);
     Q_INVOKABLE static bool isWebImage(const QString& url);
+    // The quality badge drawn for a card's quality icon, empty when the icon is not one.
+    Q_INVOKABLE static QString qualityBadgeOfIcon(const QString& source);
     // A favourites hub card's cover: the picture it may show ("//" given https, the size
     // templates filled in, else empty) and the generated cover's colours, fixed by the name.
     Q_INVOKABLE static QVariantMap hubCardCover(const QString& title, const QString& address);

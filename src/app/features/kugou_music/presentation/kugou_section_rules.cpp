@@ -44,15 +44,35 @@ QString KugouSectionRules::formatPublishTime(const QString& text) {
     return digits.left(4) + u'/' + digits.mid(4, 2) + u'/' + digits.mid(6, 2);
 }
 
+namespace {
+// The four labels a quality icon stands for, its file and the badge that draws it.
+struct KugouQualityIcon {
+    const char16_t* label;
+    const char* file;
+    const char* badge;
+};
+constexpr KugouQualityIcon kQualityIcons[] = {
+    {u"DSD", "kugou_quality_dsd", "dsd"},
+    {u"母带", "kugou_quality_master", "master"},
+    {u"Hi-Res", "kugou_quality_hi_res", "hiRes"},
+    {u"超母带", "kugou_quality_super_master", "superMaster"},
+};
+QString kugouQualityIconUrl(const char* file) {
+    return QStringLiteral("qrc:/Vessany/assets/images/svg/") + QLatin1String(file) + QStringLiteral(".svg");
+}
+}  // namespace
+
 QString KugouSectionRules::qualityIconSource(const QString& label) {
     const QString key = label.trimmed();
-    const char* file = key == u"DSD"      ? "kugou_quality_dsd"
-                       : key == u"母带"   ? "kugou_quality_master"
-                       : key == u"Hi-Res" ? "kugou_quality_hi_res"
-                       : key == u"超母带" ? "kugou_quality_super_master"
-                                          : nullptr;
-    if (!file) return {};
-    return QStringLiteral("qrc:/Vessany/assets/images/svg/") + QLatin1String(file) + QStringLiteral(".svg");
+    for (const KugouQualityIcon& icon : kQualityIcons)
+        if (key == QStringView(icon.label)) return kugouQualityIconUrl(icon.file);
+    return {};
+}
+
+QString KugouSectionRules::qualityBadgeOfIcon(const QString& source) {
+    for (const KugouQualityIcon& icon : kQualityIcons)
+        if (source == kugouQualityIconUrl(icon.file)) return QLatin1String(icon.badge);
+    return {};
 }
 
 QString KugouSectionRules::imageSource(const QString& address) {

@@ -21,6 +21,9 @@ struct APP_EXPORT KugouSectionRules {
     static QString formatPublishTime(const QString& text);
     // The drawn icon of a quality label (trimmed, exact case), empty when none.
     static QString qualityIconSource(const QString& label);
+    // The quality badge (`KugouPlaybackQualityBadge`'s type) that draws such an icon in the
+    // UI's language, empty for any other picture: the icons' own words are Chinese.
+    static QString qualityBadgeOfIcon(const QString& source);
     // What an image address from a reply may show: an http(s) address (the scheme as
     // written, lower case), a bundled "assets/…" picture without "..", else nothing.
     static QString imageSource(const QString& address);

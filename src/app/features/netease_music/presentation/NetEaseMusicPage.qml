@@ -121,10 +121,17 @@ Item {
                 objectName: "netease-tab-pages"
                 anchors { left: parent.left; right: parent.right; top: bar.bottom; topMargin: 12; bottom: parent.bottom }
                 clip: true
+                // The pages stand left to right in every language: mirrored, Qt 6.4's swipe view starts
+                // at its far end and crawls back to the page, so a pressed tab is not reached. Each page
+                // is mirrored again for its own layout.
+                LayoutMirroring.enabled: false
+                LayoutMirroring.childrenInherit: true
                 Repeater {
                     model: 6
                     Loader {
                         required property int index
+                        LayoutMirroring.enabled: page.LayoutMirroring.enabled
+                        LayoutMirroring.childrenInherit: true
                         // Off screen a tab keeps nothing: it is built when shown.
                         active: SwipeView.isCurrentItem
                         sourceComponent: [recommendTab, playlistTab, rankingTab, hifiTab, dolbyTab, mineTab][index]

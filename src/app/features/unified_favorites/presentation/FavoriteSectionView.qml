@@ -20,6 +20,7 @@ Column {
     spacing: 10
 
     ItemDelegate {
+        id: sectionHeader
         objectName: "favorites-section-header-" + view.section.id
         x: 16
         width: view.width - 32
@@ -31,13 +32,18 @@ Column {
         contentItem: Row {
             spacing: 4
             Label {
+                objectName: "favorites-section-title-" + view.section.id
                 anchors.verticalCenter: parent.verticalCenter
+                // Within the header, beside its chevron: a long title elides at the window's edge.
+                width: Math.min(implicitWidth, sectionHeader.availableWidth - (sectionChevron.visible ? sectionChevron.width + parent.spacing : 0))
+                elide: Text.ElideRight
                 text: view.section.title
                 color: view.textColor
                 font.pixelSize: 17
                 font.weight: Font.DemiBold
             }
             DacTintedIcon {
+                id: sectionChevron
                 anchors.verticalCenter: parent.verticalCenter
                 visible: view.section.headerActive
                 width: 16; height: 16

@@ -86,6 +86,9 @@ Item {
             Label {
                 objectName: "favorites-title"
                 anchors.verticalCenter: parent.verticalCenter
+                // Between the back and search buttons, whatever the language: a longer title elides.
+                width: Math.min(implicitWidth, header.width - 2 * (4 + 44 + 8) - 24 - parent.spacing)
+                elide: Text.ElideRight
                 text: S.unifiedFavoritesTitle
                 color: page.textColor
                 font.pixelSize: 16
