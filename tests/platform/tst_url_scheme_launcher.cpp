@@ -23,7 +23,7 @@ T await(QCoro::Task<T> task) {
     std::optional<T> out;
     auto run = [](QCoro::Task<T> t, std::optional<T>& o) -> QCoro::Task<> { o = co_await std::move(t); };
     auto runner = run(std::move(task), out);
-    QTest::qWaitFor([&] { return out.has_value(); }, 10'000);
+    (void)QTest::qWaitFor([&] { return out.has_value(); }, 10'000);
     return out.value_or(T{});
 }
 }  // namespace

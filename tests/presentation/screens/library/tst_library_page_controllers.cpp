@@ -283,7 +283,7 @@ class TestLibraryPageControllers : public QObject {
                 if (ask.artists && !ask.artists->future().isFinished())
                     ScriptedLibraryServices::answer(ask.artists, ArtistsResult::failure(gone));
             }
-            QTest::qWaitFor([&] { return services.answeredCategoryPages == services.categoryPages.size(); }, 5000);
+            (void)QTest::qWaitFor([&] { return services.answeredCategoryPages == services.categoryPages.size(); }, 5000);
         }
         bool asked(int pages) { return QTest::qWaitFor([&] { return services.categoryPages.size() == pages; }, 5000); }
         // Answers the newest artist page and waits until the list has taken it.
