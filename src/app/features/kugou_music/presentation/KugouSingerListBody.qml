@@ -51,7 +51,7 @@ Item {
             palette.button: Qt.rgba(1, 1, 1, 0.08)
             palette.buttonText: "white"
             Accessible.name: body.ui("排序")
-            onClicked: { sortSheet.options = body.controller.sortOptions; sortSheet.open() }
+            onClicked: { sortSheet.labels = body.controller.sortLabels; sortSheet.current = body.controller.sortIndex; sortSheet.open() }
         }
     }
     KugouSortSheet {

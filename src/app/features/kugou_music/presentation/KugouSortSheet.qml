@@ -6,7 +6,9 @@ import Vessany
 AppBottomSheet {
     id: sheet
     objectName: "kugou-sort-sheet"
-    property var options: []   // [{ label, selected }]
+    // The orders' labels and the index of the one applied.
+    property var labels: []
+    property int current: -1
     signal chosen(int index)
     function ui(text) { return ShellServices.uiText(text, S.localeName) }
     onResolved: value => { if (value !== undefined && value !== null) sheet.chosen(value) }
@@ -23,10 +25,12 @@ AppBottomSheet {
         font.weight: Font.DemiBold
     }
     Repeater {
-        model: sheet.options
+        model: sheet.labels
         delegate: ItemDelegate {
+            id: option
             required property int index
-            required property var modelData
+            required property string modelData
+            readonly property bool selected: index === sheet.current
             objectName: "kugou-sort-option-" + index
             width: sheet.width
             height: 52
@@ -37,14 +41,14 @@ AppBottomSheet {
             contentItem: Item {
                 Text {
                     anchors { left: parent.left; verticalCenter: parent.verticalCenter }
-                    text: sheet.ui(modelData.label)
-                    color: modelData.selected ? "#E6B07A" : sheet.textColor
+                    text: sheet.ui(option.modelData)
+                    color: option.selected ? "#E6B07A" : sheet.textColor
                     font.pixelSize: 16
-                    font.weight: modelData.selected ? Font.DemiBold : Font.Normal
+                    font.weight: option.selected ? Font.DemiBold : Font.Normal
                 }
                 Text {
                     anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-                    visible: modelData.selected === true
+                    visible: option.selected
                     text: "\u2713"
                     color: "#E6B07A"
                     font.pixelSize: 22

@@ -111,10 +111,6 @@ QString KugouCollectionPageController::emptyText() const {
     return isPlaylist() ? QStringLiteral("暂无歌曲") : QStringLiteral("专辑暂无歌曲");
 }
 
-QVariantList KugouCollectionPageController::sortOptions() const {
-    return {QVariantMap{{"label", QStringLiteral("默认排序")}, {"selected", m_sort == 0}},
-            QVariantMap{{"label", QStringLiteral("智能排序")}, {"selected", m_sort == 1}}};
-}
 
 QString KugouCollectionPageController::albumQualityLabel(const QString& raw) {
     const QString t = raw.trimmed();

@@ -1,4 +1,5 @@
 #include "features/kugou_music/presentation/kugou_list_rows.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
 #include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include "providers/music_provider.h"
@@ -39,6 +40,10 @@ QList<QVariantMap> records(const StreamingRowModel& model) {
     out.reserve(model.rowCount());
     for (const StreamingRow& row : model.rows()) out << row.record.toMap();
     return out;
+}
+
+void setLane(StreamingRowModel& lane, QList<StreamingRow> rows) {
+    if (rows != lane.rows() || (!lane.state()->loaded() && !lane.state()->empty())) lane.setRows(std::move(rows));
 }
 
 void followPlayer(StreamingRowModel& model, const MusicProvider* music, StreamingPlayFeedback* feedback) {

@@ -19,10 +19,6 @@ QList<StreamingRow> kugouRecommendCards(const QList<KugouCollectionItem>& items)
     return out;
 }
 
-// A lane takes new rows only when they differ, so a provider change elsewhere keeps its place.
-void kugouRecommendLane(StreamingRowModel& lane, QList<StreamingRow> rows) {
-    if (rows != lane.rows() || (!lane.state()->loaded() && !lane.state()->empty())) lane.setRows(std::move(rows));
-}
 }  // namespace
 
 KugouRecommendTabController::KugouRecommendTabController(QObject* parent) : QObject(parent) {
@@ -79,11 +75,11 @@ void KugouRecommendTabController::syncLanes() {
         row.record = QVariantMap{{"title", b.title}, {"image", image}};
         banners << row;
     }
-    kugouRecommendLane(m_banners, std::move(banners));
-    kugouRecommendLane(m_hotAlbums, kugouRecommendCards(state().hotAlbums));
-    kugouRecommendLane(m_editorPicks, kugouRecommendCards(state().editorPicks));
-    kugouRecommendLane(m_curatedAlbums, kugouRecommendCards(state().perfectionAlbums));
-    kugouRecommendLane(m_highlights, kugouRecommendCards(state().recommendPlaylists));
+    KugouListRows::setLane(m_banners, std::move(banners));
+    KugouListRows::setLane(m_hotAlbums, kugouRecommendCards(state().hotAlbums));
+    KugouListRows::setLane(m_editorPicks, kugouRecommendCards(state().editorPicks));
+    KugouListRows::setLane(m_curatedAlbums, kugouRecommendCards(state().perfectionAlbums));
+    KugouListRows::setLane(m_highlights, kugouRecommendCards(state().recommendPlaylists));
 }
 
 void KugouRecommendTabController::syncShowcases() {
@@ -102,7 +98,7 @@ void KugouRecommendTabController::syncShowcases() {
         card.insert(QStringLiteral("tracks"), tracks);
         out << KugouListRows::rowOf(card);
     }
-    kugouRecommendLane(m_showcases, std::move(out));
+    KugouListRows::setLane(m_showcases, std::move(out));
 }
 bool KugouRecommendTabController::loading() const { return state().isHomeLoading; }
 QString KugouRecommendTabController::errorText() const { return state().homeError.value_or(QString()).trimmed(); }

@@ -99,13 +99,10 @@ bool KugouSingerPageController::hasContent() const {
     return m_hot->rowCount() > 0 || m_albumRows->rowCount() > 0 || !m_intro.trimmed().isEmpty();
 }
 
-QVariantList KugouSingerPageController::sortOptions() const {
-    const QStringList labels = m_mode == QLatin1String("albums")
-                                   ? QStringList{QStringLiteral("发布时间"), QStringLiteral("专辑音质"), QStringLiteral("热度")}
-                                   : QStringList{QStringLiteral("最热"), QStringLiteral("最新")};
-    QVariantList out;
-    for (int i = 0; i < labels.size(); ++i) out.append(QVariantMap{{"label", labels.at(i)}, {"selected", i == m_sort}});
-    return out;
+QStringList KugouSingerPageController::sortLabels() const {
+    return m_mode == QLatin1String("albums")
+               ? QStringList{QStringLiteral("发布时间"), QStringLiteral("专辑音质"), QStringLiteral("热度")}
+               : QStringList{QStringLiteral("最热"), QStringLiteral("最新")};
 }
 
 qint64 KugouSingerPageController::displayTotal(qint64 infoCount, qint64 songsTotal, qint64 held) {
@@ -271,7 +268,7 @@ QCoro::Task<Outcome<StreamingPage>> KugouSingerPageController::fetchPage(int ind
 }
 
 void KugouSingerPageController::chooseSort(int index) {
-    if (index < 0 || index >= sortOptions().size() || index == m_sort) return;
+    if (index < 0 || index >= sortLabels().size() || index == m_sort) return;
     m_sort = index;
     emit sortChanged();
     m_list->clear();

@@ -43,7 +43,9 @@ class APP_EXPORT KugouSingerPageController : public QObject {
     Q_PROPERTY(bool followed READ followed NOTIFY followChanged)
     // The songs or albums list (the songs and albums pages).
     Q_PROPERTY(StreamingRowModel* model READ model CONSTANT)
-    Q_PROPERTY(QVariantList sortOptions READ sortOptions NOTIFY sortChanged)
+    // The orders the sort sheet offers, and the one applied.
+    Q_PROPERTY(QStringList sortLabels READ sortLabels NOTIFY sortChanged)
+    Q_PROPERTY(int sortIndex READ sortIndex NOTIFY sortChanged)
     Q_PROPERTY(int loadMoreDistance READ loadMoreDistance CONSTANT)
     // A tapped song's play: this page has no mini player to show it.
     Q_PROPERTY(StreamingPlayFeedback* feedback READ feedback NOTIFY changed)
@@ -72,7 +74,8 @@ public:
     bool hasContent() const;
     bool followed() const { return m_followed; }
     StreamingRowModel* model() const { return m_list; }
-    QVariantList sortOptions() const;
+    QStringList sortLabels() const;
+    int sortIndex() const { return m_sort; }
     int loadMoreDistance() const { return 220; }
     StreamingPlayFeedback* feedback() const { return m_feedback; }
 
