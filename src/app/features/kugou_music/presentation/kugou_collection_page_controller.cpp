@@ -72,7 +72,7 @@ void KugouCollectionPageController::setArtwork(CoverArtworkSource* artwork) {
     emit changed();
 }
 
-QVariantList KugouCollectionPageController::headerColors() const { return m_palette->colorList(); }
+QList<QColor> KugouCollectionPageController::headerColors() const { return m_palette->colors(); }
 
 KugouCollectionPageController::~KugouCollectionPageController() = default;
 

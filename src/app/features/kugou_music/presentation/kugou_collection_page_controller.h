@@ -2,6 +2,7 @@
 #include "app_export.h"
 #include "presentation/widgets/cover_artwork_source.h"
 #include "presentation/widgets/library/paged_list_model.h"
+#include <QColor>
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QObject>
@@ -60,7 +61,7 @@ class APP_EXPORT KugouCollectionPageController : public QObject {
     Q_PROPERTY(int loadMoreDistance READ loadMoreDistance CONSTANT)
     // Where the header's colours come from, and those colours (empty: the page's own).
     Q_PROPERTY(CoverArtworkSource* artwork READ artwork WRITE setArtwork NOTIFY changed)
-    Q_PROPERTY(QVariantList headerColors READ headerColors NOTIFY headerColorsChanged)
+    Q_PROPERTY(QList<QColor> headerColors READ headerColors NOTIFY headerColorsChanged)
 
 public:
     static constexpr int kAlbumPageSize = 20;
@@ -91,7 +92,7 @@ public:
     int loadMoreDistance() const { return kLoadMoreDistance; }
     CoverArtworkSource* artwork() const { return m_artwork; }
     void setArtwork(CoverArtworkSource* artwork);
-    QVariantList headerColors() const;
+    QList<QColor> headerColors() const;
     // The cover the header's colours follow: none while the page shows the default cover.
     QString paletteCover() const { return usesDefaultCover() ? QString() : m_cover; }
 
