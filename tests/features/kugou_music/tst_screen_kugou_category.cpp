@@ -7,6 +7,7 @@
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include "presentation/l10n/hardcoded_ui_text.h"
 #include "presentation/l10n/ui_text_context.h"
 #include "providers/toast_utils.h"
@@ -130,10 +131,10 @@ class TestScreenKugouCategory : public QObject {
             return waitFor(row) && waitAtRest(row);
         }
         // Scrolls a list to its end until it holds `rows` and no load runs.
-        bool pageTo(const QString& list, PagedListModel* model, int rows) {
+        bool pageTo(const QString& list, StreamingRowModel* model, int rows) {
             return QTest::qWaitFor([&] {
                 if (QQuickItem* view = item(list)) QMetaObject::invokeMethod(view, "positionViewAtEnd");
-                return model->rowCount() == rows && !model->loading();
+                return model->rowCount() == rows && !model->loadingMore() && model->state()->loaded();
             }, 20'000);
         }
         QString shotAt(QSize size, const QString& name, const QString& rest) {
@@ -322,7 +323,7 @@ private slots:
         QCOMPARE(categoryTrackIds(played).at(24), QStringLiteral("cs25"));
         QCOMPARE(played.value("card").toObject().value("extSongId").toString(), QStringLiteral("cs25"));
         QCOMPARE(played.value("card").toObject().value("extCategoryId").toString(), QStringLiteral("c1"));
-        QTRY_VERIFY_WITH_TIMEOUT(songs->model()->rowAt(24).value("playing").toBool(), 20'000);
+        QTRY_VERIFY_WITH_TIMEOUT(songs->model()->data(songs->model()->index(24), StreamingRowModel::MarkRole) == u"playing"_qs, 20'000);
         QVERIFY(!s.shotAt({420, 860}, "kugou_category_songs", "kugou-category-row-24").isEmpty());
         QVERIFY(!s.shotAt({1180, 820}, "kugou_category_songs", "kugou-category-list-title").isEmpty());
         // A pull at the top starts over from page one.
@@ -331,9 +332,10 @@ private slots:
         QVERIFY(s.pull("kugou-category-list"));
         QTRY_VERIFY_WITH_TIMEOUT(s.platform.count("/category/songs") > asked, 10'000);
         QCOMPARE(s.platform.bodies("/category/songs").at(asked).value("page").toInt(), 1);
-        // The rows stay, page one laid over them; the end asks for page two again.
-        QTRY_VERIFY_WITH_TIMEOUT(!songs->model()->loading() && songs->model()->hasMore(), 10'000);
-        QCOMPARE(songs->model()->rowCount(), 40);
+        // The rows stay until page one lands, then page one stands alone; the end asks for page two again.
+        QTRY_VERIFY_WITH_TIMEOUT(!songs->model()->loadingMore() && songs->model()->hasMore(), 10'000);
+        QCOMPARE(songs->model()->rowCount(), 20);
+        QCOMPARE(songs->model()->rowAt(0)->id, QStringLiteral("cs1"));
         QTRY_VERIFY_WITH_TIMEOUT(([&] {
             QMetaObject::invokeMethod(s.item("kugou-category-list"), "positionViewAtEnd");
             return s.platform.count("/category/songs") > asked + 1;
@@ -352,7 +354,7 @@ private slots:
         QVERIFY(s.pageTo("kugou-category-list", albums->model(), 23));
         QVERIFY(!albums->model()->hasMore());
         QCOMPARE(s.platform.bodies("/category/albums").last().value("page").toInt(), 2);
-        QCOMPARE(albums->model()->rowAt(0).value("subtitle").toString(), QStringLiteral("Cat Singer · 2019"));
+        QCOMPARE(albums->model()->rowAt(0)->subtitle, QStringLiteral("Cat Singer · 2019"));
         QVERIFY(s.showRow("kugou-category-list", 1, "kugou-category-row-1"));
         QVERIFY(!s.shotAt({1180, 820}, "kugou_category_albums", "kugou-category-row-1").isEmpty());
         // A row's sheet: its two rows queue the album on the player and favourite it.

@@ -2,10 +2,12 @@
 #include "features/kugou_music/presentation/kugou_singer_page_controller.h"
 #include "fake_clock.h"
 #include "providers/toast_utils.h"
+#include "quick_items.h"
 #include "features/kugou_music/data/kugou_device_control_service.h"
 #include "features/kugou_music/presentation/kugou_mine_services.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "presentation/widgets/streaming/streaming_play_feedback.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QSignalSpy>
 
 using namespace kugou_collections_screen;
@@ -15,6 +17,11 @@ using namespace kugou_collections_screen;
 // their guard, and the rows that open the pages.
 class TestScreenKugouCollectionsLists : public QObject {
     Q_OBJECT
+
+    // The app at `size` on Home, signed in to Kugou.
+    static bool signedInAt(CollectionsStage& s, QSize size) {
+        return s.start() && s.resizeTo(size) && s.waitFor("home-feature-favorite") && s.signIn();
+    }
 
 private slots:
     // The own playlist opened from the account's playlists: 40 + 5 of 45;
@@ -231,7 +238,7 @@ private slots:
         QCOMPARE(songs->listTitle(), QStringLiteral("Fifty Seven的歌曲"));
         const auto toEnd = [&] { s.scrollToEnd("kugou-singer-list"); };
         QTRY_VERIFY_WITH_TIMEOUT(([&] { toEnd(); return songs->model()->rowCount() == 45; }()), 20'000);
-        QTRY_VERIFY(!songs->model()->loading());
+        QTRY_VERIFY(!songs->model()->loadingMore());
         QVERIFY(!songs->model()->hasMore());
         const int songPages = s.platform.count("/singer/songs");
         toEnd();
@@ -244,7 +251,7 @@ private slots:
         QVERIFY(s.click("kugou-sort-option-1"));
         QTRY_VERIFY_WITH_TIMEOUT(s.platform.bodies("/singer/songs").last().value("sort").toInt() == 2, 10'000);
         QCOMPARE(s.platform.bodies("/singer/songs").last().value("page").toInt(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(songs->model()->rowAt(0).value("id").toString(), QStringLiteral("ss2-1-1"), 10'000);
+        QTRY_COMPARE_WITH_TIMEOUT(songs->model()->rowCount() > 0 ? songs->model()->rowAt(0)->id : QString(), QStringLiteral("ss2-1-1"), 10'000);
         QVERIFY(s.leave("kugou-singer-list-back", "kugou-singer-songs-page"));
 
         // The albums list: a row opens its album's page.
@@ -271,10 +278,7 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(QString, suffix);
         CollectionsStage s;
-        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
-        QVERIFY(s.resizeTo(size));
-        QVERIFY(s.waitFor("home-feature-favorite"));
-        QVERIFY(s.signIn());
+        QVERIFY2(signedInAt(s, size), qPrintable(s.screen.errorString()));
         QVERIFY(s.push("KugouSingerDetailPage", {{"singerId", "s57"}, {"singerName", ""}, {"imageUrl", ""}}));
         QVERIFY(s.waitFor("kugou-singer-hot-2", 20'000));
         auto* singer = s.item("kugou-singer-detail-page")->property("controller").value<KugouSingerPageController*>();
@@ -303,7 +307,7 @@ private slots:
         // Accepted: the row prepares until the player reports the song (the mini player is hidden here).
         QVERIFY(s.click("kugou-singer-hot-0"));
         QTRY_COMPARE_WITH_TIMEOUT(s.kugou.playRequests(), 2, 10'000);
-        const QString firstId = singer->hotSongs().at(0).toMap().value("id").toString();
+        const QString firstId = singer->hotSongs()->rowAt(0)->id;
         QTRY_VERIFY(visible("kugou-singer-hot-preparing-0"));
         QCOMPARE(singer->feedback()->pendingId(), firstId);
 
@@ -332,6 +336,46 @@ private slots:
         QTRY_VERIFY(!singer->services()->links().device->hasPendingPlayback());
         QCOMPARE(said.size(), 0);
         QCOMPARE(hinted.size(), 0);
+    }
+
+    // The full songs list marks a tapped song as the hot songs do: preparing
+    // while the player holds its answer and until it reports the song; a newer
+    // tap takes the mark over.
+    void singerSongsListShowsItsPlay_data() { QmlScreenStage::addDesktopSizes(); }
+    void singerSongsListShowsItsPlay() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        CollectionsStage s;
+        QVERIFY2(signedInAt(s, size), qPrintable(s.screen.errorString()));
+        QVERIFY(s.push("KugouSingerSongsPage", {{"singerId", "s57"}, {"singerName", "Fifty Seven"}}));
+        QVERIFY(s.waitFor("kugou-singer-row-2", 20'000));
+        auto* songs = s.item("kugou-singer-songs-page")->property("controller").value<KugouSingerPageController*>();
+        QVERIFY(songs);
+        const auto markShown = [&](int row, const char* mark) {
+            return QuickItems::findVisible(s.item(QStringLiteral("kugou-singer-row-%1").arg(row)), QString::fromLatin1(mark)) != nullptr;
+        };
+        // The player holds its answer: the row prepares meanwhile.
+        s.player.setRoute("POST", "/kugou/music/single", FakeReply::hold());
+        QVERIFY(s.waitAtRest("kugou-singer-row-2") && s.click("kugou-singer-row-2"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.heldCount(), 1, 10'000);
+        const StreamingRow tapped = *songs->model()->rowAt(2);
+        const QJsonObject played = kugouPlayerBody(s.player.requests("/kugou/music/single").last());
+        QCOMPARE(played.value("tracks").toArray().first().toObject().value("id").toString(), tapped.id);
+        QTRY_VERIFY_WITH_TIMEOUT(markShown(2, "kugou-singer-row-preparing"), 10'000);
+        QVERIFY(!markShown(2, "kugou-singer-row-playing"));
+        QVERIFY(!markShown(1, "kugou-singer-row-preparing"));
+        QVERIFY(!s.shot("kugou_singer_songs_preparing_" + suffix).isEmpty());
+
+        // Its answer: the play was taken; the tap's mark stays until the player reports the song.
+        s.player.releaseHeld(FakeReply::json(R"({"code":200,"message":"success","data":{"playbackState":"playing"}})"));
+        QTRY_VERIFY_WITH_TIMEOUT(!songs->services()->links().device->hasPendingPlayback(), 10'000);
+        QVERIFY(markShown(2, "kugou-singer-row-preparing"));
+
+        // Another row: it prepares, and the first one's mark gives way.
+        QVERIFY(s.waitAtRest("kugou-singer-row-4") && s.click("kugou-singer-row-4"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.heldCount(), 1, 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(markShown(4, "kugou-singer-row-preparing"), 10'000);
+        QVERIFY(!markShown(2, "kugou-singer-row-preparing"));
     }
 };
 

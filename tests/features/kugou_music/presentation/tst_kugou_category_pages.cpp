@@ -2,7 +2,10 @@
 #include "features/kugou_music/presentation/kugou_free_songs_controller.h"
 #include "features/kugou_music/presentation/kugou_mine_services.h"
 #include "kugou_stage.h"
+#include "features/kugou_music/presentation/kugou_screen_rules.h"
 #include "presentation/widgets/app_clock.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTest>
@@ -71,7 +74,15 @@ private slots:
     void hotSongsStandInColumnsOfThree() {
         QFETCH(int, songs);
         QFETCH(QVariantList, groups);
-        QCOMPARE(Category::groupsOf(songs), groups);
+        QVariantList shown(KugouScreenRules::songColumnCount(songs));
+        for (int row = 0; row < songs; ++row) {
+            const int column = KugouScreenRules::songColumnOf(row);
+            QVERIFY(column >= 0 && column < shown.size());
+            QVariantList rows = shown.at(column).toList();
+            rows.append(row);
+            shown[column] = rows;
+        }
+        QCOMPARE(shown, groups);
     }
 
     void namesTitlesAndLines() {
@@ -153,24 +164,24 @@ private slots:
         c.setProperty("mode", "songs");
         c.setProperty("categoryId", "c9");
         c.start();
-        QTRY_VERIFY_WITH_TIMEOUT(c.model()->rowCount() == 20 && !c.model()->loading(), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(c.model()->rowCount() == 20 && c.model()->state()->loaded(), 10'000);
         stage.platform.queue("/category/songs", FakeReply::hang());
         c.loadMore();
         QTRY_COMPARE_WITH_TIMEOUT(stage.platform.tls.heldCount(), 1, 10'000);
         c.loadMore();  // one further page at a time
         c.reload();
-        QTRY_VERIFY_WITH_TIMEOUT(stage.platform.count("/category/songs") == 3 && !c.model()->loading(), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(stage.platform.count("/category/songs") == 3 && !c.model()->loadingMore(), 10'000);
         stage.platform.tls.releaseHeld(FakeKugouPlatform::success(QJsonObject{{"songs", QJsonArray{FakeKugouPlatform::songRecord("late", "Late")}}}));
         QTRY_COMPARE_WITH_TIMEOUT(stage.platform.tls.heldCount(), 0, 10'000);
         QCoreApplication::processEvents();
         QCOMPARE(c.model()->rowCount(), 20);
-        QCOMPARE(c.model()->indexOfField(QStringLiteral("id"), QStringLiteral("late")), -1);
+        QCOMPARE(c.model()->indexOfId(QStringLiteral("late")), -1);
         const QList<QJsonObject> asked = stage.platform.bodies("/category/songs");
         QCOMPARE(asked.at(1).value("page").toInt(), 2);
         QCOMPARE(asked.at(2).value("page").toInt(), 1);
         // The next page after the refresh is page 2 again.
         c.loadMore();
-        QTRY_VERIFY_WITH_TIMEOUT(c.model()->rowCount() == 40 && !c.model()->loading(), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(c.model()->rowCount() == 40 && !c.model()->loadingMore(), 10'000);
         QCOMPARE(stage.platform.bodies("/category/songs").last().value("page").toInt(), 2);
     }
 
@@ -191,7 +202,8 @@ private slots:
         detail.openSongsPage();
         QCOMPARE(hints.count(), 1);
         QCOMPARE(hints.first().first().toString(), QStringLiteral("分类信息错误"));
-        QTRY_COMPARE_WITH_TIMEOUT(songs.model()->errorText(), QStringLiteral("分类信息错误"), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(songs.model()->state()->failed(), 10'000);
+        QCOMPARE(songs.model()->state()->failure().message, QStringLiteral("分类信息错误"));
         QCOMPARE(stage.platform.count("/category/songs") + stage.platform.count("/category/albums"), 0);
     }
 

@@ -136,8 +136,7 @@ private slots:
         page.setProperty("mode", mode);
         const UiTextContext context = UiTextContext::forLocale(QLocale(locale));
         QStringList shown;
-        for (const QVariant& option : page.sortOptions()) {
-            const QString label = option.toMap().value("label").toString();
+        for (const QString& label : page.sortLabels()) {
             QVERIFY(!label.isEmpty());
             QCOMPARE(localizeHardcodedUiText(UiTextContext::forLocale(QLocale("zh_CN")), label), label);
             const QString text = localizeHardcodedUiText(context, label);

@@ -133,15 +133,14 @@ Item {
                 }
                 KugouSingerInlineEmpty {
                     objectName: "kugou-category-songs-empty"
-                    visible: controller.songs.length === 0
+                    visible: controller.songs.count === 0
                     text: page.ui("暂无热门歌曲")
                 }
                 KugouSongColumns {
                     objectName: "kugou-category-song-columns"
-                    visible: controller.songs.length > 0
+                    visible: controller.songs.count > 0
                     width: parent.width
                     songs: controller.songs
-                    groups: controller.songGroups
                     namePrefix: "kugou-category"
                     onPlayRequested: row => controller.play(row)
                     onMoreRequested: row => controller.openActions(row)
@@ -153,13 +152,13 @@ Item {
                 }
                 KugouSingerInlineEmpty {
                     objectName: "kugou-category-albums-empty"
-                    visible: controller.albums.length === 0
+                    visible: controller.albums.count === 0
                     text: page.ui("暂无专辑")
                 }
                 Grid {
                     id: albumGrid
                     objectName: "kugou-category-albums"
-                    visible: controller.albums.length > 0
+                    visible: controller.albums.count > 0
                     x: 16
                     width: parent.width - 32
                     // Two columns on a phone; a wide window keeps cards of a cover's size.
@@ -172,7 +171,9 @@ Item {
                         delegate: ItemDelegate {
                             id: card
                             required property int index
-                            required property var modelData
+                            required property string title
+                            required property string cover
+                            required property string subtitle
                             objectName: "kugou-category-album-" + index
                             width: albumGrid.cellWidth
                             height: width / 0.72
@@ -184,12 +185,12 @@ Item {
                                 SharedMusicCover {
                                     size: card.width
                                     cornerRadius: 10
-                                    title: card.modelData.title
-                                    source: KugouScreenRules.isWebImage(card.modelData.cover) ? card.modelData.cover : ""
+                                    title: card.title
+                                    source: KugouScreenRules.isWebImage(card.cover) ? card.cover : ""
                                 }
                                 Text {
                                     width: card.width
-                                    text: card.modelData.title.length > 0 ? card.modelData.title : "-"
+                                    text: card.title.length > 0 ? card.title : "-"
                                     textFormat: Text.PlainText
                                     elide: Text.ElideRight
                                     color: "white"
@@ -197,7 +198,7 @@ Item {
                                 }
                                 Text {
                                     width: card.width
-                                    text: page.ui(card.modelData.subtitle)
+                                    text: page.ui(card.subtitle)
                                     textFormat: Text.PlainText
                                     elide: Text.ElideRight
                                     color: Qt.rgba(1, 1, 1, 0.55)

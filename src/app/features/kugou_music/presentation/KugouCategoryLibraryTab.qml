@@ -37,7 +37,7 @@ Item {
         clip: true
         model: controller.categories
         delegate: Item {
-            required property var modelData
+            required property var record
             required property int index
             width: grid.cellWidth
             height: grid.cellHeight
@@ -46,7 +46,7 @@ Item {
                 x: parent.index % 2 === 0 ? 0 : tab.spacing.column / 2
                 width: grid.cellWidth - tab.spacing.column / 2
                 height: 90
-                item: parent.modelData
+                item: parent.record
                 onClicked: controller.open(parent.index)
             }
         }

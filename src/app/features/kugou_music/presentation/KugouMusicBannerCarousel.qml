@@ -6,16 +6,18 @@ import Vessany
 // every 4 s; a tap hands the banner's index to the owner.
 Item {
     id: strip
-    property var banners: []
+    // The banners: each row's title and image (its cover).
+    property StreamingRowModel banners: null
+    readonly property int bannerCount: banners ? banners.count : 0
     signal tapped(int index)
     readonly property alias carousel: carousel
-    visible: banners.length > 0
+    visible: bannerCount > 0
     height: visible ? 236 : 0
     readonly property color accent: "#E6B07A"
 
     KugouBannerCarousel {
         id: carousel
-        count: strip.banners.length
+        count: strip.bannerCount
         onAdvance: index => pager.animateTo(index)
     }
 
@@ -34,7 +36,8 @@ Item {
         onCurrentIndexChanged: carousel.settled(currentIndex)
         delegate: AbstractButton {
             id: bannerPage
-            required property var modelData
+            required property string title
+            required property string cover
             required property int index
             objectName: "kugou-banner-" + index
             width: pager.width
@@ -52,7 +55,7 @@ Item {
                         Rectangle { anchors.fill: parent; color: "#242424" }
                         Image {
                             anchors.fill: parent
-                            source: bannerPage.modelData.image || ""
+                            source: bannerPage.cover
                             visible: status === Image.Ready
                             fillMode: Image.PreserveAspectCrop
                             asynchronous: true
@@ -60,7 +63,7 @@ Item {
                         Text {
                             anchors { left: parent.left; bottom: parent.bottom; margins: 16; bottomMargin: 30 }
                             width: parent.width - 32
-                            text: ShellServices.uiText(bannerPage.modelData.title || "", S.localeName)
+                            text: ShellServices.uiText(bannerPage.title, S.localeName)
                             textFormat: Text.PlainText
                             color: Qt.rgba(1, 1, 1, 0.85); font.pixelSize: 18; font.weight: Font.Bold
                             elide: Text.ElideRight
@@ -77,7 +80,7 @@ Item {
         anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: 14 }
         spacing: 5
         Repeater {
-            model: strip.banners.length
+            model: strip.bannerCount
             Rectangle {
                 required property int index
                 objectName: "kugou-banner-mark-" + index

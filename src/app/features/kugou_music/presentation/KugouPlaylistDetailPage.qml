@@ -52,7 +52,7 @@ Item {
         controller: controller
         offersSort: true
         onBackRequested: controller.requestClose()
-        onSortRequested: { sortSheet.options = controller.sortOptions; sortSheet.open() }
+        onSortRequested: { sortSheet.labels = controller.sortLabels; sortSheet.current = controller.sortIndex; sortSheet.open() }
     }
     KugouSortSheet {
         id: sortSheet

@@ -86,12 +86,12 @@ Item {
                                 anchors { left: parent.left; leftMargin: 16; right: freePlay.left; rightMargin: 12; verticalCenter: parent.verticalCenter }
                                 spacing: 6
                                 Text { width: parent.width; text: controller.freeSongs.title || S.kugouFreeSongsTitle; textFormat: Text.PlainText; color: "white"; font.pixelSize: 16; font.weight: Font.Bold; elide: Text.ElideRight }
-                                Text { width: parent.width; text: controller.freeSongs.intro || ""; textFormat: Text.PlainText; color: Qt.rgba(1, 1, 1, 0.55); font.pixelSize: 12; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight }
+                                Text { width: parent.width; text: controller.freeSongs.subtitle || ""; textFormat: Text.PlainText; color: Qt.rgba(1, 1, 1, 0.55); font.pixelSize: 12; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight }
                             }
                             KugouPlayAllButton {
                                 id: freePlay
                                 objectName: "kugou-free-songs-play-all"
-                                visible: (controller.freeSongs.songCount || 0) > 0
+                                visible: (controller.freeSongs.record ? controller.freeSongs.record.songCount || 0 : 0) > 0
                                 anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
                                 onClicked: controller.openFreeSongs(true)
                             }
@@ -149,11 +149,11 @@ Item {
                 }
 
                 // Hot albums.
-                KugouMusicSectionHeader { visible: controller.hotAlbums.length > 0; width: parent.width; title: tab.ui("热门新专") }
+                KugouMusicSectionHeader { visible: controller.hotAlbums.count > 0; width: parent.width; title: tab.ui("热门新专") }
                 ListView {
                     id: hotList
                     objectName: "kugou-hot-albums"
-                    visible: controller.hotAlbums.length > 0
+                    visible: controller.hotAlbums.count > 0
                     readonly property real cardWidth: Math.max(136, Math.min(188, (blocks.width - 52) / 2))
                     width: parent.width
                     height: visible ? cardWidth * 258 / 188 : 0
@@ -162,22 +162,22 @@ Item {
                     clip: true
                     model: controller.hotAlbums
                     delegate: KugouMusicHorizontalCard {
-                        required property var modelData
+                        required property var record
                         required property int index
                         objectName: "kugou-hot-album-" + index
                         width: hotList.cardWidth
-                        item: modelData
+                        item: record
                         onClicked: controller.openHotAlbum(index)
                     }
                 }
 
                 // Editors' picks.
-                KugouMusicSectionHeader { visible: controller.editorPicks.length > 0; width: parent.width; title: tab.ui("编辑精选") }
+                KugouMusicSectionHeader { visible: controller.editorPicks.count > 0; width: parent.width; title: tab.ui("编辑精选") }
                 // Side by side as the width allows, each card between its smallest and largest width.
                 Grid {
                     id: picksGrid
                     objectName: "kugou-picks"
-                    visible: controller.editorPicks.length > 0
+                    visible: controller.editorPicks.count > 0
                     width: parent.width
                     columns: KugouScreenRules.featureColumns(width)
                     spacing: 12
@@ -185,12 +185,12 @@ Item {
                     Repeater {
                         model: controller.editorPicks
                         KugouMusicVerticalFeatureCard {
-                            required property var modelData
+                            required property var record
                             required property int index
                             objectName: "kugou-pick-" + index
                             playKey: "kugou-pick-play-" + index
                             width: picksGrid.cardWidth
-                            item: modelData
+                            item: record
                             onClicked: controller.openPick(index)
                             onPlay: controller.playPick(index)
                         }
@@ -199,14 +199,14 @@ Item {
 
                 // Curated albums.
                 KugouMusicSectionHeader {
-                    visible: controller.curatedAlbums.length > 0
+                    visible: controller.curatedAlbums.count > 0
                     width: parent.width
                     title: tab.ui("甄选专辑")
                     trailing: tab.ui("更多")
                 }
                 ListView {
                     objectName: "kugou-recommend-curated"
-                    visible: controller.curatedAlbums.length > 0
+                    visible: controller.curatedAlbums.count > 0
                     width: parent.width
                     height: visible ? 268 : 0
                     orientation: ListView.Horizontal
@@ -214,11 +214,11 @@ Item {
                     clip: true
                     model: controller.curatedAlbums
                     delegate: KugouMusicSelectedAlbumCard {
-                        required property var modelData
+                        required property var record
                         required property int index
                         objectName: "kugou-recommend-curated-" + index
                         playKey: "kugou-recommend-curated-play-" + index
-                        item: modelData
+                        item: record
                         onClicked: controller.openCuratedAlbum(index)
                         onPlay: controller.playCuratedAlbum(index)
                     }
@@ -226,7 +226,7 @@ Item {
 
                 // Recommended playlists.
                 KugouMusicSectionHeader {
-                    visible: controller.highlights.length > 0 || controller.showcases.length > 0
+                    visible: controller.highlights.count > 0 || controller.showcases.count > 0
                     width: parent.width
                     title: tab.ui("推荐歌单")
                 }
@@ -234,7 +234,7 @@ Item {
                 Grid {
                     id: highlightsGrid
                     objectName: "kugou-highlights"
-                    visible: controller.highlights.length > 0
+                    visible: controller.highlights.count > 0
                     width: parent.width
                     columns: KugouScreenRules.featureColumns(width)
                     spacing: 12
@@ -242,12 +242,12 @@ Item {
                     Repeater {
                         model: controller.highlights
                         KugouMusicVerticalFeatureCard {
-                            required property var modelData
+                            required property var record
                             required property int index
                             objectName: "kugou-highlight-" + index
                             playKey: "kugou-highlight-play-" + index
                             width: highlightsGrid.cardWidth
-                            item: modelData
+                            item: record
                             onClicked: controller.openHighlight(index)
                             onPlay: controller.playHighlight(index)
                         }
@@ -256,11 +256,11 @@ Item {
                 Repeater {
                     model: controller.showcases
                     KugouMusicPlaylistShowcase {
-                        required property var modelData
+                        required property var record
                         required property int index
                         objectName: "kugou-showcase-" + index
                         width: Math.min(blocks.width, 520)
-                        showcase: modelData
+                        showcase: record
                         onClicked: controller.openShowcase(index)
                     }
                 }

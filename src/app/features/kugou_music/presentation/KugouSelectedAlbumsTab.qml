@@ -82,7 +82,7 @@ Item {
             spacing: 12
             ListView {
                 objectName: "kugou-curated-row"
-                visible: controller.rowAlbums.length > 0
+                visible: controller.rowAlbums.count > 0
                 width: parent.width
                 height: visible ? 268 : 0
                 orientation: ListView.Horizontal
@@ -90,11 +90,11 @@ Item {
                 clip: true
                 model: controller.rowAlbums
                 delegate: KugouMusicSelectedAlbumCard {
-                    required property var modelData
+                    required property var record
                     required property int index
                     objectName: "kugou-curated-row-" + index
                     playKey: "kugou-curated-row-play-" + index
-                    item: modelData
+                    item: record
                     onClicked: controller.openRowAlbum(index)
                     onPlay: controller.playRowAlbum(index)
                 }
@@ -153,7 +153,7 @@ Item {
         id: filterBar
         objectName: "kugou-curated-filter"
         visible: controller.view === "content"
-        readonly property real rowHeight: controller.rowAlbums.length > 0 ? 268 + 12 : 0
+        readonly property real rowHeight: controller.rowAlbums.count > 0 ? 268 + 12 : 0
         x: 14; width: parent.width - 28
         y: Math.max(0, grid.originY + rowHeight - grid.contentY) + 6
         height: 53

@@ -175,15 +175,13 @@ Item {
                     title: page.ui("热门歌曲")
                     onClicked: controller.openSongsPage()
                 }
-                KugouSingerInlineEmpty { visible: controller.hotSongs.length === 0; text: page.ui("暂无热门歌曲") }
+                KugouSingerInlineEmpty { visible: controller.hotSongs.count === 0; text: page.ui("暂无热门歌曲") }
                 KugouSongColumns {
                     objectName: "kugou-singer-song-columns"
-                    visible: controller.hotSongs.length > 0
+                    visible: controller.hotSongs.count > 0
                     width: parent.width
                     songs: controller.hotSongs
-                    groups: controller.songGroups
                     namePrefix: "kugou-singer"
-                    feedback: controller.feedback
                     onPlayRequested: row => controller.play(row)
                     onMoreRequested: row => controller.openActions(row)
                 }
@@ -192,11 +190,11 @@ Item {
                     title: page.ui("专辑")
                     onClicked: controller.openAlbumsPage()
                 }
-                KugouSingerInlineEmpty { visible: controller.albums.length === 0; text: page.ui("暂无专辑") }
+                KugouSingerInlineEmpty { visible: controller.albums.count === 0; text: page.ui("暂无专辑") }
                 ListView {
                     id: albumCards
                     objectName: "kugou-singer-albums"
-                    visible: controller.albums.length > 0
+                    visible: controller.albums.count > 0
                     // A little more than two cards on a phone; wide windows keep cards of a cover's size.
                     readonly property real cardWidth: Math.min(200, (width - 24) / 2.2)
                     width: parent.width
@@ -209,7 +207,9 @@ Item {
                     delegate: ItemDelegate {
                         id: card
                         required property int index
-                        required property var modelData
+                        required property string title
+                        required property string cover
+                        required property string subtitle
                         objectName: "kugou-singer-album-" + index
                         width: albumCards.cardWidth
                         height: albumCards.height
@@ -221,12 +221,12 @@ Item {
                             SharedMusicCover {
                                 size: card.width
                                 cornerRadius: 10
-                                title: card.modelData.title
-                                source: KugouScreenRules.isWebImage(card.modelData.cover) ? card.modelData.cover : ""
+                                title: card.title
+                                source: KugouScreenRules.isWebImage(card.cover) ? card.cover : ""
                             }
                             Text {
                                 width: card.width
-                                text: card.modelData.title
+                                text: card.title
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
                                 color: "white"
@@ -234,7 +234,7 @@ Item {
                             }
                             Text {
                                 width: card.width
-                                text: page.ui(card.modelData.subtitle)
+                                text: page.ui(card.subtitle)
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
                                 color: Qt.rgba(1, 1, 1, 0.55)

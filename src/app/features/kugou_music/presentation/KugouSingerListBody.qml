@@ -14,11 +14,13 @@ Item {
     // The start of every part's object name.
     property string namePrefix: "kugou-singer"
     readonly property bool albums: controller.mode === "albums"
-    readonly property var model: controller.model
+    readonly property StreamingRowModel model: controller.model
+    readonly property StreamingLoadState loadState: model.state
     readonly property bool empty: model.count === 0
     signal backRequested()
     function ui(text) { return ShellServices.uiText(text, S.localeName) }
 
+    Binding { target: body.loadState; property: "localeName"; value: S.localeName }
     Rectangle { anchors.fill: parent; color: "#050505" }
     Item {
         id: bar
@@ -49,7 +51,7 @@ Item {
             palette.button: Qt.rgba(1, 1, 1, 0.08)
             palette.buttonText: "white"
             Accessible.name: body.ui("排序")
-            onClicked: { sortSheet.options = body.controller.sortOptions; sortSheet.open() }
+            onClicked: { sortSheet.labels = body.controller.sortLabels; sortSheet.current = body.controller.sortIndex; sortSheet.open() }
         }
     }
     KugouSortSheet {
@@ -59,26 +61,26 @@ Item {
     BusyIndicator {
         objectName: body.namePrefix + "-list-loading"
         anchors.centerIn: list
-        visible: body.empty && body.model.loading
+        visible: body.empty && body.loadState.loading
         running: visible
     }
     Column {
         anchors { left: parent.left; right: parent.right; verticalCenter: list.verticalCenter; margins: 24 }
         spacing: 12
-        visible: body.empty && !body.model.loading
+        visible: body.empty && !body.loadState.loading
         Text {
             objectName: body.namePrefix + "-list-status"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            text: body.ui(body.model.errorText.length > 0 ? body.model.errorText : (body.albums ? "暂无专辑" : "暂无歌曲"))
+            text: body.loadState.failed ? body.loadState.message : body.ui(body.albums ? "暂无专辑" : "暂无歌曲")
             color: Qt.rgba(1, 1, 1, 0.6)
             font.pixelSize: 14
         }
         Button {
             objectName: body.namePrefix + "-list-retry"
             anchors.horizontalCenter: parent.horizontalCenter
-            visible: body.model.errorText.length > 0
+            visible: body.loadState.failed
             text: body.ui("重试")
             flat: true
             palette.buttonText: "#E6B07A"
@@ -103,15 +105,20 @@ Item {
         }
         footer: Item {
             width: list.width
-            height: body.model.loading && body.model.count > 0 ? 40 : 0
+            height: body.model.loadingMore ? 40 : 0
             BusyIndicator { anchors.centerIn: parent; width: 22; height: 22; visible: parent.height > 0; running: visible }
         }
         delegate: ItemDelegate {
             id: rowItem
             objectName: body.namePrefix + "-row-" + index
             required property int index
-            required property var row
-            readonly property bool playing: row.playing === true
+            required property string title
+            required property string subtitle
+            required property string cover
+            required property string quality
+            required property string mark
+            readonly property bool playing: mark === "playing"
+            readonly property bool preparing: mark === "preparing"
             width: ListView.view.width
             height: body.albums ? 72 : 66
             leftPadding: 16
@@ -133,8 +140,8 @@ Item {
                     SharedMusicCover {
                         size: body.albums ? 48 : 52
                         cornerRadius: 8
-                        title: rowItem.row.title || ""
-                        source: KugouScreenRules.isWebImage(rowItem.row.cover || "") ? rowItem.row.cover : ""
+                        title: rowItem.title
+                        source: KugouScreenRules.isWebImage(rowItem.cover) ? rowItem.cover : ""
                     }
                     KugouPlayingCoverOverlay {
                         objectName: body.namePrefix + "-row-playing"
@@ -143,26 +150,39 @@ Item {
                         visible: !body.albums && rowItem.playing
                         size: 20
                     }
+                    Rectangle {
+                        objectName: body.namePrefix + "-row-preparing"
+                        width: 52; height: 52
+                        radius: 8
+                        visible: !body.albums && rowItem.preparing
+                        color: Qt.rgba(0, 0, 0, 0.55)
+                        BusyIndicator {
+                            anchors.centerIn: parent
+                            width: 18; height: 18
+                            running: visible
+                            palette.dark: "#E6B07A"
+                        }
+                    }
                 }
                 Column {
                     anchors { left: art.right; leftMargin: 12; right: more.left; rightMargin: 4; verticalCenter: parent.verticalCenter }
                     spacing: 4
                     Text {
                         width: parent.width
-                        text: rowItem.row.title || "-"
+                        text: rowItem.title || "-"
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
-                        color: rowItem.playing ? "#FFD2A6" : "#F3EEE8"
+                        color: rowItem.preparing ? "#E6B07A" : rowItem.playing ? "#FFD2A6" : "#F3EEE8"
                         font.pixelSize: 15
                         font.weight: Font.DemiBold
                     }
                     Row {
                         width: parent.width
                         spacing: 6
-                        KugouCollectionQualityTag { id: rowQualityTag; label: rowItem.row.quality || ""; anchors.verticalCenter: parent.verticalCenter }
+                        KugouCollectionQualityTag { id: rowQualityTag; label: rowItem.quality; anchors.verticalCenter: parent.verticalCenter }
                         Text {
                             width: parent.width - (rowQualityTag.visible ? rowQualityTag.width + parent.spacing : 0)
-                            text: body.albums ? body.ui(rowItem.row.subtitle || "") : ((rowItem.row.singer || "").length > 0 ? rowItem.row.singer : body.ui("未知歌手"))
+                            text: body.albums ? body.ui(rowItem.subtitle) : (rowItem.subtitle.length > 0 ? rowItem.subtitle : body.ui("未知歌手"))
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             color: Qt.rgba(1, 1, 1, 0.55)

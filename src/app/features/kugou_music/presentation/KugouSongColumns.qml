@@ -7,13 +7,10 @@ import Vessany
 // song's cover carries the playing mark.
 ListView {
     id: columns
-    // The songs' rows and their groups of row numbers.
-    property var songs: []
-    property var groups: []
+    // The songs' rows, three to a column.
+    property StreamingRowModel songs: null
     // The start of the parts' object names: "<prefix>-hot-<row>", "<prefix>-hot-more".
     property string namePrefix
-    // A tapped song's pending play, where the page shows it (a StreamingPlayFeedback).
-    property QtObject feedback: null
     signal playRequested(int row)
     signal moreRequested(int row)
     function ui(text) { return ShellServices.uiText(text, S.localeName) }
@@ -25,24 +22,35 @@ ListView {
     leftMargin: 16
     rightMargin: 16
     spacing: 16
-    model: groups
-    readonly property real columnWidth: KugouScreenRules.songColumnWidth(width, groups.length)
+    model: songs ? KugouScreenRules.songColumnCount(songs.count) : 0
+    readonly property real columnWidth: KugouScreenRules.songColumnWidth(width, count)
     // The more icons keep clear of the floating volume button.
     readonly property real rowLane: Math.max(0, ShellServices.bottomChromeScopeOf(columns, columns.parent).trailingLane - 8)
     delegate: Column {
         id: songColumn
-        required property var modelData
+        required property int index
         width: columns.columnWidth
         spacing: 14
         Repeater {
-            model: songColumn.modelData
-            delegate: ItemDelegate {
+            model: columns.songs
+            // Each column draws its own three rows of the list.
+            delegate: Loader {
+                id: songSlot
+                required property int index
+                required property string title
+                required property string cover
+                required property string quality
+                required property string mark
+                required property var record
+                active: KugouScreenRules.songColumnOf(index) === songColumn.index
+                visible: active
+                width: songColumn.width
+                sourceComponent: ItemDelegate {
                 id: songRow
-                required property var modelData
-                readonly property var song: columns.songs[modelData] || ({})
-                readonly property bool preparing: columns.feedback !== null && (song.id || "") !== ""
-                                                  && columns.feedback.pendingId === song.id
-                readonly property bool playing: song.playing === true && !preparing
+                readonly property int modelData: songSlot.index
+                readonly property var song: songSlot.record || ({})
+                readonly property bool preparing: songSlot.mark === "preparing"
+                readonly property bool playing: songSlot.mark === "playing"
                 objectName: columns.namePrefix + "-hot-" + modelData
                 width: songColumn.width
                 height: 66
@@ -114,6 +122,7 @@ ListView {
                         Accessible.name: S.more
                         onClicked: columns.moreRequested(songRow.modelData)
                     }
+                }
                 }
             }
         }

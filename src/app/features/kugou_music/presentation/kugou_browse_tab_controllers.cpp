@@ -2,6 +2,7 @@
 #include "core/async/detached_task.h"
 #include "features/kugou_music/data/kugou_device_control_service.h"
 #include "features/kugou_music/kugou_music_service.h"
+#include "features/kugou_music/presentation/kugou_list_rows.h"
 #include "features/kugou_music/presentation/kugou_section_cards.h"
 #include "features/kugou_music/presentation/kugou_section_rules.h"
 #include <QPointer>
@@ -37,10 +38,14 @@ QString KugouCategoryTabController::view() const {
     return QStringLiteral("empty");
 }
 
-QVariantList KugouCategoryTabController::categories() const {
-    QVariantList out;
-    for (const KugouCategoryItem& c : state().categories) out << KugouSectionCards::categoryOf(c);
-    return out;
+KugouCategoryTabController::KugouCategoryTabController(QObject* parent) : KugouSectionTabBase(parent) {
+    const auto sync = [this] {
+        QList<StreamingRow> rows;
+        for (const KugouCategoryItem& c : state().categories) rows << KugouListRows::rowOf(KugouSectionCards::categoryOf(c));
+        KugouListRows::setLane(m_categories, std::move(rows));
+    };
+    connect(this, &KugouSectionTabBase::changed, this, sync);
+    sync();
 }
 
 QString KugouCategoryTabController::errorText() const { return state().categoryError.value_or(QString()).trimmed(); }
@@ -79,10 +84,14 @@ QString KugouCuratedTabController::view() const {
     return QStringLiteral("empty");
 }
 
-QVariantList KugouCuratedTabController::rowAlbums() const {
-    QVariantList out;
-    for (const KugouCollectionItem& i : state().perfectionAlbums) out << KugouSectionCards::cardOf(i);
-    return out;
+KugouCuratedTabController::KugouCuratedTabController(QObject* parent) : KugouSectionTabBase(parent) {
+    const auto sync = [this] {
+        QList<StreamingRow> rows;
+        for (const KugouCollectionItem& i : state().perfectionAlbums) rows << KugouListRows::rowOf(KugouSectionCards::cardOf(i));
+        KugouListRows::setLane(m_rowAlbums, std::move(rows));
+    };
+    connect(this, &KugouSectionTabBase::changed, this, sync);
+    sync();
 }
 
 QVariantList KugouCuratedTabController::gridAlbums() const {

@@ -8,6 +8,7 @@
 
 #include "features/kugou_music/application/kugou_music_home_provider.h"
 #include "features/kugou_music/presentation/kugou_music_page_controller.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 
 // Shared hook-up of a tab to the section's state.
 class APP_EXPORT KugouSectionTabBase : public QObject {
@@ -41,18 +42,22 @@ class APP_EXPORT KugouCategoryTabController : public KugouSectionTabBase {
     QML_ELEMENT
     // "loading", "error", "grid" or "empty".
     Q_PROPERTY(QString view READ view NOTIFY changed)
-    Q_PROPERTY(QVariantList categories READ categories NOTIFY changed)
+    // The cards: each row's category card in its record.
+    Q_PROPERTY(StreamingRowModel* categories READ categories CONSTANT)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
 public:
-    explicit KugouCategoryTabController(QObject* parent = nullptr) : KugouSectionTabBase(parent) {}
+    explicit KugouCategoryTabController(QObject* parent = nullptr);
     QString view() const;
-    QVariantList categories() const;
+    StreamingRowModel* categories() { return &m_categories; }
     QString errorText() const;
 
     Q_INVOKABLE void reload();
     Q_INVOKABLE void open(int index);
     // Side, top, row and column spacing of the grid for its width.
     Q_INVOKABLE static QVariantMap spacing(double width);
+
+private:
+    StreamingRowModel m_categories;
 };
 
 // The curated albums: the recommend home's row, the filter header and the
@@ -62,7 +67,8 @@ class APP_EXPORT KugouCuratedTabController : public KugouSectionTabBase {
     QML_ELEMENT
     // "loading", "error", "empty" or "content".
     Q_PROPERTY(QString view READ view NOTIFY changed)
-    Q_PROPERTY(QVariantList rowAlbums READ rowAlbums NOTIFY changed)
+    // The recommend home's row: each row's album card in its record.
+    Q_PROPERTY(StreamingRowModel* rowAlbums READ rowAlbums CONSTANT)
     Q_PROPERTY(QVariantList gridAlbums READ gridAlbums NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY changed)
@@ -70,9 +76,9 @@ class APP_EXPORT KugouCuratedTabController : public KugouSectionTabBase {
     Q_PROPERTY(bool filterActive READ filterActive NOTIFY changed)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
 public:
-    explicit KugouCuratedTabController(QObject* parent = nullptr) : KugouSectionTabBase(parent) {}
+    explicit KugouCuratedTabController(QObject* parent = nullptr);
     QString view() const;
-    QVariantList rowAlbums() const;
+    StreamingRowModel* rowAlbums() { return &m_rowAlbums; }
     QVariantList gridAlbums() const;
     QString errorText() const;
     bool loadingMore() const;
@@ -93,6 +99,7 @@ public:
 private:
     void openAlbum(const KugouCollectionItem& item);
     int m_refreshes = 0;
+    StreamingRowModel m_rowAlbums;
 };
 
 // The curated tab's filter sheet: a copy of the applied filter to edit, the

@@ -7,19 +7,14 @@
 #include "features/kugou_music/data/kugou_device_track_factories.h"
 #include "features/kugou_music/presentation/kugou_collection_page_controller.h"
 #include "features/kugou_music/presentation/kugou_mine_services.h"
-#include "features/kugou_music/presentation/kugou_paged_rows.h"
+#include "features/kugou_music/presentation/kugou_list_rows.h"
 #include "features/kugou_music/presentation/kugou_screen_rules.h"
 #include "features/kugou_music/presentation/kugou_song_sheet.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include "providers/music_provider.h"
 
 namespace {
-const QStringList kKugouCategoryFields{
-    QStringLiteral("id"),       QStringLiteral("title"),      QStringLiteral("singer"),   QStringLiteral("singerId"),
-    QStringLiteral("album"),    QStringLiteral("albumId"),    QStringLiteral("cover"),    QStringLiteral("quality"),
-    QStringLiteral("rawQuality"), QStringLiteral("duration"), QStringLiteral("artLabel"), QStringLiteral("subtitle"),
-    QStringLiteral("publishTime"), QStringLiteral("intro"),   QStringLiteral("playing")};
-
 QVariantMap kugouCategorySongRow(const KugouCategorySongDto& s) {
     const QString album = s.albumName.trimmed();
     return {{"id", s.songId.trimmed()},
@@ -32,8 +27,7 @@ QVariantMap kugouCategorySongRow(const KugouCategorySongDto& s) {
             {"quality", KugouCollectionPageController::albumQualityLabel(s.qualityLabel)},
             {"rawQuality", s.qualityLabel},
             {"duration", s.duration},
-            {"artLabel", album.isEmpty() ? s.songName.trimmed() : album},
-            {"playing", false}};
+            {"artLabel", album.isEmpty() ? s.songName.trimmed() : album}};
 }
 
 QVariantMap kugouCategoryAlbumRow(const KugouCategoryAlbumDto& a, const QString& separator) {
@@ -45,8 +39,7 @@ QVariantMap kugouCategoryAlbumRow(const KugouCategoryAlbumDto& a, const QString&
             {"rawQuality", a.qualityLabel},
             {"subtitle", KugouCategoryPageController::albumLine(a.singerName, a.publishYear, separator)},
             {"publishTime", a.publishTime},
-            {"intro", a.intro},
-            {"playing", false}};
+            {"intro", a.intro}};
 }
 
 KugouDeviceTrack kugouCategoryTrack(const QVariantMap& row) {
@@ -74,16 +67,15 @@ KugouDeviceCard kugouCategoryCard(const QString& id, const QString& songId, cons
 }  // namespace
 
 KugouCategoryPageController::KugouCategoryPageController(QObject* parent)
-    : QObject(parent),
-      m_model(new KugouPagedRows(kKugouCategoryFields, this, [this](int offset, quint64 generation) { loadPage(offset, generation); })),
-      m_detailState(new StreamingLoadState(this)) {
-    m_model->setPageSize(kPageSize);
+    : QObject(parent), m_songs(new StreamingRowModel(this)), m_albums(new StreamingRowModel(this)),
+      m_list(new StreamingRowModel(this)), m_detailState(new StreamingLoadState(this)) {
+    m_list->setSource(std::make_unique<KugouListSource>(kPageSize, [this](int index) { return fetchPage(index); }));
+    // The page asks for more within its distance of the end.
+    m_list->setViewFetches(false);
     connect(m_detailState, &StreamingLoadState::retryRequested, this, &KugouCategoryPageController::reload);
 }
 
 KugouCategoryPageController::~KugouCategoryPageController() = default;
-
-PagedListModel* KugouCategoryPageController::model() const { return m_model; }
 
 void KugouCategoryPageController::setServices(KugouMineServices* services) {
     if (m_services == services) return;
@@ -93,9 +85,8 @@ void KugouCategoryPageController::setServices(KugouMineServices* services) {
 
 void KugouCategoryPageController::setMusic(MusicProvider* music) {
     if (m_music == music) return;
-    disconnect(m_musicConnection);
     m_music = music;
-    if (music) m_musicConnection = connect(music, &MusicProvider::listTrackChanged, this, [this] { markPlaying(); });
+    for (StreamingRowModel* rows : {m_songs, m_list}) KugouListRows::followPlayer(*rows, m_music, nullptr);
     emit changed();
 }
 
@@ -112,16 +103,6 @@ QString KugouCategoryPageController::listTitle() const {
 bool KugouCategoryPageController::heroImage() const {
     const QString path = m_image.trimmed();
     return path.startsWith(QLatin1String("http://")) || path.startsWith(QLatin1String("https://"));
-}
-
-QVariantList KugouCategoryPageController::groupsOf(int songs) {
-    QVariantList groups;
-    for (int i = 0; i < songs; i += 3) {
-        QVariantList group;
-        for (int j = i; j < qMin(i + 3, songs); ++j) group.append(j);
-        groups.append(QVariant(group));
-    }
-    return groups;
 }
 
 KugouCategoryPageController::PlayList KugouCategoryPageController::playListFrom(const QList<QVariantMap>& loaded, int tapped) {
@@ -153,7 +134,7 @@ void KugouCategoryPageController::start() {
 
 void KugouCategoryPageController::reload() {
     if (isDetail()) Async::startDetached(runDetail(), "kugou category detail");
-    else m_model->reload();
+    else m_list->reload();
 }
 
 QCoro::Task<> KugouCategoryPageController::runDetail() {
@@ -165,7 +146,7 @@ QCoro::Task<> KugouCategoryPageController::runDetail() {
     m_detailState->begin();
     emit detailChanged();
     const QString id = m_id.trimmed();
-    QVariantList songs, albums;
+    QList<QVariantMap> songs, albums;
     // A failed list is the page's failure, never an empty list.
     const auto hot = co_await catalogue->fetchCategorySongs(id, 1, kHotSongs);
     if (!self || serial != m_detailSerial) co_return;  // a newer refresh took over
@@ -175,12 +156,11 @@ QCoro::Task<> KugouCategoryPageController::runDetail() {
     if (!self || serial != m_detailSerial) co_return;
     if (!picked) co_return failDetail(picked.failure());
     for (const KugouCategoryAlbumDto& a : *picked) albums.append(kugouCategoryAlbumRow(a, QStringLiteral("·")));
-    m_songs = songs;
-    m_albums = albums;
+    m_songs->setRows(KugouListRows::rowsOf(songs));
+    m_albums->setRows(KugouListRows::rowsOf(albums));
     m_loading = false;
     // Each section says its own empty text; the page is loaded whatever they hold.
     m_detailState->finish(1);
-    markPlaying();
     emit detailChanged();
 }
 
@@ -191,75 +171,38 @@ void KugouCategoryPageController::failDetail(const Failure& failure) {
 }
 
 void KugouCategoryPageController::loadMore() {
-    if (isDetail() || m_model->loading() || !m_model->hasMore()) return;
-    m_model->fetchNext();
+    if (isDetail() || m_list->loadingMore() || !m_list->hasMore()) return;
+    m_list->loadMore();
 }
 
-void KugouCategoryPageController::loadPage(int offset, quint64 generation) {
-    if (offset == 0) m_nextPage = 1;
-    Async::startDetached(runPage(offset, generation), "kugou category list page");
-}
-
-QCoro::Task<> KugouCategoryPageController::runPage(int offset, quint64 generation) {
+QCoro::Task<Outcome<StreamingPage>> KugouCategoryPageController::fetchPage(int index) {
     QPointer<KugouCategoryPageController> self(this);
     KugouCatalogueService* catalogue = m_services ? m_services->links().catalogue : nullptr;
     const QString id = m_id.trimmed();
-    if (id.isEmpty() || !catalogue) {
-        m_model->failPage(generation, QStringLiteral("分类信息错误"));
-        co_return;
-    }
-    const int page = offset == 0 ? 1 : m_nextPage;
-    QList<QVariantMap> rows;
-    QString failure;
-    bool failed = false;
+    if (id.isEmpty() || !catalogue) co_return Outcome<StreamingPage>::failure(OutcomeKind::Refused, QStringLiteral("分类信息错误"));
+    const int page = index + 1;
+    // The list says the page's own words, as the rest of the page does.
+    const auto failed = [](const Failure& failure) {
+        return Outcome<StreamingPage>::failure(OutcomeKind::Refused, KugouPageActions::failureText(failure.message, QStringLiteral("加载失败")));
+    };
+    StreamingPage out;
     if (isAlbums()) {
         const auto read = co_await catalogue->fetchCategoryAlbums(id, page, kPageSize);
-        if (!self) co_return;
-        failed = !read;
-        if (read)
-            for (const KugouCategoryAlbumDto& a : *read) rows.append(kugouCategoryAlbumRow(a, QStringLiteral(" · ")));
-        else
-            failure = read.message();
+        if (!self) co_return Outcome<StreamingPage>::failure(OutcomeKind::Cancelled);
+        if (!read) co_return failed(read.failure());
+        for (const KugouCategoryAlbumDto& a : *read) out.rows << KugouListRows::rowOf(kugouCategoryAlbumRow(a, QStringLiteral(" · ")));
     } else {
         const auto read = co_await catalogue->fetchCategorySongs(id, page, kPageSize);
-        if (!self) co_return;
-        failed = !read;
-        if (read)
-            for (const KugouCategorySongDto& s : *read) rows.append(kugouCategorySongRow(s));
-        else
-            failure = read.message();
+        if (!self) co_return Outcome<StreamingPage>::failure(OutcomeKind::Cancelled);
+        if (!read) co_return failed(read.failure());
+        for (const KugouCategorySongDto& s : *read) out.rows << KugouListRows::rowOf(kugouCategorySongRow(s));
     }
-    if (generation != m_model->generation()) co_return;  // a refresh started since: its page 1 counts
-    if (failed) {
-        m_model->failPage(generation, KugouPageActions::failureText(failure, QStringLiteral("加载失败")));
-        co_return;
-    }
-    m_nextPage = page + 1;
-    if (!isAlbums()) KugouPagedRows::markPage(rows, m_music);
-    m_model->applyPage(generation, offset, rows, rows.size() >= kPageSize);
-}
-
-void KugouCategoryPageController::markPlaying() {
-    if (isAlbums()) return;
-    if (!isDetail()) return m_model->markPlaying(m_music);
-    if (!m_music) return;
-    const PlaybackReads reads = m_music->reads();
-    bool moved = false;
-    for (QVariant& v : m_songs) {
-        QVariantMap row = v.toMap();
-        const QString id = row.value("id").toString();
-        const bool playing = !id.isEmpty() && reads.isCurrentSongMatch(row.value("singer").toString(), row.value("title").toString(), id);
-        if (row.value("playing").toBool() == playing) continue;
-        row.insert("playing", playing);
-        v = row;
-        moved = true;
-    }
-    if (moved) emit detailChanged();
+    out.hasMore = out.rows.size() >= kPageSize;
+    co_return Outcome<StreamingPage>::success(std::move(out));
 }
 
 QVariantMap KugouCategoryPageController::rowAt(int row) const {
-    if (isDetail()) return row >= 0 && row < m_songs.size() ? m_songs.at(row).toMap() : QVariantMap{};
-    return m_model->rowAt(row);
+    return KugouListRows::recordAt(isDetail() ? *m_songs : *m_list, row);
 }
 
 void KugouCategoryPageController::show(const KugouPageActions::Opening& opening) {
@@ -293,9 +236,7 @@ QCoro::Task<> KugouCategoryPageController::runPlay(QVariantMap row, int position
         reply = co_await device->playTrackList({tapped}, 0, source, kugouCategoryCard(m_id.trimmed(), tapped.id, name, m_image),
                                                name, m_image);
     } else {
-        QList<QVariantMap> loaded;
-        for (int i = 0; i < m_model->rowCount(); ++i) loaded.append(m_model->rowAt(i));
-        const PlayList list = playListFrom(loaded, position);
+        const PlayList list = playListFrom(KugouListRows::records(*m_list), position);
         QList<KugouDeviceTrack> tracks;
         for (const QVariantMap& r : list.rows) tracks.append(kugouCategoryTrack(r));
         reply = co_await device->playTrackList(tracks, list.start, source, kugouCategoryCard(m_id, tapped.id, name, {}));
@@ -317,7 +258,7 @@ QCoro::Task<> KugouCategoryPageController::runActions(QVariantMap row) {
 }
 
 void KugouCategoryPageController::openAlbum(int row) {
-    const QVariantMap a = isDetail() ? (row >= 0 && row < m_albums.size() ? m_albums.at(row).toMap() : QVariantMap{}) : rowAt(row);
+    const QVariantMap a = isDetail() ? KugouListRows::recordAt(*m_albums, row) : rowAt(row);
     if (!a.isEmpty()) show(KugouPageActions::albumPage(a));
 }
 

@@ -2,15 +2,15 @@
 #include "app_export.h"
 #include "features/kugou_music/presentation/kugou_page_actions.h"
 #include "core/result/outcome.h"
-#include "presentation/widgets/library/paged_list_model.h"
+#include "data/services/streaming/platform/streaming_page_source.h"
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
-#include <QVariantList>
+#include <QVariantMap>
 #include <qqmlregistration.h>
 
 class KugouMineServices;
-class KugouPagedRows;
+class StreamingRowModel;
 class MusicProvider;
 class StreamingLoadState;
 
@@ -25,6 +25,7 @@ class APP_EXPORT KugouCategoryPageController : public QObject {
     Q_MOC_INCLUDE("features/kugou_music/presentation/kugou_mine_services.h")
     Q_MOC_INCLUDE("providers/music_provider.h")
     Q_MOC_INCLUDE("presentation/widgets/streaming/streaming_load_state.h")
+    Q_MOC_INCLUDE("presentation/widgets/streaming/streaming_row_model.h")
     Q_PROPERTY(KugouMineServices* services READ services WRITE setServices NOTIFY changed REQUIRED)
     Q_PROPERTY(MusicProvider* music READ music WRITE setMusic NOTIFY changed)
     Q_PROPERTY(QString mode MEMBER m_mode NOTIFY changed)
@@ -35,14 +36,13 @@ class APP_EXPORT KugouCategoryPageController : public QObject {
     Q_PROPERTY(QString listTitle READ listTitle NOTIFY changed)
     Q_PROPERTY(bool heroImage READ heroImage NOTIFY changed)
     Q_PROPERTY(bool missingId READ missingId NOTIFY changed)
-    Q_PROPERTY(QVariantList songs READ songs NOTIFY detailChanged)
-    Q_PROPERTY(QVariantList songGroups READ songGroups NOTIFY detailChanged)
-    Q_PROPERTY(QVariantList albums READ albums NOTIFY detailChanged)
+    Q_PROPERTY(StreamingRowModel* songs READ songs CONSTANT)
+    Q_PROPERTY(StreamingRowModel* albums READ albums CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY detailChanged)
     // The detail's first load: its spinner, its failure with Retry, or its lists.
     Q_PROPERTY(StreamingLoadState* detailState READ detailState CONSTANT)
-    Q_PROPERTY(PagedListModel* model READ model CONSTANT)
-    Q_PROPERTY(QVariantList sortOptions READ sortOptions CONSTANT)
+    // The songs or albums list (the songs and albums pages).
+    Q_PROPERTY(StreamingRowModel* model READ model CONSTANT)
     Q_PROPERTY(int loadMoreDistance READ loadMoreDistance CONSTANT)
 
 public:
@@ -61,17 +61,13 @@ public:
     QString listTitle() const;
     bool heroImage() const;
     bool missingId() const { return m_id.trimmed().isEmpty(); }
-    QVariantList songs() const { return m_songs; }
-    QVariantList songGroups() const { return groupsOf(int(m_songs.size())); }
-    QVariantList albums() const { return m_albums; }
+    StreamingRowModel* songs() const { return m_songs; }
+    StreamingRowModel* albums() const { return m_albums; }
     bool loading() const { return m_loading; }
     StreamingLoadState* detailState() const { return m_detailState; }
-    PagedListModel* model() const;
-    QVariantList sortOptions() const { return {}; }
+    StreamingRowModel* model() const { return m_list; }
     int loadMoreDistance() const { return 220; }
 
-    // The hot songs' columns: row numbers in groups of three, in order.
-    static QVariantList groupsOf(int songs);
     // What a row's play hands the player: the loaded songs with an id and where the tapped one stands among them.
     struct PlayList {
         QList<QVariantMap> rows;
@@ -95,7 +91,6 @@ public:
     Q_INVOKABLE void openAlbumMore(int row);
     Q_INVOKABLE void openSongsPage();
     Q_INVOKABLE void openAlbumsPage();
-    Q_INVOKABLE void chooseSort(int) {}
 
 signals:
     void changed();
@@ -107,27 +102,24 @@ private:
     bool isDetail() const { return m_mode == QLatin1String("detail"); }
     bool isAlbums() const { return m_mode == QLatin1String("albums"); }
     QVariantMap rowAt(int row) const;
-    void loadPage(int offset, quint64 generation);
     void show(const KugouPageActions::Opening& opening);
     QCoro::Task<> runDetail();
     void failDetail(const Failure& failure);
-    QCoro::Task<> runPage(int offset, quint64 generation);
+    QCoro::Task<Outcome<StreamingPage>> fetchPage(int index);
     QCoro::Task<> runPlay(QVariantMap row, int position);
     QCoro::Task<> runActions(QVariantMap row);
     QCoro::Task<> runAlbumMore(QVariantMap album);
-    void markPlaying();
 
     QPointer<KugouMineServices> m_services;
     QPointer<MusicProvider> m_music;
     QString m_mode = QStringLiteral("detail");
     QString m_id, m_name, m_image;
-    QVariantList m_songs, m_albums;
+    StreamingRowModel* m_songs = nullptr;
+    StreamingRowModel* m_albums = nullptr;
+    StreamingRowModel* m_list = nullptr;
     bool m_loading = false;
     bool m_collectBusy = false;
     bool m_loginRestored = false;
     quint64 m_detailSerial = 0;
-    KugouPagedRows* m_model = nullptr;
     StreamingLoadState* m_detailState = nullptr;
-    int m_nextPage = 1;
-    QMetaObject::Connection m_musicConnection;
 };

@@ -72,7 +72,7 @@ void KugouCollectionPageController::setArtwork(CoverArtworkSource* artwork) {
     emit changed();
 }
 
-QVariantList KugouCollectionPageController::headerColors() const { return m_palette->colorList(); }
+QList<QColor> KugouCollectionPageController::headerColors() const { return m_palette->colors(); }
 
 KugouCollectionPageController::~KugouCollectionPageController() = default;
 
@@ -111,10 +111,6 @@ QString KugouCollectionPageController::emptyText() const {
     return isPlaylist() ? QStringLiteral("暂无歌曲") : QStringLiteral("专辑暂无歌曲");
 }
 
-QVariantList KugouCollectionPageController::sortOptions() const {
-    return {QVariantMap{{"label", QStringLiteral("默认排序")}, {"selected", m_sort == 0}},
-            QVariantMap{{"label", QStringLiteral("智能排序")}, {"selected", m_sort == 1}}};
-}
 
 QString KugouCollectionPageController::albumQualityLabel(const QString& raw) {
     const QString t = raw.trimmed();

@@ -2,6 +2,7 @@
 #include "app_export.h"
 #include "presentation/widgets/cover_artwork_source.h"
 #include "presentation/widgets/library/paged_list_model.h"
+#include <QColor>
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QObject>
@@ -53,12 +54,14 @@ class APP_EXPORT KugouCollectionPageController : public QObject {
     Q_PROPERTY(bool showFavoriteActions READ showFavoriteActions NOTIFY changed)
     Q_PROPERTY(bool usesDefaultCover READ usesDefaultCover NOTIFY changed)
     Q_PROPERTY(bool editing READ editing NOTIFY editingChanged)
-    Q_PROPERTY(QVariantList sortOptions READ sortOptions NOTIFY sortChanged)
+    // The orders the sort sheet offers, and the one applied.
+    Q_PROPERTY(QStringList sortLabels READ sortLabels CONSTANT)
+    Q_PROPERTY(int sortIndex READ sortIndex NOTIFY sortChanged)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
     Q_PROPERTY(int loadMoreDistance READ loadMoreDistance CONSTANT)
     // Where the header's colours come from, and those colours (empty: the page's own).
     Q_PROPERTY(CoverArtworkSource* artwork READ artwork WRITE setArtwork NOTIFY changed)
-    Q_PROPERTY(QVariantList headerColors READ headerColors NOTIFY headerColorsChanged)
+    Q_PROPERTY(QList<QColor> headerColors READ headerColors NOTIFY headerColorsChanged)
 
 public:
     static constexpr int kAlbumPageSize = 20;
@@ -83,12 +86,13 @@ public:
     bool showFavoriteActions() const { return !isPlaylist() || m_source != QLatin1String("selfBuilt"); }
     bool usesDefaultCover() const { return isPlaylist() && m_source != QLatin1String("regular") && m_songCount <= 0; }
     bool editing() const { return m_editing; }
-    QVariantList sortOptions() const;
+    QStringList sortLabels() const { return {QStringLiteral("默认排序"), QStringLiteral("智能排序")}; }
+    int sortIndex() const { return m_sort; }
     QString emptyText() const;
     int loadMoreDistance() const { return kLoadMoreDistance; }
     CoverArtworkSource* artwork() const { return m_artwork; }
     void setArtwork(CoverArtworkSource* artwork);
-    QVariantList headerColors() const;
+    QList<QColor> headerColors() const;
     // The cover the header's colours follow: none while the page shows the default cover.
     QString paletteCover() const { return usesDefaultCover() ? QString() : m_cover; }
 

@@ -85,8 +85,8 @@ QVariantList KugouMineTabController::playlists() const {
     return out;
 }
 
-QVariantList KugouMineTabController::covers() const {
-    QVariantList out;
+QStringList KugouMineTabController::covers() const {
+    QStringList out;
     if (!m_provider) return out;
     for (const QString& c : m_provider->state().favoriteSongCovers)
         out << (c.startsWith(u"http://") || c.startsWith(u"https://") ? c : kPlaceholderAvatar);
@@ -111,7 +111,7 @@ QList<KugouMineTabController::FanCover> KugouMineTabController::fanCovers(int so
 }
 
 QVariantList KugouMineTabController::fan(double cardWidth, double cardHeightValue) const {
-    const QVariantList sources = covers();
+    const QStringList sources = covers();
     QVariantList out;
     for (const FanCover& c : fanCovers(favoriteSongCount(), int(sources.size()), cardWidth, cardHeightValue))
         out << QVariantMap{{"index", c.index}, {"x", c.x}, {"y", c.y}, {"side", c.side},

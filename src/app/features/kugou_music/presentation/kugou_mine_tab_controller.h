@@ -29,7 +29,7 @@ class APP_EXPORT KugouMineTabController : public QObject {
     Q_PROPERTY(int recentCount READ recentCount NOTIFY changed)
     Q_PROPERTY(bool collectedMode READ collectedMode NOTIFY changed)
     Q_PROPERTY(QVariantList playlists READ playlists NOTIFY changed)
-    Q_PROPERTY(QVariantList covers READ covers NOTIFY changed)
+    Q_PROPERTY(QStringList covers READ covers NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(bool loginFlow READ loginFlow NOTIFY changed)
     // The account is being read (the pull's spinner shows meanwhile).
@@ -67,7 +67,7 @@ public:
     int recentCount() const;
     bool collectedMode() const;
     QVariantList playlists() const;
-    QVariantList covers() const;
+    QStringList covers() const;
     QString errorText() const;
     bool loginFlow() const { return m_loginFlow; }
     bool loading() const { return m_provider && m_provider->state().isMineLoading; }

@@ -4,6 +4,7 @@
 #include "features/kugou_music/data/kugou_device_control_service.h"
 #include "features/kugou_music/kugou_music_service.h"
 #include "features/kugou_music/presentation/kugou_section_cards.h"
+#include "features/kugou_music/presentation/kugou_list_rows.h"
 #include "features/kugou_music/presentation/kugou_section_rules.h"
 #include "core/async/detached_task.h"
 #include "providers/music_provider.h"
@@ -12,15 +13,18 @@ namespace {
 const QString kMissingContent = QStringLiteral("内容信息缺失，暂时无法打开");
 const QString kPlayFailed = QStringLiteral("歌曲播放失败");
 
-QVariantList kugouRecommendCards(const QList<KugouCollectionItem>& items) {
-    QVariantList out;
-    for (const KugouCollectionItem& item : items) out << KugouSectionCards::cardOf(item);
+QList<StreamingRow> kugouRecommendCards(const QList<KugouCollectionItem>& items) {
+    QList<StreamingRow> out;
+    for (const KugouCollectionItem& item : items) out << KugouListRows::rowOf(KugouSectionCards::cardOf(item));
     return out;
 }
+
 }  // namespace
 
 KugouRecommendTabController::KugouRecommendTabController(QObject* parent) : QObject(parent) {
     connect(this, &KugouRecommendTabController::changed, this, &KugouRecommendTabController::showcasesChanged);
+    connect(this, &KugouRecommendTabController::changed, this, &KugouRecommendTabController::syncLanes);
+    connect(this, &KugouRecommendTabController::showcasesChanged, this, &KugouRecommendTabController::syncShowcases);
     connect(this, &KugouRecommendTabController::changed, this, &KugouRecommendTabController::syncHomeState);
     connect(&m_homeState, &StreamingLoadState::retryRequested, this, &KugouRecommendTabController::retryHome);
     m_homeState.setEmptyText(QStringLiteral("暂无推荐数据"));
@@ -61,18 +65,25 @@ const KugouMusicHomeProvider::State& KugouRecommendTabController::state() const 
     return m_section && m_section->provider() ? m_section->provider()->state() : kugouRecommendEmpty();
 }
 
-QVariantList KugouRecommendTabController::banners() const {
-    QVariantList out;
-    for (const KugouBannerItem& b : state().banners)
-        out << QVariantMap{{"title", b.title}, {"image", KugouSectionRules::imageSource(b.imageUrl)}};
-    return out;
+void KugouRecommendTabController::syncLanes() {
+    QList<StreamingRow> banners;
+    for (const KugouBannerItem& b : state().banners) {
+        const QString image = KugouSectionRules::imageSource(b.imageUrl);
+        StreamingRow row;
+        row.title = b.title;
+        row.cover = image;
+        row.record = QVariantMap{{"title", b.title}, {"image", image}};
+        banners << row;
+    }
+    KugouListRows::setLane(m_banners, std::move(banners));
+    KugouListRows::setLane(m_hotAlbums, kugouRecommendCards(state().hotAlbums));
+    KugouListRows::setLane(m_editorPicks, kugouRecommendCards(state().editorPicks));
+    KugouListRows::setLane(m_curatedAlbums, kugouRecommendCards(state().perfectionAlbums));
+    KugouListRows::setLane(m_highlights, kugouRecommendCards(state().recommendPlaylists));
 }
-QVariantList KugouRecommendTabController::hotAlbums() const { return kugouRecommendCards(state().hotAlbums); }
-QVariantList KugouRecommendTabController::editorPicks() const { return kugouRecommendCards(state().editorPicks); }
-QVariantList KugouRecommendTabController::curatedAlbums() const { return kugouRecommendCards(state().perfectionAlbums); }
-QVariantList KugouRecommendTabController::highlights() const { return kugouRecommendCards(state().recommendPlaylists); }
-QVariantList KugouRecommendTabController::showcases() const {
-    QVariantList out;
+
+void KugouRecommendTabController::syncShowcases() {
+    QList<StreamingRow> out;
     const std::optional<PlaybackReads> reads = m_music ? std::optional(m_music->reads()) : std::nullopt;
     for (const KugouPlaylistShowcase& s : state().playlistShowcases) {
         QVariantMap card = KugouSectionCards::showcaseOf(s);
@@ -85,9 +96,9 @@ QVariantList KugouRecommendTabController::showcases() const {
             t = track;
         }
         card.insert(QStringLiteral("tracks"), tracks);
-        out << card;
+        out << KugouListRows::rowOf(card);
     }
-    return out;
+    KugouListRows::setLane(m_showcases, std::move(out));
 }
 bool KugouRecommendTabController::loading() const { return state().isHomeLoading; }
 QString KugouRecommendTabController::errorText() const { return state().homeError.value_or(QString()).trimmed(); }
@@ -98,11 +109,15 @@ bool KugouRecommendTabController::freeSongsVisible() const {
 }
 bool KugouRecommendTabController::freeSongsLoaded() const { return state().freeSongs.has_value(); }
 bool KugouRecommendTabController::freeSongsFailed() const { return state().freeSongsError.has_value(); }
-QVariantMap KugouRecommendTabController::freeSongs() const {
+StreamingRow KugouRecommendTabController::freeSongs() const {
     const auto& payload = state().freeSongs;
     if (!payload) return {};
-    return {{"title", payload->title}, {"image", KugouSectionRules::imageSource(payload->imageUrl)},
-            {"intro", payload->intro}, {"songCount", payload->songs.size()}};
+    StreamingRow zone;
+    zone.title = payload->title;
+    zone.cover = KugouSectionRules::imageSource(payload->imageUrl);
+    zone.subtitle = payload->intro;
+    zone.record = QVariantMap{{"songCount", payload->songs.size()}};
+    return zone;
 }
 
 bool KugouRecommendTabController::hasRecommendations() const {

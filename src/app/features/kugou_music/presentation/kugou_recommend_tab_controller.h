@@ -9,6 +9,7 @@
 #include "features/kugou_music/application/kugou_music_home_provider.h"
 #include "features/kugou_music/presentation/kugou_music_page_controller.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 
 class MusicProvider;
 
@@ -20,13 +21,14 @@ class APP_EXPORT KugouRecommendTabController : public QObject {
     QML_ELEMENT
     Q_MOC_INCLUDE("providers/music_provider.h")
     Q_PROPERTY(KugouMusicPageController* section READ section WRITE setSection NOTIFY sectionChanged REQUIRED)
-    Q_PROPERTY(QVariantList banners READ banners NOTIFY changed)
-    Q_PROPERTY(QVariantList hotAlbums READ hotAlbums NOTIFY changed)
-    Q_PROPERTY(QVariantList editorPicks READ editorPicks NOTIFY changed)
-    Q_PROPERTY(QVariantList curatedAlbums READ curatedAlbums NOTIFY changed)
-    Q_PROPERTY(QVariantList highlights READ highlights NOTIFY changed)
+    // The lanes: each row's card (or banner) in its record.
+    Q_PROPERTY(StreamingRowModel* banners READ banners CONSTANT)
+    Q_PROPERTY(StreamingRowModel* hotAlbums READ hotAlbums CONSTANT)
+    Q_PROPERTY(StreamingRowModel* editorPicks READ editorPicks CONSTANT)
+    Q_PROPERTY(StreamingRowModel* curatedAlbums READ curatedAlbums CONSTANT)
+    Q_PROPERTY(StreamingRowModel* highlights READ highlights CONSTANT)
     // Each track line carries "playing": the song the player reports, by title and artist.
-    Q_PROPERTY(QVariantList showcases READ showcases NOTIFY showcasesChanged)
+    Q_PROPERTY(StreamingRowModel* showcases READ showcases CONSTANT)
     Q_PROPERTY(MusicProvider* music READ music WRITE setMusic NOTIFY musicChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
@@ -37,7 +39,8 @@ class APP_EXPORT KugouRecommendTabController : public QObject {
     Q_PROPERTY(bool freeSongsVisible READ freeSongsVisible NOTIFY changed)
     Q_PROPERTY(bool freeSongsLoaded READ freeSongsLoaded NOTIFY changed)
     Q_PROPERTY(bool freeSongsFailed READ freeSongsFailed NOTIFY changed)
-    Q_PROPERTY(QVariantMap freeSongs READ freeSongs NOTIFY changed)
+    // The free-songs zone: its title, image (cover), intro (subtitle) and record.songCount.
+    Q_PROPERTY(StreamingRow freeSongs READ freeSongs NOTIFY changed)
 public:
     explicit KugouRecommendTabController(QObject* parent = nullptr);
 
@@ -46,19 +49,19 @@ public:
     MusicProvider* music() const { return m_music; }
     void setMusic(MusicProvider* music);
 
-    QVariantList banners() const;
-    QVariantList hotAlbums() const;
-    QVariantList editorPicks() const;
-    QVariantList curatedAlbums() const;
-    QVariantList highlights() const;
-    QVariantList showcases() const;
+    StreamingRowModel* banners() { return &m_banners; }
+    StreamingRowModel* hotAlbums() { return &m_hotAlbums; }
+    StreamingRowModel* editorPicks() { return &m_editorPicks; }
+    StreamingRowModel* curatedAlbums() { return &m_curatedAlbums; }
+    StreamingRowModel* highlights() { return &m_highlights; }
+    StreamingRowModel* showcases() { return &m_showcases; }
     bool loading() const;
     QString errorText() const;
     bool hasContent() const;
     bool freeSongsVisible() const;
     bool freeSongsLoaded() const;
     bool freeSongsFailed() const;
-    QVariantMap freeSongs() const;
+    StreamingRow freeSongs() const;
     StreamingLoadState* homeState() { return &m_homeState; }
 
     Q_INVOKABLE void openHotAlbum(int index);
@@ -94,10 +97,13 @@ private:
     void playSong(const KugouCollectionItem& item, const QString& songId);
     bool hasRecommendations() const;
     void syncHomeState();
+    void syncLanes();
+    void syncShowcases();
 
     QPointer<KugouMusicPageController> m_section;
     QMetaObject::Connection m_changed;
     QPointer<MusicProvider> m_music;
     QMetaObject::Connection m_musicConnection;
     StreamingLoadState m_homeState;
+    StreamingRowModel m_banners, m_hotAlbums, m_editorPicks, m_curatedAlbums, m_highlights, m_showcases;
 };

@@ -52,6 +52,9 @@ public:
     // A hot song column's width in a list `width` wide (16 in from the left) holding
     // `groups` columns: all side by side when they fit, else the next one peeking in.
     Q_INVOKABLE static double songColumnWidth(double width, int groups);
+    // Hot songs stand three to a column, in order: the columns `songs` rows fill, and a row's column.
+    Q_INVOKABLE static int songColumnCount(int songs) { return songs > 0 ? (songs + 2) / 3 : 0; }
+    Q_INVOKABLE static int songColumnOf(int row) { return row >= 0 ? row / 3 : -1; }
     // The hero's height: the design's 428 on a phone, at most a third of a desktop window's height.
     Q_INVOKABLE static double heroHeight(double width, double height);
     // The pixel size at which a text `textWidth` wide at `pixelSize` fits `room`, never under

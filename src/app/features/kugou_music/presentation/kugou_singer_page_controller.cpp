@@ -13,19 +13,15 @@
 #include "features/kugou_music/presentation/kugou_collection_page_controller.h"
 #include "features/kugou_music/presentation/kugou_mine_services.h"
 #include "features/kugou_music/presentation/kugou_page_actions.h"
-#include "features/kugou_music/presentation/kugou_paged_rows.h"
+#include "features/kugou_music/presentation/kugou_list_rows.h"
 #include "features/kugou_music/presentation/kugou_song_sheet.h"
 #include "presentation/widgets/streaming/streaming_play_feedback.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include "providers/music_provider.h"
 #include <QLoggingCategory>
 #include <QSet>
 
 namespace {
-const QStringList kKugouSingerFields{QStringLiteral("id"),       QStringLiteral("title"),   QStringLiteral("singer"),
-                                     QStringLiteral("album"),    QStringLiteral("albumId"), QStringLiteral("cover"),
-                                     QStringLiteral("quality"),  QStringLiteral("rawQuality"), QStringLiteral("subtitle"),
-                                     QStringLiteral("publishTime"), QStringLiteral("intro"), QStringLiteral("playing")};
-
 QVariantMap kugouSingerSongRow(const KugouSingerSongDto& s) {
     return {{"id", s.songId.trimmed()},
             {"title", s.songName.trimmed().isEmpty() ? QStringLiteral("-") : s.songName.trimmed()},
@@ -34,21 +30,19 @@ QVariantMap kugouSingerSongRow(const KugouSingerSongDto& s) {
             {"albumId", s.albumId.trimmed()},
             {"cover", s.coverUrl.trimmed()},
             {"quality", KugouCollectionPageController::albumQualityLabel(s.qualityLabel)},
-            {"rawQuality", s.qualityLabel},
-            {"playing", false}};
+            {"rawQuality", s.qualityLabel}};
 }
 }  // namespace
 
 
 KugouSingerPageController::KugouSingerPageController(QObject* parent)
-    : QObject(parent),
-      m_model(new KugouPagedRows(kKugouSingerFields, this, [this](int offset, quint64 generation) { loadPage(offset, generation); })) {
-    m_model->setPageSize(kPageSize);
+    : QObject(parent), m_hot(new StreamingRowModel(this)), m_albumRows(new StreamingRowModel(this)), m_list(new StreamingRowModel(this)) {
+    m_list->setSource(std::make_unique<KugouListSource>(kPageSize, [this](int index) { return fetchPage(index); }));
+    // The page asks for more within its distance of the end.
+    m_list->setViewFetches(false);
 }
 
 KugouSingerPageController::~KugouSingerPageController() = default;
-
-PagedListModel* KugouSingerPageController::model() const { return m_model; }
 
 void KugouSingerPageController::setServices(KugouMineServices* services) {
     if (m_services == services) return;
@@ -58,19 +52,17 @@ void KugouSingerPageController::setServices(KugouMineServices* services) {
         m_feedback->setLocaleName(m_localeName);
         connect(m_feedback, &StreamingPlayFeedback::failed, this, &KugouSingerPageController::hint);
         connect(this, &KugouSingerPageController::changed, m_feedback, [this] { m_feedback->setLocaleName(m_localeName); });
+        for (StreamingRowModel* rows : {m_hot, m_list}) KugouListRows::followPlayer(*rows, m_music, m_feedback);
     }
     emit changed();
 }
 
 void KugouSingerPageController::setMusic(MusicProvider* music) {
     if (m_music == music) return;
-    disconnect(m_musicConnection);
     disconnect(m_confirmConnection);
     m_music = music;
-    if (music) {
-        m_musicConnection = connect(music, &MusicProvider::listTrackChanged, this, [this] { markPlaying(); });
-        m_confirmConnection = connect(music, &MusicProvider::changed, this, [this] { followPlayer(); });
-    }
+    if (music) m_confirmConnection = connect(music, &MusicProvider::changed, this, [this] { followPlayer(); });
+    for (StreamingRowModel* rows : {m_hot, m_list}) KugouListRows::followPlayer(*rows, m_music, m_feedback);
     emit changed();
 }
 
@@ -80,16 +72,10 @@ void KugouSingerPageController::followPlayer() {
     const PlaybackReads reads = m_music->reads();
     if (!m_music->isPlaying() || reads.isHandOverAwaitingConfirmation()) return;
     const QString id = m_feedback->pendingId();
-    for (const QVariant& v : m_hotSongs) {
-        const QVariantMap row = v.toMap();
-        if (row.value("id").toString() == id && reads.isCurrentSongMatch(row.value("singer").toString(), row.value("title").toString(), id))
-            return m_feedback->followPlayer(id);
-    }
-    for (int i = 0; i < m_model->rowCount(); ++i) {
-        const QVariantMap row = m_model->rowAt(i);
-        if (row.value("id").toString() == id && reads.isCurrentSongMatch(row.value("singer").toString(), row.value("title").toString(), id))
-            return m_feedback->followPlayer(id);
-    }
+    for (const StreamingRowModel* rows : {m_hot, m_list})
+        for (const QVariantMap& row : KugouListRows::records(*rows))
+            if (row.value("id").toString() == id && reads.isCurrentSongMatch(row.value("singer").toString(), row.value("title").toString(), id))
+                return m_feedback->followPlayer(id);
 }
 
 QString KugouSingerPageController::displayName() const {
@@ -109,27 +95,14 @@ QString KugouSingerPageController::listTitle() const {
     return m_name + (m_mode == QLatin1String("albums") ? QStringLiteral("的专辑") : QStringLiteral("的歌曲"));
 }
 
-QVariantList KugouSingerPageController::songGroups() const {
-    QVariantList groups;
-    for (int i = 0; i < m_hotSongs.size(); i += 3) {
-        QVariantList group;
-        for (int j = i; j < qMin(i + 3, int(m_hotSongs.size())); ++j) group.append(j);
-        groups.append(QVariant(group));
-    }
-    return groups;
-}
-
 bool KugouSingerPageController::hasContent() const {
-    return !m_hotSongs.isEmpty() || !m_albums.isEmpty() || !m_intro.trimmed().isEmpty();
+    return m_hot->rowCount() > 0 || m_albumRows->rowCount() > 0 || !m_intro.trimmed().isEmpty();
 }
 
-QVariantList KugouSingerPageController::sortOptions() const {
-    const QStringList labels = m_mode == QLatin1String("albums")
-                                   ? QStringList{QStringLiteral("发布时间"), QStringLiteral("专辑音质"), QStringLiteral("热度")}
-                                   : QStringList{QStringLiteral("最热"), QStringLiteral("最新")};
-    QVariantList out;
-    for (int i = 0; i < labels.size(); ++i) out.append(QVariantMap{{"label", labels.at(i)}, {"selected", i == m_sort}});
-    return out;
+QStringList KugouSingerPageController::sortLabels() const {
+    return m_mode == QLatin1String("albums")
+               ? QStringList{QStringLiteral("发布时间"), QStringLiteral("专辑音质"), QStringLiteral("热度")}
+               : QStringList{QStringLiteral("最热"), QStringLiteral("最新")};
 }
 
 qint64 KugouSingerPageController::displayTotal(qint64 infoCount, qint64 songsTotal, qint64 held) {
@@ -144,7 +117,7 @@ bool KugouSingerPageController::songsHaveMore(int page, qint64 total, int loaded
 
 void KugouSingerPageController::start() {
     if (!isDetail()) {
-        m_model->reload();
+        m_list->reload();
         return;
     }
     m_singerId = m_singerId.trimmed();
@@ -160,7 +133,7 @@ void KugouSingerPageController::start() {
 
 void KugouSingerPageController::reload() {
     if (!isDetail()) {
-        m_model->reload();
+        m_list->reload();
         return;
     }
     Async::startDetached(runDetail(), "kugou singer detail");
@@ -224,13 +197,12 @@ QCoro::Task<> KugouSingerPageController::runDetail() {
     m_image = image;
     m_intro = intro;
     m_total = total;
-    m_hotSongs = songs;
-    m_albums = albums;
+    m_hot->setRows(KugouListRows::rowsOf(songs));
+    m_albumRows->setRows(KugouListRows::rowsOf(albums));
     m_loading = false;
     const bool known = !name.trimmed().isEmpty() || !image.isEmpty() || !intro.isEmpty() || !songs.isEmpty() || !albums.isEmpty();
     m_error = known || failures.isEmpty() ? QString() : KugouPageActions::failureText(failures.first(), QStringLiteral("加载失败"));
     emit detailChanged();
-    markPlaying();
 }
 
 QVariantMap KugouSingerPageController::albumRow(const QString& id, const QString& name, const QString& singer,
@@ -247,86 +219,60 @@ QVariantMap KugouSingerPageController::albumRow(const QString& id, const QString
             {"rawQuality", quality},
             {"subtitle", parts.isEmpty() ? QStringLiteral("专辑") : parts.join(separator)},
             {"publishTime", publishTime},
-            {"intro", intro},
-            {"playing", false}};
+            {"intro", intro}};
 }
 
 void KugouSingerPageController::loadMore() {
-    if (isDetail() || m_model->loading() || !m_model->hasMore() || m_model->rowCount() == 0) return;
-    m_model->fetchNext();
+    if (isDetail() || m_list->loadingMore() || !m_list->hasMore() || m_list->rowCount() == 0) return;
+    m_list->loadMore();
 }
 
-void KugouSingerPageController::loadPage(int offset, quint64 generation) {
-    if (offset == 0) m_nextPage = 1;
-    Async::startDetached(runPage(offset, generation), "kugou singer list page");
-}
-
-QCoro::Task<> KugouSingerPageController::runPage(int offset, quint64 generation) {
+QCoro::Task<Outcome<StreamingPage>> KugouSingerPageController::fetchPage(int index) {
     QPointer<KugouSingerPageController> self(this);
     KugouCatalogueService* catalogue = m_services ? m_services->links().catalogue : nullptr;
     const QString id = m_singerId.trimmed();
-    if (id.isEmpty() || !catalogue) {
-        m_model->failPage(generation, QStringLiteral("歌手信息错误"));
-        co_return;
-    }
-    const int page = offset == 0 ? 1 : m_nextPage;
+    if (id.isEmpty() || !catalogue)
+        co_return Outcome<StreamingPage>::failure(OutcomeKind::Refused, QStringLiteral("歌手信息错误"));
+    const int page = index + 1;
     const int sort = m_sort;
-    QList<QVariantMap> rows;
-    bool more = false;
-    QString failure;
-    bool failed = false;
+    // The list says the page's own words, as the rest of the page does.
+    const auto failed = [](const Failure& failure) {
+        return Outcome<StreamingPage>::failure(OutcomeKind::Refused, KugouPageActions::failureText(failure.message, QStringLiteral("加载失败")));
+    };
+    StreamingPage out;
     if (m_mode == QLatin1String("albums")) {
         const auto read = co_await catalogue->fetchSingerAlbums(page, id, kPageSize, sort + 1);
-        if (!self) co_return;
-        if (!read) {
-            failed = true;
-            failure = read.message();
-        } else {
-            for (const KugouSingerAlbumDto& a : *read)
-                rows.append(albumRow(a.albumId, a.albumName, a.singerName, a.coverUrl, a.qualityLabel, a.publishTime,
-                                     a.publishYear, a.intro, QStringLiteral(" · ")));
-            more = read->size() >= kPageSize;
-        }
-    } else {
-        const auto read = co_await catalogue->fetchSingerHotSongsPayload(page, id, kPageSize, sort + 1);
-        if (!self) co_return;
-        if (!read) {
-            failed = true;
-            failure = read.message();
-        } else {
-            // A song already listed (same id) is shown once; songs without an id always are.
-            QSet<QString> seen;
-            for (int i = 0; offset > 0 && i < m_model->rowCount(); ++i)
-                if (const QString held = m_model->rowAt(i).value("id").toString(); !held.isEmpty()) seen.insert(held);
-            for (const KugouSingerSongDto& s : read->songs) {
-                const QString songId = s.songId.trimmed();
-                if (!songId.isEmpty() && seen.contains(songId)) continue;
-                if (!songId.isEmpty()) seen.insert(songId);
-                rows.append(kugouSingerSongRow(s));
-            }
-            more = songsHaveMore(page, read->total, int(read->songs.size()));
-        }
+        if (!self || sort != m_sort) co_return Outcome<StreamingPage>::failure(OutcomeKind::Cancelled);
+        if (!read) co_return failed(read.failure());
+        for (const KugouSingerAlbumDto& a : *read)
+            out.rows << KugouListRows::rowOf(albumRow(a.albumId, a.albumName, a.singerName, a.coverUrl, a.qualityLabel,
+                                                      a.publishTime, a.publishYear, a.intro, QStringLiteral(" · ")));
+        out.hasMore = read->size() >= kPageSize;
+        co_return Outcome<StreamingPage>::success(std::move(out));
     }
-    if (sort != m_sort || generation != m_model->generation()) co_return;  // another order or a newer load
-    if (failed) {
-        m_model->failPage(generation, KugouPageActions::failureText(failure, QStringLiteral("加载失败")));
-        co_return;
+    const auto read = co_await catalogue->fetchSingerHotSongsPayload(page, id, kPageSize, sort + 1);
+    if (!self || sort != m_sort) co_return Outcome<StreamingPage>::failure(OutcomeKind::Cancelled);
+    if (!read) co_return failed(read.failure());
+    // A song already listed (same id) is shown once; songs without an id always are.
+    QSet<QString> seen;
+    for (int i = 0; index > 0 && i < m_list->rowCount(); ++i)
+        if (const QString held = m_list->rowAt(i)->id; !held.isEmpty()) seen.insert(held);
+    for (const KugouSingerSongDto& s : read->songs) {
+        const QString songId = s.songId.trimmed();
+        if (!songId.isEmpty() && seen.contains(songId)) continue;
+        if (!songId.isEmpty()) seen.insert(songId);
+        out.rows << KugouListRows::rowOf(kugouSingerSongRow(s));
     }
-    m_nextPage = page + 1;
-    if (m_mode == QLatin1String("songs")) KugouPagedRows::markPage(rows, m_music);
-    m_model->applyPage(generation, offset, rows, more);
+    out.hasMore = songsHaveMore(page, read->total, int(read->songs.size()));
+    co_return Outcome<StreamingPage>::success(std::move(out));
 }
 
 void KugouSingerPageController::chooseSort(int index) {
-    if (index < 0 || index >= sortOptions().size() || index == m_sort) return;
+    if (index < 0 || index >= sortLabels().size() || index == m_sort) return;
     m_sort = index;
     emit sortChanged();
-    m_model->clear();
-    m_model->reload();
-}
-
-void KugouSingerPageController::markPlaying() {
-    if (m_mode == QLatin1String("songs")) m_model->markPlaying(m_music);
+    m_list->clear();
+    m_list->reload();
 }
 
 QCoro::Task<> KugouSingerPageController::ensureLogin() {
@@ -369,8 +315,7 @@ QCoro::Task<> KugouSingerPageController::runFollow() {
 }
 
 QVariantMap KugouSingerPageController::rowAt(int row) const {
-    if (isDetail()) return row >= 0 && row < m_hotSongs.size() ? m_hotSongs.at(row).toMap() : QVariantMap{};
-    return row >= 0 && row < m_model->rowCount() ? m_model->rowAt(row) : QVariantMap{};
+    return KugouListRows::recordAt(isDetail() ? *m_hot : *m_list, row);
 }
 
 void KugouSingerPageController::playAll() {
@@ -478,8 +423,7 @@ QCoro::Task<> KugouSingerPageController::openOtherSinger(QString name) {
 }
 
 void KugouSingerPageController::openAlbum(int row) {
-    const QVariantMap a = isDetail() ? (row >= 0 && row < m_albums.size() ? m_albums.at(row).toMap() : QVariantMap{})
-                                     : rowAt(row);
+    const QVariantMap a = isDetail() ? KugouListRows::recordAt(*m_albumRows, row) : rowAt(row);
     if (a.isEmpty()) return;
     const KugouPageActions::Opening opening = KugouPageActions::albumPage(a);
     if (opening.route.isEmpty()) return emit hint(opening.hint);

@@ -1,6 +1,6 @@
 #pragma once
 #include "app_export.h"
-#include "presentation/widgets/library/paged_list_model.h"
+#include "data/services/streaming/platform/streaming_page_source.h"
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QObject>
@@ -9,7 +9,7 @@
 #include <qqmlregistration.h>
 
 class KugouMineServices;
-class KugouPagedRows;
+class StreamingRowModel;
 class MusicProvider;
 class StreamingPlayFeedback;
 
@@ -23,6 +23,7 @@ class APP_EXPORT KugouSingerPageController : public QObject {
     Q_MOC_INCLUDE("features/kugou_music/presentation/kugou_mine_services.h")
     Q_MOC_INCLUDE("providers/music_provider.h")
     Q_MOC_INCLUDE("presentation/widgets/streaming/streaming_play_feedback.h")
+    Q_MOC_INCLUDE("presentation/widgets/streaming/streaming_row_model.h")
     Q_PROPERTY(KugouMineServices* services READ services WRITE setServices NOTIFY changed REQUIRED)
     Q_PROPERTY(MusicProvider* music READ music WRITE setMusic NOTIFY changed)
     Q_PROPERTY(QString mode MEMBER m_mode NOTIFY changed)
@@ -34,15 +35,17 @@ class APP_EXPORT KugouSingerPageController : public QObject {
     Q_PROPERTY(QString displayIntro READ displayIntro NOTIFY detailChanged)
     Q_PROPERTY(QString songTotalText READ songTotalText NOTIFY detailChanged)
     Q_PROPERTY(QString listTitle READ listTitle NOTIFY detailChanged)
-    Q_PROPERTY(QVariantList hotSongs READ hotSongs NOTIFY detailChanged)
-    Q_PROPERTY(QVariantList songGroups READ songGroups NOTIFY detailChanged)
-    Q_PROPERTY(QVariantList albums READ albums NOTIFY detailChanged)
+    Q_PROPERTY(StreamingRowModel* hotSongs READ hotSongs CONSTANT)
+    Q_PROPERTY(StreamingRowModel* albums READ albums CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY detailChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY detailChanged)
     Q_PROPERTY(bool hasContent READ hasContent NOTIFY detailChanged)
     Q_PROPERTY(bool followed READ followed NOTIFY followChanged)
-    Q_PROPERTY(PagedListModel* model READ model CONSTANT)
-    Q_PROPERTY(QVariantList sortOptions READ sortOptions NOTIFY sortChanged)
+    // The songs or albums list (the songs and albums pages).
+    Q_PROPERTY(StreamingRowModel* model READ model CONSTANT)
+    // The orders the sort sheet offers, and the one applied.
+    Q_PROPERTY(QStringList sortLabels READ sortLabels NOTIFY sortChanged)
+    Q_PROPERTY(int sortIndex READ sortIndex NOTIFY sortChanged)
     Q_PROPERTY(int loadMoreDistance READ loadMoreDistance CONSTANT)
     // A tapped song's play: this page has no mini player to show it.
     Q_PROPERTY(StreamingPlayFeedback* feedback READ feedback NOTIFY changed)
@@ -64,15 +67,15 @@ public:
     QString displayIntro() const;
     QString songTotalText() const;
     QString listTitle() const;
-    QVariantList hotSongs() const { return m_hotSongs; }
-    QVariantList songGroups() const;
-    QVariantList albums() const { return m_albums; }
+    StreamingRowModel* hotSongs() const { return m_hot; }
+    StreamingRowModel* albums() const { return m_albumRows; }
     bool loading() const { return m_loading; }
     QString errorText() const { return m_error; }
     bool hasContent() const;
     bool followed() const { return m_followed; }
-    PagedListModel* model() const;
-    QVariantList sortOptions() const;
+    StreamingRowModel* model() const { return m_list; }
+    QStringList sortLabels() const;
+    int sortIndex() const { return m_sort; }
     int loadMoreDistance() const { return 220; }
     StreamingPlayFeedback* feedback() const { return m_feedback; }
 
@@ -107,9 +110,8 @@ signals:
 private:
     bool isDetail() const { return m_mode == QLatin1String("detail"); }
     QVariantMap rowAt(int row) const;
-    void loadPage(int offset, quint64 generation);
     QCoro::Task<> runDetail();
-    QCoro::Task<> runPage(int offset, quint64 generation);
+    QCoro::Task<Outcome<StreamingPage>> fetchPage(int index);
     QCoro::Task<> ensureLogin();
     QCoro::Task<> runFollowState();
     QCoro::Task<> runFollow();
@@ -117,7 +119,6 @@ private:
     QCoro::Task<> runActions(QVariantMap row);
     QCoro::Task<> runAlbumMore(QVariantMap album);
     QCoro::Task<> openOtherSinger(QString name);
-    void markPlaying();
     void followPlayer();
     QVariantMap albumRow(const QString& id, const QString& name, const QString& singer, const QString& cover,
                          const QString& quality, const QString& publishTime, const QString& year,
@@ -128,7 +129,6 @@ private:
     QString m_mode = QStringLiteral("detail");
     QString m_singerId, m_name, m_image, m_intro;
     qint64 m_total = 0;
-    QVariantList m_hotSongs, m_albums;
     bool m_loading = true;
     QString m_error;
     bool m_followed = false;
@@ -136,10 +136,11 @@ private:
     bool m_collectBusy = false;
     bool m_loginRestored = false;
     quint64 m_detailSerial = 0;
-    KugouPagedRows* m_model = nullptr;
-    int m_nextPage = 1;
+    StreamingRowModel* m_hot = nullptr;
+    StreamingRowModel* m_albumRows = nullptr;
+    StreamingRowModel* m_list = nullptr;
     int m_sort = 0;
-    QMetaObject::Connection m_musicConnection, m_confirmConnection;
+    QMetaObject::Connection m_confirmConnection;
     StreamingPlayFeedback* m_feedback = nullptr;
     QString m_localeName;
 };

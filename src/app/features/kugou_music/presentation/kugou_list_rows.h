@@ -1,0 +1,52 @@
+#pragma once
+#include "app_export.h"
+#include "data/services/streaming/platform/streaming_page_source.h"
+#include "presentation/widgets/streaming/streaming_row_marks.h"
+#include <QPointer>
+#include <QVariantMap>
+#include <functional>
+
+class MusicProvider;
+class StreamingPlayFeedback;
+class StreamingRowModel;
+
+// A Kugou page's list records as the kit's rows: the record keeps every
+// field its plays and sheets read, the row the fields every list draws.
+namespace KugouListRows {
+APP_EXPORT StreamingRow rowOf(const QVariantMap& record);
+APP_EXPORT QList<StreamingRow> rowsOf(const QList<QVariantMap>& records);
+APP_EXPORT QList<StreamingRow> rowsOf(const QVariantList& records);
+APP_EXPORT QVariantMap recordAt(const StreamingRowModel& model, int row);
+APP_EXPORT QList<QVariantMap> records(const StreamingRowModel& model);
+// A hub lane takes new rows only when they differ, so a change elsewhere keeps its place.
+APP_EXPORT void setLane(StreamingRowModel& lane, QList<StreamingRow> rows);
+// The list's playing and preparing marks, as `KugouListMarks` reads the player.
+APP_EXPORT void followPlayer(StreamingRowModel& model, const MusicProvider* music, StreamingPlayFeedback* feedback);
+}  // namespace KugouListRows
+
+// A Kugou list's marks: the song a tap handed over prepares until the
+// player takes it (the feedback's pending song); the song the player plays
+// (its id, title and singer) plays.
+class APP_EXPORT KugouListMarks final : public StreamingRowMarks {
+    Q_OBJECT
+public:
+    KugouListMarks(const MusicProvider& music, StreamingPlayFeedback* feedback, QObject* parent);
+    Mark markFor(const StreamingRow& row) const override;
+
+private:
+    QPointer<const MusicProvider> m_music;
+    QPointer<StreamingPlayFeedback> m_feedback;
+};
+
+// A page's list fetched by its page: `fetch` answers page `index` (from 0).
+class APP_EXPORT KugouListSource final : public StreamingPageSource {
+public:
+    using Fetch = std::function<QCoro::Task<Outcome<StreamingPage>>(int index)>;
+    KugouListSource(int pageSize, Fetch fetch) : m_pageSize(pageSize), m_fetch(std::move(fetch)) {}
+    int pageSize() const override { return m_pageSize; }
+    QCoro::Task<Outcome<StreamingPage>> fetchPage(int index, QString cursor) override;
+
+private:
+    int m_pageSize;
+    Fetch m_fetch;
+};
