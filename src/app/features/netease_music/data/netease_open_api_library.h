@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "core/result/outcome.h"
 #include "features/netease_music/data/netease_favorite_library.h"
 #include <QJsonObject>
 #include <QList>
