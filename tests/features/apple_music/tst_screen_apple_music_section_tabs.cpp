@@ -196,7 +196,8 @@ private slots:
         const int asked = s.platform.requestCount(topics);
         s.platform.setRoute("GET", topics, FakeReply::json(FakeAppleMusic::dataReply({FakeAppleMusic::playlist("tp1", "Topic List")})));
         QVERIFY(s.pressAtRest("am-row-retry-home_recommend_topic"));
-        QTRY_COMPARE_WITH_TIMEOUT(s.platform.requestCount(topics), asked + 1, 10'000);
+        // At least the press's own request: on a loaded machine the failed answer's own retry may still be due.
+        QTRY_VERIFY_WITH_TIMEOUT(s.platform.requestCount(topics) > asked, 10'000);
         QTRY_VERIFY_WITH_TIMEOUT(s.item("am-card-home_recommend_topic-0"), 10'000);
         QVERIFY(QuickItems::visibleTexts(s.item("am-card-home_recommend_topic-0"), QRegularExpression("Topic List")).size() == 1);
         QTRY_VERIFY(!s.item("am-row-retry-home_recommend_topic"));
