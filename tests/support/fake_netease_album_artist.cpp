@@ -40,9 +40,12 @@ void FakeNetEaseAlbumArtist::install() {
     m_api.serveData(kArtistSongsPath, [this](const QJsonObject& biz) -> QJsonValue {
         return QJsonObject{{u"records"_qs, albumArtistPage(artistSongs.value(biz.value(u"artistId").toString()), biz, 30)}};
     });
-    m_api.serveData(kArtistAlbumsPath, [this](const QJsonObject& biz) -> QJsonValue {
-        const QString id = biz.value(u"artistId").toString(biz.value(u"id").toString());
-        return QJsonObject{{u"records"_qs, albumArtistPage(artistAlbums.value(id), biz, 30)}};
+    m_api.setRouteHandler("GET", kArtistAlbumsPath, [this](const RecordedRequest& request) {
+        if (artistAlbumsStatus != 200) return FakeReply::withStatus(artistAlbumsStatus);
+        return m_api.answer(request, [this](const QJsonObject& biz) -> QJsonValue {
+            const QString id = biz.value(u"artistId").toString(biz.value(u"id").toString());
+            return QJsonObject{{u"records"_qs, albumArtistPage(artistAlbums.value(id), biz, 30)}};
+        });
     });
     m_api.serveData(kAlbumSearchPath, [this](const QJsonObject& biz) -> QJsonValue {
         return QJsonObject{{u"records"_qs, albumArtistPage(albumSearch, biz, 30)}};

@@ -23,6 +23,7 @@ public:
     QHash<QString, Album> albums;        // by album id
     QHash<QString, QJsonArray> artistSongs;  // by artist id (or the name the page asks by)
     QHash<QString, QJsonArray> artistAlbums;  // album records by artist id
+    int artistAlbumsStatus = 200;             // another: the artist's albums answer this HTTP status
     QJsonArray albumSearch;              // album records the album search pages through
     // The user's collected albums; collecting one adds its record, uncollecting removes it.
     QJsonArray collectedAlbums;

@@ -143,6 +143,35 @@ private slots:
         QCOMPARE(s.openApi.bizContents(FakeNetEaseAlbumArtist::kAlbumPath).last().value(u"albumId"_qs).toString(), u"ara2"_qs);
     }
 
+    // The artist's albums answer 503: the albums tab says why (never an
+    // empty grid, never "no albums"); Retry asks the albums again alone.
+    void anArtistsFailedAlbumsShowWhyAndRetry() {
+        DetailPagesStage s;
+        QVERIFY2(s.begin(), qPrintable(s.screen.errorString()));
+        s.albumArtist.artistAlbumsStatus = 503;
+        const QVariantMap artist{{u"id"_qs, u"ar30"_qs}, {u"title"_qs, u"Zone Artist"_qs}, {u"resourceType"_qs, u"artist"_qs}};
+        QVERIFY(s.pushPage(u"NetEaseArtistDetailPage"_qs, {{u"card"_qs, artist}}, u"netease-artist-page"_qs));
+        QVERIFY(s.waitFor(u"netease-artist-song-3"_qs, 15'000));
+        QVERIFY(s.click(u"netease-artist-tab-1"_qs));
+        QVERIFY(s.waitFor(u"netease-artist-albums-retry"_qs, 10'000));
+        const QString words = s.item(u"netease-artist-albums-message"_qs)->property("text").toString();
+        QVERIFY(!words.trimmed().isEmpty());
+        QVERIFY(words != S().noAlbums());
+        QVERIFY(!s.inside(u"netease-artist-albums"_qs, u"netease-artist-album-0"_qs));
+        QVERIFY(s.shots(u"netease_artist_albums_failed"_qs, u"netease-artist-albums-retry"_qs));
+        const int songRequests = s.openApi.requestCount(FakeNetEaseAlbumArtist::kArtistSongsPath);
+
+        s.albumArtist.artistAlbumsStatus = 200;
+        const int asked = s.openApi.requestCount(FakeNetEaseAlbumArtist::kArtistAlbumsPath);
+        QVERIFY(s.click(u"netease-artist-albums-retry"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(s.openApi.requestCount(FakeNetEaseAlbumArtist::kArtistAlbumsPath) > asked, 10'000);
+        QVERIFY(s.waitFor(u"netease-artist-album-3"_qs, 10'000));
+        QCOMPARE(s.openApi.bizContents(FakeNetEaseAlbumArtist::kArtistAlbumsPath).last().value(u"artistId"_qs).toString(),
+                 u"ar30"_qs);
+        QVERIFY(!s.inside(u"netease-artist-page"_qs, u"netease-artist-albums-retry"_qs));
+        QCOMPARE(s.openApi.requestCount(FakeNetEaseAlbumArtist::kArtistSongsPath), songRequests);
+    }
+
     // A heart-mode song of the recommend tab: the ring over its cover while
     // its play waits, the bars once the player reports it.
     void aRecommendSongCardShowsItsMarks() {

@@ -59,8 +59,9 @@ private slots:
         const NetEaseArtistDetail d = s.load(u" 42 "_qs, u"Lin Ran"_qs);
         QCOMPARE(d.id, u"42"_qs);
         QCOMPARE(d.songs.size(), 2);
-        QCOMPARE(d.albums.size(), 1);
-        QCOMPARE(d.albums.first().value(u"subtitle"_qs).toString(), u"Lin Ran"_qs);
+        QVERIFY(d.albums.ok());
+        QCOMPARE(d.albums->size(), 1);
+        QCOMPARE(d.albums->first().value(u"subtitle"_qs).toString(), u"Lin Ran"_qs);
         QCOMPARE(d.avatarUrl, u"https://p1.music.126.net/a1.jpg"_qs);
         QCOMPARE(d.description, u"Lin Ran · "_qs + S().songsCountShort(2) + u" · "_qs + S().neteaseAlbumLabel() + u"1"_qs);
         QCOMPARE(s.openApi.requestCount(kSongsById), 1);
@@ -90,9 +91,60 @@ private slots:
         QCOMPARE(artistFirstKeys(s.openApi.bizContents(kAlbumsByArtist)), forms);
         QCOMPARE(s.openApi.requestCount(kAlbumSearch), 1);
         QVERIFY(d.id.isEmpty());
-        QVERIFY(d.songs.isEmpty() && d.albums.isEmpty());
+        QVERIFY(d.songs.isEmpty() && d.albums->isEmpty());
         QCOMPARE(d.avatarUrl, u"https://img.example/given.jpg"_qs);
         QCOMPARE(d.description, u"A/B · "_qs + S().songsCountShort(0) + u" · "_qs + S().neteaseAlbumLabel() + u"0"_qs);
+    }
+
+    // The albums carry their own fate: a route that never answers is a failure
+    // (unless the search finds albums), an answer without albums is "none".
+    void theAlbumsFailOnlyWhenNoAlbumRequestWasAnswered_data() {
+        QTest::addColumn<int>("routeStatus");
+        QTest::addColumn<bool>("searchFinds");
+        QTest::addColumn<bool>("failed");
+        QTest::addColumn<int>("albums");
+        QTest::newRow("route down, search empty") << 503 << false << true << 0;
+        QTest::newRow("route down, search finds") << 503 << true << false << 1;
+        QTest::newRow("route empty, search empty") << 200 << false << false << 0;
+    }
+    void theAlbumsFailOnlyWhenNoAlbumRequestWasAnswered() {
+        QFETCH(int, routeStatus);
+        QFETCH(bool, searchFinds);
+        QFETCH(bool, failed);
+        QFETCH(int, albums);
+        ArtistStage s;
+        QVERIFY(s.begin());
+        s.openApi.serveData(kSongsById, [](const QJsonObject&) {
+            return QJsonObject{{u"records"_qs, FakeNetEaseCatalogue::songs(u"ar"_qs, 2)}};
+        });
+        if (routeStatus == 200)
+            s.openApi.serveData(kAlbumsByArtist, [](const QJsonObject&) { return QJsonObject{{u"records"_qs, QJsonArray()}}; });
+        else
+            s.openApi.setRouteHandler("GET", kAlbumsByArtist, [routeStatus](const RecordedRequest&) {
+                return FakeReply::withStatus(routeStatus);
+            });
+        const QJsonArray found = searchFinds ? QJsonArray{QJsonObject{{u"id"_qs, u"s1"_qs}, {u"name"_qs, u"Found"_qs}}}
+                                             : QJsonArray();
+        s.openApi.serveData(kAlbumSearch, [found](const QJsonObject&) { return QJsonObject{{u"records"_qs, found}}; });
+
+        const auto d = QCoro::waitFor(s.artists->getArtistDetail(u"42"_qs, u"Lin Ran"_qs, {}));
+        QVERIFY(d.ok());
+        QCOMPARE(d->songs.size(), 2);
+        QCOMPARE(!d->albums.ok(), failed);
+        if (!failed) QCOMPARE(d->albums->size(), albums);
+        QVERIFY(s.openApi.requestCount(kAlbumsByArtist) >= 1);
+        QCOMPARE(s.openApi.requestCount(kAlbumSearch), 1);
+
+        // Asked again once the route answers: the albums alone, no songs.
+        s.openApi.serveData(kAlbumsByArtist, [](const QJsonObject&) {
+            return QJsonObject{{u"records"_qs, QJsonArray{QJsonObject{{u"id"_qs, u"a1"_qs}, {u"name"_qs, u"First"_qs}}}}};
+        });
+        const int songRequests = s.openApi.requestCount(kSongsById);
+        const auto again = QCoro::waitFor(s.artists->getArtistAlbums(u"42"_qs, u"Lin Ran"_qs));
+        QVERIFY(again.ok());
+        QCOMPARE(again->size(), 1);
+        QCOMPARE(again->first().value(u"id"_qs).toString(), u"a1"_qs);
+        QCOMPARE(s.openApi.requestCount(kSongsById), songRequests);
     }
 
     void anEmptyNameAsksWithTheArtistLabel() {

@@ -5,6 +5,7 @@
 #include "features/netease_music/data/netease_device_control.h"
 #include "features/netease_music/data/netease_open_api_library.h"
 #include "features/netease_music/data/netease_playlist_detail.h"
+#include "fake_song_actions.h"
 #include <QtTest>
 
 namespace {
@@ -127,6 +128,31 @@ private slots:
         const QJsonObject play = s.netease.plays().first();
         QCOMPARE(play.value(u"tracks").toArray().size(), tracks);
         if (tracks == 1) QCOMPARE(play.value(u"tracks").toArray().first().toObject().value(u"id").toString(), u"p9"_qs);
+    }
+
+    // A hub song is a favourite: its sheet says so, offers no favourite entry, and
+    // still offers the artist (with no artist text) and the album.
+    void aHubSongsSheetKnowsItIsAFavourite() {
+        DetailStage s;
+        QVERIFY(s.start());
+        FakeSongActions::NetEase actions;
+        actions.choice = StreamingSongSheetChoice::kArtist;
+        NetEaseMusicHub hub(*s.library, *s.control, actions);
+        FavoriteItem item;
+        item.source = FavoriteSource(u"netease"_qs);
+        item.resourceType = FavoriteResourceType::song;
+        item.title = u"Road"_qs;
+        item.resourceRef.raw = QJsonObject{{u"id"_qs, u"s7"_qs}, {u"title"_qs, u"Road Song"_qs}};
+        QVERIFY(QCoro::waitFor(hub.openSongActions(item)).ok());
+        QCOMPARE(actions.sheets.size(), 1);
+        const StreamingSongSheetRequest& sheet = actions.sheets.first();
+        QCOMPARE(sheet.songId, u"s7"_qs);
+        QCOMPARE(sheet.title, u"Road Song"_qs);
+        QVERIFY(sheet.isFavorite);
+        QVERIFY(!sheet.showFavoriteAction);
+        QVERIFY(sheet.offersArtist && sheet.offersAlbum && !sheet.offersRemove);
+        QCOMPARE(actions.artists.size(), 1);
+        QCOMPARE(actions.artists.first().id, u"s7"_qs);
     }
 
     void blankIdsAskNothing() {

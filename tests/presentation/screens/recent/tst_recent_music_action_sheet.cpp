@@ -201,6 +201,28 @@ private slots:
         QCOMPARE(s.toasts.last().first().toString(), QString("暂无艺人信息"));
     }
 
+    // A favourite recent NetEase song: its sheet knows it; artist and album are offered even without their texts.
+    void aFavouriteRecentNeteaseSongsSheetKnowsIt() {
+        Sheet s;
+        s.netease.choice = QString();
+        QVariantMap liked = record(kNetease, "Blue in Green", "", "");
+        liked.insert("isFavorite", 1);
+        s.sheet.open(liked, false);
+        s.settle();
+        QCOMPARE(s.netease.sheets.size(), 1);
+        const StreamingSongSheetRequest& sheet = s.netease.sheets.first();
+        QCOMPARE(sheet.songId, QString("77"));
+        QCOMPARE(sheet.title, QString("Blue in Green"));
+        QVERIFY(sheet.isFavorite);
+        QVERIFY(sheet.offersArtist && sheet.offersAlbum && !sheet.offersRemove);
+
+        s.sheet.open(record(kNetease), true);
+        s.settle();
+        QVERIFY(!s.netease.sheets.last().isFavorite);
+        QCOMPARE(s.netease.sheets.last().album, QString("Kind of Blue"));
+        QVERIFY(s.netease.sheets.last().offersRemove);
+    }
+
     void appleMusicEntriesGoToTheService_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QStringList>("calls");

@@ -1304,6 +1304,28 @@ private slots:
         if (!toast.isEmpty()) QVERIFY(toasts.first().contains(toast));
     }
 
+    // A NetEase hit the user likes: its sheet knows it, with no favourite entry, and offers both pages.
+    void neteaseMoreSheetKnowsAFavouriteHit() {
+        Stage s;
+        s.netease.loginReply = QJsonObject{{"data", QJsonObject{{"accessToken", "x"}}}};
+        s.controller.open("blue");
+        s.settle();
+        s.streaming.neteaseActions.choice = QString();
+        MusicModel song{.name = "So What", .path = "/x"};
+        song.musicId = "n9";
+        song.album = "Kind of Blue";
+        song.isFavorite = 1;
+        s.controller.showSongMoreOf(SearchSources::Netease, song);
+        s.settle();
+        QCOMPARE(s.streaming.neteaseActions.sheets.size(), 1);
+        const StreamingSongSheetRequest& sheet = s.streaming.neteaseActions.sheets.first();
+        QCOMPARE(sheet.songId, QString("n9"));
+        QCOMPARE(sheet.album, QString("Kind of Blue"));
+        QVERIFY(sheet.isFavorite);
+        QVERIFY(!sheet.showFavoriteAction);
+        QVERIFY(sheet.offersArtist && sheet.offersAlbum);
+    }
+
     // A Rodaz OvAv album not among the album hits is looked up by one search of five.
     void kugouMoreFindsTheAlbumAmongTheHitsOrByASearch_data() {
         QTest::addColumn<bool>("amongHits");

@@ -1,4 +1,5 @@
 #include "features/netease_music/application/netease_music_hub.h"
+#include "features/netease_music/application/netease_recent_song_actions.h"
 #include "core/log/log_categories.h"
 #include "features/netease_music/data/netease_device_control.h"
 #include "features/netease_music/data/netease_open_api_library.h"
@@ -53,14 +54,15 @@ QCoro::Task<Outcome<>> NetEaseMusicHub::openSongActions(FavoriteItem item) {
     if (item.resourceType != FavoriteResourceType::song) co_return co_await StreamingHub::openSongActions(std::move(item));
     const NetEaseQueueCard card = cardOf(item.resourceRef.raw);
     const QString artist = card.artistName.trimmed().isEmpty() ? card.subtitle.trimmed() : card.artistName.trimmed();
-    const StreamingSongSheetRequest request{.songId = card.resolvedSongId(),
-                                            .title = card.title.trimmed().isEmpty() ? item.title : card.title,
-                                            .artist = artist.isEmpty() ? item.subtitle : artist,
-                                            .artwork = card.coverUrl.trimmed().isEmpty() ? item.artworkUrl : card.coverUrl,
-                                            .isFavorite = true,
-                                            .showFavoriteAction = false};
-    const Outcome<QString> chosen = co_await m_actions.showSongActionSheet(request);
-    if (!chosen.ok()) co_return chosen.failure();
+    // A favourites-hub song is a favourite; its sheet offers no favourite entry but both pages.
+    const StreamingRow row{card.resolvedSongId(), card.title.trimmed().isEmpty() ? item.title : card.title,
+                           artist.isEmpty() ? item.subtitle : artist,
+                           card.coverUrl.trimmed().isEmpty() ? item.artworkUrl : card.coverUrl, {}, true,
+                           NeteaseRecentSongActions::recordOfferingArtist()};
+    NeteaseRecentSongActions sheet(m_actions);
+    const auto answer = co_await sheet.openSongSheet(nullptr, row, {.offersFavourite = false});
+    if (!answer.ok()) co_return answer.failure();
+    const Outcome<QString> chosen = QString(answer->chosen);
     if (chosen.value() == StreamingSongSheetChoice::kArtist) co_return co_await m_actions.openArtist(card);
     if (chosen.value() == StreamingSongSheetChoice::kAlbum) co_return co_await m_actions.openAlbum(card);
     co_return Outcome<>();

@@ -1,6 +1,7 @@
 #include "core/log/log_categories.h"
 #include "data/services/streaming/capabilities/streaming_search_host.h"
 #include "features/netease_music/application/netease_music_search.h"
+#include "features/netease_music/application/netease_recent_song_actions.h"
 #include "features/netease_music/application/netease_search_hand_over_rules.h"
 #include "features/netease_music/data/netease_music_device_features.h"
 #include "domain/search/search_hit_rules.h"
@@ -53,26 +54,26 @@ QCoro::Task<> NeteaseMusicSearch::playInOwnQueue(std::shared_ptr<StreamingSearch
 }
 
 namespace {
-StreamingSongSheetRequest neteaseSheetRequest(const MusicModel& song, const QString& songId) {
-    return {.songId = songId,
-            .title = song.displayTitle(),
-            .artist = SearchHitRules::displayArtist(song),
-            .album = SearchHitRules::displayAlbum(song),
-            .artwork = song.coverArt.value_or(QString()).trimmed(),
-            .isFavorite = false,
-            .showFavoriteAction = false};
+// A hit as a NetEase row: its favourite state from the hit; both pages offered (found by the hit's texts).
+StreamingRow neteaseSheetRow(const MusicModel& song, const QString& songId) {
+    return {songId, song.displayTitle(), SearchHitRules::displayArtist(song), song.coverArt.value_or(QString()).trimmed(),
+            {}, song.isFavorite.value_or(0) == 1,
+            NeteaseRecentSongActions::recordOfferingArtist({{u"album"_qs, SearchHitRules::displayAlbum(song)}})};
 }
 }  // namespace
 
 QCoro::Task<> NeteaseMusicSearch::showSongMore(std::shared_ptr<StreamingSearchHost> host, MusicModel song) {
     Outcome<> opened;
     try {
-        const auto choice = co_await m_actions->showSongActionSheet(neteaseSheetRequest(song, songIdOf(song)));
+        NeteaseRecentSongActions sheet(*m_actions);
+        const auto answer =
+            co_await sheet.openSongSheet(nullptr, neteaseSheetRow(song, songIdOf(song)), {.offersFavourite = false});
         if (!host->alive()) co_return;
-        if (!choice.ok()) {
+        if (!answer.ok()) {
             host->toast(StreamingSearchHost::kActionsUnavailable, QString());
             co_return;
         }
+        const Outcome<QString> choice = QString(answer->chosen);
         if (choice.value() == StreamingSongSheetChoice::kAlbum) {
             const auto album = NeteaseSearchHandOverRules::albumOf(song, host->laneRecords(StreamingSearchKind::Albums));
             if (!album) {

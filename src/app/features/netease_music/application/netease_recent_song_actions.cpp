@@ -20,18 +20,13 @@ QCoro::Task<Outcome<StreamingSongActionStep>> NeteaseRecentSongActions::openRece
     const QString artist = recentSongArtist(song.record);
     const QString album = song.record.album.value_or(QString()).trimmed();
     const QString artwork = recentSongArtwork(song.record);
-    const StreamingSongSheetRequest request{.songId = song.mediaId,
-                                            .title = song.record.displayTitle().trimmed(),
-                                            .artist = artist,
-                                            .album = album,
-                                            .artwork = artwork,
-                                            .isFavorite = song.record.isFavorite.value_or(0) == 1,
-                                            .showFavoriteAction = song.showFavoriteAction,
-                                            .offersArtist = true,
-                                            .offersAlbum = true,
-                                            .offersRemove = song.offersRemove};
-    const Outcome<QString> chosen = co_await netease.showSongActionSheet(request);
-    if (!chosen.ok()) co_return chosen.failure();
+    // The recent sheet always offers the artist and the album; a missing one is said so when chosen.
+    const StreamingRow row{song.mediaId, song.record.displayTitle().trimmed(), artist, artwork, {},
+                           song.record.isFavorite.value_or(0) == 1,
+                           recordOfferingArtist({{u"album"_qs, album}})};
+    const auto answer = co_await openSongSheet(page, row, {song.showFavoriteAction, song.offersRemove});
+    if (!answer.ok()) co_return answer.failure();
+    const Outcome<QString> chosen = QString(answer->chosen);
     if (!page) co_return StreamingSongActionStep::done();
     if (chosen.value() == StreamingSongSheetChoice::kRemove) co_return StreamingSongActionStep::remove();
     if (chosen.value() == StreamingSongSheetChoice::kArtist) {
@@ -56,7 +51,13 @@ StreamingSongSheetRequest NeteaseRecentSongActions::songSheetRequest(const Strea
     StreamingSongSheetRequest request = StreamingSongActions::songSheetRequest(row, place);
     request.album = row.record.toMap().value(u"album"_qs).toString().trimmed();
     request.offersAlbum = true;
+    if (row.record.toMap().value(u"offersArtist"_qs).toBool()) request.offersArtist = true;
     return request;
+}
+
+QVariantMap NeteaseRecentSongActions::recordOfferingArtist(QVariantMap record) {
+    record.insert(u"offersArtist"_qs, true);
+    return record;
 }
 
 QCoro::Task<Outcome<StreamingSongSheetAnswer>> NeteaseRecentSongActions::openSongSheet(QPointer<QObject>, StreamingRow row,

@@ -138,14 +138,33 @@ QCoro::Task<NetEaseArtistDetailData::Songs> NetEaseArtistDetailData::fetchSongs(
     co_return Songs::success({});
 }
 
-QCoro::Task<QList<QJsonObject>> NetEaseArtistDetailData::fetchAlbums(QString id, QString name) {
+QCoro::Task<NetEaseArtistDetailData::Albums> NetEaseArtistDetailData::fetchAlbums(QString id, QString name) {
+    std::optional<Failure> unanswered;
+    bool answered = false;
     for (const OrderedJson& q : albumQueries(id, name)) {
         const auto reply = co_await m_client.get(kArtistAlbums, q);
-        if (!reply) continue;
-        if (const auto cards = albumCardsOf(*reply, name); !cards.isEmpty()) co_return cards;
+        if (!reply) {
+            unanswered = reply.failure();
+            continue;
+        }
+        answered = true;
+        if (const auto cards = albumCardsOf(*reply, name); !cards.isEmpty()) co_return Albums::success(cards);
     }
     const auto found = co_await m_search.search(NetEaseSearchService::Kind::Albums, name, kPage, 0);
-    co_return found ? *found : QList<QJsonObject>();
+    if (found && !found->isEmpty()) co_return Albums::success(*found);
+    // The album route never answered and the search found nothing: that is a failure, not "no albums".
+    if (!answered && unanswered) {
+        artistLog(QStringLiteral("artist albums failed: ") + neteaseFailureText(*unanswered));
+        co_return *unanswered;
+    }
+    co_return Albums::success(found ? *found : QList<QJsonObject>());
+}
+
+QCoro::Task<NetEaseArtistDetailData::Albums> NetEaseArtistDetailData::getArtistAlbums(QString artistId,
+                                                                                     QString artistName) {
+    const auto token = co_await m_client.ensureToken();
+    if (!token) co_return token.failure();
+    co_return co_await fetchAlbums(artistId.trimmed(), artistName.trimmed());
 }
 
 QCoro::Task<NetEaseArtistDetailData::Songs> NetEaseArtistDetailData::getArtistSongs(QString artistId,
@@ -175,9 +194,10 @@ QCoro::Task<Outcome<NetEaseArtistDetail>> NetEaseArtistDetailData::getArtistDeta
     d.songs = *songs;
     d.albums = co_await fetchAlbums(d.id, d.name);
     d.avatarUrl = avatarUrl.trimmed();
-    if (d.avatarUrl.isEmpty() && !d.albums.isEmpty()) d.avatarUrl = d.albums.first().value(u"coverUrl").toString().trimmed();
+    if (d.avatarUrl.isEmpty() && d.albums && !d.albums->isEmpty())
+        d.avatarUrl = d.albums->first().value(u"coverUrl").toString().trimmed();
     if (d.avatarUrl.isEmpty() && !d.songs.isEmpty()) d.avatarUrl = d.songs.first().coverUrl.trimmed();
     d.description = d.name + QStringLiteral(" · ") + s.songsCountShort(d.songs.size()) + QStringLiteral(" · ") +
-                    s.neteaseAlbumLabel() + QString::number(d.albums.size());
+                    s.neteaseAlbumLabel() + QString::number(d.albums ? d.albums->size() : 0);
     co_return R::success(d);
 }

@@ -17,17 +17,20 @@ struct APP_EXPORT NetEaseArtistDetail {
     QString avatarUrl;
     QString description;  // "Name · 12 songs · Album3"
     QList<NetEasePlaylistSong> songs;  // the first page, at most 30
-    QList<QJsonObject> albums;         // album cards, at most 30
+    // Album cards, at most 30; a failure when no album request got an answer.
+    Outcome<QList<QJsonObject>> albums;
 };
 
 // An artist's header, songs and albums over the OpenAPI. Cards may carry no
 // id or a combined artist text ("A/B"), and the service answers artist
 // queries in several shapes, so each lookup walks its request forms (by id,
 // then by name variants) and stops at the first that yields anything. Only
-// the access token can fail the detail; every other miss is an empty list.
+// the access token can fail the detail; the albums carry their own failure
+// (the songs still show), every other miss is an empty list.
 class APP_EXPORT NetEaseArtistDetailData {
 public:
     using Songs = Outcome<QList<NetEasePlaylistSong>>;
+    using Albums = Outcome<QList<QJsonObject>>;
     static constexpr int kPage = 30;
 
     NetEaseArtistDetailData(NetEaseOpenApiClient& client, NetEaseSearchService& search)
@@ -38,6 +41,8 @@ public:
                                                                         QString avatarUrl);
     // One further page of songs; fails only when no token can be had.
     QCoro::Task<Songs> getArtistSongs(QString artistId, QString artistName, int offset);
+    // The first albums again (the grid's Retry).
+    QCoro::Task<Albums> getArtistAlbums(QString artistId, QString artistName);
 
     // "A/B、C" gives "A/B、C", "A" and "A/B" (empty and repeated ones dropped).
     static QStringList nameVariants(const QString& name);
@@ -49,7 +54,7 @@ public:
 
 private:
     QCoro::Task<Songs> fetchSongs(QString id, QString name, int offset);
-    QCoro::Task<QList<QJsonObject>> fetchAlbums(QString id, QString name);
+    QCoro::Task<Albums> fetchAlbums(QString id, QString name);
     QCoro::Task<QString> resolveIdBySearch(QString name);
     QCoro::Task<std::optional<QJsonObject>> tryGet(QString path, OrderedJson biz);
 

@@ -119,7 +119,9 @@ Item {
             Item {
                 objectName: "netease-artist-message"
                 width: parent.width
-                readonly property bool empty: controller.currentTab === 0 ? controller.songs.count === 0 : controller.albums.count === 0
+                // The albums tab of a loaded detail draws its grid's own state below.
+                readonly property bool empty: controller.currentTab === 0 ? controller.songs.count === 0
+                                                                         : controller.albums.count === 0 && !controller.hasDetail
                 visible: empty
                 height: visible ? 42 + messageColumn.height + 42 : 0
                 Column {
@@ -153,6 +155,21 @@ Item {
                         onClicked: controller.reload()
                     }
                 }
+            }
+            NetEaseDetailStateView {
+                objectName: "netease-artist-albums-state"
+                width: parent.width
+                visible: controller.currentTab === 1 && controller.hasDetail && controller.albums.count === 0 && shows
+                height: visible ? 42 + 80 + 42 : 0
+                loadState: controller.albums.state
+                prefix: "netease-artist-albums"
+                messageName: "netease-artist-albums-message"
+                errorText: controller.albumsErrorText
+                emptyText: S.noAlbums
+                errorColor: "#8E8E93"
+                emptyColor: "#8E8E93"
+                retryColor: ""
+                textWidth: head.width - 40
             }
             Item { width: 1; height: 4 }
         }
@@ -229,7 +246,9 @@ Item {
         onContentYChanged: if (visible && page.nearEnd(albumsView)) controller.loadMore()
         delegate: Item {
             id: cell
-            required property var row
+            required property string title
+            required property string subtitle
+            required property string cover
             required property int index
             width: albumsView.cellWidth
             height: albumsView.cellHeight
@@ -237,7 +256,7 @@ Item {
                 objectName: "netease-artist-album-" + cell.index
                 x: cell.index % 2 === 0 ? 0 : albumsView.cellWidth - albumsView.cardWidth
                 width: albumsView.cardWidth
-                album: cell.row
+                album: ({ title: cell.title, subtitle: cell.subtitle, coverUrl: cell.cover })
                 onTapped: controller.openAlbum(cell.index)
             }
         }

@@ -9,24 +9,31 @@
 #include "features/netease_music/presentation/netease_detail_song_sheet.h"
 #include "features/netease_music/presentation/netease_music_screens.h"
 #include "features/netease_music/presentation/netease_song_sheet.h"
-#include "presentation/widgets/library/paged_list_model.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
 
 namespace {
 using ArtistRules = NetEaseDetailPageRules;
 QString artistTrimmed(const QJsonObject& o, const char16_t* key) { return o.value(QStringView(key)).toString().trimmed(); }
-QStringList artistAlbumFields() {
-    return {QStringLiteral("id"), QStringLiteral("title"), QStringLiteral("subtitle"), QStringLiteral("coverUrl"),
-            QStringLiteral("card")};
-}
+
+class ArtistAlbumSource final : public StreamingPageSource {
+public:
+    using Fetch = std::function<QCoro::Task<Outcome<StreamingPage>>(int index)>;
+    explicit ArtistAlbumSource(Fetch fetch) : m_fetch(std::move(fetch)) {}
+    int pageSize() const override { return NetEaseArtistDetailController::kPage; }
+    QCoro::Task<Outcome<StreamingPage>> fetchPage(int index, QString) override { return m_fetch(index); }
+
+private:
+    Fetch m_fetch;
+};
 }  // namespace
 
 NetEaseArtistDetailController::NetEaseArtistDetailController(QObject* parent)
     : QObject(parent),
       m_songs(new StreamingRowModel(this)),
-      m_albums(new PagedListModel(artistAlbumFields(), this)), m_colors(new NetEaseCoverColors(this)) {
+      m_albums(new StreamingRowModel(this)), m_colors(new NetEaseCoverColors(this)) {
     connect(m_colors, &NetEaseCoverColors::changed, this, &NetEaseArtistDetailController::changed);
-    m_albums->setPageSize(kPage);
-    m_albums->setViewMayFetch(false);
+    m_albums->setViewFetches(false);
+    m_albums->setSource(std::make_unique<ArtistAlbumSource>([this](int index) { return fetchAlbums(index); }));
     m_songs->setViewFetches(false);
     m_songs->setSource(std::make_unique<NetEaseSongSource>(
         kPage, [this](int offset, QSet<QString> listed) { return fetchSongs(offset, std::move(listed)); },
@@ -40,10 +47,10 @@ NetEaseArtistDetailController::NetEaseArtistDetailController(QObject* parent)
     connect(m_songs, &StreamingRowModel::countChanged, this, &NetEaseArtistDetailController::changed);
     connect(m_songs, &StreamingRowModel::pagingChanged, this, &NetEaseArtistDetailController::changed);
     NetEaseDetailList::onMoreFailure(*m_songs, this, [this] { emit toast(texts().loadFailed()); });
-    // The first albums are the detail's; later pages are asked here.
-    connect(m_albums, &PagedListModel::pageRequested, this, [this](int offset, int, quint64 generation) {
-        if (offset > 0) Async::startDetached(loadNextAlbums(generation, offset), "NetEase artist albums page");
-    });
+    connect(m_albums->state(), &StreamingLoadState::changed, this, &NetEaseArtistDetailController::changed);
+    connect(m_albums, &StreamingRowModel::countChanged, this, &NetEaseArtistDetailController::changed);
+    connect(m_albums, &StreamingRowModel::pagingChanged, this, &NetEaseArtistDetailController::changed);
+    NetEaseDetailList::onMoreFailure(*m_albums, this, [this] { emit toast(texts().loadFailed()); });
 }
 
 NetEaseArtistDetailController::~NetEaseArtistDetailController() = default;
@@ -89,17 +96,21 @@ QString NetEaseArtistDetailController::sourceId() const {
 }
 QString NetEaseArtistDetailController::queryName() const { return shownName().trimmed(); }
 
-QList<QVariantMap> NetEaseArtistDetailController::albumRows(const QList<QJsonObject>& cards) const {
-    QList<QVariantMap> rows;
+QList<StreamingRow> NetEaseArtistDetailController::albumRows(const QList<QJsonObject>& cards) const {
+    QList<StreamingRow> rows;
     for (const QJsonObject& c : cards) {
         const QString subtitle = artistTrimmed(c, u"subtitle");
-        rows.append({{u"id"_qs, artistTrimmed(c, u"id")},
-                     {u"title"_qs, c.value(u"title").toString()},
-                     {u"subtitle"_qs, subtitle.isEmpty() ? shownName() : subtitle},
-                     {u"coverUrl"_qs, c.value(u"coverUrl").toString()},
-                     {u"card"_qs, c.toVariantMap()}});
+        // The record is the album's card, as the album page opens with it.
+        rows.append({artistTrimmed(c, u"id"), c.value(u"title").toString(), subtitle.isEmpty() ? shownName() : subtitle,
+                     c.value(u"coverUrl").toString(), {}, false, c.toVariantMap()});
     }
     return rows;
+}
+
+QString NetEaseArtistDetailController::albumsErrorText() const {
+    const StreamingLoadState* state = m_albums->state();
+    if (!state->failed() && !state->signedOut()) return {};
+    return NetEaseDetailPageRules::failureText(state->failure(), m_localeName);
 }
 
 QString NetEaseArtistDetailController::errorText() const {
@@ -122,8 +133,9 @@ void NetEaseArtistDetailController::reload() {
     ++m_generation;
     m_songs->state()->setLocaleName(m_localeName);
     m_songs->state()->setEmptyText(texts().noSongsForArtist());
-    // Shown rows stay until the new detail replaces them.
-    m_albums->reload();
+    m_albums->state()->setLocaleName(m_localeName);
+    m_albums->state()->setEmptyText(texts().noAlbums());
+    // Shown rows stay until the new detail replaces them; the albums follow the detail.
     m_songs->reload();
 }
 
@@ -140,7 +152,6 @@ QCoro::Task<Outcome<NetEaseSongPage>> NetEaseArtistDetailController::fetchSongs(
         co_return R::success({kept, page->size() >= kPage && !kept.isEmpty(), offset + kPage});
     }
     const quint64 generation = m_generation;
-    const quint64 albumsGeneration = m_albums->generation();
     auto answer = Outcome<NetEaseArtistDetail>::failure(OutcomeKind::Failed);
     if (data)
         answer = co_await data->getArtistDetail(m_card.value(u"id").toString(), m_card.value(u"title").toString(),
@@ -152,18 +163,14 @@ QCoro::Task<Outcome<NetEaseSongPage>> NetEaseArtistDetailController::fetchSongs(
         co_return R::failure(OutcomeKind::Cancelled);
     }
     if (!answer) {
-        const QString words = NetEaseDetailPageRules::failureText(answer.failure(), m_localeName);
-        m_albums->failPage(albumsGeneration, words);
         emit changed();
         emit loadEnded(true);
         co_return answer.failure();
     }
     m_detail = *answer;
     m_colors->follow(shownAvatar());
-    m_nextAlbumOffset = kPage;
-    m_loadingMoreAlbums = false;
-    m_moreAlbums = m_detail->albums.size() >= kPage;
-    m_albums->applyPage(albumsGeneration, 0, albumRows(m_detail->albums), m_moreAlbums);
+    m_detailAlbums = m_detail->albums;
+    m_albums->reload();
     emit changed();
     emit loadEnded(true);
     co_return R::success({m_detail->songs, m_detail->songs.size() >= kPage, kPage});
@@ -177,40 +184,38 @@ void NetEaseArtistDetailController::setTab(int tab) {
 
 void NetEaseArtistDetailController::loadMore() {
     if (!m_detail || loading() || queryName().isEmpty()) return;
-    if (m_tab == Songs) {
-        m_songs->loadMore();
-    } else {
-        if (m_loadingMoreAlbums || !m_moreAlbums || !m_search) return;
-        m_loadingMoreAlbums = true;
-        emit changed();
-        m_albums->fetchNext();
-    }
+    if (m_tab == Songs) m_songs->loadMore();
+    else if (m_search && m_albums->hasMore() && !m_albums->loadingMore()) m_albums->loadMore();
 }
 
-QCoro::Task<> NetEaseArtistDetailController::loadNextAlbums(quint64 generation, int rowOffset) {
-    if (!m_search) co_return;
+QCoro::Task<Outcome<StreamingPage>> NetEaseArtistDetailController::fetchAlbums(int index) {
+    using R = Outcome<StreamingPage>;
     QPointer<NetEaseArtistDetailController> self(this);
-    const int offset = m_nextAlbumOffset;
-    QSet<QString> known;
-    for (int i = 0; i < rowOffset && i < m_albums->rowCount(); ++i)
-        if (const QString id = m_albums->rowAt(i).value(u"id"_qs).toString(); !id.isEmpty()) known.insert(id);
-    // Further albums of an artist are an album search for its name.
-    const auto page = co_await m_search->search(NetEaseSearchService::Kind::Albums, queryName(), kPage, offset);
-    if (!self || generation != m_albums->generation()) co_return;
-    m_loadingMoreAlbums = false;
-    if (!page) {
-        m_albums->failPage(generation, NetEaseDetailPageRules::failureText(page.failure(), m_localeName));
-        emit changed();
-        emit toast(texts().loadFailed());
-        co_return;
+    if (index == 0) {
+        auto albums = Outcome<QList<QJsonObject>>::failure(OutcomeKind::Failed);
+        if (m_detailAlbums) {
+            albums = *std::exchange(m_detailAlbums, std::nullopt);
+        } else {
+            NetEaseArtistDetailData* data = m_screens ? m_screens->artistDetails() : nullptr;
+            if (!data || !m_detail) co_return R::failure(OutcomeKind::Failed);
+            albums = co_await data->getArtistAlbums(m_detail->id, queryName());
+            if (!self) co_return R::failure(OutcomeKind::Cancelled);
+        }
+        if (!albums) co_return albums.failure();
+        co_return R::success({albumRows(*albums), albums->size() >= kPage, {}});
     }
+    if (!m_search) co_return R::failure(OutcomeKind::Failed);
+    QSet<QString> known;
+    for (const StreamingRow& row : m_albums->rows())
+        if (!row.id.isEmpty()) known.insert(row.id);
+    // Further albums of an artist are an album search for its name.
+    const auto page = co_await m_search->search(NetEaseSearchService::Kind::Albums, queryName(), kPage, index * kPage);
+    if (!self) co_return R::failure(OutcomeKind::Cancelled);
+    if (!page) co_return page.failure();
     QList<QJsonObject> kept;
     for (const QJsonObject& c : *page)
         if (const QString id = artistTrimmed(c, u"id"); !id.isEmpty() && !known.contains(id)) kept.append(c);
-    m_nextAlbumOffset = offset + kPage;
-    m_moreAlbums = page->size() >= kPage && !kept.isEmpty();
-    m_albums->applyPage(generation, rowOffset, albumRows(kept), m_moreAlbums);
-    emit changed();
+    co_return R::success({albumRows(kept), page->size() >= kPage && !kept.isEmpty(), {}});
 }
 
 void NetEaseArtistDetailController::playSong(int index) {
@@ -264,10 +269,10 @@ QCoro::Task<> NetEaseArtistDetailController::runAddAll() {
 }
 
 void NetEaseArtistDetailController::openAlbum(int index) {
-    const QVariantMap row = m_albums->rowAt(index);
-    if (row.isEmpty()) return;
+    const StreamingRow* row = m_albums->rowAt(index);
+    if (!row) return;
     emit openRoute(QStringLiteral("NetEaseAlbumDetailPage"),
-                   {{QStringLiteral("card"), row.value(u"card"_qs)}, {QStringLiteral("isDailyRecommendEntry"), false}});
+                   {{QStringLiteral("card"), row->record}, {QStringLiteral("isDailyRecommendEntry"), false}});
 }
 
 void NetEaseArtistDetailController::openMoreSheet() { Async::startDetached(runMoreSheet(), "NetEase artist more sheet"); }

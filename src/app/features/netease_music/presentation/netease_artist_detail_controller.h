@@ -2,7 +2,6 @@
 #include "app_export.h"
 #include "features/netease_music/data/netease_artist_detail.h"
 #include "features/netease_music/presentation/netease_detail_rows.h"
-#include "presentation/widgets/library/paged_list_model.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QCoroTask>
@@ -32,7 +31,9 @@ class APP_EXPORT NetEaseArtistDetailController : public QObject {
     Q_PROPERTY(QString localeName MEMBER m_localeName NOTIFY changed)
     Q_PROPERTY(QVariantMap card READ card WRITE setCard NOTIFY changed)
     Q_PROPERTY(StreamingRowModel* songs READ songs CONSTANT)
-    Q_PROPERTY(PagedListModel* albums READ albums CONSTANT)
+    // The album grid: the detail's first albums, then album searches; its own load state.
+    Q_PROPERTY(StreamingRowModel* albums READ albums CONSTANT)
+    Q_PROPERTY(QString albumsErrorText READ albumsErrorText NOTIFY changed)
     Q_PROPERTY(int currentTab READ currentTab NOTIFY changed)
     Q_PROPERTY(bool hasDetail READ hasDetail NOTIFY changed)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
@@ -58,12 +59,13 @@ public:
     QVariantMap card() const { return m_card.toVariantMap(); }
     void setCard(const QVariantMap& card);
     StreamingRowModel* songs() const { return m_songs; }
-    PagedListModel* albums() const { return m_albums; }
+    StreamingRowModel* albums() const { return m_albums; }
     int currentTab() const { return m_tab; }
     bool hasDetail() const { return m_detail.has_value(); }
     bool loading() const { return m_songs->state()->loading(); }
-    bool loadingMore() const { return m_tab == Songs ? m_songs->loadingMore() : m_loadingMoreAlbums; }
+    bool loadingMore() const { return m_tab == Songs ? m_songs->loadingMore() : m_albums->loadingMore(); }
     QString errorText() const;
+    QString albumsErrorText() const;
     QString shownName() const;
     QString shownAvatar() const;
     NetEaseDetailActions actions() const;
@@ -96,7 +98,8 @@ signals:
 private:
     // The first page of songs is the detail's, which brings the first albums too.
     QCoro::Task<Outcome<NetEaseSongPage>> fetchSongs(int offset, QSet<QString> listed);
-    QCoro::Task<> loadNextAlbums(quint64 generation, int rowOffset);
+    // Page 0: the detail's albums when they just came, else asked again (Retry); later pages search.
+    QCoro::Task<Outcome<StreamingPage>> fetchAlbums(int index);
     QCoro::Task<> runPlaySong(QVariantMap row);
     QCoro::Task<> runPlayAll();
     QCoro::Task<> runAddAll();
@@ -104,7 +107,7 @@ private:
     QCoro::Task<> runSongSheet(StreamingRow song);
     // The name further pages ask by; empty stops the paging.
     QString queryName() const;
-    QList<QVariantMap> albumRows(const QList<QJsonObject>& cards) const;
+    QList<StreamingRow> albumRows(const QList<QJsonObject>& cards) const;
     QList<QVariantMap> loadedSongRows() const;
     S texts() const;
 
@@ -113,12 +116,12 @@ private:
     QString m_localeName;
     QJsonObject m_card;
     StreamingRowModel* m_songs = nullptr;
-    PagedListModel* m_albums = nullptr;
+    StreamingRowModel* m_albums = nullptr;
+    // The albums the detail brought, until the grid takes them.
+    std::optional<Outcome<QList<QJsonObject>>> m_detailAlbums;
     std::optional<NetEaseArtistDetail> m_detail;
     int m_tab = Songs;
     bool m_started = false;
-    bool m_loadingMoreAlbums = false, m_moreAlbums = true;
-    int m_nextAlbumOffset = 0;
     quint64 m_generation = 0;
     NetEaseCoverColors* m_colors = nullptr;
 };
