@@ -2,6 +2,7 @@
 #include "kugou_shell_stage.h"
 #include "features/kugou_music/presentation/kugou_collection_page_controller.h"
 #include "features/kugou_music/presentation/kugou_song_sheet.h"
+#include "providers/music_provider.h"
 #include "qml_item_search.h"
 #include "quick_items.h"
 #include <QCoroSignal>
@@ -160,6 +161,15 @@ struct CollectionsStage : KugouShellStage {
     }
     // Album "ared"'s cover (set by its test), served red by the player.
     QString redCover;
+    // The player's frames say it plays Kugou's `song`, named by its path as the player names it.
+    void playerReports(const StreamingRow& song) {
+        const QJsonObject frame{{"type", "hirdPartyMusicTypeVSN"}, {"metadata_key_source", "com.vessany.kugouhifi"},
+                                {"songId", song.id}, {"songPath", "external_com.vessany.kugouhifi:" + song.id}, {"title", song.title}, {"artist", song.record.toMap().value("singer").toString()},
+                                {"format", "flac"}, {"duration", 200'000}};
+        MusicProvider& music = screen.app().musicProvider();
+        music.handleRealtimeMessage(QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
+        music.handleRealtimeMessage(QStringLiteral(R"({"type":"typePausePlayback","isPlaying":true})"));
+    }
     int playerPlays() const { return player.requests("/kugou/music/single").size(); }
     std::shared_ptr<QStringList> removedExtras = std::make_shared<QStringList>();
 };

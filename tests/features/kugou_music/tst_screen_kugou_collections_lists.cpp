@@ -310,6 +310,16 @@ private slots:
         const QString firstId = singer->hotSongs()->rowAt(0)->id;
         QTRY_VERIFY(visible("kugou-singer-hot-preparing-0"));
         QCOMPARE(singer->feedback()->pendingId(), firstId);
+        // The player reports it, the clock standing still: that row plays, no other.
+        const auto hotPlays = [&](int row) {
+            return QuickItems::findVisible(s.item(QStringLiteral("kugou-singer-hot-%1").arg(row)), u"kugou-singer-hot-playing"_qs) != nullptr;
+        };
+        const StreamingRow first = *singer->hotSongs()->rowAt(0);
+        s.playerReports(first);
+        QTRY_VERIFY_WITH_TIMEOUT(hotPlays(0), 20'000);
+        QVERIFY(!visible("kugou-singer-hot-preparing-0"));
+        QVERIFY(singer->feedback()->pendingId().isEmpty());
+        QVERIFY(!hotPlays(1) && !hotPlays(2));
 
         // The player never answers: the row prepares, the window runs out, the failure shows once.
         s.player.setRoute("POST", "/kugou/music/single", FakeReply::hold());
@@ -339,8 +349,8 @@ private slots:
     }
 
     // The full songs list marks a tapped song as the hot songs do: preparing
-    // while the player holds its answer and until it reports the song; a newer
-    // tap takes the mark over.
+    // while the player holds its answer and until it reports the song, then
+    // playing on that row alone; a newer tap takes the mark over.
     void singerSongsListShowsItsPlay_data() { QmlScreenStage::addDesktopSizes(); }
     void singerSongsListShowsItsPlay() {
         QFETCH(QSize, size);
@@ -350,7 +360,9 @@ private slots:
         QVERIFY(s.push("KugouSingerSongsPage", {{"singerId", "s57"}, {"singerName", "Fifty Seven"}}));
         QVERIFY(s.waitFor("kugou-singer-row-2", 20'000));
         auto* songs = s.item("kugou-singer-songs-page")->property("controller").value<KugouSingerPageController*>();
-        QVERIFY(songs);
+        QVERIFY(songs && songs->feedback());
+        FakeClock clock;
+        songs->feedback()->useClock(clock);
         const auto markShown = [&](int row, const char* mark) {
             return QuickItems::findVisible(s.item(QStringLiteral("kugou-singer-row-%1").arg(row)), QString::fromLatin1(mark)) != nullptr;
         };
@@ -371,11 +383,20 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!songs->services()->links().device->hasPendingPlayback(), 10'000);
         QVERIFY(markShown(2, "kugou-singer-row-preparing"));
 
+        // The player reports it, the clock standing still: that row plays, no other.
+        s.playerReports(tapped);
+        QTRY_VERIFY_WITH_TIMEOUT(markShown(2, "kugou-singer-row-playing"), 20'000);
+        QVERIFY(!markShown(2, "kugou-singer-row-preparing"));
+        QVERIFY(songs->feedback()->pendingId().isEmpty());
+        for (int row : {0, 1, 3, 4}) QVERIFY2(!markShown(row, "kugou-singer-row-playing"), qPrintable(QString::number(row)));
+        QVERIFY(!s.shot("kugou_singer_songs_playing_" + suffix).isEmpty());
+
         // Another row: it prepares, and the first one's mark gives way.
         QVERIFY(s.waitAtRest("kugou-singer-row-4") && s.click("kugou-singer-row-4"));
         QTRY_COMPARE_WITH_TIMEOUT(s.player.heldCount(), 1, 10'000);
         QTRY_VERIFY_WITH_TIMEOUT(markShown(4, "kugou-singer-row-preparing"), 10'000);
         QVERIFY(!markShown(2, "kugou-singer-row-preparing"));
+        QVERIFY(!markShown(2, "kugou-singer-row-playing"));
     }
 };
 

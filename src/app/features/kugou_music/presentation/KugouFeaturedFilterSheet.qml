@@ -4,7 +4,7 @@ import Vessany
 
 // The curated albums' tag filter: a copy of the applied filter to edit; only
 // "确定" hands it over, every other way of closing drops it.
-Popup {
+AppBottomSheet {
     id: sheet
     objectName: "kugou-curated-filter-sheet"
     required property KugouMusicPageController section
@@ -12,16 +12,7 @@ Popup {
     readonly property color highlight: "#FFD2A6"
     function ui(text) { return ShellServices.uiText(text, S.localeName) }
 
-    parent: Overlay.overlay
-    modal: true
-    Overlay.modal: ModalVeil {}
-    dim: false
-    width: parent ? Math.min(parent.width, 720) : 400
-    x: parent ? (parent.width - width) / 2 : 0
-    height: parent ? Math.min(sheetBody.implicitHeight, parent.height) : sheetBody.implicitHeight
-    y: parent ? parent.height - height : 0
-    padding: 0
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    topPadding: 0
     onOpened: controller.opened()
 
     KugouCuratedFilterController {
@@ -37,8 +28,9 @@ Popup {
             height: 16; color: parent.color
         }
     }
-    contentItem: Column {
+    Column {
         id: sheetBody
+        width: sheet.width
         spacing: 0
         Item {
             width: sheet.width; height: 52

@@ -126,65 +126,55 @@ Item {
         onSubmitted: typed => { if (controller.submitName(typed)) nameDialog.close() }
     }
 
-    Drawer {
+    AppBottomSheet {
         id: qualitySheet
         objectName: "kugou-account-quality-sheet"
-        edge: Qt.BottomEdge
-        parent: Overlay.overlay
-        width: parent ? parent.width : page.width
-        height: Math.min(sheetColumn.implicitHeight + 24, (parent ? parent.height : page.height) * 0.85)
-        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.55) }
+        topPadding: 0
         background: Rectangle { color: "#171513"; radius: 16 }
-        Flickable {
-            anchors.fill: parent
-            contentHeight: sheetColumn.implicitHeight
-            clip: true
-            boundsBehavior: Flickable.StopAtBounds
-            Column {
-                id: sheetColumn
-                width: parent.width
-                topPadding: 12
-                Repeater {
-                    model: qualitySheet.visible ? controller.qualityOptions : []
-                    delegate: AbstractButton {
-                        id: option
-                        required property var modelData
-                        objectName: "kugou-account-quality-" + modelData.key
-                        width: sheetColumn.width
-                        height: 64
-                        onClicked: { qualitySheet.close(); controller.selectQuality(modelData.key) }
-                        background: Rectangle { color: option.hovered ? Qt.rgba(1, 1, 1, 0.04) : "transparent" }
-                        contentItem: Item {
-                            Column {
-                                anchors { left: parent.left; leftMargin: 24; right: check.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
-                                spacing: 3
-                                Text {
-                                    width: parent.width
-                                    text: page.optionTitle(option.modelData)
-                                    color: option.modelData.selected ? "#F4BC84" : "white"
-                                    font.pixelSize: 16
-                                    elide: Text.ElideRight
-                                }
-                                Text {
-                                    width: parent.width
-                                    visible: text !== ""
-                                    text: page.optionSubtitle(option.modelData)
-                                    color: Qt.rgba(1, 1, 1, 0.5)
-                                    font.pixelSize: 12
-                                    elide: Text.ElideRight
-                                }
+        Column {
+            id: sheetColumn
+            width: parent.width
+            topPadding: 12
+            Repeater {
+                model: qualitySheet.visible ? controller.qualityOptions : []
+                delegate: AbstractButton {
+                    id: option
+                    required property var modelData
+                    objectName: "kugou-account-quality-" + modelData.key
+                    width: sheetColumn.width
+                    height: 64
+                    onClicked: { qualitySheet.close(); controller.selectQuality(modelData.key) }
+                    background: Rectangle { color: option.hovered ? Qt.rgba(1, 1, 1, 0.04) : "transparent" }
+                    contentItem: Item {
+                        Column {
+                            anchors { left: parent.left; leftMargin: 24; right: check.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
+                            spacing: 3
+                            Text {
+                                width: parent.width
+                                text: page.optionTitle(option.modelData)
+                                color: option.modelData.selected ? "#F4BC84" : "white"
+                                font.pixelSize: 16
+                                elide: Text.ElideRight
                             }
-                            Image {
-                                id: check
-                                anchors { right: parent.right; rightMargin: 24; verticalCenter: parent.verticalCenter }
-                                width: 20; height: 20
-                                visible: option.modelData.selected
-                                source: "qrc:/Vessany/assets/images/svg/kugou_quality_selected.svg"
-                                sourceSize: Qt.size(40, 40)
+                            Text {
+                                width: parent.width
+                                visible: text !== ""
+                                text: page.optionSubtitle(option.modelData)
+                                color: Qt.rgba(1, 1, 1, 0.5)
+                                font.pixelSize: 12
+                                elide: Text.ElideRight
                             }
                         }
-                        FocusRing {}
+                        Image {
+                            id: check
+                            anchors { right: parent.right; rightMargin: 24; verticalCenter: parent.verticalCenter }
+                            width: 20; height: 20
+                            visible: option.modelData.selected
+                            source: "qrc:/Vessany/assets/images/svg/kugou_quality_selected.svg"
+                            sourceSize: Qt.size(40, 40)
+                        }
                     }
+                    FocusRing {}
                 }
             }
         }

@@ -4,18 +4,10 @@ import Vessany
 
 // The now-playing page's Kugou quality sheet: its rows over the page, from
 // the bottom edge, in the sheet's own colour.
-Drawer {
+AppBottomSheet {
     id: drawer
     objectName: "kugou-music-player-quality-drawer"
-    edge: Qt.BottomEdge
-    modal: true
-    Overlay.modal: ModalVeil {}
-    dim: true
-    interactive: true
-    parent: Overlay.overlay
-    width: parent ? parent.width : 400
-    height: Math.min((parent ? parent.height : 800) * 0.9, content.sheetHeight)
-    padding: 0
+    topPadding: 0
     background: Rectangle {
         color: content.sheetColor
         radius: 16
@@ -23,7 +15,7 @@ Drawer {
     }
     KugouPlayerQualitySheetContent {
         id: content
-        anchors.fill: parent
+        width: parent.width
         screenName: "KugouMusicPlayerQualitySheet"
         onCloseRequested: drawer.close()
     }

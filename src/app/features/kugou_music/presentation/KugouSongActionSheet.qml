@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Vessany
 
-// The window's Kugou song sheet and its two pickers; `controller` decides
+// The window's Kugou song sheet (the app's bottom sheet) and its two pickers; `controller` decides
 // what they show and does what is chosen.
 Item {
     id: host
@@ -16,21 +16,12 @@ Item {
         function onToast(text) { ToastUtils.show(host.ui(text), 2000) }
     }
 
-    Drawer {
+    AppBottomSheet {
         id: sheet
-        Component.onCompleted: RootPopupRouteProvider.follow(sheet)
         readonly property bool wanted: !!host.controller && host.controller.open && !host.controller.singerPickerOpen
         onWantedChanged: wanted ? open() : close()
         onClosed: if (host.controller && host.controller.open && !host.controller.singerPickerOpen) host.controller.dismiss()
-        edge: Qt.BottomEdge
-        modal: true
-        Overlay.modal: ModalVeil {}
-        dim: true
-        interactive: true
-        parent: Overlay.overlay
-        width: parent ? parent.width : 400
-        height: body.implicitHeight + 16
-        padding: 0
+        topPadding: 0
         background: Rectangle {
             objectName: "kugou-song-sheet"
             color: "#1C1D20"

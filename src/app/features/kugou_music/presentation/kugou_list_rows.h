@@ -20,22 +20,29 @@ APP_EXPORT QVariantMap recordAt(const StreamingRowModel& model, int row);
 APP_EXPORT QList<QVariantMap> records(const StreamingRowModel& model);
 // A hub lane takes new rows only when they differ, so a change elsewhere keeps its place.
 APP_EXPORT void setLane(StreamingRowModel& lane, QList<StreamingRow> rows);
-// The list's playing and preparing marks, as `KugouListMarks` reads the player.
+// The list's playing and preparing marks, as `KugouListMarks` reads the player and the feedback.
 APP_EXPORT void followPlayer(StreamingRowModel& model, const MusicProvider* music, StreamingPlayFeedback* feedback);
 }  // namespace KugouListRows
 
-// A Kugou list's marks: the song a tap handed over prepares until the
-// player takes it (the feedback's pending song); the song the player plays
-// (its id, title and singer) plays.
+// The registry's marks of Kugou's songs, with its hand-over: a tap shows its
+// song at once, paused, before the player has it, so the tapped row (the
+// feedback's pending song) prepares until the player plays it, and no other
+// row plays meanwhile; then the feedback's pending window ends.
 class APP_EXPORT KugouListMarks final : public StreamingRowMarks {
     Q_OBJECT
 public:
     KugouListMarks(const MusicProvider& music, StreamingPlayFeedback* feedback, QObject* parent);
     Mark markFor(const StreamingRow& row) const override;
+    // The player plays Kugou's song `songId`, the hand-over confirmed.
+    static bool plays(const MusicProvider& music, const QString& songId);
 
 private:
+    // Ends the pending play once the player plays its song.
+    void follow();
+
     QPointer<const MusicProvider> m_music;
     QPointer<StreamingPlayFeedback> m_feedback;
+    RegistryRowMarks* m_player;
 };
 
 // A page's list fetched by its page: `fetch` answers page `index` (from 0).

@@ -59,23 +59,14 @@ void KugouSingerPageController::setServices(KugouMineServices* services) {
 
 void KugouSingerPageController::setMusic(MusicProvider* music) {
     if (m_music == music) return;
-    disconnect(m_confirmConnection);
     m_music = music;
-    if (music) m_confirmConnection = connect(music, &MusicProvider::changed, this, [this] { followPlayer(); });
     for (StreamingRowModel* rows : {m_hot, m_list}) KugouListRows::followPlayer(*rows, m_music, m_feedback);
     emit changed();
 }
 
 void KugouSingerPageController::followPlayer() {
-    if (!m_feedback || !m_music || m_feedback->pendingId().isEmpty()) return;
-    // The hand-over shows the song at once, paused; it plays once the player has started it.
-    const PlaybackReads reads = m_music->reads();
-    if (!m_music->isPlaying() || reads.isHandOverAwaitingConfirmation()) return;
-    const QString id = m_feedback->pendingId();
-    for (const StreamingRowModel* rows : {m_hot, m_list})
-        for (const QVariantMap& row : KugouListRows::records(*rows))
-            if (row.value("id").toString() == id && reads.isCurrentSongMatch(row.value("singer").toString(), row.value("title").toString(), id))
-                return m_feedback->followPlayer(id);
+    // The player may report the song before its answer comes.
+    if (m_feedback && m_music && KugouListMarks::plays(*m_music, m_feedback->pendingId())) m_feedback->followPlayer(m_feedback->pendingId());
 }
 
 QString KugouSingerPageController::displayName() const {

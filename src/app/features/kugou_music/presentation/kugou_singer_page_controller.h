@@ -140,7 +140,6 @@ private:
     StreamingRowModel* m_albumRows = nullptr;
     StreamingRowModel* m_list = nullptr;
     int m_sort = 0;
-    QMetaObject::Connection m_confirmConnection;
     StreamingPlayFeedback* m_feedback = nullptr;
     QString m_localeName;
 };
