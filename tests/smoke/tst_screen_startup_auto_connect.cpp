@@ -136,7 +136,12 @@ private slots:
             QCOMPARE(r.count("Privacy consent requested"), 0);
         }
         r.stop();
-        QVERIFY2(r.process.exitCode() == 0, r.output.right(6000).constData());
+        // How it ended first: the output's tail can be long enough to hide it.
+        QVERIFY2(r.process.exitStatus() == QProcess::NormalExit && r.process.exitCode() == 0,
+                 qPrintable(QStringLiteral("exit status %1, code %2; last output:\n%3")
+                                .arg(int(r.process.exitStatus()))
+                                .arg(r.process.exitCode())
+                                .arg(QString::fromLocal8Bit(r.output.right(3000)))));
     }
 };
 
