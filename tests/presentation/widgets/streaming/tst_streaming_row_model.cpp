@@ -350,6 +350,12 @@ private slots:
         QCOMPARE(s.model.rowValue(1).id, u"b"_qs);
         QCOMPARE(s.model.rowValue(1).title, u"Song b"_qs);
         QVERIFY(!s.model.rowValue(2).valid());
+        // The same lane again (another part of its page changed) keeps the view's place.
+        QSignalSpy reset(&s.model, &QAbstractItemModel::modelReset);
+        QVERIFY(!s.model.setRows(page({u"a"_qs, u"b"_qs}).rows));
+        QCOMPARE(reset.count(), 0);
+        QVERIFY(s.model.setRows(page({u"a"_qs, u"c"_qs}).rows));
+        QCOMPARE(reset.count(), 1);
         s.model.setRows({});
         QVERIFY(s.model.state()->empty());
         QCOMPARE(s.model.rowCount(), 0);

@@ -42,7 +42,7 @@ KugouCategoryTabController::KugouCategoryTabController(QObject* parent) : KugouS
     const auto sync = [this] {
         QList<StreamingRow> rows;
         for (const KugouCategoryItem& c : state().categories) rows << KugouListRows::rowOf(KugouSectionCards::categoryOf(c));
-        KugouListRows::setLane(m_categories, std::move(rows));
+        m_categories.setRows(std::move(rows));
     };
     connect(this, &KugouSectionTabBase::changed, this, sync);
     sync();
@@ -88,7 +88,7 @@ KugouCuratedTabController::KugouCuratedTabController(QObject* parent) : KugouSec
     const auto sync = [this] {
         QList<StreamingRow> rows;
         for (const KugouCollectionItem& i : state().perfectionAlbums) rows << KugouListRows::rowOf(KugouSectionCards::cardOf(i));
-        KugouListRows::setLane(m_rowAlbums, std::move(rows));
+        m_rowAlbums.setRows(std::move(rows));
     };
     connect(this, &KugouSectionTabBase::changed, this, sync);
     sync();

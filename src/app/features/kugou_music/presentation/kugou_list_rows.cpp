@@ -44,10 +44,6 @@ QList<QVariantMap> records(const StreamingRowModel& model) {
     return out;
 }
 
-void setLane(StreamingRowModel& lane, QList<StreamingRow> rows) {
-    if (rows != lane.rows() || (!lane.state()->loaded() && !lane.state()->empty())) lane.setRows(std::move(rows));
-}
-
 void followPlayer(StreamingRowModel& model, const MusicProvider* music, StreamingPlayFeedback* feedback) {
     model.setMarks(nullptr);
     qDeleteAll(model.findChildren<KugouListMarks*>(QString(), Qt::FindDirectChildrenOnly));

@@ -18,8 +18,6 @@ APP_EXPORT QList<StreamingRow> rowsOf(const QList<QVariantMap>& records);
 APP_EXPORT QList<StreamingRow> rowsOf(const QVariantList& records);
 APP_EXPORT QVariantMap recordAt(const StreamingRowModel& model, int row);
 APP_EXPORT QList<QVariantMap> records(const StreamingRowModel& model);
-// A hub lane takes new rows only when they differ, so a change elsewhere keeps its place.
-APP_EXPORT void setLane(StreamingRowModel& lane, QList<StreamingRow> rows);
 // The list's playing and preparing marks, as `KugouListMarks` reads the player and the feedback.
 APP_EXPORT void followPlayer(StreamingRowModel& model, const MusicProvider* music, StreamingPlayFeedback* feedback);
 }  // namespace KugouListRows

@@ -75,11 +75,11 @@ void KugouRecommendTabController::syncLanes() {
         row.record = QVariantMap{{"title", b.title}, {"image", image}};
         banners << row;
     }
-    KugouListRows::setLane(m_banners, std::move(banners));
-    KugouListRows::setLane(m_hotAlbums, kugouRecommendCards(state().hotAlbums));
-    KugouListRows::setLane(m_editorPicks, kugouRecommendCards(state().editorPicks));
-    KugouListRows::setLane(m_curatedAlbums, kugouRecommendCards(state().perfectionAlbums));
-    KugouListRows::setLane(m_highlights, kugouRecommendCards(state().recommendPlaylists));
+    m_banners.setRows(std::move(banners));
+    m_hotAlbums.setRows(kugouRecommendCards(state().hotAlbums));
+    m_editorPicks.setRows(kugouRecommendCards(state().editorPicks));
+    m_curatedAlbums.setRows(kugouRecommendCards(state().perfectionAlbums));
+    m_highlights.setRows(kugouRecommendCards(state().recommendPlaylists));
 }
 
 void KugouRecommendTabController::syncShowcases() {
@@ -98,7 +98,7 @@ void KugouRecommendTabController::syncShowcases() {
         card.insert(QStringLiteral("tracks"), tracks);
         out << KugouListRows::rowOf(card);
     }
-    KugouListRows::setLane(m_showcases, std::move(out));
+    m_showcases.setRows(std::move(out));
 }
 bool KugouRecommendTabController::loading() const { return state().isHomeLoading; }
 QString KugouRecommendTabController::errorText() const { return state().homeError.value_or(QString()).trimmed(); }

@@ -221,12 +221,6 @@ QList<StreamingRow> NetEaseHubLanes::cardRows(const QVariantList& cards) {
     return rows;
 }
 
-bool NetEaseHubLanes::setRowsIfChanged(StreamingRowModel& model, QList<StreamingRow> rows) {
-    if (rows == model.rows()) return false;
-    model.setRows(std::move(rows));
-    return true;
-}
-
 void NetEaseHubLanes::publish(const QVariantList& sections) {
     QList<StreamingRow> rows;
     for (const QVariant& v : sections) {
@@ -234,7 +228,7 @@ void NetEaseHubLanes::publish(const QVariantList& sections) {
         const QString id = section.value(u"id"_qs).toString();
         StreamingRowModel* cards = lane(id);
         // A lane whose cards changed changes its section's row too: the section's view is built afresh.
-        if (setRowsIfChanged(*cards, cardRows(section.take(u"cards"_qs).toList()))) ++m_revisions[id];
+        if (cards->setRows(cardRows(section.take(u"cards"_qs).toList()))) ++m_revisions[id];
         section.insert(u"lane"_qs, QVariant::fromValue<QObject*>(cards));
         section.insert(u"revision"_qs, m_revisions.value(id));
         StreamingRow row;
@@ -243,6 +237,6 @@ void NetEaseHubLanes::publish(const QVariantList& sections) {
         row.record = section;
         rows.append(row);
     }
-    setRowsIfChanged(*m_sections, std::move(rows));
+    m_sections->setRows(std::move(rows));
 }
 #include "moc_netease_detail_rows.cpp"

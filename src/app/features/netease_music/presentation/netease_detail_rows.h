@@ -133,8 +133,6 @@ public:
     // A card as a row: its texts and cover typed, the whole card as the record.
     static StreamingRow cardRow(const QVariantMap& card);
     static QList<StreamingRow> cardRows(const QVariantList& cards);
-    // False when the model already holds these rows.
-    static bool setRowsIfChanged(StreamingRowModel& model, QList<StreamingRow> rows);
 
 private:
     QObject* m_owner;

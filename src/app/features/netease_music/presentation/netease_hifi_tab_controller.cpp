@@ -134,7 +134,7 @@ NetEaseHiFiTabController::NetEaseHiFiTabController(QObject* parent)
 }
 
 void NetEaseHiFiTabController::publishGuess() {
-    if (NetEaseHubLanes::setRowsIfChanged(*m_guessCards, NetEaseHubLanes::cardRows(cardViews(m_state.currentGuessCards()))))
+    if (m_guessCards->setRows(NetEaseHubLanes::cardRows(cardViews(m_state.currentGuessCards()))))
         ++m_guessRevision;
 }
 NetEaseHiFiTabController::~NetEaseHiFiTabController() = default;

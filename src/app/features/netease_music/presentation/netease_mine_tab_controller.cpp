@@ -19,8 +19,8 @@ NetEaseMineTabController::NetEaseMineTabController(QObject* parent)
 }
 
 void NetEaseMineTabController::publishRows() {
-    NetEaseHubLanes::setRowsIfChanged(*m_menu, menuRows());
-    NetEaseHubLanes::setRowsIfChanged(*m_qualityOptions, qualityRows());
+    m_menu->setRows(menuRows());
+    m_qualityOptions->setRows(qualityRows());
 }
 
 void NetEaseMineTabController::setProvider(QObject* provider) {

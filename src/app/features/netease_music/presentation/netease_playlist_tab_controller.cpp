@@ -21,7 +21,7 @@ NetEasePlaylistTabController::NetEasePlaylistTabController(QObject* parent)
             row.cover = card.value(u"coverUrl").toString();
             rows.append(row);
         }
-        NetEaseHubLanes::setRowsIfChanged(*m_rows, std::move(rows));
+        m_rows->setRows(std::move(rows));
     });
 }
 NetEasePlaylistTabController::~NetEasePlaylistTabController() = default;

@@ -26,8 +26,8 @@ NetEaseQualitySheetController::NetEaseQualitySheetController(QObject* parent)
 }
 
 void NetEaseQualitySheetController::publishRows() {
-    NetEaseHubLanes::setRowsIfChanged(*m_spatialRows, rows(true));
-    NetEaseHubLanes::setRowsIfChanged(*m_qualityRows, rows(false));
+    m_spatialRows->setRows(rows(true));
+    m_qualityRows->setRows(rows(false));
 }
 
 NetEaseQualitySheetController::~NetEaseQualitySheetController() { *m_alive = false; }

@@ -56,7 +56,7 @@ NetEaseRecommendTabController::NetEaseRecommendTabController(QObject* parent)
 }
 
 void NetEaseRecommendTabController::publishRows() {
-    NetEaseHubLanes::setRowsIfChanged(*m_quickCards, NetEaseHubLanes::cardRows(quickCardList()));
+    m_quickCards->setRows(NetEaseHubLanes::cardRows(quickCardList()));
     m_lanes.publish(sectionList());
 }
 

@@ -167,8 +167,8 @@ QList<StreamingRow> hotRows(const QVariantList& entries) {
 }  // namespace
 
 void NetEaseSearchPageController::publishRows() {
-    NetEaseHubLanes::setRowsIfChanged(*m_hotRows, hotRows(m_hot));
-    NetEaseHubLanes::setRowsIfChanged(*m_shownRows, NetEaseHubLanes::cardRows(shownRowList()));
+    m_hotRows->setRows(hotRows(m_hot));
+    m_shownRows->setRows(NetEaseHubLanes::cardRows(shownRowList()));
 }
 
 QVariantList NetEaseSearchPageController::shownRowList() const {

@@ -114,7 +114,8 @@ void StreamingRowModel::removeRow(int row) {
     if (m_rows.isEmpty() && m_state->loaded()) m_state->finish(0);
 }
 
-void StreamingRowModel::setRows(QList<StreamingRow> rows) {
+bool StreamingRowModel::setRows(QList<StreamingRow> rows) {
+    if (!m_source && !m_loading && (m_state->loaded() || m_state->empty()) && rows == m_rows) return false;
     m_source.reset();
     ++m_generation;
     m_loading = false;
@@ -130,6 +131,7 @@ void StreamingRowModel::setRows(QList<StreamingRow> rows) {
     if (counted) emit countChanged();
     m_state->finish(int(m_rows.size()));
     emit pagingChanged();
+    return true;
 }
 
 StreamingRow StreamingRowModel::rowValue(int row) const {

@@ -80,8 +80,10 @@ public:
     void removeRow(int row);
     void clear();
     // A list that comes whole with its page (a hub's lane): these rows, no
-    // paging, loaded (or empty) at once.
-    void setRows(QList<StreamingRow> rows);
+    // paging, loaded (or empty) at once. The same rows again change nothing,
+    // so a view keeps its place when something else on the page changed;
+    // false then.
+    bool setRows(QList<StreamingRow> rows);
     // A row by value, for a delegate that hands its whole row on.
     Q_INVOKABLE StreamingRow rowValue(int row) const;
 
