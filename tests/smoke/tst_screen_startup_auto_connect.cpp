@@ -9,11 +9,15 @@
 // The real program in a network namespace of its own, joined to this test by
 // a veth pair on 10.213.12.0/24; inside, the link is its "eth0", so the fake
 // player on the host side counts as on the LAN. The preference file is seeded
-// before the start, and the program is watched through its log lines.
+// before the start, and the program is watched through its log lines. It
+// draws to an X server in its own namespace: from there the test's server is
+// reachable only by its socket file in /tmp, which a server of the same number
+// in any other namespace (another suite's) replaces.
 class TestStartupAutoConnect : public QObject {
     Q_OBJECT
 
     ProgramNamespace net{12, QStringLiteral("vsa")};
+    QString display;
 
     // The "N ms after UI ready" of the first connecting-dialog line, or -1.
     static qint64 shownDelayMs(const ProgramRun& r) {
@@ -24,21 +28,29 @@ class TestStartupAutoConnect : public QObject {
     }
 
     void start(ProgramRun& r, const QTemporaryDir& home) {
+        r.display = display;
         QVERIFY(r.start(QStringLiteral(VSN_APP_BINARY), net.name(), home, QStringLiteral("vessany.*.debug=true")));
     }
 
-    // The whole X screen as a build artefact; nothing to grab when offscreen.
-    static void grabScreen(const QString& name) {
-        if (qEnvironmentVariableIsEmpty("DISPLAY")) return;
+    // The program's whole X screen as a build artefact; nothing to grab when offscreen.
+    void grabScreen(const QString& name) {
+        if (display.isEmpty()) return;
         const QString folder = qEnvironmentVariable("VSN_SCREENSHOT_DIR", QDir::tempPath());
         QDir().mkpath(folder);
-        QCOMPARE(ProgramNamespace::run("import", {"-window", "root", folder + "/" + name + ".png"}), QString());
+        QCOMPARE(ProgramNamespace::run("ip", {"netns", "exec", net.name(), "import", "-display", display, "-window", "root",
+                                              folder + "/" + name + ".png"}),
+                 QString());
     }
 
 private slots:
     void initTestCase() {
         const QString problem = net.make();
         if (!problem.isEmpty()) QSKIP(qPrintable("no network namespace for the real program: " + problem));
+        // Offscreen when the test itself has no X server.
+        if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
+            display = net.startDisplay();
+            QVERIFY2(!display.isEmpty(), "no X server in the program's namespace (Xvfb)");
+        }
     }
 
     // Saved device answers: the dialog about 700 ms after UI-ready, closed once
