@@ -119,6 +119,27 @@ private slots:
         QVERIFY(s.closeResults());
     }
 
+    // The singer picked in a hit's sheet comes back to the search results with the sheet's answer,
+    // and they open that singer's page, which asks the player for that singer alone.
+    void searchHitSheetOpensThePickedSinger() {
+        qq_screen_test::Stage& s = *m_stage;
+        QVERIFY(s.results(QStringLiteral("rain")));
+        QVERIFY(s.openHitSheet());
+        s.player.clearLog();
+        QVERIFY(s.click("qq-song-sheet-option-artist"));
+        QVERIFY(s.popupShown("qq-artist-picker"));
+        QVERIFY(s.waitFor("qq-artist-picker-row-1"));
+        QVERIFY(s.click("qq-artist-picker-row-1"));
+        QVERIFY(s.sheetClosed("qq-artist-picker"));
+        QVERIFY(s.waitFor("qq-artist-detail-page", 15'000));
+        QTRY_VERIFY_WITH_TIMEOUT(s.player.requestCount("/qq/music/detail/artist") >= 1, 10'000);
+        for (const RecordedRequest& asked : s.player.requests("/qq/music/detail/artist"))
+            QCOMPARE(asked.queryValue("singerMid"), QString("smid-Beta"));
+        QVERIFY(s.pressAtRest("qq-detail-back"));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("qq-artist-detail-page"), 10'000);
+        QVERIFY(s.closeResults());
+    }
+
     // The player page's badge for the playing QQ song is what the player's QQ Music app reports for
     // that song alone.
     void playerPageBadgeAsksTheCurrentSong() {

@@ -19,6 +19,11 @@ StreamingPlaybackHooks::Text StreamingPlaybackHooks::sourcePlatform(const ThirdP
     return package();
 }
 
+QStringList StreamingPlaybackHooks::songKeys(const ThirdPartyMusicInfo& track) const {
+    const Text id = songId(track);
+    return id ? QStringList{*id} : QStringList();
+}
+
 bool StreamingPlaybackHooks::keepsTrackForInternalHttpPlayback(const ThirdPartyMusicInfo& current, const Text& artist,
                                                                const std::optional<MusicModel>& localTrack,
                                                                const Text& mediaId, const QString& packageName,

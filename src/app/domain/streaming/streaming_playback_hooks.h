@@ -3,6 +3,8 @@
 #include "data/models/streaming/third_party_music_info.h"
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <optional>
 
 class PlaybackRules;
@@ -42,6 +44,16 @@ public:
     virtual Text remoteSourceId(const ThirdPartyMusicInfo& track) const;
     // The package alone, when the track is this service's.
     virtual Text sourcePlatform(const ThirdPartyMusicInfo& track) const;
+
+    // --- list rows ---
+    // Every key a list row of the track's song may carry (the song id first): the player may name
+    // one song several ways. The default: the song id alone.
+    virtual QStringList songKeys(const ThirdPartyMusicInfo& track) const;
+    // The keys a list row's song goes by besides the row's id, read from the row's record; the default none.
+    virtual QStringList rowSongKeys(const QVariant& record) const {
+        Q_UNUSED(record);
+        return {};
+    }
 
     // --- playback rules ---
     // Asked by the playback rules about one of the service's tracks (the

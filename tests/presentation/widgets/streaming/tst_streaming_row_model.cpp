@@ -5,6 +5,7 @@
 #include "fake_clock.h"
 #include "providers/music_provider.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
+#include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include "presentation/widgets/streaming/streaming_row_marks.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QAbstractItemModelTester>
@@ -79,6 +80,57 @@ public:
 };
 
 StreamingRow songRow(const QString& id) { return {id, u"Song "_qs + id, {}, {}, {}, false, {}}; }
+
+// A service whose songs go by their path and, where a frame names one, their album as a
+// second key; a row's record may carry its song's second key; its app may take plays over.
+class KeyedHooks final : public StreamingPlaybackHooks {
+public:
+    bool handsOver = false;
+    bool ownsTrack(const ThirdPartyMusicInfo& track) const override { return track.songPath.has_value(); }
+    Text songId(const ThirdPartyMusicInfo& track) const override { return track.songPath; }
+    QStringList songKeys(const ThirdPartyMusicInfo& track) const override {
+        return {track.songPath.value_or(QString()), track.album.value_or(QString())};
+    }
+    QStringList rowSongKeys(const QVariant& record) const override { return {record.toMap().value("alias").toString()}; }
+    bool handsOverPlayback() const override { return handsOver; }
+};
+
+// The player of a keyed service: what it holds, whether it plays, whether a hand-over waits for the app.
+struct KeyedPlayer {
+    FakeClock clock;
+    KeyedHooks hooks;
+    StreamingPlaybackHookSet set;
+    MusicProvider music{clock};
+    KeyedPlayer() {
+        set.add(&hooks);
+        music.setPlaybackHooks(set);
+    }
+    void hold(const std::optional<QString>& path, bool playing, bool awaitingApp = false, const QString& album = {}) {
+        hooks.handsOver = awaitingApp;
+        music.apply([&](PlaybackRules& r) {
+            ThirdPartyMusicInfo info;
+            info.title = u"T"_qs;
+            info.songPath = path;
+            if (!album.isEmpty()) info.album = album;
+            r.state().app.thirdPartyMusicInfo = info;
+            r.state().track.isPlaying = playing;
+            r.state().handOver.pending = awaitingApp;
+            r.state().handOver.pendingAt = awaitingApp ? std::optional<qint64>(clock.nowMs()) : std::nullopt;
+        });
+    }
+};
+
+QStringList marksOf(const StreamingRowMarks& marks, const QList<StreamingRow>& rows) {
+    QStringList out;
+    for (const StreamingRow& row : rows) out << StreamingRowMarks::name(marks.markFor(row));
+    return out;
+}
+
+QList<StreamingRow> songRows(const QStringList& ids) {
+    QList<StreamingRow> rows;
+    for (const QString& id : ids) rows << songRow(id);
+    return rows;
+}
 }  // namespace
 
 // The one paged list of the streaming pages: its first page decides what the
@@ -319,6 +371,126 @@ private slots:
         play(false);
         marks.setPending(u"2"_qs);
         QCOMPARE(shown(), (QStringList{u"idle"_qs, u"preparing"_qs}));
+    }
+
+    // How each service's lists read the player: what a held, paused song shows, whether a
+    // report or only a play ends a pending one, and whether the playing song outranks it.
+    void registryReadingsMarkAsTheirListsDraw_data() {
+        QTest::addColumn<int>("heldPaused");
+        QTest::addColumn<bool>("endsWhenPlaying");
+        QTest::addColumn<bool>("outranks");
+        QTest::addColumn<bool>("tapFirst");  // the tap comes before the player's state, else after it
+        QTest::addColumn<QString>("pending");
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<bool>("playing");
+        QTest::addColumn<bool>("awaitingApp");
+        QTest::addColumn<QString>("marks");  // rows 1, 2, 3
+        QTest::addColumn<bool>("reached");
+        const int idle = int(StreamingRowMarks::Mark::Idle), paused = int(StreamingRowMarks::Mark::Paused),
+                  playing = int(StreamingRowMarks::Mark::Playing);
+        QTest::newRow("held paused drawn as paused") << paused << false << false << true << "" << "1" << false << false
+                                                     << "paused,idle,idle" << false;
+        QTest::newRow("held paused drawn as playing") << playing << false << false << true << "" << "1" << false << false
+                                                      << "playing,idle,idle" << false;
+        QTest::newRow("a report ends the wait") << paused << false << false << true << "2" << "2" << false << false
+                                                << "idle,paused,idle" << true;
+        QTest::newRow("a paused report does not end a wait for a play")
+            << paused << true << false << true << "2" << "2" << false << false << "idle,preparing,idle" << false;
+        QTest::newRow("the play ends it") << playing << true << false << true << "2" << "2" << true << false
+                                          << "idle,playing,idle" << true;
+        QTest::newRow("a play the app has not confirmed does not")
+            << playing << true << false << true << "2" << "2" << true << true << "idle,preparing,idle" << false;
+        QTest::newRow("the held song stops while another prepares")
+            << playing << true << false << true << "2" << "1" << true << false << "idle,preparing,idle" << false;
+        QTest::newRow("outranking: the held song plays on") << paused << true << true << true << "2" << "1" << true << false
+                                                            << "playing,preparing,idle" << false;
+        QTest::newRow("outranking: a tap on the playing song ends at once")
+            << paused << true << true << false << "1" << "1" << true << false << "playing,idle,idle" << true;
+        QTest::newRow("outranking: a tap on the paused song prepares")
+            << paused << true << true << false << "1" << "1" << false << false << "preparing,idle,idle" << false;
+        QTest::newRow("outranking: the held paused song beside a pending one")
+            << paused << true << true << true << "2" << "1" << false << false << "paused,preparing,idle" << false;
+        QTest::newRow("a tap on the playing song waits for its play")
+            << idle << true << false << false << "1" << "1" << true << false << "preparing,idle,idle" << false;
+    }
+    void registryReadingsMarkAsTheirListsDraw() {
+        QFETCH(int, heldPaused);
+        QFETCH(bool, endsWhenPlaying);
+        QFETCH(bool, outranks);
+        QFETCH(bool, tapFirst);
+        QFETCH(QString, pending);
+        QFETCH(QString, held);
+        QFETCH(bool, playing);
+        QFETCH(bool, awaitingApp);
+        QFETCH(QString, marks);
+        QFETCH(bool, reached);
+        KeyedPlayer player;
+        RegistryRowMarks registry(player.music, player.hooks);
+        registry.setReading({StreamingRowMarks::Mark(heldPaused), endsWhenPlaying, outranks});
+        QSignalSpy ended(&registry, &RegistryRowMarks::pendingReached);
+        const auto tap = [&] {
+            if (!pending.isEmpty()) registry.setPending(pending);
+        };
+        if (tapFirst) tap();
+        player.hold(held.isEmpty() ? std::nullopt : std::optional(held), playing, awaitingApp);
+        if (!tapFirst) tap();
+        QCOMPARE(marksOf(registry, songRows({u"1"_qs, u"2"_qs, u"3"_qs})).join(u','), marks);
+        QCOMPARE(ended.count(), reached ? 1 : 0);
+        if (reached) QCOMPARE(ended.first().first().toString(), pending);
+    }
+
+    // A row goes by the keys its record names too, and the player's song by every key the
+    // service reads off the track: either side's second key matches.
+    void registryMarksMatchARowByItsOtherKeys() {
+        KeyedPlayer player;
+        RegistryRowMarks registry(player.music, player.hooks);
+        StreamingRow byAlias = songRow(u"1"_qs);
+        byAlias.record = QVariantMap{{"alias", "a-1"}};
+        const QList<StreamingRow> rows{byAlias, songRow(u"2"_qs), songRow(u"b-3"_qs)};
+        player.hold(u"a-1"_qs, true);
+        QCOMPARE(marksOf(registry, rows), (QStringList{u"playing"_qs, u"idle"_qs, u"idle"_qs}));
+        player.hold(u"x"_qs, true, false, u"b-3"_qs);
+        QCOMPARE(marksOf(registry, rows), (QStringList{u"idle"_qs, u"idle"_qs, u"playing"_qs}));
+        // A pending play named by any of its keys prepares the row of any of them.
+        registry.setPendingKeys({u" "_qs, u"zz"_qs, u"a-1"_qs});
+        QCOMPARE(marksOf(registry, rows), (QStringList{u"preparing"_qs, u"idle"_qs, u"idle"_qs}));
+        // Another service's track marks nothing, whatever its keys.
+        player.hold(std::nullopt, true, false, u"b-3"_qs);
+        registry.setPendingKeys({});
+        QCOMPARE(marksOf(registry, rows), (QStringList{u"idle"_qs, u"idle"_qs, u"idle"_qs}));
+    }
+
+    // A list whose pending play is a page's feedback: the tapped row prepares through the
+    // player's paused report, and once the player plays it the feedback's window ends without
+    // a word, however long it would have run.
+    void registryMarksEndTheFeedbacksWindowOnThePlay() {
+        KeyedPlayer player;
+        StreamingPlayFeedback feedback(player.clock);
+        QSignalSpy failed(&feedback, &StreamingPlayFeedback::failed);
+        RegistryRowMarks registry(player.music, player.hooks);
+        registry.setReading({.heldPaused = StreamingRowMarks::Mark::Playing, .pendingEndsWhenPlaying = true});
+        registry.followFeedback(&feedback);
+        const QList<StreamingRow> rows = songRows({u"1"_qs, u"2"_qs});
+        player.hold(u"1"_qs, true);
+        QSignalSpy changed(&registry, &StreamingRowMarks::changed);
+        const quint64 token = feedback.begin(u"2"_qs);
+        QVERIFY(changed.count() > 0);
+        QCOMPARE(marksOf(registry, rows), (QStringList{u"idle"_qs, u"preparing"_qs}));
+        player.hold(u"2"_qs, false);
+        QCOMPARE(marksOf(registry, rows), (QStringList{u"idle"_qs, u"preparing"_qs}));
+        QCOMPARE(feedback.pendingId(), u"2"_qs);
+        player.hold(u"2"_qs, true);
+        QCOMPARE(marksOf(registry, rows), (QStringList{u"idle"_qs, u"playing"_qs}));
+        QVERIFY(feedback.pendingId().isEmpty());
+        QCOMPARE(feedback.playingId(), u"2"_qs);
+        QVERIFY(!feedback.settle(token, nullptr));
+        player.clock.advance(StreamingPlayFeedback::kPendingLimitMs + 1);
+        QCOMPARE(failed.count(), 0);
+        // Paused, the held song keeps its mark as this list draws it; no feedback: nothing pends.
+        player.hold(u"2"_qs, false);
+        registry.followFeedback(nullptr);
+        feedback.begin(u"1"_qs);
+        QCOMPARE(marksOf(registry, rows), (QStringList{u"idle"_qs, u"playing"_qs}));
     }
 
     void marksFollowThePlayer() {

@@ -46,8 +46,8 @@ QList<QVariantMap> records(const StreamingRowModel& model) {
 
 void followPlayer(StreamingRowModel& model, const MusicProvider* music, StreamingPlayFeedback* feedback) {
     model.setMarks(nullptr);
-    qDeleteAll(model.findChildren<KugouListMarks*>(QString(), Qt::FindDirectChildrenOnly));
-    if (music) model.setMarks(new KugouListMarks(*music, feedback, &model));
+    qDeleteAll(model.findChildren<RegistryRowMarks*>(QString(), Qt::FindDirectChildrenOnly));
+    if (music) model.setMarks(KugouListMarks::create(*music, feedback, &model));
 }
 }  // namespace KugouListRows
 
@@ -59,44 +59,13 @@ const StreamingPlaybackHooks& kugouHooks(const MusicProvider& music) {
 }
 }  // namespace
 
-KugouListMarks::KugouListMarks(const MusicProvider& music, StreamingPlayFeedback* feedback, QObject* parent)
-    : StreamingRowMarks(parent), m_music(&music), m_feedback(feedback), m_player(new RegistryRowMarks(music, kugouHooks(music), this)) {
-    connect(m_player, &StreamingRowMarks::changed, this, [this] {
-        emit changed();
-        follow();
-    });
-    connect(&music, &MusicProvider::listTrackChanged, this, &StreamingRowMarks::changed);
-    // The hand-over's confirmation changes no track: the player's state says it.
-    connect(&music, &MusicProvider::changed, this, &KugouListMarks::follow);
-    if (feedback) connect(feedback, &StreamingPlayFeedback::changed, this, &StreamingRowMarks::changed);
+namespace KugouListMarks {
+RegistryRowMarks* create(const MusicProvider& music, StreamingPlayFeedback* feedback, QObject* parent) {
+    auto* marks = new RegistryRowMarks(music, kugouHooks(music), parent);
+    marks->setReading({.heldPaused = StreamingRowMarks::Mark::Playing, .pendingEndsWhenPlaying = true});
+    marks->followFeedback(feedback);
+    return marks;
 }
 
-namespace {
-// The id of Kugou's song the player holds, as the registry's hooks read it off the player's path.
-QString heldSongId(const MusicProvider& music) {
-    const auto& track = music.state().app.thirdPartyMusicInfo;
-    const StreamingPlaybackHooks& hooks = kugouHooks(music);
-    if (!track || !hooks.ownsTrack(*track)) return {};
-    return hooks.songId(*track).value_or(QString()).trimmed();
-}
-}  // namespace
-
-bool KugouListMarks::plays(const MusicProvider& music, const QString& songId) {
-    const QString id = songId.trimmed();
-    if (id.isEmpty() || !music.isPlaying() || music.reads().isHandOverAwaitingConfirmation()) return false;
-    return heldSongId(music) == id;
-}
-
-void KugouListMarks::follow() {
-    if (m_feedback && m_music && !m_feedback->pendingId().isEmpty() && plays(*m_music, m_feedback->pendingId()))
-        m_feedback->followPlayer(m_feedback->pendingId());
-}
-
-StreamingRowMarks::Mark KugouListMarks::markFor(const StreamingRow& row) const {
-    const QString pending = m_feedback ? m_feedback->pendingId() : QString();
-    const QString id = row.id.trimmed();
-    if (!pending.isEmpty()) return id == pending ? Mark::Preparing : Mark::Idle;
-    // The song the player holds is marked paused or not, as Kugou's lists always drew it.
-    return m_music && !id.isEmpty() && heldSongId(*m_music) == id ? Mark::Playing : Mark::Idle;
-}
-#include "moc_kugou_list_rows.cpp"
+bool plays(const MusicProvider& music, const QString& songId) { return RegistryRowMarks::plays(music, kugouHooks(music), songId); }
+}  // namespace KugouListMarks

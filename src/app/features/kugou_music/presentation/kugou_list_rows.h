@@ -22,26 +22,16 @@ APP_EXPORT QList<QVariantMap> records(const StreamingRowModel& model);
 APP_EXPORT void followPlayer(StreamingRowModel& model, const MusicProvider* music, StreamingPlayFeedback* feedback);
 }  // namespace KugouListRows
 
-// The registry's marks of Kugou's songs, with its hand-over: a tap shows its
+// The registry's marks as Kugou's lists read the player: a tap shows its
 // song at once, paused, before the player has it, so the tapped row (the
 // feedback's pending song) prepares until the player plays it, and no other
-// row plays meanwhile; then the feedback's pending window ends.
-class APP_EXPORT KugouListMarks final : public StreamingRowMarks {
-    Q_OBJECT
-public:
-    KugouListMarks(const MusicProvider& music, StreamingPlayFeedback* feedback, QObject* parent);
-    Mark markFor(const StreamingRow& row) const override;
-    // The player plays Kugou's song `songId`, the hand-over confirmed.
-    static bool plays(const MusicProvider& music, const QString& songId);
-
-private:
-    // Ends the pending play once the player plays its song.
-    void follow();
-
-    QPointer<const MusicProvider> m_music;
-    QPointer<StreamingPlayFeedback> m_feedback;
-    RegistryRowMarks* m_player;
-};
+// row plays meanwhile; then the feedback's pending window ends. The song the
+// player holds is marked playing, paused or not, as Kugou's lists draw it.
+namespace KugouListMarks {
+APP_EXPORT RegistryRowMarks* create(const MusicProvider& music, StreamingPlayFeedback* feedback, QObject* parent);
+// The player plays Kugou's song `songId`, the hand-over confirmed.
+APP_EXPORT bool plays(const MusicProvider& music, const QString& songId);
+}  // namespace KugouListMarks
 
 // A page's list fetched by its page: `fetch` answers page `index` (from 0).
 class APP_EXPORT KugouListSource final : public StreamingPageSource {

@@ -2,6 +2,7 @@
 #include "features/qq_music/application/qq_music_page_requests.h"
 #include "data/services/streaming/streaming_unavailable.h"
 #include "features/qq_music/application/qq_music_now_playing.h"
+#include "features/qq_music/application/qq_music_recent_song_actions.h"
 #include "features/qq_music/application/qq_music_song_sheets.h"
 #include "features/qq_music/domain/qq_music_track_identity.h"
 #include <QPointer>
@@ -58,5 +59,10 @@ QCoro::Task<Outcome<>> QqMusicPlayerHandOver::openArtist(QJsonObject artist) {
 
 QCoro::Task<Outcome<QqMusicSongSheetChoice>> QqMusicPlayerHandOver::showSongActionSheet(QJsonObject item) {
     if (!m_sheets) co_return StreamingUnavailable::failure();
-    co_return co_await m_sheets->showSongSheet({QqMusicItem::fromJson(item)});
+    const Outcome<StreamingSongSheetAnswer> answer =
+        co_await m_sheets->openRowSheet(QqMusicRecentSongActions::rowFor(item, false));
+    if (!answer.ok()) co_return answer.failure();
+    // The search results open the album or singer chosen themselves.
+    co_return QqMusicSongSheetChoice{answer->chosen, QJsonObject::fromVariantMap(answer->chosenRow.record.toMap()),
+                                     answer->favourite};
 }

@@ -5,6 +5,19 @@
 
 namespace {
 const QString kByIdentity = QStringLiteral("sheetByIdentity");
+
+// The album or singer a sheet's entry found, as a row whose record is the item itself.
+StreamingRow qqChosenRow(const QJsonObject& item) {
+    if (item.isEmpty()) return {};
+    const QqMusicItem chosen = QqMusicItem::fromJson(item);
+    StreamingRow row;
+    row.id = chosen.id;
+    row.title = chosen.title;
+    row.subtitle = chosen.secondaryText();
+    row.cover = chosen.artworkUrl;
+    row.record = item.toVariantMap();
+    return row;
+}
 }  // namespace
 
 StreamingRow QqMusicRecentSongActions::rowFor(const QJsonObject& song, bool favourite, bool byIdentity) {
@@ -30,7 +43,7 @@ QCoro::Task<Outcome<StreamingSongSheetAnswer>> QqMusicRecentSongActions::openSon
     // Only a known favourite spares the player's question; otherwise the sheet asks.
     if (row.favourite) request.initiallyFavorite = true;
     const QqMusicSongSheetChoice choice = co_await m_sheets.showSongSheet(std::move(request));
-    const StreamingSongSheetAnswer answer{choice.entry, choice.favorite};
+    const StreamingSongSheetAnswer answer{choice.entry, choice.favorite, qqChosenRow(choice.item)};
     if (byIdentity || !page) co_return answer;
     const std::optional<StreamingPageRequest> next = QqMusicPageRequests::forSheetChoice(choice);
     if (!next) co_return answer;

@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "data/services/streaming/capabilities/streaming_song_actions.h"
 #include "features/qq_music/data/qq_music_item.h"
 #include "features/qq_music/data/qq_music_queue_hand_over.h"
 #include <QCoroTask>
@@ -20,4 +21,7 @@ class APP_EXPORT QqMusicSongSheets {
 public:
     virtual ~QqMusicSongSheets() = default;
     virtual QCoro::Task<QqMusicSongSheetChoice> showSongSheet(QqMusicSongSheetRequest request) = 0;
+    // A row's sheet through the shared sheet host, for a caller that runs the chosen entry itself:
+    // no page opens from it, and the chosen entry's item comes back as the answer's `chosenRow`.
+    virtual QCoro::Task<Outcome<StreamingSongSheetAnswer>> openRowSheet(StreamingRow row) = 0;
 };

@@ -9,6 +9,28 @@ QqMusicPlaybackHooks::Text QqMusicPlaybackHooks::songId(const ThirdPartyMusicInf
     return QqMusicTrackIdentity::songIdentity(track);
 }
 
+QStringList QqMusicPlaybackHooks::songKeys(const ThirdPartyMusicInfo& track) const {
+    if (!ownsTrack(track)) return {};
+    QStringList keys;
+    if (const Text own = QqMusicTrackIdentity::songIdentity(track)) keys << *own;
+    // "qqmusic:song:<mid>" names no identity of its own.
+    if (const Text byMid = QqMusicTrackIdentity::buildSongIdentity(std::nullopt, QqMusicTrackIdentity::extractMediaId(track.songPath)))
+        keys << *byMid;
+    return keys;
+}
+
+QStringList QqMusicPlaybackHooks::rowSongKeys(const QVariant& record) const {
+    const QVariantMap song = record.toMap();
+    const auto text = [&song](const char* key) -> Text {
+        const QString value = song.value(QLatin1String(key)).toString().trimmed();
+        return value.isEmpty() ? std::nullopt : Text(value);
+    };
+    QStringList keys;
+    if (const Text byMid = QqMusicTrackIdentity::buildSongIdentity(std::nullopt, text("songMid"))) keys << *byMid;
+    if (const Text byId = QqMusicTrackIdentity::buildSongIdentity(text("songId"), std::nullopt)) keys << *byId;
+    return keys;
+}
+
 namespace {
 QqMusicPlaybackHooks::Text qqIdentity(const QqMusicPlaybackHooks::Text& reference) {
     auto id = QqMusicTrackIdentity::normalizeSongIdentity(reference);

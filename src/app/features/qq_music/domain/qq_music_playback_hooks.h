@@ -9,6 +9,10 @@ public:
     bool isOwnValue(const Text& value) const override;
     bool ownsTrack(const ThirdPartyMusicInfo& track) const override;
     Text songId(const ThirdPartyMusicInfo& track) const override;
+    // A row's song matches the player's by id or by mid; the player may name its song by the bare mid.
+    QStringList songKeys(const ThirdPartyMusicInfo& track) const override;
+    // A row's record carries the song's "songId" and "songMid".
+    QStringList rowSongKeys(const QVariant& record) const override;
 
     // The favourite and the karaoke page name the song by its identity, from the path or the player's media id.
     Text favoriteSongId(const QString& songPath, const QString& mediaIdentity) const override;

@@ -27,7 +27,7 @@ QString qqDetailTrim(const QString& s) { return s.trimmed(); }
 
 QqMusicContentDetailController::QqMusicContentDetailController(QObject* parent)
     : QObject(parent), m_model(new StreamingRowModel(this)), m_gradient(new QqMusicCoverGradient(this)),
-      m_marks(new QqMusicRowMarks(this)) {
+      m_marks(new RegistryRowMarks(this)) {
     m_model->setMarks(m_marks);
     connect(m_gradient, &QqMusicCoverGradient::changed, this, &QqMusicContentDetailController::gradientChanged);
     m_model->state()->setLocaleName(m_localeName);
@@ -75,7 +75,7 @@ void QqMusicContentDetailController::setServices(QqMusicPageServices* services) 
     if (m_services == services) return;
     if (m_services) disconnect(m_services, nullptr, this, nullptr);
     m_services = services;
-    m_marks->setServices(services);
+    QqMusicRows::followPlayer(*m_marks, services);
     if (m_services) {
         // Another player's answers are not this list's: what is in flight is dropped.
         connect(m_services, &QqMusicPageServices::playerChanged, this, [this] {

@@ -198,5 +198,5 @@ private:
     QPointer<QqMusicListSheet> m_moreSheet;
     QPointer<CoverArtworkSource> m_artwork;
     QqMusicCoverGradient* m_gradient;
-    QqMusicRowMarks* m_marks;
+    RegistryRowMarks* m_marks;
 };

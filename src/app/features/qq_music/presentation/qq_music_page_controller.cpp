@@ -38,7 +38,7 @@ QVariantMap qqArtistRoute(const QqMusicArtist& a) {
 }  // namespace
 
 QqMusicPageController::QqMusicPageController(QObject* parent)
-    : QObject(parent), m_marks(new QqMusicRowMarks(this)), m_recommend(new QqMusicTabView(m_marks, this)),
+    : QObject(parent), m_marks(new RegistryRowMarks(this)), m_recommend(new QqMusicTabView(m_marks, this)),
       m_zone(new QqMusicTabView(m_marks, this)), m_playlists(new QqMusicTabView(m_marks, this)),
       m_artists(new QqMusicTabView(m_marks, this)), m_audiobooks(new QqMusicTabView(m_marks, this)),
       m_mine(new QqMusicMineView(this)) {}
@@ -48,7 +48,7 @@ void QqMusicPageController::setServices(QqMusicPageServices* services) {
     if (m_services == services) return;
     if (m_services) disconnect(m_services, nullptr, this, nullptr);
     m_services = services;
-    m_marks->setServices(services);
+    QqMusicRows::followPlayer(*m_marks, services);
     if (m_services) {
         // Another player: its own login, and a home state of its own.
         connect(m_services, &QqMusicPageServices::playerChanged, this, [this] {

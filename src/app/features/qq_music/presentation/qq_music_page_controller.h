@@ -180,7 +180,7 @@ private:
     QHash<QString, QList<QqMusicItem>> m_sections;
     QHash<QString, QString> m_sectionKinds;
     QHash<QString, QString> m_sectionMore;  // section → what its heading opens
-    QqMusicRowMarks* m_marks;
+    RegistryRowMarks* m_marks;
     QqMusicTabView *m_recommend, *m_zone, *m_playlists, *m_artists, *m_audiobooks;
     QqMusicMineView* m_mine;
     QString m_sheetKind, m_sheetTitle;

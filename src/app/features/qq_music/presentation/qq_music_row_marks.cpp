@@ -1,8 +1,10 @@
 #include "features/qq_music/presentation/qq_music_row_marks.h"
+#include "features/qq_music/data/qq_music_device_control.h"
 #include "features/qq_music/data/qq_music_item.h"
 #include "features/qq_music/presentation/qq_music_list_rules.h"
 #include "features/qq_music/presentation/qq_music_page_services.h"
 #include "features/qq_music/qq_music_service.h"
+#include <QPointer>
 
 namespace QqMusicRows {
 StreamingRow row(const QqMusicItem& item, QVariantMap shown) {
@@ -23,30 +25,32 @@ QList<StreamingRow> rows(const QList<QqMusicItem>& items, const QString& localeN
     for (const QqMusicItem& item : items) out.append(row(item, QqMusicListRules::itemRow(item, localeName)));
     return out;
 }
+
+void followPlayer(RegistryRowMarks& marks, QqMusicPageServices* services) {
+    static const QString kLink = QStringLiteral("qq-music-pending-link");
+    QqMusicService* service = services ? services->service() : nullptr;
+    marks.useMusic(service ? services->music() : nullptr, service ? service->playbackHooks() : nullptr);
+    marks.setReading({.heldPaused = StreamingRowMarks::Mark::Paused, .pendingEndsWhenPlaying = true, .playerOutranksPending = true});
+    delete marks.findChild<QObject*>(kLink, Qt::FindDirectChildrenOnly);
+    QqMusicDeviceControl* control = service ? service->deviceControl() : nullptr;
+    if (!control) return marks.setPendingKeys({});
+    auto* link = new QObject(&marks);
+    link->setObjectName(kLink);
+    QqMusicPlaybackFeedback& feedback = control->feedback();
+    const auto mirror = [&marks, &feedback] {
+        const auto& pending = feedback.pending();
+        marks.setPendingKeys(pending ? pending->identities : QStringList());
+    };
+    QObject::connect(&feedback, &QqMusicPlaybackFeedback::changed, link, mirror);
+    // Queued: the feedback may be announcing the very mark that ends.
+    QObject::connect(
+        &marks, &RegistryRowMarks::pendingReached, link,
+        [feedback = QPointer(&feedback)](const QString& key) {
+            if (feedback && feedback->pending() && feedback->pending()->identities.contains(key))
+                feedback->clear(feedback->pending()->token);
+        },
+        Qt::QueuedConnection);
+    mirror();
+}
 }  // namespace QqMusicRows
 
-QqMusicRowMarks::QqMusicRowMarks(QObject* parent) : StreamingRowMarks(parent) {}
-
-void QqMusicRowMarks::setServices(QqMusicPageServices* services) {
-    if (m_services == services) return;
-    if (m_services) disconnect(m_services, nullptr, this, nullptr);
-    m_services = services;
-    if (m_services) connect(m_services, &QqMusicPageServices::playbackChanged, this, &StreamingRowMarks::changed);
-    emit changed();
-}
-
-StreamingRowMarks::Mark QqMusicRowMarks::markFor(const StreamingRow& row) const {
-    QqMusicService* service = m_services ? m_services->service() : nullptr;
-    if (!service) return Mark::Idle;
-    const QVariantMap record = row.record.toMap();
-    QqMusicItem song;
-    song.songId = record.value(QStringLiteral("songId")).toString();
-    song.songMid = record.value(QStringLiteral("songMid")).toString();
-    if (!song.songIdentity()) return Mark::Idle;
-    const QString state = service->playbackVisualState(song);
-    if (state == u"playing") return Mark::Playing;
-    if (state == u"preparing") return Mark::Preparing;
-    if (state == u"paused") return Mark::Paused;
-    return Mark::Idle;
-}
-#include "moc_qq_music_row_marks.cpp"

@@ -14,18 +14,10 @@ struct QqMusicItem;
 namespace QqMusicRows {
 APP_EXPORT StreamingRow row(const QqMusicItem& item, QVariantMap shown);
 APP_EXPORT QList<StreamingRow> rows(const QList<QqMusicItem>& items, const QString& localeName);
+// The registry's marks as QQ Music's lists read the player of `services`: a
+// row's song matches the player's by id or by mid, a tap's preparing mark is
+// the play path's own (the song that plays keeps its bars meanwhile, and the
+// mark ends once the player plays the tapped song), and the song the player
+// holds shows paused (its bars standing still). No services: nothing is marked.
+APP_EXPORT void followPlayer(RegistryRowMarks& marks, QqMusicPageServices* services);
 }  // namespace QqMusicRows
-
-// QQ Music's playing marks: a row's song matches the player's by id or by
-// mid, a tap's preparing mark is the play path's own, and the song the player
-// holds shows paused (its bars standing still).
-class APP_EXPORT QqMusicRowMarks : public StreamingRowMarks {
-    Q_OBJECT
-public:
-    explicit QqMusicRowMarks(QObject* parent = nullptr);
-    void setServices(QqMusicPageServices* services);
-    Mark markFor(const StreamingRow& row) const override;
-
-private:
-    QPointer<QqMusicPageServices> m_services;
-};

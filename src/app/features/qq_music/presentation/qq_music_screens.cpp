@@ -1,6 +1,7 @@
 #include "features/qq_music/presentation/qq_music_screens.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
+#include "data/services/streaming/streaming_unavailable.h"
 #include "features/qq_music/application/qq_music_now_playing.h"
 #include "features/qq_music/application/qq_music_player_hand_over.h"
 #include "features/qq_music/application/qq_music_recent_song_actions.h"
@@ -83,6 +84,12 @@ QCoro::Task<QqMusicSongSheetChoice> QqMusicScreens::showSongSheet(QqMusicSongShe
     QqMusicSongSheetChoice choice = co_await qCoro(sheet, &QqMusicSongSheetController::finished);
     choice.favorite = *favorite;
     co_return choice;
+}
+
+QCoro::Task<Outcome<StreamingSongSheetAnswer>> QqMusicScreens::openRowSheet(StreamingRow row) {
+    if (!m_actions) co_return StreamingUnavailable::failure();
+    // No page: the caller opens what was chosen.
+    co_return co_await StreamingSongSheetHost::open(*m_actions, nullptr, std::move(row));
 }
 
 void QqMusicScreens::openSongSheet(const QVariantMap& song, const QVariant& liked) {

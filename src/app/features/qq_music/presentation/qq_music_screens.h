@@ -43,6 +43,7 @@ public:
     int playbackRevision() const { return m_playbackRevision; }
 
     QCoro::Task<QqMusicSongSheetChoice> showSongSheet(QqMusicSongSheetRequest request) override;
+    QCoro::Task<Outcome<StreamingSongSheetAnswer>> openRowSheet(StreamingRow row) override;
     // A QQ Music screen's more button: `liked` is the known liked state, or undefined.
     Q_INVOKABLE void openSongSheet(const QVariantMap& song, const QVariant& liked = {});
     // "idle", "preparing", "playing" or "paused" for a song map.

@@ -25,7 +25,7 @@ const QqMusicSearchPageData kNoPage;
 
 QqMusicSearchController::QqMusicSearchController(QObject* parent)
     : QObject(parent), m_model(new StreamingRowModel(this)), m_searchState(new StreamingLoadState(this)),
-      m_marks(new QqMusicRowMarks(this)) {
+      m_marks(new RegistryRowMarks(this)) {
     m_model->setMarks(m_marks);
     // Retry on a failed search searches the same words again.
     connect(m_searchState, &StreamingLoadState::retryRequested, this, [this] { submit(m_query); });
@@ -40,7 +40,7 @@ void QqMusicSearchController::setServices(QqMusicPageServices* services) {
     if (m_services == services) return;
     if (m_services) disconnect(m_services, nullptr, this, nullptr);
     m_services = services;
-    m_marks->setServices(services);
+    QqMusicRows::followPlayer(*m_marks, services);
     if (m_services) {
         // Another player's answers are not this search's.
         connect(m_services, &QqMusicPageServices::playerChanged, this, [this] {

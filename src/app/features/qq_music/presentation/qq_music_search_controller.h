@@ -139,5 +139,5 @@ private:
     QSet<int> m_loadingMore;
     quint64 m_list = 0;  // the list drawn now; a new tab or search draws another
     QqMusicSectionList m_sections;
-    QqMusicRowMarks* m_marks;
+    RegistryRowMarks* m_marks;
 };

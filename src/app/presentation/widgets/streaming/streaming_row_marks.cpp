@@ -1,6 +1,7 @@
 #include "presentation/widgets/streaming/streaming_row_marks.h"
 #include "data/services/streaming/platform/streaming_page_source.h"
 #include "domain/streaming/streaming_playback_hooks.h"
+#include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include "providers/music_provider.h"
 
 QString StreamingRowMarks::name(Mark mark) {
@@ -13,51 +14,141 @@ QString StreamingRowMarks::name(Mark mark) {
     return QStringLiteral("idle");
 }
 
-RegistryRowMarks::RegistryRowMarks(const MusicProvider& music, const StreamingPlaybackHooks& hooks, QObject* parent)
-    : StreamingRowMarks(parent), m_music(&music), m_hooks(hooks) {
-    connect(&music, &MusicProvider::trackChanged, this, &RegistryRowMarks::follow);
-    connect(&music, &MusicProvider::appTrackChanged, this, &RegistryRowMarks::follow);
-    follow();
+namespace {
+// Trimmed, blanks dropped, each once.
+QStringList registryKeys(const QStringList& keys) {
+    QStringList out;
+    for (const QString& key : keys)
+        if (const QString k = key.trimmed(); !k.isEmpty() && !out.contains(k)) out << k;
+    return out;
 }
 
-std::optional<QString> RegistryRowMarks::playingSongId() const { return m_playing; }
+bool registryMeet(const QStringList& a, const QStringList& b) {
+    for (const QString& key : a)
+        if (b.contains(key)) return true;
+    return false;
+}
 
-void RegistryRowMarks::follow() {
-    std::optional<QString> playing;
-    bool isPlaying = false;
-    if (m_music) {
-        isPlaying = m_music->isPlaying();
-        if (const auto& track = m_music->state().app.thirdPartyMusicInfo; track && m_hooks.ownsTrack(*track))
-            if (auto id = m_hooks.songId(*track); id && !id->trimmed().isEmpty()) playing = id->trimmed();
-    }
-    // The player reports the pending song: the hand-over is done.
-    if (m_pending && playing && *m_pending == *playing) m_pending.reset();
-    if (playing == m_playing && isPlaying == m_isPlaying) return;
+QStringList registryTrackKeys(const MusicProvider& music, const StreamingPlaybackHooks& hooks) {
+    const auto& track = music.state().app.thirdPartyMusicInfo;
+    return track && hooks.ownsTrack(*track) ? registryKeys(hooks.songKeys(*track)) : QStringList();
+}
+}  // namespace
+
+RegistryRowMarks::RegistryRowMarks(QObject* parent) : StreamingRowMarks(parent) {}
+
+RegistryRowMarks::RegistryRowMarks(const MusicProvider& music, const StreamingPlaybackHooks& hooks, QObject* parent)
+    : StreamingRowMarks(parent) {
+    useMusic(&music, &hooks);
+}
+
+void RegistryRowMarks::useMusic(const MusicProvider* music, const StreamingPlaybackHooks* hooks) {
+    if (music == m_music && hooks == m_hooks) return;
+    disconnect(m_follow);
+    m_music = music;
+    m_hooks = hooks;
+    // Every change the player reports: a hand-over's confirmation changes no track, only the playing state.
+    if (music) m_follow = connect(music, &MusicProvider::changed, this, &RegistryRowMarks::readPlayer);
+    readPlayer();
+    emit changed();
+}
+
+std::optional<QString> RegistryRowMarks::playingSongId() const {
+    return m_playing.isEmpty() ? std::nullopt : std::optional<QString>(m_playing.first());
+}
+
+bool RegistryRowMarks::plays(const MusicProvider& music, const StreamingPlaybackHooks& hooks, const QString& key) {
+    const QString k = key.trimmed();
+    if (k.isEmpty() || !music.isPlaying() || music.reads().isHandOverAwaitingConfirmation()) return false;
+    return registryTrackKeys(music, hooks).contains(k);
+}
+
+void RegistryRowMarks::readPlayer() {
+    const QStringList playing = m_music && m_hooks ? registryTrackKeys(*m_music, *m_hooks) : QStringList();
+    const bool isPlaying = m_music && m_music->isPlaying();
+    const bool moved = playing != m_playing || isPlaying != m_isPlaying;
     m_playing = playing;
     m_isPlaying = isPlaying;
+    const bool ended = endIfReached();
+    if (moved || ended) emit changed();
+}
+
+bool RegistryRowMarks::endIfReached() {
+    for (const QString& key : std::as_const(m_pending)) {
+        if (!m_playing.contains(key)) continue;
+        if (m_reading.pendingEndsWhenPlaying && (!m_music || !m_hooks || !plays(*m_music, *m_hooks, key))) return false;
+        m_pending.clear();
+        emit pendingReached(key);
+        return true;
+    }
+    return false;
+}
+
+void RegistryRowMarks::setReading(Reading reading) {
+    m_reading = reading;
+    endIfReached();
     emit changed();
 }
 
 void RegistryRowMarks::setPending(std::optional<QString> songId) {
-    if (songId) *songId = songId->trimmed();
-    if (songId == m_pending) return;
-    m_pending = songId;
+    setPendingKeys(songId ? QStringList{*songId} : QStringList());
+}
+
+void RegistryRowMarks::setPendingKeys(QStringList keys) {
+    keys = registryKeys(keys);
+    if (keys == m_pending) return;
+    m_pending = keys;
+    if (m_reading.playerOutranksPending) endIfReached();
     emit changed();
+}
+
+void RegistryRowMarks::followFeedback(StreamingPlayFeedback* feedback) {
+    if (feedback == m_feedback) return;
+    if (m_feedback) {
+        disconnect(m_feedback, nullptr, this, nullptr);
+        disconnect(this, &RegistryRowMarks::pendingReached, m_feedback, nullptr);
+    }
+    m_feedback = feedback;
+    const auto mirror = [this] {
+        const QString id = m_feedback ? m_feedback->pendingId() : QString();
+        setPendingKeys(id.isEmpty() ? QStringList() : QStringList{id});
+    };
+    if (feedback) {
+        connect(feedback, &StreamingPlayFeedback::changed, this, mirror);
+        // The feedback's own id: the player plays the tapped song, its window ends.
+        connect(this, &RegistryRowMarks::pendingReached, feedback, [feedback] {
+            if (!feedback->pendingId().isEmpty()) feedback->followPlayer(feedback->pendingId());
+        });
+    }
+    mirror();
 }
 
 void RegistryRowMarks::setShowsPaused(bool shows) {
-    if (shows == m_showsPaused) return;
-    m_showsPaused = shows;
+    const Mark mark = shows ? Mark::Paused : Mark::Idle;
+    if (mark == m_reading.heldPaused) return;
+    m_reading.heldPaused = mark;
     emit changed();
 }
 
+QStringList RegistryRowMarks::keysOf(const StreamingRow& row) const {
+    QStringList keys{row.id};
+    if (m_hooks) keys << m_hooks->rowSongKeys(row.record);
+    return registryKeys(keys);
+}
+
 StreamingRowMarks::Mark RegistryRowMarks::markFor(const StreamingRow& row) const {
-    const QString id = row.id.trimmed();
-    if (id.isEmpty()) return Mark::Idle;
-    if (m_pending && *m_pending == id) return Mark::Preparing;
+    const QStringList keys = keysOf(row);
+    if (keys.isEmpty()) return Mark::Idle;
+    const bool pending = registryMeet(keys, m_pending);
+    const bool held = registryMeet(keys, m_playing);
+    if (m_reading.playerOutranksPending) {
+        if (held && m_isPlaying) return Mark::Playing;
+        if (pending) return Mark::Preparing;
+        return held ? m_reading.heldPaused : Mark::Idle;
+    }
+    if (pending) return Mark::Preparing;
     // A tap on another song ends the old one's bars: only the hand-over is marked.
-    if (!m_playing || *m_playing != id || m_pending) return Mark::Idle;
-    if (m_isPlaying) return Mark::Playing;
-    return m_showsPaused ? Mark::Paused : Mark::Idle;
+    if (!held || !m_pending.isEmpty()) return Mark::Idle;
+    return m_isPlaying ? Mark::Playing : m_reading.heldPaused;
 }
 #include "moc_streaming_row_marks.cpp"

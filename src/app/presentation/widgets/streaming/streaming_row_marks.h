@@ -3,11 +3,13 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 struct StreamingRow;
 class MusicProvider;
 class StreamingPlaybackHooks;
+class StreamingPlayFeedback;
 
 // Which of a service's rows the player plays now, or is about to.
 class APP_EXPORT StreamingRowMarks : public QObject {
@@ -24,28 +26,66 @@ signals:
 };
 
 // The marks as the registry's playback hooks of one service read the
-// player: the row whose id is the playing song's id plays; the pending play's
-// song, until the player reports it, is preparing, and no other row plays
-// meanwhile. The paused song's row is idle unless the list draws paused.
+// player: the row known by a key of the playing song plays (a row's keys are
+// its id and the others its service reads from its record; the player's,
+// those its service reads from the track); the pending play's song, until the
+// player reports it, is preparing, and no other row plays meanwhile. The
+// paused song's row is idle unless the list draws paused. A service whose
+// lists read the player otherwise says so with its `Reading`.
 class APP_EXPORT RegistryRowMarks : public StreamingRowMarks {
     Q_OBJECT
 public:
+    struct Reading {
+        // What the row of the song the player holds paused shows: idle, paused, or playing
+        // where a list draws the held song alike either way.
+        Mark heldPaused = Mark::Idle;
+        // A pending play ends only once the player plays its song with the app's word on it,
+        // not when it merely reports the song (a hand-over that shows its song paused first).
+        bool pendingEndsWhenPlaying = false;
+        // The player's song outranks a pending play: the playing row plays on while another
+        // prepares, and a wait for the song that plays already ends at once.
+        bool playerOutranksPending = false;
+    };
+
+    // Marks nothing until `useMusic` names the player (a list built before its page has it).
+    explicit RegistryRowMarks(QObject* parent = nullptr);
     RegistryRowMarks(const MusicProvider& music, const StreamingPlaybackHooks& hooks, QObject* parent = nullptr);
 
+    // The player and the service's hooks the marks read; either null: nothing is marked.
+    void useMusic(const MusicProvider* music, const StreamingPlaybackHooks* hooks);
+    void setReading(Reading reading);
+    void setShowsPaused(bool shows);
     // A play was handed over for `songId`; none: no play is pending.
     void setPending(std::optional<QString> songId);
-    void setShowsPaused(bool shows);
+    // A play was handed over for the song known by any of `keys`; empty: none is pending.
+    void setPendingKeys(QStringList keys);
+    // The pending play is the feedback's (its pending row id), and once the player has
+    // that song the feedback's pending window ends. Null: the marks follow no feedback.
+    void followFeedback(StreamingPlayFeedback* feedback);
     Mark markFor(const StreamingRow& row) const override;
     // The playing song's id when the player plays one of this service's songs.
     std::optional<QString> playingSongId() const;
+    // Whether the player plays the song known by `key` among `hooks`' service's songs, with no
+    // hand-over still waiting for the app's word.
+    static bool plays(const MusicProvider& music, const StreamingPlaybackHooks& hooks, const QString& key);
+
+signals:
+    // The player has the pending song (by `key`, as the reading says): the pending play is over
+    // here, and the service's play path may end its own wait.
+    void pendingReached(const QString& key);
 
 private:
-    void follow();
+    void readPlayer();
+    QStringList keysOf(const StreamingRow& row) const;
+    // Ends the pending play when the player has its song; true when it did.
+    bool endIfReached();
 
     QPointer<const MusicProvider> m_music;
-    const StreamingPlaybackHooks& m_hooks;
-    std::optional<QString> m_pending;
-    std::optional<QString> m_playing;
+    const StreamingPlaybackHooks* m_hooks = nullptr;
+    QMetaObject::Connection m_follow;
+    QPointer<StreamingPlayFeedback> m_feedback;
+    Reading m_reading;
+    QStringList m_pending;
+    QStringList m_playing;  // the keys of the player's song, when it is one of this service's
     bool m_isPlaying = false;
-    bool m_showsPaused = false;
 };

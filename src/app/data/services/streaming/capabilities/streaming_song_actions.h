@@ -43,11 +43,14 @@ struct APP_EXPORT StreamingSongSheetPlace {
     bool offersRemove = false;
 };
 
-// How a row's song sheet ended: the caller's entry chosen (artist, album, remove; empty for none)
-// and, after a favourite press the platform took, the song's new favourite state.
+// How a row's song sheet ended: the caller's entry chosen (artist, album, remove; empty for none),
+// after a favourite press the platform took, the song's new favourite state, and what the chosen
+// entry leads to (the album or artist the sheet found, its record the service's own; an empty row
+// for none), for a caller that opens it itself.
 struct APP_EXPORT StreamingSongSheetAnswer {
     QString chosen;
     std::optional<bool> favourite;
+    StreamingRow chosenRow;
 };
 
 // A recently played song of the service: its sheet, and its album and artist pages.
