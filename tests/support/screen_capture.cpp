@@ -21,7 +21,9 @@ QString save(QQuickWindow* window, const QString& name, int settleMs) {
     const QImage image = window->grabWindow();
     if (image.isNull()) return {};
     const QString path = QDir(folder()).filePath(name + QStringLiteral(".png"));
-    return image.save(path) ? path : QString();
+    // The fastest zlib level: a screen test saves dozens of these, and the default level's
+    // deflate was a noticeable share of a screen test's CPU on a two-core machine.
+    return image.save(path, "PNG", 90) ? path : QString();
 }
 
 }  // namespace ScreenCapture
