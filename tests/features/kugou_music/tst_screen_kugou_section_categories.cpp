@@ -46,6 +46,14 @@ private slots:
             QCOMPARE(QuickItems::visibleTexts(badge, QRegularExpression(QStringLiteral("."))), QStringList{QStringLiteral("Master")});
         }
         QVERIFY(!s.shot("kugou_section_curated_" + suffix).isEmpty());
+        // A grid card opens its album with what the card shows.
+        QVERIFY(s.waitAtRest("kugou-curated-album-1") && s.click("kugou-curated-album-1"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.lastRoute(), QStringLiteral("KugouAlbumDetailPage"), 5000);
+        QCOMPARE(s.lastProperties().value("albumId").toString(), QStringLiteral("g2"));
+        QCOMPARE(s.lastProperties().value("albumTitle").toString(), QStringLiteral("Grid 2"));
+        QVERIFY(s.waitFor("kugou-album-detail-page"));
+        QVERIFY(s.leave("kugou-collection-back", "kugou-album-detail-page"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("kugou-curated-filter") && s.settled("kugou-curated-filter"), 10'000);
         const int searches = s.platform.count("/perfection_album/search");
         QVERIFY(s.waitAtRest("kugou-curated-filter") && s.click("kugou-curated-filter"));
         QVERIFY(s.waitFor("kugou-filter-chip-1-t6"));
