@@ -196,7 +196,7 @@ private slots:
         QVERIFY(s.rest("kugou-music-player-quality-button"));
         QVERIFY(s.click("kugou-music-player-quality-button"));
         QVERIFY(s.rest("kugou-quality-flac"));
-        QCOMPARE(s.item("kugou-quality-flac")->property("modelData").toMap().value("selected").toBool(), false);
+        QCOMPARE(s.item("kugou-quality-flac")->property("record").toMap().value("selected").toBool(), false);
         QVERIFY(!s.shot("kugou_player_quality_sheet_1440x900").isEmpty());
         QVERIFY(s.click("kugou-quality-flac"));
         QTRY_COMPARE_WITH_TIMEOUT(s.player.requests("/kugou/music/quality/set").size(), 1, 10'000);

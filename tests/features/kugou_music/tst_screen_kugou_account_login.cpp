@@ -1,4 +1,5 @@
 #include "kugou_account_stage.h"
+#include "quick_items.h"
 #include <QFont>
 
 using namespace kugou_account_screen;
@@ -65,8 +66,22 @@ private slots:
         QVERIFY(s.rest(QStringLiteral("kugou_phone_area_+65_Singapore")));
         QVERIFY(s.item(QStringLiteral("kugou_phone_area_+852_中国香港")));
         QVERIFY(!s.shot("kugou_login_area_picker_" + suffix).isEmpty());
+        // A picked area is the one the phone box shows, and the one the picker marks next time.
+        const auto areaShown = [&] {
+            return QuickItems::visibleTexts(s.item("kugou_phone_area_button"), QRegularExpression(QStringLiteral("^\\+")));
+        };
+        QCOMPARE(areaShown(), QStringList{QStringLiteral("+86")});
+        QVERIFY(s.click(QStringLiteral("kugou_phone_area_+852_中国香港")));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("kugou-phone-area-picker"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(areaShown(), QStringList{QStringLiteral("+852")}, 5000);
+        QVERIFY(s.settle("kugou_phone_area_button"));
+        QVERIFY(s.click("kugou_phone_area_button"));
+        QVERIFY(s.rest(QStringLiteral("kugou_phone_area_+86_中国大陆")));
+        QVERIFY(s.item(QStringLiteral("kugou_phone_area_+852_中国香港"))->property("record").toMap().value("selected").toBool());
+        QVERIFY(!s.item(QStringLiteral("kugou_phone_area_+86_中国大陆"))->property("record").toMap().value("selected").toBool());
         QVERIFY(s.click(QStringLiteral("kugou_phone_area_+86_中国大陆")));
         QTRY_VERIFY_WITH_TIMEOUT(!s.item("kugou-phone-area-picker"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(areaShown(), QStringList{QStringLiteral("+86")}, 5000);
         QVERIFY(s.signIn("kugou_login_countdown_" + suffix));
         QCOMPARE(s.platform.bodies("/user/mobile/code").first().value("mobile").toString(), QStringLiteral("13800138000"));
         if (backWhileLoggingIn) {

@@ -1,4 +1,5 @@
 #include "kugou_section_stage.h"
+#include <QPointer>
 #include <QTest>
 
 using namespace kugou_section_screen;
@@ -46,6 +47,14 @@ private slots:
             QCOMPARE(QuickItems::visibleTexts(badge, QRegularExpression(QStringLiteral("."))), QStringList{QStringLiteral("Master")});
         }
         QVERIFY(!s.shot("kugou_section_curated_" + suffix).isEmpty());
+        // A grid card opens its album with what the card shows.
+        QVERIFY(s.waitAtRest("kugou-curated-album-1") && s.click("kugou-curated-album-1"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.lastRoute(), QStringLiteral("KugouAlbumDetailPage"), 5000);
+        QCOMPARE(s.lastProperties().value("albumId").toString(), QStringLiteral("g2"));
+        QCOMPARE(s.lastProperties().value("albumTitle").toString(), QStringLiteral("Grid 2"));
+        QVERIFY(s.waitFor("kugou-album-detail-page"));
+        QVERIFY(s.leave("kugou-collection-back", "kugou-album-detail-page"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("kugou-curated-filter") && s.settled("kugou-curated-filter"), 10'000);
         const int searches = s.platform.count("/perfection_album/search");
         QVERIFY(s.waitAtRest("kugou-curated-filter") && s.click("kugou-curated-filter"));
         QVERIFY(s.waitFor("kugou-filter-chip-1-t6"));
@@ -73,6 +82,44 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(int(s.plays().size()), 1, 10'000);
         QCOMPARE(s.platform.count("/perfection_album/search"), searches + 1);
         QCOMPARE(s.plays().first().value("card").toObject().value("extAlbumId").toString(), QStringLiteral("a1"));
+    }
+
+    // A further page of the curated grid arrives below the cards shown: they stay the same cards,
+    // and the grid stays where the user scrolled it.
+    void curatedGridGrowsInPlace() {
+        KugouSectionStage& s = *m_stages.stage;
+        s.reset();
+        const auto page = [](int number) {
+            QJsonArray list;
+            for (int i = 1; i <= 20; ++i)
+                list.append(QJsonObject{{"album_id", QStringLiteral("p%1-%2").arg(number).arg(i)},
+                                        {"album_name", QStringLiteral("Page %1 album %2").arg(number).arg(i)}, {"singer_name", "Cy"}});
+            return FakeKugouPlatform::success(QJsonObject{{"list", list}, {"total", 40}});
+        };
+        s.platform.script("/perfection_album/search", {page(1), FakeReply::hang()});
+        const int asked = s.platform.count("/perfection_album/search");
+        QVERIFY(s.resizeTo(QSize(1180, 820)) && s.openSection() && s.holdBanners());
+        QVERIFY(s.waitAndClick("kugou-tab-curated"));
+        QVERIFY(s.waitFor("kugou-curated-album-0"));
+        QQuickItem* grid = s.item("kugou-curated-grid");
+        QVERIFY(grid);
+        QTRY_COMPARE_WITH_TIMEOUT(grid->property("count").toInt(), 20, 10'000);
+        QCOMPARE(s.platform.count("/perfection_album/search"), asked + 1);
+        // Scrolled to the end, as a user's wheel brings it: the next page is asked for.
+        const double end = grid->property("contentHeight").toDouble() + grid->property("originY").toDouble() -
+                           grid->height();
+        grid->setProperty("contentY", end);
+        QTRY_COMPARE_WITH_TIMEOUT(s.platform.tls.heldCount(), 1, 10'000);
+        QVERIFY(s.waitFor("kugou-curated-album-19"));
+        const QPointer<QQuickItem> last = s.item("kugou-curated-album-19");
+        const double scrolled = grid->property("contentY").toDouble();
+        s.platform.tls.releaseHeld(page(2));
+        QTRY_COMPARE_WITH_TIMEOUT(grid->property("count").toInt(), 40, 10'000);
+        QCOMPARE(s.platform.bodies("/perfection_album/search").last().value("page").toInt(), 2);
+        QVERIFY(last);
+        QCOMPARE(s.item("kugou-curated-album-19"), last.data());
+        QCOMPARE(grid->property("contentY").toDouble(), scrolled);
+        QVERIFY(!s.shot("kugou_section_curated_grown_1180x820").isEmpty());
     }
 
     // The mine tab pulled down reads the account again, the player's login first.

@@ -138,7 +138,7 @@ private slots:
         f.supportQualities = {"flac", "hires"};
         f.qualityLabel = "hires";
         p.songs = {f};
-        const KugouFreeSongsPayload back = Free::payloadOf(Free::mapOf(p));
+        const KugouFreeSongsPayload back = Free::payloadOf(Free::rowOf(p));
         QCOMPARE(back.title, p.title);
         QCOMPARE(back.songs.size(), 1);
         QCOMPARE(back.songs.first().song.duration, 1234);
@@ -146,6 +146,21 @@ private slots:
         QCOMPARE(back.songs.first().openTime, 99);
         QCOMPARE(back.songs.first().supportQualities, f.supportQualities);
         QCOMPARE(back.songs.first().qualityLabel, QStringLiteral("hires"));
+        QCOMPARE(back.imageUrl, p.imageUrl);
+        QCOMPARE(back.intro, p.intro);
+        // The page shows the zone it was handed before its own read lands: the song's own row.
+        Free page;
+        page.setInitialPayload(Free::rowOf(p));
+        QCOMPARE(page.title(), QStringLiteral("Zone"));
+        QCOMPARE(page.songs()->rowCount(), 1);
+        QCOMPARE(page.songs()->rowValue(0).id, QStringLiteral("f1"));
+        QCOMPARE(page.songs()->rowValue(0).title, QStringLiteral("One"));
+        QCOMPARE(page.songs()->rowValue(0).quality, QStringLiteral("hires"));
+        // Nothing handed: nothing shown, no zone made up.
+        Free bare;
+        bare.setInitialPayload(StreamingRow{});
+        QVERIFY(bare.title().isEmpty());
+        QCOMPARE(bare.songs()->rowCount(), 0);
     }
 
     // A refresh while a further page is out: the late page stays out of the refreshed list.
@@ -235,7 +250,7 @@ private slots:
         c.setClock(&clock);
         QSignalSpy messages(&c, &Free::catalogueMessage);
         c.start();
-        QTRY_VERIFY_WITH_TIMEOUT(!c.loading() && c.songs().size() == 4, 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!c.loading() && c.songs()->rowCount() == 4, 10'000);
         QCOMPARE(stage.platform.count("/recommend/freesongs"), 1);
         c.play(tapped);
         if (sent.isEmpty()) {
@@ -280,7 +295,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(stage.platform.tls.heldCount(), 1, 10'000);
         c.reload();
         QTRY_VERIFY_WITH_TIMEOUT(!c.loading() && c.title() == u"Empty", 10'000);
-        QCOMPARE(c.songs().size(), 0);
+        QCOMPARE(c.songs()->rowCount(), 0);
         stage.platform.tls.releaseHeld(FakeKugouPlatform::success(freeZone("Stale", {freeSong("f9", kFreeNow + 9)})));
         QTRY_COMPARE_WITH_TIMEOUT(stage.platform.tls.heldCount(), 0, 10'000);
         QCoreApplication::processEvents();

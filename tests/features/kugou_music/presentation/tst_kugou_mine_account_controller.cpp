@@ -162,7 +162,7 @@ private slots:
         QSignalSpy toasts(&c, &C::toast);
         c.start();
         QCOMPARE(c.selectedKey(), QStringLiteral("flac"));
-        QTRY_COMPARE_WITH_TIMEOUT(c.qualityOptions().size(), 2, 10'000);
+        QTRY_COMPARE_WITH_TIMEOUT(c.qualityOptions()->rowCount(), 2, 10'000);
         c.selectQuality(QStringLiteral("hires2"));
         c.selectQuality(QStringLiteral("flac"));
         QTRY_COMPARE_WITH_TIMEOUT(toasts.count(), 1, 10'000);

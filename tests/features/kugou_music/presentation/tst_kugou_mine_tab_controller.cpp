@@ -131,7 +131,7 @@ private slots:
         QSignalSpy toasts(&b.controller, &C::toast);
         QSignalSpy routes(&b.controller, &C::openRouteRequested);
         b.controller.showTab();
-        QTRY_COMPARE_WITH_TIMEOUT(b.controller.playlists().size(), 2, 10'000);
+        QTRY_COMPARE_WITH_TIMEOUT(b.controller.playlists()->rowCount(), 2, 10'000);
         b.controller.openPlaylist(0);
         QCOMPARE(toasts.count(), 1);
         QCOMPARE(toasts.first().first().toString(), QStringLiteral("Road Trip 待接入"));
@@ -141,8 +141,8 @@ private slots:
         QCOMPARE(routes.first().at(0).toString(), QStringLiteral("KugouPlaylistDetailPage"));
         QCOMPARE(routes.first().at(1).toMap().value("source").toString(), QStringLiteral("selfBuilt"));
         // The second card has songs: its generated cover; the first shows the default one.
-        QCOMPARE(b.controller.playlists().at(0).toMap().value("generated").toBool(), false);
-        QCOMPARE(b.controller.playlists().at(1).toMap().value("generated").toBool(), true);
+        QCOMPARE(b.controller.playlists()->recordAt(0).toMap().value("generated").toBool(), false);
+        QCOMPARE(b.controller.playlists()->recordAt(1).toMap().value("generated").toBool(), true);
     }
 };
 

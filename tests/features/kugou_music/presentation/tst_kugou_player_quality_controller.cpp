@@ -100,7 +100,7 @@ private slots:
         c.load();
         QTRY_VERIFY_WITH_TIMEOUT(!c.loading(), 10'000);
         QVERIFY(!c.failed());
-        QVERIFY(c.rows().isEmpty());
+        QCOMPARE(c.rows()->rowCount(), 0);
         QVERIFY(c.empty());
     }
 
@@ -121,7 +121,7 @@ private slots:
         QSignalSpy keys(&c, &C::toastKey);
         QSignalSpy texts(&c, &C::toast);
         c.load();
-        QTRY_COMPARE_WITH_TIMEOUT(c.rows().size(), 3, 10'000);
+        QTRY_COMPARE_WITH_TIMEOUT(c.rows()->rowCount(), 3, 10'000);
         const auto sets = [&] { return stage.player.requests("/kugou/music/quality/set").size(); };
         c.select(QStringLiteral("flac"));
         QCOMPARE(closed.count(), 1);

@@ -532,6 +532,44 @@ private slots:
         QVERIFY(s.model.state()->empty());
         QCOMPARE(s.model.rowCount(), 0);
     }
+
+    // A lane that grows by a page keeps the rows it held and the view its place:
+    // only the new rows arrive. Anything else starts the list afresh.
+    void aLaneGrownByAPageInsertsOnlyTheNewRows_data() {
+        QTest::addColumn<QStringList>("held");
+        QTest::addColumn<QStringList>("next");
+        QTest::addColumn<int>("inserted");  // rows inserted after the held ones; -1: a reset
+        QTest::newRow("grown by a page") << QStringList{"a", "b"} << QStringList{"a", "b", "c", "d"} << 2;
+        QTest::newRow("a held row changed") << QStringList{"a", "b"} << QStringList{"a", "x", "c"} << -1;
+        QTest::newRow("a row put before") << QStringList{"a", "b"} << QStringList{"z", "a", "b"} << -1;
+        QTest::newRow("shrunk") << QStringList{"a", "b", "c"} << QStringList{"a", "b"} << -1;
+        QTest::newRow("from none") << QStringList{} << QStringList{"a"} << -1;
+    }
+    void aLaneGrownByAPageInsertsOnlyTheNewRows() {
+        QFETCH(QStringList, held);
+        QFETCH(QStringList, next);
+        QFETCH(int, inserted);
+        StreamingRowModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setRows(page(held).rows);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy counted(&model, &StreamingRowModel::countChanged);
+        QVERIFY(model.setRows(page(next).rows));
+        QCOMPARE(model.rowCount(), int(next.size()));
+        QCOMPARE(model.rowValue(int(next.size()) - 1).id, next.last());
+        QVERIFY(model.state()->loaded());
+        QCOMPARE(counted.count(), 1);
+        if (inserted < 0) {
+            QCOMPARE(reset.count(), 1);
+            QCOMPARE(inserts.count(), 0);
+            return;
+        }
+        QCOMPARE(reset.count(), 0);
+        QCOMPARE(inserts.count(), 1);
+        QCOMPARE(inserts.first().at(1).toInt(), int(held.size()));
+        QCOMPARE(inserts.first().at(2).toInt(), int(held.size()) + inserted - 1);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStreamingRowModel)

@@ -80,30 +80,32 @@ AppBottomSheet {
                     model: controller.groups
                     Column {
                         id: group
-                        required property var modelData
+                        required property string rowId
+                        required property string title
+                        required property var record
                         width: groupsColumn.width
                         spacing: 10
                         Item {
                             width: parent.width; height: 26
                             Text {
                                 anchors { left: parent.left; verticalCenter: parent.verticalCenter }
-                                text: group.modelData.title
+                                text: group.title
                                 textFormat: Text.PlainText
                                 color: "white"; font.pixelSize: 14; font.weight: Font.DemiBold
                             }
                             AbstractButton {
-                                objectName: "kugou-filter-toggle-" + group.modelData.typeId
-                                visible: group.modelData.hasToggle
+                                objectName: "kugou-filter-toggle-" + group.rowId
+                                visible: group.record.hasToggle
                                 anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                                 width: toggleText.implicitWidth + 22; height: 26
-                                onClicked: controller.toggleExpanded(group.modelData.typeId)
+                                onClicked: controller.toggleExpanded(group.rowId)
                                 background: Item {}
                                 contentItem: Row {
                                     spacing: 4
-                                    Text { id: toggleText; text: sheet.ui(group.modelData.expanded ? "收起" : "更多"); color: "#BDBDBD"; font.pixelSize: 12 }
+                                    Text { id: toggleText; text: sheet.ui(group.record.expanded ? "收起" : "更多"); color: "#BDBDBD"; font.pixelSize: 12 }
                                     Text {
                                         text: "\u25BE"; color: "#BDBDBD"; font.pixelSize: 12
-                                        rotation: group.modelData.expanded ? 180 : 0
+                                        rotation: group.record.expanded ? 180 : 0
                                         Behavior on rotation { NumberAnimation { duration: 160 } }
                                     }
                                 }
@@ -114,14 +116,14 @@ AppBottomSheet {
                             columnSpacing: 10
                             rowSpacing: 10
                             Repeater {
-                                model: group.modelData.chips
+                                model: group.record.chips
                                 AbstractButton {
                                     id: chip
                                     required property var modelData
-                                    objectName: "kugou-filter-chip-" + group.modelData.typeId + "-" + modelData.id
+                                    objectName: "kugou-filter-chip-" + group.rowId + "-" + modelData.id
                                     width: (groupsColumn.width - 20) / 3
                                     height: 32
-                                    onClicked: controller.toggleTag(group.modelData.typeId, modelData.id)
+                                    onClicked: controller.toggleTag(group.rowId, modelData.id)
                                     background: Rectangle { radius: 8; color: chip.modelData.selected ? sheet.highlight : "#2A2A2D" }
                                     contentItem: Text {
                                         text: sheet.ui(chip.modelData.name)

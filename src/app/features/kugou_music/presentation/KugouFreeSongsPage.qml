@@ -9,7 +9,7 @@ Item {
     id: page
     objectName: "kugou-free-songs-page"
     property string screenName
-    property var initialPayload: ({})
+    property streamingRow initialPayload
     property bool autoplay: false
     readonly property alias controller: controller
     readonly property PageNavigation navigation: PageNavigation { page: page }
@@ -110,7 +110,7 @@ Item {
             Item {
                 width: parent.width
                 height: 180
-                visible: !controller.loading && !controller.failed && controller.songs.length === 0
+                visible: !controller.loading && !controller.failed && controller.songs.count === 0
                 Text {
                     objectName: "kugou-free-songs-empty"
                     anchors.centerIn: parent
@@ -122,7 +122,7 @@ Item {
             ListView {
                 id: carousel
                 objectName: "kugou_free_songs_carousel"
-                visible: controller.songs.length > 0
+                visible: controller.songs.count > 0
                 width: parent.width
                 height: 268
                 orientation: ListView.Horizontal
@@ -133,25 +133,30 @@ Item {
                 model: controller.songs
                 delegate: KugouMusicSelectedAlbumCard {
                     id: songCard
-                    required property var modelData
-                    readonly property string songId: modelData.id
+                    required property string rowId
+                    required property string title
+                    required property string subtitle
+                    required property string cover
+                    required property string quality
+                    required property var record
+                    readonly property string songId: rowId
                     objectName: "kugou_free_song_" + songId
                     playKey: "kugou_free_song_play_" + songId
-                    item: ({ title: modelData.title, intro: modelData.singer,
-                             image: KugouScreenRules.isWebImage(modelData.cover) ? modelData.cover : "" })
+                    item: ({ title: songCard.title, intro: songCard.subtitle,
+                             image: KugouScreenRules.isWebImage(songCard.cover) ? songCard.cover : "" })
                     enabled: !controller.busy && !controller.loading
                     onClicked: controller.play(songId)
                     onPlay: controller.play(songId)
                     KugouPlaybackQualityBadge {
                         anchors { right: parent.right; top: parent.top; margins: 12 }
-                        visible: songCard.modelData.badge.length > 0
-                        type: songCard.modelData.badge
+                        visible: songCard.record.badge.length > 0
+                        type: songCard.record.badge
                         badgeScale: 0.8
                     }
                     Rectangle {
                         // A label no badge stands for: the label itself.
                         anchors { right: parent.right; top: parent.top; margins: 12 }
-                        visible: songCard.modelData.badge.length === 0 && songCard.modelData.quality.length > 0
+                        visible: songCard.record.badge.length === 0 && songCard.quality.length > 0
                         width: chipText.implicitWidth + 10
                         height: 18
                         radius: 4
@@ -159,7 +164,7 @@ Item {
                         Text {
                             id: chipText
                             anchors.centerIn: parent
-                            text: songCard.modelData.quality
+                            text: songCard.quality
                             textFormat: Text.PlainText
                             color: "black"
                             font.pixelSize: 10

@@ -15,8 +15,8 @@ Item {
 
     function uiText(text) { return ShellServices.uiText(text, S.localeName) }
     // The player's own words pass the text gate too: they are often Chinese whatever the UI's language.
-    function optionTitle(o) { return o.titleKey ? S.message(o.titleKey, [], S.localeName) : uiText(o.title) }
-    function optionSubtitle(o) { return o.subtitleKey ? S.message(o.subtitleKey, [], S.localeName) : uiText(o.subtitle) }
+    function optionTitle(titleKey, title) { return titleKey ? S.message(titleKey, [], S.localeName) : uiText(title) }
+    function optionSubtitle(subtitleKey, subtitle) { return subtitleKey ? S.message(subtitleKey, [], S.localeName) : uiText(subtitle) }
     function handleBack() { controller.leave(); navigation.back() }
 
     KugouMineAccountController {
@@ -114,7 +114,7 @@ Item {
                 objectName: "kugou-account-quality-value"
                 anchors.verticalCenter: parent.verticalCenter
                 anchors.right: parent.right
-                text: controller.selectedOption.key !== undefined ? page.optionTitle(controller.selectedOption) : ""
+                text: controller.selectedOption.valid ? page.optionTitle(controller.selectedOption.record.titleKey, controller.selectedOption.title) : ""
                 color: Qt.rgba(1, 1, 1, 0.7)
                 font.pixelSize: 15
             }
@@ -139,11 +139,14 @@ Item {
                 model: qualitySheet.visible ? controller.qualityOptions : []
                 delegate: AbstractButton {
                     id: option
-                    required property var modelData
-                    objectName: "kugou-account-quality-" + modelData.key
+                    required property string rowId
+                    required property string title
+                    required property string subtitle
+                    required property var record
+                    objectName: "kugou-account-quality-" + rowId
                     width: sheetColumn.width
                     height: 64
-                    onClicked: { qualitySheet.close(); controller.selectQuality(modelData.key) }
+                    onClicked: { qualitySheet.close(); controller.selectQuality(rowId) }
                     background: Rectangle { color: option.hovered ? Qt.rgba(1, 1, 1, 0.04) : "transparent" }
                     contentItem: Item {
                         Column {
@@ -151,15 +154,15 @@ Item {
                             spacing: 3
                             Text {
                                 width: parent.width
-                                text: page.optionTitle(option.modelData)
-                                color: option.modelData.selected ? "#F4BC84" : "white"
+                                text: page.optionTitle(option.record.titleKey, option.title)
+                                color: option.record.selected ? "#F4BC84" : "white"
                                 font.pixelSize: 16
                                 elide: Text.ElideRight
                             }
                             Text {
                                 width: parent.width
                                 visible: text !== ""
-                                text: page.optionSubtitle(option.modelData)
+                                text: page.optionSubtitle(option.record.subtitleKey, option.subtitle)
                                 color: Qt.rgba(1, 1, 1, 0.5)
                                 font.pixelSize: 12
                                 elide: Text.ElideRight
@@ -169,7 +172,7 @@ Item {
                             id: check
                             anchors { right: parent.right; rightMargin: 24; verticalCenter: parent.verticalCenter }
                             width: 20; height: 20
-                            visible: option.modelData.selected
+                            visible: option.record.selected
                             source: "qrc:/Vessany/assets/images/svg/kugou_quality_selected.svg"
                             sourceSize: Qt.size(40, 40)
                         }

@@ -240,7 +240,7 @@ Item {
             // 5. The playlists of the mode shown.
             ListView {
                 objectName: "kugou-mine-playlists"
-                visible: controller.playlists.length > 0
+                visible: controller.playlists.count > 0
                 x: 16; width: parent.width - 32
                 height: visible ? 212 : 0
                 orientation: ListView.Horizontal
@@ -249,7 +249,9 @@ Item {
                 model: controller.playlists
                 delegate: AbstractButton {
                     id: playlistCard
-                    required property var modelData
+                    required property string title
+                    required property string cover
+                    required property var record
                     required property int index
                     objectName: "kugou-mine-playlist-" + index
                     width: 142; height: 212
@@ -261,27 +263,27 @@ Item {
                             width: 142; height: 142; radius: 10
                             clip: true
                             gradient: Gradient {
-                                GradientStop { position: 0; color: playlistCard.modelData.generated ? playlistCard.modelData.startColor : "#3A3028" }
-                                GradientStop { position: 1; color: playlistCard.modelData.generated ? playlistCard.modelData.endColor : "#1E1915" }
+                                GradientStop { position: 0; color: playlistCard.record.generated ? playlistCard.record.startColor : "#3A3028" }
+                                GradientStop { position: 1; color: playlistCard.record.generated ? playlistCard.record.endColor : "#1E1915" }
                             }
                             Image {
                                 anchors.fill: parent
-                                visible: playlistCard.modelData.generated && playlistCard.modelData.cover.startsWith("http")
-                                source: visible ? playlistCard.modelData.cover : ""
+                                visible: playlistCard.record.generated && playlistCard.cover.startsWith("http")
+                                source: visible ? playlistCard.cover : ""
                                 fillMode: Image.PreserveAspectCrop
                             }
                             Text {
                                 anchors.centerIn: parent
-                                visible: !playlistCard.modelData.generated
+                                visible: !playlistCard.record.generated
                                 text: "\u266B"
                                 color: Qt.rgba(1, 1, 1, 0.35)
                                 font.pixelSize: 44
                             }
                             Text {
-                                visible: playlistCard.modelData.generated
+                                visible: playlistCard.record.generated
                                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 10 }
-                                text: playlistCard.modelData.title
-                                color: playlistCard.modelData.textColor
+                                text: playlistCard.title
+                                color: playlistCard.record.textColor
                                 font.pixelSize: 14
                                 font.weight: Font.DemiBold
                                 wrapMode: Text.Wrap
@@ -291,14 +293,14 @@ Item {
                         }
                         Text {
                             width: 142
-                            text: playlistCard.modelData.title
+                            text: playlistCard.title
                             color: "white"
                             font.pixelSize: 14
                             elide: Text.ElideRight
                         }
                         Text {
                             width: 142
-                            text: S.message("kugouSongsCount", [playlistCard.modelData.songCount], S.localeName)
+                            text: S.message("kugouSongsCount", [playlistCard.record.songCount], S.localeName)
                             color: Qt.rgba(1, 1, 1, 0.5)
                             font.pixelSize: 12
                             elide: Text.ElideRight
@@ -309,7 +311,7 @@ Item {
             }
             Rectangle {
                 objectName: "kugou-mine-playlists-empty"
-                visible: controller.playlists.length === 0
+                visible: controller.playlists.count === 0
                 x: 16; width: parent.width - 32
                 height: visible ? 132 : 0
                 radius: 12

@@ -10,7 +10,7 @@ Popup {
     property rect anchorRect: Qt.rect(0, 0, 0, 0)
     property int chosen: -1
     signal finished(int index)
-    readonly property bool listShown: !controller.areasLoading && !controller.areasFailed && controller.areas.length > 0
+    readonly property bool listShown: !controller.areasLoading && !controller.areasFailed && controller.areas.count > 0
     readonly property rect geometry: {
         const heights = []
         for (let i = 0; i < rows.count; ++i) {
@@ -83,9 +83,11 @@ Popup {
                     model: picker.listShown ? picker.controller.areas : []
                     delegate: AbstractButton {
                         id: row
-                        required property var modelData
+                        required property string rowId
+                        required property string title
+                        required property var record
                         required property int index
-                        objectName: modelData.key
+                        objectName: record.key
                         width: list.width
                         height: picker.controller.pickerRowHeight(nameText.implicitHeight, 1)
                         onClicked: { picker.chosen = index; picker.close() }
@@ -95,7 +97,7 @@ Popup {
                                 x: 20
                                 width: 64
                                 anchors.verticalCenter: parent.verticalCenter
-                                text: row.modelData.code
+                                text: row.rowId
                                 color: Qt.rgba(1, 1, 1, 0.55)
                                 font.pixelSize: 16
                             }
@@ -105,7 +107,7 @@ Popup {
                                 // Of the panel's width, which does not wait for the rows' heights.
                                 width: Math.max(1, picker.controller.pickerWidth(picker.anchorRect.width, picker.parent ? picker.parent.width : 0) - 136)
                                 anchors.verticalCenter: parent.verticalCenter
-                                text: row.modelData.nameKey !== "" ? S.message(row.modelData.nameKey, [], S.localeName) : row.modelData.name
+                                text: row.record.nameKey !== "" ? S.message(row.record.nameKey, [], S.localeName) : row.title
                                 color: "white"
                                 font.pixelSize: 16
                                 lineHeight: 1.3
@@ -113,7 +115,7 @@ Popup {
                             }
                             Text {
                                 anchors { right: parent.right; rightMargin: 20; verticalCenter: parent.verticalCenter }
-                                visible: row.modelData.selected
+                                visible: row.record.selected
                                 text: "\u2713"
                                 color: "#E6B07A"
                                 font.pixelSize: 18

@@ -91,16 +91,19 @@ Item {
                     model: controller.rows
                     delegate: AbstractButton {
                         id: row
-                        required property var modelData
-                        objectName: "kugou-quality-" + modelData.key
+                        required property string rowId
+                        required property string title
+                        required property string subtitle
+                        required property var record
+                        objectName: "kugou-quality-" + rowId
                         x: 24 * sheet.f
                         width: rowColumn.width - 48 * sheet.f
                         height: Math.max(44 * sheet.f, rowText.implicitHeight)
                         checkable: false
                         Accessible.role: Accessible.Button
                         Accessible.name: titleText.text
-                        Accessible.checked: modelData.selected
-                        onClicked: if (controller.switchingKey === "") controller.select(modelData.key)
+                        Accessible.checked: record.selected
+                        onClicked: if (controller.switchingKey === "") controller.select(rowId)
                         background: Item {}
                         contentItem: Item {
                             Column {
@@ -110,16 +113,16 @@ Item {
                                 Text {
                                     id: titleText
                                     width: parent.width
-                                    text: sheet.uiText(row.modelData.title)
-                                    color: row.modelData.selected ? "#F4BC84" : "white"
+                                    text: sheet.uiText(row.title)
+                                    color: row.record.selected ? "#F4BC84" : "white"
                                     font.pixelSize: 16 * sheet.f
                                     font.weight: Font.Medium
                                     elide: Text.ElideRight
                                 }
                                 Text {
                                     width: parent.width
-                                    visible: row.modelData.subtitle !== ""
-                                    text: sheet.uiText(row.modelData.subtitle)
+                                    visible: row.subtitle !== ""
+                                    text: sheet.uiText(row.subtitle)
                                     color: Qt.rgba(1, 1, 1, 0.5)
                                     font.pixelSize: 12 * sheet.f
                                     elide: Text.ElideRight
@@ -131,12 +134,12 @@ Item {
                                 width: 22 * sheet.f; height: width
                                 BusyIndicator {
                                     anchors.fill: parent
-                                    visible: row.modelData.switching
+                                    visible: row.record.switching
                                     running: visible && EnclosingPopup.opened
                                 }
                                 Image {
                                     anchors.fill: parent
-                                    visible: !row.modelData.switching && row.modelData.selected
+                                    visible: !row.record.switching && row.record.selected
                                     source: "qrc:/Vessany/assets/images/svg/kugou_quality_selected.svg"
                                     sourceSize: Qt.size(44, 44)
                                 }

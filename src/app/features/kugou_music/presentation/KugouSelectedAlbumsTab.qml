@@ -102,13 +102,14 @@ Item {
             Item { width: 1; height: 65 }
             Item {
                 width: 1
-                visible: controller.gridAlbums.length === 0
+                visible: controller.gridAlbums.count === 0
                 height: visible ? tab.height * 0.18 : 0
             }
         }
         delegate: AbstractButton {
             id: cell
-            required property var modelData
+            required property string title
+            required property var record
             required property int index
             objectName: "kugou-curated-album-" + index
             width: grid.geometry.cardWidth
@@ -123,7 +124,7 @@ Item {
                     Rectangle { anchors.fill: parent; radius: 10; color: "#1C1C1E" }
                     Image {
                         anchors.fill: parent
-                        source: cell.modelData.image || ""
+                        source: cell.record.image || ""
                         visible: status === Image.Ready
                         fillMode: Image.PreserveAspectCrop
                         asynchronous: true
@@ -132,11 +133,11 @@ Item {
                     }
                     KugouMusicQualityIcon {
                         anchors { right: parent.right; top: parent.top; margins: 8 }
-                        iconSource: cell.modelData.qualityIcon || ""
+                        iconSource: cell.record.qualityIcon || ""
                     }
                 }
-                Text { width: cell.width; text: ShellServices.uiText(cell.modelData.title || "", S.localeName); textFormat: Text.PlainText; color: "white"; font.pixelSize: 12; elide: Text.ElideRight }
-                Text { width: cell.width; text: tab.ui(cell.modelData.secondLine || "-"); textFormat: Text.PlainText; color: "#8D8E91"; font.pixelSize: 11; elide: Text.ElideRight }
+                Text { width: cell.width; text: ShellServices.uiText(cell.title, S.localeName); textFormat: Text.PlainText; color: "white"; font.pixelSize: 12; elide: Text.ElideRight }
+                Text { width: cell.width; text: tab.ui(cell.record.secondLine || "-"); textFormat: Text.PlainText; color: "#8D8E91"; font.pixelSize: 11; elide: Text.ElideRight }
             }
             FocusRing {}
         }

@@ -85,19 +85,18 @@ QString KugouCuratedTabController::view() const {
 }
 
 KugouCuratedTabController::KugouCuratedTabController(QObject* parent) : KugouSectionTabBase(parent) {
-    const auto sync = [this] {
+    const auto cards = [](const QList<KugouCollectionItem>& items) {
         QList<StreamingRow> rows;
-        for (const KugouCollectionItem& i : state().perfectionAlbums) rows << KugouListRows::rowOf(KugouSectionCards::cardOf(i));
-        m_rowAlbums.setRows(std::move(rows));
+        for (const KugouCollectionItem& i : items) rows << KugouListRows::rowOf(KugouSectionCards::cardOf(i));
+        return rows;
+    };
+    // A further page of the grid only adds its cards: the grid keeps its place.
+    const auto sync = [this, cards] {
+        m_rowAlbums.setRows(cards(state().perfectionAlbums));
+        m_gridAlbums.setRows(cards(state().featuredAlbums));
     };
     connect(this, &KugouSectionTabBase::changed, this, sync);
     sync();
-}
-
-QVariantList KugouCuratedTabController::gridAlbums() const {
-    QVariantList out;
-    for (const KugouCollectionItem& i : state().featuredAlbums) out << KugouSectionCards::cardOf(i);
-    return out;
 }
 
 QString KugouCuratedTabController::errorText() const { return state().featuredAlbumsError.value_or(QString()).trimmed(); }
@@ -185,8 +184,12 @@ bool KugouCuratedFilterController::expanded(const KugouFeaturedAlbumTagGroupDto&
     return *it;
 }
 
-QVariantList KugouCuratedFilterController::groups() const {
-    QVariantList out;
+KugouCuratedFilterController::KugouCuratedFilterController(QObject* parent) : KugouSectionTabBase(parent) {
+    connect(this, &KugouSectionTabBase::changed, this, &KugouCuratedFilterController::syncGroups);
+}
+
+void KugouCuratedFilterController::syncGroups() {
+    QList<StreamingRow> rows;
     for (const auto& g : shownGroups()) {
         const bool open = expanded(g);
         const bool toggle = g.tags.size() > KugouSectionRules::kCollapsedTagCount;
@@ -198,13 +201,13 @@ QVariantList KugouCuratedFilterController::groups() const {
                                  {"name", t.tagName.trimmed().isEmpty() ? QStringLiteral("-") : t.tagName.trimmed()},
                                  {"selected", chosen.contains(t.tagId.trimmed())}};
         }
-        out << QVariantMap{{"typeId", g.typeId},
-                           {"title", g.tagType.trimmed().isEmpty() ? g.typeId : g.tagType},
-                           {"hasToggle", toggle},
-                           {"expanded", open},
-                           {"chips", chips}};
+        StreamingRow row;
+        row.id = g.typeId;
+        row.title = g.tagType.trimmed().isEmpty() ? g.typeId : g.tagType;
+        row.record = QVariantMap{{"hasToggle", toggle}, {"expanded", open}, {"chips", chips}};
+        rows << row;
     }
-    return out;
+    m_groups.setRows(std::move(rows));
 }
 
 bool KugouCuratedFilterController::canConfirm() const { return view() != u"loading"; }

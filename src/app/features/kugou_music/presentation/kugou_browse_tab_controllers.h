@@ -2,7 +2,6 @@
 #include "app_export.h"
 #include <QObject>
 #include <QPointer>
-#include <QVariantList>
 #include <QVariantMap>
 #include <qqmlregistration.h>
 
@@ -69,7 +68,8 @@ class APP_EXPORT KugouCuratedTabController : public KugouSectionTabBase {
     Q_PROPERTY(QString view READ view NOTIFY changed)
     // The recommend home's row: each row's album card in its record.
     Q_PROPERTY(StreamingRowModel* rowAlbums READ rowAlbums CONSTANT)
-    Q_PROPERTY(QVariantList gridAlbums READ gridAlbums NOTIFY changed)
+    // The filter's grid, page by page: each row's album card in its record.
+    Q_PROPERTY(StreamingRowModel* gridAlbums READ gridAlbums CONSTANT)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY changed)
     Q_PROPERTY(QString filterLabel READ filterLabel NOTIFY changed)
@@ -79,7 +79,7 @@ public:
     explicit KugouCuratedTabController(QObject* parent = nullptr);
     QString view() const;
     StreamingRowModel* rowAlbums() { return &m_rowAlbums; }
-    QVariantList gridAlbums() const;
+    StreamingRowModel* gridAlbums() { return &m_gridAlbums; }
     QString errorText() const;
     bool loadingMore() const;
     QString filterLabel() const;
@@ -100,6 +100,7 @@ private:
     void openAlbum(const KugouCollectionItem& item);
     int m_refreshes = 0;
     StreamingRowModel m_rowAlbums;
+    StreamingRowModel m_gridAlbums;
 };
 
 // The curated tab's filter sheet: a copy of the applied filter to edit, the
@@ -109,13 +110,15 @@ class APP_EXPORT KugouCuratedFilterController : public KugouSectionTabBase {
     QML_ELEMENT
     // "loading", "empty" or "groups".
     Q_PROPERTY(QString view READ view NOTIFY changed)
-    Q_PROPERTY(QVariantList groups READ groups NOTIFY changed)
+    // Each row a tag group (its type id, its title); its record holds the
+    // toggle, whether it is open and its chips (id, name, selected).
+    Q_PROPERTY(StreamingRowModel* groups READ groups CONSTANT)
     Q_PROPERTY(bool canReset READ canReset NOTIFY changed)
     Q_PROPERTY(bool canConfirm READ canConfirm NOTIFY changed)
 public:
-    explicit KugouCuratedFilterController(QObject* parent = nullptr) : KugouSectionTabBase(parent) {}
+    explicit KugouCuratedFilterController(QObject* parent = nullptr);
     QString view() const;
-    QVariantList groups() const;
+    StreamingRowModel* groups() { return &m_groups; }
     bool canReset() const;
     bool canConfirm() const;
 
@@ -131,7 +134,9 @@ public:
 
 private:
     QList<KugouFeaturedAlbumTagGroupDto> shownGroups() const;
+    void syncGroups();
     bool expanded(const KugouFeaturedAlbumTagGroupDto& group) const;
     KugouTagSelection m_selection;
     mutable QHash<QString, bool> m_expanded;
+    StreamingRowModel m_groups;
 };

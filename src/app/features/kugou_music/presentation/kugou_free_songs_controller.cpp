@@ -42,9 +42,27 @@ void KugouFreeSongsController::setClock(AppClock* clock) {
     emit linksChanged();
 }
 
-void KugouFreeSongsController::setInitialPayload(const QVariantMap& payload) {
-    if (payload.isEmpty()) return;
-    m_payload = payloadOf(payload);
+void KugouFreeSongsController::setInitialPayload(const StreamingRow& zone) {
+    if (!zone.valid()) return;
+    setPayload(payloadOf(zone));
+}
+
+void KugouFreeSongsController::setPayload(KugouFreeSongsPayload payload) {
+    m_payload = std::move(payload);
+    QList<StreamingRow> rows;
+    for (const KugouFreeSongDto& f : m_payload->songs) {
+        const QString label = kugouFreeLabel(f);
+        const auto badge = label.isEmpty() ? std::nullopt : KugouQualityBadgePolicy::resolve({label});
+        StreamingRow row;
+        row.id = f.song.songId;
+        row.title = f.song.songName;
+        row.subtitle = f.song.singerName;
+        row.cover = f.song.coverUrl;
+        row.quality = label;
+        row.record = QVariantMap{{"badge", badge ? KugouQualityBadgePolicy::name(*badge) : QString()}};
+        rows << row;
+    }
+    m_songs.setRows(std::move(rows));
     emit changed();
 }
 
@@ -52,25 +70,7 @@ QDateTime KugouFreeSongsController::now() const {
     return m_clock ? m_clock->clock().now() : QDateTime::currentDateTimeUtc();
 }
 
-QVariantList KugouFreeSongsController::songs() const {
-    QVariantList out;
-    if (!m_payload) return out;
-    const QDateTime at = now();
-    for (const KugouFreeSongDto& f : m_payload->songs) {
-        const QString label = kugouFreeLabel(f);
-        const auto badge = label.isEmpty() ? std::nullopt : KugouQualityBadgePolicy::resolve({label});
-        out.append(QVariantMap{{"id", f.song.songId},
-                               {"title", f.song.songName},
-                               {"singer", f.song.singerName},
-                               {"cover", f.song.coverUrl},
-                               {"quality", label},
-                               {"badge", badge ? KugouQualityBadgePolicy::name(*badge) : QString()},
-                               {"free", f.isAvailableAt(at)}});
-    }
-    return out;
-}
-
-QVariantMap KugouFreeSongsController::mapOf(const KugouFreeSongsPayload& p) {
+StreamingRow KugouFreeSongsController::rowOf(const KugouFreeSongsPayload& p) {
     QVariantList songs;
     for (const KugouFreeSongDto& f : p.songs)
         songs.append(QVariantMap{{"id", f.song.songId},           {"name", f.song.songName},
@@ -79,15 +79,21 @@ QVariantMap KugouFreeSongsController::mapOf(const KugouFreeSongsPayload& p) {
                                  {"duration", f.song.duration},   {"ticket", f.ticket},
                                  {"openTime", f.openTime},        {"supportQualities", f.supportQualities},
                                  {"preferred", f.qualityLabel}});
-    return {{"title", p.title}, {"imageUrl", p.imageUrl}, {"intro", p.intro}, {"songs", songs}};
+    StreamingRow zone;
+    zone.id = kKugouFreeZone;
+    zone.title = p.title;
+    zone.subtitle = p.intro;
+    zone.cover = p.imageUrl;
+    zone.record = songs;
+    return zone;
 }
 
-KugouFreeSongsPayload KugouFreeSongsController::payloadOf(const QVariantMap& map) {
+KugouFreeSongsPayload KugouFreeSongsController::payloadOf(const StreamingRow& zone) {
     KugouFreeSongsPayload p;
-    p.title = map.value("title").toString();
-    p.imageUrl = map.value("imageUrl").toString();
-    p.intro = map.value("intro").toString();
-    for (const QVariant& v : map.value("songs").toList()) {
+    p.title = zone.title;
+    p.imageUrl = zone.cover;
+    p.intro = zone.subtitle;
+    for (const QVariant& v : zone.record.toList()) {
         const QVariantMap s = v.toMap();
         KugouFreeSongDto f;
         f.song.songId = s.value("id").toString();
@@ -157,8 +163,7 @@ QCoro::Task<bool> KugouFreeSongsController::runLoad() {
         emit changed();
         co_return false;
     }
-    m_payload = *read;
-    emit changed();
+    setPayload(*read);
     if (m_autoplayPending) {
         m_autoplayPending = false;
         if (!m_payload->songs.isEmpty()) co_await runPlay(m_payload->songs.first().song.songId);

@@ -1,11 +1,12 @@
 #pragma once
 #include "app_export.h"
+#include "data/services/streaming/platform/streaming_page_source.h"
 #include "features/kugou_music/data/kugou_catalogue_records.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QCoroTask>
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
-#include <QVariantList>
 #include <optional>
 #include <qqmlregistration.h>
 
@@ -26,10 +27,12 @@ class APP_EXPORT KugouFreeSongsController : public QObject {
     Q_PROPERTY(KugouMineServices* services READ services WRITE setServices NOTIFY linksChanged REQUIRED)
     Q_PROPERTY(MusicProvider* music READ music WRITE setMusic NOTIFY linksChanged)
     Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY linksChanged REQUIRED)
-    Q_PROPERTY(QVariantMap initialPayload READ initialPayload WRITE setInitialPayload NOTIFY changed)
+    // The zone the section holds, as `rowOf` hands it on: shown until the page's own read lands.
+    Q_PROPERTY(StreamingRow initialPayload READ initialPayload WRITE setInitialPayload NOTIFY changed)
     Q_PROPERTY(bool autoplay MEMBER m_autoplayPending NOTIFY linksChanged)
     Q_PROPERTY(QString title READ title NOTIFY changed)
-    Q_PROPERTY(QVariantList songs READ songs NOTIFY changed)
+    // The zone's songs: title, singer, cover and the quality label; the record holds its badge.
+    Q_PROPERTY(StreamingRowModel* songs READ songs CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool failed READ failed NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
@@ -45,18 +48,18 @@ public:
     void setMusic(MusicProvider* music);
     AppClock* clock() const;
     void setClock(AppClock* clock);
-    QVariantMap initialPayload() const { return m_payload ? mapOf(*m_payload) : QVariantMap{}; }
-    void setInitialPayload(const QVariantMap& payload);
+    StreamingRow initialPayload() const { return m_payload ? rowOf(*m_payload) : StreamingRow{}; }
+    void setInitialPayload(const StreamingRow& zone);
     QString title() const { return m_payload ? m_payload->title : QString(); }
-    QVariantList songs() const;
+    StreamingRowModel* songs() { return &m_songs; }
     bool loading() const { return m_loading; }
     bool failed() const { return m_failed; }
     bool busy() const { return m_busy; }
     int generation() const { return m_generation; }
 
-    // The zone as pages hand it on and back.
-    static QVariantMap mapOf(const KugouFreeSongsPayload& payload);
-    static KugouFreeSongsPayload payloadOf(const QVariantMap& map);
+    // The zone as pages hand it on and back: its title, intro and picture, its songs in the record.
+    static StreamingRow rowOf(const KugouFreeSongsPayload& payload);
+    static KugouFreeSongsPayload payloadOf(const StreamingRow& zone);
     // The songs free at `now`, in the zone's order, and where `songId` stands among them (-1: not free).
     struct Selection {
         QList<KugouFreeSongDto> songs;
@@ -82,6 +85,7 @@ signals:
 private:
     QDateTime now() const;
     const KugouFreeSongDto* find(const QString& songId) const;
+    void setPayload(KugouFreeSongsPayload payload);
     // True when this load's answer was taken.
     QCoro::Task<bool> runLoad();
     QCoro::Task<> runPlay(QString songId);
@@ -90,6 +94,7 @@ private:
     QPointer<MusicProvider> m_music;
     QPointer<AppClock> m_clock;
     std::optional<KugouFreeSongsPayload> m_payload;
+    StreamingRowModel m_songs;
     bool m_loading = true;
     bool m_failed = false;
     bool m_busy = false;

@@ -14,7 +14,9 @@ const QString kLoginTag = QStringLiteral("[KugouLogin] ");
 const QString kWrongNumber = QStringLiteral("请输入正确的手机号");
 }  // namespace
 
-KugouLoginController::KugouLoginController(QObject* parent) : QObject(parent) {}
+KugouLoginController::KugouLoginController(QObject* parent) : QObject(parent) {
+    connect(this, &KugouLoginController::changed, this, &KugouLoginController::syncAreas);
+}
 
 KugouLoginController::~KugouLoginController() {
     m_left = true;
@@ -78,17 +80,22 @@ QString KugouLoginController::areaNameKey(const QString& phoneCode) {
     return {};
 }
 
-QVariantList KugouLoginController::areas() const {
-    QVariantList out;
-    if (!m_provider) return out;
-    const KugouPhoneAreaRef selected = m_provider->selectedArea();
-    for (const KugouPhoneAreaRef& a : m_provider->areas())
-        out << QVariantMap{{"code", a->phoneCode},
-                           {"name", a->name},
-                           {"nameKey", areaNameKey(a->phoneCode)},
-                           {"selected", a == selected},
-                           {"key", QStringLiteral("kugou_phone_area_") + a->phoneCode + u'_' + a->name}};
-    return out;
+void KugouLoginController::syncAreas() {
+    if (gone()) return;  // the provider's last words while the page ends
+    QList<StreamingRow> rows;
+    if (m_provider) {
+        const KugouPhoneAreaRef selected = m_provider->selectedArea();
+        for (const KugouPhoneAreaRef& a : m_provider->areas()) {
+            StreamingRow row;
+            row.id = a->phoneCode;
+            row.title = a->name;
+            row.record = QVariantMap{{"nameKey", areaNameKey(a->phoneCode)},
+                                     {"selected", a == selected},
+                                     {"key", QStringLiteral("kugou_phone_area_") + a->phoneCode + u'_' + a->name}};
+            rows << row;
+        }
+    }
+    m_areas.setRows(std::move(rows));
 }
 
 bool KugouLoginController::areasLoading() const { return m_provider && m_provider->isLoading(); }

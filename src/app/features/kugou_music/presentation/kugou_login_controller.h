@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
-#include <QVariantList>
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include <memory>
 #include <qqmlregistration.h>
 
@@ -25,7 +25,9 @@ class APP_EXPORT KugouLoginController : public QObject {
     Q_PROPERTY(QString phone READ phone WRITE setPhone NOTIFY changed)
     Q_PROPERTY(QString code READ code WRITE setCode NOTIFY changed)
     Q_PROPERTY(QString areaCode READ areaCode NOTIFY changed)
-    Q_PROPERTY(QVariantList areas READ areas NOTIFY changed)
+    // The allowed areas: the code as the row's id, the platform's name as its title; the record
+    // holds the catalogue key of a name we translate ("nameKey"), "selected" and the row's "key".
+    Q_PROPERTY(StreamingRowModel* areas READ areas CONSTANT)
     Q_PROPERTY(bool areasLoading READ areasLoading NOTIFY changed)
     Q_PROPERTY(bool areasFailed READ areasFailed NOTIFY changed)
     Q_PROPERTY(bool showAreaHint READ showAreaHint NOTIFY changed)
@@ -55,7 +57,7 @@ public:
     QString code() const { return m_code; }
     void setCode(const QString& code);
     QString areaCode() const;
-    QVariantList areas() const;
+    StreamingRowModel* areas() { return &m_areas; }
     bool areasLoading() const;
     bool areasFailed() const;
     bool showAreaHint() const;
@@ -111,9 +113,11 @@ private:
     void startCountdown();
     void tick();
     bool gone() const { return m_left; }
+    void syncAreas();
 
     QPointer<KugouAccountLinks> m_links;
     QPointer<AppClock> m_clock;
+    StreamingRowModel m_areas;
     std::unique_ptr<KugouLoginProvider> m_provider;
     std::unique_ptr<ClockTimer> m_timer;
     QString m_phone;

@@ -26,7 +26,10 @@ const QList<KugouMineAccountController::QualityOption>& KugouMineAccountControll
     return options;
 }
 
-KugouMineAccountController::KugouMineAccountController(QObject* parent) : QObject(parent) {}
+KugouMineAccountController::KugouMineAccountController(QObject* parent) : QObject(parent) {
+    connect(this, &KugouMineAccountController::changed, this, &KugouMineAccountController::syncOptions);
+    syncOptions();
+}
 KugouMineAccountController::~KugouMineAccountController() { m_left = true; }
 
 void KugouMineAccountController::setLinks(KugouAccountLinks* links) {
@@ -70,7 +73,7 @@ const QList<KugouMineAccountController::QualityOption>& KugouMineAccountControll
     return m_options.isEmpty() ? builtInOptions() : m_options;
 }
 
-QVariantMap KugouMineAccountController::optionMap(const QualityOption& o, bool selected) {
+StreamingRow KugouMineAccountController::optionRow(const QualityOption& o, bool selected) {
     QString titleKey, subtitleKey;
     const QString spelled = o.key.toLower().replace(u'-', u'_');
     if (o.builtIn && spelled == u"high") {
@@ -80,19 +83,23 @@ QVariantMap KugouMineAccountController::optionMap(const QualityOption& o, bool s
         titleKey = QStringLiteral("kugouQualityStandard");
         subtitleKey = QStringLiteral("kugouQualityStandardDescription");
     }
-    return {{"key", o.key},         {"title", o.title},           {"subtitle", o.subtitle}, {"titleKey", titleKey},
-            {"subtitleKey", subtitleKey}, {"builtIn", o.builtIn}, {"selected", selected}};
+    StreamingRow row;
+    row.id = o.key;
+    row.title = o.title;
+    row.subtitle = o.subtitle;
+    row.record = QVariantMap{{"titleKey", titleKey}, {"subtitleKey", subtitleKey}, {"builtIn", o.builtIn}, {"selected", selected}};
+    return row;
 }
 
-QVariantList KugouMineAccountController::qualityOptions() const {
-    QVariantList out;
-    for (const QualityOption& o : shownOptions()) out << optionMap(o, o.key == m_selectedKey);
-    return out;
+void KugouMineAccountController::syncOptions() {
+    QList<StreamingRow> rows;
+    for (const QualityOption& o : shownOptions()) rows << optionRow(o, o.key == m_selectedKey);
+    m_qualityOptions.setRows(std::move(rows));
 }
 
-QVariantMap KugouMineAccountController::selectedOption() const {
+StreamingRow KugouMineAccountController::selectedOption() const {
     for (const QualityOption& o : shownOptions())
-        if (o.key == m_selectedKey) return optionMap(o, true);
+        if (o.key == m_selectedKey) return optionRow(o, true);
     return {};
 }
 

@@ -4,7 +4,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
-#include <QVariantList>
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include <qqmlregistration.h>
 
 #include "features/kugou_music/presentation/kugou_account_links.h"
@@ -24,8 +24,10 @@ class APP_EXPORT KugouMineAccountController : public QObject {
     Q_PROPERTY(bool nameUpdating READ nameUpdating NOTIFY changed)
     Q_PROPERTY(bool avatarUploading READ avatarUploading NOTIFY changed)
     Q_PROPERTY(QString selectedKey READ selectedKey NOTIFY changed)
-    Q_PROPERTY(QVariantList qualityOptions READ qualityOptions NOTIFY changed)
-    Q_PROPERTY(QVariantMap selectedOption READ selectedOption NOTIFY changed)
+    // The options as `optionRow` gives them, the selected one's record marked.
+    Q_PROPERTY(StreamingRowModel* qualityOptions READ qualityOptions CONSTANT)
+    // The selected option's row; not valid while the key matches none shown.
+    Q_PROPERTY(StreamingRow selectedOption READ selectedOption NOTIFY changed)
     Q_PROPERTY(QString placeholderAvatar READ placeholderAvatar CONSTANT)
 
 public:
@@ -55,8 +57,8 @@ public:
     bool nameUpdating() const { return m_nameUpdating; }
     bool avatarUploading() const { return m_avatarUploading; }
     QString selectedKey() const { return m_selectedKey; }
-    QVariantList qualityOptions() const;
-    QVariantMap selectedOption() const;
+    StreamingRowModel* qualityOptions() { return &m_qualityOptions; }
+    StreamingRow selectedOption() const;
 
     // Reads the stored choice, then the player's state.
     Q_INVOKABLE void start();
@@ -70,7 +72,9 @@ public:
 
     static QList<QualityOption> applicableOptions(const KugouMusicQualityState& state);
     static bool isHiddenOption(const QualityOption& option);
-    static QVariantMap optionMap(const QualityOption& option, bool selected);
+    // The key as the row's id, its title and subtitle; the record holds the catalogue keys a
+    // built-in option is named by ("titleKey", "subtitleKey"), "builtIn" and "selected".
+    static StreamingRow optionRow(const QualityOption& option, bool selected);
 
 signals:
     void linksChanged();
@@ -85,6 +89,7 @@ private:
     QCoro::Task<> runAvatar(QString path);
     void applyState(const KugouMusicQualityState& state);
     const QList<QualityOption>& shownOptions() const;
+    void syncOptions();
 
     QPointer<KugouAccountLinks> m_links;
     QString m_userName;
@@ -93,6 +98,7 @@ private:
     QByteArray m_localAvatar;
     QString m_selectedKey = QStringLiteral("standard");
     QList<QualityOption> m_options;
+    StreamingRowModel m_qualityOptions;
     bool m_nameUpdating = false;
     bool m_avatarUploading = false;
     bool m_refreshing = false;

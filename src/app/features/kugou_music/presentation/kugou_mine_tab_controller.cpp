@@ -15,7 +15,9 @@ constexpr double kFanAngles[] = {-0.16, 0.08, -0.06, 0.1, -0.08};
 QString kugouMineColor(quint32 argb) { return QColor::fromRgba(argb).name(QColor::HexArgb); }
 }  // namespace
 
-KugouMineTabController::KugouMineTabController(QObject* parent) : QObject(parent) {}
+KugouMineTabController::KugouMineTabController(QObject* parent) : QObject(parent) {
+    connect(this, &KugouMineTabController::changed, this, &KugouMineTabController::syncPlaylists);
+}
 
 KugouMineTabController::~KugouMineTabController() {
     m_gone = true;
@@ -69,20 +71,26 @@ QString KugouMineTabController::errorText() const {
     return m_provider ? m_provider->state().mineError.value_or(QString()) : QString();
 }
 
-QVariantList KugouMineTabController::playlists() const {
-    QVariantList out;
-    if (!m_provider) return out;
-    const auto& list = collectedMode() ? m_provider->state().favoritePlaylists : m_provider->state().selfPlaylists;
-    for (const KugouCollectionItem& item : list)
-        out << QVariantMap{{"title", item.title},
-                           {"cover", item.coverUrl},
-                           {"songCount", qMax<qint64>(0, item.songCount)},
-                           {"generated", item.songCount > 0},
-                           {"artLabel", item.artLabel.value_or(QString())},
-                           {"startColor", kugouMineColor(item.startColor)},
-                           {"endColor", kugouMineColor(item.endColor)},
-                           {"textColor", kugouMineColor(item.foregroundColor)}};
-    return out;
+void KugouMineTabController::syncPlaylists() {
+    if (m_gone) return;  // the provider's last words while the tab ends
+    QList<StreamingRow> rows;
+    if (m_provider) {
+        const auto& list = collectedMode() ? m_provider->state().favoritePlaylists : m_provider->state().selfPlaylists;
+        for (const KugouCollectionItem& item : list) {
+            StreamingRow row;
+            row.id = item.playlistId.value_or(QString());
+            row.title = item.title;
+            row.cover = item.coverUrl;
+            row.record = QVariantMap{{"songCount", qMax<qint64>(0, item.songCount)},
+                                     {"generated", item.songCount > 0},
+                                     {"artLabel", item.artLabel.value_or(QString())},
+                                     {"startColor", kugouMineColor(item.startColor)},
+                                     {"endColor", kugouMineColor(item.endColor)},
+                                     {"textColor", kugouMineColor(item.foregroundColor)}};
+            rows << row;
+        }
+    }
+    m_playlists.setRows(std::move(rows));
 }
 
 QStringList KugouMineTabController::covers() const {

@@ -9,6 +9,7 @@
 
 #include "features/kugou_music/presentation/kugou_account_links.h"
 #include "features/kugou_music/application/kugou_music_home_provider.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 
 // The Kugou section's mine tab: the account's profile, favourite songs card
 // with its cover fan, own and collected playlists and three entry counts,
@@ -28,7 +29,9 @@ class APP_EXPORT KugouMineTabController : public QObject {
     Q_PROPERTY(int albumCount READ albumCount NOTIFY changed)
     Q_PROPERTY(int recentCount READ recentCount NOTIFY changed)
     Q_PROPERTY(bool collectedMode READ collectedMode NOTIFY changed)
-    Q_PROPERTY(QVariantList playlists READ playlists NOTIFY changed)
+    // The cards of the mode shown: title and cover; the record holds the song count, whether the
+    // cover is generated, its art label and its colours.
+    Q_PROPERTY(StreamingRowModel* playlists READ playlists CONSTANT)
     Q_PROPERTY(QStringList covers READ covers NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(bool loginFlow READ loginFlow NOTIFY changed)
@@ -66,7 +69,7 @@ public:
     int albumCount() const;
     int recentCount() const;
     bool collectedMode() const;
-    QVariantList playlists() const;
+    StreamingRowModel* playlists() { return &m_playlists; }
     QStringList covers() const;
     QString errorText() const;
     bool loginFlow() const { return m_loginFlow; }
@@ -107,10 +110,12 @@ private:
     QCoro::Task<> runSwitch();
     void checkExpired();
     void ensureProvider();
+    void syncPlaylists();
 
     QPointer<KugouAccountLinks> m_links;
     std::unique_ptr<KugouMusicHomeProvider> m_ownProvider;
     QPointer<KugouMusicHomeProvider> m_provider;
+    StreamingRowModel m_playlists;
     int m_handledExpired = 0;
     bool m_loginFlow = false;
     bool m_expiredCheckQueued = false;

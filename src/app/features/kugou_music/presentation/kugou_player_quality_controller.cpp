@@ -24,7 +24,9 @@ const KugouSheetQuality kSheetQualities[] = {
 const QString kQualityTag = QStringLiteral("[KugouQualitySheet] ");
 }  // namespace
 
-KugouPlayerQualityController::KugouPlayerQualityController(QObject* parent) : QObject(parent) {}
+KugouPlayerQualityController::KugouPlayerQualityController(QObject* parent) : QObject(parent) {
+    connect(this, &KugouPlayerQualityController::changed, this, &KugouPlayerQualityController::syncRows);
+}
 KugouPlayerQualityController::~KugouPlayerQualityController() { m_closed = true; }
 
 void KugouPlayerQualityController::setLinks(KugouAccountLinks* links) {
@@ -70,13 +72,18 @@ KugouPlayerQualityController::Message KugouPlayerQualityController::failureMessa
     return {{}, kUnconfirmed};
 }
 
-QVariantList KugouPlayerQualityController::rows() const {
-    QVariantList out;
-    if (!m_state || m_loading || m_failed) return out;
-    for (const Row& r : rowsOf(*m_state))
-        out << QVariantMap{{"key", r.key}, {"title", r.title}, {"subtitle", r.subtitle}, {"selected", r.selected},
-                           {"switching", r.key == m_switchingKey}};
-    return out;
+void KugouPlayerQualityController::syncRows() {
+    QList<StreamingRow> rows;
+    if (m_state && !m_loading && !m_failed)
+        for (const Row& r : rowsOf(*m_state)) {
+            StreamingRow row;
+            row.id = r.key;
+            row.title = r.title;
+            row.subtitle = r.subtitle;
+            row.record = QVariantMap{{"selected", r.selected}, {"switching", r.key == m_switchingKey}};
+            rows << row;
+        }
+    m_rows.setRows(std::move(rows));
 }
 
 void KugouPlayerQualityController::load() {

@@ -4,7 +4,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
-#include <QVariantList>
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include <optional>
 #include <qqmlregistration.h>
 
@@ -19,7 +19,9 @@ class APP_EXPORT KugouPlayerQualityController : public QObject {
     Q_PROPERTY(KugouAccountLinks* links READ links WRITE setLinks NOTIFY linksChanged REQUIRED)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool failed READ failed NOTIFY changed)
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    // The sheet's qualities: the key as the row's id, its name and line; the record says whether it
+    // is the current one and whether the switch to it runs.
+    Q_PROPERTY(StreamingRowModel* rows READ rows CONSTANT)
     // Loaded, and none of the sheet's qualities is offered for the song.
     Q_PROPERTY(bool empty READ empty NOTIFY changed)
     Q_PROPERTY(QString switchingKey READ switchingKey NOTIFY changed)
@@ -45,7 +47,7 @@ public:
     void setLinks(KugouAccountLinks* links);
     bool loading() const { return m_loading; }
     bool failed() const { return m_failed || (!m_loading && !m_state); }
-    QVariantList rows() const;
+    StreamingRowModel* rows() { return &m_rows; }
     bool empty() const { return !m_loading && !failed() && rowsOf(*m_state).isEmpty(); }
     QString switchingKey() const { return m_switchingKey; }
 
@@ -71,6 +73,7 @@ private:
     QCoro::Task<> runLoad();
     QCoro::Task<> runSwitch(QString key);
     void show(const Message& m);
+    void syncRows();
 
     QPointer<KugouAccountLinks> m_links;
     std::optional<KugouMusicQualityState> m_state;
@@ -79,4 +82,5 @@ private:
     bool m_closed = false;
     int m_loadGeneration = 0;
     QString m_switchingKey;
+    StreamingRowModel m_rows;
 };

@@ -339,6 +339,6 @@ void KugouRecommendTabController::openFreeSongs(bool autoplay) {
     // The zone the section holds shows while the page reads it afresh.
     const auto& payload = state().freeSongs;
     emit openRoute(QStringLiteral("KugouFreeSongsPage"),
-                   {{"autoplay", autoplay}, {"initialPayload", payload ? KugouFreeSongsController::mapOf(*payload) : QVariantMap{}}});
+                   {{"autoplay", autoplay}, {"initialPayload", QVariant::fromValue(payload ? KugouFreeSongsController::rowOf(*payload) : StreamingRow{})}});
 }
 #include "moc_kugou_recommend_tab_controller.cpp"

@@ -3,6 +3,7 @@
 #include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
 #include "presentation/widgets/streaming/streaming_row_marks.h"
+#include <algorithm>
 
 StreamingRowModel::StreamingRowModel(QObject* parent)
     : QAbstractListModel(parent), m_state(new StreamingLoadState(this)) {
@@ -115,7 +116,18 @@ void StreamingRowModel::removeRow(int row) {
 }
 
 bool StreamingRowModel::setRows(QList<StreamingRow> rows) {
-    if (!m_source && !m_loading && (m_state->loaded() || m_state->empty()) && rows == m_rows) return false;
+    const bool whole = !m_source && !m_loading && (m_state->loaded() || m_state->empty());
+    if (whole && rows == m_rows) return false;
+    // A lane that grew by a page: the rows it held stay, only the new ones arrive, so the view keeps its place.
+    if (whole && !m_rows.isEmpty() && rows.size() > m_rows.size() &&
+        std::equal(m_rows.cbegin(), m_rows.cend(), rows.cbegin())) {
+        beginInsertRows({}, int(m_rows.size()), int(rows.size()) - 1);
+        m_rows = std::move(rows);
+        endInsertRows();
+        emit countChanged();
+        m_state->finish(int(m_rows.size()));
+        return true;
+    }
     m_source.reset();
     ++m_generation;
     m_loading = false;

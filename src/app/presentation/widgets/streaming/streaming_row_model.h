@@ -82,7 +82,8 @@ public:
     // A list that comes whole with its page (a hub's lane): these rows, no
     // paging, loaded (or empty) at once. The same rows again change nothing,
     // so a view keeps its place when something else on the page changed;
-    // false then.
+    // false then. Rows that start with the ones held (a lane grown by a
+    // page) arrive as an insert after them, so the view keeps its place too.
     bool setRows(QList<StreamingRow> rows);
     // A row by value, for a delegate that hands its whole row on.
     Q_INVOKABLE StreamingRow rowValue(int row) const;
