@@ -1,4 +1,8 @@
 #include "kugou_account_lists_stage.h"
+#include "features/kugou_music/presentation/kugou_collection_page_controller.h"
+#include "features/kugou_music/presentation/kugou_search_page_controller.h"
+#include "presentation/widgets/library/paged_list_model.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 
 using namespace kugou_account_lists_screen;
 
@@ -136,7 +140,7 @@ private slots:
         }(&s.sheet(), chosen), "caller rows sheet test");
         QVERIFY(s.waitFor("kugou-song-sheet-row-pin"));
         QVERIFY(s.waitAtRest("kugou-song-sheet-row-pin"));
-        QCOMPARE(s.sheet().rows().size(), 1);
+        QCOMPARE(s.sheet().rows()->rowCount(), 1);
         QVERIFY(!s.item("kugou-song-sheet-row-queue"));
         QVERIFY(s.click("kugou-song-sheet-row-pin"));
         QTRY_VERIFY_WITH_TIMEOUT(chosen->has_value(), 10'000);
@@ -185,6 +189,113 @@ private slots:
         QMetaObject::invokeMethod(dialog.get(), "open");
         QVERIFY(s.waitAtRest("kugou-playlist-delete-confirm"));
         QVERIFY(!s.shot("kugou_playlist_delete_dialog_1180x820").isEmpty());
+    }
+
+    // A row's sheet from the liked songs, an album page and Kugou's search
+    // page: a liked song shows the filled heart; a favourite the platform takes
+    // fills it on the row for the next opening, a refused one leaves the heart
+    // as it was; the playlist picker's row adds the song to that playlist.
+    void rowSheetsShowTheFavourite() {
+        AccountListsStage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.resizeTo({1440, 900}));
+        s.platform.answerData("/album/songs", QJsonObject{{"album_name", "Blue Album"}, {"songs", FakeKugouPlatform::songRecords(3)}});
+        s.platform.answerData("/search/composite",
+                              QJsonObject{{"songs", QJsonArray{FakeKugouPlatform::songRecord("k7", "Blue Song", "Blue Singer")}}});
+        const auto heartFilled = [&] {
+            QQuickItem* icon = s.item("kugou-song-sheet-icon-favorite");
+            return icon && icon->property("source").toUrl().toString().endsWith(u"icon_kugou_collection_yes.svg");
+        };
+        // A press on the veil above the sheet.
+        const auto closeSheet = [&] {
+            QTest::mouseClick(s.window, Qt::LeftButton, {}, QPoint(s.window->width() / 2, 20));
+            return QTest::qWaitFor([&] { return !s.sheet().open() && !s.item("kugou-song-sheet"); }, 10'000);
+        };
+        QSignalSpy toasts(&s.sheet(), &KugouSongSheet::toast);
+
+        // A liked song: the filled heart at once.
+        QVERIFY(s.push("KugouMineFavoriteSongsPage"));
+        QVERIFY(s.waitFor("kugou-mine-row-0", 20'000));
+        QVERIFY(s.waitAtRest("kugou-mine-row-0"));
+        QVERIFY(s.openSheet("kugou-mine-row-more", "kugou-mine-row-0"));
+        QVERIFY(heartFilled());
+        QCOMPARE(s.sheet().title(), QStringLiteral("Liked Song 1"));
+        QVERIFY(!s.shot("kugou_song_sheet_liked_1440x900").isEmpty());
+        QVERIFY(closeSheet());
+        QVERIFY(s.waitAtRest("kugou-mine-back"));
+        QVERIFY(s.leave("kugou-mine-back", "kugou-mine-favorite-songs-page"));
+
+        // An album's song: not a favourite; the press the platform takes fills the heart.
+        QVERIFY(s.push("KugouAlbumDetailPage", {{"albumId", "a20"}, {"albumTitle", "Blue Album"}, {"artistName", "Blue Singer"}}));
+        QVERIFY(s.waitFor("kugou-collection-row-1", 20'000));
+        QVERIFY(s.waitAtRest("kugou-collection-row-1"));
+        auto* album = s.item("kugou-album-detail-page")->property("controller").value<KugouCollectionPageController*>();
+        QVERIFY(album);
+        QVERIFY(s.openSheet("kugou-collection-row-more", "kugou-collection-row-0"));
+        QVERIFY(!heartFilled());
+        const int operations = s.platform.count("/favorite/oper/song");
+        QVERIFY(s.click("kugou-song-sheet-row-favorite"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.platform.count("/favorite/oper/song"), operations + 1, 10'000);
+        QCOMPARE(s.platform.bodies("/favorite/oper/song").last().value("song_id").toString(), QStringLiteral("1"));
+        QTRY_VERIFY_WITH_TIMEOUT(album->model()->rowAt(0).value("favourite").toBool(), 10'000);
+        QVERIFY(s.openSheet("kugou-collection-row-more", "kugou-collection-row-0"));
+        QVERIFY(heartFilled());
+        QVERIFY(!s.shot("kugou_song_sheet_favourite_1440x900").isEmpty());
+        QVERIFY(closeSheet());
+
+        // A refused favourite: the platform's words, and the heart stays as it was.
+        s.platform.queue("/favorite/oper/song", FakeKugouPlatform::refusal("busy"));
+        QVERIFY(s.openSheet("kugou-collection-row-more", "kugou-collection-row-1"));
+        QVERIFY(!heartFilled());
+        toasts.clear();
+        QVERIFY(s.click("kugou-song-sheet-row-favorite"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.platform.count("/favorite/oper/song"), operations + 2, 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!toasts.isEmpty(), 10'000);
+        QCOMPARE(toasts.last().first().toString(), QStringLiteral("收藏失败：busy"));
+        QVERIFY(s.openSheet("kugou-collection-row-more", "kugou-collection-row-1"));
+        QVERIFY(!heartFilled());
+        QVERIFY(!album->model()->rowAt(1).value("favourite").toBool());
+        QVERIFY(album->model()->rowAt(0).value("favourite").toBool());
+        QVERIFY(closeSheet());
+        QVERIFY(s.waitAtRest("kugou-collection-back"));
+        QVERIFY(s.leave("kugou-collection-back", "kugou-album-detail-page"));
+
+        // Kugou's search page: the hit's favourite, then the playlist picker's row.
+        QVERIFY(s.push("KugouSearchPage"));
+        QVERIFY(s.waitFor("kugou-search-field") && s.waitAtRest("kugou-search-field"));
+        QVERIFY(s.click("kugou-search-field"));
+        QVERIFY(s.typeText("kugou-search-field", "blue"));
+        QVERIFY(s.waitAtRest("kugou-search-submit") && s.click("kugou-search-submit"));
+        QVERIFY(s.waitFor("kugou-search-row-more-0", 20'000) && s.waitAtRest("kugou-search-row-more-0"));
+        auto* search = s.item("kugou-search-page")->property("controller").value<KugouSearchPageController*>();
+        QVERIFY(search);
+        QVERIFY(s.openSheet("kugou-search-row-more-0", "kugou-search-page"));
+        QCOMPARE(s.sheet().title(), QStringLiteral("Blue Song"));
+        QVERIFY(!heartFilled());
+        QVERIFY(s.click("kugou-song-sheet-row-favorite"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.platform.count("/favorite/oper/song"), operations + 3, 10'000);
+        QCOMPARE(s.platform.bodies("/favorite/oper/song").last().value("song_id").toString(), QStringLiteral("k7"));
+        QTRY_VERIFY_WITH_TIMEOUT(search->model()->rowAt(0)->favourite, 10'000);
+        QVERIFY(s.openSheet("kugou-search-row-more-0", "kugou-search-page"));
+        QVERIFY(heartFilled());
+        QVERIFY(s.click("kugou-song-sheet-row-playlist"));
+        QVERIFY(s.waitFor("kugou-playlist-picker-row-0"));
+        QVERIFY(s.waitAtRest("kugou-playlist-picker-row-0"));
+        QCOMPARE(s.item("kugou-playlist-picker")->width(), 440.0);
+        QVERIFY(!s.shot("kugou_song_playlist_picker_1440x900").isEmpty());
+        QVERIFY(s.resizeTo({720, 900}));
+        QTRY_COMPARE(s.item("kugou-playlist-picker")->width(), 440.0);
+        QVERIFY(s.waitAtRest("kugou-playlist-picker-row-0"));
+        QVERIFY(!s.shot("kugou_song_playlist_picker_720x900").isEmpty());
+        QVERIFY(s.click("kugou-playlist-picker-row-0"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.platform.count("/favorite/oper/song"), operations + 4, 10'000);
+        const QJsonObject added = s.platform.bodies("/favorite/oper/song").last();
+        QCOMPARE(added.value("playlist_id").toVariant().toString(), QStringLiteral("p9"));
+        QCOMPARE(added.value("song_id").toString(), QStringLiteral("k7"));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("kugou-playlist-picker"), 10'000);
+        QVERIFY(s.openSheet("kugou-search-row-more-0", "kugou-search-page"));
+        QVERIFY(heartFilled());
+        QVERIFY(!s.shot("kugou_song_sheet_favourite_720x900").isEmpty());
     }
 };
 

@@ -94,12 +94,12 @@ KugouMusicService::KugouMusicService(Links links) : m_client(std::make_unique<Cl
 
 KugouMusicService::~KugouMusicService() = default;
 
-std::unique_ptr<KugouMineServices> KugouMusicService::makeMineServices() const {
+std::unique_ptr<KugouMineServices> KugouMusicService::makeMineServices() {
     if (!m_client) return std::make_unique<KugouMineServices>(KugouMineServices::Links{});
     Client& c = *m_client;
     return std::make_unique<KugouMineServices>(
         KugouMineServices::Links{&c.home, &c.recentPlays, &c.device, &c.mine, m_sheet.get(), &c.auth, &c.catalogue,
-                                 &c.favoriteOperations, &c.reports});
+                                 &c.favoriteOperations, &c.reports, &m_songActions});
 }
 
 std::unique_ptr<KugouSongSheet> KugouMusicService::makeSheet() const {

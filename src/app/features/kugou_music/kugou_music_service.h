@@ -110,6 +110,6 @@ private:
     std::unique_ptr<KugouSongSheet> m_sheet = makeSheet();
     KugouRecentSongActions m_songActions{*m_sheet};
     std::unique_ptr<KugouMineServices> m_mineServices = makeMineServices();
-    std::unique_ptr<KugouMineServices> makeMineServices() const;
+    std::unique_ptr<KugouMineServices> makeMineServices();
     KugouQueueHandOver m_noHandOver;  // "not available" without a client
 };

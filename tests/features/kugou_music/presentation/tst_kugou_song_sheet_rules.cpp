@@ -1,4 +1,6 @@
 #include "fake_clock.h"
+#include "features/kugou_music/application/kugou_recent_song_actions.h"
+#include "features/kugou_music/data/kugou_song_actions.h"
 #include "features/kugou_music/presentation/kugou_song_login_window.h"
 #include "features/kugou_music/presentation/kugou_song_sheet_rules.h"
 #include <QTest>
@@ -10,9 +12,9 @@ Q_DECLARE_METATYPE(KugouSheetCallerRows)
 using KugouSheetGivenRows = std::optional<KugouSheetCallerRows>;
 Q_DECLARE_METATYPE(KugouSheetGivenRows)
 
-// What a Kugou song's sheet offers, how its singers split, which own
-// playlists its picker hides, its pickers' geometry, its texts, and the login
-// check's window on the monotonic clock.
+// What a Kugou song's sheet offers (and what it reads off a list's row), how
+// its singers split, which own playlists its picker hides, its pickers'
+// geometry, its texts, and the login check's window on the monotonic clock.
 class TestKugouSongSheetRules : public QObject {
     Q_OBJECT
 private slots:
@@ -35,6 +37,68 @@ private slots:
         QCOMPARE(shown, labels);
         const QList<KugouSongSheetRow> rows = KgSheetRules::defaultRows(true, true);
         QCOMPARE(rows.at(1).iconAsset, QStringLiteral("assets/images/svg/icon_kugou_collection_yes.svg"));
+    }
+
+    // A list hands its typed row: the favourite state, singer and album entries
+    // and the list's Remove come from the row, the ids from its record.
+    void rowBecomesTheSheetsSong_data() {
+        QTest::addColumn<QString>("subtitle");
+        QTest::addColumn<bool>("favourite");
+        QTest::addColumn<QVariantMap>("record");
+        QTest::addColumn<bool>("offersRemove");
+        QTest::addColumn<QString>("artist");
+        QTest::addColumn<bool>("offersArtist");
+        QTest::addColumn<bool>("offersAlbum");
+        QTest::addColumn<QString>("remove");  // the Remove entry's label; empty: none
+        const QVariantMap ids{{"album", " Blue "}, {"albumId", " a1 "}, {"singerId", "s1"}, {"extraId", "x1"}};
+        QTest::newRow("a liked row with its album") << "Amy" << true << ids << false << "Amy" << true << true << "";
+        QTest::newRow("no singer: looked up as unknown") << "" << false << QVariantMap{} << false << "未知歌手" << true << false << "";
+        QTest::newRow("a recent play without singer")
+            << "" << false << QVariantMap{{"offersArtist", false}} << false << "" << false << false << "";
+        QTest::newRow("an album found by its name")
+            << "Amy" << false << QVariantMap{{"album", "Blue"}, {"offersAlbum", true}} << false << "Amy" << true << true << "";
+        QTest::newRow("an own playlist's Remove")
+            << "Amy" << false << QVariantMap{{"removeLabel", "从歌单中删除"}} << true << "Amy" << true << false << "从歌单中删除";
+        QTest::newRow("the recent list's Remove") << "Amy" << false << QVariantMap{} << true << "Amy" << true << false
+                                                  << "从最近播放中删除";
+    }
+    void rowBecomesTheSheetsSong() {
+        QFETCH(QString, subtitle);
+        QFETCH(bool, favourite);
+        QFETCH(QVariantMap, record);
+        QFETCH(bool, offersRemove);
+        QFETCH(QString, artist);
+        QFETCH(bool, offersArtist);
+        QFETCH(bool, offersAlbum);
+        QFETCH(QString, remove);
+        KugouSongActions service;
+        const KugouRecentSongActions actions(service);
+        const StreamingRow row{.id = " k1 ", .title = "Song", .subtitle = subtitle, .cover = "http://img/k1.jpg",
+                               .favourite = favourite, .record = record};
+        const StreamingSongSheetRequest r = actions.songSheetRequest(row, {.offersRemove = offersRemove});
+        QCOMPARE(r.songId, QStringLiteral("k1"));
+        QCOMPARE(r.title, QStringLiteral("Song"));
+        QCOMPARE(r.artwork, QStringLiteral("http://img/k1.jpg"));
+        QCOMPARE(r.isFavorite, favourite);
+        QVERIFY(r.showFavoriteAction);
+        QCOMPARE(r.artist, artist);
+        QCOMPARE(r.offersArtist, offersArtist);
+        QCOMPARE(r.offersAlbum, offersAlbum);
+        QCOMPARE(r.album, record.value("album").toString().trimmed());
+        QCOMPARE(r.albumId, record.value("albumId").toString().trimmed());
+        QCOMPARE(r.singerId, record.value("singerId").toString());
+        QCOMPARE(r.extraId, record.value("extraId").toString());
+        QVERIFY(!r.options);
+        if (remove.isEmpty()) {
+            QVERIFY(r.additionalOptions.isEmpty());
+        } else {
+            QCOMPARE(r.additionalOptions.size(), 1);
+            QCOMPARE(r.additionalOptions.first().key, StreamingSongSheetChoice::kRemove);
+            QCOMPARE(r.additionalOptions.first().label, remove);
+        }
+        // The sheet then shows the filled heart of a favourite.
+        const QList<KugouSongSheetRow> rows = KgSheetRules::rows(r);
+        QCOMPARE(rows.at(1).label, favourite ? QStringLiteral("取消收藏") : QStringLiteral("收藏"));
     }
 
     void callersRowsReplaceOrFollow_data() {

@@ -1,8 +1,39 @@
 #include "features/kugou_music/application/kugou_recent_song_actions.h"
 #include "features/kugou_music/data/kugou_song_actions.h"
 
+StreamingSongSheetRequest KugouRecentSongActions::songSheetRequest(const StreamingRow& row,
+                                                                  StreamingSongSheetPlace place) const {
+    using Keys = RecordKeys;
+    StreamingSongSheetRequest request = StreamingSongActions::songSheetRequest(row, place);
+    const QVariantMap record = row.record.toMap();
+    request.title = row.title.trimmed();
+    request.album = record.value(Keys::album).toString().trimmed();
+    request.albumId = record.value(Keys::albumId).toString().trimmed();
+    request.singerId = record.value(Keys::singerId).toString().trimmed();
+    request.extraId = record.value(Keys::extraId).toString().trimmed();
+    request.offersArtist = record.value(Keys::offersArtist, true).toBool();
+    request.offersAlbum = record.contains(Keys::offersAlbum) ? record.value(Keys::offersAlbum).toBool()
+                                                              : !request.albumId.isEmpty();
+    // A singer entry with no name to show still looks the song's singer up.
+    if (request.artist.isEmpty() && request.offersArtist) request.artist = QStringLiteral("未知歌手");
+    // The list's own row rides on the sheet as the caller's.
+    if (place.offersRemove) {
+        const QString label = record.value(Keys::removeLabel).toString();
+        request.additionalOptions.append({StreamingSongSheetChoice::kRemove,
+                                          label.isEmpty() ? QStringLiteral("从最近播放中删除") : label,
+                                          QStringLiteral("assets/images/svg/icon_kugou_remove.svg")});
+    }
+    return request;
+}
+
+QCoro::Task<Outcome<StreamingSongSheetAnswer>> KugouRecentSongActions::openSongSheet(QPointer<QObject>, StreamingRow row,
+                                                                                    StreamingSongSheetPlace place) {
+    co_return co_await m_service.showSongSheet(songSheetRequest(row, place));
+}
+
 QCoro::Task<Outcome<StreamingSongActionStep>> KugouRecentSongActions::openRecentSong(QPointer<QObject> page,
                                                                                     StreamingRecentSong song) {
+    using Keys = RecordKeys;
     KugouSongActions& kugou = m_service;
     const MusicModel& m = song.record;
     const QString title = m.displayTitle().trimmed();
@@ -10,27 +41,23 @@ QCoro::Task<Outcome<StreamingSongActionStep>> KugouRecentSongActions::openRecent
     const QString artist = artistText.isEmpty() ? m.sourceSubtitle.trimmed() : artistText;
     const QString album = m.album.value_or(QString()).trimmed();
     const QString cover = m.coverArt.value_or(QString()).trimmed();
-    StreamingSongSheetRequest request{.songId = song.mediaId,
-                                      .title = title,
-                                      .artist = artist,
-                                      .album = album,
-                                      .artwork = cover.isEmpty() ? m.sourceCoverUrl.trimmed() : cover,
-                                      .isFavorite = m.isFavorite.value_or(0) == 1,
-                                      .showFavoriteAction = song.showFavoriteAction,
-                                      .offersArtist = !artist.isEmpty(),
-                                      .offersAlbum = !album.isEmpty()};
-    // The recent list's own row rides on the sheet as the caller's.
-    if (song.offersRemove)
-        request.additionalOptions.append({StreamingSongSheetChoice::kRemove, QStringLiteral("从最近播放中删除"),
-                                          QStringLiteral("assets/images/svg/icon_kugou_remove.svg")});
-    const Outcome<QString> chosen = co_await kugou.showSongActionSheet(request);
-    if (!chosen.ok()) co_return chosen.failure();
+    const StreamingRow row{.id = song.mediaId,
+                           .title = title,
+                           .subtitle = artist,
+                           .cover = cover.isEmpty() ? m.sourceCoverUrl.trimmed() : cover,
+                           .favourite = m.isFavorite.value_or(0) == 1,
+                           .record = QVariantMap{{Keys::album, album},
+                                                 {Keys::offersArtist, !artist.isEmpty()},
+                                                 {Keys::offersAlbum, !album.isEmpty()}}};
+    const auto answered = co_await openSongSheet(page, row, {song.showFavoriteAction, song.offersRemove});
+    if (!answered.ok()) co_return answered.failure();
+    const QString chosen = answered->chosen;
     if (!page) co_return StreamingSongActionStep::done();
-    if (chosen.value() == StreamingSongSheetChoice::kRemove) co_return StreamingSongActionStep::remove();
+    if (chosen == StreamingSongSheetChoice::kRemove) co_return StreamingSongActionStep::remove();
     Outcome<> opened;
-    if (chosen.value() == StreamingSongSheetChoice::kArtist && !artist.isEmpty())
+    if (chosen == StreamingSongSheetChoice::kArtist && !artist.isEmpty())
         opened = co_await kugou.openSinger(song.mediaId, title, artist);
-    else if (chosen.value() == StreamingSongSheetChoice::kAlbum && !album.isEmpty())
+    else if (chosen == StreamingSongSheetChoice::kAlbum && !album.isEmpty())
         opened = co_await kugou.openAlbum(song.mediaId, title, album, artist);
     else
         co_return StreamingSongActionStep::done();

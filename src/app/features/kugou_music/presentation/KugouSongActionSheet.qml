@@ -18,6 +18,7 @@ Item {
 
     AppBottomSheet {
         id: sheet
+        routeName: "kugou-song-sheet"
         readonly property bool wanted: !!host.controller && host.controller.open && !host.controller.singerPickerOpen
         onWantedChanged: wanted ? open() : close()
         onClosed: if (host.controller && host.controller.open && !host.controller.singerPickerOpen) host.controller.dismiss()
@@ -70,58 +71,56 @@ Item {
             }
             Rectangle { width: parent.width; height: 1; color: Qt.rgba(1, 1, 1, 0.08) }
             Repeater {
-                model: host.controller ? host.controller.rows : []
+                model: host.controller ? host.controller.rows : null
                 ItemDelegate {
-                    objectName: "kugou-song-sheet-row-" + modelData.key
+                    id: entry
+                    required property int index
+                    required property string rowId
+                    required property string title
+                    required property string cover
+                    objectName: "kugou-song-sheet-row-" + rowId
                     width: body.width
                     height: 54
-                    background: Rectangle { color: parent.down ? Qt.rgba(1, 1, 1, 0.06) : "transparent" }
+                    background: Rectangle { color: entry.down ? Qt.rgba(1, 1, 1, 0.06) : "transparent" }
                     contentItem: Item {
                         Image {
                             id: rowIcon
+                            objectName: "kugou-song-sheet-icon-" + entry.rowId
                             anchors { left: parent.left; leftMargin: 8; verticalCenter: parent.verticalCenter }
                             width: 20; height: 20
                             sourceSize: Qt.size(40, 40)
-                            source: "qrc:/Vessany/" + modelData.icon
+                            source: "qrc:/Vessany/" + entry.cover
                         }
                         Text {
                             anchors { left: rowIcon.right; leftMargin: 14; right: parent.right; verticalCenter: parent.verticalCenter }
-                            text: host.ui(modelData.label)
+                            text: host.ui(entry.title)
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             color: "white"
                             font.pixelSize: 15
                         }
                     }
-                    onClicked: host.controller.chooseRow(index)
+                    onClicked: host.controller.chooseRow(entry.index)
                 }
             }
         }
     }
 
     // Own playlists to add the song to; "+" makes a new one.
-    Popup {
+    AppBottomSheet {
         id: playlistPicker
-        Component.onCompleted: RootPopupRouteProvider.follow(playlistPicker)
+        routeName: "kugou-playlist-picker"
         readonly property bool wanted: !!host.controller && host.controller.playlistPickerOpen
         onWantedChanged: wanted ? open() : close()
         onClosed: if (host.controller) host.controller.closePlaylistPicker()
-        parent: Overlay.overlay
-        modal: true
-        Overlay.modal: ModalVeil {}
-        dim: true
-        x: ((parent ? parent.width : 0) - width) / 2
-        y: (parent ? parent.height : 0) - height
-        width: host.pickerWidth
         height: host.controller ? host.controller.playlistPickerHeight : 420
-        padding: 0
-        background: Rectangle {
-            objectName: "kugou-playlist-picker"
-            color: "#1C1D20"
-            radius: 18
-            Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 18; color: parent.color }
-        }
-        contentItem: Item {
+        topPadding: 0
+        // The sheet spans the window, so its veil does; the picker is the panel in its middle.
+        background: Item {}
+        KugouSongSheetPickerPanel {
+            panelName: "kugou-playlist-picker"
+            panelWidth: host.pickerWidth
+            sheet: playlistPicker
             Item {
                 id: pickerHeader
                 width: parent.width
@@ -149,40 +148,51 @@ Item {
                     onClicked: nameDialog.open()
                 }
             }
-            Text {
-                anchors.centerIn: parent
-                visible: list.count === 0
-                text: host.ui("暂无自建歌单")
-                color: Qt.rgba(1, 1, 1, 0.6)
-                font.pixelSize: 14
-            }
-            ListView {
-                id: list
-                anchors { top: pickerHeader.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
-                clip: true
-                model: host.controller ? host.controller.playlists : []
-                delegate: ItemDelegate {
-                    objectName: "kugou-playlist-picker-row-" + index
-                    width: ListView.view.width
-                    height: 64
-                    background: Rectangle { color: parent.down ? Qt.rgba(1, 1, 1, 0.06) : "transparent" }
-                    contentItem: Item {
-                        SharedMusicCover {
-                            id: playlistCover
-                            anchors { left: parent.left; leftMargin: 8; verticalCenter: parent.verticalCenter }
-                            size: 48
-                            cornerRadius: 8
-                            title: modelData.name
-                            source: modelData.cover
+            Item {
+                anchors.top: pickerHeader.bottom
+                width: parent.width
+                // The list scrolls within the picker's fixed height.
+                height: Math.max(0, parent.height - pickerHeader.height)
+                Text {
+                    anchors.centerIn: parent
+                    visible: list.count === 0
+                    text: host.ui("暂无自建歌单")
+                    color: Qt.rgba(1, 1, 1, 0.6)
+                    font.pixelSize: 14
+                }
+                ListView {
+                    id: list
+                    anchors.fill: parent
+                    clip: true
+                    model: host.controller ? host.controller.playlists : null
+                    delegate: ItemDelegate {
+                        id: playlistRow
+                        required property int index
+                        required property string title
+                        required property string cover
+                        required property var record
+                        objectName: "kugou-playlist-picker-row-" + index
+                        width: ListView.view.width
+                        height: 64
+                        background: Rectangle { color: playlistRow.down ? Qt.rgba(1, 1, 1, 0.06) : "transparent" }
+                        contentItem: Item {
+                            SharedMusicCover {
+                                id: playlistCover
+                                anchors { left: parent.left; leftMargin: 8; verticalCenter: parent.verticalCenter }
+                                size: 48
+                                cornerRadius: 8
+                                title: playlistRow.title
+                                source: playlistRow.cover
+                            }
+                            Column {
+                                anchors { left: playlistCover.right; leftMargin: 12; right: parent.right; verticalCenter: parent.verticalCenter }
+                                spacing: 3
+                                Text { width: parent.width; text: host.ui(playlistRow.title); textFormat: Text.PlainText; elide: Text.ElideRight; color: "white"; font.pixelSize: 15 }
+                                Text { text: S.message("songsCountShort", [playlistRow.record ? playlistRow.record.count : 0], S.localeName); color: Qt.rgba(1, 1, 1, 0.55); font.pixelSize: 12 }
+                            }
                         }
-                        Column {
-                            anchors { left: playlistCover.right; leftMargin: 12; right: parent.right; verticalCenter: parent.verticalCenter }
-                            spacing: 3
-                            Text { width: parent.width; text: host.ui(modelData.name); textFormat: Text.PlainText; elide: Text.ElideRight; color: "white"; font.pixelSize: 15 }
-                            Text { text: S.message("songsCountShort", [modelData.count], S.localeName); color: Qt.rgba(1, 1, 1, 0.55); font.pixelSize: 12 }
-                        }
+                        onClicked: host.controller.choosePlaylist(playlistRow.index)
                     }
-                    onClicked: host.controller.choosePlaylist(index)
                 }
             }
         }
@@ -197,28 +207,19 @@ Item {
     }
 
     // One of the song's singers.
-    Popup {
+    AppBottomSheet {
         id: singerPicker
-        Component.onCompleted: RootPopupRouteProvider.follow(singerPicker)
+        routeName: "kugou-singer-picker"
         readonly property bool wanted: !!host.controller && host.controller.singerPickerOpen
         onWantedChanged: wanted ? open() : close()
         onClosed: if (host.controller) host.controller.closeSingerPicker()
-        parent: Overlay.overlay
-        modal: true
-        Overlay.modal: ModalVeil {}
-        dim: true
-        x: ((parent ? parent.width : 0) - width) / 2
-        y: (parent ? parent.height : 0) - height
-        width: host.pickerWidth
         height: host.controller ? host.controller.singerPickerHeight : 220
-        padding: 0
-        background: Rectangle {
-            objectName: "kugou-singer-picker"
-            color: "#1C1D20"
-            radius: 18
-            Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 18; color: parent.color }
-        }
-        contentItem: Item {
+        topPadding: 0
+        background: Item {}
+        KugouSongSheetPickerPanel {
+            panelName: "kugou-singer-picker"
+            panelWidth: host.pickerWidth
+            sheet: singerPicker
             Item {
                 id: singerHeader
                 width: parent.width
@@ -238,14 +239,18 @@ Item {
                 }
             }
             Column {
-                anchors { top: singerHeader.bottom; left: parent.left; right: parent.right }
+                anchors.top: singerHeader.bottom
+                width: parent.width
                 Repeater {
-                    model: host.controller ? host.controller.singers : []
+                    model: host.controller ? host.controller.singers : null
                     ItemDelegate {
+                        id: singerRow
+                        required property int index
+                        required property string title
                         objectName: "kugou-singer-picker-row-" + index
                         width: parent.width
                         height: 64
-                        background: Rectangle { color: parent.down ? Qt.rgba(1, 1, 1, 0.06) : "transparent" }
+                        background: Rectangle { color: singerRow.down ? Qt.rgba(1, 1, 1, 0.06) : "transparent" }
                         contentItem: Item {
                             Rectangle {
                                 id: avatar
@@ -255,11 +260,11 @@ Item {
                                     GradientStop { position: 0; color: "#2F343D" }
                                     GradientStop { position: 1; color: "#151820" }
                                 }
-                                Text { anchors.centerIn: parent; text: host.ui(KugouScreenRules.avatarText(modelData.name)); color: "white"; font.pixelSize: 15; font.weight: Font.DemiBold }
+                                Text { anchors.centerIn: parent; text: host.ui(KugouScreenRules.avatarText(singerRow.title)); color: "white"; font.pixelSize: 15; font.weight: Font.DemiBold }
                             }
                             Text {
                                 anchors { left: avatar.right; leftMargin: 12; right: chevron.left; verticalCenter: parent.verticalCenter }
-                                text: host.ui(modelData.name)
+                                text: host.ui(singerRow.title)
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
                                 color: "white"
@@ -273,7 +278,7 @@ Item {
                                 font.pixelSize: 22
                             }
                         }
-                        onClicked: host.controller.chooseSinger(index)
+                        onClicked: host.controller.chooseSinger(singerRow.index)
                     }
                 }
             }

@@ -9,7 +9,9 @@
 #include "features/kugou_music/presentation/kugou_mine_services.h"
 #include "features/kugou_music/presentation/kugou_list_rows.h"
 #include "features/kugou_music/presentation/kugou_screen_rules.h"
+#include "features/kugou_music/application/kugou_recent_song_actions.h"
 #include "features/kugou_music/presentation/kugou_song_sheet.h"
+#include "presentation/widgets/streaming/streaming_song_sheet_host.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include "providers/music_provider.h"
@@ -246,14 +248,27 @@ QCoro::Task<> KugouCategoryPageController::runPlay(QVariantMap row, int position
 }
 
 void KugouCategoryPageController::openActions(int row) {
-    const QVariantMap r = rowAt(row);
-    if (!r.isEmpty()) Async::startDetached(runActions(r), "kugou category song sheet");
+    StreamingRowModel* rows = isDetail() ? m_songs : m_list;
+    if (const StreamingRow* song = rows->rowAt(row)) Async::startDetached(runActions(*song, rows), "kugou category song sheet");
 }
 
-QCoro::Task<> KugouCategoryPageController::runActions(QVariantMap row) {
+QCoro::Task<> KugouCategoryPageController::runActions(StreamingRow song, QPointer<StreamingRowModel> rows) {
     QPointer<KugouCategoryPageController> self(this);
-    if (!m_services) co_return;
-    const KugouPageActions::Opening opening = co_await KugouPageActions::songSheet(m_services->links().sheet, m_services->links().home, row);
+    const KugouMineServices::Links links = m_services ? m_services->links() : KugouMineServices::Links{};
+    if (!links.sheet || !links.songActions) co_return;
+    const QVariantMap row = song.record.toMap();
+    song.subtitle = row.value("singer").toString();
+    const auto answered = co_await StreamingSongSheetHost::open(*links.songActions, this, song, rows);
+    if (!self || !answered.ok()) co_return;
+    if (answered->chosen == StreamingSongSheetChoice::kAlbum) co_return show(KugouPageActions::albumPageOfSong(row));
+    if (answered->chosen != StreamingSongSheetChoice::kArtist) co_return;
+    // The singer picked in the sheet, else the song's own.
+    const KugouSongSingerDto picked = links.sheet->chosenSinger();
+    const bool wasPicked = !picked.id.isEmpty() || !picked.name.isEmpty();
+    const KugouPageActions::Opening opening =
+        wasPicked ? co_await KugouPageActions::singerPage(links.home, picked.id, picked.name, picked.imageUrl)
+                  : co_await KugouPageActions::singerPage(links.home, row.value("singerId").toString(),
+                                                          row.value("singer").toString(), {});
     if (self) show(opening);
 }
 

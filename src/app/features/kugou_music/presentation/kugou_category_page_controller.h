@@ -107,7 +107,7 @@ private:
     void failDetail(const Failure& failure);
     QCoro::Task<Outcome<StreamingPage>> fetchPage(int index);
     QCoro::Task<> runPlay(QVariantMap row, int position);
-    QCoro::Task<> runActions(QVariantMap row);
+    QCoro::Task<> runActions(StreamingRow song, QPointer<StreamingRowModel> rows);
     QCoro::Task<> runAlbumMore(QVariantMap album);
 
     QPointer<KugouMineServices> m_services;

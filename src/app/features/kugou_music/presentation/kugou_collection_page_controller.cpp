@@ -4,6 +4,7 @@
 #include "data/services/streaming/recent_song_actions.h"
 #include "domain/playback/playback_rules.h"
 #include "features/kugou_music/application/kugou_name_lookup.h"
+#include "features/kugou_music/application/kugou_recent_song_actions.h"
 #include "features/kugou_music/data/kugou_auth_service.h"
 #include "features/kugou_music/data/kugou_bi_report_service.h"
 #include "features/kugou_music/data/kugou_catalogue_service.h"
@@ -13,8 +14,10 @@
 #include "features/kugou_music/data/kugou_mine_account_service.h"
 #include "features/kugou_music/data/kugou_music_home_service.h"
 #include "features/kugou_music/presentation/kugou_mine_services.h"
+#include "features/kugou_music/presentation/kugou_page_actions.h"
 #include "features/kugou_music/presentation/kugou_paged_rows.h"
 #include "features/kugou_music/presentation/kugou_song_sheet.h"
+#include "presentation/widgets/streaming/streaming_song_sheet_host.h"
 #include "providers/music_provider.h"
 
 namespace {
@@ -383,31 +386,36 @@ void KugouCollectionPageController::openActions(int row) {
 }
 
 QCoro::Task<> KugouCollectionPageController::runActions(QVariantMap row) {
+    using Keys = KugouRecentSongActions::RecordKeys;
     QPointer<KugouCollectionPageController> self(this);
-    KugouSongSheet* sheet = m_services ? m_services->links().sheet : nullptr;
-    if (!sheet) co_return;
+    const KugouMineServices::Links links = m_services ? m_services->links() : KugouMineServices::Links{};
+    if (!links.sheet || !links.songActions) co_return;
     const bool own = isPlaylist() && m_source == kKugouSelfBuilt;
     const QString singer = row.value("singer").toString();
-    StreamingSongSheetRequest request{
-        .songId = row.value("id").toString(),
-        .title = row.value("title").toString(),
-        .artist = singer.isEmpty() ? (isPlaylist() ? QStringLiteral("未知歌手") : displayArtist()) : singer,
-        .album = isPlaylist() ? row.value("album").toString() : displayTitle(),
-        .artwork = isPlaylist() ? row.value("cover").toString() : m_cover,
-        .singerId = isPlaylist() ? row.value("singerId").toString() : m_singerId,
-        .albumId = isPlaylist() ? row.value("albumId").toString() : m_id.trimmed(),
-        .extraId = row.value("extraId").toString()};
-    if (own)
-        request.additionalOptions.append({StreamingSongSheetChoice::kRemove, m_removeLabel, QStringLiteral("assets/images/svg/icon_kugou_remove.svg")});
-    const auto chosen = co_await sheet->showSongActionSheet(request);
-    if (!self || !chosen.ok()) co_return;
-    if (chosen.value() == StreamingSongSheetChoice::kRemove) {
+    StreamingRow song = KugouPageActions::songRow(row);
+    song.subtitle = singer.isEmpty() ? (isPlaylist() ? QString() : displayArtist()) : singer;
+    QVariantMap record = row;
+    // An album's songs are of the page's album and singer.
+    if (!isPlaylist()) {
+        song.cover = m_cover;
+        record.insert(Keys::album, displayTitle());
+        record.insert(Keys::albumId, m_id.trimmed());
+        record.insert(Keys::singerId, m_singerId);
+    }
+    record.insert(Keys::offersAlbum, true);
+    record.insert(Keys::removeLabel, m_removeLabel);
+    song.record = record;
+    const auto answered = co_await StreamingSongSheetHost::open(*links.songActions, this, song, {}, {.offersRemove = own});
+    if (!self || !answered.ok()) co_return;
+    if (answered->favourite) KugouPageActions::keepFavourite(*m_model, song.id, *answered->favourite);
+    const QString chosen = answered->chosen;
+    if (chosen == StreamingSongSheetChoice::kRemove) {
         Async::startDetached(runRemove(row), "kugou collection remove song");
-    } else if (chosen.value() == StreamingSongSheetChoice::kAlbum) {
+    } else if (chosen == StreamingSongSheetChoice::kAlbum) {
         if (!isPlaylist()) emit hint(QStringLiteral("已在专辑详情页"));
         else co_await openAlbumOf(row);
-    } else if (chosen.value() == StreamingSongSheetChoice::kArtist) {
-        if (const KugouSongSingerDto picked = sheet->chosenSinger(); !picked.id.isEmpty() || !picked.name.isEmpty())
+    } else if (chosen == StreamingSongSheetChoice::kArtist) {
+        if (const KugouSongSingerDto picked = links.sheet->chosenSinger(); !picked.id.isEmpty() || !picked.name.isEmpty())
             co_await openSingerOf(picked.id, picked.name, picked.imageUrl);
         else if (isPlaylist()) co_await openSingerOf(row.value("singerId").toString(), singer, {});
         else co_await openSingerOf(m_singerId, singer.isEmpty() ? displayArtist() : singer, m_singerImage);

@@ -1,6 +1,7 @@
 #include "features/kugou_music/presentation/kugou_mine_list_controller.h"
 #include "core/async/detached_task.h"
 #include "features/kugou_music/application/kugou_name_lookup.h"
+#include "features/kugou_music/application/kugou_recent_song_actions.h"
 #include "features/kugou_music/data/kugou_auth_service.h"
 #include "features/kugou_music/data/kugou_device_control_service.h"
 #include "features/kugou_music/data/kugou_mine_account_service.h"
@@ -9,7 +10,9 @@
 #include "features/kugou_music/presentation/kugou_mine_services.h"
 #include "features/kugou_music/presentation/kugou_paged_rows.h"
 #include "features/kugou_music/presentation/kugou_screen_rules.h"
+#include "features/kugou_music/presentation/kugou_page_actions.h"
 #include "features/kugou_music/presentation/kugou_song_sheet.h"
+#include "presentation/widgets/streaming/streaming_song_sheet_host.h"
 #include "features/kugou_music/domain/kugou_playback_hooks.h"
 #include "data/models/streaming/third_party_music_info.h"
 #include "domain/playback/playback_rules.h"
@@ -339,27 +342,27 @@ void KugouMineListController::openActions(int row) {
 }
 
 QCoro::Task<> KugouMineListController::runActions(QVariantMap row) {
+    using Keys = KugouRecentSongActions::RecordKeys;
     QPointer<KugouMineListController> self(this);
-    KugouSongSheet* sheet = m_services ? m_services->links().sheet : nullptr;
-    if (!sheet) co_return;
+    const KugouMineServices::Links links = m_services ? m_services->links() : KugouMineServices::Links{};
+    KugouSongSheet* sheet = links.sheet;
+    if (!sheet || !links.songActions) co_return;
     const bool liked = m_kind == KugouMineKind::favoriteSongs;
     const QString singer = row.value("singer").toString();
     const QString albumId = row.value("albumId").toString();
-    const auto chosen = co_await sheet->showSongActionSheet(
-        {.songId = row.value("id").toString(),
-         .title = row.value("title").toString(),
-         .artist = singer.isEmpty() ? QStringLiteral("未知歌手") : singer,
-         .album = row.value("album").toString(),
-         .artwork = row.value("cover").toString(),
-         .isFavorite = liked,
-         .offersArtist = true,
-         .offersAlbum = liked || !albumId.isEmpty() || !row.value("album").toString().isEmpty(),
-         .singerId = row.value("singerId").toString(),
-         .albumId = albumId,
-         .extraId = row.value("extraId").toString()});
-    if (!self || !chosen.ok()) co_return;
+    StreamingRow song = KugouPageActions::songRow(row);
+    song.subtitle = singer;
+    if (liked && !row.contains(QStringLiteral("favourite"))) song.favourite = true;
+    QVariantMap record = row;
+    // A liked song's album is found by its name when the row has no id.
+    record.insert(Keys::offersAlbum, liked || !albumId.isEmpty() || !row.value("album").toString().isEmpty());
+    song.record = record;
+    const auto answered = co_await StreamingSongSheetHost::open(*links.songActions, this, song);
+    if (!self || !answered.ok()) co_return;
+    if (answered->favourite) KugouPageActions::keepFavourite(*m_model, song.id, *answered->favourite);
+    const QString chosen = answered->chosen;
     KugouMusicHomeService* home = m_services ? m_services->links().home : nullptr;
-    if (chosen.value() == StreamingSongSheetChoice::kArtist) {
+    if (chosen == StreamingSongSheetChoice::kArtist) {
         const KugouSongSingerDto picked = sheet->chosenSinger();
         const bool wasPicked = !picked.id.isEmpty() || !picked.name.isEmpty();
         QString id = wasPicked ? picked.id : row.value("singerId").toString();
@@ -373,7 +376,7 @@ QCoro::Task<> KugouMineListController::runActions(QVariantMap row) {
         }
         if (id.isEmpty()) emit toast(QStringLiteral("歌手信息缺失，暂时无法打开"));
         else emit openRoute(QStringLiteral("KugouSingerDetailPage"), {{"singerId", id}, {"singerName", name}, {"imageUrl", image}}, false);
-    } else if (chosen.value() == StreamingSongSheetChoice::kAlbum) {
+    } else if (chosen == StreamingSongSheetChoice::kAlbum) {
         QVariantMap album{{"albumId", albumId}, {"albumTitle", row.value("album")}, {"artistName", singer}};
         if (albumId.isEmpty()) {
             const auto hit = co_await KugouNameLookup::findAlbum(home, row.value("album").toString(), singer);

@@ -15,6 +15,7 @@ class KugouSongSheet;
 class Clock;
 class PreferencesPlugin;
 class SearchPlayCommands;
+class StreamingSongActions;
 class QJSEngine;
 class QQmlEngine;
 
@@ -37,6 +38,8 @@ public:
         KugouCatalogueService* catalogue = nullptr;
         KugouFavoriteOperations* favorites = nullptr;
         KugouBiReportService* bi = nullptr;
+        // Every row's song sheet opens through these, over `sheet`.
+        StreamingSongActions* songActions = nullptr;
     };
     explicit KugouMineServices(Links links, QObject* parent = nullptr) : QObject(parent), m_links(links) {}
     static KugouMineServices* create(QQmlEngine*, QJSEngine*);

@@ -2,8 +2,8 @@
 #include "features/kugou_music/application/kugou_name_lookup.h"
 #include "features/kugou_music/data/kugou_device_control_service.h"
 #include "features/kugou_music/data/kugou_favorite_operations.h"
-#include "features/kugou_music/presentation/kugou_song_sheet.h"
-#include <QPointer>
+#include "features/kugou_music/presentation/kugou_list_rows.h"
+#include "presentation/widgets/library/paged_list_model.h"
 
 QString KugouPageActions::failureText(const QString& message, const QString& fallback) {
     const QString said = message.trimmed();
@@ -56,28 +56,15 @@ QCoro::Task<KugouPageActions::Opening> KugouPageActions::singerPage(KugouMusicHo
                       {}};
 }
 
-QCoro::Task<KugouPageActions::Opening> KugouPageActions::songSheet(KugouSongSheet* sheet, KugouMusicHomeService* home,
-                                                                   QVariantMap song) {
-    if (!sheet) co_return Opening{};
-    QPointer<KugouSongSheet> alive(sheet);
-    const QString singer = song.value("singer").toString();
-    const QString albumId = song.value("albumId").toString().trimmed();
-    const auto chosen = co_await sheet->showSongActionSheet(
-        {.songId = song.value("id").toString(),
-         .title = song.value("title").toString(),
-         .artist = singer.trimmed().isEmpty() ? QStringLiteral("未知歌手") : singer,
-         .album = song.value("album").toString(),
-         .artwork = song.value("cover").toString(),
-         .offersAlbum = !albumId.isEmpty(),
-         .singerId = song.value("singerId").toString(),
-         .albumId = albumId});
-    if (!alive || !chosen.ok()) co_return Opening{};
-    if (chosen.value() == StreamingSongSheetChoice::kAlbum) co_return albumPageOfSong(song);
-    if (chosen.value() != StreamingSongSheetChoice::kArtist) co_return Opening{};
-    // The singer picked in the sheet, else the song's own.
-    if (const KugouSongSingerDto picked = sheet->chosenSinger(); !picked.id.isEmpty() || !picked.name.isEmpty())
-        co_return co_await singerPage(home, picked.id, picked.name, picked.imageUrl);
-    co_return co_await singerPage(home, song.value("singerId").toString(), singer, {});
+StreamingRow KugouPageActions::songRow(const QVariantMap& song) {
+    StreamingRow row = KugouListRows::rowOf(song);
+    row.favourite = song.value(QStringLiteral("favourite")).toBool();
+    return row;
+}
+
+void KugouPageActions::keepFavourite(PagedListModel& rows, const QString& songId, bool favourite) {
+    const int index = rows.indexOfField(QStringLiteral("id"), songId);
+    if (index >= 0) rows.setField(index, QStringLiteral("favourite"), favourite);
 }
 
 QList<StreamingSongSheetOption> KugouPageActions::albumMoreOptions(const QString& queueIcon) {

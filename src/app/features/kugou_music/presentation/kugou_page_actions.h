@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "core/result/outcome.h"
+#include "data/services/streaming/platform/streaming_page_source.h"
 #include "data/services/streaming/recent_song_actions.h"
 #include <QCoroTask>
 #include <QList>
@@ -10,13 +11,14 @@
 class KugouFavoriteOperations;
 class KugouMusicDeviceControlService;
 class KugouMusicHomeService;
-class KugouSongSheet;
+class PagedListModel;
 struct KugouDeviceSource;
 
 // What the section's list pages do alike: a page to open (or the hint shown
-// instead), an album's more sheet with its queue and favourite rows, and the
-// words of a failure. Rows are the pages' QVariantMaps ("id", "title",
-// "singer", "album", "albumId", "cover", "rawQuality", "publishTime", "intro").
+// instead), a song row as its sheet takes it, an album's more sheet with its
+// queue and favourite rows, and the words of a failure. Rows are the pages'
+// QVariantMaps ("id", "title", "singer", "album", "albumId", "cover",
+// "rawQuality", "publishTime", "intro", "favourite" once the sheet changed it).
 class APP_EXPORT KugouPageActions {
 public:
     struct Opening {
@@ -37,8 +39,10 @@ public:
     static Opening albumPageOfSong(const QVariantMap& song);
     // A singer's page by id, else by the hit a name search finds.
     static QCoro::Task<Opening> singerPage(KugouMusicHomeService* home, QString id, QString name, QString image);
-    // A song row's sheet: the singer or album chosen in it comes back as its page; nothing otherwise.
-    static QCoro::Task<Opening> songSheet(KugouSongSheet* sheet, KugouMusicHomeService* home, QVariantMap song);
+    // A song record of a list that is not the kit's row model, as its sheet takes it.
+    static StreamingRow songRow(const QVariantMap& song);
+    // The favourite state a song's sheet changed, kept on its row (found by id) for the next opening.
+    static void keepFavourite(PagedListModel& rows, const QString& songId, bool favourite);
     // The album sheet's two rows, queue first.
     static QList<StreamingSongSheetOption> albumMoreOptions(const QString& queueIcon);
     // Appends the album to the player's queue; the hint to show.

@@ -11,6 +11,8 @@
 #include "features/kugou_music/presentation/kugou_search_page_controller.h"
 #include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include "features/kugou_music/presentation/kugou_song_sheet.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
+#include "presentation/widgets/streaming/streaming_song_sheet_host.h"
 #include "providers/music_provider.h"
 
 namespace {
@@ -120,27 +122,24 @@ void KugouSearchPageController::openItemMore(int index) {
     const QVariantMap row = m_items.at(index);
     emit keyboardDismissAsked();
     const QString kind = kugouSearchText(row, "kind");
-    if (kind == u"song") Async::startDetached(runSongSheet(row), "kugou search song sheet");
+    if (kind == u"song") {
+        if (const StreamingRow* song = m_model->rowAt(index)) Async::startDetached(runSongSheet(*song), "kugou search song sheet");
+    }
     else if (kind != u"more") Async::startDetached(runCollectionSheet(row), "kugou search more sheet");
 }
 
-QCoro::Task<> KugouSearchPageController::runSongSheet(QVariantMap row) {
+QCoro::Task<> KugouSearchPageController::runSongSheet(StreamingRow song) {
     QPointer<KugouSearchPageController> self(this);
-    KugouSongSheet* sheet = m_services ? m_services->links().sheet : nullptr;
-    if (!sheet) co_return;
-    const QString singer = kugouSearchText(row, "singer").trimmed();
-    StreamingSongSheetRequest request{.songId = kugouSearchText(row, "recordId"),
-                                      .title = kugouSearchText(row, "title"),
-                                      .artist = singer.isEmpty() ? QStringLiteral("未知歌手") : singer,
-                                      .album = kugouSearchText(row, "album"),
-                                      .artwork = kugouSearchText(row, "cover"),
-                                      .offersAlbum = !kugouSearchText(row, "albumId").trimmed().isEmpty(),
-                                      .singerId = kugouSearchText(row, "singerId"),
-                                      .albumId = kugouSearchText(row, "albumId")};
-    const auto chosen = co_await sheet->showSongActionSheet(request);
-    if (!self || !chosen.ok()) co_return;
-    if (chosen.value() == StreamingSongSheetChoice::kArtist) co_await openSongSinger(row, sheet->chosenSinger());
-    else if (chosen.value() == StreamingSongSheetChoice::kAlbum) openSongAlbum(row);
+    const KugouMineServices::Links links = m_services ? m_services->links() : KugouMineServices::Links{};
+    if (!links.sheet || !links.songActions) co_return;
+    const QVariantMap row = song.record.toMap();
+    // The hit's platform id; a hit without one offers nothing that needs it.
+    song.id = kugouSearchText(row, "recordId");
+    song.subtitle = kugouSearchText(row, "singer").trimmed();
+    const auto answered = co_await StreamingSongSheetHost::open(*links.songActions, this, song, m_model);
+    if (!self || !answered.ok()) co_return;
+    if (answered->chosen == StreamingSongSheetChoice::kArtist) co_await openSongSinger(row, links.sheet->chosenSinger());
+    else if (answered->chosen == StreamingSongSheetChoice::kAlbum) openSongAlbum(row);
 }
 
 void KugouSearchPageController::openSongAlbum(const QVariantMap& row) {

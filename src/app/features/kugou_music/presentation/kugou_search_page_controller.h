@@ -160,7 +160,7 @@ private:
     Request ensureRuntimeAuth();
     Request runPlay(QVariantMap row);
     Request runListPlay(QVariantMap row, QString songId);
-    Request runSongSheet(QVariantMap row);
+    Request runSongSheet(StreamingRow song);
     Request runCollectionSheet(QVariantMap row);
     Request runFavorite(QVariantMap row, KugouFavoriteState state);
     Request runAddToQueue(QVariantMap row);

@@ -14,8 +14,10 @@
 #include "features/kugou_music/presentation/kugou_mine_services.h"
 #include "features/kugou_music/presentation/kugou_page_actions.h"
 #include "features/kugou_music/presentation/kugou_list_rows.h"
+#include "features/kugou_music/application/kugou_recent_song_actions.h"
 #include "features/kugou_music/presentation/kugou_song_sheet.h"
 #include "presentation/widgets/streaming/streaming_play_feedback.h"
+#include "presentation/widgets/streaming/streaming_song_sheet_host.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include "providers/music_provider.h"
 #include <QLoggingCategory>
@@ -367,35 +369,32 @@ QCoro::Task<> KugouSingerPageController::runPlay(QVariantMap row, bool whole) {
 }
 
 void KugouSingerPageController::openActions(int row) {
-    const QVariantMap r = rowAt(row);
-    if (!r.isEmpty()) Async::startDetached(runActions(r), "kugou singer song sheet");
+    StreamingRowModel* rows = isDetail() ? m_hot : m_list;
+    if (const StreamingRow* song = rows->rowAt(row)) Async::startDetached(runActions(*song, rows), "kugou singer song sheet");
 }
 
-QCoro::Task<> KugouSingerPageController::runActions(QVariantMap row) {
+QCoro::Task<> KugouSingerPageController::runActions(StreamingRow song, QPointer<StreamingRowModel> rows) {
     QPointer<KugouSingerPageController> self(this);
-    KugouSongSheet* sheet = m_services ? m_services->links().sheet : nullptr;
-    if (!sheet) co_return;
+    const KugouMineServices::Links links = m_services ? m_services->links() : KugouMineServices::Links{};
+    if (!links.sheet || !links.songActions) co_return;
+    const QVariantMap row = song.record.toMap();
     const QString singer = row.value("singer").toString();
     const QString albumId = row.value("albumId").toString();
-    const auto chosen = co_await sheet->showSongActionSheet(
-        {.songId = row.value("id").toString(),
-         .title = row.value("title").toString(),
-         .artist = singer.isEmpty() ? QStringLiteral("未知歌手") : singer,
-         .album = row.value("album").toString(),
-         .artwork = row.value("cover").toString(),
-         .offersAlbum = !albumId.isEmpty(),
-         .singerId = m_singerId.trimmed(),
-         .albumId = albumId});
-    if (!self || !chosen.ok()) co_return;
+    QVariantMap record = row;
+    record.insert(KugouRecentSongActions::RecordKeys::singerId, m_singerId.trimmed());
+    song.subtitle = singer;
+    song.record = record;
+    const auto answered = co_await StreamingSongSheetHost::open(*links.songActions, this, song, rows);
+    if (!self || !answered.ok()) co_return;
     const QString here = isDetail() ? QStringLiteral("已在歌手详情页") : QStringLiteral("已在歌手歌曲页");
-    if (chosen.value() == StreamingSongSheetChoice::kArtist) {
+    if (answered->chosen == StreamingSongSheetChoice::kArtist) {
         // A song of this singer, or the one its picker chose: another name is looked up.
-        const QString name = sheet->chosenSinger().name.isEmpty() ? singer.trimmed() : sheet->chosenSinger().name;
+        const QString name = links.sheet->chosenSinger().name.isEmpty() ? singer.trimmed() : links.sheet->chosenSinger().name;
         if (name.isEmpty() || name.compare(displayName(), Qt::CaseInsensitive) == 0
             || name.compare(m_name.trimmed(), Qt::CaseInsensitive) == 0)
             co_return emit hint(here);
         co_await openOtherSinger(name);
-    } else if (chosen.value() == StreamingSongSheetChoice::kAlbum) {
+    } else if (answered->chosen == StreamingSongSheetChoice::kAlbum) {
         if (albumId.isEmpty()) co_return emit hint(QStringLiteral("专辑信息缺失，暂时无法打开"));
         emit openRoute(QStringLiteral("KugouAlbumDetailPage"),
                        {{"albumId", albumId}, {"albumTitle", row.value("album")}, {"albumImagePath", row.value("cover")},

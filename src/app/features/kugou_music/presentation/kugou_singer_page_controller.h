@@ -116,7 +116,7 @@ private:
     QCoro::Task<> runFollowState();
     QCoro::Task<> runFollow();
     QCoro::Task<> runPlay(QVariantMap row, bool whole);
-    QCoro::Task<> runActions(QVariantMap row);
+    QCoro::Task<> runActions(StreamingRow song, QPointer<StreamingRowModel> rows);
     QCoro::Task<> runAlbumMore(QVariantMap album);
     QCoro::Task<> openOtherSinger(QString name);
     void followPlayer();

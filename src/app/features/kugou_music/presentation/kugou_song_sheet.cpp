@@ -15,9 +15,16 @@
 #include "features/kugou_music/kugou_music_service.h"
 #include "features/kugou_music/presentation/kugou_song_login_window.h"
 #include "presentation/navigation/streaming_service_for_qml.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QJSEngine>
 
 using KugouSheetRules = KugouSongSheetRules;
+
+KugouSongSheet::KugouSongSheet(std::optional<Links> links)
+    : m_links(links ? std::make_unique<Links>(*links) : nullptr),
+      m_rowModel(new StreamingRowModel(this)),
+      m_playlistModel(new StreamingRowModel(this)),
+      m_singerModel(new StreamingRowModel(this)) {}
 
 KugouSongSheet::~KugouSongSheet() = default;
 
@@ -33,6 +40,12 @@ KugouSongSheet* KugouSongSheet::create(QQmlEngine*, QJSEngine*) {
 }
 
 QCoro::Task<Outcome<QString>> KugouSongSheet::showSongActionSheet(StreamingSongSheetRequest request) {
+    const Outcome<StreamingSongSheetAnswer> answered = co_await showSongSheet(std::move(request));
+    if (!answered.ok()) co_return answered.failure();
+    co_return QString(answered->chosen);
+}
+
+QCoro::Task<Outcome<StreamingSongSheetAnswer>> KugouSongSheet::showSongSheet(StreamingSongSheetRequest request) {
     if (!m_links) co_return StreamingUnavailable::failure();
     QPointer<KugouSongSheet> self(this);
     if (m_open) finish(QString());  // a newer sheet takes the place of one still open
@@ -40,9 +53,10 @@ QCoro::Task<Outcome<QString>> KugouSongSheet::showSongActionSheet(StreamingSongS
     m_singers = KugouSheetRules::normalizeSingers(m_request.singerId, m_request.artist, {});
     m_open = true;
     const quint64 serial = ++m_serial;
+    showRequest();
     emit sheetChanged();
     while (self && !m_results.contains(serial)) co_await QueuedSignalWait(this, &KugouSongSheet::finished);
-    if (!self) co_return QString();
+    if (!self) co_return StreamingSongSheetAnswer{};
     m_chosenSinger = m_pickedSingers.take(serial);
     co_return m_results.take(serial);
 }
@@ -56,41 +70,47 @@ QList<KugouSongSheetRow> KugouSongSheet::currentRows() const {
     return KugouSheetRules::rows(m_request);
 }
 
-QVariantList KugouSongSheet::rows() const {
-    QVariantList out;
+void KugouSongSheet::showRequest() {
+    QList<StreamingRow> rows;
     for (const KugouSongSheetRow& r : currentRows())
-        out.append(QVariantMap{{"key", r.key}, {"label", r.label}, {"icon", r.iconAsset},
-                               {"vector", r.iconAsset.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)}});
-    return out;
+        rows.append(StreamingRow{.id = r.key, .title = r.label, .cover = r.iconAsset});
+    m_rowModel->setRows(rows);
+    QList<StreamingRow> singers;
+    for (const KugouSongSingerDto& s : m_singers)
+        singers.append(
+            StreamingRow{.id = s.id, .title = s.name.isEmpty() ? QStringLiteral("未知歌手") : s.name, .cover = s.imageUrl});
+    m_singerModel->setRows(singers);
 }
 
-QVariantList KugouSongSheet::playlists() const {
-    QVariantList out;
+void KugouSongSheet::showPlaylists() {
+    QList<StreamingRow> rows;
     for (const KugouMinePlaylistDto& p : m_playlists) {
         const QString cover = p.coverUrl.trimmed();
         const bool web = cover.startsWith(QLatin1String("http://")) || cover.startsWith(QLatin1String("https://"));
-        out.append(QVariantMap{{"name", p.name.trimmed().isEmpty() ? QStringLiteral("未命名歌单") : p.name.trimmed()},
-                               {"cover", web ? cover : QString()},
-                               {"count", qMax<qint64>(0, p.songCount)}});
+        rows.append(StreamingRow{.id = p.playlistId.trimmed(),
+                                 .title = p.name.trimmed().isEmpty() ? QStringLiteral("未命名歌单") : p.name.trimmed(),
+                                 .cover = web ? cover : QString(),
+                                 .record = QVariantMap{{QStringLiteral("count"), qMax<qint64>(0, p.songCount)}}});
     }
-    return out;
+    m_playlistModel->setRows(rows);
 }
 
-QVariantList KugouSongSheet::singers() const {
-    QVariantList out;
-    for (const KugouSongSingerDto& s : m_singers)
-        out.append(QVariantMap{{"name", s.name.isEmpty() ? QStringLiteral("未知歌手") : s.name}, {"image", s.imageUrl}});
-    return out;
+void KugouSongSheet::hide() {
+    m_open = false;
+    m_singerPickerOpen = false;
+    emit sheetChanged();
+    emit singerPickerChanged();
+}
+
+void KugouSongSheet::answer(quint64 serial, StreamingSongSheetAnswer result) {
+    m_results.insert(serial, std::move(result));
+    emit finished(serial);
 }
 
 void KugouSongSheet::finish(const QString& choice) {
     if (!m_open) return;
-    m_open = false;
-    m_singerPickerOpen = false;
-    m_results.insert(m_serial, choice);
-    emit sheetChanged();
-    emit singerPickerChanged();
-    emit finished(m_serial);
+    hide();
+    answer(m_serial, {.chosen = choice});
 }
 
 void KugouSongSheet::dismiss() { finish(QString()); }
@@ -118,9 +138,14 @@ void KugouSongSheet::chooseRow(int row) {
         emit toast(KugouSheetRules::albumUnavailable(song.albumId, song.album));
         return;
     }
+    if (key == KugouSheetRules::kFavorite) {
+        // The sheet goes at once; its answer waits for the platform's, to carry the new state.
+        hide();
+        Async::startDetached(setFavorite(song, !song.isFavorite, m_serial), "kugou sheet favourite");
+        return;
+    }
     finish(QString());
     if (key == KugouSheetRules::kQueue) Async::startDetached(addToQueue(song), "kugou sheet queue");
-    else if (key == KugouSheetRules::kFavorite) Async::startDetached(setFavorite(song, !song.isFavorite), "kugou sheet favourite");
     else if (key == KugouSheetRules::kPlaylist) Async::startDetached(openPlaylistPicker(song), "kugou sheet playlists");
 }
 
@@ -164,9 +189,10 @@ QCoro::Task<> KugouSongSheet::addToQueue(StreamingSongSheetRequest song) {
     emit toast(KugouSheetRules::queueMessage(ok, KugouMusicDeviceControlService::messageOf(reply, QString())));
 }
 
-QCoro::Task<> KugouSongSheet::setFavorite(StreamingSongSheetRequest song, bool wanted) {
+QCoro::Task<> KugouSongSheet::setFavorite(StreamingSongSheetRequest song, bool wanted, quint64 serial) {
     if (song.songId.trimmed().isEmpty()) {
         emit toast(KugouSheetRules::kNoSongToChange);
+        answer(serial, {});
         co_return;
     }
     QPointer<KugouSongSheet> self(this);
@@ -177,9 +203,14 @@ QCoro::Task<> KugouSongSheet::setFavorite(StreamingSongSheetRequest song, bool w
     if (changed) {
         emit songFavoriteChanged(song.songId.trimmed(), wanted);
         emit toast(wanted ? QStringLiteral("已收藏") : QStringLiteral("已取消收藏"));
-    } else
+    } else {
+        qCWarning(lcStreaming).noquote() << QStringLiteral("[KugouSongSheet] favourite change of %1 refused: %2")
+                                                .arg(song.songId.trimmed(), changed.message());
         emit toast((wanted ? QStringLiteral("收藏") : QStringLiteral("取消收藏")) + QStringLiteral("失败：")
                    + KugouSheetRules::actionError(changed.message()));
+    }
+    // A refusal leaves the state the row had.
+    answer(serial, {.favourite = changed ? std::optional<bool>(wanted) : std::nullopt});
 }
 
 QCoro::Task<KugouPlatformClient::Result<QList<KugouMinePlaylistDto>>> KugouSongSheet::loadPickerPlaylists() {
@@ -205,6 +236,7 @@ QCoro::Task<> KugouSongSheet::openPlaylistPicker(StreamingSongSheetRequest song)
     }
     m_pickerSong = song;
     m_playlists = *loaded;
+    showPlaylists();
     m_playlistPickerOpen = true;
     emit playlistPickerChanged();
 }
@@ -253,6 +285,7 @@ QCoro::Task<> KugouSongSheet::runCreate(QString name) {
             emit toast(KugouSheetRules::actionError(loaded.message()));
         } else if (m_playlistPickerOpen) {
             m_playlists = *loaded;
+            showPlaylists();
             emit toast(QStringLiteral("歌单创建成功"));
         }
     }

@@ -7,7 +7,6 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
-#include <QVariantList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,6 +22,7 @@ class KugouSongLoginWindow;
 class QJSEngine;
 class QQmlEngine;
 class StreamingPageRoad;
+class StreamingRowModel;
 
 // A Kugou song's "more" sheet, opened by the app's searches, recent plays and
 // favourites: the player's queue, the favourite, an own playlist (with its
@@ -32,17 +32,21 @@ class APP_EXPORT KugouSongSheet final : public QObject, public KugouSongActions 
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    Q_MOC_INCLUDE("presentation/widgets/streaming/streaming_row_model.h")
     Q_PROPERTY(bool open READ open NOTIFY sheetChanged)
     Q_PROPERTY(QString title READ title NOTIFY sheetChanged)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY sheetChanged)
     Q_PROPERTY(QString artwork READ artwork NOTIFY sheetChanged)
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY sheetChanged)
+    // The entries: rowId the key, title the label, cover the icon.
+    Q_PROPERTY(StreamingRowModel* rows READ rows CONSTANT)
     Q_PROPERTY(bool playlistPickerOpen READ playlistPickerOpen NOTIFY playlistPickerChanged)
-    Q_PROPERTY(QVariantList playlists READ playlists NOTIFY playlistPickerChanged)
+    // Own playlists: rowId, title, cover (web covers only), record.count the songs.
+    Q_PROPERTY(StreamingRowModel* playlists READ playlists CONSTANT)
     Q_PROPERTY(bool creating READ creating NOTIFY playlistPickerChanged)
     Q_PROPERTY(qreal playlistPickerHeight READ playlistPickerHeight CONSTANT)
     Q_PROPERTY(bool singerPickerOpen READ singerPickerOpen NOTIFY singerPickerChanged)
-    Q_PROPERTY(QVariantList singers READ singers NOTIFY singerPickerChanged)
+    // The song's singers: rowId, title, cover.
+    Q_PROPERTY(StreamingRowModel* singers READ singers CONSTANT)
     Q_PROPERTY(qreal singerPickerHeight READ singerPickerHeight NOTIFY singerPickerChanged)
 
 public:
@@ -58,14 +62,16 @@ public:
 
     // Without links (no client) every sheet answers "not available". No default
     // constructor: QML would build an instance of its own instead of the service's.
-    explicit KugouSongSheet(std::optional<Links> links)
-        : m_links(links ? std::make_unique<Links>(*links) : nullptr) {}
+    explicit KugouSongSheet(std::optional<Links> links);
     ~KugouSongSheet() override;
     static KugouSongSheet* create(QQmlEngine*, QJSEngine*);
 
     // Ends when the sheet (and a singer picker it opened) closes: the caller's
     // entry chosen (singer, album, remove) or empty. Rows of its own run on.
     QCoro::Task<Outcome<QString>> showSongActionSheet(StreamingSongSheetRequest request) override;
+    // The same, but a favourite press ends it only once the platform answered,
+    // with the song's new state when the platform took the change.
+    QCoro::Task<Outcome<StreamingSongSheetAnswer>> showSongSheet(StreamingSongSheetRequest request) override;
     // The singer's (the one the picker chose, when it did) and the album's pages, found by
     // the name first; a name that finds nothing ends with the hint of the missing id.
     QCoro::Task<Outcome<>> openSinger(QString songId, QString title, QString singerName) override;
@@ -77,13 +83,13 @@ public:
     QString title() const;
     QString subtitle() const { return m_request.artist.trimmed(); }
     QString artwork() const { return m_request.artwork.trimmed(); }
-    QVariantList rows() const;
+    StreamingRowModel* rows() const { return m_rowModel; }
     bool playlistPickerOpen() const { return m_playlistPickerOpen; }
-    QVariantList playlists() const;
+    StreamingRowModel* playlists() const { return m_playlistModel; }
     bool creating() const { return m_creating; }
     qreal playlistPickerHeight() const { return KugouSongSheetRules::kPlaylistPickerHeight; }
     bool singerPickerOpen() const { return m_singerPickerOpen; }
-    QVariantList singers() const;
+    StreamingRowModel* singers() const { return m_singerModel; }
     // The singer the picker chose for the answer the last finished sheet just
     // gave (read it right after the answer); empty when no picker chose.
     KugouSongSingerDto chosenSinger() const { return m_chosenSinger; }
@@ -112,10 +118,15 @@ signals:
 
 private:
     QList<KugouSongSheetRow> currentRows() const;
+    void showRequest();
+    void showPlaylists();
+    // Hides the sheet; its answer follows with answer().
+    void hide();
+    void answer(quint64 serial, StreamingSongSheetAnswer result);
     void finish(const QString& choice);
     QCoro::Task<> ensureLogin();
     QCoro::Task<> addToQueue(StreamingSongSheetRequest song);
-    QCoro::Task<> setFavorite(StreamingSongSheetRequest song, bool wanted);
+    QCoro::Task<> setFavorite(StreamingSongSheetRequest song, bool wanted, quint64 serial);
     QCoro::Task<> openPlaylistPicker(StreamingSongSheetRequest song);
     QCoro::Task<> addToPlaylist(StreamingSongSheetRequest song, KugouMinePlaylistDto playlist);
     QCoro::Task<> runCreate(QString name);
@@ -127,7 +138,7 @@ private:
     QList<KugouSongSingerDto> m_singers;
     bool m_open = false;
     quint64 m_serial = 0;
-    QHash<quint64, QString> m_results;
+    QHash<quint64, StreamingSongSheetAnswer> m_results;
     QHash<quint64, KugouSongSingerDto> m_pickedSingers;
     KugouSongSingerDto m_chosenSinger;
     bool m_playlistPickerOpen = false;
@@ -135,4 +146,7 @@ private:
     QList<KugouMinePlaylistDto> m_playlists;
     bool m_creating = false;
     bool m_singerPickerOpen = false;
+    StreamingRowModel* m_rowModel;
+    StreamingRowModel* m_playlistModel;
+    StreamingRowModel* m_singerModel;
 };
