@@ -309,7 +309,7 @@ def devtext_breaches(root):
 # Untyped rows (a QVariantList or QVariantMap property) in the services'
 # folders: a ceiling that only goes down as their models become typed.
 VARIANT_PROPERTY = re.compile(r'\bQ_PROPERTY\s*\(\s*(?:QVariantList|QVariantMap)\b')
-VARIANT_CEILING = 30
+VARIANT_CEILING = 18
 
 
 def variant_breaches(root, ceiling=None):
