@@ -18,8 +18,8 @@ void SceneGraphSetup::useForEveryWindow() {
     // Qt Quick's texture atlas takes the powers of two above the window's size
     // (2048 x 1024 for 1180 x 820), allocated whole for the first small picture:
     // in Mesa's software renderer 8 MiB of the process's memory for a few dozen
-    // icons. A quarter of the window's area holds them; a larger picture gets a
-    // texture of its own, as a picture above the atlas's limit always did.
+    // icons. A quarter of that holds them; a picture of 512 pixels or more gets
+    // a texture of its own, as one above the atlas's limit always did.
     if (qEnvironmentVariableIsEmpty("QSG_ATLAS_WIDTH")) qputenv("QSG_ATLAS_WIDTH", "1024");
     if (qEnvironmentVariableIsEmpty("QSG_ATLAS_HEIGHT")) qputenv("QSG_ATLAS_HEIGHT", "512");
     QSurfaceFormat::setDefaultFormat(withoutDepthOrStencil(QSurfaceFormat::defaultFormat()));
