@@ -8,6 +8,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtMath>
 
 namespace {
 // A white 200 x 200 window holding `content`, counting its frames.
@@ -182,6 +183,27 @@ private slots:
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         // The default cover is drawn inside its corners.
         if (!picture) QVERIFY2(!colourMismatch(shot, QPoint(60, 60), Qt::white).isEmpty(), "the centre is white");
+    }
+
+    // A large picture is decoded at the pixels the cover takes, not at twice them:
+    // every frame samples the whole texture down again otherwise.
+    void decodesTheCoverAtThePixelsItCovers() {
+        QTemporaryDir dir;
+        QImage image(1000, 1000, QImage::Format_RGB32);
+        image.fill(QColor(0, 200, 0));
+        const QString file = dir.filePath(QStringLiteral("cover.png"));
+        QVERIFY(image.save(file));
+        QmlScreenStage stage;
+        QQuickWindow* window = stage.show(coverWindow(file, 1.0), QSize(200, 200));
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        QQuickItem* cover = QmlItemSearch::find(window->contentItem(), QStringLiteral("cover"));
+        QVERIFY(cover);
+        QTRY_VERIFY_WITH_TIMEOUT(cover->property("showsArtwork").toBool(), 15000);
+        auto* picture = cover->findChild<QQuickItem*>(QStringLiteral("player-album-cover-image"));
+        QVERIFY(picture);
+        const int side = qCeil(cover->width() * window->effectiveDevicePixelRatio());
+        QCOMPARE(picture->implicitWidth(), qreal(side));
+        QCOMPARE(picture->implicitHeight(), qreal(side));
     }
 
     // The centre of a texture at the item's shape, inside the texture's own rectangle.

@@ -32,7 +32,10 @@ Item {
         // The shared visual state's images are read on the GUI thread only.
         asynchronous: !cover.source.startsWith("image://nowplaying/")
         fillMode: Image.PreserveAspectCrop
-        sourceSize: Qt.size(Math.max(1, cover.size * 2), Math.max(1, cover.size * 2))
+        // Decoded at the pixels it covers: a texture twice the cover's size would be
+        // sampled down again on every frame, which software rendering pays in full.
+        readonly property real pixels: Math.max(1, Math.ceil(cover.size * Math.max(1, Screen.devicePixelRatio)))
+        sourceSize: Qt.size(pixels, pixels)
         visible: cover.showsArtwork && !cover.rounded
     }
     RoundedLayerMask {
