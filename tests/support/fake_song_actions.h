@@ -82,8 +82,10 @@ struct Kugou final : KugouSongActions {
     QString choice;
     QStringList opened;
     QStringList sheets;  // the song ids asked about
+    QList<StreamingSongSheetRequest> requests;  // what each sheet was asked to show
     QCoro::Task<Outcome<QString>> showSongActionSheet(StreamingSongSheetRequest request) override {
         sheets << request.songId;
+        requests << request;
         co_return choice;
     }
     QCoro::Task<Outcome<>> openSinger(QString songId, QString, QString singer) override {

@@ -2,6 +2,7 @@
 #include "fake_player_apple_music.h"
 #include "features/apple_music/apple_music_service.h"
 #include "features/apple_music/application/apple_music_playback_marks.h"
+#include "features/apple_music/presentation/apple_music_song_actions_controller.h"
 #include "data/models/library/music_model.h"
 #include "data/services/streaming/capabilities/streaming_hub.h"
 #include "data/services/streaming/capabilities/streaming_queue_player.h"
@@ -122,6 +123,25 @@ private slots:
         QVERIFY(s.marks->failed[0].startsWith("c1|busy|am-"));
         QVERIFY(!QCoro::waitFor(s.service.hub()->play(items[1], items)).ok());
         QCOMPARE(s.f.player.requestCount(FakeAppleMusic::kPlaySingle), 2);
+    }
+
+    // A hub song opens the window's sheet with the song as the hub read it (its artist, not the line under the title).
+    void aHubSongOpensTheServicesSheet() {
+        HubStage s;
+        QVERIFY(s.start());
+        FavoriteItem item;
+        item.resourceType = FavoriteResourceType::song;
+        item.membershipRole = FavoriteMembershipRole::liked;
+        item.resourceRef.raw = QJsonObject{{"id", "i.1"}, {"type", "library-songs"}, {"title", "Song i.1"},
+                                           {"subtitle", "Ann - Blue"}, {"artistName", "Ann"}, {"albumName", "Blue"},
+                                           {"artworkUrl", "https://img.example/i1.jpg"}};
+        AppleMusicSongActionsController* sheet = s.service.songSheet();
+        QVERIFY(sheet && !sheet->sheetOpen());
+        QVERIFY(QCoro::waitFor(s.service.hub()->openSongActions(item)).ok());
+        QVERIFY(sheet->sheetOpen());
+        QCOMPARE(sheet->title(), QString("Song i.1"));
+        QCOMPARE(sheet->subtitle(), QString("Ann"));
+        QCOMPARE(sheet->artworkUrl(), QString("https://img.example/i1.jpg"));
     }
 
     void aLoggedOutPlayerSaysSo() {

@@ -44,8 +44,8 @@ void AppleMusicService::usePlatform(const AppleMusicClients::Platform& platform,
         StreamingPageRoad* road = pages();
         return road && road->open(StreamingPageRequest{route, properties, nullptr}).ok();
     });
-    connected.hub.useSongSheets(m_songSheet.get());
     m_songActions = std::make_unique<AppleMusicRecentSongActions>(connected.songActions, m_songSheet.get());
+    connected.hub.useSongActions(m_songActions.get());
     m_search = std::make_unique<AppleMusicSearch>(m_clients->catalog, m_clients->searchChecks);
     m_search->useSongSheets(m_songSheet.get());
     wireSearch();

@@ -1,6 +1,8 @@
 #include "data/services/streaming/capabilities/streaming_favorites.h"
 #include "data/services/streaming/capabilities/streaming_hub.h"
 #include "data/services/streaming/capabilities/streaming_queue_player.h"
+#include "fake_song_actions.h"
+#include "features/kugou_music/application/kugou_favorite_hub.h"
 #include "features/kugou_music/data/kugou_auth_service.h"
 #include "kugou_stage.h"
 #include <QJsonDocument>
@@ -116,6 +118,50 @@ private slots:
         QCOMPARE(body.value("currentIndex").toInt(), 1);
         QCOMPARE(body.value("source").toObject().value("type").toString(), QStringLiteral("favorite_song"));
         QCOMPARE(s.kugou.playingSongId(), QStringLiteral("12"));
+    }
+
+    // A liked song's sheet knows it is a favourite and keeps its heart; a named singer or album opens by name.
+    void likedSongsSheetKnowsItIsAFavourite_data() {
+        QTest::addColumn<QJsonObject>("raw");
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<bool>("offersPages");
+        QTest::addColumn<QString>("opened");
+        const QJsonObject named{{"sourceId", "11"}, {"name", "Song 11"}, {"singerName", "Singer"},
+                                {"albumName", "Album"}, {"extraId", "e11"}};
+        QTest::newRow("singer") << named << "artist" << true << "singer:11|Singer";
+        QTest::newRow("album") << named << "album" << true << "album:11|Album|Singer";
+        QTest::newRow("no names, none chosen")
+            << QJsonObject{{"sourceId", "11"}, {"name", "Song 11"}, {"extraId", "e11"}} << QString() << false << QString();
+    }
+    void likedSongsSheetKnowsItIsAFavourite() {
+        QFETCH(QJsonObject, raw);
+        QFETCH(QString, choice);
+        QFETCH(bool, offersPages);
+        QFETCH(QString, opened);
+        KugouStage s;
+        QVERIFY(s.start());
+        FakeSongActions::Kugou actions;
+        actions.choice = choice;
+        KugouFavoriteHub hub(*s.service->deviceControl(), *s.service->auth());
+        hub.useSongActions(&actions);
+        FavoriteItem item;
+        item.source = FavoriteSource(QStringLiteral("kugou"));
+        item.resourceType = FavoriteResourceType::song;
+        item.membershipRole = FavoriteMembershipRole::liked;
+        item.resourceRef.raw = raw;
+        const auto done = s.finish(hub.openSongActions(item));
+        QVERIFY(done && done->ok());
+        QCOMPARE(actions.requests.size(), 1);
+        const StreamingSongSheetRequest& sheet = actions.requests.first();
+        QCOMPARE(sheet.songId, QStringLiteral("11"));
+        QCOMPARE(sheet.title, QStringLiteral("Song 11"));
+        QCOMPARE(sheet.extraId, QStringLiteral("e11"));
+        QVERIFY(sheet.isFavorite);
+        QVERIFY(sheet.showFavoriteAction);
+        QVERIFY(!sheet.offersRemove);
+        QCOMPARE(sheet.offersArtist, offersPages);
+        QCOMPARE(sheet.offersAlbum, offersPages);
+        QCOMPARE(actions.opened, opened.isEmpty() ? QStringList{} : QStringList{opened});
     }
 
     void signedOutHubAsksNothingOfThePlatform() {

@@ -1372,6 +1372,33 @@ private slots:
         if (!toast.isEmpty()) QCOMPARE(toasts.first().at(1).toString(), toast);
     }
 
+    // A Rodaz OvAv hit's sheet knows whether the user likes it, offers no favourite entry, and offers both pages.
+    void kugouMoreSheetKnowsTheHitsFavouriteState_data() {
+        QTest::addColumn<int>("liked");
+        QTest::newRow("liked") << 1;
+        QTest::newRow("not liked") << 0;
+    }
+    void kugouMoreSheetKnowsTheHitsFavouriteState() {
+        QFETCH(int, liked);
+        Stage s;
+        s.controller.open("blue");
+        s.settle();
+        s.streaming.kugouActions.choice = QString();
+        MusicModel song{.name = "Track", .path = "external_com.vessany.kugouhifi:77"};
+        song.album = "Blue";
+        song.isFavorite = liked;
+        s.controller.showSongMoreOf(SearchSources::Kugou, song);
+        s.settle();
+        QCOMPARE(s.streaming.kugouActions.requests.size(), 1);
+        const StreamingSongSheetRequest& sheet = s.streaming.kugouActions.requests.first();
+        QCOMPARE(sheet.songId, QString("77"));
+        QCOMPARE(sheet.album, QString("Blue"));
+        QCOMPARE(sheet.isFavorite, liked == 1);
+        QVERIFY(!sheet.showFavoriteAction);
+        QVERIFY(sheet.offersArtist && sheet.offersAlbum && !sheet.offersRemove);
+        QVERIFY(s.streaming.kugouActions.opened.isEmpty());
+    }
+
     void anotherPlayerClosesThePageANewSerialDoesNot() {
         Stage s;
         s.services.identity = DeviceEndpointIdentity("mdns", "10.0.0.2", 8080, std::nullopt);

@@ -1,8 +1,8 @@
 #include "features/apple_music/application/apple_music_hub.h"
 #include "core/json/json_reader.h"
 #include "core/log/log_categories.h"
+#include "data/services/streaming/capabilities/streaming_song_actions.h"
 #include "features/apple_music/application/apple_music_playback_marks.h"
-#include "features/apple_music/application/apple_music_song_sheets.h"
 #include "features/apple_music/data/apple_music_catalog.h"
 #include "features/apple_music/data/apple_music_device_control.h"
 #include "features/apple_music/data/apple_music_device_hand_over.h"
@@ -47,8 +47,17 @@ QCoro::Task<Outcome<>> AppleMusicHub::play(FavoriteItem item, QList<FavoriteItem
 }
 
 QCoro::Task<Outcome<>> AppleMusicHub::openSongActions(FavoriteItem item) {
-    if (!m_sheets || item.resourceType != FavoriteResourceType::song) co_return co_await StreamingHub::openSongActions(item);
-    m_sheets->openSheet(AppleMusicDeviceHandOver::queueTrackOf(trackOf(item)));
+    if (!m_actions || item.resourceType != FavoriteResourceType::song) co_return co_await StreamingHub::openSongActions(item);
+    // A hub song is a favourite; Apple Music's sheet has no favourite entry, so the answer changes nothing here.
+    const AppleMusicQueueTrack track = AppleMusicDeviceHandOver::queueTrackOf(trackOf(item));
+    const StreamingRow row{.id = track.resolvedSongId(),
+                           .title = track.title,
+                           .subtitle = track.artistName,
+                           .cover = track.artworkUrl,
+                           .favourite = true,
+                           .record = track.recordWith()};
+    const auto answer = co_await m_actions->openSongSheet(nullptr, row, {.offersFavourite = false});
+    if (!answer.ok()) co_return answer.failure();
     co_return Outcome<>();
 }
 

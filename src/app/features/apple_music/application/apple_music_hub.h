@@ -5,7 +5,7 @@
 
 class AppleMusicDeviceControlService;
 class AppleMusicPlaybackMarks;
-class AppleMusicSongSheets;
+class StreamingSongActions;
 
 // The hub's Apple Music songs play singly on the player, as "收藏".
 class APP_EXPORT AppleMusicHub final : public StreamingHub {
@@ -17,8 +17,8 @@ public:
     AppleMusicHub(AppleMusicDeviceControlService& control, AppleMusicPlaybackMarks& marks)
         : m_control(control), m_marks(marks) {}
 
-    // A song's more button opens the window's Apple Music sheet.
-    void useSongSheets(AppleMusicSongSheets* sheets) { m_sheets = sheets; }
+    // A song's more button opens the service's song sheet.
+    void useSongActions(StreamingSongActions* actions) { m_actions = actions; }
 
     QCoro::Task<Outcome<>> play(FavoriteItem item, QList<FavoriteItem> queue) override;
     QCoro::Task<Outcome<>> openSongActions(FavoriteItem item) override;
@@ -33,5 +33,5 @@ public:
 private:
     AppleMusicDeviceControlService& m_control;
     AppleMusicPlaybackMarks& m_marks;
-    AppleMusicSongSheets* m_sheets = nullptr;
+    StreamingSongActions* m_actions = nullptr;
 };

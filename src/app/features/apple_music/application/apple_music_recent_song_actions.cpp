@@ -72,7 +72,13 @@ StreamingRow AppleMusicRecentSongActions::rowOf(const AppleMusicItem& song) {
 QCoro::Task<Outcome<StreamingSongSheetAnswer>> AppleMusicRecentSongActions::openSongSheet(QPointer<QObject>, StreamingRow row,
                                                                                          StreamingSongSheetPlace) {
     if (!m_sheets) co_return StreamingUnavailable::failure();
-    const AppleMusicItem song = AppleMusicItem::fromJson(QJsonObject::fromVariantMap(row.record.toMap()));
+    const QVariantMap record = row.record.toMap();
+    // A row that carries its song whole (the hub's) shows it as it is; else the record is the item.
+    if (const std::optional<AppleMusicQueueTrack> track = AppleMusicQueueTrack::ofRecord(record)) {
+        m_sheets->openSheet(*track);
+        co_return StreamingSongSheetAnswer{};
+    }
+    const AppleMusicItem song = AppleMusicItem::fromJson(QJsonObject::fromVariantMap(record));
     m_sheets->openSheet(AppleMusicDeviceHandOver::queueTrackOf(song, song.subtitle));
     co_return StreamingSongSheetAnswer{};
 }

@@ -19,7 +19,8 @@ public:
                                                                     QString key) override;
     // A song item as an Apple Music row; its record is the item itself.
     static StreamingRow rowOf(const AppleMusicItem& song);
-    // The window's sheet, its entries running themselves (their outcome in its snack bar).
+    // The window's sheet, its entries running themselves (their outcome in its snack bar). The row's
+    // record is the item, or carries the song whole (AppleMusicQueueTrack::recordWith).
     QCoro::Task<Outcome<StreamingSongSheetAnswer>> openSongSheet(QPointer<QObject> page, StreamingRow row,
                                                                 StreamingSongSheetPlace place) override;
 

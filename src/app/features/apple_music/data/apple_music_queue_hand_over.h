@@ -5,6 +5,8 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QVariantMap>
+#include <optional>
 
 // An Apple Music song as its device control takes it.
 struct APP_EXPORT AppleMusicQueueTrack {
@@ -26,6 +28,10 @@ struct APP_EXPORT AppleMusicQueueTrack {
     QString resolvedSongId() const {
         return playableSongId.trimmed().isEmpty() ? id.trimmed() : playableSongId.trimmed();
     }
+    // A row's record with the song whole under "track" (beside what the list draws), and back:
+    // none for a record without one.
+    QVariantMap recordWith(QVariantMap shown = {}) const;
+    static std::optional<AppleMusicQueueTrack> ofRecord(const QVariantMap& record);
 };
 
 enum class AppleMusicLoginStatus { LoggedIn, LoggedOut, Timeout, Unknown };

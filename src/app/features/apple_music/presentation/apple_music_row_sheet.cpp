@@ -7,36 +7,11 @@
 #include "presentation/widgets/streaming/streaming_song_sheet_host.h"
 
 QVariantMap AppleMusicRowSheet::recordOf(const AppleMusicQueueTrack& t, QVariantMap shown) {
-    shown.insert(QStringLiteral("track"),
-                 QVariantMap{{"id", t.id},
-                             {"type", t.type},
-                             {"title", t.title},
-                             {"subtitle", t.subtitle},
-                             {"artistName", t.artistName},
-                             {"albumName", t.albumName},
-                             {"artworkUrl", t.artworkUrl},
-                             {"targetUrl", t.targetUrl},
-                             {"durationText", t.durationText},
-                             {"durationMs", t.durationMs},
-                             {"playableSongId", t.playableSongId},
-                             {"playabilityKnown", t.playabilityKnown},
-                             {"hasPlayParameters", t.hasPlayParameters},
-                             {"isPlayable", t.isPlayable}});
-    return shown;
+    return t.recordWith(std::move(shown));
 }
 
 std::optional<AppleMusicQueueTrack> AppleMusicRowSheet::trackOf(const StreamingRow& row) {
-    const QVariant value = row.record.toMap().value(QStringLiteral("track"));
-    if (!value.isValid()) return std::nullopt;
-    const QVariantMap m = value.toMap();
-    const auto text = [&](const char* key) { return m.value(QLatin1String(key)).toString(); };
-    const auto flag = [&](const char* key) { return m.value(QLatin1String(key)).toBool(); };
-    return AppleMusicQueueTrack{.id = text("id"), .type = text("type"), .title = text("title"), .subtitle = text("subtitle"),
-                                .artistName = text("artistName"), .albumName = text("albumName"),
-                                .artworkUrl = text("artworkUrl"), .targetUrl = text("targetUrl"),
-                                .durationText = text("durationText"), .durationMs = m.value(u"durationMs"_qs).toLongLong(),
-                                .playableSongId = text("playableSongId"), .playabilityKnown = flag("playabilityKnown"),
-                                .hasPlayParameters = flag("hasPlayParameters"), .isPlayable = flag("isPlayable")};
+    return AppleMusicQueueTrack::ofRecord(row.record.toMap());
 }
 
 QCoro::Task<Outcome<StreamingSongSheetAnswer>> AppleMusicRowSheet::openSongSheet(QPointer<QObject>, StreamingRow row,

@@ -1,6 +1,7 @@
 #include "features/kugou_music/application/kugou_favorite_hub.h"
 #include "data/services/streaming/streaming_unavailable.h"
 #include "features/kugou_music/application/kugou_page_requests.h"
+#include "features/kugou_music/application/kugou_recent_song_actions.h"
 #include "features/kugou_music/data/kugou_song_actions.h"
 #include "features/kugou_music/data/kugou_auth_service.h"
 #include "features/kugou_music/data/kugou_device_control_service.h"
@@ -76,21 +77,24 @@ QCoro::Task<Outcome<>> KugouFavoriteHub::signIn() {
 }
 
 QCoro::Task<Outcome<>> KugouFavoriteHub::openSongActions(FavoriteItem item) {
+    using Keys = KugouRecentSongActions::RecordKeys;
     if (!m_actions || item.resourceType != FavoriteResourceType::song) co_return StreamingUnavailable::failure();
     const KugouDeviceTrack t = trackOf(item);
-    const Outcome<QString> chosen = co_await m_actions->showSongActionSheet(
-        {.songId = t.id,
-         .title = t.title,
-         .artist = t.artist,
-         .album = t.album,
-         .artwork = t.coverUrl,
-         .isFavorite = true,
-         .offersArtist = !t.artist.isEmpty(),
-         .offersAlbum = !t.album.isEmpty(),
-         .extraId = rawText(item, "extraId")});
-    if (!chosen.ok()) co_return chosen.failure();
-    if (chosen.value() == StreamingSongSheetChoice::kArtist) co_return co_await m_actions->openSinger(t.id, t.title, t.artist);
-    if (chosen.value() == StreamingSongSheetChoice::kAlbum)
+    // A liked song is a favourite; its singer and album are looked up by name, so only a named one is offered.
+    const StreamingRow row{.id = t.id,
+                           .title = t.title,
+                           .subtitle = t.artist,
+                           .cover = t.coverUrl,
+                           .favourite = true,
+                           .record = QVariantMap{{Keys::album, t.album},
+                                                 {Keys::extraId, rawText(item, "extraId")},
+                                                 {Keys::offersArtist, !t.artist.isEmpty()},
+                                                 {Keys::offersAlbum, !t.album.isEmpty()}}};
+    KugouRecentSongActions sheet(*m_actions);
+    const auto answer = co_await sheet.openSongSheet(nullptr, row, {.offersFavourite = true});
+    if (!answer.ok()) co_return answer.failure();
+    if (answer->chosen == StreamingSongSheetChoice::kArtist) co_return co_await m_actions->openSinger(t.id, t.title, t.artist);
+    if (answer->chosen == StreamingSongSheetChoice::kAlbum)
         co_return co_await m_actions->openAlbum(t.id, t.title, t.album, t.artist);
     co_return Outcome<>{};
 }

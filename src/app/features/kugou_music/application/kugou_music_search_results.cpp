@@ -4,6 +4,7 @@
 #include "domain/search/search_hit_rules.h"
 #include "features/kugou_music/application/kugou_music_search.h"
 #include "features/kugou_music/application/kugou_page_requests.h"
+#include "features/kugou_music/application/kugou_recent_song_actions.h"
 #include "features/kugou_music/application/kugou_search_hand_over_rules.h"
 
 // The results page's flows of Kugou hits: the service's own queue when the
@@ -69,21 +70,24 @@ QCoro::Task<> KugouMusicSearch::showSongMore(std::shared_ptr<StreamingSearchHost
     const QString songId = songIdOf(song);
     Outcome<> opened;
     try {
-        const auto choice = co_await m_actions->showSongActionSheet(
-            {.songId = songId,
-             .title = song.displayTitle(),
-             .artist = SearchHitRules::displayArtist(song),
-             .album = SearchHitRules::displayAlbum(song),
-             .artwork = song.coverArt.value_or(QString()).trimmed(),
-             .isFavorite = false,
-             .showFavoriteAction = false});
+        using Keys = KugouRecentSongActions::RecordKeys;
+        // No favourite entry; both pages are offered and looked up by the hit's names below.
+        const StreamingRow row{.id = songId,
+                               .title = song.displayTitle(),
+                               .subtitle = SearchHitRules::displayArtist(song),
+                               .cover = song.coverArt.value_or(QString()).trimmed(),
+                               .favourite = song.isFavorite.value_or(0) == 1,
+                               .record = QVariantMap{{Keys::album, SearchHitRules::displayAlbum(song)},
+                                                     {Keys::offersAlbum, true}}};
+        KugouRecentSongActions sheet(*m_actions);
+        const auto answer = co_await sheet.openSongSheet(nullptr, row, {.offersFavourite = false});
         if (!host->alive()) co_return;
-        if (!choice.ok()) {
+        if (!answer.ok()) {
             host->toast(StreamingSearchHost::kActionsUnavailable, QString());
             co_return;
         }
-        const bool album = choice.value() == StreamingSongSheetChoice::kAlbum;
-        if (!album && choice.value() != StreamingSongSheetChoice::kArtist) co_return;
+        const bool album = answer->chosen == StreamingSongSheetChoice::kAlbum;
+        if (!album && answer->chosen != StreamingSongSheetChoice::kArtist) co_return;
         // The hit's own name, not the placeholder shown for none: that is no album or singer to look up.
         const QString name = (album ? song.album : song.artist).value_or(QString()).trimmed();
         const char* field = album ? "albumName" : "singerName";
