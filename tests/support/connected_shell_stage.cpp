@@ -1,4 +1,5 @@
 #include "connected_shell_stage.h"
+#include <QElapsedTimer>
 #include "providers/locale_provider.h"
 
 #include "data/services/session/device_session.h"
@@ -69,7 +70,11 @@ bool ConnectedShellStage::clickIn(const QString& scope, const QString& name) {
 
 bool ConnectedShellStage::waitAtRest(const QString& name) {
     QPointF last(-1, -1);
-    for (int frame = 0; frame < 40; ++frame) {
+    // Bounded by time, not by a count of frames: an idle machine draws a slide's frames
+    // faster than a loaded one, and forty of them can pass before the slide ends.
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 15'000) {
         if (!QuickItems::waitForFrame(window)) return false;
         QQuickItem* target = item(name);
         if (!target) return false;
