@@ -29,6 +29,13 @@ class TestScreenStorageMiniPlayer : public QObject {
             favorites.tree[""] = {{}, {"a.flac"}};
             favorites.install(player);
             FakeDiscoverRoutes::installStorageLink(player);
+            // The player says it plays the track the test hands the app: its polls then keep the
+            // bar's track instead of clearing it while a slow machine takes the screenshots.
+            player.setRoute("GET", "/music/current_playlist/current_playing",
+                            FakeReply::json(R"({"code":200,"total":1,"currentIndex":0,"data":[{"id":3,)"
+                                            R"("title":"Blue in Green","artist":"Miles Davis",)"
+                                            R"("path":"/music/kind_of_blue/03.flac","musicPath":"/music/kind_of_blue/03.flac",)"
+                                            R"("playOrder":0,"isCurrentPlaying":true}]})"));
             return showAndConnect();
         }
         // Pushes from Home: onto the tab's navigator, or onto the root above the shell.
