@@ -40,10 +40,17 @@ if [ "${VSN_STRESS:-0}" = 1 ]; then
   trap 'kill "${hogs[@]}" 2>/dev/null || true' EXIT
   echo "stress: ctest at $jobs jobs, ${#hogs[@]} CPU hogs"
 fi
+status=0
 unshare -n bash -c '
   set -euo pipefail
   ip link set lo up
   build="$1" jobs="$2"
   shift 2
   ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 300 "$@"
-' bash "$build" "$jobs" "$@"
+' bash "$build" "$jobs" "$@" || status=$?
+if [ "$status" != 0 ]; then
+  # A failing test's whole output is long; its checks that failed, and what was
+  # logged just before them, go last so that the tail of the run shows them.
+  "$root/tools/failed-checks.sh" "$build/Testing/Temporary" || true
+fi
+exit "$status"

@@ -11,6 +11,7 @@
 #include "data/services/session/device_session.h"
 #include "data/services/streaming/streaming_artwork_rules.h"
 #include "data/services/streaming/streaming_playback_marks.h"
+#include "data/services/streaming/streaming_root_links.h"
 #include "data/services/streaming/streaming_service_registry.h"
 #include "features/apple_music/data/apple_music_settings.h"
 #include "features/kugou_music/data/kugou_music_lyric_retry.h"
@@ -20,7 +21,7 @@
 #include "features/kugou_music/kugou_music_service.h"
 #include "features/netease_music/data/netease_music_settings.h"
 #include "features/apple_music/apple_music_service.h"
-#include "features/apple_music/application/apple_music_playback_marks.h"
+#include "data/services/streaming/streaming_playback_staging.h"
 #include "features/netease_music/netease_music_service.h"
 #include "features/qq_music/data/qq_music_device_control.h"
 #include "features/qq_music/qq_music_service.h"
@@ -28,9 +29,9 @@
 
 namespace {
 // Apple Music's hub hand-overs on the playback state; the provider is built after the services.
-class RootAppleMusicPlaybackMarks final : public AppleMusicPlaybackMarks {
+class RootPlaybackStaging final : public StreamingPlaybackStaging {
 public:
-    explicit RootAppleMusicPlaybackMarks(const std::unique_ptr<MusicProvider>& music) : m_music(music) {}
+    explicit RootPlaybackStaging(const std::unique_ptr<MusicProvider>& music) : m_music(music) {}
     void stage(const MusicModel& song, const QString& songId, const QString& requestId) override {
         if (m_music) m_music->apply([&](PlaybackRules& r) { r.stageStreamingPlayback(song, songId, requestId); });
     }
@@ -46,29 +47,31 @@ private:
 void MyApp::Members::registerStreamingServices() {
     // Each offers only what is built so far; the rest answers "not available".
     m_secureCredentials = std::make_unique<SecureCredentialStore>(QStringLiteral("VessanyHome"));
-    auto kugou = std::make_unique<KugouMusicService>(KugouMusicService::Links{
-        *m_api, m_clock, *m_webNetwork, *m_streamingServiceSettings, *m_preferenceStore, *m_secureCredentials});
+    m_streamingStaging = std::make_unique<RootPlaybackStaging>(m_musicProvider);
+    const StreamingRootLinks links{*m_api,
+                                   m_clock,
+                                   *m_webNetwork,
+                                   *m_streamingServiceSettings,
+                                   *m_preferenceStore,
+                                   *m_secureCredentials,
+                                   *m_deviceSession,
+                                   *m_streamingStaging};
+    m_streamingServices->add(std::make_unique<KugouMusicService>(links));
+    m_streamingServices->add(std::make_unique<AppleMusicService>(links));
+    m_streamingServices->add(std::make_unique<NeteaseMusicService>(links));
+    m_streamingServices->add(std::make_unique<QqMusicService>(links));
     // Other music sent to the player ends a pending Kugou play quietly.
-    QObject::connect(m_commandTransport.get(), &DeviceCommandTransport::pendingStreamingPlaybackInvalidated,
-                     kugou->deviceControl(), &KugouMusicDeviceControlService::invalidatePendingPlayback);
-    m_streamingServices->add(std::move(kugou));
-    auto apple = std::make_unique<AppleMusicService>();
-    apple->usePlatform({*m_api, *m_webNetwork, *m_streamingServiceSettings, m_clock},
-                       std::make_unique<RootAppleMusicPlaybackMarks>(m_musicProvider));
-    m_streamingServices->add(std::move(apple));
-    auto netease = std::make_unique<NeteaseMusicService>();
-    NeteaseMusicService& neteaseService = *netease;  // the table adds each service once: none is refused
-    neteaseService.useOpenApi(*m_api, *m_webNetwork, *m_streamingServiceSettings, m_clock);
-    m_streamingServices->add(std::move(netease));
-    // QQ Music goes through the player's routes alone: no settings, no host of its own.
-    m_streamingServices->add(std::make_unique<QqMusicService>(*m_api, m_clock, *m_deviceSession));
+    if (auto* kugou = m_streamingServices->service<KugouMusicService>())
+        QObject::connect(m_commandTransport.get(), &DeviceCommandTransport::pendingStreamingPlaybackInvalidated,
+                         kugou->deviceControl(), &KugouMusicDeviceControlService::invalidatePendingPlayback);
     StreamingServiceSettings& settings = *m_streamingServiceSettings;
     settings.declare(NeteaseMusicSettings::keys());
     settings.declare(KugouMusicSettings::keys());
     settings.declare(AppleMusicSettings::keys());
     // The cover rules read the image CDN and web origin from here too.
-    neteaseService.useArtworkSettings({settings.value(NeteaseMusicSettings::kImageDomain),
-                                       settings.value(NeteaseMusicSettings::kWebOrigin)});
+    if (auto* netease = m_streamingServices->service<NeteaseMusicService>())
+        netease->useArtworkSettings(
+            {settings.value(NeteaseMusicSettings::kImageDomain), settings.value(NeteaseMusicSettings::kWebOrigin)});
     m_artworkRules = std::make_unique<StreamingArtworkRules>(*m_streamingServices);
     ArtworkUrlUtils::setServiceRules(m_artworkRules.get());
     // Kugou's app resumes its own session when a play names no song.
@@ -79,7 +82,7 @@ void MyApp::Members::registerStreamingServices() {
 
 void MyApp::Members::connectStreamingPlayback() {
     // QQ Music's rows read the player's song from the music state; its sheets toast in the window.
-    if (auto* qq = dynamic_cast<QqMusicService*>(m_streamingServices->byPackage(QStringLiteral("com.vessany.qqmusic")))) {
+    if (auto* qq = m_streamingServices->service<QqMusicService>()) {
         qq->useNowPlaying(*m_musicProvider);
         qq->useToasts(*m_toasts);
         // Its preparing mark ends on its own clock (the player's report, a refusal, 30 s): lists of
@@ -89,7 +92,6 @@ void MyApp::Members::connectStreamingPlayback() {
                              &StreamingPlaybackMarks::announce);
     }
     // A NetEase song sent to the player stops "preparing" once the player reports it.
-    if (auto* netease = dynamic_cast<NeteaseMusicService*>(
-            m_streamingServices->byPackage(QStringLiteral("com.vessany.vsncloudmusic"))))
+    if (auto* netease = m_streamingServices->service<NeteaseMusicService>())
         netease->useNowPlaying(*m_musicProvider);
 }

@@ -33,6 +33,7 @@
 #include "data/services/commands/streaming_app_commands.h"
 #include "data/services/streaming/streaming_service_registry.h"
 #include "data/services/streaming/streaming_artwork_rules.h"
+#include "data/services/streaming/streaming_playback_staging.h"
 #include "data/services/preferences/streaming_service_settings.h"
 #include "data/services/preferences/secure_credential_store.h"
 #include "data/services/dac/dac_net_remote_client.h"

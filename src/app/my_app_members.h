@@ -20,6 +20,7 @@ class RemoteControlProvider;
 class LoadedRoomMeasurementRecorderBackend;
 class RoomMeasurementServices;
 class StreamingArtworkRules;
+class StreamingPlaybackStaging;
 class StreamingServiceRegistry;
 class StreamingServiceSettings;
 class SecureCredentialStore;
@@ -118,6 +119,7 @@ struct MyApp::Members {
     std::unique_ptr<StreamingServiceSettings> m_streamingServiceSettings;
     // the services' logins in the desktop's keyring (memory only without one)
     std::unique_ptr<SecureCredentialStore> m_secureCredentials;
+    std::unique_ptr<StreamingPlaybackStaging> m_streamingStaging;  // streaming hand-overs staged in the playback rules
     std::unique_ptr<StreamingServiceRegistry> m_streamingServices;
     // the artwork surfaces' rules over the registry (installed in ArtworkUrlUtils)
     std::unique_ptr<StreamingArtworkRules> m_artworkRules;

@@ -319,6 +319,51 @@ def variant_breaches(root, ceiling=None):
                             "QVariantList/QVariantMap properties in the services' folders")
 
 
+def service_cycle_breaches(root):
+    """Include cycles that run through a service's folder: a file and its pair
+    (`a.h`/`a.cpp`) count as one piece, so a piece that includes a second whose
+    source includes the first is a cycle."""
+    piece = lambda rel: os.path.splitext(rel.replace(os.sep, '/'))[0]
+    edges = {}
+    for path, rel in sources(root):
+        me = piece(rel)
+        with open(path, encoding='utf-8', errors='replace') as f:
+            for raw in f:
+                m = INCLUDE_PATH.match(strip_comment(raw))
+                if m and os.path.exists(os.path.join(root, m.group(1))) and piece(m.group(1)) != me:
+                    edges.setdefault(me, set()).add(piece(m.group(1)))
+    in_service = lambda p: floor_of(p + '.h') is not None and p.startswith('features/')
+    # Tarjan's strongly connected pieces, without recursion.
+    index, low, on, stack, found, counter = {}, {}, set(), [], [], [0]
+    for start in sorted(edges):
+        if start in index:
+            continue
+        work = [(start, iter(sorted(edges.get(start, ()))))]
+        index[start] = low[start] = counter[0]; counter[0] += 1; stack.append(start); on.add(start)
+        while work:
+            v, it = work[-1]
+            w = next(it, None)
+            if w is not None:
+                if w not in index:
+                    index[w] = low[w] = counter[0]; counter[0] += 1; stack.append(w); on.add(w)
+                    work.append((w, iter(sorted(edges.get(w, ())))))
+                elif w in on:
+                    low[v] = min(low[v], index[w])
+                continue
+            work.pop()
+            if work:
+                low[work[-1][0]] = min(low[work[-1][0]], low[v])
+            if low[v] == index[v]:
+                group = []
+                while True:
+                    w = stack.pop(); on.discard(w); group.append(w)
+                    if w == v:
+                        break
+                if len(group) > 1 and any(in_service(p) for p in group):
+                    found.append(sorted(group))
+    return [f'{g[0]}: include cycle through a service\'s folder: {" <-> ".join(g)}' for g in found]
+
+
 def check(root, rules):
     breaches = service_name_breaches(root) if 'services' in rules else []
     if 'rootuse' in rules:
@@ -331,6 +376,8 @@ def check(root, rules):
         breaches.extend(route_breaches(root))
     if 'clips' in rules:
         breaches.extend(rotated_clip_breaches(root))
+    if 'cycles' in rules:
+        breaches.extend(service_cycle_breaches(root))
     for path, rel in sources(root):
         floor = floor_of(rel)
         factory_depth = None  # brace depth inside a singleton's create(), None outside

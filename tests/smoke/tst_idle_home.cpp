@@ -125,15 +125,22 @@ private slots:
         QElapsedTimer settling;
         settling.start();
         while (r.clock.elapsed() - lastFrameAt(r) < 1'000 && settling.elapsed() < 20'000) r.pump(100);
+        const qint64 settled = settling.elapsed();
         // Counted between two states (at rest, five seconds on), not against the clock.
         const int atRest = framesDrawn(r);
         const qint64 from = r.clock.elapsed();
         while (r.clock.elapsed() - from < 5'000) r.pump(100);
         const int frames = framesDrawn(r) - atRest;
         qInfo("frames drawn on an unchanged Home in 5 s: %d", frames);
+        // What the program did while it drew them: what woke the window.
+        QByteArray during;
+        for (const auto& [at, line] : r.lines)
+            if (at >= from - 1'000) during += QByteArray::number(at - from) + " ms: " + line.left(300) + '\n';
         r.stop();
         QVERIFY2(player.requestCount("/music/home_summary") > 0, "Home never asked for its summary");
-        QCOMPARE(frames, 0);
+        QVERIFY2(frames == 0, (QByteArray::number(frames) + " frames; at rest after " + QByteArray::number(settled) +
+                               " ms of settling; the program's lines from a second before the count:\n" + during.right(12'000))
+                                  .constData());
     }
 };
 

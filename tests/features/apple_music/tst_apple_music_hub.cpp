@@ -1,7 +1,7 @@
 #include "apple_music_stage.h"
 #include "fake_player_apple_music.h"
 #include "features/apple_music/apple_music_service.h"
-#include "features/apple_music/application/apple_music_playback_marks.h"
+#include "data/services/streaming/streaming_playback_staging.h"
 #include "features/apple_music/presentation/apple_music_song_actions_controller.h"
 #include "data/models/library/music_model.h"
 #include "data/services/streaming/capabilities/streaming_hub.h"
@@ -9,7 +9,7 @@
 #include <QtTest>
 
 namespace {
-struct Marks final : AppleMusicPlaybackMarks {
+struct Marks final : StreamingPlaybackStaging {
     QStringList staged, failed;
     void stage(const MusicModel& song, const QString& songId, const QString& requestId) override {
         staged << song.name + u'|' + songId + u'|' + requestId;

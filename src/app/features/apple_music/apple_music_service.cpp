@@ -3,7 +3,8 @@
 #include "data/services/streaming/streaming_page_road.h"
 #include "features/apple_music/application/apple_music_device_song_actions.h"
 #include "features/apple_music/application/apple_music_hub.h"
-#include "features/apple_music/application/apple_music_playback_marks.h"
+#include "data/services/streaming/streaming_playback_staging.h"
+#include "data/services/streaming/streaming_root_links.h"
 #include "features/apple_music/application/apple_music_queue_player.h"
 #include "features/apple_music/data/apple_music_favorite_source.h"
 #include "features/apple_music/data/apple_music_library.h"
@@ -11,7 +12,7 @@
 
 // What the service offers once its clients are built.
 struct AppleMusicConnected {
-    AppleMusicConnected(AppleMusicClients& clients, Clock& clock, AppleMusicPlaybackMarks& marks)
+    AppleMusicConnected(AppleMusicClients& clients, Clock& clock, StreamingPlaybackStaging& marks)
         : library(clients.client),
           favorites(library, clock),
           hub(clients.deviceControl, marks),
@@ -27,15 +28,25 @@ struct AppleMusicConnected {
 AppleMusicService::AppleMusicService() : m_songSheet(std::make_unique<AppleMusicSongActionsController>()) {}
 AppleMusicService::~AppleMusicService() = default;
 
+AppleMusicService::AppleMusicService(const StreamingRootLinks& root) : AppleMusicService() {
+    usePlatform({root.api, root.network, root.settings, root.clock}, root.staging);
+}
+
 void AppleMusicService::usePlatform(const AppleMusicClients::Platform& platform,
-                                    std::unique_ptr<AppleMusicPlaybackMarks> marks) {
+                                    std::unique_ptr<StreamingPlaybackStaging> marks) {
+    StreamingPlaybackStaging& staging = *marks;
+    m_connected.reset();
+    m_ownedMarks = std::move(marks);
+    usePlatform(platform, staging);
+}
+
+void AppleMusicService::usePlatform(const AppleMusicClients::Platform& platform, StreamingPlaybackStaging& marks) {
     m_songActions = std::make_unique<AppleMusicRecentSongActions>(m_songActionService);
     m_search = std::make_unique<AppleMusicSearch>();
     wireSearch();
     m_connected.reset();
     m_clients = std::make_unique<AppleMusicClients>(platform);
-    m_marks = std::move(marks);
-    m_connected = std::make_unique<AppleMusicConnected>(*m_clients, platform.clock, *m_marks);
+    m_connected = std::make_unique<AppleMusicConnected>(*m_clients, platform.clock, marks);
     AppleMusicConnected& connected = *m_connected;
     attachSheet(*m_songSheet);
     connected.songActions.useSheets(m_songSheet.get());

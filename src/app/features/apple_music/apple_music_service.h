@@ -11,7 +11,8 @@
 #include "features/apple_music/application/apple_music_entry.h"
 #include "features/apple_music/data/apple_music_clients.h"
 
-class AppleMusicPlaybackMarks;
+class StreamingPlaybackStaging;
+struct StreamingRootLinks;
 class AppleMusicSongActionsController;
 struct AppleMusicConnected;
 
@@ -19,6 +20,8 @@ struct AppleMusicConnected;
 class APP_EXPORT AppleMusicService final : public StreamingService {
 public:
     AppleMusicService();
+    // Over the root's pieces, its hand-overs staged in the root's playback rules.
+    explicit AppleMusicService(const StreamingRootLinks& root);
     ~AppleMusicService() override;
 
     QString packageName() const override { return QStringLiteral("com.vessany.vsnapplemusic"); }
@@ -39,7 +42,8 @@ public:
 
     // Builds the service's clients over the app's; until then it is not
     // available. `marks` shows the hub's hand-overs on the playback state.
-    void usePlatform(const AppleMusicClients::Platform& platform, std::unique_ptr<AppleMusicPlaybackMarks> marks);
+    void usePlatform(const AppleMusicClients::Platform& platform, std::unique_ptr<StreamingPlaybackStaging> marks);
+    void usePlatform(const AppleMusicClients::Platform& platform, StreamingPlaybackStaging& marks);
     // Null until usePlatform().
     AppleMusicClients* clients() const { return m_clients.get(); }
     // The window's one song sheet and playlist picker; its entries do nothing until usePlatform().
@@ -56,7 +60,7 @@ private:
     }
     AppleMusicSongActions& songActionService();
     std::unique_ptr<AppleMusicSongActionsController> m_songSheet;  // outlives the clients it is attached to
-    std::unique_ptr<AppleMusicPlaybackMarks> m_marks;
+    std::unique_ptr<StreamingPlaybackStaging> m_ownedMarks;
     std::unique_ptr<AppleMusicClients> m_clients;  // before everything that uses it
     std::unique_ptr<AppleMusicConnected> m_connected;
     std::unique_ptr<AppleMusicSearch> m_search = std::make_unique<AppleMusicSearch>();

@@ -1,6 +1,7 @@
 #include "features/kugou_music/kugou_music_service.h"
 #include "core/async/detached_task.h"
 #include "data/services/search/streaming_search_checks.h"
+#include "data/services/streaming/streaming_root_links.h"
 #include "features/kugou_music/application/kugou_favorite_hub.h"
 #include "features/kugou_music/application/kugou_queue_player.h"
 #include "features/kugou_music/data/kugou_auth_service.h"
@@ -91,6 +92,9 @@ KugouMusicService::KugouMusicService(Links links) : m_client(std::make_unique<Cl
     m_sheet->usePages(road);
     m_entry.useAccount(m_client->auth, m_client->entryContent);
 }
+
+KugouMusicService::KugouMusicService(const StreamingRootLinks& root)
+    : KugouMusicService(Links{root.api, root.clock, root.network, root.settings, root.preferences, root.credentials}) {}
 
 KugouMusicService::~KugouMusicService() = default;
 

@@ -29,6 +29,7 @@ class QNetworkAccessManager;
 class QSslConfiguration;
 class SecureCredentialStore;
 class StreamingServiceSettings;
+struct StreamingRootLinks;
 
 // Kugou (the Rodaz OvAv app on the player) as the rest of the app reaches it
 // through the registry. Built without its links it offers only the tab and
@@ -46,6 +47,7 @@ public:
     };
     KugouMusicService();
     explicit KugouMusicService(Links links);
+    explicit KugouMusicService(const StreamingRootLinks& root);
     ~KugouMusicService() override;
 
     QString packageName() const override { return QStringLiteral("com.vessany.kugouhifi"); }

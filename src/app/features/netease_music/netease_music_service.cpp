@@ -1,4 +1,5 @@
 #include "features/netease_music/netease_music_service.h"
+#include "data/services/streaming/streaming_root_links.h"
 #include "data/services/search/streaming_search_checks.h"
 #include "features/netease_music/application/netease_music_hub.h"
 #include "features/netease_music/application/netease_music_home_provider.h"
@@ -45,6 +46,9 @@ NeteaseMusicService::NeteaseMusicService()
     : m_sheet(std::make_unique<NetEaseSongSheet>()), m_screens(std::make_unique<NetEaseSheetScreens>(*m_sheet, m_quality)) {
     m_songActionService.usePages(*this);
     m_screens->useArtwork(&m_artwork);
+}
+NeteaseMusicService::NeteaseMusicService(const StreamingRootLinks& root) : NeteaseMusicService() {
+    useOpenApi(root.api, root.network, root.settings, root.clock);
 }
 NeteaseMusicService::~NeteaseMusicService() = default;
 

@@ -13,6 +13,7 @@
 #include "features/netease_music/data/netease_music_quality.h"
 
 class ApiService;
+struct StreamingRootLinks;
 class Clock;
 class StreamingServiceSettings;
 class StreamingSearchChecks;
@@ -44,6 +45,8 @@ class QObject;
 class APP_EXPORT NeteaseMusicService final : public StreamingService {
 public:
     NeteaseMusicService();
+    // With the OpenAPI over the root's pieces.
+    explicit NeteaseMusicService(const StreamingRootLinks& root);
     ~NeteaseMusicService() override;
     // The service over the player, the root's web network and its OpenAPI settings (the root's
     // table): search, the hub's lists and plays and queue entries reach the player. Without it

@@ -7,6 +7,7 @@
 #include "features/qq_music/data/qq_music_quality.h"
 #include "features/qq_music/data/qq_music_queue_hand_over.h"
 #include "features/qq_music/domain/qq_music_playback_hooks.h"
+#include "data/services/streaming/streaming_root_links.h"
 #include <QObject>
 #include <memory>
 
@@ -34,6 +35,7 @@ public:
     // The app's: one client (and its request counter) for every operation, the
     // pending mark on `clock`, dropped with the home state when the player changes.
     QqMusicService(ApiService& api, Clock& clock, CurrentDeviceSource& player);
+    explicit QqMusicService(const StreamingRootLinks& root) : QqMusicService(root.api, root.clock, root.player) {}
     ~QqMusicService() override;
 
     QString packageName() const override { return QStringLiteral("com.vessany.qqmusic"); }

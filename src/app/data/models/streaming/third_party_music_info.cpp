@@ -1,10 +1,6 @@
 #include "data/models/streaming/third_party_music_info.h"
 #include "core/json/json_reader.h"
-#include "domain/streaming/streaming_song_reference.h"
-#include "features/apple_music/domain/apple_music_track_identity.h"
-#include "features/kugou_music/domain/kugou_track_identity.h"
-#include "features/netease_music/domain/netease_track_identity.h"
-#include "features/qq_music/domain/qq_music_track_identity.h"
+#include "domain/streaming/streaming_track_identities.h"
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -155,32 +151,14 @@ ThirdPartyMusicInfo ThirdPartyMusicInfo::fromJson(const QJsonObject& o) {
                                        "com.vessany.kugouhifi.metadata.TRIAL_END_MS"}))),
         keys({"trialEndMs", "trial_end_ms"}), readInt);
 
-    // Song path: the device's own form for Kugou, cloud music and Apple Music,
-    // the canonical identity for QQ Music, whatever form the app published.
+    // Song path: the form the track's service gives it (see each service's
+    // track identity), else whatever form the app published.
     const Text songPath = normalize(JsonReader::first(o, keys({"song_path", "songPath"})));
     const Text platformUrl = normalize(JsonReader::first(o, keys({"platformURL", "platformUrl"})));
     const Text musicPath = normalize(o.value(QLatin1String("musicPath")));
     const Text songId = normalize(JsonReader::first(o, keys({"song_id", "songId", "mediaId", "sourceId"})));
     const QList<Text> refs{songId, songPath, platformUrl, musicPath};
-    auto firstId = [&](Text (*extract)(const Text&)) -> Text {
-        for (const auto& r : refs)
-            if (auto id = extract(r)) return id;
-        return std::nullopt;
-    };
-    if (KugouTrackIdentity::isOwnValue(m.metadataKeySource)) {
-        if (auto id = firstId(&KugouTrackIdentity::extractSongId))
-            m.songPath = QLatin1String(KugouTrackIdentity::kPathPrefix) + *id;
-    } else if (NeteaseTrackIdentity::isOwnValue(m.metadataKeySource)) {
-        if (auto id = firstId(&NeteaseTrackIdentity::extractSongId))
-            m.songPath = StreamingSongReference::remoteSourceId(QLatin1String(NeteaseTrackIdentity::kPackage), id);
-    }
-    const Text tested = m.metadataKeySource ? m.metadataKeySource : m.source;
-    if (!m.songPath && AppleMusicTrackIdentity::isOwnValue(tested)) {
-        if (auto id = firstId(&AppleMusicTrackIdentity::extractSongId))
-            m.songPath = StreamingSongReference::remoteSourceId(QLatin1String(AppleMusicTrackIdentity::kPackage), id);
-    } else if (!m.songPath && QqMusicTrackIdentity::isOwnValue(tested)) {
-        m.songPath = QqMusicTrackIdentity::songPathFrom(refs);
-    }
+    m.songPath = StreamingTrackIdentities::songPath(m.metadataKeySource, m.source, refs);
     if (!m.songPath) {
         for (const auto& r : {songPath, platformUrl, musicPath, songId})
             if (r) {

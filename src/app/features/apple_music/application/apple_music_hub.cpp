@@ -2,7 +2,7 @@
 #include "core/json/json_reader.h"
 #include "core/log/log_categories.h"
 #include "data/services/streaming/capabilities/streaming_song_actions.h"
-#include "features/apple_music/application/apple_music_playback_marks.h"
+#include "data/services/streaming/streaming_playback_staging.h"
 #include "features/apple_music/data/apple_music_catalog.h"
 #include "features/apple_music/data/apple_music_device_control.h"
 #include "features/apple_music/data/apple_music_device_hand_over.h"

@@ -4,7 +4,7 @@
 #include "features/apple_music/data/apple_music_records.h"
 
 class AppleMusicDeviceControlService;
-class AppleMusicPlaybackMarks;
+class StreamingPlaybackStaging;
 class StreamingSongActions;
 
 // The hub's Apple Music songs play singly on the player, as "收藏".
@@ -14,7 +14,7 @@ public:
     static inline const QString kFailed = QStringLiteral("Apple Music 播放失败");
     static inline const QString kNotPlayable = QStringLiteral("无法播放：缺少 Apple Music 歌曲ID");
 
-    AppleMusicHub(AppleMusicDeviceControlService& control, AppleMusicPlaybackMarks& marks)
+    AppleMusicHub(AppleMusicDeviceControlService& control, StreamingPlaybackStaging& marks)
         : m_control(control), m_marks(marks) {}
 
     // A song's more button opens the service's song sheet.
@@ -32,6 +32,6 @@ public:
 
 private:
     AppleMusicDeviceControlService& m_control;
-    AppleMusicPlaybackMarks& m_marks;
+    StreamingPlaybackStaging& m_marks;
     StreamingSongActions* m_actions = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "features/apple_music/domain/apple_music_track_identity.h"
 #include "core/json/json_reader.h"
 #include "domain/streaming/streaming_song_reference.h"
+#include "domain/streaming/streaming_track_identities.h"
 #include <QRegularExpression>
 
 namespace AppleMusicTrackIdentity {
@@ -53,3 +54,10 @@ bool ownsTrack(const ThirdPartyMusicInfo& t) {
 Text songId(const ThirdPartyMusicInfo& t) { return ownsTrack(t) ? extractSongId(t.songPath) : std::nullopt; }
 
 }  // namespace AppleMusicTrackIdentity
+
+namespace {
+// How the track record names this service's songs.
+[[maybe_unused]] const bool kAppleMusicSongPathRule = StreamingTrackIdentities::add(
+    {StreamingTrackIdentities::Rule::Reads::keySourceOrSource, 0, &AppleMusicTrackIdentity::isOwnValue,
+     AppleMusicTrackIdentity::kPackage, &AppleMusicTrackIdentity::extractSongId});
+}  // namespace

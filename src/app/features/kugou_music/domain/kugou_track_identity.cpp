@@ -1,6 +1,7 @@
 #include "features/kugou_music/domain/kugou_track_identity.h"
 #include "core/json/json_reader.h"
 #include "domain/streaming/streaming_song_reference.h"
+#include "domain/streaming/streaming_track_identities.h"
 #include <QRegularExpression>
 
 namespace KugouTrackIdentity {
@@ -47,3 +48,10 @@ bool isAudition(const ThirdPartyMusicInfo& t) {
 }
 
 }  // namespace KugouTrackIdentity
+
+namespace {
+// How the track record names this service's songs.
+[[maybe_unused]] const bool kKugouSongPathRule = StreamingTrackIdentities::add(
+    {StreamingTrackIdentities::Rule::Reads::keySource, 0, &KugouTrackIdentity::isOwnValue,
+     KugouTrackIdentity::kPackage, &KugouTrackIdentity::extractSongId});
+}  // namespace

@@ -12,9 +12,7 @@
 #include "features/kugou_music/data/kugou_mine_account_service.h"
 #include "features/kugou_music/data/kugou_music_home_service.h"
 #include "features/kugou_music/data/kugou_runtime_config.h"
-#include "features/kugou_music/kugou_music_service.h"
 #include "features/kugou_music/presentation/kugou_song_login_window.h"
-#include "presentation/navigation/streaming_service_for_qml.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QJSEngine>
 
@@ -27,17 +25,6 @@ KugouSongSheet::KugouSongSheet(std::optional<Links> links)
       m_singerModel(new StreamingRowModel(this)) {}
 
 KugouSongSheet::~KugouSongSheet() = default;
-
-KugouSongSheet* KugouSongSheet::create(QQmlEngine*, QJSEngine*) {
-    auto* service = streamingServiceForQml<KugouMusicService>();
-    if (!service) {
-        qCWarning(lcStreaming).noquote() << QStringLiteral("[KugouSongSheet] QML asked for the sheet before the Kugou service exists");
-        return nullptr;
-    }
-    KugouSongSheet* sheet = &service->songSheet();
-    QJSEngine::setObjectOwnership(sheet, QJSEngine::CppOwnership);
-    return sheet;
-}
 
 QCoro::Task<Outcome<QString>> KugouSongSheet::showSongActionSheet(StreamingSongSheetRequest request) {
     const Outcome<StreamingSongSheetAnswer> answered = co_await showSongSheet(std::move(request));

@@ -1,6 +1,7 @@
 #include "features/netease_music/domain/netease_track_identity.h"
 #include "core/json/json_reader.h"
 #include "domain/streaming/streaming_song_reference.h"
+#include "domain/streaming/streaming_track_identities.h"
 
 namespace NeteaseTrackIdentity {
 using namespace StreamingSongReference;
@@ -42,3 +43,10 @@ Text buildRemoteSourceId(const Text& id) {
 }
 
 }  // namespace NeteaseTrackIdentity
+
+namespace {
+// How the track record names this service's songs.
+[[maybe_unused]] const bool kNeteaseSongPathRule = StreamingTrackIdentities::add(
+    {StreamingTrackIdentities::Rule::Reads::keySource, 1, &NeteaseTrackIdentity::isOwnValue,
+     NeteaseTrackIdentity::kPackage, &NeteaseTrackIdentity::extractSongId});
+}  // namespace

@@ -2,27 +2,14 @@
 #include "features/netease_music/data/netease_playback_feedback.h"
 #include "features/netease_music/domain/netease_image_resolver.h"
 #include "features/netease_music/application/netease_music_artwork.h"
-#include "features/netease_music/netease_music_service.h"
 #include "core/log/log_categories.h"
 #include "data/services/streaming/streaming_service_registry.h"
-#include "my_app.h"
 #include "presentation/widgets/artwork_image_provider.h"
 #include <QJSEngine>
 #include <cmath>
 
 NetEaseSheetScreens::NetEaseSheetScreens(NetEaseSongSheet& sheet, NetEaseQualitySheetDevice& quality, QObject* parent)
     : QObject(parent), m_sheet(sheet), m_quality(quality) {}
-
-NetEaseSheetScreens* NetEaseSheetScreens::create(QQmlEngine*, QJSEngine*) {
-    auto* service = MyApp::streamingServiceForQml<NeteaseMusicService>();
-    NetEaseSheetScreens* screens = service ? service->screens() : nullptr;
-    if (!screens) {
-        qCWarning(lcStreaming, "[NetEaseSheetScreens] QML asked for the service's screens before the service exists");
-        return nullptr;
-    }
-    QJSEngine::setObjectOwnership(screens, QJSEngine::CppOwnership);
-    return screens;
-}
 
 void NetEaseSheetScreens::usePlayback(NetEasePlaybackFeedback* feedback, const MusicProvider* music) {
     m_feedback = feedback;

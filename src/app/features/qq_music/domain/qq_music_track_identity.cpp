@@ -1,6 +1,7 @@
 #include "features/qq_music/domain/qq_music_track_identity.h"
 #include "core/json/json_reader.h"
 #include "domain/streaming/streaming_song_reference.h"
+#include "domain/streaming/streaming_track_identities.h"
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -93,3 +94,10 @@ Text songPathFrom(const QList<Text>& references) {
 }
 
 }  // namespace QqMusicTrackIdentity
+
+namespace {
+// How the track record names this service's songs.
+[[maybe_unused]] const bool kQqMusicSongPathRule = StreamingTrackIdentities::add(
+    {StreamingTrackIdentities::Rule::Reads::keySourceOrSource, 1, &QqMusicTrackIdentity::isOwnValue,
+     nullptr, nullptr, &QqMusicTrackIdentity::songPathFrom});
+}  // namespace

@@ -8,8 +8,6 @@
 #include "presentation/widgets/streaming/streaming_song_sheet_host.h"
 #include "features/qq_music/data/qq_music_device_control.h"
 #include "features/qq_music/presentation/qq_music_song_sheet_controller.h"
-#include "features/qq_music/qq_music_service.h"
-#include "presentation/navigation/streaming_service_for_qml.h"
 #include "providers/music_provider.h"
 #include "providers/toast_utils.h"
 #include <QCoroSignal>
@@ -25,17 +23,6 @@ QqMusicScreens::QqMusicScreens(QqMusicClient& client, QqMusicDeviceControl& cont
 }
 
 QqMusicScreens::~QqMusicScreens() = default;
-
-QqMusicScreens* QqMusicScreens::create(QQmlEngine*, QJSEngine*) {
-    auto* qq = streamingServiceForQml<QqMusicService>();
-    QqMusicScreens* screens = qq ? qq->screens() : nullptr;
-    if (!screens) {
-        qCWarning(lcStreaming) << "[QqMusicScreens] QML asked before the QQ Music service stands";
-        return nullptr;
-    }
-    QJSEngine::setObjectOwnership(screens, QJSEngine::CppOwnership);
-    return screens;
-}
 
 void QqMusicScreens::useNowPlaying(const QqMusicNowPlaying* nowPlaying, const MusicProvider* music) {
     m_nowPlaying = nowPlaying;

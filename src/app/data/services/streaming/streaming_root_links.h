@@ -1,0 +1,23 @@
+#pragma once
+
+class ApiService;
+class Clock;
+class CurrentDeviceSource;
+class PreferencesPlugin;
+class QNetworkAccessManager;
+class SecureCredentialStore;
+class StreamingPlaybackStaging;
+class StreamingServiceSettings;
+
+// What the root hands every streaming service it builds, the same for all:
+// each takes the pieces it needs.
+struct StreamingRootLinks {
+    ApiService& api;
+    Clock& clock;
+    QNetworkAccessManager& network;
+    StreamingServiceSettings& settings;
+    PreferencesPlugin& preferences;
+    SecureCredentialStore& credentials;
+    CurrentDeviceSource& player;
+    StreamingPlaybackStaging& staging;
+};
