@@ -76,8 +76,23 @@ int FakePlayer::startOnFreeAddress(int skip) {
     // address keep below it, so two tests side by side never take the same one.
     // No fake takes 127.0.1.x: a test's unreachable peer lives there.
     const int first = static_cast<int>(::getpid() % 115) + skip;
-    for (int i = 0; i < 115; ++i)
-        if (startAt(QHostAddress(QStringLiteral("127.0.0.%1").arg(140 + (first + i) % 115)))) return i + 1;
+    for (int i = 0; i < 115; ++i) {
+        const QHostAddress address(QStringLiteral("127.0.0.%1").arg(140 + (first + i) % 115));
+        // The address stays this fake's while it lives, even once a test has
+        // stopped both of its ports: another process's fake must not answer
+        // in its place.
+        const bool held = m_claim && m_claim->serverAddress() == address;
+        auto* claim = held ? m_claim : new QTcpServer(this);
+        if (!held && !claim->listen(address, kClaimPort)) {
+            delete claim;
+            continue;
+        }
+        if (startAt(address)) {
+            m_claim = claim;
+            return i + 1;
+        }
+        if (!held) delete claim;
+    }
     return 0;
 }
 
@@ -93,6 +108,10 @@ bool FakePlayer::startAt(const QHostAddress& address) {
         delete ws;
         delete http;
         return false;
+    }
+    if (m_claim && m_claim->serverAddress() != address) {
+        delete m_claim;
+        m_claim = nullptr;
     }
     m_address = address;
     m_http = http;

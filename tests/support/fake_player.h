@@ -82,6 +82,8 @@ class FakePlayer : public QObject {
 public:
     static constexpr quint16 kHttpPort = 5000;
     static constexpr quint16 kWebSocketPort = 5100;
+    // Held on a free address the fake took, for as long as the fake lives.
+    static constexpr quint16 kClaimPort = 5098;
 
     explicit FakePlayer(QObject* parent = nullptr);
     ~FakePlayer() override;
@@ -163,6 +165,7 @@ private:
     quint16 m_httpPort = kHttpPort;
     QTcpServer* m_http = nullptr;
     QWebSocketServer* m_ws = nullptr;
+    QTcpServer* m_claim = nullptr;
     QHash<QTcpSocket*, QByteArray> m_buffers;
     QHash<QTcpSocket*, int> m_connectionIds;
     int m_nextConnectionId = 1;
