@@ -99,6 +99,16 @@ struct HomeStage : ConnectedShellStage {
         QQuickItem* navigator = from ? AppNavigator::nearestNavigator(from) : nullptr;
         return navigator ? qvariant_cast<QObject*>(navigator->property("currentItem")) : nullptr;
     }
+    // The top route's name; empty while no route is current (mid-transition).
+    QString topRouteName() {
+        QObject* route = topRoute();
+        return route ? route->property("routeName").toString() : QString();
+    }
+    // A property of a named item, or nothing while the item is not there.
+    QVariant itemProperty(const QString& name, const char* key) {
+        QQuickItem* it = item(name);
+        return it ? it->property(key) : QVariant();
+    }
     // A field of the card an item draws (its `item`).
     QVariant field(const QString& name, const QString& key) {
         QQuickItem* it = item(name);

@@ -66,7 +66,8 @@ private slots:
 
         // The daily card opens today's songs in the album page's daily mode; nothing goes to the player.
         QVERIFY(s.waitClick(u"netease-quick-daily_song_rec"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(s.topRoute()->property("routeName").toString(), u"NetEaseAlbumDetailPage"_qs, 20'000);
+        QTRY_COMPARE_WITH_TIMEOUT(s.topRouteName(), u"NetEaseAlbumDetailPage"_qs, 20'000);
+        QVERIFY(s.topRoute());
         QCOMPARE(s.topRoute()->property("pageProperties").toMap().value(u"isDailyRecommendEntry"_qs).toBool(), true);
         QCOMPARE(s.player.requestCount(kHomeSingle), 0);
         QVERIFY(s.leaveAtRest(u"netease-detail-back"_qs, u"netease-album-page"_qs));
@@ -89,7 +90,7 @@ private slots:
         const QString second = s.item(u"netease-playlist-0"_qs)->property("title").toString();
         s.openApi.releaseHeld(FakeReply::json(R"({"code":200,"data":{"records":[{"id":"late","name":"Late list"}]}})"));
         QTRY_COMPARE(s.openApi.heldCount(), 0);
-        QTRY_COMPARE(s.item(u"netease-playlist-0"_qs)->property("title").toString(), second);
+        QTRY_COMPARE(s.itemProperty(u"netease-playlist-0"_qs, "title").toString(), second);
         QVERIFY(second.contains(u" list 1"_qs));
 
         // A "for you" song under the second sub-tab goes as a hi-fi snapshot of the immersive kind.

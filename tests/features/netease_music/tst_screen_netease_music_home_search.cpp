@@ -32,7 +32,7 @@ private slots:
         QVERIFY(s.openPage());
         QTRY_VERIFY_WITH_TIMEOUT(s.showsView(u"tabs"_qs), 15'000);
         QVERIFY(s.openAtRest(u"netease-search"_qs, u"netease-search-page"_qs));
-        QCOMPARE(s.topRoute()->property("routeName").toString(), u"NetEaseSearchPage"_qs);
+        QCOMPARE(s.topRouteName(), u"NetEaseSearchPage"_qs);
         QTRY_VERIFY(s.item(u"netease-search-recent-11"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-search-hot-1"_qs), 10'000);
         QVERIFY(!s.shot(u"netease_search_start_"_qs + suffix).isEmpty());
@@ -67,7 +67,7 @@ private slots:
         QVERIFY(s.waitFor(u"netease-search-row-10"_qs) && s.waitAtRest(u"netease-search-row-10"_qs));
         QVERIFY(s.waitClick(u"netease-search-row-10"_qs));
         // A loaded machine can take seconds to build the album page.
-        QTRY_VERIFY_WITH_TIMEOUT(s.topRoute() && s.topRoute()->property("routeName").toString() == u"NetEaseAlbumDetailPage"_qs,
+        QTRY_VERIFY_WITH_TIMEOUT(s.topRouteName() == u"NetEaseAlbumDetailPage"_qs,
                                  20'000);
         QVERIFY(s.leaveAtRest(u"netease-detail-back"_qs, u"netease-album-page"_qs));
         QTRY_VERIFY(s.settled(u"netease-search-page"_qs));
@@ -105,7 +105,7 @@ private slots:
         QVERIFY(s.waitClick(u"netease-search-submit"_qs));
         QTRY_COMPARE(s.openApi.heldCount(), 1);
         QVERIFY(s.waitClick(u"netease-search-back"_qs));
-        QTRY_VERIFY(s.item(u"netease-search-start"_qs)->isVisible());
+        QTRY_VERIFY(s.itemProperty(u"netease-search-start"_qs, "visible").toBool());
         s.openApi.releaseHeld(FakeReply::json(R"({"code":200,"data":{"records":[{"id":"x1","name":"Late hit"}]}})"));
         QTRY_COMPARE(s.openApi.heldCount(), 0);
         QVERIFY(s.waitClick(u"netease-search-recent-1"_qs));  // "Blue", behind "late"

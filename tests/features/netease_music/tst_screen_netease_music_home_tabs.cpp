@@ -72,7 +72,7 @@ private slots:
 
         QVERIFY(s.showTab(5, u"netease-mine-tab"_qs));
         QTRY_COMPARE(s.text(u"netease-mine-nickname"_qs), u"Lin"_qs);
-        QTRY_VERIFY(s.item(u"netease-mine-vip-badge"_qs)->isVisible());
+        QTRY_VERIFY(s.itemProperty(u"netease-mine-vip-badge"_qs, "visible").toBool());
         QCOMPARE(s.item(u"netease-mine-vip-badge"_qs)->property("level").toInt(), 7);
         QTRY_COMPARE(s.text(u"netease-mine-quality-name"_qs), homeTexts(qPrintable(language)).neteasePlaybackQualityJymaster());
         QVERIFY(!s.shot(u"netease_mine_"_qs + suffix).isEmpty());
@@ -149,7 +149,7 @@ private slots:
         QVERIFY(chartLoads > 0);
         QVERIFY(s.waitClick(u"netease-chart-official-0"_qs));
         QTRY_COMPARE(s.openApi.requestCount(chartsPath), chartLoads + 1);
-        QCOMPARE(s.topRoute()->property("routeName").toString(), u"NetEaseMusicPage"_qs);
+        QCOMPARE(s.topRouteName(), u"NetEaseMusicPage"_qs);
         QObject* provider = qvariant_cast<QObject*>(s.item(u"netease-ranking-tab"_qs)->property("provider"));
         QTRY_VERIFY_WITH_TIMEOUT(!provider->property("isLoading").toBool(), 15'000);
 
@@ -163,7 +163,7 @@ private slots:
         QTRY_COMPARE(s.openApi.requestCount(playlistsPath), playlistLoads + 1);
         QTRY_VERIFY_WITH_TIMEOUT(!provider->property("isLoading").toBool(), 15'000);
         QVERIFY(!s.toastShows(notice));
-        QCOMPARE(s.topRoute()->property("routeName").toString(), u"NetEaseMusicPage"_qs);
+        QCOMPARE(s.topRouteName(), u"NetEaseMusicPage"_qs);
     }
 };
 

@@ -138,7 +138,20 @@ struct HandOverStage : ConnectedShellStage {
         const QString scope = what.section(u'/', 0, -2);
         const QString name = what.section(u'/', -1);
         const QString target = scope.isEmpty() ? name : scope;
-        if (!waitFor(target, 15'000) || !reveal(target) || !readyForPress(target)) return false;
+        // A service's home loads a score of requests one after another: on a
+        // loaded machine its later cards take their time.
+        if (!waitFor(target, 30'000)) {
+            qWarning().noquote() << "[HandOverStage]" << target << "never shows";
+            return false;
+        }
+        if (!reveal(target)) {
+            qWarning().noquote() << "[HandOverStage]" << target << "is not brought to rest in view";
+            return false;
+        }
+        if (!readyForPress(target)) {
+            qWarning().noquote() << "[HandOverStage]" << target << "never comes to rest";
+            return false;
+        }
         return scope.isEmpty() ? click(name) : clickIn(scope, name);
     }
     // `page` is the top page of its navigator and stands still.
