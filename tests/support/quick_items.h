@@ -25,6 +25,17 @@ inline QQuickItem* findVisible(QQuickItem* from, const QString& name) {
     return nullptr;
 }
 
+// The first item named `name` below `from`, shown or hidden.
+inline QQuickItem* findAny(QQuickItem* from, const QString& name) {
+    if (!from) return nullptr;
+    const QList<QQuickItem*> children = from->childItems();
+    for (QQuickItem* child : children) {
+        if (child->objectName() == name) return child;
+        if (QQuickItem* hit = findAny(child, name)) return hit;
+    }
+    return nullptr;
+}
+
 // Every visible item named `name` below `from`, in tree order, through visible items only.
 inline QList<QQuickItem*> findAllVisible(QQuickItem* from, const QString& name) {
     QList<QQuickItem*> out;

@@ -95,7 +95,11 @@ struct HomeStage : ConnectedShellStage {
     }
     // The route pushed last onto the navigator that holds the NetEase page.
     QObject* topRoute() {
+        // Looked up hidden or not: a page the navigator covers is hidden once
+        // the push has ended, and a slow machine may look only after that.
         QQuickItem* from = item(u"netease-page"_qs) ? item(u"netease-page"_qs) : item(u"netease-search-page"_qs);
+        if (!from) from = QuickItems::findAny(window->contentItem(), u"netease-page"_qs);
+        if (!from) from = QuickItems::findAny(window->contentItem(), u"netease-search-page"_qs);
         QQuickItem* navigator = from ? AppNavigator::nearestNavigator(from) : nullptr;
         return navigator ? qvariant_cast<QObject*>(navigator->property("currentItem")) : nullptr;
     }

@@ -64,7 +64,8 @@ private slots:
             QJsonObject{{"name", "DAC-ZOD1 4F2A"}, {"address", dac.host()}, {"port", 80}, {"netRemotePort", 80},
                         {"fsapiPath", "/fsapi"}, {"model", "DAC-ZOD1"}, {"displayAlias", "Study DAC"},
                         {"modelName", "DAC-ZOD1 PRO"}, {"modelFamily", "DAC-ZOD1"}, {"sn", "ZOD1-0042"}},
-            QJsonObject{{"name", "Hall DAC-ZOD3"}, {"address", "127.0.0.231"}, {"port", 80}, {"model", "DAC-ZOD3"}}};
+            // Out of reach: no fake takes 127.0.1.x, so another test's DAC cannot answer for it.
+            QJsonObject{{"name", "Hall DAC-ZOD3"}, {"address", "127.0.1.231"}, {"port", 80}, {"model", "DAC-ZOD3"}}};
         stage.app().preferenceStore().setValue("dac_configured_devices",
                                                QString::fromUtf8(QJsonDocument(records).toJson(QJsonDocument::Compact)));
         QQuickWindow* window = stage.show(kDacCardsScene, size);
