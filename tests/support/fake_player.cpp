@@ -82,16 +82,13 @@ int FakePlayer::startOnFreeAddress(int skip) {
         // stopped both of its ports: another process's fake must not answer
         // in its place.
         const bool held = m_claim && m_claim->serverAddress() == address;
-        auto* claim = held ? m_claim : new QTcpServer(this);
-        if (!held && !claim->listen(address, kClaimPort)) {
-            delete claim;
-            continue;
-        }
+        auto claim = held ? std::move(m_claim) : LoopbackClaim::take(address);
+        if (!claim) continue;
         if (startAt(address)) {
-            m_claim = claim;
+            m_claim = std::move(claim);
             return i + 1;
         }
-        if (!held) delete claim;
+        if (held) m_claim = std::move(claim);
     }
     return 0;
 }
@@ -109,10 +106,7 @@ bool FakePlayer::startAt(const QHostAddress& address) {
         delete http;
         return false;
     }
-    if (m_claim && m_claim->serverAddress() != address) {
-        delete m_claim;
-        m_claim = nullptr;
-    }
+    if (m_claim && m_claim->serverAddress() != address) m_claim.reset();
     m_address = address;
     m_http = http;
     m_ws = ws;

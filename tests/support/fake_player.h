@@ -1,4 +1,5 @@
 #pragma once
+#include "loopback_claim.h"
 #include <QByteArray>
 #include <QHash>
 #include <QHostAddress>
@@ -8,6 +9,7 @@
 #include <QPointer>
 #include <QUrlQuery>
 #include <functional>
+#include <memory>
 
 class QTcpServer;
 class QTcpSocket;
@@ -83,7 +85,7 @@ public:
     static constexpr quint16 kHttpPort = 5000;
     static constexpr quint16 kWebSocketPort = 5100;
     // Held on a free address the fake took, for as long as the fake lives.
-    static constexpr quint16 kClaimPort = 5098;
+    static constexpr quint16 kClaimPort = LoopbackClaim::kPort;
 
     explicit FakePlayer(QObject* parent = nullptr);
     ~FakePlayer() override;
@@ -165,7 +167,7 @@ private:
     quint16 m_httpPort = kHttpPort;
     QTcpServer* m_http = nullptr;
     QWebSocketServer* m_ws = nullptr;
-    QTcpServer* m_claim = nullptr;
+    std::unique_ptr<QTcpServer> m_claim;
     QHash<QTcpSocket*, QByteArray> m_buffers;
     QHash<QTcpSocket*, int> m_connectionIds;
     int m_nextConnectionId = 1;

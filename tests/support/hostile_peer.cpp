@@ -1,4 +1,5 @@
 #include "hostile_peer.h"
+#include "loopback_claim.h"
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -61,11 +62,16 @@ bool HostilePeer::start() {
     const int first = 2 + static_cast<int>((::getpid() + 97) % 200);
     for (int i = 0; i < 253; ++i) {
         const QHostAddress address(QStringLiteral("127.0.0.%1").arg(2 + ((first - 2 + i) % 253)));
+        // A fixed port is a device's: a fake player in another test process
+        // may hold this address with that port closed for a while.
+        auto claim = port ? LoopbackClaim::take(address) : nullptr;
+        if (port && !claim) continue;
         auto* server = new QTcpServer(this);
         if (!server->listen(address, port)) {
             delete server;
             continue;
         }
+        m_claim = std::move(claim);
         m_address = address;
         m_server = server;
         connect(m_server, &QTcpServer::newConnection, this, &HostilePeer::onNewConnection);

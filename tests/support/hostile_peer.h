@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
+#include <memory>
 
 class QTcpServer;
 class QTcpSocket;
@@ -62,6 +63,7 @@ private:
     Mode m_mode;
     QHostAddress m_address;
     QTcpServer* m_server = nullptr;
+    std::unique_ptr<QTcpServer> m_claim;  // only on a fixed port
     QList<QPointer<QTcpSocket>> m_sockets;
     QHash<QTcpSocket*, QByteArray> m_requests;  // sockets whose request is still arriving
     QTimer* m_dripTimer = nullptr;

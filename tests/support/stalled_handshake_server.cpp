@@ -1,4 +1,5 @@
 #include "stalled_handshake_server.h"
+#include "loopback_claim.h"
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <unistd.h>
@@ -10,18 +11,24 @@ StalledHandshakeServer::~StalledHandshakeServer() = default;
 bool StalledHandshakeServer::start(int hostOctet) {
     delete m_server;
     m_server = nullptr;
+    m_claim.reset();
     // Counted from the other end of the range than the fake player's, so
     // both fit in one test process.
     const int first = hostOctet > 0 ? hostOctet : 254 - static_cast<int>(::getpid() % 200);
     const int attempts = hostOctet > 0 ? 1 : 253;
     for (int i = 0; i < attempts; ++i) {
         const int octet = hostOctet > 0 ? hostOctet : 2 + ((first - 2 + 253 - i) % 253);
-        auto* server = new QTcpServer(this);
         const QHostAddress address(QStringLiteral("127.0.0.%1").arg(octet));
+        // A fake player in another test process may hold this address with
+        // its port 5100 closed for a while; it must not reach this server.
+        auto claim = LoopbackClaim::take(address);
+        if (!claim) continue;
+        auto* server = new QTcpServer(this);
         if (!server->listen(address, kPort)) {
             delete server;
             continue;
         }
+        m_claim = std::move(claim);
         m_address = address;
         m_server = server;
         connect(m_server, &QTcpServer::newConnection, this, [this] {

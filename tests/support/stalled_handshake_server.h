@@ -2,6 +2,7 @@
 #include <QHostAddress>
 #include <QObject>
 #include <QUrl>
+#include <memory>
 
 class QTcpServer;
 
@@ -30,6 +31,7 @@ public:
 private:
     QHostAddress m_address;
     QTcpServer* m_server = nullptr;
+    std::unique_ptr<QTcpServer> m_claim;
     int m_connections = 0;
     bool m_sawUpgrade = false;
     QByteArray m_response;

@@ -1,4 +1,5 @@
 #include "fake_player.h"
+#include "stalled_handshake_server.h"
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTest>
@@ -63,6 +64,20 @@ private slots:
         QVERIFY(a.start());
         QVERIFY(b.start());
         QVERIFY(a.address() != b.address());
+    }
+
+    // Test processes share one loopback: a fake that closed its ports for a
+    // test keeps its address, or another process's server answers in its place.
+    void anAddressStaysTheFakesWhileItLivesWithItsPortsClosed() {
+        auto player = std::make_unique<FakePlayer>();
+        QVERIFY(player->start());
+        const int octet = player->address().toString().section(u'.', 3).toInt();
+        player->stopWebSocket();
+        player->stopHttp();
+        StalledHandshakeServer other;
+        QVERIFY(!other.start(octet));
+        player.reset();
+        QVERIFY(other.start(octet));
     }
 
     void webSocketLogsFramesAnswersPingsAndPushes() {
