@@ -72,6 +72,8 @@ void FakeClock::advance(qint64 ms) {
         next->fire();
         QCoreApplication::processEvents();
     }
-    m_nowMs = target;
+    // A handler may have advanced the clock past this target from inside a
+    // timer or the event loop: time never runs back.
+    m_nowMs = qMax(m_nowMs, target);
     QCoreApplication::processEvents();
 }

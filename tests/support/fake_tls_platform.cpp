@@ -85,6 +85,7 @@ struct FakeTlsPlatform::Held {
     // Gone once the client hung up (a time-out): nothing is written to it then.
     QPointer<QTcpSocket> socket;
     explicit Held(QHttpServerResponder&& r) : responder(std::move(r)), socket(responder.socket()) {}
+    bool isOpen() const { return socket && socket->state() == QAbstractSocket::ConnectedState; }
 };
 
 namespace {
@@ -215,7 +216,7 @@ bool FakeTlsPlatform::waitForRequest(const QString& path, int timeoutMs) {
 void FakeTlsPlatform::releaseHeld(const FakeReply& reply) {
     const auto held = std::exchange(m_held, {});
     for (const auto& h : held)
-        if (h->socket && h->socket->state() == QAbstractSocket::ConnectedState) writeWhole(h->responder, reply);
+        if (h->isOpen()) writeWhole(h->responder, reply);
 }
 
 int FakeTlsPlatform::heldCount() const { return int(m_held.size()); }
@@ -268,13 +269,14 @@ void FakeTlsPlatform::handle(const QHttpServerRequest& request, QHttpServerRespo
     auto finish = [this, held] { m_held.removeOne(held); };
     if (reply.chunks.isEmpty()) {
         QTimer::singleShot(reply.delayMs, this, [held, reply, finish] {
-            writeWhole(held->responder, reply);
+            if (held->isOpen()) writeWhole(held->responder, reply);
             finish();
         });
         return;
     }
     // Each piece after its own delay, as a slow image host sends them.
     QTimer::singleShot(reply.delayMs, this, [this, held, reply, finish] {
+        if (!held->isOpen()) return finish();
         writeHead(held->responder, reply);
         held->responder.writeHeader("Transfer-Encoding", "chunked");
         int at = 0;
@@ -283,6 +285,9 @@ void FakeTlsPlatform::handle(const QHttpServerRequest& request, QHttpServerRespo
             const QByteArray piece = reply.chunks[i].second;
             const bool last = i + 1 == reply.chunks.size();
             QTimer::singleShot(at, this, [this, held, piece, last, finish] {
+                // A client that gave up (its time limit, perhaps ended by the last
+                // piece's chunkSent) has closed the socket: nothing more is written.
+                if (!held->isOpen()) return finish();
                 held->responder.writeBody(QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n");
                 emit chunkSent();
                 if (last) {

@@ -23,6 +23,19 @@ private slots:
         QVERIFY(fast->isActive());
     }
 
+    // A test's handler that advances the clock from inside a timer (a fake
+    // host's piece every second) must not see time run back afterwards.
+    void anAdvanceFromInsideATimerNeverTurnsTimeBack() {
+        FakeClock clock;
+        const qint64 t0 = clock.nowMs();
+        auto piece = clock.createTimer();
+        piece->setSingleShot(true);
+        connect(piece.get(), &ClockTimer::timeout, this, [&] { clock.advance(1000); });
+        piece->start(500);
+        clock.advance(1000);
+        QCOMPARE(clock.nowMs() - t0, 1500);
+    }
+
     void sleepResumesOnlyWhenTimeAdvances() {
         FakeClock clock;
         bool resumed = false;

@@ -226,7 +226,13 @@ private slots:
             for (int i = 0; i < 60; ++i) drip.chunks.append({5, QByteArray("1,")});
             drip.chunks.append({5, QByteArray("1]}")});
             s.platform.setRoute("GET", path, drip);
-            QObject::connect(&s.platform, &FakeTlsPlatform::chunkSent, &s.platform, [&] { s.f.clock.advance(1000); });
+            // Counted from the first piece: a piece that comes while the last one's
+            // advance is still running its timers adds its own second all the same.
+            QObject::connect(&s.platform, &FakeTlsPlatform::chunkSent, &s.platform,
+                             [&s, at = s.f.clock.nowMs()]() mutable {
+                                 at += 1000;
+                                 s.f.clock.advance(at - s.f.clock.nowMs());
+                             });
         } else if (fault == "10,000 deep") {
             s.platform.setRoute("GET", path,
                                 FakeReply::json(R"({"data":)" + QByteArray(10'000, '[') + QByteArray(10'000, ']') + "}"));
@@ -249,13 +255,18 @@ private slots:
             s.platform.setRoute("GET", path, FakeReply::withStatus(401, "{}"));
         }
         const qint64 asked = s.f.clock.nowMs();
-        auto task = s.client().get(kSongPath, {});
+        qint64 answeredAt = -1;  // the moment of the answer: a fake may go on advancing the clock after it
+        auto task = [](AppleStage& s, qint64& at) -> QCoro::Task<AppleMusicApiClient::Result<QJsonObject>> {
+            auto answer = co_await s.client().get(kSongPath, {});
+            at = s.f.clock.nowMs();
+            co_return answer;
+        }(s, answeredAt);
         QVERIFY(QTest::qWaitFor([&] {
             if (advanceWhileWaiting && s.platform.requestCount(path) > 0) s.f.clock.advance(500);
             return task.isReady();
         }, 20'000));
         const auto r = QCoro::waitFor(std::move(task));
-        const qint64 spent = s.f.clock.nowMs() - asked;
+        const qint64 spent = answeredAt - asked;
         QCOMPARE(int(r.kind()), kind);
         QVERIFY2(r.message().isEmpty(), qPrintable(r.message()));
         QVERIFY2(spent <= AppleMusicApiClient::kDeadlineMs + 1000, qPrintable(QString::number(spent)));
