@@ -82,13 +82,11 @@ int FakePlayer::startOnFreeAddress(int skip) {
         // stopped both of its ports: another process's fake must not answer
         // in its place.
         const bool held = m_claim && m_claim->serverAddress() == address;
-        auto claim = held ? std::move(m_claim) : LoopbackClaim::take(address);
-        if (!claim) continue;
-        if (startAt(address)) {
-            m_claim = std::move(claim);
-            return i + 1;
-        }
-        if (held) m_claim = std::move(claim);
+        auto claim = held ? nullptr : LoopbackClaim::take(address);
+        if (!held && !claim) continue;
+        if (!startAt(address)) continue;
+        if (claim) m_claim = std::move(claim);
+        return i + 1;
     }
     return 0;
 }

@@ -1,7 +1,9 @@
 #pragma once
-#include <QHostAddress>
-#include <QTcpServer>
+#include <QtGlobal>
 #include <memory>
+
+class QHostAddress;
+class QTcpServer;
 
 // Fakes that listen on a device's fixed ports (5000, 5100, 80, ...) of a
 // 127.0.0.N of their own hold this port there for as long as they live.
@@ -12,9 +14,5 @@ struct LoopbackClaim {
     static constexpr quint16 kPort = 5098;
 
     // The claim on `address`, or null when another fake holds it.
-    static std::unique_ptr<QTcpServer> take(const QHostAddress& address) {
-        auto claim = std::make_unique<QTcpServer>();
-        if (!claim->listen(address, kPort)) return nullptr;
-        return claim;
-    }
+    static std::unique_ptr<QTcpServer> take(const QHostAddress& address);
 };
