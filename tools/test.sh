@@ -23,12 +23,13 @@ fi
 export ASAN_OPTIONS="detect_leaks=0:halt_on_error=1:detect_stack_use_after_return=0"
 export LSAN_OPTIONS="suppressions=$root/tools/asan-leaks.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-# The tests spend about half their time waiting on timers, sockets and the X
-# server (a two-core run kept its cores 48 % busy), so two per core fill the
-# machine; each screen test holds up to 1 GB, so memory caps the count.
+# The tests spend most of their time waiting on timers, sockets and the X
+# server (a screen test drawn by Qt Quick's software renderer computes for a
+# quarter of its run), so three per core fill the machine; each screen test
+# holds up to 1 GB, so memory caps the count.
 cores="$(nproc)"
 memory_gb=$(( $(awk '/MemAvailable/ {print $2}' /proc/meminfo) / 1048576 ))
-jobs=$(( 2 * cores < memory_gb ? 2 * cores : memory_gb ))
+jobs=$(( 3 * cores < memory_gb ? 3 * cores : memory_gb ))
 [ "$jobs" -ge "$cores" ] || jobs="$cores"
 hogs=()
 if [ "${VSN_STRESS:-0}" = 1 ]; then

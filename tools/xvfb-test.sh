@@ -2,7 +2,10 @@
 # Runs one screen test on its own X server. Xvfb picks a free display itself
 # and says which (-displayfd), so tests started at once never race for a
 # number the way `xvfb-run -a` does on a busy machine.
+# VSN_OPENGL_SCREENS=1 draws every screen test with OpenGL, as the app draws on
+# a desktop: for looking at the screenshots of shader effects as a user sees them.
 set -u
+[ "${VSN_OPENGL_SCREENS:-0}" = 1 ] && unset QT_QUICK_BACKEND
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1600x1100x24 3>"$dir/display" 2>"$dir/xvfb.log" &

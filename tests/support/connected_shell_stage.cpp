@@ -68,19 +68,29 @@ bool ConnectedShellStage::clickIn(const QString& scope, const QString& name) {
     return true;
 }
 
+namespace {
+constexpr qint64 kStillForMs = 50;  // three animation ticks
+}
+
 bool ConnectedShellStage::waitAtRest(const QString& name) {
     QPointF last(-1, -1);
     // Bounded by time, not by a count of frames: an idle machine draws a slide's frames
     // faster than a loaded one, and forty of them can pass before the slide ends.
-    QElapsedTimer waited;
+    // For the same reason the item stays put across a few animation ticks, not just
+    // two frames: a software renderer can draw two of them inside one tick.
+    QElapsedTimer waited, still;
     waited.start();
     while (waited.elapsed() < 15'000) {
         if (!QuickItems::waitForFrame(window)) return false;
         QQuickItem* target = item(name);
         if (!target) return false;
         const QPointF at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        if (at == last) return true;
-        last = at;
+        if (at != last) {
+            last = at;
+            still.start();
+        } else if (still.elapsed() >= kStillForMs) {
+            return true;
+        }
     }
     return false;
 }

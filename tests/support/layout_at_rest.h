@@ -1,6 +1,7 @@
 #pragma once
 #include "quick_items.h"
 #include <QAtomicInt>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -54,12 +55,15 @@ inline void collectBoxes(QQuickItem* from, QHash<QQuickItem*, QRectF>& out) {
 // else what still moved between the last two of `frames` frames, each named
 // by its class and nearest objectName with both boxes, or why no frame came.
 // A slide or fade ends within the frames; a layout that feeds on itself never does.
-inline QStringList movedUntilStill(QQuickWindow* window, QQuickItem* from, int frames = 120) {
+// A renderer that draws a forced frame in a few milliseconds gets through the
+// frames before a slide ends, so the watch also spans `atLeastMs` of animation.
+inline QStringList movedUntilStill(QQuickWindow* window, QQuickItem* from, int frames = 120, int atLeastMs = 10000) {
     QHash<QQuickItem*, QRectF> before, after;
+    const QDeadlineTimer span(atLeastMs);
     if (!QuickItems::waitForFrame(window)) return {QStringLiteral("no frame drawn")};
     collectBoxes(from, before);
     QStringList out;
-    for (int frame = 1; frame < frames; ++frame) {
+    for (int frame = 1; frame < frames || !span.hasExpired(); ++frame) {
         if (!QuickItems::waitForFrame(window)) return {QStringLiteral("no frame drawn")};
         after.clear();
         collectBoxes(from, after);

@@ -3,6 +3,8 @@
 #include "platform/preferences_plugin.h"
 #include "providers/locale_provider.h"
 #include "qml_warning_guard.h"
+#include "quick_items.h"
+#include "presentation/navigation/app_navigator.h"
 #include <QElapsedTimer>
 #include <QQmlComponent>
 #include <QQuickWindow>
@@ -85,6 +87,11 @@ QmlScreenStage::QmlScreenStage(MyApp::LocalAddressLookup localAddress, const Loc
     : m_app(std::make_unique<MyApp>(withPreferences(m_registry, platform), locale, std::move(localAddress))) {
     m_engine.addImportPath(QStringLiteral("qrc:/"));
     QmlWarningGuard::install();
+    // A press while the navigator is still locked by its last push is dropped by the app.
+    QuickItems::pressRefused() = [app = m_app.get()](QQuickItem* target) {
+        QQuickItem* navigator = AppNavigator::nearestNavigator(target);
+        return navigator && app->appNavigator().isTransitionLocked(navigator);
+    };
 }
 
 MyApp::LocalAddressLookup QmlScreenStage::loopbackIsLan() {
@@ -95,7 +102,7 @@ MyApp::LocalAddressLookup QmlScreenStage::loopbackIsLan() {
     };
 }
 
-QmlScreenStage::~QmlScreenStage() = default;
+QmlScreenStage::~QmlScreenStage() { QuickItems::pressRefused() = nullptr; }
 
 QQuickWindow* QmlScreenStage::show(const QByteArray& qml, QSize size) {
     QQmlComponent component(&m_engine);

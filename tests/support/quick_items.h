@@ -110,7 +110,8 @@ inline QStringList shownNames(QQuickItem* from) {
 }
 
 // The sheets, dialogs and page stacks of `window` still sliding or fading: a
-// popup shown but not yet opened (or on its way out), a stack view that is busy.
+// popup shown but not yet opened (or on its way out), a stack view that is busy,
+// a pushed page still on its way in.
 // A press lands where a moving item is drawn at the time, or on a fading overlay.
 // Pages a stack view made from a component have no owner object, so both the
 // item tree and the object tree are walked.
@@ -121,9 +122,12 @@ inline QStringList moving(QQuickWindow* window) {
     const std::function<void(QObject*)> visit = [&](QObject* o) {
         if (!o || seen.contains(o)) return;
         seen.insert(o);
-        const bool inTransition = o->inherits("QQuickPopup")
-                                      ? o->property("visible").toBool() && !o->property("opened").toBool()
-                                      : o->inherits("QQuickStackView") && o->property("busy").toBool();
+        const bool inTransition =
+            o->inherits("QQuickPopup") ? o->property("visible").toBool() && !o->property("opened").toBool()
+            : o->inherits("QQuickStackView") ? o->property("busy").toBool()
+            // A page the app's navigator pushed slides in on its own, outside the stack's transition.
+            : o->property("isAppPageRoute").toBool() && o->property("visible").toBool() &&
+                  (o->property("opening").toBool() || o->property("closing").toBool());
         if (inTransition) out << (o->objectName().isEmpty() ? QString::fromLatin1(o->metaObject()->className()) : o->objectName());
         for (QObject* child : o->children()) visit(child);
         if (auto* item = qobject_cast<QQuickItem*>(o))
@@ -157,12 +161,31 @@ inline void scrollIntoView(QQuickItem* item) {
 // once the window has drawn a frame from now on, so rows a change just laid
 // out are where they show; false when it is missing or disabled, saying what
 // was on screen instead.
+// Whether the app under test would drop a press on `target` now (its navigator
+// still locked by a push); set by the stage that owns the app, empty otherwise.
+inline std::function<bool(QQuickItem*)>& pressRefused() {
+    static std::function<bool(QQuickItem*)> refused;
+    return refused;
+}
+
 inline bool pressWhereDrawn(QQuickWindow* window, const QString& name, QQuickItem* within = nullptr) {
+    // A renderer that draws a frame in a few milliseconds gets here while the
+    // page that holds the item still slides in, and a sliding stack takes no press.
+    if (!waitAtRest(window)) return false;
     if (!waitForFrame(window)) {  // ends at the first frame; a loaded machine can take seconds
         qWarning().noquote() << "[QuickItems] no frame drawn before pressing" << name;
         return false;
     }
     QQuickItem* target = findVisible(within ? within : window->contentItem(), name);
+    if (target && pressRefused() && pressRefused()(target)) {
+        // A renderer that draws in a few milliseconds gets here before the lock's time is up.
+        (void)QTest::qWaitFor([&] {
+            target = findVisible(within ? within : window->contentItem(), name);
+            return !target || !pressRefused()(target);
+        }, 10'000);
+        if (target && !waitForFrame(window)) return false;
+        target = findVisible(within ? within : window->contentItem(), name);
+    }
     if (!target || !target->isEnabled()) {
         qWarning().noquote() << "[QuickItems]" << (target ? "disabled:" : "not shown:") << name
                              << "| shown:" << shownNames(within ? within : window->contentItem()).join(u' ');

@@ -425,7 +425,9 @@ private slots:
             };
             for (int i = 0; i < controls.size(); ++i) {
                 const QRectF a = box(controls[i]);
-                QVERIFY2(!a.isEmpty() && window.contains(a), qPrintable(controls[i]));
+                QVERIFY2(!a.isEmpty() && window.contains(a),
+                         qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 in %6x%7").arg(controls[i]).arg(a.x()).arg(a.y())
+                                        .arg(a.width()).arg(a.height()).arg(size.width()).arg(size.height())));
                 for (int j = i + 1; j < controls.size(); ++j)
                     QVERIFY2(!a.intersects(box(controls[j])), qPrintable(controls[i] + " over " + controls[j]));
             }
