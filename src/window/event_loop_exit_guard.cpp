@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 #include <vector>
+#include <dlfcn.h>
 #include <unistd.h>
 #include "window/start_log.h"
 
@@ -40,6 +41,22 @@ void endOnDisplayLoss(QtMsgType type, const QMessageLogContext& context, const Q
     if (g_exitGuardPreviousHandler) g_exitGuardPreviousHandler(type, context, message);
     if (g_exitGuardState == Armed && EventLoopExitGuard::isDisplayLoss(message)) endWithoutExitDestructors();
 }
+// Xlib's default I/O error handler calls exit() on the thread that used the
+// display (the GUI thread, for the GL integration) while the plug-in's thread
+// may be ending the process here: exit() would run the destructors of globals
+// made after the guard registered, the log's masks among them, under the log's
+// last flush. Its own handler ends the process the guard's way; disarmed, it
+// returns and Xlib exits as it always does.
+int endOnXlibIoError(void*) {
+    endWithoutExitDestructors();
+    return 0;
+}
+// Looked up, not linked: only the X11 platform plug-in loads Xlib.
+void takeXlibIoErrors() {
+    using Handler = int (*)(void*);
+    using SetHandler = Handler (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(RTLD_DEFAULT, "XSetIOErrorHandler"))) set(endOnXlibIoError);
+}
 }  // namespace
 
 EventLoopExitGuard::EventLoopExitGuard(std::function<void()> beforeExit) {
@@ -65,4 +82,7 @@ bool EventLoopExitGuard::isDisplayLoss(const QString& message) {
     return message.startsWith(QLatin1String("The X11 connection broke"));
 }
 
-void EventLoopExitGuard::registerAgain() { std::atexit(endWithoutExitDestructors); }
+void EventLoopExitGuard::registerAgain() {
+    std::atexit(endWithoutExitDestructors);
+    takeXlibIoErrors();
+}
