@@ -236,9 +236,9 @@ private slots:
             QTRY_COMPARE(resetFrames(), 1);
             QTRY_VERIFY(s.item("splashPage"));
             QVERIFY(!s.item("restoreFactoryScreen"));
-            // Opened for the reset alone, the link is let go again.
-            QTRY_COMPARE(s.player.webSocketClientCount(), 0);
-            QVERIFY(!session.isRealtimeSessionRequested());
+            // Opened for the reset alone, the link is let go again: the player can see the
+            // socket close before the session has put its request down, or after.
+            QTRY_VERIFY(s.player.webSocketClientCount() == 0 && !session.isRealtimeSessionRequested());
         } else {
             const QString failed = s.screen.app().catalogue().message("operationFailedRetry");
             QTRY_VERIFY(s.screen.app().toasts().messages().contains(failed));
