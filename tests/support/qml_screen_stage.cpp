@@ -51,6 +51,8 @@ QByteArray QmlScreenStage::mirroringShellWindow(int initialIndex) {
 }
 
 namespace {
+// The stage whose app answers QuickItems::pressRefused().
+const QmlScreenStage* g_pressRefusalOwner = nullptr;
 PluginRegistry& withPreferences(PluginRegistry& registry, const QmlScreenStage::Platform& platform) {
     if (platform) platform(registry);
     registry.registrarFor(QStringLiteral("preferences"))->addPlugin(std::make_unique<PreferencesPlugin>());
@@ -88,6 +90,8 @@ QmlScreenStage::QmlScreenStage(MyApp::LocalAddressLookup localAddress, const Loc
     m_engine.addImportPath(QStringLiteral("qrc:/"));
     QmlWarningGuard::install();
     // A press while the navigator is still locked by its last push is dropped by the app.
+    // The newest stage's app is the one on screen; a stage made before it ends later.
+    g_pressRefusalOwner = this;
     QuickItems::pressRefused() = [app = m_app.get()](QQuickItem* target) {
         QQuickItem* navigator = AppNavigator::nearestNavigator(target);
         return navigator && app->appNavigator().isTransitionLocked(navigator);
@@ -102,7 +106,11 @@ MyApp::LocalAddressLookup QmlScreenStage::loopbackIsLan() {
     };
 }
 
-QmlScreenStage::~QmlScreenStage() { QuickItems::pressRefused() = nullptr; }
+QmlScreenStage::~QmlScreenStage() {
+    if (g_pressRefusalOwner != this) return;
+    g_pressRefusalOwner = nullptr;
+    QuickItems::pressRefused() = nullptr;
+}
 
 QQuickWindow* QmlScreenStage::show(const QByteArray& qml, QSize size) {
     QQmlComponent component(&m_engine);

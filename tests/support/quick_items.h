@@ -157,10 +157,6 @@ inline void scrollIntoView(QQuickItem* item) {
     }
 }
 
-// Presses the visible item `name` (inside `within` when given) at its centre
-// once the window has drawn a frame from now on, so rows a change just laid
-// out are where they show; false when it is missing or disabled, saying what
-// was on screen instead.
 // Whether the app under test would drop a press on `target` now (its navigator
 // still locked by a push); set by the stage that owns the app, empty otherwise.
 inline std::function<bool(QQuickItem*)>& pressRefused() {
@@ -168,24 +164,24 @@ inline std::function<bool(QQuickItem*)>& pressRefused() {
     return refused;
 }
 
+// Presses the visible item `name` (inside `within` when given) at its centre
+// once the window has drawn a frame from now on, so rows a change just laid
+// out are where they show; false when it is missing or disabled, saying what
+// was on screen instead.
 inline bool pressWhereDrawn(QQuickWindow* window, const QString& name, QQuickItem* within = nullptr) {
-    // A renderer that draws a frame in a few milliseconds gets here while the
-    // page that holds the item still slides in, and a sliding stack takes no press.
+    // A renderer that draws a frame in a few milliseconds gets here while the page
+    // that holds the item still slides in, or before its navigator's lock is up.
     if (!waitAtRest(window)) return false;
     if (!waitForFrame(window)) {  // ends at the first frame; a loaded machine can take seconds
         qWarning().noquote() << "[QuickItems] no frame drawn before pressing" << name;
         return false;
     }
     QQuickItem* target = findVisible(within ? within : window->contentItem(), name);
-    if (target && pressRefused() && pressRefused()(target)) {
-        // A renderer that draws in a few milliseconds gets here before the lock's time is up.
+    if (target && pressRefused())
         (void)QTest::qWaitFor([&] {
             target = findVisible(within ? within : window->contentItem(), name);
             return !target || !pressRefused()(target);
         }, 10'000);
-        if (target && !waitForFrame(window)) return false;
-        target = findVisible(within ? within : window->contentItem(), name);
-    }
     if (!target || !target->isEnabled()) {
         qWarning().noquote() << "[QuickItems]" << (target ? "disabled:" : "not shown:") << name
                              << "| shown:" << shownNames(within ? within : window->contentItem()).join(u' ');
