@@ -13,8 +13,10 @@
 # Two programs, bench-startup.sh <before> <after>, set two builds against each
 # other and the bare window: each round launches the three in turn, the order
 # rotating, so on a loaded machine all three stand on the same footing where
-# separate runs drift; LIBS_BEFORE / LIBS_AFTER give a build's App library
-# folder (LD_LIBRARY_PATH), e.g. a copy of the parent commit's build.
+# separate runs drift; both first frames and both first pages drawn are
+# printed. LIBS_BEFORE / LIBS_AFTER give a build's App library folder
+# (LD_LIBRARY_PATH), e.g. a copy of the parent commit's build; or copy a
+# build's bin/ and lib/ folders (and its CMakeCache.txt) to one place each.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -96,34 +98,35 @@ handover() {  # mode program runs
 }
 
 measure_pair() {  # mode before after baseline runs
-  local mode="$1" before="$2" after="$3" bare="$4" runs="$5" home b=() a=() c=() i
+  local mode="$1" before="$2" after="$3" bare="$4" runs="$5" home b=() a=() pb=() pa=() c=() i f g
   local lb="${LIBS_BEFORE:-}" la="${LIBS_AFTER:-}"
   home="$(mktemp -d)"
   trap 'rm -rf "$home"' RETURN
   export HOME="$home" XDG_DATA_HOME="$home/d" XDG_CONFIG_HOME="$home/c" XDG_CACHE_HOME="$home/k"
-  LD_LIBRARY_PATH="$lb" first_frame_ms "$before" "$home/log" >/dev/null  # warm-up
-  LD_LIBRARY_PATH="$la" first_frame_ms "$after" "$home/log" >/dev/null
+  LD_LIBRARY_PATH="$lb" first_frame_ms "$before" "$home/log" page >/dev/null  # warm-up
+  LD_LIBRARY_PATH="$la" first_frame_ms "$after" "$home/log" page >/dev/null
   first_frame_ms "$bare" "$home/log" >/dev/null
+  run_before() { read -r f g <<<"$(LD_LIBRARY_PATH="$lb" first_frame_ms "$before" "$home/log" page)"; b+=("$f"); pb+=("$g"); }
+  run_after() { read -r f g <<<"$(LD_LIBRARY_PATH="$la" first_frame_ms "$after" "$home/log" page)"; a+=("$f"); pa+=("$g"); }
+  run_bare() { c+=("$(first_frame_ms "$bare" "$home/log")"); }
   for i in $(seq 1 "$runs"); do
     case $((i % 3)) in
-      0) b+=("$(LD_LIBRARY_PATH="$lb" first_frame_ms "$before" "$home/log")")
-         a+=("$(LD_LIBRARY_PATH="$la" first_frame_ms "$after" "$home/log")")
-         c+=("$(first_frame_ms "$bare" "$home/log")") ;;
-      1) a+=("$(LD_LIBRARY_PATH="$la" first_frame_ms "$after" "$home/log")")
-         c+=("$(first_frame_ms "$bare" "$home/log")")
-         b+=("$(LD_LIBRARY_PATH="$lb" first_frame_ms "$before" "$home/log")") ;;
-      2) c+=("$(first_frame_ms "$bare" "$home/log")")
-         b+=("$(LD_LIBRARY_PATH="$lb" first_frame_ms "$before" "$home/log")")
-         a+=("$(LD_LIBRARY_PATH="$la" first_frame_ms "$after" "$home/log")") ;;
+      0) run_before; run_after; run_bare ;;
+      1) run_after; run_bare; run_before ;;
+      2) run_bare; run_before; run_after ;;
     esac
   done
   med() { printf "%s\n" "$@" | sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)], v[1], v[NR]}'; }
-  local bm bl bh am al ah cm cl ch
+  local bm bl bh am al ah cm cl ch pbm pbl pbh pam pal pah
   read -r bm bl bh <<<"$(med "${b[@]}")"
   read -r am al ah <<<"$(med "${a[@]}")"
+  read -r pbm pbl pbh <<<"$(med "${pb[@]}")"
+  read -r pam pal pah <<<"$(med "${pa[@]}")"
   read -r cm cl ch <<<"$(med "${c[@]}")"
   awk -v m="$mode" -v n="$runs" -v bm="$bm" -v bl="$bl" -v bh="$bh" -v am="$am" -v al="$al" -v ah="$ah" \
-      -v cm="$cm" -v cl="$cl" -v ch="$ch" 'BEGIN { printf "%s, %d rounds: before %d ms (%d-%d), %.2fx; after %d ms (%d-%d), %.2fx; bare window %d ms (%d-%d)\n", m, n, bm, bl, bh, bm / cm, am, al, ah, am / cm, cm, cl, ch }'
+      -v cm="$cm" -v cl="$cl" -v ch="$ch" 'BEGIN { printf "%s, %d rounds: first frame before %d ms (%d-%d), %.2fx; after %d ms (%d-%d), %.2fx; bare window %d ms (%d-%d)\n", m, n, bm, bl, bh, bm / cm, am, al, ah, am / cm, cm, cl, ch }'
+  awk -v m="$mode" -v bm="$pbm" -v bl="$pbl" -v bh="$pbh" -v am="$pam" -v al="$pal" -v ah="$pah" -v cm="$cm" \
+      'BEGIN { printf "%s: first page drawn before %d ms (%d-%d), %.2fx; after %d ms (%d-%d), %.2fx\n", m, bm, bl, bh, bm / cm, am, al, ah, am / cm }'
 }
 
 case "${1:-}" in

@@ -1,5 +1,7 @@
 import QtQuick
-import QtQuick.Controls
+// A file of the first page: the style's own module, so the style-selecting
+// QtQuick.Controls and its plugin load after the first page is drawn.
+import QtQuick.Controls.Material
 import Vessany
 
 // The app's pages inside the program's window, which drew the splash's

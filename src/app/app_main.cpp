@@ -25,6 +25,7 @@
 #include "core/log/log_categories.h"
 #include "data/services/media_sync/cover_palette_extractor.h"
 #include "providers/app_orientation_mode.h"
+#include <QQmlComponent>
 #include <QQmlError>
 #include <exception>
 
@@ -62,6 +63,10 @@ int main(PluginRegistry& registry, AppStart& start) {
         // The root opens the diagnostic log before anything else and closes
         // it after everything else; all it owns ends before this block does,
         // so nothing with a timer or a thread is left to static destructors.
+        // The first pages' types compile on the QML loader's thread while the
+        // root is built; the window's loader then finds them compiled.
+        auto firstPages = std::make_unique<QQmlComponent>(start.engine, AppWindowContent::contentUrl(),
+                                                          QQmlComponent::Asynchronous);
         MyApp app(registry);
         g_entryErrorLog = &app.diagnosticLog();
         g_entryPreviousTerminate = std::set_terminate(recordUncaughtThenTerminate);
@@ -134,6 +139,7 @@ int main(PluginRegistry& registry, AppStart& start) {
         qCInfo(lcApp).noquote() << "[StartupTiming] App loaded" << start.sinceMain.elapsed()
                                 << "ms after main(), loading its pages";
         if (!AppWindowContent::fill(window)) code = 1;
+        firstPages.reset();
         // Opening the session bus blocks until it answers: not on the way to the
         // window. The portal's answers were never waited for.
         if (code == 0 && DesktopMotionSetting::sessionBusExists())

@@ -5,16 +5,31 @@
 #include "app_window_stage.h"
 #include "qml_warning_guard.h"
 #include "screen_capture.h"
+#include <QQmlAbstractUrlInterceptor>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <algorithm>
 
 // The start-up dialogs in a real window over the real root: the first-run
-// consent from the window's pages themselves, and each overlay dialog in its states.
+// consent from the window's pages themselves, and each overlay dialog in its
+// states; and what the first pages leave for after their first frame.
 class TestScreenStartupDialogs : public QObject {
     Q_OBJECT
+
+    // Every file the engine asks for, in order.
+    struct RequestLog : QQmlAbstractUrlInterceptor {
+        QStringList urls;
+        QUrl intercept(const QUrl& url, DataType) override {
+            urls.append(url.toString());
+            return url;
+        }
+        bool asked(const QString& tail) const {
+            return std::any_of(urls.begin(), urls.end(), [&](const QString& u) { return u.endsWith(tail); });
+        }
+    };
 
     static void registerPreferences(PluginRegistry& registry) {
         registry.registrarFor(QStringLiteral("preferences"))->addPlugin(std::make_unique<PreferencesPlugin>());
@@ -30,6 +45,27 @@ class TestScreenStartupDialogs : public QObject {
     }
 
 private slots:
+    // The first pages name the style's own module: the style-selecting
+    // Controls module (its plugin and imports) and the tab shell are loaded
+    // only after the pages' first frame.
+    void firstPagesLeaveTheControlsModuleAndTheTabShellForLater() {
+        PluginRegistry registry;
+        registerPreferences(registry);
+        MyApp app(registry, {"en", "US"});
+        QQmlApplicationEngine engine;
+        RequestLog requests;
+        engine.addUrlInterceptor(&requests);
+        QmlWarningGuard::install();
+        auto* window = loadAppWindow(engine);
+        QVERIFY(window);
+        QVERIFY(requests.asked(QStringLiteral("/SplashPage.qml")));
+        QVERIFY2(!requests.asked(QStringLiteral("/QtQuick/Controls/qmldir")), qPrintable(requests.urls.join(u'\n')));
+        QVERIFY(!requests.asked(QStringLiteral("/MainTabView.qml")));
+        QTRY_VERIFY(requests.asked(QStringLiteral("/MainTabView.qml")));
+        QVERIFY(requests.asked(QStringLiteral("/QtQuick/Controls/qmldir")));
+        engine.removeUrlInterceptor(&requests);
+    }
+
     void firstRunConsentDeclineQuits() {
         PluginRegistry registry;
         registerPreferences(registry);

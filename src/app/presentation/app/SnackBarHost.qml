@@ -1,5 +1,6 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Templates as T
 import Vessany
 
 // The root's floating snack bar: the root state decides the text and how long it stays.
@@ -9,7 +10,7 @@ Rectangle {
 
     readonly property string message: AppRootState.snackBarMessage
 
-    parent: Overlay.overlay
+    parent: T.Overlay.overlay
     z: 1000
     visible: opacity > 0
     opacity: message.length > 0 ? 1 : 0

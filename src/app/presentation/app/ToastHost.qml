@@ -1,5 +1,6 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Templates as T
 import Vessany
 
 // Every toast on screen, oldest first; each leaves on its own timer in ToastUtils.
@@ -8,7 +9,7 @@ Column {
     objectName: "toastHost"
     // Never wider than the window, and clear of the mini player and tab bar.
     readonly property real maxToastWidth: Math.min(480, (parent ? parent.width : 480) - 32)
-    parent: Overlay.overlay
+    parent: T.Overlay.overlay
     z: 1001
     spacing: 8
     anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined

@@ -1,5 +1,7 @@
 import QtQuick
-import QtQuick.Controls
+// A file of the first page: the style's own module, so the style-selecting
+// QtQuick.Controls and its plugin load after the first page is drawn.
+import QtQuick.Controls.Material
 import Vessany
 
 // A navigator: a StackView whose pages are AppPageRoutes. Routes run their
