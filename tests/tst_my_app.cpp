@@ -21,6 +21,8 @@
 #include "generated_plugin_registrant.h"
 #include "platform/path_provider_plugin.h"
 #include "platform/plugin_registry.h"
+#include "platform/web_rtc_plugin.h"
+#include "presentation/app/app_root_state.h"
 #include "presentation/screens/settings/app_version_source.h"
 #include "providers/app_orientation_mode.h"
 #include "providers/multi_room_provider.h"
@@ -30,6 +32,7 @@
 #include "providers/volume_slider_settings_provider.h"
 #include <QCoroTask>
 #include <QFile>
+#include <QFileInfo>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QSignalSpy>
@@ -155,6 +158,18 @@ private slots:
         QVERIFY2(item, qPrintable(component.errorString()));
         QCOMPARE(item->property("target").value<QObject*>(), member);
         // The engine ends with this row; the next rows need the same members alive.
+    }
+
+    // The remote screen's media framework (GStreamer, Qt Multimedia) waits
+    // for mirroring: with the first screen up its library is still unloaded.
+    void theFirstScreenLeavesTheMediaFrameworkUnloaded() {
+        auto* webRtc = m_registry.find<WebRtcPlugin>();
+        QVERIFY(webRtc && webRtc->isAvailable());
+        emit m_app->rootState().uiReady();
+        QCoreApplication::processEvents();
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        QVERIFY(!maps.readAll().contains(QFileInfo(webRtc->libraryPath()).fileName().toUtf8()));
     }
 
     void cleanupTestCase() {

@@ -1,6 +1,5 @@
 // Construction, step 11: the root state and its wiring.
 #include "my_app_members.h"
-#include "features/remote_screen/data/peer_connection.h"
 #include "data/services/commands/now_playing_commands.h"
 #include "data/services/device_api/api_service.h"
 #include "data/services/realtime/realtime_message_router.h"
@@ -26,9 +25,6 @@ void MyApp::Members::buildRoot() {
         QObject::connect(m_deviceSession.get(), &DeviceSession::httpMainConnected, root, &AppRootState::handleHttpMainConnected);
         QObject::connect(m_deviceSession.get(), &DeviceSession::reconnectDelegateRequested, root, &AppRootState::scheduleDelegatedReconnect);
         QObject::connect(m_webSocket.get(), &WebSocketService::statusChanged, root, &AppRootState::handleWebSocketStatus);
-        // Once the first screen is up, the media framework starts in the background.
-        QObject::connect(root, &AppRootState::uiReady, root,
-                         [factory = m_peerConnectionFactory.get()] { factory->startInBackground(); });
         QObject::connect(m_api.get(), &ApiService::apiCompatibilityEvent, root, [root](const HttpApiCompatibilityEvent& e) {
             root->handleApiCompatibilityEvent(e.method, e.path, e.statusCode > 0 ? std::optional<int>(e.statusCode) : std::nullopt);
         });

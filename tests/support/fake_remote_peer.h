@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QPromise>
 #include <QStringList>
 #include <functional>
 
@@ -114,8 +115,16 @@ public:
     // The answer every new connection makes; its first codec becomes the session's.
     std::optional<QString> answerSdp =
         QStringLiteral("v=0\r\nm=video 9 UDP/TLS/RTP/SAVPF 96\r\na=rtpmap:96 H264/90000\r\n");
+    // Unset, the media framework is ready at once; a test that emplaces and
+    // starts it finishes it when it wants the framework up.
+    QFuture<void> startInBackground() override {
+        ++mediaStarts;
+        return media ? media->future() : QtFuture::makeReadyFuture();
+    }
     QPointer<FakePeerConnection> last;
     int created = 0;
+    std::optional<QPromise<void>> media;
+    int mediaStarts = 0;
 };
 
 class FakeSignalingLink final : public RemoteSignalingLink {

@@ -97,6 +97,17 @@ private slots:
         QVERIFY(!m.stage.provider.remoteControlRouteActive());
     }
 
+    // The press starts the media framework while the player's session is
+    // asked for, so the page seldom waits for it.
+    void thePressStartsTheMediaFramework() {
+        ManagerStage m;
+        m.stage.factory.media.emplace();
+        m.stage.factory.media->start();
+        m.start();
+        QCOMPARE(m.session.log.value(0), QStringLiteral("ensure:remote_control_start"));
+        QCOMPARE(m.stage.factory.mediaStarts, 1);
+    }
+
     // The storage browser hands over to the player's screen as it closes,
     // while its own opening still holds the navigator: the page waits that
     // out, then opens.

@@ -258,6 +258,27 @@ private slots:
         QVERIFY(s.link.sentOf("ice_candidate").isEmpty());
     }
 
+    // The first session starts the media framework and makes its connection
+    // only once the framework is up, waiting on the event loop; later
+    // sessions find it started.
+    void theFirstSessionWaitsForTheMediaFramework() {
+        WebRtcStage s;
+        s.factory.media.emplace();
+        s.factory.media->start();
+        s.start();
+        QCOMPARE(s.factory.mediaStarts, 1);
+        QCOMPARE(s.factory.created, 0);
+        QVERIFY(s.link.sent.isEmpty());
+        s.factory.media->finish();
+        QTRY_COMPARE(s.factory.created, 1);
+        QTRY_COMPARE(s.link.sent.size(), 1);
+        s.acceptAndOffer();
+        s.service.stopRemoteControl();
+        s.clock.advance(0);
+        s.start();
+        QCOMPARE(s.factory.mediaStarts, 1);
+    }
+
     void refusedStartAndFailedSend() {
         WebRtcStage s;
         s.link.connected = false;

@@ -28,10 +28,12 @@ QStringList LoadedPeerConnectionFactory::receiveCodecs() const {
     return {};
 }
 
-void LoadedPeerConnectionFactory::startInBackground() {
-    using WarmUp = void (*)();
+QFuture<void> LoadedPeerConnectionFactory::startInBackground() {
+    using WarmUp = void (*)(QFuture<void>*);
     auto start = m_plugin ? reinterpret_cast<WarmUp>(m_plugin->resolve("vsnWarmUpPeerConnections")) : nullptr;
-    if (start) start();
+    QFuture<void> started = QtFuture::makeReadyFuture();
+    if (start) start(&started);
+    return started;
 }
 
 std::unique_ptr<PeerConnection> LoadedPeerConnectionFactory::create() {

@@ -18,9 +18,9 @@ public:
 
     QStringList receiveCodecs() const override;
     std::unique_ptr<PeerConnection> create() override;
-    // Loads the library (once the first screen is up) and starts its media
-    // framework on a worker thread.
-    void startInBackground() override;
+    // Loads the library (when mirroring is first asked for) and starts its
+    // media framework on a worker thread.
+    QFuture<void> startInBackground() override;
 
 private:
     PeerConnectionFactory* loaded() const;

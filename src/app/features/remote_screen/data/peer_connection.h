@@ -1,4 +1,5 @@
 #pragma once
+#include <QFuture>
 #include "app_export.h"
 #include <QJsonObject>
 #include <QList>
@@ -86,6 +87,6 @@ public:
     virtual QStringList receiveCodecs() const = 0;
     virtual std::unique_ptr<PeerConnection> create() = 0;
     // Starts the media framework in the background, so the first session
-    // does not wait for it on the GUI thread.
-    virtual void startInBackground() {}
+    // does not wait for it on the GUI thread; finished once it has started.
+    virtual QFuture<void> startInBackground() { return QtFuture::makeReadyFuture(); }
 };

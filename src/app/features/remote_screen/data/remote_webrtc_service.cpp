@@ -226,7 +226,10 @@ QCoro::Task<Outcome<>> RemoteWebRTCService::startRemoteControl(QJsonObject strea
     // The receiver's settings are the same whatever the profile; it is chosen
     // (and logged) before the connection so the player's choice is on record.
     if (!m_initialized) {
+        startMediaInBackground();
         co_await resolveReceiverLatencyProfile();
+        if (!self || m_disposed) co_return Failure{OutcomeKind::Cancelled, kReleased};
+        co_await QFuture<void>(*m_mediaStarted);
         if (!self || m_disposed) co_return Failure{OutcomeKind::Cancelled, kReleased};
     }
     if (!initialize()) co_return Failure{OutcomeKind::Failed, kReleased};

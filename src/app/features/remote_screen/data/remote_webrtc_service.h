@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QCoroFuture>
 #include <QCoroTask>
 #include <memory>
 #include <optional>
@@ -45,6 +46,11 @@ public:
     // Resolves once the player accepted our answer; the failure's message is
     // the text the screen shows.
     QCoro::Task<Outcome<>> startRemoteControl(QJsonObject streamSettings, QString restartReason);
+    // Starts the media framework on a worker when mirroring is asked for;
+    // the first session waits for it there rather than on the GUI thread.
+    void startMediaInBackground() {
+        if (!m_mediaStarted) m_mediaStarted = m_factory.startInBackground();
+    }
     void stopRemoteControl();
     void dispose();
     bool acknowledgeFirstFrameRendered();
@@ -127,6 +133,7 @@ private:
     RemoteSignalingLink& m_link;
     PeerConnectionFactory& m_factory;
     Clock& m_clock;
+    std::optional<QFuture<void>> m_mediaStarted;
     std::unique_ptr<PeerConnection, void (*)(PeerConnection*)> m_peer;
     int m_peerGeneration = 0;
     int m_sessionCounter = 0;

@@ -569,4 +569,4 @@ PeerConnectionFactory* vsnCreatePeerConnectionFactory(Clock& clock, const QStrin
     return new GstPeerConnectionFactory(clock, localAddresses);
 }
 
-void vsnWarmUpPeerConnections() { GstPeerConnectionFactory::warmUp(); }
+void vsnWarmUpPeerConnections(QFuture<void>* started) { *started = GstPeerConnectionFactory::warmUp(); }

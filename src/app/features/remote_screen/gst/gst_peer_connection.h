@@ -73,4 +73,4 @@ private:
 // The symbols the app resolves in this library.
 extern "C" Q_DECL_EXPORT PeerConnectionFactory* vsnCreatePeerConnectionFactory(Clock& clock,
                                                                               const QStringList& localAddresses);
-extern "C" Q_DECL_EXPORT void vsnWarmUpPeerConnections();
+extern "C" Q_DECL_EXPORT void vsnWarmUpPeerConnections(QFuture<void>* started);

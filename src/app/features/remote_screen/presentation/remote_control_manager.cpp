@@ -4,6 +4,7 @@
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "features/remote_screen/data/realtime_session_control.h"
+#include "features/remote_screen/data/remote_webrtc_service.h"
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/navigation/app_route_chrome.h"
 
@@ -53,6 +54,8 @@ QCoro::Task<> RemoteControlManager::start(QPointer<QQuickItem> context, bool aft
     AppNavigator* navigator = m_navigator;
     // Held from the first press on: a second one while the session is asked for does nothing.
     provider->setRemoteControlRouteActive(true);
+    // The media framework starts while the player's session is asked for.
+    provider->webRtcService().startMediaInBackground();
     RealtimeSessionControl* session = provider->realtimeSessionControl();
     const bool ensured = !session || co_await session->ensureRealtimeSession(QStringLiteral("remote_control_start"));
     if (!provider) co_return;

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Writes src/app/startup_order.txt, the order the App library's functions are
+# linked in (src/app/CMakeLists.txt): those the program runs in its first
+# minute come first, in the order they first run, so that start-up maps a few
+# of the library's code pages rather than most of them. Builds the program
+# with its first calls recorded (VSN_STARTUP_ORDER_PROFILE) and runs it as
+# tools/bench-memory.sh does: not connected, connected and playing.
+# Usage: gen-startup-order.sh [profiling build folder]   (default build-order-profile)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(realpath -m "${1:-$root/build-order-profile}")"
+cmake -S "$root" -B "$build" -G Ninja --toolchain "$root/cmake/clang-16.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVSN_SANITIZE=OFF -DVSN_STARTUP_ORDER_PROFILE=ON >/dev/null
+nice ninja -C "$build" -j"${JOBS:-6}" VessanyHome
+calls="$(mktemp -d)"
+trap 'rm -rf "$calls"' EXIT
+VSN_STARTUP_ORDER_OUT="$calls/calls" "$root/tools/bench-memory.sh" "$build/bin/VessanyHome"
+ls "$calls"/calls.* >/dev/null
+library="$(find "$build/lib" -name libApp.so | head -1)"
+python3 "$root/tools/startup_order/order_symbols.py" "$library" "$calls"/calls.* >"$root/src/app/startup_order.txt"
