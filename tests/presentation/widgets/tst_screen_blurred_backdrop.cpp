@@ -3,6 +3,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QSGGeometryNode>
 #include <QTest>
 #include <memory>
 
@@ -16,6 +17,37 @@ QColor mixedOver(const QColor& under, const QColor& over, double opacity) {
     const auto channel = [&](int u, int o) { return int(std::lround(u * (1 - opacity) + o * opacity)); };
     return QColor(channel(under.red(), over.red()), channel(under.green(), over.green()),
                   channel(under.blue(), over.blue()));
+}
+
+// Keeps the vertices of the node the backdrop hands the renderer, written in
+// the renderer's sync while the GUI thread waits.
+class RecordedBackdrop : public BlurredBackdropPainter {
+public:
+    QSGGeometry::DrawingMode mode = QSGGeometry::DrawPoints;
+    int indices = -1;
+    QList<QPointF> positions, coords;
+
+protected:
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override {
+        QSGNode* node = BlurredBackdropPainter::updatePaintNode(old, data);
+        if (const QSGGeometry* g = node ? static_cast<QSGGeometryNode*>(node)->geometry() : nullptr) {
+            mode = QSGGeometry::DrawingMode(g->drawingMode());
+            indices = g->indexCount();
+            positions.clear();
+            coords.clear();
+            for (int i = 0; i < g->vertexCount(); ++i) {
+                const QSGGeometry::TexturedPoint2D& v = g->vertexDataAsTexturedPoint2D()[i];
+                positions << QPointF(v.x, v.y);
+                coords << QPointF(v.tx, v.ty);
+            }
+        }
+        return node;
+    }
+};
+
+// > 0 one way round, < 0 the other.
+double winding(const QPointF& a, const QPointF& b, const QPointF& c) {
+    return (b.x() - a.x()) * (c.y() - a.y()) - (b.y() - a.y()) * (c.x() - a.x());
 }
 
 bool closeTo(const QColor& got, const QColor& want) {
@@ -70,6 +102,36 @@ private slots:
             QVERIFY2(closeTo(shown.pixelColor(at), want), qPrintable(QStringLiteral("(%1, %2): %3, not %4")
                                                                       .arg(at.x()).arg(at.y())
                                                                       .arg(shown.pixelColor(at).name(), want.name())));
+        }
+    }
+
+    // Mesa's software renderer fills a quad on its fast path, edge tiles
+    // included, only when it is a list's pair of triangles of one winding;
+    // a strip of the same four corners is drawn as two triangles.
+    void drawsTwoTrianglesOfOneRectangle() {
+        QQuickWindow window;
+        window.resize(240, 200);
+        RecordedBackdrop backdrop;
+        backdrop.setParentItem(window.contentItem());
+        backdrop.setSize(QSizeF(240, 200));
+        backdrop.setColors({kPalette[0], kPalette[1], kPalette[2]});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(!backdrop.positions.isEmpty());
+
+        QCOMPARE(backdrop.mode, QSGGeometry::DrawTriangles);
+        QCOMPARE(backdrop.positions.size(), 6);
+        QCOMPARE(backdrop.indices, 0);
+        const QList<QPointF>& p = backdrop.positions;
+        QVERIFY(winding(p[0], p[1], p[2]) * winding(p[3], p[4], p[5]) > 0);
+        int shared = 0;
+        for (int i = 0; i < 3; ++i) shared += int(p.mid(3).contains(p[i]));
+        QCOMPARE(shared, 2);  // the diagonal
+        for (int i = 0; i < 6; ++i) {
+            // Every vertex a corner of the item, its picture's corner there.
+            QVERIFY2((p[i].x() == 0 || p[i].x() == 240) && (p[i].y() == 0 || p[i].y() == 200),
+                     qPrintable(QStringLiteral("(%1, %2)").arg(p[i].x()).arg(p[i].y())));
+            QCOMPARE(backdrop.coords[i], QPointF(p[i].x() / 240, p[i].y() / 200));
         }
     }
 };

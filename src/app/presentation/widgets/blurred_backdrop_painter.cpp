@@ -177,11 +177,21 @@ QSGNode* BlurredBackdropPainter::updatePaintNode(QSGNode* old, UpdatePaintNodeDa
     }
     if (!node) {
         node = new QSGGeometryNode;
-        node->setGeometry(new QSGGeometry(QSGGeometry::defaultAttributes_TexturedPoint2D(), 4));
+        // Two triangles as a list, not a strip: Mesa's software renderer takes only a list's
+        // pair as one rectangle, and fills a rectangle's edge tiles on its fast path too.
+        node->setGeometry(new QSGGeometry(QSGGeometry::defaultAttributes_TexturedPoint2D(), 6));
+        node->geometry()->setDrawingMode(QSGGeometry::DrawTriangles);
         node->setMaterial(new BackdropPictureMaterial);
         node->setFlags(QSGNode::OwnsGeometry | QSGNode::OwnsMaterial);
     }
-    QSGGeometry::updateTexturedRectGeometry(node->geometry(), boundingRect(), QRectF(0, 0, 1, 1));
+    const QRectF r = boundingRect();
+    QSGGeometry::TexturedPoint2D* v = node->geometry()->vertexDataAsTexturedPoint2D();
+    v[0].set(float(r.left()), float(r.top()), 0, 0);
+    v[1].set(float(r.right()), float(r.top()), 1, 0);
+    v[2].set(float(r.right()), float(r.bottom()), 1, 1);
+    v[3] = v[0];
+    v[4] = v[2];
+    v[5].set(float(r.left()), float(r.bottom()), 0, 1);
     auto* material = static_cast<BackdropPictureMaterial*>(node->material());
     material->texture.reset(window()->createTextureFromImage(picture));
     material->texture->setFiltering(QSGTexture::Linear);
