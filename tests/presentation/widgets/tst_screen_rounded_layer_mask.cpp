@@ -185,6 +185,43 @@ private slots:
         if (!picture) QVERIFY2(!colourMismatch(shot, QPoint(60, 60), Qt::white).isEmpty(), "the centre is white");
     }
 
+    // A track with a picture after one without: the picture comes back on the
+    // image the mask had let go of, whose texture arrives a frame later.
+    void showsTheNextPictureAfterTheDefaultCover() {
+        QTemporaryDir dir;
+        const auto picture = [&dir](const QString& name, QColor colour) {
+            QImage image(100, 100, QImage::Format_RGB32);
+            image.fill(colour);
+            const QString file = dir.filePath(name);
+            return image.save(file) ? QUrl::fromLocalFile(file).toString() : QString();
+        };
+        const QString green = picture(QStringLiteral("green.png"), QColor(0, 200, 0));
+        const QString blue = picture(QStringLiteral("blue.png"), QColor(0, 0, 200));
+        QVERIFY(!green.isEmpty() && !blue.isEmpty());
+        QmlScreenStage stage;
+        QQuickWindow* window = stage.show(coverWindow(QString(), 1.0), QSize(200, 200));
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        QQuickItem* cover = QmlItemSearch::find(window->contentItem(), QStringLiteral("cover"));
+        QVERIFY(cover);
+        const auto centreBecomes = [&](const QString& source, QColor expected) {
+            cover->setProperty("source", source);
+            QString wrong;
+            const bool shown = QTest::qWaitFor([&] {
+                window->update();
+                wrong = colourMismatch(window->grabWindow(), QPoint(60, 60), expected);
+                return wrong.isEmpty();
+            }, 15000);
+            if (!shown) qWarning().noquote() << source << wrong;
+            return shown;
+        };
+        QVERIFY(centreBecomes(green, QColor(0, 200, 0)));
+        cover->setProperty("source", QString());
+        QTRY_VERIFY_WITH_TIMEOUT(!cover->property("showsArtwork").toBool(), 15000);
+        const int from = window->property("frames").toInt();
+        QTRY_VERIFY_WITH_TIMEOUT((window->update(), window->property("frames").toInt() >= from + 2), 15000);
+        QVERIFY(centreBecomes(blue, QColor(0, 0, 200)));
+    }
+
     // A large picture is decoded at the pixels the cover takes, not at twice them:
     // every frame samples the whole texture down again otherwise.
     void decodesTheCoverAtThePixelsItCovers() {

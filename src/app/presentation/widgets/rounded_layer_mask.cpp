@@ -172,15 +172,18 @@ QList<QPointF> RoundedLayerMask::band(qreal width, qreal height, qreal radius, b
 
 QSGNode* RoundedLayerMask::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     QSGTextureProvider* provider = m_source ? m_source->textureProvider() : nullptr;
+    // Followed before its texture is looked at: an image switched back to
+    // shows no texture until its next frame, and only its signal says when.
+    if (provider != m_provider) {
+        if (m_provider) disconnect(m_provider, nullptr, this, nullptr);
+        m_provider = provider;
+        if (provider)
+            connect(provider, &QSGTextureProvider::textureChanged, this, &QQuickItem::update, Qt::QueuedConnection);
+    }
     QSGTexture* texture = provider ? provider->texture() : nullptr;
     if (!texture || width() <= 0 || height() <= 0) {
         delete old;
         return nullptr;
-    }
-    if (provider != m_provider) {
-        if (m_provider) disconnect(m_provider, nullptr, this, nullptr);
-        m_provider = provider;
-        connect(provider, &QSGTextureProvider::textureChanged, this, &QQuickItem::update, Qt::QueuedConnection);
     }
     // Root: the solid inside, then one opacity node per band of the edge.
     auto* root = static_cast<MaskRootNode*>(old);
