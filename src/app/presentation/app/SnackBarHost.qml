@@ -1,4 +1,5 @@
 import QtQuick
+// Of the first page: the style's own module (AppContent.qml says why).
 import QtQuick.Controls.Material
 import QtQuick.Templates as T
 import Vessany

@@ -1,6 +1,5 @@
 import QtQuick
-// A file of the first page: the style's own module, so the style-selecting
-// QtQuick.Controls and its plugin load after the first page is drawn.
+// Of the first page: the style's own module (AppContent.qml says why).
 import QtQuick.Controls.Material
 import Vessany
 
