@@ -1,6 +1,6 @@
 #pragma once
-#include <QFuture>
 #include "app_export.h"
+#include <QFuture>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>

@@ -9,6 +9,7 @@
 #include "features/remote_screen/domain/offer_sdp_rules.h"
 #include "features/remote_screen/domain/remote_signaling_messages.h"
 #include "features/remote_screen/domain/remote_signaling_limits.h"
+#include <QCoroFuture>
 #include <QDateTime>
 
 namespace {

@@ -12,7 +12,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
-#include <QCoroFuture>
 #include <QCoroTask>
 #include <memory>
 #include <optional>
