@@ -18,7 +18,7 @@
 namespace kugou_recommend_screen {
 // Three pages a banner leads to: links as tall blocks a finger can hit, a
 // page without a title and a picture that is not there.
-constexpr char kPageOne[] = R"html(<!DOCTYPE html><html><head><meta charset="utf-8"><title>Page One</title><style>
+constexpr char kPageOne[] = R"html(<!DOCTYPE html><html><head><meta charset="utf-8"><title></title><style>
 body{margin:0;background:#1b1b1b;color:#eee;font:18px sans-serif}
 a{display:block;box-sizing:border-box;height:110px;margin:0 0 12px;padding:0 16px;background:#2e2a26;color:#f3c58f;line-height:110px;text-decoration:none}
 </style></head><body>
@@ -31,6 +31,8 @@ document.getElementById('app').href = ['kugou:', '', 'start?id=1'].join('/');
 let kgClicks = 0;
 for (const id of ['data', 'app'])
   document.getElementById(id).addEventListener('click', () => { document.title = 'Page One ' + (++kgClicks); });
+/* Titled once its first frames are drawn: the view drops taps on a new document until then. */
+requestAnimationFrame(() => requestAnimationFrame(() => { document.title = 'Page One'; }));
 </script></body></html>)html";
 constexpr char kPageTwo[] = R"html(<!DOCTYPE html><html><head><meta charset="utf-8"><title>Page Two</title><style>
 body{margin:0;background:#1b1b1b;color:#eee;font:18px sans-serif}
