@@ -22,7 +22,7 @@ private slots:
     void cleanupTestCase() { dropRecommendStage(m_stage); }
     void cleanup() { QVERIFY(m_stage->leaveSection()); }
 
-    // Reload asks the page again. Two links followed: back (the arrow or Escape) walks twice
+    // Reload asks the page again, a fresh document. Two links followed: back (the arrow or Escape) walks twice
     // inside the page, the third closes it; a title-less
     // page keeps the banner's title; a missing picture is no failure; data: and another app's
     // link stay on the page and leave nothing in its history.
@@ -38,13 +38,17 @@ private slots:
         QVERIFY(s.loaded("/one.html", "Page One"));
         QVERIFY(s.view()->property("profile").value<QObject*>()->property("offTheRecord").toBool());
         QVERIFY(!s.shot("kugou_web_page_" + suffix).isEmpty());
-        // The bar's reload asks the page again.
+        // The script on the page counts each tap; the page stays where it is.
+        QVERIFY(s.tapPage(177));
+        QVERIFY(s.loaded("/one.html", "Page One 1"));
+        // The bar's reload asks the page again: a new document, its count back at none. The bar
+        // keeps the old document's title until the new one names itself; with the count in that
+        // title, the wait cannot end on the document the reload replaces.
         const int asked = int(s.pages.asked().count("/one.html"));
         QVERIFY(s.waitAtRest("kugou-activity-web-reload") && s.click("kugou-activity-web-reload"));
         QTRY_COMPARE_WITH_TIMEOUT(int(s.pages.asked().count("/one.html")), asked + 1, 30'000);
         QVERIFY(s.loaded("/one.html", "Page One"));
 
-        // The script on the page counts each tap; the page stays where it is.
         QVERIFY(s.tapPage(177));
         QTRY_COMPARE_WITH_TIMEOUT(s.view()->property("title").toString(), QStringLiteral("Page One 1"), 30'000);
         QVERIFY(s.tapPage(299));
