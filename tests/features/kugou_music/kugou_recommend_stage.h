@@ -31,7 +31,7 @@ document.getElementById('app').href = ['kugou:', '', 'start?id=1'].join('/');
 let kgClicks = 0;
 for (const id of ['data', 'app'])
   document.getElementById(id).addEventListener('click', () => { document.title = 'Page One ' + (++kgClicks); });
-/* Titled once its first frames are drawn: the view drops taps on a new document until then. */
+/* Titled once its first frames are drawn: a wait on the title ends on a document on screen, and no tap counted before it is overwritten. */
 requestAnimationFrame(() => requestAnimationFrame(() => { document.title = 'Page One'; }));
 </script></body></html>)html";
 constexpr char kPageTwo[] = R"html(<!DOCTYPE html><html><head><meta charset="utf-8"><title>Page Two</title><style>
