@@ -26,7 +26,9 @@ public:
 
     // Blocking and meant for the very start, before the application object
     // exists (it needs none): a secondary start ends within `handOffWait`.
-    Role claim(const QByteArray& activationToken, std::chrono::milliseconds handOffWait = std::chrono::milliseconds(1000));
+    // A primary answers from its event loop, which loading the App library
+    // after the first frame holds for a while on a slow or busy machine.
+    Role claim(const QByteArray& activationToken, std::chrono::milliseconds handOffWait = std::chrono::milliseconds(5000));
     // The primary's socket, opened once the application object exists.
     bool listen();
 
