@@ -221,6 +221,13 @@ void FakeTlsPlatform::releaseHeld(const FakeReply& reply) {
 
 int FakeTlsPlatform::heldCount() const { return int(m_held.size()); }
 
+void FakeTlsPlatform::closeIdleConnections() {
+    for (const QPointer<QTcpSocket>& socket : std::exchange(m_connections, {}))
+        if (socket && socket->state() == QAbstractSocket::ConnectedState &&
+            std::none_of(m_held.cbegin(), m_held.cend(), [&](const auto& held) { return held->socket == socket; }))
+            socket->disconnectFromHost();
+}
+
 FakeReply FakeTlsPlatform::replyFor(const RecordedRequest& request) {
     const QByteArray k = key(request.method, request.path);
     if (auto queued = m_queued.find(k); queued != m_queued.end() && !queued->isEmpty()) return queued->takeFirst();
@@ -237,6 +244,7 @@ void FakeTlsPlatform::handle(const QHttpServerRequest& request, QHttpServerRespo
     for (const auto& [name, value] : request.headers()) recorded.headers.insert(name.toLower(), value);
     recorded.body = request.body();
     m_requests.append(recorded);
+    if (!m_connections.contains(responder.socket())) m_connections.append(responder.socket());
     emit requestReceived(recorded);
 
     if (auto endless = m_endless.find(key(recorded.method, recorded.path)); endless != m_endless.end()) {

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QHostAddress>
 #include <QObject>
+#include <QPointer>
+#include <QTcpSocket>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
@@ -85,6 +87,9 @@ public:
     // Answers every held (Hang) reply with `reply`.
     void releaseHeld(const FakeReply& reply);
     int heldCount() const;
+    // Closes every connection a request came in on that is still open, as a
+    // server ends the keep-alive connections that went quiet.
+    void closeIdleConnections();
 
 signals:
     void requestReceived(const RecordedRequest& request);
@@ -103,6 +108,7 @@ private:
     QHash<QByteArray, QList<FakeReply>> m_queued;
     FakeReply m_defaultReply = FakeReply::withStatus(404, R"({"code":404,"msg":"not found"})");
     QList<RecordedRequest> m_requests;
+    QList<QPointer<QTcpSocket>> m_connections;
     struct Endless {
         QByteArray piece;
         qint64 maxBytes = 0;

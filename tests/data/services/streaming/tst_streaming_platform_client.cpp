@@ -178,6 +178,44 @@ private slots:
         QCOMPARE(out->value().status, 500);
         QVERIFY(out->value().body.contains("20010"));
     }
+
+    // A platform ends keep-alive connections that went quiet; the next read
+    // still reaches it, once. A write is never sent twice.
+    void aClosedKeptConnectionIsSentAgainOnce_data() {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<bool>("reaches");
+        QTest::newRow("read") << QByteArray("GET") << true;
+        QTest::newRow("write") << QByteArray("POST") << false;
+    }
+    void aClosedKeptConnectionIsSentAgainOnce() {
+        QFETCH(QByteArray, method);
+        QFETCH(bool, reaches);
+        FakeTlsPlatform platform;
+        QVERIFY(platform.start());
+        platform.setRoute(method, QStringLiteral("/api/search"), FakeReply::json(R"({"code":200,"data":{"id":1}})"));
+        Run run;
+        PlatformRequest request;
+        request.method = method;
+        request.url = QUrl(platform.baseUrl().toString() + QStringLiteral("/api/search"));
+        request.logName = QStringLiteral("/api/search");
+        auto once = [&] {
+            std::optional<Outcome<PlatformReply>> out;
+            auto task = [](StreamingPlatformClient& c, PlatformRequest r, std::optional<Outcome<PlatformReply>>& o) -> QCoro::Task<> {
+                o = co_await c.send(std::move(r));
+            };
+            Async::startDetached(task(run.client, request, out), "keep-alive test");
+            QTest::qWaitFor([&] { return out.has_value(); }, 30'000);
+            return out.value_or(Outcome<PlatformReply>(Failure{OutcomeKind::Failed, QStringLiteral("never ended")}));
+        };
+        QVERIFY(once().ok());
+        platform.closeIdleConnections();
+        platform.clearLog();
+        // Sent at once, before the client has heard the close: the kept connection is a dead one.
+        const Outcome<PlatformReply> next = once();
+        QCOMPARE(next.ok(), reaches);
+        QCOMPARE(platform.requestCount(QStringLiteral("/api/search")), reaches ? 1 : 0);
+        if (!reaches) QCOMPARE(next.kind(), OutcomeKind::Connection);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStreamingPlatformClient)

@@ -60,6 +60,21 @@ private slots:
         QVERIFY(s.control().config().deviceVersion().isEmpty());
     }
 
+    // The catalogue host ends keep-alive connections that went quiet: the next read still reaches it, once.
+    void aReadAfterTheHostClosedItsKeptConnectionReachesItOnce() {
+        AppleStage s;
+        QVERIFY(s.start());
+        s.f.player.setRoute("GET", FakeAppleMusic::kLogin,
+                            FakeReply::json(R"({"code":200,"data":{"developerToken":"D","musicUserToken":"U"}})"));
+        s.platform.setRoute("GET", "/v1/catalog/cn/songs/1", FakeReply::json(R"({"data":[]})"));
+        QVERIFY(QCoro::waitFor(s.control().login()));
+        QVERIFY(s.get(kSongPath).ok());
+        s.platform.closeIdleConnections();
+        s.platform.clearLog();
+        QVERIFY(s.get(kSongPath).ok());
+        QCOMPARE(s.platform.requestCount("/v1/catalog/cn/songs/1"), 1);
+    }
+
     void loginStatus_data() {
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<int>("status");

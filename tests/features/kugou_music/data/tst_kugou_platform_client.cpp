@@ -73,6 +73,20 @@ private slots:
                  QStringLiteral("54ec261bbbe75db1ffaf93a4995a3fc1"));
     }
 
+    // The platform ends keep-alive connections that went quiet: its reads travel as POST,
+    // and the next one still reaches it, once.
+    void aCallAfterThePlatformClosedItsKeptConnectionReachesItOnce() {
+        Frame f;
+        QVERIFY(f.start());
+        const QString path = QStringLiteral("/v1/search/song");
+        QVERIFY(f.post(path).ok());
+        f.s.platform.tls.closeIdleConnections();
+        const int before = f.s.platform.count(path);
+        const auto again = f.post(path);
+        QVERIFY2(again.ok(), qPrintable(QString::number(int(again.kind()))));
+        QCOMPARE(f.s.platform.count(path), before + 1);
+    }
+
     void signedOutBodyIsAnonymousInTheFixedOrder() {
         Frame f;
         QVERIFY(f.start());

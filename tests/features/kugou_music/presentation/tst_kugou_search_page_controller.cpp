@@ -355,6 +355,9 @@ private slots:
         QVERIFY(t.settled());
         t.page->selectTab(KgSearchPageRules::Songs);
         QVERIFY(t.settled());
+        // Cut twice: a connection cut on its first request is taken for a kept one the
+        // platform closed while quiet and sent again once on a new one.
+        t.s.platform.queue("/search/song", FakeReply::drop());
         t.s.platform.queue("/search/song", FakeReply::drop());
         t.page->loadMore();
         QVERIFY(t.settled());

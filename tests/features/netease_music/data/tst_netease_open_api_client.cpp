@@ -278,6 +278,20 @@ private slots:
         QCOMPARE(s.openApi.badSignatures(), 0);
     }
 
+    // The OpenAPI host ends keep-alive connections that went quiet: the next search still reaches it, once.
+    void aSearchAfterTheHostClosedItsKeptConnectionReachesItOnce() {
+        NetEaseStage s;
+        QVERIFY(s.start());
+        s.fixture.clearDevice();
+        QVERIFY(QCoro::waitFor(s.search->search(NetEaseSearchService::Kind::Songs, u"two"_qs, 5, 0)).ok());
+        s.openApi.closeIdleConnections();
+        s.openApi.clearLog();
+        const auto page = QCoro::waitFor(s.search->search(NetEaseSearchService::Kind::Songs, u"two"_qs, 5, 0));
+        QVERIFY2(page.ok(), qPrintable(page.ok() ? QString() : QString::number(int(page.kind()))));
+        QCOMPARE(page->first().value(u"title").toString(), u"Two"_qs);
+        QCOMPARE(s.openApi.requestCount(kSearchPath), 1);
+    }
+
     void packageThatDoesNotFitFails_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QJsonValue>("value");

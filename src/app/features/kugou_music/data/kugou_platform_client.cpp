@@ -105,6 +105,9 @@ QCoro::Task<KugouPlatformClient::Result<KugouPlatformClient::Raw>> KugouPlatform
     request.limits.deadlineMs = timeoutMs;
     request.limits.maxBodyBytes = kBodyCapBytes;
     request.limits.attempts = 1;
+    // The platform's reads travel as POST, and its calls are already sent
+    // twice when it refuses a rotated key.
+    request.repeatable = true;
     request.logName = path;
     // Error statuses carry the platform's envelope: they are read, not dropped.
     const Outcome<PlatformReply> reply = co_await m_http.exchange(std::move(request));

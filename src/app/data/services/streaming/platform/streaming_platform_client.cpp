@@ -76,6 +76,10 @@ StreamingPlatformClient::StreamingPlatformClient(QNetworkAccessManager& network,
 
 StreamingPlatformClient::~StreamingPlatformClient() { *m_alive = false; }
 
+QString StreamingPlatformClient::originOf(const QUrl& url) {
+    return url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString();
+}
+
 bool StreamingPlatformClient::isIdempotent(const QByteArray& method) {
     return method == "GET" || method == "HEAD";
 }
@@ -134,7 +138,8 @@ QCoro::Task<Outcome<QJsonObject>> StreamingPlatformClient::sendForObject(Platfor
 QCoro::Task<Outcome<PlatformReply>> StreamingPlatformClient::run(PlatformRequest request, bool statusesFail) {
     auto alive = m_alive;
     const qint64 endAt = m_clock.nowMs() + qMax<qint64>(1, request.limits.deadlineMs);
-    const int attempts = isIdempotent(request.method) ? qMax(1, request.limits.attempts) : 1;
+    const bool idempotent = isIdempotent(request.method);
+    const int attempts = idempotent ? qMax(1, request.limits.attempts) : 1;
     Outcome<PlatformReply> last = Failure{OutcomeKind::Timeout, {}, 0};
     for (int n = 1; n <= attempts; ++n) {
         if (n > 1) {
@@ -145,8 +150,20 @@ QCoro::Task<Outcome<PlatformReply>> StreamingPlatformClient::run(PlatformRequest
             co_await m_clock.sleep(pause);
             if (!*alive) co_await std::suspend_always{};
         }
+        const bool kept = m_keptOrigins.contains(originOf(request.url));
         last = co_await attempt(request, endAt - m_clock.nowMs());
         if (!*alive) co_await std::suspend_always{};
+        // A connection kept from an earlier answer that the platform closed
+        // while it was quiet fails before the request reaches it. A read goes
+        // again at once on a new connection, as browsers do; a write that is
+        // not marked repeatable may have arrived, so its failure stands.
+        if (kept && (idempotent || request.repeatable) && !last.ok() && last.kind() == OutcomeKind::Connection && last.status() == 0 &&
+            endAt - m_clock.nowMs() >= kMinAttemptMs) {
+            qCInfo(lcStreaming).noquote() << m_tag + request.logName +
+                                                 QStringLiteral(": the kept connection was closed, sent on a new one");
+            last = co_await attempt(request, endAt - m_clock.nowMs());
+            if (!*alive) co_await std::suspend_always{};
+        }
         if (last.ok()) {
             if (statusesFail && (last->status < 200 || last->status > 299)) {
                 last = failureForStatus(last->status);
@@ -229,9 +246,15 @@ QCoro::Task<Outcome<PlatformReply>> StreamingPlatformClient::attempt(const Platf
         qCWarning(lcStreaming).noquote() << m_tag + request.logName + QStringLiteral(" answered a redirect; not followed");
         co_return Failure{OutcomeKind::BadReply, {}, status};
     }
+    const QString origin = originOf(request.url);
     if (reply->error() != QNetworkReply::NoError && (status < 400 || status == 0)) {
+        m_keptOrigins.remove(origin);
         co_return transportFailure(reply->error(), status);
     }
+    if (reply->rawHeader("Connection").compare("close", Qt::CaseInsensitive) == 0)
+        m_keptOrigins.remove(origin);
+    else
+        m_keptOrigins.insert(origin);
     const qint64 room = cap - body->size();
     const QByteArray rest = reply->read(qMax<qint64>(0, room) + 1);
     if (rest.size() > room) co_return Failure{OutcomeKind::TooLarge, {}, status};

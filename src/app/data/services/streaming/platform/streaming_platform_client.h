@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
+#include <QSet>
 #include <QSslConfiguration>
 #include <QString>
 #include <QUrl>
@@ -34,6 +35,10 @@ struct PlatformRequest {
     QList<std::pair<QByteArray, QByteArray>> headers;
     QByteArray body;
     PlatformRequestLimits limits;
+    // A POST that the platform treats as a read, or as a set that may land
+    // twice: sent again at once, like a GET, when the connection kept from an
+    // earlier answer turns out closed before it reached the platform.
+    bool repeatable = false;
     // What the log calls the request (its path); the URL's query, which may
     // carry tokens and signatures, is never logged.
     QString logName;
@@ -86,13 +91,16 @@ public:
     static bool isIdempotent(const QByteArray& method);
 
 private:
-    struct Attempt;
     QCoro::Task<Outcome<PlatformReply>> run(PlatformRequest request, bool statusesFail);
     QCoro::Task<Outcome<PlatformReply>> attempt(const PlatformRequest& request, qint64 budgetMs);
+    static QString originOf(const QUrl& url);
 
     QNetworkAccessManager& m_network;
     Clock& m_clock;
     QString m_tag;
     std::optional<QSslConfiguration> m_loopbackTls;
+    // Hosts whose last answer left its connection open for the next request:
+    // one the platform has since closed fails before any byte comes back.
+    QSet<QString> m_keptOrigins;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
