@@ -33,6 +33,7 @@ struct DelegatingDacGateway : DacGateway {
     bool connecting() const override { return inner->connecting(); }
     QCoro::Task<bool> connect(ServiceInfo e) override { return inner->connect(std::move(e)); }
     QCoro::Task<> disconnect(ServiceInfo e) override { return inner->disconnect(std::move(e)); }
+    QCoro::Task<> disconnectCurrent() override { return inner->disconnectCurrent(); }
     QCoro::Task<Outcome<>> remove(ServiceInfo e) override { return inner->remove(std::move(e)); }
     QString errorText() const override { return inner->errorText(); }
     bool lanActive() const override { return inner->lanActive(); }

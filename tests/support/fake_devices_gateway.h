@@ -160,6 +160,10 @@ public:
         if (entry.address == connectedDac) connectedDac.clear();
         co_return;
     }
+    QCoro::Task<> disconnectCurrent() override {
+        if (!connectedDac.isEmpty()) dacDisconnects << std::exchange(connectedDac, QString());
+        co_return;
+    }
     QCoro::Task<Outcome<>> remove(ServiceInfo entry) override {
         dacRemovals << entry.address;
         dacs.removeIf([&entry](const QJsonObject& r) { return r.value("address").toString() == entry.address; });

@@ -11,10 +11,13 @@ const QList<ModelPictureRule>& modelPictureRules() {
     static const QList<ModelPictureRule> rules{
         {{"VSN-DMP", "VSN-DMP PRO", "VSN-DMP MINI"}, &DeviceModelImageResolver::kPlayer},
         {{"TRM-DMP", "TRM-DMP PRO"}, &DeviceModelImageResolver::kPlayerWide},
-        {{"VSN-DMP PLUS", "VSN-STREAMER"}, &DeviceModelImageResolver::kPlayerWide},
+        {{"VSN-DMP PLUS"}, &DeviceModelImageResolver::kPlayerWide},
+        {{"VSN-STREAMER", "VSN-STREAMER PRO"}, &DeviceModelImageResolver::kStreamer},
         {{"DAC-ZOD1", "DAC-ZOD1 PRO", "DAC-ZOD2", "DAC-ZOD2 PRO"}, &DeviceModelImageResolver::kDac},
         {{"DAC-ZOD3", "DAC-ZOD3 PRO"}, &DeviceModelImageResolver::kDacStack},
         {{"VSN-AIO"}, &DeviceModelImageResolver::kAllInOne},
+        // Taken before the series prefix below catches the rest of the series.
+        {{"VSN-AIO MINI"}, &DeviceModelImageResolver::kAllInOneCompact},
     };
     return rules;
 }

@@ -1,6 +1,7 @@
 #include "app_localizations.h"
 #include "fake_clock.h"
 #include "fake_devices_gateway.h"
+#include "presentation/screens/devices/device_connect_flow.h"
 #include "presentation/screens/devices/device_screen_controller.h"
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -115,14 +116,16 @@ private slots:
         QTest::addColumn<QString>("wifi");
         QTest::addColumn<bool>("connects");
         QTest::addColumn<QStringList>("toasts");
+        QTest::addColumn<bool>("setUp");  // the DAC's set-up opens to join it to this network
         const QStringList offline{"Please connect phone Wi-Fi before connecting DAC"};
         const QStringList otherNetwork{"Phone Wi-Fi and DAC are not on the same network. Please configure network again"};
-        QTest::newRow("no LAN") << false << "10.0.0.20" << QVariant() << "" << false << offline;
-        QTest::newRow("names unknown, same /24") << true << "10.0.0.20" << QVariant() << "" << true << QStringList{};
-        QTest::newRow("same quoted name") << true << "10.0.0.20" << QVariant("\"Home\"") << "Home" << true << QStringList{};
-        QTest::newRow("other name") << true << "10.0.0.20" << QVariant("Home") << "Office" << false << otherNetwork;
-        QTest::newRow("other /24") << true << "10.0.1.20" << QVariant() << "" << false << otherNetwork;
-        QTest::newRow("no LAN address") << true << "" << QVariant() << "Home" << false << otherNetwork;
+        QTest::newRow("no LAN") << false << "10.0.0.20" << QVariant() << "" << false << offline << false;
+        QTest::newRow("names unknown, same /24") << true << "10.0.0.20" << QVariant() << "" << true << QStringList{} << false;
+        QTest::newRow("same quoted name") << true << "10.0.0.20" << QVariant("\"Home\"") << "Home" << true << QStringList{}
+                                          << false;
+        QTest::newRow("other name") << true << "10.0.0.20" << QVariant("Home") << "Office" << false << otherNetwork << true;
+        QTest::newRow("other /24") << true << "10.0.1.20" << QVariant() << "" << false << otherNetwork << true;
+        QTest::newRow("no LAN address") << true << "" << QVariant() << "Home" << false << otherNetwork << true;
     }
     void aTapChecksTheNetworkBeforeConnecting() {
         QFETCH(bool, lan);
@@ -131,6 +134,7 @@ private slots:
         QFETCH(QString, wifi);
         QFETCH(bool, connects);
         QFETCH(QStringList, toasts);
+        QFETCH(bool, setUp);
         DacTabWorld world;
         world.lan = lan;
         world.local = local.isEmpty() ? std::nullopt : std::optional(local);
@@ -138,11 +142,51 @@ private slots:
         world.wifi = wifi.isEmpty() ? std::nullopt : std::optional(wifi);
         DeviceScreenController tab;
         QVERIFY(showBoth(world, tab));
+        QSignalSpy setup(&tab, &DeviceScreenController::openBluetoothSetup);
         tab.tapDevice(dacTabRow(tab, "Desk"));
         if (connects) QTRY_COMPARE(world.dacConnects, QStringList{"10.0.0.4"});
         else QTRY_COMPARE(world.toasts, toasts);
+        // Whatever the answer, the tab is free again for the next tap.
+        QTRY_VERIFY(!tab.connectFlow()->connecting());
         QCOMPARE(world.toasts, toasts);
         QCOMPARE(world.dacConnects.isEmpty(), !connects);
+        QCOMPARE(setup.size(), setUp ? 1 : 0);
+        if (setUp) QCOMPARE(setup.at(0).at(0).toString(), QString("DAC-X1"));
+    }
+
+    // One session at a time: a DAC connect ends the player's first, a player's
+    // connect the DAC's, each before the other's connect goes out.
+    void aConnectEndsTheOtherKindsSession() {
+        struct World : DacTabWorld {
+            int disconnectsAtDacConnect = -1;
+            QStringList dacDisconnectsAtSwitch{"not switched"};
+            QCoro::Task<bool> connect(ServiceInfo entry) override {
+                disconnectsAtDacConnect = disconnects;
+                return DacTabWorld::connect(std::move(entry));
+            }
+            QCoro::Task<bool> switchToDevice(ServiceInfo device) override {
+                dacDisconnectsAtSwitch = dacDisconnects;
+                return DacTabWorld::switchToDevice(std::move(device));
+            }
+        } world;
+        world.current = ServiceInfo({}, "Live", "_vsnctrl._tcp", "10.0.0.9", "10.0.0.9", 5000, {}, "L");
+        world.playerOnline = true;
+        DeviceScreenController tab;
+        tab.setServices(world.services());
+        tab.handleTabBecameVisible();
+        QTRY_COMPARE(tab.managedDevices().size(), 3);
+        tab.tapDevice(dacTabRow(tab, "Desk"));
+        QTRY_COMPARE(world.dacConnects, QStringList{"10.0.0.4"});
+        QCOMPARE(world.disconnectsAtDacConnect, 1);
+        QTRY_VERIFY(!tab.connectFlow()->connecting());
+
+        // The player, left behind online, is connected again: the DAC goes first.
+        world.connectAnswer = true;
+        QTRY_VERIFY(dacTabCards(tab).contains("Desk:connectedDac"));
+        tab.tapDevice(dacTabRow(tab, "Live"));
+        QTRY_COMPARE(world.switches.size(), 1);
+        QCOMPARE(world.switches.first().address, QString("10.0.0.9"));
+        QCOMPARE(world.dacDisconnectsAtSwitch, QStringList{"10.0.0.4"});
     }
 
     void optionsOfTheConnectedDacDisconnectAndDelete() {

@@ -346,6 +346,8 @@ private slots:
         QTest::newRow("glued suffix is another model") << Text("DAC-ZOD1X") << DeviceModelImageResolver::kGenericPlayer;
         QTest::newRow("series prefix") << Text("VSN-AIO2") << DeviceModelImageResolver::kAllInOne;
         QTest::newRow("second family") << Text("TRM-DMP") << DeviceModelImageResolver::kPlayerWide;
+        QTest::newRow("streamer") << Text("VSN-STREAMER PRO") << DeviceModelImageResolver::kStreamer;
+        QTest::newRow("compact all-in-one before the series") << Text("vsn-aio mini") << DeviceModelImageResolver::kAllInOneCompact;
         QTest::newRow("unknown") << Text("XYZ") << DeviceModelImageResolver::kGenericPlayer;
     }
     void modelImages() {

@@ -110,6 +110,40 @@ class TestDeviceSearchController : public QObject {
     };
 
 private slots:
+    // Each result card draws its device's model and the no-devices view the chosen
+    // category's; a picture that cannot load gives way to the player's.
+    void picturesFollowTheModel_data() {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("player") << "VSN-DMP" << "player.svg";
+        QTest::newRow("all-in-one, lower case with blanks") << " vsn-aio " << "all_in_one.svg";
+        QTest::newRow("rest of the all-in-one series") << "VSN-AIO2" << "all_in_one.svg";
+        QTest::newRow("compact all-in-one") << "VSN-AIO MINI" << "all_in_one_compact.svg";
+        QTest::newRow("other brand's player") << "TRM-DMP PRO" << "player_wide.svg";
+        QTest::newRow("streamer") << "VSN-STREAMER" << "streamer.svg";
+        QTest::newRow("DAC with a suffix") << "DAC-ZOD3-B" << "dac_stack.svg";
+        QTest::newRow("unknown") << "XYZ-1" << "generic_player.svg";
+        QTest::newRow("none") << "" << "generic_player.svg";
+    }
+    void picturesFollowTheModel() {
+        QFETCH(QString, model);
+        QFETCH(QString, picture);
+        const QString url = "qrc:/Vessany/assets/images/models/" + picture;
+        DiscoveredDeviceListModel list;
+        QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        ServiceInfo device = player("Den", "10.0.0.2", "SN-DEN");
+        if (!model.isEmpty()) device.model = model;
+        list.setDevices({device});
+        QCOMPARE(list.data(list.index(0), DiscoveredDeviceListModel::ImageRole).toString(), url);
+        DeviceSearchController page;
+        QSignalSpy changed(&page, &DeviceSearchController::selectedDeviceModelChanged);
+        page.setSelectedDeviceModel(model);
+        QCOMPARE(page.noDevicesPicture(), url);
+        QCOMPARE(changed.size(), model.isEmpty() ? 0 : 1);
+        QCOMPARE(DeviceSearchController::noDevicesFallbackPicture(), QString("qrc:/Vessany/assets/images/models/player.svg"));
+        QCOMPARE(DeviceSearchController::cardFallbackPicture(),
+                 QString("qrc:/Vessany/assets/images/models/generic_player.svg"));
+    }
     void mergeKeepsOneEntryPerPlayer_data() {
         QTest::addColumn<QList<ServiceInfo>>("found");
         QTest::addColumn<QStringList>("shown");  // name@address

@@ -13,7 +13,9 @@
 #include "presentation/screens/devices/qr_scanner_controller.h"
 #include "presentation/screens/splash/splash_controller.h"
 #include "providers/toast_utils.h"
+#include "qml_screen_stage.h"
 #include "qml_warning_guard.h"
+#include "quick_items.h"
 #include "screen_capture.h"
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -118,6 +120,11 @@ class TestScreenDevicesSearch : public QObject {
         DeviceSearchController* searchPage() {
             QQuickItem* page = push("qrc:/Vessany/presentation/screens/devices/DeviceSearchPage.qml");
             auto* controller = page->property("controller").value<DeviceSearchController*>();
+            useAnnounced(controller);
+            return controller;
+        }
+        // The page's search over the devices the test announces.
+        void useAnnounced(DeviceSearchController* controller) {
             announced.screen = this;
             connects.inner = app->devicesServices().connection();
             DevicesServices::Parts parts = app->devicesServices().parts();
@@ -125,7 +132,6 @@ class TestScreenDevicesSearch : public QObject {
             parts.connection = &connects;
             services = std::make_unique<DevicesServices>(parts, clock);
             controller->setServices(services.get());
-            return controller;
         }
         QString shot(const QString& name) { return ScreenCapture::save(window.get(), name); }
     };
@@ -320,6 +326,54 @@ private slots:
         QCOMPARE(dialog->property("title").toString(), QString("Camera Unavailable"));
         QVERIFY(dialog->findChild<QObject*>("cameraUnavailableText")->property("text").toString().startsWith("No camera was found"));
         QVERIFY(!screen.shot("qr_no_camera_420x860").isEmpty());
+    }
+
+    // The all-in-one category picked, its search shows two players, each as its
+    // own model; when nothing answers, the view draws the chosen category.
+    void picturesByModel_data() { QmlScreenStage::addDesktopSizes(); }
+    void picturesByModel() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Screen screen(size);
+        QVERIFY(QTest::qWaitForWindowExposed(screen.window.get()));
+        screen.push("qrc:/Vessany/presentation/screens/devices/DeviceModelSelectionPage.qml");
+        QVERIFY(QuickItems::pressWhereDrawn(screen.window.get(), "category2"));  // the all-in-one series
+        QVERIFY(QuickItems::pressWhereDrawn(screen.window.get(), "nextButton"));
+        QTRY_COMPARE(screen.current()->objectName(), QString("deviceSearchPage"));
+        QCOMPARE(screen.current()->property("selectedDeviceModel").toString(), QString("VSN-AIO"));
+        auto* search = screen.current()->property("controller").value<DeviceSearchController*>();
+        // The search runs again over the players the test announces.
+        screen.useAnnounced(search);
+        search->restartSearch();
+        QTRY_VERIFY(search->searching() && screen.clock.activeTimerCount() > 0);
+
+        ServiceInfo den = fakePlayer("Den", "127.0.0.5", "SN-DEN");
+        den.model = "VSN-DMP";
+        ServiceInfo kitchen = fakePlayer("Kitchen", "127.0.0.6", "SN-KITCHEN");
+        kitchen.model = "VSN-AIO MINI";
+        screen.devices = {den, kitchen};
+        screen.clock.advance(DeviceSearchController::kFirstCheckMs);
+        QTRY_COMPARE(search->count(), 2);
+        const auto picture = [&](const char* row) {
+            QQuickItem* item = QuickItems::findVisible(screen.current(), row);
+            return item ? QuickItems::findVisible(item, "deviceItemPicture") : nullptr;
+        };
+        QTRY_VERIFY(picture("deviceItem0") && picture("deviceItem1"));
+        QCOMPARE(picture("deviceItem0")->property("source").toUrl().fileName(), QString("player.svg"));
+        QCOMPARE(picture("deviceItem1")->property("source").toUrl().fileName(), QString("all_in_one_compact.svg"));
+        for (const char* row : {"deviceItem0", "deviceItem1"})
+            QTRY_COMPARE(picture(row)->property("status").toInt(), 1);  // Image.Ready, no fallback drawn
+        QVERIFY(!screen.shot("search_results_models_" + suffix).isEmpty());
+
+        screen.devices.clear();
+        search->restartSearch();
+        screen.scanning = false;
+        screen.clock.advance(DeviceSearchController::kFirstCheckMs);
+        QQuickItem* empty = nullptr;
+        QTRY_VERIFY((empty = QuickItems::findVisible(screen.current(), "noDevicesPicture")));
+        QCOMPARE(empty->property("source").toUrl().fileName(), QString("all_in_one.svg"));
+        QTRY_COMPARE(empty->property("status").toInt(), 1);
+        QVERIFY(!screen.shot("search_no_devices_all_in_one_" + suffix).isEmpty());
     }
 
     // A manual connect that succeeds: the tab shell alone on the stack.

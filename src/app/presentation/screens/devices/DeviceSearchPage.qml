@@ -17,7 +17,11 @@ DevicesPageFrame {
     readonly property alias controller: controller
     readonly property alias manualSheet: manualSheet
 
-    DeviceSearchController { id: controller; services: DevicesServices }
+    DeviceSearchController {
+        id: controller
+        services: DevicesServices
+        selectedDeviceModel: page.selectedDeviceModel
+    }
 
     Connections {
         target: controller.connectFlow
@@ -108,6 +112,7 @@ DevicesPageFrame {
                 required property int index
                 required property string name
                 required property string address
+                required property string image
                 required property bool selected
                 width: ListView.view.width
                 height: 76
@@ -120,11 +125,12 @@ DevicesPageFrame {
                     anchors.leftMargin: 14
                     anchors.rightMargin: 14
                     spacing: 14
-                    Image {
+                    DeviceModelPicture {
+                        objectName: "deviceItemPicture"
                         Layout.preferredWidth: 107
                         Layout.preferredHeight: 31
-                        source: "qrc:/Vessany/assets/images/devices/player.svg"
-                        sourceSize: Qt.size(214, 62)
+                        source: image
+                        fallback: controller.cardFallbackPicture
                     }
                     ColumnLayout {
                         Layout.fillWidth: true
@@ -198,12 +204,14 @@ DevicesPageFrame {
             x: (parent.width - width) / 2
             y: 16
             spacing: 10
-            Image {
+            DeviceModelPicture {
+                objectName: "noDevicesPicture"
                 Layout.alignment: Qt.AlignHCenter
                 Layout.preferredWidth: 187
                 Layout.preferredHeight: 60
-                source: "qrc:/Vessany/assets/images/devices/player.svg"
-                sourceSize: Qt.size(374, 120)
+                source: controller.noDevicesPicture
+                fallback: controller.noDevicesFallbackPicture
+                alignment: Image.AlignHCenter
             }
             Text {
                 Layout.alignment: Qt.AlignHCenter

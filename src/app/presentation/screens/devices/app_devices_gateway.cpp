@@ -211,6 +211,9 @@ bool AppDevicesGateway::connectedTo(const ServiceInfo& entry) const { return m_d
 bool AppDevicesGateway::connecting() const { return m_deps.dac.isConnecting(); }
 QCoro::Task<bool> AppDevicesGateway::connect(ServiceInfo entry) { return m_deps.dac.connectToDevice(std::move(entry)); }
 QCoro::Task<> AppDevicesGateway::disconnect(ServiceInfo entry) { return m_deps.dac.disconnectDevice(std::move(entry)); }
+QCoro::Task<> AppDevicesGateway::disconnectCurrent() {
+    if (m_deps.dac.isConnected()) co_await m_deps.dac.disconnectDevice();
+}
 QCoro::Task<Outcome<>> AppDevicesGateway::remove(ServiceInfo entry) { return m_deps.dac.removeConfiguredDevice(std::move(entry)); }
 QString AppDevicesGateway::errorText() const { return m_deps.dac.errorText(); }
 

@@ -119,6 +119,7 @@ public:
     bool connecting() const override;
     QCoro::Task<bool> connect(ServiceInfo entry) override;
     QCoro::Task<> disconnect(ServiceInfo entry) override;
+    QCoro::Task<> disconnectCurrent() override;
     QCoro::Task<Outcome<>> remove(ServiceInfo entry) override;
     QString errorText() const override;
     bool lanActive() const override;

@@ -24,8 +24,9 @@ DeviceConnectionGateway* DeviceConnectFlow::connection() const { return m_servic
 
 bool DeviceConnectFlow::busy() const {
     DeviceConnectionGateway* gateway = connection();
-    return m_connecting ||
-           (gateway && (m_switchesDevice ? gateway->sessionBusy() : gateway->manualConnectBusy()));
+    if (m_connecting) return true;
+    if (!m_switchesDevice) return gateway && gateway->manualConnectBusy();
+    return (gateway && gateway->sessionBusy()) || (m_services && m_services->dac() && m_services->dac()->connecting());
 }
 
 void DeviceConnectFlow::toast(const QString& text, qint64 delayMs) {
@@ -52,18 +53,31 @@ void DeviceConnectFlow::setCancelReasons(const QString& dismissed, const QString
     m_disposeReason = disposed;
 }
 
-void DeviceConnectFlow::start(Target target, bool fromRetry) {
+bool DeviceConnectFlow::openDialog(bool fromRetry) {
     if (busy()) {
         toast(catalogue().connectingInProgress());
         if (fromRetry) emit abandoned();
-        return;
+        return false;
     }
     if (m_services && m_services->diagnosticSheet()) m_services->diagnosticSheet()->dismissIfVisible();
-    if (m_disposed || m_dialog) return;
+    if (m_disposed || m_dialog) return false;
     m_dialog = std::make_shared<Dialog>();
     m_connecting = true;
     emit stateChanged();
-    Async::startDetached(run(std::move(target), m_dialog), "device connect from page");
+    return true;
+}
+
+void DeviceConnectFlow::start(Target target, bool fromRetry) {
+    if (openDialog(fromRetry)) Async::startDetached(run(std::move(target), m_dialog), "device connect from page");
+}
+
+bool DeviceConnectFlow::holdDialog() { return openDialog(false); }
+
+void DeviceConnectFlow::releaseDialog() {
+    if (!m_dialog) return;
+    m_dialog.reset();
+    m_connecting = false;
+    emit stateChanged();
 }
 
 QCoro::Task<> DeviceConnectFlow::run(Target target, std::shared_ptr<Dialog> dialog) {
@@ -73,6 +87,11 @@ QCoro::Task<> DeviceConnectFlow::run(Target target, std::shared_ptr<Dialog> dial
     bool connected = false;
     std::optional<QString> thrown;
     try {
+        // One session at a time: the tab ends the DAC's before it switches to a player.
+        if (m_switchesDevice && services && services->dac()) {
+            co_await services->dac()->disconnectCurrent();
+            if (!self || m_disposed || !services) co_return;
+        }
         if (gateway && target.device)
             connected = m_switchesDevice ? co_await gateway->switchToDevice(*target.device)
                                          : co_await gateway->connectDevice(*target.device, dialog->handle);

@@ -31,7 +31,8 @@ public:
     ~DeviceConnectFlow() override;
     // Set by the controller that owns the flow, from its own services.
     void setServices(DevicesServices* services);
-    // The Devices tab switches the session to the tapped player; pages connect it as a manual pick.
+    // The Devices tab switches the session to the tapped player, after ending the
+    // DAC's session, and a DAC connect keeps it busy; pages connect it as a manual pick.
     void setSwitchesDevice(bool switches) { m_switchesDevice = switches; }
 
     bool connecting() const { return m_connecting; }
@@ -41,6 +42,11 @@ public:
     S catalogue() const;
 
     void connectToDevice(const ServiceInfo& device);
+    // A connect the page runs itself (the tab's DAC): the same dialog and busy
+    // state as a player's, the outcome the caller's. False, with the busy toast
+    // when another connect runs, when it cannot start.
+    bool holdDialog();
+    void releaseDialog();
     Q_INVOKABLE void connectToAddress(const QString& address);
     // A tap outside the connecting dialog: the connect is given up quietly.
     Q_INVOKABLE void dismissDialogByUser();
@@ -68,6 +74,7 @@ private:
         QString address;
     };
     void start(Target target, bool fromRetry = false);
+    bool openDialog(bool fromRetry);
     QCoro::Task<> run(Target target, std::shared_ptr<Dialog> dialog);
     void onReconnectRequested(QObject* owner);
 

@@ -302,8 +302,7 @@ void DeviceScreenController::tapDevice(int row) {
     const bool online = entry.isOnline || (dac && DeviceScreenRules::isConfiguredDac(entry));
     const S s = catalogue();
     const bool current = dac ? dacConnectedTo(entry) : isConnectedEntry(entry);
-    const bool busy = m_connectFlow->busy() || m_dacConnecting || (this->dac() && this->dac()->connecting());
-    switch (decideDeviceItemTap(current, busy, online)) {
+    switch (decideDeviceItemTap(current, m_connectFlow->busy(), online)) {
     case DeviceItemTapDecision::ignoreCurrent: return;
     case DeviceItemTapDecision::showConnecting: toast(s.connectingInProgress()); return;
     case DeviceItemTapDecision::showOffline: toast(s.deviceStatusOffline()); return;
@@ -382,7 +381,8 @@ QCoro::Task<> DeviceScreenController::reconfigureDac(ServiceInfo entry) {
     // The set-up talks to the DAC over Bluetooth; its control session goes first.
     if (services->dac()) co_await services->dac()->disconnect(entry);
     if (alive.expired()) co_return;
-    const QString model = entry.attributes.value(QStringLiteral("dacModelName")).trimmed();
+    QString model = entry.attributes.value(QStringLiteral("dacModelName")).trimmed();
+    if (model.isEmpty()) model = entry.model.value_or(QString()).trimmed();
     emit openBluetoothSetup(model.isEmpty() ? DacSetupLan::kDefaultModelName : model);
 }
 
@@ -550,19 +550,30 @@ QCoro::Task<std::optional<bool>> DeviceScreenController::validateDacReconnectTar
 }
 
 QCoro::Task<> DeviceScreenController::connectDacDevice(ServiceInfo entry) {
-    if (!dac()) co_return;
+    if (!dac() || !m_connectFlow->holdDialog()) co_return;
     std::weak_ptr<bool> alive = m_alive;
     QPointer<DevicesServices> services = m_services;
-    m_dacConnecting = true;
+    const auto release = [this, alive] {
+        if (!alive.expired()) m_connectFlow->releaseDialog();
+    };
+    // The network is checked before anything ends: a DAC that cannot be reached
+    // here leaves the player's session as it was.
     const auto check = co_await validateDacReconnectTarget(entry);
-    if (alive.expired() || !services || !services->dac()) co_return;
+    if (alive.expired() || !services || !services->dac()) co_return release();
     if (!check || !*check) {
-        m_dacConnecting = false;
+        release();
+        // Another network: the DAC joins this one through its set-up.
+        if (!check) co_await reconfigureDac(entry);
         co_return;
     }
+    // One session at a time: the player's ends before the DAC's begins.
+    if (services->connection() && services->connection()->currentDevice()) {
+        co_await services->connection()->disconnect();
+        if (alive.expired() || !services || !services->dac()) co_return release();
+    }
     const bool ok = co_await services->dac()->connect(entry);
-    if (alive.expired() || !services) co_return;
-    m_dacConnecting = false;
+    if (alive.expired() || !services) co_return release();
+    release();
     if (ok) {
         synchronize(false);
         co_return;

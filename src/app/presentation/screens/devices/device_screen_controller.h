@@ -94,7 +94,8 @@ public:
     // Restart or standby of the connected player, told by a toast.
     QCoro::Task<> powerDevice(ServiceInfo entry, bool restart);
     QCoro::Task<> probeDevices(QList<ServiceInfo> devices);
-    // A DAC is connected through the DAC service; a failure toasts its error text.
+    // A DAC is connected through the DAC service under the tab's connecting dialog, once
+    // the computer is on its network (else its set-up opens); a failure toasts its error text.
     QCoro::Task<> connectDacDevice(ServiceInfo entry);
     // The Wi-Fi check before a DAC connect; without a network-name source every DAC may be tried.
     QCoro::Task<std::optional<bool>> validateDacReconnectTarget(ServiceInfo entry);
@@ -150,7 +151,6 @@ private:
     bool m_probing = false;
     std::optional<ServiceInfo> m_lastCurrent;  // the last player the session held, to see a switch
     bool m_statusScanActive = false;
-    bool m_dacConnecting = false;
     std::optional<qint64> m_statusScanLease;
     qint64 m_statusScanGeneration = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

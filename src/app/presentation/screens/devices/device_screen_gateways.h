@@ -98,6 +98,8 @@ public:
     virtual bool connecting() const = 0;
     virtual QCoro::Task<bool> connect(ServiceInfo entry) = 0;
     virtual QCoro::Task<> disconnect(ServiceInfo entry) = 0;
+    // Ends the session of whichever DAC is connected; nothing when none is.
+    virtual QCoro::Task<> disconnectCurrent() = 0;
     virtual QCoro::Task<Outcome<>> remove(ServiceInfo entry) = 0;
     virtual QString errorText() const = 0;
     // This computer is on a LAN (Wi-Fi or Ethernet); the current Wi-Fi name, none when unknown.

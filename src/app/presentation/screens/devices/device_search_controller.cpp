@@ -3,7 +3,9 @@
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
+#include "domain/device/device_model_image_resolver.h"
 #include "presentation/screens/devices/device_connect_flow.h"
+#include "presentation/screens/devices/device_model_selection_controller.h"
 #include "presentation/screens/devices/manual_ip_address_rule.h"
 #include "presentation/screens/devices/device_screen_gateways.h"
 #include "presentation/screens/devices/devices_services.h"
@@ -278,5 +280,22 @@ bool DeviceSearchController::canRunNetworkDetection() {
     if (m_selected) return true;
     m_connectFlow->toast(catalogue().networkDiagnosticNoDevice());
     return false;
+}
+void DeviceSearchController::setSelectedDeviceModel(const QString& model) {
+    if (model == m_selectedDeviceModel) return;
+    m_selectedDeviceModel = model;
+    emit selectedDeviceModelChanged();
+}
+
+QString DeviceSearchController::noDevicesPicture() const {
+    return DeviceModelImageResolver::imageUrl(m_selectedDeviceModel);
+}
+
+QString DeviceSearchController::noDevicesFallbackPicture() {
+    return DeviceModelImageResolver::imageUrl(DeviceModelSelectionController::kPlayerModel);
+}
+
+QString DeviceSearchController::cardFallbackPicture() {
+    return DeviceModelImageResolver::assetUrl(DeviceModelImageResolver::kGenericPlayer);
 }
 #include "moc_device_search_controller.cpp"

@@ -33,6 +33,13 @@ class APP_EXPORT DeviceSearchController : public QObject {
     Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY listChanged)
     Q_PROPERTY(bool scanning READ scanning NOTIFY scanningChanged)
     Q_PROPERTY(DeviceConnectFlow* connectFlow READ connectFlow CONSTANT)
+    // The model category chosen before the search; the no-devices view draws its picture.
+    Q_PROPERTY(QString selectedDeviceModel READ selectedDeviceModel WRITE setSelectedDeviceModel NOTIFY selectedDeviceModelChanged)
+    Q_PROPERTY(QString noDevicesPicture READ noDevicesPicture NOTIFY selectedDeviceModelChanged)
+    // What stands in when a picture does not load: the default player model's for
+    // the no-devices view, the generic player for a result card.
+    Q_PROPERTY(QString noDevicesFallbackPicture READ noDevicesFallbackPicture CONSTANT)
+    Q_PROPERTY(QString cardFallbackPicture READ cardFallbackPicture CONSTANT)
     Q_PROPERTY(DevicesServices* services READ services WRITE setServices NOTIFY servicesChanged REQUIRED)
 
 public:
@@ -65,6 +72,11 @@ public:
     bool scanning() const;
     DeviceConnectFlow* connectFlow() const { return m_connectFlow; }
     std::optional<ServiceInfo> selectedDevice() const { return m_selected; }
+    QString selectedDeviceModel() const { return m_selectedDeviceModel; }
+    void setSelectedDeviceModel(const QString& model);
+    QString noDevicesPicture() const;
+    static QString noDevicesFallbackPicture();
+    static QString cardFallbackPicture();
 
     // After the page's first frame: takes the selection lease and searches.
     Q_INVOKABLE void pageShown();
@@ -88,6 +100,7 @@ signals:
     void stepChanged();
     void listChanged();
     void scanningChanged();
+    void selectedDeviceModelChanged();
 
 private:
     void startSearching(std::optional<ServiceInfo> preferred);
@@ -119,4 +132,5 @@ private:
     bool m_resumeOnForeground = false;
     std::optional<int> m_selectionLease;
     bool m_disposed = false;
+    QString m_selectedDeviceModel;
 };

@@ -1,4 +1,5 @@
 #include "presentation/screens/devices/discovered_device_list_model.h"
+#include "domain/device/device_model_image_resolver.h"
 #include "presentation/screens/devices/device_search_controller.h"
 
 int DiscoveredDeviceListModel::rowCount(const QModelIndex& parent) const {
@@ -16,6 +17,8 @@ QVariant DiscoveredDeviceListModel::data(const QModelIndex& index, int role) con
         return device.address;
     case ModelRole:
         return device.model.value_or(QString());
+    case ImageRole:
+        return DeviceModelImageResolver::imageUrl(device.model);
     case SelectedRole:
         return !m_selectedAddress.isEmpty() && device.address == m_selectedAddress;
     default:
@@ -24,7 +27,8 @@ QVariant DiscoveredDeviceListModel::data(const QModelIndex& index, int role) con
 }
 
 QHash<int, QByteArray> DiscoveredDeviceListModel::roleNames() const {
-    return {{NameRole, "name"}, {AddressRole, "address"}, {ModelRole, "model"}, {SelectedRole, "selected"}};
+    return {{NameRole, "name"}, {AddressRole, "address"}, {ModelRole, "model"}, {SelectedRole, "selected"},
+            {ImageRole, "image"}};
 }
 
 void DiscoveredDeviceListModel::setDevices(const QList<ServiceInfo>& devices) {

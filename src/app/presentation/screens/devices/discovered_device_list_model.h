@@ -4,15 +4,15 @@
 #include <QAbstractListModel>
 #include <qqmlregistration.h>
 
-// The players of the search page as shown: name, address, model and whether
-// the entry is the selected one.
+// The players of the search page as shown: name, address, model, its picture
+// and whether the entry is the selected one.
 class APP_EXPORT DiscoveredDeviceListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("owned by its page controller")
 
 public:
-    enum Role { NameRole = Qt::UserRole + 1, AddressRole, ModelRole, SelectedRole };
+    enum Role { NameRole = Qt::UserRole + 1, AddressRole, ModelRole, SelectedRole, ImageRole };
 
     using QAbstractListModel::QAbstractListModel;
 

@@ -21,7 +21,7 @@ QVariant ManagedDeviceListModel::data(const QModelIndex& index, int role) const 
     case DacRole: return DeviceScreenRules::isDacDevice(d);
     case ConfiguredDacRole: return DeviceScreenRules::isConfiguredDac(d);
     case CardRole: return row.card;
-    case ImageRole: return QString(QStringLiteral("qrc:/Vessany/") + DeviceModelImageResolver::resolve(d.model));
+    case ImageRole: return DeviceModelImageResolver::imageUrl(d.model);
     case AttributesRole: {
         QVariantMap attributes;
         for (auto it = d.attributes.cbegin(); it != d.attributes.cend(); ++it) attributes.insert(it.key(), it.value());
