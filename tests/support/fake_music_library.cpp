@@ -79,6 +79,11 @@ QJsonObject songRow(const FakeMusicLibrary::Song& s, int trackIndex) {
             {"path", s.path},
             {"duration", s.durationMs},
             {"format", s.format},
+            {"size", 31'457'280},
+            // Counted in bit/s, as some players report it.
+            {"bit_rate", 1'411'000},
+            {"sample_rate", 96'000},
+            {"bit_depth", 24},
             {"coverArt", s.coverArt},
             {"isCue", s.inCue ? "1" : "0"},
             {"trackId", s.inCue ? trackIndex : 0},

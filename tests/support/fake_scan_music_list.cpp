@@ -21,7 +21,7 @@ void FakeScanMusicList::install(FakePlayer& player) const {
             const int n = descending ? folder.songs - 1 - i : i;
             const QString title = QStringLiteral("Track %1").arg(n + 1, 4, 10, QLatin1Char('0'));
             songs.append(QJsonObject{{"name", title + ".flac"}, {"title", title}, {"artist", "Folder Artist"},
-                                     {"path", path + "/" + title + ".flac"}, {"format", "FLAC"}, {"isFavorite", 0},
+                                     {"path", path + "/" + title + ".flac"}, {"format", "FLAC"}, {"size", 52'428'800}, {"isFavorite", 0},
                                      {"coverArt", path + "/cover.jpg"}});
         }
         QJsonObject reply{{"code", 1}, {"message", "success"}, {"data", songs}};

@@ -9,6 +9,7 @@
 #include "features/kugou_music/kugou_music_service.h"
 #include "my_app.h"
 #include "platform/preferences_plugin.h"
+#include "quick_items.h"
 #include "presentation/navigation/app_navigator.h"
 #include "providers/device_settings_provider.h"
 #include <QJsonArray>
@@ -81,16 +82,7 @@ struct KugouShellStage : ConnectedShellStage {
     }
 
     // A pull down on a list and its release, as a finger drags it.
-    bool pull(const QString& name) {
-        QQuickItem* list = item(name);
-        if (!list || !waitAtRest(name)) return false;
-        auto* w = static_cast<QWindow*>(window);
-        const QPointF top = list->mapToScene(QPointF(list->width() / 2, 30));
-        QTest::mousePress(w, Qt::LeftButton, {}, top.toPoint());
-        for (int i = 1; i <= 12; ++i) QTest::mouseMove(w, (top + QPointF(0, 25 * i)).toPoint(), 16);
-        QTest::mouseRelease(w, Qt::LeftButton, {}, (top + QPointF(0, 300)).toPoint(), 16);
-        return true;
-    }
+    bool pull(const QString& name) { return item(name) && waitAtRest(name) && QuickItems::pullDown(window, name); }
 
     bool startKugou(const QString& serial = QStringLiteral("SN-K"), const QString& appName = QStringLiteral("酷狗音乐")) {
         if (!serveHandshake(serial, handshakeFeatures)) return false;

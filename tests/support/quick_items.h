@@ -191,6 +191,21 @@ inline bool pressWhereDrawn(QQuickWindow* window, const QString& name, QQuickIte
                       target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
     return true;
 }
+// Pulls the visible list `name` down from near its top and lets go, as a finger
+// drags it past the refresh distance; false when the list is not shown. The
+// caller waits for the list to stand still first.
+inline bool pullDown(QQuickWindow* window, const QString& name) {
+    QQuickItem* list = findVisible(window->contentItem(), name);
+    if (!list) {
+        qWarning().noquote() << "[QuickItems] not shown:" << name;
+        return false;
+    }
+    const QPointF top = list->mapToScene(QPointF(list->width() / 2, 30));
+    QTest::mousePress(window, Qt::LeftButton, {}, top.toPoint());
+    for (int i = 1; i <= 12; ++i) QTest::mouseMove(window, (top + QPointF(0, 25 * i)).toPoint(), 16);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, (top + QPointF(0, 300)).toPoint(), 16);
+    return true;
+}
 // The item a press at `scenePos` reaches first, found as the window delivers
 // it: the topmost visible, enabled item under the point that takes the left
 // button (popups included, they sit on the overlay above the content).

@@ -13,6 +13,7 @@
 #include "qml_item_search.h"
 #include "providers/device_settings_provider.h"
 #include "qml_screen_stage.h"
+#include "quick_items.h"
 #include "screen_capture.h"
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -265,6 +266,52 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(s.item("remote-control-screen"), 10'000);
         QTRY_VERIFY(!s.item("veLinkBrowseScreen"));
         QCOMPARE(s.player.requestCount("/music/command"), 0);
+    }
+
+    // Both lists of the storage link refresh by a pull: the storages are read
+    // again, and the open folder asks the player to read it afresh, the pull's
+    // spinner shown until the answer is in, then the list from its top.
+    void storageLinkListsRefreshByPulling() {
+        Stage s;
+        QVERIFY2(s.start(QSize(1180, 820)), qPrintable(s.qml.errorString()));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("discoverTab2"), 10'000);
+        QVERIFY(s.click("discoverTab2"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("discoverApp-Ve-Link"), 10'000);
+        QVERIFY(s.click("discoverApp-Ve-Link"));
+        QTRY_VERIFY(s.item("veLinkStorage-local-1"));
+        // The pages under the browser have pulls of their own.
+        const auto spinner = [&] { return QmlItemSearch::find(s.item("veLinkBrowseScreen"), "pull-to-refresh-indicator"); };
+        QTRY_VERIFY(!spinner());
+        s.player.clearLog();
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QVERIFY(QuickItems::pullDown(s.window, "veLinkStorages"));
+        QTRY_COMPARE(s.player.requestCount("/server/velink/storages"), 1);
+        QTRY_VERIFY(s.item("veLinkStorage-local-1"));
+
+        QVERIFY(s.click("veLinkStorage-local-1"));
+        QTRY_VERIFY(s.item("veLinkItem-So What.flac"));
+        QTRY_VERIFY(!spinner());
+        s.player.clearLog();
+        s.player.setRoute("GET", "/server/velink/browse", FakeReply::hold());
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QVERIFY(QuickItems::pullDown(s.window, "veLinkFiles"));
+        QTRY_COMPARE(s.player.heldCount(), 1);
+        const RecordedRequest browse = s.player.requests("/server/velink/browse").last();
+        QCOMPARE(browse.queryValue("refresh"), QString("true"));
+        QCOMPARE(browse.queryValue("path"), QString("/"));
+        QCOMPARE(browse.queryValue("page"), QString("1"));
+        QTRY_VERIFY(spinner());
+        QVERIFY(s.item("veLinkItem-So What.flac"));
+        QVERIFY(!s.shot("storage_link_files_pulled_1180x820").isEmpty());
+        s.player.releaseHeld(FakeReply::json(
+            R"({"protocolVersion":1,"success":true,"storageId":"local-1","path":"/","page":1,"hasMore":false,"items":[)"
+            R"({"name":"Jazz","path":"/Jazz","isDirectory":true,"playable":false},)"
+            R"({"name":"Kind of Blue.flac","path":"/Kind of Blue.flac","isDirectory":false,"playable":true}]})"));
+        QTRY_VERIFY(s.item("veLinkItem-Kind of Blue.flac"));
+        QTRY_VERIFY(!spinner());
+        QVERIFY(!s.item("veLinkItem-So What.flac"));
+        QCOMPARE(s.item("veLinkFiles")->property("contentY").toDouble(),
+                 -s.item("veLinkFiles")->property("topMargin").toDouble());
     }
 
     void storageLinkBrowser_data() { QmlScreenStage::addWindowSizes(); }

@@ -1,4 +1,5 @@
 #include "home_screen_stage.h"
+#include "generated/l10n/qml_catalogue.h"
 #include "data/services/preferences/preferences_utils.h"
 #include "providers/home_sections_provider.h"
 #include "providers/home_shortcuts_provider.h"
@@ -199,6 +200,33 @@ private slots:
             (void)QTest::qWaitFor([&] { return s.item("my-playlist-screen") == nullptr; }, 3000);
         }
         QVERIFY(!s.item("my-playlist-screen"));
+        QTRY_VERIFY(s.item("home-screen"));
+    }
+
+    // Sound EQ asks the player whether it has sound processing before any page:
+    // one without it shows the notice and stays on Home; one with it opens the page.
+    void soundEqAsksThePlayerFirst() {
+        Stage& s = *m_stage;
+        QVERIFY(s.reset(QSize(1180, 820), 300, 6));
+        auto& shortcuts = s.screen.app().homeShortcutsProvider();
+        QVERIFY(shortcuts.setVisible("roomCalibration", true));
+        const QString status = QStringLiteral("/settings/sound-processing/status");
+        s.player.setRoute("GET", status, FakeReply::withStatus(404, R"({"code":404})"));
+        QTRY_VERIFY(s.item("home-feature-roomCalibration"));
+        s.player.clearLog();
+        QVERIFY(s.click("home-feature-roomCalibration"));
+        const QString notice = s.screen.app().catalogue().message("soundProcessingUnavailableOnDevice");
+        QTRY_VERIFY_WITH_TIMEOUT(s.screen.app().toasts().messages().contains(notice), 10'000);
+        QVERIFY(s.player.requestCount(status) >= 1);
+        QVERIFY(QuickItems::waitForFrame(s.window));
+        QVERIFY(!s.item("sound-overview"));
+        QVERIFY(s.item("home-screen"));
+
+        s.player.setRoute("GET", status, FakeReply::json(R"({"code":200,"data":{}})"));
+        QVERIFY(s.click("home-feature-roomCalibration"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("sound-overview"), 10'000);
+        QVERIFY(s.leaveAtRest("sound-overview-back", "sound-overview"));
+        QVERIFY(shortcuts.setVisible("roomCalibration", false));
         QTRY_VERIFY(s.item("home-screen"));
     }
 

@@ -53,6 +53,36 @@ private slots:
         QVERIFY(!s.shot("home_quick_apps_not_stored_1180x820").isEmpty());
     }
 
+    // A pull on the management list asks the player again; the pull's spinner
+    // runs until the answer is in, the lists stay meanwhile, then show it.
+    void theManagementListRefreshesByPulling() {
+        Stage s;
+        QVERIFY2(s.start(QSize(1180, 820)), qPrintable(s.screen.errorString()));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("home-quick-app-0"), 10'000);
+        QVERIFY(s.press("home-quick-app-0"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("quick-app-toggle-apps:tidal"), 10'000);
+        QuickAppsProvider& apps = s.screen.app().quickAppsProvider();
+        // Home under the page has a pull of its own.
+        const auto spinner = [&] { return QuickItems::findVisible(s.item("quick-apps-management"), "pull-to-refresh-indicator"); };
+        QTRY_VERIFY(!apps.isLoading());
+        QVERIFY(!s.item("quick-app-toggle-apps:qobuz"));
+        QVERIFY(!spinner());
+
+        s.player.setRoute("GET", "/apps/search", FakeReply::hold());
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QVERIFY(QuickItems::pullDown(s.window, "quick-apps-list"));
+        QTRY_COMPARE(s.player.heldCount(), 1);
+        QTRY_VERIFY(spinner());
+        QVERIFY(s.item("quick-app-toggle-apps:tidal"));
+        QVERIFY(!s.shot("home_quick_apps_pulled_1180x820").isEmpty());
+        s.player.releaseHeld(FakeReply::json(FakeDiscoverRoutes::library(
+            R"([{"app_name":"Apple Music","install":"true"}])",
+            R"([{"app_name":"Tidal","install":"true"},{"app_name":"Qobuz","install":"true"}])",
+            R"([{"app_name":"Ve-Link","install":"true"}])")));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("quick-app-toggle-apps:qobuz"), 10'000);
+        QTRY_VERIFY(!spinner());
+    }
+
     void quickAppsArePickedAndLaunched_data() { QmlScreenStage::addWindowSizes(); }
     void quickAppsArePickedAndLaunched() {
         QFETCH(QSize, size);

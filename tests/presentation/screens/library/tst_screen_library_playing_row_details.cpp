@@ -43,6 +43,83 @@ private slots:
         QVERIFY(!s.shot("album_page_playing_1180x820").isEmpty());
     }
 
+    // The one details sheet from the album page, the artist page and the folder
+    // list: the format as a badge under the title, then the rows the song knows.
+    // The library's songs carry their quality (the bit rate in bit/s), the
+    // folder's only their size.
+    void eachPageShowsWhatTheSongKnows_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("rowName");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("fileSize");
+        const QStringList library{"album", "artist", "duration", "format", "quality", "bitRate",
+                                  "sampleRate", "bitDepth", "size", "path"};
+        for (const QSize size : {QSize(1440, 900), QSize(720, 900)}) {
+            const QString suffix = QStringLiteral(" %1x%2").arg(size.width()).arg(size.height());
+            QTest::newRow(qPrintable("album" + suffix))
+                << size << 2 << "albums-row-0" << "album-songs-page" << "album-song-" << library << "30.0MB";
+            QTest::newRow(qPrintable("artist" + suffix))
+                << size << 3 << "artists-row-0" << "artist-detail-page" << "artist-song-" << library << "30.0MB";
+            QTest::newRow(qPrintable("folder" + suffix))
+                << size << 5 << "scan-folder-0" << "folder-music-page" << "folder-song-"
+                << QStringList{"album", "artist", "format", "quality", "size", "path"} << "50.0MB";
+        }
+    }
+    void eachPageShowsWhatTheSongKnows() {
+        QFETCH(QSize, size);
+        QFETCH(int, tab);
+        QFETCH(QString, press);
+        QFETCH(QString, page);
+        QFETCH(QString, rowName);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, fileSize);
+        QVERIFY(m_stages.in({}));
+        PlayingRowStage& s = *m_stages.stage;
+        QVERIFY(s.openList(size, tab, press, page));
+        const QString first = rowName + "0";
+        QVERIFY(s.waitFor(first, 15'000));
+        const QVariantMap song = s.item(first)->property("music").toMap();
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QVERIFY(s.click("song-row-more", s.item(first)));
+        QVERIFY(s.waitFor("song-option-show_details"));
+        QVERIFY(s.waitAtRest("song-option-show_details") && s.click("song-option-show_details"));
+        QVERIFY(s.waitFor("music-detail-title"));
+        QVERIFY(QuickItems::waitAtRest(s.window));
+
+        QCOMPARE(s.item("music-detail-title")->property("text").toString(), song.value("title").toString());
+        const QString format = song.value("format").toString();
+        QCOMPARE(s.item("music-detail-badge")->property("text").toString(), format.toLower());
+        QStringList shown;
+        for (const QString& key : {"album", "artist", "duration", "format", "quality", "bitRate", "sampleRate", "bitDepth",
+                                   "size", "path"})
+            if (s.item("music-detail-" + key)) shown << key;
+        QCOMPARE(shown, rows);
+        const bool lossy = format == u"MP3" || format == u"AAC";
+        const auto value = [&](const QString& key) {
+            return findVisible(s.item("music-detail-" + key), "music-detail-value")->property("text").toString();
+        };
+        QCOMPARE(value("format"), format);
+        QCOMPARE(value("quality"), QString(lossy ? "Lossy" : "Lossless"));
+        QCOMPARE(value("size"), fileSize);
+        QCOMPARE(value("path"), song.value("path").toString());
+        if (rows.contains("bitRate")) {
+            QCOMPARE(value("bitRate"), QString("1411 kbps"));
+            QCOMPARE(value("sampleRate"), QString("96000 Hz"));
+            QCOMPARE(value("bitDepth"), QString("24 bit"));
+        }
+        // Every row stays inside the window.
+        for (const QString& key : rows) {
+            const QRectF box = s.item("music-detail-" + key)->mapRectToScene(QRectF(0, 0, s.item("music-detail-" + key)->width(), 1));
+            QVERIFY2(box.left() >= 0 && box.right() <= size.width() + 0.5, qPrintable(key));
+        }
+        QVERIFY(!s.shot(QStringLiteral("library_song_details_%1_%2x%3").arg(page).arg(size.width()).arg(size.height())).isEmpty());
+        QTest::keyClick(s.window, Qt::Key_Escape);
+        QTRY_VERIFY(!s.item("music-detail-title"));
+    }
+
     void theRowOfThePlayingSongIsMarked() {
         QVERIFY(m_stages.in({}));
         PlayingRowStage& s = *m_stages.stage;

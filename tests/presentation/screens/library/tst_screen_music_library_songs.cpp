@@ -220,6 +220,31 @@ private slots:
         QVERIFY(!s.shot("music_library_songs_filtered_1180x820").isEmpty());
     }
 
+    // Formats that fail to load say so in the sheet, and a tap on the text asks again.
+    void formatFilterFailureSaysWhatToTap() {
+        MusicLibraryScreenStage& s = *m_stage;
+        QVERIFY(s.reset(QSize(1180, 820), 500));
+        s.player.setRoute("GET", "/music/formatcategory", FakeReply::withStatus(500, "{}"));
+        QVERIFY(s.openFromHome("home_music_library_card"));
+        QVERIFY(s.click("music-library-tab-1"));
+        QTRY_VERIFY(s.item("song-row-0"));
+        QVERIFY(s.click("music-library-song-format-filter"));
+        QTRY_VERIFY(s.item("song-format-retry"));
+        QCOMPARE(s.item("song-format-retry")->property("text").toString(),
+                 QString("Unable to load audio formats. Tap to retry."));
+        QVERIFY(!s.item("song-format-all"));
+        QVERIFY(!s.shot("music_library_format_filter_failed_1180x820").isEmpty());
+        s.library->install(s.player);
+        const int asked = s.player.requestCount("/music/formatcategory");
+        QVERIFY(asked >= 1);
+        QVERIFY(s.click("song-format-retry"));
+        QTRY_VERIFY(s.item("song-format-DSF"));
+        QCOMPARE(s.player.requestCount("/music/formatcategory"), asked + 1);
+        QVERIFY(!s.item("song-format-retry"));
+        QTest::keyClick(s.window, Qt::Key_Escape);
+        QTRY_VERIFY(!s.item("song-format-filter-sheet"));
+    }
+
     void songsTabError() {
         MusicLibraryScreenStage& s = *m_stage;
         QVERIFY(s.reset(QSize(1180, 820), 500));

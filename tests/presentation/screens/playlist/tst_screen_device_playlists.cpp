@@ -240,6 +240,41 @@ private slots:
         QVERIFY(!s.shot("playlist_songs_empty_1180x820").isEmpty());
     }
 
+    // A song's sheet: its picture, title and artist over the actions, and View
+    // details opening the one shared details sheet with the song's fields.
+    void aSongsSheetLeadsToItsDetails_data() { QmlScreenStage::addDesktopSizes(); }
+    void aSongsSheetLeadsToItsDetails() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage& s = *m_stage;
+        QVERIFY(s.reset(size));
+        QVERIFY(s.openPlaylists());
+        QVERIFY(s.openSongs(1, "playlist-song-row-1"));
+        QVERIFY(s.click("song-row-more", s.item("playlist-song-row-1")));
+        QVERIFY(s.waitFor("playlist-song-details"));
+        QVERIFY(s.item("playlist-song-sheet-cover"));
+        QCOMPARE(s.item("playlist-song-sheet-title")->property("text").toString(), QString("Track 2"));
+        QCOMPARE(s.item("playlist-song-sheet-artist")->property("text").toString(), QString("Nils Frahm"));
+        QVERIFY(!s.shot("playlist_song_sheet_" + suffix).isEmpty());
+        QVERIFY(s.waitAtRest("playlist-song-details") && s.click("playlist-song-details"));
+        QVERIFY(s.waitFor("music-detail-title"));
+        QVERIFY(!s.item("playlist-song-details"));
+        QCOMPARE(s.item("music-detail-title")->property("text").toString(), QString("Track 2"));
+        QCOMPARE(s.item("music-detail-badge")->property("text").toString(), QString("flac"));
+        const auto value = [&](const QString& key) {
+            QQuickItem* row = s.item("music-detail-" + key);
+            return row ? findVisible(row, "music-detail-value")->property("text").toString() : QString();
+        };
+        QCOMPARE(value("album"), QString("Spaces"));
+        QCOMPARE(value("artist"), QString("Nils Frahm"));
+        QCOMPARE(value("format"), QString("FLAC"));
+        QCOMPARE(value("path"), FakePlaylistRoutes::songPath(22, 1));
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QVERIFY(!s.shot("playlist_song_details_" + suffix).isEmpty());
+        QTest::keyClick(s.window, Qt::Key_Escape);
+        QTRY_VERIFY(!s.item("music-detail-title"));
+    }
+
     // The page's background takes the colours of the playlist's cover on the player, read
     // through "/music/cover": a tone of the cover's own colour, not the default picture's.
     // Last: its Arabic rows leave the window in Arabic.

@@ -172,9 +172,9 @@ QStringList detailRows(QQuickItem* content) {
     std::function<void(QQuickItem*)> collect = [&](QQuickItem* from) {
         for (auto* child : from->childItems()) {
             if (!child->isVisible()) continue;
-            if (child->objectName().startsWith("music-detail-") && child->objectName() != "music-detail-value" &&
-                child->objectName() != "music-detail-title" && child->objectName() != "music-detail-cover")
-                rows << child;
+            static const QStringList header{"music-detail-value", "music-detail-title", "music-detail-cover",
+                                            "music-detail-badge", "music-detail-header-artist"};
+            if (child->objectName().startsWith("music-detail-") && !header.contains(child->objectName())) rows << child;
             collect(child);
         }
     };
@@ -366,8 +366,8 @@ private slots:
                 << size << suffix
                 << QVariantMap{{"title", "Naima"}, {"artist", ""}, {"album", "Giant Steps"}, {"format", "FLAC"},
                                {"path", "/mnt/usb/Jazz/Naima.flac"}, {"duration", 3'723'000}}
-                << QStringList{"Album=Giant Steps", "Artist=Unknown Artist", "Format=FLAC",
-                               "File Path=/mnt/usb/Jazz/Naima.flac", "Duration=62:03"};
+                << QStringList{"Album=Giant Steps", "Artist=Unknown Artist", "Duration=62:03", "Format=FLAC",
+                               "Audio Quality=Lossless", "File Path=/mnt/usb/Jazz/Naima.flac"};
         }
         QTest::newRow("no format, no duration")
             << QSize(420, 860) << QString()

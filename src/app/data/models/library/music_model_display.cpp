@@ -1,6 +1,7 @@
 #include "data/models/library/music_model_display.h"
 #include "data/models/library/music_model.h"
 #include <QStringList>
+#include <cmath>
 
 namespace MusicModelDisplay {
 
@@ -30,6 +31,12 @@ MusicAudioQuality audioQualityType(const MusicModel& track) {
     if (lossless.contains(format)) return MusicAudioQuality::lossless;
     if (lossy.contains(format)) return MusicAudioQuality::lossy;
     return MusicAudioQuality::unknown;
+}
+
+std::optional<qint64> bitRateKbps(const MusicModel& track) {
+    if (!track.bitRate || *track.bitRate <= 0) return std::nullopt;
+    if (*track.bitRate > 9999) return qint64(std::llround(double(*track.bitRate) / 1000.0));
+    return track.bitRate;
 }
 
 }  // namespace MusicModelDisplay

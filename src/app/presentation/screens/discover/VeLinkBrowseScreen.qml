@@ -32,6 +32,20 @@ FocusScope {
         }
     }
     Component.onCompleted: controller.startLoadingStorages()
+    // Which list a running load was pulled on: only that one shows the pull's
+    // spinner, and a pulled folder starts again at its top.
+    property bool storagesPulled: false
+    property bool filesPulled: false
+    Connections {
+        target: controller
+        function onChanged() {
+            if (!controller.loadingStorages) screen.storagesPulled = false
+            if (screen.filesPulled && !controller.directoryLoading) {
+                screen.filesPulled = false
+                fileList.positionViewAtBeginning()
+            }
+        }
+    }
     Component.onDestruction: controller.dispose()
 
     // Inside a storage, back climbs towards its root first; with another
@@ -181,6 +195,8 @@ FocusScope {
                 anchors.fill: parent
                 visible: screen.body === 2
                 clip: true
+                // Always pullable, however few the storages.
+                flickableDirection: Flickable.VerticalFlick
                 spacing: 10
                 leftMargin: screen.sidePadding
                 rightMargin: screen.sidePadding
@@ -203,6 +219,15 @@ FocusScope {
                     onClicked: controller.selectStorage(index)
                 }
             }
+            PullToRefresh {
+                target: storageList
+                visible: storageList.visible && (refreshing || progress > 0)
+                refreshing: screen.storagesPulled && controller.loadingStorages
+                onRefreshRequested: {
+                    controller.startLoadingStorages()
+                    screen.storagesPulled = controller.loadingStorages
+                }
+            }
             StateText {
                 visible: screen.body === 2 && !controller.loadingStorages && storageList.count === 0
                 objectName: "veLinkStoragesState"
@@ -219,6 +244,7 @@ FocusScope {
                 anchors.fill: parent
                 visible: screen.body === 3
                 clip: true
+                flickableDirection: Flickable.VerticalFlick
                 spacing: 8
                 leftMargin: screen.sidePadding
                 rightMargin: screen.sidePadding
@@ -250,6 +276,15 @@ FocusScope {
                     }
                 }
             }
+            PullToRefresh {
+                target: fileList
+                visible: fileList.visible && (refreshing || progress > 0)
+                refreshing: screen.filesPulled && controller.directoryLoading
+                onRefreshRequested: {
+                    controller.refreshDirectory()
+                    screen.filesPulled = controller.directoryLoading
+                }
+            }
             StateText {
                 visible: screen.body === 3 && !controller.directoryLoading && fileList.count === 0
                 objectName: "veLinkDirectoryState"
@@ -258,9 +293,11 @@ FocusScope {
                 onRetry: controller.retryDirectory()
             }
 
+            // A pulled load shows the pull's own spinner instead.
             GifLoadingWidget {
                 anchors.centerIn: parent
-                visible: screen.body === 3 ? controller.directoryLoading : screen.body === 2 && controller.loadingStorages
+                visible: screen.body === 3 ? controller.directoryLoading && !screen.filesPulled
+                                           : screen.body === 2 && controller.loadingStorages && !screen.storagesPulled
                 size: 45
             }
         }

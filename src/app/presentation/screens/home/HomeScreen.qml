@@ -89,8 +89,7 @@ Item {
     readonly property var shortcutRoutes: ({
         favorite: { route: "UnifiedFavoritesScreen", bar: BottomBarBehavior.Fixed },
         playlist: { route: "MyPlaylistScreen", bar: BottomBarBehavior.HideOnScroll },
-        files: { route: "FileStorageListScreen", bar: BottomBarBehavior.HideOnScroll },
-        roomCalibration: { route: "SoundOptimizationScreen", bar: BottomBarBehavior.HideOnScroll }
+        files: { route: "FileStorageListScreen", bar: BottomBarBehavior.HideOnScroll }
     })
     readonly property var shortcutIcons: ({
         favorite: "icon_home_feature_favorite.svg", playlist: "icon_home_feature_playlist.svg",
@@ -109,8 +108,17 @@ Item {
         if (id === "screenMirroring") return remoteEntry.open()
         // The remote control player covers the whole shell, tab bar included.
         if (id === "remote") return PlayerNavigator.openFullscreenPlayer(home)
+        // Sound EQ asks the player first, as now playing does: one without sound
+        // processing gets the notice and no page.
+        if (id === "roomCalibration") return soundEntry.openIfSupported()
         const target = shortcutRoutes[id]
         if (target) AppNavigator.push(home, target.route, { bottomBarBehavior: target.bar })
+    }
+    SoundOptimizationEntry {
+        id: soundEntry
+        sound: SoundProcessingProvider
+        onOpenRequested: AppNavigator.push(home, "SoundOptimizationScreen", { bottomBarBehavior: BottomBarBehavior.HideOnScroll })
+        onNoticeRequested: key => ToastUtils.show(S.message(key, [], S.localeName))
     }
     // An album or artist page; one that changed the library closes with true and
     // the shelves are read again. Home comes back where the user left it.

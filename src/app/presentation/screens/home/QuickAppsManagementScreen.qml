@@ -16,6 +16,13 @@ DevicesPageFrame {
     // The page's languages for the apps' names.
     readonly property string languageCode: S.localeName
     Component.onCompleted: Qt.callLater(QuickAppsProvider.refreshInstalledApps)
+    // A refresh started by a pull shows its indicator until it ends; one the page
+    // started by itself keeps the lists on screen without a spinner.
+    property bool pulled: false
+    Connections {
+        target: QuickAppsProvider
+        function onChanged() { if (!QuickAppsProvider.isLoading) page.pulled = false }
+    }
 
     BusyIndicator {
         objectName: "quick-apps-loading"
@@ -58,13 +65,14 @@ DevicesPageFrame {
         objectName: "quick-apps-list"
         anchors.fill: parent
         visible: page.appsPresent
+        // Always pullable, however short the lists.
+        flickableDirection: Flickable.VerticalFlick
+        contentWidth: width
         contentHeight: column.implicitHeight + 7 + 132
         clip: true
         Column {
             id: column
-            x: 22
-            y: 7
-            width: scroll.width - 22 - 18
+            anchors { left: parent.left; leftMargin: 22; right: parent.right; rightMargin: 18; top: parent.top; topMargin: 7 }
             spacing: 13
             Repeater {
                 model: [
@@ -121,6 +129,15 @@ DevicesPageFrame {
                     }
                 }
             }
+        }
+    }
+    PullToRefresh {
+        target: scroll
+        visible: scroll.visible && (refreshing || progress > 0)
+        refreshing: page.pulled && QuickAppsProvider.isLoading
+        onRefreshRequested: {
+            QuickAppsProvider.refreshInstalledApps()
+            page.pulled = QuickAppsProvider.isLoading
         }
     }
 }

@@ -26,17 +26,33 @@ AppBottomSheet {
             font.pixelSize: 16
             font.weight: Font.DemiBold
         }
-        BusyIndicator { visible: filter.isLoading; running: visible && sheet.opened; width: 28; height: 28 }
-        Label {
-            objectName: "song-format-retry"
-            visible: filter.loadFailed
-            text: S.retry
-            color: "#52C8FF"
-            TapHandler { onTapped: filter.load() }
+        // While loading a spinner, after a failure the retry text, else the formats.
+        Item {
+            width: parent.width - 32
+            height: 120
+            visible: filter.isLoading || filter.loadFailed
+            BusyIndicator {
+                anchors.centerIn: parent
+                visible: filter.isLoading
+                running: visible && sheet.opened
+                width: 28; height: 28
+            }
+            Label {
+                objectName: "song-format-retry"
+                anchors.centerIn: parent
+                width: Math.min(implicitWidth, parent.width)
+                visible: filter.loadFailed && !filter.isLoading
+                text: S.songAudioFormatLoadFailed
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                color: "#52C8FF"
+                TapHandler { onTapped: filter.load() }
+            }
         }
         Flow {
             width: parent.width - 32
             spacing: 10
+            visible: !filter.isLoading && !filter.loadFailed
             Repeater {
                 model: [{ name: S.formatFilterAll, format: "" }].concat(filter.categories)
                 Button {

@@ -1,4 +1,5 @@
 #include "presentation/screens/music/player_favorite_controller.h"
+#include "data/models/library/music_model_display.h"
 #include "domain/playback/streaming_song_ids.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
@@ -124,9 +125,7 @@ QString PlayerFavoriteController::buildExternalFavoriteSongPath(const StreamingP
 }
 
 std::optional<qint64> PlayerFavoriteController::musicBitRateKbps(const MusicModel& track) {
-    if (!track.bitRate || *track.bitRate <= 0) return std::nullopt;
-    if (*track.bitRate > 9999) return qint64(std::llround(double(*track.bitRate) / 1000.0));
-    return track.bitRate;
+    return MusicModelDisplay::bitRateKbps(track);
 }
 
 std::optional<QString> PlayerFavoriteController::resolveFavoriteSourceFromCurrentPlayback(

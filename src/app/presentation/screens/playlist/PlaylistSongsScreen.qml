@@ -268,14 +268,43 @@ Item {
     AppBottomSheet {
         id: songSheet
         objectName: "playlist-song-sheet"
-        Label {
-            width: parent.width
-            padding: 16
-            text: page.chosenRow >= 0 ? controller.songs.rowAt(page.chosenRow).title || "" : ""
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            color: songSheet.textColor
-            font.pixelSize: 16
+        readonly property var chosen: page.chosenRow >= 0 && visible ? controller.songs.rowAt(page.chosenRow) : ({})
+        Item {
+            width: parent ? parent.width : 0
+            height: 84
+            SharedMusicCover {
+                id: songSheetCover
+                objectName: "playlist-song-sheet-cover"
+                anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
+                size: 56
+                cornerRadius: 8
+                title: songSheet.chosen.title || ""
+                source: "qrc:/Vessany/assets/images/svg/icon_music_cover.svg"
+            }
+            Column {
+                anchors { left: songSheetCover.right; leftMargin: 12; right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
+                spacing: 4
+                Label {
+                    objectName: "playlist-song-sheet-title"
+                    width: parent.width
+                    text: songSheet.chosen.title || ""
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    color: songSheet.textColor
+                    font.pixelSize: 16
+                }
+                Label {
+                    objectName: "playlist-song-sheet-artist"
+                    width: parent.width
+                    text: SongRowRules.artistText(songSheet.chosen.artist || "", LocaleProvider.localeName)
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    color: songSheet.secondaryTextColor
+                    font.pixelSize: 13
+                }
+            }
         }
         Rectangle { width: parent.width; height: 1; color: Qt.rgba(0.5, 0.5, 0.5, 0.25) }
         ItemDelegate {
@@ -285,6 +314,12 @@ Item {
             onClicked: songSheet.resolveWith("queue")
         }
         ItemDelegate {
+            objectName: "playlist-song-remove"
+            width: parent.width
+            text: S.playlistSongRemoveFromPlaylist
+            onClicked: songSheet.resolveWith("remove")
+        }
+        ItemDelegate {
             objectName: "playlist-song-favorite"
             width: parent.width
             text: songSheet.opened && controller.favoriteRevision >= 0 && controller.isFavoriteRow(page.chosenRow)
@@ -292,16 +327,22 @@ Item {
             onClicked: songSheet.resolveWith("favorite")
         }
         ItemDelegate {
-            objectName: "playlist-song-remove"
+            objectName: "playlist-song-details"
             width: parent.width
-            text: S.playlistSongRemoveFromPlaylist
-            onClicked: songSheet.resolveWith("remove")
+            text: S.viewDetail
+            // The details sheet opens once this one has closed.
+            onClicked: songSheet.resolveWith("details", LibrarySheetRules.callbackDelayMs("show_details"))
         }
         onResolved: value => {
             if (value === "queue") controller.addRowToQueue(page.chosenRow)
             else if (value === "favorite") controller.toggleFavoriteRow(page.chosenRow)
             else if (value === "remove") removeDialog.open()
+            else if (value === "details") detailsSheet.show(SongDetailRules.detailsOf(controller.songRecord(page.chosenRow)))
         }
+    }
+    MusicDetailBottomSheet {
+        id: detailsSheet
+        objectName: "playlist-song-details-sheet"
     }
 
     AppConfirmationDialog {

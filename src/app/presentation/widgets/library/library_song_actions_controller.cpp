@@ -1,4 +1,5 @@
 #include "presentation/widgets/library/library_song_actions_controller.h"
+#include "presentation/widgets/library/song_detail_rules.h"
 #include <utility>
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
@@ -114,14 +115,7 @@ void LibrarySongActionsController::choose(const QString& key) {
     } else if (key == u"toggle_favorite") {
         Async::startDetached(runFavorite(song), "library favourite");
     } else if (key == u"show_details") {
-        QVariantMap details{{"title", song.displayTitle()},
-                            {"artist", song.artist.value_or(QString())},
-                            {"album", song.album.value_or(QString())},
-                            {"path", song.path},
-                            {"cover", QString()}};
-        if (song.format) details.insert(QStringLiteral("format"), *song.format);
-        if (song.duration) details.insert(QStringLiteral("duration"), *song.duration);
-        emit detailsRequested(details);
+        emit detailsRequested(SongDetailRules::details(song));
     } else if (key == u"remove_recent") {
         emit removeRecentChosen();
     } else if (key == u"remove_from_library" || key == u"delete_local_file") {
