@@ -1,6 +1,9 @@
 #include "connected_shell_stage.h"
 #include "fake_clock.h"
 #include "my_app.h"
+#include "providers/music_provider.h"
+#include "providers/now_playing_visual_provider.h"
+#include "providers/theme_provider.h"
 #include "presentation/widgets/app_clock.h"
 #include "presentation/widgets/horizontal_volume_control_model.h"
 #include "providers/toast_utils.h"
@@ -38,6 +41,43 @@ class TestScreenDevicesPlayerCard : public QObject {
     }
 
 private slots:
+    // While a song plays, the card takes its artwork's colours (the grey of a song whose
+    // artwork has not come yet counts); the volume fills from where the language reads.
+    void theCardTakesTheArtworksColours_data() { QmlScreenStage::addDesktopLanguageSizes(); }
+    void theCardTakesTheArtworksColours() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        ConnectedShellStage s;
+        s.useLanguage(language);
+        QQuickItem* card = openCard(s, kCardRcaStatus);
+        QVERIFY2(card, qPrintable(s.screen.errorString()));
+        QVERIFY(s.resizeTo(size));
+        MyApp& app = s.screen.app();
+        const QColor themed = app.themeProvider().surfaceAltColor();
+        QCOMPARE(card->property("color").value<QColor>(), themed);
+        MusicModel track;
+        track.title = "Blue in Green";
+        track.artist = "Miles Davis";
+        track.path = "/music/kind_of_blue/03.flac";
+        app.musicProvider().setCurrentPlayingMusic(track);
+        QTRY_VERIFY(app.nowPlayingVisual().hasTrack() && app.nowPlayingVisual().cardBackgroundColor());
+        const QColor artwork = *app.nowPlayingVisual().cardBackgroundColor();
+        QVERIFY(artwork != themed);
+        QTRY_COMPARE(card->property("color").value<QColor>(), artwork);
+        QCOMPARE(QuickItems::findVisible(card, "connectedDeviceName")->property("color").value<QColor>(),
+                 *app.nowPlayingVisual().primaryContentColor());
+
+        QQuickItem* slider = QuickItems::findVisible(card, "deviceVolumeSlider");
+        QQuickItem* fill = QuickItems::findVisible(slider, "horizontal_volume_control_active_track");
+        QVERIFY(fill);
+        const double fillCentre = fill->mapToScene(QPointF(fill->width() / 2, 0)).x();
+        const double sliderCentre = slider->mapToScene(QPointF(slider->width() / 2, 0)).x();
+        QCOMPARE(fillCentre > sliderCentre, language == u"ar");
+        QVERIFY(s.waitAtRest("deviceVolumeSlider"));
+        QVERIFY(!s.shot("devices_player_card_playing_" + suffix).isEmpty());
+    }
+
     void aDragUpOnTheCardClimbsOnlyWhenGradual_data() {
         QTest::addColumn<bool>("gradual");
         QTest::newRow("gradual") << true;
