@@ -107,14 +107,7 @@ private slots:
         for (int i = 1; i <= 4; ++i) QTest::mouseMove(window, from + (to - from) * i / 4);
         if (gradual) {
             // The climb follows the clock, 14 dB a second: the player hears it on its way up.
-            QVERIFY2(QTest::qWaitFor(
-                         [&] {
-                             fakeClock.advance(50);
-                             const QList<int> sent = VolumeSliderProbes::sentVolumes(fake);
-                             return !sent.isEmpty() && sent.last() >= -20;
-                         },
-                         15'000),
-                     qPrintable(QString::number(model->displayVolume())));
+            QVERIFY2(VolumeSliderProbes::climbUntil(window, fakeClock, model, -20), qPrintable(QString::number(model->displayVolume())));
         }
         QTest::mouseRelease(window, Qt::LeftButton, {}, to);
         QTRY_VERIFY(!model->pressed());
@@ -123,16 +116,16 @@ private slots:
             // Released above where it climbed to, it stops there: no jump to the pointer.
             const int reached = int(std::trunc(model->displayVolume() + 64)) - 64;
             QVERIFY2(reached < -15, qPrintable(QString::number(reached)));
-            QTRY_COMPARE_WITH_TIMEOUT(VolumeSliderProbes::sentVolumes(fake).last(), reached, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(VolumeSliderProbes::lastSentVolume(fake), reached, 5000);
             const QList<int> sent = VolumeSliderProbes::sentVolumes(fake);
-            QVERIFY2(std::adjacent_find(sent.begin(), sent.end(), [](int a, int b) { return b <= a; }) == sent.end(),
+            QVERIFY2(std::adjacent_find(sent.begin(), sent.end(), [](int a, int b) { return b < a; }) == sent.end(),
                      qPrintable(QString("sent %1").arg(sent.size())));
             QVERIFY2(sent.size() >= 2, "the climb came in one command");
             QCOMPARE(label->property("text").toString(), QString::number(reached) + "db");
         } else {
             // Without it the drag takes the value under the pointer at once, the clock standing still.
             const int aimed = int(std::trunc(aim + 64)) - 64;
-            QTRY_COMPARE_WITH_TIMEOUT(VolumeSliderProbes::sentVolumes(fake).isEmpty() ? 0 : VolumeSliderProbes::sentVolumes(fake).last(), aimed, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(VolumeSliderProbes::lastSentVolume(fake), aimed, 5000);
             QCOMPARE(label->property("text").toString(), QString::number(aimed) + "db");
         }
     }

@@ -107,29 +107,17 @@ private slots:
         const QPoint to = cardPointAt(slider, 0.95);
         QTest::mousePress(s.window, Qt::LeftButton, {}, from);
         for (int i = 1; i <= 4; ++i) QTest::mouseMove(s.window, from + (to - from) * i / 4);
-        if (gradual) {
-            QVERIFY(QTest::qWaitFor(
-                [&] {
-                    fakeClock.advance(50);
-                    const QList<int> sent = VolumeSliderProbes::sentVolumes(s.player);
-                    return !sent.isEmpty() && sent.last() >= -20;
-                },
-                15'000));
-        }
+        if (gradual) QVERIFY(VolumeSliderProbes::climbUntil(s.window, fakeClock, model, -20));
         QTest::mouseRelease(s.window, Qt::LeftButton, {}, to);
         QTRY_VERIFY(!model->pressed());
         if (gradual) {
             const int reached = int(std::trunc(model->displayVolume() + 64)) - 64;
             QVERIFY2(reached < -15, qPrintable(QString::number(reached)));
-            QTRY_COMPARE_WITH_TIMEOUT(VolumeSliderProbes::sentVolumes(s.player).last(), reached, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(VolumeSliderProbes::lastSentVolume(s.player), reached, 5000);
             QVERIFY2(VolumeSliderProbes::sentVolumes(s.player).size() >= 2, "the climb came in one command");
         } else {
             // At once, and no further than the limit.
-            const auto last = [&] {
-                const QList<int> sent = VolumeSliderProbes::sentVolumes(s.player);
-                return sent.isEmpty() ? 0 : sent.last();
-            };
-            QTRY_COMPARE_WITH_TIMEOUT(last(), -10, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(VolumeSliderProbes::lastSentVolume(s.player), -10, 5000);
             const QList<int> sent = VolumeSliderProbes::sentVolumes(s.player);
             QVERIFY(*std::max_element(sent.begin(), sent.end()) <= -10);
             QTRY_COMPARE(label->property("text").toString(), QString("-10 db"));
