@@ -160,10 +160,11 @@ private slots:
         QCOMPARE(app.devicesServices().nowPlaying()->currentVolume(), QString("40"));
         // The fill grows from the minimum's end: the left one, or the right one in Arabic.
         QQuickItem* slider = findShownItem(page, "player-volume-slider");
-        QQuickItem* fill = findShownItem(slider, "player-volume-fill");
+        QQuickItem* fill = findShownItem(slider, "horizontal_volume_control_active_track");
         QVERIFY(fill);
         QQuickItem* track = fill->parentItem();
-        QCOMPARE(fill->width() / track->width(), 40.0 / 64);
+        const double inset = slider->property("inset").toDouble();
+        QCOMPARE(fill->width(), inset + (track->width() - 2 * inset) * 40.0 / 64);
         const double fillCentre = fill->mapToScene(QPointF(fill->width() / 2, 0)).x();
         const double trackCentre = track->mapToScene(QPointF(track->width() / 2, 0)).x();
         QCOMPARE(fillCentre > trackCentre, language == u"ar");

@@ -157,6 +157,17 @@ private slots:
         QCOMPARE(s.model.displayVolume(), reached);
     }
 
+    // The owner's values do not move a held slider; once released it shows the last one.
+    void anOwnersValueShowsOnceThePressEnds() {
+        Slider s(0, 64, 64, 10);
+        QVERIFY(s.model.press(s.model.ratioOf(40), 0));
+        s.run(1000);
+        s.model.setValue(23);  // the player keeps whole steps of the climb
+        QVERIFY(s.model.displayVolume() > 23.5);
+        s.model.release(s.model.ratioOf(40));
+        QCOMPARE(s.model.displayVolume(), 23.0);
+    }
+
     void pillSteps_data() {
         QTest::addColumn<QString>("volume");
         QTest::addColumn<QString>("limit");

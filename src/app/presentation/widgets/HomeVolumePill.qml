@@ -100,7 +100,7 @@ Item {
                 maxValue: volume.limit
                 scaleMaxValue: volume.scaleTop
                 value: volume.value
-                gradualEnabled: true
+                gradualEnabled: VolumeSliderSettingsProvider.enableGradualVolumeSliding
                 canChangeVolume: function () { return volume.canAdjust() }
                 onInteractionStarted: volume.beginInteraction()
                 onChanged: v => volume.choose(v)

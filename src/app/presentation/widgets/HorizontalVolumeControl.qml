@@ -4,6 +4,8 @@ import Vessany
 
 // The volume slider: a press above the value ramps toward it while held
 // (HorizontalVolumeControlModel), lower is at once; a bubble shows the aim.
+// The scale runs from the reading start: from the right in right-to-left
+// languages.
 Item {
     id: control
     objectName: "horizontal-volume-control"
@@ -15,6 +17,12 @@ Item {
     readonly property alias model: model
     property real thumbRadius: 16
     property real inset: 16
+    // Thickness of the track at rest and while pressed; the whole height takes the pointer.
+    property real trackHeight: height
+    property real pressedTrackHeight: trackHeight
+    readonly property bool mirrored: LayoutMirroring.enabled
+    // A wheel notch is one unit; off where the owner takes the wheel itself.
+    property bool wheelSteps: true
     property color activeColor: "#2F75F6"
     property color inactiveColor: "#444956"
     property color thumbColor: "#F7F7F7"
@@ -34,22 +42,26 @@ Item {
         onChanged: v => control.changed(v)
     }
     FrameAnimation {
-        running: model.ramping
+        running: model.ramping && control.visible
         onTriggered: model.frame()
     }
 
+    // Distances along the scale from its start; `edgeX` puts one on the item.
     function fillAt(v) { return inset + model.ratioOf(v) * Math.max(0, width - 2 * inset) }
-    function ratioAt(x) { return (x - inset) / Math.max(1, width - 2 * inset) }
+    function edgeX(d) { return mirrored ? width - d : d }
+    function ratioAt(x) { return (edgeX(x) - inset) / Math.max(1, width - 2 * inset) }
     readonly property real fill: model.displayVolume >= scaleMaxValue - 0.001 ? width : fillAt(model.displayVolume)
 
     Rectangle {
-        anchors.fill: parent
+        width: parent.width
+        height: model.pressed ? control.pressedTrackHeight : control.trackHeight
+        anchors.verticalCenter: parent.verticalCenter
         radius: height / 2
         color: control.inactiveColor
         clip: true
         Rectangle {
             objectName: "horizontal_volume_control_preview"
-            x: control.fill
+            x: control.mirrored ? control.width - control.fill - width : control.fill
             width: Math.max(0, control.fillAt(model.previewVolume) - control.fill)
             height: parent.height
             visible: width > 1
@@ -57,6 +69,7 @@ Item {
         }
         Rectangle {
             objectName: "horizontal_volume_control_active_track"
+            x: control.mirrored ? control.width - width : 0
             width: control.fill
             height: parent.height
             radius: height / 2
@@ -71,6 +84,10 @@ Item {
         onReleased: mouse => model.release(control.ratioAt(mouse.x))
         onCanceled: model.cancel()
         onWheel: wheel => {
+            if (!control.wheelSteps) {
+                wheel.accepted = false
+                return
+            }
             const v = model.displayVolume + (wheel.angleDelta.y > 0 ? 1 : -1)
             model.press(model.ratioOf(v), 0)
             model.release(model.ratioOf(v))
@@ -81,7 +98,7 @@ Item {
         width: control.thumbRadius * 2
         height: width
         radius: width / 2
-        x: control.fillAt(model.interactionTarget) - width / 2
+        x: control.edgeX(control.fillAt(model.interactionTarget)) - width / 2
         anchors.verticalCenter: parent.verticalCenter
         color: control.thumbColor
         visible: control.width > 0
@@ -94,7 +111,7 @@ Item {
         height: bubbleText.implicitHeight + 8
         radius: 16
         color: "white"
-        x: Math.max(-control.x, control.fillAt(model.interactionTarget) - width / 2)
+        x: Math.max(-control.x, control.edgeX(control.fillAt(model.interactionTarget)) - width / 2)
         y: -28 - height
         Text {
             id: bubbleText

@@ -9,6 +9,7 @@
 HomeVolumePillController::HomeVolumePillController(QObject* parent)
     : QObject(parent), m_volume(std::make_unique<PlayerVolumeController>()) {
     connect(m_volume.get(), &PlayerVolumeController::changed, this, &HomeVolumePillController::changed);
+    connect(m_volume.get(), &PlayerVolumeController::toastRequested, this, &HomeVolumePillController::toastRequested);
 }
 
 HomeVolumePillController::~HomeVolumePillController() = default;
@@ -63,27 +64,17 @@ QString HomeVolumePillController::formatLabel(bool rawMode, double value) {
 }
 QString HomeVolumePillController::label() const { return formatLabel(rawMode(), value()); }
 
+void HomeVolumePillController::beginInteraction() { m_volume->beginInteraction(); }
+
 bool HomeVolumePillController::canAdjust() {
     if (!m_source) return false;
     // Every attempt while the state is unknown asks the player for it.
     if (!volumeKnown()) m_source->refresh();
-    const QVariantMap verdict = m_source->checkCanAdjust();
-    const QVariant can = verdict.value(QStringLiteral("canAdjust"));
-    if (can.typeId() == QMetaType::Bool && can.toBool()) return true;
-    const QString message = verdict.value(QStringLiteral("message")).toString();
-    // Not read yet is no reason to block: the unknown state already allows decreases only.
-    if (message.contains(QStringLiteral("无法获取")) || message.contains(QStringLiteral("Unable to get"))) return true;
-    if (m_toastShown) return false;
-    m_toastShown = true;
-    if (message.isEmpty())
-        emit toastRequested(QStringLiteral("volumeAdjustNotAllowed"), true);
-    else
-        emit toastRequested(message, false);
-    return false;
+    return m_volume->canAdjust();
 }
 
 void HomeVolumePillController::step(int direction) {
-    m_toastShown = false;
+    m_volume->beginInteraction();
     if (!canAdjust()) return;
     const double next = std::clamp(value() + direction, minimum(), limit());
     if (std::abs(next - value()) >= 0.001) choose(next);

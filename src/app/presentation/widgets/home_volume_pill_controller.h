@@ -68,7 +68,7 @@ public:
     bool muteDimmed() const;
 
     // A press or hold begins: a refusal may toast again.
-    Q_INVOKABLE void beginInteraction() { m_toastShown = false; }
+    Q_INVOKABLE void beginInteraction();
     // Whether a change may go ahead; a refusal toasts once per interaction.
     Q_INVOKABLE bool canAdjust();
     // One step of minus (−1) or plus (+1); nothing at either end.
@@ -98,7 +98,6 @@ private:
     std::unique_ptr<ClockTimer> m_mutePoll;
     int m_repeatDirection = 0;
     bool m_expanded = false;
-    bool m_toastShown = false;
     bool m_muteActive = false;
 
     void syncMutePoll();

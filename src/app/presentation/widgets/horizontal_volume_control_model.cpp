@@ -2,6 +2,7 @@
 #include "core/async/clock.h"
 #include <QtMath>
 #include <algorithm>
+#include <utility>
 
 HorizontalVolumeControlModel::HorizontalVolumeControlModel(QObject* parent) : QObject(parent) {}
 
@@ -26,6 +27,7 @@ void HorizontalVolumeControlModel::setValue(double v) {
     m_value = v;
     // While pressed or ramping, the owner's pushes do not move what the user steers.
     if (!m_pressed && !ramping()) m_display = clamp(v);
+    else m_valueWhilePressed = true;
     emit configChanged();
     emit stateChanged();
 }
@@ -185,6 +187,9 @@ void HorizontalVolumeControlModel::stopInteraction() {
     setPressed(false);
     stopRamp();
     m_preview.reset();
+    // Idle again, it shows what the owner said meanwhile (the player keeps whole
+    // steps), not where the press left off.
+    if (std::exchange(m_valueWhilePressed, false)) m_display = clamp(m_value);
     emit stateChanged();
 }
 

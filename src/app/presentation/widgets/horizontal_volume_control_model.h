@@ -115,4 +115,5 @@ private:
     bool m_dragging = false;
     bool m_pressed = false;
     bool m_hold = false;
+    bool m_valueWhilePressed = false;
 };

@@ -43,7 +43,7 @@ public:
     // Which player the values are of; an answer after it changed is stale.
     virtual QString deviceKey() const { return {}; }
     // Reads the player's audio status (volume and mute); overlapping reads share one.
-    virtual void refreshAudioStatus() {}
+    Q_INVOKABLE virtual void refreshAudioStatus() {}
 
 signals:
     void volumeChanged();

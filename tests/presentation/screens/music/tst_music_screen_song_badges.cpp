@@ -109,6 +109,37 @@ private slots:
         QCOMPARE(screen.cdRippingVisible(), cdChip);
     }
 
+    // The artist line of the player's own track opens the artist's page, for
+    // the name as the library has it; a streaming app's track has no page here.
+    void theArtistLineOpensThePlayersOwnArtist_data() {
+        QTest::addColumn<QString>("artist");
+        QTest::addColumn<QString>("appFrame");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QString>("pageName");
+        QTest::newRow("library track") << "Miles Davis" << "" << true << "Miles Davis";
+        QTest::newRow("library track without an artist") << "" << "" << true << "未知艺术家";
+        QTest::newRow("a streaming app's track")
+            << "Miles Davis" << R"("metadata_key_source":"com.vessany.qqmusic","qualityLabel":"SQ","format":"flac")" << false << "";
+    }
+    void theArtistLineOpensThePlayersOwnArtist() {
+        QFETCH(QString, artist);
+        QFETCH(QString, appFrame);
+        QFETCH(bool, opens);
+        QFETCH(QString, pageName);
+        AppStreamingServices services;
+        SongInfoPage page(services.registry);
+        MusicModel track;
+        track.name = track.path = QStringLiteral("/m/a.flac");
+        if (!artist.isEmpty()) track.artist = artist;
+        track.singerPhoto = QStringLiteral("/photos/miles.jpg");
+        page.music.setCurrentPlayingMusic(track);
+        if (!appFrame.isEmpty())
+            page.music.handleRealtimeMessage(QStringLiteral(R"({"type":"hirdPartyMusicType","title":"Song",)") + appFrame + u'}');
+        QCOMPARE(page.screen.artistOpensPage(), opens);
+        QCOMPARE(page.screen.artistPageName(), pageName);
+        if (opens) QCOMPARE(page.screen.artistPhoto(), QString("/photos/miles.jpg"));
+    }
+
     // A QQ Music quality fetched for another track is ignored.
     void qqFetchedQualityBelongsToItsTrack() {
         AppStreamingServices services;

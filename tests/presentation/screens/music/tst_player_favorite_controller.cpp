@@ -217,15 +217,18 @@ private slots:
         QVERIFY(!rig.favorite.isTogglingExternalFavorite());
     }
 
-    // A refused WebSocket collect puts the previous state back.
+    // A refused WebSocket collect puts the previous state back and says so.
     void lateRefusalRestoresTheState() {
         Rig rig;
         rig.playLibrary(QStringLiteral("/m/a.flac"));
         rig.press();
         rig.answer();
         QVERIFY(rig.libraryFavourite());
+        QSignalSpy toasts(&rig.favorite, &PlayerFavoriteController::toastMessage);
         rig.favorite.onCollectFailed(QStringLiteral("Blue in Green"), false);
         QVERIFY(!rig.libraryFavourite());
+        QCOMPARE(toasts.size(), 1);
+        QCOMPARE(toasts.at(0).at(0).toString(), Rig::text(QStringLiteral("favoriteFailed")));
         rig.favorite.onCollectSucceeded(QStringLiteral("Blue in Green"), true);
         QCOMPARE(rig.infos.last().at(0).toString(), Rig::text(QStringLiteral("favoriteAdded")));
     }

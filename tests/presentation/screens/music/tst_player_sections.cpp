@@ -7,6 +7,7 @@
 #include "presentation/screens/music/player_volume_controller.h"
 #include "providers/music_provider.h"
 #include <QCoroSignal>
+#include <QSignalSpy>
 #include <QTest>
 
 using CommandAnswers = QList<std::pair<int, bool>>;
@@ -18,6 +19,8 @@ public:
     QString volume, limit;
     QList<QPair<double, bool>> sets;
     int refreshes = 0;
+    QVariantMap verdict{{"canAdjust", true}};
+    QVariantMap checkCanAdjust() const override { return verdict; }
     QString currentVolume() const override { return volume; }
     QString maxVolumeLimit() const override { return limit; }
     bool linear() const override { return false; }
@@ -298,6 +301,44 @@ private slots:
         row.choose(-30.5, false);
         row.choose(-32, true);
         QCOMPARE(source.sets, (QList<QPair<double, bool>>{{33.5, false}, {32, true}}));
+    }
+
+    // A locked output refuses the keys and the slider alike and says why once
+    // per press; a state not read yet lets the change through.
+    void volumeRefusals_data() {
+        QTest::addColumn<QVariantMap>("verdict");
+        QTest::addColumn<QVariantList>("toast");
+        QTest::addColumn<int>("sets");
+        QTest::newRow("the player's reason") << QVariantMap{{"canAdjust", false}, {"message", "当前 DSD 输出方式"}}
+                                             << QVariantList{"当前 DSD 输出方式", false} << 0;
+        QTest::newRow("no reason: the page's own text")
+            << QVariantMap{{"canAdjust", false}} << QVariantList{"errorAudioPassthroughMode", true} << 0;
+        QTest::newRow("not read yet") << QVariantMap{{"canAdjust", false}, {"message", "无法获取音频输出口信息，请稍后再试"}}
+                                      << QVariantList{} << 2;
+    }
+    void volumeRefusals() {
+        QFETCH(QVariantMap, verdict);
+        QFETCH(QVariantList, toast);
+        QFETCH(int, sets);
+        FakeVolumeSource source;
+        PlayerVolumeController volume;
+        volume.setProperty("refusalFallbackKey", "errorAudioPassthroughMode");
+        volume.setSource(&source);
+        source.report("40", "0");
+        source.verdict = verdict;
+        QSignalSpy toasts(&volume, &PlayerVolumeController::toastRequested);
+        // One slider press asks many times.
+        volume.beginInteraction();
+        const bool allowed = volume.canAdjust();
+        QCOMPARE(volume.canAdjust(), allowed);
+        QCOMPARE(toasts.size(), toast.isEmpty() ? 0 : 1);
+        if (!toast.isEmpty()) QCOMPARE(toasts.at(0), toast);
+        // A key is a press of its own; a refused one neither steps on release nor holds.
+        volume.pressStep(1);
+        volume.releaseStep();
+        volume.step(-1);
+        QCOMPARE(toasts.size(), toast.isEmpty() ? 0 : 3);
+        QCOMPARE(int(source.sets.size()), sets);
     }
 
     void volumeRange_data() {

@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import Vessany
 
-// The live current player: what it plays and its volume.
+// The live current player: what it plays and its volume, in the colours of
+// the artwork that plays (the theme's while nothing has any).
 Rectangle {
     id: card
     property string deviceName
@@ -13,14 +14,27 @@ Rectangle {
     signal moreTapped()
     signal settingsTapped()
     signal linkTapped()
-    readonly property color contentColor: light ? "black" : "white"
-    readonly property color secondaryColor: "grey"
+    // The artwork's colours once it has some; the content colours go with the
+    // background they were chosen for, never onto the theme's.
+    readonly property bool artworkColours: NowPlayingVisualProvider.hasTrack
+                                           && NowPlayingVisualProvider.cardBackgroundColor !== undefined
+    readonly property color contentColor: artworkColours ? NowPlayingVisualProvider.primaryContentColor
+                                                         : light ? "black" : "white"
+    readonly property color secondaryColor: artworkColours ? NowPlayingVisualProvider.secondaryContentColor : "grey"
     implicitHeight: body.implicitHeight + 28
     radius: 14
-    color: ThemeProvider.surfaceAltColor
+    color: artworkColours ? NowPlayingVisualProvider.cardBackgroundColor : ThemeProvider.surfaceAltColor
     border.color: "#26FFFFFF"
     border.width: 1
     Behavior on implicitHeight { NumberAnimation { duration: 250; easing.type: Easing.OutCubic } }
+    Behavior on color { ColorAnimation { duration: 250; easing.type: Easing.OutCubic } }
+
+    PlayerVolumeController {
+        id: volume
+        source: DevicePlayerVolume
+        clock: AppClock
+        refusalFallbackKey: "errorAudioPassthroughMode"
+    }
 
     Column {
         id: body
@@ -89,38 +103,51 @@ Rectangle {
             primaryColor: card.contentColor
             secondaryColor: card.secondaryColor
         }
-        // The player's volume as the now-playing page reads it.
+        // The player's volume: the shared slider once the volume is known, a bare line until then.
         Row {
             objectName: "deviceVolumeRow"
             width: parent.width
             height: 28
             spacing: 10
+            readonly property bool known: volume.currentVolume !== ""
             Image {
                 anchors.verticalCenter: parent.verticalCenter
+                width: 20; height: 20
                 source: "qrc:/Vessany/assets/images/icon_volume_simple.svg"
-                sourceSize: Qt.size(20, 20)
+                sourceSize: Qt.size(40, 40)
                 mirror: card.LayoutMirroring.enabled
-                opacity: card.controller.volumeLabel === "-" ? 0.5 : 1
+                opacity: parent.known ? 1 : 0.5
+            }
+            PlayerVolumeSlider {
+                id: slider
+                objectName: "deviceVolumeSlider"
+                visible: parent.known
+                player: volume
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width - 30 - 54
+                height: 28
+                trackHeight: 4
+                pressedTrackHeight: 8
+                thumbRadius: 7
+                inset: 7
+                activeColor: card.contentColor
+                inactiveColor: Qt.rgba(1, 1, 1, 0.3)
+                previewColor: Qt.rgba(1, 1, 1, 0.55)
+                thumbColor: card.contentColor
             }
             Rectangle {
-                id: volumeTrack
+                objectName: "deviceVolumeDisabledLine"
+                visible: !parent.known
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - 30 - 54
                 height: 2
                 color: "#55FFFFFF"
-                Rectangle {
-                    objectName: "deviceVolumeFill"
-                    width: parent.width * card.controller.volumeFraction
-                    x: card.LayoutMirroring.enabled ? parent.width - width : 0
-                    height: parent.height
-                    color: card.contentColor
-                }
             }
             Text {
                 objectName: "deviceVolumeLabel"
                 anchors.verticalCenter: parent.verticalCenter
                 width: 44
-                text: card.controller.volumeLabel
+                text: parent.known ? slider.spacedLabel : "-"
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignRight
                 color: card.secondaryColor

@@ -127,8 +127,6 @@ Item {
         bottomMargin: 80
         spacing: 16
         boundsBehavior: Flickable.DragOverBounds
-        // Pulling past the top reloads and probes every saved device.
-        onDragEnded: if (contentY < -72) controller.refresh()
         delegate: Loader {
             id: slot
             required property int index
@@ -206,7 +204,7 @@ Item {
                     light: page.light
                     controller: page.controller
                     onMoreTapped: page.showOptions(slot.index, slot.name)
-                    onSettingsTapped: AppNavigator.push(page, "DmpDeviceSettingsScreen", { bottomBarBehavior: "hideOnScroll", properties: { deviceName: slot.name } })
+                    onSettingsTapped: page.openPlayerSettings(slot.name)
                     onLinkTapped: controller.openMultiRoomSheet(slot.index, false)
                 }
             }
@@ -228,10 +226,27 @@ Item {
                     onGroupVolumeMoved: db => controller.multiRoom.changeGroupVolume(db)
                     onPeerVolumeMoved: (deviceId, db) => controller.multiRoom.changePeerVolume(deviceId, db)
                     onMoreTapped: page.showOptions(slot.index, slot.name)
-                    onSettingsTapped: AppNavigator.push(page, "DmpDeviceSettingsScreen", { bottomBarBehavior: "hideOnScroll", properties: { deviceName: slot.name } })
+                    onSettingsTapped: page.openPlayerSettings(slot.name)
                 }
             }
         }
+    }
+
+    // Pulling past the top reloads and probes every saved device; the spinner stays until it is done.
+    PullToRefresh {
+        objectName: "deviceListRefresh"
+        target: list
+        visible: list.visible && (refreshing || progress > 0)
+        refreshing: controller.refreshing
+        accent: page.textColor
+        onRefreshRequested: controller.refresh()
+    }
+
+    // The player's settings page; once it closes, the volume row reads what it may have changed.
+    function openPlayerSettings(name) {
+        const opened = AppNavigator.push(page, "DmpDeviceSettingsScreen",
+                                         { bottomBarBehavior: "hideOnScroll", properties: { deviceName: name } })
+        if (opened) opened.finished.connect(() => { if (page) DevicePlayerVolume.refreshAudioStatus() })
     }
 
     // The DAC settings page; back pops the tab's top route.

@@ -527,7 +527,19 @@ QString DeviceScreenController::addDevicePage() const {
     return seen ? QStringLiteral("DeviceModelSelectionPage") : QStringLiteral("DeviceAddInitialPage");
 }
 
-void DeviceScreenController::refresh() { Async::startDetached(refreshFromPull(), "device tab pull refresh"); }
+void DeviceScreenController::refresh() {
+    if (m_refreshing) return;  // one pull at a time
+    m_refreshing = true;
+    emit refreshingChanged();
+    Async::startDetached(
+        [](DeviceScreenController* self, std::weak_ptr<bool> alive) -> QCoro::Task<> {
+            co_await self->refreshFromPull();
+            if (alive.expired()) co_return;
+            self->m_refreshing = false;
+            emit self->refreshingChanged();
+        }(this, m_alive),
+        "device tab pull refresh");
+}
 
 QCoro::Task<std::optional<bool>> DeviceScreenController::validateDacReconnectTarget(ServiceInfo entry) {
     std::weak_ptr<bool> alive = m_alive;

@@ -47,6 +47,8 @@ class APP_EXPORT DeviceScreenController : public QObject {
     Q_PROPERTY(QString volumeLabel READ volumeLabel NOTIFY nowPlayingChanged)
     Q_PROPERTY(double volumeFraction READ volumeFraction NOTIFY nowPlayingChanged)
     Q_PROPERTY(DeviceMultiRoomController* multiRoom READ multiRoom CONSTANT)
+    // A pull-to-refresh runs: the list keeps its spinner until it is done.
+    Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
     Q_PROPERTY(DevicesServices* services READ services WRITE setServices NOTIFY servicesChanged REQUIRED)
 
 public:
@@ -63,6 +65,7 @@ public:
     DeviceMultiRoomController* multiRoom() const { return m_multiRoom; }
     const QList<ServiceInfo>& managedDevices() const { return m_managed; }
     bool statusScanActive() const { return m_statusScanActive; }
+    bool refreshing() const { return m_refreshing; }
 
     bool hasTrack() const;
     QString trackTitle() const;
@@ -104,6 +107,7 @@ signals:
     void servicesChanged();
     void listChanged();
     void nowPlayingChanged();
+    void refreshingChanged();
     void openNetworkDetection(const QString& name, const QString& address, int port);
     void openModelSelection();
     // The connected player's screen, mirrored.
@@ -151,6 +155,7 @@ private:
     bool m_probing = false;
     std::optional<ServiceInfo> m_lastCurrent;  // the last player the session held, to see a switch
     bool m_statusScanActive = false;
+    bool m_refreshing = false;
     std::optional<qint64> m_statusScanLease;
     qint64 m_statusScanGeneration = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

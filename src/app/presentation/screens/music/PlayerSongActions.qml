@@ -66,6 +66,7 @@ Item {
         screen: actions.screenController
         onErrorMessage: (text) => actions.showMessage(text, true)
         onInfoMessage: (text) => actions.showMessage(text, false)
+        onToastMessage: (text) => ToastUtils.show(text)
     }
     PlayerSongOptionsController {
         id: options

@@ -93,6 +93,17 @@ Item {
             font.pixelSize: info.m.songArtistFontSize
             elide: Text.ElideRight
             maximumLineCount: 1
+            // The player's own library track: the artist's page, on the player's navigator.
+            MouseArea {
+                objectName: "player-song-artist-button"
+                anchors.fill: parent
+                enabled: info.controller.artistOpensPage
+                cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+                onClicked: AppNavigator.push(info, "ArtistDetailScreen",
+                                             { bottomBarBehavior: BottomBarBehavior.HideOnScroll,
+                                               properties: { artistName: info.controller.artistPageName,
+                                                             singerPhoto: info.controller.artistPhoto } })
+            }
         }
 
         Item { width: 1; height: info.m.artistToAudio }

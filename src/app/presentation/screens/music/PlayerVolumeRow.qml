@@ -2,10 +2,11 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Vessany
 
-// The volume row: the speaker, minus, the slider capped by the user's volume
-// limit, plus and the value ("-10db" in dB display). It follows the player's
-// volume from `source` and sends its changes there. Holding plus raises the
-// volume step by step; minus has no hold.
+// The volume row: the speaker, minus, the player's volume slider (gradual
+// as the user set it, capped by the volume limit), plus and the value
+// ("-10db" in dB display). It follows the player's volume from `source` and
+// sends its changes there. Holding plus raises the volume step by step;
+// minus has no hold.
 Item {
     id: root
     objectName: "player-volume-row"
@@ -19,6 +20,7 @@ Item {
     // Small windows shrink the row, but its text and keys stay readable and easy to hit.
     readonly property real keyUnit: Math.max(unit, 0.8)
     readonly property bool dragging: slider.pressed
+    readonly property alias slider: slider
     implicitHeight: 36 * unit
 
     PlayerVolumeController { id: volume; source: root.source; clock: AppClock }
@@ -66,32 +68,22 @@ Item {
             onClicked: volume.step(-1)
             KeyTip { objectName: "player-volume-minus-tip"; key: minus; text: S.homeDecreaseVolume; inward: 1 }
         }
-        Slider {
+        PlayerVolumeSlider {
             id: slider
             objectName: "player-volume-slider"
+            player: volume
             anchors.verticalCenter: parent.verticalCenter
             width: root.width - speaker.width - minus.width - plus.width - valueLabel.width - 4 * parent.spacing
-            from: volume.minimum; to: Math.max(volume.minimum, volume.maximum); value: volume.value
-            stepSize: 1
-            onMoved: volume.choose(value, false)
-            onPressedChanged: if (!pressed) volume.choose(value, true)
-            background: Rectangle {
-                x: slider.leftPadding; y: slider.topPadding + slider.availableHeight / 2 - height / 2
-                width: slider.availableWidth; height: 4 * root.unit; radius: height / 2
-                color: Qt.rgba(1, 1, 1, 0.22)
-                // The played part grows from the minimum's end: the right one in right-to-left languages.
-                Rectangle {
-                    objectName: "player-volume-fill"
-                    width: slider.position * parent.width
-                    x: slider.mirrored ? parent.width - width : 0
-                    height: parent.height; radius: parent.radius; color: "white"
-                }
-            }
-            handle: Rectangle {
-                x: slider.leftPadding + slider.visualPosition * (slider.availableWidth - width)
-                y: slider.topPadding + slider.availableHeight / 2 - height / 2
-                width: 14 * root.keyUnit; height: width; radius: width / 2; color: "white"
-            }
+            height: 32 * root.keyUnit
+            trackHeight: 4 * root.unit
+            pressedTrackHeight: 8 * root.unit
+            thumbRadius: 7 * root.keyUnit
+            inset: 7 * root.keyUnit
+            activeColor: "white"
+            inactiveColor: Qt.rgba(1, 1, 1, 0.22)
+            previewColor: Qt.rgba(1, 1, 1, 0.5)
+            thumbColor: "white"
+            wheelSteps: false  // the row's own wheel adds small touchpad deltas up
         }
         AbstractButton {
             id: plus
@@ -120,7 +112,7 @@ Item {
             id: valueLabel
             objectName: "player-volume-value"
             width: 52 * root.keyUnit
-            text: volume.label; color: "white"; font.pixelSize: 13 * root.keyUnit
+            text: slider.label; color: "white"; font.pixelSize: 13 * root.keyUnit
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignRight
             anchors.verticalCenter: parent.verticalCenter

@@ -270,7 +270,10 @@ MusicScreenController::SongInfo MusicScreenController::buildSongInfo() const {
         out.variant = QStringLiteral("library");
         out.title = track->displayTitle();
         const QString artist = musicScreenTrimmed(track->artist);
-        out.artist = localizeMusicArtist(context, artist.isEmpty() ? QStringLiteral("未知艺术家") : artist);
+        out.artistPageName = artist.isEmpty() ? QStringLiteral("未知艺术家") : artist;
+        out.artist = localizeMusicArtist(context, out.artistPageName);
+        out.artistOpensPage = p.isLocalSource;
+        out.artistPhoto = musicScreenTrimmed(track->singerPhoto);
         out.favorite = track->isFavorite.value_or(0) == 1;
         if (p.httpNowPlayingV2Enabled) {
             const auto& caps = m_music->state().contract.nowPlayingCapabilities;

@@ -37,6 +37,11 @@ class APP_EXPORT MusicScreenController : public QObject {
     Q_PROPERTY(QString songInfoVariant READ songInfoVariant NOTIFY trackChanged)
     Q_PROPERTY(QString title READ title NOTIFY trackChanged)
     Q_PROPERTY(QString artist READ artist NOTIFY trackChanged)
+    // A library track of the player's own library: its artist line opens the
+    // artist's page, for the name as the library has it (not as shown).
+    Q_PROPERTY(bool artistOpensPage READ artistOpensPage NOTIFY trackChanged)
+    Q_PROPERTY(QString artistPageName READ artistPageName NOTIFY trackChanged)
+    Q_PROPERTY(QString artistPhoto READ artistPhoto NOTIFY trackChanged)
     Q_PROPERTY(bool isFavorite READ isFavorite NOTIFY trackChanged)
     Q_PROPERTY(bool favoriteEnabled READ favoriteEnabled NOTIFY trackChanged)
     Q_PROPERTY(bool moreVisible READ moreVisible NOTIFY trackChanged)
@@ -99,6 +104,9 @@ public:
     QString songInfoVariant() const { return m_info.variant; }
     QString title() const { return m_info.title; }
     QString artist() const { return m_info.artist; }
+    bool artistOpensPage() const { return m_info.artistOpensPage; }
+    QString artistPageName() const { return m_info.artistPageName; }
+    QString artistPhoto() const { return m_info.artistPhoto; }
     bool isFavorite() const { return m_info.favorite; }
     bool favoriteEnabled() const { return m_info.favoriteEnabled; }
     bool moreVisible() const { return m_info.moreVisible; }
@@ -173,6 +181,9 @@ private:
         QString variant = QStringLiteral("none");
         QString title;
         QString artist;
+        bool artistOpensPage = false;
+        QString artistPageName;
+        QString artistPhoto;
         bool favorite = false;
         bool favoriteEnabled = false;
         bool moreVisible = false;

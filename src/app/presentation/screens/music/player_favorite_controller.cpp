@@ -30,10 +30,13 @@ void PlayerFavoriteController::onCollectSucceeded(const QString&, bool isFavorit
     emit infoMessage(catalogue(isFavorite ? QStringLiteral("favoriteAdded") : QStringLiteral("favoriteRemoved")));
 }
 
+// The player refused later (its reply, or a socket that dropped while the
+// reply was due): the heart goes back and the user is told.
 void PlayerFavoriteController::onCollectFailed(const QString&, bool restoreFavorite) {
     if (!m_music) return;
     if (m_music->state().track.currentMusic) m_music->updateCurrentMusicFavoriteStatus(restoreFavorite);
     else if (m_music->state().app.thirdPartyMusicInfo) m_music->updateThirdPartyMusicFavoriteStatus(restoreFavorite);
+    emit toastMessage(catalogue(QStringLiteral("favoriteFailed")));
 }
 
 void PlayerFavoriteController::setMusic(MusicProvider* music) {

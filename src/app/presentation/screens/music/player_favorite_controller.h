@@ -85,6 +85,8 @@ signals:
     // Red snack bar, and the snack bar in the popup colour.
     void errorMessage(const QString& text);
     void infoMessage(const QString& text);
+    // A 2 s toast.
+    void toastMessage(const QString& text);
 
 private:
     QCoro::Task<> toggleExternalFavorite(ThirdPartyMusicInfo info);

@@ -40,7 +40,26 @@ void PlayerVolumeController::choose(double displayValue, bool send) {
     if (m_source) m_source->setVolume(rawFromDisplay(displayValue), send);
 }
 
+bool PlayerVolumeController::canAdjust() {
+    if (!m_source) return true;  // fed by hand: nothing to ask
+    const QVariantMap verdict = m_source->checkCanAdjust();
+    const QVariant can = verdict.value(QStringLiteral("canAdjust"));
+    if (can.typeId() == QMetaType::Bool && can.toBool()) return true;
+    const QString message = verdict.value(QStringLiteral("message")).toString();
+    // Not read yet is no reason to block: the player's answer follows.
+    if (message.contains(QStringLiteral("无法获取")) || message.contains(QStringLiteral("Unable to get"))) return true;
+    if (m_refusalShown) return false;
+    m_refusalShown = true;
+    if (message.isEmpty())
+        emit toastRequested(m_refusalFallbackKey, true);
+    else
+        emit toastRequested(message, false);
+    return false;
+}
+
 void PlayerVolumeController::step(int step) {
+    m_refusalShown = false;
+    if (!canAdjust()) return;
     const double raw = rawAfterStep(step);
     if (raw >= 0 && m_source) m_source->setVolume(raw, true);
 }
@@ -67,6 +86,9 @@ void PlayerVolumeController::setClock(AppClock* clock) {
 void PlayerVolumeController::pressStep(int step) {
     endPress();
     if (step == 0) return;
+    m_refusalShown = false;
+    // A refused key neither steps on release nor holds.
+    if (!canAdjust()) return;
     m_pressedStep = step > 0 ? 1 : -1;
     if (m_pressTimer) m_pressTimer->start(kLongPressMs);
 }
@@ -147,6 +169,10 @@ double PlayerVolumeController::value() const {
 QString PlayerVolumeController::formatLabel(bool linear, double value) {
     const QString number = QString::number(qint64(std::trunc(value)));
     return linear ? number : number + QStringLiteral("db");
+}
+
+QString PlayerVolumeController::spacedLabelFor(double displayValue) const {
+    return VolumeDisplayUtils::formatDisplayValue(m_linear, std::isfinite(displayValue) ? displayValue : minimum());
 }
 
 double PlayerVolumeController::rawFromDisplay(double displayValue) const {

@@ -11,11 +11,13 @@
 
 class ClockTimer;
 
-// The volume row's numbers: the slider range capped by the user's volume
-// limit, the shown value and its label, in dB or as the raw 0…64 number.
-// With a `source` it follows the player's volume and sends the row's changes
-// there; without one the texts are fed as they arrive. A key held past the
-// long-press time keeps stepping at the slider's ramp pace until released.
+// The player's volume as every volume control shows it: the slider range
+// capped by the user's volume limit, the shown value and its label, in dB or
+// as the raw 0…64 number. With a `source` it follows the player's volume and
+// sends the changes there; without one the texts are fed as they arrive. A
+// change goes ahead only where the player's output can change the volume;
+// a refusal says why once per interaction. A key held past the long-press
+// time keeps stepping at the slider's ramp pace until released.
 class APP_EXPORT PlayerVolumeController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -31,6 +33,8 @@ class APP_EXPORT PlayerVolumeController : public QObject {
     // Times the long press and the steps of a hold; without one a press is a tap.
     Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY clockChanged)
     Q_PROPERTY(bool holding READ holding NOTIFY holdingChanged)
+    // The catalogue key a refusal shows when the player gives no reason.
+    Q_PROPERTY(QString refusalFallbackKey MEMBER m_refusalFallbackKey NOTIFY changed)
 
 public:
     // The long press of a key, and the hold's pace: the slider's ramp of 14 units a second.
@@ -60,6 +64,16 @@ public:
     QString label() const { return formatLabel(m_linear, value()); }
 
     static QString formatLabel(bool linear, double value);
+    // The label of a value the slider shows while it moves.
+    Q_INVOKABLE QString labelFor(double displayValue) const { return formatLabel(m_linear, displayValue); }
+    // The same with the unit apart ("-24 db"), as the Devices tab writes it.
+    Q_INVOKABLE QString spacedLabelFor(double displayValue) const;
+
+    // A press or hold begins: a refusal may say why again.
+    Q_INVOKABLE void beginInteraction() { m_refusalShown = false; }
+    // Whether a change may go ahead now. A state not read yet does not block;
+    // a locked output (DSD, fixed or direct) refuses and says why once.
+    Q_INVOKABLE bool canAdjust();
     // The raw device volume for a shown value.
     Q_INVOKABLE double rawFromDisplay(double displayValue) const;
     // The raw volume one step away, or -1 when the step would change nothing.
@@ -80,6 +94,8 @@ signals:
     void sourceChanged();
     void clockChanged();
     void holdingChanged();
+    // A text for a 2 s toast: the player's own reason, else a catalogue key.
+    void toastRequested(const QString& message, bool isCatalogueKey);
 
 private:
     void readSource();
@@ -99,4 +115,6 @@ private:
     bool m_linear = false;
     QString m_currentVolume;
     QString m_maxVolumeLimit;
+    QString m_refusalFallbackKey = QStringLiteral("volumeAdjustNotAllowed");
+    bool m_refusalShown = false;
 };
