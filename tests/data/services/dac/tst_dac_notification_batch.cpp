@@ -32,7 +32,9 @@ class TestDacNotificationBatch : public QObject {
         DacNotificationBatch::Context c;
         c.baseUrl = QString("http://127.0.0.5:80");
         c.sourceLabel = [](qint64 id) -> std::optional<QString> { return id == 3 ? "Bluetooth" : id == 5 ? "USB" : std::optional<QString>(); };
-        c.answersQuery = [](const DacTunnelMessage&, std::optional<qint64>) { return false; };
+        c.tunnelReport = [](const DacTunnelMessage&, std::optional<qint64>, std::optional<qint64>) {
+            return DacNotificationBatch::Context::Report::notification;
+        };
         c.acceptVolume = [](int, bool) { return true; };
         c.acceptOutput = [](bool) { return true; };
         return c;
