@@ -12,6 +12,7 @@ class FakeUrlSchemeLauncher : public QObject, public UrlSchemeLauncher {
 public:
     QSet<QString> handledSchemes;  // lower case
     bool opens = true;             // whether a handled link actually opens
+    QSet<QString> refused;         // links that fail although their scheme is handled
     bool holdChecks = false;
     QStringList checked;
     QStringList opened;
@@ -19,10 +20,11 @@ public:
     QCoro::Task<bool> canOpen(QUrl url) override {
         checked << url.toString();
         while (holdChecks) co_await qCoro(this, &FakeUrlSchemeLauncher::released);
-        co_return handledSchemes.contains(url.scheme().toLower());
+        co_return handledSchemes.contains(url.scheme().toLower()) && !refused.contains(url.toString());
     }
     bool open(const QUrl& url) override {
-        const bool ok = opens && (handledSchemes.contains(url.scheme().toLower()) || url.scheme() == u"https");
+        const bool ok = opens && !refused.contains(url.toString()) &&
+                        (handledSchemes.contains(url.scheme().toLower()) || url.scheme() == u"https");
         if (ok) opened << url.toString();
         return ok;
     }

@@ -21,6 +21,11 @@ inline QCoro::Task<std::optional<RemoteInputPollResult>> heldPollAnswer(std::sha
     co_return answer;
 }
 
+inline QCoro::Task<bool> heldAnswer(std::shared_ptr<AsyncLatch> gate, Clock& clock, bool answer) {
+    if (gate) co_await AsyncLatch::wait(gate, clock, -1);
+    co_return answer;
+}
+
 inline RemoteInputEvent inputEvent(const QString& type, const QString& id) {
     RemoteInputEvent e;
     e.type = type;
@@ -45,8 +50,9 @@ struct ScriptedRemoteInput : RemoteInputRequests {
     QList<std::optional<RemoteInputPollResult>> pollAnswers;  // taken in order; then an empty answer
     bool claimOk = true;
     bool submitOk = true;
-    // When set, poll answers wait until it opens.
+    // When set, poll answers (and submit answers) wait until it opens.
     std::shared_ptr<AsyncLatch> pollGate;
+    std::shared_ptr<AsyncLatch> submitGate;
     Clock* clock = nullptr;
 
     QCoro::Task<std::optional<RemoteInputPollResult>> poll(QString clientId, qint64 cursor) override {
@@ -60,7 +66,7 @@ struct ScriptedRemoteInput : RemoteInputRequests {
     }
     QCoro::Task<bool> submit(QString, RemoteInputEvent event, QString text) override {
         calls << QStringLiteral("submit(%1,%2,%3,%4)").arg(event.requestId, event.fieldToken).arg(event.fieldRevision).arg(text);
-        return readyAnswer(submitOk);
+        return heldAnswer(submitGate, *clock, submitOk);
     }
     QCoro::Task<bool> cancel(QString, QString id) override {
         calls << QStringLiteral("cancel(%1)").arg(id);

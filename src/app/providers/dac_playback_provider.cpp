@@ -519,10 +519,17 @@ void DacPlaybackProvider::applyNetRemoteNotifies(const QList<DacNetRemoteNotify>
     c.sourceLabel = [this](qint64 id) { return m_inputs.sourceLabelFor(id); };
     if (const auto& session = m_link.session())
         c.baseUrl = session->scheme + QStringLiteral("://") + session->host + u':' + QString::number(session->port);
-    c.answersQuery = [this, &c](const DacTunnelMessage& message, std::optional<qint64> sourceId) {
+    c.tunnelReport = [this, &c](const DacTunnelMessage& message, std::optional<qint64> sourceId,
+                                std::optional<qint64> batchSource) {
+        using Report = DacNotificationBatch::Context::Report;
         const int sequence = m_link.tunnel().noteNotification();
-        const auto id = sourceId ? std::optional(int(*sourceId)) : std::nullopt;
-        return m_link.tunnel().tryComplete(message, sequence, id, c.sourceRevision, c.pendingSource.has_value());
+        const auto asInt = [](std::optional<qint64> v) { return v ? std::optional(int(*v)) : std::nullopt; };
+        DacTunnelTransactions& tunnel = m_link.tunnel();
+        const bool pending = c.pendingSource.has_value();
+        if (tunnel.discardStale(message, sequence, asInt(sourceId), asInt(batchSource), c.sourceRevision, pending))
+            return Report::drop;
+        return tunnel.tryComplete(message, sequence, asInt(sourceId), c.sourceRevision, pending) ? Report::answer
+                                                                                               : Report::notification;
     };
     c.acceptVolume = [this](int raw, bool fromQuery) { return m_volume.acceptRemoteVolumeRaw(raw, fromQuery); };
     // While a chosen port awaits its confirming read, only that read's report may show a port.

@@ -65,6 +65,23 @@ struct ScreenStage : RemoteSessionStage {
 class TestRemoteControlScreenController : public QObject {
     Q_OBJECT
 private slots:
+    // A button that needs the player says in the page's language that it cannot be used now.
+    void unavailableButtonsSaySoInTheirLanguage_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("en") << "en" << "Back" << "Back (unavailable)";
+        QTest::newRow("de") << "de" << "Zurück" << "Zurück (nicht verfügbar)";
+        QTest::newRow("ar") << "ar" << "رجوع" << "رجوع (غير متاح)";
+        QTest::newRow("zh") << "zh" << "返回" << "返回（不可用）";
+    }
+    void unavailableButtonsSaySoInTheirLanguage() {
+        QFETCH(QString, locale);
+        QFETCH(QString, label);
+        QFETCH(QString, tip);
+        QCOMPARE(RemoteControlScreenController::unavailableTooltip(label, locale), tip);
+    }
+
     void startsWithTheStandardProfileAndShowsTheFirstFrame() {
         ScreenStage s;
         QCOMPARE(s.controller.page(), QStringLiteral("connecting"));

@@ -35,7 +35,7 @@ private slots:
         QTest::newRow("devices tab") << "Messages of the devices tab, device search, pairing and connection" << 93 << 0;
         QTest::newRow("players") << "Messages of the players and the now-playing screen" << 71 << 1;
         QTest::newRow("library pages") << "Messages of the music library and its detail pages" << 96 << 3;
-        QTest::newRow("tab shell") << "Messages of the tab shell, home and discover screens" << 100 << 0;
+        QTest::newRow("tab shell") << "Messages of the tab shell, home and discover screens" << 101 << 0;
         QTest::newRow("audio io") << "Messages of the audio input/output sheet and the format notes" << 48 << 0;
         QTest::newRow("scanning") << "Messages of scanning, folders and storage browsing" << 68 << 2;
         QTest::newRow("search") << "Messages of search, favourites and playlists" << 72 << 3;

@@ -1,3 +1,4 @@
+#include "core/async/async_latch.h"
 #include "my_app.h"
 #include "presentation/app/remote_input_controller.h"
 #include "platform/plugin_registry.h"
@@ -85,10 +86,43 @@ private slots:
         QVERIFY(dialog->property("visible").toBool());
         QVERIFY(!ScreenCapture::save(window.get(), "remote_input_field_changed_480x360").isEmpty());
 
-        // Accepted: the dialog closes.
+        // Accepted, while the player takes its time: the error is gone, a
+        // progress bar runs and nothing can be pressed until it answers.
         rig.player.submitOk = true;
+        rig.player.submitGate = AsyncLatch::create();
         QMetaObject::invokeMethod(send, "clicked");
+        QTRY_VERIFY(part(dialog, "remoteInputProgress")->property("visible").toBool());
+        QVERIFY(!part(dialog, "remoteInputFieldChanged")->property("visible").toBool());
+        QVERIFY(!send->property("enabled").toBool());
+        QVERIFY(!part(dialog, "remoteInputCancel")->property("enabled").toBool());
+        QVERIFY(!field->property("enabled").toBool());
+        QVERIFY(!ScreenCapture::save(window.get(), "remote_input_sending_480x360").isEmpty());
+        rig.player.submitGate->open();
         QTRY_VERIFY(!dialog->property("visible").toBool());
+        QVERIFY(!part(dialog, "remoteInputProgress")->property("visible").toBool());
+        rig.player.submitGate.reset();
+
+        // The player's selection is what the field opens with; a request
+        // without one puts the cursor at the beginning.
+        struct Case { qint64 start, end; int selStart, selEnd, cursor; };
+        const QList<Case> cases{{6, 11, 6, 11, 11}, {3, 1, 3, 3, 3}, {2, 99, 2, 11, 11}, {-1, -1, 0, 0, 0}};
+        int cursor = 10;
+        for (const Case& c : cases) {
+            RemoteInputEvent search = inputEvent("remote_input_request", QStringLiteral("s%1").arg(cursor));
+            search.currentText = "hello world";
+            search.selectionStart = c.start;
+            search.selectionEnd = c.end;
+            rig.pollOnce(pollAnswer(cursor++, search));
+            QTRY_VERIFY(dialog->property("opened").toBool());
+            const QString row = QStringLiteral("%1..%2").arg(c.start).arg(c.end);
+            QCOMPARE(field->property("text").toString(), QString("hello world"));
+            QVERIFY2(field->property("selectionStart").toInt() == c.selStart, qPrintable(row));
+            QVERIFY2(field->property("selectionEnd").toInt() == c.selEnd, qPrintable(row));
+            QVERIFY2(field->property("cursorPosition").toInt() == c.cursor, qPrintable(row));
+            if (c.start == 6) QVERIFY(!ScreenCapture::save(window.get(), "remote_input_selection_480x360").isEmpty());
+            QMetaObject::invokeMethod(part(dialog, "remoteInputCancel"), "clicked");
+            QTRY_VERIFY(!dialog->property("visible").toBool());
+        }
 
         // A multi-line field opens with the player's text.
         RemoteInputEvent note = inputEvent("remote_input_request", "r2");

@@ -37,8 +37,10 @@ Dialog {
     onOpened: {
         singleLineField.text = controller.currentText
         multiLineField.text = controller.currentText
-        if (controller.multiline) multiLineField.forceActiveFocus()
-        else singleLineField.forceActiveFocus()
+        // The player's own selection, or the cursor where the player had it.
+        const field = controller.multiline ? multiLineField : singleLineField
+        field.select(controller.selectionStart, controller.selectionEnd)
+        field.forceActiveFocus()
     }
 
     contentItem: ColumnLayout {
@@ -65,6 +67,13 @@ Dialog {
                 wrapMode: TextEdit.Wrap
                 enabled: !dialog.controller.busy
             }
+        }
+        // Send is on its way to the player.
+        ProgressBar {
+            objectName: "remoteInputProgress"
+            Layout.fillWidth: true
+            visible: dialog.controller.busy
+            indeterminate: visible
         }
         Label {
             objectName: "remoteInputFieldChanged"
@@ -94,7 +103,7 @@ Dialog {
             Button {
                 objectName: "remoteInputSend"
                 text: S.remoteInputSend
-                flat: true
+                highlighted: true
                 enabled: !dialog.controller.busy
                 onClicked: dialog.controller.submit(dialog.typedText)
             }

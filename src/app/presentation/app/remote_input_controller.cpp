@@ -120,6 +120,8 @@ QCoro::Task<bool> RemoteInputController::submitText(QString text) {
     const quint64 route = *m_dialogRoute;
     const RemoteInputEvent event = m_dialogEvent;
     QPointer<RemoteInputController> self(this);
+    // A second try starts without the last one's error.
+    if (std::exchange(m_fieldChanged, false)) emit stateChanged();
     setBusy(true);
     const bool ok = co_await m_requests.submit(m_dialogClientId, event, std::move(text));
     if (!self) co_return ok;

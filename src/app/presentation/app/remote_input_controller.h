@@ -26,6 +26,9 @@ class APP_EXPORT RemoteInputController : public QObject {
     Q_PROPERTY(QString currentText READ currentText NOTIFY dialogChanged)
     Q_PROPERTY(QString inputType READ inputType NOTIFY dialogChanged)
     Q_PROPERTY(bool multiline READ multiline NOTIFY dialogChanged)
+    // The selection the field opens with (see RemoteInputEvent::initialSelection).
+    Q_PROPERTY(int selectionStart READ selectionStart NOTIFY dialogChanged)
+    Q_PROPERTY(int selectionEnd READ selectionEnd NOTIFY dialogChanged)
     Q_PROPERTY(bool fieldChanged READ fieldChanged NOTIFY stateChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY stateChanged)
 
@@ -53,6 +56,8 @@ public:
     QString currentText() const { return dialogOpen() ? m_dialogEvent.currentText : QString(); }
     QString inputType() const { return dialogOpen() ? m_dialogEvent.inputType : QString(); }
     bool multiline() const { return dialogOpen() && m_dialogEvent.multiline; }
+    int selectionStart() const { return dialogOpen() ? int(m_dialogEvent.initialSelection().start) : 0; }
+    int selectionEnd() const { return dialogOpen() ? int(m_dialogEvent.initialSelection().end) : 0; }
     bool fieldChanged() const { return m_fieldChanged; }
     bool busy() const { return m_busy; }
 

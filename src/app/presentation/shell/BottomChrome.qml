@@ -184,6 +184,8 @@ Item {
                 dac: DacDeviceProvider
                 dacPlayback: DacPlaybackProvider
                 dacVolume: DacVolumeProvider
+                music: MusicProvider
+                localeName: S.localeName
             }
         }
     }

@@ -32,7 +32,9 @@ class TestDacNotificationBatch : public QObject {
         DacNotificationBatch::Context c;
         c.baseUrl = QString("http://127.0.0.5:80");
         c.sourceLabel = [](qint64 id) -> std::optional<QString> { return id == 3 ? "Bluetooth" : id == 5 ? "USB" : std::optional<QString>(); };
-        c.answersQuery = [](const DacTunnelMessage&, std::optional<qint64>) { return false; };
+        c.tunnelReport = [](const DacTunnelMessage&, std::optional<qint64>, std::optional<qint64>) {
+            return DacNotificationBatch::Context::Report::notification;
+        };
         c.acceptVolume = [](int, bool) { return true; };
         c.acceptOutput = [](bool) { return true; };
         return c;
@@ -52,6 +54,32 @@ private slots:
         QCOMPARE(s.audioInfo->compactLabel(), QString("DSD64"));
         QVERIFY(!s.audioInfo->stale);
         QVERIFY(!s.title);
+    }
+
+    // The tunnel report is judged with the source in force and the source
+    // this batch reported; a report judged stale changes nothing.
+    void aStaleFormatReportIsDropped_data() {
+        QTest::addColumn<bool>("withMode");
+        QTest::addColumn<bool>("drop");
+        QTest::newRow("the batch reports the input, the report is taken") << true << false;
+        QTest::newRow("no input in the batch, the report is dropped") << false << true;
+    }
+    void aStaleFormatReportIsDropped() {
+        QFETCH(bool, withMode);
+        QFETCH(bool, drop);
+        DacPlaybackState s = playingOnSource(3);
+        s.audioInfo.reset();
+        auto c = context();
+        QList<std::optional<qint64>> seen;
+        c.tunnelReport = [&](const DacTunnelMessage&, std::optional<qint64> sourceId, std::optional<qint64> batchSource) {
+            seen << sourceId << batchSource;
+            return drop ? DacNotificationBatch::Context::Report::drop : DacNotificationBatch::Context::Report::notification;
+        };
+        Batch batch{dacNotify(kTunnel, dacBytes({100, 'D', 'S', 'D', 0x00, 0x2B, 0x11, 0x00}))};
+        if (withMode) batch << dacNotify("netremote.sys.mode", qint64(3));
+        DacNotificationBatch::apply(s, c, batch);
+        QCOMPARE(seen, (QList<std::optional<qint64>>{3, withMode ? std::optional<qint64>(3) : std::nullopt}));
+        QCOMPARE(s.audioInfo.has_value(), !drop);
     }
 
     void readsTheModeNode_data() {

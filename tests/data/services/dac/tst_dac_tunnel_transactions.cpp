@@ -1,4 +1,5 @@
 #include "data/services/dac/dac_tunnel_transactions.h"
+#include "api_test_probes.h"
 #include "fake_clock.h"
 #include <QCoreApplication>
 #include <QTest>
@@ -28,7 +29,78 @@ class TestDacTunnelTransactions : public QObject {
         return m_tx->tryComplete(*DacTunnelMessage::fromBytes(bytes), sequence, batchSource, 0, false);
     }
 
+    // A format query asked under input source 3 (revision 0).
+    QCoro::Task<Answer> askFormatUnderSource3() {
+        DacTunnelTransactions::Query q;
+        q.bytes = {100};
+        q.reason = "刷新播放状态";
+        q.sourceRevision = 0;
+        q.sourceId = 3;
+        return m_tx->exchange(q);
+    }
+
 private slots:
+    // A format report that reaches a query asked before the input changed:
+    // the query ends at once with none, and the report is dropped unless its
+    // own batch confirmed the input now in force.
+    void aFormatReportAfterASwitchEndsTheOldQuery_data() {
+        QTest::addColumn<int>("revision");
+        QTest::addColumn<int>("inForce");
+        QTest::addColumn<int>("batchSource");  // -1: the batch carried none
+        QTest::addColumn<bool>("switchPending");
+        QTest::addColumn<bool>("dropped");
+        QTest::addColumn<QString>("logLine");
+        QTest::newRow("switched, the batch confirms 5") << 1 << 5 << 5 << false << false << "DAC协议 旧格式查询已结束 同批格式按已确认模式接收 查询编号=1 当前输入源=5";
+        QTest::newRow("switched, no mode in the batch")
+            << 1 << 5 << -1 << false << true
+            << "DAC协议 采样率报文暂不采用 原因=旧查询跨模式且缺少同批模式确认 查询编号=1 查询版本=0 查询输入源=3 当前版本=1 当前输入源=5 字节=";
+        QTest::newRow("switched, another switch under way") << 1 << 5 << 5 << true << true << "DAC协议 采样率报文暂不采用";
+        QTest::newRow("same input, newer revision") << 2 << 3 << -1 << false << true << "查询版本=0 查询输入源=3 当前版本=2";
+    }
+    void aFormatReportAfterASwitchEndsTheOldQuery() {
+        QFETCH(int, revision);
+        QFETCH(int, inForce);
+        QFETCH(int, batchSource);
+        QFETCH(bool, switchPending);
+        QFETCH(bool, dropped);
+        QFETCH(QString, logLine);
+        auto format = askFormatUnderSource3();
+        settle();
+        QCOMPARE(m_written, (QList<QList<int>>{{100}}));
+        LogCapture log;
+        const int sequence = m_tx->noteNotification();
+        const auto report = *DacTunnelMessage::fromBytes({100, 'P', 'C', 'M', 0, 0, 0xAC, 0x44});
+        const auto batch = batchSource < 0 ? std::nullopt : std::optional(batchSource);
+        QCOMPARE(m_tx->discardStale(report, sequence, inForce, batch, revision, switchPending), dropped);
+        QVERIFY2(log.contains(logLine), qPrintable(log.lines().join(u'\n')));
+        // Over at once, not after its 1200 ms, and with nothing to show.
+        settle();
+        QVERIFY(format.isReady());
+        QVERIFY(!QCoro::waitFor(format));
+        QVERIFY(!m_tx->tryComplete(report, sequence, inForce, revision, switchPending));
+        QVERIFY(!m_tx->hasPendingQuery());
+    }
+
+    // A report for the input the query asked about is its answer, not stale.
+    void aFormatReportOfTheSameInputIsNotStale() {
+        auto format = askFormatUnderSource3();
+        settle();
+        const int sequence = m_tx->noteNotification();
+        const auto report = *DacTunnelMessage::fromBytes({100, 'P', 'C', 'M', 0, 0, 0xAC, 0x44});
+        QVERIFY(!m_tx->discardStale(report, sequence, 3, std::nullopt, 0, false));
+        QVERIFY(!format.isReady());
+        QVERIFY(m_tx->tryComplete(report, sequence, 3, 0, false));
+        settle();
+        QCOMPARE(QCoro::waitFor(format)->snapshot.audioInfo->compactLabel(), QString("44.1 kHz"));
+        // Other commands are never stale.
+        auto volume = ask({103});
+        settle();
+        QVERIFY(!m_tx->discardStale(*DacTunnelMessage::fromBytes({103, 1, 44}), m_tx->noteNotification(), 5, std::nullopt, 9, true));
+        QVERIFY(!volume.isReady());
+        m_tx->invalidate("test over");
+        settle();
+    }
+
     void init() {
         m_stamp = {1, QString("dac-1"), QString("s1")};
         m_written.clear();

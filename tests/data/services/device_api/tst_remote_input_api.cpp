@@ -2,6 +2,7 @@
 #include "api_test_probes.h"
 #include "family_call_outcome.h"
 #include "data/services/device_api/remote_input_api.h"
+#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -44,6 +45,27 @@ Q_DECLARE_METATYPE(Action)
 class TstRemoteInputApi : public QObject {
     Q_OBJECT
 private slots:
+    // The selection a request opens the dialog with: read with -1 for none,
+    // then kept inside the text.
+    void selectionOfARequest_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        QTest::newRow("none: the cursor at the beginning") << QByteArray(R"({"currentText":"abcde"})") << 0 << 0;
+        QTest::newRow("a selection") << QByteArray(R"({"currentText":"abcde","selectionStart":1,"selectionEnd":4})") << 1 << 4;
+        QTest::newRow("as text") << QByteArray(R"({"currentText":"abcde","selectionStart":"2","selectionEnd":"2"})") << 2 << 2;
+        QTest::newRow("end before start") << QByteArray(R"({"currentText":"abcde","selectionStart":3,"selectionEnd":1})") << 3 << 3;
+        QTest::newRow("end past the text") << QByteArray(R"({"currentText":"abcde","selectionStart":0,"selectionEnd":99})") << 0 << 5;
+        QTest::newRow("only an end") << QByteArray(R"({"currentText":"abcde","selectionEnd":4})") << 0 << 4;
+    }
+    void selectionOfARequest() {
+        QFETCH(QByteArray, json);
+        QFETCH(int, start);
+        QFETCH(int, end);
+        const RemoteInputEvent e = RemoteInputEvent::fromJson(QJsonDocument::fromJson(json).object());
+        QCOMPARE(e.initialSelection(), (RemoteInputEvent::Selection{start, end}));
+    }
+
     void poll_data() {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("reply");

@@ -1,10 +1,14 @@
+#include "domain/playback/playback_rules.h"
 #include "fake_netremote_dac.h"
+#include "generated/l10n/qml_catalogue.h"
 #include "platform/preferences_plugin.h"
 #include "presentation/navigation/player_navigator.h"
 #include "providers/dac_device_provider.h"
 #include "providers/dac_inputs_provider.h"
 #include "providers/dac_playback_provider.h"
 #include "providers/dac_volume_provider.h"
+#include "providers/locale_provider.h"
+#include "providers/music_provider.h"
 #include "qml_screen_stage.h"
 #include "quick_items.h"
 #include "screen_capture.h"
@@ -12,6 +16,7 @@
 #include <QJsonDocument>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -161,6 +166,69 @@ private slots:
         QVERIFY2(qAbs(seekMs - 100000) <= 2000, qPrintable(QString::number(seekMs)));  // the handle's padding
         QTest::qWait(200);
         QCOMPARE(dac.sets(DacPlaybackProvider::kPlayPositionNode).size(), 1);
+        provider.dispose();
+    }
+
+    // A DAC playing Spotify that names no track: the player page takes the
+    // app's record of the stream, shows the service's logo and the stream's
+    // format, and its buttons say what they do in the user's language.
+    void theStreamFillsInForTheDac_data() { QmlScreenStage::addDesktopLanguageSizes(); }
+    void theStreamFillsInForTheDac() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        FakeNetRemoteDac dac;
+        dac.setNodeValue("netRemote.play.info.providerName", "<c8_array>Spotify</c8_array>");
+        dac.setNodeValue("netRemote.play.caps", "<u32>268</u32>");
+        dac.setNodeValue("netRemote.play.status", "<u8>3</u8>");
+        QVERIFY(dac.start());
+        QmlScreenStage stage;
+        QQuickWindow* window = showConnectedDac(stage, dac, size);
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        stage.app().localeProvider().setLanguageTag(language);
+        DacDeviceProvider& provider = stage.app().dacDeviceProvider();
+        QTRY_COMPARE(provider.playbackState().providerName, std::optional<QString>("Spotify"));
+        ThirdPartyMusicInfo record;
+        record.title = QStringLiteral("So What");
+        record.artist = QStringLiteral("Miles Davis");
+        record.format = QStringLiteral("flac");
+        record.bitDepth = 24;
+        record.sampleRateKhz = 96.0;
+        stage.app().musicProvider().apply([&](PlaybackRules& r) { r.state().app.thirdPartyMusicInfo = record; });
+
+        QTRY_VERIFY(QuickItems::findVisible(window->contentItem(), "dacHomeScreen"));
+        stage.app().playerNavigator().openDacPlayer(QuickItems::findVisible(window->contentItem(), "dacHomeScreen"));
+        QTRY_VERIFY(QuickItems::findVisible(window->contentItem(), "dacPlayerScreen"));
+        QTRY_COMPARE(dacHomeText(window, "dacPlayerTitle"), QString("So What"));
+        QCOMPARE(dacHomeText(window, "dacPlayerArtist"), QString("Miles Davis"));
+        QCOMPARE(dacHomeText(window, "dacPlayerBadge"), QString("FLAC"));
+        QCOMPARE(dacHomeText(window, "dacPlayerFormat"), QString("24bit 96kHz"));
+        QQuickItem* logo = QuickItems::findVisible(window->contentItem(), "dacPlayerLogo");
+        QVERIFY(logo);
+        QVERIFY(logo->property("source").toUrl().toString().endsWith("dac_spotify.svg"));
+        QTRY_COMPARE(logo->property("status").toInt(), 1);  // Image.Ready
+        QVERIFY(!QuickItems::findVisible(window->contentItem(), "dacPlayerHeaderText"));
+        QVERIFY(QuickItems::waitAtRest(window));  // the page has slid in
+
+        // The play button's tooltip, from the catalogue; the press reaches the DAC.
+        QQuickItem* play = QuickItems::findVisible(window->contentItem(), "dacPlayButton");
+        QVERIFY(play);
+        const QPoint centre = play->mapToScene(QPointF(play->width() / 2, play->height() / 2)).toPoint();
+        QTest::mouseMove(window, centre - QPoint(8, 8));
+        QTest::mouseMove(window, centre);
+        const QString tip = stage.app().catalogue().message("play");
+        const QRegularExpression exactly("^" + QRegularExpression::escape(tip) + "$");
+        QTRY_VERIFY(!QuickItems::visibleTexts(window->contentItem(), exactly).isEmpty());
+        QCOMPARE(QuickItems::visibleHanTexts(window->contentItem()), QStringList{});
+        QVERIFY(!ScreenCapture::save(window, "dac_player_stream_" + suffix).isEmpty());
+        QVERIFY(QuickItems::pressWhereDrawn(window, "dacPlayButton"));
+        QTRY_COMPARE(dac.sets(DacPlaybackProvider::kPlayControlNode).size(), 1);
+
+        // The stream ends: the DAC names no track either, so the page shows the DAC and its provider.
+        stage.app().musicProvider().apply([&](PlaybackRules& r) { r.state().app.thirdPartyMusicInfo.reset(); });
+        QTRY_COMPARE(dacHomeText(window, "dacPlayerTitle"), QString("Study DAC"));
+        QCOMPARE(dacHomeText(window, "dacPlayerArtist"), QString("Spotify"));
+        QVERIFY(!QuickItems::findVisible(window->contentItem(), "dacPlayerBadge"));
         provider.dispose();
     }
 

@@ -1,6 +1,7 @@
 #include "fake_url_scheme_launcher.h"
 #include "presentation/screens/discover/dac_external_app_launcher.h"
 #include "presentation/screens/discover/spotify_authorization_controller.h"
+#include <QCoroTask>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -19,6 +20,35 @@ struct SpotifyAuthStage {
 class TestSpotifyAuthorizationController : public QObject {
     Q_OBJECT
 private slots:
+    // Each app is tried with its "scheme://" link, then the bare "scheme:";
+    // the first that opens ends the try, none opening is a plain false.
+    void theLauncherTriesBothFormsOfTheLink_data() {
+        QTest::addColumn<QString>("app");
+        QTest::addColumn<QStringList>("refused");
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<QStringList>("opened");
+        for (const QString app : {"tidal", "spotify"}) {
+            const QString slashes = app + "://", bare = app + ":";
+            QTest::newRow(qPrintable(app + ": the first form")) << app << QStringList() << true << QStringList{slashes};
+            QTest::newRow(qPrintable(app + ": only the bare scheme")) << app << QStringList{slashes} << true << QStringList{bare};
+            QTest::newRow(qPrintable(app + ": neither")) << app << QStringList{slashes, bare} << true << QStringList();
+            QTest::newRow(qPrintable(app + ": not installed")) << app << QStringList() << false << QStringList();
+        }
+    }
+    void theLauncherTriesBothFormsOfTheLink() {
+        QFETCH(QString, app);
+        QFETCH(QStringList, refused);
+        QFETCH(bool, installed);
+        QFETCH(QStringList, opened);
+        FakeUrlSchemeLauncher links;
+        if (installed) links.handledSchemes = {app};
+        links.refused = QSet<QString>(refused.begin(), refused.end());
+        DacExternalAppLauncher launcher(&links);
+        QCOMPARE(app == u"tidal" ? launcher.openTidal() : launcher.openSpotify(), !opened.isEmpty());
+        QCOMPARE(links.opened, opened);
+        if (app == u"spotify") QCOMPARE(QCoro::waitFor(launcher.isSpotifyInstalled()), !opened.isEmpty());
+    }
+
     void beforeTheCheckTheButtonWaits() {
         SpotifyAuthStage s;
         s.links.handledSchemes = {"spotify"};

@@ -5,6 +5,7 @@
 #include "fake_webrtc_device.h"
 #include "features/remote_screen/presentation/remote_control_manager.h"
 #include "features/remote_screen/providers/remote_control_provider.h"
+#include "generated/l10n/message_catalogue.h"
 #include "generated/l10n/qml_catalogue.h"
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/navigation/app_route_chrome.h"
@@ -71,6 +72,13 @@ class TestScreenRemoteControl : public QObject {
             if (!showAndConnect()) return false;
             return QCoro::waitFor(screen.app().deviceSession().ensureRealtimeSession(QStringLiteral("remote_control_start")));
         }
+        // The refusing player's error page in `language`, in a window of `size`.
+        bool openRefusedIn(const QString& language, QSize size) {
+            if (!startRefusing()) return false;
+            screen.app().localeProvider().setLanguageTag(language);
+            if (!resizeTo(size) || !open()) return false;
+            return QTest::qWaitFor([this] { return page() == u"error"; }, 15000);
+        }
         QObject* controller() const {
             QQuickItem* page = item("remote-control-screen");
             if (!page) return nullptr;
@@ -102,6 +110,25 @@ class TestScreenRemoteControl : public QObject {
             for (const QString& frame : player.framesReceived())
                 if (frame.contains(text)) out << frame;
             return out;
+        }
+        // Rests the pointer on a control and waits until its tooltip shows `tip`.
+        // (`tip` is asked again at each look: a reading changes while the pointer rests.)
+        bool showsTooltip(const QString& name, const std::function<QString()>& tip) {
+            QQuickItem* target = item(name);
+            if (!target) return false;
+            const QPoint centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+            QTest::mouseMove(window, centre - QPoint(6, 6));
+            QTest::mouseMove(window, centre);
+            const auto shown = [&] {
+                return QuickItems::visibleTexts(window->contentItem(), QRegularExpression("^" + QRegularExpression::escape(tip()) + "$"));
+            };
+            if (QTest::qWaitFor([&] { return !shown().isEmpty(); }, 5000)) return true;
+            qWarning().noquote() << "tooltip" << tip() << "not shown; shown:"
+                                 << QuickItems::visibleTexts(window->contentItem(), QRegularExpression(".")).join(" | ");
+            return false;
+        }
+        bool showsTooltip(const QString& name, const QString& tip) {
+            return showsTooltip(name, std::function<QString()>([tip] { return tip; }));
         }
         QList<QJsonObject> control(const QString& type) const {
             QList<QJsonObject> out;
@@ -146,6 +173,15 @@ private slots:
         QVERIFY(s.click("remote-panel-restore"));
         QVERIFY(s.waitFor("remote-panel"));
         QVERIFY(!s.shot("remote_control_video_panel").isEmpty());
+        // The quality indicator's tooltip is the stream's reading, once a sample is in.
+        RemoteControlProvider& provider = s.screen.app().remoteControlProvider();
+        QTRY_VERIFY_WITH_TIMEOUT(provider.screenQuality().framesPerSecond.has_value(), 15000);
+        const QString reading = provider.screenQuality().localizedTooltip(s.screen.app().catalogue().catalogue());
+        QVERIFY2(reading.contains("FPS "), qPrintable(reading));
+        QVERIFY(s.showsTooltip("remote-quality", std::function<QString()>([&] {
+            return provider.screenQuality().localizedTooltip(s.screen.app().catalogue().catalogue());
+        })));
+        QVERIFY(!s.shot("remote_control_quality_tooltip").isEmpty());
         QVERIFY(s.click("remote-back"));
         QTRY_VERIFY_WITH_TIMEOUT(!s.control("back_key").isEmpty(), 5000);
 
@@ -213,11 +249,7 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QSize, size);
         Stage s;
-        QVERIFY(s.startRefusing());
-        s.screen.app().localeProvider().setLanguageTag(language);
-        QVERIFY(s.resizeTo(size));
-        QVERIFY(s.open());
-        QTRY_COMPARE_WITH_TIMEOUT(s.page(), QStringLiteral("error"), 15000);
+        QVERIFY(s.openRefusedIn(language, size));
         QVERIFY(s.waitFor("remote-error-text"));
         const QString expected = s.screen.app().catalogue().message("remoteControlStartFailed");
         QCOMPARE(s.item("remote-error-text")->property("text").toString(), expected);
@@ -234,6 +266,34 @@ private slots:
         QVERIFY(s.click("remote-troubleshooting-retry"));
         QTRY_VERIFY_WITH_TIMEOUT(s.framesWith("\"start_webrtc\"").size() > starts, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(s.page(), QStringLiteral("error"), 15000);
+    }
+
+    // Not connected: the panel's player buttons say in the user's language
+    // that they cannot be used, and the indicator that the stream is being checked.
+    void thePanelSaysWhatItCannotDo_data() { QmlScreenStage::addDesktopLanguageSizes(); }
+    void thePanelSaysWhatItCannotDo() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage s;
+        QVERIFY(s.openRefusedIn(language, size));
+        QVERIFY(s.pressAtRest("remote-troubleshooting-close"));
+        QTRY_VERIFY(!s.item("remote-troubleshooting-close"));
+        QVERIFY(s.click("remote-panel-restore"));
+        QVERIFY(s.waitFor("remote-panel"));
+        const MessageCatalogue& texts = s.screen.app().catalogue().catalogue();
+        for (const char* name : {"remote-back", "remote-volume", "remote-menu"})
+            QVERIFY(!s.item(name)->isEnabled());
+        const QString back = texts.message("uiUnavailableControl", {texts.message("back")});
+        QVERIFY2(!back.contains(QStringLiteral("不可用")), qPrintable(back));
+        QVERIFY(s.showsTooltip("remote-back", back));
+        QVERIFY(!s.shot("remote_control_unavailable_" + suffix).isEmpty());
+        QVERIFY(s.showsTooltip("remote-menu", texts.message("uiUnavailableControl", {texts.message("remoteControlMenu")})));
+        const QString checking = RemoteScreenQualitySnapshot::unknown().localizedTooltip(texts);
+        QCOMPARE(checking, texts.message("remoteSignalTitle", {texts.message("remoteSignalChecking")}));
+        QVERIFY(s.showsTooltip("remote-quality", checking));
+        QVERIFY(!s.shot("remote_control_quality_checking_" + suffix).isEmpty());
+        QCOMPARE(QuickItems::visibleHanTexts(s.window->contentItem()), QStringList{});
     }
 
     // After a failed start the error page has its way back too, pressed once

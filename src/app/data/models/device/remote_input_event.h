@@ -12,8 +12,9 @@ struct APP_EXPORT RemoteInputEvent {
     QString fieldToken;
     qint64 fieldRevision = 0;
     QString currentText;
-    qint64 selectionStart = 0;
-    qint64 selectionEnd = 0;
+    // -1 when the player gave no selection.
+    qint64 selectionStart = -1;
+    qint64 selectionEnd = -1;
     QString inputType;
     bool multiline = false;
     std::optional<qint64> expiresAt;
@@ -21,5 +22,14 @@ struct APP_EXPORT RemoteInputEvent {
     static RemoteInputEvent fromJson(const QJsonObject& json);
     bool isRequest() const { return type == QStringLiteral("remote_input_request"); }
     bool isClose() const { return type == QStringLiteral("remote_input_close"); }
+    // The selection the dialog opens with, inside `currentText`: the start
+    // limited to 0..length, the end to start..length (no selection: the
+    // cursor at the beginning).
+    struct Selection {
+        qint64 start = 0;
+        qint64 end = 0;
+        bool operator==(const Selection&) const = default;
+    };
+    Selection initialSelection() const;
     bool operator==(const RemoteInputEvent&) const = default;
 };

@@ -118,7 +118,10 @@ DacNotificationBatch::Effects DacNotificationBatch::apply(DacPlaybackState& s, C
         } else if (DacTunnelMessage::matchesNode(n.node)) {
             const auto message = DacTunnelMessage::fromRaw(n.value);
             if (!message) continue;
-            const bool fromQuery = c.answersQuery && c.answersQuery(*message, s.sourceId);
+            const Context::Report report =
+                c.tunnelReport ? c.tunnelReport(*message, s.sourceId, e.batchSource) : Context::Report::notification;
+            if (report == Context::Report::drop) continue;
+            const bool fromQuery = report == Context::Report::answer;
             switch (message->type()) {
             case DacTunnelCommandType::volume: {
                 const auto v = message->volumeProtocolValue();

@@ -21,8 +21,12 @@ public:
         // scheme://host:port of the DAC, for artwork given as a path.
         std::optional<QString> baseUrl;
         std::function<std::optional<QString>(qint64 sourceId)> sourceLabel;
-        // Whether the report answered the waiting tunnel query (and completed it).
-        std::function<bool(const DacTunnelMessage&, std::optional<qint64> sourceId)> answersQuery;
+        // What a tunnel report is to the waiting tunnel query: its answer (the
+        // query is completed), a plain notification, or a stale one to drop.
+        // `sourceId` is the source in force, `batchSource` the one this batch reported.
+        enum class Report { notification, answer, drop };
+        std::function<Report(const DacTunnelMessage&, std::optional<qint64> sourceId, std::optional<qint64> batchSource)>
+            tunnelReport;
         std::function<bool(int raw, bool fromQuery)> acceptVolume;
         std::function<bool(bool fromQuery)> acceptOutput;
     };

@@ -123,6 +123,30 @@ bool DacTunnelTransactions::tryComplete(const DacTunnelMessage& message, int seq
     return true;
 }
 
+bool DacTunnelTransactions::discardStale(const DacTunnelMessage& message, int sequence, std::optional<int> batchSourceId,
+                                         std::optional<int> batchSource, int sourceRevision, bool sourceChangePending) {
+    const auto p = m_pending;
+    if (!p || message.type() != DacTunnelCommandType::audioFormat || !matches(*p, message, sequence)) return false;
+    if (p->sourceRevision == sourceRevision && p->sourceId == batchSourceId) return false;
+    // Asked about the input before a switch: it will get no answer of its own.
+    p->latch->open();
+    const auto number = [](std::optional<int> v) { return v ? QString::number(*v) : QStringLiteral("<空>"); };
+    if (batchSourceId && batchSource == batchSourceId && !sourceChangePending) {
+        qCDebug(lcSession).noquote() << "[DAC] DAC协议 旧格式查询已结束 同批格式按已确认模式接收 查询编号=" + QString::number(p->id) +
+                                            " 当前输入源=" + number(batchSourceId);
+        return false;
+    }
+    qCDebug(lcSession).noquote() << QStringLiteral(
+                                        "[DAC] DAC协议 采样率报文暂不采用 原因=旧查询跨模式且缺少同批模式确认 查询编号=%1 查询版本=%2 "
+                                        "查询输入源=%3 当前版本=%4 当前输入源=%5 字节=%6")
+                                        .arg(p->id)
+                                        .arg(p->sourceRevision)
+                                        .arg(number(p->sourceId))
+                                        .arg(sourceRevision)
+                                        .arg(number(batchSourceId), message.byteLabel());
+    return true;
+}
+
 void DacTunnelTransactions::invalidate(const QString& reason) {
     const auto p = std::exchange(m_pending, nullptr);
     if (!p || p->latch->isOpen()) return;

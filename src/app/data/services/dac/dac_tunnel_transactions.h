@@ -60,6 +60,12 @@ public:
     // only under the source the query was made for.
     bool tryComplete(const DacTunnelMessage& message, int sequence, std::optional<int> batchSourceId,
                      int sourceRevision, bool sourceChangePending);
+    // An audio format report that answers a query asked under an earlier
+    // input source: the query ends at once with none. True when the report
+    // must be dropped as well, i.e. unless the same batch confirmed the source
+    // now in force (`batchSource` equal to `batchSourceId`, no switch pending).
+    bool discardStale(const DacTunnelMessage& message, int sequence, std::optional<int> batchSourceId,
+                      std::optional<int> batchSource, int sourceRevision, bool sourceChangePending);
     // Ends the waiting query with none; the caller moves the connection on.
     void invalidate(const QString& reason);
     bool hasPendingQuery() const { return m_pending != nullptr; }

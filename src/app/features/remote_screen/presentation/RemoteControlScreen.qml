@@ -210,7 +210,7 @@ Rectangle {
         Behavior on opacity { NumberAnimation { duration: 150 } }
         ToolTip.visible: hovered
         ToolTip.delay: 500
-        ToolTip.text: enabled ? label : label + "（不可用）"
+        ToolTip.text: enabled ? label : controller.unavailableTooltip(label, S.localeName)
         background: Rectangle {
             y: 6
             width: button.width
@@ -328,7 +328,7 @@ Rectangle {
                     hoverEnabled: true
                     ToolTip.visible: hovered
                     ToolTip.delay: 500
-                    ToolTip.text: S.remoteControlClickToMinimize
+                    ToolTip.text: controller.qualityTooltip
                     onClicked: screen.panelMinimized = true
                     background: Rectangle {
                         radius: width / 2

@@ -107,6 +107,15 @@ int RemoteControlScreenController::qualityBars() const {
     return m_provider ? signalBars(m_provider->screenQuality().level) : 0;
 }
 
+QString RemoteControlScreenController::qualityTooltip() const {
+    const RemoteScreenQualitySnapshot snapshot = m_provider ? m_provider->screenQuality() : RemoteScreenQualitySnapshot::unknown();
+    return snapshot.localizedTooltip(MessageCatalogue::lookup(QLocale(m_localeName)));
+}
+
+QString RemoteControlScreenController::unavailableTooltip(const QString& label, const QString& localeName) {
+    return localizeHardcodedUiText(UiTextContext::forLocale(QLocale(localeName)), label + QStringLiteral("（不可用）"));
+}
+
 double RemoteControlScreenController::panelWidth(double width) { return RemoteScreenGeometry::panelWidth(width); }
 double RemoteControlScreenController::buttonSize(double innerWidth) {
     return RemoteScreenGeometry::buttonSize(innerWidth);

@@ -43,6 +43,9 @@ class APP_EXPORT RemoteControlScreenController : public QObject {
     // "unknown", "good", "fair" or "poor", and how many dots it lights.
     Q_PROPERTY(QString quality READ quality NOTIFY changed)
     Q_PROPERTY(int qualityBars READ qualityBars NOTIFY changed)
+    // The indicator's tooltip: the level, frame rate, jitter, dropped frames,
+    // freezes and a stall, in the page's language.
+    Q_PROPERTY(QString qualityTooltip READ qualityTooltip NOTIFY changed)
     Q_PROPERTY(QSize frameSize READ frameSize NOTIFY changed)
     // The chosen stream profile, and the settings dialog's cards (id, label).
     Q_PROPERTY(QString autoProfileId READ autoProfileId NOTIFY changed)
@@ -76,6 +79,10 @@ public:
     bool connected() const;
     QString quality() const;
     int qualityBars() const;
+    QString qualityTooltip() const;
+    // A button's tooltip while it cannot be used: its label marked unavailable,
+    // in `localeName`'s language (passed, so a binding follows a change of language).
+    Q_INVOKABLE static QString unavailableTooltip(const QString& label, const QString& localeName);
     QSize frameSize() const { return m_frameSize; }
     QString autoProfileId() const { return m_autoProfileId; }
     static QVariantList autoProfiles();

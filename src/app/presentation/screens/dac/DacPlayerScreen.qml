@@ -19,6 +19,8 @@ Rectangle {
         dac: DacDeviceProvider
         dacPlayback: DacPlaybackProvider
         dacVolume: DacVolumeProvider
+        music: MusicProvider
+        localeName: S.localeName
     }
 
     readonly property PageNavigation navigation: PageNavigation { page: page }
@@ -36,13 +38,26 @@ Rectangle {
             width: 40; height: 40
             hoverEnabled: true
             ToolTip.visible: hovered
-            ToolTip.text: "Back"
+            ToolTip.text: S.back
             background: Rectangle { radius: 20; color: parent.hovered || parent.visualFocus ? "#26FFFFFF" : "transparent" }
             contentItem: DacTintedIcon { source: "qrc:/Vessany/assets/images/svg/dac_chevron_down.svg"; tint: "white" }
             onClicked: page.leave()
         }
-        Text {
+        // The streaming service's logo, else what the DAC names as its source.
+        Image {
+            objectName: "dacPlayerLogo"
             anchors.centerIn: parent
+            visible: controller.logo !== ""
+            height: 28
+            width: 120
+            fillMode: Image.PreserveAspectFit
+            sourceSize: Qt.size(240, 56)
+            source: controller.logo !== "" ? "qrc:/Vessany/assets/images/svg/" + controller.logo : ""
+        }
+        Text {
+            objectName: "dacPlayerHeaderText"
+            anchors.centerIn: parent
+            visible: controller.logo === "" && text !== ""
             text: controller.headerText
             textFormat: Text.PlainText
             color: "#C8C9CC"
@@ -104,7 +119,7 @@ Rectangle {
                 width: badgeText.implicitWidth + 12; height: 20; radius: 4
                 color: "transparent"
                 border.color: page.accent
-                Text { id: badgeText; anchors.centerIn: parent; text: controller.badge; color: page.accent; font.pixelSize: 11; font.weight: Font.Bold }
+                Text { id: badgeText; objectName: "dacPlayerBadge"; anchors.centerIn: parent; text: controller.badge; textFormat: Text.PlainText; color: page.accent; font.pixelSize: 11; font.weight: Font.Bold }
             }
             Text {
                 objectName: "dacPlayerFormat"
@@ -137,21 +152,21 @@ Rectangle {
             DacTransportButton {
                 objectName: "dacPrevButton"
                 glyph: "previous"
-                tip: "Previous"
+                tip: S.previous
                 enabled: controller.canPrevious
                 onClicked: controller.previous()
             }
             DacTransportButton {
                 objectName: "dacPlayButton"
                 glyph: controller.playing ? "pause" : "play"
-                tip: controller.playing ? "Pause" : "Play"
+                tip: controller.playing ? S.pause : S.play
                 big: true
                 onClicked: controller.togglePlay()
             }
             DacTransportButton {
                 objectName: "dacNextButton"
                 glyph: "next"
-                tip: "Next"
+                tip: S.next
                 enabled: controller.canNext
                 onClicked: controller.next()
             }

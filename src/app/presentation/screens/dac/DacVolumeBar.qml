@@ -24,7 +24,7 @@ Item {
         width: 36; height: 36
         opacity: bar.muted ? 0.45 : 1
         ToolTip.visible: hovered
-        ToolTip.text: bar.muted ? "Unmute" : "Mute"
+        ToolTip.text: bar.muted ? S.unmute : S.mute
         hoverEnabled: true
         background: Item {}
         contentItem: DacTintedIcon {

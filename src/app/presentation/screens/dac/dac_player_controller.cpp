@@ -1,6 +1,9 @@
 #include "presentation/screens/dac/dac_player_controller.h"
 #include "core/async/detached_task.h"
+#include "core/log/log_categories.h"
 #include "data/services/dac/dac_volume_scale.h"
+#include "presentation/l10n/ui_text_context.h"
+#include "providers/music_provider.h"
 #include <QPointer>
 #include <algorithm>
 #include <cmath>
@@ -18,14 +21,52 @@ QCoro::Task<> dacPlayerOpenRefresh(QPointer<DacPlaybackProvider> playback) {
 }
 }  // namespace
 
-DacPlayerController::DacPlayerController(QObject* parent) : QObject(parent) {}
+DacPlayerController::DacPlayerController(QObject* parent) : QObject(parent) { redecide(); }
 
 void DacPlayerController::setDac(DacDeviceProvider* dac) {
     if (m_dac == dac) return;
     if (m_dac) disconnect(m_dac, nullptr, this, nullptr);
     m_dac = dac;
-    if (m_dac) connect(m_dac, &DacDeviceProvider::changed, this, &DacPlayerController::changed);
+    if (m_dac) connect(m_dac, &DacDeviceProvider::changed, this, &DacPlayerController::redecide);
     emit collaboratorsChanged();
+    redecide();
+}
+
+MusicProvider* DacPlayerController::music() const { return m_music; }
+
+void DacPlayerController::setMusic(MusicProvider* music) {
+    if (m_music == music) return;
+    if (m_music) disconnect(m_music, nullptr, this, nullptr);
+    m_music = music;
+    if (m_music) {
+        connect(m_music, &MusicProvider::trackChanged, this, &DacPlayerController::redecide);
+        connect(m_music, &MusicProvider::appTrackChanged, this, &DacPlayerController::redecide);
+    }
+    emit collaboratorsChanged();
+    redecide();
+}
+
+void DacPlayerController::setLocaleName(const QString& localeName) {
+    if (m_localeName == localeName) return;
+    m_localeName = localeName;
+    redecide();
+}
+
+void DacPlayerController::redecide() {
+    DacPlayerDisplay::Inputs in;
+    in.state = state();
+    if (m_dac) in.device = m_dac->connectedDevice();
+    if (m_music) {
+        const PlaybackState& playback = m_music->state();
+        in.currentTrack = playback.track.currentMusic;
+        in.streaming = playback.app.thirdPartyMusicInfo;
+        in.activePackage = playback.app.activePlaybackPackageName;
+    }
+    m_display = DacPlayerDisplay::decide(in, UiTextContext::forLocale(QLocale(m_localeName.isEmpty() ? QStringLiteral("en") : m_localeName)));
+    if (m_display.decision != m_lastDecision) {
+        m_lastDecision = m_display.decision;
+        qCDebug(lcUi).noquote() << "[DAC] DAC详情页数据显示决策 " + m_display.decision;
+    }
     emit changed();
 }
 
@@ -45,42 +86,6 @@ void DacPlayerController::setDacVolume(DacVolumeProvider* volume) {
 }
 
 const DacPlaybackState& DacPlayerController::state() const { return m_dac ? m_dac->playbackState() : emptyDacPlayerState(); }
-
-QString DacPlayerController::headerText() const {
-    const DacPlaybackState& s = state();
-    for (const auto& entry : {s.providerName, s.sourceLabel})
-        if (entry && entry->toLower().contains(QLatin1String("airplay"))) return QStringLiteral("AirPlay");
-    return s.providerName.value_or(QString()).trimmed();
-}
-
-QString DacPlayerController::title() const {
-    if (const auto t = state().displayTitle()) return *t;
-    const auto device = m_dac ? m_dac->connectedDevice() : std::nullopt;
-    if (device && !device->name.trimmed().isEmpty()) return device->name.trimmed();
-    return QStringLiteral("DAC");
-}
-
-QString DacPlayerController::artist() const {
-    const DacPlaybackState& s = state();
-    if (const auto a = s.displayArtist()) return *a;
-    QStringList candidates;
-    if (s.identity) candidates << s.identity->modelName;
-    if (const auto device = m_dac ? m_dac->connectedDevice() : std::nullopt)
-        candidates << device->attributes.value(QStringLiteral("dacModelName")) << device->model.value_or(QString());
-    for (const QString& c : candidates)
-        if (!c.trimmed().isEmpty()) return c.trimmed();
-    return {};
-}
-
-QString DacPlayerController::badge() const {
-    const auto& info = state().audioInfo;
-    return info && !info->stale ? info->format : QString();
-}
-
-QString DacPlayerController::formatText() const {
-    const auto& info = state().audioInfo;
-    return info && !info->stale ? info->compactLabel() : QString();
-}
 
 double DacPlayerController::progress() const { return std::clamp(m_pendingProgress.value_or(state().progress()), 0.0, 1.0); }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "presentation/screens/dac/dac_player_display.h"
 #include "providers/dac_device_provider.h"
 #include "providers/dac_playback_provider.h"
 #include "providers/dac_volume_provider.h"
@@ -8,16 +9,24 @@
 #include <optional>
 #include <qqmlregistration.h>
 
+class MusicProvider;
+
 // The DAC's now-playing page: what the DAC reports of its track, format,
-// position and volume, and its transport. The page's own values are the
-// dragged progress and volume.
+// position and volume (with the app's streaming record standing in where the
+// DAC plays a stream it says little about), and its transport. The page's own
+// values are the dragged progress and volume.
 class APP_EXPORT DacPlayerController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(DacDeviceProvider* dac READ dac WRITE setDac NOTIFY collaboratorsChanged REQUIRED)
     Q_PROPERTY(DacPlaybackProvider* dacPlayback READ dacPlayback WRITE setDacPlayback NOTIFY collaboratorsChanged REQUIRED)
     Q_PROPERTY(DacVolumeProvider* dacVolume READ dacVolume WRITE setDacVolume NOTIFY collaboratorsChanged REQUIRED)
+    Q_PROPERTY(MusicProvider* music READ music WRITE setMusic NOTIFY collaboratorsChanged REQUIRED)
+    // The language the service's quality words are shown in ("en", "zh_TW").
+    Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY changed)
     Q_PROPERTY(QString headerText READ headerText NOTIFY changed)
+    // The streaming service's logo (a file of images/svg/), or empty.
+    Q_PROPERTY(QString logo READ logo NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString artist READ artist NOTIFY changed)
     Q_PROPERTY(QString artworkUrl READ artworkUrl NOTIFY changed)
@@ -44,12 +53,19 @@ public:
     DacVolumeProvider* dacVolume() const { return m_volume; }
     void setDacVolume(DacVolumeProvider* volume);
 
-    QString headerText() const;
-    QString title() const;
-    QString artist() const;
-    QString artworkUrl() const { return state().artworkUrl.value_or(QString()); }
-    QString badge() const;
-    QString formatText() const;
+    MusicProvider* music() const;
+    void setMusic(MusicProvider* music);
+    QString localeName() const { return m_localeName; }
+    void setLocaleName(const QString& localeName);
+
+    QString headerText() const { return m_display.header; }
+    QString logo() const { return m_display.logo; }
+    QString title() const { return m_display.title; }
+    QString artist() const { return m_display.artist; }
+    QString artworkUrl() const { return m_display.artworkUrl; }
+    QString badge() const { return m_display.badge; }
+    QString formatText() const { return m_display.formatText; }
+    const DacPlayerDisplay& display() const { return m_display; }
     double progress() const;
     QString positionText() const;
     QString durationText() const;
@@ -80,6 +96,8 @@ signals:
 
 private:
     const DacPlaybackState& state() const;
+    // Decides what the page shows again, logs a changed decision and notifies.
+    void redecide();
     bool linked() const { return m_dac && m_dac->isConnected() && m_dac->hasSession(); }
     void startDetached(QCoro::Task<bool> task, const char* what);
     QCoro::Task<> runVolume(double value);
@@ -87,6 +105,10 @@ private:
     QPointer<DacDeviceProvider> m_dac;
     QPointer<DacPlaybackProvider> m_playback;
     QPointer<DacVolumeProvider> m_volume;
+    QPointer<MusicProvider> m_music;
+    QString m_localeName;
+    DacPlayerDisplay m_display;
+    QString m_lastDecision;
     std::optional<double> m_pendingProgress;
     std::optional<double> m_pendingVolume;
     quint64 m_volumeSerial = 0;

@@ -27,6 +27,9 @@ bool DacExternalAppLauncher::openSpotify() {
 
 bool DacExternalAppLauncher::openSpotifyStore() { return open(kSpotifyStore); }
 bool DacExternalAppLauncher::openSpotifyConnect() { return open(kSpotifyConnect); }
-bool DacExternalAppLauncher::openTidal() { return open(QUrl(QStringLiteral("tidal://"))); }
+// Some desktops register only the bare scheme.
+bool DacExternalAppLauncher::openTidal() {
+    return open(QUrl(QStringLiteral("tidal://"))) || open(QUrl(QStringLiteral("tidal:")));
+}
 bool DacExternalAppLauncher::open(const QUrl& url) { return m_launcher && m_launcher->open(url); }
 #include "moc_dac_external_app_launcher.cpp"

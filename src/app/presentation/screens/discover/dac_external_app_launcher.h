@@ -25,6 +25,7 @@ public:
 
     // "spotify://", failing that "spotify:", has an app here.
     QCoro::Task<bool> isSpotifyInstalled();
+    // "spotify://" (or "tidal://"), failing that the bare "spotify:" ("tidal:").
     bool openSpotify();
     bool openSpotifyStore();
     bool openSpotifyConnect();
