@@ -7,6 +7,7 @@
 #include "providers/toast_utils.h"
 #include "qml_item_search.h"
 #include "qml_screen_stage.h"
+#include "quick_items.h"
 #include "screen_capture.h"
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -116,6 +117,9 @@ private slots:
         QTRY_COMPARE(artist->property("text").toString(), QString("Miles Davis"));
         QQuickItem* button = songInfoItem(artist, "player-song-artist-button");
         QTRY_VERIFY(button && button->isEnabled());
+        // Pressed once the page has come to rest: a press while it still slides in lands elsewhere.
+        QVERIFY(QuickItems::waitAtRest(window));
+        QVERIFY(QuickItems::waitForFrame(window));
         QTest::mouseClick(window, Qt::LeftButton, {}, QmlItemSearch::pointIn(button, 0.1));
         QQuickItem* content = window->contentItem();
         QTRY_VERIFY_WITH_TIMEOUT(songInfoItem(content, "artist-detail-page"), 10'000);
