@@ -124,7 +124,7 @@ private slots:
         QCOMPARE(*s.first->asks, (QList<int>{0, 0}));
     }
 
-    // A failed next page keeps the rows, the footer says why until its retry loads it.
+    // A failed next page keeps the rows, the footer says why until its Retry loads it.
     void failedNextPageKeepsRowsWithFooterRetry() {
         ListPageStage s;
         s.first->failures->insert(1, Failure{OutcomeKind::Timeout, {}});
@@ -136,7 +136,10 @@ private slots:
         QCOMPARE(s.page->rows()->rowCount(), 2);
         QVERIFY(s.page->state()->loaded());
         QVERIFY(s.page->canPlayAll());
+        // Nearing the end again asks nothing: the page waits for the footer's Retry.
         s.page->loadMore();
+        QCOMPARE(*s.first->asks, (QList<int>{0, 1}));
+        s.page->retryMore();
         QTRY_COMPARE(s.page->rows()->rowCount(), 4);
         QVERIFY(s.page->rows()->moreFailure().isEmpty());
         QVERIFY(!s.page->rows()->hasMore());
@@ -236,7 +239,7 @@ private slots:
         s.page->setTab(1);
         QVERIFY(!s.page->rows()->moreFailure().isEmpty());
         QCOMPARE(*s.second->asks, (QList<int>{0, 1}));
-        s.page->loadMore();
+        s.page->retryMore();
         QTRY_COMPARE(s.page->rows()->rowCount(), 4);
         // Retry on one tab reloads that tab alone.
         s.page->setTab(0);

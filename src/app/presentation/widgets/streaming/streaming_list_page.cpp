@@ -84,9 +84,15 @@ void StreamingListPage::reload() { rows()->reload(); }
 
 void StreamingListPage::loadMore() {
     StreamingRowModel* shown = rows();
-    if (shown->loadingMore() || shown->rowCount() == 0 || !shown->state()->loaded()) return;
-    if (!shown->hasMore() && shown->moreFailure().isEmpty()) return;
+    // A failed page waits for its Retry: a scroll that moves the list (the footer growing) is no ask.
+    if (shown->loadingMore() || !shown->hasMore() || !shown->moreFailure().isEmpty()) return;
+    if (shown->rowCount() == 0 || !shown->state()->loaded()) return;
     shown->loadMore();
+}
+
+void StreamingListPage::retryMore() {
+    StreamingRowModel* shown = rows();
+    if (!shown->moreFailure().isEmpty() && !shown->loadingMore()) shown->loadMore();
 }
 
 bool StreamingListPage::signedIn(const Outcome<>& check) {

@@ -84,8 +84,10 @@ public:
 
     // The shown tab from its first page (a pull, Retry).
     Q_INVOKABLE void reload();
-    // The shown tab's next page, once its end is near (or its footer's retry).
+    // The shown tab's next page, once its end is near; never again after it failed (its footer retries).
     Q_INVOKABLE void loadMore();
+    // The footer's Retry of a next page that failed.
+    Q_INVOKABLE void retryMore();
     Q_INVOKABLE void play(int row);
     Q_INVOKABLE void playAll();
     Q_INVOKABLE void openMore(int row);
