@@ -4,6 +4,7 @@
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include "providers/toast_utils.h"
+#include "polish_loop_watch.h"
 #include "quick_items.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
@@ -292,6 +293,8 @@ private slots:
         QVERIFY(!s.shows(u"netease-playlist-loading"_qs));
         QVERIFY(!s.shows(u"netease-playlist-song-0"_qs));
         QVERIFY(s.controllerOf(page)->property("loadState").value<StreamingLoadState*>()->failed());
+        // Play All has nothing to play over the failed list.
+        QVERIFY(!s.item(u"netease-detail-play-all"_qs)->isEnabled());
         if (kind == OutcomeKind::ServerError) QVERIFY(s.shotBoth(u"netease_playlist_failed_"_qs));
         s.catalogue.faultSongsOf.clear();
         const int asked = s.offsetsAsked(u"pl8"_qs).size();
@@ -299,6 +302,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(s.shows(u"netease-playlist-song-0"_qs), 10'000);
         QCOMPARE(s.offsetsAsked(u"pl8"_qs).size(), asked + 1);
         QVERIFY(!s.shows(u"netease-playlist-retry"_qs));
+        QTRY_VERIFY(s.item(u"netease-detail-play-all"_qs)->isEnabled());
     }
 
     // In Arabic the page mirrors: the back button stands at the right edge, a row's
@@ -320,6 +324,56 @@ private slots:
         QVERIFY(title);
         QVERIFY2(sceneX(title) < sceneX(row) + row->width() / 2, "the title stands left of the cover");
         QVERIFY(s.shotBoth(u"netease_playlist_arabic_"_qs));
+    }
+
+    // In Arabic a playlist or chart page comes to rest at both sizes with songs that carry tags and
+    // the liked heart before their artist: the rows show, frames keep coming and no polish loop is
+    // reported (a second line sized from its own mirrored x never settled and hung the app).
+    void detailPagesComeToRestInArabic_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QSize>("size");
+        for (const char* kind : {"playlist", "toplist"})
+            for (const QSize size : {QSize(1440, 900), QSize(720, 900)})
+                QTest::addRow("%s %dx%d", kind, size.width(), size.height()) << QString::fromLatin1(kind) << size;
+    }
+    void detailPagesComeToRestInArabic() {
+        QFETCH(QString, kind);
+        QFETCH(QSize, size);
+        PolishLoopWatch polish;
+        DetailStage s;
+        s.screen.app().localeProvider().setLanguageTag(u"ar"_qs);
+        s.shellQml = QmlScreenStage::mirroringShellWindow(0);
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.resizeTo(size));
+        // Every other song a VIP one of a high quality and liked: tags and the heart lead its second line.
+        QJsonArray songs = FakeNetEaseCatalogue::songs(u"t"_qs, 12);
+        for (int i = 0; i < songs.size(); i += 2) {
+            QJsonObject song = songs.at(i).toObject();
+            song.insert(u"vipFlag"_qs, true);
+            song.insert(u"vipPlayFlag"_qs, true);
+            song.insert(u"isLiked"_qs, true);
+            song.insert(u"liked"_qs, true);
+            song.insert(u"hasHighQuality"_qs, true);
+            songs.replace(i, song);
+        }
+        s.catalogue.playlistHeaders.insert(u"tags"_qs, FakeNetEaseCatalogue::playlistRecord(u"tags"_qs, u"Tagged"_qs, 12));
+        s.catalogue.playlistSongs.insert(u"tags"_qs, songs);
+        s.catalogue.chartSongs.insert(u"tags"_qs, songs);
+        QQuickItem* page = kind == u"playlist" ? s.openPlaylist(u"tags"_qs, u"Tagged"_qs) : s.openToplist(u"tags"_qs, u"Tagged"_qs);
+        QVERIFY(page);
+        const QString rowName = u"netease-"_qs + kind + u"-song-0"_qs;
+        QTRY_VERIFY_WITH_TIMEOUT(s.shows(rowName), 10'000);
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QQuickItem* row = s.item(rowName);
+        // The window still draws: a layout that never settles starves the frames.
+        QVERIFY(PolishLoopWatch::framesKeepComing(s.window));
+        QCOMPARE(polish.loops(), 0);
+        QQuickItem* artist = QuickItems::findVisible(row, u"netease-detail-song-artist"_qs);
+        QVERIFY(artist);
+        const QRectF line = artist->mapRectToScene(QRectF(0, 0, artist->width(), artist->height()));
+        QVERIFY2(line.left() >= 0 && line.right() <= s.window->width() && line.width() > 20,
+                 qPrintable(QStringLiteral("%1..%2").arg(line.left()).arg(line.right())));
+        QVERIFY(!s.shot(QStringLiteral("netease_%1_arabic_rest_%2x%3").arg(kind).arg(size.width()).arg(size.height())).isEmpty());
     }
 
     // A chart with its playlist: the blurred cover behind, ranks, a tapped song plays with the chart as source.
