@@ -376,6 +376,38 @@ private slots:
         QVERIFY(!s.shot(QStringLiteral("netease_%1_arabic_rest_%2x%3").arg(kind).arg(size.width()).arg(size.height())).isEmpty());
     }
 
+    // A player signed out of NetEase: a row's tap and Play All on a playlist or a chart say to
+    // authorise on the player and send no play (it would be refused and show nothing); signed in
+    // again, the same tap plays.
+    void aSignedOutPlayerIsAskedBeforeAnyPlay_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("press");
+        for (const char* kind : {"playlist", "toplist"})
+            for (const char* press : {"row", "all"})
+                QTest::addRow("%s %s", kind, press) << QString::fromLatin1(kind) << QString::fromLatin1(press);
+    }
+    void aSignedOutPlayerIsAskedBeforeAnyPlay() {
+        QFETCH(QString, kind);
+        QFETCH(QString, press);
+        DetailStage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        s.catalogue.chartSongs.insert(u"pl8"_qs, FakeNetEaseCatalogue::songs(u"c"_qs, 8));
+        QQuickItem* page = kind == u"playlist" ? s.openPlaylist(u"pl8"_qs, u"Eight"_qs) : s.openToplist(u"pl8"_qs, u"Eight"_qs);
+        QVERIFY(page);
+        const QString row = u"netease-"_qs + kind + u"-song-1"_qs;
+        QTRY_VERIFY_WITH_TIMEOUT(s.shows(row), 10'000);
+        s.netease.loginReply = QByteArrayLiteral(R"({"code":200,"data":{"isLogin":false}})");
+        const QString authorise = lookupS(u"en"_qs).neteaseAuthorizeOnDevice();
+        const int logins = s.player.requestCount(u"/netease/music/login"_qs);
+        QVERIFY(s.waitClick(press == u"row" ? row : u"netease-detail-play-all"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(s.screen.app().toasts().messages().contains(authorise), 10'000);
+        QVERIFY(s.player.requestCount(u"/netease/music/login"_qs) > logins);
+        QCOMPARE(s.player.requestCount(kDetailSingle), 0);
+        s.netease.loginReply.reset();
+        QVERIFY(s.waitClick(press == u"row" ? row : u"netease-detail-play-all"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount(kDetailSingle), 1, 10'000);
+    }
+
     // A chart with its playlist: the blurred cover behind, ranks, a tapped song plays with the chart as source.
     void toplistPlaysASong() {
         DetailStage s;

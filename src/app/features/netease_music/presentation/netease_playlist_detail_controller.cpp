@@ -325,8 +325,12 @@ QCoro::Task<> NetEasePlaylistDetailController::runPlay(QList<QVariantMap> rows, 
     const QString id = playlistId();
     NetEaseDeviceControl::Source source{id.isEmpty() ? u"playlist"_qs : id, u"playlist"_qs, shownTitle(), subtitle,
                                         shownCover()};
-    co_await control->playCollectionFromSource(std::move(cards), std::move(source),
-                                               NetEaseDetailSongSheet::playCheck(this, screens));
+    QPointer<NetEasePlaylistDetailController> self = this;
+    const Outcome<> played = co_await NetEaseDetailSongSheet::playSignedIn(screens, [&] {
+        return control->playCollectionFromSource(std::move(cards), std::move(source),
+                                                 NetEaseDetailSongSheet::playCheck(this, screens));
+    });
+    if (self && played.kind() == OutcomeKind::NotSignedIn) emit toast(NetEaseMusicScreens::textsFor(m_localeName).neteaseAuthorizeOnDevice());
 }
 
 void NetEasePlaylistDetailController::showMore() { Async::startDetached(runMore(), "NetEase playlist more sheet"); }
