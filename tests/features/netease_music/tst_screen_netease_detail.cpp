@@ -272,7 +272,7 @@ private slots:
         QTest::addColumn<OutcomeKind>("kind");
         QTest::newRow("503") << FakeReply::withStatus(503, "busy") << OutcomeKind::ServerError;
         QTest::newRow("cut connection") << FakeReply::drop() << OutcomeKind::Connection;
-        // The answer never comes: the 20 s limit ends the wait (the page's own words or the kind's).
+        // The answer never comes: the client's 20 s deadline ends the wait (the page's words for it or the kind's).
         QTest::newRow("silent") << FakeReply::hang() << OutcomeKind::Timeout;
     }
     void playlistFaultsShowTheirWordsAndRetryLoads() {

@@ -216,11 +216,9 @@ QCoro::Task<Outcome<NetEaseSongPage>> NetEasePlaylistDetailController::fetchSong
                                                        m_card.value(u"subtitle"_qs).toString(),
                                                        m_card.value(u"title"_qs).toString()}
                     : known();
-    const auto answer = co_await playlistWithin(services()->clock(), data->getPlaylistSongsPage(id, offset, knownTexts),
-                                                offset == 0 ? kFirstPageLimitMs : kNextPageLimitMs);
+    // The client's deadline is the one limit: a silent host ends as its Timeout.
+    const NetEasePlaylistDetailData::Detail page = co_await data->getPlaylistSongsPage(id, offset, knownTexts);
     if (!self) co_return R::failure(OutcomeKind::Cancelled);
-    if (!answer) co_return R::failure(OutcomeKind::Timeout);
-    const NetEasePlaylistDetailData::Detail& page = *answer;
     if (!page) {
         qCDebug(lcStreaming).noquote() << u"[NetEasePlaylistDetail] songs at"_qs << offset
                                        << u"failed:"_qs << neteaseFailureText(page.failure());
