@@ -2,6 +2,8 @@
 #include "kugou_shell_stage.h"
 #include "features/kugou_music/presentation/kugou_collection_page_controller.h"
 #include "features/kugou_music/presentation/kugou_song_sheet.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include "providers/music_provider.h"
 #include "qml_item_search.h"
 #include "quick_items.h"
@@ -171,6 +173,14 @@ struct CollectionsStage : KugouShellStage {
         music.handleRealtimeMessage(QStringLiteral(R"({"type":"typePausePlayback","isPlaying":true})"));
     }
     int playerPlays() const { return player.requests("/kugou/music/single").size(); }
+    // A row's mark ("idle", "preparing", "playing") as its list draws it.
+    static QString markOf(const StreamingRowModel* rows, int row) {
+        return rows->data(rows->index(row), StreamingRowModel::MarkRole).toString();
+    }
+    static QString fieldOf(const StreamingRowModel* rows, int row, const char* key) {
+        const StreamingRow* r = rows->rowAt(row);
+        return r ? r->record.toMap().value(QString::fromLatin1(key)).toString() : QString();
+    }
     std::shared_ptr<QStringList> removedExtras = std::make_shared<QStringList>();
 };
 

@@ -237,7 +237,7 @@ private slots:
         QVERIFY(s.click("kugou-song-sheet-row-favorite"));
         QTRY_COMPARE_WITH_TIMEOUT(s.platform.count("/favorite/oper/song"), operations + 1, 10'000);
         QCOMPARE(s.platform.bodies("/favorite/oper/song").last().value("song_id").toString(), QStringLiteral("1"));
-        QTRY_VERIFY_WITH_TIMEOUT(album->model()->rowAt(0).value("favourite").toBool(), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(album->model()->rowAt(0)->favourite, 10'000);
         QVERIFY(s.openSheet("kugou-collection-row-more", "kugou-collection-row-0"));
         QVERIFY(heartFilled());
         QVERIFY(!s.shot("kugou_song_sheet_favourite_1440x900").isEmpty());
@@ -254,8 +254,8 @@ private slots:
         QCOMPARE(toasts.last().first().toString(), QStringLiteral("收藏失败：busy"));
         QVERIFY(s.openSheet("kugou-collection-row-more", "kugou-collection-row-1"));
         QVERIFY(!heartFilled());
-        QVERIFY(!album->model()->rowAt(1).value("favourite").toBool());
-        QVERIFY(album->model()->rowAt(0).value("favourite").toBool());
+        QVERIFY(!album->model()->rowAt(1)->favourite);
+        QVERIFY(album->model()->rowAt(0)->favourite);
         QVERIFY(closeSheet());
         QVERIFY(s.waitAtRest("kugou-collection-back"));
         QVERIFY(s.leave("kugou-collection-back", "kugou-album-detail-page"));

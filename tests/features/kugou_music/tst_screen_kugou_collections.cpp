@@ -1,7 +1,7 @@
 #include "kugou_collections_stage.h"
+#include "polish_loop_watch.h"
 #include "qml_screen_stage.h"
 #include <QQuickWindow>
-#include <QScopeGuard>
 #include "data/services/device_api/api_service.h"
 #include "fake_cover_reply.h"
 #include "presentation/widgets/device_cover_artwork_source.h"
@@ -26,14 +26,7 @@ private slots:
     }
     void albumPageInArabicLaysOutOnce() {
         QFETCH(QSize, size);
-        static QAtomicInt polishLoops;
-        polishLoops = 0;
-        static QtMessageHandler previous = nullptr;
-        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
-            if (text.contains(QLatin1String("polish() loop"))) polishLoops.ref();
-            if (previous) previous(type, context, text);
-        });
-        auto restore = qScopeGuard([] { qInstallMessageHandler(previous); });
+        PolishLoopWatch polish;
         CollectionsStage s;
         s.screen.app().localeProvider().setLanguageTag(QStringLiteral("ar"));
         s.shellQml = QmlScreenStage::mirroringShellWindow(0);
@@ -43,12 +36,8 @@ private slots:
         QVERIFY(s.waitFor("kugou-collection-row-0", 20'000));
         QVERIFY(s.waitAtRest("kugou-collection-row-0"));
         // The window still draws: a layout that never settles starves the frames.
-        int frames = 0;
-        auto counted = connect(s.window, &QQuickWindow::frameSwapped, this, [&] { ++frames; });
-        s.window->update();
-        QVERIFY(QTest::qWaitFor([&] { if (frames < 3) s.window->update(); return frames >= 3; }, 1000));
-        disconnect(counted);
-        QCOMPARE(int(polishLoops), 0);
+        QVERIFY(PolishLoopWatch::framesKeepComing(s.window));
+        QCOMPARE(polish.loops(), 0);
         QQuickItem* row = s.item("kugou-collection-row-0");
         QQuickItem* title = nullptr;
         for (QQuickItem* it : row->findChildren<QQuickItem*>())
@@ -82,7 +71,7 @@ private slots:
         QVERIFY(short19);
         QCOMPARE(short19->property("collectionId").toString(), QStringLiteral("a19"));
         QTRY_COMPARE(short19->model()->rowCount(), 19);
-        QTRY_VERIFY(!short19->model()->loading());
+        QTRY_VERIFY(short19->model()->state()->loaded());
         const int before = s.platform.count("/album/songs");
         s.scrollToEnd();
         QVERIFY(!short19->model()->hasMore());
@@ -104,7 +93,7 @@ private slots:
         QVERIFY(!s.shot("kugou_album_detail_1180x820").isEmpty());
 
         QTRY_VERIFY_WITH_TIMEOUT(([&] { s.scrollToEnd(); return album->model()->rowCount() == 25; }()), 20'000);
-        QTRY_VERIFY(!album->model()->loading());
+        QTRY_VERIFY(!album->model()->loadingMore());
         QVERIFY(!album->model()->hasMore());
         const QList<QJsonObject> asked = s.platform.bodies("/album/songs");
         QCOMPARE(asked.last().value("page").toInt(), 2);
@@ -126,7 +115,9 @@ private slots:
         QCOMPARE(played.value("card").toObject().value("extAlbumId").toString(), QStringLiteral("a20"));
         QCOMPARE(played.value("card").toObject().value("extSongId").toString(), QStringLiteral("a20-2-2"));
         QCOMPARE(played.value("source").toObject().value("type").toString(), QStringLiteral("album"));
-        QTRY_VERIFY_WITH_TIMEOUT(album->model()->rowAt(21).value("playing").toBool(), 20'000);
+        QTRY_COMPARE(CollectionsStage::markOf(album->model(), 21), u"preparing"_qs);
+        s.playerReports(*album->model()->rowAt(21));
+        QTRY_COMPARE_WITH_TIMEOUT(CollectionsStage::markOf(album->model(), 21), u"playing"_qs, 20'000);
 
         // Play-all: the album as one resource.
         QTRY_VERIFY_WITH_TIMEOUT(([&] {

@@ -41,7 +41,7 @@ private slots:
         QTRY_COMPARE(list->model()->rowCount(), 40);
         QVERIFY(list->model()->hasMore());
         QTRY_VERIFY_WITH_TIMEOUT(([&] { s.scrollToEnd(); return list->model()->rowCount() == 45; }()), 20'000);
-        QTRY_VERIFY(!list->model()->loading());
+        QTRY_VERIFY(!list->model()->loadingMore());
         QVERIFY(!list->model()->hasMore());
         const QList<QJsonObject> pages = s.platform.bodies("/favorite/song");
         QCOMPARE(pages.last().value("page").toInt(), 2);
@@ -57,6 +57,9 @@ private slots:
         const QJsonObject played = kugouPlayerBody(s.player.requests("/kugou/music/single").last());
         QCOMPARE(played.value("card").toObject().value("extPlaylistId").toString(), QStringLiteral("p9"));
         QCOMPARE(played.value("tracks").toArray().first().toObject().value("id").toString(), QStringLiteral("p9s45"));
+        // The row prepares until the player reports its song, then plays.
+        QTRY_COMPARE(CollectionsStage::markOf(list->model(), 44), u"preparing"_qs);
+        s.playerReports(*list->model()->rowAt(44));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("kugou-collection-row-playing-cover") && s.item("kugou-collection-row-playing-cover")->isVisible(), 20'000);
         // Opened again while it plays: the playing song's row is marked as its page lands, the rows
         // before it are not (a page marks its own rows; the track has not changed meanwhile).
@@ -66,10 +69,10 @@ private slots:
         list = s.controllerOf("kugou-playlist-detail-page");
         QVERIFY(list);
         QTRY_COMPARE(list->model()->rowCount(), 40);
-        QVERIFY(!list->model()->rowAt(0).value("playing").toBool());
+        QCOMPARE(CollectionsStage::markOf(list->model(), 0), u"idle"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(([&] { s.scrollToEnd(); return list->model()->rowCount() == 45; }()), 20'000);
-        QVERIFY(list->model()->rowAt(44).value("playing").toBool());
-        QVERIFY(!list->model()->rowAt(43).value("playing").toBool());
+        QCOMPARE(CollectionsStage::markOf(list->model(), 44), u"playing"_qs);
+        QCOMPARE(CollectionsStage::markOf(list->model(), 43), u"idle"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(s.item("kugou-collection-row-playing-cover") && s.item("kugou-collection-row-playing-cover")->isVisible(), 20'000);
         QVERIFY(!s.shot("kugou_own_playlist_420x860").isEmpty());
         QQuickItem* rows = s.item("kugou-collection-list");
@@ -142,17 +145,17 @@ private slots:
         QCOMPARE(removal.value("song_extra_id").toString(), QStringLiteral("x1"));
         QTRY_VERIFY_WITH_TIMEOUT(!keys.isEmpty(), 10'000);
         QCOMPARE(keys.takeFirst().first().toString(), QStringLiteral("kugouRemoveSongFromPlaylistSuccess"));
-        QTRY_VERIFY_WITH_TIMEOUT(s.platform.count("/favorite/song") > songPages && !list->model()->loading(), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.platform.count("/favorite/song") > songPages && list->model()->state()->loaded(), 10'000);
         QCOMPARE(s.platform.bodies("/favorite/song").at(songPages).value("page").toInt(), 1);  // the list reloads
-        QCOMPARE(list->model()->rowAt(0).value("id").toString(), QStringLiteral("p9s2"));
-        QCOMPARE(list->model()->indexOfField(QStringLiteral("extraId"), QStringLiteral("x1")), -1);
+        QCOMPARE(list->model()->rowAt(0)->id, QStringLiteral("p9s2"));
+        for (int row = 0; row < list->model()->rowCount(); ++row) QVERIFY(CollectionsStage::fieldOf(list->model(), row, "extraId") != u"x1");
         QTRY_VERIFY_WITH_TIMEOUT(([&] { s.scrollToEnd(); return list->model()->rowCount() == 44; }()), 20'000);
-        QTRY_VERIFY(!list->model()->loading());
-        QCOMPARE(list->model()->rowAt(43).value("id").toString(), QStringLiteral("p9s45"));
+        QTRY_VERIFY(!list->model()->loadingMore());
+        QCOMPARE(list->model()->rowAt(43)->id, QStringLiteral("p9s45"));
         rows->setProperty("contentY", rows->property("originY"));
 
         // A song of two singers: the picker's second singer, found by its name, opens its page.
-        QCOMPARE(list->model()->rowAt(1).value("id").toString(), QStringLiteral("p9s3"));
+        QCOMPARE(list->model()->rowAt(1)->id, QStringLiteral("p9s3"));
         // The removal's sheet gone first: a press while it still closes lands on its shade.
         QVERIFY(QTest::qWaitFor([&] { return !s.service->songSheet().open() && !s.item("kugou-song-sheet"); }, 10'000));
         QVERIFY(s.waitAtRest("kugou-collection-row-1"));

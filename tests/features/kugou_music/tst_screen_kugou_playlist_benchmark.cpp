@@ -5,6 +5,8 @@
 // the delegates the list holds, and how many page reads were ever in flight.
 #include "bench_probes.h"
 #include "features/kugou_music/presentation/kugou_collection_page_controller.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include "kugou_shell_stage.h"
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -116,13 +118,13 @@ class TestScreenKugouPlaylistBenchmark : public QObject {
         QVERIFY(s.waitFor("kugou-collection-row-0", 20'000));
         auto* page = s.item("kugou-playlist-detail-page")->property("controller").value<KugouCollectionPageController*>();
         QVERIFY(page);
-        PagedListModel* rows = page->model();
+        StreamingRowModel* rows = page->model();
         QTRY_COMPARE_WITH_TIMEOUT(rows->rowCount(), KugouCollectionPageController::kPlaylistPageSize, 20'000);
-        QTRY_VERIFY(!rows->loading());
+        QTRY_VERIFY(rows->state()->loaded());
         // The first page's read has landed: from here a read is under way until the rows grow.
         QCOMPARE(s.pageReads, 1);
         s.readsSinceRows = 0;
-        QObject::connect(rows, &PagedListModel::countChanged, page, [&s] { s.readsSinceRows = 0; });
+        QObject::connect(rows, &StreamingRowModel::countChanged, page, [&s] { s.readsSinceRows = 0; });
         QObject::connect(rows, &QAbstractItemModel::modelReset, page, [&out] { ++out.resetsOrRemovals; });
         QObject::connect(rows, &QAbstractItemModel::rowsRemoved, page, [&out] { ++out.resetsOrRemovals; });
         QQuickItem* list = s.item("kugou-collection-list");
@@ -143,9 +145,9 @@ class TestScreenKugouPlaylistBenchmark : public QObject {
             QVERIFY(QMetaObject::invokeMethod(list, "positionViewAtEnd"));
             int nudge = 0;
             QVERIFY(runUntil([&] {
-                if (rows->loading())
+                if (rows->loadingMore())
                     list->setProperty("contentY", list->property("contentY").toReal() + (++nudge % 2 ? -1 : 1));
-                return !rows->loading() && (rows->rowCount() > before || !rows->hasMore());
+                return !rows->loadingMore() && (rows->rowCount() > before || !rows->hasMore());
             }, 30'000));
             pageUs << one.nsecsElapsed() / 1000;
             answerUs << s.lastRead.nsecsElapsed() / 1000;

@@ -4,6 +4,7 @@
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include "providers/toast_utils.h"
+#include "polish_loop_watch.h"
 #include "quick_items.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
@@ -271,7 +272,7 @@ private slots:
         QTest::addColumn<OutcomeKind>("kind");
         QTest::newRow("503") << FakeReply::withStatus(503, "busy") << OutcomeKind::ServerError;
         QTest::newRow("cut connection") << FakeReply::drop() << OutcomeKind::Connection;
-        // The answer never comes: the 20 s limit ends the wait (the page's own words or the kind's).
+        // The answer never comes: the client's 20 s deadline ends the wait (the page's words for it or the kind's).
         QTest::newRow("silent") << FakeReply::hang() << OutcomeKind::Timeout;
     }
     void playlistFaultsShowTheirWordsAndRetryLoads() {
@@ -292,6 +293,8 @@ private slots:
         QVERIFY(!s.shows(u"netease-playlist-loading"_qs));
         QVERIFY(!s.shows(u"netease-playlist-song-0"_qs));
         QVERIFY(s.controllerOf(page)->property("loadState").value<StreamingLoadState*>()->failed());
+        // Play All has nothing to play over the failed list.
+        QVERIFY(!s.item(u"netease-detail-play-all"_qs)->isEnabled());
         if (kind == OutcomeKind::ServerError) QVERIFY(s.shotBoth(u"netease_playlist_failed_"_qs));
         s.catalogue.faultSongsOf.clear();
         const int asked = s.offsetsAsked(u"pl8"_qs).size();
@@ -299,6 +302,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(s.shows(u"netease-playlist-song-0"_qs), 10'000);
         QCOMPARE(s.offsetsAsked(u"pl8"_qs).size(), asked + 1);
         QVERIFY(!s.shows(u"netease-playlist-retry"_qs));
+        QTRY_VERIFY(s.item(u"netease-detail-play-all"_qs)->isEnabled());
     }
 
     // In Arabic the page mirrors: the back button stands at the right edge, a row's
@@ -320,6 +324,88 @@ private slots:
         QVERIFY(title);
         QVERIFY2(sceneX(title) < sceneX(row) + row->width() / 2, "the title stands left of the cover");
         QVERIFY(s.shotBoth(u"netease_playlist_arabic_"_qs));
+    }
+
+    // In Arabic a playlist or chart page comes to rest at both sizes with songs that carry tags and
+    // the liked heart before their artist: the rows show, frames keep coming and no polish loop is
+    // reported (a second line sized from its own mirrored x never settled and hung the app).
+    void detailPagesComeToRestInArabic_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QSize>("size");
+        for (const char* kind : {"playlist", "toplist"})
+            for (const QSize size : {QSize(1440, 900), QSize(720, 900)})
+                QTest::addRow("%s %dx%d", kind, size.width(), size.height()) << QString::fromLatin1(kind) << size;
+    }
+    void detailPagesComeToRestInArabic() {
+        QFETCH(QString, kind);
+        QFETCH(QSize, size);
+        PolishLoopWatch polish;
+        DetailStage s;
+        s.screen.app().localeProvider().setLanguageTag(u"ar"_qs);
+        s.shellQml = QmlScreenStage::mirroringShellWindow(0);
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.resizeTo(size));
+        // Every other song a VIP one of a high quality and liked: tags and the heart lead its second line.
+        QJsonArray songs = FakeNetEaseCatalogue::songs(u"t"_qs, 12);
+        for (int i = 0; i < songs.size(); i += 2) {
+            QJsonObject song = songs.at(i).toObject();
+            song.insert(u"vipFlag"_qs, true);
+            song.insert(u"vipPlayFlag"_qs, true);
+            song.insert(u"isLiked"_qs, true);
+            song.insert(u"liked"_qs, true);
+            song.insert(u"hasHighQuality"_qs, true);
+            songs.replace(i, song);
+        }
+        s.catalogue.playlistHeaders.insert(u"tags"_qs, FakeNetEaseCatalogue::playlistRecord(u"tags"_qs, u"Tagged"_qs, 12));
+        s.catalogue.playlistSongs.insert(u"tags"_qs, songs);
+        s.catalogue.chartSongs.insert(u"tags"_qs, songs);
+        QQuickItem* page = kind == u"playlist" ? s.openPlaylist(u"tags"_qs, u"Tagged"_qs) : s.openToplist(u"tags"_qs, u"Tagged"_qs);
+        QVERIFY(page);
+        const QString rowName = u"netease-"_qs + kind + u"-song-0"_qs;
+        QTRY_VERIFY_WITH_TIMEOUT(s.shows(rowName), 10'000);
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QQuickItem* row = s.item(rowName);
+        // The window still draws: a layout that never settles starves the frames.
+        QVERIFY(PolishLoopWatch::framesKeepComing(s.window));
+        QCOMPARE(polish.loops(), 0);
+        QQuickItem* artist = QuickItems::findVisible(row, u"netease-detail-song-artist"_qs);
+        QVERIFY(artist);
+        const QRectF line = artist->mapRectToScene(QRectF(0, 0, artist->width(), artist->height()));
+        QVERIFY2(line.left() >= 0 && line.right() <= s.window->width() && line.width() > 20,
+                 qPrintable(QStringLiteral("%1..%2").arg(line.left()).arg(line.right())));
+        QVERIFY(!s.shot(QStringLiteral("netease_%1_arabic_rest_%2x%3").arg(kind).arg(size.width()).arg(size.height())).isEmpty());
+    }
+
+    // A player signed out of NetEase: a row's tap and Play All on a playlist or a chart say to
+    // authorise on the player and send no play (it would be refused and show nothing); signed in
+    // again, the same tap plays.
+    void aSignedOutPlayerIsAskedBeforeAnyPlay_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("press");
+        for (const char* kind : {"playlist", "toplist"})
+            for (const char* press : {"row", "all"})
+                QTest::addRow("%s %s", kind, press) << QString::fromLatin1(kind) << QString::fromLatin1(press);
+    }
+    void aSignedOutPlayerIsAskedBeforeAnyPlay() {
+        QFETCH(QString, kind);
+        QFETCH(QString, press);
+        DetailStage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        s.catalogue.chartSongs.insert(u"pl8"_qs, FakeNetEaseCatalogue::songs(u"c"_qs, 8));
+        QQuickItem* page = kind == u"playlist" ? s.openPlaylist(u"pl8"_qs, u"Eight"_qs) : s.openToplist(u"pl8"_qs, u"Eight"_qs);
+        QVERIFY(page);
+        const QString row = u"netease-"_qs + kind + u"-song-1"_qs;
+        QTRY_VERIFY_WITH_TIMEOUT(s.shows(row), 10'000);
+        s.netease.loginReply = QByteArrayLiteral(R"({"code":200,"data":{"isLogin":false}})");
+        const QString authorise = lookupS(u"en"_qs).neteaseAuthorizeOnDevice();
+        const int logins = s.player.requestCount(u"/netease/music/login"_qs);
+        QVERIFY(s.waitClick(press == u"row" ? row : u"netease-detail-play-all"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(s.screen.app().toasts().messages().contains(authorise), 10'000);
+        QVERIFY(s.player.requestCount(u"/netease/music/login"_qs) > logins);
+        QCOMPARE(s.player.requestCount(kDetailSingle), 0);
+        s.netease.loginReply.reset();
+        QVERIFY(s.waitClick(press == u"row" ? row : u"netease-detail-play-all"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount(kDetailSingle), 1, 10'000);
     }
 
     // A chart with its playlist: the blurred cover behind, ranks, a tapped song plays with the chart as source.

@@ -1,3 +1,4 @@
+#include "features/netease_music/data/netease_open_api_client.h"
 #include "app_localizations.h"
 #include "fake_netease_album_artist.h"
 #include "data/services/streaming/capabilities/streaming_search.h"
@@ -486,7 +487,7 @@ private slots:
         s.service.attachPages(nullptr);
     }
 
-    // Each request of the playlist page has its limit on the page's clock: a first page that
+    // A song page of the playlist has one limit, the client's deadline on the app's clock: a first page that
     // does not come ends the load with the time-out in the page's error (its late answer is
     // not used), a next page that does not come toasts the failure and is asked again later.
     void aPlaylistPageThatDoesNotComeEndsAtItsLimit_data() {
@@ -513,8 +514,8 @@ private slots:
             QVERIFY(c.loadingMore());
         }
         QTRY_COMPARE_WITH_TIMEOUT(s.openApi.heldCount(), 1, 15'000);
-        const qint64 limit = firstPage ? NetEasePlaylistDetailController::kFirstPageLimitMs
-                                       : NetEasePlaylistDetailController::kNextPageLimitMs;
+        // The client's deadline is the page's one limit.
+        const qint64 limit = NetEaseOpenApiClient::kTimeoutMs;
         s.fixture.clock.advance(limit - 1);
         QCOMPARE(firstPage ? c.loading() : c.loadingMore(), true);
         s.fixture.clock.advance(1);

@@ -5,7 +5,8 @@ import Vessany
 // An album's or playlist's page body: the header (cover, title, singer,
 // quality and date, intro, favourite, more, sort, play-all), the songs below
 // it with a spinner, the failure with "重试" or the empty text while none is
-// listed, and the pinned bar once the title scrolls under the top.
+// listed, a failed next page's retry at the end, and the pinned bar once the
+// title scrolls under the top.
 Item {
     id: view
     required property KugouCollectionPageController controller
@@ -13,10 +14,12 @@ Item {
     signal backRequested()
     signal sortRequested()
     function ui(text) { return ShellServices.uiText(text, S.localeName) }
-    readonly property var model: controller.model
+    readonly property StreamingRowModel model: controller.model
+    readonly property StreamingLoadState loadState: model.state
     readonly property bool empty: model.count === 0
     readonly property bool playlist: controller.kind === "playlist"
 
+    Binding { target: view.controller.list; property: "localeName"; value: S.localeName }
     Rectangle { anchors.fill: parent; color: "#050505" }
 
     ListView {
@@ -184,6 +187,9 @@ Item {
                         font.pixelSize: 18
                         palette.button: "#E6B07A"
                         palette.buttonText: "#050505"
+                        // Nothing to play over a list that failed, is empty or still loads.
+                        enabled: view.controller.list.canPlayAll
+                        opacity: enabled ? 1 : 0.4
                         Accessible.name: view.ui("播放全部")
                         onClicked: view.controller.playAll()
                     }
@@ -192,27 +198,28 @@ Item {
             BusyIndicator {
                 objectName: "kugou-collection-loading"
                 anchors { horizontalCenter: parent.horizontalCenter; top: heroColumn.bottom; topMargin: 60 }
-                visible: view.empty && view.model.loading
+                visible: view.empty && view.loadState.loading
                 running: visible
                 palette.dark: "#E6B07A"
             }
             Column {
                 anchors { left: parent.left; right: parent.right; top: heroColumn.bottom; topMargin: 60; margins: 24 }
                 spacing: 12
-                visible: view.empty && !view.model.loading
+                visible: view.empty && !view.loadState.loading
+                readonly property bool failed: view.loadState.failed || view.loadState.signedOut
                 Text {
                     objectName: "kugou-collection-status"
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
-                    text: view.ui(view.model.errorText.length > 0 ? view.model.errorText : view.controller.emptyText)
+                    text: parent.failed ? view.loadState.message : view.ui(view.controller.emptyText)
                     color: Qt.rgba(1, 1, 1, 0.6)
                     font.pixelSize: 14
                 }
                 Button {
                     objectName: "kugou-collection-retry"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    visible: view.model.errorText.length > 0
+                    visible: parent.failed
                     text: view.ui("重试")
                     flat: true
                     onClicked: view.controller.reload()
@@ -221,15 +228,43 @@ Item {
         }
         footer: Item {
             width: list.width
-            height: view.model.loading && view.model.count > 0 ? 40 : 0
-            BusyIndicator { anchors.centerIn: parent; width: 24; height: 24; visible: parent.height > 0; running: visible }
+            readonly property bool moreFailed: view.model.moreFailure.length > 0
+            height: view.model.loadingMore ? 40 : moreFailed ? 72 : 0
+            BusyIndicator { anchors.centerIn: parent; width: 24; height: 24; visible: view.model.loadingMore; running: visible }
+            Column {
+                anchors.centerIn: parent
+                width: parent.width - 48
+                spacing: 4
+                visible: parent.moreFailed
+                Text {
+                    objectName: "kugou-collection-more-status"
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: view.model.moreFailure
+                    color: Qt.rgba(1, 1, 1, 0.6)
+                    font.pixelSize: 13
+                }
+                Button {
+                    objectName: "kugou-collection-more-retry"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: view.ui("重试")
+                    flat: true
+                    onClicked: view.controller.list.retryMore()
+                }
+            }
         }
         delegate: ItemDelegate {
             id: rowItem
             objectName: "kugou-collection-row-" + index
             required property int index
-            required property var row
-            readonly property bool playing: row.playing === true
+            required property string title
+            required property string cover
+            required property string quality
+            required property string mark
+            required property var record
+            readonly property bool playing: mark === "playing"
+            readonly property bool preparing: mark === "preparing"
             width: ListView.view.width
             height: 62
             leftPadding: 16
@@ -244,8 +279,8 @@ Item {
                     height: view.playlist ? 44 : 28
                     Text {
                         anchors.centerIn: parent
-                        visible: !view.playlist && !rowItem.playing
-                        text: rowItem.row.number || ""
+                        visible: !view.playlist && !rowItem.playing && !rowItem.preparing
+                        text: rowItem.record.number || ""
                         color: Qt.rgba(1, 1, 1, 0.5)
                         font.pixelSize: 14
                     }
@@ -260,8 +295,8 @@ Item {
                         visible: view.playlist
                         size: 44
                         cornerRadius: 6
-                        title: (rowItem.row.album || "").length > 0 ? rowItem.row.album : (rowItem.row.title || "")
-                        source: KugouScreenRules.isWebImage(rowItem.row.cover || "") ? rowItem.row.cover : ""
+                        title: (rowItem.record.album || "").length > 0 ? rowItem.record.album : rowItem.title
+                        source: KugouScreenRules.isWebImage(rowItem.cover) ? rowItem.cover : ""
                     }
                     KugouPlayingCoverOverlay {
                         objectName: "kugou-collection-row-playing-cover"
@@ -270,6 +305,20 @@ Item {
                         visible: view.playlist && rowItem.playing
                         size: 18
                     }
+                    Rectangle {
+                        // The tapped song's play, until the player has it.
+                        objectName: "kugou-collection-row-preparing"
+                        anchors.fill: parent
+                        radius: 6
+                        visible: rowItem.preparing
+                        color: view.playlist ? Qt.rgba(0, 0, 0, 0.55) : "transparent"
+                        BusyIndicator {
+                            anchors.centerIn: parent
+                            width: 18; height: 18
+                            running: visible
+                            palette.dark: "#E6B07A"
+                        }
+                    }
                 }
                 Column {
                     anchors { left: lead.right; leftMargin: 12; right: more.left; rightMargin: 4; verticalCenter: parent.verticalCenter }
@@ -277,10 +326,10 @@ Item {
                     Text {
                         objectName: "kugou-collection-row-title"
                         width: parent.width
-                        text: rowItem.row.title || "-"
+                        text: rowItem.title || "-"
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
-                        color: rowItem.playing ? "#FFD2A6" : "white"
+                        color: rowItem.preparing ? "#E6B07A" : rowItem.playing ? "#FFD2A6" : "white"
                         font.pixelSize: 15
                     }
                     Item {
@@ -289,7 +338,7 @@ Item {
                         height: Math.max(qualityTag.visible ? qualityTag.height : 0, singerLine.implicitHeight)
                         KugouCollectionQualityTag {
                             id: qualityTag
-                            label: rowItem.row.quality || ""
+                            label: rowItem.quality
                             anchors { left: parent.left; verticalCenter: parent.verticalCenter }
                         }
                         Text {
@@ -300,7 +349,7 @@ Item {
                                 right: parent.right
                                 verticalCenter: parent.verticalCenter
                             }
-                            text: (rowItem.row.singer || "").length > 0 ? rowItem.row.singer : view.ui("未知歌手")
+                            text: (rowItem.record.singer || "").length > 0 ? rowItem.record.singer : view.ui("未知歌手")
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             color: Qt.rgba(1, 1, 1, 0.55)

@@ -15,28 +15,19 @@
 #include "features/kugou_music/data/kugou_music_home_service.h"
 #include "features/kugou_music/presentation/kugou_mine_services.h"
 #include "features/kugou_music/presentation/kugou_page_actions.h"
-#include "features/kugou_music/presentation/kugou_paged_rows.h"
+#include "features/kugou_music/presentation/kugou_list_rows.h"
 #include "features/kugou_music/presentation/kugou_song_sheet.h"
-#include "presentation/widgets/streaming/streaming_song_sheet_host.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
+#include "presentation/widgets/streaming/streaming_play_feedback.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include "providers/music_provider.h"
 
 namespace {
-const QStringList kKugouCollectionFields{QStringLiteral("id"),      QStringLiteral("title"),    QStringLiteral("singer"),
-                                         QStringLiteral("singerId"), QStringLiteral("album"),   QStringLiteral("albumId"),
-                                         QStringLiteral("cover"),   QStringLiteral("quality"),  QStringLiteral("rawQuality"),
-                                         QStringLiteral("duration"), QStringLiteral("extraId"), QStringLiteral("number"),
-                                         QStringLiteral("playing")};
 const QString kKugouSelfBuilt = QStringLiteral("selfBuilt");
 const QString kKugouMoreQueue = QStringLiteral("queue");
 const QString kKugouMoreFavorite = QStringLiteral("favorite");
 const QString kKugouMoreRename = QStringLiteral("rename");
 const QString kKugouMoreDelete = QStringLiteral("delete");
-
-QString kugouCollectionErrorText(const QString& message, const QString& fallback) {
-    QString t = message.trimmed();
-    if (t.startsWith(QLatin1String("HttpException: "))) t = t.mid(15).trimmed();
-    return t.isEmpty() ? fallback : t;
-}
 
 QString kugouMutationKey(KugouPlaylistMutationErrorCode code) {
     switch (code) {
@@ -63,9 +54,15 @@ QString kugouRemovalKey(const QString& message) {
 
 KugouCollectionPageController::KugouCollectionPageController(QObject* parent)
     : QObject(parent),
-      m_model(new KugouPagedRows(kKugouCollectionFields, this, [this](int offset, quint64 generation) { loadPage(offset, generation); })),
+      m_list(new StreamingListPage(Clock::system(), *this,
+                                   std::make_unique<KugouListSource>(kAlbumPageSize, [this](int index) { return fetchPage(index); }),
+                                   this)),
       m_palette(new KugouCoverPalette(this)) {
     connect(m_palette, &KugouCoverPalette::changed, this, &KugouCollectionPageController::headerColorsChanged);
+    connect(m_list, &StreamingListPage::said, this, &KugouCollectionPageController::hint);
+    connect(m_list, &StreamingListPage::signInAsked, this, [this] {
+        emit openRoute(QStringLiteral("KugouLoginPage"), {});
+    });
 }
 
 void KugouCollectionPageController::setArtwork(CoverArtworkSource* artwork) {
@@ -79,19 +76,21 @@ QList<QColor> KugouCollectionPageController::headerColors() const { return m_pal
 
 KugouCollectionPageController::~KugouCollectionPageController() = default;
 
-PagedListModel* KugouCollectionPageController::model() const { return m_model; }
+StreamingRowModel* KugouCollectionPageController::model() const { return m_list->rows(); }
 
 void KugouCollectionPageController::setServices(KugouMineServices* services) {
     if (m_services == services) return;
     m_services = services;
+    // The pending play's window runs on the app's clock.
+    if (m_services && m_services->rootPieces().clock) m_list->feedback()->useClock(*m_services->rootPieces().clock);
     emit changed();
 }
 
 void KugouCollectionPageController::setMusic(MusicProvider* music) {
     if (m_music == music) return;
-    disconnect(m_musicConnection);
     m_music = music;
-    if (music) m_musicConnection = connect(music, &MusicProvider::listTrackChanged, this, [this] { markPlaying(); });
+    if (RegistryRowMarks* old = m_list->marks()) old->deleteLater();
+    m_list->useMarks(music ? KugouListMarks::create(*music, m_list->feedback(), this) : nullptr);
     emit changed();
 }
 
@@ -135,13 +134,12 @@ void KugouCollectionPageController::start() {
     // The header follows the cover from now on, a loaded one included.
     m_palette->follow(paletteCover());
     connect(this, &KugouCollectionPageController::textsChanged, m_palette, [this] { m_palette->follow(paletteCover()); });
-    m_model->setPageSize(isPlaylist() ? kPlaylistPageSize : kAlbumPageSize);
     if (!isPlaylist() && !m_extraId.trimmed().isEmpty()) {
         m_favoriteExtraId = m_extraId.trimmed();
         m_favorite = true;
         emit favoriteChanged();
     }
-    m_model->reload();
+    m_list->reload();
     if (showFavoriteActions()) Async::startDetached(runFavoriteState(), "kugou collection favourite state");
     if (KugouBiReportService* bi = m_services ? m_services->links().bi : nullptr) {
         const KugouBiPage page = !isPlaylist()                        ? KugouBiPage::albumDetail
@@ -154,107 +152,77 @@ void KugouCollectionPageController::start() {
 }
 
 void KugouCollectionPageController::reload() {
-    m_model->reload();
+    m_list->reload();
     if (showFavoriteActions()) Async::startDetached(runFavoriteState(), "kugou collection favourite state");
 }
 
-void KugouCollectionPageController::loadMore() {
-    if (m_model->loading() || !m_model->hasMore() || m_model->rowCount() == 0) return;
-    m_model->fetchNext();
-}
+void KugouCollectionPageController::loadMore() { m_list->loadMore(); }
 
-void KugouCollectionPageController::loadPage(int offset, quint64 generation) {
-    if (offset == 0) m_nextPage = 1;
-    Async::startDetached(runLoad(offset, generation), "kugou collection page");
-}
-
-QCoro::Task<> KugouCollectionPageController::runLoad(int offset, quint64 generation) {
+QCoro::Task<Outcome<StreamingPage>> KugouCollectionPageController::fetchPage(int index) {
     QPointer<KugouCollectionPageController> self(this);
     const KugouMineServices::Links links = m_services ? m_services->links() : KugouMineServices::Links{};
     const QString id = m_id.trimmed();
-    if (id.isEmpty() || !links.catalogue) {
-        m_model->failPage(generation, isPlaylist() ? QStringLiteral("歌单ID无效") : QStringLiteral("专辑信息错误"));
-        co_return;
-    }
-    const int page = offset == 0 ? 1 : m_nextPage;
+    if (id.isEmpty() || !links.catalogue)
+        co_return Outcome<StreamingPage>::failure(OutcomeKind::Refused,
+                                                  isPlaylist() ? QStringLiteral("歌单ID无效") : QStringLiteral("专辑信息错误"));
+    // Every page but a short last one is full, so the rows held are the pages before this one.
+    const int offset = index * pageSize();
+    const int page = index + 1;
     const int sort = m_sort;
-    QList<QVariantMap> rows;
-    bool hasMore = false;
-    QString failure;
-    bool failed = false;
-    const auto rowOf = [&](const QString& songId, const QString& name, const QString& singer, const QString& singerId,
-                           const QString& album, const QString& albumId, const QString& cover, const QString& quality,
-                           qint64 duration, const QString& extra) {
-        return QVariantMap{{"id", songId.trimmed()},
-                           {"title", name.trimmed().isEmpty() ? QStringLiteral("-") : name.trimmed()},
-                           {"singer", singer.trimmed()},
-                           {"singerId", singerId.trimmed()},
-                           {"album", album.trimmed()},
-                           {"albumId", albumId.trimmed()},
-                           {"cover", cover.trimmed()},
-                           {"quality", albumQualityLabel(quality)},
-                           {"rawQuality", quality},
-                           {"duration", duration},
-                           {"extraId", extra.trimmed()},
-                           {"number", QStringLiteral("%1").arg(offset + rows.size() + 1, 2, 10, QChar('0'))},
-                           {"playing", false}};
+    StreamingPage out;
+    const auto add = [&](const QString& songId, const QString& name, const QString& singer, const QString& singerId,
+                         const QString& album, const QString& albumId, const QString& cover, const QString& quality,
+                         qint64 duration, const QString& extra) {
+        out.rows << KugouListRows::rowOf({{"id", songId.trimmed()},
+                                          {"title", name.trimmed().isEmpty() ? QStringLiteral("-") : name.trimmed()},
+                                          {"singer", singer.trimmed()},
+                                          {"singerId", singerId.trimmed()},
+                                          {"album", album.trimmed()},
+                                          {"albumId", albumId.trimmed()},
+                                          {"cover", cover.trimmed()},
+                                          {"quality", albumQualityLabel(quality)},
+                                          {"rawQuality", quality},
+                                          {"duration", duration},
+                                          {"extraId", extra.trimmed()},
+                                          {"number", QStringLiteral("%1").arg(offset + out.rows.size() + 1, 2, 10, QChar('0'))}});
     };
     if (!isPlaylist()) {
         const auto read = co_await links.catalogue->fetchAlbumDetail(id, page);
-        if (!self) co_return;
-        if (!read) {
-            failed = true;
-            failure = read.message();
-        } else {
-            merge(m_title, read->albumName);
-            merge(m_cover, read->coverUrl);
-            merge(m_artist, read->singerName);
-            merge(m_intro, read->intro);
-            merge(m_quality, read->qualityLabel);
-            merge(m_publishTime, read->publishTime);
-            merge(m_singerId, read->singerId);
-            merge(m_singerImage, read->singerImage);
-            emit textsChanged();
-            if (!read->albumExtraId.trimmed().isEmpty()) {
-                m_favoriteExtraId = read->albumExtraId.trimmed();
-                m_favorite = true;
-                emit favoriteChanged();
-            }
-            for (const KugouAlbumSongDto& s : read->songs)
-                rows.append(rowOf(s.songId, s.songName, s.singerName,
-                                  s.singers.isEmpty() ? QString() : s.singers.first().id, displayTitle(), id, m_cover,
-                                  s.qualityLabel, 0, {}));
-            hasMore = read->songs.size() >= kAlbumPageSize;
+        if (!self || sort != m_sort) co_return Outcome<StreamingPage>::failure(OutcomeKind::Cancelled);
+        if (!read) co_return Outcome<StreamingPage>(read.failure());
+        merge(m_title, read->albumName);
+        merge(m_cover, read->coverUrl);
+        merge(m_artist, read->singerName);
+        merge(m_intro, read->intro);
+        merge(m_quality, read->qualityLabel);
+        merge(m_publishTime, read->publishTime);
+        merge(m_singerId, read->singerId);
+        merge(m_singerImage, read->singerImage);
+        emit textsChanged();
+        if (!read->albumExtraId.trimmed().isEmpty()) {
+            m_favoriteExtraId = read->albumExtraId.trimmed();
+            m_favorite = true;
+            emit favoriteChanged();
         }
-    } else {
-        const bool regular = m_source == QLatin1String("regular");
-        const auto read = regular ? co_await links.catalogue->fetchPlaylistSongs(offset, id, sort)
-                                  : co_await links.catalogue->fetchFavoritePlaylistSongs(
-                                        page, id, m_source == kKugouSelfBuilt ? QStringLiteral("self") : QStringLiteral("other"));
-        if (!self) co_return;
-        if (!read) {
-            failed = true;
-            failure = read.message();
-        } else {
-            for (const KugouPlaylistSongDto& s : *read)
-                rows.append(rowOf(s.songId, s.songName, s.singerName, s.singerId, s.albumName, s.albumId, s.coverUrl,
-                                  s.qualityLabel, s.duration, s.extraId));
-            const int held = offset + int(rows.size());
-            if (regular || m_songCount <= 0) hasMore = read->size() >= kPlaylistPageSize;
-            else hasMore = held < m_songCount && !read->isEmpty();
-        }
+        for (const KugouAlbumSongDto& s : read->songs)
+            add(s.songId, s.songName, s.singerName, s.singers.isEmpty() ? QString() : s.singers.first().id, displayTitle(), id,
+                m_cover, s.qualityLabel, 0, {});
+        out.hasMore = read->songs.size() >= kAlbumPageSize;
+        co_return Outcome<StreamingPage>::success(std::move(out));
     }
-    if (sort != m_sort || generation != m_model->generation()) co_return;  // a newer load took over
-    if (failed) {
-        m_model->failPage(generation, kugouCollectionErrorText(failure, QStringLiteral("加载失败")));
-        co_return;
-    }
-    if (!rows.isEmpty() || !isPlaylist() || m_source == QLatin1String("regular")) m_nextPage = page + 1;
-    KugouPagedRows::markPage(rows, m_music);
-    m_model->applyPage(generation, offset, rows, hasMore);
+    const bool regular = m_source == QLatin1String("regular");
+    const auto read = regular ? co_await links.catalogue->fetchPlaylistSongs(offset, id, sort)
+                              : co_await links.catalogue->fetchFavoritePlaylistSongs(
+                                    page, id, m_source == kKugouSelfBuilt ? QStringLiteral("self") : QStringLiteral("other"));
+    if (!self || sort != m_sort) co_return Outcome<StreamingPage>::failure(OutcomeKind::Cancelled);
+    if (!read) co_return Outcome<StreamingPage>(read.failure());
+    for (const KugouPlaylistSongDto& s : *read)
+        add(s.songId, s.songName, s.singerName, s.singerId, s.albumName, s.albumId, s.coverUrl, s.qualityLabel, s.duration,
+            s.extraId);
+    const int held = offset + int(out.rows.size());
+    out.hasMore = regular || m_songCount <= 0 ? read->size() >= kPlaylistPageSize : held < m_songCount && !read->isEmpty();
+    co_return Outcome<StreamingPage>::success(std::move(out));
 }
-
-void KugouCollectionPageController::markPlaying() { m_model->markPlaying(m_music); }
 
 QCoro::Task<> KugouCollectionPageController::ensureLogin() {
     KugouAuthService* auth = m_services ? m_services->links().auth : nullptr;
@@ -308,21 +276,39 @@ QCoro::Task<> KugouCollectionPageController::runFavorite() {
     emit favoriteChanged();
 }
 
-void KugouCollectionPageController::report(const std::optional<QJsonObject>& reply) {
-    if (!KugouMusicDeviceControlService::isSuccess(reply))
-        emit hint(KugouMusicDeviceControlService::messageOf(reply, QStringLiteral("操作失败")));
+namespace {
+// The player's answer to a hand-over, as the kit reads one.
+Outcome<> kugouPlayAnswer(const std::optional<QJsonObject>& reply, const QString& fallback) {
+    if (KugouMusicDeviceControlService::isSuccess(reply)) return {};
+    return Failure{reply ? OutcomeKind::Refused : OutcomeKind::Failed, KugouMusicDeviceControlService::messageOf(reply, fallback)};
+}
+}  // namespace
+
+QCoro::Task<Outcome<>> KugouCollectionPageController::checkSignIn() {
+    QPointer<KugouCollectionPageController> self(this);
+    KugouAuthService* auth = m_services ? m_services->links().auth : nullptr;
+    if (!auth) co_return Outcome<>();
+    co_await ensureLogin();
+    if (!self) co_return Outcome<>::failure(OutcomeKind::Cancelled);
+    // The account the player plays Kugou with: the stored login, else the one the player holds (taken over).
+    const auto stored = co_await auth->getStoredAuthState();
+    if (!self) co_return Outcome<>::failure(OutcomeKind::Cancelled);
+    if (stored && !stored->userId.trimmed().isEmpty() && !stored->token.trimmed().isEmpty()) co_return Outcome<>();
+    const bool signedIn = co_await auth->isLoggedIn();
+    if (!self) co_return Outcome<>::failure(OutcomeKind::Cancelled);
+    co_return signedIn ? Outcome<>() : Outcome<>::failure(OutcomeKind::NotSignedIn);
 }
 
 void KugouCollectionPageController::playAll() {
     if (m_id.trimmed().isEmpty())
         return emit hint(isPlaylist() ? QStringLiteral("歌单信息缺失，暂时无法播放") : QStringLiteral("专辑信息缺失，暂时无法播放"));
-    Async::startDetached(runPlayAll(false), "kugou collection play all");
+    m_list->playAll();
 }
 
-QCoro::Task<> KugouCollectionPageController::runPlayAll(bool queue) {
+QCoro::Task<Outcome<>> KugouCollectionPageController::runPlayAll(bool queue) {
     QPointer<KugouCollectionPageController> self(this);
     KugouMusicDeviceControlService* device = m_services ? m_services->links().device : nullptr;
-    if (!device) co_return;
+    if (!device) co_return Outcome<>::failure(OutcomeKind::NotConnected);
     const QString id = m_id.trimmed();
     const QString title = displayTitle();
     const KugouDeviceCard card = isPlaylist() ? KugouDeviceCard::playlist(id, title, m_cover)
@@ -330,37 +316,39 @@ QCoro::Task<> KugouCollectionPageController::runPlayAll(bool queue) {
     const KugouDeviceSource source{isPlaylist() ? QStringLiteral("playlist") : QStringLiteral("album"), id, title, {}};
     const auto reply = queue ? co_await device->addCollectionToCurrentPlaylist(card, title, m_cover, source)
                              : co_await device->playCollection(card, title, m_cover, source);
-    if (self) report(reply);
+    if (!self) co_return Outcome<>::failure(OutcomeKind::Cancelled);
+    co_return kugouPlayAnswer(reply, QStringLiteral("操作失败"));
 }
 
 void KugouCollectionPageController::play(int row) {
-    if (row < 0 || row >= m_model->rowCount()) return;
-    if (m_model->rowAt(row).value("id").toString().isEmpty()) return emit hint(QStringLiteral("歌曲信息缺失，暂时无法播放"));
-    Async::startDetached(runPlay(row), "kugou collection play");
+    const StreamingRow* r = model()->rowAt(row);
+    if (!r) return;
+    if (r->id.isEmpty()) return emit hint(QStringLiteral("歌曲信息缺失，暂时无法播放"));
+    m_list->play(row);
 }
 
-QCoro::Task<> KugouCollectionPageController::runPlay(int row) {
+QCoro::Task<Outcome<>> KugouCollectionPageController::playRow(StreamingRow row, int) {
     QPointer<KugouCollectionPageController> self(this);
     KugouMusicDeviceControlService* device = m_services ? m_services->links().device : nullptr;
-    if (!device) co_return;
-    const QVariantMap r = m_model->rowAt(row);
+    if (!device) co_return Outcome<>::failure(OutcomeKind::NotConnected);
+    const QVariantMap r = row.record.toMap();
     const QString id = m_id.trimmed();
     const QString title = displayTitle();
     KugouDeviceTrack track;
     if (isPlaylist()) {
         KugouPlaylistSongDto song;
-        song.songId = r.value("id").toString();
-        song.songName = r.value("title").toString();
+        song.songId = row.id;
+        song.songName = row.title;
         song.singerName = r.value("singer").toString();
         song.albumName = r.value("album").toString();
-        song.coverUrl = r.value("cover").toString();
+        song.coverUrl = row.cover;
         song.qualityLabel = r.value("rawQuality").toString();
         song.duration = r.value("duration").toLongLong();
         track = KugouDeviceTracks::fromPlaylistSong(song);
     } else {
         KugouAlbumSongDto song;
-        song.songId = r.value("id").toString();
-        song.songName = r.value("title").toString();
+        song.songId = row.id;
+        song.songName = row.title;
         song.singerName = r.value("singer").toString();
         song.qualityLabel = r.value("rawQuality").toString();
         track = KugouDeviceTracks::fromAlbumSong(song, title, m_cover);
@@ -377,24 +365,26 @@ QCoro::Task<> KugouCollectionPageController::runPlay(int row) {
                                               : KugouDeviceCard::album(id, title, displayArtist(), m_cover, track.id);
     const KugouDeviceSource source{isPlaylist() ? QStringLiteral("playlist") : QStringLiteral("album"), id, title, {}};
     const auto reply = co_await device->playTrackList({track}, 0, source, card, title, m_cover);
-    if (self) report(reply);
+    if (!self) co_return Outcome<>::failure(OutcomeKind::Cancelled);
+    co_return kugouPlayAnswer(reply, QStringLiteral("歌曲播放失败"));
 }
 
-void KugouCollectionPageController::openActions(int row) {
-    if (row < 0 || row >= m_model->rowCount()) return;
-    Async::startDetached(runActions(m_model->rowAt(row)), "kugou collection song sheet");
-}
+void KugouCollectionPageController::openActions(int row) { m_list->openMore(row); }
 
-QCoro::Task<> KugouCollectionPageController::runActions(QVariantMap row) {
-    using Keys = KugouRecentSongActions::RecordKeys;
-    QPointer<KugouCollectionPageController> self(this);
+StreamingSongActions* KugouCollectionPageController::songActions() const {
     const KugouMineServices::Links links = m_services ? m_services->links() : KugouMineServices::Links{};
-    if (!links.sheet || !links.songActions) co_return;
-    const bool own = isPlaylist() && m_source == kKugouSelfBuilt;
-    const QString singer = row.value("singer").toString();
-    StreamingRow song = KugouPageActions::songRow(row);
+    return links.sheet ? links.songActions : nullptr;
+}
+
+StreamingSongSheetPlace KugouCollectionPageController::sheetPlace() const {
+    return {.offersRemove = isPlaylist() && m_source == kKugouSelfBuilt};
+}
+
+StreamingRow KugouCollectionPageController::sheetRow(StreamingRow song) const {
+    using Keys = KugouRecentSongActions::RecordKeys;
+    QVariantMap record = song.record.toMap();
+    const QString singer = record.value("singer").toString();
     song.subtitle = singer.isEmpty() ? (isPlaylist() ? QString() : displayArtist()) : singer;
-    QVariantMap record = row;
     // An album's songs are of the page's album and singer.
     if (!isPlaylist()) {
         song.cover = m_cover;
@@ -405,17 +395,22 @@ QCoro::Task<> KugouCollectionPageController::runActions(QVariantMap row) {
     record.insert(Keys::offersAlbum, true);
     record.insert(Keys::removeLabel, m_removeLabel);
     song.record = record;
-    const auto answered = co_await StreamingSongSheetHost::open(*links.songActions, this, song, {}, {.offersRemove = own});
-    if (!self || !answered.ok()) co_return;
-    if (answered->favourite) KugouPageActions::keepFavourite(*m_model, song.id, *answered->favourite);
-    const QString chosen = answered->chosen;
+    return song;
+}
+
+QCoro::Task<> KugouCollectionPageController::sheetAnswered(StreamingRow song, StreamingSongSheetAnswer answered) {
+    const QVariantMap row = song.record.toMap();
+    KugouSongSheet* sheet = m_services ? m_services->links().sheet : nullptr;
+    const QString singer = row.value("singer").toString();
+    const QString chosen = answered.chosen;
     if (chosen == StreamingSongSheetChoice::kRemove) {
         Async::startDetached(runRemove(row), "kugou collection remove song");
     } else if (chosen == StreamingSongSheetChoice::kAlbum) {
         if (!isPlaylist()) emit hint(QStringLiteral("已在专辑详情页"));
         else co_await openAlbumOf(row);
     } else if (chosen == StreamingSongSheetChoice::kArtist) {
-        if (const KugouSongSingerDto picked = links.sheet->chosenSinger(); !picked.id.isEmpty() || !picked.name.isEmpty())
+        if (const KugouSongSingerDto picked = sheet ? sheet->chosenSinger() : KugouSongSingerDto{};
+            !picked.id.isEmpty() || !picked.name.isEmpty())
             co_await openSingerOf(picked.id, picked.name, picked.imageUrl);
         else if (isPlaylist()) co_await openSingerOf(row.value("singerId").toString(), singer, {});
         else co_await openSingerOf(m_singerId, singer.isEmpty() ? displayArtist() : singer, m_singerImage);
@@ -496,7 +491,8 @@ QCoro::Task<> KugouCollectionPageController::runMore() {
     if (key == kKugouMoreQueue) {
         if (m_id.trimmed().isEmpty())
             co_return emit hint(isPlaylist() ? QStringLiteral("歌单信息缺失，暂时无法添加") : QStringLiteral("专辑信息缺失，暂时无法添加"));
-        co_await runPlayAll(true);
+        const Outcome<> queued = co_await runPlayAll(true);
+        if (self && !queued.ok() && queued.kind() != OutcomeKind::Cancelled) emit hint(queued.message());
     } else if (key == kKugouMoreFavorite) {
         toggleFavorite();
     } else if (key == kKugouMoreRename) {
@@ -510,8 +506,8 @@ void KugouCollectionPageController::chooseSort(int index) {
     if (index < 0 || index > 1 || index == m_sort) return;
     m_sort = index;
     emit sortChanged();
-    m_model->clear();
-    m_model->reload();
+    model()->clear();
+    m_list->reload();
 }
 
 void KugouCollectionPageController::setEditing(bool editing) {
@@ -565,8 +561,8 @@ QCoro::Task<> KugouCollectionPageController::runDelete() {
 }
 
 void KugouCollectionPageController::removeSong(int row) {
-    if (row < 0 || row >= m_model->rowCount()) return;
-    Async::startDetached(runRemove(m_model->rowAt(row)), "kugou playlist remove song");
+    if (const StreamingRow* r = model()->rowAt(row))
+        Async::startDetached(runRemove(r->record.toMap()), "kugou playlist remove song");
 }
 
 QCoro::Task<> KugouCollectionPageController::runRemove(QVariantMap row) {
@@ -587,10 +583,12 @@ QCoro::Task<> KugouCollectionPageController::runRemove(QVariantMap row) {
     if (!self) co_return;
     m_removing.remove(key);
     if (!removed) co_return emit toastKey(kugouRemovalKey(removed.message()));
-    const int at = m_model->indexOfField(QStringLiteral("extraId"), extra);
-    if (at >= 0) m_model->removeRowAt(at);
+    const QList<StreamingRow>& held = model()->rows();
+    const auto at = std::find_if(held.cbegin(), held.cend(),
+                                 [&](const StreamingRow& r) { return r.record.toMap().value("extraId").toString() == extra; });
+    if (at != held.cend()) model()->removeRow(int(at - held.cbegin()));
     emit toastKey(QStringLiteral("kugouRemoveSongFromPlaylistSuccess"));
-    m_model->reload();
+    m_list->reload();
 }
 
 void KugouCollectionPageController::requestClose() {

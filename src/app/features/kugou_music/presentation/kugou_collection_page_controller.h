@@ -1,7 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "presentation/widgets/cover_artwork_source.h"
-#include "presentation/widgets/library/paged_list_model.h"
+#include "presentation/widgets/streaming/streaming_list_page.h"
 #include <QColor>
 #include <QCoroTask>
 #include <QJsonObject>
@@ -13,19 +13,20 @@
 
 class KugouCoverPalette;
 class KugouMineServices;
-class KugouPagedRows;
 class MusicProvider;
+class StreamingRowModel;
 
 // One album or playlist of the catalogue (or of the account) as a page: its
-// header texts, its songs page by page under one generation per load, plays
-// and the queue on the player, the favourite, the sort, the song sheet and,
-// for an own playlist, rename, delete and song removal with the guard that
-// keeps the page open while an edit runs.
-class APP_EXPORT KugouCollectionPageController : public QObject {
+// header texts, the favourite, the sort and, for an own playlist, rename,
+// delete and song removal with the guard that keeps the page open while an
+// edit runs. The songs, their load, marks, pending play and sheet are the
+// kit's list page; this page hands it Kugou's plays.
+class APP_EXPORT KugouCollectionPageController : public QObject, private StreamingListRoad {
     Q_OBJECT
     QML_ELEMENT
     Q_MOC_INCLUDE("features/kugou_music/presentation/kugou_mine_services.h")
     Q_MOC_INCLUDE("providers/music_provider.h")
+    Q_MOC_INCLUDE("presentation/widgets/streaming/streaming_row_model.h")
     Q_PROPERTY(KugouMineServices* services READ services WRITE setServices NOTIFY changed REQUIRED)
     Q_PROPERTY(MusicProvider* music READ music WRITE setMusic NOTIFY changed)
     // "album" or "playlist".
@@ -49,7 +50,8 @@ class APP_EXPORT KugouCollectionPageController : public QObject {
     Q_PROPERTY(QString renameLabel MEMBER m_renameLabel NOTIFY changed)
     Q_PROPERTY(QString deleteLabel MEMBER m_deleteLabel NOTIFY changed)
     Q_PROPERTY(QString removeLabel MEMBER m_removeLabel NOTIFY changed)
-    Q_PROPERTY(PagedListModel* model READ model CONSTANT)
+    Q_PROPERTY(StreamingListPage* list READ list CONSTANT)
+    Q_PROPERTY(StreamingRowModel* model READ model CONSTANT)
     Q_PROPERTY(bool favorite READ favorite NOTIFY favoriteChanged)
     Q_PROPERTY(bool showFavoriteActions READ showFavoriteActions NOTIFY changed)
     Q_PROPERTY(bool usesDefaultCover READ usesDefaultCover NOTIFY changed)
@@ -81,7 +83,8 @@ public:
     QString displayTitle() const;
     QString displayArtist() const;
     QString shownQuality() const { return albumQualityLabel(m_quality); }
-    PagedListModel* model() const;
+    StreamingListPage* list() const { return m_list; }
+    StreamingRowModel* model() const;
     bool favorite() const { return m_favorite; }
     bool showFavoriteActions() const { return !isPlaylist() || m_source != QLatin1String("selfBuilt"); }
     bool usesDefaultCover() const { return isPlaylist() && m_source != QLatin1String("regular") && m_songCount <= 0; }
@@ -134,23 +137,27 @@ signals:
 
 private:
     bool isPlaylist() const { return m_kind == QLatin1String("playlist"); }
-    void loadPage(int offset, quint64 generation);
-    QCoro::Task<> runLoad(int offset, quint64 generation);
+    int pageSize() const { return isPlaylist() ? kPlaylistPageSize : kAlbumPageSize; }
+    QCoro::Task<Outcome<StreamingPage>> fetchPage(int index);
     QCoro::Task<> ensureLogin();
+    // The kit's road: the account before a play, a row's play, the whole list, the row's sheet.
+    QCoro::Task<Outcome<>> checkSignIn() override;
+    QCoro::Task<Outcome<>> playRow(StreamingRow row, int index) override;
+    QCoro::Task<Outcome<>> playList() override { return runPlayAll(false); }
+    StreamingSongActions* songActions() const override;
+    StreamingRow sheetRow(StreamingRow row) const override;
+    StreamingSongSheetPlace sheetPlace() const override;
+    QCoro::Task<> sheetAnswered(StreamingRow row, StreamingSongSheetAnswer answer) override;
     QCoro::Task<> runFavoriteState();
     QCoro::Task<> runFavorite();
-    QCoro::Task<> runPlay(int row);
-    QCoro::Task<> runPlayAll(bool queue);
-    QCoro::Task<> runActions(QVariantMap row);
+    QCoro::Task<Outcome<>> runPlayAll(bool queue);
     QCoro::Task<> runMore();
     QCoro::Task<> runRename(QString name);
     QCoro::Task<> runDelete();
     QCoro::Task<> runRemove(QVariantMap row);
     QCoro::Task<> openAlbumOf(QVariantMap row);
     QCoro::Task<> openSingerOf(QString id, QString name, QString image);
-    void markPlaying();
     void setEditing(bool editing);
-    void report(const std::optional<QJsonObject>& reply);
     void merge(QString& into, const QString& loaded) const;
 
     QPointer<KugouMineServices> m_services;
@@ -162,8 +169,7 @@ private:
     int m_songCount = 0;
     QString m_title, m_cover, m_artist, m_intro, m_quality, m_publishTime, m_singerId, m_singerImage;
     QString m_renameLabel, m_deleteLabel, m_removeLabel;
-    KugouPagedRows* m_model = nullptr;
-    int m_nextPage = 1;
+    StreamingListPage* m_list = nullptr;
     int m_sort = 0;
     bool m_favorite = false;
     QString m_favoriteExtraId;
@@ -172,7 +178,6 @@ private:
     bool m_editing = false;
     bool m_renamed = false;
     QSet<QString> m_removing;
-    QMetaObject::Connection m_musicConnection;
     QPointer<CoverArtworkSource> m_artwork;
     KugouCoverPalette* m_palette = nullptr;
 };

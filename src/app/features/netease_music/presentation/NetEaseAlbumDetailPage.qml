@@ -106,6 +106,7 @@ Item {
                 x: 20
                 width: parent.width - 40
                 actions: controller.actions
+                canPlayAll: controller.songs.count > 0
                 onPlayAll: controller.playAll()
                 onCollect: controller.toggleCollect()
             }

@@ -8,6 +8,8 @@ import Vessany
 Item {
     id: actionsRow
     property var actions: ({})
+    // Nothing to play over a list that failed, is empty or still loads.
+    property bool canPlayAll: true
     signal playAll()
     signal collect()
     objectName: "netease-detail-actions"
@@ -19,6 +21,8 @@ Item {
         height: 44
         width: playAllRow.implicitWidth
         Accessible.name: playAllLabel.text
+        enabled: actionsRow.canPlayAll
+        opacity: enabled ? 1 : 0.4
         background: Item {}
         onClicked: actionsRow.playAll()
         contentItem: Row {

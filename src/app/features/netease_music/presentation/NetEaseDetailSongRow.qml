@@ -104,30 +104,41 @@ Item {
                 font.pixelSize: songRow.kind === "artist" ? 15 : 16
                 font.weight: songRow.kind === "artist" ? Font.Medium : Font.Normal
             }
-            Row {
+            Item {
+                // Anchored, not one Row: a width taken from the Row's own x never settles when the window mirrors.
                 id: secondLine
                 width: parent.width
-                spacing: 6
-                Image {
-                    objectName: "netease-detail-song-heart"
-                    visible: songRow.kind === "playlist" && songRow.liked
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 14; height: 14
-                    sourceSize: Qt.size(28, 28)
-                    source: visible ? "qrc:/Vessany/assets/images/netease/icon_heart_save.svg" : ""
-                }
-                Repeater {
-                    model: songRow.kind === "artist" ? [] : (songRow.song.tags || [])
-                    delegate: NetEaseSongTag {
-                        required property string modelData
+                height: Math.max(leading.height, artistLine.implicitHeight)
+                Row {
+                    id: leading
+                    anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+                    spacing: 6
+                    Image {
+                        objectName: "netease-detail-song-heart"
+                        visible: songRow.kind === "playlist" && songRow.liked
                         anchors.verticalCenter: parent.verticalCenter
-                        text: modelData
+                        width: 14; height: 14
+                        sourceSize: Qt.size(28, 28)
+                        source: visible ? "qrc:/Vessany/assets/images/netease/icon_heart_save.svg" : ""
+                    }
+                    Repeater {
+                        model: songRow.kind === "artist" ? [] : (songRow.song.tags || [])
+                        delegate: NetEaseSongTag {
+                            required property string modelData
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: modelData
+                        }
                     }
                 }
                 Label {
+                    id: artistLine
                     objectName: "netease-detail-song-artist"
-                    width: Math.max(0, secondLine.width - x)
-                    anchors.verticalCenter: parent.verticalCenter
+                    anchors {
+                        left: leading.width > 0 ? leading.right : parent.left
+                        leftMargin: leading.width > 0 ? 6 : 0
+                        right: parent.right
+                        verticalCenter: parent.verticalCenter
+                    }
                     text: songRow.kind === "artist" && (songRow.song.artist || "") === "" ? songRow.fallbackArtist
                                                                                           : (songRow.song.artist || "")
                     textFormat: Text.PlainText

@@ -110,6 +110,7 @@ Item {
             NetEaseDetailActionsRow {
                 width: parent.width
                 actions: controller.actions
+                canPlayAll: controller.songCount > 0
                 onPlayAll: controller.playAll()
                 onCollect: controller.toggleCollect()
             }

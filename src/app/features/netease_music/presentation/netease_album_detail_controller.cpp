@@ -250,9 +250,13 @@ QCoro::Task<> NetEaseAlbumDetailController::runPlay(QList<QVariantMap> rows, int
     NetEaseDeviceControl* control = m_screens ? m_screens->deviceControl() : nullptr;
     if (!control || rows.isEmpty()) co_return;
     const NetEaseDeviceControl::Source source{sourceId(), sourceCategory(), title, subtitle, shownCover()};
-    // The player's now playing and the preparing mark tell the user; the answer is not shown.
-    co_await control->playCollectionFromSource(Rules::rotatedCards(rows, start), source,
-                                               NetEaseDetailSongSheet::playCheck(this, m_screens));
+    // The player's now playing and the preparing mark tell the user; of the answer only a missing login is shown.
+    QPointer<NetEaseAlbumDetailController> self = this;
+    const Outcome<> played = co_await NetEaseDetailSongSheet::playSignedIn(m_screens, [&] {
+        return control->playCollectionFromSource(Rules::rotatedCards(rows, start), source,
+                                                 NetEaseDetailSongSheet::playCheck(this, m_screens));
+    });
+    if (self && played.kind() == OutcomeKind::NotSignedIn) emit toast(texts().neteaseAuthorizeOnDevice());
 }
 
 void NetEaseAlbumDetailController::toggleCollect() {

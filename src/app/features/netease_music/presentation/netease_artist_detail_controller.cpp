@@ -232,7 +232,10 @@ QCoro::Task<> NetEaseArtistDetailController::runPlaySong(QVariantMap row) {
     NetEaseDeviceControl* control = m_screens ? m_screens->deviceControl() : nullptr;
     if (!control) co_return;
     NetEaseDeviceControl::Source source{sourceId(), QStringLiteral("artist"), shownName().trimmed(), {}, shownAvatar()};
-    co_await control->playSingleFromSource(NetEaseDetailRows::songCard(row), source);
+    QPointer<NetEaseArtistDetailController> self = this;
+    const Outcome<> played = co_await NetEaseDetailSongSheet::playSignedIn(
+        m_screens, [&] { return control->playSingleFromSource(NetEaseDetailRows::songCard(row), source); });
+    if (self && played.kind() == OutcomeKind::NotSignedIn) emit toast(texts().neteaseAuthorizeOnDevice());
 }
 
 void NetEaseArtistDetailController::playAll() {
@@ -244,8 +247,12 @@ QCoro::Task<> NetEaseArtistDetailController::runPlayAll() {
     NetEaseDeviceControl* control = m_screens ? m_screens->deviceControl() : nullptr;
     if (!control) co_return;
     const NetEaseDeviceControl::Source source{sourceId(), QStringLiteral("artist"), shownName().trimmed(), {}, shownAvatar()};
-    co_await control->playCollectionFromSource(ArtistRules::rotatedCards(loadedSongRows(), 0), source,
-                                               NetEaseDetailSongSheet::playCheck(this, m_screens));
+    QPointer<NetEaseArtistDetailController> self = this;
+    const Outcome<> played = co_await NetEaseDetailSongSheet::playSignedIn(m_screens, [&] {
+        return control->playCollectionFromSource(ArtistRules::rotatedCards(loadedSongRows(), 0), source,
+                                                 NetEaseDetailSongSheet::playCheck(this, m_screens));
+    });
+    if (self && played.kind() == OutcomeKind::NotSignedIn) emit toast(texts().neteaseAuthorizeOnDevice());
 }
 
 void NetEaseArtistDetailController::addAllToQueue() {

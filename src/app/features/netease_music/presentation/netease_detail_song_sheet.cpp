@@ -1,8 +1,10 @@
 #include "features/netease_music/presentation/netease_detail_song_sheet.h"
+#include "features/netease_music/domain/netease_search_rules.h"
 #include "features/netease_music/presentation/netease_detail_page_rules.h"
 #include "app_localizations.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
+#include "core/log/log_categories.h"
 #include "features/netease_music/data/netease_mine_data.h"
 #include "features/netease_music/data/netease_open_api_client.h"
 #include "features/netease_music/data/netease_open_api_search.h"
@@ -138,5 +140,19 @@ QCoro::Task<> NetEaseDetailSongSheet::ensureDeviceLogin(QPointer<NetEaseMusicScr
     NetEaseOpenApiSearch login(*screens->client(), *screens->player());
     const std::optional<QJsonObject> reply = co_await login.deviceLogin();
     if (screens && screens->client()) login.adoptDeviceLogin(reply);
+}
+QCoro::Task<Outcome<>> NetEaseDetailSongSheet::playSignedIn(QPointer<NetEaseMusicScreens> screens,
+                                                             std::function<QCoro::Task<Outcome<>>()> play) {
+    if (!screens || !screens->client() || !screens->player()) co_return Outcome<>::failure(OutcomeKind::NotConnected);
+    // Asked each time: the player may have signed out since the page opened.
+    NetEaseOpenApiSearch login(*screens->client(), *screens->player());
+    const std::optional<QJsonObject> reply = co_await login.deviceLogin();
+    if (!screens || !screens->client()) co_return Outcome<>::failure(OutcomeKind::Cancelled);
+    const bool adopted = login.adoptDeviceLogin(reply);
+    if (!adopted || !reply || !NeteaseSearchRules::loginReplySaysSignedIn(*reply)) {
+        qCInfo(lcStreaming).noquote() << QStringLiteral("[NetEaseDetail] the player holds no NetEase login: no play sent");
+        co_return Outcome<>::failure(OutcomeKind::NotSignedIn);
+    }
+    co_return co_await play();
 }
 #include "moc_netease_detail_song_sheet.cpp"

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include "app_export.h"
 #include "features/netease_music/data/netease_device_control.h"
 #include "features/netease_music/presentation/netease_detail_rows.h"
@@ -42,6 +43,10 @@ struct APP_EXPORT NetEaseDetailSongSheet {
     // The player's NetEase login handed to the client when it has none yet (the user's own
     // lists and collected states need it); nothing when the player has no login.
     static QCoro::Task<> ensureDeviceLogin(QPointer<NetEaseMusicScreens> screens);
+    // `play` once the player holds a NetEase login (its token taken over on the way); NotSignedIn
+    // without one, and nothing is sent: the player would refuse the play and show nothing.
+    static QCoro::Task<Outcome<>> playSignedIn(QPointer<NetEaseMusicScreens> screens,
+                                               std::function<QCoro::Task<Outcome<>>()> play);
     static inline const QString kQueueKey = QStringLiteral("queue");
     static inline const QString kCollectKey = QStringLiteral("collect");
 };

@@ -216,11 +216,9 @@ QCoro::Task<Outcome<NetEaseSongPage>> NetEasePlaylistDetailController::fetchSong
                                                        m_card.value(u"subtitle"_qs).toString(),
                                                        m_card.value(u"title"_qs).toString()}
                     : known();
-    const auto answer = co_await playlistWithin(services()->clock(), data->getPlaylistSongsPage(id, offset, knownTexts),
-                                                offset == 0 ? kFirstPageLimitMs : kNextPageLimitMs);
+    // The client's deadline is the one limit: a silent host ends as its Timeout.
+    const NetEasePlaylistDetailData::Detail page = co_await data->getPlaylistSongsPage(id, offset, knownTexts);
     if (!self) co_return R::failure(OutcomeKind::Cancelled);
-    if (!answer) co_return R::failure(OutcomeKind::Timeout);
-    const NetEasePlaylistDetailData::Detail& page = *answer;
     if (!page) {
         qCDebug(lcStreaming).noquote() << u"[NetEasePlaylistDetail] songs at"_qs << offset
                                        << u"failed:"_qs << neteaseFailureText(page.failure());
@@ -325,8 +323,12 @@ QCoro::Task<> NetEasePlaylistDetailController::runPlay(QList<QVariantMap> rows, 
     const QString id = playlistId();
     NetEaseDeviceControl::Source source{id.isEmpty() ? u"playlist"_qs : id, u"playlist"_qs, shownTitle(), subtitle,
                                         shownCover()};
-    co_await control->playCollectionFromSource(std::move(cards), std::move(source),
-                                               NetEaseDetailSongSheet::playCheck(this, screens));
+    QPointer<NetEasePlaylistDetailController> self = this;
+    const Outcome<> played = co_await NetEaseDetailSongSheet::playSignedIn(screens, [&] {
+        return control->playCollectionFromSource(std::move(cards), std::move(source),
+                                                 NetEaseDetailSongSheet::playCheck(this, screens));
+    });
+    if (self && played.kind() == OutcomeKind::NotSignedIn) emit toast(NetEaseMusicScreens::textsFor(m_localeName).neteaseAuthorizeOnDevice());
 }
 
 void NetEasePlaylistDetailController::showMore() { Async::startDetached(runMore(), "NetEase playlist more sheet"); }

@@ -67,10 +67,8 @@ public:
     static constexpr int kLoadMoreDistance = 260;
     static constexpr int kPinSlack = 8;
     static constexpr qint64 kPlayCheckMs = 800;
-    // How long the page waits for each of its requests.
-    static constexpr qint64 kFirstPageLimitMs = 20'000;
+    // How long the page waits for its header and collected state (its songs: the client's deadline).
     static constexpr qint64 kHeaderLimitMs = 12'000;
-    static constexpr qint64 kNextPageLimitMs = 20'000;
     static constexpr qint64 kCollectedLimitMs = 12'000;
 
     explicit NetEasePlaylistDetailController(QObject* parent = nullptr);

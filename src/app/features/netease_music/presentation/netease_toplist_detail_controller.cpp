@@ -239,10 +239,14 @@ void NetEaseToplistDetailController::play(int row) {
 QCoro::Task<> NetEaseToplistDetailController::runPlayOne(QVariantMap row) {
     NetEaseDeviceControl* control = services() ? services()->deviceControl() : nullptr;
     if (!control) co_return;
+    QPointer<NetEaseToplistDetailController> self = this;
     const QString id = toplistId();
-    co_await control->playSingleFromSource(NetEaseDetailRows::songCard(row),
-                                           {id.isEmpty() ? u"toplist"_qs : id, u"toplist"_qs, shownTitle(),
-                                            m_subtitle.trimmed(), shownCover()});
+    const Outcome<> played = co_await NetEaseDetailSongSheet::playSignedIn(services(), [&] {
+        return control->playSingleFromSource(NetEaseDetailRows::songCard(row),
+                                             {id.isEmpty() ? u"toplist"_qs : id, u"toplist"_qs, shownTitle(),
+                                              m_subtitle.trimmed(), shownCover()});
+    });
+    if (self && played.kind() == OutcomeKind::NotSignedIn) emit toast(NetEaseMusicScreens::textsFor(m_localeName).neteaseAuthorizeOnDevice());
 }
 
 void NetEaseToplistDetailController::playAll() {
@@ -258,10 +262,14 @@ QCoro::Task<> NetEaseToplistDetailController::runPlayAll() {
     for (const QVariantMap& row : rows()) cards << NetEaseDetailRows::songCard(row);
     const QString id = toplistId();
     const QString title = shownTitle().trimmed().isEmpty() ? shownSubtitle() : shownTitle();
-    co_await control->playCollectionFromSource(std::move(cards),
-                                               {id.isEmpty() ? u"toplist"_qs : id, u"toplist"_qs, title,
-                                                shownSubtitle(), shownCover()},
-                                               NetEaseDetailSongSheet::playCheck(this, screens));
+    QPointer<NetEaseToplistDetailController> self = this;
+    const Outcome<> played = co_await NetEaseDetailSongSheet::playSignedIn(screens, [&] {
+        return control->playCollectionFromSource(std::move(cards),
+                                                 {id.isEmpty() ? u"toplist"_qs : id, u"toplist"_qs, title,
+                                                  shownSubtitle(), shownCover()},
+                                                 NetEaseDetailSongSheet::playCheck(this, screens));
+    });
+    if (self && played.kind() == OutcomeKind::NotSignedIn) emit toast(NetEaseMusicScreens::textsFor(m_localeName).neteaseAuthorizeOnDevice());
 }
 
 void NetEaseToplistDetailController::showMore() { Async::startDetached(runMore(), "NetEase toplist more sheet"); }

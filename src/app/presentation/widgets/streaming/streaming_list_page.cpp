@@ -1,0 +1,161 @@
+#include "presentation/widgets/streaming/streaming_list_page.h"
+#include "core/async/detached_task.h"
+#include "core/log/log_categories.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
+#include "presentation/widgets/streaming/streaming_play_feedback.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
+#include "presentation/widgets/streaming/streaming_song_sheet_host.h"
+
+StreamingListRoad::~StreamingListRoad() = default;
+
+QCoro::Task<Outcome<>> StreamingListRoad::checkSignIn() { co_return Outcome<>(); }
+
+QCoro::Task<> StreamingListRoad::sheetAnswered(StreamingRow, StreamingSongSheetAnswer) { co_return; }
+
+namespace {
+std::vector<std::unique_ptr<StreamingPageSource>> streamingOneSource(std::unique_ptr<StreamingPageSource> source) {
+    std::vector<std::unique_ptr<StreamingPageSource>> sources;
+    sources.push_back(std::move(source));
+    return sources;
+}
+}  // namespace
+
+StreamingListPage::StreamingListPage(Clock& clock, StreamingListRoad& road, std::unique_ptr<StreamingPageSource> source,
+                                     QObject* parent)
+    : StreamingListPage(clock, road, streamingOneSource(std::move(source)), parent) {}
+
+StreamingListPage::StreamingListPage(Clock& clock, StreamingListRoad& road,
+                                     std::vector<std::unique_ptr<StreamingPageSource>> sources, QObject* parent)
+    : QObject(parent), m_road(road), m_feedback(new StreamingPlayFeedback(clock, this)) {
+    for (auto& source : sources) {
+        auto* rows = new StreamingRowModel(this);
+        rows->setSource(std::move(source));
+        // The page asks for the next page near the list's end, so a view's own asks never race it.
+        rows->setViewFetches(false);
+        const auto follow = [this, rows] {
+            if (rows == this->rows()) emit canPlayAllChanged();
+        };
+        connect(rows->state(), &StreamingLoadState::changed, this, follow);
+        connect(rows, &StreamingRowModel::countChanged, this, follow);
+        m_tabs << rows;
+    }
+    if (m_tabs.isEmpty()) m_tabs << new StreamingRowModel(this);
+    connect(m_feedback, &StreamingPlayFeedback::failed, this, &StreamingListPage::said);
+}
+
+StreamingListPage::~StreamingListPage() = default;
+
+StreamingRowModel* StreamingListPage::rowsOf(int tab) const { return tab >= 0 && tab < m_tabs.size() ? m_tabs.at(tab) : nullptr; }
+
+StreamingLoadState* StreamingListPage::state() const { return rows()->state(); }
+
+bool StreamingListPage::canPlayAll() const { return state()->loaded() && rows()->rowCount() > 0; }
+
+void StreamingListPage::setTab(int tab) {
+    if (tab < 0 || tab >= m_tabs.size()) return;
+    StreamingRowModel* shown = m_tabs.at(tab);
+    const StreamingLoadState::Phase phase = shown->state()->phase();
+    if (tab != m_tab) {
+        m_tab = tab;
+        emit tabChanged();
+        emit canPlayAllChanged();
+    }
+    if (phase == StreamingLoadState::Phase::Idle || phase == StreamingLoadState::Phase::Failed) shown->reload();
+}
+
+void StreamingListPage::setLocaleName(const QString& name) {
+    if (m_localeName == name) return;
+    m_localeName = name;
+    m_feedback->setLocaleName(name);
+    for (StreamingRowModel* rows : std::as_const(m_tabs)) rows->state()->setLocaleName(name);
+    emit localeNameChanged();
+}
+
+void StreamingListPage::useMarks(RegistryRowMarks* marks) {
+    if (m_marks == marks) return;
+    if (m_marks) m_marks->followFeedback(nullptr);
+    m_marks = marks;
+    if (marks) marks->followFeedback(m_feedback);
+    for (StreamingRowModel* rows : std::as_const(m_tabs)) rows->setMarks(marks);
+}
+
+void StreamingListPage::reload() { rows()->reload(); }
+
+void StreamingListPage::loadMore() {
+    StreamingRowModel* shown = rows();
+    // A failed page waits for its Retry: a scroll that moves the list (the footer growing) is no ask.
+    if (shown->loadingMore() || !shown->hasMore() || !shown->moreFailure().isEmpty()) return;
+    if (shown->rowCount() == 0 || !shown->state()->loaded()) return;
+    shown->loadMore();
+}
+
+void StreamingListPage::retryMore() {
+    StreamingRowModel* shown = rows();
+    if (!shown->moreFailure().isEmpty() && !shown->loadingMore()) shown->loadMore();
+}
+
+bool StreamingListPage::signedIn(const Outcome<>& check) {
+    if (check.ok()) return true;
+    qCInfo(lcStreaming).noquote() << QStringLiteral("[StreamingListPage] no play: ") + StreamingFailureText::keyFor(check.kind());
+    const OutcomeKind kind = check.kind();
+    if (kind == OutcomeKind::NotSignedIn || kind == OutcomeKind::LoginExpired) emit signInAsked();
+    emit said(StreamingFailureText::message(check.failure(), m_localeName));
+    return false;
+}
+
+void StreamingListPage::play(int row) {
+    const StreamingRow* r = rows()->rowAt(row);
+    if (!r || r->id.isEmpty()) return;
+    Async::startDetached(runPlay(*r, row), "streaming list play");
+}
+
+QCoro::Task<> StreamingListPage::runPlay(StreamingRow row, int index) {
+    QPointer<StreamingListPage> self(this);
+    // The row prepares from the tap on; a sign-in the service lacks ends it without a word of its own.
+    const quint64 token = m_feedback->begin(row.id);
+    const Outcome<> check = co_await m_road.checkSignIn();
+    if (!self) co_return;
+    if (!check.ok()) {
+        m_feedback->drop(token);
+        signedIn(check);
+        co_return;
+    }
+    const Outcome<> answer = co_await m_road.playRow(row, index);
+    if (!self) co_return;
+    // A late answer (past the window, or after a newer tap) says nothing.
+    m_feedback->settle(token, answer);
+}
+
+void StreamingListPage::playAll() {
+    if (!canPlayAll()) return;
+    Async::startDetached(runPlayAll(), "streaming list play all");
+}
+
+QCoro::Task<> StreamingListPage::runPlayAll() {
+    QPointer<StreamingListPage> self(this);
+    const quint64 serial = ++m_playAllSerial;
+    const Outcome<> check = co_await m_road.checkSignIn();
+    if (!self || !signedIn(check)) co_return;
+    const Outcome<> answer = co_await m_road.playList();
+    if (!self || serial != m_playAllSerial) co_return;
+    if (!answer.ok() && answer.kind() != OutcomeKind::Cancelled)
+        emit said(StreamingFailureText::message(answer.failure(), m_localeName));
+}
+
+void StreamingListPage::openMore(int row) {
+    const StreamingRow* r = rows()->rowAt(row);
+    if (!r || !m_road.songActions()) return;
+    Async::startDetached(runMore(*r, rows()), "streaming list song sheet");
+}
+
+QCoro::Task<> StreamingListPage::runMore(StreamingRow row, QPointer<StreamingRowModel> model) {
+    QPointer<StreamingListPage> self(this);
+    StreamingSongActions* actions = m_road.songActions();
+    if (!actions) co_return;
+    const StreamingRow shown = m_road.sheetRow(row);
+    const auto answered = co_await StreamingSongSheetHost::open(*actions, this, shown, model, m_road.sheetPlace());
+    if (!self || !answered.ok()) co_return;
+    co_await m_road.sheetAnswered(shown, *answered);
+}
+#include "moc_streaming_list_page.cpp"

@@ -1,0 +1,118 @@
+#pragma once
+#include "app_export.h"
+#include "core/result/outcome.h"
+#include "data/services/streaming/capabilities/streaming_song_actions.h"
+#include "data/services/streaming/platform/streaming_page_source.h"
+#include "presentation/widgets/streaming/streaming_row_marks.h"
+#include <QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <memory>
+#include <vector>
+#include <qqmlregistration.h>
+
+class Clock;
+class StreamingLoadState;
+class StreamingPlayFeedback;
+class StreamingRowModel;
+
+// What a service hands its list pages: the sign-in check every play asks
+// first, a row's play and the whole list's, and the row's song sheet.
+class APP_EXPORT StreamingListRoad {
+public:
+    virtual ~StreamingListRoad();
+    // Ok, or why no play may go out (not signed in: the page asks to sign in).
+    virtual QCoro::Task<Outcome<>> checkSignIn();
+    // Hands `row` (at `index` of the shown list) to the player; its answer.
+    virtual QCoro::Task<Outcome<>> playRow(StreamingRow row, int index) = 0;
+    virtual QCoro::Task<Outcome<>> playList() = 0;
+    // The service's song actions; null: its rows have no sheet.
+    virtual StreamingSongActions* songActions() const { return nullptr; }
+    // The row the sheet opens over (a page may add what it knows of the row's album or singer).
+    virtual StreamingRow sheetRow(StreamingRow row) const { return row; }
+    virtual StreamingSongSheetPlace sheetPlace() const { return {}; }
+    // The sheet's choice, for the page to follow (another page, a removal).
+    virtual QCoro::Task<> sheetAnswered(StreamingRow row, StreamingSongSheetAnswer answer);
+};
+
+// One list page of a streaming service: its rows (one list per tab, each
+// with its own load state, Retry and footer retry), the registry's playing
+// marks, one pending play with its one failure message, the sign-in check
+// before any play, and the row's sheet. A service's controller keeps only
+// what its page adds (a header, a collect button).
+class APP_EXPORT StreamingListPage : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by its service's page controller")
+    Q_MOC_INCLUDE("presentation/widgets/streaming/streaming_load_state.h")
+    Q_MOC_INCLUDE("presentation/widgets/streaming/streaming_play_feedback.h")
+    Q_MOC_INCLUDE("presentation/widgets/streaming/streaming_row_model.h")
+    // The shown tab's list and its state.
+    Q_PROPERTY(StreamingRowModel* rows READ rows NOTIFY tabChanged)
+    Q_PROPERTY(StreamingLoadState* state READ state NOTIFY tabChanged)
+    Q_PROPERTY(StreamingPlayFeedback* feedback READ feedback CONSTANT)
+    Q_PROPERTY(int tab READ tab WRITE setTab NOTIFY tabChanged)
+    Q_PROPERTY(int tabCount READ tabCount CONSTANT)
+    // Play All needs rows to play: never over a list that failed, is empty or still loads.
+    Q_PROPERTY(bool canPlayAll READ canPlayAll NOTIFY canPlayAllChanged)
+    Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY localeNameChanged)
+
+public:
+    // One list per source; a page without tabs has one.
+    StreamingListPage(Clock& clock, StreamingListRoad& road, std::vector<std::unique_ptr<StreamingPageSource>> sources,
+                      QObject* parent = nullptr);
+    StreamingListPage(Clock& clock, StreamingListRoad& road, std::unique_ptr<StreamingPageSource> source,
+                      QObject* parent = nullptr);
+    ~StreamingListPage() override;
+
+    StreamingRowModel* rows() const { return rowsOf(m_tab); }
+    StreamingRowModel* rowsOf(int tab) const;
+    StreamingLoadState* state() const;
+    StreamingPlayFeedback* feedback() const { return m_feedback; }
+    int tab() const { return m_tab; }
+    // Shows `tab`: one never loaded loads, one that failed loads again; a list that
+    // loaded keeps its rows and its footer's retry.
+    void setTab(int tab);
+    int tabCount() const { return int(m_tabs.size()); }
+    bool canPlayAll() const;
+    QString localeName() const { return m_localeName; }
+    void setLocaleName(const QString& name);
+    // The registry's marks over every tab, following this page's pending play. Null: nothing is marked.
+    void useMarks(RegistryRowMarks* marks);
+    RegistryRowMarks* marks() const { return m_marks; }
+
+    // The shown tab from its first page (a pull, Retry).
+    Q_INVOKABLE void reload();
+    // The shown tab's next page, once its end is near; never again after it failed (its footer retries).
+    Q_INVOKABLE void loadMore();
+    // The footer's Retry of a next page that failed.
+    Q_INVOKABLE void retryMore();
+    Q_INVOKABLE void play(int row);
+    Q_INVOKABLE void playAll();
+    Q_INVOKABLE void openMore(int row);
+
+signals:
+    void tabChanged();
+    void canPlayAllChanged();
+    void localeNameChanged();
+    // A failure to tell, once, in the user's language.
+    void said(const QString& text);
+    // A play found the service signed out: nothing was sent.
+    void signInAsked();
+
+private:
+    QCoro::Task<> runPlay(StreamingRow row, int index);
+    QCoro::Task<> runPlayAll();
+    QCoro::Task<> runMore(StreamingRow row, QPointer<StreamingRowModel> model);
+    // Whether the service lets a play go out; says why not.
+    bool signedIn(const Outcome<>& check);
+
+    StreamingListRoad& m_road;
+    StreamingPlayFeedback* m_feedback;
+    QList<StreamingRowModel*> m_tabs;
+    QPointer<RegistryRowMarks> m_marks;
+    int m_tab = 0;
+    QString m_localeName;
+    quint64 m_playAllSerial = 0;
+};

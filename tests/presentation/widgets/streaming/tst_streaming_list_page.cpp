@@ -1,0 +1,253 @@
+#include "fake_clock.h"
+#include "presentation/widgets/streaming/streaming_list_page.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
+#include "presentation/widgets/streaming/streaming_play_feedback.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+// Pages as the test scripts them, answered at once; every ask is logged.
+class ListedSource final : public StreamingPageSource {
+public:
+    explicit ListedSource(QString prefix) : m_prefix(std::move(prefix)) {}
+    int pageSize() const override { return 2; }
+    QCoro::Task<Outcome<StreamingPage>> fetchPage(int index, QString) override {
+        asks->append(index);
+        const Failure failure = failures->value(index, Failure{OutcomeKind::None, {}});
+        if (failure.kind != OutcomeKind::None) {
+            failures->remove(index);
+            co_return Outcome<StreamingPage>(failure);
+        }
+        StreamingPage page;
+        // Two rows of one title on every page: only the played one is marked.
+        for (int i = 0; i < (index < pages ? 2 : 0); ++i)
+            page.rows.append({QStringLiteral("%1%2-%3").arg(m_prefix).arg(index).arg(i), u"Same Title"_qs, u"Artist"_qs, {}, {}, false, {}});
+        page.hasMore = index + 1 < pages;
+        co_return Outcome<StreamingPage>::success(std::move(page));
+    }
+    int pages = 2;
+    std::shared_ptr<QList<int>> asks = std::make_shared<QList<int>>();
+    std::shared_ptr<QHash<int, Failure>> failures = std::make_shared<QHash<int, Failure>>();
+
+private:
+    QString m_prefix;
+};
+
+// The service's side: the sign-in check's answer and the player's answer to a play.
+class ScriptedRoad final : public StreamingListRoad {
+public:
+    QCoro::Task<Outcome<>> checkSignIn() override { co_return signIn; }
+    QCoro::Task<Outcome<>> playRow(StreamingRow row, int) override {
+        played << row.id;
+        co_return answer;
+    }
+    QCoro::Task<Outcome<>> playList() override {
+        played << u"all"_qs;
+        co_return answer;
+    }
+    Outcome<> signIn;
+    Outcome<> answer;
+    QStringList played;
+};
+
+struct ListPageStage {
+    FakeClock clock;
+    ScriptedRoad road;
+    ListedSource* first = nullptr;
+    ListedSource* second = nullptr;
+    std::unique_ptr<StreamingListPage> page;
+    RegistryRowMarks marks;  // no player: only the pending play is marked
+    explicit ListPageStage(int tabs = 1) {
+        std::vector<std::unique_ptr<StreamingPageSource>> sources;
+        for (int i = 0; i < tabs; ++i) {
+            auto source = std::make_unique<ListedSource>(i == 0 ? u"a"_qs : u"b"_qs);
+            (i == 0 ? first : second) = source.get();
+            sources.push_back(std::move(source));
+        }
+        page = std::make_unique<StreamingListPage>(clock, road, std::move(sources));
+        page->setLocaleName(u"en"_qs);
+        page->useMarks(&marks);
+    }
+    QString markOf(int row) const {
+        return page->rows()->data(page->rows()->index(row), StreamingRowModel::MarkRole).toString();
+    }
+};
+}  // namespace
+
+// One list page of any service: its load with Retry and Play All's state, a
+// failed next page's footer retry, the pending play with its one message, the
+// sign-in check before every play, and a page's tabs each with its own state.
+class TestStreamingListPage : public QObject {
+    Q_OBJECT
+private slots:
+    void firstPageRetryAndPlayAll_data() {
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<int>("failKind");  // the first page's failure; None: it loads
+        QTest::addColumn<QString>("phase");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("canPlayAll");
+        QTest::newRow("loads") << 2 << int(OutcomeKind::None) << "Loaded" << "" << true;
+        QTest::newRow("empty") << 0 << int(OutcomeKind::None) << "Empty" << "" << false;
+        QTest::newRow("offline") << 2 << int(OutcomeKind::Connection) << "Failed"
+                                 << "Can't reach the service. Check your network and try again." << false;
+        QTest::newRow("server 503") << 2 << int(OutcomeKind::ServerError) << "Failed"
+                                    << "The service is unavailable right now. Try again later." << false;
+        QTest::newRow("signed out") << 2 << int(OutcomeKind::NotSignedIn) << "SignedOut"
+                                    << "Sign in to this service on the player first." << false;
+    }
+    void firstPageRetryAndPlayAll() {
+        QFETCH(int, pages);
+        QFETCH(int, failKind);
+        QFETCH(QString, phase);
+        QFETCH(QString, message);
+        QFETCH(bool, canPlayAll);
+        ListPageStage s;
+        s.first->pages = pages;
+        if (failKind != int(OutcomeKind::None)) s.first->failures->insert(0, Failure{OutcomeKind(failKind), {}});
+        s.page->setTab(0);
+        QTRY_VERIFY(!s.page->state()->loading());
+        QCOMPARE(QString::fromLatin1(QMetaEnum::fromType<StreamingLoadState::Phase>().valueToKey(int(s.page->state()->phase()))), phase);
+        QCOMPARE(s.page->state()->message(), message);
+        QCOMPARE(s.page->canPlayAll(), canPlayAll);
+        // Play All over a list it cannot play sends nothing.
+        s.page->playAll();
+        QTRY_COMPARE(s.road.played.contains(u"all"_qs), canPlayAll);
+        if (failKind == int(OutcomeKind::None)) return;
+        // Retry loads the first page again, and Play All comes back with the rows.
+        QSignalSpy playAllChanged(s.page.get(), &StreamingListPage::canPlayAllChanged);
+        s.page->state()->retry();
+        QTRY_VERIFY(s.page->state()->loaded());
+        QCOMPARE(s.page->rows()->rowCount(), 2);
+        QVERIFY(s.page->canPlayAll());
+        QVERIFY(!playAllChanged.isEmpty());
+        QCOMPARE(*s.first->asks, (QList<int>{0, 0}));
+    }
+
+    // A failed next page keeps the rows, the footer says why until its Retry loads it.
+    void failedNextPageKeepsRowsWithFooterRetry() {
+        ListPageStage s;
+        s.first->failures->insert(1, Failure{OutcomeKind::Timeout, {}});
+        s.page->setTab(0);
+        QTRY_VERIFY(s.page->state()->loaded());
+        s.page->loadMore();
+        QTRY_VERIFY(!s.page->rows()->moreFailure().isEmpty());
+        QCOMPARE(s.page->rows()->moreFailure(), u"The service took too long to answer. Try again."_qs);
+        QCOMPARE(s.page->rows()->rowCount(), 2);
+        QVERIFY(s.page->state()->loaded());
+        QVERIFY(s.page->canPlayAll());
+        // Nearing the end again asks nothing: the page waits for the footer's Retry.
+        s.page->loadMore();
+        QCOMPARE(*s.first->asks, (QList<int>{0, 1}));
+        s.page->retryMore();
+        QTRY_COMPARE(s.page->rows()->rowCount(), 4);
+        QVERIFY(s.page->rows()->moreFailure().isEmpty());
+        QVERIFY(!s.page->rows()->hasMore());
+    }
+
+    void rowPlay_data() {
+        QTest::addColumn<int>("signIn");  // the sign-in check's failure; None: signed in
+        QTest::addColumn<int>("answer");  // the play's failure; None: taken
+        QTest::addColumn<qint64>("silentMs");
+        QTest::addColumn<bool>("sent");
+        QTest::addColumn<QString>("mark");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<bool>("asksSignIn");
+        const int none = int(OutcomeKind::None);
+        QTest::newRow("taken, player silent 29.999 s") << none << none << StreamingPlayFeedback::kPendingLimitMs - 1 << true
+                                                       << "preparing" << "" << false;
+        QTest::newRow("taken, player silent 30 s") << none << none << StreamingPlayFeedback::kPendingLimitMs << true << "idle"
+                                                   << "The player didn't start the song. Try again." << false;
+        QTest::newRow("refused") << none << int(OutcomeKind::ServerError) << qint64(0) << true << "idle"
+                                 << "The service is unavailable right now. Try again later." << false;
+        QTest::newRow("signed out") << int(OutcomeKind::NotSignedIn) << none << qint64(0) << false << "idle"
+                                    << "Sign in to this service on the player first." << true;
+        QTest::newRow("sign-in lapsed") << int(OutcomeKind::LoginExpired) << none << qint64(0) << false << "idle"
+                                        << "Your sign-in has expired. Sign in again on the player." << true;
+        QTest::newRow("check failed offline") << int(OutcomeKind::Connection) << none << qint64(0) << false << "idle"
+                                              << "Can't reach the service. Check your network and try again." << false;
+    }
+    void rowPlay() {
+        QFETCH(int, signIn);
+        QFETCH(int, answer);
+        QFETCH(qint64, silentMs);
+        QFETCH(bool, sent);
+        QFETCH(QString, mark);
+        QFETCH(QString, said);
+        QFETCH(bool, asksSignIn);
+        ListPageStage s;
+        if (signIn != int(OutcomeKind::None)) s.road.signIn = Outcome<>(Failure{OutcomeKind(signIn), {}});
+        if (answer != int(OutcomeKind::None)) s.road.answer = Outcome<>(Failure{OutcomeKind(answer), {}});
+        s.page->setTab(0);
+        QTRY_VERIFY(s.page->state()->loaded());
+        QSignalSpy told(s.page.get(), &StreamingListPage::said);
+        QSignalSpy signInAsked(s.page.get(), &StreamingListPage::signInAsked);
+        s.page->play(1);
+        QTRY_COMPARE(s.road.played.size() + told.size() + signInAsked.size() > 0, true);
+        s.clock.advance(silentMs);
+        QCOMPARE(s.road.played, sent ? QStringList{u"a0-1"_qs} : QStringList());
+        QCOMPARE(s.markOf(1), mark);
+        // The other row of the same title never shows the play.
+        QCOMPARE(s.markOf(0), u"idle"_qs);
+        QCOMPARE(told.size(), said.isEmpty() ? 0 : 1);
+        if (!said.isEmpty()) QCOMPARE(told.first().first().toString(), said);
+        QCOMPARE(signInAsked.size(), asksSignIn ? 1 : 0);
+        // The rest of the window adds no second word.
+        s.clock.advance(StreamingPlayFeedback::kPendingLimitMs);
+        QCOMPARE(told.size(), said.isEmpty() && mark != u"preparing" ? 0 : 1);
+    }
+
+    // A newer tap takes the pending play over; the older one's window says nothing.
+    void newerTapTakesThePendingPlay() {
+        ListPageStage s;
+        s.page->setTab(0);
+        QTRY_VERIFY(s.page->state()->loaded());
+        QSignalSpy told(s.page.get(), &StreamingListPage::said);
+        s.page->play(0);
+        s.clock.advance(20'000);
+        s.page->play(1);
+        QCOMPARE(s.markOf(0), u"idle"_qs);
+        QCOMPARE(s.markOf(1), u"preparing"_qs);
+        s.clock.advance(10'000);
+        QCOMPARE(told.size(), 0);
+        QCOMPARE(s.markOf(1), u"preparing"_qs);
+        s.clock.advance(20'000);
+        QCOMPARE(told.size(), 1);
+    }
+
+    // Each tab keeps its own state: Retry on one loads that one; a failed tab loads again when
+    // shown again; a footer retry stays with its tab.
+    void tabsKeepTheirOwnState() {
+        ListPageStage s(2);
+        s.first->failures->insert(0, Failure{OutcomeKind::Connection, {}});
+        s.second->failures->insert(1, Failure{OutcomeKind::Connection, {}});
+        s.page->setTab(0);
+        QTRY_VERIFY(s.page->state()->failed());
+        QVERIFY(s.second->asks->isEmpty());  // a tab not shown sends nothing
+        QSignalSpy switched(s.page.get(), &StreamingListPage::tabChanged);
+        s.page->setTab(1);
+        QCOMPARE(switched.size(), 1);
+        QTRY_VERIFY(s.page->state()->loaded());
+        QVERIFY(s.page->rowsOf(0)->state()->failed());
+        s.page->loadMore();
+        QTRY_VERIFY(!s.page->rows()->moreFailure().isEmpty());
+        // Back to the failed tab: it loads again, and this time it answers.
+        s.page->setTab(0);
+        QTRY_VERIFY(s.page->state()->loaded());
+        QCOMPARE(*s.first->asks, (QList<int>{0, 0}));
+        // The second tab's footer retry waited for it.
+        s.page->setTab(1);
+        QVERIFY(!s.page->rows()->moreFailure().isEmpty());
+        QCOMPARE(*s.second->asks, (QList<int>{0, 1}));
+        s.page->retryMore();
+        QTRY_COMPARE(s.page->rows()->rowCount(), 4);
+        // Retry on one tab reloads that tab alone.
+        s.page->setTab(0);
+        s.page->rowsOf(0)->state()->retry();
+        QTRY_COMPARE(s.first->asks->size(), 3);
+        QCOMPARE(s.second->asks->size(), 3);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStreamingListPage)
+#include "tst_streaming_list_page.moc"
