@@ -237,6 +237,17 @@ private slots:
         QVERIFY(s.waitAndClick(u"home-feature-favorite"_qs));
         QVERIFY(s.waitAndClick(u"favorites-tab-netease"_qs));
         QVERIFY(s.waitFor(u"favorites-card-netease_albums-0"_qs, 15'000));
+        // The service's entry card stands above the sections: the albums are scrolled
+        // clear of the bottom bar (the list may be laid out again while its sections load).
+        QQuickItem* sections = s.item(u"favorites-sections"_qs);
+        QVERIFY(sections);
+        QVERIFY(QTest::qWaitFor([&] {
+            QQuickItem* card = s.item(u"favorites-card-netease_albums-0"_qs);
+            if (!card) return false;
+            if (card->mapToScene(QPointF(0, card->height())).y() < s.window->height() - 200) return true;
+            sections->setProperty("contentY", sections->property("contentY").toReal() + 80);
+            return false;
+        }, 10'000));
         QVERIFY(s.waitClick(u"favorites-card-netease_albums-0"_qs));
         QVERIFY(QTest::qWaitFor([&] { return s.settled(u"netease-album-page"_qs); }, 15'000));
         QVERIFY(albumAsked(2));

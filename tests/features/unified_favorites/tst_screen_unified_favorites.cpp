@@ -1,3 +1,4 @@
+#include "generated/l10n/message_catalogue.h"
 #include "grid_columns.h"
 #include "unified_favorites_stage.h"
 #include <QScopeGuard>
@@ -16,6 +17,9 @@ class TestScreenUnifiedFavorites : public QObject {
     // The app's own service while a test's fake stands in its place.
     std::unique_ptr<StreamingService> m_replaced;
     LoggingStreamingService* m_service = nullptr;  // the fake in its place
+    // The mirrored app's own service, and whether that app stands now.
+    std::unique_ptr<StreamingService> m_replacedMirrored;
+    bool m_mirrored = false;
 
 private slots:
     void initTestCase() {
@@ -237,6 +241,60 @@ private slots:
         m_service->release.start(0);
         QTRY_VERIFY(!s.item("pull-to-refresh-indicator"));
         m_service->heldSection.clear();
+    }
+
+    // A streaming service's tab starts with the card that leads into the service's own
+    // pages: its logo and name, "Open" and a chevron. A press opens the page its entry
+    // names; back on the hub the tab is read again. The library's tab has no such card.
+    // Last: the Arabic rows build a mirrored app of their own.
+    void theEntryCardLeadsIntoTheService_data() { QmlScreenStage::addDesktopLanguageSizes(); }
+    void theEntryCardLeadsIntoTheService() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        if (language != u"en" && !m_mirrored) {
+            m_stage.reset();
+            m_service = nullptr;
+            m_stage = std::make_unique<Stage>();
+            m_stage->useLanguage(language);
+            QVERIFY2(m_stage->start(), qPrintable(m_stage->screen.errorString()));
+            m_mirrored = true;
+        }
+        Stage& s = *m_stage;
+        if (!m_service) {
+            auto owned = std::make_unique<LoggingStreamingService>();
+            m_service = owned.get();
+            m_replacedMirrored = s.screen.app().streamingServices().replace(std::move(owned));
+            QVERIFY(m_replacedMirrored);
+        }
+        m_service->signedIn = true;
+        if (!s.screen.app().deviceSession().isCurrentDeviceHealthy()) QVERIFY(s.connectPlayer());
+        QVERIFY(s.useZone("", "Europe/Berlin"));
+        QVERIFY(s.home(size));
+        QVERIFY(s.openHub());
+        QVERIFY(s.waitAndPress("favorites-tab-appleMusic"));
+        QVERIFY(s.waitFor("favorites-card-apple_playlists-0"));
+        QVERIFY(s.waitAtRest("favorites-entry-card"));
+        const MessageCatalogue texts = MessageCatalogue::lookup(language, {});
+        QCOMPARE(s.item("favorites-entry-open")->property("text").toString(), texts.message("unifiedFavoritesEnter"));
+        // The service's name as its tab shows it.
+        const QString title = s.item("favorites-entry-title")->property("text").toString();
+        QVERIFY(!title.isEmpty());
+        QCOMPARE(title, s.item("favorites-tabs")->property("model").toList().at(s.tabNames().indexOf("appleMusic")).toMap().value("title").toString());
+        QVERIFY(s.item("favorites-entry-logo")->property("source").toUrl().toString().endsWith("app_icon_applemusic.svg"));
+        QVERIFY(!s.shot("favorites_entry_card_" + suffix).isEmpty());
+
+        const int loadsBefore = m_service->playlistLoads;
+        QVERIFY(s.press("favorites-entry-card"));
+        QVERIFY(hubShowsPage(s.screen.app(), s.window, "AppleMusicAlbumDetailPage", "item"));
+        QTest::keyClick(s.window, Qt::Key_Escape);
+        QTRY_VERIFY(m_service->playlistLoads > loadsBefore);
+        QVERIFY(s.waitFor("favorites-entry-card"));
+
+        QVERIFY(s.readyForPress("favorites-tab-local"));
+        QVERIFY(s.press("favorites-tab-local"));
+        QTRY_COMPARE(s.hub()->property("currentSource").toString(), QString("local"));
+        QTRY_VERIFY(!s.item("favorites-entry-card"));
     }
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "data/services/session/device_session.h"
+#include "data/services/streaming/capabilities/streaming_entry.h"
 #include "data/services/streaming/capabilities/streaming_favorites.h"
 #include "data/services/streaming/capabilities/streaming_hub.h"
 #include "data/services/streaming/streaming_page_road.h"
@@ -35,7 +36,7 @@ namespace unified_favorites_test {
 // region's one streaming tab, whose description it keeps: signed out until
 // its sign-in runs, a list of
 // collections and one of songs, and a log of what the hub asked of it.
-class LoggingStreamingService final : public StreamingService, AppleMusicFavoriteTab, StreamingHub {
+class LoggingStreamingService final : public StreamingService, AppleMusicFavoriteTab, StreamingHub, StreamingEntry {
 public:
     bool signedIn = false;
     int signIns = 0;
@@ -50,6 +51,11 @@ public:
     QString sourceKind() const override { return u"appleMusic"_qs; }
     StreamingFavorites* favorites() override { return this; }
     StreamingHub* hub() override { return this; }
+    StreamingEntry* entry() override { return this; }
+    // The page the service's entry opens: the hub's entry card leads there.
+    StreamingEntryPage page() const override {
+        return {u"AppleMusicAlbumDetailPage"_qs, {{"item", QVariantMap{{"id", u"entry"_qs}}}}};
+    }
 
     QCoro::Task<Outcome<FavoriteAvailability>> checkSignIn() override {
         if (signedIn) co_return FavoriteAvailability::available();

@@ -69,6 +69,26 @@ private slots:
         QCOMPARE(Rules::usbDisplayName(usb), QString("UMIK-1 Gain 18dB"));
     }
 
+    // A hint naming the UMIK-1 names the microphone at hand, or the generic name without one.
+    void formatMicrophoneHint_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        const QString fallback("USB measurement microphone");
+        QTest::newRow("calibrated") << "UMIK-1 · serial 712 · 90° calibrated" << "UMIK-1 Gain 18dB"
+                                    << "UMIK-1 Gain 18dB · serial 712 · 90° calibrated";
+        QTest::newRow("any spelling, every match") << "umik_1, Umik - 1, UMIK1, not UMIK-2" << " Mic "
+                                                   << "Mic, Mic, Mic, not UMIK-2";
+        QTest::newRow("blank name") << "UMIK-1 · calibration required" << "   " << fallback + " · calibration required";
+        QTest::newRow("no mention") << "Type-C · connected" << "Mic" << "Type-C · connected";
+    }
+    void formatMicrophoneHint() {
+        QFETCH(QString, text);
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        QCOMPARE(Rules::formatMicrophoneHint(text, name, "USB measurement microphone"), shown);
+    }
+
     void inputGlyph_data() {
         QTest::addColumn<QVariantMap>("input");
         QTest::addColumn<bool>("usbPicture");

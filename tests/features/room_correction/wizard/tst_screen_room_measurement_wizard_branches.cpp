@@ -1,4 +1,10 @@
 #include "wizard_screen_stage.h"
+#include "generated/l10n/message_catalogue.h"
+#include <QFile>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <cmath>
 
 // The measurement wizard's other ways out of its walk, in the real app over a
 // fake room on a fake clock: leaving mid-sweep, an input it cannot use and a
@@ -73,6 +79,64 @@ private slots:
         }));
         QVERIFY(!findVisible(s.content(), "measurement-error-banner"));
         QVERIFY(findVisible(s.content(), "measurement-input-continue")->isEnabled());
+    }
+
+    // A calibrated UMIK-1 whose sweep cannot be recorded: the failed page names the
+    // microphone by the name it reports, with its calibration's serial and
+    // orientation, in green, in English and Arabic, wide and narrow.
+    void failedPageNamesTheCalibratedMicrophone() {
+        QTemporaryDir dir;
+        QFile file(dir.filePath("umik_90deg.txt"));
+        QByteArray umik = "Sens Factor =-1.5dB, SERNO: 7001234\n";
+        for (int i = 0; i <= 120; ++i) umik += QByteArray::number(20 * std::pow(1000.0, i / 120.0), 'f', 2) + " 0.5\n";
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(umik) == umik.size());
+        file.close();
+        WizardScreenStage& s = m_stages.fresh();
+        s.stillMotion = true;
+        const auto opens = qScopeGuard([&] { s.recorder.opens = true; });
+        QVERIFY(s.openWizard(QSize(1440, 900)));
+        s.recorder.inputs = {QVariantMap{{"routeKey", "usb:umik"}, {"name", " UMIK-1  Gain 18dB "}, {"type", "usb"}, {"usb", true},
+                                         {"umik1", true}}};
+        QVERIFY(s.press("coverage-next"));
+        QVERIFY(s.press("channel-selection-next"));
+        QVERIFY(s.runUntil([&] {
+            QQuickItem* row = findVisible(s.content(), "measurement-input-usb");
+            return row && row->property("selected").toBool();
+        }));
+        // A UMIK-1 asks for its calibration file first; without a file dialog its path is typed.
+        QVERIFY(s.press("measurement-input-continue"));
+        QQuickItem* field = nullptr;
+        QVERIFY(s.runUntil([&] { return (field = findVisible(s.content(), "appConfirmationField")) != nullptr; }));
+        field->setProperty("text", file.fileName());
+        QVERIFY(s.press("appConfirmationConfirm"));
+        QVERIFY(s.runUntil([&] { return findVisible(s.content(), "measurement-preparation-screen") != nullptr; }));
+        QVERIFY(s.press("measurement-preparation-ready"));
+        QVERIFY(s.press("measurement-tone-test-play"));
+        QVERIFY(s.runUntil([&] { return textOf(s.content(), "tone-test-status") == "Test sound complete"; }));
+        QVERIFY(s.press("measurement-tone-test-continue"));
+        QVERIFY(s.reach("positionReady"));
+        s.recorder.opens = false;
+        QVERIFY(s.press("measurement-position-start"));
+        QVERIFY(s.reach("failed"));
+
+        QQuickItem* status = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((status = findVisible(s.content(), "measurement-input-panel-status")), 10'000);
+        QCOMPARE(textOf(s.content(), "measurement-input-panel-title"), QString("UMIK-1 Gain 18dB"));
+        QCOMPARE(status->property("text").toString(), QString("UMIK-1 Gain 18dB · serial 7001234 · 90° calibrated"));
+        QCOMPARE(status->property("color").value<QColor>(), QColor("#4CD483"));
+        QVERIFY(s.shotOf("room-measurement-stage-screen", "failed_calibrated_umik"));
+        QVERIFY(s.narrow(QSize(720, 900)));
+        QVERIFY(s.shotOf("room-measurement-stage-screen", "failed_calibrated_umik"));
+        s.app().localeProvider().setLanguageTag(QStringLiteral("ar"));
+        const auto english = qScopeGuard([&] { s.app().localeProvider().setLanguageTag(QStringLiteral("en")); });
+        const QString arabic = MessageCatalogue::lookup(QStringLiteral("ar"), {})
+                                   .message("measurementCalibrationSummary", {"7001234", QString::fromUtf8("90°")})
+                                   .replace(QRegularExpression("umik[-_ ]*1", QRegularExpression::CaseInsensitiveOption),
+                                            "UMIK-1 Gain 18dB");
+        QTRY_COMPARE(status->property("text").toString(), arabic);
+        QVERIFY(s.shotOf("room-measurement-stage-screen", "failed_calibrated_umik_ar"));
+        QVERIFY(s.narrow(QSize(1440, 900)));
+        QVERIFY(s.shotOf("room-measurement-stage-screen", "failed_calibrated_umik_ar"));
     }
 
     // With as many profiles stored as the player keeps, the result says the

@@ -138,8 +138,8 @@ struct WizardScreenStage : RoomScreenStage {
         return !wizardShot(name).isEmpty();
     }
     // The same page in the narrow window, for its picture, without walking there again.
-    bool narrow() {
-        size = QSize(420, 860);
+    bool narrow(QSize to = QSize(420, 860)) {
+        size = to;
         window->resize(size);
         return QTest::qWaitFor([&] { return window->size() == size; }, 10'000);
     }

@@ -2,6 +2,7 @@
 #include "fake_device_routes.h"
 #include "fake_music_library.h"
 #include "fake_player.h"
+#include "generated/l10n/message_catalogue.h"
 #include "my_app.h"
 #include "providers/toast_utils.h"
 #include "qml_screen_stage.h"
@@ -64,7 +65,8 @@ class TestScreenLibraryBatch : public QObject {
             if (!click("music-library-tab-1")) return false;
             return QTest::qWaitFor([&] {
                 QQuickItem* list = item("songs-list");
-                return list && list->property("count").toInt() == 200 && title() == u"Songs(500)";
+                return list && list->property("count").toInt() == 200 &&
+                       (title() == u"Songs(500)" || !screen.app().localeProvider().localeName().startsWith(u"en"));
             }, 15'000);
         }
         bool longPress(const QString& row) {
@@ -78,13 +80,17 @@ class TestScreenLibraryBatch : public QObject {
     };
 
     std::unique_ptr<Stage> m_stage;
+    std::unique_ptr<Stage> m_arabic;  // mirrored from its first frame, for the right-to-left rows
 
 private slots:
     void initTestCase() {
         m_stage = std::make_unique<Stage>();
         QVERIFY2(m_stage->start(), qPrintable(m_stage->screen.errorString()));
     }
-    void cleanupTestCase() { m_stage.reset(); }
+    void cleanupTestCase() {
+        m_arabic.reset();
+        m_stage.reset();
+    }
 
     void selectAllThenFavourite_data() { QmlScreenStage::addWindowSizes(); }
     void selectAllThenFavourite() {
@@ -155,6 +161,78 @@ private slots:
         QVERIFY(!s.shot("music_library_batch_banner_1180x820").isEmpty());
         QVERIFY(s.leavePage());
         s.dropCreate = false;
+    }
+
+    // Delete asks whether the files go too: off at first, the library-only hint
+    // under it; ticked (the row or its box), the warning that a whole CUE/ISO
+    // file goes with a track. Cancel sends nothing; Confirm sends the choice.
+    void deleteAsksWhetherTheFilesGo_data() { QmlScreenStage::addDesktopLanguageSizes(); }
+    void deleteAsksWhetherTheFilesGo() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        if (language != u"en" && !m_arabic) {
+            m_stage.reset();  // one app at a time: the English rows and cases come first
+            m_arabic = std::make_unique<Stage>();
+            m_arabic->useLanguage(language);
+            QVERIFY2(m_arabic->start(), qPrintable(m_arabic->screen.errorString()));
+        }
+        Stage& s = language == u"en" ? *m_stage : *m_arabic;
+        const MessageCatalogue texts = MessageCatalogue::lookup(language, {});
+        QVERIFY(s.resizeTo(size));
+        s.dropCreate = false;
+        s.createState = "running";
+        s.statusState = "succeeded";
+        QVERIFY(s.openSongs());
+        QVERIFY(s.longPress("song-row-0"));
+        QVERIFY(s.waitAndClick("music-library-select-all"));
+        const auto openDialog = [&] {
+            const bool open = s.waitAndClick("music-library-batch") && s.waitFor("song-batch-delete") &&
+                              s.pressAtRest("song-batch-delete") && s.waitFor("batch-delete-physical") &&
+                              s.waitAtRest("batch-delete-physical");
+            if (!open) qWarning().noquote() << "no delete dialog; shown:" << QuickItems::shownNames(s.window->contentItem()).join(u' ');
+            return open;
+        };
+        const auto hint = [&](const char* name) {
+            QQuickItem* shown = s.item(name);
+            return shown ? shown->property("text").toString() : QString();
+        };
+        QVERIFY(openDialog());
+        QCOMPARE(s.item("batch-delete-choice")->property("text").toString(),
+                 texts.message("libraryBatchDeleteChoice", {500}));
+        QCOMPARE(hint("batch-delete-library-only"), texts.message("libraryBatchRemoveHint"));
+        QVERIFY(!s.item("batch-delete-physical-box")->property("checked").toBool());
+        QVERIFY(!s.shot("music_library_batch_delete_" + suffix).isEmpty());
+        QVERIFY(s.click("batch-delete-physical"));
+        QTRY_COMPARE(hint("batch-delete-files-hint"), texts.message("libraryBatchDeleteFilesHint"));
+        QVERIFY(s.item("batch-delete-physical-box")->property("checked").toBool());
+        QVERIFY(!s.item("batch-delete-library-only"));
+        QVERIFY(!s.shot("music_library_batch_delete_files_" + suffix).isEmpty());
+        // Its box toggles it back.
+        QVERIFY(s.click("batch-delete-physical-box"));
+        QTRY_COMPARE(hint("batch-delete-library-only"), texts.message("libraryBatchRemoveHint"));
+
+        s.player.clearLog();
+        QVERIFY(s.click("batch-delete-cancel"));
+        QTRY_VERIFY(!s.item("song-batch-delete-dialog"));
+        QVERIFY(s.item("music-library-select-all"));  // still selecting: nothing was chosen
+
+        // Opened again, the box is off again; ticked and confirmed, the files go.
+        QVERIFY(openDialog());
+        QVERIFY(!s.item("batch-delete-physical-box")->property("checked").toBool());
+        QVERIFY(s.click("batch-delete-physical"));
+        QTRY_VERIFY(s.item("batch-delete-physical-box")->property("checked").toBool());
+        QVERIFY(s.click("batch-delete-confirm"));
+        QVERIFY(s.player.waitForRequest("/music/library/batch/task"));
+        const QList<RecordedRequest> created = s.player.requests("/music/library/batch/task");
+        QCOMPARE(created.size(), 1);
+        const QJsonObject request = QJsonDocument::fromJson(created.first().body).object();
+        QCOMPARE(request.value("action").toString(), QString("delete_files"));
+        QCOMPARE(request.value("selection").toString(), QString("all"));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("library-batch-progress"), 15'000);
+        if (s.item("library-batch-later")) QVERIFY(s.click("library-batch-later"));
+        QTRY_VERIFY(!s.item("library-batch-result"));
+        QVERIFY(s.leavePage());
     }
 };
 

@@ -131,13 +131,29 @@ private slots:
         QCOMPARE(s.script().calls.mid(1), QStringList{"apply:LocalAlbumAction." + action + "|album:kind-of-blue|-1"});
         QCOMPARE(s.toastKeys(), QStringList{key});
         QCOMPARE(s.toasts.at(0).at(1).toList(), args);
+        // The caller hears the state the player reports, and that its list needs no new read.
         QCOMPARE(s.changed.size(), 1);
+        QCOMPARE(s.changed.at(0), (QVariantList{true, true, false}));
     }
 
+    // Not a success: the group is read again; the caller is told only when the catalogue
+    // changed or the outcome is unknown, and then to read its list again.
+    void aPartialResultReadsAgain_data() {
+        QTest::addColumn<bool>("catalogChanged");
+        QTest::addColumn<bool>("outcomeUnknown");
+        QTest::newRow("nothing known changed") << false << false;
+        QTest::newRow("catalogue changed") << true << false;
+        QTest::newRow("outcome unknown") << false << true;
+    }
     void aPartialResultReadsAgain() {
+        QFETCH(bool, catalogChanged);
+        QFETCH(bool, outcomeUnknown);
         Stage s;
         s.openRead();
-        s.script().applies = {applied("PARTIAL", 3, 10)};
+        Result partial = applied("PARTIAL", 3, 10);
+        partial.value->catalogChanged = catalogChanged;
+        partial.value->outcomeUnknown = outcomeUnknown;
+        s.script().applies = {partial};
         s.script().reads = {group()};
         s.controller.execute("remove");
         QTRY_COMPARE(s.toastKeys(), QStringList{"albumActionPartial"});
@@ -145,6 +161,12 @@ private slots:
         QTRY_COMPARE(s.script().calls.last(), QString("read:Kind of Blue"));
         QTRY_VERIFY(s.controller.entriesEnabled());
         QCOMPARE(s.closed.size(), 0);
+        if (catalogChanged || outcomeUnknown) {
+            QCOMPARE(s.changed.size(), 1);
+            QCOMPARE(s.changed.at(0), (QVariantList{false, false, true}));
+        } else {
+            QCOMPARE(s.changed.size(), 0);
+        }
     }
 
     void anAssignmentNeedsAPlaylistWithARevision_data() {

@@ -2,6 +2,12 @@
 #include "data/services/device_api/api_service.h"
 #include "data/services/device_api/collections_api.h"
 #include "data/models/library/local_album_action_result.h"
+#include <QPointer>
+
+namespace {
+// The app is ending: the service a reply would be checked against is gone.
+ApiError endedError() { return ApiError::make(ApiError::Kind::Cancelled, QStringLiteral("请求被取消")); }
+}  // namespace
 
 ApiLocalAlbumActionGateway::ApiLocalAlbumActionGateway(ApiService& api, CollectionsApi& collections,
                                                        LibraryActionsApi& actions, Scope scope)
@@ -28,7 +34,9 @@ QCoro::Task<ApiResult<ApiLocalAlbumActionGateway::Receipt>> ApiLocalAlbumActionG
 QCoro::Task<ApiResult<PlaylistResponse>> ApiLocalAlbumActionGateway::playlists() {
     using Result = ApiResult<PlaylistResponse>;
     if (const ApiError changed = checkDevice(); changed.isError()) co_return Result::failure(changed);
+    const QPointer<ApiService> api(&m_api);
     Result response = co_await m_collections.getPlaylistList(true);
+    if (!api) co_return Result::failure(endedError());
     if (const ApiError changed = checkDevice(); changed.isError()) co_return Result::failure(changed);
     co_return response;
 }
@@ -54,6 +62,7 @@ QCoro::Task<ApiResult<ApiLocalAlbumActionGateway::Receipt>> ApiLocalAlbumActionG
     std::optional<LibraryActionsApi::LocalAlbumActionRequest> action, QString value) {
     using Result = ApiResult<Receipt>;
     if (const ApiError changed = checkDevice(); changed.isError()) co_return Result::failure(changed);
+    const QPointer<ApiService> api(&m_api);
     ApiResult<LocalAlbumActionResult> reply;
     if (action) {
         action->scope = m_scope;
@@ -61,6 +70,7 @@ QCoro::Task<ApiResult<ApiLocalAlbumActionGateway::Receipt>> ApiLocalAlbumActionG
     } else {
         reply = co_await m_actions.localAlbumRequest(m_scope, value);
     }
+    if (!api) co_return Result::failure(endedError());
     if (const ApiError changed = checkDevice(); changed.isError()) co_return Result::failure(changed);
     if (!reply.ok()) co_return Result::failure(reply.error);
     co_return Result::success(*reply);

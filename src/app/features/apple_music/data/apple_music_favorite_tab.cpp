@@ -8,6 +8,7 @@ std::optional<StreamingFavoriteTab> AppleMusicFavoriteTab::favoriteTab() const {
     tab.name = u"Apple Music"_qs;
     tab.accent = u"#FB213E"_qs;
     tab.searchRoute = u"AppleMusicSearchPage"_qs;
+    tab.entryLogo = u"assets/images/third_party/app_icon_applemusic.svg"_qs;
     tab.greaterChinaOnly = false;
     tab.greaterChinaOrder = 3;
     tab.appNamesContaining = {u"applemusic"_qs};

@@ -8,6 +8,7 @@ std::optional<StreamingFavoriteTab> KugouFavoriteTab::favoriteTab() const {
     tab.name = u"RODAZ OvAv"_qs;
     tab.accent = u"#FFD2A6"_qs;
     tab.searchRoute = u"KugouSearchPage"_qs;
+    tab.entryLogo = u"assets/images/svg/icon_player_source_kugou_hifi.svg"_qs;
     tab.greaterChinaOnly = true;
     tab.greaterChinaOrder = 4;
     tab.appNamesContaining = {u"kugou"_qs, u"酷狗"_qs};

@@ -9,6 +9,7 @@ std::optional<StreamingFavoriteTab> NetEaseFavoriteTab::favoriteTab() const {
     tab.titleKey = u"unifiedFavoritesSourceNetEase"_qs;
     tab.accent = u"#E5484D"_qs;
     tab.searchRoute = u"NetEaseSearchPage"_qs;
+    tab.entryLogo = u"assets/images/third_party/app_icon_wangyicloud.svg"_qs;
     tab.greaterChinaOnly = true;
     tab.greaterChinaOrder = 2;
     tab.appNamesContaining = {u"网易云"_qs, u"netease"_qs};

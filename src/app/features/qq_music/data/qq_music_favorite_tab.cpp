@@ -9,6 +9,7 @@ std::optional<StreamingFavoriteTab> QqMusicFavoriteTab::favoriteTab() const {
     tab.otherTitle = u"QQ Music"_qs;
     tab.accent = u"#00F285"_qs;
     tab.searchRoute = u"QqMusicSearchPage"_qs;
+    tab.entryLogo = u"assets/images/apps/app_icon_qq_music.svg"_qs;
     tab.greaterChinaOnly = true;
     tab.greaterChinaOrder = 1;
     tab.needsApp = false;

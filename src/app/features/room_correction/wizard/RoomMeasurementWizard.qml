@@ -588,7 +588,7 @@ Item {
                 width: parent.width; height: 64; radius: 14; color: "#14171D"
                 IconImage {
                     objectName: "measurement-input-panel-glyph"
-                    x: 14; anchors.verticalCenter: parent.verticalCenter
+                    anchors { left: parent.left; leftMargin: 14; verticalCenter: parent.verticalCenter }
                     width: 23; height: 23
                     source: parent.parent.input.glyphUsb ? "qrc:/Vessany/assets/images/svg/prototype_usb_c.svg"
                                                          : "qrc:/Vessany/assets/images/svg/icon_laptop.svg"
@@ -597,14 +597,16 @@ Item {
                     color: parent.parent.input.glyphTint || "white"
                 }
                 Column {
-                    x: 50; width: parent.width - 64; anchors.verticalCenter: parent.verticalCenter; spacing: 2
+                    anchors { left: parent.left; leftMargin: 50; right: parent.right; rightMargin: 14; verticalCenter: parent.verticalCenter }
+                    spacing: 2
                     Label { objectName: "measurement-input-panel-title"; width: parent.width; text: parent.parent.parent.input.displayName || S.measurementUnknownInput; textFormat: Text.PlainText; color: "white"; font.pixelSize: 14; elide: Text.ElideRight }
                     Label {
+                        objectName: "measurement-input-panel-status"
                         width: parent.width
-                        readonly property var i: parent.parent.parent.input
-                        text: controller.calibrationFileName !== "" ? controller.calibrationFileName
-                            : i.builtIn ? S.measurementPhoneMicrophone : i.usb ? S.measurementUsbConnected : S.measurementUnsupportedInput
-                        color: controller.calibrationFileName !== "" ? "#4CD483" : Qt.rgba(1, 1, 1, 0.5); font.pixelSize: 12; elide: Text.ElideRight
+                        // Read again when the language changes as well.
+                        text: controller.localeName !== "" ? controller.inputStatus : ""
+                        textFormat: Text.PlainText
+                        color: controller.inputCalibrated ? "#4CD483" : Qt.rgba(1, 1, 1, 0.5); font.pixelSize: 12; elide: Text.ElideRight
                     }
                 }
             }

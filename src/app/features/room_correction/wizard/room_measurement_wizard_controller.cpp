@@ -137,6 +137,22 @@ bool Wizard::canContinueInput() const {
 
 QVariantMap Wizard::results() const { return m_results; }
 
+QString Wizard::inputStatus() const {
+    const RoomMeasurementInput input = m_selectedInput.value_or(RoomMeasurementInput{});
+    const auto named = [&](const QString& hint) {
+        return Rules::formatMicrophoneHint(hint, Rules::usbDisplayName(input), text(QStringLiteral("measurementUsbMicrophoneName")));
+    };
+    if (m_calibration) {
+        const bool upright = m_calibration->orientation == MicrophoneCalibrationOrientation::Degrees90;
+        return named(text(QStringLiteral("measurementCalibrationSummary"),
+                          {m_calibration->serial, upright ? QStringLiteral("90°") : QStringLiteral("0°")}));
+    }
+    if (input.builtIn) return text(QStringLiteral("measurementPhoneMicrophone"));
+    if (input.umik1) return named(text(QStringLiteral("measurementCalibrationNotImported")));
+    if (input.usb) return text(QStringLiteral("measurementUsbConnected"));
+    return text(QStringLiteral("measurementUnsupportedInput"));
+}
+
 QString Wizard::text(const QString& key, const QVariantList& args) const {
     return SoundTexts::catalogueFor(m_localeName).message(key, args);
 }

@@ -44,6 +44,10 @@ class APP_EXPORT RoomMeasurementWizardController : public QObject {
     Q_PROPERTY(QVariantMap usbInput READ usbInput NOTIFY changed)
     Q_PROPERTY(bool canContinueInput READ canContinueInput NOTIFY changed)
     Q_PROPERTY(QString calibrationFileName READ calibrationFileName NOTIFY changed)
+    // The status line of the chosen input on the failed page, and whether it is
+    // calibrated (the line is then green).
+    Q_PROPERTY(QString inputStatus READ inputStatus NOTIFY changed)
+    Q_PROPERTY(bool inputCalibrated READ inputCalibrated NOTIFY changed)
     Q_PROPERTY(QVariantMap results READ results NOTIFY changed)
     Q_PROPERTY(bool hasReport READ hasReport NOTIFY changed)
     Q_PROPERTY(QVariantMap reportMap READ reportMap NOTIFY changed)
@@ -96,6 +100,8 @@ public:
     QVariantMap usbInput() const { return findInput(true); }
     bool canContinueInput() const;
     QString calibrationFileName() const { return m_calibration ? m_calibration->fileName : QString(); }
+    QString inputStatus() const;
+    bool inputCalibrated() const { return m_calibration.has_value(); }
     int leftCaptureCount() const { return int(m_leftCaptures.size()); }
     int rightCaptureCount() const { return int(m_rightCaptures.size()); }
     const QList<RoomMeasurementCapture>& leftCaptures() const { return m_leftCaptures; }

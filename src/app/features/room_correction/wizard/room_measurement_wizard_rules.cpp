@@ -51,6 +51,12 @@ QString usbDisplayName(const RoomMeasurementInput& input) {
     return input.name.trimmed().replace(blanks, QStringLiteral(" "));
 }
 
+QString formatMicrophoneHint(const QString& text, const QString& microphoneName, const QString& fallbackName) {
+    static const QRegularExpression umik(QStringLiteral("umik[-_ ]*1"), QRegularExpression::CaseInsensitiveOption);
+    const QString name = microphoneName.trimmed();
+    return QString(text).replace(umik, name.isEmpty() ? fallbackName : name);
+}
+
 InputGlyph inputGlyph(const RoomMeasurementInput& input) {
     static const QColor usable(0x2A, 0x73, 0xFF), other(0xFF, 0x9F, 0x0A);
     return {input.usb || input.umik1, input.builtIn || input.usb ? usable : other};

@@ -45,6 +45,10 @@ APP_EXPORT QString friendlyErrorKey(const QString& error);
 APP_EXPORT QString profileId(bool calibrated, qint64 wallMicros);
 // A USB input's name as a dialog title; empty when it has none.
 APP_EXPORT QString usbDisplayName(const RoomMeasurementInput& input);
+// A hint that names the UMIK-1 put in terms of the microphone at hand: every
+// "UMIK-1" (any case, "-", "_" or blanks between) becomes `microphoneName`,
+// or `fallbackName` when that is blank.
+APP_EXPORT QString formatMicrophoneHint(const QString& text, const QString& microphoneName, const QString& fallbackName);
 // What the file dialog offers for a calibration file: the makers' text layouts first, then any file.
 APP_EXPORT QStringList calibrationFileFilters();
 

@@ -46,6 +46,10 @@ Item {
             else ToastUtils.show(ShellServices.uiText("暂不支持此来源的歌曲操作", S.localeName), 2000)
         }
         onOpenRoute: (route, properties, sectionId) => page.open(route, properties, sectionId)
+        onOpenServicePage: (route, properties, source) => {
+            const opened = AppNavigator.push(page, route, { properties: properties, bottomBarBehavior: BottomBarBehavior.Hidden })
+            if (opened) opened.finished.connect(() => { if (page) controller.servicePageClosed(source) })
+        }
         onSignInPageRequested: (route, properties) => {
             const opened = AppNavigator.push(page, route, { properties: properties, bottomBarBehavior: BottomBarBehavior.Hidden })
             if (opened) opened.finished.connect(result => { if (page) controller.signInPageFinished(result === true) })
@@ -234,6 +238,22 @@ Item {
             spacing: 20
             boundsBehavior: Flickable.DragOverBounds
             model: visible ? controller.sections : []
+            // A streaming service's tab leads into its own pages first.
+            header: Item {
+                width: sectionList.width
+                height: entry.visible ? entry.height + 20 : 0
+                FavoriteSourceEntryCard {
+                    id: entry
+                    objectName: "favorites-entry-card"
+                    visible: controller.entryCard.source !== undefined
+                    anchors { left: parent.left; right: parent.right; leftMargin: 16; rightMargin: 16 }
+                    info: controller.entryCard
+                    textColor: page.textColor
+                    secondaryColor: page.secondaryColor
+                    tileColor: page.tileColor
+                    onClicked: controller.openSource(controller.entryCard.source)
+                }
+            }
             delegate: FavoriteSectionView {
                 width: ListView.view.width
                 textColor: page.textColor

@@ -246,6 +246,16 @@ QVariantList UnifiedFavoritesController::tabs() const {
     return out;
 }
 
+QVariantMap UnifiedFavoritesController::entryCard() const {
+    if (!m_hub) return {};
+    const FavoriteSource source = m_hub->currentSource();
+    const FavoriteSourceGateway* gateway = m_hub->gatewayFor(source);
+    const StreamingFavoriteTab* tab = gateway ? gateway->tab() : nullptr;
+    if (!source.isStreaming() || !tab) return {};
+    const UiTextContext context = UiTextContext::forLocale(QLocale(m_localeName));
+    return {{"source", source.name()}, {"logo", tab->entryLogo}, {"title", favoriteTabTitle(context, *tab)}};
+}
+
 QString UnifiedFavoritesController::currentSource() const { return m_hub ? m_hub->currentSource().name() : QString(); }
 
 bool UnifiedFavoritesController::refreshing() const { return m_userRefresh && m_hub && m_hub->currentState().isLoading; }
@@ -472,6 +482,23 @@ void UnifiedFavoritesController::signInPageFinished(bool signedIn) {
     // A login page answers whether it signed in; a service's own page is left
     // however the player's sign-in went, so the source is read again.
     if (signedIn || m_signInPageRereads) refresh();
+}
+
+void UnifiedFavoritesController::openSource(const QString& source) {
+    const FavoriteSource chosen(source);
+    StreamingServiceRegistry* services = m_services ? m_services->streamingServices() : nullptr;
+    if (!services || !m_hub || !chosen.isStreaming() || !m_hub->gatewayFor(chosen)) return;
+    const StreamingEntryPage page = services->entry(favoriteSourceName(chosen)).page();
+    if (page.isEmpty()) return;
+    emit openServicePage(page.route, page.arguments, chosen.name());
+}
+
+void UnifiedFavoritesController::servicePageClosed(const QString& source) {
+    const FavoriteSource closed(source);
+    if (!m_hub || !m_hub->gatewayFor(closed)) return;
+    Async::startDetached(m_hub->loadSource(closed, true), "favourites tab reload");
+    if (closed.isStreaming() && m_hub->gatewayFor(FavoriteSource::recent))
+        Async::startDetached(m_hub->invalidateSource(FavoriteSource::recent), "favourites recent reset");
 }
 
 void UnifiedFavoritesController::runStreamingAction(QCoro::Task<Outcome<>> action, const char* what, bool recheck) {

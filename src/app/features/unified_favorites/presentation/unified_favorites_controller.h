@@ -41,6 +41,9 @@ class APP_EXPORT UnifiedFavoritesController : public QObject {
     Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
     Q_PROPERTY(QVariantMap recent READ recent NOTIFY changed)
     Q_PROPERTY(QVariantMap panel READ panel NOTIFY changed)
+    // The card above a streaming service's sections that leads into its own pages:
+    // its "source", "logo" and "title"; empty for the library and the recent plays.
+    Q_PROPERTY(QVariantMap entryCard READ entryCard NOTIFY changed)
     // A refresh the user asked for still runs; a load the hub starts itself shows only its sections' states.
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
 
@@ -98,6 +101,7 @@ public:
     QVariantList sections() const;
     QVariantMap recent() const;
     QVariantMap panel() const;
+    QVariantMap entryCard() const;
     bool refreshing() const;
     FavoriteHubController* hub() const { return m_hub.get(); }
     FavoritePlaybackCoordinator* coordinator() const { return m_coordinator.get(); }
@@ -120,6 +124,12 @@ public:
     Q_INVOKABLE void signIn();
     // The sign-in page closed; signed in, the source is read again.
     Q_INVOKABLE void signInPageFinished(bool signedIn);
+    // The entry card: the page the service's entry opens (openServicePage); nothing for
+    // the library, the recent plays or a service without such a page.
+    Q_INVOKABLE void openSource(const QString& source);
+    // That page closed: the source is checked and read again, and the recent plays
+    // (whose visibility follows the services' sign-in) are read again when next shown.
+    Q_INVOKABLE void servicePageClosed(const QString& source);
     // A tap on an entry of a section: a song plays (its section is the queue), a collection
     // opens its page, an empty device playlist only says so.
     Q_INVOKABLE void openItem(const QString& sectionId, int index);
@@ -145,6 +155,8 @@ signals:
     void openRoute(const QString& route, const QVariantMap& properties, const QString& sectionId);
     // Push the service's page; when it closes, signInPageFinished.
     void signInPageRequested(const QString& route, const QVariantMap& properties);
+    // Push a service's own page, the bottom bar hidden; when it closes, servicePageClosed(source).
+    void openServicePage(const QString& route, const QVariantMap& properties, const QString& source);
     // `record`: the song as the library's actions read it; `libraryActions`: a song of the
     // player's library (else a streaming service's, whose own actions are not available yet).
     void songActionsRequested(const QVariantMap& record, bool libraryActions, bool removable);

@@ -44,6 +44,26 @@ Item {
         onChanged: controller.refresh()
     }
 
+    // The album's or artist's actions, bound to the player shown now; a second
+    // card's press while they are open does nothing.
+    property string actionsName
+    property string actionsSn
+    function openActions(row) {
+        if (actionsSheet.visible || !row || row.name === undefined) return
+        tab.actionsName = row.name
+        tab.actionsSn = tab.deviceSn
+        if (tab.albums)
+            actionsSheet.showAlbum(row.name, row.artist ?? "", row.songCount ?? 0, LibraryPageServices.coverUrl(row.coverArt ?? ""))
+        else
+            actionsSheet.showArtist(row.name, row.songCount ?? 0, row.photo ? ArtistPhotoImages.source(row.photo) : "")
+    }
+    AlbumActionsBottomSheet {
+        id: actionsSheet
+        objectName: tab.prefix + "-actions-sheet"
+        onLibraryChanged: (selectedKnown, selected, reload) =>
+            controller.collectionActionApplied(tab.actionsSn, tab.actionsName, selectedKnown, selected, reload)
+    }
+
     // The next page once the view is within this of its end.
     readonly property int nearEndPx: 360
     function checkNearEnd(flickable) {
@@ -110,7 +130,11 @@ Item {
             songCount: row.songCount ?? 0
             coverSource: LibraryPageServices.coverUrl(row.coverArt ?? "")
             isGridMode: tab.isGridMode
+            hasLongPressAction: true
+            hasMoreAction: true
             onClicked: detail.openAlbum(row)
+            onLongPressed: tab.openActions(row)
+            onMoreTapped: tab.openActions(row)
         }
     }
     Component {
@@ -125,7 +149,11 @@ Item {
             photoSource: row.photo ?? ""
             hasFollowAction: !tab.isGridMode
             isGridMode: tab.isGridMode
+            hasLongPressAction: true
+            hasMoreAction: true
             onClicked: detail.openArtist(row)
+            onLongPressed: tab.openActions(row)
+            onMoreTapped: tab.openActions(row)
             onFollowTapped: controller.toggleFollow(rowIndex)
             // Photos are asked for only for cards that were built.
             onRowIndexChanged: if (rowIndex >= 0) controller.artistCardBuilt(rowIndex)

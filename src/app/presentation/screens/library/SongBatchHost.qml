@@ -119,7 +119,8 @@ Item {
         }
     }
 
-    // Delete asks what goes: the files themselves or only the library's entries.
+    // Delete asks what goes: only the library's entries, or the files with them
+    // (and with a file, every CUE/ISO track it holds). Cancel answers nothing.
     Component {
         id: deleteDialogComponent
         Popup {
@@ -127,56 +128,118 @@ Item {
             objectName: "song-batch-delete-dialog"
             Component.onCompleted: RootPopupRouteProvider.follow(deleteDialog)
             property bool chosen: false
+            property bool deleteFiles: false
             parent: Overlay.overlay
             modal: true
             dim: true
             Overlay.modal: ModalVeil {}
             width: parent ? Math.min(360, parent.width - 72) : 360
-            x: parent ? Math.round((parent.width - width) / 2) : 0
-            y: parent ? Math.round((parent.height - height) / 2) : 0
+            anchors.centerIn: parent
             padding: 20
             onClosed: {
                 if (!chosen) host.batch.choose("")
                 deleteDialog.destroy(500)
             }
             background: Rectangle { radius: 16; color: host.cardColor }
-            function pick(files) {
-                chosen = true
-                close()
-                host.batch.choose("delete", { deleteFiles: files })
-            }
+            readonly property color secondaryColor: ThemeProvider.isLight ? Qt.rgba(0, 0, 0, 0.54) : Qt.rgba(1, 1, 1, 0.7)
             contentItem: Column {
-                spacing: 10
+                spacing: 12
                 Label {
+                    objectName: "batch-delete-choice"
                     width: parent.width
-                    text: S.selected + " " + S.message("songCount", [host.selectedCount], S.localeName)
+                    horizontalAlignment: Text.AlignHCenter
+                    text: S.message("libraryBatchDeleteChoice", [host.selectedCount], S.localeName)
                     color: host.textColor
                     font.pixelSize: 16
                     font.weight: Font.DemiBold
                     wrapMode: Text.Wrap
                 }
-                Button {
-                    objectName: "song-batch-remove-from-library"
+                // The whole row toggles, as its box does.
+                ItemDelegate {
+                    id: physicalRow
+                    objectName: "batch-delete-physical"
                     width: parent.width
-                    text: S.localLibraryRemoveFromLibrary
-                    font.capitalization: Font.MixedCase
-                    onClicked: deleteDialog.pick(false)
+                    height: Math.max(44, implicitHeight)
+                    padding: 0
+                    focusPolicy: Qt.StrongFocus
+                    onClicked: deleteDialog.deleteFiles = !deleteDialog.deleteFiles
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
+                    background: Rectangle {
+                        radius: 8
+                        color: physicalRow.down ? Qt.rgba(0.5, 0.5, 0.5, 0.12) : "transparent"
+                        border.width: physicalRow.visualFocus ? 2 : 0
+                        border.color: "#52C8FF"
+                    }
+                    contentItem: Row {
+                        spacing: 4
+                        CheckBox {
+                            objectName: "batch-delete-physical-box"
+                            anchors.verticalCenter: parent.verticalCenter
+                            checked: deleteDialog.deleteFiles
+                            focusPolicy: Qt.NoFocus
+                            onToggled: deleteDialog.deleteFiles = checked
+                        }
+                        Label {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: physicalRow.width - 52
+                            text: S.albumMenuDeleteLocalFiles
+                            color: host.textColor
+                            font.pixelSize: 14
+                            wrapMode: Text.Wrap
+                        }
+                    }
                 }
-                Button {
-                    objectName: "song-batch-delete-files"
+                Label {
+                    objectName: deleteDialog.deleteFiles ? "batch-delete-files-hint" : "batch-delete-library-only"
                     width: parent.width
-                    text: S.localLibraryDeleteLocalFile
-                    Material.background: "#FF4D4F"
-                    Material.foreground: "white"
-                    font.capitalization: Font.MixedCase
-                    onClicked: deleteDialog.pick(true)
+                    text: deleteDialog.deleteFiles ? S.libraryBatchDeleteFilesHint : S.libraryBatchRemoveHint
+                    color: deleteDialog.deleteFiles ? "#FF6B6B" : deleteDialog.secondaryColor
+                    font.pixelSize: 12
+                    lineHeight: 1.2
+                    wrapMode: Text.Wrap
                 }
-                Button {
+                Row {
                     width: parent.width
-                    text: S.cancel
-                    flat: true
-                    font.capitalization: Font.MixedCase
-                    onClicked: deleteDialog.close()
+                    spacing: 12
+                    Button {
+                        objectName: "batch-delete-cancel"
+                        width: (parent.width - parent.spacing) / 2
+                        height: 46
+                        text: S.cancel
+                        flat: true
+                        font.capitalization: Font.MixedCase
+                        onClicked: deleteDialog.close()
+                    }
+                    Button {
+                        id: confirmButton
+                        objectName: "batch-delete-confirm"
+                        width: (parent.width - parent.spacing) / 2
+                        height: 46
+                        text: S.confirm
+                        font.capitalization: Font.MixedCase
+                        // Filled: red while the files go too.
+                        background: Rectangle {
+                            radius: 23
+                            color: deleteDialog.deleteFiles ? "#FF4D4F" : "#52C8FF"
+                            opacity: confirmButton.down ? 0.8 : 1
+                            border.width: confirmButton.visualFocus ? 2 : 0
+                            border.color: "white"
+                        }
+                        contentItem: Label {
+                            text: confirmButton.text
+                            color: "white"
+                            font.pixelSize: 15
+                            font.weight: Font.DemiBold
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                        }
+                        onClicked: {
+                            deleteDialog.chosen = true
+                            deleteDialog.close()
+                            host.batch.choose("delete", { deleteFiles: deleteDialog.deleteFiles })
+                        }
+                    }
                 }
             }
         }

@@ -701,6 +701,20 @@ void LibraryCategoryTabController::setFollowState(const QString& name, bool foll
     if (row >= 0) m_model->setField(row, QStringLiteral("followed"), followed);
 }
 
+void LibraryCategoryTabController::collectionActionApplied(const QString& sn, const QString& name, bool selectedKnown,
+                                                           bool selected, bool reload) {
+    if (sn != m_deviceSn) return;
+    if (selectedKnown) {
+        if (m_kind == Kind::Artists) {
+            setFollowState(name, selected);
+        } else if (const int row = m_model->indexOfField(QStringLiteral("name"), name); row >= 0) {
+            m_model->setField(row, QStringLiteral("addalbum"), selected ? 1 : 0);
+        }
+    }
+    emit libraryChanged();
+    if (reload) loadFirstPage();
+}
+
 void LibraryCategoryTabController::toggleFollow(int row) {
     if (m_kind != Kind::Artists || row < 0 || row >= m_model->rowCount() || !m_services) return;
     if (!m_services->isPrimaryControlAvailable()) {

@@ -119,6 +119,12 @@ public:
     Q_INVOKABLE void artistCardBuilt(int row);
     // The heart of the artist card of `row`: follows or unfollows at once, back when the player refuses.
     Q_INVOKABLE void toggleFollow(int row);
+    // The actions sheet opened on `sn`'s `name` applied a change. Dropped once the
+    // tab shows another player; else the follow (favourite) flag the player now
+    // reports is shown, the page hears of the change, and the list is read again
+    // when `reload`.
+    Q_INVOKABLE void collectionActionApplied(const QString& sn, const QString& name, bool selectedKnown, bool selected,
+                                             bool reload);
     // The artists tab's photos; none on the albums tab.
     ArtistPhotoLoader* photos() const { return m_photos.get(); }
 

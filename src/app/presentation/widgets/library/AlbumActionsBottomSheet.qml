@@ -12,10 +12,20 @@ AppBottomSheet {
     objectName: "album-actions-sheet"
     readonly property alias controller: controller
     readonly property string scopeWord: controller.isArtist ? "artist" : "album"
-    signal libraryChanged()
+    // The album's cover or the artist's photo (an image URL); empty: the default picture of the name.
+    property string coverSource
+    signal libraryChanged(bool selectedKnown, bool selected, bool reload)
 
-    function showAlbum(name, artist, songCount) { controller.open(false, name, artist, songCount); open() }
-    function showArtist(name, songCount) { controller.open(true, name, "", songCount); open() }
+    function showAlbum(name, artist, songCount, cover) {
+        coverSource = cover || ""
+        controller.open(false, name, artist, songCount)
+        open()
+    }
+    function showArtist(name, songCount, photo) {
+        coverSource = photo || ""
+        controller.open(true, name, "", songCount)
+        open()
+    }
     function label(action) {
         switch (action) {
         case "append": return S.addToCurrentPlaylist
@@ -40,7 +50,7 @@ AppBottomSheet {
         onToastRequested: (key, args) => ToastUtils.show(S.message(key, args, S.localeName))
         onPlaylistPickerRequested: (count) => playlistSheet.showForSelection(count)
         onCloseRequested: sheet.close()
-        onLibraryChanged: sheet.libraryChanged()
+        onLibraryChanged: (selectedKnown, selected, reload) => sheet.libraryChanged(selectedKnown, selected, reload)
     }
     PlaylistSelectionBottomSheet {
         id: playlistSheet
@@ -54,7 +64,7 @@ AppBottomSheet {
     }
 
     Row {
-        x: 20
+        anchors { left: parent.left; leftMargin: 20 }
         spacing: 12
         height: 84
         Item {
@@ -65,8 +75,8 @@ AppBottomSheet {
                 size: 60
                 cornerRadius: controller.isArtist ? 30 : 8
                 title: controller.name
-                // The album's or the artist's own default picture, as its card shows it.
-                source: "qrc:/Vessany/" + LocalDefaultArtwork.path(controller.isArtist ? LocalDefaultArtwork.Artist
+                // The album's cover or the artist's photo, else the default picture its card shows.
+                source: sheet.coverSource !== "" ? sheet.coverSource : "qrc:/Vessany/" + LocalDefaultArtwork.path(controller.isArtist ? LocalDefaultArtwork.Artist
                                                                                        : LocalDefaultArtwork.Album,
                                                                    controller.name)
             }
@@ -104,7 +114,7 @@ AppBottomSheet {
     Row {
         objectName: "album-actions-status"
         visible: controller.statusKey !== ""
-        x: 20
+        anchors { left: parent.left; leftMargin: 20 }
         width: sheet.width - 40
         height: visible ? 44 : 0
         spacing: 8
@@ -126,7 +136,7 @@ AppBottomSheet {
             onClicked: controller.refresh()
         }
     }
-    Rectangle { x: 20; width: sheet.width - 40; height: 1; color: sheet.secondaryTextColor; opacity: 0.25 }
+    Rectangle { anchors.horizontalCenter: parent.horizontalCenter; width: sheet.width - 40; height: 1; color: sheet.secondaryTextColor; opacity: 0.25 }
     Repeater {
         model: ["append", "assign", "favorite", "remove"]
         ItemDelegate {

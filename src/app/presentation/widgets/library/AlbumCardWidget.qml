@@ -12,6 +12,8 @@ ItemDelegate {
     property string coverSource
     property bool isGridMode: false
     property bool hasLongPressAction: false
+    // A ⋮ button that opens the same actions as the long press (a mouse has no long press of its own).
+    property bool hasMoreAction: false
     readonly property int theme: ThemeProvider.theme
     readonly property color primaryText: theme === 1 ? "black" : "white"
     readonly property color secondaryText: theme === 1 ? Qt.rgba(0, 0, 0, 0.54) : Qt.rgba(1, 1, 1, 0.7)
@@ -19,6 +21,7 @@ ItemDelegate {
     readonly property string artistShown: SongRowRules.artistText(artist, LocaleProvider.localeName)
     readonly property string countShown: S.message("songsCountShort", [songCount], S.localeName)
     signal longPressed()
+    signal moreTapped()
 
     padding: 0
     topPadding: isGridMode ? 0 : 12
@@ -64,10 +67,17 @@ ItemDelegate {
             CoverStage { coverSize: 50; coverSource: card.coverSource; albumName: card.album; anchors.verticalCenter: parent.verticalCenter }
             Column {
                 anchors.verticalCenter: parent.verticalCenter
-                width: card.availableWidth - 50 * 17 / 15 - 16 - 20 - 16
+                width: card.availableWidth - 50 * 17 / 15 - 16 - 20 - 16 - (card.hasMoreAction ? 40 + 16 : 0)
                 spacing: 4
                 Text { objectName: "album-card-title"; width: parent.width; text: card.albumShown; textFormat: Text.PlainText; color: card.primaryText; font.pixelSize: 16; font.weight: Font.Medium; elide: Text.ElideRight; maximumLineCount: 1 }
                 Text { width: parent.width; text: card.artistShown + "  " + card.countShown; textFormat: Text.PlainText; color: card.secondaryText; font.pixelSize: 12; elide: Text.ElideRight; maximumLineCount: 1 }
+            }
+            CardMoreButton {
+                objectName: "album-card-more"
+                visible: card.hasMoreAction
+                anchors.verticalCenter: parent.verticalCenter
+                tint: card.secondaryText
+                onClicked: card.moreTapped()
             }
             Text { anchors.verticalCenter: parent.verticalCenter; text: card.LayoutMirroring.enabled ? "\u2039" : "\u203A"; color: card.secondaryText; font.pixelSize: 20 }
         }
@@ -78,9 +88,26 @@ ItemDelegate {
             width: card.availableWidth
             CoverStage { coverSize: card.availableWidth * 15 / 17; coverSource: card.coverSource; albumName: card.album }
             Item { width: 1; height: 6 }
-            Text { objectName: "album-card-title"; width: parent.width; text: card.albumShown; textFormat: Text.PlainText; color: card.primaryText; font.pixelSize: 14; font.weight: Font.Medium; elide: Text.ElideRight; maximumLineCount: 1 }
-            Item { width: 1; height: 2 }
-            Text { width: parent.width; text: card.artistShown + " \u00B7 " + card.countShown; textFormat: Text.PlainText; color: card.secondaryText; font.pixelSize: 12; elide: Text.ElideRight; maximumLineCount: 1 }
+            // The texts beside the ⋮ button, when there is one.
+            Item {
+                width: parent.width
+                height: gridTexts.height
+                Column {
+                    id: gridTexts
+                    anchors { left: parent.left; right: parent.right; rightMargin: card.hasMoreAction ? 32 : 0 }
+                    spacing: 2
+                    Text { objectName: "album-card-title"; width: parent.width; text: card.albumShown; textFormat: Text.PlainText; color: card.primaryText; font.pixelSize: 14; font.weight: Font.Medium; elide: Text.ElideRight; maximumLineCount: 1 }
+                    Text { width: parent.width; text: card.artistShown + " \u00B7 " + card.countShown; textFormat: Text.PlainText; color: card.secondaryText; font.pixelSize: 12; elide: Text.ElideRight; maximumLineCount: 1 }
+                }
+                CardMoreButton {
+                    objectName: "album-card-more"
+                    visible: card.hasMoreAction
+                    tint: card.secondaryText
+                    onClicked: card.moreTapped()
+                    width: 32; height: 36
+                    anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                }
+            }
         }
     }
 }

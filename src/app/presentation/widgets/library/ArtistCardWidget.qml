@@ -13,12 +13,15 @@ ItemDelegate {
     property bool isGridMode: false
     property bool hasFollowAction: false
     property bool hasLongPressAction: false
+    // A ⋮ button that opens the same actions as the long press.
+    property bool hasMoreAction: false
     readonly property int theme: ThemeProvider.theme
     readonly property color primaryText: theme === 1 ? "black" : "white"
     readonly property color secondaryText: theme === 1 ? Qt.rgba(0, 0, 0, 0.54) : Qt.rgba(1, 1, 1, 0.7)
     readonly property string nameShown: ShellServices.uiText(name, S.localeName)
     signal followTapped()
     signal longPressed()
+    signal moreTapped()
 
     padding: 0
     topPadding: isGridMode ? 0 : 8
@@ -52,7 +55,7 @@ ItemDelegate {
             Avatar { size: 50; photo: card.photoSource; artistName: card.name; anchors.verticalCenter: parent.verticalCenter }
             Column {
                 anchors.verticalCenter: parent.verticalCenter
-                width: card.availableWidth - 50 - 16 - 48
+                width: card.availableWidth - 50 - 16 - 48 - 16 - (card.hasMoreAction ? 40 + 16 : 0)
                 spacing: 2
                 Text { objectName: "artist-card-name"; width: parent.width; text: card.nameShown; textFormat: Text.PlainText; color: card.primaryText; font.pixelSize: 16; font.weight: Font.Medium; elide: Text.ElideRight; maximumLineCount: 1 }
                 Text { width: parent.width; text: ShellServices.uiText(card.songCount + " 首歌曲", S.localeName); textFormat: Text.PlainText; color: card.secondaryText; font.pixelSize: 14; elide: Text.ElideRight; maximumLineCount: 1 }
@@ -76,13 +79,32 @@ ItemDelegate {
                 }
                 onClicked: card.followTapped()
             }
+            CardMoreButton {
+                objectName: "artist-card-more"
+                visible: card.hasMoreAction
+                anchors.verticalCenter: parent.verticalCenter
+                tint: card.secondaryText
+                onClicked: card.moreTapped()
+            }
         }
     }
     Component {
         id: gridForm
         Column {
             width: card.availableWidth
-            Avatar { size: card.availableWidth; photo: card.photoSource; artistName: card.name }
+            Avatar {
+                size: card.availableWidth; photo: card.photoSource; artistName: card.name
+                // Over the avatar's corner, where the round picture leaves room.
+                CardMoreButton {
+                    objectName: "artist-card-more"
+                    visible: card.hasMoreAction
+                    anchors { top: parent.top; right: parent.right }
+                    width: 36; height: 36
+                    tint: "white"
+                    background: Rectangle { radius: 18; color: Qt.rgba(0, 0, 0, 0.45); border.width: parent.visualFocus ? 2 : 0; border.color: "#52C8FF" }
+                    onClicked: card.moreTapped()
+                }
+            }
             Item { width: 1; height: 6 }
             Text { objectName: "artist-card-name"; width: parent.width; horizontalAlignment: Text.AlignHCenter; text: card.nameShown; textFormat: Text.PlainText; color: card.primaryText; font.pixelSize: 14; font.weight: Font.Medium; elide: Text.ElideRight; maximumLineCount: 1 }
             Item { width: 1; height: 2 }

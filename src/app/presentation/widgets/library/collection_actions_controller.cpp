@@ -191,7 +191,9 @@ QCoro::Task<> CollectionActionsController::run(LocalAlbumAction action) {
         co_return;
     }
     const LocalAlbumActionResult& result = *reply;
-    if (result.isSuccess() || result.catalogChanged || result.outcomeUnknown) emit libraryChanged();
+    if (result.isSuccess() || result.catalogChanged || result.outcomeUnknown)
+        emit libraryChanged(result.selected.has_value(), result.selected.value_or(false),
+                            result.catalogChanged || result.outcomeUnknown);
     const Message message = resultMessage(action, result, m_artistScope, m_artist,
                                           playlist ? playlist->playListName : QString());
     emit toastRequested(message.key, message.args);

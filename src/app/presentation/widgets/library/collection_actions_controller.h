@@ -74,8 +74,10 @@ signals:
     // The batch playlist sheet, over playlistSource(), for `count` songs.
     void playlistPickerRequested(int count);
     void closeRequested();
-    // The library may have changed: the caller reloads its list.
-    void libraryChanged();
+    // The library may have changed. `selectedKnown`/`selected`: the collection's
+    // favourite (follow) state the player now reports; `reload`: the caller reads
+    // its list again (the catalogue changed, or the outcome is unknown).
+    void libraryChanged(bool selectedKnown, bool selected, bool reload);
     void playlistChosen();
 
 private:

@@ -7,26 +7,36 @@
 #include "my_app.h"
 #include "presentation/screens/music/player_song_actions.h"
 #include "providers/music_provider.h"
+#include <memory>
 
 namespace {
 LibrarySongActions::Capabilities declared(const ServiceCapabilities& caps) {
     return {caps.supportsHttpLocalLibraryPlayNextV1(), caps.supportsHttpLocalLibraryRemoveV1(),
             caps.supportsHttpLocalLibraryDeleteFileV1()};
 }
-// The device gateway behind the interface the sheet takes.
+// The device gateway behind the interface the sheet takes. A request keeps
+// the gateway it runs on: a sheet closed meanwhile takes this wrapper with it.
 class GatewayCollectionActions final : public CollectionActions {
 public:
-    explicit GatewayCollectionActions(ApiLocalAlbumActionGateway gateway) : m_gateway(std::move(gateway)) {}
-    bool isCurrentDevice() const override { return m_gateway.isCurrentDevice(); }
-    QCoro::Task<ApiResult<LocalAlbumActionResult>> read(QString value) override { return m_gateway.read(value); }
-    QCoro::Task<ApiResult<PlaylistResponse>> playlists() override { return m_gateway.playlists(); }
+    explicit GatewayCollectionActions(ApiLocalAlbumActionGateway gateway)
+        : m_gateway(std::make_shared<ApiLocalAlbumActionGateway>(std::move(gateway))) {}
+    bool isCurrentDevice() const override { return m_gateway->isCurrentDevice(); }
+    QCoro::Task<ApiResult<LocalAlbumActionResult>> read(QString value) override {
+        const std::shared_ptr<ApiLocalAlbumActionGateway> gateway = m_gateway;
+        co_return co_await gateway->read(value);
+    }
+    QCoro::Task<ApiResult<PlaylistResponse>> playlists() override {
+        const std::shared_ptr<ApiLocalAlbumActionGateway> gateway = m_gateway;
+        co_return co_await gateway->playlists();
+    }
     QCoro::Task<ApiResult<LocalAlbumActionResult>> apply(LocalAlbumAction action, LocalAlbumActionResult current,
                                                          std::optional<PlaylistItem> playlist) override {
-        return m_gateway.apply(action, current, playlist);
+        const std::shared_ptr<ApiLocalAlbumActionGateway> gateway = m_gateway;
+        co_return co_await gateway->apply(action, current, playlist);
     }
 
 private:
-    ApiLocalAlbumActionGateway m_gateway;
+    std::shared_ptr<ApiLocalAlbumActionGateway> m_gateway;
 };
 
 int trackOf(const MusicModel& song) { return int(song.trackId.value_or(0)); }

@@ -20,6 +20,9 @@ struct APP_EXPORT StreamingFavoriteTab {
     QString accent;
     // The route of the service's own search, which the hub's search button opens; empty: the Search tab.
     QString searchRoute;
+    // The service's logo (an asset path) on the hub's card that leads into its own pages
+    // (the page its entry opens); empty: the card shows the tab's title alone.
+    QString entryLogo;
     // In the order the hub shows and loads them; each with its catalogue key.
     QList<FavoriteSectionDefinition> sections;
     // Offered only in mainland China, Hong Kong and Taiwan.
