@@ -35,6 +35,8 @@
 #include "data/services/preferences/streaming_service_settings.h"
 #include "data/services/realtime/web_socket_service.h"
 #include "generated/l10n/qml_catalogue.h"
+#include "app_localizations.h"
+#include "providers/preference_write_feedback.h"
 #include "data/services/session/foreground_device_poll.h"
 #include "presentation/l10n/locale_ui_text_gate.h"
 #include "presentation/app/music_provider_poll_sink.h"
@@ -168,13 +170,17 @@ void MyApp::Members::buildSession(PluginRegistry& registry, const LocaleProvider
     registerStreamingServices();
     m_commandTransport->setPlaybackHooks(m_streamingServices->playbackHookSet());
     m_apiClients->playback->setPlaybackHooks(m_streamingServices->playbackHookSet());
-    m_localeProvider = std::make_unique<LocaleProvider>(m_preferenceStore, desktopLocale);
+    // A setting a control could not store is told once, as a toast in the user's language.
+    const PreferenceWriteFeedback::Tell tellNotStored = [this](PreferencesPlugin::WriteFailure failure) {
+        if (m_toasts && m_catalogue) m_toasts->show(PreferenceWriteFeedback::textOf(failure, S(m_catalogue->catalogue())));
+    };
+    m_localeProvider = std::make_unique<LocaleProvider>(m_preferenceStore, desktopLocale, tellNotStored);
     m_catalogue = std::make_unique<QmlCatalogue>(*m_localeProvider);
-    m_themeProvider = std::make_unique<ThemeProvider>(*m_preferenceStore);
+    m_themeProvider = std::make_unique<ThemeProvider>(*m_preferenceStore, tellNotStored);
     m_toasts = std::make_unique<ToastUtils>(m_clock);
     m_toasts->setTextGate(std::make_unique<LocaleUiTextGate>(*m_localeProvider));
-    m_volumeSliderSettings = std::make_unique<VolumeSliderSettingsProvider>(*m_preferenceStore);
-    m_orientationMode = std::make_unique<AppOrientationMode>(*m_preferenceStore);
+    m_volumeSliderSettings = std::make_unique<VolumeSliderSettingsProvider>(*m_preferenceStore, tellNotStored);
+    m_orientationMode = std::make_unique<AppOrientationMode>(*m_preferenceStore, std::function<bool()>(), tellNotStored);
     m_privacyConsent = std::make_unique<PrivacyConsentService>(*m_preferenceStore);
     m_updateDownload = std::make_unique<UpdateDownloadProvider>(*m_preferenceStore);
     m_musicProvider = std::make_unique<MusicProvider>(m_clock);

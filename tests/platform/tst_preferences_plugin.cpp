@@ -2,6 +2,7 @@
 #include "tiny_tmpfs.h"
 #include <QFile>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 Q_DECLARE_METATYPE(PreferencesPlugin::WriteFailure)
@@ -9,8 +10,9 @@ Q_DECLARE_METATYPE(PreferencesPlugin::WriteFailure)
 class TestPreferencesPlugin : public QObject {
     Q_OBJECT
 private slots:
-    // A full disk: every failed save says so, the old file stays whole, the
-    // values live on in memory, and the next save once there is room keeps them.
+    // A full disk: every failed save says so, the old file stays whole and
+    // the store keeps what the file has; a later save of another key, once
+    // there is room, carries nothing that was not saved.
     void fullDiskKeepsTheOldFileAndSaysSo() {
         TinyTmpfs fs(64 * 1024);
         SKIP_UNLESS_TMPFS(fs);
@@ -19,14 +21,21 @@ private slots:
         QVERIFY(prefs.setValue("kept", QStringLiteral("old")));
         QVERIFY(fs.fill());
 
+        QSignalSpy changed(&prefs, &PreferencesPlugin::valueChanged);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("preference file not saved|cannot write"));
         QVERIFY(!prefs.setValue("big", QString(20'000, u'x')));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("preference file not saved|cannot write"));
         QVERIFY(!prefs.setValue("big", QString(20'000, u'x')));  // still not saved: not "unchanged"
-        QCOMPARE(prefs.value("big").toString().size(), 20'000);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("preference file not saved|cannot write"));
+        QVERIFY(!prefs.remove("kept"));
+        QVERIFY(!prefs.contains("big"));
+        QCOMPARE(prefs.value("kept").toString(), QString("old"));
+        QCOMPARE(changed.count(), 0);
         QCOMPARE(PreferencesPlugin(path).keys(), QStringList{"kept"});
 
         fs.release();
+        QVERIFY(prefs.setValue("other", true));
+        QCOMPARE(PreferencesPlugin(path).keys(), (QStringList{"kept", "other"}));
         QVERIFY(prefs.setValue("big", QString(20'000, u'x')));
         PreferencesPlugin reopened(path);
         QCOMPARE(reopened.value("kept").toString(), QString("old"));

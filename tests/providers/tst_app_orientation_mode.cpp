@@ -1,5 +1,7 @@
 #include "providers/app_orientation_mode.h"
 #include "platform/preferences_plugin.h"
+#include "tiny_tmpfs.h"
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -42,6 +44,26 @@ private slots:
         AppOrientationMode nextRun(store, [] { return true; });
         nextRun.initialize();
         QVERIFY(nextRun.isAutoRotate());
+    }
+
+    // The rotation switch (offered where the platform holds the window's
+    // orientation, never on the desktop) with its folder read-only: the
+    // switch stays as stored and the user is told once, and why.
+    void aRotationThatCannotBeStoredStaysOffAndSaysSo() {
+        TinyTmpfs fs(64 * 1024);
+        SKIP_UNLESS_TMPFS(fs);
+        PreferencesPlugin store(fs.path() + "/preferences.json");
+        QList<PreferencesPlugin::WriteFailure> told;
+        AppOrientationMode tablet(store, [] { return true; }, [&told](PreferencesPlugin::WriteFailure why) { told << why; });
+        QVERIFY(fs.remountReadOnly());
+        QSignalSpy changed(&tablet, &AppOrientationMode::isAutoRotateChanged);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("preference file not saved"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("a setting was not stored"));
+        tablet.setAutoRotate(true);
+        QVERIFY(!tablet.isAutoRotate());
+        QVERIFY(!store.contains("auto_rotate_tablet"));
+        QCOMPARE(told, QList<PreferencesPlugin::WriteFailure>{PreferencesPlugin::WriteFailure::readOnly});
+        QCOMPARE(changed.count(), 1);  // the switch reads the stored value again
     }
 };
 

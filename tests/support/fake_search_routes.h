@@ -20,16 +20,21 @@ struct FakeSearchRoutes {
     bool keepsQueue = true;  // false: the player knows no keep-queue play (404)
     // The sources the player keeps its queue for.
     QStringList keepQueueSources{"local", "netease", "kugou", "apple_music", "qq_music"};
+    // The library's hits name these covers in turn (none: no cover).
+    QStringList localCovers;
 
-    static QByteArray songsBody(const QString& prefix, int count, int offset = 0) {
+    static QByteArray songsBody(const QString& prefix, int count, int offset = 0, const QStringList& covers = {}) {
         QJsonArray data;
-        for (int i = offset; i < offset + count; ++i)
-            data.append(QJsonObject{{"name", QStringLiteral("%1 %2").arg(prefix).arg(i)},
-                                    {"path", QStringLiteral("/music/%1/%2.flac").arg(prefix.toLower()).arg(i)},
-                                    {"album", QStringLiteral("%1 Album").arg(prefix)},
-                                    {"artist", "Miles Davis"},
-                                    {"format", "FLAC"},
-                                    {"isFavorite", i == 0 ? 1 : 0}});
+        for (int i = offset; i < offset + count; ++i) {
+            QJsonObject song{{"name", QStringLiteral("%1 %2").arg(prefix).arg(i)},
+                             {"path", QStringLiteral("/music/%1/%2.flac").arg(prefix.toLower()).arg(i)},
+                             {"album", QStringLiteral("%1 Album").arg(prefix)},
+                             {"artist", "Miles Davis"},
+                             {"format", "FLAC"},
+                             {"isFavorite", i == 0 ? 1 : 0}};
+            if (!covers.isEmpty()) song.insert("coverArt", covers.at(i % covers.size()));
+            data.append(song);
+        }
         return QJsonDocument(QJsonObject{{"code", 200}, {"data", data}}).toJson(QJsonDocument::Compact);
     }
     static QByteArray namesBody(const QString& prefix, int count) {
@@ -54,7 +59,7 @@ struct FakeSearchRoutes {
                 return FakeReply::json(songsBody("Spotify", spotifySongs));
             if (localStatus != 200) return FakeReply::withStatus(localStatus, R"({"code":500,"msg":"boom"})");
             if (holdLocal) return FakeReply::hold();
-            FakeReply reply = FakeReply::json(songsBody("Local", localSongs, r.queryValue("offset").toInt()));
+            FakeReply reply = FakeReply::json(songsBody("Local", localSongs, r.queryValue("offset").toInt(), localCovers));
             reply.delayMs = localDelayMs;
             return reply;
         });

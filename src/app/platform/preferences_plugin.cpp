@@ -81,38 +81,38 @@ bool PreferencesPlugin::setValue(const QString& key, const QVariant& value) {
     case QMetaType::QStringList: json = QJsonArray::fromStringList(value.toStringList()); break;
     default: return false;
     }
-    // After a failed save the same value is saved again, not taken as done.
-    if (m_values.value(key) == json && !m_unsaved) return true;
+    if (m_values.value(key) == json) return true;
+    const QJsonObject stored = m_values;
     m_values.insert(key, json);
-    const bool ok = persist();
-    emit valueChanged(key);
-    return ok;
+    return commit(stored, {key});
 }
 
 bool PreferencesPlugin::remove(const QString& key) {
     if (!m_values.contains(key)) return true;
+    const QJsonObject stored = m_values;
     m_values.remove(key);
-    const bool ok = persist();
-    emit valueChanged(key);
-    return ok;
+    return commit(stored, {key});
 }
 
 bool PreferencesPlugin::clear() {
-    const QStringList old = m_values.keys();
+    const QJsonObject stored = m_values;
     m_values = {};
-    const bool ok = persist();
-    for (const auto& k : old) emit valueChanged(k);
-    return ok;
+    return commit(stored, stored.keys());
 }
 
-bool PreferencesPlugin::persist() {
-    if (m_filePath.isEmpty()) return true;
-    m_unsaved = !writeFile();
-    return !m_unsaved;
+bool PreferencesPlugin::commit(const QJsonObject& stored, const QStringList& changed) {
+    // A change the file did not take is taken back: memory shows what is
+    // stored, and no later write of another key carries it to the file.
+    if (!m_filePath.isEmpty() && !writeFile()) {
+        m_values = stored;
+        return false;
+    }
+    for (const auto& key : changed) emit valueChanged(key);
+    return true;
 }
 
 // Every step is checked: a full disk must leave the old file in place (the
-// values stay in memory and the caller hears false), never a cut-off one.
+// caller hears false), never a cut-off one.
 bool PreferencesPlugin::writeFile() {
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
     QSaveFile file(m_filePath);

@@ -25,8 +25,8 @@ public:
     QStringList keys() const { return m_values.keys(); }
 
     // Accepts bool, integers, double, QString and QStringList; false for
-    // anything else or when the file could not be written (the value is
-    // then kept in memory and the file keeps its last good contents).
+    // anything else or when the file could not be written: the store then
+    // keeps what it had, in memory as in the file.
     bool setValue(const QString& key, const QVariant& value);
     bool remove(const QString& key);
     bool clear();
@@ -45,15 +45,14 @@ signals:
     void valueChanged(const QString& key);
 
 private:
-    bool persist();
+    // Writes the file after a change from `stored`; takes the change back when it fails.
+    bool commit(const QJsonObject& stored, const QStringList& changed);
     bool writeFile();
     // Notes why the file was not written (`bytes`: what it needed) and logs it.
     bool writeFailed(const QString& reason, qint64 bytes);
 
     QString m_filePath;
     QJsonObject m_values;
-    // The file is behind memory since a save failed.
-    bool m_unsaved = false;
     WriteFailure m_lastFailure = WriteFailure::none;
     QString m_lastError;
 };

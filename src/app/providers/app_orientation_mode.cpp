@@ -10,8 +10,10 @@ namespace {
 const QString kAutoRotateKey = QStringLiteral("auto_rotate_tablet");
 }
 
-AppOrientationMode::AppOrientationMode(PreferencesPlugin& store, std::function<bool()> isTablet, QObject* parent)
-    : QObject(parent), m_store(store), m_isTablet(isTablet ? std::move(isTablet) : &firstWindowIsTablet) {}
+AppOrientationMode::AppOrientationMode(PreferencesPlugin& store, std::function<bool()> isTablet,
+                                       PreferenceWriteFeedback::Tell tell, QObject* parent)
+    : QObject(parent), m_store(store), m_tell(std::move(tell)),
+      m_isTablet(isTablet ? std::move(isTablet) : &firstWindowIsTablet) {}
 
 bool AppOrientationMode::isTabletSize(const QSizeF& logicalSize) {
     return std::min(logicalSize.width(), logicalSize.height()) >= kTabletShortestSide;
@@ -54,12 +56,14 @@ void AppOrientationMode::restore() {
 
 void AppOrientationMode::setAutoRotate(bool value) {
     if (!m_isTablet()) return;
+    if (!PreferenceWriteFeedback::write(m_store, kAutoRotateKey, value, m_tell)) {
+        emit isAutoRotateChanged();  // the switch goes back to the stored value
+        return;
+    }
     if (value != m_autoRotate) {
         m_autoRotate = value;
         emit isAutoRotateChanged();
     }
-    if (!m_store.setValue(kAutoRotateKey, value))
-        qCDebug(lcUi).noquote() << "Could not apply orientation preference: the preference was not written";
 }
 
 AppOrientationMode* AppOrientationMode::create(QQmlEngine*, QJSEngine*) { return MyApp::forQml(&MyApp::orientationMode); }

@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "providers/preference_write_feedback.h"
 #include <QObject>
 #include <QSizeF>
 #include <functional>
@@ -27,8 +28,9 @@ public:
     static constexpr double kTabletShortestSide = 600.0;
 
     // `isTablet` answers for the current screen (the first window's by default).
+    // `tell`: how the user hears that a choice was not stored.
     explicit AppOrientationMode(PreferencesPlugin& store, std::function<bool()> isTablet = {},
-                                QObject* parent = nullptr);
+                                PreferenceWriteFeedback::Tell tell = {}, QObject* parent = nullptr);
     static AppOrientationMode* create(QQmlEngine*, QJSEngine*);
 
     bool isAutoRotate() const { return m_autoRotate; }
@@ -52,6 +54,7 @@ signals:
 
 private:
     PreferencesPlugin& m_store;
+    PreferenceWriteFeedback::Tell m_tell;
     std::function<bool()> m_isTablet;
     bool m_autoRotate = false;
 };

@@ -10,9 +10,11 @@
 #include <QVariantMap>
 #include "core/log/log_categories.h"
 
-LocaleProvider::LocaleProvider(PreferencesPlugin* preferences, const Locale& desktopLocale, QObject* parent)
+LocaleProvider::LocaleProvider(PreferencesPlugin* preferences, const Locale& desktopLocale,
+                               PreferenceWriteFeedback::Tell tell, QObject* parent)
     : QObject(parent),
       m_preferences(preferences),
+      m_tell(std::move(tell)),
       m_desktopLocale(desktopLocale),
       m_locale(resolveSupportedLocale(desktopLocale)) {
     applyLayoutDirection();
@@ -104,19 +106,15 @@ QString LocaleProvider::getLanguageDisplayName() const {
 void LocaleProvider::setLocale(const Locale& locale) {
     const Locale resolved = resolveSupportedLocale(locale);
     if (localeKey(resolved) == localeKey(m_locale)) return;
+    const QString tag = languageTag(resolved);
+    // A language that cannot be stored is not taken: the sheet keeps showing the stored choice.
+    if (m_preferences && !PreferenceWriteFeedback::write(*m_preferences, QLatin1String(kPreferenceKey), tag, m_tell)) return;
+    if (!m_preferences)
+        qCDebug(lcUi).noquote() << "[LocaleProvider] 保存语言设置失败: " + QStringLiteral("preference store unavailable");
     m_locale = resolved;
     m_followsSystem = false;
     applyLayoutDirection();
     emit localeChanged();
-    const QString tag = languageTag(resolved);
-    if (!m_preferences) {
-        qCDebug(lcUi).noquote() << "[LocaleProvider] 保存语言设置失败: " + QStringLiteral("preference store unavailable");
-        return;
-    }
-    if (!m_preferences->setValue(QLatin1String(kPreferenceKey), tag)) {
-        qCDebug(lcUi).noquote() << "[LocaleProvider] 保存语言设置失败: " + QStringLiteral("could not write the preference store");
-        return;
-    }
     qCDebug(lcUi).noquote() << "[LocaleProvider] 语言已切换: " + tag;
 }
 
@@ -136,12 +134,11 @@ void LocaleProvider::loadLocale() {
 
 void LocaleProvider::followSystem() {
     if (m_followsSystem) return;
+    if (m_preferences && !PreferenceWriteFeedback::remove(*m_preferences, QLatin1String(kPreferenceKey), m_tell)) return;
     m_followsSystem = true;
     m_locale = resolveSupportedLocale(m_desktopLocale);
     applyLayoutDirection();
     emit localeChanged();
-    if (m_preferences && !m_preferences->remove(QLatin1String(kPreferenceKey)))
-        qCDebug(lcUi).noquote() << "[LocaleProvider] could not forget the stored language";
 }
 
 QVariantList LocaleProvider::languageOptionsForQml() const {

@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "providers/preference_write_feedback.h"
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -43,7 +44,9 @@ public:
     static constexpr auto kPreferenceKey = "language_code";
 
     // `preferences` may be null (no store): the choice then lasts for this run.
-    LocaleProvider(PreferencesPlugin* preferences, const Locale& desktopLocale, QObject* parent = nullptr);
+    // `tell`: how the user hears that a choice was not stored.
+    LocaleProvider(PreferencesPlugin* preferences, const Locale& desktopLocale, PreferenceWriteFeedback::Tell tell = {},
+                   QObject* parent = nullptr);
     // The desktop's preferred locale as Qt reports it.
     static Locale desktopLocale();
 
@@ -86,6 +89,7 @@ private:
     void applyLayoutDirection() const;
 
     PreferencesPlugin* m_preferences;
+    PreferenceWriteFeedback::Tell m_tell;
     Locale m_desktopLocale;
     Locale m_locale;
     bool m_followsSystem = true;

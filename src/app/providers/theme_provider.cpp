@@ -9,7 +9,8 @@ const QString kThemeKey = QStringLiteral("app_theme");
 QColor argb(quint32 value) { return QColor::fromRgba(value); }
 }  // namespace
 
-ThemeProvider::ThemeProvider(PreferencesPlugin& store, QObject* parent) : QObject(parent), m_store(store) {}
+ThemeProvider::ThemeProvider(PreferencesPlugin& store, PreferenceWriteFeedback::Tell tell, QObject* parent)
+    : QObject(parent), m_store(store), m_tell(std::move(tell)) {}
 
 QColor ThemeProvider::pageBackgroundColor() const {
     switch (m_theme) {
@@ -48,10 +49,10 @@ void ThemeProvider::loadTheme() {
 
 void ThemeProvider::setTheme(AppTheme theme) {
     if (theme == m_theme) return;
+    // A theme that cannot be stored is not taken: the page keeps showing the stored one.
+    if (!PreferenceWriteFeedback::write(m_store, kThemeKey, static_cast<qint64>(theme), m_tell)) return;
     m_theme = theme;
     emit themeChanged();
-    if (!m_store.setValue(kThemeKey, static_cast<qint64>(theme)))
-        qCDebug(lcUi).noquote() << "[Theme] Failed to save theme: the preference was not written";
     qCDebug(lcUi).noquote() << "[Theme] Theme changed to:" << themeName(theme);
 }
 

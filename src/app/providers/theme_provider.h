@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "providers/preference_write_feedback.h"
 #include <QColor>
 #include <QObject>
 #include <qqmlregistration.h>
@@ -30,7 +31,8 @@ public:
     enum class AppTheme { Blue, White, Dark };
     Q_ENUM(AppTheme)
 
-    explicit ThemeProvider(PreferencesPlugin& store, QObject* parent = nullptr);
+    // `tell`: how the user hears that a choice was not stored.
+    explicit ThemeProvider(PreferencesPlugin& store, PreferenceWriteFeedback::Tell tell = {}, QObject* parent = nullptr);
     static ThemeProvider* create(QQmlEngine*, QJSEngine*);
 
     AppTheme theme() const { return m_theme; }
@@ -58,5 +60,6 @@ signals:
 
 private:
     PreferencesPlugin& m_store;
+    PreferenceWriteFeedback::Tell m_tell;
     AppTheme m_theme = AppTheme::Dark;
 };

@@ -7,15 +7,18 @@ namespace {
 const QString kGradualKey = QStringLiteral("enable_gradual_volume_slider_control");
 }
 
-VolumeSliderSettingsProvider::VolumeSliderSettingsProvider(PreferencesPlugin& store, QObject* parent)
-    : QObject(parent), m_store(store) {}
+VolumeSliderSettingsProvider::VolumeSliderSettingsProvider(PreferencesPlugin& store, PreferenceWriteFeedback::Tell tell,
+                                                           QObject* parent)
+    : QObject(parent), m_store(store), m_tell(std::move(tell)) {}
 
 void VolumeSliderSettingsProvider::setEnableGradualVolumeSliding(bool value) {
     if (value == m_gradual) return;
+    if (!PreferenceWriteFeedback::write(m_store, kGradualKey, value, m_tell)) {
+        emit enableGradualVolumeSlidingChanged();  // the switch goes back to the stored value
+        return;
+    }
     m_gradual = value;
     emit enableGradualVolumeSlidingChanged();
-    if (!m_store.setValue(kGradualKey, value))
-        qCDebug(lcUi).noquote() << "[VolumeSliderSettings] Failed to save settings: the preference was not written";
 }
 
 void VolumeSliderSettingsProvider::loadSettings() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "providers/preference_write_feedback.h"
 #include <QObject>
 #include <qqmlregistration.h>
 
@@ -16,7 +17,9 @@ class APP_EXPORT VolumeSliderSettingsProvider : public QObject {
                    NOTIFY enableGradualVolumeSlidingChanged)
 
 public:
-    explicit VolumeSliderSettingsProvider(PreferencesPlugin& store, QObject* parent = nullptr);
+    // `tell`: how the user hears that a choice was not stored.
+    explicit VolumeSliderSettingsProvider(PreferencesPlugin& store, PreferenceWriteFeedback::Tell tell = {},
+                                          QObject* parent = nullptr);
     static VolumeSliderSettingsProvider* create(QQmlEngine*, QJSEngine*);
 
     bool enableGradualVolumeSliding() const { return m_gradual; }
@@ -30,5 +33,6 @@ signals:
 
 private:
     PreferencesPlugin& m_store;
+    PreferenceWriteFeedback::Tell m_tell;
     bool m_gradual = true;
 };

@@ -1,5 +1,6 @@
 #include "core/media/artwork_data_decoder.h"
 #include <QBuffer>
+#include "tiny_gif.h"
 #include <QTest>
 
 namespace {
@@ -14,23 +15,7 @@ QByteArray tinyPng() {
 }
 
 // A GIF of a few dozen bytes whose frame declares 3950 x 3950: 62 MB once decoded.
-QByteArray hugeFrameGif() {
-    QByteArray g("GIF89a");
-    const auto u16 = [&g](int v) { g.append(char(v & 0xff)).append(char(v >> 8)); };
-    u16(3950);
-    u16(3950);
-    g.append(char(0x80)).append(char(0)).append(char(0));  // a two-colour table follows
-    g.append("\0\0\0\xff\xff\xff", 6);
-    g.append(char(0x2c));
-    u16(0);
-    u16(0);
-    u16(3950);
-    u16(3950);
-    g.append(char(0));
-    g.append("\x02\x02\x44\x01\x00", 5);  // LZW: minimum code size 2, one short block
-    g.append(char(0x3b));
-    return g;
-}
+QByteArray hugeFrameGif() { return TinyGif::bytes({3950, 3950}, {QRect(0, 0, 3950, 3950)}); }
 
 // A plain picture of `size`, encoded as `format`.
 QByteArray solid(QSize size, const char* format, int quality = -1) {
@@ -82,6 +67,15 @@ private slots:
         QTest::addColumn<QSize>("decoded");  // invalid: refused
         QTest::newRow("tiny GIF, huge frame") << hugeFrameGif() << QSize() << QSize();
         QTest::newRow("tiny GIF, huge frame, shown small") << hugeFrameGif() << QSize(200, 200) << QSize();
+        // The reader names the first frame's size; the handler allocates the logical screen.
+        QTest::newRow("43-byte GIF: 65280 x 252 screen, 1 x 252 frame")
+            << TinyGif::bytes({65280, 252}, {QRect(0, 0, 1, 252)}) << QSize() << QSize();
+        QTest::newRow("GIF whose second frame is larger than the first")
+            << TinyGif::bytes({16, 16}, {QRect(0, 0, 16, 16), QRect(0, 0, 4000, 4000)}) << QSize(200, 200) << QSize();
+        QTest::newRow("GIF whose second frame sits far off its screen")
+            << TinyGif::bytes({16, 16}, {QRect(0, 0, 16, 16), QRect(60000, 60000, 2, 2)}) << QSize() << QSize();
+        QTest::newRow("GIF of two small frames") << TinyGif::bytes({16, 16}, {QRect(0, 0, 16, 16), QRect(4, 4, 8, 8)}) << QSize()
+                                                 << QSize(16, 16);
         QTest::newRow("large JPEG read at the shown size") << jpeg(QSize(3000, 2000)) << QSize(300, 300) << QSize(450, 300);
         QTest::newRow("large JPEG without a size: the longest side") << jpeg(QSize(3000, 2000)) << QSize() << QSize(2048, 1365);
         QTest::newRow("small picture as it is") << tinyPng() << QSize(300, 300) << QSize(3, 2);
@@ -92,6 +86,7 @@ private slots:
         QFETCH(QSize, bound);
         QFETCH(QSize, decoded);
         QVERIFY(bytes.size() < 200'000);
+        if (QByteArray(QTest::currentDataTag()).startsWith("43-byte")) QCOMPARE(bytes.size(), 43);
         QString error;
         const std::optional<QImage> image = ArtworkDataDecoder::decodeImage(bytes, &error, bound);
         QCOMPARE(image.has_value(), decoded.isValid());

@@ -23,6 +23,13 @@ private slots:
         QTest::newRow("unspecified") << "https://0.0.0.0/a.jpg" << false << false;
         QTest::newRow("[::1]") << "https://[::1]:8443/a.jpg" << false << false;
         QTest::newRow("v4-mapped loopback") << "https://[::ffff:127.0.0.1]/a.jpg" << false << false;
+        QTest::newRow("v4-compatible loopback") << "https://[::127.0.0.1]/a.jpg" << false << false;
+        QTest::newRow("NAT64 of loopback") << "https://[64:ff9b::7f00:1]/a.jpg" << false << false;
+        QTest::newRow("6to4 of a private address") << "https://[2002:c0a8:101::1]/a.jpg" << false << false;
+        QTest::newRow("public ipv6") << "https://[2606:4700::1111]/a.jpg" << true << true;
+        QTest::newRow("localhost.localdomain") << "https://localhost.localdomain/a.jpg" << false << false;
+        QTest::newRow("ip6-localhost") << "https://ip6-localhost/a.jpg" << false << false;
+        QTest::newRow("documentation range") << "https://203.0.113.7/a.jpg" << false << false;
         QTest::newRow("ipv6 unique local") << "https://[fd00::1]/a.jpg" << false << false;
         QTest::newRow("ipv6 link-local") << "https://[fe80::1]/a.jpg" << false << false;
         QTest::newRow("user info") << "https://user:pw@music.example.com/" << false << false;

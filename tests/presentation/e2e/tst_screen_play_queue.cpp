@@ -11,6 +11,7 @@
 #include "presentation/navigation/player_navigator.h"
 #include "presentation/screens/music/queue/play_queue_sheet_controller.h"
 #include "providers/music_provider.h"
+#include "bench_probes.h"
 #include "qml_screen_stage.h"
 #include "screen_capture.h"
 #include "screen_probe.h"
@@ -574,6 +575,80 @@ private slots:
                 .toUtf8();
         fprintf(stdout, "%s\n", line.constData());
         fflush(stdout);
+    }
+
+    // A player that answers every page with its whole queue in one reply:
+    // 400,000 entries against 500, alternated in one run. The longest stall of
+    // the GUI thread from the press to the first frame of rows, and from the
+    // first page leaving the player to that frame.
+    void aWholeQueueInOneReplyBenchmark() {
+        if (qEnvironmentVariableIntValue("VSN_BENCH") != 1) QSKIP("benchmark: run with VSN_BENCH=1");
+        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+        QueuePlayer player;
+        player.fill(500);
+        QVERIFY(player.start());
+        Opened o;
+        QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
+        QVERIFY(open(stage, player, QSize(420, 860), o));  // warm-up
+        QQuickItem* content = o.window->contentItem();
+        QPointer<QObject> sheet = o.page->findChild<QObject*>("play-queue-sheet");
+        QVERIFY(sheet);
+        QTRY_COMPARE_WITH_TIMEOUT(o.controller->window().size(), 500, 10'000);
+        const auto close = [&] {
+            QMetaObject::invokeMethod(sheet, "close");
+            return QTest::qWaitFor([&] { return sheet && !sheet->property("visible").toBool(); }, 10'000);
+        };
+        QVERIFY(close());
+        // The whole queue, made once (the fake answers in this thread, and making it would count as
+        // a stall), of short entries: 400,000 of them stay under the transport's 64 MiB body cap.
+        QHash<int, QByteArray> bodies;
+        for (const int size : {500, 400'000}) {
+            QByteArray data;
+            data.reserve(size * 64);
+            for (int n = 1; n <= size; ++n) {
+                data += (n > 1 ? "," : "") + QByteArrayLiteral("{\"id\":") + QByteArray::number(n) +
+                        ",\"musicPath\":\"/m/" + QByteArray::number(n) + ".flac\",\"title\":\"T" + QByteArray::number(n) +
+                        "\",\"playOrder\":" + QByteArray::number(n) + "}";
+            }
+            bodies.insert(size, "{\"code\":200,\"total\":" + QByteArray::number(size) + ",\"currentIndex\":2,\"data\":[" +
+                                    data + "]}");
+        }
+        QHash<int, QList<qint64>> stalls, afterReply;
+        const int rounds = qMax(1, qEnvironmentVariableIntValue("VSN_BENCH_ROUNDS") ? qEnvironmentVariableIntValue("VSN_BENCH_ROUNDS") : 5);
+        for (int round = 0; round < rounds; ++round) {
+            for (const int size : {500, 400'000}) {
+                // The reply waits until the sheet is up, so what it costs is not the sheet's building.
+                player.fake.setRoute("GET", "/music/current_playlist", FakeReply::hold());
+                QVERIFY(QuickItems::waitForFrame(o.window));
+                auto probe = std::make_unique<EventLoopProbe>(1);
+                QTest::mouseClick(o.window, Qt::LeftButton, {}, pointIn(findVisible(content, "player-queue-button"), 0.5));
+                QVERIFY(BenchProbes::runUntil([&] { return sheet && sheet->property("opened").toBool() && player.fake.heldCount() > 0; }, 20'000));
+                QVERIFY(QuickItems::waitForFrame(o.window));
+                auto replied = std::make_unique<EventLoopProbe>(1);
+                player.fake.releaseHeld(FakeReply::json(bodies.value(size)));
+                QVERIFY2(BenchProbes::runUntil([&] { return findVisible(content, "play-queue-row-0") != nullptr; }, 120'000),
+                         qPrintable(QStringLiteral("%1 entries").arg(size)));
+                QVERIFY(QuickItems::waitForFrame(o.window));
+                stalls[size] << probe->maxGapMs();
+                afterReply[size] << replied->maxGapMs();
+                // Only the page asked for is held, however long the reply.
+                QCOMPARE(o.controller->window().size(), 500);
+                QVERIFY(close());
+            }
+        }
+        const auto figures = [](const QList<qint64>& small, const QList<qint64>& large) {
+            return QStringLiteral("500 entries %1 ms, 400,000 entries %2 ms (worst %3 ms), ratio %4x")
+                .arg(medianOf(small))
+                .arg(medianOf(large))
+                .arg(*std::max_element(large.cbegin(), large.cend()))
+                .arg(BenchProbes::ratio(medianOf(large), medianOf(small)));
+        };
+        BenchProbes::report(QStringLiteral("whole queue in one reply (%1 MB for 400,000), longest GUI stall, medians of %2: "
+                                           "from the reply to the first rows %3; from the press, the sheet's building and the reply's wait too, %4")
+                                .arg(bodies.value(400'000).size() / 1'000'000)
+                                .arg(rounds)
+                                .arg(figures(afterReply.value(500), afterReply.value(400'000)))
+                                .arg(figures(stalls.value(500), stalls.value(400'000))));
     }
 #endif
 };

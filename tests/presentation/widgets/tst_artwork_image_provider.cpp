@@ -1,4 +1,9 @@
 #include "api_test_fixture.h"
+#include "tiny_gif.h"
+#include "counting_picture_host.h"
+#include "data/services/media_sync/picture_address_rule.h"
+#include <QHostInfo>
+#include <QTemporaryDir>
 #include "presentation/widgets/artwork_image_provider.h"
 #include "data/services/media_sync/device_artwork_service.h"
 #include "data/services/device_api/music_cover_url_builder.h"
@@ -127,18 +132,19 @@ private slots:
     // A few bytes of GIF that announce a picture far larger than any cover drawn
     // are refused before they are decoded; a real cover of that format still loads.
     void aTinyPictureAnnouncingAHugeOneIsRefused_data() {
-        QTest::addColumn<int>("side");
+        QTest::addColumn<QByteArray>("gif");
         QTest::addColumn<int>("status");
-        QTest::newRow("4000 x 4000 in 35 bytes") << 4000 << 3;  // Image.Error
-        QTest::newRow("1 x 1") << 1 << 1;                          // Image.Ready
+        QTest::newRow("4000 x 4000 frame in 43 bytes") << TinyGif::bytes({4000, 4000}, {QRect(0, 0, 4000, 4000)}) << 3;  // Image.Error
+        // The reader names the first frame's 1 x 252; the handler would allocate the 65280 x 252 screen.
+        QTest::newRow("43 bytes: 65280 x 252 screen, 1 x 252 frame") << TinyGif::bytes({65280, 252}, {QRect(0, 0, 1, 252)}) << 3;
+        QTest::newRow("second frame larger than the first")
+            << TinyGif::bytes({16, 16}, {QRect(0, 0, 16, 16), QRect(0, 0, 4000, 4000)}) << 3;
+        QTest::newRow("1 x 1") << TinyGif::bytes({1, 1}, {QRect(0, 0, 1, 1)}) << 1;  // Image.Ready
+        QTest::newRow("two small frames") << TinyGif::bytes({16, 16}, {QRect(0, 0, 16, 16), QRect(2, 2, 4, 4)}) << 1;
     }
     void aTinyPictureAnnouncingAHugeOneIsRefused() {
-        QFETCH(int, side);
+        QFETCH(QByteArray, gif);
         QFETCH(int, status);
-        auto le16 = [](int v) { return QByteArray(1, char(v & 0xFF)) + QByteArray(1, char(v >> 8)); };
-        QByteArray gif = "GIF89a" + le16(side) + le16(side) + QByteArray::fromHex("800000") +
-                         QByteArray::fromHex("000000ffffff") + QByteArray::fromHex("2c00000000") + le16(side) + le16(side) +
-                         QByteArray::fromHex("000202440100") + ';';
         ApiTestFixture fx;
         QVERIFY(fx.start());
         FakeReply reply = FakeReply::json(gif);
@@ -153,6 +159,89 @@ private slots:
         QVERIFY(image);
         QTRY_VERIFY(image->property("status").toInt() == 1 || image->property("status").toInt() == 3);
         QCOMPARE(image->property("status").toInt(), status);
+    }
+
+    // The one loader fetches a picture a reply names from the player's own
+    // cover route or a public host, never from this machine or the LAN: names
+    // are judged as written and then by every address they resolve to. The
+    // names here resolve to the player's address, where a host counts anyone
+    // who connects; the player's own address is loopback in tests, and is
+    // refused as anything but its cover route.
+    void theLoaderFetchesOnlyThePlayersCoverRouteAndPublicHosts_data() {
+        QTest::addColumn<QString>("url");  // %1: the player's address
+        QTest::addColumn<bool>("resolved");  // the name was looked up
+        QTest::addColumn<bool>("fetched");
+        QTest::newRow("the player's own cover route") << "http://%1:5000/music/cover?path=%2Fa.jpg" << false << true;
+        QTest::newRow("the player's address, another port") << "http://%1:9998/a.png" << false << false;
+        QTest::newRow("the player's cover path, another port") << "http://%1:9998/music/cover?path=a" << false << false;
+        QTest::newRow("v4-mapped loopback") << "http://[::ffff:%1]:9998/a.png" << false << false;
+        QTest::newRow("v4-compatible loopback") << "http://[::127.0.0.1]:9998/a.png" << false << false;
+        QTest::newRow("[::1]") << "http://[::1]:9998/a.png" << false << false;
+        QTest::newRow("localhost") << "http://localhost:9998/a.png" << false << false;
+        QTest::newRow("localhost.localdomain") << "http://localhost.localdomain:9998/a.png" << false << false;
+        QTest::newRow("ip6-localhost") << "http://ip6-localhost:9998/a.png" << false << false;
+        QTest::newRow("this machine's name") << "http://" + QHostInfo::localHostName() + ":9998/a.png" << false << false;
+        QTest::newRow("a name of the hosts file") << "http://covers.mirror.example.net:9998/a.png" << false << false;
+        QTest::newRow("a name that resolves to loopback") << "http://covers.example.com:9998/a.png" << true << false;
+        QTest::newRow("a name that resolves to a public and a loopback address")
+            << "http://mixed.example.com:9998/a.png" << true << false;
+        QTest::newRow("a login in the address") << "http://user@covers.example.com:9998/a.png" << false << false;
+        QTest::newRow("file") << "file:///etc/hosts" << false << false;
+    }
+    void theLoaderFetchesOnlyThePlayersCoverRouteAndPublicHosts() {
+        QFETCH(QString, url);
+        QFETCH(bool, resolved);
+        QFETCH(bool, fetched);
+        ApiTestFixture fx;
+        QVERIFY(fx.start());
+        serveRedCover(fx);
+        CountingPictureHost host;
+        QVERIFY(host.listen(fx.player.address(), 9998));
+        QTemporaryDir folder;
+        QFile hostsFile(folder.filePath("hosts"));
+        QVERIFY(hostsFile.open(QIODevice::WriteOnly));
+        hostsFile.write("127.0.0.1 localhost\n93.184.216.34 covers.mirror.example.net  # a pinned mirror\n");
+        hostsFile.close();
+        QStringList looked;
+        const QHostAddress player = fx.player.address();
+        PictureAddressRule rule(
+            [&looked, player](QString name) -> QCoro::Task<QList<QHostAddress>> {
+                looked << name;
+                if (name == u"mixed.example.com") co_return QList<QHostAddress>{QHostAddress("93.184.216.34"), player};
+                co_return QList<QHostAddress>{player};
+            },
+            [machine = PictureAddressRule::readMachine(hostsFile.fileName())]() -> QCoro::Task<PictureAddressRule::Machine> {
+                co_return machine;
+            });
+        DeviceArtworkService artwork(DeviceArtworkService::forApi(*fx.api));
+        QNetworkAccessManager network;
+        const ArtworkImageProvider::Loader load = ArtworkImageProvider::loaderFor(artwork, network, rule);
+        const QString target = url.contains("%1") ? url.arg(fx.player.host()) : url;
+        const std::optional<QByteArray> bytes = ApiTestFixture::await(load(target));
+        QCOMPARE(bytes.has_value(), fetched);
+        QCOMPARE(host.connections(), 0);
+        QCOMPARE(!looked.isEmpty(), resolved);
+        if (fetched) QCOMPARE(QImage::fromData(*bytes).size(), QSize(64, 32));
+    }
+
+    // A public host is reached at the address its name resolved to, under its own name.
+    void aPublicHostIsReachedAtTheAddressItsNameResolvedTo() {
+        PictureAddressRule rule(
+            [](QString name) -> QCoro::Task<QList<QHostAddress>> {
+                co_return name == u"covers.example.com" ? QList<QHostAddress>{QHostAddress("93.184.216.34")}
+                                                        : QList<QHostAddress>{};
+            },
+            []() -> QCoro::Task<PictureAddressRule::Machine> { co_return PictureAddressRule::Machine{}; });
+        const QUrl url("https://covers.example.com:8443/a/b.jpg?s=1");
+        const std::optional<QHostAddress> address = ApiTestFixture::await(rule.connectAddress(url));
+        QCOMPARE(address, std::optional<QHostAddress>(QHostAddress("93.184.216.34")));
+        QVERIFY(!ApiTestFixture::await(rule.connectAddress(QUrl("https://unknown.example.com/a.jpg"))));
+        const QNetworkRequest pinned = PictureAddressRule::pinned(QNetworkRequest(url), *address);
+        QCOMPARE(pinned.url().toString(), QString("https://93.184.216.34:8443/a/b.jpg?s=1"));
+        QCOMPARE(pinned.rawHeader("Host"), QByteArray("covers.example.com:8443"));
+        QCOMPARE(pinned.peerVerifyName(), QString("covers.example.com"));
+        QCOMPARE(pinned.attribute(QNetworkRequest::RedirectPolicyAttribute).toInt(),
+                 int(QNetworkRequest::ManualRedirectPolicy));
     }
 
     void aMissingCoverEndsInError() {

@@ -19,6 +19,63 @@ std::optional<QByteArray> ArtworkDataDecoder::decodeBytes(const QString& text, Q
     return *decoded;
 }
 
+namespace {
+quint16 le16(const QByteArray& bytes, qsizetype at) {
+    return quint16(uchar(bytes[at])) | quint16(uchar(bytes[at + 1])) << 8;
+}
+
+// The offset past the data sub-blocks that start at `at`; -1 when the file ends first.
+qsizetype skipSubBlocks(const QByteArray& bytes, qsizetype at) {
+    while (at < bytes.size()) {
+        const int length = uchar(bytes[at]);
+        at += 1 + length;
+        if (length == 0) return at;
+    }
+    return -1;
+}
+
+bool tooManyPixels(const QSize& size) {
+    return size.isValid() && qint64(size.width()) * size.height() > ArtworkDataDecoder::kMaxDecodedPixels;
+}
+}  // namespace
+
+std::optional<QSize> ArtworkDataDecoder::declaredCanvas(const QByteArray& bytes) {
+    if (bytes.size() < 13 || !(bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))) return std::nullopt;
+    int width = le16(bytes, 6);
+    int height = le16(bytes, 8);
+    const uchar screenFlags = uchar(bytes[10]);
+    qsizetype at = 13 + ((screenFlags & 0x80) ? 3 * (2 << (screenFlags & 7)) : 0);
+    // Whatever the blocks say past a damaged one is not read: the reader stops there too.
+    while (at >= 0 && at < bytes.size()) {
+        const uchar block = uchar(bytes[at]);
+        if (block == 0x3B) break;  // trailer
+        if (block == 0x21) {      // extension: its label, then sub-blocks
+            at = at + 2 <= bytes.size() ? skipSubBlocks(bytes, at + 2) : -1;
+        } else if (block == 0x2C) {  // a frame: where it sits and its size
+            if (at + 10 > bytes.size()) break;
+            width = qMax(width, le16(bytes, at + 1) + le16(bytes, at + 5));
+            height = qMax(height, le16(bytes, at + 3) + le16(bytes, at + 7));
+            const uchar flags = uchar(bytes[at + 9]);
+            at += 10 + ((flags & 0x80) ? 3 * (2 << (flags & 7)) : 0);
+            at = at + 1 <= bytes.size() ? skipSubBlocks(bytes, at + 1) : -1;  // past the LZW code size
+        } else {
+            break;
+        }
+    }
+    return QSize(width, height);
+}
+
+QString ArtworkDataDecoder::sizeRefusal(const QByteArray& bytes, const QSize& declared, bool scalesWhileReading) {
+    const auto tooLarge = [](const QSize& size) {
+        return QStringLiteral("picture too large: %1 x %2").arg(size.width()).arg(size.height());
+    };
+    if (!scalesWhileReading && tooManyPixels(declared)) return tooLarge(declared);
+    if (const std::optional<QSize> canvas = declaredCanvas(bytes); canvas && tooManyPixels(*canvas)) return tooLarge(*canvas);
+    return {};
+}
+
+bool ArtworkDataDecoder::isOverLimit(const QImage& image) { return tooManyPixels(image.size()); }
+
 std::optional<QImage> ArtworkDataDecoder::decodeImage(const QByteArray& bytes, QString* error, const QSize& bound) {
     QBuffer buffer;
     buffer.setData(bytes);
@@ -37,16 +94,22 @@ std::optional<QImage> ArtworkDataDecoder::decodeImage(const QByteArray& bytes, Q
         // What the reader allocates: the scaled size where the format scales as it decodes (JPEG's
         // reduced DCT), else the whole picture: most handlers that take a scaled size decode it all first.
         const QByteArray format = reader.format();
-        const QSize allocated = (format == "jpeg" || format == "jpg") ? target : declared;
-        if (qint64(allocated.width()) * allocated.height() > kMaxDecodedPixels) {
-            if (error)
-                *error = QStringLiteral("picture too large: %1 x %2").arg(declared.width()).arg(declared.height());
+        const bool scales = format == "jpeg" || format == "jpg";
+        if (scales && tooManyPixels(target)) {
+            if (error) *error = QStringLiteral("picture too large: %1 x %2").arg(target.width()).arg(target.height());
             return std::nullopt;
         }
+        if (const QString refusal = sizeRefusal(bytes, declared, scales); !refusal.isEmpty()) {
+            if (error) *error = refusal;
+            return std::nullopt;
+        }
+    } else if (const QString refusal = sizeRefusal(bytes, declared, false); !refusal.isEmpty()) {
+        if (error) *error = refusal;
+        return std::nullopt;
     }
     QImage image = reader.read();
-    if (image.isNull()) {
-        if (error) *error = reader.errorString();
+    if (image.isNull() || isOverLimit(image)) {
+        if (error) *error = image.isNull() ? reader.errorString() : QStringLiteral("picture too large");
         return std::nullopt;
     }
     return image;

@@ -14,8 +14,9 @@ class APP_EXPORT ArtworkDataDecoder {
 public:
     // About 6 MiB of image data; covers are far smaller.
     static constexpr qsizetype kMaxEncodedChars = 8 * 1024 * 1024;
-    // Largest decoded image, in MiB (a 4096 x 4096 ARGB image is 64 MiB).
-    static constexpr int kAllocationLimitMb = 64;
+    // Largest image any reader may allocate, in MiB, whatever its header
+    // said: kMaxDecodedPixels as ARGB.
+    static constexpr int kAllocationLimitMb = 36;
 
     // The bytes after the last "," with white space removed, strictly decoded;
     // none (with the reason) when too long, empty or not valid base64.
@@ -25,6 +26,18 @@ public:
     // bytes can declare a 4000 x 4000 frame. 3072 x 3072 (36 MiB as ARGB)
     // still takes a 3000 x 3000 PNG cover, as stores sell them.
     static constexpr qint64 kMaxDecodedPixels = 3072LL * 3072;
+    // The canvas `bytes` declare, where a format's reader may not say it: a
+    // GIF's reader gives its first frame, but its handler allocates the
+    // logical screen (bytes 6 to 9), and every later frame widens what it
+    // draws on. None for any other format.
+    static std::optional<QSize> declaredCanvas(const QByteArray& bytes);
+    // Why `bytes` must not be decoded (empty: they may): what their reader
+    // declares (`declared`) or their canvas is over kMaxDecodedPixels, where
+    // the whole picture is decoded (`scalesWhileReading` false) or its canvas
+    // is larger than the picture. Every decoder asks before it reads.
+    static QString sizeRefusal(const QByteArray& bytes, const QSize& declared, bool scalesWhileReading);
+    // A decoded picture past the limit (a reader that allocated more than it declared).
+    static bool isOverLimit(const QImage& image);
     // Longest side of a picture decoded without a `bound`.
     static constexpr int kMaxDecodedSide = 2048;
     // `bound`: the size the picture is shown at; a larger one is scaled to

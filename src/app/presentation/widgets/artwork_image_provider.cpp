@@ -42,19 +42,22 @@ QImage decodeArtwork(const QByteArray& bytes, const QSize& requested, QString* e
     // few bytes that announce a huge picture must not get that far.
     const QByteArray format = reader.format();
     const bool scalesWhileReading = format == "jpeg" || format == "jpg";
-    const bool tooManyPixels = full.isValid() && !scalesWhileReading &&
-                               qint64(full.width()) * full.height() > ArtworkDataDecoder::kMaxDecodedPixels;
-    if (!RoundedCoverImages::isDecodableSize(full) || tooManyPixels) {
+    if (!RoundedCoverImages::isDecodableSize(full) ||
+        !ArtworkDataDecoder::sizeRefusal(bytes, full, scalesWhileReading).isEmpty()) {
         *error = QStringLiteral("picture too large");
         return {};
     }
+    const auto read = [&reader, error] {
+        QImage image = reader.read();
+        if (ArtworkDataDecoder::isOverLimit(image)) image = {};
+        if (image.isNull()) *error = reader.errorString();
+        return image;
+    };
     if (corners) {
         // Large enough that the centre square covers the cover.
         if (full.isValid() && !full.isEmpty() && qMin(full.width(), full.height()) > corners->pixels)
             reader.setScaledSize(full.scaled(corners->pixels, corners->pixels, Qt::KeepAspectRatioByExpanding));
-        const QImage image = reader.read();
-        if (image.isNull()) *error = reader.errorString();
-        return RoundedCoverImages::rounded(image, corners->pixels, corners->radiusPixels);
+        return RoundedCoverImages::rounded(read(), corners->pixels, corners->radiusPixels);
     }
     if (full.isValid() && (requested.width() > 0 || requested.height() > 0)) {
         const QSize bound(requested.width() > 0 ? requested.width() : full.width() * requested.height() / full.height(),
@@ -62,9 +65,7 @@ QImage decodeArtwork(const QByteArray& bytes, const QSize& requested, QString* e
         if (bound.width() < full.width() || bound.height() < full.height())
             reader.setScaledSize(full.scaled(bound, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
     }
-    QImage image = reader.read();
-    if (image.isNull()) *error = reader.errorString();
-    return image;
+    return read();
 }
 
 QCoro::Task<> runArtworkLoad(ArtworkImageProvider::Loader loader, std::shared_ptr<SharedImageResponseState> state,
@@ -87,11 +88,16 @@ QCoro::Task<> runArtworkLoad(ArtworkImageProvider::Loader loader, std::shared_pt
     });
 }
 
-QCoro::Task<std::optional<QByteArray>> fetchNetworkArtwork(QPointer<QNetworkAccessManager> network, QString url) {
+QCoro::Task<std::optional<QByteArray>> fetchNetworkArtwork(QPointer<QNetworkAccessManager> network,
+                                                           PictureAddressRule rule, QString url) {
     const QUrl target(url);
-    const QString scheme = target.scheme().toLower();
-    if (!network || (scheme != u"http" && scheme != u"https")) co_return std::nullopt;
-    QNetworkRequest request(target);
+    const std::optional<QHostAddress> address = co_await rule.connectAddress(target);
+    if (!address) {
+        qCDebug(lcUi).noquote() << "[ArtworkImageProvider] picture address refused";
+        co_return std::nullopt;
+    }
+    if (!network) co_return std::nullopt;
+    QNetworkRequest request = PictureAddressRule::pinned(QNetworkRequest(target), *address);
     request.setTransferTimeout(ArtworkImageProvider::kNetworkTimeoutMs);
     if (const auto headers = ArtworkUrlUtils::imageHeadersFor(url))
         for (const auto& [name, value] : *headers) request.setRawHeader(name, value);
@@ -117,15 +123,15 @@ ArtworkImageProvider::ArtworkImageProvider(Loader loader) : m_loader(std::move(l
 ArtworkImageProvider::~ArtworkImageProvider() { delete m_guiContext; }
 
 ArtworkImageProvider::Loader ArtworkImageProvider::loaderFor(DeviceArtworkService& artwork,
-                                                             QNetworkAccessManager& network) {
+                                                             QNetworkAccessManager& network, PictureAddressRule rule) {
     QPointer<QNetworkAccessManager> guardedNetwork(&network);
-    return [&artwork, guardedNetwork](QString url) -> QCoro::Task<std::optional<QByteArray>> {
+    return [&artwork, guardedNetwork, rule = std::move(rule)](QString url) -> QCoro::Task<std::optional<QByteArray>> {
         // A service's own image road (its CDN's address rules and byte cache) comes first.
         if (const ArtworkServiceRules& services = ArtworkUrlUtils::serviceRules(); services.loadsOwnImage(url))
             co_return co_await services.loadOwnImage(url);
         if (artwork.isDeviceCoverUrl(url))
             co_return co_await artwork.load(url, artwork.endpointGeneration(), ArtworkUrlUtils::imageHeadersFor(url));
-        co_return co_await fetchNetworkArtwork(guardedNetwork, url);
+        co_return co_await fetchNetworkArtwork(guardedNetwork, rule, url);
     };
 }
 

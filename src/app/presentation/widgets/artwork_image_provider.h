@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "data/services/media_sync/picture_address_rule.h"
 #include <QByteArray>
 #include <QCoroTask>
 #include <QImage>
@@ -13,7 +14,8 @@ class QNetworkAccessManager;
 // "image://artwork/<percent-encoded URL>": covers for QML images. Device
 // covers come through DeviceArtworkService (its queue, cache and failure
 // block); other http(s) artwork is fetched as a plain image with the headers
-// its host needs. Fetching runs on the GUI thread, decoding on the thread pool.
+// its host needs, from public hosts only (PictureAddressRule). Fetching runs on
+// the GUI thread, decoding on the thread pool.
 // "image://artwork/rounded/<radius>/<side>/<URL>" is the same picture as a
 // square with its corners cut (RoundedCoverImages).
 class APP_EXPORT ArtworkImageProvider : public QQuickAsyncImageProvider {
@@ -27,8 +29,10 @@ public:
     explicit ArtworkImageProvider(Loader loader);
     ~ArtworkImageProvider() override;
 
-    // Device covers through `artwork`, other http(s) URLs through `network`.
-    static Loader loaderFor(DeviceArtworkService& artwork, QNetworkAccessManager& network);
+    // The one loader of pictures a reply names: the player's own cover route
+    // through `artwork`, other http(s) URLs through `network` where `rule` lets them.
+    static Loader loaderFor(DeviceArtworkService& artwork, QNetworkAccessManager& network,
+                            PictureAddressRule rule = PictureAddressRule::system());
 
     // The image source QML uses for an artwork URL, and back.
     static QString imageSource(const QString& url);

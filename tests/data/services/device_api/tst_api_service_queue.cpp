@@ -78,6 +78,38 @@ private slots:
         QVERIFY(!ApiTestFixture::await(f.queue->getCurrentPlaylist({}, 0, 20)).ok());
     }
 
+    // A reply longer than the page asked for holds the whole queue: the page
+    // is cut out of it, on the worker for a long one, and no more than a page
+    // reaches the caller, however long the reply.
+    void aReplyLongerThanItsPageGivesThatPage_data() {
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("pageSize");
+        QTest::addColumn<int>("firstNumber");  // -1: no entries
+        QTest::addColumn<int>("count");
+        QTest::newRow("a page as asked") << 500 << 1 << 500 << 1 << 500;
+        QTest::newRow("the whole queue for page 0") << 1'200 << 0 << 500 << 1 << 500;
+        QTest::newRow("the whole queue for page 2") << 1'200 << 2 << 500 << 1'001 << 200;
+        QTest::newRow("the whole queue past its end") << 1'200 << 3 << 500 << -1 << 0;
+        QTest::newRow("a long reply, off the GUI thread") << 20'000 << 1 << 500 << 501 << 500;
+        QTest::newRow("no page size: as it came") << 1'200 << 0 << 0 << 1 << 1'200;
+    }
+    void aReplyLongerThanItsPageGivesThatPage() {
+        QFETCH(int, entries);
+        QFETCH(int, page);
+        QFETCH(int, pageSize);
+        QFETCH(int, firstNumber);
+        QFETCH(int, count);
+        ApiTestFixture f;
+        QVERIFY(f.start());
+        f.player.setRoute("GET", "/music/current_playlist", FakeReply::json(FakeDeviceRoutes::currentPlaylist(entries, entries)));
+        const auto read = ApiTestFixture::await(f.queue->getCurrentPlaylist({}, page, pageSize));
+        QVERIFY(read.ok());
+        QCOMPARE(read->data.size(), count);
+        QCOMPARE(read->total, entries);
+        if (count > 0) QCOMPARE(read->data.first().displayTitle(), QStringLiteral("晴天 #%1").arg(firstNumber));
+    }
+
     // A queue of many megabytes becomes records off the GUI thread: between
     // the reply's arrival and the records the event loop keeps turning.
     void aLongQueueBecomesRecordsWhileTheEventLoopTurns() {

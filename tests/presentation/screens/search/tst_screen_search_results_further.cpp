@@ -1,4 +1,5 @@
 #include "data/services/session/device_session.h"
+#include "counting_picture_host.h"
 #include "fake_library_song_routes.h"
 #include "fake_player.h"
 #include "fake_search_routes.h"
@@ -13,6 +14,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <algorithm>
 
 using QmlItemSearch::awaitTask;
 
@@ -25,6 +27,65 @@ using namespace search_results_screen;
 class TestScreenSearchResultsFurther : public QObject {
     Q_OBJECT
 private slots:
+    // Covers a search reply names on this machine or on the player's address
+    // (past its cover route) are never fetched, on the results page nor on its
+    // "View More" page: every row shows the failed cover and no host saw a connection.
+    void coversOnLoopbackOrThePlayersAddressAreNeverFetched_data() { QmlScreenStage::addWindowSizes(); }
+    void coversOnLoopbackOrThePlayersAddressAreNeverFetched() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        FakePlayer player;
+        QVERIFY(player.start());
+        FakePlayer spare;  // holds a loopback address of this test's own
+        QVERIFY(spare.start());
+        CountingPictureHost onPlayer;
+        QVERIFY(onPlayer.listen(player.address(), 9998));
+        CountingPictureHost onLoopback;
+        QVERIFY(onLoopback.listen(spare.address(), 9999));
+        FakeSearchRoutes routes;
+        routes.localSongs = 15;
+        routes.localCovers = {"http://" + spare.host() + ":9999/cover.png", "http://" + player.host() + ":9998/cover.png"};
+        servePlayer(player, routes);
+
+        QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
+        QCOMPARE(awaitTask(stage.app().deviceSession().connectToDeviceByIp(player.host())), std::optional<bool>(true));
+        QQuickWindow* window = nullptr;
+        QQuickItem* page = showResultsPage(stage, size, &window);
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        QVERIFY(page);
+        // Each shown row whose hit names a cover on the web has given it up for
+        // its default picture (a row of another lane names none), both
+        // addresses among them.
+        const auto rowsOf = [](QQuickItem* scope) {
+            QList<QQuickItem*> covers = QuickItems::findAllVisible(scope, "song-row-cover");
+            covers.removeIf([](QQuickItem* cover) {
+                return !cover->parentItem()->property("coverSource").toString().startsWith("http");
+            });
+            return covers;
+        };
+        const auto coversFailed = [&rowsOf](QQuickItem* scope) {
+            const QList<QQuickItem*> covers = rowsOf(scope);
+            return covers.size() >= 2 && std::all_of(covers.cbegin(), covers.cend(), [](QQuickItem* cover) {
+                return cover->property("source").toString().contains("qrc%3A") && cover->property("status").toInt() == 1;
+            });
+        };
+        const auto describe = [](QQuickItem* scope) {
+            QStringList out;
+            for (QQuickItem* cover : QuickItems::findAllVisible(scope, "song-row-cover"))
+                out << cover->parentItem()->property("coverSource").toString() + " -> " + cover->property("source").toString() +
+                           "=" + cover->property("status").toString();
+            return out.join(", ");
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(coversFailed(page), qPrintable(describe(page)), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(find(page, "searchResultsMore0"), 10'000);
+        QQuickItem* more = openFurtherPage(stage.app(), window, page, "searchResultsMore0");
+        QVERIFY(more);
+        QTRY_VERIFY2_WITH_TIMEOUT(coversFailed(more), qPrintable(describe(more)), 10'000);
+        QVERIFY(!ScreenCapture::save(window, "search_more_refused_covers_" + suffix).isEmpty());
+        QCOMPARE(onLoopback.connections(), 0);
+        QCOMPARE(onPlayer.connections(), 0);
+    }
+
     // A library hit of the further results, over the loopback player: its more
     // button opens the library's song sheet for that hit, whose entries reach
     // the player; a removal takes the row off the page.

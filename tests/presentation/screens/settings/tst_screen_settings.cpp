@@ -13,12 +13,17 @@
 #include "providers/volume_slider_settings_provider.h"
 #include "qml_item_search.h"
 #include "qml_screen_stage.h"
+#include "quick_items.h"
+#include "tiny_tmpfs.h"
+#include "platform/plugin_registry.h"
 #include "screen_capture.h"
 #include <QCoroTask>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 
@@ -47,8 +52,12 @@ class TestScreenSettings : public QObject {
 
     struct Stage {
         FakePlayer player;
-        QmlScreenStage qml{QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"}};
+        QmlScreenStage qml;
         QQuickWindow* window = nullptr;
+
+        // `platform`: plug-ins put in before the stage's own (a file-backed preference store).
+        explicit Stage(QmlScreenStage::Platform platform = {})
+            : qml(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"}, std::move(platform)) {}
 
         bool start(QSize size, bool connect) {
             // The update manifest is asked through a proxy nobody listens on: no traffic leaves the host.
@@ -279,6 +288,67 @@ private slots:
     }
 
     // Blue and Dark switch the theme at once and are kept.
+    // A choice the settings cannot store (their folder turned read-only): each
+    // control that writes a preference keeps showing the stored value, the
+    // user is told once and why, and the file keeps what it had.
+    void aChoiceThatCannotBeStoredSaysSoOnce_data() {
+        QTest::addColumn<QString>("opener");    // the row that opens the control's page or sheet, if any
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("shown");     // what shows the stored value: a switch, a mark or a row's text
+        QTest::addColumn<QString>("language");  // stored before the folder turns read-only
+        QTest::newRow("gradual volume") << "" << "settings-gradual-volume-switch" << "settings-gradual-volume-switch" << "";
+        QTest::newRow("theme") << "settings-theme" << "theme-Blue" << "theme-Dark" << "";
+        QTest::newRow("language") << "settings-language" << "language-ja" << "settings-language-value" << "";
+        QTest::newRow("following the system") << "settings-language" << "language-system" << "settings-language-value"
+                                               << "de";
+    }
+    void aChoiceThatCannotBeStoredSaysSoOnce() {
+        QFETCH(QString, opener);
+        QFETCH(QString, control);
+        QFETCH(QString, shown);
+        QFETCH(QString, language);
+        TinyTmpfs fs(256 * 1024);
+        SKIP_UNLESS_TMPFS(fs);
+        const QString file = fs.path() + "/preferences.json";
+        Stage s([&](PluginRegistry& registry) {
+            registry.registrarFor(QStringLiteral("preferences"))->addPlugin(std::make_unique<PreferencesPlugin>(file));
+        });
+        MyApp& app = s.qml.app();
+        if (!language.isEmpty()) app.localeProvider().setLanguageTag(language);
+        QVERIFY2(s.start(QSize(1180, 820), false), qPrintable(s.qml.errorString()));
+        if (!opener.isEmpty()) QVERIFY(s.click(opener));
+        QTRY_VERIFY(s.item(control));
+        // What `shown` shows: a switch's value, a mark, or a row's text.
+        const auto showing = [&]() -> QString {
+            QQuickItem* row = s.item(shown);
+            if (!row) return QStringLiteral("(not shown)");
+            if (row->property("value").isValid()) return row->property("value").toString();
+            if (QQuickItem* mark = findVisible(row, "mark")) return mark->property("marked").toString();
+            return row->property("text").toString();
+        };
+        QTRY_VERIFY(s.item(shown));
+        const QString storedLooks = showing();
+        // The file as it is (none: nothing stored yet).
+        const auto onDisk = [&file] {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray stored = onDisk();
+
+        QVERIFY(fs.remountReadOnly());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("\\[Preferences\\] preference file not saved: "));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("\\[Preferences\\] a setting was not stored"));
+        QVERIFY(s.click(control));
+        const QString told = app.catalogue().message("settingNotSavedReadOnly");
+        QTRY_VERIFY(app.toasts().messages().contains(told));
+        QVERIFY(QuickItems::waitForFrame(s.window));
+        QCOMPARE(app.toasts().messages().count(told), 1);
+        QCOMPARE(showing(), storedLooks);
+        QVERIFY(!s.item("gradualVolumeWarningGotIt"));
+        QCOMPARE(onDisk(), stored);
+        QVERIFY(!s.shot("settings_not_stored_" + QString(QTest::currentDataTag()).replace(u' ', u'_')).isEmpty());
+    }
+
     void themePage_data() { QmlScreenStage::addLanguageWindowSizes(); }
     void themePage() {
         QFETCH(QString, language);

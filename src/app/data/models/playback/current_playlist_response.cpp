@@ -137,3 +137,11 @@ CurrentPlaylistResponse CurrentPlaylistResponse::deduplicate() const {
     r.data = kept;
     return r;
 }
+
+CurrentPlaylistResponse CurrentPlaylistResponse::pageOf(int page, int pageSize) && {
+    if (pageSize > 0 && data.size() > pageSize) {
+        const qsizetype from = qMax<qsizetype>(0, qsizetype(page) * pageSize);
+        data = from < data.size() ? data.mid(from, pageSize) : QList<CurrentPlaylistItem>();
+    }
+    return std::move(*this);
+}

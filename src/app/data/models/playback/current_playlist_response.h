@@ -23,6 +23,10 @@ struct APP_EXPORT CurrentPlaylistResponse {
     // Drops repeated CUE/disc-image entries, preferring per-track entries over
     // a whole-file one; `total` is kept as the device said.
     CurrentPlaylistResponse deduplicate() const;
+    // The page `page` of `pageSize` entries: a reply longer than a page holds
+    // the whole queue (firmware that ignores the page size, or a hostile
+    // one), and the page is cut out of it. As it is when `pageSize` is not positive.
+    CurrentPlaylistResponse pageOf(int page, int pageSize) &&;
 
     bool operator==(const CurrentPlaylistResponse&) const = default;
 };

@@ -72,21 +72,33 @@ QCoro::Task<ApiResult<CurrentPlaylistResponse>> QueueApi::getCurrentPlaylist(QSt
     const QString url = ApiService::urlForLog(m_api.resolveRequestUrl(request.path, request.query));
     const qint64 started = m_api.clock().nowMs();
     qCDebug(lcDeviceApi).noquote() << kApiServiceQueueTag + QStringLiteral("当前播放列表请求 -> uri: ") + url;
-    const ApiReply reply = co_await m_api.send(request);
-    const auto body = m_api.handleResponse(request, reply);
-    if (!body.ok() || !body->isObject()) {
-        qCDebug(lcDeviceApi).noquote() << kApiServiceQueueTag + QStringLiteral("获取当前播放列表失败: ") +
-                                  (body.ok() ? QStringLiteral("响应不是JSON对象") : body.error.toString());
-        co_return ApiResult<CurrentPlaylistResponse>::failure(
-            body.ok() ? ApiError::make(ApiError::Kind::Format, QStringLiteral("响应不是JSON对象")) : body.error);
+    ApiReply reply = co_await m_api.send(request);
+    QJsonObject object;
+    {
+        const auto body = m_api.handleResponse(request, reply);
+        if (!body.ok() || !body->isObject()) {
+            qCDebug(lcDeviceApi).noquote() << kApiServiceQueueTag + QStringLiteral("获取当前播放列表失败: ") +
+                                      (body.ok() ? QStringLiteral("响应不是JSON对象") : body.error.toString());
+            co_return ApiResult<CurrentPlaylistResponse>::failure(
+                body.ok() ? ApiError::make(ApiError::Kind::Format, QStringLiteral("响应不是JSON对象")) : body.error);
+        }
+        object = body->toObject();
     }
     qCDebug(lcDeviceApi).noquote() << kApiServiceQueueTag + QStringLiteral("当前播放列表请求完成 -> elapsedMs: %1, uri: ").arg(m_api.clock().nowMs() - started) + url;
-    // A long queue takes seconds to turn into records: not on the GUI thread.
-    CurrentPlaylistResponse queue;
-    if (reply.body.size() >= ApiRequestRun::kBackgroundDecodeBytes)
-        queue = co_await Async::offThread([object = body->toObject()] { return CurrentPlaylistResponse::fromJson(object); });
-    else
-        queue = CurrentPlaylistResponse::fromJson(body->toObject());
+    // A long queue takes seconds to turn into records and as long to free: the
+    // worker holds the only reference to the reply's document, and no more
+    // than the page asked for comes back to the GUI thread.
+    const auto read = [page, pageSize](QJsonObject document) {
+        return CurrentPlaylistResponse::fromJson(std::exchange(document, {})).pageOf(page, pageSize);
+    };
+    const bool large = reply.body.size() >= ApiRequestRun::kBackgroundDecodeBytes;
+    reply.decodedJson.reset();
+    reply.body.clear();
+    const CurrentPlaylistResponse queue =
+        large ? co_await Async::offThread([read, document = std::exchange(object, {})]() mutable {
+            return read(std::exchange(document, {}));
+        })
+              : read(std::exchange(object, {}));
     qCDebug(lcDeviceApi).noquote() << kApiServiceQueueTag + QStringLiteral("获取当前播放列表成功 -> typePlay: %1, page: %2, pageSize: %3, pageItems: %4, total: %5")
                                      .arg(typePlay)
                                      .arg(page)

@@ -5,6 +5,8 @@
 #include <QFutureWatcher>
 #include <QHash>
 #include <QImageReader>
+#include <QFile>
+#include "core/media/artwork_data_decoder.h"
 #include <QPointer>
 #include <QPainter>
 #include <QStringList>
@@ -29,23 +31,23 @@ QString hslText(const CoverPaletteExtractor::Hsl& hsl) {
     return QStringLiteral("[%1, %2, %3]").arg(fixed3(hsl.h), fixed3(hsl.s), fixed3(hsl.l));
 }
 
+// Larger than any cover file the app keeps.
+constexpr qint64 kMaxCoverFileBytes = 32 * 1024 * 1024;
+
 QImage decode(const CoverPaletteExtractor::Source& source, const std::function<void()>& observer) {
     if (observer) observer();
-    QImage image;
-    if (!source.bytes.isEmpty()) {
-        QBuffer buffer;
-        buffer.setData(source.bytes);
-        QImageReader reader(&buffer);
-        reader.read(&image);
-    } else if (!source.path.isEmpty()) {
+    // A cover is untrusted: it decodes under the artwork decoder's limits.
+    QByteArray bytes = source.bytes;
+    if (bytes.isEmpty() && !source.path.isEmpty()) {
         QString path = source.path;
         const QUrl url(path);
         if (url.scheme() == u"file") path = url.toLocalFile();
         else if (url.scheme() == u"qrc") path = u':' + url.path();
-        QImageReader reader(path);
-        reader.read(&image);
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) bytes = file.read(kMaxCoverFileBytes);
     }
-    return image;
+    if (bytes.isEmpty()) return {};
+    return ArtworkDataDecoder::decodeImage(bytes).value_or(QImage());
 }
 
 }  // namespace

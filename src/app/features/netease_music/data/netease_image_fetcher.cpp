@@ -22,8 +22,9 @@ struct ImageFetchState {
 };
 }  // namespace
 
-NetEaseImageFetcher::NetEaseImageFetcher(QNetworkAccessManager& network, Clock& clock, QObject* parent)
-    : QObject(parent), m_network(network), m_clock(clock) {}
+NetEaseImageFetcher::NetEaseImageFetcher(QNetworkAccessManager& network, Clock& clock, QObject* parent,
+                                         PictureAddressRule rule)
+    : QObject(parent), m_network(network), m_clock(clock), m_rule(std::move(rule)) {}
 
 NetEaseImageFetcher::~NetEaseImageFetcher() = default;
 
@@ -32,12 +33,18 @@ QCoro::Task<NetEaseImageFetcher::Result> NetEaseImageFetcher::fetch(QString addr
     // Covers come from the public web only: no file: or data:, nothing on this machine or the LAN.
     // Tests reach their loopback host through the TLS hook alone.
     const bool loopbackTest = m_loopbackTls && url.scheme() == u"https" && QHostAddress(url.host()).isLoopback();
-    if (!loopbackTest && !PlatformAddressPolicy::isPublicWebUrl(url)) {
+    std::optional<QHostAddress> connectTo;
+    if (!loopbackTest && PlatformAddressPolicy::isPublicWebUrl(url)) {
+        const QPointer<NetEaseImageFetcher> self(this);
+        connectTo = co_await m_rule.connectAddress(url);
+        if (!self) co_return Failure{OutcomeKind::Cancelled, {}, 0};
+    }
+    if (!loopbackTest && !connectTo) {
         imageFetchLog(QStringLiteral("address refused"));
         co_return Failure{OutcomeKind::NotConfigured, {}, 0};
     }
 
-    QNetworkRequest request(url);
+    QNetworkRequest request = connectTo ? PictureAddressRule::pinned(QNetworkRequest(url), *connectTo) : QNetworkRequest(url);
     // The browser-like headers (with the web origin as Referer) go to the CDN only.
     if (NeteaseArtworkRules::isCdnArtwork(url.toString(), m_settings)) {
         for (const auto& [name, value] : NeteaseArtworkRules::imageHeaders(m_settings)) request.setRawHeader(name, value);

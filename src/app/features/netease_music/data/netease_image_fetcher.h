@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "core/result/outcome.h"
+#include "data/services/media_sync/picture_address_rule.h"
 #include "features/netease_music/domain/netease_artwork_rules.h"
 #include <QByteArray>
 #include <QCoroTask>
@@ -13,7 +14,8 @@ class QNetworkAccessManager;
 
 // The bytes of one NetEase cover, read with the CDN's browser-like headers,
 // apart from the OpenAPI client. Only public web addresses (a reply must not
-// send the app to this machine or the LAN), no redirect followed; each phase
+// send the app to this machine or the LAN), checked by the picture loader's
+// rule on the address connected to, no redirect followed; each phase
 // (connection and head, then every gap in the body) has 4 s on the clock, and
 // the body 5 MiB. An answer it refuses (a status other than 200, a type that
 // is not an image, a declared length over the cap) is aborted at its head,
@@ -27,7 +29,8 @@ public:
     // reach is NotConfigured, nothing sent.
     using Result = Outcome<std::optional<QByteArray>>;
 
-    NetEaseImageFetcher(QNetworkAccessManager& network, Clock& clock, QObject* parent = nullptr);
+    NetEaseImageFetcher(QNetworkAccessManager& network, Clock& clock, QObject* parent = nullptr,
+                        PictureAddressRule rule = PictureAddressRule::system());
     ~NetEaseImageFetcher() override;
     void useArtworkSettings(const NeteaseArtworkRules::Settings& settings) { m_settings = settings; }
     // A loopback host's certificate authority (tests); ignored for any other host.
@@ -38,6 +41,7 @@ public:
 private:
     QNetworkAccessManager& m_network;
     Clock& m_clock;
+    PictureAddressRule m_rule;
     NeteaseArtworkRules::Settings m_settings;
     std::optional<QSslConfiguration> m_loopbackTls;
 };

@@ -1,4 +1,5 @@
 #include "features/netease_music/presentation/netease_toplist_detail_controller.h"
+#include "core/media/artwork_data_decoder.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "app_localizations.h"
 #include "core/async/detached_task.h"
@@ -44,9 +45,9 @@ QColor NetEaseToplistRules::pinnedColor(std::optional<QColor> base) {
 }
 
 QImage NetEaseToplistRules::backdrop(const QByteArray& bytes) {
-    QImage image;
-    if (!image.loadFromData(bytes)) return {};
-    return ArtworkBlur::blurredThumbnail(image, kBackdropSigma);
+    const std::optional<QImage> image = ArtworkDataDecoder::decodeImage(bytes);
+    if (!image) return {};
+    return ArtworkBlur::blurredThumbnail(*image, kBackdropSigma);
 }
 
 NetEaseToplistDetailController::NetEaseToplistDetailController(QObject* parent)

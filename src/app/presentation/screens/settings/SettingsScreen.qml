@@ -45,7 +45,8 @@ FocusScope {
     }
     function setGradualVolume(on) {
         VolumeSliderSettingsProvider.enableGradualVolumeSliding = on
-        if (!on) gradualWarning.open()
+        // Only a switch that was stored off warns; one that could not be stored said so already.
+        if (!on && !VolumeSliderSettingsProvider.enableGradualVolumeSliding) gradualWarning.open()
     }
 
     component SettingsCard: Rectangle {

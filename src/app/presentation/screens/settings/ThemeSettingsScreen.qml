@@ -11,7 +11,7 @@ DevicesPageFrame {
     property string screenName
     pageTitle: S.themeSettingsTitle
     onBackRequested: navigation.back()
-    // The mark moves on the tap, before the provider answers.
+    // The mark follows the stored theme: a tap moves it once the provider took the choice.
     property string selectedName: "Dark"
     readonly property var options: [{ key: "themeBlue", name: "Blue" }, { key: "themeDark", name: "Dark" }]
 
@@ -20,8 +20,8 @@ DevicesPageFrame {
     }
     Component.onCompleted: selectedName = currentName()
     function choose(name) {
-        selectedName = name
         ThemeProvider.setThemeByName(name)
+        selectedName = currentName()  // a theme that could not be stored stays unchosen
     }
     Connections {
         target: ThemeProvider

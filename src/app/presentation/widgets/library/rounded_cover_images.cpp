@@ -4,7 +4,11 @@
 #include "data/services/device_api/api_service.h"
 #include "presentation/widgets/library/shared_music_cover_source.h"
 #include "presentation/widgets/shared_image_response.h"
+#include "core/media/artwork_data_decoder.h"
+#include "presentation/widgets/artwork_image_provider.h"
+#include <QBuffer>
 #include <QCache>
+#include <QFile>
 #include <QImageReader>
 #include <QMutex>
 #include <QPainter>
@@ -64,10 +68,20 @@ QImage readPicture(const QString& source, int pixels, const QString& filesFolder
         *error = QStringLiteral("unsupported source");
         return {};
     }
-    QImageReader reader(path);
-    reader.setAllocationLimit(64);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return {};
+    }
+    QBuffer buffer;
+    buffer.setData(file.read(ArtworkImageProvider::kMaxNetworkImageBytes));
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAllocationLimit(ArtworkDataDecoder::kAllocationLimitMb);
     const QSize full = reader.size();
-    if (!RoundedCoverImages::isDecodableSize(full)) {
+    const QByteArray format = reader.format();
+    if (!RoundedCoverImages::isDecodableSize(full) ||
+        !ArtworkDataDecoder::sizeRefusal(buffer.data(), full, format == "jpeg" || format == "jpg").isEmpty()) {
         *error = QStringLiteral("picture too large");
         return {};
     }
@@ -76,6 +90,7 @@ QImage readPicture(const QString& source, int pixels, const QString& filesFolder
         reader.setScaledSize(QSize(qMax(1, qRound(full.width() * scale)), qMax(1, qRound(full.height() * scale))));
     }
     QImage image = reader.read();
+    if (ArtworkDataDecoder::isOverLimit(image)) image = {};
     if (image.isNull()) *error = reader.errorString();
     return image;
 }
