@@ -83,6 +83,13 @@ void BlurredBackdropPainter::setValue(double& field, double value) {
     update();
 }
 
+void BlurredBackdropPainter::setDrift(double& field, double value) {
+    if (drifts()) return setValue(field, value);
+    if (qFuzzyCompare(field, value)) return;
+    field = value;
+    emit changed();
+}
+
 void BlurredBackdropPainter::setColors(const QVariantList& colors) {
     if (colors == m_colors) return;
     m_colors = colors;
