@@ -112,7 +112,9 @@ private slots:
         QmlScreenStage stage;
         QQuickWindow* window = stage.show(stageWindow(bottomCorners), QSize(200, 200));
         QVERIFY2(window, qPrintable(stage.errorString()));
-        if (!drawsMeshes(window)) QSKIP("a layer of shapes is drawn square by the software renderer");
+        // Under the software renderer the layer still shows, the right way up.
+        if (!drawsMeshes(window) && expected == QColor(Qt::white))
+            QSKIP("a layer of shapes is drawn square by the software renderer");
         QTRY_VERIFY_WITH_TIMEOUT(window->property("frames").toInt() >= 2, 15000);
         const QString wrong = colourMismatch(window->grabWindow(), point, expected);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));

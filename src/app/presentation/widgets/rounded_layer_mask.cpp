@@ -393,9 +393,13 @@ QSGNode* RoundedLayerMask::updateSoftwareNode(QSGNode* old, QSGTexture* texture)
         if (node->drawnSerial != m_bakedSerial) node->image->setTexture(window()->createTextureFromImage(m_baked));
         node->drawnSerial = m_bakedSerial;
     } else {
-        // A layer of anything else keeps its picture, with square corners.
+        // A layer of anything else keeps its picture, with square corners. A
+        // layer is drawn mirrored as its source asks (upside down by default,
+        // as OpenGL's textures are); the image turns it back.
         node->layer = texture;
         node->image->setTexture(texture);
+        node->image->setTextureCoordinatesTransform(
+            QSGImageNode::TextureCoordinatesTransformMode(m_source->property("textureMirroring").toInt()));
         const QSizeF t = texture->textureSize();
         const QRectF sub = m_cropsToFill ? cropped(QRectF(0, 0, 1, 1), texture->textureSize(), size()) : QRectF(0, 0, 1, 1);
         node->image->setSourceRect(QRectF(sub.x() * t.width(), sub.y() * t.height(), sub.width() * t.width(),
