@@ -106,6 +106,10 @@ public:
 
 bool isImage(const QQuickItem* item) { return item && item->inherits("QQuickImage"); }
 
+// A picture this small (a list row's or the mini player's cover) is decoded and
+// rounded at once: on the pool it would miss the frame that first shows it.
+bool isSmall(const QSize& size) { return size.isValid() && qint64(size.width()) * size.height() <= 256 * 256; }
+
 // Posted to the application: `context` may go while the picture is on its way.
 void deliver(QPointer<QObject> guard, std::function<void(const QImage&)> done, QImage image) {
     QMetaObject::invokeMethod(qApp, [guard = std::move(guard), done = std::move(done), image = std::move(image)] {
@@ -124,7 +128,8 @@ QSize scaledToCover(const QSize& full, const QSize& requested) {
 // form: through the engine's image providers (an asynchronous one answers in
 // its own time), a qrc: or file: picture on the thread pool, a web picture
 // through the app's artwork provider. `done` runs on the GUI thread while
-// `context` lives, with a null image where the source gives none.
+// `context` lives (at once where the picture is at hand), with a null image
+// where the source gives none.
 void loadPicture(QQmlEngine* engine, const QUrl& source, const QSize& requested, QObject* context,
                  std::function<void(const QImage&)> done) {
     if (source.scheme() == u"image") {
@@ -157,7 +162,7 @@ void loadPicture(QQmlEngine* engine, const QUrl& source, const QSize& requested,
                 break;
             }
         }
-        return deliver(context, std::move(done), std::move(image));
+        return done(image);
     }
     if (source.scheme() == u"http" || source.scheme() == u"https") {
         if (engine && engine->imageProvider(QStringLiteral("artwork")))
@@ -166,13 +171,16 @@ void loadPicture(QQmlEngine* engine, const QUrl& source, const QSize& requested,
         return deliver(context, std::move(done), {});
     }
     const QString path = source.scheme() == u"qrc" ? u':' + source.path() : source.toLocalFile();
-    QThreadPool::globalInstance()->start([path, requested, guard = QPointer<QObject>(context), done]() mutable {
+    const auto read = [path, requested] {
         QImageReader reader(path);
         reader.setAllocationLimit(64);
         const QSize full = reader.size();
         if (full.isValid()) reader.setScaledSize(scaledToCover(full, requested));
-        QImage image = reader.read();
-        deliver(std::move(guard), std::move(done), std::move(image));
+        return reader.read();
+    };
+    if (isSmall(requested)) return done(read());
+    QThreadPool::globalInstance()->start([read, guard = QPointer<QObject>(context), done]() mutable {
+        deliver(std::move(guard), std::move(done), read());
     });
 }
 }  // namespace
@@ -337,6 +345,7 @@ void RoundedLayerMask::bake() {
     loadPicture(qmlEngine(picture), source, requested, this,
                              [this, generation, pixels, radius, bottomCorners, crops](const QImage& image) {
         if (generation != m_bakeGeneration) return;
+        if (isSmall(pixels)) return takeBaked(generation, baked(image, pixels, radius, bottomCorners, crops));
         // Rounded on the pool; taken back on the GUI thread unless asked again meanwhile.
         QThreadPool::globalInstance()->start([guard = QPointer<RoundedLayerMask>(this), generation, image, pixels,
                                               radius, bottomCorners, crops] {
