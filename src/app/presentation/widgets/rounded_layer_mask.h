@@ -17,7 +17,7 @@ class QSGTextureProvider;
 // offscreen layer, and an opaque picture's inside without blending.
 //
 // Qt Quick's software renderer draws no such mesh: there the picture is
-// rounded once, off the GUI thread, and drawn as an image. The picture is the
+// rounded once (a large one off the GUI thread) and drawn as an image. The picture is the
 // source Image's, or the Image that fills a layered item (a cover over its
 // placeholder); a layer of anything else is drawn with square corners.
 class APP_EXPORT RoundedLayerMask : public QQuickItem {
