@@ -2,6 +2,7 @@
 #include "window/app_start.h"
 #include "window/event_loop_exit_guard.h"
 #include "window/quit_signal_watcher.h"
+#include "window/renderer_choice.h"
 #include "window/scene_graph_setup.h"
 #include "window/start_log.h"
 #include "window/window_restore.h"
@@ -85,6 +86,8 @@ int main(int argc, char** argv) {
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Vessany Home"));
     instance.listen();
     QObject::connect(&instance, &SingleInstance::raiseRequested, &application, &SingleInstance::raiseWindows);
+    // Before the first window: a machine without a GPU draws with Qt Quick's own renderer.
+    RendererChoice::applyForEveryWindow();
     QuitSignalWatcher quitWatcher;  // SIGTERM/SIGINT end the app like closing its window
     // Losing the display makes Qt call exit() under the running threads.
     EventLoopExitGuard exitGuard({});

@@ -1,16 +1,19 @@
 #include "qml_screen_stage.h"
 #include <QGuiApplication>
 #include <QMetaObject>
+#include <QImage>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTest>
+#include <span>
 #ifdef VSN_HAVE_XCB
 #include <xcb/xcb.h>
 #endif
 
 namespace {
-// The page's endless animations over the now-playing background, on a plain
-// StackView that another page can cover.
-const QByteArray kStageWindow = R"(
+// The page's endless animations over the now-playing background (its artwork
+// `%1`), on a plain StackView that another page can cover.
+const char kStageWindow[] = R"(
     import QtQuick
     import QtQuick.Controls
     import Vessany
@@ -23,6 +26,8 @@ const QByteArray kStageWindow = R"(
             id: stack
             anchors.fill: parent
             initialItem: MusicBlurGradientBackground {
+                artworkKey: "%1"
+                artwork: "%1"
                 Column {
                     MarqueeText { width: 60; text: "A title far too long for sixty pixels of room" }
                     GifLoadingWidget {}
@@ -34,6 +39,15 @@ const QByteArray kStageWindow = R"(
 
 const char* const kAnimations[] = {"background-frame-clock", "background-drift-timer", "marquee-pass-animation",
                                    "loading-wave-animation"};
+const char* const kDrift[] = {"background-frame-clock", "background-drift-timer"};
+
+// A picture for the backdrop to drift, in `dir`; its URL.
+QString artworkIn(const QTemporaryDir& dir) {
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(QColor(40, 90, 160));
+    const QString file = dir.filePath(QStringLiteral("art.png"));
+    return image.save(file) ? QUrl::fromLocalFile(file).toString() : QString();
+}
 
 // Maps or unmaps the window behind Qt's back, as a window manager does for a
 // window on another workspace: Qt still holds it visible and windowed, only
@@ -59,9 +73,9 @@ bool mapBehindQtsBack(QWindow* window, bool mapped) {
 class TestScreenBackgroundAnimations : public QObject {
     Q_OBJECT
 
-    static QString stillRunning(QObject* window, bool expected) {
+    static QString stillRunning(QObject* window, bool expected, std::span<const char* const> names = kAnimations) {
         QStringList wrong;
-        for (const char* name : kAnimations) {
+        for (const char* name : names) {
             QObject* animation = window->findChild<QObject*>(QLatin1String(name));
             if (!animation) return QStringLiteral("no %1").arg(QLatin1String(name));
             if (animation->property("running").toBool() != expected) wrong << QLatin1String(name);
@@ -80,8 +94,11 @@ private slots:
     }
     void animationsStopWhileUnseen() {
         QFETCH(QString, how);
+        QTemporaryDir dir;
+        const QString artwork = artworkIn(dir);
+        QVERIFY(!artwork.isEmpty());
         QmlScreenStage stage;
-        QQuickWindow* window = stage.show(kStageWindow, QSize(420, 860));
+        QQuickWindow* window = stage.show(QString::fromLatin1(kStageWindow).arg(artwork).toUtf8(), QSize(420, 860));
         QVERIFY2(window, qPrintable(stage.errorString()));
         QTRY_COMPARE(stillRunning(window, true), QString());
 
@@ -103,6 +120,21 @@ private slots:
         else if (how == "unmap") mapBehindQtsBack(window, true);
         else window->showNormal();
         QTRY_COMPARE(stillRunning(window, true), QString());
+    }
+
+    // Without an artwork the backdrop is its gradient alone: the drift moves
+    // nothing, so its clock stands and the page draws no frame for it.
+    void theDriftStandsWithoutAnArtwork() {
+        QmlScreenStage stage;
+        QQuickWindow* window = stage.show(QString::fromLatin1(kStageWindow).arg(QString()).toUtf8(), QSize(420, 860));
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        QObject* marquee = window->findChild<QObject*>(QStringLiteral("marquee-pass-animation"));
+        QVERIFY(marquee);
+        QTRY_VERIFY(marquee->property("running").toBool());  // the page is up and seen
+        QCOMPARE(stillRunning(window, false, kDrift), QString());
+        QObject* drift = window->findChild<QObject*>(QStringLiteral("music-blur-backdrop"));
+        QVERIFY(drift);
+        QCOMPARE(drift->property("drifts").toBool(), false);
     }
 };
 

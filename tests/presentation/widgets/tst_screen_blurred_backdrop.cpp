@@ -30,6 +30,8 @@ public:
 protected:
     QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override {
         QSGNode* node = BlurredBackdropPainter::updatePaintNode(old, data);
+        // The software renderer's image node keeps no geometry of its own.
+        if (window()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software) return node;
         if (const QSGGeometry* g = node ? static_cast<QSGGeometryNode*>(node)->geometry() : nullptr) {
             mode = QSGGeometry::DrawingMode(g->drawingMode());
             indices = g->indexCount();
@@ -117,6 +119,8 @@ private slots:
         backdrop.setColors({kPalette[0], kPalette[1], kPalette[2]});
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (window.rendererInterface()->graphicsApi() == QSGRendererInterface::Software)
+            QSKIP("the software renderer draws the picture as an image, with no mesh");
         QTRY_VERIFY(!backdrop.positions.isEmpty());
 
         QCOMPARE(backdrop.mode, QSGGeometry::DrawTriangles);

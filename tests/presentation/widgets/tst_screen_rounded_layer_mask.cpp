@@ -56,6 +56,25 @@ bool nearMaskColour(QColor actual, QColor expected) {
            std::abs(actual.blue() - expected.blue()) < 40;
 }
 // Empty when the pixel at `point` (in points) of `shot` is near `expected`, else what it is.
+// A 300 x 100 picture of red, green and blue thirds in `dir`; its path, empty if unsaved.
+QString thirdsPicture(const QTemporaryDir& dir) {
+    QImage image(300, 100, QImage::Format_RGB32);
+    image.fill(QColor(0, 200, 0));
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) {
+            image.setPixelColor(x, y, Qt::red);
+            image.setPixelColor(200 + x, y, Qt::blue);
+        }
+    const QString file = dir.filePath(QStringLiteral("cover.png"));
+    return image.save(file) ? file : QString();
+}
+
+// Qt Quick's software renderer draws no mesh: a layer of anything but a
+// picture keeps its square corners there.
+bool drawsMeshes(const QQuickWindow* window) {
+    return window->rendererInterface()->graphicsApi() != QSGRendererInterface::Software;
+}
+
 QString colourMismatch(const QImage& shot, QPoint point, QColor expected) {
     const qreal dpr = shot.devicePixelRatio();
     const QColor actual = shot.pixelColor(QPoint(qRound(point.x() * dpr), qRound(point.y() * dpr)));
@@ -93,6 +112,9 @@ private slots:
         QmlScreenStage stage;
         QQuickWindow* window = stage.show(stageWindow(bottomCorners), QSize(200, 200));
         QVERIFY2(window, qPrintable(stage.errorString()));
+        // Under the software renderer the layer still shows, the right way up.
+        if (!drawsMeshes(window) && expected == QColor(Qt::white))
+            QSKIP("a layer of shapes is drawn square by the software renderer");
         QTRY_VERIFY_WITH_TIMEOUT(window->property("frames").toInt() >= 2, 15000);
         const QString wrong = colourMismatch(window->grabWindow(), point, expected);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
@@ -103,6 +125,7 @@ private slots:
         QmlScreenStage stage;
         QQuickWindow* window = stage.show(stageWindow(true), QSize(200, 200));
         QVERIFY2(window, qPrintable(stage.errorString()));
+        if (!drawsMeshes(window)) QSKIP("a layer of shapes is drawn square by the software renderer");
         QTRY_VERIFY_WITH_TIMEOUT(window->property("frames").toInt() >= 2, 15000);
         const QImage shot = window->grabWindow();
         if (shot.devicePixelRatio() != 1) QSKIP("measured at one device pixel a point");
@@ -157,18 +180,8 @@ private slots:
         QFETCH(QPoint, point);
         QFETCH(QColor, expected);
         QTemporaryDir dir;
-        QString file;
-        if (picture) {
-            QImage image(300, 100, QImage::Format_RGB32);
-            image.fill(QColor(0, 200, 0));
-            for (int y = 0; y < 100; ++y)
-                for (int x = 0; x < 100; ++x) {
-                    image.setPixelColor(x, y, Qt::red);
-                    image.setPixelColor(200 + x, y, Qt::blue);
-                }
-            file = dir.filePath(QStringLiteral("cover.png"));
-            QVERIFY(image.save(file));
-        }
+        const QString file = picture ? thirdsPicture(dir) : QString();
+        if (picture) QVERIFY(!file.isEmpty());
         QmlScreenStage stage;
         QQuickWindow* window = stage.show(coverWindow(file, opacity), QSize(200, 200));
         QVERIFY2(window, qPrintable(stage.errorString()));
@@ -183,6 +196,48 @@ private slots:
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         // The default cover is drawn inside its corners.
         if (!picture) QVERIFY2(!colourMismatch(shot, QPoint(60, 60), Qt::white).isEmpty(), "the centre is white");
+    }
+
+    // A layered cover over its placeholder, as the mini player and the
+    // service pages draw theirs, is cut round by both renderers: the software
+    // one rounds the picture of the Image that fills the layer.
+    void roundsALayeredPicture_data() {
+        QTest::addColumn<QString>("fill");
+        QTest::addColumn<QPoint>("point");
+        QTest::addColumn<QColor>("expected");
+        const QColor green(0, 200, 0);
+        QTest::newRow("image layer: corner") << "Stretch" << QPoint(12, 12) << QColor(Qt::white);
+        QTest::newRow("image layer: bottom right corner") << "Stretch" << QPoint(107, 107) << QColor(Qt::white);
+        QTest::newRow("image layer: edge") << "Stretch" << QPoint(11, 60) << QColor(Qt::red);
+        QTest::newRow("image layer: centre") << "Stretch" << QPoint(60, 60) << green;
+        QTest::newRow("cropped: its centre third at the edge") << "PreserveAspectCrop" << QPoint(11, 60) << green;
+        QTest::newRow("cropped: corner") << "PreserveAspectCrop" << QPoint(12, 12) << QColor(Qt::white);
+    }
+    void roundsALayeredPicture() {
+        QFETCH(QString, fill);
+        QFETCH(QPoint, point);
+        QFETCH(QColor, expected);
+        QTemporaryDir dir;
+        const QString file = thirdsPicture(dir);
+        QVERIFY(!file.isEmpty());
+        QmlScreenStage stage;
+        QQuickWindow* window = stage.show(whiteWindow(QStringLiteral(R"(
+            Rectangle {
+                x: 10; y: 10; width: 100; height: 100; radius: 30; color: "#424242"
+                layer.enabled: picture.status === Image.Ready
+                layer.effect: RoundedLayerMask { radius: 30 }
+                Image { id: picture; objectName: "picture"; anchors.fill: parent; source: "%1"; fillMode: Image.%2 }
+            })").arg(QUrl::fromLocalFile(file).toString(), fill)), QSize(200, 200));
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        QString wrong;
+        // The centre turns from the placeholder's grey once the rounded picture is drawn.
+        const bool shown = QTest::qWaitFor([&] {
+            window->update();
+            const QImage shot = window->grabWindow();
+            wrong = colourMismatch(shot, point, expected);
+            return wrong.isEmpty() && colourMismatch(shot, QPoint(60, 60), QColor(0x42, 0x42, 0x42)).size();
+        }, 15000);
+        QVERIFY2(shown, qPrintable(wrong));
     }
 
     // A track with a picture after one without: the picture comes back on the

@@ -35,8 +35,9 @@ Item {
         onFinished: transition.finishTransition()
     }
     // Only while someone can see it: not when the window is hidden, minimised
-    // or unmapped, nor while another page covers this one.
-    readonly property bool animating: visible && WindowExposure.exposed
+    // or unmapped, nor while another page covers this one; and only while
+    // there is an artwork for it to move (the gradient alone stands still).
+    readonly property bool animating: visible && WindowExposure.exposed && backdrop.drifts
     // The player whose progress tick the drift steps on; without one, or
     // while that tick stands still, the drift's own timer steps it.
     property var music: null

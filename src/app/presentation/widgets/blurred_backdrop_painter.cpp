@@ -5,6 +5,8 @@
 #include <QQuickImageProvider>
 #include <QQuickWindow>
 #include <QSGGeometryNode>
+#include <QSGImageNode>
+#include <QSGRendererInterface>
 #include <QSGMaterial>
 #include <QSGTexture>
 #include <QUrl>
@@ -79,6 +81,13 @@ void BlurredBackdropPainter::setValue(double& field, double value) {
     field = value;
     emit changed();
     update();
+}
+
+void BlurredBackdropPainter::setDrift(double& field, double value) {
+    if (drifts()) return setValue(field, value);
+    if (qFuzzyCompare(field, value)) return;
+    field = value;
+    emit changed();
 }
 
 void BlurredBackdropPainter::setColors(const QVariantList& colors) {
@@ -163,9 +172,8 @@ void BlurredBackdropPainter::paint(QPainter* painter) const {
 }
 
 QSGNode* BlurredBackdropPainter::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
-    auto* node = static_cast<QSGGeometryNode*>(old);
     if (width() <= 0 || height() <= 0) {
-        delete node;
+        delete old;
         return nullptr;
     }
     QImage picture(std::max(1, int(std::ceil(width() / kScaleDown))), std::max(1, int(std::ceil(height() / kScaleDown))),
@@ -175,6 +183,20 @@ QSGNode* BlurredBackdropPainter::updatePaintNode(QSGNode* old, UpdatePaintNodeDa
         painter.scale(picture.width() / width(), picture.height() / height());
         paint(&painter);
     }
+    // Qt Quick's software renderer draws no custom material: the picture is an
+    // image node there, which it scales up with QPainter over the region it redraws.
+    if (window()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
+        auto* image = static_cast<QSGImageNode*>(old);
+        if (!image) {
+            image = window()->createImageNode();
+            image->setOwnsTexture(true);
+            image->setFiltering(QSGTexture::Linear);
+        }
+        image->setTexture(window()->createTextureFromImage(picture));
+        image->setRect(boundingRect());
+        return image;
+    }
+    auto* node = static_cast<QSGGeometryNode*>(old);
     if (!node) {
         node = new QSGGeometryNode;
         // Two triangles as a list, not a strip: Mesa's software renderer takes only a list's

@@ -26,6 +26,9 @@ class APP_EXPORT BlurredBackdropPainter : public QQuickItem {
     Q_PROPERTY(double driftY READ driftY WRITE setDriftY NOTIFY changed)
     Q_PROPERTY(double driftScale READ driftScale WRITE setDriftScale NOTIFY changed)
     Q_PROPERTY(double driftOpacity READ driftOpacity WRITE setDriftOpacity NOTIFY changed)
+    // Whether the drift moves anything: not without an artwork shown. A page
+    // stops stepping it then, so an unchanged picture is not drawn again.
+    Q_PROPERTY(bool drifts READ drifts NOTIFY changed)
 
 public:
     explicit BlurredBackdropPainter(QQuickItem* parent = nullptr);
@@ -37,13 +40,14 @@ public:
     double artworkOpacity() const { return m_artworkOpacity; }
     void setArtworkOpacity(double v) { setValue(m_artworkOpacity, v); }
     double driftX() const { return m_driftX; }
-    void setDriftX(double v) { setValue(m_driftX, v); }
+    void setDriftX(double v) { setDrift(m_driftX, v); }
     double driftY() const { return m_driftY; }
-    void setDriftY(double v) { setValue(m_driftY, v); }
+    void setDriftY(double v) { setDrift(m_driftY, v); }
     double driftScale() const { return m_driftScale; }
-    void setDriftScale(double v) { setValue(m_driftScale, v); }
+    void setDriftScale(double v) { setDrift(m_driftScale, v); }
     double driftOpacity() const { return m_driftOpacity; }
     void setDriftOpacity(double v) { setValue(m_driftOpacity, v); }
+    bool drifts() const { return !m_image.isNull() && m_artworkOpacity > 0 && m_driftOpacity > 0; }
 
     // The picture at `size` (item pixels); tests compare it.
     static void draw(QPainter& painter, const QSizeF& size, const QList<QColor>& colors, const QImage& artwork,
@@ -63,6 +67,8 @@ protected:
 
 private:
     void setValue(double& field, double value);
+    // A drift value: the picture is painted again only where it shows.
+    void setDrift(double& field, double value);
     QImage imageFor(const QString& source);
     QList<QColor> colorList() const;
 

@@ -1,12 +1,25 @@
 #include "presentation/widgets/rounded_layer_mask.h"
+#include "presentation/widgets/artwork_image_provider.h"
+#include <QCoreApplication>
+#include <QImageReader>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickImageProvider>
 #include <QQuickWindow>
 #include <QSGDynamicTexture>
 #include <QSGGeometryNode>
+#include <QSGImageNode>
 #include <QSGOpacityNode>
+#include <QSGRendererInterface>
 #include <QSGTextureMaterial>
 #include <QSGTextureProvider>
+#include <QThreadPool>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 namespace {
@@ -73,6 +86,103 @@ public:
     MaskInputs built;
 };
 
+// An Image's status and fill mode, as its QML enums number them.
+constexpr int kImageReady = 1;
+constexpr int kPreserveAspectCrop = 2;
+
+// The software form: the rounded picture (or a layer's own texture) as an
+// image, and a layer brought up to date before the frame draws it.
+class SoftwareMaskNode : public QSGNode {
+public:
+    SoftwareMaskNode() { setFlag(UsePreprocess); }
+    void preprocess() override {
+        if (auto* dynamic = qobject_cast<QSGDynamicTexture*>(layer)) dynamic->updateTexture();
+    }
+    QSGImageNode* image = nullptr;
+    QSGTexture* layer = nullptr;  // not owned
+    bool drawsBaked = false;
+    int drawnSerial = -1;
+};
+
+bool isImage(const QQuickItem* item) { return item && item->inherits("QQuickImage"); }
+
+// A picture this small (a list row's or the mini player's cover) is decoded and
+// rounded at once: on the pool it would miss the frame that first shows it.
+bool isSmall(const QSize& size) { return size.isValid() && qint64(size.width()) * size.height() <= 256 * 256; }
+
+// Posted to the application: `context` may go while the picture is on its way.
+void deliver(QPointer<QObject> guard, std::function<void(const QImage&)> done, QImage image) {
+    QMetaObject::invokeMethod(qApp, [guard = std::move(guard), done = std::move(done), image = std::move(image)] {
+        if (guard) done(image);
+    }, Qt::QueuedConnection);
+}
+
+// `full` scaled to cover `requested`, as an Image's sourceSize scales it.
+QSize scaledToCover(const QSize& full, const QSize& requested) {
+    if (full.isEmpty() || requested.isEmpty()) return full;
+    const qreal scale = std::max(qreal(requested.width()) / full.width(), qreal(requested.height()) / full.height());
+    return QSize(std::max(1, int(std::lround(full.width() * scale))), std::max(1, int(std::lround(full.height() * scale))));
+}
+
+// The picture an Image item shows for `source`, decoded again for the software
+// form: through the engine's image providers (an asynchronous one answers in
+// its own time), a qrc: or file: picture on the thread pool, a web picture
+// through the app's artwork provider. `done` runs on the GUI thread while
+// `context` lives (at once where the picture is at hand), with a null image
+// where the source gives none.
+void loadPicture(QQmlEngine* engine, const QUrl& source, const QSize& requested, QObject* context,
+                 std::function<void(const QImage&)> done) {
+    if (source.scheme() == u"image") {
+        QQmlImageProviderBase* base = engine ? engine->imageProvider(source.host()) : nullptr;
+        // The id as an Image hands it to its provider.
+        const QString id = source.toString(QUrl::RemoveScheme | QUrl::RemoveAuthority).mid(1);
+        if (auto* async = dynamic_cast<QQuickAsyncImageProvider*>(base)) {
+            QQuickImageResponse* response = async->requestImageResponse(id, requested);
+            QObject::connect(response, &QQuickImageResponse::finished, context, [response, done] {
+                QQuickTextureFactory* factory = response->textureFactory();
+                const QImage image = factory ? factory->image() : QImage();
+                delete factory;
+                response->deleteLater();
+                done(image);
+            }, Qt::QueuedConnection);
+            return;
+        }
+        QImage image;
+        // A plain provider answers at once, on this thread, as it does for an Image.
+        if (auto* plain = dynamic_cast<QQuickImageProvider*>(base)) {
+            QSize size;
+            switch (plain->imageType()) {
+            case QQmlImageProviderBase::Image:
+                image = plain->requestImage(id, &size, requested);
+                break;
+            case QQmlImageProviderBase::Pixmap:
+                image = plain->requestPixmap(id, &size, requested).toImage();
+                break;
+            default:
+                break;
+            }
+        }
+        return done(image);
+    }
+    if (source.scheme() == u"http" || source.scheme() == u"https") {
+        if (engine && engine->imageProvider(QStringLiteral("artwork")))
+            return loadPicture(engine, QUrl(ArtworkImageProvider::imageSource(source.toString())), requested,
+                               context, std::move(done));
+        return deliver(context, std::move(done), {});
+    }
+    const QString path = source.scheme() == u"qrc" ? u':' + source.path() : source.toLocalFile();
+    const auto read = [path, requested] {
+        QImageReader reader(path);
+        reader.setAllocationLimit(64);
+        const QSize full = reader.size();
+        if (full.isValid()) reader.setScaledSize(scaledToCover(full, requested));
+        return reader.read();
+    };
+    if (isSmall(requested)) return done(read());
+    QThreadPool::globalInstance()->start([read, guard = QPointer<QObject>(context), done]() mutable {
+        deliver(std::move(guard), std::move(done), read());
+    });
+}
 }  // namespace
 
 RoundedLayerMask::RoundedLayerMask(QQuickItem* parent) : QQuickItem(parent) { setFlag(ItemHasContents); }
@@ -170,6 +280,144 @@ QList<QPointF> RoundedLayerMask::band(qreal width, qreal height, qreal radius, b
     return out;
 }
 
+QImage RoundedLayerMask::baked(const QImage& picture, const QSize& pixels, qreal radiusPixels, bool bottomCorners,
+                               bool crops) {
+    if (picture.isNull() || pixels.isEmpty()) return {};
+    QRectF from(picture.rect());
+    if (crops) {
+        const qreal scale = std::max(qreal(pixels.width()) / picture.width(), qreal(pixels.height()) / picture.height());
+        const QSizeF shown(pixels.width() / scale, pixels.height() / scale);
+        from = QRectF(from.center() - QPointF(shown.width() / 2, shown.height() / 2), shown);
+    }
+    const QImage fitted = picture.copy(from.toAlignedRect() & picture.rect())
+                              .scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QRectF whole(0, 0, pixels.width(), pixels.height());
+    const qreal r = std::clamp(radiusPixels, 0.0, std::min(whole.width(), whole.height()) / 2);
+    QPainterPath shape;
+    shape.addRoundedRect(whole, r, r);
+    if (!bottomCorners) {
+        QPainterPath bottom;
+        bottom.addRect(QRectF(0, whole.height() / 2, whole.width(), whole.height() / 2));
+        shape = shape.united(bottom);
+    }
+    QImage out(pixels, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainter painter(&out);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QBrush(fitted));
+    painter.drawPath(shape);
+    return out;
+}
+
+QQuickItem* RoundedLayerMask::pictureItem() const {
+    if (!m_source) return nullptr;
+    if (isImage(m_source)) return m_source;
+    // A layer: its item, when that is an Image or its topmost child is one that fills it.
+    auto* layered = m_source->property("sourceItem").value<QQuickItem*>();
+    if (!layered || isImage(layered)) return layered;
+    const QList<QQuickItem*> children = layered->childItems();
+    for (auto it = children.crbegin(); it != children.crend(); ++it) {
+        QQuickItem* child = *it;
+        if (!child->isVisible() || child->opacity() <= 0) continue;
+        const bool fills = std::abs(child->x()) < 0.5 && std::abs(child->y()) < 0.5 &&
+                           std::abs(child->width() - layered->width()) < 0.5 &&
+                           std::abs(child->height() - layered->height()) < 0.5;
+        return isImage(child) && fills && child->childItems().isEmpty() ? child : nullptr;
+    }
+    return nullptr;
+}
+
+void RoundedLayerMask::bake() {
+    QQuickItem* picture = pictureItem();
+    if (!picture || !window()) return;
+    const qreal dpr = window()->effectiveDevicePixelRatio();
+    const QSize pixels(std::max(1, int(std::ceil(width() * dpr))), std::max(1, int(std::ceil(height() * dpr))));
+    QUrl source = picture->property("source").toUrl();
+    if (const QQmlContext* context = qmlContext(picture)) source = context->resolvedUrl(source);
+    const bool crops = m_cropsToFill || picture->property("fillMode").toInt() == kPreserveAspectCrop;
+    const int generation = ++m_bakeGeneration;
+    const qreal radius = m_radius * dpr;
+    const bool bottomCorners = m_bottomCorners;
+    QSize requested = picture->property("sourceSize").toSize();
+    if (requested.isEmpty()) requested = pixels;
+    loadPicture(qmlEngine(picture), source, requested, this,
+                             [this, generation, pixels, radius, bottomCorners, crops](const QImage& image) {
+        if (generation != m_bakeGeneration) return;
+        if (isSmall(pixels)) return takeBaked(generation, baked(image, pixels, radius, bottomCorners, crops));
+        // Rounded on the pool; taken back on the GUI thread unless asked again meanwhile.
+        QThreadPool::globalInstance()->start([guard = QPointer<RoundedLayerMask>(this), generation, image, pixels,
+                                              radius, bottomCorners, crops] {
+            QImage rounded = baked(image, pixels, radius, bottomCorners, crops);
+            QMetaObject::invokeMethod(qApp, [guard, generation, rounded = std::move(rounded)] {
+                if (guard) guard->takeBaked(generation, rounded);
+            }, Qt::QueuedConnection);
+        });
+    });
+}
+
+void RoundedLayerMask::takeBaked(int generation, const QImage& baked) {
+    if (generation != m_bakeGeneration) return;
+    m_baked = baked;
+    ++m_bakedSerial;
+    update();
+}
+
+QSGNode* RoundedLayerMask::updateSoftwareNode(QSGNode* old, QSGTexture* texture) {
+    const QQuickItem* picture = pictureItem();
+    const bool bakeable = picture && picture->property("status").toInt() == kImageReady;
+    if (bakeable) {
+        const QString key = QStringLiteral("%1|%2x%3@%4|%5|%6|%7|%8")
+                                .arg(picture->property("source").toUrl().toString())
+                                .arg(width()).arg(height()).arg(window()->effectiveDevicePixelRatio())
+                                .arg(m_radius).arg(m_bottomCorners).arg(m_cropsToFill)
+                                .arg(picture->property("fillMode").toInt());
+        if (key != m_bakeKey) {
+            m_bakeKey = key;
+            QMetaObject::invokeMethod(this, &RoundedLayerMask::bake, Qt::QueuedConnection);
+        }
+    } else {
+        m_bakeKey.clear();
+    }
+    // Until the first rounded picture: nothing rather than a square flash.
+    if (bakeable && m_baked.isNull()) {
+        delete old;
+        return nullptr;
+    }
+    auto* node = static_cast<SoftwareMaskNode*>(old);
+    if (node && bakeable != node->drawsBaked) {
+        delete node;
+        node = nullptr;
+    }
+    if (!node) {
+        node = new SoftwareMaskNode;
+        node->image = window()->createImageNode();
+        node->image->setFiltering(QSGTexture::Linear);
+        node->image->setOwnsTexture(bakeable);
+        node->drawsBaked = bakeable;
+        node->appendChildNode(node->image);
+    }
+    if (bakeable) {
+        if (node->drawnSerial != m_bakedSerial) node->image->setTexture(window()->createTextureFromImage(m_baked));
+        node->drawnSerial = m_bakedSerial;
+    } else {
+        // A layer of anything else keeps its picture, with square corners. A
+        // layer is drawn mirrored as its source asks (upside down by default,
+        // as OpenGL's textures are); the image turns it back.
+        node->layer = texture;
+        node->image->setTexture(texture);
+        node->image->setTextureCoordinatesTransform(
+            QSGImageNode::TextureCoordinatesTransformMode(m_source->property("textureMirroring").toInt()));
+        const QSizeF t = texture->textureSize();
+        const QRectF sub = m_cropsToFill ? cropped(QRectF(0, 0, 1, 1), texture->textureSize(), size()) : QRectF(0, 0, 1, 1);
+        node->image->setSourceRect(QRectF(sub.x() * t.width(), sub.y() * t.height(), sub.width() * t.width(),
+                                          sub.height() * t.height()));
+    }
+    node->image->setRect(boundingRect());
+    return node;
+}
+
 QSGNode* RoundedLayerMask::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     QSGTextureProvider* provider = m_source ? m_source->textureProvider() : nullptr;
     // Followed before its texture is looked at: an image switched back to
@@ -185,6 +433,8 @@ QSGNode* RoundedLayerMask::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
         delete old;
         return nullptr;
     }
+    if (window()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software)
+        return updateSoftwareNode(old, texture);
     // Root: the solid inside, then one opacity node per band of the edge.
     auto* root = static_cast<MaskRootNode*>(old);
     if (!root) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include <QImage>
 #include <QList>
 #include <QPointF>
 #include <QPointer>
@@ -14,6 +15,11 @@ class QSGTextureProvider;
 // time and the compatibility effects stay unloaded. Its source can also be a
 // plain Image (hidden): the picture's own texture is then drawn round, with no
 // offscreen layer, and an opaque picture's inside without blending.
+//
+// Qt Quick's software renderer draws no such mesh: there the picture is
+// rounded once (a large one off the GUI thread) and drawn as an image. The picture is the
+// source Image's, or the Image that fills a layered item (a cover over its
+// placeholder); a layer of anything else is drawn with square corners.
 class APP_EXPORT RoundedLayerMask : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -52,6 +58,9 @@ public:
     // The part of `subRect` (a texture's normalised rectangle, `textureSize`
     // pixels) that fills an item of `itemSize` cropped at its centre.
     static QRectF cropped(const QRectF& subRect, const QSize& textureSize, const QSizeF& itemSize);
+    // `picture` at `pixels`, stretched, or cropped at its centre when
+    // `crops`, with its corners cut (premultiplied ARGB, soft edged).
+    static QImage baked(const QImage& picture, const QSize& pixels, qreal radiusPixels, bool bottomCorners, bool crops);
 
 signals:
     void sourceChanged();
@@ -64,10 +73,21 @@ protected:
     QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
 
 private:
+    QSGNode* updateSoftwareNode(QSGNode* old, QSGTexture* texture);
+    // The Image whose picture the software form rounds; none for a layer of anything else.
+    QQuickItem* pictureItem() const;
+    void bake();
+    void takeBaked(int generation, const QImage& baked);
+
     QPointer<QQuickItem> m_source;
     QPointer<QSGTextureProvider> m_provider;
     qreal m_radius = 0;
     bool m_bottomCorners = true;
     bool m_cropsToFill = false;
     bool m_opaqueSource = false;
+    // The software form: what was asked for, the rounded picture and its number.
+    QString m_bakeKey;
+    int m_bakeGeneration = 0;
+    QImage m_baked;
+    int m_bakedSerial = 0;
 };

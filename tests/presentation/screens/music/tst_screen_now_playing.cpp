@@ -153,6 +153,26 @@ class TestScreenNowPlaying : public QObject {
             auto* cover = item(QStringLiteral("player-album-cover"));
             return cover && cover->property("showsArtwork").toBool();
         }
+        // The window shows `picture` where the cover is (its centre and four
+        // points around it), drawn by whichever renderer the window has.
+        bool coverDrawn(const QImage& picture) const {
+            auto* cover = item(QStringLiteral("player-album-cover"));
+            if (!cover || picture.isNull()) return false;
+            quickWindow->update();
+            const QImage shot = quickWindow->grabWindow();
+            const qreal dpr = shot.devicePixelRatio();
+            const QRectF at = cover->mapRectToScene(QRectF(0, 0, cover->width(), cover->height()));
+            const QImage expected = picture.scaled(at.size().toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            for (const QPointF f : {QPointF(0.5, 0.5), QPointF(0.3, 0.5), QPointF(0.7, 0.5), QPointF(0.5, 0.3), QPointF(0.5, 0.7)}) {
+                const QColor want = expected.pixelColor(QPointF(expected.width() * f.x(), expected.height() * f.y()).toPoint());
+                const QPointF p = at.topLeft() + QPointF(at.width() * f.x(), at.height() * f.y());
+                const QColor got = shot.pixelColor((p * dpr).toPoint());
+                if (std::abs(got.red() - want.red()) > 24 || std::abs(got.green() - want.green()) > 24 ||
+                    std::abs(got.blue() - want.blue()) > 24)
+                    return false;
+            }
+            return true;
+        }
         MusicProvider& music() const { return app->musicProvider(); }
     };
 
@@ -205,6 +225,7 @@ private slots:
         stage.music().setCurrentPlayingMusic(track);
         stage.music().setPlayingState(true);
         QTRY_VERIFY(stage.coverShowsArtwork());
+        QTRY_VERIFY(stage.coverDrawn(QImage(m_coverFile)));
         QCOMPARE(stage.text("player-song-title"), QString("Blue in Green"));
         QCOMPARE(stage.badges(), (QStringList{"96.0kHz", "2ch", "24bit"}));
         QVERIFY(!stage.item("player-source-entry-kugouHifi"));
@@ -244,6 +265,7 @@ private slots:
         QTRY_VERIFY(stage.item("player-source-entry-kugouHifi"));
         QVERIFY(!stage.item("player-more-button"));  // no song options for Rodaz OvAv
         QTRY_VERIFY(stage.coverShowsArtwork());
+        QTRY_VERIFY(stage.coverDrawn(QImage::fromData(nowPlayingTestCoverPng(QColor(0x1B, 0x64, 0xE8), QColor(0x0E, 0xB8, 0x9A)))));
         QVERIFY(!ScreenCapture::save(stage.quickWindow, "now_playing_app_track_" + size).isEmpty());
     }
 

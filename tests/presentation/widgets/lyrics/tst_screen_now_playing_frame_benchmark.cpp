@@ -131,11 +131,12 @@ private slots:
         bare->show();
         QVERIFY(QTest::qWaitForWindowExposed(bare));
         // A window has drawn what it was just switched to once it has swapped two frames since.
+        // The count outlives the wait: under OpenGL's threaded loop a swap queued before the disconnect still lands.
         const auto drawn = [](QQuickWindow* window) {
-            int frames = 0;
-            const auto c = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&frames] { ++frames; });
+            auto frames = std::make_shared<std::atomic<int>>(0);
+            const auto c = QObject::connect(window, &QQuickWindow::frameSwapped, window, [frames] { ++*frames; });
             window->update();
-            const bool ok = QTest::qWaitFor([&] { return frames >= 2 || (window->update(), false); }, 5'000);
+            const bool ok = QTest::qWaitFor([&] { return *frames >= 2 || (window->update(), false); }, 5'000);
             QObject::disconnect(c);
             return ok;
         };

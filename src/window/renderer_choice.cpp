@@ -1,0 +1,69 @@
+#include "window/renderer_choice.h"
+#include "window/start_log.h"
+#include <QElapsedTimer>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+
+namespace {
+// Mesa's rasterisers name themselves so ("llvmpipe (LLVM 15.0.6, 256 bits)",
+// "softpipe", "Software Rasterizer" of swrast).
+bool isSoftwareRasteriser(const QString& renderer) {
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+        if (renderer.contains(QLatin1String(name), Qt::CaseInsensitive)) return true;
+    return false;
+}
+}  // namespace
+
+std::optional<RendererChoice::Renderer> RendererChoice::asked(const QString& wish) {
+    const QString w = wish.trimmed().toLower();
+    if (w == u"software") return Renderer::Software;
+    if (w == u"opengl") return Renderer::OpenGL;
+    return std::nullopt;
+}
+
+RendererChoice::Renderer RendererChoice::choose(const QString& glRenderer, const QString& wish) {
+    if (const auto r = asked(wish)) return *r;
+    if (glRenderer.trimmed().isEmpty() || isSoftwareRasteriser(glRenderer)) return Renderer::Software;
+    return Renderer::OpenGL;
+}
+
+QString RendererChoice::probeGlRenderer() {
+    // The shared context the application made for the web view when it was
+    // asked for; else a context of our own, which the window would make anyway.
+    QOpenGLContext own;
+    QOpenGLContext* context = QOpenGLContext::globalShareContext();
+    if (!context || !context->isValid()) {
+        own.setFormat(QSurfaceFormat::defaultFormat());
+        if (!own.create()) return {};
+        context = &own;
+    }
+    QOffscreenSurface surface;
+    surface.setFormat(context->format());
+    surface.create();
+    if (!surface.isValid() || !context->makeCurrent(&surface)) return {};
+    const auto* text = reinterpret_cast<const char*>(context->functions()->glGetString(GL_RENDERER));
+    const QString renderer = text ? QString::fromLatin1(text) : QString();
+    context->doneCurrent();
+    return renderer;
+}
+
+RendererChoice::Renderer RendererChoice::applyForEveryWindow() {
+    if (!qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") || !qEnvironmentVariableIsEmpty("QSG_RHI_BACKEND")) {
+        const bool software = qEnvironmentVariable("QT_QUICK_BACKEND") == u"software";
+        return software ? Renderer::Software : Renderer::OpenGL;
+    }
+    const QString wish = qEnvironmentVariable("VSN_RENDERER");
+    QElapsedTimer probing;
+    probing.start();
+    // Asked for outright: the driver is not opened only to be overruled.
+    const QString glRenderer = asked(wish) ? QString() : probeGlRenderer();
+    const Renderer renderer = choose(glRenderer, wish);
+    if (renderer == Renderer::Software) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    qCInfo(lcStart).noquote() << "[Renderer]" << (renderer == Renderer::Software ? "software" : "OpenGL")
+                              << "for" << (asked(wish) ? QStringLiteral("VSN_RENDERER") : glRenderer) << "in"
+                              << probing.elapsed() << "ms";
+    return renderer;
+}
