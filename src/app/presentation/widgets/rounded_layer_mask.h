@@ -7,6 +7,7 @@
 #include <QQuickItem>
 #include <qqmlregistration.h>
 
+class QSGTexture;
 class QSGTextureProvider;
 
 // A layer effect that cuts the layer's corners round with geometry alone: the
