@@ -383,6 +383,8 @@ private slots:
         // in the log, the streaming tap before it has long settled.
         player.fake.clearLog();
         click(o.window, findVisible(findVisible(content, "play-queue-row-4"), "play-queue-row-text"));
+        // The next row is pressed once it is shown: a loaded machine may still be laying the rows out.
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(findVisible(content, "play-queue-row-5"), "play-queue-row-text"), 5000);
         click(o.window, findVisible(findVisible(content, "play-queue-row-5"), "play-queue-row-text"));
         QTRY_VERIFY_WITH_TIMEOUT(sentPlayOf(songPath(6)), 5000);
         QVERIFY(!sentPlayOf("applemusic:song:4711"));
