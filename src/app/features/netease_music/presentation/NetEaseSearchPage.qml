@@ -187,7 +187,7 @@ Item {
                 width: parent.width
                 height: 72
                 visible: controller.hotLoading && controller.hotEntries.count === 0
-                BusyIndicator { anchors.centerIn: parent; width: 20; height: 20; running: parent.visible; palette.dark: page.accent }
+                BusyIndicator { anchors.centerIn: parent; width: 20; height: 20; visible: parent.visible; running: visible; palette.dark: page.accent }
             }
             Item {
                 width: parent.width
