@@ -167,7 +167,7 @@ private slots:
     }
 
     // A chart whose list entry brings its first songs along ("tracks") opens by its id, pressed on
-    // the ranking tab: its playlist's songs, and no search for its title.
+    // the ranking tab and on the recommend tab: its playlist's songs, and no search for its title.
     void chartWithPreviewTracksOpensByItsId() {
         HomeStage s;
         // The list names the chart by number, and its tracks are songs with ids of their own.
@@ -195,6 +195,18 @@ private slots:
         QVERIFY(s.showTab(2, u"netease-ranking-tab"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-chart-official-0"_qs), 15'000);
         QVERIFY(opensByItsId(u"netease-chart-official-0"_qs));
+        QVERIFY(s.leaveAtRest(u"netease-detail-back"_qs, u"netease-toplist-detail-page"_qs));
+
+        // The same chart among the recommend tab's charts (its fourth section).
+        QVERIFY(s.showTab(0, u"netease-recommend-tab"_qs));
+        QQuickItem* sections = s.item(u"netease-recommend-list"_qs);
+        QVERIFY(sections);
+        QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-recommend-section-heart"_qs), 15'000);
+        QMetaObject::invokeMethod(sections, "positionViewAtIndex", Q_ARG(int, 3), Q_ARG(int, 0));  // ListView.Beginning
+        QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-card-toplists-0"_qs), 10'000);
+        const int details = int(s.openApi.bizContents(detailPath).size());
+        QVERIFY(opensByItsId(u"netease-card-toplists-0"_qs));
+        QCOMPARE(int(s.openApi.bizContents(detailPath).size()), details + 1);
     }
 
     // The mine tab names only the quality the player names: its answer when the catalogue's calls
