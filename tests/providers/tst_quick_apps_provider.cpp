@@ -118,8 +118,11 @@ private slots:
         QTest::addColumn<QString>("chinese");
         QTest::newRow("apple") << "Apple Music" << "applemusic" << "Apple Music" << "Apple Music";
         QTest::newRow("qq") << "QQ音乐" << "qq音乐" << "QQ Music" << "QQ音乐";
-        QTest::newRow("kugou cn") << "酷狗HIFI" << "kugou_hifi" << "RODAZ OVAV" << "RODAZ OVAV";
-        QTest::newRow("kugou spaced") << "Kugou Music  HiFi" << "kugou_hifi" << "RODAZ OVAV" << "RODAZ OVAV";
+        // The service by any of its listed names, under the one name its catalogue gives.
+        QTest::newRow("kugou cn") << "酷狗HIFI" << "kugou_hifi" << "RODAZ OvAv" << "RODAZ OvAv";
+        QTest::newRow("kugou spaced") << "Kugou Music  HiFi" << "kugou_hifi" << "RODAZ OvAv" << "RODAZ OvAv";
+        QTest::newRow("kugou music") << "酷狗音乐" << "kugou_hifi" << "RODAZ OvAv" << "RODAZ OvAv";
+        QTest::newRow("kugou brand") << "RODAZ OvAv" << "kugou_hifi" << "RODAZ OvAv" << "RODAZ OvAv";
         QTest::newRow("velink") << "Ve-Link" << "velink" << "Ve-Link" << "Ve-Link";
         QTest::newRow("ideographic space") << QStringLiteral("Ti\u3000dal") << "tidal" << "TIDAL" << "TIDAL";
         QTest::newRow("netease") << "网易云音乐" << "网易云音乐" << "NetEase Cloud Music" << "网易云音乐";

@@ -1,4 +1,6 @@
 #include "home_launchers_stage.h"
+#include "app_localizations.h"
+#include "quick_items.h"
 #include "data/services/streaming/streaming_service_registry.h"
 #include "fake_streaming_service.h"
 #include "generated/l10n/qml_catalogue.h"
@@ -221,6 +223,23 @@ private slots:
         QTRY_VERIFY(s.settled());
         QVERIFY(s.item("home-screen"));
         QVERIFY(!s.page("KugouMusicPage"));
+    }
+
+    // The Kugou service listed by the player under its Chinese name is the one Quick App, under the
+    // one name the catalogue gives it (as in Discover, the search filter and the favourites tabs).
+    void kugouHasOneNameInQuickApps() {
+        Stage s;
+        s.musicApps = R"([{"app_name":"Apple Music","install":"true"},{"app_name":"酷狗音乐","install":"true"}])";
+        QVERIFY2(s.start(QSize(720, 900)), qPrintable(s.screen.errorString()));
+        QVERIFY(QTest::qWaitFor([&] { return s.item("home-quick-app-0") != nullptr; }, 10'000));
+        QVERIFY(s.press("home-quick-app-0"));
+        const QString toggle = QStringLiteral("quick-app-toggle-streaming:kugou_hifi");
+        QVERIFY(QTest::qWaitFor([&] { return s.item(toggle) != nullptr; }, 10'000));
+        QCOMPARE(s.item(toggle)->property("label").toString(), lookupS(QStringLiteral("en")).kugouServiceName());
+        QCOMPARE(s.item(toggle)->property("label").toString(), QStringLiteral("RODAZ OvAv"));
+        QVERIFY(!s.item(QStringLiteral("quick-app-toggle-streaming:酷狗音乐")));
+        QVERIFY(QuickItems::visibleTexts(s.window->contentItem(), QRegularExpression(QStringLiteral("Kugou Music"))).isEmpty());
+        QVERIFY(!s.shot("home_quick_apps_kugou_720x900").isEmpty());
     }
 
     // A registered service's quick app opens the page its entry names, with nothing launched on the player.
