@@ -120,6 +120,24 @@ private slots:
         QCOMPARE(s.lastBody("/qq/music/favorite/set").value("targetFavorite").toBool(), false);
         QTRY_VERIFY(!s.qq.liked.contains(2));
         QVERIFY(s.sheetClosed("qq-song-sheet"));
+
+        // The liked songs are read again: the song has left the list and a play's queue.
+        const auto title = [&](int row) {
+            QQuickItem* text = QuickItems::findVisible(s.item("favorites-song-qq_liked_songs-" + QString::number(row)),
+                                                       "favorites-song-title");
+            return text ? text->property("text").toString() : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(title(2), QString("QQ Song 3"), 10'000);
+        QVERIFY(s.player.requestCount("/qq/music/mine/liked/songs") >= 1);
+        QVERIFY(!s.item("favorites-song-qq_liked_songs-5"));
+        QVERIFY(s.pressAtRest("favorites-song-qq_liked_songs-1"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount("/qq/music/playlist"), 1, 10'000);
+        const QJsonArray tracks = s.lastPlay().value("tracks").toArray();
+        QCOMPARE(tracks.size(), 4);
+        for (const QJsonValue& t : tracks) QVERIFY(t.toObject().value("songMid").toString() != u"qqmid2");
+        QCOMPARE(tracks.at(s.lastPlay().value("currentIndex").toInt()).toObject().value("songMid").toString(),
+                 QString("qqmid1"));
+        s.qq.liked.insert(2, 2);
     }
 
     // The hub's cards open the QQ Music pages: a saved playlist as collected, a saved album, a

@@ -50,22 +50,23 @@ QCoro::Task<Outcome<>> NetEaseMusicHub::play(FavoriteItem item, QList<FavoriteIt
     co_return co_await StreamingHub::play(std::move(item), std::move(queue));
 }
 
-QCoro::Task<Outcome<>> NetEaseMusicHub::openSongActions(FavoriteItem item) {
+QCoro::Task<Outcome<StreamingHubSongActionsEnd>> NetEaseMusicHub::openSongActions(FavoriteItem item) {
     if (item.resourceType != FavoriteResourceType::song) co_return co_await StreamingHub::openSongActions(std::move(item));
     const NetEaseQueueCard card = cardOf(item.resourceRef.raw);
     const QString artist = card.artistName.trimmed().isEmpty() ? card.subtitle.trimmed() : card.artistName.trimmed();
-    // A favourites-hub song is a favourite; its sheet offers no favourite entry but both pages.
+    // A favourites-hub song is a liked one: its sheet's like entry takes the like back; both pages are offered.
     const StreamingRow row{card.resolvedSongId(), card.title.trimmed().isEmpty() ? item.title : card.title,
                            artist.isEmpty() ? item.subtitle : artist,
                            card.coverUrl.trimmed().isEmpty() ? item.artworkUrl : card.coverUrl, {}, true,
                            NeteaseRecentSongActions::recordOfferingArtist()};
     NeteaseRecentSongActions sheet(m_actions);
-    const auto answer = co_await sheet.openSongSheet(nullptr, row, {.offersFavourite = false});
+    const auto answer = co_await sheet.openSongSheet(nullptr, row, {.offersFavourite = true});
     if (!answer.ok()) co_return answer.failure();
-    const Outcome<QString> chosen = QString(answer->chosen);
-    if (chosen.value() == StreamingSongSheetChoice::kArtist) co_return co_await m_actions.openArtist(card);
-    if (chosen.value() == StreamingSongSheetChoice::kAlbum) co_return co_await m_actions.openAlbum(card);
-    co_return Outcome<>();
+    Outcome<> opened;
+    if (answer->chosen == StreamingSongSheetChoice::kArtist) opened = co_await m_actions.openArtist(card);
+    else if (answer->chosen == StreamingSongSheetChoice::kAlbum) opened = co_await m_actions.openAlbum(card);
+    if (!opened.ok()) co_return opened.failure();
+    co_return StreamingHubSongActionsEnd{answer->favourite};
 }
 
 std::optional<StreamingPageRequest> NetEaseMusicHub::collectionPage(const FavoriteItem& item) const {

@@ -21,7 +21,7 @@ public:
         : m_library(library), m_handOver(handOver), m_actions(actions) {}
     QCoro::Task<Outcome<>> play(FavoriteItem item, QList<FavoriteItem> queue) override;
     // A liked song's NetEase sheet; its artist and album entries open those pages.
-    QCoro::Task<Outcome<>> openSongActions(FavoriteItem item) override;
+    QCoro::Task<Outcome<StreamingHubSongActionsEnd>> openSongActions(FavoriteItem item) override;
     // A playlist, album or artist card opens the service's page of it.
     std::optional<StreamingPageRequest> collectionPage(const FavoriteItem& item) const override;
     // Signing in happens on the section's entry page.

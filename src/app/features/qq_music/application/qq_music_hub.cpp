@@ -103,13 +103,13 @@ std::optional<bool> QqMusicHub::isPlaybackSelection(const FavoriteItem& item, co
     return std::nullopt;
 }
 
-QCoro::Task<Outcome<>> QqMusicHub::openSongActions(FavoriteItem item) {
+QCoro::Task<Outcome<StreamingHubSongActionsEnd>> QqMusicHub::openSongActions(FavoriteItem item) {
     if (!m_actions) co_return StreamingUnavailable::failure();
     const StreamingRow row = QqMusicRecentSongActions::rowFor(item.resourceRef.raw,
                                                               item.membershipRole == FavoriteMembershipRole::liked);
     const Outcome<StreamingSongSheetAnswer> answer = co_await m_actions->openSongSheet(m_owner, row, {});
     if (!answer.ok()) co_return answer.failure();
-    co_return Outcome<>();
+    co_return StreamingHubSongActionsEnd{answer->favourite};
 }
 
 std::optional<StreamingPageRequest> QqMusicHub::collectionPage(const FavoriteItem& item) const {
