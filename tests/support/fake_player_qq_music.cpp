@@ -160,8 +160,11 @@ QByteArray FakePlayerQqMusic::nowPlaying() const {
         snapshot.insert("controlContextId", "qq-ctx");
         snapshot.insert("active", true);
         snapshot.insert("source", QJsonObject{{"packageName", "com.vessany.qqmusic"}, {"kind", "app"}});
-        snapshot.insert("track", QJsonObject{{"title", m_playing->title}, {"artist", m_playing->artist},
-                                             {"mediaId", m_playing->mid}, {"songPath", identity}, {"identity", identity}});
+        snapshot.insert("track", namesSongByPath
+                                     ? QJsonObject{{"title", m_playing->title}, {"artist", m_playing->artist},
+                                                   {"songPath", QStringLiteral("qq://song/%1").arg(m_playing->id)}}
+                                     : QJsonObject{{"title", m_playing->title}, {"artist", m_playing->artist},
+                                                   {"mediaId", m_playing->mid}, {"songPath", identity}, {"identity", identity}});
         snapshot.insert("playback",
                         QJsonObject{{"isPlaying", m_isPlaying}, {"positionMs", 1000}, {"durationMs", 200000}});
     }
