@@ -161,8 +161,11 @@ QByteArray FakePlayerQqMusic::nowPlaying() const {
         snapshot.insert("controlContextId", "qq-ctx");
         snapshot.insert("active", true);
         snapshot.insert("source", QJsonObject{{"packageName", "com.vessany.qqmusic"}, {"kind", "app"}});
-        QJsonObject track{{"title", m_playing->title}, {"artist", m_playing->artist},
-                          {"mediaId", m_playing->mid}, {"songPath", identity}, {"identity", identity}};
+        QJsonObject track = namesSongByPath
+                                ? QJsonObject{{"title", m_playing->title}, {"artist", m_playing->artist},
+                                              {"songPath", QStringLiteral("qq://song/%1").arg(m_playing->id)}}
+                                : QJsonObject{{"title", m_playing->title}, {"artist", m_playing->artist},
+                                              {"mediaId", m_playing->mid}, {"songPath", identity}, {"identity", identity}};
         if (reportsFavorite) {
             bool favorite = false;
             for (int i : liked) favorite = favorite || songs.value(i).mid == m_playing->mid;

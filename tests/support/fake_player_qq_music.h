@@ -119,6 +119,9 @@ public:
     bool holdNextNowPlaying = false;
     // A play's answer; an empty one is a 502, which the transport answers as no reply.
     QByteArray playReply = R"({"code":200,"message":"ok"})";
+    // Now playing names its song by its identity ("qqmusic:song:mid:<mid>"), or, as some firmware
+    // does, by the path "qq://song/<id>" alone.
+    bool namesSongByPath = false;
 
     static QList<Song> catalogue(int count);
     static QList<QJsonObject> playlists(const QString& prefix, int count);

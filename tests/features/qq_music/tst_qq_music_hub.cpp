@@ -83,18 +83,20 @@ private slots:
         QCOMPARE(page->properties.value("item").toMap().value("folderId").toString(), QString("77"));
     }
 
-    // Whether the player's QQ track is a hub entry: by identity when both name the song, else the
-    // title decides (none); another service's track never is.
+    // Whether the player's QQ track is a hub entry: by any identity the player names the song by; a
+    // track that names none is no entry's (a title names no song), nor is another service's track.
     void playbackSelection_data() {
         QTest::addColumn<QString>("songPath");  // the reported track's
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("entryMid");
         QTest::addColumn<QString>("entryId");
-        QTest::addColumn<int>("answer");  // 1 yes, 0 no, -1 the title decides
+        QTest::addColumn<int>("answer");  // 1 yes, 0 no, -1 left to the registry
         QTest::newRow("same mid") << "qqmusic:song:mid:qqmid3" << "com.vessany.qqmusic" << "qqmid3" << "" << 1;
         QTest::newRow("same id") << "qqmusic:song:id:1003" << "com.vessany.qqmusic" << "" << "1003" << 1;
         QTest::newRow("another song") << "qqmusic:song:mid:qqmid4" << "com.vessany.qqmusic" << "qqmid3" << "1003" << 0;
-        QTest::newRow("track without identity") << "" << "com.vessany.qqmusic" << "qqmid3" << "" << -1;
+        QTest::newRow("by the path alone") << "qq://song/1003" << "com.vessany.qqmusic" << "qqmid3" << "1003" << 1;
+        QTest::newRow("by a bare mid") << "qqmusic:song:qqmid3" << "com.vessany.qqmusic" << "qqmid3" << "" << 1;
+        QTest::newRow("track without identity") << "" << "com.vessany.qqmusic" << "qqmid3" << "" << 0;
         QTest::newRow("another service") << "/music/qqmid3.flac" << "com.other.app" << "qqmid3" << "" << 0;
     }
     void playbackSelection() {

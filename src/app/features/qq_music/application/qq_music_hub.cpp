@@ -97,10 +97,10 @@ std::optional<bool> QqMusicHub::isPlaybackSelection(const FavoriteItem& item, co
     if (!QqMusicTrackIdentity::ownsTrack(current) || item.resourceType != FavoriteResourceType::song) return false;
     const QqMusicItem song = QqMusicItem::fromJson(item.resourceRef.raw);
     const auto nonEmpty = [](const QString& s) { return s.trimmed().isEmpty() ? std::nullopt : std::optional(s.trimmed()); };
-    if (QqMusicTrackIdentity::matchesSong(current, nonEmpty(song.songId), nonEmpty(song.songMid))) return true;
-    // Both name a song, and not the same one.
-    if (QqMusicTrackIdentity::songIdentity(current) && song.songIdentity()) return false;
-    return std::nullopt;
+    const QStringList reported = QqMusicTrackIdentity::songKeys(current);
+    for (const QString& key : QqMusicTrackIdentity::itemKeys(nonEmpty(song.songId), nonEmpty(song.songMid)))
+        if (reported.contains(key)) return true;
+    return false;
 }
 
 QCoro::Task<Outcome<StreamingHubSongActionsEnd>> QqMusicHub::openSongActions(FavoriteItem item) {

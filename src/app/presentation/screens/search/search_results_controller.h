@@ -198,6 +198,9 @@ private:
     bool isEnabled(SearchMusicSource source) const;
     QList<SongHit> songHits() const;
     std::optional<SongHit> hitFor(const QString& key) const;
+    // Whether the player holds the hit's song (playing or paused): a service's hit by the song id the
+    // player reports for that service, never by another service's song of the same title.
+    bool holdsSong(SearchMusicSource source, const MusicModel& song) const;
     QVariantMap songRow(const SongHit& hit) const;
     QList<QVariantMap> albumRows(SearchMusicSource source) const;
     QList<QVariantMap> recordSongRows(SearchMusicSource source) const;

@@ -8,4 +8,6 @@ QCoro::Task<Outcome<StreamingHubSongActionsEnd>> StreamingHub::openSongActions(F
 }
 QCoro::Task<Outcome<>> StreamingHub::signIn() { co_return StreamingUnavailable::failure(); }
 
-std::optional<bool> StreamingHub::isPlaybackSelection(const FavoriteItem&, const ThirdPartyMusicInfo&) const { return false; }
+std::optional<bool> StreamingHub::isPlaybackSelection(const FavoriteItem&, const ThirdPartyMusicInfo&) const {
+    return std::nullopt;
+}

@@ -39,7 +39,8 @@ public:
     // The page that takes the user through the sign-in instead (a route name); empty: signIn() runs.
     virtual QString signInPage() const { return {}; }
     // Whether `current`, the streaming track the player reports, is `item`: none
-    // when neither side names the song, and the playing title decides.
+    // leaves it to the registry's marks (the entry's id and what the service's
+    // hooks read from its record, against the player's song).
     virtual std::optional<bool> isPlaybackSelection(const FavoriteItem& item, const ThirdPartyMusicInfo& current) const;
     // A played song stays preparing until the player reports it (at most 5 s).
     virtual bool waitsForPlaybackConfirmation() const { return false; }
