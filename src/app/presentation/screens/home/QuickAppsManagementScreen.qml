@@ -99,7 +99,8 @@ DevicesPageFrame {
                             height: 65
                             QuickAppIcon {
                                 id: picture
-                                anchors.verticalCenter: parent.verticalCenter
+                                // Anchored, not placed at x 0: it mirrors with the label and the switch.
+                                anchors { left: parent.left; verticalCenter: parent.verticalCenter }
                                 size: 48
                                 radius: 10
                                 asset: row.modelData.icon
