@@ -184,14 +184,26 @@ Item {
                     }
                 }
             }
-            Label {
-                objectName: "netease-mine-error"
-                visible: controller.errorText.length > 0
+            // A failed load keeps what the tab showed, with the kit's words and Retry under it.
+            Column {
                 width: parent.width
-                wrapMode: Text.Wrap
-                textFormat: Text.PlainText
-                text: controller.errorText
-                color: "#FF7A7A"
+                spacing: 4
+                visible: controller.loadState.failed || controller.loadState.signedOut
+                Label {
+                    objectName: "netease-mine-error"
+                    width: parent.width
+                    wrapMode: Text.Wrap
+                    textFormat: Text.PlainText
+                    text: controller.errorText
+                    color: "#FF7A7A"
+                }
+                Button {
+                    objectName: "netease-mine-retry"
+                    text: S.retry
+                    flat: true
+                    palette.buttonText: "#E5484D"
+                    onClicked: controller.loadState.retry()
+                }
             }
         }
     }
