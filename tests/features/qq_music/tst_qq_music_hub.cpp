@@ -160,7 +160,7 @@ private slots:
         const QList<CurrentPlaylistItem> window{qq_hub_test::entry("qqmusic:song:mid:qqmid1"),
                                                 qq_hub_test::entry("/music/a.flac", "com.vessany.vsnplayer"),
                                                 qq_hub_test::entry("qqmusic:song:id:1003")};
-        QVERIFY(ApiTestFixture::await(player.play(window.at(2), window, 2)).ok());
+        QVERIFY(ApiTestFixture::await(player.play(window.at(2), {}, window, 2)).ok());
         const QJsonObject body = QJsonDocument::fromJson(f.player.requests("/qq/music/playlist").last().body).object();
         QCOMPARE(body.value("currentIndex").toInt(), 1);
         QCOMPARE(body.value("tracks").toArray(),
@@ -168,9 +168,9 @@ private slots:
         QVERIFY(feedback.matches("1003", QString()));
 
         // Another service's entry sends nothing; the player's refusal is shown in its own words.
-        QCOMPARE(ApiTestFixture::await(player.play(window.at(1), window, 1)).message(), QqMusicHub::kNotPlayable);
+        QCOMPARE(ApiTestFixture::await(player.play(window.at(1), {}, window, 1)).message(), QqMusicHub::kNotPlayable);
         qq.playReply = R"({"code":1,"message":" 版权受限 "})";
-        QCOMPARE(ApiTestFixture::await(player.play(window.at(0), window, 0)).message(), QString("版权受限"));
+        QCOMPARE(ApiTestFixture::await(player.play(window.at(0), {}, window, 0)).message(), QString("版权受限"));
         QCOMPARE(f.player.requestCount("/qq/music/playlist"), 2);
         QVERIFY(!feedback.pending());
     }

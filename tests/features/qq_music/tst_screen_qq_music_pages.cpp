@@ -410,7 +410,15 @@ private slots:
         QVERIFY(s.pressAtRest("qq-search"));
         QVERIFY(s.waitFor("qq-search-page"));
         s.qq.searchDown = true;
-        QVERIFY(s.typeText("qq-search-field", "rain"));
+        // Keys typed once the page has come in land in the field, with no press on it first.
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("qq-search-field") && s.item("qq-search-field")->hasActiveFocus(), 10'000);
+        for (const QChar c : u"rain"_qs) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(s.window, &press);
+            QCoreApplication::sendEvent(s.window, &release);
+        }
+        QCOMPARE(s.item("qq-search-field")->property("text").toString(), QString("rain"));
         QVERIFY(s.pressAtRest("qq-search-submit"));
         QVERIFY(s.waitFor("qq-search-again", 15'000));
         QObject* search = s.controllerOf("qq-search-page");

@@ -175,6 +175,30 @@ private slots:
         QVERIFY(!s.shot("home_quick_apps_services_" + suffix).isEmpty());
     }
 
+    // QQ Music listed by the player among the makers' apps is still offered once, among the
+    // streaming apps, with the one picture its pages draw.
+    void aServiceAmongTheAppsIsOfferedOnce_data() { QmlScreenStage::addDesktopSizes(); }
+    void aServiceAmongTheAppsIsOfferedOnce() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage s;
+        s.streamApps = R"([{"app_name":"QQ Music","install":"true"},{"app_name":"Tidal","install":"true"}])";
+        QVERIFY2(s.start(size), qPrintable(s.screen.errorString()));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("home-quick-app-0"), 10'000);
+        QVERIFY(s.press("home-quick-app-0"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("quick-app-toggle-apps:tidal"), 10'000);
+        QStringList qq;
+        std::function<void(QQuickItem*)> collect = [&](QQuickItem* at) {
+            if (const QString name = at->objectName(); name.startsWith(u"quick-app-toggle-") && name.contains(u"qq")) qq << name;
+            for (QQuickItem* child : at->childItems()) collect(child);
+        };
+        collect(s.window->contentItem());
+        QCOMPARE(qq, QStringList{"quick-app-toggle-streaming:qq音乐"});
+        QTest::mouseMove(s.window, QPoint(5, s.window->height() - 5));
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QVERIFY(!s.shot("home_quick_apps_management_qq_once_" + suffix).isEmpty());
+    }
+
     // Kugou opens its sign-in first; closing it opens nothing further.
     void kugouAsksForItsSignInFirst() {
         Stage s;

@@ -39,14 +39,19 @@ private:
 
 class APP_EXPORT NetEaseQueuePlayer final : public StreamingQueuePlayer {
 public:
-    explicit NetEaseQueuePlayer(NetEaseQueueHandOver& handOver) : m_handOver(handOver) {}
-    QCoro::Task<Outcome<>> play(CurrentPlaylistItem entry, QList<CurrentPlaylistItem> window, int position) override;
+    explicit NetEaseQueuePlayer(NetEaseDeviceControl& control) : m_control(control) {}
+    QCoro::Task<Outcome<>> play(CurrentPlaylistItem entry, QString songId, QList<CurrentPlaylistItem> window,
+                                int position) override;
 
     // The NetEase song id an entry's path or platform URL carries; empty when none.
     static QString songIdOf(const CurrentPlaylistItem& entry);
+    // The kind of list the entry was queued from (its own field, else its path's or URL's keys); empty: none.
+    static QString sourceCategoryOf(const CurrentPlaylistItem& entry);
+    // That list's id, never the song's own; empty: none.
+    static QString sourceIdOf(const CurrentPlaylistItem& entry, const QString& songId);
 
 private:
-    NetEaseQueueHandOver& m_handOver;
+    NetEaseDeviceControl& m_control;
 };
 
 // The service's pages as the app's openers name them: the route and the

@@ -75,7 +75,8 @@ std::optional<QqMusicItem> QqMusicHub::songOf(const CurrentPlaylistItem& entry) 
     return song;
 }
 
-QCoro::Task<Outcome<>> QqMusicHub::play(CurrentPlaylistItem entry, QList<CurrentPlaylistItem> window, int position) {
+QCoro::Task<Outcome<>> QqMusicHub::play(CurrentPlaylistItem entry, QString, QList<CurrentPlaylistItem> window,
+                                        int position) {
     if (position < 0 || position >= window.size()) {
         window = {entry};
         position = 0;

@@ -27,7 +27,8 @@ public:
     void usePages(std::function<StreamingPageRoad*()> pages) { m_pages = std::move(pages); }
 
     QCoro::Task<Outcome<>> play(FavoriteItem item, QList<FavoriteItem> queue) override;
-    QCoro::Task<Outcome<>> play(CurrentPlaylistItem entry, QList<CurrentPlaylistItem> window, int position) override;
+    QCoro::Task<Outcome<>> play(CurrentPlaylistItem entry, QString songId, QList<CurrentPlaylistItem> window,
+                                int position) override;
     // The player's QQ track is the entry's song by identity; when either side has none, the title decides.
     std::optional<bool> isPlaybackSelection(const FavoriteItem& item, const ThirdPartyMusicInfo& current) const override;
     // The song's sheet; a liked song is known to be liked. Its album and singer entries open their pages.

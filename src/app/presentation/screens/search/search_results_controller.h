@@ -125,6 +125,8 @@ public:
     QVariantMap recordSongRow(SearchMusicSource source, const QJsonObject& item) const;
     // The service that answers for a source's hits; the shared "not available" one for the library and Spotify.
     StreamingSearch& laneService(SearchMusicSource source) const;
+    // A source's badge: the service's own app picture where it has one, else its "<colour> <glyph>".
+    QString sourceBadge(const SearchMusicSource& source) const;
 
     // The page opened, with its keyword (may be empty).
     Q_INVOKABLE void open(const QString& keyword);
