@@ -152,7 +152,7 @@ struct ListPages {
         QTRY_VERIFY(!markShown(s, 0, "kugou-collection-row-preparing"));
         s.player.releaseHeld(FakeReply::json(R"({"code":500,"message":"超时"})"));
         QTRY_VERIFY_WITH_TIMEOUT(!list->services()->links().device->hasPendingPlayback(), 10'000);
-        QCOMPARE(hinted.size(), 0);
+        QCOMPARE(hinted.size(), 1);  // the window's one word
         QCOMPARE(toasts().count(notStarted), 2);
         QCOMPARE(s.platform.faults, QStringList());
     }
