@@ -160,9 +160,9 @@ private slots:
         if (!fails) {
             QCOMPARE(state->findChild<QQuickItem*>(shown)->property("text").toString(), s.en(QStringLiteral("暂无推荐数据")));
         } else {
-            // The kit's words for a failed load, in the window's language.
+            // The kit's words for the platform's refusal, in the window's language.
             QCOMPARE(state->findChild<QQuickItem*>(shown)->property("text").toString(),
-                     StreamingFailureText::message(Failure{OutcomeKind::Failed, QString()}, QStringLiteral("en")));
+                     StreamingFailureText::message(Failure{OutcomeKind::Refused, QStringLiteral("busy")}, QStringLiteral("en")));
         }
         QVERIFY(!s.shot(QStringLiteral("kugou_section_recommend_%1_%2x%3").arg(fails ? "failed" : "empty")
                             .arg(size.width()).arg(size.height())).isEmpty());
@@ -176,6 +176,35 @@ private slots:
         QVERIFY(s.waitFor("kugou-hot-album-0"));
         QTRY_VERIFY_WITH_TIMEOUT(!s.item("kugou-recommend-state"), 10'000);
         QVERIFY(!s.item("kugou-recommend-error"));
+    }
+
+    // The home over a cut connection and its free-songs lane both failed: the home says the
+    // kit's words for the fault, and its Retry reads both again; neither stays failed beside
+    // the other once they answer.
+    void homeRetryReloadsTheFreeSongs() {
+        KugouSectionStage& s = *m_stages.stage;
+        s.reset();
+        s.platform.answer("/recommend/home", FakeReply::drop());
+        s.platform.answer("/recommend/freesongs", FakeKugouPlatform::refusal(QStringLiteral("down")));
+        QVERIFY(s.resizeTo(QSize(1440, 900)));
+        QVERIFY(s.openSection());
+        QVERIFY(s.waitFor("kugou-free-songs-retry") && s.waitAtRest("kugou-free-songs-retry"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("kugou-recommend-state"), 10'000);
+        QQuickItem* state = s.item("kugou-recommend-state");
+        QTRY_VERIFY_WITH_TIMEOUT(state->findChild<QQuickItem*>("streamingStateRetry") &&
+                                     state->findChild<QQuickItem*>("streamingStateRetry")->isVisible(), 10'000);
+        QCOMPARE(state->findChild<QQuickItem*>("streamingStateMessage")->property("text").toString(),
+                 StreamingFailureText::message(Failure{OutcomeKind::Connection}, QStringLiteral("en")));
+
+        const int homeReads = s.platform.count("/recommend/home");
+        const int freeReads = s.platform.count("/recommend/freesongs");
+        s.platform.answerData("/recommend/home", sectionHome());
+        s.platform.answerData("/recommend/freesongs", QJsonObject{{"title", "Free zone"}, {"songs", FakeKugouPlatform::songRecords(2)}});
+        QVERIFY(s.click("streamingStateRetry", state));
+        QTRY_VERIFY_WITH_TIMEOUT(s.platform.count("/recommend/home") > homeReads, 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.platform.count("/recommend/freesongs") > freeReads, 10'000);
+        QVERIFY(s.waitFor("kugou-hot-album-0"));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("kugou-free-songs-retry"), 10'000);
     }
 
     // A refresh that fails over cards already shown keeps them, with its words and a Retry

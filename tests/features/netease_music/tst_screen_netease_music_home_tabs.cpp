@@ -1,11 +1,25 @@
 #include "grid_columns.h"
 #include "netease_music_home_stage.h"
 #include "features/netease_music/presentation/netease_playlist_tab_controller.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
 
 using namespace netease_home_screen;
 
 // Each of the entry page's six tabs pressed in turn, with what it shows.
+namespace {
+// The stage over an OpenAPI whose every call fails, at `size`.
+bool startFailing(HomeStage& s, QSize size) {
+    s.openApi.overrideBody = QByteArrayLiteral(R"({"code":500,"message":"service down"})");
+    if (!s.start()) {
+        qWarning().noquote() << s.screen.errorString();
+        return false;
+    }
+    return s.resizeTo(size);
+}
+}  // namespace
+
 class TestScreenNetEaseMusicHomeTabs : public QObject {
     Q_OBJECT
 private slots:
@@ -123,6 +137,35 @@ private slots:
         QVERIFY(!s.shot(u"netease_playlist_square_"_qs + suffix).isEmpty());
     }
 
+    // Mine over a service that fails: the kit's words for the failure with Retry, which reads the
+    // listener's data again and shows it.
+    void failedMineOffersRetry_data() { QmlScreenStage::addDesktopSizes(); }
+    void failedMineOffersRetry() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        HomeStage s;
+        QVERIFY(startFailing(s, size));
+        QVERIFY(s.openPage());
+        QQuickItem* mine = s.showTab(5, u"netease-mine-tab"_qs);
+        QVERIFY(mine);
+        QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-mine-retry"_qs), 15'000);
+        auto* state = qvariant_cast<StreamingLoadState*>(
+            qvariant_cast<QObject*>(mine->property("controller"))->property("loadState"));
+        QVERIFY(state && state->failed());
+        QCOMPARE(s.text(u"netease-mine-error"_qs), StreamingFailureText::message(state->failure(), u"en"_qs));
+        QVERIFY(!s.text(u"netease-mine-error"_qs).startsWith(homeTexts("en").neteasePlaylistLoadFailed(QString())));
+        QVERIFY(!s.shot(u"netease_mine_failed_"_qs + suffix).isEmpty());
+
+        const QString profilePath = u"/openapi/music/basic/user/profile/get/v2"_qs;
+        const int reads = s.openApi.requestCount(profilePath);
+        s.openApi.overrideBody.reset();
+        QVERIFY(s.waitClick(u"netease-mine-retry"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(s.openApi.requestCount(profilePath) > reads, 10'000);
+        QTRY_COMPARE_WITH_TIMEOUT(s.text(u"netease-mine-nickname"_qs), u"Lin"_qs, 10'000);
+        QTRY_VERIFY(!s.item(u"netease-mine-retry"_qs));
+        QVERIFY(!state->failed());
+    }
+
     // Every OpenAPI call fails: the stand-in rows show with the notice once, and a
     // stand-in pressed on either tab loads the home again instead of opening nothing.
     void failedHomeSaysSoAndStandInsReload_data() { QmlScreenStage::addDesktopSizes(); }
@@ -130,9 +173,7 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(QString, suffix);
         HomeStage s;
-        s.openApi.overrideBody = QByteArrayLiteral(R"({"code":500,"message":"service down"})");
-        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
-        QVERIFY(s.resizeTo(size));
+        QVERIFY(startFailing(s, size));
         const QString notice = homeTexts("en").refreshFailedShowCache();
         QVERIFY(s.openPage());
         QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-card-playlists-0"_qs), 15'000);

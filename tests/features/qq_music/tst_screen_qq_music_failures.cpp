@@ -5,6 +5,7 @@
 #include "data/services/streaming/streaming_service_registry.h"
 #include "fake_clock.h"
 #include "fake_player_qq_music.h"
+#include "features/qq_music/data/qq_music_api.h"
 #include "features/qq_music/qq_music_service.h"
 #include "my_app.h"
 #include "presentation/navigation/app_navigator.h"
@@ -109,8 +110,9 @@ private slots:
         QVERIFY(shell.player.waitForRequest(path, 10'000));
         if (fault == "silent") {
             QVERIFY(s.spinnerShown());
-            // A second of the app's clock at a time, up to the route's 60 s limit.
-            for (int waited = 0; waited < 60 && s.retryText().isEmpty(); ++waited) {
+            // A second of the app's clock at a time: the spinner until the route's one deadline, no longer.
+            for (qint64 waited = 0; waited < QqMusicApi::kRouteDeadlineMs; waited += 1'000) {
+                QVERIFY2(s.retryText().isEmpty(), qPrintable(QString::number(waited)));
                 s.clock.advance(1'000);
                 QCoreApplication::processEvents();
             }

@@ -371,6 +371,14 @@ private slots:
         QCOMPARE(s.player.requests("/qq/music/search/songs").last().queryValue("page"), QString("1"));
         const int failed = s.player.requestCount("/qq/music/search/songs");
         QVERIFY(failed > asked);
+        // Another tab and back: the failed page still waits for its Retry; the list's end asks nothing.
+        QVERIFY(s.pressAtRest("qq-search-tab-0"));
+        QVERIFY(s.pressAtRest("qq-search-tab-1"));
+        QVERIFY(s.waitFor("qq-search-row-0"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("qq-search-footer-retry") && s.item("qq-search-footer-retry")->isVisible(), 10'000);
+        QVERIFY(s.scrollToEnd("qq-search-list"));
+        QVERIFY(s.waitAtRest("qq-search-footer-retry"));
+        QCOMPARE(s.player.requestCount("/qq/music/search/songs"), failed);
         s.qq.failingSearchPages = {};
         QVERIFY(s.scrollToEnd("qq-search-list"));
         QVERIFY(s.pressAtRest("qq-search-footer-retry"));

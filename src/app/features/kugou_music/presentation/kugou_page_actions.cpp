@@ -17,6 +17,12 @@ QString KugouPageActions::failureText(const Failure& failure, const QString& fal
     return platformWords ? failureText(failure.message, fallback) : fallback;
 }
 
+Outcome<> KugouPageActions::playAnswer(const std::optional<QJsonObject>& reply, const QString& fallback) {
+    if (KugouMusicDeviceControlService::isSuccess(reply)) return {};
+    if (!reply) return Failure{OutcomeKind::NotConnected, {}};
+    return Failure{OutcomeKind::Refused, KugouMusicDeviceControlService::messageOf(reply, fallback)};
+}
+
 KugouPageActions::Opening KugouPageActions::albumPage(const QVariantMap& a) {
     const QString id = a.value("id").toString().trimmed();
     if (id.isEmpty()) return {.hint = QStringLiteral("专辑信息缺失，暂时无法打开")};

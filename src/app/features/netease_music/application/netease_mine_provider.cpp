@@ -1,6 +1,5 @@
 #include "features/netease_music/application/netease_mine_provider.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
-#include "app_localizations.h"
 #include "features/netease_music/data/netease_music_api.h"
 #include <QPointer>
 
@@ -15,6 +14,7 @@ QCoro::Task<> NetEaseMineProvider::loadMineData() {
     QPointer<NetEaseMineProvider> self(this);
     const quint64 load = ++m_loads;
     m_errorMessage.reset();
+    m_failure.reset();
     emit changed();
     // All three start at once; each is awaited in turn.
     auto profileTask = m_data.getMineProfile();
@@ -29,8 +29,8 @@ QCoro::Task<> NetEaseMineProvider::loadMineData() {
     // player without the quality routes keeps the quality shown.
     if (!profile || !summary) {
         const Failure& failure = !profile ? profile.failure() : summary.failure();
-        m_errorMessage = lookupS(QLocale::system())
-                             .neteasePlaylistLoadFailed(StreamingFailureText::message(failure, QLocale::system().name()));
+        m_failure = failure;
+        m_errorMessage = StreamingFailureText::message(failure, QLocale::system().name());
     } else {
         m_profile = *profile;
         m_summary = *summary;

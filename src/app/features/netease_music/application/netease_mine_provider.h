@@ -23,7 +23,9 @@ public:
     QCoro::Task<> loadMineData();
     QCoro::Task<bool> setPlaybackQualityPreference(Preference preference);
 
+    // The kit's words for why the last load failed (in the system's language); none once one loads.
     const std::optional<QString>& errorMessage() const { return m_errorMessage; }
+    const std::optional<Failure>& failure() const { return m_failure; }
     const NetEaseMineProfile& profile() const { return m_profile; }
     const NetEaseMineSummary& summary() const { return m_summary; }
     // None until the player has named its default.
@@ -40,6 +42,7 @@ private:
     NetEaseMineData& m_data;
     NeteaseMusicApi& m_player;
     std::optional<QString> m_errorMessage;
+    std::optional<Failure> m_failure;
     NetEaseMineProfile m_profile;
     NetEaseMineSummary m_summary;
     std::optional<Preference> m_preference;
