@@ -67,14 +67,16 @@ private slots:
         KugouSectionStage& s = *m_stages.stage;
         QVERIFY(s.startAndOpen(size));
         QVERIFY(s.waitFor("kugou-pick-1") && s.waitFor("kugou-highlight-2"));
-        const int columns = size.width() >= 1440 ? 3 : 2;
+        const int columns = size.width() >= 1440 ? 4 : 2;
         for (const char* grid : {"kugou-picks", "kugou-highlights"}) QCOMPARE(gridColumns(s.item(grid)), columns);
         QQuickItem* first = s.item("kugou-pick-0");
         QQuickItem* second = s.item("kugou-pick-1");
         QCOMPARE(second->mapToScene({0, 0}).y(), first->mapToScene({0, 0}).y());
         QVERIFY(insideWindowAcross(second));
         QVERIFY(first->width() <= KugouScreenRules::kFeatureMaxWidth);
-        QQuickItem* last = s.item(columns == 3 ? "kugou-highlight-2" : "kugou-highlight-1");
+        // Well over two rows of cards to a screen.
+        QVERIFY2(first->height() * 2.5 < size.height(), qPrintable(QString::number(first->height())));
+        QQuickItem* last = s.item(columns >= 3 ? "kugou-highlight-2" : "kugou-highlight-1");
         QCOMPARE(last->mapToScene({0, 0}).y(), s.item("kugou-highlight-0")->mapToScene({0, 0}).y());
         QVERIFY(insideWindowAcross(last));
         QVERIFY(s.reveal(QStringLiteral("kugou-recommend-list"), QStringLiteral("kugou-pick-0")));

@@ -182,6 +182,31 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(s.title(0) == u"Played 1", 10'000);
     }
 
+    // The row that lies where the volume button floats keeps its more button
+    // clear of it, and a press there opens the row's menu.
+    void aRowUnderTheVolumeButtonKeepsItsMoreButton_data() { QmlScreenStage::addDesktopLanguageSizes(); }
+    void aRowUnderTheVolumeButtonKeepsItsMoreButton() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage s;
+        s.useLanguage(language);
+        QVERIFY(s.start(30));
+        QVERIFY(s.resizeTo(size));
+        QVERIFY(s.openList());
+        const QRectF button = QuickItems::volumeButtonAtRest(s.window);
+        QVERIFY(!button.isEmpty());
+        QQuickItem* row = QuickItems::rowAcross(s.window, button, "recent-row-");
+        QVERIFY2(row, "no row lies under the volume button");
+        QQuickItem* more = findVisible(row, "song-row-more");
+        QVERIFY(more);
+        QTRY_VERIFY2(QuickItems::clearOfAndPressable(s.window, more, button),
+                     qPrintable(QuickItems::notClearOf(s.window, more, button)));
+        QVERIFY(!s.shot("recent_played_volume_button_" + suffix).isEmpty());
+        QTest::mouseClick(s.window, Qt::LeftButton, {}, QuickItems::sceneCentre(more).toPoint());
+        QVERIFY(s.waitFor("song-option-show_details"));
+    }
+
     void removalOnlyWhereThePlayerSupportsIt() {
         Stage s;
         s.removesById = false;
