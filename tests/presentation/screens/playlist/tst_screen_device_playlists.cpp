@@ -329,14 +329,9 @@ private slots:
         }
         QVERIFY(s.openPlaylists());
         QVERIFY(s.openSongs(0, "playlist-song-row-3"));
-        const QRectF button = QuickItems::volumeButtonAtRest(s.window);
-        QVERIFY(!button.isEmpty());
-        QQuickItem* row = QuickItems::rowAcross(s.window, button, "playlist-song-row-");
-        QVERIFY2(row, "no row lies under the volume button");
-        QQuickItem* more = findVisible(row, "song-row-more");
-        QVERIFY(more);
-        QTRY_VERIFY2(QuickItems::clearOfAndPressable(s.window, more, button),
-                     qPrintable(QuickItems::notClearOf(s.window, more, button)));
+        QString why;
+        QQuickItem* more = QuickItems::rowControlClearOfVolumeButton(s.window, "playlist-song-row-", "song-row-more", &why);
+        QVERIFY2(more, qPrintable(why));
         QVERIFY(!s.shot("playlist_songs_volume_button_" + suffix).isEmpty());
         QTest::mouseClick(s.window, Qt::LeftButton, {}, QuickItems::sceneCentre(more).toPoint());
         QVERIFY(s.waitFor("playlist-song-details"));

@@ -194,14 +194,9 @@ private slots:
         QVERIFY(s.start(30));
         QVERIFY(s.resizeTo(size));
         QVERIFY(s.openList());
-        const QRectF button = QuickItems::volumeButtonAtRest(s.window);
-        QVERIFY(!button.isEmpty());
-        QQuickItem* row = QuickItems::rowAcross(s.window, button, "recent-row-");
-        QVERIFY2(row, "no row lies under the volume button");
-        QQuickItem* more = findVisible(row, "song-row-more");
-        QVERIFY(more);
-        QTRY_VERIFY2(QuickItems::clearOfAndPressable(s.window, more, button),
-                     qPrintable(QuickItems::notClearOf(s.window, more, button)));
+        QString why;
+        QQuickItem* more = QuickItems::rowControlClearOfVolumeButton(s.window, "recent-row-", "song-row-more", &why);
+        QVERIFY2(more, qPrintable(why));
         QVERIFY(!s.shot("recent_played_volume_button_" + suffix).isEmpty());
         QTest::mouseClick(s.window, Qt::LeftButton, {}, QuickItems::sceneCentre(more).toPoint());
         QVERIFY(s.waitFor("song-option-show_details"));
