@@ -1,6 +1,7 @@
 #include "grid_columns.h"
 #include "features/kugou_music/presentation/kugou_screen_rules.h"
 #include "kugou_section_stage.h"
+#include "quick_items.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
 #include <QTest>
 
@@ -81,6 +82,39 @@ private slots:
         QVERIFY(insideWindowAcross(last));
         QVERIFY(s.reveal(QStringLiteral("kugou-recommend-list"), QStringLiteral("kugou-pick-0")));
         QVERIFY(!s.shot("kugou_section_recommend_picks_" + suffix).isEmpty());
+    }
+
+    // A row of hot albums scrolled to its end: the last card ends before the floating
+    // volume button's column, so wherever the page stands that card is not under it.
+    void theLastHotAlbumEndsClearOfTheVolumeButton_data() { QmlScreenStage::addDesktopSizes(); }
+    void theLastHotAlbumEndsClearOfTheVolumeButton() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        KugouSectionStage& s = *m_stages.stage;
+        QJsonObject home = sectionHome();
+        QJsonArray hot;
+        for (int i = 0; i < 12; ++i)
+            hot.append(QJsonObject{{"album_id", QStringLiteral("h%1").arg(i)}, {"album_name", QStringLiteral("Hot %1").arg(i)},
+                                   {"singer_name", "Ann"}});
+        home.insert("hot_albums", hot);
+        s.reset(home);
+        QVERIFY(s.resizeTo(size) && s.openSection() && s.holdBanners());
+        QVERIFY(s.waitFor("kugou-hot-album-0"));
+        const QRectF button = QuickItems::volumeButtonAtRest(s.window);
+        QVERIFY(!button.isEmpty());
+        QQuickItem* lane = s.item("kugou-hot-albums");
+        QVERIFY(lane);
+        // As far as a flick takes it: past the end, then back within the row's bounds.
+        QMetaObject::invokeMethod(lane, "positionViewAtEnd");
+        lane->setProperty("contentX", lane->property("contentX").toReal() + 400);
+        QMetaObject::invokeMethod(lane, "returnToBounds");
+        QVERIFY(s.waitFor("kugou-hot-album-11"));
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QQuickItem* last = s.item("kugou-hot-album-11");
+        const QRectF box = last->mapRectToScene(last->boundingRect());
+        QVERIFY2(box.right() <= button.left(),
+                 qPrintable(QString("the last card ends at %1, the button starts at %2").arg(box.right()).arg(button.left())));
+        QVERIFY(!s.shot("kugou_section_hot_albums_end_" + suffix).isEmpty());
     }
 
     // Five playlists: three cards and two showcases. The curated card's play sends the album as
