@@ -117,6 +117,33 @@ private slots:
         QVERIFY(!s.shot("kugou_section_hot_albums_end_" + suffix).isEmpty());
     }
 
+    // The recommend page scrolled to its end: its last showcase comes to rest above the
+    // floating bottom bar, also where the bar floats over the page (a tall window).
+    void theRecommendPageEndsAboveTheBottomBar_data() { QmlScreenStage::addDesktopSizes(); }
+    void theRecommendPageEndsAboveTheBottomBar() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        KugouSectionStage& s = *m_stages.stage;
+        QVERIFY(s.startAndOpen(size));
+        // The whole page: its last showcase and the free songs card that comes in above it.
+        QVERIFY(s.waitFor("kugou-showcase-1") && s.waitFor("kugou-free-songs-card"));
+        QQuickItem* page = s.item("kugou-recommend-list");
+        QQuickItem* last = s.item("kugou-showcase-1");
+        QQuickItem* bar = s.item("bottom-chrome-combined-shell");
+        QVERIFY(page && last && bar);
+        // At the end of the page as it stands (its covers may still change its height).
+        const auto endAboveBar = [&] {
+            page->setProperty("contentY", qMax(0.0, page->property("contentHeight").toReal() - page->height()));
+            return last->mapRectToScene(last->boundingRect()).bottom() <= bar->mapRectToScene(bar->boundingRect()).top();
+        };
+        QTRY_VERIFY2(endAboveBar(), qPrintable(QString("the page ends at %1, the bar starts at %2")
+                                                   .arg(last->mapRectToScene(last->boundingRect()).bottom())
+                                                   .arg(bar->mapRectToScene(bar->boundingRect()).top())));
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QVERIFY(endAboveBar());
+        QVERIFY(!s.shot("kugou_section_recommend_end_" + suffix).isEmpty());
+    }
+
     // Five playlists: three cards and two showcases. The curated card's play sends the album as
     // its card and source; a busy player's words show; a pick without ids sends nothing; the
     // banners' script link and unknown jump are refused with their texts.
