@@ -6,6 +6,7 @@
 #include "fake_favorites_routes.h"
 #include "my_app.h"
 #include "presentation/shell/shell_services.h"
+#include "providers/theme_provider.h"
 #include "providers/toast_utils.h"
 #include "quick_items.h"
 #include <QJsonDocument>
@@ -200,6 +201,35 @@ private slots:
         QVERIFY(!s.shot("recent_played_volume_button_" + suffix).isEmpty());
         QTest::mouseClick(s.window, Qt::LeftButton, {}, QuickItems::sceneCentre(more).toPoint());
         QVERIFY(s.waitFor("song-option-show_details"));
+    }
+
+    // Where the bar floats over the list (a tall window), the rows that run on under it
+    // show neither beside nor below it, and a press in those gaps reaches no row.
+    void rowsStayHiddenAroundTheBar() {
+        Stage s;
+        QVERIFY(s.start(30));
+        QVERIFY(s.resizeTo(QSize(720, 900)));
+        QVERIFY(s.openList());
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QQuickItem* panel = s.item("bottom-chrome-combined-shell");
+        QVERIFY(panel);
+        const QRectF bar = panel->mapRectToScene(panel->boundingRect());
+        QQuickItem* row = QuickItems::rowAcross(s.window, bar, "recent-row-");
+        QVERIFY2(row, "no row runs on under the bar");
+        const QColor page = s.screen.app().themeProvider().pageBackgroundColor();
+        const QImage shown = s.window->grabWindow();
+        const QList<QPointF> gaps{{bar.left() / 2, bar.center().y()},
+                                  {(bar.right() + s.window->width()) / 2, bar.center().y()},
+                                  {bar.center().x(), (bar.bottom() + s.window->height()) / 2}};
+        for (const QPointF& gap : gaps) {
+            const QColor at = shown.pixelColor(gap.toPoint());
+            QVERIFY2(qAbs(at.red() - page.red()) <= 2 && qAbs(at.green() - page.green()) <= 2 && qAbs(at.blue() - page.blue()) <= 2,
+                     qPrintable(QString("%1 at %2,%3").arg(at.name()).arg(gap.x()).arg(gap.y())));
+            QQuickItem* target = QuickItems::pressTargetAt(s.window, gap);
+            QVERIFY2(target != row && !(target && row->isAncestorOf(target)),
+                     qPrintable(QString("a press at %1,%2 reaches %3").arg(gap.x()).arg(gap.y()).arg(row->objectName())));
+        }
+        QVERIFY(!s.shot("recent_played_around_the_bar_720x900").isEmpty());
     }
 
     void removalOnlyWhereThePlayerSupportsIt() {
