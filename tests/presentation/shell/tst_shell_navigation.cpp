@@ -57,6 +57,12 @@ static const char kShellScene[] = R"(
                         y: parent.height - height
                         closePolicy: Popup.CloseOnEscape
                     }
+                    AppPopup {
+                        objectName: "menu"
+                        width: 160; height: 120
+                        y: 200
+                        closePolicy: Popup.CloseOnEscape
+                    }
                 }
 )";
 
@@ -207,13 +213,14 @@ private slots:
     }
 
     // A dialog in the window's middle leaves the chrome in place under its veil; a sheet
-    // rising over the chrome's place takes it away until Escape closes it. Escape goes
-    // to the popup, not to the tabs.
+    // rising over the chrome's place, or a menu with no veil, takes it away until Escape
+    // closes it. Escape goes to the popup, not to the tabs.
     void chromeUnderADialogAndASheet_data() {
         QTest::addColumn<QString>("popup");
         QTest::addColumn<bool>("chromeStays");
         QTest::newRow("dialog") << "confirmation" << true;
         QTest::newRow("sheet") << "sheet" << false;
+        QTest::newRow("menu") << "menu" << false;
     }
     void chromeUnderADialogAndASheet() {
         QFETCH(QString, popup);
