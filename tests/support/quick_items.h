@@ -278,4 +278,19 @@ inline QString notClearOf(QQuickWindow* window, QQuickItem* control, const QRect
 inline bool clearOfAndPressable(QQuickWindow* window, QQuickItem* control, const QRectF& button) {
     return notClearOf(window, control, button).isEmpty();
 }
+// The `control` of the list row named `prefix` + index that lies across the shell's
+// volume button, once it stands clear of that button and takes a press at its centre;
+// null, with the reason in `why`, when no row lies there or the control stays covered.
+inline QQuickItem* rowControlClearOfVolumeButton(QQuickWindow* window, const QString& prefix, const QString& control,
+                                                 QString* why) {
+    const QRectF button = volumeButtonAtRest(window);
+    if (button.isEmpty()) return *why = QStringLiteral("no volume button shown"), nullptr;
+    QQuickItem* row = rowAcross(window, button, prefix);
+    if (!row) return *why = QStringLiteral("no row lies across the volume button"), nullptr;
+    QQuickItem* found = findVisible(row, control);
+    if (!found) return *why = row->objectName() + QStringLiteral(" shows no ") + control, nullptr;
+    if (QTest::qWaitFor([&] { return clearOfAndPressable(window, found, button); }, 5000)) return found;
+    *why = notClearOf(window, found, button);
+    return nullptr;
+}
 }  // namespace QuickItems

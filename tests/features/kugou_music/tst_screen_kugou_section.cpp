@@ -2,6 +2,7 @@
 #include "features/kugou_music/presentation/kugou_screen_rules.h"
 #include "kugou_section_stage.h"
 #include "presentation/navigation/app_navigator.h"
+#include "quick_items.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
 #include <QTest>
 
@@ -68,18 +69,80 @@ private slots:
         KugouSectionStage& s = *m_stages.stage;
         QVERIFY(s.startAndOpen(size));
         QVERIFY(s.waitFor("kugou-pick-1") && s.waitFor("kugou-highlight-2"));
-        const int columns = size.width() >= 1440 ? 3 : 2;
+        const int columns = size.width() >= 1440 ? 4 : 2;
         for (const char* grid : {"kugou-picks", "kugou-highlights"}) QCOMPARE(gridColumns(s.item(grid)), columns);
         QQuickItem* first = s.item("kugou-pick-0");
         QQuickItem* second = s.item("kugou-pick-1");
         QCOMPARE(second->mapToScene({0, 0}).y(), first->mapToScene({0, 0}).y());
         QVERIFY(insideWindowAcross(second));
         QVERIFY(first->width() <= KugouScreenRules::kFeatureMaxWidth);
-        QQuickItem* last = s.item(columns == 3 ? "kugou-highlight-2" : "kugou-highlight-1");
+        // Well over two rows of cards to a screen.
+        QVERIFY2(first->height() * 2.5 < size.height(), qPrintable(QString::number(first->height())));
+        QQuickItem* last = s.item(columns >= 3 ? "kugou-highlight-2" : "kugou-highlight-1");
         QCOMPARE(last->mapToScene({0, 0}).y(), s.item("kugou-highlight-0")->mapToScene({0, 0}).y());
         QVERIFY(insideWindowAcross(last));
         QVERIFY(s.reveal(QStringLiteral("kugou-recommend-list"), QStringLiteral("kugou-pick-0")));
         QVERIFY(!s.shot("kugou_section_recommend_picks_" + suffix).isEmpty());
+    }
+
+    // A row of hot albums scrolled to its end: the last card ends before the floating
+    // volume button's column, so wherever the page stands that card is not under it.
+    void theLastHotAlbumEndsClearOfTheVolumeButton_data() { QmlScreenStage::addDesktopSizes(); }
+    void theLastHotAlbumEndsClearOfTheVolumeButton() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        KugouSectionStage& s = *m_stages.stage;
+        QJsonObject home = sectionHome();
+        QJsonArray hot;
+        for (int i = 0; i < 12; ++i)
+            hot.append(QJsonObject{{"album_id", QStringLiteral("h%1").arg(i)}, {"album_name", QStringLiteral("Hot %1").arg(i)},
+                                   {"singer_name", "Ann"}});
+        home.insert("hot_albums", hot);
+        s.reset(home);
+        QVERIFY(s.resizeTo(size) && s.openSection() && s.holdBanners());
+        QVERIFY(s.waitFor("kugou-hot-album-0"));
+        const QRectF button = QuickItems::volumeButtonAtRest(s.window);
+        QVERIFY(!button.isEmpty());
+        QQuickItem* lane = s.item("kugou-hot-albums");
+        QVERIFY(lane);
+        // As far as a flick takes it: past the end, then back within the row's bounds.
+        QMetaObject::invokeMethod(lane, "positionViewAtEnd");
+        lane->setProperty("contentX", lane->property("contentX").toReal() + 400);
+        QMetaObject::invokeMethod(lane, "returnToBounds");
+        QVERIFY(s.waitFor("kugou-hot-album-11"));
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QQuickItem* last = s.item("kugou-hot-album-11");
+        const QRectF box = last->mapRectToScene(last->boundingRect());
+        QVERIFY2(box.right() <= button.left(),
+                 qPrintable(QString("the last card ends at %1, the button starts at %2").arg(box.right()).arg(button.left())));
+        QVERIFY(!s.shot("kugou_section_hot_albums_end_" + suffix).isEmpty());
+    }
+
+    // The recommend page scrolled to its end: its last showcase comes to rest above the
+    // floating bottom bar, also where the bar floats over the page (a tall window).
+    void theRecommendPageEndsAboveTheBottomBar_data() { QmlScreenStage::addDesktopSizes(); }
+    void theRecommendPageEndsAboveTheBottomBar() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        KugouSectionStage& s = *m_stages.stage;
+        QVERIFY(s.startAndOpen(size));
+        // The whole page: its last showcase and the free songs card that comes in above it.
+        QVERIFY(s.waitFor("kugou-showcase-1") && s.waitFor("kugou-free-songs-card"));
+        QQuickItem* page = s.item("kugou-recommend-list");
+        QQuickItem* last = s.item("kugou-showcase-1");
+        QQuickItem* bar = s.item("bottom-chrome-combined-shell");
+        QVERIFY(page && last && bar);
+        // At the end of the page as it stands (its covers may still change its height).
+        const auto endAboveBar = [&] {
+            page->setProperty("contentY", qMax(0.0, page->property("contentHeight").toReal() - page->height()));
+            return last->mapRectToScene(last->boundingRect()).bottom() <= bar->mapRectToScene(bar->boundingRect()).top();
+        };
+        QTRY_VERIFY2(endAboveBar(), qPrintable(QString("the page ends at %1, the bar starts at %2")
+                                                   .arg(last->mapRectToScene(last->boundingRect()).bottom())
+                                                   .arg(bar->mapRectToScene(bar->boundingRect()).top())));
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QVERIFY(endAboveBar());
+        QVERIFY(!s.shot("kugou_section_recommend_end_" + suffix).isEmpty());
     }
 
     // Five playlists: three cards and two showcases. The curated card's play sends the album as

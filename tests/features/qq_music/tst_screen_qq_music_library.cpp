@@ -203,6 +203,12 @@ private slots:
         QVERIFY(s.pressAtRest("qq-artist-tab-1"));
         QVERIFY(s.waitFor("qq-artist-album-1", 10'000));
         QVERIFY(s.both("qq_library_singer_albums", "qq-artist-album-1"));
+        // A desktop window holds more albums to a row, not larger ones.
+        QVERIFY(s.resizeTo(QSize(1440, 900)));
+        QTRY_VERIFY(s.item("qq-artist-album-0") && s.item("qq-artist-album-0")->width() <= 220 * 1.2 + 0.5);
+        QVERIFY(s.item("qq-artist-album-0")->width() >= 150 * 1.2 - 0.5);
+        QCOMPARE(s.item("qq-artist-album-1")->mapToScene({0, 0}).y(), s.item("qq-artist-album-0")->mapToScene({0, 0}).y());
+        QVERIFY(!s.shot("qq_library_singer_albums_1440x900").isEmpty());
         QVERIFY(s.leave("qq-detail-back", "qq-artist-detail-page"));
         QVERIFY(s.backFrom("qq-library-page-followed"));
 

@@ -8,6 +8,7 @@
 #include "features/unified_favorites/data/recent_played_visibility_filter.h"
 #include "features/unified_favorites/presentation/unified_favorites_controller.h"
 #include <QTest>
+#include <algorithm>
 
 // The hub's state per source: checks, previews two at a time, paging,
 // retries and late answers; and the recent plays' visibility.
@@ -301,23 +302,26 @@ private slots:
         QCOMPARE(coordinator.stateFor(album), FavoritePlaybackState::idle);
     }
 
-    // The song pages' pager: whole pages and the next one's covers, never a page cut through.
-    void songPagerWidth_data() {
+    // The song pages across the room: whole pages widened to fill it with the next one's
+    // cover, never a page cut through, never an empty stretch past the last page.
+    void songPageWidthIn_data() {
         QTest::addColumn<qreal>("available");
         QTest::addColumn<qreal>("page");
         QTest::addColumn<qreal>("expected");
-        QTest::newRow("wide: four pages and a cover") << 1424.0 << 286.0 << 4 * 298.0 - 12 + 12 + 44;
-        QTest::newRow("narrowest window: two and a cover") << 704.0 << 286.0 << 2 * 298.0 + 44;
-        QTest::newRow("phone: one and a cover") << 404.0 << 284.0 << 296.0 + 44;
-        QTest::newRow("no room for a cover") << 600.0 << 286.0 << 584.0;
-        QTest::newRow("exactly two pages") << 584.0 << 286.0 << 584.0;
+        QTest::newRow("wide: four pages and a cover") << 1424.0 << 286.0 << (1424.0 - 44 - 4 * 12) / 4;
+        QTest::newRow("narrowest window: two and a cover") << 704.0 << 286.0 << (704.0 - 44 - 2 * 12) / 2;
+        QTest::newRow("phone: one and a cover") << 404.0 << 284.0 << 404.0 - 44 - 12;
+        QTest::newRow("no room for a cover: two share it") << 600.0 << 286.0 << (600.0 - 12) / 2;
+        QTest::newRow("exactly two pages") << 584.0 << 286.0 << 286.0;
         QTest::newRow("a page wider than the room") << 200.0 << 286.0 << 200.0;
     }
-    void songPagerWidth() {
+    void songPageWidthIn() {
         QFETCH(qreal, available);
         QFETCH(qreal, page);
         QFETCH(qreal, expected);
-        QCOMPARE(UnifiedFavoritesController::songPagerWidth(available, page, 44), expected);
+        const qreal width = UnifiedFavoritesController::songPageWidthIn(available, page, 44);
+        QCOMPARE(width, expected);
+        QVERIFY(width >= std::min(page, available));
     }
 
     // The page's rules: song pages, their width, pictures it may load, the region.

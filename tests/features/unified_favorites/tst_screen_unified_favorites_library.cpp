@@ -1,4 +1,5 @@
 #include "unified_favorites_stage.h"
+#include "features/unified_favorites/presentation/unified_favorites_controller.h"
 #include "providers/locale_provider.h"
 #include <functional>
 
@@ -41,7 +42,10 @@ private slots:
         QCOMPARE(s.player.requests("/music/collect_lbums").first().queryValue("type"), QString("1"));
         QQuickItem* pages = s.item("favorites-song-pages-local_songs");
         QCOMPARE(pages->property("count").toInt(), 3);
-        QCOMPARE(int(s.item("favorites-song-page-0")->width()), size.width() == 420 ? 284 : 286);
+        // The pages and the next one's cover fill the lane.
+        const qreal lane = pages->width();
+        QCOMPARE(s.item("favorites-song-page-0")->width(),
+                 UnifiedFavoritesController::songPageWidthIn(lane, UnifiedFavoritesController::songPageWidth(size.width()), 44));
         QVERIFY(!s.shot("favorites_local_" + suffix).isEmpty());
 
         // An empty playlist says so; another opens its songs.

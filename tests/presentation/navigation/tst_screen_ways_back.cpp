@@ -282,11 +282,12 @@ private slots:
         QSignalSpy answered(dialog, SIGNAL(answered(bool)));
         QMetaObject::invokeMethod(dialog, "open");
         QTRY_VERIFY(dialog->property("opened").toBool());
-        // The root's own count, the one the shell hides its chrome by.
+        // The root's own list, by which Escape closes the popup on top. A dialog in the
+        // window's middle is not counted for hiding the chrome: its veil darkens it.
         RootPopupRouteProvider& popups = stage.qml.app().rootPopupRoutes();
-        QTRY_COMPARE(popups.count(), 1);
-        QCOMPARE(popups.topPopup(), dialog);
-        QCOMPARE(stage.tabs()->rootPopupCount(), 1);
+        QTRY_COMPARE(popups.topPopup(), dialog);
+        QCOMPARE(popups.count(), 0);
+        QCOMPARE(stage.tabs()->rootPopupCount(), 0);
 
         QTest::keyClick(stage.window, Qt::Key_Escape);
         QTRY_COMPARE(answered.count(), 1);

@@ -50,6 +50,19 @@ static const char kShellScene[] = R"(
                         initialItem: MainTabView { objectName: "shell"; initialIndex: %1 }
                     }
                     AppConfirmationDialog { objectName: "confirmation"; title: "Replace?"; confirmLabel: "Replace" }
+                    AppPopup {
+                        objectName: "sheet"
+                        modal: true
+                        width: parent.width; height: 320
+                        y: parent.height - height
+                        closePolicy: Popup.CloseOnEscape
+                    }
+                    AppPopup {
+                        objectName: "menu"
+                        width: 160; height: 120
+                        y: 200
+                        closePolicy: Popup.CloseOnEscape
+                    }
                 }
 )";
 
@@ -199,9 +212,19 @@ private slots:
         QTRY_COMPARE(stage.controller->chromeValue(), 0.0);
     }
 
-    // The chrome slides away under a dialog and comes back once Escape closes it.
-    // The controller reads the player through the small interface: a fake one does.
-    void chromeHidesUnderADialog() {
+    // A dialog in the window's middle leaves the chrome in place under its veil; a sheet
+    // rising over the chrome's place, or a menu with no veil, takes it away until Escape
+    // closes it. Escape goes to the popup, not to the tabs.
+    void chromeUnderADialogAndASheet_data() {
+        QTest::addColumn<QString>("popup");
+        QTest::addColumn<bool>("chromeStays");
+        QTest::newRow("dialog") << "confirmation" << true;
+        QTest::newRow("sheet") << "sheet" << false;
+        QTest::newRow("menu") << "menu" << false;
+    }
+    void chromeUnderADialogAndASheet() {
+        QFETCH(QString, popup);
+        QFETCH(bool, chromeStays);
         FakeCurrentDevice device;
         device.link = DeviceLinkState::none;
         Stage stage;
@@ -210,20 +233,23 @@ private slots:
         QVERIFY(!stage.controller->chromeMounted());
         device.setPlayer(QStringLiteral("Living room"), QStringLiteral("127.0.0.1"), 5000, QStringLiteral("SN1"));
         device.move(DeviceLinkState::online, 1);
-        QTRY_COMPARE(stage.controller->chromeValue(), 1.0);
+        QTRY_VERIFY(stage.controller->chromeMounted());
 
-        auto* dialog = stage.window->findChild<QObject*>(QStringLiteral("confirmation"));
+        auto* dialog = stage.window->findChild<QObject*>(popup);
         QVERIFY(dialog);
         QMetaObject::invokeMethod(dialog, "open");
+
         QTRY_VERIFY(dialog->property("opened").toBool());
-        QCOMPARE(stage.controller->rootPopupCount(), 1);
-        QTRY_COMPARE(stage.controller->chromeValue(), 0.0);
+        QCOMPARE(stage.controller->rootPopupCount(), chromeStays ? 0 : 1);
+        QTRY_COMPARE(stage.controller->chromeMounted(), chromeStays);
+        QCOMPARE(stage.item("bottomChrome")->isVisible(), chromeStays);
 
         QTest::keyClick(stage.quickWindow, Qt::Key_Escape);
         QTRY_VERIFY(!dialog->property("visible").toBool());
         QCOMPARE(stage.controller->rootPopupCount(), 0);
-        QTRY_COMPARE(stage.controller->chromeValue(), 1.0);
-        QCOMPARE(stage.controller->currentIndex(), 2);  // Escape went to the dialog, not the tabs
+        QTRY_VERIFY(stage.controller->chromeMounted());
+        QVERIFY(stage.item("bottomChrome")->isVisible());
+        QCOMPARE(stage.controller->currentIndex(), 2);
     }
 
     void pullUpHandleOpensTheNowPlayingRoute() {

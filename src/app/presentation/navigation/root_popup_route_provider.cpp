@@ -3,6 +3,7 @@
 #include "my_app.h"
 #include <QMetaMethod>
 #include <QMetaObject>
+#include <QQuickItem>
 #include <QVariant>
 #include <type_traits>
 
@@ -18,8 +19,22 @@ bool RootPopupRouteProvider::popupRouteKeepsBottomChrome(const QObject* popup) {
     return popup && popup->property("keepsBottomChrome").toBool();
 }
 
-bool RootPopupRouteProvider::counted(const QObject* popup) {
-    return popup && !popupRouteKeepsBottomChrome(popup);
+bool RootPopupRouteProvider::standsClearOfBottomChrome(const QObject* popup, double reach) {
+    const auto* item = qobject_cast<const QQuickItem*>(popup ? popup->property("parent").value<QObject*>() : nullptr);
+    if (!item || !popup->property("modal").toBool()) return false;
+    const double bottom = popup->property("y").toDouble() + popup->property("height").toDouble();
+    return bottom <= item->height() - reach;
+}
+
+bool RootPopupRouteProvider::counted(const QObject* popup) const {
+    return popup && !popupRouteKeepsBottomChrome(popup) &&
+           !(m_bottomChromeReach > 0 && standsClearOfBottomChrome(popup, m_bottomChromeReach));
+}
+
+void RootPopupRouteProvider::setBottomChromeReach(double reach) {
+    if (reach == m_bottomChromeReach) return;
+    m_bottomChromeReach = reach;
+    emit bottomChromeReachChanged();
 }
 
 QString RootPopupRouteProvider::describe(const QObject* route) {

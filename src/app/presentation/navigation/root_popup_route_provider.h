@@ -10,12 +10,16 @@ class QQmlEngine;
 
 // How many popups are open over the root navigator, so the shell can hide
 // its bottom chrome under them. Popups that carry the keep-chrome marker
-// (`keepsBottomChrome`) are not counted.
+// (`keepsBottomChrome`) are not counted, nor a modal one that stands clear of
+// the chrome (a dialog in the window's middle): its veil darkens the chrome,
+// which stays where the user saw it, rather than taking it away.
 class APP_EXPORT RootPopupRouteProvider : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(int count READ count NOTIFY countChanged)
+    // How far up from the window's bottom the shell's chrome may reach (0 without a shell).
+    Q_PROPERTY(double bottomChromeReach READ bottomChromeReach WRITE setBottomChromeReach NOTIFY bottomChromeReachChanged)
 
 public:
     // No default constructor: QML builds its own instance of a default-
@@ -24,9 +28,14 @@ public:
     static RootPopupRouteProvider* create(QQmlEngine*, QJSEngine*);
 
     int count() const { return m_count; }
+    double bottomChromeReach() const { return m_bottomChromeReach; }
+    void setBottomChromeReach(double reach);
 
     // True when the popup asks to keep the bottom chrome visible.
     Q_INVOKABLE static bool popupRouteKeepsBottomChrome(const QObject* popup);
+    // True for a modal popup whose box ends above the band `reach` high at the
+    // bottom of its parent (the window's overlay).
+    static bool standsClearOfBottomChrome(const QObject* popup, double reach);
 
     // The navigator events of popups on the root.
     Q_INVOKABLE void didPush(QObject* popup, QObject* adjacent = nullptr);
@@ -45,6 +54,7 @@ public:
 
 signals:
     void countChanged();
+    void bottomChromeReachChanged();
 
 private slots:
     void followedOpened();
@@ -53,11 +63,12 @@ private slots:
 private:
     void noteOpened(QObject* popup);
     void forget(const QObject* popup);
-    static bool counted(const QObject* popup);
+    bool counted(const QObject* popup) const;
     void pushPopup();
     void popPopup();
 
     int m_count = 0;
+    double m_bottomChromeReach = 0;
     struct Followed {
         const QObject* key;  // still valid as a key while the popup is being destroyed
         QPointer<QObject> popup;

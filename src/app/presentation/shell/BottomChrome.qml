@@ -17,6 +17,30 @@ Item {
 
     height: controller.overlayBoxHeight
 
+    // The page fades out just above the panel and stays hidden beside and below it:
+    // rows scrolling past never show in the gaps around the floating panel. A press in
+    // those gaps reaches no hidden row; the mouse wheel still scrolls the page.
+    Rectangle {
+        id: backdrop
+        objectName: "bottom-chrome-backdrop"
+        readonly property real fade: 16
+        width: parent.width
+        y: panel.y - fade
+        height: parent.height - y
+        gradient: Gradient {
+            GradientStop { position: 0; color: Qt.rgba(chrome.pageColor.r, chrome.pageColor.g, chrome.pageColor.b, 0) }
+            GradientStop { position: Math.min(1, backdrop.fade / Math.max(1, backdrop.height)); color: chrome.pageColor }
+            GradientStop { position: 1; color: chrome.pageColor }
+        }
+        MouseArea {
+            y: parent.fade
+            width: parent.width
+            height: parent.height - y
+            acceptedButtons: Qt.AllButtons
+        }
+    }
+    readonly property color pageColor: ThemeProvider.pageBackgroundColor
+
     // Soft shadow under the panel.
     SoftShadow {
         anchors.fill: panel

@@ -256,6 +256,14 @@ FocusScope {
         }
     }
 
+    // A dialog that ends above the chrome veils it instead of taking it away.
+    Binding {
+        target: RootPopupRouteProvider
+        property: "bottomChromeReach"
+        value: controller.bottomInset + controller.collapsedHeight + controller.tabBarHeight
+               + (controller.homeVolumeOverlayHeight > 0 ? controller.homeVolumeOverlayHeight + 6 : 0)
+    }
+
     BottomChrome {
         objectName: "bottomChrome"
         visible: controller.chromeMounted

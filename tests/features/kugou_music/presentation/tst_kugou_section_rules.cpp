@@ -217,8 +217,8 @@ private slots:
         QTest::newRow("phone") << 402.0 << 860.0 << 1 << 402.0 - 16 - 20 - 16 << 428.0;
         // Both song columns share the width less the 16 on each side and the gap.
         QTest::newRow("narrowest desktop") << 720.0 << 900.0 << 2 << (720.0 - 48) / 2 << 300.0;
-        QTest::newRow("wide desktop") << 1440.0 << 900.0 << 3 << (1440.0 - 48) / 2 << 300.0;
-        QTest::newRow("short window") << 1440.0 << 600.0 << 3 << (1440.0 - 48) / 2 << 240.0;
+        QTest::newRow("wide desktop") << 1440.0 << 900.0 << 4 << (1440.0 - 48) / 2 << 300.0;
+        QTest::newRow("short window") << 1440.0 << 600.0 << 4 << (1440.0 - 48) / 2 << 240.0;
     }
     void wideWindowLayout() {
         QFETCH(double, width);

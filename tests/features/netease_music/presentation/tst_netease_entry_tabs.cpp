@@ -120,24 +120,29 @@ private slots:
     }
 
     // The hearted songs' columns: a phone's peeks at the next one; a desktop's stand whole, as
-    // many as fit with their gaps.
+    // many as fit with their gaps, and fewer columns than fit share the row.
     void heartColumns_data() {
         QTest::addColumn<double>("width");
+        QTest::addColumn<int>("columns");
         QTest::addColumn<int>("whole");
-        QTest::newRow("phone") << 382.0 << 0;
-        QTest::newRow("narrowest desktop") << 700.0 << 2;
-        QTest::newRow("wide desktop") << 1420.0 << 4;
+        QTest::newRow("phone") << 382.0 << 0 << 0;
+        QTest::newRow("narrowest desktop") << 700.0 << 0 << 2;
+        QTest::newRow("wide desktop") << 1420.0 << 0 << 4;
+        QTest::newRow("wide desktop, more columns than fit") << 1420.0 << 7 << 4;
+        QTest::newRow("wide desktop, two columns") << 1420.0 << 2 << 2;
+        QTest::newRow("phone, one column") << 382.0 << 1 << 0;
     }
     void heartColumns() {
         QFETCH(double, width);
+        QFETCH(int, columns);
         QFETCH(int, whole);
-        const double column = NetEaseRecommendTabController::heartColumnWidth(width);
+        const double column = NetEaseRecommendTabController::heartColumnWidth(width, columns);
         if (whole == 0) {
             QCOMPARE(column, width - 47);
             return;
         }
         QCOMPARE(whole * column + (whole - 1) * NetEaseRecommendTabController::kHeartColumnGap, width);
-        QVERIFY(column <= NetEaseRecommendTabController::kHeartColumnMax);
+        if (columns == 0 || columns > whole) QVERIFY(column <= NetEaseRecommendTabController::kHeartColumnMax);
     }
 
     void chartsWithoutOfficialTakeTheFirstThreeOnce() {

@@ -176,6 +176,25 @@ private slots:
         QFETCH(int, height);
         QCOMPARE(QqMusicDisplayRules::artistPickerHeight(singers), height);
     }
+
+    // Album grids: two cards at a phone's width; a desktop window more cards, none
+    // wider than the design lets one grow.
+    void qqAlbumCardWidth_data() {
+        QTest::addColumn<double>("window");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("phone") << 402.0 << 2;
+        QTest::newRow("narrowest desktop") << 720.0 << 3;
+        QTest::newRow("wide desktop") << 1440.0 << 5;
+    }
+    void qqAlbumCardWidth() {
+        QFETCH(double, window);
+        QFETCH(int, columns);
+        const double sc = QqMusicDisplay::designScale(window);
+        const double room = window - 2 * 20 * sc, gap = 16 * sc;
+        const double card = QqMusicDisplay::albumCardWidth(room, gap, sc);
+        QVERIFY(qAbs(columns * card + (columns - 1) * gap - room) < 1e-6);
+        QVERIFY(card <= 220 * sc);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestQqMusicDisplayRules)

@@ -175,6 +175,32 @@ private slots:
         QCOMPARE(QuickItems::visibleHanTexts(s.window->contentItem()), QStringList{QStringLiteral("客厅")});
     }
 
+    // On a desktop window the reset page's text and its button share the page's axis,
+    // the text a reading column as wide as fits, left to right or right to left, and
+    // the button right under it.
+    void resetPageStandsOnOneAxis_data() { QmlScreenStage::addDesktopLanguageSizes(); }
+    void resetPageStandsOnOneAxis() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        SettingsPageStage s;
+        QVERIFY(s.start(kRestore, size, language));
+        QQuickItem* body = s.item("restoreFactoryBody");
+        QQuickItem* button = s.item("restoreFactoryButton");
+        QVERIFY(body && button);
+        const QRectF page = s.page->mapRectToScene(s.page->boundingRect());
+        const QRectF text = body->mapRectToScene(body->boundingRect());
+        const QRectF press = button->mapRectToScene(button->boundingRect());
+        QCOMPARE(qRound(text.width()), qMin(qRound(page.width()) - 32, 720));
+        QVERIFY2(qAbs(text.center().x() - page.center().x()) < 1 && qAbs(press.center().x() - page.center().x()) < 1,
+                 qPrintable(QString("text at %1..%2, button at %3..%4 in %5..%6")
+                                .arg(text.left()).arg(text.right()).arg(press.left()).arg(press.right())
+                                .arg(page.left()).arg(page.right())));
+        QVERIFY(text.bottom() < press.top());
+        QVERIFY2(press.top() - text.bottom() <= 41, qPrintable(QString("button %1 under the text").arg(press.top() - text.bottom())));
+        QVERIFY(!s.shot("restore_factory_axis_" + suffix).isEmpty());
+    }
+
     // Without a realtime link the reset cannot be sent: the page says so and stays.
     void resetWithoutRealtimeLinkStays_data() { QmlScreenStage::addLanguageWindowSizes(); }
     void resetWithoutRealtimeLinkStays() {

@@ -274,6 +274,53 @@ private slots:
         QVERIFY(!s.shot("music_library_artists_" + suffix).isEmpty());
     }
 
+    // The tab strip holds its pills and underline inside itself and stays drawn over
+    // the songs scrolled under it: the strip looks the same before and after a scroll.
+    void theTabStripStaysOverScrolledRows_data() { QmlScreenStage::addDesktopLanguageSizes(); }
+    void theTabStripStaysOverScrolledRows() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        MusicLibraryScreenStage& s = *m_stage;
+        if (language != s.screen.app().localeProvider().currentLanguageTag()) {
+            QVERIFY(s.reset(size, 200));
+            s.useLanguage(language);
+            QVERIFY2(s.show(), qPrintable(s.screen.errorString()));
+        }
+        QVERIFY(s.reset(size, 200));
+        QVERIFY(s.openFromHome("home_music_library_card"));
+        QVERIFY(s.click("music-library-tab-1"));
+        QVERIFY(s.waitFor("song-row-8"));
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QQuickItem* strip = s.item("music-library-tabs");
+        QVERIFY(strip);
+        const QRectF box = strip->mapRectToScene(strip->boundingRect());
+        // What the strip draws: its pills and the current tab's underline.
+        QList<QQuickItem*> drawn;
+        for (int i = 0; QQuickItem* tab = s.item("music-library-tab-" + QString::number(i)); ++i) drawn << tab;
+        QVERIFY(drawn.size() == 6);
+        auto* bar = strip->property("contentItem").value<QQuickItem*>();
+        QQuickItem* underline = bar ? bar->property("highlightItem").value<QQuickItem*>() : nullptr;
+        QVERIFY(underline);
+        drawn += underline->childItems();
+        QRectF reach = box;
+        for (QQuickItem* item : drawn) {
+            const QRectF at = item->mapRectToScene(item->boundingRect());
+            reach |= at;
+            QVERIFY2(box.adjusted(-0.5, -0.5, 0.5, 0.5).contains(at),
+                     qPrintable(QString("%1 at y %2..%3 leaves the strip's %4..%5")
+                                    .arg(item->objectName()).arg(at.top()).arg(at.bottom()).arg(box.top()).arg(box.bottom())));
+        }
+        const QRect band = reach.toAlignedRect().intersected(QRect(QPoint(0, 0), size));
+        const QImage before = s.window->grabWindow().copy(band);
+        auto* list = qobject_cast<QQuickItem*>(s.item("songs-list"));
+        QVERIFY(list);
+        list->setProperty("contentY", list->property("contentY").toReal() + 37);
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QCOMPARE(s.window->grabWindow().copy(band), before);
+        QVERIFY(!s.shot("music_library_tab_strip_" + suffix).isEmpty());
+    }
+
     // The overview's recently added songs: all three columns side by side on a wide window; else
     // whole columns, and at the strip's trailing edge only the next column's covers, whole; no
     // part of its texts or buttons. Last: its Arabic rows leave the window in Arabic.

@@ -312,6 +312,37 @@ private slots:
         QVERIFY(s.click("playlist-songs-back"));
         QTRY_VERIFY(!s.item("playlist-songs-screen"));
     }
+
+    // The song row that lies where the volume button floats keeps its more
+    // button clear of it, and a press there opens the row's sheet.
+    void aRowUnderTheVolumeButtonKeepsItsMoreButton_data() { QmlScreenStage::addDesktopLanguageSizes(); }
+    void aRowUnderTheVolumeButtonKeepsItsMoreButton() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage& s = *m_stage;
+        QVERIFY(s.reset(size));
+        if (language != s.screen.app().localeProvider().currentLanguageTag()) {
+            s.useLanguage(language);
+            QVERIFY2(s.show(), qPrintable(s.screen.errorString()));
+            QVERIFY(s.resizeTo(size));
+        }
+        QVERIFY(s.openPlaylists());
+        QVERIFY(s.openSongs(0, "playlist-song-row-3"));
+        QString why;
+        QQuickItem* more = QuickItems::rowControlClearOfVolumeButton(s.window, "playlist-song-row-", "song-row-more", &why);
+        QVERIFY2(more, qPrintable(why));
+        QVERIFY(!s.shot("playlist_songs_volume_button_" + suffix).isEmpty());
+        QTest::mouseClick(s.window, Qt::LeftButton, {}, QuickItems::sceneCentre(more).toPoint());
+        QVERIFY(s.waitFor("playlist-song-details"));
+        // Escape closes the sheet once it is open, not the page under it.
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QTest::keyClick(s.window, Qt::Key_Escape);
+        QTRY_VERIFY(!s.item("playlist-song-details"));
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QVERIFY(s.click("playlist-songs-back"));
+        QTRY_VERIFY(!s.item("playlist-songs-screen"));
+    }
 };
 
 QTEST_MAIN(TestScreenDevicePlaylists)

@@ -6,6 +6,7 @@
 #include "fake_favorites_routes.h"
 #include "my_app.h"
 #include "presentation/shell/shell_services.h"
+#include "providers/theme_provider.h"
 #include "providers/toast_utils.h"
 #include "quick_items.h"
 #include <QJsonDocument>
@@ -180,6 +181,55 @@ private slots:
         QVERIFY(s.waitFor("apple-song-option-remove"));
         QVERIFY(s.pressAtRest("apple-song-option-remove"));
         QTRY_VERIFY_WITH_TIMEOUT(s.title(0) == u"Played 1", 10'000);
+    }
+
+    // The row that lies where the volume button floats keeps its more button
+    // clear of it, and a press there opens the row's menu.
+    void aRowUnderTheVolumeButtonKeepsItsMoreButton_data() { QmlScreenStage::addDesktopLanguageSizes(); }
+    void aRowUnderTheVolumeButtonKeepsItsMoreButton() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage s;
+        s.useLanguage(language);
+        QVERIFY(s.start(30));
+        QVERIFY(s.resizeTo(size));
+        QVERIFY(s.openList());
+        QString why;
+        QQuickItem* more = QuickItems::rowControlClearOfVolumeButton(s.window, "recent-row-", "song-row-more", &why);
+        QVERIFY2(more, qPrintable(why));
+        QVERIFY(!s.shot("recent_played_volume_button_" + suffix).isEmpty());
+        QTest::mouseClick(s.window, Qt::LeftButton, {}, QuickItems::sceneCentre(more).toPoint());
+        QVERIFY(s.waitFor("song-option-show_details"));
+    }
+
+    // Where the bar floats over the list (a tall window), the rows that run on under it
+    // show neither beside nor below it, and a press in those gaps reaches no row.
+    void rowsStayHiddenAroundTheBar() {
+        Stage s;
+        QVERIFY(s.start(30));
+        QVERIFY(s.resizeTo(QSize(720, 900)));
+        QVERIFY(s.openList());
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QQuickItem* panel = s.item("bottom-chrome-combined-shell");
+        QVERIFY(panel);
+        const QRectF bar = panel->mapRectToScene(panel->boundingRect());
+        QQuickItem* row = QuickItems::rowAcross(s.window, bar, "recent-row-");
+        QVERIFY2(row, "no row runs on under the bar");
+        const QColor page = s.screen.app().themeProvider().pageBackgroundColor();
+        const QImage shown = s.window->grabWindow();
+        const QList<QPointF> gaps{{bar.left() / 2, bar.center().y()},
+                                  {(bar.right() + s.window->width()) / 2, bar.center().y()},
+                                  {bar.center().x(), (bar.bottom() + s.window->height()) / 2}};
+        for (const QPointF& gap : gaps) {
+            const QColor at = shown.pixelColor(gap.toPoint());
+            QVERIFY2(qAbs(at.red() - page.red()) <= 2 && qAbs(at.green() - page.green()) <= 2 && qAbs(at.blue() - page.blue()) <= 2,
+                     qPrintable(QString("%1 at %2,%3").arg(at.name()).arg(gap.x()).arg(gap.y())));
+            QQuickItem* target = QuickItems::pressTargetAt(s.window, gap);
+            QVERIFY2(target != row && !(target && row->isAncestorOf(target)),
+                     qPrintable(QString("a press at %1,%2 reaches %3").arg(gap.x()).arg(gap.y()).arg(row->objectName())));
+        }
+        QVERIFY(!s.shot("recent_played_around_the_bar_720x900").isEmpty());
     }
 
     void removalOnlyWhereThePlayerSupportsIt() {

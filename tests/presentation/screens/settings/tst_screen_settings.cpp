@@ -211,6 +211,81 @@ private slots:
         QVERIFY(!s.shot("settings_tab_player_" + suffix).isEmpty());
     }
 
+    // The rows span the window within its margins, mirrored or not, and a press
+    // at a row's far end opens its page.
+    void rowsSpanTheWindow_data() { QmlScreenStage::addDesktopLanguageSizes(); }
+    void rowsSpanTheWindow() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage s;
+        if (language != u"en") s.qml.app().localeProvider().setLanguageTag(language);
+        QVERIFY2(s.start(size, false), qPrintable(s.qml.errorString()));
+        const qreal margin = size.width() > 700 ? 32 : 16;
+        for (const char* name : {"settings-theme", "settings-language", "settings-privacy"}) {
+            QQuickItem* row = s.item(name);
+            QVERIFY2(row, name);
+            const QRectF box = row->mapRectToScene(row->boundingRect());
+            QVERIFY2(qAbs(box.left() - margin) < 1 && qAbs(box.right() - (size.width() - margin)) < 1,
+                     qPrintable(QString("%1 spans %2..%3").arg(name).arg(box.left()).arg(box.right())));
+        }
+        QVERIFY(!s.shot("settings_tab_width_" + suffix).isEmpty());
+        QQuickItem* theme = s.item("settings-theme");
+        const QPointF centre = theme->mapToScene(QPointF(theme->width() / 2, theme->height() / 2));
+        const qreal farEnd = language == u"ar" ? margin + 24 : size.width() - margin - 24;
+        QTest::mouseClick(s.window, Qt::LeftButton, {}, QPointF(farEnd, centre.y()).toPoint());
+        QTRY_VERIFY(s.item("theme-Blue"));
+    }
+
+    // The gradual volume warning veils the bottom bar rather than taking it away: the bar
+    // stays where it was, darkened by the dialog's veil, and a press on one of its tabs
+    // does not get past the veil.
+    void aDialogVeilsTheBottomBar_data() { QmlScreenStage::addDesktopLanguageSizes(); }
+    void aDialogVeilsTheBottomBar() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage s;
+        if (language != u"en") s.qml.app().localeProvider().setLanguageTag(language);
+        QVERIFY2(s.start(size, false), qPrintable(s.qml.errorString()));
+        QQuickItem* panel = nullptr;
+        QTRY_VERIFY((panel = s.item("bottom-chrome-combined-shell")));
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        const QRectF bar = panel->mapRectToScene(panel->boundingRect());
+        QVERIFY2(QRectF(QPointF(0, 0), QSizeF(size)).contains(bar), qPrintable(QString("bar at y %1").arg(bar.top())));
+        // A spot of the bar's own surface, in its grab strip beside the handle.
+        const QPoint spot = bar.topLeft().toPoint() + QPoint(int(bar.width() / 5), 5);
+        const QColor before = s.window->grabWindow().pixelColor(spot);
+
+        QVERIFY(s.click("settings-gradual-volume-switch"));
+        QTRY_VERIFY(s.item("gradualVolumeWarningGotIt"));
+        QQuickItem* veil = s.item("modalVeil");
+        QVERIFY(veil);
+        QTRY_COMPARE(veil->opacity(), 1.0);
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QCOMPARE(s.item("bottom-chrome-combined-shell"), panel);
+        QCOMPARE(panel->mapRectToScene(panel->boundingRect()), bar);
+        QVERIFY(veil->mapRectToScene(veil->boundingRect()).contains(bar));
+        // Half the veil's black over the bar's own colour.
+        const QColor after = s.window->grabWindow().pixelColor(spot);
+        const double darkness = veil->property("darkness").toDouble();
+        for (const auto& [was, is] : {std::pair{before.red(), after.red()}, std::pair{before.green(), after.green()},
+                                      std::pair{before.blue(), after.blue()}})
+            QVERIFY2(qAbs(is - was * (1 - darkness)) <= 3,
+                     qPrintable(QString("%1 under the veil, %2 before").arg(after.name(), before.name())));
+        QVERIFY(!s.shot("settings_dialog_veils_bar_" + suffix).isEmpty());
+
+        QQuickItem* home = s.item("bottom-chrome-tab-0");
+        QVERIFY(home);
+        QTest::mouseClick(s.window, Qt::LeftButton, {}, QuickItems::sceneCentre(home).toPoint());
+        QCoreApplication::processEvents();
+        QVERIFY(s.item("gradualVolumeWarningGotIt"));
+        QVERIFY(s.screen());
+        QVERIFY(s.click("gradualVolumeWarningGotIt"));
+        QTRY_VERIFY(!s.item("gradualVolumeWarningGotIt"));
+        QCOMPARE(s.item("bottom-chrome-combined-shell"), panel);
+    }
+
     // Arabic mirrors the window at once; "system" goes back to the desktop's language.
     void languageSheet_data() { QmlScreenStage::addWindowSizes(); }
     void languageSheet() {

@@ -125,7 +125,7 @@ Item {
                 width: parent.width
                 visible: !controller.missingId && controller.detailState.loaded
                 spacing: 8
-                bottomPadding: 104
+                bottomPadding: Math.max(104, ShellServices.bottomChromeScopeOf(scroller, scroller.parent).listEndRoom)
                 KugouSingerSectionHeader {
                     objectName: "kugou-category-songs-header"
                     title: page.ui("热门歌曲")

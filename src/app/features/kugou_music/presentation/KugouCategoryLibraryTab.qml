@@ -30,7 +30,7 @@ Item {
         visible: controller.view === "grid"
         anchors { fill: parent; leftMargin: tab.spacing.side; rightMargin: tab.spacing.side }
         topMargin: tab.spacing.top
-        bottomMargin: 92
+        bottomMargin: Math.max(92, ShellServices.bottomChromeScopeOf(grid, grid.parent).listEndRoom)
         cellWidth: width / 2
         cellHeight: 90 + tab.spacing.row
         boundsBehavior: Flickable.DragOverBounds

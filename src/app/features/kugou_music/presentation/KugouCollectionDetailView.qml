@@ -31,7 +31,7 @@ Item {
         clip: true
         model: view.model
         spacing: 10
-        bottomMargin: 104
+        bottomMargin: Math.max(104, ShellServices.bottomChromeScopeOf(list, list.parent).listEndRoom)
         boundsBehavior: Flickable.DragAndOvershootBounds
         onContentYChanged: {
             // The header sits above the first row: the end is measured from the origin.

@@ -52,7 +52,7 @@ Item {
                 x: 14
                 width: parent.width - 28
                 topPadding: 18
-                bottomPadding: 104
+                bottomPadding: Math.max(104, ShellServices.bottomChromeScopeOf(scroller, scroller.parent).listEndRoom)
                 spacing: 14
 
                 // Free songs.
@@ -155,16 +155,13 @@ Item {
 
                 // Hot albums.
                 KugouMusicSectionHeader { visible: controller.hotAlbums.count > 0; width: parent.width; title: tab.ui("热门新专") }
-                ListView {
+                KugouCardLane {
                     id: hotList
                     objectName: "kugou-hot-albums"
                     visible: controller.hotAlbums.count > 0
                     readonly property real cardWidth: Math.max(136, Math.min(188, (blocks.width - 52) / 2))
                     width: parent.width
                     height: visible ? cardWidth * 258 / 188 : 0
-                    orientation: ListView.Horizontal
-                    spacing: 12
-                    clip: true
                     model: controller.hotAlbums
                     delegate: KugouMusicHorizontalCard {
                         required property var record
@@ -209,14 +206,11 @@ Item {
                     title: tab.ui("甄选专辑")
                     trailing: tab.ui("更多")
                 }
-                ListView {
+                KugouCardLane {
                     objectName: "kugou-recommend-curated"
                     visible: controller.curatedAlbums.count > 0
                     width: parent.width
                     height: visible ? 268 : 0
-                    orientation: ListView.Horizontal
-                    spacing: 12
-                    clip: true
                     model: controller.curatedAlbums
                     delegate: KugouMusicSelectedAlbumCard {
                         required property var record

@@ -246,7 +246,7 @@ Item {
             anchors.fill: parent
             clip: true
             spacing: 2
-            bottomMargin: 104
+            bottomMargin: Math.max(104, ShellServices.bottomChromeScopeOf(hintList, hintList.parent).listEndRoom)
             model: controller.hints
             delegate: ItemDelegate {
                 id: hintItem
@@ -356,7 +356,7 @@ Item {
             clip: true
             spacing: 4
             model: controller.model
-            bottomMargin: 104
+            bottomMargin: Math.max(104, ShellServices.bottomChromeScopeOf(results, results.parent).listEndRoom)
             boundsBehavior: Flickable.DragAndOvershootBounds
             // Rows keep their more icon clear of the floating volume button.
             readonly property real rowLane: Math.max(0, ShellServices.bottomChromeScopeOf(results, results.parent).trailingLane - 8)

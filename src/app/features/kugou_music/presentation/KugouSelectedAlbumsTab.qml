@@ -75,19 +75,16 @@ Item {
         cellHeight: geometry.cellHeight
         boundsBehavior: Flickable.DragOverBounds
         clip: true
-        bottomMargin: 92
+        bottomMargin: Math.max(92, ShellServices.bottomChromeScopeOf(grid, grid.parent).listEndRoom)
         model: controller.gridAlbums
         header: Column {
             width: grid.width - 12
             spacing: 12
-            ListView {
+            KugouCardLane {
                 objectName: "kugou-curated-row"
                 visible: controller.rowAlbums.count > 0
                 width: parent.width
                 height: visible ? 268 : 0
-                orientation: ListView.Horizontal
-                spacing: 12
-                clip: true
                 model: controller.rowAlbums
                 delegate: KugouMusicSelectedAlbumCard {
                     required property var record

@@ -44,7 +44,7 @@ public:
 
     // Wide windows: the feature cards stand side by side, the hot song columns share the
     // width, and the hero keeps to a part of the page's height.
-    static constexpr double kFeatureMinWidth = 300, kFeatureMaxWidth = 520, kFeatureGap = 12;
+    static constexpr double kFeatureMinWidth = 300, kFeatureMaxWidth = 420, kFeatureGap = 12;
     static constexpr double kSongColumnMin = 300, kSongColumnMax = 460, kSongColumnGap = 16;
     static constexpr double kHeroHeight = 428;
     Q_INVOKABLE static int featureColumns(double width);

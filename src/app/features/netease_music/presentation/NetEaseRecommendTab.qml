@@ -118,7 +118,7 @@ Item {
                         id: heartColumn
                         required property int index
                         readonly property int group: index
-                        width: controller.heartColumnWidth(row.width)
+                        width: controller.heartColumnWidth(row.width, row.count)
                         spacing: 8
                         Repeater {
                             // A lane's change rebuilds its section, so each column reads its three cards once.

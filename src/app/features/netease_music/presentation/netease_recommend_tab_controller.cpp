@@ -172,10 +172,10 @@ QVariantList NetEaseRecommendTabController::sectionList() const {
     return out;
 }
 
-double NetEaseRecommendTabController::heartColumnWidth(double width) {
+double NetEaseRecommendTabController::heartColumnWidth(double width, int columns) {
     if (width < 600) return std::max(0.0, width - 47);
-    const int columns = ResponsiveGrid::columns(width, kHeartColumnMin, kHeartColumnMax, kHeartColumnGap, 1);
-    return ResponsiveGrid::tileWidth(width, columns, kHeartColumnGap);
+    const int fit = ResponsiveGrid::columns(width, kHeartColumnMin, kHeartColumnMax, kHeartColumnGap, 1);
+    return ResponsiveGrid::tileWidth(width, columns > 0 ? std::min(columns, fit) : fit, kHeartColumnGap);
 }
 
 bool NetEaseRecommendTabController::showSpinner() const {

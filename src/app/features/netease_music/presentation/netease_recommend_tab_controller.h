@@ -48,9 +48,10 @@ public:
     QString busyQuickKind() const { return m_busyKind; }
 
     // A hearted-songs column's width in a row `width` wide: on a phone the next column peeks in;
-    // a desktop window shows whole columns only, as many as fit.
+    // a desktop window shows whole columns only, as many as fit, and fewer `columns` than
+    // fit share the whole row between them.
     static constexpr double kHeartColumnMin = 300, kHeartColumnMax = 460, kHeartColumnGap = 12;
-    Q_INVOKABLE static double heartColumnWidth(double width);
+    Q_INVOKABLE static double heartColumnWidth(double width, int columns = 0);
     Q_INVOKABLE void tapQuickCard(int index);
     Q_INVOKABLE void tapCard(const QString& sectionId, int index);
     Q_INVOKABLE void openSectionMore(const QString& sectionId);

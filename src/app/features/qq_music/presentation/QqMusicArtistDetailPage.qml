@@ -81,7 +81,7 @@ Item {
         boundsBehavior: Flickable.DragAndOvershootBounds
         readonly property bool songs: controller.selectedTab === 0
         readonly property real side: 20 * page.sc
-        readonly property real albumWidth: (width - 2 * side - 16 * page.sc) / 2
+        readonly property real albumWidth: QqMusicDisplay.albumCardWidth(width - 2 * side, 16 * page.sc, page.sc)
         cellWidth: songs ? width : albumWidth + 16 * page.sc
         cellHeight: songs ? 56 * page.sc + 20 * page.sc : albumWidth * 53 / 43 + 20 * page.sc
         leftMargin: songs ? 0 : side

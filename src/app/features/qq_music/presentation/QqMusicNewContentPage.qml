@@ -73,7 +73,7 @@ Item {
             boundsBehavior: Flickable.DragAndOvershootBounds
             readonly property bool songs: controller.contentType === "songs"
             readonly property real side: 20 * page.sc
-            readonly property real albumWidth: (width - 2 * side - 16 * page.sc) / 2
+            readonly property real albumWidth: QqMusicDisplay.albumCardWidth(width - 2 * side, 16 * page.sc, page.sc)
             leftMargin: songs ? 0 : side
             topMargin: 12 * page.sc
             cellWidth: songs ? width : albumWidth + 16 * page.sc

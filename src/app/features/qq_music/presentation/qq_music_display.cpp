@@ -3,6 +3,7 @@
 #include "features/qq_music/presentation/qq_music_page_rules.h"
 #include "features/qq_music/domain/qq_music_quality_badge_policy.h"
 #include "features/qq_music/presentation/qq_music_display_rules.h"
+#include "presentation/widgets/responsive_grid.h"
 #include "features/qq_music/presentation/qq_music_page_rules.h"
 
 QString QqMusicDisplay::badgeName(const QString& qualityKey) { return QqMusicDisplayRules::qualityBadgeName(qualityKey); }
@@ -34,6 +35,11 @@ QVariantList QqMusicDisplay::equalizerBars(bool playing, double elapsedMs) {
 }
 
 double QqMusicDisplay::designScale(double width) { return QqMusicPageRules::designScale(width > 0 ? width : 402); }
+
+double QqMusicDisplay::albumCardWidth(double room, double gap, double sc) {
+    const int columns = ResponsiveGrid::columns(room, 150 * sc, 220 * sc, gap, 2);
+    return ResponsiveGrid::tileWidth(room, columns, gap);
+}
 
 QStringList QqMusicDisplay::visibleTags(const QStringList& tags) { return QqMusicListRules::visibleTags(tags); }
 

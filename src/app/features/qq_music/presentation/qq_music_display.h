@@ -29,6 +29,9 @@ public:
     Q_INVOKABLE static QVariantList equalizerBars(bool playing, double elapsedMs);
     // The section's design scale for a page `width` wide.
     Q_INVOKABLE static double designScale(double width);
+    // An album card's width in a grid `room` wide with `gap` between cards: two side by side
+    // at a phone's width, more as the window widens, each within its design's sizes.
+    Q_INVOKABLE static double albumCardWidth(double room, double gap, double sc);
     // An introduction's tags: trimmed, blank ones and repeats left out.
     Q_INVOKABLE static QStringList visibleTags(const QStringList& tags);
     // "1.2万", "12K": a count in the locale's short form.

@@ -97,10 +97,11 @@ Column {
     ListView {
         id: pager
         objectName: "favorites-song-pages-" + view.section.id
-        // Whole pages, and of the next one its covers only: none stands cut at the edge. The
-        // pages start 16 in from the leading edge, the right one in a right-to-left language.
-        width: view.controller.pagerWidth(view.width - 16, view.controller.pageWidth(view.width), 44)
-        x: LayoutMirroring.enabled ? view.width - 16 - width : 16
+        // From 16 in at the leading edge (the right one in a right-to-left language) to the
+        // trailing one: whole pages, and of the next one its covers only.
+        readonly property real pageWidth: view.controller.pageWidthIn(width, view.width, 44)
+        width: view.width - 16
+        x: LayoutMirroring.enabled ? 0 : 16
         height: 3 * 54 + 2 * 6
         visible: view.section.body === "items" && view.songs
         orientation: ListView.Horizontal
@@ -113,7 +114,7 @@ Column {
             required property var modelData
             required property int index
             objectName: "favorites-song-page-" + index
-            width: view.controller.pageWidth(view.width)
+            width: pager.pageWidth
             spacing: 6
             Repeater {
                 model: songPage.modelData

@@ -66,13 +66,13 @@ int UnifiedFavoritesController::songPageWidth(qreal screenWidth) {
     return int(std::clamp(screenWidth - 136.0, 250.0, 286.0));
 }
 
-qreal UnifiedFavoritesController::songPagerWidth(qreal available, qreal pageWidth, qreal peek) {
+qreal UnifiedFavoritesController::songPageWidthIn(qreal available, qreal pageWidth, qreal peek) {
     constexpr qreal kSpacing = 12;
     if (pageWidth <= 0 || available <= pageWidth) return std::max<qreal>(0, available);
-    const qreal step = pageWidth + kSpacing;
-    const int whole = int((available + kSpacing) / step);
-    const qreal pages = whole * step - kSpacing;
-    return available - pages >= kSpacing + peek ? pages + kSpacing + peek : pages;
+    const int whole = int((available + kSpacing) / (pageWidth + kSpacing));
+    const qreal pages = whole * (pageWidth + kSpacing) - kSpacing;
+    const qreal room = available - pages >= kSpacing + peek ? available - kSpacing - peek : available;
+    return (room - (whole - 1) * kSpacing) / whole;
 }
 
 QList<QList<int>> UnifiedFavoritesController::songPages(int count) {

@@ -48,12 +48,13 @@ class APP_EXPORT UnifiedFavoritesController : public QObject {
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
 
 public:
-    // A song section shows pages of three rows this wide.
+    // A song section shows pages of three rows at least this wide.
     static int songPageWidth(qreal screenWidth);
-    // How much of `available` the pages of a song section take: as many whole pages as fit
-    // (12 apart), then the next one's cover alone (`peek`) when there is room for it, so no
-    // page stands cut through its texts or its more button; all of it for a page wider than it.
-    static qreal songPagerWidth(qreal available, qreal pageWidth, qreal peek);
+    // The width of a song section's pages across `available`: as many pages of at least
+    // `pageWidth` as fit (12 apart), widened so they and the next one's cover alone (`peek`,
+    // when there is room for it) fill the whole width; no page stands cut through its texts
+    // or its more button, and a wide window is not left empty past the last page.
+    static qreal songPageWidthIn(qreal available, qreal pageWidth, qreal peek);
     static QList<QList<int>> songPages(int count);
     // A picture the page may load: http(s) (a "//" address becomes https),
     // a bundled "assets/" picture, or a player path through its cover URL.
@@ -107,9 +108,8 @@ public:
     FavoritePlaybackCoordinator* coordinator() const { return m_coordinator.get(); }
     std::optional<bool> regionFlag() const { return m_china; }
 
-    Q_INVOKABLE int pageWidth(qreal screenWidth) const { return songPageWidth(screenWidth); }
-    Q_INVOKABLE qreal pagerWidth(qreal available, qreal pageWidth, qreal peek) const {
-        return songPagerWidth(available, pageWidth, peek);
+    Q_INVOKABLE qreal pageWidthIn(qreal available, qreal screenWidth, qreal peek) const {
+        return songPageWidthIn(available, songPageWidth(screenWidth), peek);
     }
     // Builds the sources once every collaborator is set.
     Q_INVOKABLE void start();

@@ -43,8 +43,12 @@ DevicesPageFrame {
         function onRestoreFactoryFinished(sent) { page.resetFinished(sent) }
     }
 
+    // A reading column on the button's axis: on a wide window the text stands over the
+    // button, not at the window's far side from it, and the button right under it.
     Column {
-        x: 16; y: 16
+        id: body
+        objectName: "restoreFactoryBody"
+        anchors { top: parent.top; topMargin: 16; horizontalCenter: parent.horizontalCenter }
         width: Math.min(page.width - 32, 720)
         spacing: 0
         Text { width: parent.width; text: S.restoreFactoryDescription; color: page.textColor; font.pixelSize: 14; wrapMode: Text.Wrap; bottomPadding: 12 }
@@ -65,7 +69,9 @@ DevicesPageFrame {
 
     Button {
         objectName: "restoreFactoryButton"
-        anchors { bottom: parent.bottom; bottomMargin: 50; horizontalCenter: parent.horizontalCenter }
+        // Under what it erases; at the page's foot when the page is too short for that.
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: Math.min(body.y + body.height + 40, parent.height - 50 - height)
         // Wide enough for the label in every language, never wider than the page.
         width: Math.min(page.width - 32, Math.max(120, resetLabel.implicitWidth + 40)); height: 42
         enabled: !page.resetPending

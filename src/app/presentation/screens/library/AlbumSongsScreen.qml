@@ -68,8 +68,6 @@ Item {
 
     ListView {
         id: list
-        // Rows keep their trailing buttons clear of the floating volume button.
-        readonly property real rowLane: ShellServices.bottomChromeScopeOf(list, list.parent).trailingLane
         objectName: "album-songs-list"
         visible: controller.contentState === AlbumSongsController.Content
         anchors.fill: parent
@@ -154,7 +152,6 @@ Item {
             }
         }
         delegate: MusicItemWidget {
-            trailingLane: list.rowLane
             required property int index
             required property var row
             objectName: "album-song-" + index

@@ -185,8 +185,6 @@ Item {
 
     ListView {
         id: list
-        // Rows keep their trailing buttons clear of the floating volume button.
-        readonly property real rowLane: ShellServices.bottomChromeScopeOf(list, list.parent).trailingLane
         objectName: "artist-songs-list"
         visible: !controller.showsAlbums && controller.contentState === ArtistDetailController.Content
         anchors.fill: parent
@@ -198,7 +196,6 @@ Item {
         header: headerComponent
         footer: footerComponent
         delegate: MusicItemWidget {
-            trailingLane: list.rowLane
             required property int index
             required property var row
             objectName: "artist-song-" + index

@@ -116,8 +116,6 @@ Item {
 
     ListView {
         id: list
-        // Rows keep their trailing buttons clear of the floating volume button.
-        readonly property real rowLane: ShellServices.bottomChromeScopeOf(list, list.parent).trailingLane
         objectName: "folder-music-list"
         visible: page.hasRows
         anchors { left: parent.left; right: parent.right; top: bar.bottom; bottom: parent.bottom }
@@ -169,7 +167,6 @@ Item {
             }
         }
         delegate: MusicItemWidget {
-            trailingLane: list.rowLane
             required property int index
             required property var row
             objectName: "folder-song-" + index

@@ -94,8 +94,6 @@ Item {
 
     ListView {
         id: list
-        // Rows keep their trailing buttons clear of the floating volume button.
-        readonly property real rowLane: ShellServices.bottomChromeScopeOf(list, list.parent).trailingLane
         objectName: "genre-songs-list"
         visible: controller.contentState === GenreSongsController.Content
         anchors.fill: parent
@@ -187,7 +185,6 @@ Item {
         }
         delegate: MusicItemWidget {
             id: genreRow
-            trailingLane: list.rowLane
             required property int index
             required property var row
             objectName: "genre-song-" + index

@@ -214,9 +214,13 @@ Item {
             Layout.fillWidth: true
             Layout.preferredHeight: 38
             Layout.leftMargin: 12
+            // The pills and the underline stay inside the strip, which is drawn over the tab
+            // below it: rows scrolled up end at its edge, never under its texts.
+            contentHeight: 38
+            z: 1
             currentIndex: controller.currentTabIndex
             Material.accent: "#2A73FF"
-            background: Item {}
+            background: Rectangle { color: ThemeProvider.pageBackgroundColor }
             Repeater {
                 model: page.tabLabels
                 TabButton {
@@ -278,6 +282,7 @@ Item {
         StackLayout {
             Layout.fillWidth: true
             Layout.fillHeight: true
+            clip: true
             currentIndex: controller.currentTabIndex
             LibraryOverviewTab {
                 objectName: "library-overview-tab"

@@ -99,8 +99,6 @@ Item {
 
     ListView {
         id: list
-        // Rows keep their trailing buttons clear of the floating volume button.
-        readonly property real rowLane: ShellServices.bottomChromeScopeOf(list, list.parent).trailingLane
         objectName: "songs-list"
         visible: controller.contentState === SongsTabController.Content
         anchors.fill: parent
@@ -113,7 +111,6 @@ Item {
         // Room below the last row for the mini player.
         bottomMargin: ShellServices.bottomChromeScopeOf(list, list.parent).listEndRoom
         delegate: MusicItemWidget {
-            trailingLane: list.rowLane
             required property int index
             required property var row
             objectName: "song-row-" + index

@@ -135,7 +135,8 @@ FocusScope {
             // Anchored, so a right-to-left window puts the panel at the right under its heading.
             anchors.left: parent.left
             anchors.leftMargin: screen.horizontalMargin
-            width: Math.min(screen.width - 2 * screen.horizontalMargin, 760)
+            // Each row is a full-width tappable area: a desktop window's whole width, within its margins.
+            width: screen.width - 2 * screen.horizontalMargin
             topPadding: 24
             spacing: 0
 

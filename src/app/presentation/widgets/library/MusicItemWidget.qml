@@ -39,8 +39,13 @@ SongRowItem {
     Accessible.onPressAction: clicked()
 
     // What the row keeps free at its trailing end for what floats over the list
-    // (the shell's scope tells a list; BottomChromeScope.trailingLane).
-    property real trailingLane: 0
+    // (BottomChromeScope.trailingLane), less the list's own margin there: every
+    // list's rows take it by themselves; a row that is not a list's delegate is told.
+    readonly property Item listView: ListView.view
+    property real trailingLane: listView
+        ? Math.max(0, ShellServices.bottomChromeScopeOf(listView, listView.parent).trailingLane
+                      - (mirrored ? listView.leftMargin : listView.rightMargin))
+        : 0
     rightPadding: Math.max(12, trailingLane)
     // A list that numbers its rows shows no cover: the row's place in it (from 1) stands in the
     // cover's place, in the accent while the song plays, the preparing mark over it.
