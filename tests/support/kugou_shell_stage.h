@@ -12,7 +12,9 @@
 #include "quick_items.h"
 #include "presentation/navigation/app_navigator.h"
 #include "providers/device_settings_provider.h"
+#include "providers/music_provider.h"
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -82,6 +84,15 @@ struct KugouShellStage : ConnectedShellStage {
     }
 
     // A pull down on a list and its release, as a finger drags it.
+    // The player's own report: it plays this Kugou song now.
+    void playerReports(const QString& songId, const QString& title, const QString& artist) {
+        const QJsonObject frame{{"type", "hirdPartyMusicTypeVSN"}, {"metadata_key_source", "com.vessany.kugouhifi"},
+                                {"songId", songId}, {"songPath", "external_com.vessany.kugouhifi:" + songId}, {"title", title},
+                                {"artist", artist}, {"format", "flac"}, {"duration", 200'000}};
+        MusicProvider& music = screen.app().musicProvider();
+        music.handleRealtimeMessage(QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
+        music.handleRealtimeMessage(QStringLiteral(R"({"type":"typePausePlayback","isPlaying":true})"));
+    }
     bool pull(const QString& name) { return item(name) && waitAtRest(name) && QuickItems::pullDown(window, name); }
 
     bool startKugou(const QString& serial = QStringLiteral("SN-K"), const QString& appName = QStringLiteral("酷狗音乐")) {

@@ -2,6 +2,7 @@
 #include "fake_player_apple_music.h"
 #include "features/apple_music/application/apple_music_search_state.h"
 #include "features/apple_music/application/apple_music_tab_states.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
 #include <QtTest>
 
 namespace {
@@ -9,6 +10,16 @@ const QString kHintsPath = QStringLiteral("/v1/catalog/cn/search/hints");
 using SearchPhase = AppleMusicSearchState::Phase;
 using SearchDomain = AppleMusicSearchState::Domain;
 using SearchType = AppleMusicSearchState::Type;
+
+// Starts a search that runs on by itself; the flag turns true once it has ended.
+std::shared_ptr<bool> searchUntilDone(AppleMusicSearchState& state, QString keyword) {
+    auto done = std::make_shared<bool>(false);
+    [](AppleMusicSearchState& st, QString k, std::shared_ptr<bool> d) -> QCoro::Task<> {
+        co_await st.submitSearch(k);
+        *d = true;
+    }(state, std::move(keyword), done);
+    return done;
+}
 
 // The search page's state over a fake catalogue, with the player's tokens
 // and recent keywords stored beforehand.
@@ -98,11 +109,7 @@ private slots:
         SearchStateStage s;
         QVERIFY(s.start());
         s.platform.setRoute("GET", FakeAppleMusic::kSearchPath, FakeReply::hang());
-        auto done = std::make_shared<bool>(false);
-        [](AppleMusicSearchState& st, std::shared_ptr<bool> d) -> QCoro::Task<> {
-            co_await st.submitSearch("blue");
-            *d = true;
-        }(*s.state, done);
+        const auto done = searchUntilDone(*s.state, "blue");
         QVERIFY(s.state->isLoading());
         QCOMPARE(s.state->recentKeywords(), QStringList{"blue"});
         QTRY_COMPARE(s.platform.requestCount(FakeAppleMusic::kSearchPath), 1);
@@ -110,12 +117,29 @@ private slots:
         QCOMPARE(s.state->phase(), SearchPhase::landing);
         QVERIFY(!s.state->isLoading());
         s.f.clock.advance(AppleMusicApiClient::kDeadlineMs);
-        QTRY_COMPARE(s.platform.requestCount(FakeAppleMusic::kSearchPath), 2);  // the core-types retry
-        s.f.clock.advance(AppleMusicApiClient::kDeadlineMs);
         QTRY_VERIFY(*done);
+        QCOMPARE(s.platform.requestCount(FakeAppleMusic::kSearchPath), 1);
         QVERIFY(s.state->errorMessage().isEmpty());
         QCOMPARE(s.state->phase(), SearchPhase::landing);
         QCOMPARE(s.store.value(AppleMusicSearchState::kRecentKey).toStringList(), QStringList{"blue"});
+    }
+
+    // A silent catalogue fails the search at the client's one deadline, with no second wait behind it.
+    void aSilentCatalogueFailsAtOneDeadline() {
+        SearchStateStage s;
+        QVERIFY(s.start());
+        s.platform.setRoute("GET", FakeAppleMusic::kSearchPath, FakeReply::hang());
+        const auto done = searchUntilDone(*s.state, "blue");
+        QTRY_COMPARE(s.platform.requestCount(FakeAppleMusic::kSearchPath), 1);
+        s.f.clock.advance(AppleMusicApiClient::kDeadlineMs - 1);
+        QCoreApplication::processEvents();
+        QVERIFY(s.state->isLoading());
+        s.f.clock.advance(1);
+        QTRY_VERIFY(*done);
+        QVERIFY(!s.state->isLoading());
+        QCOMPARE(s.state->errorMessage(),
+                 QString("搜索失败: ") + StreamingFailureText::message(Failure{OutcomeKind::Timeout, {}, 0}, QLocale().name()));
+        QCOMPARE(s.platform.requestCount(FakeAppleMusic::kSearchPath), 1);
     }
 
     void recentKeywordsKeepTwentyNewestFirst() {

@@ -1,6 +1,8 @@
 #include "apple_music_collections_screen_stage.h"
 #include "features/apple_music/presentation/apple_music_collection_controller.h"
 #include "presentation/widgets/library/paged_list_model.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
 #include "quick_items.h"
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -57,6 +59,56 @@ private slots:
         QVERIFY(!s.shot("apple_music_library_collection_error_" + suffix).isEmpty());
         QVERIFY(s.waitClick("am-collection-retry"));
         QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount(FakeAppleMusic::kLogin), 2, 10'000);
+    }
+
+    // A cut connection on any of the library's pages is a failure with Retry, never "暂无内容";
+    // Retry reads the page again and shows what it holds.
+    void aCutConnectionShowsItsFailure_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("pageName");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QJsonArray>("held");
+        const QString collection = "apple-music-library-collection-page";
+        QTest::newRow("recently added") << "am-library-entry-0" << collection << "/v1/me/library/recently-added"
+                                        << "am-collection-card-0" << QJsonArray{FakeAppleMusic::album("l.a1", "Added Album")};
+        QTest::newRow("playlists") << "am-library-entry-1" << collection << "/v1/me/library/playlists"
+                                   << "am-collection-card-0" << QJsonArray{FakeAppleMusic::playlist("p.1", "Own List")};
+        QTest::newRow("albums") << "am-library-entry-2" << collection << "/v1/me/library/albums" << "am-collection-card-0"
+                                << QJsonArray{FakeAppleMusic::resource("l.al", "library-albums", "Own Album")};
+        QTest::newRow("songs") << "am-library-entry-3" << "apple-music-library-songs-page" << QString(kCollectionsSongs)
+                               << "am-song-row-0" << QJsonArray{FakeAppleMusic::song("i.1", "Own Song")};
+        QTest::newRow("artists") << "am-library-entry-4" << collection << "/v1/me/library/artists" << "am-collection-card-0"
+                                 << QJsonArray{FakeAppleMusic::resource("r.1", "library-artists", "Own Artist")};
+    }
+    void aCutConnectionShowsItsFailure() {
+        QFETCH(QString, entry);
+        QFETCH(QString, pageName);
+        QFETCH(QString, path);
+        QFETCH(QString, shown);
+        QFETCH(QJsonArray, held);
+        AppleMusicCollectionsScreenStage s;
+        QVERIFY(s.start());
+        s.platform.setRoute("GET", path, FakeReply::drop());
+        QVERIFY(s.openSection());
+        QVERIFY(s.waitClick("am-tab-3"));
+        QVERIFY(s.openAtRest(entry, pageName));
+        auto* page = s.page(pageName);
+        QTRY_VERIFY_WITH_TIMEOUT(page->state()->failed(), 10'000);
+        const QString words = StreamingFailureText::message(Failure{OutcomeKind::Connection, {}, 0}, QLocale().name());
+        QCOMPARE(page->errorMessage(), QString("加载失败: ") + words);
+        QTRY_VERIFY(s.item("am-collection-error"));
+        QVERIFY(s.item("am-collection-error")->property("text").toString().contains(words));
+        QVERIFY(!s.item("am-collection-empty"));
+        const qsizetype asked = s.platform.requests(path).size();
+        QVERIFY(asked >= 1);
+
+        s.platform.setRoute("GET", path, FakeReply::json(FakeAppleMusic::dataReply(held)));
+        QVERIFY(s.waitClick("am-collection-retry"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item(shown), 10'000);
+        QCOMPARE(s.platform.requests(path).size(), asked + 1);
+        QVERIFY(page->state()->loaded());
+        QVERIFY(!s.item("am-collection-error"));
     }
 };
 

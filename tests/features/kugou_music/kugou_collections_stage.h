@@ -164,13 +164,9 @@ struct CollectionsStage : KugouShellStage {
     // Album "ared"'s cover (set by its test), served red by the player.
     QString redCover;
     // The player's frames say it plays Kugou's `song`, named by its path as the player names it.
+    using KugouShellStage::playerReports;
     void playerReports(const StreamingRow& song) {
-        const QJsonObject frame{{"type", "hirdPartyMusicTypeVSN"}, {"metadata_key_source", "com.vessany.kugouhifi"},
-                                {"songId", song.id}, {"songPath", "external_com.vessany.kugouhifi:" + song.id}, {"title", song.title}, {"artist", song.record.toMap().value("singer").toString()},
-                                {"format", "flac"}, {"duration", 200'000}};
-        MusicProvider& music = screen.app().musicProvider();
-        music.handleRealtimeMessage(QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
-        music.handleRealtimeMessage(QStringLiteral(R"({"type":"typePausePlayback","isPlaying":true})"));
+        playerReports(song.id, song.title, song.record.toMap().value("singer").toString());
     }
     int playerPlays() const { return player.requests("/kugou/music/single").size(); }
     // A row's mark ("idle", "preparing", "playing") as its list draws it.

@@ -138,6 +138,22 @@ struct ListPages {
         s.playerReports(*list->model()->rowAt(2));
         QTRY_COMPARE(CollectionsStage::markOf(list->model(), 2), u"playing"_qs);
         for (int row : {0, 1, 3}) QCOMPARE(CollectionsStage::markOf(list->model(), row), u"idle"_qs);
+
+        // Play All the player never answers: the list's first row prepares through the window,
+        // then one word; the late answer adds nothing.
+        QVERIFY(s.waitAtRest("kugou-collection-play-all") && s.click("kugou-collection-play-all"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.heldCount(), 1, 10'000);
+        QTRY_VERIFY(markShown(s, 0, "kugou-collection-row-preparing"));
+        clock.advance(StreamingPlayFeedback::kPendingLimitMs - 1);
+        QVERIFY(markShown(s, 0, "kugou-collection-row-preparing"));
+        QCOMPARE(toasts().count(notStarted), 1);
+        clock.advance(1);
+        QTRY_COMPARE(toasts().count(notStarted), 2);
+        QTRY_VERIFY(!markShown(s, 0, "kugou-collection-row-preparing"));
+        s.player.releaseHeld(FakeReply::json(R"({"code":500,"message":"超时"})"));
+        QTRY_VERIFY_WITH_TIMEOUT(!list->services()->links().device->hasPendingPlayback(), 10'000);
+        QCOMPARE(hinted.size(), 1);  // the window's one word
+        QCOMPARE(toasts().count(notStarted), 2);
         QCOMPARE(s.platform.faults, QStringList());
     }
 };

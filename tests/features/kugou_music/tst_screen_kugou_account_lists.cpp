@@ -1,4 +1,11 @@
 #include "kugou_account_lists_stage.h"
+#include "fake_clock.h"
+#include "features/kugou_music/data/kugou_device_control_service.h"
+#include "features/kugou_music/presentation/kugou_mine_services.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
+#include "presentation/widgets/streaming/streaming_play_feedback.h"
+#include "providers/toast_utils.h"
+#include "quick_items.h"
 
 using namespace kugou_account_lists_screen;
 
@@ -17,7 +24,12 @@ private slots:
         QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
         QVERIFY(s.resizeTo({1180, 820}));
         QJsonArray liked;
-        for (int i = 1; i <= 30; ++i) liked.append(likedKugouSong(i, i != 2));
+        for (int i = 1; i <= 30; ++i) {
+            QJsonObject song = likedKugouSong(i, i != 2);
+            if (i == 1) song.insert("quality_label", QStringLiteral("母带"));
+            if (i == 3) song.insert("quality_label", QStringLiteral("无损"));
+            liked.append(song);
+        }
         s.platform.answerData("/favorite/song", QJsonObject{{"songs", liked}, {"total", 30}});
         s.platform.answerData("/playhistory/get_recent",
                               QJsonObject{{"records", QJsonArray{recentKugouPlay(1), recentKugouPlay(2), recentKugouPlay(3)}},
@@ -38,6 +50,13 @@ private slots:
         QVERIFY(songs);
         QTRY_VERIFY(!songs->model()->loading());
         QVERIFY(!songs->model()->hasMore());
+        // The platform's quality words read in the window's language.
+        const auto tagOf = [&](const char* row) {
+            QQuickItem* tag = QuickItems::findVisible(s.item(row), QStringLiteral("kugou-mine-row-quality"));
+            return tag ? tag->property("text").toString() : QString();
+        };
+        QCOMPARE(tagOf("kugou-mine-row-0"), QStringLiteral("Master"));
+        QCOMPARE(tagOf("kugou-mine-row-2"), QStringLiteral("Lossless"));
         const int songPages = s.platform.count("/favorite/song");
         songs->loadMore();
         QCOMPARE(s.platform.count("/favorite/song"), songPages);
@@ -50,7 +69,11 @@ private slots:
         QCOMPARE(played.value("tracks").toArray().size(), 29);
         QCOMPARE(played.value("source").toObject().value("type").toString(), QStringLiteral("favorite_song"));
         QTRY_COMPARE_WITH_TIMEOUT(s.kugou.playingSongId(), QStringLiteral("f5"), 10'000);
+        // The row prepares until the player itself reports the song.
+        QTRY_VERIFY(s.item("kugou-mine-row-preparing"));
+        s.playerReports(u"f5"_qs, u"Liked Song 5"_qs, u"Kugou Singer"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(s.item("kugou-mine-row-playing"), 20'000);
+        QVERIFY(!s.item("kugou-mine-row-preparing"));
         QVERIFY(!s.shot("kugou_mine_favorite_songs_1180x820").isEmpty());
         QVERIFY(s.resizeTo({420, 860}));
         QVERIFY(s.waitAtRest("kugou-mine-row-0"));
@@ -86,6 +109,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(s.player.requests("/kugou/music/single").size(), 2, 10'000);
         QCOMPARE(bodyOf(s.player.requests("/kugou/music/single").last()).value("source").toObject().value("type").toString(),
                  QStringLiteral("recent_play"));
+        QTRY_VERIFY(s.item("kugou-mine-row-preparing"));
+        s.playerReports(u"r1"_qs, u"Recent Song 1"_qs, u"Recent Singer"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(s.item("kugou-mine-row-playing"), 20'000);
         QVERIFY(!s.shot("kugou_recent_playback_420x860").isEmpty());
         QVERIFY(s.resizeTo({1180, 820}));
@@ -166,6 +191,79 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(lists->property("contentY").toReal(), top, 5000);
         QCOMPARE(s.platform.count("/favorite/self/list"), ownAsked);
         QCOMPARE(s.platform.faults, QStringList());
+    }
+
+    // A liked song the player never answers: the row prepares through the 30 s on the app's
+    // clock, then the failure shows once and the mark goes; the late answer adds nothing.
+    void aSilentPlayerEndsThePendingPlayOnce() {
+        AccountListsStage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.resizeTo({1180, 820}));
+        s.platform.answerData("/favorite/song",
+                              QJsonObject{{"songs", QJsonArray{likedKugouSong(1), likedKugouSong(2), likedKugouSong(3)}}, {"total", 3}});
+        QVERIFY(s.waitFor("home-feature-favorite"));
+        QVERIFY(s.push("KugouMineFavoriteSongsPage"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("kugou-mine-row-2"), 20'000);
+        auto* songs = s.item("kugou-mine-favorite-songs-page")->property("controller").value<KugouMineListController*>();
+        QVERIFY(songs);
+        FakeClock clock;
+        songs->feedback()->useClock(clock);
+        const auto preparing = [&](int row) {
+            return QuickItems::findVisible(s.item(QStringLiteral("kugou-mine-row-%1").arg(row)), u"kugou-mine-row-preparing"_qs) != nullptr;
+        };
+        const auto toasts = [&] { return s.screen.app().toasts().messages(); };
+        s.player.setRoute("POST", "/kugou/music/single", FakeReply::hold());
+        QVERIFY(s.waitAtRest("kugou-mine-row-1") && s.click("kugou-mine-row-1"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.heldCount(), 1, 10'000);
+        QTRY_VERIFY(preparing(1));
+        QVERIFY(!preparing(0) && !preparing(2));
+        QVERIFY(!s.item("kugou-mine-row-playing"));
+        const QString notStarted = StreamingFailureText::catalogueText(u"streamingPlayNotStarted"_qs, songs->localeName());
+        clock.advance(StreamingPlayFeedback::kPendingLimitMs - 1);
+        QVERIFY(preparing(1));
+        QVERIFY(!toasts().contains(notStarted));
+        clock.advance(1);
+        QTRY_VERIFY(toasts().contains(notStarted));
+        QTRY_VERIFY(!preparing(1));
+        const int shown = int(toasts().size());
+        s.player.releaseHeld(FakeReply::json(R"({"code":500,"message":"超时"})"));
+        QTRY_VERIFY_WITH_TIMEOUT(!songs->services()->links().device->hasPendingPlayback(), 10'000);
+        QCOMPARE(int(toasts().size()), shown);
+        QCOMPARE(toasts().count(notStarted), 1);
+    }
+
+    // An account list over a cut connection says the kit's words for it (never a list's own
+    // "加载失败"), with Retry, which reads the list again and shows its rows.
+    void aCutConnectionSaysSo_data() {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QJsonObject>("held");
+        QTest::newRow("liked songs") << "KugouMineFavoriteSongsPage" << "/favorite/song"
+                                     << QJsonObject{{"songs", QJsonArray{likedKugouSong(1, true)}}, {"total", 1}};
+        QTest::newRow("followed singers") << "KugouMineFavoriteSingersPage" << "/favorite/singer/list"
+                                          << QJsonObject{{"singers", QJsonArray{QJsonObject{{"singer_id", "s1"}, {"singer_name", "One"}}}}};
+        QTest::newRow("own playlists") << "KugouMinePlaylistsPage" << "/favorite/self/list"
+                                       << QJsonObject{{"list", QJsonArray{QJsonObject{{"playlist_id", "p1"}, {"name", "Own"}}}}, {"total", 1}};
+    }
+    void aCutConnectionSaysSo() {
+        QFETCH(QString, route);
+        QFETCH(QString, path);
+        QFETCH(QJsonObject, held);
+        AccountListsStage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.resizeTo({1180, 820}));
+        s.platform.answer(path, FakeReply::drop());
+        QVERIFY(s.waitFor("home-feature-favorite"));
+        QVERIFY(s.push(route));
+        QVERIFY(s.waitFor("kugou-mine-list-retry", 20'000) && s.waitAtRest("kugou-mine-list-retry"));
+        QCOMPARE(s.item("kugou-mine-list-status")->property("text").toString(),
+                 StreamingFailureText::message(Failure{OutcomeKind::Connection}, QStringLiteral("en")));
+        const int asked = s.platform.count(path);
+        s.platform.answerData(path, held);
+        QVERIFY(s.click("kugou-mine-list-retry"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("kugou-mine-row-0"), 20'000);
+        QCOMPARE(s.platform.count(path), asked + 1);
+        QVERIFY(!s.item("kugou-mine-list-retry"));
     }
 };
 

@@ -200,6 +200,34 @@ private slots:
         QCOMPARE(s.platform.count(songs), 3);
     }
 
+    // The category's full lists over a cut connection: the kit's words for it (never the page's
+    // own "加载失败") with Retry, which loads the list once the platform answers.
+    void aListOverACutConnectionSaysSo_data() {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("row");
+        QTest::newRow("songs") << "KugouCategorySongsPage" << "/category/songs" << "kugou-category-row-0";
+        QTest::newRow("albums") << "KugouCategoryAlbumsPage" << "/category/albums" << "kugou-category-row-0";
+    }
+    void aListOverACutConnectionSaysSo() {
+        QFETCH(QString, route);
+        QFETCH(QString, path);
+        QFETCH(QString, row);
+        CategoryPagesStage s;
+        QVERIFY(s.start());
+        QVERIFY(s.resizeTo({1440, 900}));
+        s.platform.queue(path, FakeReply::drop());
+        QVERIFY(s.push(route, {{"categoryId", "c1"}, {"categoryName", "Jazz"}}));
+        QVERIFY(s.waitFor("kugou-category-list-retry", 20'000) && s.waitAtRest("kugou-category-list-retry"));
+        const QString words = StreamingFailureText::message(Failure{OutcomeKind::Connection}, QStringLiteral("en"));
+        QTRY_COMPARE(s.item("kugou-category-list-status")->property("text").toString(), words);
+        const int asked = s.platform.count(path);
+        QVERIFY(s.click("kugou-category-list-retry"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.platform.count(path) > asked, 10'000);
+        QVERIFY(s.waitFor(row, 20'000));
+        QVERIFY(!s.item("kugou-category-list-retry"));
+    }
+
     // A desktop window: both hot song columns side by side across the width, whole in the
     // window, and the hero at most a third of its height. Loaded, the section's category tab and
     // the page come to rest: no polish loop is reported and two frames drawn one after the other

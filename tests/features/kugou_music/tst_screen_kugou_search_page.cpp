@@ -134,6 +134,61 @@ private slots:
         QVERIFY(s.waitFor("kugou-search-more-entry-5"));
         QVERIFY(!s.shot("kugou_search_loaded_" + suffix).isEmpty());
     }
+
+    // Each tab is a list of its own: Retry on a failed tab searches that tab alone, a failed
+    // tab shown again searches once more, and a tab that loaded shows its rows without asking.
+    void eachTabKeepsItsOwnLoad() {
+        SearchPageStage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.resizeTo({1440, 900}));
+        QVERIFY(s.openSearch());
+        s.platform.queue("/search/song", FakeReply::withStatus(503));
+        s.platform.queue("/search/album", FakeReply::withStatus(503));
+        QVERIFY(s.click("kugou-search-field"));
+        QVERIFY(s.typeText("kugou-search-field", "blue"));
+        QVERIFY(s.click("kugou-search-submit"));
+        QVERIFY(s.rowsShown("kugou-search-row-0"));
+        KugouSearchPageController* page = s.controller();
+        QVERIFY(page);
+        const auto asked = [&] {
+            return QList<int>{s.platform.count("/search/composite"), s.platform.count("/search/song"),
+                              s.platform.count("/search/album")};
+        };
+        const auto failedOn = [&](int tab) {
+            return QTest::qWaitFor([&] { return page->tab() == tab && page->model()->state()->failed(); }, 20'000)
+                   && s.waitFor("kugou-search-retry") && s.waitAtRest("kugou-search-retry");
+        };
+        QCOMPARE(asked(), (QList<int>{1, 0, 0}));
+
+        QVERIFY(s.click("kugou-search-tab-1"));
+        QVERIFY(failedOn(KugouSearchPageRules::Songs));
+        QVERIFY(s.waitAtRest("kugou-search-tab-2") && s.click("kugou-search-tab-2"));
+        QVERIFY(failedOn(KugouSearchPageRules::Albums));
+        QCOMPARE(asked(), (QList<int>{1, 1, 1}));
+
+        // Retry on the albums: the albums alone.
+        QVERIFY(s.click("kugou-search-retry"));
+        QVERIFY(s.rowsShown("kugou-search-row-2"));
+        QVERIFY(page->model()->state()->loaded());
+        QCOMPARE(asked(), (QList<int>{1, 1, 2}));
+
+        // The composite loaded: its rows again, nothing asked.
+        QVERIFY(s.waitAtRest("kugou-search-tab-0") && s.click("kugou-search-tab-0"));
+        QVERIFY(s.rowsShown("kugou-search-more-entry-5"));
+        QVERIFY(page->model()->state()->loaded());
+        QCOMPARE(asked(), (QList<int>{1, 1, 2}));
+
+        // The songs failed: shown again, they search once more and show their rows.
+        QVERIFY(s.waitAtRest("kugou-search-tab-1") && s.click("kugou-search-tab-1"));
+        QTRY_COMPARE_WITH_TIMEOUT(page->items().size(), 20, 20'000);
+        QVERIFY(!s.item("kugou-search-retry"));
+        QCOMPARE(asked(), (QList<int>{1, 2, 2}));
+
+        // The albums keep what their Retry loaded.
+        QVERIFY(s.waitAtRest("kugou-search-tab-2") && s.click("kugou-search-tab-2"));
+        QVERIFY(s.rowsShown("kugou-search-row-2"));
+        QCOMPARE(asked(), (QList<int>{1, 2, 2}));
+    }
 };
 
 QTEST_MAIN(TestScreenKugouSearchPage)

@@ -1,6 +1,7 @@
 #include "grid_columns.h"
 #include "features/kugou_music/presentation/kugou_screen_rules.h"
 #include "kugou_section_stage.h"
+#include "presentation/navigation/app_navigator.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
 #include <QTest>
 
@@ -159,9 +160,9 @@ private slots:
         if (!fails) {
             QCOMPARE(state->findChild<QQuickItem*>(shown)->property("text").toString(), s.en(QStringLiteral("暂无推荐数据")));
         } else {
-            // The kit's words for a failed load, in the window's language.
+            // The kit's words for the platform's refusal, in the window's language.
             QCOMPARE(state->findChild<QQuickItem*>(shown)->property("text").toString(),
-                     StreamingFailureText::message(Failure{OutcomeKind::Failed, QString()}, QStringLiteral("en")));
+                     StreamingFailureText::message(Failure{OutcomeKind::Refused, QStringLiteral("busy")}, QStringLiteral("en")));
         }
         QVERIFY(!s.shot(QStringLiteral("kugou_section_recommend_%1_%2x%3").arg(fails ? "failed" : "empty")
                             .arg(size.width()).arg(size.height())).isEmpty());
@@ -177,8 +178,64 @@ private slots:
         QVERIFY(!s.item("kugou-recommend-error"));
     }
 
+    // The home over a cut connection and its free-songs lane both failed: the home says the
+    // kit's words for the fault, and its Retry reads both again; neither stays failed beside
+    // the other once they answer.
+    void homeRetryReloadsTheFreeSongs() {
+        KugouSectionStage& s = *m_stages.stage;
+        s.reset();
+        s.platform.answer("/recommend/home", FakeReply::drop());
+        s.platform.answer("/recommend/freesongs", FakeKugouPlatform::refusal(QStringLiteral("down")));
+        QVERIFY(s.resizeTo(QSize(1440, 900)));
+        QVERIFY(s.openSection());
+        QVERIFY(s.waitFor("kugou-free-songs-retry") && s.waitAtRest("kugou-free-songs-retry"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("kugou-recommend-state"), 10'000);
+        QQuickItem* state = s.item("kugou-recommend-state");
+        QTRY_VERIFY_WITH_TIMEOUT(state->findChild<QQuickItem*>("streamingStateRetry") &&
+                                     state->findChild<QQuickItem*>("streamingStateRetry")->isVisible(), 10'000);
+        QCOMPARE(state->findChild<QQuickItem*>("streamingStateMessage")->property("text").toString(),
+                 StreamingFailureText::message(Failure{OutcomeKind::Connection}, QStringLiteral("en")));
+
+        const int homeReads = s.platform.count("/recommend/home");
+        const int freeReads = s.platform.count("/recommend/freesongs");
+        s.platform.answerData("/recommend/home", sectionHome());
+        s.platform.answerData("/recommend/freesongs", QJsonObject{{"title", "Free zone"}, {"songs", FakeKugouPlatform::songRecords(2)}});
+        QVERIFY(s.click("streamingStateRetry", state));
+        QTRY_VERIFY_WITH_TIMEOUT(s.platform.count("/recommend/home") > homeReads, 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.platform.count("/recommend/freesongs") > freeReads, 10'000);
+        QVERIFY(s.waitFor("kugou-hot-album-0"));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("kugou-free-songs-retry"), 10'000);
+    }
+
     // A refresh that fails over cards already shown keeps them, with its words and a Retry
     // that reads the home again.
+    // A banner's web page the navigator does not take (it is still moving the page before)
+    // says it could not be opened, and no page comes.
+    void bannerPageNotOpenedSaysSo() {
+        KugouSectionStage& s = *m_stages.stage;
+        QJsonObject home = sectionHome();
+        home.insert("banners", QJsonArray{QJsonObject{{"name", "Spring sale"}, {"jump_type", 1},
+                                                      {"jump_url", "https://activity.example/spring"},
+                                                      {"pic", "assets/images/svg/bg_kugou_mine_collection.svg"}}});
+        s.reset(home);
+        QVERIFY(s.resizeTo(QSize(1180, 820)) && s.openSection() && s.holdBanners());
+        QVERIFY(s.waitFor("kugou-banner-0") && s.waitAtRest("kugou-banner-0"));
+        // The finger goes down on the banner; before it lifts, the navigators the page could go
+        // to start moving another page.
+        AppNavigator& navigation = s.screen.app().appNavigator();
+        QQuickItem* banner = s.item("kugou-banner-0");
+        const QPoint at = banner->mapToScene(QPointF(banner->width() / 2, banner->height() / 2)).toPoint();
+        QTest::mousePress(s.window, Qt::LeftButton, {}, at);
+        for (QQuickItem* navigator : {AppNavigator::nearestNavigator(s.item("kugou-music-page")), navigation.rootNavigator()})
+            if (navigator && !navigation.isTransitionLocked(navigator))
+                QVERIFY(navigation.tryLockTransition(navigator, AppRouteMotion::Standard));
+        QTest::mouseRelease(s.window, Qt::LeftButton, {}, at, 60);
+        QVERIFY(s.waitToast(QStringLiteral("Unable to open this banner. Please try again later.")));
+        QCOMPARE(s.lastRoute(), QStringLiteral("KugouActivityWebPage"));
+        QVERIFY(!s.item("kugou-activity-web-page"));
+        QVERIFY(!s.shot("kugou_banner_not_opened_1180x820").isEmpty());
+    }
+
     void recommendRefreshFailureKeepsCards() {
         KugouSectionStage& s = *m_stages.stage;
         QVERIFY(s.startAndOpen(QSize(1440, 900)));

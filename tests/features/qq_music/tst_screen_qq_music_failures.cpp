@@ -1,9 +1,11 @@
+#include "app_localizations.h"
 #include "connected_shell_stage.h"
 #include "data/services/device_api/api_service.h"
 #include "data/services/session/device_session.h"
 #include "data/services/streaming/streaming_service_registry.h"
 #include "fake_clock.h"
 #include "fake_player_qq_music.h"
+#include "features/qq_music/data/qq_music_api.h"
 #include "features/qq_music/qq_music_service.h"
 #include "my_app.h"
 #include "presentation/navigation/app_navigator.h"
@@ -108,8 +110,9 @@ private slots:
         QVERIFY(shell.player.waitForRequest(path, 10'000));
         if (fault == "silent") {
             QVERIFY(s.spinnerShown());
-            // A second of the app's clock at a time, up to the route's 60 s limit.
-            for (int waited = 0; waited < 60 && s.retryText().isEmpty(); ++waited) {
+            // A second of the app's clock at a time: the spinner until the route's one deadline, no longer.
+            for (qint64 waited = 0; waited < QqMusicApi::kRouteDeadlineMs; waited += 1'000) {
+                QVERIFY2(s.retryText().isEmpty(), qPrintable(QString::number(waited)));
                 s.clock.advance(1'000);
                 QCoreApplication::processEvents();
             }
@@ -120,6 +123,10 @@ private slots:
         QVERIFY(!s.retryText().contains(u"503") && !s.retryText().contains(u"upstream"));
         QVERIFY(!s.spinnerShown());
         QVERIFY(!shell.item("qq-detail-row-0"));
+        // Whether the playlist is collected is as unknown as its songs: the toggle claims neither state.
+        const QString unknown = lookupS(QStringLiteral("en")).favoriteStateUnknown();
+        QCOMPARE(shell.item("qq-detail-second")->property("label").toString(), unknown);
+        QVERIFY(!shell.item("qq-detail-second")->property("active").toBool());
         QVERIFY(!shell.shot("qq_detail_failed_" + fault + QStringLiteral("_%1x%2").arg(size.width()).arg(size.height()))
                      .isEmpty());
 
@@ -130,6 +137,8 @@ private slots:
         QVERIFY(shell.waitFor("qq-detail-row-4", 15'000));
         QCOMPARE(shell.player.requestCount(path), asked + 1);
         QVERIFY(s.retryText().isEmpty());
+        QTRY_VERIFY(shell.item("qq-detail-second")->property("label").toString() != unknown);
+        QVERIFY(shell.item("qq-detail-second")->property("active").toBool());
         QVERIFY(shell.leave("qq-detail-back", "qq-content-detail-page"));
     }
 

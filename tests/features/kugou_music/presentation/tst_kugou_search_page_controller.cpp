@@ -196,8 +196,9 @@ private slots:
         QVERIFY(!t.page->showHints());
     }
 
-    // Typing or a tab change while a first page loads: the older answer is void and no
-    // spinner stays behind; one tab's answer never shows under another.
+    // Typing while a first page loads: the older answer is void and no spinner stays behind.
+    // A tab change leaves the other tab's page on its way: it lands in its own tab, never
+    // under the one shown, and is there without a second ask when its tab shows again.
     void newerRequestsOwnTheLoadingFlags() {
         SearchPageStage t;
         QVERIFY(t.start());
@@ -224,11 +225,15 @@ private slots:
         t.page->selectTab(KgSearchPageRules::Albums);
         QVERIFY(t.settled());
         QCOMPARE(kugouSearchKinds(t.page->items()), QStringList{"album"});
-        log.clear();
         t.s.platform.tls.releaseHeld(P::success(QJsonObject{{"songs", kugouSearchSongs(1, 3)}}));
-        QTRY_VERIFY(log.contains("[KugouSearch] dropped an older answer: tab=歌曲"));
+        QTRY_COMPARE(t.page->modelOf(KgSearchPageRules::Songs)->rowCount(), 3);
         QCOMPARE(kugouSearchKinds(t.page->items()), QStringList{"album"});
         QVERIFY(!t.page->loadingFirstPage());
+        const int asked = t.s.platform.count("/search/song");
+        t.page->selectTab(KgSearchPageRules::Songs);
+        QCOMPARE(kugouSearchKinds(t.page->items()), (QStringList{"song", "song", "song"}));
+        QVERIFY(!t.page->loadingFirstPage());
+        QCOMPARE(t.s.platform.count("/search/song"), asked);
     }
 
     // A player that cannot keep its queue gets the 40 loaded songs with the third as the start.

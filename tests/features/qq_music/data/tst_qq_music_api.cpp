@@ -263,7 +263,8 @@ private slots:
         QTest::newRow("quality read: 35 s") << 0 << "/qq/music/quality" << qint64(35'000);
         QTest::newRow("favourite set: 35 s") << 1 << "/qq/music/favorite/set" << qint64(35'000);
         QTest::newRow("quality set: 35 s") << 2 << "/qq/music/quality/set" << qint64(35'000);
-        QTest::newRow("home: 60 s") << 3 << "/qq/music/home" << qint64(60'000);
+        QTest::newRow("home: the one route deadline") << 3 << "/qq/music/home" << QqMusicApi::kRouteDeadlineMs;
+        QTest::newRow("login: the one route deadline") << 4 << "/qq/music/login" << QqMusicApi::kRouteDeadlineMs;
     }
     void timeOuts() {
         QFETCH(int, which);
@@ -276,7 +277,8 @@ private slots:
         auto task = which == 0   ? qq.qqMusicPlaybackQuality(false, "qq_1")
                     : which == 1 ? qq.qqMusicFavoriteSet("qq_1", "qqmusic:song:id:1", true)
                     : which == 2 ? qq.setQqMusicPlaybackQuality(false, "sq", "qq_1")
-                                 : qq.qqMusicHome("qq_1");
+                    : which == 3 ? qq.qqMusicHome("qq_1")
+                                 : qq.qqMusicLogin("qq_1");
         QVERIFY(endsAfterFakeTime(f.player, path, f.clock, task, receiveMs));
         QVERIFY(ApiTestFixture::await(std::move(task)).error.isTimeout());
     }

@@ -423,8 +423,8 @@ private slots:
         QCOMPARE(r.error().message, message);
     }
 
-    // Each way a player can fail a read ends as its own kind, and no later than the route's limit
-    // on the app's clock (60 s without an answer; 30 s + 60 s for a body that never ends).
+    // Each way a player can fail a read ends as its own kind, and no later than the route's one
+    // deadline on the app's clock (silent, or a body that never ends).
     void failureKinds_data() {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<int>("kind");
@@ -433,8 +433,8 @@ private slots:
         const QString noReply = QStringLiteral("QQ音乐歌单详情加载失败");
         QTest::newRow("503") << "503" << int(OutcomeKind::ServerError) << noReply << qint64(0);
         QTest::newRow("cut connection") << "drop" << int(OutcomeKind::Connection) << noReply << qint64(0);
-        QTest::newRow("silent") << "silent" << int(OutcomeKind::Timeout) << noReply << qint64(60'000);
-        QTest::newRow("endless body") << "endless" << int(OutcomeKind::Timeout) << noReply << qint64(90'000);
+        QTest::newRow("silent") << "silent" << int(OutcomeKind::Timeout) << noReply << QqMusicApi::kRouteDeadlineMs;
+        QTest::newRow("endless body") << "endless" << int(OutcomeKind::Timeout) << noReply << QqMusicApi::kRouteDeadlineMs;
         QTest::newRow("not signed in") << "code401" << int(OutcomeKind::NotSignedIn) << "请先登录" << qint64(0);
         QTest::newRow("401 status") << "status401" << int(OutcomeKind::NotSignedIn) << noReply << qint64(0);
         QTest::newRow("unreadable") << "garbage" << int(OutcomeKind::BadReply) << noReply << qint64(0);

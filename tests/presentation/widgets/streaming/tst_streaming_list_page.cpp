@@ -1,4 +1,5 @@
 #include "fake_clock.h"
+#include "core/async/clock.h"
 #include "presentation/widgets/streaming/streaming_list_page.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
 #include "presentation/widgets/streaming/streaming_play_feedback.h"
@@ -44,11 +45,15 @@ public:
     }
     QCoro::Task<Outcome<>> playList() override {
         played << u"all"_qs;
+        // A player that takes its time over the whole list, on the test's clock.
+        if (clock && listAnswerMs > 0) co_await clock->sleep(listAnswerMs);
         co_return answer;
     }
     Outcome<> signIn;
     Outcome<> answer;
     QStringList played;
+    Clock* clock = nullptr;
+    qint64 listAnswerMs = 0;
 };
 
 struct ListPageStage {
@@ -59,6 +64,7 @@ struct ListPageStage {
     std::unique_ptr<StreamingListPage> page;
     RegistryRowMarks marks;  // no player: only the pending play is marked
     explicit ListPageStage(int tabs = 1) {
+        road.clock = &clock;
         std::vector<std::unique_ptr<StreamingPageSource>> sources;
         for (int i = 0; i < tabs; ++i) {
             auto source = std::make_unique<ListedSource>(i == 0 ? u"a"_qs : u"b"_qs);
@@ -195,6 +201,46 @@ private slots:
         // The rest of the window adds no second word.
         s.clock.advance(StreamingPlayFeedback::kPendingLimitMs);
         QCOMPARE(told.size(), said.isEmpty() && mark != u"preparing" ? 0 : 1);
+    }
+
+    // Play All: the list's first row prepares while the player is asked; a refusal, or a player
+    // silent for the whole window, is said once, and an answer after the window says nothing.
+    void playAllShowsItsPlay_data() {
+        QTest::addColumn<int>("answer");  // the player's failure; None: taken
+        QTest::addColumn<qint64>("answerMs");
+        QTest::addColumn<QString>("said");
+        const int none = int(OutcomeKind::None);
+        QTest::newRow("taken") << none << qint64(0) << "";
+        QTest::newRow("refused") << int(OutcomeKind::ServerError) << qint64(0)
+                                 << "The service is unavailable right now. Try again later.";
+        QTest::newRow("refused after the window") << int(OutcomeKind::ServerError) << qint64(60'000)
+                                                  << "The player didn't start the song. Try again.";
+    }
+    void playAllShowsItsPlay() {
+        QFETCH(int, answer);
+        QFETCH(qint64, answerMs);
+        QFETCH(QString, said);
+        ListPageStage s;
+        if (answer != int(OutcomeKind::None)) s.road.answer = Outcome<>(Failure{OutcomeKind(answer), {}});
+        s.road.listAnswerMs = answerMs;
+        s.page->setTab(0);
+        QTRY_VERIFY(s.page->state()->loaded());
+        QSignalSpy told(s.page.get(), &StreamingListPage::said);
+        s.page->playAll();
+        QTRY_COMPARE(s.road.played, QStringList{u"all"_qs});
+        if (answerMs > 0) {
+            s.clock.advance(StreamingPlayFeedback::kPendingLimitMs - 1);
+            QCOMPARE(s.markOf(0), u"preparing"_qs);
+            QCOMPARE(s.markOf(1), u"idle"_qs);
+            QCOMPARE(told.size(), 0);
+        }
+        s.clock.advance(answerMs);
+        QTRY_COMPARE(told.size(), said.isEmpty() ? 0 : 1);
+        if (!said.isEmpty()) QCOMPARE(told.first().first().toString(), said);
+        QCOMPARE(s.markOf(0), u"idle"_qs);
+        // The rest of the window, and past it, adds no second word.
+        s.clock.advance(StreamingPlayFeedback::kPendingLimitMs);
+        QCOMPARE(told.size(), said.isEmpty() ? 0 : 1);
     }
 
     // A newer tap takes the pending play over; the older one's window says nothing.

@@ -17,12 +17,12 @@ class StreamingServiceSettings;
 
 // The Apple Music API over https: the configured host, the player's tokens
 // as headers, one shared refresh per token kind after a 401. Every request
-// ends within 20 s however the host answers (silent, dripping, endless), a
+// ends within the streaming services' one deadline however the host answers (silent, dripping, endless), a
 // reply is read up to its cap, a redirect is never followed, and a reply that
 // is not one whole JSON object is a bad reply, never an empty success.
 class APP_EXPORT AppleMusicApiClient {
 public:
-    static constexpr qint64 kDeadlineMs = 20'000;
+    static constexpr qint64 kDeadlineMs = PlatformRequestLimits::kDeadlineMs;
     // The largest real reply (a 100-song page with its relations) is far below this.
     static constexpr qint64 kMaxReplyBytes = qint64(8) << 20;
     static constexpr qint64 kMaxPageBytes = 1 << 20;

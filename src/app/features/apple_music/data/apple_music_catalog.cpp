@@ -63,7 +63,9 @@ QCoro::Task<AppleMusicCatalog::Result<AppleMusicSearchResult>> AppleMusicCatalog
     for (int offset = 0; offset < limit;) {
         const int pageSize = qMin(limit - offset, kPageSize);
         auto reply = co_await searchRequest(term, types, pageSize, offset);
-        if (!reply && offset == 0 && types == kAmAllTypes) {
+        // Only a catalogue that answered and refused the wider types is asked again: a silent one
+        // has had the client's deadline already, and a second wait would double it.
+        if (!reply && reply.status() != 0 && offset == 0 && types == kAmAllTypes) {
             qCDebug(lcData).noquote() << QStringLiteral(
                                              "[AppleMusicService] search primary types failed, fallback to core types "
                                              "storefront=%1 error=%2")

@@ -163,13 +163,18 @@ QCoro::Task<AppleMusicLibrary::Result<QList<AppleMusicItem>>> AppleMusicLibrary:
     co_return Result<QList<AppleMusicItem>>::success(editable);
 }
 
-QCoro::Task<AppleFavoriteLibrary::Entries> AppleMusicLibrary::getLibraryRecentlyAddedStrict(int limit, int offset) {
+QCoro::Task<AppleMusicLibrary::Result<QList<AppleMusicItem>>> AppleMusicLibrary::libraryRecentlyAdded(int limit,
+                                                                                                   int offset) {
     const StrictUrlQuery q = amPageQuery(qBound(1, limit, kMaxRecentlyAdded), qMax(0, offset));
     auto reply = co_await m_client.get({u"v1"_qs, u"me"_qs, u"library"_qs, u"recently-added"_qs}, q, true);
     if (!reply && (reply.status() == 404 || reply.status() == 405))
         reply = co_await m_client.get({u"v1"_qs, u"me"_qs, u"recent"_qs, u"added"_qs}, q, true);
-    if (!reply) co_return Entries::failure(amFavoriteFailure(reply.failure()));
-    co_return amEntries(Result<QList<AppleMusicItem>>::success(AppleMusicItem::fromApiList(amRecentlyAddedData(*reply))));
+    if (!reply) co_return reply.failure();
+    co_return Result<QList<AppleMusicItem>>::success(AppleMusicItem::fromApiList(amRecentlyAddedData(*reply)));
+}
+
+QCoro::Task<AppleFavoriteLibrary::Entries> AppleMusicLibrary::getLibraryRecentlyAddedStrict(int limit, int offset) {
+    co_return amEntries(co_await libraryRecentlyAdded(limit, offset));
 }
 
 std::optional<Failure> AppleMusicLibrary::missingToken() const {
@@ -209,25 +214,6 @@ QCoro::Task<AppleMusicLibrary::Result<QList<AppleMusicItem>>> AppleMusicLibrary:
 QCoro::Task<AppleMusicLibrary::Result<QList<AppleMusicItem>>> AppleMusicLibrary::getLibraryPlaylists(int limit,
                                                                                                   int offset) {
     co_return co_await lenientItems(u"playlists"_qs, limit, offset, u"library playlists"_qs);
-}
-
-QCoro::Task<AppleMusicLibrary::Result<QList<AppleMusicItem>>> AppleMusicLibrary::getLibraryRecentlyAdded(int offset) {
-    using R = Result<QList<AppleMusicItem>>;
-    if (const auto missing = missingToken()) co_return *missing;
-    const StrictUrlQuery q = amPageQuery(kMaxRecentlyAdded, qMax(0, offset));
-    const auto primary = co_await m_client.get({u"v1"_qs, u"me"_qs, u"library"_qs, u"recently-added"_qs}, q, true);
-    if (primary) {
-        const auto items = AppleMusicItem::fromApiList(amRecentlyAddedData(*primary));
-        if (!items.isEmpty()) co_return R::success(items);
-    } else {
-        amLibraryLog(QStringLiteral("recently added primary request failed error=%1").arg(AppleMusicApiClient::describe(primary.failure())));
-    }
-    const auto fallback = co_await m_client.get({u"v1"_qs, u"me"_qs, u"recent"_qs, u"added"_qs}, q, true);
-    if (!fallback) {
-        amLibraryLog(QStringLiteral("recently added fallback request failed error=%1").arg(AppleMusicApiClient::describe(fallback.failure())));
-        co_return R::success({});
-    }
-    co_return R::success(AppleMusicItem::fromApiList(amRecentlyAddedData(*fallback)));
 }
 
 QCoro::Task<AppleMusicLibrary::Result<QString>> AppleMusicLibrary::getUserDisplayName() {

@@ -25,6 +25,8 @@ public:
 
     QCoro::Task<Result<QList<AppleMusicTrackItem>>> librarySongs(int limit, int offset);
     QCoro::Task<Result<QList<AppleMusicItem>>> libraryItems(QString collection, int limit, int offset);
+    // Up to kMaxRecentlyAdded from `offset` (the older path where the newer is missing).
+    QCoro::Task<Result<QList<AppleMusicItem>>> libraryRecentlyAdded(int limit, int offset);
     // The library's artists, those without a picture completed from the catalogue or their page.
     QCoro::Task<Result<QList<AppleMusicItem>>> libraryArtistsWithArtwork(int limit, int offset);
     // Up to kEditablePlaylists of the user's playlists that may be changed; failures reach the caller.
@@ -37,7 +39,6 @@ public:
     QCoro::Task<Result<QList<AppleMusicItem>>> getLibraryAlbums(int limit, int offset = 0);
     QCoro::Task<Result<QList<AppleMusicItem>>> getLibraryArtists(int limit, int offset = 0);
     QCoro::Task<Result<QList<AppleMusicItem>>> getLibraryPlaylists(int limit, int offset = 0);
-    QCoro::Task<Result<QList<AppleMusicItem>>> getLibraryRecentlyAdded(int offset);
     QCoro::Task<Result<QString>> getUserDisplayName();
 
     // False when nothing was sent or the library refused.

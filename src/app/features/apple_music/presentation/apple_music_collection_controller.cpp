@@ -12,6 +12,7 @@
 #include "features/apple_music/presentation/apple_music_section_controller.h"
 #include "features/apple_music/presentation/apple_music_song_actions_controller.h"
 #include "presentation/widgets/library/paged_list_model.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
 #include <QSet>
 
 namespace {
@@ -62,7 +63,10 @@ private:
 };
 
 AppleMusicCollectionController::AppleMusicCollectionController(QObject* parent)
-    : QObject(parent), m_model(new Model(this)), m_songActions(new AppleMusicSongActionsController(this)) {}
+    : QObject(parent),
+      m_model(new Model(this)),
+      m_songActions(new AppleMusicSongActionsController(this)),
+      m_state(new StreamingLoadState(this)) {}
 
 AppleMusicCollectionController::~AppleMusicCollectionController() { *m_alive = false; }
 
@@ -124,7 +128,7 @@ QString AppleMusicCollectionController::emptyText() const {
 QString AppleMusicCollectionController::body() const {
     const bool empty = m_model->rowCount() == 0;
     if (m_loading && empty) return QStringLiteral("spinner");
-    if (!m_error.isEmpty() && empty) return QStringLiteral("error");
+    if ((m_state->failed() || m_state->signedOut()) && empty) return QStringLiteral("error");
     if (!empty) return QStringLiteral("list");
     return QStringLiteral("empty");
 }
@@ -172,6 +176,8 @@ void AppleMusicCollectionController::reload() {
             return;  // the tab's items stay
     }
     m_error.clear();
+    m_state->setLocaleName(QLocale().name());
+    m_state->begin();
     setFlags(true, false);
     m_model->reload();
 }
@@ -197,12 +203,12 @@ void AppleMusicCollectionController::pageAsked(int offset, quint64 generation) {
     Async::startDetached(loadPage(offset == 0, generation), "apple music collection page");
 }
 
-QCoro::Task<std::optional<QString>> AppleMusicCollectionController::refreshTokens() {
+QCoro::Task<std::optional<Failure>> AppleMusicCollectionController::refreshTokens() {
     auto alive = m_alive;
     AppleMusicClients* clients = m_screens->clients();
     (void)co_await clients->deviceControl.login();
     if (!*alive) co_return std::nullopt;
-    if (!clients->tokens.hasMusicUserToken()) co_return kNoUserToken;
+    if (!clients->tokens.hasMusicUserToken()) co_return AppleMusicApiClient::noUserToken();
     co_return std::nullopt;
 }
 
@@ -234,26 +240,28 @@ QCoro::Task<AppleMusicCollectionController::Items> AppleMusicCollectionControlle
         if (key == u"ranking_hot_playlists") co_return co_await browse->getHomeTopicRecommendations(kPageSize);
         co_return co_await browse->getHomeNewReleases(kPageSize);
     }
+    // Strict reads: a cut connection is a failure to show with Retry, not an empty library.
     const std::shared_ptr<AppleMusicLibrary> library = m_actions->sharedLibrary();
-    if (m_collectionType == u"recentAdded") co_return co_await library->getLibraryRecentlyAdded(offset);
-    if (m_collectionType == u"playlists") co_return co_await library->getLibraryPlaylists(kPageSize, offset);
-    if (m_collectionType == u"albums") co_return co_await library->getLibraryAlbums(kPageSize, offset);
-    co_return co_await library->getLibraryArtists(kPageSize, offset);
+    if (m_collectionType == u"recentAdded")
+        co_return co_await library->libraryRecentlyAdded(AppleMusicLibrary::kMaxRecentlyAdded, offset);
+    if (m_collectionType == u"playlists") co_return co_await library->libraryItems(u"playlists"_qs, kPageSize, offset);
+    if (m_collectionType == u"albums") co_return co_await library->libraryItems(u"albums"_qs, kPageSize, offset);
+    co_return co_await library->libraryArtistsWithArtwork(kPageSize, offset);
 }
 
 QCoro::Task<AppleMusicApiClient::Result<QList<AppleMusicTrackItem>>> AppleMusicCollectionController::fetchSongs(
     int offset) {
     const std::shared_ptr<AppleMusicLibrary> library = m_actions->sharedLibrary();  // may outlive the page
-    co_return co_await library->getLibrarySongs(kPageSize, offset);
+    co_return co_await library->librarySongs(kPageSize, offset);
 }
 
 QCoro::Task<> AppleMusicCollectionController::loadPage(bool first, quint64 generation) {
     auto alive = m_alive;
     const bool library = m_kind == u"library" || m_kind == u"songs";
     if (first && library) {
-        const std::optional<QString> missing = co_await refreshTokens();
+        const std::optional<Failure> missing = co_await refreshTokens();
         if (!*alive || generation != m_model->generation()) co_return;
-        if (missing) co_return failFirst(*missing);
+        if (missing) co_return failFirst(*missing, kNoUserToken);
     }
     // Further pages: home after its last offset, the library by page index.
     const qint64 offset = first ? 0 : (library ? (m_currentPage + 1) * kPageSize : m_offset + kPageSize);
@@ -261,7 +269,7 @@ QCoro::Task<> AppleMusicCollectionController::loadPage(bool first, quint64 gener
         const auto page = co_await fetchSongs(int(offset));
         if (!*alive || generation != m_model->generation()) co_return;
         if (!page) {
-            if (first) co_return failFirst(StreamingFailureText::message(page.failure(), QLocale().name()));
+            if (first) co_return failFirst(page.failure(), StreamingFailureText::message(page.failure(), QLocale().name()));
             m_hasMore = false;
             m_model->applyPage(generation, int(m_model->rowCount()), {}, false);
             co_return setFlags(m_loading, false);
@@ -271,7 +279,7 @@ QCoro::Task<> AppleMusicCollectionController::loadPage(bool first, quint64 gener
     const Items page = co_await fetchItems(int(offset));
     if (!*alive || generation != m_model->generation()) co_return;
     if (!page) {
-        if (first) co_return failFirst(StreamingFailureText::message(page.failure(), QLocale().name()));
+        if (first) co_return failFirst(page.failure(), StreamingFailureText::message(page.failure(), QLocale().name()));
         // A further page that failed ends the paging; the items stay.
         m_hasMore = false;
         m_model->failPage(generation, StreamingFailureText::message(page.failure(), QLocale().name()));
@@ -282,9 +290,10 @@ QCoro::Task<> AppleMusicCollectionController::loadPage(bool first, quint64 gener
     applyItems(first, generation, *page);
 }
 
-void AppleMusicCollectionController::failFirst(const QString& message) {
+void AppleMusicCollectionController::failFirst(const Failure& failure, const QString& message) {
     amCollectionLog(QStringLiteral("collection %1 failed: %2").arg(m_kind, message));
     m_hasMore = false;
+    m_state->fail(failure);
     if (m_kind == u"ranking") {
         // The tab's items stay; the error shows only over an empty page.
         m_error = QStringLiteral("内容加载失败: ") + message;
@@ -324,6 +333,7 @@ void AppleMusicCollectionController::applyItems(bool first, quint64 generation, 
     for (int i = before; i < m_items.size(); ++i) rows.append(rowOf(m_items.at(i)));
     m_error.clear();
     m_model->applyPage(generation, before, rows, m_hasMore);
+    if (first) m_state->finish(int(m_model->rowCount()));
     setFlags(false, false);
 }
 
@@ -344,6 +354,7 @@ void AppleMusicCollectionController::applySongs(bool first, quint64 generation, 
     for (const AppleMusicTrackItem& t : fresh) rows.append(rowOf(t));
     m_error.clear();
     m_model->applyPage(generation, before, rows, m_hasMore);
+    if (first) m_state->finish(int(m_model->rowCount()));
     setFlags(false, false);
 }
 

@@ -16,6 +16,7 @@
 #include <qqmlregistration.h>
 
 class AppleMusicBrowse;
+class StreamingLoadState;
 class AppleMusicPageSongActions;
 class AppleMusicRankings;
 
@@ -27,6 +28,7 @@ class APP_EXPORT AppleMusicCollectionController : public QObject, public QQmlPar
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    Q_MOC_INCLUDE("presentation/widgets/streaming/streaming_load_state.h")
     Q_PROPERTY(AppleMusicScreens* screens READ screens WRITE setScreens NOTIFY screensChanged REQUIRED)
     // "home", "genre", "ranking", "library" or "songs".
     Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY inputsChanged)
@@ -40,6 +42,8 @@ class APP_EXPORT AppleMusicCollectionController : public QObject, public QQmlPar
     Q_PROPERTY(QString shownTitle READ shownTitle NOTIFY inputsChanged)
     Q_PROPERTY(PagedListModel* model READ model CONSTANT)
     Q_PROPERTY(AppleMusicSongActionsController* songActions READ songActions CONSTANT)
+    // The first page's load: a failed request is a failure with Retry, never an empty page.
+    Q_PROPERTY(StreamingLoadState* state READ state CONSTANT)
     // "spinner", "error", "list" or "empty".
     Q_PROPERTY(QString body READ body NOTIFY stateChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
@@ -87,6 +91,7 @@ public:
     QString shownTitle() const;
     PagedListModel* model() const;
     AppleMusicSongActionsController* songActions() const { return m_songActions; }
+    StreamingLoadState* state() const { return m_state; }
     QString body() const;
     bool loading() const { return m_loading; }
     bool loadingMore() const { return m_loadingMore; }
@@ -143,10 +148,11 @@ private:
     QCoro::Task<> loadPage(bool first, quint64 generation);
     QCoro::Task<Items> fetchItems(int offset);
     QCoro::Task<AppleMusicApiClient::Result<QList<AppleMusicTrackItem>>> fetchSongs(int offset);
-    QCoro::Task<std::optional<QString>> refreshTokens();
+    // The login the library's first page asks first; why no page may be read.
+    QCoro::Task<std::optional<Failure>> refreshTokens();
     void applyItems(bool first, quint64 generation, const QList<AppleMusicItem>& page);
     void applySongs(bool first, quint64 generation, const QList<AppleMusicTrackItem>& page);
-    void failFirst(const QString& message);
+    void failFirst(const Failure& failure, const QString& message);
     void setFlags(bool loading, bool loadingMore);
     void showSnack(const QString& text);
     QVariantMap rowOf(const AppleMusicItem& item);
@@ -159,6 +165,7 @@ private:
     QVariantList m_initialItems;
     Model* m_model;
     AppleMusicSongActionsController* m_songActions;
+    StreamingLoadState* m_state;
     // Shared with the read in flight: a page closed while it loads goes first.
     std::shared_ptr<AppleMusicBrowse> m_browse;
     std::shared_ptr<AppleMusicRankings> m_rankings;

@@ -126,6 +126,7 @@ QCoro::Task<> KugouMusicHomeProvider::loadHomeRecommend(bool force) {
     KugouCatalogueService& catalogue = m_catalogue;
     m_state.isHomeLoading = true;
     m_state.homeError.reset();
+    m_state.homeFailure.reset();
     notify();
     if (!co_await ensureRuntimeAuthReady(false)) co_return;
     const auto payload = co_await catalogue.fetchHomeRecommend();
@@ -145,6 +146,7 @@ QCoro::Task<> KugouMusicHomeProvider::loadHomeRecommend(bool force) {
         m_homeLoaded = true;
     } else {
         m_state.homeError = normalizeErrorMessage(payload.message(), QStringLiteral("推荐页接口加载失败"));
+        m_state.homeFailure = payload.failure();
     }
     m_state.isHomeLoading = false;
     notify();

@@ -56,6 +56,8 @@ public:
         QList<KugouCollectionItem> recommendPlaylists;
         bool isHomeLoading = false;
         std::optional<QString> homeError;
+        // What the home's last read met, for the kit's words of it.
+        std::optional<Failure> homeFailure;
 
         QList<KugouCategoryItem> categories;
         bool isCategoryLoading = false;

@@ -18,6 +18,7 @@ Item {
         services: KugouMineServices
         music: MusicProvider
         kind: "favoriteAlbums"
+        localeName: S.localeName
         total: page.initialTotal
         onToast: text => ToastUtils.show(page.ui(text), 2000)
         onToastKey: key => ToastUtils.show(S.message(key, [], S.localeName), 2000)

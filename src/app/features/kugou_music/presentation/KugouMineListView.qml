@@ -79,7 +79,10 @@ Item {
             objectName: "kugou-mine-row-" + index
             required property int index
             required property var row
-            readonly property bool playing: row.playing === true
+            readonly property bool playing: row.playing === true && !preparing
+            // The tapped song's play, until the player has it.
+            readonly property bool preparing: !!view.controller && view.controller.feedback.pendingId !== ""
+                                              && view.controller.feedback.pendingId === (row.id || "")
             width: ListView.view.width
             height: view.rowStyle === "album" ? 68 : view.rowStyle === "singer" ? 64 : view.rowStyle === "playlist" ? 52 : 62
             leftPadding: 16
@@ -134,6 +137,19 @@ Item {
                         visible: rowItem.playing
                         size: 20
                     }
+                    Rectangle {
+                        objectName: "kugou-mine-row-preparing"
+                        anchors.fill: parent
+                        radius: 6
+                        visible: rowItem.preparing
+                        color: Qt.rgba(0, 0, 0, 0.55)
+                        BusyIndicator {
+                            anchors.centerIn: parent
+                            width: 20; height: 20
+                            running: visible
+                            palette.dark: "#E6B07A"
+                        }
+                    }
                 }
                 Column {
                     anchors { left: art.right; leftMargin: 12; right: more.left; rightMargin: 4; verticalCenter: parent.verticalCenter }
@@ -157,7 +173,7 @@ Item {
                             width: qualityText.implicitWidth + 8; height: 15; radius: 3
                             color: "transparent"; border.width: 1; border.color: "#E6B07A"
                             anchors.verticalCenter: parent.verticalCenter
-                            Text { id: qualityText; anchors.centerIn: parent; text: rowItem.row.quality || ""; color: "#E6B07A"; font.pixelSize: 9 }
+                            Text { id: qualityText; objectName: "kugou-mine-row-quality"; anchors.centerIn: parent; text: view.ui(rowItem.row.quality || ""); color: "#E6B07A"; font.pixelSize: 9 }
                         }
                         Text {
                             objectName: "kugou-mine-row-subtitle"

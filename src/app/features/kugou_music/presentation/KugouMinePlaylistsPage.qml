@@ -26,6 +26,7 @@ Item {
 
     component Bucket: KugouMineListController {
         services: KugouMineServices
+        localeName: S.localeName
         music: MusicProvider
         onToast: text => ToastUtils.show(page.ui(text), 2000)
         onToastKey: key => ToastUtils.show(S.message(key, [], S.localeName), 2000)

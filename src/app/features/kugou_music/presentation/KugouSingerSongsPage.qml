@@ -21,6 +21,7 @@ Item {
         mode: "songs"
         singerId: page.singerId
         singerName: page.singerName
+        localeName: S.localeName
         onHint: text => ToastUtils.show(page.ui(text), 2000)
         onOpenRoute: (route, properties) => AppNavigator.push(page, route, { bottomBarBehavior: BottomBarBehavior.Hidden, properties: properties })
     }

@@ -183,10 +183,8 @@ QCoro::Task<Outcome<StreamingPage>> KugouCategoryPageController::fetchPage(int i
     const QString id = m_id.trimmed();
     if (id.isEmpty() || !catalogue) co_return Outcome<StreamingPage>::failure(OutcomeKind::Refused, QStringLiteral("分类信息错误"));
     const int page = index + 1;
-    // The list says the page's own words, as the rest of the page does.
-    const auto failed = [](const Failure& failure) {
-        return Outcome<StreamingPage>::failure(OutcomeKind::Refused, KugouPageActions::failureText(failure.message, QStringLiteral("加载失败")));
-    };
+    // The failure keeps its kind: the list words it as every streaming list does.
+    const auto failed = [](const Failure& failure) { return Outcome<StreamingPage>(failure); };
     StreamingPage out;
     if (isAlbums()) {
         const auto read = co_await catalogue->fetchCategoryAlbums(id, page, kPageSize);

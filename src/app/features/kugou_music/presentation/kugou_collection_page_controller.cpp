@@ -276,14 +276,6 @@ QCoro::Task<> KugouCollectionPageController::runFavorite() {
     emit favoriteChanged();
 }
 
-namespace {
-// The player's answer to a hand-over, as the kit reads one.
-Outcome<> kugouPlayAnswer(const std::optional<QJsonObject>& reply, const QString& fallback) {
-    if (KugouMusicDeviceControlService::isSuccess(reply)) return {};
-    return Failure{reply ? OutcomeKind::Refused : OutcomeKind::Failed, KugouMusicDeviceControlService::messageOf(reply, fallback)};
-}
-}  // namespace
-
 QCoro::Task<Outcome<>> KugouCollectionPageController::checkSignIn() {
     QPointer<KugouCollectionPageController> self(this);
     KugouAuthService* auth = m_services ? m_services->links().auth : nullptr;
@@ -317,7 +309,7 @@ QCoro::Task<Outcome<>> KugouCollectionPageController::runPlayAll(bool queue) {
     const auto reply = queue ? co_await device->addCollectionToCurrentPlaylist(card, title, m_cover, source)
                              : co_await device->playCollection(card, title, m_cover, source);
     if (!self) co_return Outcome<>::failure(OutcomeKind::Cancelled);
-    co_return kugouPlayAnswer(reply, QStringLiteral("操作失败"));
+    co_return KugouPageActions::playAnswer(reply, QStringLiteral("操作失败"));
 }
 
 void KugouCollectionPageController::play(int row) {
@@ -366,7 +358,7 @@ QCoro::Task<Outcome<>> KugouCollectionPageController::playRow(StreamingRow row, 
     const KugouDeviceSource source{isPlaylist() ? QStringLiteral("playlist") : QStringLiteral("album"), id, title, {}};
     const auto reply = co_await device->playTrackList({track}, 0, source, card, title, m_cover);
     if (!self) co_return Outcome<>::failure(OutcomeKind::Cancelled);
-    co_return kugouPlayAnswer(reply, QStringLiteral("歌曲播放失败"));
+    co_return KugouPageActions::playAnswer(reply, QStringLiteral("歌曲播放失败"));
 }
 
 void KugouCollectionPageController::openActions(int row) { m_list->openMore(row); }

@@ -12,6 +12,10 @@
 #include "features/kugou_music/presentation/kugou_screen_rules.h"
 #include "features/kugou_music/presentation/kugou_page_actions.h"
 #include "features/kugou_music/presentation/kugou_song_sheet.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
+#include "presentation/widgets/streaming/streaming_play_feedback.h"
+#include "core/async/clock.h"
+#include "features/kugou_music/presentation/kugou_list_rows.h"
 #include "presentation/widgets/streaming/streaming_song_sheet_host.h"
 #include "features/kugou_music/domain/kugou_playback_hooks.h"
 #include "data/models/streaming/third_party_music_info.h"
@@ -32,16 +36,9 @@ QString kugouMineFailureText(const QString& message, const QString& fallback) {
     return t.isEmpty() ? fallback : t;
 }
 
-QString kugouMineLoadFallback(KugouMineKind kind) {
-    switch (kind) {
-    case KugouMineKind::favoriteSongs: return QStringLiteral("收藏歌曲加载失败");
-    case KugouMineKind::selfPlaylists:
-    case KugouMineKind::savedPlaylists: return QStringLiteral("歌单加载失败");
-    case KugouMineKind::favoriteAlbums: return QStringLiteral("收藏专辑加载失败");
-    case KugouMineKind::favoriteSingers: return QStringLiteral("收藏歌手加载失败");
-    case KugouMineKind::recentPlays: return QStringLiteral("最近播放加载失败");
-    }
-    return QString();
+// A favourites read keeps only whether an answer came: none is a connection the kit words as such.
+Failure kugouMineFailureOf(const StreamingFavoriteFailure& failure) {
+    return Failure{failure.transport ? OutcomeKind::Connection : OutcomeKind::Refused, failure.message};
 }
 
 QVariantMap kugouMineSongRow(const QString& id, const QString& name, const QString& singer, const QString& singerId,
@@ -66,7 +63,19 @@ QVariantMap kugouMineSongRow(const QString& id, const QString& name, const QStri
 
 KugouMineListController::KugouMineListController(QObject* parent)
     : QObject(parent),
-      m_model(new KugouPagedRows(kKugouMineFields, this, [this](int offset, quint64 generation) { loadPage(offset, generation); })) {}
+      m_model(new KugouPagedRows(kKugouMineFields, this, [this](int offset, quint64 generation) { loadPage(offset, generation); })),
+      m_feedback(new StreamingPlayFeedback(Clock::system(), this)) {
+    m_feedback->setLocaleName(m_localeName);
+    connect(m_feedback, &StreamingPlayFeedback::failed, this, &KugouMineListController::toast);
+}
+
+void KugouMineListController::setLocaleName(const QString& name) {
+    if (name.isEmpty() || m_localeName == name) return;
+    m_localeName = name;
+    m_feedback->setLocaleName(name);
+    emit kindChanged();
+}
+
 
 KugouMineListController::~KugouMineListController() = default;
 
@@ -76,6 +85,8 @@ void KugouMineListController::setServices(KugouMineServices* services) {
     if (m_services == services) return;
     if (m_services && m_services->links().sheet) disconnect(m_services->links().sheet, nullptr, this, nullptr);
     m_services = services;
+    // The pending play's window runs on the app's clock.
+    if (m_services && m_services->rootPieces().clock) m_feedback->useClock(*m_services->rootPieces().clock);
     if (KugouSongSheet* sheet = services ? services->links().sheet : nullptr)
         connect(sheet, &KugouSongSheet::songFavoriteChanged, this, [this](const QString& songId, bool favorite) {
             if (!favorite && m_kind == KugouMineKind::favoriteSongs) removeSong(songId);
@@ -88,6 +99,9 @@ void KugouMineListController::setMusic(MusicProvider* music) {
     disconnect(m_musicConnection);
     disconnect(m_appTrackConnection);
     m_music = music;
+    // The kit's marks follow the player for the pending play: the tapped song reported ends it.
+    delete m_playerFollow;
+    m_playerFollow = music ? KugouListMarks::create(*music, m_feedback, this) : nullptr;
     if (music) {
         m_musicConnection = connect(music, &MusicProvider::listTrackChanged, this, [this] { markPlaying(); });
         m_appTrackConnection = connect(music, &MusicProvider::appTrackChanged, this, [this] { dropUnfavoritedTrack(); });
@@ -154,7 +168,7 @@ QCoro::Task<> KugouMineListController::runLoad(int page, quint64 generation, boo
     const int offset = append ? m_model->rowCount() : 0;
     QList<QVariantMap> rows;
     KugouMinePaging::Answer answer;
-    QString failure;
+    Failure failure{OutcomeKind::None, {}};
     bool failed = false;
     if (links.auth && !m_loginRestored) {
         // The account's lists read under the login the player holds, asked once per page.
@@ -166,13 +180,13 @@ QCoro::Task<> KugouMineListController::runLoad(int page, quint64 generation, boo
     }
     if (!links.home || !links.recent) {
         failed = true;
-        failure = kugouMineLoadFallback(kind);
+        failure = Failure{OutcomeKind::NotConfigured, {}};
     } else if (kind == KugouMineKind::favoriteSongs) {
         const auto read = co_await links.home->fetchMineFavoriteSongs(page, size);
         if (!self) co_return;
         if (!read) {
             failed = true;
-            failure = read.error().message;
+            failure = kugouMineFailureOf(read.error());
         } else {
             for (const KugouFavoriteSong& s : read->items)
                 rows.append(kugouMineSongRow(s.songId, s.name, s.singer, {}, s.albumName, {}, s.image, s.qualityLabel,
@@ -184,7 +198,7 @@ QCoro::Task<> KugouMineListController::runLoad(int page, quint64 generation, boo
         if (!self) co_return;
         if (!read) {
             failed = true;
-            failure = read.message();
+            failure = read.failure();
         } else {
             for (const KugouMineRecentSongDto& s : read->songs)
                 rows.append(kugouMineSongRow(s.songId, s.songName, s.singerName, s.singerId, s.albumName, s.albumId,
@@ -196,7 +210,7 @@ QCoro::Task<> KugouMineListController::runLoad(int page, quint64 generation, boo
         if (!self) co_return;
         if (!read) {
             failed = true;
-            failure = read.message();
+            failure = read.failure();
         } else {
             for (const KugouMinePlaylistDto& p : read->playlists)
                 rows.append({{"id", p.playlistId.trimmed()},
@@ -215,7 +229,7 @@ QCoro::Task<> KugouMineListController::runLoad(int page, quint64 generation, boo
         if (!self) co_return;
         if (!read) {
             failed = true;
-            failure = read.error().message;
+            failure = kugouMineFailureOf(read.error());
         } else {
             for (const KugouFavoriteCollection& c : read->items) {
                 const QString name = c.name.trimmed().isEmpty() ? QStringLiteral("-") : c.name.trimmed();
@@ -239,7 +253,8 @@ QCoro::Task<> KugouMineListController::runLoad(int page, quint64 generation, boo
     }
     if (generation != m_model->generation()) co_return;  // a newer load took over
     if (failed) {
-        const QString text = kugouMineFailureText(failure, kugouMineLoadFallback(kind));
+        // The kit's words for the fault, as every streaming list says it.
+        const QString text = StreamingFailureText::message(failure, m_localeName);
         const bool listed = m_model->rowCount() > 0;
         m_model->failPage(generation, text);
         if (listed && kind != KugouMineKind::favoriteSongs && kind != KugouMineKind::recentPlays) emit toast(text);
@@ -330,10 +345,11 @@ QCoro::Task<> KugouMineListController::runPlay(int row) {
     const KugouDeviceSource source =
         liked ? KugouDeviceSource{QStringLiteral("favorite_song"), QStringLiteral("favorite_song"), QStringLiteral("收藏歌曲"), {}}
               : KugouDeviceSource{QStringLiteral("recent_play"), QStringLiteral("recent_play"), QStringLiteral("最近播放"), {}};
+    // The row prepares until the player reports it; a late answer (past the window, a newer tap) says nothing.
+    const quint64 token = m_feedback->begin(tracks.at(start).id);
     const auto reply = co_await device->playTrackList(tracks, start, source);
     if (!self) co_return;
-    if (!KugouMusicDeviceControlService::isSuccess(reply))
-        emit toast(KugouMusicDeviceControlService::messageOf(reply, QStringLiteral("歌曲播放失败")));
+    m_feedback->settle(token, KugouPageActions::playAnswer(reply, QStringLiteral("歌曲播放失败")));
 }
 
 void KugouMineListController::openActions(int row) {

@@ -10,6 +10,8 @@
 class KugouMineServices;
 class KugouPagedRows;
 class MusicProvider;
+class RegistryRowMarks;
+class StreamingPlayFeedback;
 
 // One of the account's lists (liked songs, own or saved playlists, albums,
 // singers, recent plays): its pages, each load of one generation, the rows
@@ -19,6 +21,7 @@ class APP_EXPORT KugouMineListController : public QObject {
     QML_ELEMENT
     Q_MOC_INCLUDE("features/kugou_music/presentation/kugou_mine_services.h")
     Q_MOC_INCLUDE("providers/music_provider.h")
+    Q_MOC_INCLUDE("presentation/widgets/streaming/streaming_play_feedback.h")
     Q_PROPERTY(KugouMineServices* services READ services WRITE setServices NOTIFY servicesChanged REQUIRED)
     Q_PROPERTY(MusicProvider* music READ music WRITE setMusic NOTIFY musicChanged)
     Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY kindChanged REQUIRED)
@@ -28,6 +31,11 @@ class APP_EXPORT KugouMineListController : public QObject {
     Q_PROPERTY(bool creating READ creating NOTIFY stateChanged)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY kindChanged)
     Q_PROPERTY(int loadMoreDistance READ loadMoreDistance NOTIFY kindChanged)
+    // The language a failure is worded in (the page binds the app's).
+    Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY kindChanged)
+    // A tapped song's play: pending until the player reports it; a refusal, or a player silent
+    // for the whole window, said once.
+    Q_PROPERTY(StreamingPlayFeedback* feedback READ feedback CONSTANT)
 
 public:
     explicit KugouMineListController(QObject* parent = nullptr);
@@ -46,6 +54,9 @@ public:
     bool creating() const { return m_creating; }
     QString emptyText() const;
     int loadMoreDistance() const;
+    QString localeName() const { return m_localeName; }
+    void setLocaleName(const QString& name);
+    StreamingPlayFeedback* feedback() const { return m_feedback; }
 
     // The first page (and again for a pull, "重试" or a return from a row's page).
     Q_INVOKABLE void reload();
@@ -89,6 +100,9 @@ private:
     bool m_loaded = false;
     bool m_force = false;
     bool m_creating = false;
+    QString m_localeName = QStringLiteral("zh_CN");
+    StreamingPlayFeedback* m_feedback = nullptr;
+    RegistryRowMarks* m_playerFollow = nullptr;
     bool m_loginRestored = false;  // the player's login taken over once per page
     QMetaObject::Connection m_musicConnection;
     QMetaObject::Connection m_appTrackConnection;

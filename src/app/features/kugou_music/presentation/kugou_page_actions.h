@@ -4,6 +4,8 @@
 #include "data/services/streaming/platform/streaming_page_source.h"
 #include "data/services/streaming/recent_song_actions.h"
 #include <QCoroTask>
+#include <QJsonObject>
+#include <optional>
 #include <QList>
 #include <QString>
 #include <QVariantMap>
@@ -33,6 +35,9 @@ public:
     static QString failureText(const QString& message, const QString& fallback);
     // A failed outcome as the page says it: the platform's words for a refusal, the fallback for any other kind.
     static QString failureText(const Failure& failure, const QString& fallback);
+    // The player's answer to a hand-over as the kit reads one: no answer at all is an unreachable
+    // player (the kit's words), a refusal keeps the player's words or `fallback`.
+    static Outcome<> playAnswer(const std::optional<QJsonObject>& reply, const QString& fallback);
     // An album row's page; a hint when it has no id.
     static Opening albumPage(const QVariantMap& album);
     // The album of a song row, as the row knows it.

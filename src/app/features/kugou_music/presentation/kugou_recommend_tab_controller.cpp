@@ -1,4 +1,5 @@
 #include "features/kugou_music/presentation/kugou_recommend_tab_controller.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "features/kugou_music/presentation/kugou_free_songs_controller.h"
 #include "features/kugou_music/application/kugou_music_home_provider.h"
 #include "features/kugou_music/data/kugou_device_control_service.h"
@@ -7,6 +8,7 @@
 #include "features/kugou_music/presentation/kugou_list_rows.h"
 #include "features/kugou_music/presentation/kugou_section_rules.h"
 #include "core/async/detached_task.h"
+#include "core/log/log_categories.h"
 #include "providers/music_provider.h"
 
 namespace {
@@ -101,7 +103,11 @@ void KugouRecommendTabController::syncShowcases() {
     m_showcases.setRows(std::move(out));
 }
 bool KugouRecommendTabController::loading() const { return state().isHomeLoading; }
-QString KugouRecommendTabController::errorText() const { return state().homeError.value_or(QString()).trimmed(); }
+QString KugouRecommendTabController::errorText() const {
+    const auto& failure = state().homeFailure;
+    if (!failure) return state().homeError.value_or(QString()).trimmed();
+    return StreamingFailureText::message(*failure, m_homeState.localeName());
+}
 
 bool KugouRecommendTabController::freeSongsVisible() const {
     const auto& s = state();
@@ -132,16 +138,21 @@ void KugouRecommendTabController::syncHomeState() {
     // The free-songs block keeps its own state: a home that failed shows its failure under it.
     if (hasRecommendations()) m_homeState.finish(1);
     else if (!errorText().isEmpty() && !loading()) {
-        if (!m_homeState.failed() || m_homeState.failure().message != errorText())
-            m_homeState.fail(Failure{OutcomeKind::Failed, errorText()});
+        // The kit words the fault as every streaming page does.
+        const Failure failure = state().homeFailure.value_or(Failure{OutcomeKind::Failed, errorText()});
+        if (!m_homeState.failed() || m_homeState.failure().kind != failure.kind || m_homeState.failure().message != failure.message)
+            m_homeState.fail(failure);
     }
     else if (loading() || !m_section || !m_section->provider()) m_homeState.begin();
     else m_homeState.finish(freeSongsVisible() ? 1 : 0);
 }
 
 void KugouRecommendTabController::retryHome() {
-    if (KugouMusicHomeProvider* p = m_section ? m_section->provider() : nullptr)
-        Async::startDetached(p->loadHomeRecommend(true), "kugou recommend retry");
+    KugouMusicHomeProvider* p = m_section ? m_section->provider() : nullptr;
+    if (!p) return;
+    Async::startDetached(p->loadHomeRecommend(true), "kugou recommend retry");
+    // One Retry for the tab: a free-songs lane that failed beside the home reads again too.
+    if (freeSongsVisible() && freeSongsFailed()) retryFreeSongs();
 }
 
 void KugouRecommendTabController::openAlbumOf(const KugouCollectionItem& item) {
@@ -268,6 +279,11 @@ void KugouRecommendTabController::playSong(const KugouCollectionItem& item, cons
                                 return d.playTrackList({track}, 0, KugouDeviceSource{QStringLiteral("recommend"), {}, QStringLiteral("推荐"), {}});
                             },
                             kPlayFailed, [this](const QString& text) { emit message(text); });
+}
+
+void KugouRecommendTabController::routeRefused(const QString& route) {
+    qCInfo(lcUi).noquote() << QStringLiteral("[KugouRecommendTab] page not opened: ") + route;
+    if (route == u"KugouActivityWebPage") emit catalogueMessage(QStringLiteral("kugouBannerOpenFailed"));
 }
 
 void KugouRecommendTabController::openBanner(int index) {

@@ -123,7 +123,7 @@ void KugouSearchPageController::openItemMore(int index) {
     emit keyboardDismissAsked();
     const QString kind = kugouSearchText(row, "kind");
     if (kind == u"song") {
-        if (const StreamingRow* song = m_model->rowAt(index)) Async::startDetached(runSongSheet(*song), "kugou search song sheet");
+        if (const StreamingRow* song = model()->rowAt(index)) Async::startDetached(runSongSheet(*song), "kugou search song sheet");
     }
     else if (kind != u"more") Async::startDetached(runCollectionSheet(row), "kugou search more sheet");
 }
@@ -136,7 +136,7 @@ QCoro::Task<> KugouSearchPageController::runSongSheet(StreamingRow song) {
     // The hit's platform id; a hit without one offers nothing that needs it.
     song.id = kugouSearchText(row, "recordId");
     song.subtitle = kugouSearchText(row, "singer").trimmed();
-    const auto answered = co_await StreamingSongSheetHost::open(*links.songActions, this, song, m_model);
+    const auto answered = co_await StreamingSongSheetHost::open(*links.songActions, this, song, model());
     if (!self || !answered.ok()) co_return;
     if (answered->chosen == StreamingSongSheetChoice::kArtist) co_await openSongSinger(row, links.sheet->chosenSinger());
     else if (answered->chosen == StreamingSongSheetChoice::kAlbum) openSongAlbum(row);

@@ -42,44 +42,55 @@ private:
     Of m_of;
 };
 
-KugouSearchPageController::KugouSearchPageController(QObject* parent)
-    : QObject(parent), m_model(new StreamingRowModel(this)) {
-    // The page asks for the next page as the list nears its end.
-    m_model->setViewFetches(false);
-    m_model->state()->setLocaleName(QStringLiteral("zh_CN"));
+KugouSearchPageController::KugouSearchPageController(QObject* parent) : QObject(parent) {
     m_marks = new KugouSearchMarks([this](const QVariantMap& row) { return markOf(row); }, this);
-    m_model->setMarks(m_marks);
-    const auto follow = [this] {
-        m_items.clear();
-        for (const StreamingRow& row : m_model->rows()) m_items.append(row.record.toMap());
-        emit stateChanged();
-    };
-    connect(m_model, &StreamingRowModel::countChanged, this, follow);
-    connect(m_model, &StreamingRowModel::pagingChanged, this, &KugouSearchPageController::stateChanged);
-    connect(m_model->state(), &StreamingLoadState::changed, this, &KugouSearchPageController::stateChanged);
-    // Retry on the failed state hides the suggestions as a new search does.
-    connect(m_model->state(), &StreamingLoadState::retryRequested, this, [this] { setState([this] { m_showHints = false; }); });
+    for (int tab = Rules::Composite; tab <= Rules::Singers; ++tab) {
+        auto* rows = new StreamingRowModel(this);
+        // The page asks for the next page as the list nears its end.
+        rows->setViewFetches(false);
+        rows->state()->setLocaleName(QStringLiteral("zh_CN"));
+        rows->setMarks(m_marks);
+        connect(rows, &StreamingRowModel::countChanged, this, [this, rows] {
+            if (rows == model()) followShown();
+        });
+        connect(rows, &StreamingRowModel::pagingChanged, this, &KugouSearchPageController::stateChanged);
+        connect(rows->state(), &StreamingLoadState::changed, this, &KugouSearchPageController::stateChanged);
+        // Retry on the failed state hides the suggestions as a new search does.
+        connect(rows->state(), &StreamingLoadState::retryRequested, this, [this] { setState([this] { m_showHints = false; }); });
+        m_tabs << rows;
+    }
 }
 
 KugouSearchPageController::~KugouSearchPageController() = default;
 
-StreamingRowModel* KugouSearchPageController::model() const { return m_model; }
+StreamingRowModel* KugouSearchPageController::model() const { return m_tabs.at(m_tab); }
 
-QString KugouSearchPageController::localeName() const { return m_model->state()->localeName(); }
-
-void KugouSearchPageController::setLocaleName(const QString& name) {
-    if (!name.isEmpty()) m_model->state()->setLocaleName(name);
+StreamingRowModel* KugouSearchPageController::modelOf(int tab) const {
+    return tab >= 0 && tab < m_tabs.size() ? m_tabs.at(tab) : nullptr;
 }
 
-bool KugouSearchPageController::loadingFirstPage() const { return m_model->state()->loading(); }
+void KugouSearchPageController::followShown() {
+    m_items.clear();
+    for (const StreamingRow& row : model()->rows()) m_items.append(row.record.toMap());
+    emit stateChanged();
+}
 
-bool KugouSearchPageController::loadingMore() const { return m_model->loadingMore(); }
+QString KugouSearchPageController::localeName() const { return model()->state()->localeName(); }
 
-bool KugouSearchPageController::hasMore() const { return m_model->hasMore(); }
+void KugouSearchPageController::setLocaleName(const QString& name) {
+    if (name.isEmpty()) return;
+    for (StreamingRowModel* rows : std::as_const(m_tabs)) rows->state()->setLocaleName(name);
+}
+
+bool KugouSearchPageController::loadingFirstPage() const { return model()->state()->loading(); }
+
+bool KugouSearchPageController::loadingMore() const { return model()->loadingMore(); }
+
+bool KugouSearchPageController::hasMore() const { return model()->hasMore(); }
 
 QString KugouSearchPageController::errorText() const {
-    const StreamingLoadState* state = m_model->state();
-    return state->failed() || state->signedOut() ? state->message() : m_model->moreFailure();
+    const StreamingLoadState* state = model()->state();
+    return state->failed() || state->signedOut() ? state->message() : model()->moreFailure();
 }
 
 void KugouSearchPageController::useRootPieces(Clock* clock, PreferencesPlugin* preferences, KeepQueuePlay keepQueuePlay) {
@@ -145,8 +156,9 @@ void KugouSearchPageController::start() {
 
 quint64 KugouSearchPageController::bumpSerial() {
     ++m_serial;
-    // The request that owned the loading flags is void now.
-    m_model->cancel();
+    ++m_searchSerial;
+    // The requests that owned the loading flags are void now.
+    for (StreamingRowModel* rows : std::as_const(m_tabs)) rows->cancel();
     return m_serial;
 }
 
@@ -169,7 +181,7 @@ void KugouSearchPageController::inputChanged(const QString& text) {
             m_showHints = false;
             m_hints.clear();
         });
-        m_model->setSource(nullptr);
+        for (StreamingRowModel* rows : std::as_const(m_tabs)) rows->setSource(nullptr);
         return;
     }
     if (t != m_keyword || m_items.isEmpty()) {
@@ -236,7 +248,7 @@ void KugouSearchPageController::submit(const QString& text, const KugouBiElement
             m_hasSearched = false;
             m_showHints = false;
         });
-        m_model->setSource(nullptr);
+        for (StreamingRowModel* rows : std::as_const(m_tabs)) rows->setSource(nullptr);
         return;
     }
     if (m_fieldText.trimmed() != k) {
@@ -247,6 +259,7 @@ void KugouSearchPageController::submit(const QString& text, const KugouBiElement
     reportClick(KugouBiPage::search, element);
     KugouMusicHomeService* home = m_services ? m_services->links().home : nullptr;
     m_requestId = home ? home->createSearchRequestId() : QString();
+    const bool moved = m_tab != Rules::Composite;
     setState([&] {
         m_keyword = k;
         m_tab = Rules::Composite;
@@ -254,8 +267,11 @@ void KugouSearchPageController::submit(const QString& text, const KugouBiElement
         m_showHints = false;
         m_hints.clear();
     });
+    if (moved) emit modelChanged();
     saveHistory(k);
-    requestSearch(true);
+    newLists();
+    followShown();
+    reloadShown();
 }
 
 void KugouSearchPageController::saveHistory(const QString& keyword) {
@@ -274,43 +290,51 @@ void KugouSearchPageController::clearHistory() {
 void KugouSearchPageController::selectTab(int tab) {
     if (tab < Rules::Composite || tab > Rules::Singers) return;
     emit keyboardDismissAsked();
-    if (tab != m_tab) {
-        reportClick(KugouBiPage::searchResult, Rules::elementOfTab(Rules::Tab(tab)));
-        setState([&] {
-            m_tab = tab;
-        });
-        m_model->setSource(nullptr);
-    }
-    requestSearch(true);
+    if (m_keyword.trimmed().isEmpty()) return;
+    if (tab == m_tab) return reloadShown();
+    reportClick(KugouBiPage::searchResult, Rules::elementOfTab(Rules::Tab(tab)));
+    ++m_serial;  // suggestions still on their way are void
+    setState([&] {
+        m_tab = tab;
+        m_showHints = false;
+    });
+    emit modelChanged();
+    followShown();
+    // A tab that loaded keeps its rows; one never loaded, or that failed, loads now.
+    model()->revisit();
 }
 
 void KugouSearchPageController::openMoreTab(const QString& kind) { selectTab(Rules::tabOfKind(kind)); }
 
-void KugouSearchPageController::refresh() { requestSearch(true, true); }
+void KugouSearchPageController::refresh() { reloadShown(); }
 
-void KugouSearchPageController::retry() { requestSearch(true); }
+void KugouSearchPageController::retry() { reloadShown(); }
 
-void KugouSearchPageController::loadMore() { requestSearch(false); }
+void KugouSearchPageController::loadMore() {
+    if (!m_keyword.trimmed().isEmpty() && !model()->state()->loading()) model()->loadMore();
+}
 
-void KugouSearchPageController::requestSearch(bool reset, bool fromRefresh) {
-    if (m_keyword.trimmed().isEmpty()) return;
-    if (!reset) {
-        if (!m_model->state()->loading()) m_model->loadMore();
-        return;
-    }
-    // A reset always starts at once: the newest request owns the flags.
-    ++m_serial;
-    setState([this] { m_showHints = false; });
-    // A pull keeps the rows shown until its answer lands; anything else starts a new list.
-    if (!fromRefresh || !m_model->source())
-        m_model->setSource(std::make_unique<KugouSearchPageSource>(
-            [this, self = QPointer<KugouSearchPageController>(this), tab = Rules::Tab(m_tab), keyword = m_keyword,
+void KugouSearchPageController::newLists() {
+    ++m_searchSerial;
+    for (int tab = Rules::Composite; tab <= Rules::Singers; ++tab) {
+        StreamingRowModel* rows = m_tabs.at(tab);
+        rows->setSource(std::make_unique<KugouSearchPageSource>(
+            [this, self = QPointer<KugouSearchPageController>(this), tab = Rules::Tab(tab), keyword = m_keyword,
              requestId = m_requestId](int index) -> QCoro::Task<Outcome<StreamingPage>> {
                 if (!self) return readyPage(Failure{OutcomeKind::Cancelled});
                 return loadPage(tab, index, keyword, requestId);
             }));
-    m_model->state()->setEmptyText(emptyText());
-    m_model->reload();
+        rows->state()->setEmptyText(emptyText());
+    }
+}
+
+void KugouSearchPageController::reloadShown() {
+    if (m_keyword.trimmed().isEmpty()) return;
+    // The newest request owns the flags: suggestions still on their way are void.
+    ++m_serial;
+    setState([this] { m_showHints = false; });
+    if (!model()->source()) newLists();
+    model()->reload();
 }
 
 QCoro::Task<Outcome<StreamingPage>> KugouSearchPageController::readyPage(Outcome<StreamingPage> outcome) {
@@ -320,11 +344,11 @@ QCoro::Task<Outcome<StreamingPage>> KugouSearchPageController::readyPage(Outcome
 QCoro::Task<Outcome<StreamingPage>> KugouSearchPageController::loadPage(Rules::Tab tab, int index, QString keyword,
                                                                         QString requestId) {
     QPointer<KugouSearchPageController> self(this);
-    const quint64 serial = m_serial;
+    const quint64 serial = m_searchSerial;
     const int page = index + 1;
     const auto answer = co_await fetchPage(tab, page, keyword, requestId);
     if (!self) co_return Failure{OutcomeKind::Cancelled};
-    if (serial != m_serial) {
+    if (serial != m_searchSerial) {
         qCInfo(lcUi).noquote() << QStringLiteral("[KugouSearch] dropped an older answer: tab=") + Rules::logTabName(tab) +
                                       QStringLiteral(", page=") + QString::number(page);
         co_return Failure{OutcomeKind::Cancelled};
@@ -334,7 +358,9 @@ QCoro::Task<Outcome<StreamingPage>> KugouSearchPageController::loadPage(Rules::T
                                       QStringLiteral(", page=") + QString::number(page);
         co_return answer.failure();
     }
-    const QList<QVariantMap> previous = index == 0 ? QList<QVariantMap>() : m_items;
+    QList<QVariantMap> previous;
+    if (index > 0)
+        for (const StreamingRow& row : m_tabs.at(tab)->rows()) previous.append(row.record.toMap());
     qCInfo(lcUi).noquote() << Rules::logLine({tab, keyword, requestId, page, answer->rawReturned, answer->total,
                                               answer->hasMore, previous, answer->rows,
                                               int(previous.size() + answer->rows.size())});
@@ -425,9 +451,8 @@ StreamingRowMarks::Mark KugouSearchPageController::markOf(const QVariantMap& row
     if (const auto& info = music->state().app.thirdPartyMusicInfo; info && KugouTrackIdentity::ownsTrack(*info))
         current = KugouTrackIdentity::songId(*info).value_or(QString()).trimmed();
     const QString id = row.value("recordId").toString();
-    const QString name = row.value("name").toString().isEmpty() ? row.value("title").toString() : row.value("name").toString();
-    QString mark = Rules::markOf({id, !id.isEmpty() && reads.isCurrentSongMatch(row.value("singer").toString(), name, id),
-                                  awaiting, m_preparingSongId, current});
+    // The song id the player reports names the row; a title names no song.
+    QString mark = Rules::markOf({id, !id.isEmpty() && id == current, awaiting, m_preparingSongId, current});
     if (m_feedback && !id.isEmpty() && id == m_feedback->pendingId()) mark = QStringLiteral("preparing");
     return mark == u"playing"     ? StreamingRowMarks::Mark::Playing
            : mark == u"preparing" ? StreamingRowMarks::Mark::Preparing

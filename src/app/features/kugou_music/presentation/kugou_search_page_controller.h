@@ -27,8 +27,10 @@ class PreferencesPlugin;
 // and the rows' plays, pages and "more" sheets. One serial, shared by the
 // suggestion and search requests, retires every older answer; the newest
 // request owns the loading flags, so a superseded one never leaves a spinner.
-// The rows and their one state (loading, empty, failed with Retry) are the
-// shared row model's; a later page that fails keeps the rows.
+// Each tab has its own rows and state (loading, empty, failed with Retry) in
+// a shared row model: Retry reloads the tab it is on, a tab shown again keeps
+// what it loaded or loads once more if it failed; a later page that fails
+// keeps the rows.
 class APP_EXPORT KugouSearchPageController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -36,7 +38,8 @@ class APP_EXPORT KugouSearchPageController : public QObject {
     Q_MOC_INCLUDE("providers/music_provider.h")
     Q_PROPERTY(KugouMineServices* services READ services WRITE setServices NOTIFY changed REQUIRED)
     Q_PROPERTY(MusicProvider* music READ music WRITE setMusic NOTIFY changed)
-    Q_PROPERTY(StreamingRowModel* model READ model CONSTANT)
+    // The shown tab's rows.
+    Q_PROPERTY(StreamingRowModel* model READ model NOTIFY modelChanged)
     // The language the failure words are in (the page binds the app's).
     Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY stateChanged)
     Q_PROPERTY(QString fieldText READ fieldText NOTIFY fieldTextChanged)
@@ -73,6 +76,7 @@ public:
     MusicProvider* music() const;
     void setMusic(MusicProvider* music);
     StreamingRowModel* model() const;
+    StreamingRowModel* modelOf(int tab) const;
     QString localeName() const;
     void setLocaleName(const QString& name);
     QString fieldText() const { return m_fieldText; }
@@ -125,6 +129,7 @@ public:
 
 signals:
     void changed();
+    void modelChanged();
     void stateChanged();
     void historyChanged();
     void fieldTextChanged();
@@ -141,7 +146,11 @@ private:
     void setState(const std::function<void()>& change);
     quint64 bumpSerial();
     void cancelHints();
-    void requestSearch(bool reset, bool fromRefresh = false);
+    // Every tab a new list of the keyword, none loaded yet.
+    void newLists();
+    // The shown tab from its first page; a pull keeps its rows until the answer lands.
+    void reloadShown();
+    void followShown();
     // Page `index` of the list shown, for the row model; an answer a newer request retired is called off.
     QCoro::Task<Outcome<StreamingPage>> loadPage(Rules::Tab tab, int index, QString keyword, QString requestId);
     struct PageAnswer {
@@ -177,14 +186,15 @@ private:
     KeepQueuePlay m_keepQueuePlay;
     std::unique_ptr<ClockTimer> m_hintTimer;
     QString m_pendingHint;
-    StreamingRowModel* m_model = nullptr;
+    QList<StreamingRowModel*> m_tabs;
     KugouSearchMarks* m_marks = nullptr;
     QList<QVariantMap> m_items;
     QString m_fieldText;
     QString m_keyword;
     QString m_requestId;
     int m_tab = Rules::Composite;
-    quint64 m_serial = 0;
+    quint64 m_serial = 0;  // the suggestions' and searches' newest request
+    quint64 m_searchSerial = 0;  // bumped by a new search or typing over one: every tab's older answers go
     bool m_hasSearched = false;
     bool m_showHints = false;
     QStringList m_hints;

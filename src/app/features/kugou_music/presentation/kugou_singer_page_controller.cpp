@@ -16,6 +16,7 @@
 #include "features/kugou_music/presentation/kugou_list_rows.h"
 #include "features/kugou_music/application/kugou_recent_song_actions.h"
 #include "features/kugou_music/presentation/kugou_song_sheet.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include "presentation/widgets/streaming/streaming_song_sheet_host.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
@@ -148,7 +149,7 @@ QCoro::Task<> KugouSingerPageController::runDetail() {
     emit detailChanged();
     QString name = m_name, image = m_image, intro = m_intro;
     qint64 infoCount = 0, songsTotal = 0;
-    QStringList failures;
+    QList<Failure> failures;
     QVariantList songs, albums;
     const auto info = co_await catalogue->fetchSingerInfo(m_singerId);
     if (!self) co_return;
@@ -158,7 +159,7 @@ QCoro::Task<> KugouSingerPageController::runDetail() {
         if (!info->intro.trimmed().isEmpty()) intro = info->intro.trimmed();
         infoCount = info->songCount;
     } else {
-        failures << info.message();
+        failures << info.failure();
     }
     const auto hot = co_await catalogue->fetchSingerHotSongsPayload(1, m_singerId, kHotSongs);
     if (!self) co_return;
@@ -166,7 +167,7 @@ QCoro::Task<> KugouSingerPageController::runDetail() {
         for (const KugouSingerSongDto& s : hot->songs) songs.append(kugouSingerSongRow(s));
         songsTotal = hot->total;
     } else {
-        failures << hot.message();
+        failures << hot.failure();
     }
     const auto list = co_await catalogue->fetchSingerAlbums(1, m_singerId, kDetailAlbums);
     if (!self) co_return;
@@ -175,7 +176,7 @@ QCoro::Task<> KugouSingerPageController::runDetail() {
             albums.append(albumRow(a.albumId, a.albumName, a.singerName, a.coverUrl, a.qualityLabel, a.publishTime,
                                    a.publishYear, a.intro, QStringLiteral("·")));
     } else {
-        failures << list.message();
+        failures << list.failure();
     }
     const qint64 total = displayTotal(infoCount, songsTotal, m_total);
     const QString source = songsTotal > 0 ? QStringLiteral("singer_songs")
@@ -194,7 +195,7 @@ QCoro::Task<> KugouSingerPageController::runDetail() {
     m_albumRows->setRows(KugouListRows::rowsOf(albums));
     m_loading = false;
     const bool known = !name.trimmed().isEmpty() || !image.isEmpty() || !intro.isEmpty() || !songs.isEmpty() || !albums.isEmpty();
-    m_error = known || failures.isEmpty() ? QString() : KugouPageActions::failureText(failures.first(), QStringLiteral("加载失败"));
+    m_error = known || failures.isEmpty() ? QString() : StreamingFailureText::message(failures.first(), m_localeName);
     emit detailChanged();
 }
 
@@ -228,10 +229,8 @@ QCoro::Task<Outcome<StreamingPage>> KugouSingerPageController::fetchPage(int ind
         co_return Outcome<StreamingPage>::failure(OutcomeKind::Refused, QStringLiteral("歌手信息错误"));
     const int page = index + 1;
     const int sort = m_sort;
-    // The list says the page's own words, as the rest of the page does.
-    const auto failed = [](const Failure& failure) {
-        return Outcome<StreamingPage>::failure(OutcomeKind::Refused, KugouPageActions::failureText(failure.message, QStringLiteral("加载失败")));
-    };
+    // The failure keeps its kind: the list words it as every streaming list does.
+    const auto failed = [](const Failure& failure) { return Outcome<StreamingPage>(failure); };
     StreamingPage out;
     if (m_mode == QLatin1String("albums")) {
         const auto read = co_await catalogue->fetchSingerAlbums(page, id, kPageSize, sort + 1);
@@ -355,17 +354,16 @@ QCoro::Task<> KugouSingerPageController::runPlay(QVariantMap row, bool whole) {
                                                name, image);
         if (!self) co_return;
         if (m_feedback) {
-            const bool accepted = KugouMusicDeviceControlService::isSuccess(reply);
-            const Failure refused{reply ? OutcomeKind::Refused : OutcomeKind::Failed,
-                                  KugouMusicDeviceControlService::messageOf(reply, QStringLiteral("歌曲播放失败"))};
+            const Outcome<> answer = KugouPageActions::playAnswer(reply, QStringLiteral("歌曲播放失败"));
             // The row's mark says the rest; a late answer (after the window or a newer tap) says nothing.
-            m_feedback->settle(token, accepted ? nullptr : &refused);
-            if (accepted) followPlayer();
+            m_feedback->settle(token, answer ? nullptr : &answer.failure());
+            if (answer) followPlayer();
             co_return;
         }
     }
-    if (self && !KugouMusicDeviceControlService::isSuccess(reply))
-        emit hint(KugouMusicDeviceControlService::messageOf(reply, isDetail() ? QStringLiteral("操作失败") : QStringLiteral("歌曲播放失败")));
+    if (!self) co_return;
+    if (const Outcome<> answer = KugouPageActions::playAnswer(reply, isDetail() ? QStringLiteral("操作失败") : QStringLiteral("歌曲播放失败")); !answer)
+        emit hint(StreamingFailureText::message(answer.failure(), m_localeName));
 }
 
 void KugouSingerPageController::openActions(int row) {

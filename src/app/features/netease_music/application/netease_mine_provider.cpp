@@ -1,6 +1,5 @@
 #include "features/netease_music/application/netease_mine_provider.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
-#include "app_localizations.h"
 #include "features/netease_music/data/netease_music_api.h"
 #include <QPointer>
 
@@ -15,6 +14,7 @@ QCoro::Task<> NetEaseMineProvider::loadMineData() {
     QPointer<NetEaseMineProvider> self(this);
     const quint64 load = ++m_loads;
     m_errorMessage.reset();
+    m_failure.reset();
     emit changed();
     // All three start at once; each is awaited in turn.
     auto profileTask = m_data.getMineProfile();
@@ -25,19 +25,20 @@ QCoro::Task<> NetEaseMineProvider::loadMineData() {
     const auto quality = co_await std::move(qualityTask);
     // A newer load has the say.
     if (!self || load != m_loads) co_return;
-    // A player without the quality routes keeps the quality shown; only the user's data fail a load.
+    // Only the user's data fail a load; the player's quality stands on its own answer, and a
+    // player without the quality routes keeps the quality shown.
     if (!profile || !summary) {
         const Failure& failure = !profile ? profile.failure() : summary.failure();
-        m_errorMessage = lookupS(QLocale::system())
-                             .neteasePlaylistLoadFailed(StreamingFailureText::message(failure, QLocale::system().name()));
+        m_failure = failure;
+        m_errorMessage = StreamingFailureText::message(failure, QLocale::system().name());
     } else {
         m_profile = *profile;
         m_summary = *summary;
-        const QJsonObject raw = quality.ok() ? quality->raw : QJsonObject();
-        if (const auto current = defaultQualityOf(raw)) m_preference = *current;
-        if (const auto supported = NetEasePlaybackQuality::supportedFromResponse(raw); !supported.isEmpty())
-            m_supported = supported;
     }
+    const QJsonObject raw = quality.ok() ? quality->raw : QJsonObject();
+    if (const auto current = defaultQualityOf(raw)) m_preference = *current;
+    if (const auto supported = NetEasePlaybackQuality::supportedFromResponse(raw); !supported.isEmpty())
+        m_supported = supported;
     emit changed();
 }
 

@@ -40,7 +40,7 @@ public:
     enum class Token { Catalogue, Personal, None };
 
     // The whole request, signing excluded; a dripping reply ends like a silent one.
-    static constexpr int kTimeoutMs = 20'000;
+    static constexpr int kTimeoutMs = int(PlatformRequestLimits::kDeadlineMs);
     // Room for the largest real page (a playlist's songs with their full records).
     static constexpr qint64 kMaxBodyBytes = qint64(16) << 20;
     static constexpr int kSignAttempts = 3;

@@ -78,6 +78,27 @@ Item {
                     }
                 }
             }
+            // A failed load keeps what the tab showed; the kit's words and Retry stand under the profile, in sight.
+            Column {
+                width: parent.width
+                spacing: 4
+                visible: controller.loadState.failed || controller.loadState.signedOut
+                Label {
+                    objectName: "netease-mine-error"
+                    width: parent.width
+                    wrapMode: Text.Wrap
+                    textFormat: Text.PlainText
+                    text: controller.errorText
+                    color: "#FF7A7A"
+                }
+                Button {
+                    objectName: "netease-mine-retry"
+                    text: S.retry
+                    flat: true
+                    palette.buttonText: "#E5484D"
+                    onClicked: controller.loadState.retry()
+                }
+            }
             // ---- liked and recent ----
             Rectangle {
                 width: parent.width
@@ -183,15 +204,6 @@ Item {
                         }
                     }
                 }
-            }
-            Label {
-                objectName: "netease-mine-error"
-                visible: controller.errorText.length > 0
-                width: parent.width
-                wrapMode: Text.Wrap
-                textFormat: Text.PlainText
-                text: controller.errorText
-                color: "#FF7A7A"
             }
         }
     }

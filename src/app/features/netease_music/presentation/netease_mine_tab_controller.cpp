@@ -5,6 +5,8 @@
 #include "features/netease_music/application/netease_mine_provider.h"
 #include "features/netease_music/presentation/netease_detail_rows.h"
 #include "features/netease_music/presentation/netease_music_screens.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
 #include <QRegularExpression>
 
 using Preference = NetEasePlaybackQualityPreference;
@@ -12,7 +14,11 @@ using Preference = NetEasePlaybackQualityPreference;
 QObject* NetEaseMineTabController::provider() const { return m_provider; }
 
 NetEaseMineTabController::NetEaseMineTabController(QObject* parent)
-    : QObject(parent), m_menu(new StreamingRowModel(this)), m_qualityOptions(new StreamingRowModel(this)) {
+    : QObject(parent),
+      m_menu(new StreamingRowModel(this)),
+      m_loadState(new StreamingLoadState(this)),
+      m_qualityOptions(new StreamingRowModel(this)) {
+    connect(m_loadState, &StreamingLoadState::retryRequested, this, &NetEaseMineTabController::refresh);
     // Connected first, so the rows are current before any view re-reads the tab.
     connect(this, &NetEaseMineTabController::changed, this, &NetEaseMineTabController::publishRows);
     publishRows();
@@ -21,6 +27,9 @@ NetEaseMineTabController::NetEaseMineTabController(QObject* parent)
 void NetEaseMineTabController::publishRows() {
     m_menu->setRows(menuRows());
     m_qualityOptions->setRows(qualityRows());
+    m_loadState->setLocaleName(m_localeName);
+    if (m_provider && m_provider->failure()) m_loadState->fail(*m_provider->failure());
+    else m_loadState->finish(1);
 }
 
 void NetEaseMineTabController::setProvider(QObject* provider) {
@@ -138,11 +147,13 @@ QList<StreamingRow> NetEaseMineTabController::menuRows() const {
 }
 
 QString NetEaseMineTabController::qualityName() const {
-    return qualityName(m_provider ? m_provider->playbackQualityPreference() : Preference::dolby, m_localeName);
+    const std::optional<Preference> shown = m_provider ? m_provider->playbackQualityPreference() : std::nullopt;
+    return shown ? qualityName(*shown, m_localeName) : NetEaseMusicScreens::textsFor(m_localeName).unknown();
 }
 
 QString NetEaseMineTabController::qualityIcon() const {
-    return NetEasePlaybackQuality::wireValue(m_provider ? m_provider->playbackQualityPreference() : Preference::dolby);
+    const std::optional<Preference> shown = m_provider ? m_provider->playbackQualityPreference() : std::nullopt;
+    return shown ? NetEasePlaybackQuality::wireValue(*shown) : QString();
 }
 
 bool NetEaseMineTabController::updatingQuality() const { return m_provider && m_provider->isSavingPlaybackQuality(); }
@@ -161,8 +172,10 @@ QList<StreamingRow> NetEaseMineTabController::qualityRows() const {
     return out;
 }
 
+// Read from the provider itself: a view re-reads this on `changed` before the load state follows it.
 QString NetEaseMineTabController::errorText() const {
-    return m_provider ? m_provider->errorMessage().value_or(QString()) : QString();
+    const std::optional<Failure> failure = m_provider ? m_provider->failure() : std::nullopt;
+    return failure ? StreamingFailureText::message(*failure, m_localeName) : QString();
 }
 
 void NetEaseMineTabController::refresh() {

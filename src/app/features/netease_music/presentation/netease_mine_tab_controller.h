@@ -9,6 +9,7 @@
 #include <qqmlregistration.h>
 
 class NetEaseMineProvider;
+class StreamingLoadState;
 
 // NetEase's mine tab over the mine state: the profile with its VIP badge,
 // the liked and recent entries, the player's default quality (and the sheet
@@ -16,6 +17,7 @@ class NetEaseMineProvider;
 class APP_EXPORT NetEaseMineTabController : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_MOC_INCLUDE("presentation/widgets/streaming/streaming_load_state.h")
     Q_PROPERTY(QObject* provider READ provider WRITE setProvider NOTIFY changed)
     Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY changed)
     // The nickname as title, the avatar as cover, the VIP expiry as subtitle; the badge in the record.
@@ -28,6 +30,8 @@ class APP_EXPORT NetEaseMineTabController : public QObject {
     // The sheet's rows: wire value as id, name as title, description as subtitle; `selected` in the record.
     Q_PROPERTY(StreamingRowModel* qualityOptions READ qualityOptions CONSTANT)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+    // The last load's failure with its Retry (the tab keeps what it showed meanwhile).
+    Q_PROPERTY(StreamingLoadState* loadState READ loadState CONSTANT)
 public:
     using Preference = NetEasePlaybackQualityPreference;
     explicit NetEaseMineTabController(QObject* parent = nullptr);
@@ -43,6 +47,7 @@ public:
     bool updatingQuality() const;
     StreamingRowModel* qualityOptions() const { return m_qualityOptions; }
     QString errorText() const;
+    StreamingLoadState* loadState() const { return m_loadState; }
 
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void openLiked();
@@ -73,5 +78,6 @@ private:
     QPointer<NetEaseMineProvider> m_provider;
     QString m_localeName;
     StreamingRowModel* m_menu = nullptr;
+    StreamingLoadState* m_loadState = nullptr;
     StreamingRowModel* m_qualityOptions = nullptr;
 };

@@ -54,6 +54,7 @@ QCoro::Task<QqResult> QqMusicApi::getRoute(QString label, QString path, StrictUr
     call.label = label;
     call.request.path = path;
     call.request.query = query;
+    call.request.overallTimeoutMs = kRouteDeadlineMs;
     co_return co_await StreamingRouteCall::run(m_api, call);
 }
 
@@ -65,6 +66,7 @@ QCoro::Task<QqResult> QqMusicApi::postRoute(QString label, QString path, Ordered
     call.request.method = "POST";
     call.request.path = path;
     if (receiveTimeoutMs > 0) call.request.receiveTimeoutMs = receiveTimeoutMs;
+    else call.request.overallTimeoutMs = kRouteDeadlineMs;
     if (acceptBelow500) call.request.acceptStatusBelow = 500;
     StreamingRouteCall::setJsonBody(call.request, body);
     co_return co_await StreamingRouteCall::run(m_api, call);

@@ -4,6 +4,7 @@
 #include "core/net/strict_url_query.h"
 #include "data/models/streaming/device_service_reply.h"
 #include "data/services/device_api/api_result.h"
+#include "data/services/streaming/platform/streaming_platform_client.h"
 #include <QCoroTask>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -18,6 +19,9 @@ class APP_EXPORT QqMusicApi {
 public:
     explicit QqMusicApi(ApiService& api);
     using Result = ApiResult<DeviceServiceReply>;
+    // A route the player leaves silent ends at the streaming services' one deadline; only the
+    // routes that wait on the QQ Music app itself keep their longer receive time.
+    static constexpr qint64 kRouteDeadlineMs = PlatformRequestLimits::kDeadlineMs;
 
     // ---- login, browse, search, account -------------------------------------
     QCoro::Task<Result> qqMusicLogin(QString requestId);

@@ -117,7 +117,7 @@ QqMusicSearchPageData& QqMusicSearchController::pageRef(int tab) { return const_
 
 QString QqMusicSearchController::footer() const {
     if (m_selectedTab == all) return {};
-    if (!m_model->moreFailure().isEmpty()) return QStringLiteral("retry");
+    if (!m_model->moreFailure().isEmpty() || m_moreFailed.contains(m_selectedTab)) return QStringLiteral("retry");
     return m_model->loadingMore() || m_loadingMore.contains(m_selectedTab) ? QStringLiteral("loading") : QString();
 }
 
@@ -154,6 +154,7 @@ void QqMusicSearchController::resetResults() {
     m_results = {};
     m_selectedTab = all;
     m_loadingMore.clear();
+    m_moreFailed.clear();
     m_searchError.reset();
     ++m_list;
     m_model->setSource(nullptr);
@@ -225,7 +226,9 @@ void QqMusicSearchController::scrolled(double contentY, double contentHeight, do
 }
 
 void QqMusicSearchController::retryMore() {
-    if (m_selectedTab == all || m_model->moreFailure().isEmpty()) return;
+    if (m_selectedTab == all || (m_model->moreFailure().isEmpty() && !m_moreFailed.contains(m_selectedTab))) return;
+    m_moreFailed.remove(m_selectedTab);
+    emit changed();
     m_model->loadMore();
 }
 
@@ -236,7 +239,7 @@ bool QqMusicSearchController::mayLoadMore(int tab) const {
 
 void QqMusicSearchController::loadMore(int tab) {
     // A failed page waits for its retry.
-    if (tab != m_selectedTab || !mayLoadMore(tab) || !m_model->moreFailure().isEmpty()) return;
+    if (tab != m_selectedTab || !mayLoadMore(tab) || !m_model->moreFailure().isEmpty() || m_moreFailed.contains(tab)) return;
     m_model->loadMore();
 }
 
@@ -271,6 +274,7 @@ QCoro::Task<Outcome<StreamingPage>> QqMusicSearchController::fetchMore(int tab, 
     m_loadingMore.remove(tab);
     if (!reply) {
         qqSearchLog(u"a next page failed"_qs);
+        m_moreFailed.insert(tab);
         emit changed();
         co_return reply.failure();
     }

@@ -137,6 +137,8 @@ private:
     int m_selectedTab = all;
     QqMusicSearchData m_results;
     QSet<int> m_loadingMore;
+    // The tabs whose next page failed: their footer keeps its Retry across a visit to another tab.
+    QSet<int> m_moreFailed;
     quint64 m_list = 0;  // the list drawn now; a new tab or search draws another
     QqMusicSectionList m_sections;
     RegistryRowMarks* m_marks;

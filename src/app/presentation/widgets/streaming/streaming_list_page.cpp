@@ -54,14 +54,12 @@ bool StreamingListPage::canPlayAll() const { return state()->loaded() && rows()-
 
 void StreamingListPage::setTab(int tab) {
     if (tab < 0 || tab >= m_tabs.size()) return;
-    StreamingRowModel* shown = m_tabs.at(tab);
-    const StreamingLoadState::Phase phase = shown->state()->phase();
     if (tab != m_tab) {
         m_tab = tab;
         emit tabChanged();
         emit canPlayAllChanged();
     }
-    if (phase == StreamingLoadState::Phase::Idle || phase == StreamingLoadState::Phase::Failed) shown->reload();
+    m_tabs.at(tab)->revisit();
 }
 
 void StreamingListPage::setLocaleName(const QString& name) {
@@ -137,10 +135,25 @@ QCoro::Task<> StreamingListPage::runPlayAll() {
     const quint64 serial = ++m_playAllSerial;
     const Outcome<> check = co_await m_road.checkSignIn();
     if (!self || !signedIn(check)) co_return;
+    // The list plays from its first row: that row prepares while the player is asked, and a
+    // player silent for the whole window is said once, as a row's play is; a late answer says nothing.
+    QString first;
+    for (const StreamingRow& row : rows()->rows())
+        if (!row.id.isEmpty()) {
+            first = row.id;
+            break;
+        }
+    const quint64 token = first.isEmpty() ? 0 : m_feedback->begin(first);
     const Outcome<> answer = co_await m_road.playList();
     if (!self || serial != m_playAllSerial) co_return;
-    if (!answer.ok() && answer.kind() != OutcomeKind::Cancelled)
-        emit said(StreamingFailureText::message(answer.failure(), m_localeName));
+    if (token == 0) {
+        if (!answer.ok() && answer.kind() != OutcomeKind::Cancelled)
+            emit said(StreamingFailureText::message(answer.failure(), m_localeName));
+        co_return;
+    }
+    // Taken: the player's own report marks the row it plays, whichever that is.
+    if (answer.ok()) m_feedback->drop(token);
+    else m_feedback->settle(token, answer);
 }
 
 void StreamingListPage::openMore(int row) {

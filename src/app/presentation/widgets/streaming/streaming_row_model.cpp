@@ -181,6 +181,11 @@ void StreamingRowModel::loadMore() {
     Async::startDetached(load(m_nextIndex, m_nextCursor, m_generation), "streaming list page");
 }
 
+void StreamingRowModel::revisit() {
+    const StreamingLoadState::Phase phase = m_state->phase();
+    if (phase == StreamingLoadState::Phase::Idle || phase == StreamingLoadState::Phase::Failed) reload();
+}
+
 void StreamingRowModel::cancel() {
     if (!m_loading) return;
     ++m_generation;

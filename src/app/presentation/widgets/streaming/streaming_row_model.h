@@ -67,6 +67,9 @@ public:
     Q_INVOKABLE void reload();
     // The next page, whatever the view does (a footer's Retry).
     Q_INVOKABLE void loadMore();
+    // The list shown again (its tab chosen): one never loaded, or whose first page was called
+    // off or failed, loads; one that loaded keeps its rows and its footer's retry.
+    void revisit();
     // Calls off the page in flight, as if it had not been asked for: the rows shown stay.
     void cancel();
     Q_INVOKABLE QVariant recordAt(int row) const;

@@ -20,7 +20,10 @@ class QNetworkAccessManager;
 // What one platform request may cost. The deadline covers the whole call,
 // retries included, so no page waits on a silent or dripping peer past it.
 struct PlatformRequestLimits {
-    qint64 deadlineMs = 20'000;
+    // The one wait for a silent streaming service, whichever road its requests take;
+    // pages set no timer of their own on top of it.
+    static constexpr qint64 kDeadlineMs = 20'000;
+    qint64 deadlineMs = kDeadlineMs;
     qint64 maxBodyBytes = 8 << 20;
     // Further attempts happen only for reads, and only after a time-out, a
     // broken connection or a server error; each waits `retryPauseMs` times
