@@ -171,7 +171,7 @@ FocusScope {
         Loader {
             anchors.centerIn: parent
             active: controller.isLoading
-            sourceComponent: BusyIndicator { objectName: "searchLoading"; running: true }
+            sourceComponent: BusyIndicator { objectName: "searchLoading"; running: visible }
         }
 
         Column {
