@@ -4,10 +4,15 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QList>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QString>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <memory>
+#include <sys/resource.h>
 
 // Measuring aids for the opt-in benchmarks: figures are printed, never asserted.
 namespace BenchProbes {
@@ -86,6 +91,50 @@ inline void runFor(qint64 ms) {
     QEventLoop loop;
     QTimer::singleShot(int(ms), &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// The CPU time this process has used, user and system, in ms.
+inline double processCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
+
+// Frames a second `window` swapped and the process's CPU (% of a core) over `ms` of the event loop.
+struct FrameSlice {
+    double fps = 0;
+    double cpuPercent = 0;
+};
+inline FrameSlice frameSlice(QQuickWindow* window, int ms) {
+    auto frames = std::make_shared<std::atomic<int>>(0);
+    const auto counting = QObject::connect(window, &QQuickWindow::frameSwapped, window, [frames] { ++*frames; },
+                                           Qt::DirectConnection);
+    const double start = processCpuMs();
+    runFor(ms);
+    QObject::disconnect(counting);
+    return {frames->load() * 1000.0 / ms, (processCpuMs() - start) * 100.0 / ms};
+}
+
+inline double median(QList<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values.at(values.size() / 2);
+}
+
+// The slices one measure took over a benchmark's rounds.
+struct FrameSlices {
+    QList<double> fps, cpuPercent;
+    void add(const FrameSlice& slice) {
+        fps << slice.fps;
+        cpuPercent << slice.cpuPercent;
+    }
+    FrameSlice medians() const { return {median(fps), median(cpuPercent)}; }
+};
+
+// The scene graph's renderer drawing `window`, as the figures name it.
+inline QString rendererName(const QQuickWindow* window) {
+    return window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software ? QStringLiteral("software")
+                                                                                         : QStringLiteral("OpenGL");
 }
 
 inline qint64 median(QList<qint64> values) {

@@ -138,6 +138,31 @@ inline QStringList moving(QQuickWindow* window) {
     return out;
 }
 
+// The animations, animators, behaviours' animations and transitions running below `root`
+// (its objects and items, hidden ones too), each named by its nearest named owner and its
+// type. A Timer is left out: a cursor's blink is one. An animation running there makes the
+// window draw frames whether or not what it moves is shown.
+inline QStringList runningAnimations(QObject* root) {
+    QStringList out;
+    QSet<QObject*> seen;
+    const std::function<void(QObject*)> visit = [&](QObject* o) {
+        if (!o || seen.contains(o)) return;
+        seen.insert(o);
+        const bool animation = o->inherits("QQuickAbstractAnimation") || o->inherits("QQuickTransition");
+        if (animation && o->property("running").toBool()) {
+            QString owner;
+            for (QObject* p = o->parent(); p && owner.isEmpty(); p = p->parent()) owner = p->objectName();
+            out << (owner.isEmpty() ? QStringLiteral("?") : owner) + u'/' + QString::fromLatin1(o->metaObject()->className());
+        }
+        for (QObject* child : o->children()) visit(child);
+        if (auto* item = qobject_cast<QQuickItem*>(o))
+            for (QQuickItem* child : item->childItems()) visit(child);
+    };
+    visit(root);
+    if (auto* window = qobject_cast<QQuickWindow*>(root)) visit(window->contentItem());
+    return out;
+}
+
 // Waits until nothing in `window` slides or fades; false (with what still moves) at the time-out.
 inline bool waitAtRest(QQuickWindow* window, int timeoutMs = 15000) {
     if (QTest::qWaitFor([&] { return moving(window).isEmpty(); }, timeoutMs)) return true;

@@ -1,3 +1,4 @@
+#include "connected_shell_stage.h"
 #include "fake_current_device.h"
 #include "data/repositories/search_history_repository.h"
 #include "data/services/device_api/api_service.h"
@@ -7,6 +8,7 @@
 #include "presentation/shell/main_tab_controller.h"
 #include "providers/theme_provider.h"
 #include "qml_screen_stage.h"
+#include "quick_items.h"
 #include "screen_capture.h"
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -28,6 +30,23 @@ QQuickItem* findTabItem(QQuickItem* root, const QString& name) {
 void type(QQuickWindow* window, const QString& text) {
     for (const QChar c : text) QTest::keyClick(window, c.toLatin1());
 }
+
+// What runs in a tab's page at the moment its slot has built it.
+class AnimationsAtLoad : public QObject {
+    Q_OBJECT
+public:
+    explicit AnimationsAtLoad(QObject* slot) : m_slot(slot) { connect(slot, SIGNAL(loaded()), this, SLOT(record())); }
+    bool loaded = false;
+    QStringList running;
+public slots:
+    void record() {
+        loaded = true;
+        running = QuickItems::runningAnimations(m_slot->property("item").value<QObject*>());
+    }
+
+private:
+    QObject* m_slot;
+};
 }  // namespace
 
 // The Search tab in the real shell over a loopback player: typing a keyword
@@ -131,6 +150,25 @@ private slots:
         QTest::keyClick(window, Qt::Key_Return);
         QVERIFY(controller->isSearchMode());
         QCOMPARE(localSearches().size(), 1);
+    }
+
+    // The tab's history is read from local storage at once: opening the tab for the first
+    // time from its button animates nothing on the page (a spinner shown and hidden in the
+    // same turn faded for a quarter of a second, the window drawing frames of nothing),
+    // and once the bar's highlight has settled only the field's cursor blinks.
+    void theTabOpensWithNothingMoving() {
+        ConnectedShellStage s;
+        QVERIFY(s.serveHandshake(QStringLiteral("SN-SEARCH-REST")));
+        QVERIFY(s.showAndConnect());
+        QQuickItem* slot = QuickItems::findAny(s.window->contentItem(), QStringLiteral("tabSlot3"));
+        QVERIFY(slot);
+        AnimationsAtLoad atLoad(slot);
+        QVERIFY(s.click(QStringLiteral("bottom-chrome-tab-3")));
+        QTRY_VERIFY(atLoad.loaded);
+        QVERIFY2(atLoad.running.isEmpty(), qPrintable(atLoad.running.join(u", ")));
+        QTRY_VERIFY(s.item(QStringLiteral("searchField"))->hasActiveFocus());
+        QTRY_VERIFY2(QuickItems::runningAnimations(s.window).isEmpty(),
+                     qPrintable(QuickItems::runningAnimations(s.window).join(u", ")));
     }
 };
 

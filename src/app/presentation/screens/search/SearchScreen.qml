@@ -166,11 +166,12 @@ FocusScope {
             }
         }
 
-        BusyIndicator {
-            objectName: "searchLoading"
+        // Made only while the history loads: a hidden BusyIndicator would still run its fade-out,
+        // and the history is usually read in the same turn it starts.
+        Loader {
             anchors.centerIn: parent
-            visible: controller.isLoading
-            running: visible
+            active: controller.isLoading
+            sourceComponent: BusyIndicator { objectName: "searchLoading"; running: visible }
         }
 
         Column {
