@@ -63,11 +63,11 @@ Item {
             width: parent.width
             y: statusView.height * 0.28
             spacing: 14
-            BusyIndicator {
+            AccentSpinner {
                 visible: controller.view === "loading"
                 running: visible
                 anchors.horizontalCenter: parent.horizontalCenter
-                palette.dark: tab.accent
+                accent: tab.accent
             }
             Text {
                 objectName: "kugou-category-message"

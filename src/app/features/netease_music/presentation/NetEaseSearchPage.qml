@@ -117,7 +117,7 @@ Item {
                     }
                 }
             }
-            BusyIndicator { visible: controller.hotLoading; running: visible; palette.dark: "#E5484D" }
+            AccentSpinner { visible: controller.hotLoading; running: visible; accent: "#E5484D" }
             Label {
                 objectName: "netease-search-no-hot"
                 visible: !controller.hotLoading && controller.hotEntries.count === 0
@@ -175,12 +175,12 @@ Item {
             }
         }
 
-        BusyIndicator {
+        AccentSpinner {
             objectName: "netease-search-loading"
             visible: controller.loading
             running: visible
             anchors.centerIn: parent
-            palette.dark: "#E5484D"
+            accent: "#E5484D"
         }
         Label {
             objectName: "netease-search-error"
@@ -239,7 +239,7 @@ Item {
             footer: Item {
                 width: list.width
                 height: controller.loadingMore || controller.loadMoreErrorText !== "" ? 56 : 96
-                BusyIndicator { visible: controller.loadingMore; running: visible; anchors.centerIn: parent; palette.dark: "#E5484D" }
+                AccentSpinner { visible: controller.loadingMore; running: visible; anchors.centerIn: parent; accent: "#E5484D" }
                 ItemDelegate {
                     objectName: "netease-search-retry"
                     visible: !controller.loadingMore && controller.loadMoreErrorText !== ""
