@@ -232,6 +232,12 @@ private slots:
             QVERIFY2(rightToLeft ? text.right() > box.center().x() : text.left() < box.center().x(), qPrintable(where));
             QVERIFY2(rightToLeft ? picture.right() < text.left() : picture.left() > text.right(), qPrintable(where));
         }
+        // The first row's two cards keep the same gap between them in either direction.
+        const auto scene = [](QQuickItem* i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); };
+        const QRectF first = scene(s.item("kugou-category-0"));
+        const QRectF second = scene(s.item("kugou-category-1"));
+        const double gap = rightToLeft ? first.left() - second.right() : second.left() - first.right();
+        QVERIFY2(gap >= 8, qPrintable(QStringLiteral("%1 px between the first two cards").arg(gap)));
         QVERIFY(!s.shot("kugou_category_cards_" + suffix).isEmpty());
     }
 
