@@ -42,9 +42,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gen_catalogue  # noqa: E402  (same family: the catalogue's own reader)
 
 EXPECTED = {
-    'exact rows': 477, 'distinct English texts': 457, 'patterns': 69, 'nested patterns': 8,
+    'exact rows': 478, 'distinct English texts': 457, 'patterns': 69, 'nested patterns': 8,
     'older texts': 8, 'messages without entry': 36, 'shared texts': 123,
-    'parameterized patterns': 32, 'phrase keys': 471,
+    'parameterized patterns': 32, 'phrase keys': 472,
     'Taiwan words': 42, 'regional rows': 128, 'supplementary targets': 28,
     'Hong Kong characters': 2768, 'Taiwan characters': 2784,
 }

@@ -247,6 +247,40 @@ private slots:
         QCOMPARE(provider.state().track.currentMusic->isFavorite, favourite);
     }
 
+    // The same for a streaming app's track: the heart its service's answer set holds against a
+    // poll asked before it.
+    void appFavouriteOverrideByRequestStart_data() { favouriteOverrideByRequestStart_data(); }
+    void appFavouriteOverrideByRequestStart() {
+        QFETCH(qint64, laterMs);
+        QFETCH(qint64, requestStart);
+        QFETCH(qint64, favourite);
+        FakeClock clock(10'000);
+        MusicProvider provider(clock);
+        provider.setPlaybackHooks(appPlaybackHookSet());
+        const QString package = QStringLiteral("com.vessany.vsncloudmusic");
+        const auto poll = [&](bool liked, qint64 startedAt) {
+            const MusicModel song{.isFavorite = liked ? 1 : 0,
+                                  .name = QStringLiteral("Cloud Song"),
+                                  .path = QStringLiteral("external_com.vessany.vsncloudmusic:12345"),
+                                  .title = QStringLiteral("Cloud Song"),
+                                  .sourcePlatform = package,
+                                  .sourceId = QStringLiteral("12345")};
+            return provider.apply([&](PlaybackRules& r) {
+                return r.syncThirdPartyPlaybackSnapshotFromHttp(QStringLiteral("Album"), QStringLiteral("Singer"), song,
+                                                                180'000, QStringLiteral("12345"), {}, package,
+                                                                QStringLiteral("Cloud Song"), startedAt);
+            });
+        };
+        const auto collect = [&] { return provider.state().app.thirdPartyMusicInfo->collect; };
+        QVERIFY(poll(false, 9'000));
+        QCOMPARE(collect(), std::optional<bool>(false));
+        provider.updateThirdPartyMusicFavoriteStatus(true, 10'000);
+        QCOMPARE(collect(), std::optional<bool>(true));
+        clock.advance(laterMs);
+        QVERIFY(poll(false, requestStart));
+        QCOMPARE(collect(), std::optional<bool>(favourite == 1));
+    }
+
     // Song lists highlight the playing entry: the current record itself
     // wins, look-alikes are ambiguous, other CUE tracks of the file are not it.
     void findsThePlayingLibraryEntry() {

@@ -118,8 +118,11 @@ private slots:
         QTest::addColumn<QString>("chinese");
         QTest::newRow("apple") << "Apple Music" << "applemusic" << "Apple Music" << "Apple Music";
         QTest::newRow("qq") << "QQ音乐" << "qq音乐" << "QQ Music" << "QQ音乐";
-        QTest::newRow("kugou cn") << "酷狗HIFI" << "kugou_hifi" << "RODAZ OVAV" << "RODAZ OVAV";
-        QTest::newRow("kugou spaced") << "Kugou Music  HiFi" << "kugou_hifi" << "RODAZ OVAV" << "RODAZ OVAV";
+        // The service by any of its listed names, under the one name its catalogue gives.
+        QTest::newRow("kugou cn") << "酷狗HIFI" << "kugou_hifi" << "RODAZ OvAv" << "RODAZ OvAv";
+        QTest::newRow("kugou spaced") << "Kugou Music  HiFi" << "kugou_hifi" << "RODAZ OvAv" << "RODAZ OvAv";
+        QTest::newRow("kugou music") << "酷狗音乐" << "kugou_hifi" << "RODAZ OvAv" << "RODAZ OvAv";
+        QTest::newRow("kugou brand") << "RODAZ OvAv" << "kugou_hifi" << "RODAZ OvAv" << "RODAZ OvAv";
         QTest::newRow("velink") << "Ve-Link" << "velink" << "Ve-Link" << "Ve-Link";
         QTest::newRow("ideographic space") << QStringLiteral("Ti\u3000dal") << "tidal" << "TIDAL" << "TIDAL";
         QTest::newRow("netease") << "网易云音乐" << "网易云音乐" << "NetEase Cloud Music" << "网易云音乐";
@@ -238,7 +241,7 @@ private slots:
         QVERIFY(player.appServices.services.registry.add(std::make_unique<WaveService>()));
         QuickAppsProvider provider(player.services());
         // The player lists the service only among the makers' apps: it is
-        // offered on its own row too, and the old pick is that row.
+        // offered on its own row instead, and the old pick is that row.
         player.replies.push_back(reply({app("Tidal")}, {app("wave-FM")}));
         provider.setActiveDevice("sn:A");
         player.release();
@@ -249,10 +252,9 @@ private slots:
         QList<bool> darkTiles;  // Tidal's by the shared rule, the service's by its entry
         for (const QVariant& row : provider.streamingAppsForQml()) darkTiles << row.toMap().value("darkTile").toBool();
         QCOMPARE(darkTiles, (QList<bool>{true, false, true}));
-        const QVariantMap asApp = provider.appsForQml().value(0).toMap();
-        QCOMPARE(asApp.value("id").toString(), "apps:wave");
-        QCOMPARE(asApp.value("icon").toString(), "assets/wave.svg");
-        QCOMPARE(provider.displayName("apps:wave", "en"), "Wave");
+        // Offered once: the makers' apps do not list it a second time.
+        QVERIFY(provider.appsForQml().isEmpty());
+        QCOMPARE(provider.displayName("streaming:wave", "en"), "Wave");
         QCOMPARE(provider.displayName("streaming:wave", "zh_CN"), "波浪");
 
         // A pick of the service stays a streaming pick where a maker's app has its name.

@@ -44,9 +44,19 @@ void FakeFavoritesRoutes::install(FakePlayer& player) {
     });
 }
 
+void FakeFavoritesRoutes::takeCommand(const RecordedRequest& command) {
+    if (command.queryValue("action") != u"collectSong" || command.queryValue("song_collect") != u"0") return;
+    for (int i = 0; i < songs; ++i)
+        if (command.queryValue("song_path") == QStringLiteral("/music/fav/%1.flac").arg(i) && !unliked.contains(i))
+            unliked.append(i);
+}
+
 QByteArray FakeFavoritesRoutes::collectList(int page) const {
+    QList<int> kept;
+    for (int i = 0; i < songs; ++i)
+        if (!unliked.contains(i)) kept.append(i);
     QJsonArray data;
-    for (int i = page * 100; i < std::min(songs, (page + 1) * 100); ++i)
+    for (int i : kept.mid(page * 100, 100))
         data.append(QJsonObject{{"id", i + 1},
                                 {"name", songName(i) + ".flac"},
                                 {"title", songName(i)},
@@ -54,7 +64,7 @@ QByteArray FakeFavoritesRoutes::collectList(int page) const {
                                 {"path", QStringLiteral("/music/fav/%1.flac").arg(i)},
                                 {"coverArt", QStringLiteral("/music/fav/cover%1.jpg").arg(i)},
                                 {"trackId", 0}});
-    return compact({{"code", 200}, {"message", "success"}, {"data", data}, {"total", songs}});
+    return compact({{"code", 200}, {"message", "success"}, {"data", data}, {"total", int(kept.size())}});
 }
 
 QByteArray FakeFavoritesRoutes::collectAlbums(int type, int page) const {

@@ -6,6 +6,7 @@
 #include <QString>
 
 class FakePlayer;
+struct RecordedRequest;
 
 // The favourites side of a fake player: favourite songs ("/music/collect_list"),
 // albums and artists ("/music/collect_lbums") in pages of 100, the recent
@@ -14,6 +15,8 @@ class FakePlayer;
 class FakeFavoritesRoutes {
 public:
     int songs = 0;
+    // Indexes of favourite songs un-liked since (takeCommand): left out of the list.
+    QList<int> unliked;
     int albums = 0;
     int artists = 0;
     // Answered with code -1 instead of a list.
@@ -42,6 +45,9 @@ public:
     // operation is the capability probe, answered with `removesById` as it
     // stands when asked.
     void installRecentCommand(FakePlayer& player, QList<QJsonObject>& commands, const bool& removesById);
+    // A "/music/command" the player took: an un-like ("collectSong", "song_collect" 0) of a
+    // favourite song's path takes it out of the list.
+    void takeCommand(const RecordedRequest& command);
 
     static QString songName(int index) { return QStringLiteral("Song %1").arg(index, 3, 10, QLatin1Char('0')); }
     static QString albumName(int index) { return QStringLiteral("Album %1").arg(index, 3, 10, QLatin1Char('0')); }

@@ -2,6 +2,7 @@
 #include "fake_player.h"
 #include <QJsonDocument>
 #include <functional>
+#include <utility>
 
 namespace {
 QByteArray qqEnvelope(const QJsonValue& data, int code = 200, const QString& message = QStringLiteral("ok")) {
@@ -160,8 +161,17 @@ QByteArray FakePlayerQqMusic::nowPlaying() const {
         snapshot.insert("controlContextId", "qq-ctx");
         snapshot.insert("active", true);
         snapshot.insert("source", QJsonObject{{"packageName", "com.vessany.qqmusic"}, {"kind", "app"}});
-        snapshot.insert("track", QJsonObject{{"title", m_playing->title}, {"artist", m_playing->artist},
-                                             {"mediaId", m_playing->mid}, {"songPath", identity}, {"identity", identity}});
+        QJsonObject track = namesSongByPath
+                                ? QJsonObject{{"title", m_playing->title}, {"artist", m_playing->artist},
+                                              {"songPath", QStringLiteral("qq://song/%1").arg(m_playing->id)}}
+                                : QJsonObject{{"title", m_playing->title}, {"artist", m_playing->artist},
+                                              {"mediaId", m_playing->mid}, {"songPath", identity}, {"identity", identity}};
+        if (reportsFavorite) {
+            bool favorite = false;
+            for (int i : liked) favorite = favorite || songs.value(i).mid == m_playing->mid;
+            track.insert("favorite", favorite);
+        }
+        snapshot.insert("track", track);
         snapshot.insert("playback",
                         QJsonObject{{"isPlaying", m_isPlaying}, {"positionMs", 1000}, {"durationMs", 200000}});
     }
@@ -208,8 +218,10 @@ void FakePlayerQqMusic::install(FakePlayer& player) {
             const QByteArray reply = playReplyFor(r);
             return reply.isEmpty() ? FakeReply::withStatus(502) : FakeReply::json(reply);
         });
-    player.setRouteHandler("GET", "/music/now_playing/v2",
-                           [this](const RecordedRequest&) { return FakeReply::json(nowPlaying()); });
+    player.setRouteHandler("GET", "/music/now_playing/v2", [this](const RecordedRequest&) {
+        if (std::exchange(holdNextNowPlaying, false)) return FakeReply::hold();
+        return FakeReply::json(nowPlaying());
+    });
 }
 
 QStringList FakePlayerQqMusic::letters(int count) {

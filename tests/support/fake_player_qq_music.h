@@ -113,8 +113,15 @@ public:
     // Collecting an album or playlist: refused (code 1), or held until released.
     bool refuseCollect = false;
     bool holdCollect = false;
+    // Now playing names the playing song's liked state as the track's "favorite".
+    bool reportsFavorite = false;
+    // The next now-playing request is held until the test releases it (FakePlayer::releaseHeld).
+    bool holdNextNowPlaying = false;
     // A play's answer; an empty one is a 502, which the transport answers as no reply.
     QByteArray playReply = R"({"code":200,"message":"ok"})";
+    // Now playing names its song by its identity ("qqmusic:song:mid:<mid>"), or, as some firmware
+    // does, by the path "qq://song/<id>" alone.
+    bool namesSongByPath = false;
 
     static QList<Song> catalogue(int count);
     static QList<QJsonObject> playlists(const QString& prefix, int count);

@@ -47,6 +47,7 @@ void FakePlaylistRoutes::install(FakePlayer& player) {
     });
     player.setRouteHandler("GET", "/music/command", [this](const RecordedRequest& r) {
         if (holdPlays && r.queryValue("action") == "play_music_all") return FakeReply::hang();
+        if (onCommand) onCommand(r);
         if (r.queryValue("action") == "playlist_update") {
             if (refuseUpdates) return FakeReply::json(R"({"code":0,"message":"refused"})");
             const QString operate = r.queryValue("playlist_operate");

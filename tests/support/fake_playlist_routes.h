@@ -3,8 +3,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class FakePlayer;
+struct RecordedRequest;
 
 // The player's own playlists on a fake player: "/music/all/playlists",
 // "/music/all/playlists/details" in pages of 100, and the "playlist_update"
@@ -27,6 +29,8 @@ public:
     // Playlists whose songs the player refuses to list (code -1), or lists as none.
     QList<qint64> refusedIds;
     QList<qint64> emptyIds;
+    // Every other command the player took, for the rest of the fake player to act on.
+    std::function<void(const RecordedRequest&)> onCommand;
 
     // Installs the two list routes and a "/music/command" route that answers
     // every command with code 200 (and runs "playlist_update").

@@ -39,7 +39,7 @@ private:
     class QueuePlayer final : public StreamingQueuePlayer {
     public:
         explicit QueuePlayer(FakeStreamingPlaybackService& owner) : m_owner(owner) {}
-        QCoro::Task<Outcome<>> play(CurrentPlaylistItem entry, QList<CurrentPlaylistItem> window, int position) override {
+        QCoro::Task<Outcome<>> play(CurrentPlaylistItem entry, QString, QList<CurrentPlaylistItem> window, int position) override {
             m_owner.plays << QueuePlay{entry, int(window.size()), position};
             m_owner.log << QStringLiteral("play %1 @%2").arg(entry.musicPath).arg(position);
             co_return m_owner.playAnswer;

@@ -29,12 +29,9 @@ QtMessageHandler previous = nullptr;
 
 void guard(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     previous(type, context, message);
-    // The delegate models tell of a row they could not build as info, not as a warning.
-    if (type == QtInfoMsg && !kQmlInfoFault.match(message).hasMatch()) return;
-    if (type != QtWarningMsg && type != QtCriticalMsg && type != QtInfoMsg) return;
     // QtTest's results belong to the test's thread.
     if (!qApp || QThread::currentThread() != qApp->thread()) return;
-    if (!QmlWarningGuard::fails(message)) return;
+    if (!QmlWarningGuard::fails(type, message)) return;
     QTest::qFail(qPrintable(QStringLiteral("QML warning: ") + message), context.file ? context.file : __FILE__,
                  context.file ? context.line : __LINE__);
 }
@@ -48,6 +45,13 @@ bool fails(const QString& message) {
     for (const Allowed& allowed : kAllowed)
         if (QRegularExpression(QString::fromUtf8(allowed.pattern)).match(message).hasMatch()) return false;
     return true;
+}
+
+bool fails(QtMsgType type, const QString& message) {
+    // The delegate models tell of a row they could not build as info, not as a warning.
+    if (type == QtInfoMsg && !kQmlInfoFault.match(message).hasMatch()) return false;
+    if (type != QtWarningMsg && type != QtCriticalMsg && type != QtInfoMsg) return false;
+    return fails(message);
 }
 
 void install() {

@@ -148,8 +148,8 @@ bool MusicProvider::rollbackHandOverFavoriteStatus(bool failedValue, bool restor
     });
 }
 
-void MusicProvider::updateThirdPartyMusicFavoriteStatus(bool isFavorite) {
-    apply([&](PlaybackRules& r) { return r.updateThirdPartyMusicFavoriteStatus(isFavorite); });
+void MusicProvider::updateThirdPartyMusicFavoriteStatus(bool isFavorite, std::optional<qint64> operationStartedAtElapsedMs) {
+    apply([&](PlaybackRules& r) { return r.updateThirdPartyMusicFavoriteStatus(isFavorite, operationStartedAtElapsedMs); });
 }
 
 bool MusicProvider::isMusicPlaying(const QVariantMap& record) const {

@@ -127,7 +127,9 @@ public:
     bool shouldBlockHandOverPauseCommand(const QString& packageName) const;
     void updateHandOverFavoriteStatus(bool isFavorite, const QString& songId);
     bool rollbackHandOverFavoriteStatus(bool failedValue, bool restoreValue, const QString& songId);
-    void updateThirdPartyMusicFavoriteStatus(bool isFavorite);
+    // `operationStartedAtElapsedMs`: when the change was sent (monotonic ms).
+    void updateThirdPartyMusicFavoriteStatus(bool isFavorite,
+                                             std::optional<qint64> operationStartedAtElapsedMs = std::nullopt);
 
     // ---- QML-friendly reads
     bool hasCurrentMusic() const { return m_state.track.currentMusic.has_value(); }

@@ -153,30 +153,31 @@ private slots:
         QCOMPARE(s.platform.requests().size(), 0);
     }
 
+    // The sheet hands over the song id its identity read; the player's queue place is the
+    // play order less one, else the entry's place in the list; no song id sends nothing.
     void queueEntrySelectsItsPlace_data() {
         QTest::addColumn<qint64>("playOrder");
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("sourceId");
-        QTest::addColumn<QString>("index");
         QTest::addColumn<QString>("songId");
-        QTest::newRow("play order") << qint64(3) << "applemusic:song:9" << "" << "2" << "9";
-        QTest::newRow("list place") << qint64(0) << "" << " 77 " << "5" << "77";
+        QTest::addColumn<QString>("index");  // empty: nothing sent
+        QTest::newRow("play order") << qint64(3) << "9" << "2";
+        QTest::newRow("list place") << qint64(0) << " 77 " << "5";
+        QTest::newRow("no song id") << qint64(3) << "" << "";
     }
     void queueEntrySelectsItsPlace() {
         QFETCH(qint64, playOrder);
-        QFETCH(QString, path);
-        QFETCH(QString, sourceId);
+        QFETCH(QString, songId);
+        QFETCH(QString, index);
         HubStage s;
         QVERIFY(s.start());
         CurrentPlaylistItem entry;
         entry.playOrder = playOrder;
-        entry.musicPath = path;
-        entry.sourceId = sourceId;
-        QVERIFY(QCoro::waitFor(s.service.queuePlayer()->play(entry, {entry}, 5)).ok());
+        entry.musicPath = QStringLiteral("applemusic://song/") + songId.trimmed();
+        QCOMPARE(QCoro::waitFor(s.service.queuePlayer()->play(entry, songId, {entry}, 5)).ok(), !index.isEmpty());
         const auto sent = s.f.player.requests(FakeAppleMusic::kQueueSelect);
-        QCOMPARE(sent.size(), 1);
-        QTEST(sent[0].queryValue("extra_queue_index"), "index");
-        QTEST(sent[0].queryValue("extra_song_id"), "songId");
+        QCOMPARE(sent.size(), index.isEmpty() ? 0 : 1);
+        if (index.isEmpty()) return;
+        QCOMPARE(sent[0].queryValue("extra_queue_index"), index);
+        QCOMPARE(sent[0].queryValue("extra_song_id"), songId.trimmed());
     }
 };
 

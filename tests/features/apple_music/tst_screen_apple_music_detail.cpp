@@ -188,6 +188,14 @@ private slots:
         QCOMPARE(s.player.requests(FakeAppleMusic::kListAdd).first().queryValue("extra_song_ids"),
                  QString(R"(["t0","t1","t2"])"));
         QTRY_COMPARE_WITH_TIMEOUT(s.snack(), QString("ok"), 10'000);  // the player's own words
+        // A bare "success" is no words of the player's: our own confirmation shows instead.
+        s.player.setRoute("POST", FakeAppleMusic::kListAdd, FakeReply::json(R"({"code":200,"message":"success","data":"success"})"));
+        QVERIFY(s.gone("apple-song-sheet"));
+        QVERIFY(s.pressUntil("am-detail-more", [&] { return s.item("apple-song-option-add_to_queue") != nullptr; }));
+        QVERIFY(s.pressAtRest("apple-song-option-add_to_queue"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount(FakeAppleMusic::kListAdd), 2, 10'000);
+        QTRY_COMPARE_WITH_TIMEOUT(s.snack(), s.uiText(QStringLiteral("已添加到当前播放列表")), 10'000);
+        QVERIFY(s.snack() != u"success");
 
         // A track's sheet leaves out the album it is on.
         QVERIFY(s.gone("apple-song-sheet"));

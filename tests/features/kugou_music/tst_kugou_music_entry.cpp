@@ -26,12 +26,18 @@ private slots:
                  (QStringList{"酷狗HIFI", "酷狗音乐", "Tidal", "Qobuz"}));
     }
 
-    // Home knows the quick app by its canonical name only: "酷狗音乐" without HiFi stays a player app there.
+    // Home knows the quick app by its canonical name, which every name the service is listed
+    // under takes: "酷狗音乐" is the service on Home as in Discover, under the service's one name.
     void quickAppIsTheCanonicalHifiOnly() {
         KugouMusicEntry entry;
         QVERIFY(entry.isQuickApp("kugou_hifi"));
         QVERIFY(!entry.isQuickApp("酷狗音乐"));
         QVERIFY(entry.listsApp("酷狗音乐"));
+        for (const char* listed : {"酷狗音乐", "酷狗hifi", "rodazovav", "kugouhifi"})
+            QCOMPARE(entry.quickAppSpelling(QString::fromUtf8(listed)), QString("kugou_hifi"));
+        QCOMPARE(entry.quickAppSpelling("酷狗概念版"), QString());
+        for (const char* language : {"en", "zh_CN", "de"})
+            QCOMPARE(entry.quickAppDisplayName("kugou_hifi", language), entry.rowName());
     }
 
     void itsPageWaitsForItsAppAndASignIn() {

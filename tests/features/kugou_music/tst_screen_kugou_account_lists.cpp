@@ -1,4 +1,5 @@
 #include "kugou_account_lists_stage.h"
+#include "quick_items.h"
 
 using namespace kugou_account_lists_screen;
 
@@ -17,7 +18,12 @@ private slots:
         QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
         QVERIFY(s.resizeTo({1180, 820}));
         QJsonArray liked;
-        for (int i = 1; i <= 30; ++i) liked.append(likedKugouSong(i, i != 2));
+        for (int i = 1; i <= 30; ++i) {
+            QJsonObject song = likedKugouSong(i, i != 2);
+            if (i == 1) song.insert("quality_label", QStringLiteral("母带"));
+            if (i == 3) song.insert("quality_label", QStringLiteral("无损"));
+            liked.append(song);
+        }
         s.platform.answerData("/favorite/song", QJsonObject{{"songs", liked}, {"total", 30}});
         s.platform.answerData("/playhistory/get_recent",
                               QJsonObject{{"records", QJsonArray{recentKugouPlay(1), recentKugouPlay(2), recentKugouPlay(3)}},
@@ -38,6 +44,13 @@ private slots:
         QVERIFY(songs);
         QTRY_VERIFY(!songs->model()->loading());
         QVERIFY(!songs->model()->hasMore());
+        // The platform's quality words read in the window's language.
+        const auto tagOf = [&](const char* row) {
+            QQuickItem* tag = QuickItems::findVisible(s.item(row), QStringLiteral("kugou-mine-row-quality"));
+            return tag ? tag->property("text").toString() : QString();
+        };
+        QCOMPARE(tagOf("kugou-mine-row-0"), QStringLiteral("Master"));
+        QCOMPARE(tagOf("kugou-mine-row-2"), QStringLiteral("Lossless"));
         const int songPages = s.platform.count("/favorite/song");
         songs->loadMore();
         QCOMPARE(s.platform.count("/favorite/song"), songPages);

@@ -60,6 +60,9 @@ private slots:
         QCOMPARE(queued.value("tracks").toArray().first().toObject().value("id").toString(), QStringLiteral("k1"));
         QTRY_VERIFY_WITH_TIMEOUT(!toasts.isEmpty(), 10'000);
         QCOMPARE(toasts.takeFirst().first().toString(), QStringLiteral("已添加到当前播放"));
+        // On screen in the window's language.
+        QTRY_VERIFY_WITH_TIMEOUT(s.screen.app().toasts().messages().contains(QStringLiteral("Added to play queue")), 10'000);
+        QVERIFY(!s.screen.app().toasts().messages().contains(QStringLiteral("已添加到当前播放")));
 
         // Own playlists: the favourites' containers never listed; "+" names a new one.
         QVERIFY(s.openSheet("song-row-more", rowName));

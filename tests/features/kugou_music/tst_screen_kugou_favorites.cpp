@@ -1,8 +1,10 @@
 #include "data/services/session/device_session.h"
 #include "kugou_shell_stage.h"
+#include "quick_items.h"
 #include <QJsonDocument>
 #include <QQuickItem>
 #include <QTest>
+#include <memory>
 
 namespace kugou_favorites_screen {
 QJsonObject likedSong(int i) {
@@ -19,11 +21,22 @@ class TestScreenKugouFavorites : public QObject {
     Q_OBJECT
 
     struct Stage : KugouShellStage {
+        // The liked songs the platform dropped (by song id) when asked.
+        std::shared_ptr<QStringList> unliked = std::make_shared<QStringList>();
         bool start() {
             if (!platform.start()) return false;
             platform.answerData("/favorite/self/list",
                                 ownPlaylists({QJsonObject{{"playlist_id", "p9"}, {"name", "Night Drive"}, {"song_count", 0}}}));
-            platform.answerData("/favorite/song", QJsonObject{{"songs", QJsonArray{likedSong(1), likedSong(2), likedSong(3)}}});
+            platform.answerBy("/favorite/song", [unliked = unliked](const QJsonObject&) {
+                QJsonArray songs;
+                for (int i = 1; i <= 3; ++i)
+                    if (!unliked->contains(QStringLiteral("f%1").arg(i))) songs.append(likedSong(i));
+                return FakeKugouPlatform::success(QJsonObject{{"songs", songs}});
+            });
+            platform.answerBy("/favorite/oper/song", [unliked = unliked](const QJsonObject& body) {
+                if (body.value("cmd").toInt() == 2) unliked->append(body.value("song_id").toString());
+                return FakeKugouPlatform::success(QJsonObject{});
+            });
             platform.answerData("/favorite/other/list",
                                 QJsonObject{{"list", QJsonArray{QJsonObject{{"playlist_id", "o1"}, {"name", "Kept List"}, {"song_count", 12}}}}});
             platform.answerData("/favorite/album/list",
@@ -93,6 +106,40 @@ private slots:
         const QJsonObject body = QJsonDocument::fromJson(s.player.requests("/kugou/music/single").last().body).object();
         QCOMPARE(body.value("tracks").toArray().size(), 3);
         QCOMPARE(body.value("source").toObject().value("name").toString(), QStringLiteral("收藏歌曲"));
+    }
+
+    // Un-liked in its sheet, a liked song leaves the tab's list, and a play's queue no longer holds it.
+    void unlikedSongLeavesTheList() {
+        Stage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.resizeTo(QSize(1180, 820)));
+        QVERIFY(s.openHub());
+        QVERIFY(s.waitAndClick("favorites-tab-kugou"));
+        QVERIFY(s.waitFor("favorites-song-kugou_songs-2"));
+        QVERIFY(s.waitAtRest("favorites-song-kugou_songs-1"));
+        QVERIFY(s.clickIn("favorites-song-kugou_songs-1", "favorites-song-more"));
+        QVERIFY(s.waitFor("kugou-song-sheet-row-favorite"));
+        QVERIFY(s.waitAtRest("kugou-song-sheet-row-favorite"));
+        QVERIFY(s.click("kugou-song-sheet-row-favorite"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.platform.count("/favorite/oper/song"), 1, 10'000);
+        QCOMPARE(s.platform.bodies("/favorite/oper/song").last().value("cmd").toInt(), 2);
+        QCOMPARE(*s.unliked, QStringList{"f2"});
+
+        const auto title = [&](int row) {
+            QQuickItem* text = QuickItems::findVisible(s.item("favorites-song-kugou_songs-" + QString::number(row)),
+                                                       "favorites-song-title");
+            return text ? text->property("text").toString() : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(title(1), QStringLiteral("Liked Song 3"), 10'000);
+        QVERIFY(!s.item("favorites-song-kugou_songs-2"));
+        QVERIFY(!s.shot("kugou_favorites_unliked_1180x820").isEmpty());
+        QVERIFY(s.waitAtRest("favorites-song-kugou_songs-1"));
+        QVERIFY(s.waitClick("favorites-song-kugou_songs-1"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.kugou.playingSongId(), QStringLiteral("f3"), 10'000);
+        const QJsonArray tracks =
+            QJsonDocument::fromJson(s.player.requests("/kugou/music/single").last().body).object().value("tracks").toArray();
+        QCOMPARE(tracks.size(), 2);
+        for (const QJsonValue& t : tracks) QVERIFY(!QJsonDocument(t.toObject()).toJson().contains("\"f2\""));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "grid_columns.h"
 #include "features/kugou_music/presentation/kugou_screen_rules.h"
 #include "kugou_section_stage.h"
+#include "presentation/navigation/app_navigator.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
 #include <QTest>
 
@@ -179,6 +180,33 @@ private slots:
 
     // A refresh that fails over cards already shown keeps them, with its words and a Retry
     // that reads the home again.
+    // A banner's web page the navigator does not take (it is still moving the page before)
+    // says it could not be opened, and no page comes.
+    void bannerPageNotOpenedSaysSo() {
+        KugouSectionStage& s = *m_stages.stage;
+        QJsonObject home = sectionHome();
+        home.insert("banners", QJsonArray{QJsonObject{{"name", "Spring sale"}, {"jump_type", 1},
+                                                      {"jump_url", "https://activity.example/spring"},
+                                                      {"pic", "assets/images/svg/bg_kugou_mine_collection.svg"}}});
+        s.reset(home);
+        QVERIFY(s.resizeTo(QSize(1180, 820)) && s.openSection() && s.holdBanners());
+        QVERIFY(s.waitFor("kugou-banner-0") && s.waitAtRest("kugou-banner-0"));
+        // The finger goes down on the banner; before it lifts, the navigators the page could go
+        // to start moving another page.
+        AppNavigator& navigation = s.screen.app().appNavigator();
+        QQuickItem* banner = s.item("kugou-banner-0");
+        const QPoint at = banner->mapToScene(QPointF(banner->width() / 2, banner->height() / 2)).toPoint();
+        QTest::mousePress(s.window, Qt::LeftButton, {}, at);
+        for (QQuickItem* navigator : {AppNavigator::nearestNavigator(s.item("kugou-music-page")), navigation.rootNavigator()})
+            if (navigator && !navigation.isTransitionLocked(navigator))
+                QVERIFY(navigation.tryLockTransition(navigator, AppRouteMotion::Standard));
+        QTest::mouseRelease(s.window, Qt::LeftButton, {}, at, 60);
+        QVERIFY(s.waitToast(QStringLiteral("Unable to open this banner. Please try again later.")));
+        QCOMPARE(s.lastRoute(), QStringLiteral("KugouActivityWebPage"));
+        QVERIFY(!s.item("kugou-activity-web-page"));
+        QVERIFY(!s.shot("kugou_banner_not_opened_1180x820").isEmpty());
+    }
+
     void recommendRefreshFailureKeepsCards() {
         KugouSectionStage& s = *m_stages.stage;
         QVERIFY(s.startAndOpen(QSize(1440, 900)));

@@ -40,16 +40,22 @@ private slots:
         auto* search = qobject_cast<NetEaseSearchPageController*>(controller);
         QVERIFY(search);
 
-        // Blanks: nothing is asked, the start view stays.
+        // Blanks: the field ends with its search icon, not the clear one; neither the icon nor the
+        // search text asks anything, and the start view stays.
         QVERIFY(s.typeText(u"netease-search-field"_qs, u"  "_qs));
+        QVERIFY(!s.itemProperty(u"netease-search-clear"_qs, "visible").toBool());
+        QVERIFY(s.waitClick(u"netease-search-icon"_qs));
         QVERIFY(s.waitClick(u"netease-search-submit"_qs));
         QVERIFY(!controller->property("resultsShown").toBool());
         QCOMPARE(s.openApi.requestCount(kSearchSongs), 0);
 
-        QVERIFY(s.waitClick(u"netease-search-clear"_qs));
+        QVERIFY(s.click(u"netease-search-field"_qs));
+        QTest::keyClick(s.window, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(s.window, Qt::Key_Backspace);
         QVERIFY(s.typeText(u"netease-search-field"_qs, u" Blue "_qs));
         QVERIFY(s.waitClick(u"netease-search-submit"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(search->shownRows()->rowCount(), 20, 15'000);
+        // Four sections of a header and five rows each.
+        QTRY_COMPARE_WITH_TIMEOUT(search->shownRows()->rowCount(), 24, 15'000);
         for (const QString& path : {kSearchSongs, kSearchArtists, kSearchAlbums, kSearchPlaylists}) {
             QCOMPARE(s.openApi.bizContents(path).size(), 1);
             QCOMPARE(s.openApi.bizContents(path).first().value(u"limit"_qs).toInt(), 5);
@@ -61,11 +67,11 @@ private slots:
         QVERIFY(!recent.contains(u"word 12"_qs));
         QVERIFY(!s.shot(u"netease_search_results_"_qs + suffix).isEmpty());
 
-        // An album row of "all" (after five songs and five singers) opens the album page.
+        // The first album row of "all" (after the songs' and the singers' sections) opens the album page.
         QQuickItem* list = s.item(u"netease-search-list"_qs);
-        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 10), Q_ARG(int, 1));
-        QVERIFY(s.waitFor(u"netease-search-row-10"_qs) && s.waitAtRest(u"netease-search-row-10"_qs));
-        QVERIFY(s.waitClick(u"netease-search-row-10"_qs));
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 13), Q_ARG(int, 1));
+        QVERIFY(s.waitFor(u"netease-search-row-13"_qs) && s.waitAtRest(u"netease-search-row-13"_qs));
+        QVERIFY(s.waitClick(u"netease-search-row-13"_qs));
         // A loaded machine can take seconds to build the album page.
         QTRY_VERIFY_WITH_TIMEOUT(s.topRouteName() == u"NetEaseAlbumDetailPage"_qs,
                                  20'000);
@@ -109,13 +115,72 @@ private slots:
         s.openApi.releaseHeld(FakeReply::json(R"({"code":200,"data":{"records":[{"id":"x1","name":"Late hit"}]}})"));
         QTRY_COMPARE(s.openApi.heldCount(), 0);
         QVERIFY(s.waitClick(u"netease-search-recent-1"_qs));  // "Blue", behind "late"
-        QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-search-row-0"_qs) && !controller->property("loading").toBool(), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-search-row-1"_qs) && !controller->property("loading").toBool(), 10'000);
         for (const QVariant& row : search->songs())
             QVERIFY(row.toMap().value(u"title"_qs).toString() != u"Late hit"_qs);
         // Back from the results shows the start view; back again leaves the page.
         QVERIFY(s.readyForPress(u"netease-search-back"_qs) && s.click(u"netease-search-back"_qs));
         QTRY_VERIFY(!s.item(u"netease-search-page"_qs) || s.item(u"netease-search-start"_qs));
         QVERIFY(s.leaveAtRest(u"netease-search-back"_qs, u"netease-search-page"_qs));
+    }
+
+    // The start view and the result tabs in the words the page is made of: the two titles, Clear
+    // (only with keywords to clear), the Hot badge on the first three of the chart, the field's
+    // hint, the five tabs and the all tab's four section headers; Clear pressed empties the recent list.
+    void searchPageSpeaksItsOwnWords_data() { QmlScreenStage::addDesktopSizes(); }
+    void searchPageSpeaksItsOwnWords() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        HomeStage s;
+        s.catalogue.hotKeywords = QJsonArray{u"night drive"_qs, u"blue hour"_qs, u"city lights"_qs, u"rain"_qs, u"old songs"_qs};
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        s.openApi.songs = FakeNetEaseCatalogue::songs(u"Blue song "_qs, 3);
+        s.openApi.serveData(kSearchArtists, [](const QJsonObject& biz) { return homeSearchPage(u"Singer"_qs, 0, biz); });
+        s.openApi.serveData(kSearchAlbums, [](const QJsonObject& biz) { return homeSearchPage(u"Record"_qs, 2, biz); });
+        s.openApi.serveData(kSearchPlaylists, [](const QJsonObject& biz) { return homeSearchPage(u"Mix"_qs, 0, biz); });
+        QVERIFY(NeteaseMusicSearchHistory(s.screen.app().preferenceStore()).save({u"blue"_qs, u"jazz"_qs}));
+        const S en = homeTexts("en");
+        QVERIFY(s.resizeTo(size));
+        QVERIFY(s.openPage());
+        QTRY_VERIFY_WITH_TIMEOUT(s.showsView(u"tabs"_qs), 15'000);
+        QVERIFY(s.openAtRest(u"netease-search"_qs, u"netease-search-page"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-search-hot-4"_qs), 10'000);
+        QCOMPARE(s.text(u"netease-search-recent-title"_qs), u"Recent Searches"_qs);
+        QCOMPARE(s.text(u"netease-search-hot-title"_qs), u"Hot Search Chart"_qs);
+        QCOMPARE(s.text(u"netease-search-clear-history"_qs), u"Clear"_qs);
+        QVERIFY(s.itemProperty(u"netease-search-clear-history"_qs, "visible").toBool());
+        QCOMPARE(s.item(u"netease-search-field"_qs)->property("placeholderText").toString(), u"Artists, songs, lyrics and more"_qs);
+        for (int rank = 0; rank < 5; ++rank) {
+            QQuickItem* badge = QuickItems::findAny(s.item(u"netease-search-hot-"_qs + QString::number(rank)), u"netease-search-hot-badge"_qs);
+            QVERIFY(badge);
+            QCOMPARE(badge->isVisible(), rank < 3);
+        }
+        QQuickItem* badge = QuickItems::findAny(s.item(u"netease-search-hot-0"_qs), u"netease-search-hot-badge"_qs);
+        QCOMPARE(QuickItems::visibleTexts(badge, QRegularExpression(u".+"_qs)), QStringList{u"Hot"_qs});
+        QVERIFY(!s.shot(u"netease_search_start_view_"_qs + suffix).isEmpty());
+
+        // The result tabs and the all tab's sections, the empty ones as their header alone.
+        QVERIFY(s.waitClick(u"netease-search-recent-0"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-search-section-4"_qs), 15'000);
+        QStringList tabs;
+        for (int i = 0; i < 5; ++i) tabs << s.item(u"netease-search-tab-"_qs + QString::number(i))->property("text").toString();
+        QCOMPARE(tabs, (QStringList{u"All"_qs, u"Songs"_qs, u"Artists"_qs, u"Albums"_qs, u"Playlists"_qs}));
+        QCOMPARE(tabs.mid(1), (QStringList{en.neteaseSearchTabSongs(), en.neteaseSearchTabArtists(),
+                                           en.neteaseSearchTabAlbums(), en.neteaseSearchTabPlaylists()}));
+        for (int tab = 1; tab <= 4; ++tab) QVERIFY(s.item(u"netease-search-section-"_qs + QString::number(tab)));
+        QVERIFY(!s.shot(u"netease_search_sections_"_qs + suffix).isEmpty());
+        // A section's "View More" shows its tab.
+        QVERIFY(s.click(u"netease-search-view-more"_qs, s.item(u"netease-search-section-3"_qs)));
+        QTRY_COMPARE(s.item(u"netease-search-page"_qs)->property("controller").value<QObject*>()->property("currentTab").toInt(), 3);
+
+        // Back on the start view, Clear empties the recent list and goes; the titles stay.
+        QVERIFY(s.waitClick(u"netease-search-back"_qs));
+        QTRY_VERIFY(s.itemProperty(u"netease-search-start"_qs, "visible").toBool());
+        QVERIFY(s.waitClick(u"netease-search-clear-history"_qs));
+        QTRY_VERIFY(!s.item(u"netease-search-recent-0"_qs));
+        QVERIFY(!s.itemProperty(u"netease-search-clear-history"_qs, "visible").toBool());
+        QCOMPARE(s.text(u"netease-search-recent-title"_qs), u"Recent Searches"_qs);
+        QVERIFY(NeteaseMusicSearchHistory(s.screen.app().preferenceStore()).get().isEmpty());
     }
 
     // The field has the keys from the moment the page is current, while it still slides in:
@@ -159,9 +224,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(s.settled(u"netease-search-page"_qs), 10'000);
         QVERIFY(s.typeText(u"netease-search-field"_qs, u"Blue"_qs));
         QVERIFY(s.waitClick(u"netease-search-submit"_qs));
-        QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-search-row-0"_qs), 15'000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-search-row-1"_qs), 15'000);
         const int logins = s.player.requestCount(kHomeLogin);
-        QVERIFY(s.waitClick(u"netease-search-row-0"_qs));
+        QVERIFY(s.waitClick(u"netease-search-row-1"_qs));
         QTRY_VERIFY(s.toastShows(signIn));
         QVERIFY(!s.shot(u"netease_search_sign_in_"_qs + suffix).isEmpty());
         QCOMPARE(s.player.requestCount(kHomeLogin), logins + 1);  // asked again at the tap
@@ -170,14 +235,14 @@ private slots:
 
         // Signed in on the player meanwhile: the next tap plays.
         s.netease.loginReply.reset();
-        QVERIFY(s.waitClick(u"netease-search-row-0"_qs));
+        QVERIFY(s.waitClick(u"netease-search-row-1"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount(kHomeSingle), 1, 10'000);
         QTRY_VERIFY(s.toastShows(homeTexts("en").neteasePlayCommandSent()));
 
         // Signed out again behind the app's back: the player's refusal names the sign-in, not its reason word.
         s.netease.singleReply = FakeReply::withStatus(401, R"({"code":401,"message":"netease_login_required"})");
         QTRY_VERIFY_WITH_TIMEOUT(!s.toastShows(signIn), 10'000);  // the first one has gone
-        QVERIFY(s.waitClick(u"netease-search-row-1"_qs));
+        QVERIFY(s.waitClick(u"netease-search-row-2"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount(kHomeSingle), 2, 10'000);
         QTRY_VERIFY(s.toastShows(signIn));
         QVERIFY(!s.screen.app().toasts().messages().contains(u"netease_login_required"_qs));

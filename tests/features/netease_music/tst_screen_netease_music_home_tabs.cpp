@@ -165,6 +165,75 @@ private slots:
         QVERIFY(!s.toastShows(notice));
         QCOMPARE(s.topRouteName(), u"NetEaseMusicPage"_qs);
     }
+
+    // A chart whose list entry brings its first songs along ("tracks") opens by its id, pressed on
+    // the ranking tab and on the recommend tab: its playlist's songs, and no search for its title.
+    void chartWithPreviewTracksOpensByItsId() {
+        HomeStage s;
+        // The list names the chart by number, and its tracks are songs with ids of their own.
+        const QString id = u"3779629"_qs;
+        const QJsonArray tracks{
+            QJsonObject{{u"id"_qs, 101}, {u"name"_qs, u"Fresh One"_qs}, {u"artists"_qs, QJsonArray{QJsonObject{{u"name"_qs, u"Ann"_qs}}}}},
+            QJsonObject{{u"first"_qs, u"Fresh Two"_qs}, {u"second"_qs, u"Bo"_qs}}};
+        s.catalogue.toplists = {QJsonObject{{u"id"_qs, 3779629}, {u"name"_qs, u"New songs chart"_qs},
+                                            {u"category"_qs, u"OFFICIAL"_qs}, {u"updateFrequency"_qs, u"Daily"_qs},
+                                            {u"tracks"_qs, tracks}}};
+        s.catalogue.chartSongs.insert(id, FakeNetEaseCatalogue::songs(u"new-s"_qs, 6));
+        s.catalogue.playlistHeaders.insert(id, FakeNetEaseCatalogue::playlistRecord(id, u"New songs chart"_qs, 6));
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.resizeTo(QSize(1440, 900)));
+        QVERIFY(s.openPage());
+        const QString detailPath = u"/openapi/music/basic/playlist/detail/get/v2"_qs;
+        const QString searchPath = u"/openapi/music/basic/search/song/get/v3"_qs;
+        const auto opensByItsId = [&](const QString& card) {
+            if (!s.waitAtRest(card) || !s.waitClick(card)) return false;
+            if (!QTest::qWaitFor([&] { return s.item(u"netease-toplist-song-5"_qs) != nullptr; }, 15'000)) return false;
+            const QList<QJsonObject> asked = s.openApi.bizContents(detailPath);
+            return !asked.isEmpty() && asked.last().value(u"playlistId"_qs).toString() == id &&
+                   s.openApi.requestCount(searchPath) == 0;
+        };
+        QVERIFY(s.showTab(2, u"netease-ranking-tab"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-chart-official-0"_qs), 15'000);
+        QVERIFY(opensByItsId(u"netease-chart-official-0"_qs));
+        QVERIFY(s.leaveAtRest(u"netease-detail-back"_qs, u"netease-toplist-detail-page"_qs));
+
+        // The same chart among the recommend tab's charts (its fourth section).
+        QVERIFY(s.showTab(0, u"netease-recommend-tab"_qs));
+        QQuickItem* sections = s.item(u"netease-recommend-list"_qs);
+        QVERIFY(sections);
+        QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-recommend-section-heart"_qs), 15'000);
+        QMetaObject::invokeMethod(sections, "positionViewAtIndex", Q_ARG(int, 3), Q_ARG(int, 0));  // ListView.Beginning
+        QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-card-toplists-0"_qs), 10'000);
+        const int details = int(s.openApi.bizContents(detailPath).size());
+        QVERIFY(opensByItsId(u"netease-card-toplists-0"_qs));
+        QCOMPARE(int(s.openApi.bizContents(detailPath).size()), details + 1);
+    }
+
+    // The mine tab names only the quality the player names: its answer when the catalogue's calls
+    // fail, and "Unknown" when the player cannot say either, never a quality of its own.
+    void mineTabShowsOnlyThePlayersQuality_data() {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("the player says lossless") << QByteArray(R"({"code":200,"data":{"defaultQualityKey":"lossless"}})")
+                                                  << homeTexts("en").neteasePlaybackQualityLossless();
+        QTest::newRow("the player cannot say") << QByteArray() << homeTexts("en").unknown();
+    }
+    void mineTabShowsOnlyThePlayersQuality() {
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, shown);
+        HomeStage s;
+        s.openApi.overrideBody = QByteArrayLiteral(R"({"code":500,"message":"service down"})");
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        s.player.setRoute("POST", u"/netease/music/quality"_qs,
+                          reply.isEmpty() ? FakeReply::withStatus(500, R"({"code":500})") : FakeReply::json(reply));
+        QVERIFY(s.resizeTo(QSize(720, 900)));
+        QVERIFY(s.openPage());
+        QTRY_VERIFY_WITH_TIMEOUT(s.showsView(u"tabs"_qs), 15'000);
+        QVERIFY(s.showTab(5, u"netease-mine-tab"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(s.text(u"netease-mine-quality-name"_qs), shown, 10'000);
+        QVERIFY(s.player.requestCount(u"/netease/music/quality"_qs) > 0);
+        QVERIFY(s.text(u"netease-mine-quality-name"_qs) != homeTexts("en").neteasePlaybackQualityDolby());
+    }
 };
 
 QTEST_MAIN(TestScreenNetEaseMusicHomeTabs)

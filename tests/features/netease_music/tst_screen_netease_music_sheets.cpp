@@ -179,6 +179,48 @@ private slots:
         QVERIFY(!s.shot(u"netease_hub_playing_420x860"_qs).isEmpty());
     }
 
+    // A liked song of the hub takes its like back in its sheet: the platform is asked, and the song
+    // leaves the list and what a play hands the player.
+    void theHubsLikedSongTakesItsLikeBack() {
+        SheetsStage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.resizeTo(QSize(1180, 820)));
+        const QString likePath = u"/openapi/music/basic/playlist/song/like/v2"_qs;
+        QJsonArray& liked = s.openApi.likedSongs;
+        s.openApi.serveData(likePath, [&liked](const QJsonObject& biz) {
+            for (qsizetype i = 0; !biz.value(u"isLike"_qs).toBool() && i < liked.size(); ++i)
+                if (liked.at(i).toObject().value(u"id"_qs).toString() == biz.value(u"songId"_qs).toString()) liked.removeAt(i--);
+            return QJsonValue(true);
+        });
+        QVERIFY(s.openHub());
+        QVERIFY(s.waitAtRest(u"favorites-song-netease_liked_songs-1"_qs));
+        QVERIFY(s.clickIn(u"favorites-song-netease_liked_songs-1"_qs, u"favorites-song-more"_qs));
+        QVERIFY(s.waitFor(u"netease-song-action-like"_qs));
+        QVERIFY(s.waitAtRest(u"netease-song-action-like"_qs));
+        QCOMPARE(s.item(u"netease-song-action-like"_qs)->property("title").toString(), S().unfavoriteAction());
+        QVERIFY(!s.shot(u"netease_hub_unlike_sheet_1180x820"_qs).isEmpty());
+        QVERIFY(s.click(u"netease-song-action-like"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(s.openApi.requestCount(likePath), 1, 10'000);
+        const QJsonObject biz = s.openApi.bizContents(likePath).first();
+        QCOMPARE(biz.value(u"isLike"_qs).toBool(), false);
+        QCOMPARE(biz.value(u"songId"_qs).toString(), u"9201"_qs);
+        QCOMPARE(liked.size(), 2);
+
+        const auto title = [&](int row) {
+            QQuickItem* text = QuickItems::findVisible(s.item(u"favorites-song-netease_liked_songs-"_qs + QString::number(row)),
+                                                       u"favorites-song-title"_qs);
+            return text ? text->property("text").toString() : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(title(1), u"Liked 2"_qs, 10'000);
+        QVERIFY(!s.item(u"favorites-song-netease_liked_songs-2"_qs));
+        QVERIFY(s.waitAtRest(u"favorites-song-netease_liked_songs-1"_qs));
+        QVERIFY(s.click(u"favorites-song-netease_liked_songs-1"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount(u"/netease/music/single"_qs), 1, 10'000);
+        const QByteArray play = s.player.requests(u"/netease/music/single"_qs).first().body;
+        QVERIFY(play.contains("9202"));
+        QVERIFY(!play.contains("9201"));
+    }
+
     void theHubsSignInOpensTheEntryPage() {
         SheetsStage s;
         QVERIFY2(s.start(), qPrintable(s.screen.errorString()));

@@ -83,18 +83,20 @@ private slots:
         QCOMPARE(page->properties.value("item").toMap().value("folderId").toString(), QString("77"));
     }
 
-    // Whether the player's QQ track is a hub entry: by identity when both name the song, else the
-    // title decides (none); another service's track never is.
+    // Whether the player's QQ track is a hub entry: by any identity the player names the song by; a
+    // track that names none is no entry's (a title names no song), nor is another service's track.
     void playbackSelection_data() {
         QTest::addColumn<QString>("songPath");  // the reported track's
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("entryMid");
         QTest::addColumn<QString>("entryId");
-        QTest::addColumn<int>("answer");  // 1 yes, 0 no, -1 the title decides
+        QTest::addColumn<int>("answer");  // 1 yes, 0 no, -1 left to the registry
         QTest::newRow("same mid") << "qqmusic:song:mid:qqmid3" << "com.vessany.qqmusic" << "qqmid3" << "" << 1;
         QTest::newRow("same id") << "qqmusic:song:id:1003" << "com.vessany.qqmusic" << "" << "1003" << 1;
         QTest::newRow("another song") << "qqmusic:song:mid:qqmid4" << "com.vessany.qqmusic" << "qqmid3" << "1003" << 0;
-        QTest::newRow("track without identity") << "" << "com.vessany.qqmusic" << "qqmid3" << "" << -1;
+        QTest::newRow("by the path alone") << "qq://song/1003" << "com.vessany.qqmusic" << "qqmid3" << "1003" << 1;
+        QTest::newRow("by a bare mid") << "qqmusic:song:qqmid3" << "com.vessany.qqmusic" << "qqmid3" << "" << 1;
+        QTest::newRow("track without identity") << "" << "com.vessany.qqmusic" << "qqmid3" << "" << 0;
         QTest::newRow("another service") << "/music/qqmid3.flac" << "com.other.app" << "qqmid3" << "" << 0;
     }
     void playbackSelection() {
@@ -160,7 +162,7 @@ private slots:
         const QList<CurrentPlaylistItem> window{qq_hub_test::entry("qqmusic:song:mid:qqmid1"),
                                                 qq_hub_test::entry("/music/a.flac", "com.vessany.vsnplayer"),
                                                 qq_hub_test::entry("qqmusic:song:id:1003")};
-        QVERIFY(ApiTestFixture::await(player.play(window.at(2), window, 2)).ok());
+        QVERIFY(ApiTestFixture::await(player.play(window.at(2), {}, window, 2)).ok());
         const QJsonObject body = QJsonDocument::fromJson(f.player.requests("/qq/music/playlist").last().body).object();
         QCOMPARE(body.value("currentIndex").toInt(), 1);
         QCOMPARE(body.value("tracks").toArray(),
@@ -168,9 +170,9 @@ private slots:
         QVERIFY(feedback.matches("1003", QString()));
 
         // Another service's entry sends nothing; the player's refusal is shown in its own words.
-        QCOMPARE(ApiTestFixture::await(player.play(window.at(1), window, 1)).message(), QqMusicHub::kNotPlayable);
+        QCOMPARE(ApiTestFixture::await(player.play(window.at(1), {}, window, 1)).message(), QqMusicHub::kNotPlayable);
         qq.playReply = R"({"code":1,"message":" 版权受限 "})";
-        QCOMPARE(ApiTestFixture::await(player.play(window.at(0), window, 0)).message(), QString("版权受限"));
+        QCOMPARE(ApiTestFixture::await(player.play(window.at(0), {}, window, 0)).message(), QString("版权受限"));
         QCOMPARE(f.player.requestCount("/qq/music/playlist"), 2);
         QVERIFY(!feedback.pending());
     }

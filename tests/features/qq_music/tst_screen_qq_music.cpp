@@ -1,4 +1,5 @@
 #include "qq_music_screen_stage.h"
+#include <QScopeGuard>
 #include "fake_cover_reply.h"
 #include "presentation/widgets/artwork_image_provider.h"
 
@@ -54,6 +55,39 @@ private slots:
         s.qq.startTakenSong();
         QTRY_COMPARE_WITH_TIMEOUT(s.rowState(qq_screen_test::kHitKey), QString("playing"), 15'000);
         QVERIFY(s.resizeTo(QSize(1180, 820)));
+        QVERIFY(s.closeResults());
+    }
+
+    // Some firmware names the QQ Music song it plays by the path "qq://song/<id>" alone. A hit the
+    // player accepts at once prepares until the player reports it: the spinner ends with that
+    // report, well inside its 30 s, and only the reported hit plays, not the hit of its title beside it.
+    void aHitThePlayerNamesByPathStopsPreparingOnItsReport() {
+        qq_screen_test::Stage& s = *m_stage;
+        s.qq.login = FakePlayerQqMusic::Login::signedIn;
+        const FakePlayerQqMusic::Song first = s.qq.songs[0];
+        const auto restore = qScopeGuard([&s, first] {
+            s.qq.songs[0] = first;
+            s.qq.namesSongByPath = false;
+        });
+        s.qq.songs[0].playable = true;
+        s.qq.songs[0].title = s.qq.songs[1].title;
+        s.qq.namesSongByPath = true;
+        const QString tapped = QStringLiteral("search-song:qq:qqmusic:song:mid:qqmid0");
+        QVERIFY(s.resizeTo(QSize(1180, 820)));
+        s.player.clearLog();
+        QVERIFY(s.results(QStringLiteral("river")));
+        QVERIFY(s.waitFor("searchSongRow_" + tapped));
+        QVERIFY(s.pressAtRest("searchSongRow_" + tapped));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount("/qq/music/playlist"), 1, 10'000);
+        QCOMPARE(s.lastPlay().value("tracks").toArray().at(s.lastPlay().value("currentIndex").toInt()).toObject()
+                     .value("songMid").toString(), QString("qqmid0"));
+        QTRY_COMPARE(s.rowState(tapped), QString("preparing"));
+        s.qq.startTakenSong();
+        QTRY_COMPARE_WITH_TIMEOUT(s.rowState(tapped), QString("playing"), 10'000);
+        QTRY_VERIFY(!QuickItems::findVisible(s.item("searchSongRow_" + tapped), "search-hit-preparing-overlay"));
+        QVERIFY(s.item("searchResultsPage")->property("controller").value<QObject*>()->property("pendingKey").toString().isEmpty());
+        QCOMPARE(s.rowState(qq_screen_test::kHitKey), QString("idle"));
+        QVERIFY(!s.shot("qq_search_played_by_path_1180x820").isEmpty());
         QVERIFY(s.closeResults());
     }
 
@@ -120,6 +154,24 @@ private slots:
         QCOMPARE(s.lastBody("/qq/music/favorite/set").value("targetFavorite").toBool(), false);
         QTRY_VERIFY(!s.qq.liked.contains(2));
         QVERIFY(s.sheetClosed("qq-song-sheet"));
+
+        // The liked songs are read again: the song has left the list and a play's queue.
+        const auto title = [&](int row) {
+            QQuickItem* text = QuickItems::findVisible(s.item("favorites-song-qq_liked_songs-" + QString::number(row)),
+                                                       "favorites-song-title");
+            return text ? text->property("text").toString() : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(title(2), QString("QQ Song 3"), 10'000);
+        QVERIFY(s.player.requestCount("/qq/music/mine/liked/songs") >= 1);
+        QVERIFY(!s.item("favorites-song-qq_liked_songs-5"));
+        QVERIFY(s.pressAtRest("favorites-song-qq_liked_songs-1"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount("/qq/music/playlist"), 1, 10'000);
+        const QJsonArray tracks = s.lastPlay().value("tracks").toArray();
+        QCOMPARE(tracks.size(), 4);
+        for (const QJsonValue& t : tracks) QVERIFY(t.toObject().value("songMid").toString() != u"qqmid2");
+        QCOMPARE(tracks.at(s.lastPlay().value("currentIndex").toInt()).toObject().value("songMid").toString(),
+                 QString("qqmid1"));
+        s.qq.liked.insert(2, 2);
     }
 
     // The hub's cards open the QQ Music pages: a saved playlist as collected, a saved album, a

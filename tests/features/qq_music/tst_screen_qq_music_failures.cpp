@@ -1,3 +1,4 @@
+#include "app_localizations.h"
 #include "connected_shell_stage.h"
 #include "data/services/device_api/api_service.h"
 #include "data/services/session/device_session.h"
@@ -135,6 +136,10 @@ private slots:
         QVERIFY(!s.retryText().contains(u"503") && !s.retryText().contains(u"upstream"));
         QVERIFY(!s.spinnerShown());
         QVERIFY(!shell.item("qq-detail-row-0"));
+        // Whether the playlist is collected is as unknown as its songs: the toggle claims neither state.
+        const QString unknown = lookupS(QStringLiteral("en")).favoriteStateUnknown();
+        QCOMPARE(shell.item("qq-detail-second")->property("label").toString(), unknown);
+        QVERIFY(!shell.item("qq-detail-second")->property("active").toBool());
         QVERIFY(!shell.shot("qq_detail_failed_" + fault + QStringLiteral("_%1x%2").arg(size.width()).arg(size.height()))
                      .isEmpty());
 
@@ -145,6 +150,8 @@ private slots:
         QVERIFY(shell.waitFor("qq-detail-row-4", 15'000));
         QCOMPARE(shell.player.requestCount(path), asked + 1);
         QVERIFY(s.retryText().isEmpty());
+        QTRY_VERIFY(shell.item("qq-detail-second")->property("label").toString() != unknown);
+        QVERIFY(shell.item("qq-detail-second")->property("active").toBool());
         QVERIFY(shell.leave("qq-detail-back", "qq-content-detail-page"));
     }
 

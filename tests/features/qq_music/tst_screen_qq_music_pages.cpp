@@ -384,13 +384,26 @@ private slots:
         QVERIFY(s.pressAtRest("qq-search-hit-1-3"));
         QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount("/qq/music/playlist"), 1, 10'000);
         QCOMPARE(s.body("/qq/music/playlist").value("currentIndex").toInt(), 3);
+        // The player names the song it plays by "qq://song/<id>" alone: that hit plays, its neighbours do not.
+        const auto markOf = [&](const QString& name) {
+            QQuickItem* row = s.item(name);
+            return row ? row->property("playbackState").toString() : QString();
+        };
+        s.qq.namesSongByPath = true;
+        s.qq.startTakenSong();
+        QTRY_COMPARE_WITH_TIMEOUT(markOf("qq-search-hit-1-3"), QString("playing"), 15'000);
+        QCOMPARE(markOf("qq-search-hit-1-2"), QString("idle"));
 
-        // Opened from the section, an album hit opens its page.
+        // Opened from the section, an album hit opens its page, where the same song's row plays.
         QVERIFY(s.scrollTo("qq-search-all", "qq-search-hit-3-0"));
         QVERIFY(s.pressAtRest("qq-search-hit-3-0"));
         QVERIFY(s.waitFor("qq-content-detail-page"));
         QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount("/qq/music/detail/album"), 1, 10'000);
         QCOMPARE(s.player.requests("/qq/music/detail/album").last().queryValue("albumId"), QString("800"));
+        QVERIFY(s.waitFor("qq-detail-row-3", 10'000));
+        QTRY_COMPARE(markOf("qq-detail-row-3"), QString("playing"));
+        QCOMPARE(markOf("qq-detail-row-2"), QString("idle"));
+        s.qq.namesSongByPath = false;
         QVERIFY(s.backFrom("qq-content-detail-page", "qq-detail-back"));
         QVERIFY(s.backFrom("qq-search-page", "qq-search-back"));
     }
@@ -402,7 +415,15 @@ private slots:
         QVERIFY(s.pressAtRest("qq-search"));
         QVERIFY(s.waitFor("qq-search-page"));
         s.qq.searchDown = true;
-        QVERIFY(s.typeText("qq-search-field", "rain"));
+        // Keys typed once the page has come in land in the field, with no press on it first.
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("qq-search-field") && s.item("qq-search-field")->hasActiveFocus(), 10'000);
+        for (const QChar c : u"rain"_qs) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(s.window, &press);
+            QCoreApplication::sendEvent(s.window, &release);
+        }
+        QCOMPARE(s.item("qq-search-field")->property("text").toString(), QString("rain"));
         QVERIFY(s.pressAtRest("qq-search-submit"));
         QVERIFY(s.waitFor("qq-search-again", 15'000));
         QObject* search = s.controllerOf("qq-search-page");

@@ -208,6 +208,50 @@ private slots:
         s.qq.songs[index].mid = mid;
     }
 
+    // The player's now playing names the song's liked state too, and a poll asked before a press
+    // answers after it with the old state: the heart keeps the player's answer to the press, and
+    // the next press sends the other state.
+    void playerHeartOutlastsAnOlderPoll() {
+        qq_screen_test::Stage& s = *m_stage;
+        QVERIFY(s.waitFor("player-favorite-button"));  // the page the test before left open
+        const QString mid =
+            QJsonDocument::fromJson(s.qq.nowPlaying()).object().value("track").toObject().value("mediaId").toString();
+        int index = -1;
+        for (int i = 0; i < s.qq.songs.size(); ++i)
+            if (s.qq.songs.at(i).mid == mid) index = i;
+        QVERIFY(index >= 0);
+        const auto heartFilled = [&] {
+            QQuickItem* heart = s.item("player-favorite-button");
+            QObject* icon = heart ? heart->property("contentItem").value<QObject*>() : nullptr;
+            return icon && icon->property("source").toUrl().toString().contains(u"heart_filled");
+        };
+        s.qq.reportsFavorite = true;
+        s.qq.liked.removeAll(index);
+        QTRY_VERIFY_WITH_TIMEOUT(!heartFilled(), 10'000);
+
+        for (const bool wanted : {true, false}) {
+            // A poll is under way when the heart is pressed; it carries the state from before.
+            s.qq.holdNextNowPlaying = true;
+            QTRY_COMPARE_WITH_TIMEOUT(s.player.heldCount(), 1, 10'000);
+            const QByteArray older = s.qq.nowPlaying();
+            const int sets = s.player.requestCount("/qq/music/favorite/set");
+            QVERIFY(s.click("player-favorite-button"));
+            QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount("/qq/music/favorite/set"), sets + 1, 10'000);
+            QCOMPARE(s.lastBody("/qq/music/favorite/set").value("targetFavorite").toBool(), wanted);
+            QTRY_COMPARE_WITH_TIMEOUT(heartFilled(), wanted, 10'000);
+            QCOMPARE(s.qq.liked.contains(index), wanted);
+
+            // The older answer lands; the poll after it (held, so it shows the older one was taken) finds the heart as pressed.
+            s.qq.holdNextNowPlaying = true;
+            s.player.releaseHeld(FakeReply::json(older));
+            QTRY_COMPARE_WITH_TIMEOUT(s.player.heldCount(), 1, 10'000);
+            QCOMPARE(heartFilled(), wanted);
+            s.player.releaseHeld(FakeReply::json(s.qq.nowPlaying()));
+            QTRY_COMPARE_WITH_TIMEOUT(heartFilled(), wanted, 10'000);
+        }
+        s.qq.reportsFavorite = false;
+    }
+
     // The now-playing QQ badge opens the player's quality sheet: the current song's qualities; a
     // super-VIP refusal keeps it open with its toast; another quality switches the song and closes it.
     void playerBadgeOpensTheQualitySheet() {

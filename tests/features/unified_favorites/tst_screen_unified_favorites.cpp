@@ -169,6 +169,43 @@ private slots:
         QTRY_VERIFY(service->playlistLoads > loadsBefore);
     }
 
+    // A song's more button opens its service's sheet; a like or an un-like made there reads the
+    // song's section again (its list and the queue a play takes from it follow), anything else
+    // leaves it, and the service's refusal is said.
+    void aSongSheetsFavouriteReReadsItsSection_data() {
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<bool>("rereads");
+        QTest::newRow("un-liked") << "unliked" << true;
+        QTest::newRow("liked") << "liked" << true;
+        QTest::newRow("unchanged") << "unchanged" << false;
+        QTest::newRow("refused") << "refused" << false;
+    }
+    void aSongSheetsFavouriteReReadsItsSection() {
+        QFETCH(QString, end);
+        QFETCH(bool, rereads);
+        Stage& s = *m_stage;
+        QVERIFY(m_service);  // registered by the test before
+        QVERIFY(s.waitFor("favorites-song-apple_songs-1"));
+        if (end == u"refused") m_service->songSheetEnd = Failure{OutcomeKind::Refused, u"Service busy"_qs};
+        else if (end == u"unchanged") m_service->songSheetEnd = StreamingHubSongActionsEnd{};
+        else m_service->songSheetEnd = StreamingHubSongActionsEnd{end == u"liked"};
+        const int loads = m_service->songLoads;
+        const qsizetype sheets = m_service->songSheets.size();
+        QVERIFY(s.readyForPress("favorites-song-apple_songs-1"));
+        QVERIFY(s.clickIn("favorites-song-apple_songs-1", "favorites-song-more"));
+        QTRY_COMPARE(m_service->songSheets.size(), sheets + 1);
+        QCOMPARE(m_service->songSheets.last(), QString("Hub Song 1"));
+        if (rereads) {
+            QTRY_COMPARE(m_service->songLoads, loads + 1);
+            QVERIFY(s.waitFor("favorites-song-apple_songs-1"));
+        } else {
+            if (end == u"refused") QTRY_VERIFY(s.screen.app().toasts().messages().contains("Service busy"));
+            QVERIFY(QuickItems::waitForFrame(s.window));
+            QCOMPARE(m_service->songLoads, loads);
+        }
+        m_service->songSheetEnd = StreamingHubSongActionsEnd{};
+    }
+
     // The hub's title and its sections' titles stand inside the window in English and German,
     // on a wide window and on the narrowest: a longer one elides instead of running off the edge.
     void titlesStayInsideTheWindow_data() {

@@ -206,6 +206,20 @@ private slots:
         QVERIFY(s.waitAndClick("song-option-toggle_favorite"));
         QTRY_COMPARE_WITH_TIMEOUT(s.commands("collectSong").size(), 1, 10'000);
         QCOMPARE(s.commands("collectSong").first().queryValue("song_collect"), QString("0"));
+        // The player took it: the section is read again and the song has left it.
+        const auto firstTitle = [&] {
+            QQuickItem* title = findVisible(s.item("favorites-song-local_songs-0"), "favorites-song-title");
+            return title ? title->property("text").toString() : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(firstTitle(), FakeFavoritesRoutes::songName(1), 10'000);
+        QCOMPARE(s.favorites.unliked, QList<int>{0});
+        const auto localSongs = [&] {
+            for (const QVariant& section : s.hub()->property("sections").toList())
+                if (section.toMap().value("id").toString() == u"local_songs") return section.toMap().value("items").toList().size();
+            return qsizetype(-1);
+        };
+        QCOMPARE(localSongs(), qsizetype(6));
+        s.favorites.unliked.clear();
 
         QVERIFY(s.waitAndPress("favorites-tab-recent"));
         QVERIFY(s.waitFor("favorites-recent-row-0"));

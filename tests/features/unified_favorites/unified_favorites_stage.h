@@ -43,6 +43,10 @@ public:
     QStringList played;  // "<title> of <queue size>"
     QStringList opened;
     int playlistLoads = 0;
+    int songLoads = 0;
+    // The songs whose sheet the hub opened, and how each sheet ends.
+    QStringList songSheets;
+    Outcome<StreamingHubSongActionsEnd> songSheetEnd = StreamingHubSongActionsEnd{};
     // The section whose load waits until `release` fires (started by the test), or none.
     QString heldSection;
     QTimer release;
@@ -65,6 +69,7 @@ public:
         FavoritePage page;
         if (d.id == heldSection) co_await qCoro(&release, &QTimer::timeout);
         if (d.id == u"apple_playlists") ++playlistLoads;
+        if (d.id == u"apple_songs") ++songLoads;
         if (d.id == u"apple_playlists" || d.id == u"apple_songs") {
             for (int i = 0; i < 2; ++i) {
                 FavoriteItem item;
@@ -94,6 +99,10 @@ public:
         if (item.title != u"Hub List 1") return std::nullopt;
         return StreamingPageRequest{u"AppleMusicPlaylistDetailPage"_qs,
                                     {{"item", QVariantMap{{"id", item.resourceRef.collectionId}}}}, nullptr};
+    }
+    QCoro::Task<Outcome<StreamingHubSongActionsEnd>> openSongActions(FavoriteItem item) override {
+        songSheets << item.title;
+        co_return songSheetEnd;
     }
     QCoro::Task<Outcome<>> signIn() override {
         ++signIns;
@@ -136,6 +145,7 @@ struct Stage : ConnectedShellStage {
         if (!serveHandshake("SN-F")) return false;
         favorites.installRecentCommand(player, mutations, removesById);
         playlists.install(player);
+        playlists.onCommand = [this](const RecordedRequest& r) { favorites.takeCommand(r); };
         favorites.install(player);
         player.setRouteHandler("GET", "/music/cover", [this](const RecordedRequest& r) {
             coversServed << r.queryValue("path");

@@ -52,7 +52,7 @@ private slots:
         QTest::newRow("dac") << "Messages of DAC setup" << 40 << 0;
         QTest::newRow("netease") << "Messages of NetEase Cloud Music pages" << 72 << 3;
         QTest::newRow("quality") << "Messages of streaming playback quality" << 55 << 0;
-        QTest::newRow("kugou qq apple") << "Messages of Kugou, QQ Music and Apple Music pages" << 49 << 5;
+        QTest::newRow("kugou qq apple") << "Messages of Kugou, QQ Music and Apple Music pages" << 51 << 5;
         QTest::newRow("streaming shared") << "Messages shared by the streaming-service pages" << 35 << 0;
     }
     void groupCountsMatch() {
@@ -89,10 +89,10 @@ private slots:
         QCOMPARE(generated, unique);
     }
 
-    // 158 keys name their twin; two more take the toolkit's own labels.
+    // 160 keys name their twin; two more take the toolkit's own labels.
     void repeatingKeysAreMarked() {
         const QByteArray data = englishData();
-        QCOMPARE(data.count("\"x-sameAs\""), 160);
+        QCOMPARE(data.count("\"x-sameAs\""), 162);
         QVERIFY(data.contains("\"dialogClose\": \"Close\""));
         QVERIFY(data.contains("\"uiCopy\": \"Copy\""));
     }

@@ -5,7 +5,9 @@
 #include "fake_clock.h"
 #include "event_loop_probe.h"
 #include "fake_player.h"
+#include "fake_player_apple_music.h"
 #include "fake_player_kugou.h"
+#include "fake_player_netease.h"
 #include "presentation/widgets/app_clock.h"
 #include "my_app.h"
 #include "presentation/navigation/player_navigator.h"
@@ -26,6 +28,7 @@
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -57,6 +60,9 @@ struct QueuePlayer {
     int current = 2;
     // Told each time a page has been made and is on its way.
     std::function<void()> pageServed;
+    // The player reports what it plays through the v2 now-playing route.
+    bool nowPlayingV2 = false;
+    int nowPlayingRevision = 0;
 
     void fill(int size, int firstNumber = 1) {
         queue = {};
@@ -77,6 +83,38 @@ struct QueuePlayer {
         for (auto it = fields.begin(); it != fields.end(); ++it) e.insert(it.key(), it.value());
         queue.replace(at, e);
     }
+    // From now on the player reports its own file at `path` playing.
+    void reportLocal(const QString& path, const QString& title) {
+        const QJsonObject snapshot{
+            {"code", 1}, {"serviceInstanceId", "svc"}, {"snapshotRevision", ++nowPlayingRevision},
+            {"controlContextId", "ctx-local"}, {"active", true},
+            {"source", QJsonObject{{"packageName", "com.vessany.vsnplayer"}, {"kind", "local"}}},
+            {"track", QJsonObject{{"title", title}, {"artist", "Quartet"}, {"path", path}}},
+            {"playback", QJsonObject{{"isPlaying", true}, {"positionMs", 60000}, {"durationMs", 240000}}}};
+        fake.setRoute("GET", "/music/now_playing/v2", FakeReply::json(QJsonDocument(snapshot).toJson(QJsonDocument::Compact)));
+    }
+    // From now on the player reports `title` of the app `package` playing.
+    void reportApp(const QString& package, const QString& title, const QString& mediaId, const QString& path) {
+        const QJsonObject snapshot{
+            {"code", 1}, {"serviceInstanceId", "svc"}, {"snapshotRevision", ++nowPlayingRevision},
+            {"controlContextId", "ctx-" + package}, {"active", true},
+            {"source", QJsonObject{{"packageName", package}, {"kind", "app"}}},
+            {"track", QJsonObject{{"title", title}, {"artist", "Quartet"}, {"mediaId", mediaId}, {"songPath", path}, {"identity", path}}},
+            {"playback", QJsonObject{{"isPlaying", true}, {"positionMs", 1000}, {"durationMs", 200000}}},
+            {"capabilities", QJsonObject{{"canPlay", true}, {"canPause", true}, {"canNext", true}, {"canPrevious", true},
+                                         {"canBrowseQueue", true}}}};
+        fake.setRoute("GET", "/music/now_playing/v2", FakeReply::json(QJsonDocument(snapshot).toJson(QJsonDocument::Compact)));
+    }
+    // From `at` on, one entry of each service, as the player lists them: a NetEase song queued from
+    // playlist pl7, a QQ Music song, a Kugou song under the player's own name and an Apple Music song.
+    void putServiceEntries(int at) {
+        change(at, {{"musicPath", "netease://play?sourceId=pl7&songId=9301&sourceCategory=playlist"},
+                    {"sourcePlatform", "com.vessany.vsncloudmusic"}, {"title", "NetEase Song"}});
+        change(at + 1, {{"musicPath", "qq://song/2000001"}, {"sourcePlatform", "com.vessany.qqmusic"}, {"title", "QQ Song"}});
+        change(at + 2, {{"musicPath", "external_com.vessany.kugouhifi:kg6"}, {"title", "Kugou Song"}});
+        change(at + 3, {{"musicPath", "applemusic://song/1000000002"}, {"sourcePlatform", "com.vessany.vsnapplemusic"},
+                        {"title", "Apple Song"}});
+    }
     QList<int> pagesAsked() const {
         QList<int> out;
         for (const RecordedRequest& r : fake.requests("/music/current_playlist")) out << r.queryValue("page").toInt();
@@ -87,8 +125,9 @@ struct QueuePlayer {
         fake.setRoute("GET", "/service/connection", FakeReply::json(R"({"code":1,"sn":"SN-Q","deviceName":"Den"})"));
         fake.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
         fake.setRoute("GET", "/service/capabilities",
-                      FakeReply::json(R"({"code":200,"sn":"SN-Q","phoneIp":"127.0.0.1","features":)"
-                                      R"({"httpCurrentPlaylistRemoveV1":true,"httpCurrentPlaylistClearV1":true}})"));
+                      FakeReply::json(QByteArray(R"({"code":200,"sn":"SN-Q","phoneIp":"127.0.0.1","features":)"
+                                                 R"({"httpCurrentPlaylistRemoveV1":true,"httpCurrentPlaylistClearV1":true)") +
+                                      (nowPlayingV2 ? R"(,"httpNowPlayingV2":true}})" : "}}")));
         fake.setRoute("GET", "/settings/audio/status",
                       FakeReply::json(R"({"code":200,"data":{"currentVolume":"40","maxVolumeLimit":"0"}})"));
         // Left unanswered: a read that the root's teardown would wake into freed clients.
@@ -344,6 +383,8 @@ private slots:
         // in the log, the streaming tap before it has long settled.
         player.fake.clearLog();
         click(o.window, findVisible(findVisible(content, "play-queue-row-4"), "play-queue-row-text"));
+        // The next row is pressed once it is shown: a loaded machine may still be laying the rows out.
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(findVisible(content, "play-queue-row-5"), "play-queue-row-text"), 5000);
         click(o.window, findVisible(findVisible(content, "play-queue-row-5"), "play-queue-row-text"));
         QTRY_VERIFY_WITH_TIMEOUT(sentPlayOf(songPath(6)), 5000);
         QVERIFY(!sentPlayOf("applemusic:song:4711"));
@@ -424,6 +465,183 @@ private slots:
         const QJsonObject body = QJsonDocument::fromJson(player.fake.requests("/kugou/music/single").first().body).object();
         QCOMPARE(body.value("tracks").toArray().size(), 2);
         QCOMPARE(body.value("currentIndex").toInt(), 1);
+    }
+
+    // Every service's entry beside local ones, whatever plays now: each goes to its own service
+    // (NetEase and Kugou through their hand-overs, Apple Music as a jump by its song id, QQ Music
+    // as a QQ song through the plain play command) and a local one stays a local play.
+    void eachEntryPlaysAsItsOwnService_data() {
+        QTest::addColumn<QString>("playing");  // the current track's service; empty: a local track
+        QTest::newRow("a local track") << "";
+        QTest::newRow("a NetEase track") << "com.vessany.vsncloudmusic";
+        QTest::newRow("a QQ Music track") << "com.vessany.qqmusic";
+        QTest::newRow("a Kugou track") << "com.vessany.kugouhifi";
+        QTest::newRow("an Apple Music track") << "com.vessany.vsnapplemusic";
+    }
+    void eachEntryPlaysAsItsOwnService() {
+        QFETCH(QString, playing);
+        QueuePlayer player;
+        player.fill(6);
+        player.putServiceEntries(1);
+        QVERIFY(player.start());
+        FakeNetEasePlayer netease(player.fake);
+        netease.install();
+        FakePlayerKugou kugou(player.fake);
+        kugou.playMode = FakePlayerKugou::PlayMode::Immediate;
+        FakeAppleMusic::installRoutes(player.fake);
+        Opened o;
+        QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
+        QVERIFY(open(stage, player, QSize(420, 860), o));
+        if (!playing.isEmpty()) {
+            static const QHash<QString, QString> paths{
+                {"com.vessany.vsncloudmusic", "external_com.vessany.vsncloudmusic:9400"},
+                {"com.vessany.qqmusic", "qqmusic:song:mid:003aQqMid9"},
+                {"com.vessany.kugouhifi", "external_com.vessany.kugouhifi:kg9"},
+                {"com.vessany.vsnapplemusic", "applemusic:song:1000000009"}};
+            ThirdPartyMusicInfo track;
+            track.title = QStringLiteral("Playing Now");
+            track.source = track.metadataKeySource = playing;
+            track.songPath = paths.value(playing);
+            stage.app().musicProvider().apply([&](PlaybackRules& r) { r.state().app.thirdPartyMusicInfo = track; });
+        }
+        QQuickItem* content = o.window->contentItem();
+        QTRY_COMPARE_WITH_TIMEOUT(o.controller->window().size(), 6, 10'000);
+        const auto sent = [&](const RecordedRequest& r) {
+            return QString::fromUtf8(QByteArray::fromPercentEncoding(r.rawTarget) + QByteArray::fromPercentEncoding(r.body));
+        };
+        // What the tap sent: the request that names `needle`, and every service route asked.
+        const auto sentNaming = [&](const QString& needle) -> QString {
+            for (const RecordedRequest& r : player.fake.requests())
+                if (sent(r).contains(needle)) return sent(r);
+            return {};
+        };
+        const auto serviceRoutes = [&] {
+            QStringList routes;
+            for (const RecordedRequest& r : player.fake.requests())
+                for (const char* prefix : {"/netease/music/single", "/kugou/music/single", "/apple/music/", "/qq/music/play"})
+                    if (r.path.startsWith(QLatin1String(prefix))) routes << r.path;
+            return routes;
+        };
+        const auto tap = [&](int row) {
+            QTRY_VERIFY_WITH_TIMEOUT(!o.controller->loading() && findVisible(content, QStringLiteral("play-queue-row-%1").arg(row)),
+                                     10'000);
+            player.fake.clearLog();
+            click(o.window, findVisible(findVisible(content, QStringLiteral("play-queue-row-%1").arg(row)), "play-queue-row-text"));
+        };
+
+        tap(0);  // local
+        QTRY_VERIFY_WITH_TIMEOUT(!sentNaming(songPath(1)).isEmpty(), 5000);
+        // The entry plays as the player's own file, never as the service playing now.
+        QVERIFY2(!QRegularExpression("metadata_key_source=com.vessany.(?!vsnplayer)").match(sentNaming(songPath(1))).hasMatch(),
+                 qPrintable(sentNaming(songPath(1))));
+        QCOMPARE(serviceRoutes(), QStringList());
+
+        tap(1);  // NetEase: its hand-over, with the playlist it was queued from
+        QTRY_COMPARE_WITH_TIMEOUT(netease.plays().size(), 1, 5000);
+        QCOMPARE(netease.plays().first().value("card").toObject().value("extSongId").toString(), QString("9301"));
+        QCOMPARE(netease.plays().first().value("tracks").toArray().first().toObject().value("id").toString(), QString("pl7"));
+
+        tap(2);  // QQ Music: a QQ song, never NetEase's
+        QTRY_VERIFY_WITH_TIMEOUT(!sentNaming("qq://song/2000001").isEmpty(), 5000);
+        QVERIFY2(sentNaming("qq://song/2000001").contains(u"com.vessany.qqmusic"), qPrintable(sentNaming("qq://song/2000001")));
+        QCOMPARE(serviceRoutes(), QStringList());
+
+        tap(3);  // Kugou: its hand-over
+        QTRY_COMPARE_WITH_TIMEOUT(kugou.playingSongId(), QStringLiteral("kg6"), 10'000);
+        QCOMPARE(serviceRoutes(), QStringList{"/kugou/music/single"});
+
+        tap(4);  // Apple Music: a jump to its song id
+        QTRY_COMPARE_WITH_TIMEOUT(player.fake.requestCount(FakeAppleMusic::kQueueSelect), 1, 5000);
+        QCOMPARE(player.fake.requests(FakeAppleMusic::kQueueSelect).first().queryValue("extra_song_id"), QString("1000000002"));
+        QCOMPARE(serviceRoutes(), QStringList{FakeAppleMusic::kQueueSelect});
+    }
+
+    // Each service's entry, tapped where the user meets it: the player then reports that service's
+    // song and now playing shows it as that service's. A NetEase entry goes with the playlist it was
+    // queued from; the player makes that list its queue, and the open sheet shows that queue.
+    void nowPlayingAfterEachServicesEntry_data() { QmlScreenStage::addDesktopSizes(); }
+    void nowPlayingAfterEachServicesEntry() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        QueuePlayer player;
+        player.nowPlayingV2 = true;
+        player.fill(20);
+        player.putServiceEntries(3);
+        const QJsonArray queued = player.queue;
+        QVERIFY(player.start());
+        player.reportLocal(songPath(3), "Track 3");
+        FakeNetEasePlayer netease(player.fake);
+        netease.install();
+        // The player takes the playlist the entry came from as its queue: its three songs, the tapped one second.
+        player.fake.setRouteHandler("POST", "/netease/music/single", [&](const RecordedRequest&) {
+            player.queue = {};
+            for (int i = 0; i < 3; ++i)
+                player.queue.append(QJsonObject{{"id", 900 + i}, {"musicPath", QStringLiteral("external_com.vessany.vsncloudmusic:%1").arg(9300 + i)},
+                                                {"sourcePlatform", "com.vessany.vsncloudmusic"},
+                                                {"title", i == 1 ? QStringLiteral("NetEase Song") : QStringLiteral("Playlist Song %1").arg(i)},
+                                                {"playOrder", i + 1}, {"isCurrentPlaying", i == 1 ? 1 : 0}});
+            player.current = 1;
+            player.reportApp("com.vessany.vsncloudmusic", "NetEase Song", "9301", "external_com.vessany.vsncloudmusic:9301");
+            return FakeReply::json(QJsonDocument(QJsonObject{{"code", 200}, {"message", "ok"}}).toJson(QJsonDocument::Compact));
+        });
+        FakePlayerKugou kugou(player.fake);
+        kugou.playMode = FakePlayerKugou::PlayMode::Immediate;
+        FakeAppleMusic::installRoutes(player.fake);
+        Opened o;
+        QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
+        QVERIFY(open(stage, player, size, o));
+        QQuickItem* content = o.window->contentItem();
+        QPointer<QObject> sheet = o.page->findChild<QObject*>("play-queue-sheet");
+        QVERIFY(sheet);
+        const auto row = [&](int n) { return findVisible(content, QStringLiteral("play-queue-row-%1").arg(n)); };
+        const auto tap = [&](int n) {
+            QTRY_VERIFY_WITH_TIMEOUT(!o.controller->loading() && row(n), 10'000);
+            player.fake.clearLog();
+            click(o.window, findVisible(row(n), "play-queue-row-text"));
+        };
+        // Closed as its close button does, now playing shows `title`; then the sheet opens again.
+        const auto shows = [&](const QString& title, const QString& name) {
+            QMetaObject::invokeMethod(sheet, "close");
+            QTRY_VERIFY_WITH_TIMEOUT(!sheet->property("visible").toBool(), 10'000);
+            QTRY_COMPARE_WITH_TIMEOUT(findVisible(content, "player-song-title")->property("text").toString(), title, 15'000);
+            QTest::mouseMove(o.window, QPoint(5, o.window->height() - 5));
+            QVERIFY(QuickItems::waitAtRest(o.window));
+            QVERIFY(!ScreenCapture::save(o.window, QStringLiteral("play_queue_entry_%1_%2").arg(name, suffix), 600).isEmpty());
+            player.queue = queued;
+            player.current = 2;
+            QTRY_VERIFY_WITH_TIMEOUT(findVisible(content, "player-queue-button"), 10'000);
+            click(o.window, findVisible(content, "player-queue-button"));
+            QTRY_VERIFY_WITH_TIMEOUT(sheet->property("opened").toBool(), 10'000);
+            QTRY_COMPARE_WITH_TIMEOUT(o.controller->window().size(), 20, 10'000);
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(o.controller->window().size(), 20, 10'000);
+
+        tap(3);
+        QTRY_COMPARE_WITH_TIMEOUT(netease.plays().size(), 1, 5000);
+        QCOMPARE(netease.plays().first().value("tracks").toArray().first().toObject().value("id").toString(), QString("pl7"));
+        // The open sheet reads the queue the player now holds, the tapped song marked.
+        QTRY_COMPARE_WITH_TIMEOUT(o.controller->window().size(), 3, 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(row(1) && findVisible(row(1), "play-queue-row-playing"), 10'000);
+        QVERIFY(!findVisible(row(0), "play-queue-row-playing"));
+        QVERIFY(!ScreenCapture::save(o.window, "play_queue_after_netease_entry_" + suffix, 600).isEmpty());
+        shows("NetEase Song", "netease");
+
+        tap(4);
+        QTRY_VERIFY_WITH_TIMEOUT(player.fake.requestCount("/music/command") > 0, 5000);
+        QVERIFY(player.fake.requests("/music/command").last().queryValue("metadata_key_source") == "com.vessany.qqmusic");
+        player.reportApp("com.vessany.qqmusic", "QQ Song", "qq://song/2000001", "qq://song/2000001");
+        shows("QQ Song", "qq_music");
+
+        tap(5);
+        QTRY_COMPARE_WITH_TIMEOUT(kugou.playingSongId(), QStringLiteral("kg6"), 10'000);
+        player.reportApp("com.vessany.kugouhifi", "Kugou Song", "kg6", "external_com.vessany.kugouhifi:kg6");
+        shows("Kugou Song", "kugou");
+
+        tap(6);
+        QTRY_COMPARE_WITH_TIMEOUT(player.fake.requestCount(FakeAppleMusic::kQueueSelect), 1, 5000);
+        QCOMPARE(player.fake.requests(FakeAppleMusic::kQueueSelect).first().queryValue("extra_song_id"), QString("1000000002"));
+        player.reportApp("com.vessany.vsnapplemusic", "Apple Song", "1000000002", "applemusic:song:1000000002");
+        shows("Apple Song", "apple_music");
     }
 
     // Closed and opened again in the same window, twice (the second time after it

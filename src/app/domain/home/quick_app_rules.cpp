@@ -49,6 +49,12 @@ QuickAppRules::Installed QuickAppRules::installed(const StreamingAppsResponse& r
     for (const QString& name : naming.alwaysOffered(listed))
         out.streaming.append(QuickAppOption::of(QuickAppCategory::streaming, name, naming));
     out.apps = visibleOptions(reply.streamApp, QuickAppCategory::apps, naming);
+    // A service this app browses itself is offered once, among the streaming apps, whichever list
+    // the player also names its app in.
+    QSet<QString> services;
+    for (const QuickAppOption& o : std::as_const(out.streaming))
+        if (const QString own = naming.serviceQuickApp(o.canonicalName()); !own.isEmpty()) services.insert(own);
+    out.apps.removeIf([&](const QuickAppOption& o) { return services.contains(naming.serviceQuickApp(o.canonicalName())); });
     QList<StreamingApp> cloud;
     for (const StreamingApp& app : reply.netfileApp) cloud.append(StreamingAppAvailability::normalizeNetfileApp(app));
     out.cloud = visibleOptions(cloud, QuickAppCategory::cloud, naming);

@@ -95,6 +95,7 @@ QString PlayQueueWindow::entryPlayer(const HookSet& hooks, const CurrentPlaylist
     const QString appTrackPackage = appTrack ? StreamingSongIds::currentSource(hooks, *appTrack).value_or(QString()) : QString();
     for (const auto* h : hooks.all()) {
         const QString package = h->package();
+        if (!control.isEmpty() && control != package) continue;
         const StreamingPlaybackHooks::QueueEntry entry{control == package, appTrack ? &*appTrack : nullptr,
                                                        appTrackPackage, songId(hooks, item, package).has_value(),
                                                        item.musicPath};
@@ -110,8 +111,11 @@ QString PlayQueueWindow::entryService(const HookSet& hooks, const CurrentPlaylis
     const QString playing = StreamingSongIds::currentSource(hooks, *appTrack).value_or(QString());
     const StreamingPlaybackHooks* service = playing.isEmpty() ? nullptr : hooks.forValue(playing);
     if (!service) return {};
-    for (const QString& value : {item.musicPath, item.platformURL})
+    for (const QString& value : {item.musicPath, item.platformURL}) {
+        // A file of the player's own library is its own, whatever service plays now.
+        if (value.trimmed().startsWith(u'/')) return {};
         if (service->queueEntrySongId(value.trimmed())) return playing;
+    }
     return {};
 }
 

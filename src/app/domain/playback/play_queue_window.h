@@ -74,7 +74,8 @@ public:
     static std::optional<QString> songId(const HookSet& hooks, const CurrentPlaylistItem& item, const QString& package);
 
     // The device app whose own control plays the entry when tapped; empty: the
-    // plain play command. Each service says which entries its app plays.
+    // plain play command. Each service says which entries its app plays; an
+    // entry that names a service is only ever played by that service.
     static QString entryPlayer(const HookSet& hooks, const CurrentPlaylistItem& item,
                                const std::optional<ThirdPartyMusicInfo>& appTrack);
     // The service an entry belongs to: the one its own values name, else the

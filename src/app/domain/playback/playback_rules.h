@@ -83,9 +83,12 @@ public:
                                                 const std::optional<QString>& mediaId,
                                                 const std::optional<QString>& mediaIdentity,
                                                 const std::optional<QString>& packageName,
-                                                const std::optional<QString>& title);
+                                                const std::optional<QString>& title,
+                                                qint64 requestStartedAtMs = 0);
+    // `requestStartedAtMs`: when the answer's request left (monotonic ms, 0 unknown).
     bool syncThirdPartyCurrentPlayingFromHttp(const MusicModel& track,
-                                              const std::optional<QString>& httpMediaIdentity = std::nullopt);
+                                              const std::optional<QString>& httpMediaIdentity = std::nullopt,
+                                              qint64 requestStartedAtMs = 0);
     bool shouldIgnoreStaleHttpLocalSelection(const MusicModel& incoming);
     void mergeCurrentMusicMetadata(const MusicModel& incoming, qint64 requestStartedAtMs, bool includeTrackInfo);
     void updateCurrentMusicAudioMetadata(const MusicModel& track, qint64 clientRequestStartedAtElapsedMs = 0);
@@ -105,7 +108,10 @@ public:
                                       const std::optional<QString>& requestId);
     void updateHandOverFavoriteStatus(bool isFavorite, const QString& songId);
     bool rollbackHandOverFavoriteStatus(bool failedValue, bool restoreValue, const QString& songId);
-    void updateThirdPartyMusicFavoriteStatus(bool isFavorite);
+    // `operationStartedAtElapsedMs`: when the change was sent (monotonic ms); an HTTP answer asked
+    // before it does not undo the change.
+    void updateThirdPartyMusicFavoriteStatus(bool isFavorite,
+                                             std::optional<qint64> operationStartedAtElapsedMs = std::nullopt);
 
     // ---- frames: every registered service has its say (see StreamingPlaybackHooks' frames)
     ThirdPartyMusicInfo reconcileFrame(const ThirdPartyMusicInfo& frame);

@@ -115,7 +115,8 @@ void PlaybackRules::prepareForAuthoritativeHttpPlaybackSource(const Text& artist
 bool PlaybackRules::syncThirdPartyPlaybackSnapshotFromHttp(const Text& album, const Text& artist,
                                                            const std::optional<MusicModel>& track, qint64 durationMs,
                                                            const Text& mediaId, const Text& mediaIdentity,
-                                                           const Text& packageName, const Text& title) {
+                                                           const Text& packageName, const Text& title,
+                                                           qint64 requestStartedAtMs) {
     const Text packageText = R::trimmedOrNone(packageName);
     if (!packageText || !R::isAppPackage(packageText)) return false;
     const QString package = *packageText;
@@ -166,7 +167,7 @@ bool PlaybackRules::syncThirdPartyPlaybackSnapshotFromHttp(const Text& album, co
                             .sourcePlatform = package,
                             .sourceId = id.value_or(*identity)};
     }
-    if (syncThirdPartyCurrentPlayingFromHttp(chosen, identity)) return true;
+    if (syncThirdPartyCurrentPlayingFromHttp(chosen, identity, requestStartedAtMs)) return true;
 
     s.track.currentMusic.reset();
     if (info && !sameSource) s.app.thirdPartyMusicInfo.reset();
@@ -176,11 +177,12 @@ bool PlaybackRules::syncThirdPartyPlaybackSnapshotFromHttp(const Text& album, co
     return true;
 }
 
-bool PlaybackRules::syncThirdPartyCurrentPlayingFromHttp(const MusicModel& track, const Text& httpMediaIdentity) {
+bool PlaybackRules::syncThirdPartyCurrentPlayingFromHttp(const MusicModel& track, const Text& httpMediaIdentity,
+                                                         qint64 requestStartedAtMs) {
     const Text packageText = musicPackageOfHttpTrack(track, hooks());
     if (!packageText) return false;
     const QString package = *packageText;
-    const ThirdPartyMusicInfo incoming = thirdPartyInfoFromHttpCurrentPlaying(track, package);
+    ThirdPartyMusicInfo incoming = thirdPartyInfoFromHttpCurrentPlaying(track, package);
     if (!incoming.hasDisplayableInfo()) return false;
 
     const StreamingPlaybackHooks* staging = hooks().stagingService();
@@ -217,6 +219,13 @@ bool PlaybackRules::syncThirdPartyCurrentPlayingFromHttp(const MusicModel& track
     if (isNew) {
         resetProgress();
         if (track.duration.value_or(0) < 1) s.progress.totalDuration = 0;
+    } else if (s.app.thirdPartyMusicInfo && incoming.collect) {
+        // An answer asked before the user's last favourite change of this song still shows the old flag.
+        const auto flag = [](const std::optional<bool>& b) { return b ? std::optional<qint64>(*b ? 1 : 0) : std::nullopt; };
+        const std::optional<qint64> kept = s.guards.favoriteOverrides.resolve(
+            musicIdentifier(s.app.thirdPartyMusicInfo, std::nullopt), flag(incoming.collect),
+            flag(s.app.thirdPartyMusicInfo->collect), requestStartedAtMs, nowMs());
+        incoming.collect = kept ? std::optional<bool>(*kept == 1) : std::nullopt;
     }
     s.app.thirdPartyMusicInfo = (!s.app.thirdPartyMusicInfo || isNew) ? incoming : musicMergeAppTrack(incoming, *s.app.thirdPartyMusicInfo, hooks());
     s.track.currentMusic.reset();
@@ -311,7 +320,7 @@ void PlaybackRules::adoptLocalMusicFromThirdParty(const MusicModel& track) {
 void PlaybackRules::syncCurrentPlayingMusicFromHttp(const MusicModel& track, qint64 clientRequestStartedAtElapsedMs) {
     if (track.displayTitle().trimmed().isEmpty() && track.path.trimmed().isEmpty()) return;
     if (shouldIgnoreStaleHttpLocalSelection(track)) return;
-    if (syncThirdPartyCurrentPlayingFromHttp(track)) return;
+    if (syncThirdPartyCurrentPlayingFromHttp(track, std::nullopt, clientRequestStartedAtElapsedMs)) return;
     if (shouldIgnoreHttpCurrentPlayingMusic(track)) return;
     if (s.track.currentMusic && shouldPreserveLocalIdentity(*s.track.currentMusic, track)) {
         if (LocalTrackMatch::matchesWeakMetadata(*s.track.currentMusic, track)) clearPendingLocalSelection();
@@ -374,10 +383,13 @@ bool PlaybackRules::rollbackHandOverFavoriteStatus(bool failedValue, bool restor
     return h && h->rollbackHandOverFavorite(*this, failedValue, restoreValue, songId);
 }
 
-void PlaybackRules::updateThirdPartyMusicFavoriteStatus(bool isFavorite) {
+void PlaybackRules::updateThirdPartyMusicFavoriteStatus(bool isFavorite, std::optional<qint64> operationStartedAtElapsedMs) {
     auto& current = s.app.thirdPartyMusicInfo;
     if (!current) return;
     for (const StreamingPlaybackHooks* h : hooks().all()) h->rememberShownFavorite(*this, isFavorite);
+    const qint64 now = nowMs();
+    s.guards.favoriteOverrides.remember(musicIdentifier(current, std::nullopt), isFavorite,
+                                        operationStartedAtElapsedMs.value_or(now), now);
     current = current->copyWith({.collect = isFavorite});
 }
 void PlaybackRules::handleRealtimeMessage(const QString& text) { MusicRealtimeIntake(*this).handle(text); }

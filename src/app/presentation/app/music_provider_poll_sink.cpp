@@ -45,10 +45,11 @@ void MusicProviderPollSink::prepareForAuthoritativeHttpPlaybackSource(const std:
 bool MusicProviderPollSink::syncThirdPartyPlaybackSnapshotFromHttp(
     const std::optional<QString>& album, const std::optional<QString>& artist, const std::optional<MusicModel>& track,
     qint64 duration, const std::optional<QString>& mediaId, const std::optional<QString>& mediaIdentity,
-    const std::optional<QString>& sourcePackage, const std::optional<QString>& title) {
+    const std::optional<QString>& sourcePackage, const std::optional<QString>& title,
+    qint64 clientRequestStartedAtElapsedMs) {
     return m_music.apply([&](PlaybackRules& r) {
         return r.syncThirdPartyPlaybackSnapshotFromHttp(album, artist, track, duration, mediaId, mediaIdentity,
-                                                        sourcePackage, title);
+                                                        sourcePackage, title, clientRequestStartedAtElapsedMs);
     });
 }
 

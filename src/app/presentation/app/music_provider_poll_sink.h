@@ -25,7 +25,8 @@ public:
                                                 const std::optional<QString>& mediaId,
                                                 const std::optional<QString>& mediaIdentity,
                                                 const std::optional<QString>& sourcePackage,
-                                                const std::optional<QString>& title) override;
+                                                const std::optional<QString>& title,
+                                                qint64 clientRequestStartedAtElapsedMs) override;
     void syncCurrentPlayingMusicFromHttp(const MusicModel& model, qint64 clientRequestStartedAtElapsedMs) override;
     bool isThirdPartyPlaybackPackage(const QString& package) const override;
     std::optional<QString> activePlaybackPackageName() const override;

@@ -12,7 +12,12 @@ Item {
     readonly property bool showsMessage: message.trim() !== ""
     readonly property color contentColor: ThemeProvider.isLight ? "black" : "white"
 
+    // A view only centred in its page (no size of its own) still gives its texts the room they wrap in.
+    implicitWidth: 420 + 48
+    implicitHeight: content.implicitHeight
+
     Column {
+        id: content
         anchors.centerIn: parent
         width: Math.min(view.width - 48, 420)
 

@@ -88,16 +88,21 @@ QCoro::Task<> runArtworkLoad(ArtworkImageProvider::Loader loader, std::shared_pt
     });
 }
 
+// `onPlayer`: the URL is the connected player's own address and port, which
+// the app talks to anyway; every other host must pass the rule.
 QCoro::Task<std::optional<QByteArray>> fetchNetworkArtwork(QPointer<QNetworkAccessManager> network,
-                                                           PictureAddressRule rule, QString url) {
+                                                           PictureAddressRule rule, QString url, bool onPlayer) {
     const QUrl target(url);
-    const std::optional<QHostAddress> address = co_await rule.connectAddress(target);
-    if (!address) {
-        qCDebug(lcUi).noquote() << "[ArtworkImageProvider] picture address refused";
-        co_return std::nullopt;
+    std::optional<QHostAddress> address;
+    if (!onPlayer) {
+        address = co_await rule.connectAddress(target);
+        if (!address) {
+            qCDebug(lcUi).noquote() << "[ArtworkImageProvider] picture address refused";
+            co_return std::nullopt;
+        }
     }
     if (!network) co_return std::nullopt;
-    QNetworkRequest request = PictureAddressRule::pinned(QNetworkRequest(target), *address);
+    QNetworkRequest request = address ? PictureAddressRule::pinned(QNetworkRequest(target), *address) : QNetworkRequest(target);
     request.setTransferTimeout(ArtworkImageProvider::kNetworkTimeoutMs);
     if (const auto headers = ArtworkUrlUtils::imageHeadersFor(url))
         for (const auto& [name, value] : *headers) request.setRawHeader(name, value);
@@ -131,7 +136,7 @@ ArtworkImageProvider::Loader ArtworkImageProvider::loaderFor(DeviceArtworkServic
             co_return co_await services.loadOwnImage(url);
         if (artwork.isDeviceCoverUrl(url))
             co_return co_await artwork.load(url, artwork.endpointGeneration(), ArtworkUrlUtils::imageHeadersFor(url));
-        co_return co_await fetchNetworkArtwork(guardedNetwork, rule, url);
+        co_return co_await fetchNetworkArtwork(guardedNetwork, rule, url, artwork.isDeviceEndpointUrl(url));
     };
 }
 

@@ -52,6 +52,17 @@ private slots:
         QCOMPARE(m->sourceId, QStringLiteral("m1"));
     }
 
+    // A streaming app that names its song by a path alone keeps that name; its title and artist
+    // name it only without one.
+    void aStreamingSongNamedByItsPathAloneKeepsIt() {
+        const auto byPath = snap(J({"active":true,"source":{"kind":"app","packageName":"com.vessany.qqmusic"},
+                                    "track":{"title":"T","artist":"A","songPath":"qq://song/2000001"}}));
+        QCOMPARE(byPath.toMusicModel()->path, QStringLiteral("external_com.vessany.qqmusic:qq%3A%2F%2Fsong%2F2000001"));
+        const auto byTitle = snap(J({"active":true,"source":{"kind":"app","packageName":"com.vessany.qqmusic"},
+                                     "track":{"title":"T","artist":"A"}}));
+        QCOMPARE(byTitle.toMusicModel()->path, QStringLiteral("external_com.vessany.qqmusic:T%7CA"));
+    }
+
     void readsFlatLegacyReply() {
         const auto n = snap(J({"current":61000,"duration":200000,"isPlaying":true,"metadata_key_title":"T",
                                "metadata_key_artist":"A","hasActivePlayback":"1","playMode":"2"}));

@@ -128,6 +128,7 @@ private slots:
         QTest::newRow("cloud path segment") << "cloud" << "https://music.x/song/5566" << "5566";
         QTest::newRow("qq mid form") << "qqmid" << "qqmusic:song:mid:003aBcD" << "003aBcD";
         QTest::newRow("qq escaped bar") << "qqmid" << "Title%7Cid:003aBcD" << "003aBcD";
+        QTest::newRow("qq short path") << "qqmid" << "qq://song/2000001" << "2000001";
         QTest::newRow("qq lower songmid") << "qqmid" << "https://y.qq.com/x?songmid=003" << "<none>";
         QTest::newRow("identity mid") << "qqid" << "qqmusic:song:mid:002MiXeDcAsE12" << "qqmusic:song:mid:002MiXeDcAsE12";
         QTest::newRow("identity leading zeros") << "qqid" << "qqmusic:song:id:007" << "qqmusic:song:id:7";
@@ -185,6 +186,7 @@ private slots:
         QTest::newRow("qq source in capitals") << QByteArray(J({"metadata_key_source":"  COM.VESSANY.QQMUSIC "})) << true << false;
         QTest::newRow("qq path only") << QByteArray(J({"song_path":"qqmusic://song/003a"})) << true << false;
         QTest::newRow("qq bare app path") << QByteArray(J({"song_path":"external_com.vessany.qqmusic"})) << true << false;
+        QTest::newRow("qq short path") << QByteArray(J({"song_path":"qq://song/2000001"})) << true << false;
         QTest::newRow("netease iot package") << QByteArray(J({"source":"com.netease.cloudmusic.iot"})) << false << true;
         QTest::newRow("cloud path") << QByteArray(J({"song_path":"EXTERNAL_com.vessany.vsncloudmusic:9"})) << false << true;
         QTest::newRow("local player") << QByteArray(J({"metadata_key_source":"com.vessany.vsnplayer",

@@ -175,6 +175,25 @@ private slots:
         this->base = base;
         QCOMPARE(service->isDeviceCoverUrl(url), expected);
     }
+
+    // A picture an app on the player hosts is the player's when it is on the
+    // player's own address and port, whatever its path; nothing else is.
+    void deviceEndpointUrl_data() {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("cover route") << "http://127.0.0.1:5000/music/cover?path=a" << true;
+        QTest::newRow("an app's picture") << "http://127.0.0.1:5000/art/cover.png" << true;
+        QTest::newRow("another port") << "http://127.0.0.1:9998/art/cover.png" << false;
+        QTest::newRow("another host") << "http://127.0.0.2:5000/art/cover.png" << false;
+        QTest::newRow("another scheme") << "https://127.0.0.1:5000/art/cover.png" << false;
+        QTest::newRow("a login") << "http://me@127.0.0.1:5000/art/cover.png" << false;
+    }
+    void deviceEndpointUrl() {
+        QFETCH(QString, url);
+        QFETCH(bool, expected);
+        base = QStringLiteral("http://127.0.0.1:5000");
+        QCOMPARE(service->isDeviceEndpointUrl(url), expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDeviceArtworkService)

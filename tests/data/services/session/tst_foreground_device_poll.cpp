@@ -41,7 +41,7 @@ public:
     bool syncThirdPartyPlaybackSnapshotFromHttp(const std::optional<QString>&, const std::optional<QString>&,
                                                 const std::optional<MusicModel>&, qint64, const std::optional<QString>&,
                                                 const std::optional<QString>&, const std::optional<QString>&,
-                                                const std::optional<QString>&) override {
+                                                const std::optional<QString>&, qint64) override {
         calls << QStringLiteral("thirdParty");
         return thirdPartyHandled;
     }

@@ -26,7 +26,7 @@ private slots:
     void aMissingServiceAnswersNotAvailable() {
         StreamingServiceRegistry registry;
         const Outcome<> played =
-            awaitNow(registry.queuePlayer(QStringLiteral("com.example.radio")).play(CurrentPlaylistItem{}, {}, 0));
+            awaitNow(registry.queuePlayer(QStringLiteral("com.example.radio")).play(CurrentPlaylistItem{}, {}, {}, 0));
         QCOMPARE(played.kind(), OutcomeKind::Unsupported);
         QCOMPARE(played.message(), StreamingUnavailable::kMessage);
         StreamingQuality& quality = registry.quality(QStringLiteral("com.example.radio"));
@@ -51,7 +51,7 @@ private slots:
         QCOMPARE(awaitNow(registry.quality(QStringLiteral("com.example.radio")).currentSongQuality()).kind(), OutcomeKind::Refused);
         CurrentPlaylistItem entry;
         entry.musicPath = QStringLiteral("radio:7");
-        QVERIFY(awaitNow(registry.queuePlayer(QStringLiteral("radio")).play(entry, {entry, entry}, 1)).ok());
+        QVERIFY(awaitNow(registry.queuePlayer(QStringLiteral("radio")).play(entry, {}, {entry, entry}, 1)).ok());
         QCOMPARE(service.log, (QStringList{"quality", "quality", "play radio:7 @1"}));
         QCOMPARE(service.plays.first().windowSize, 2);
     }

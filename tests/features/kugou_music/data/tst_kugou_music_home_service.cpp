@@ -190,7 +190,7 @@ private slots:
         local.id = 9;
         local.musicPath = QStringLiteral("/music/a.flac");
         window.insert(1, local);
-        const auto played = s.finish(s.service->queuePlayer()->play(window.at(2), window, 2));
+        const auto played = s.finish(s.service->queuePlayer()->play(window.at(2), {}, window, 2));
         QVERIFY(played && played->ok());
         const QJsonObject body = QJsonDocument::fromJson(s.player.requests("/kugou/music/single").last().body).object();
         QCOMPARE(body.value("tracks").toArray().size(), 3);

@@ -153,7 +153,7 @@ private slots:
         CurrentPlaylistItem entry;
         entry.musicPath = u"9300"_qs;
         entry.title = u"Queued"_qs;
-        auto single = queue.play(entry, {entry}, 0);
+        auto single = queue.play(entry, {}, {entry}, 0);
         QTRY_VERIFY(single.isReady());
         QVERIFY(QCoro::waitFor(single).ok());
         QCOMPARE(trackIds(s.netease.plays().at(1)), QStringList{u"9300"_qs});
@@ -161,6 +161,44 @@ private slots:
         QTRY_VERIFY(list.isReady());
         QVERIFY(QCoro::waitFor(list).ok());
         QCOMPARE(s.plays(), 3);
+    }
+
+    // A queue entry queued from a list goes with that list (the player keeps it as its queue);
+    // one without both the list's kind and id plays alone.
+    void queueEntryCarriesItsList_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("sourceId");
+        QTest::addColumn<QString>("sentCategory");  // empty: a single play
+        QTest::addColumn<QString>("sentTrack");
+        QTest::newRow("both keys in the path") << "netease://play?sourceId=p1&songId=77&sourceCategory=playlist" << ""
+                                               << "" << "playlist" << "p1";
+        QTest::newRow("the entry's fields, a rank") << "netease://song/78" << "rank" << "tl9" << "toplist" << "tl9";
+        QTest::newRow("a list before its track") << "55#track=79&sourceType=album" << "" << "" << "album" << "55";
+        QTest::newRow("no category") << "netease://play?sourceId=p1&songId=77" << "" << "" << "" << "77";
+        QTest::newRow("a song category") << "netease://song/78" << "song" << "p2" << "" << "78";
+    }
+    void queueEntryCarriesItsList() {
+        QFETCH(QString, path);
+        QFETCH(QString, category);
+        QFETCH(QString, sourceId);
+        QFETCH(QString, sentCategory);
+        QFETCH(QString, sentTrack);
+        ControlStage s;
+        QVERIFY(s.start());
+        NetEaseQueuePlayer queue(*s.control);
+        CurrentPlaylistItem entry;
+        entry.musicPath = path;
+        entry.sourceCategory = category;
+        entry.sourceId = sourceId;
+        entry.title = u"Queued"_qs;
+        auto play = queue.play(entry, {}, {entry}, 0);
+        QTRY_VERIFY(play.isReady());
+        QVERIFY(QCoro::waitFor(play).ok());
+        QCOMPARE(s.netease.plays().size(), 1);
+        const QJsonObject sent = s.netease.plays().first();
+        QCOMPARE(trackIds(sent), QStringList{sentTrack});
+        QCOMPARE(sent.value(u"card").toObject().value(u"category").toString(), sentCategory);
     }
 
     void replyRules() {

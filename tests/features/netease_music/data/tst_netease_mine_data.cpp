@@ -304,8 +304,9 @@ private slots:
         NetEaseMineProvider provider(*s.mine, *s.player);
         QCOMPARE(QCoro::waitFor(provider.setPlaybackQualityPreference(NetEasePlaybackQualityPreference::jymaster)),
                  confirmed);
-        QCOMPARE(provider.playbackQualityPreference(), confirmed ? NetEasePlaybackQualityPreference::jymaster
-                                                                 : NetEasePlaybackQualityPreference::dolby);
+        // Unconfirmed, the quality stays as unknown as it was.
+        QCOMPARE(provider.playbackQualityPreference(),
+                 confirmed ? std::optional(NetEasePlaybackQualityPreference::jymaster) : std::nullopt);
         QVERIFY(!provider.isSavingPlaybackQuality());
         const QList<RecordedRequest> sent = s.fixture.player.requests(kQualitySet);
         QCOMPARE(sent.size(), 1);
@@ -316,14 +317,14 @@ private slots:
     }
 
     // Some players answer the default-quality question with a plain quality key: that key is the
-    // default the tab shows, not the Dolby it started with.
+    // default the tab shows; a key that names no quality leaves it unknown.
     void theDefaultQualityAnswerNamesTheDefault_data() {
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("shown");  // the tab's default after the load
         QTest::newRow("its default key") << QByteArray(R"({"code":200,"data":{"defaultQualityKey":"jymaster","qualityKey":"lossless"}})")
                                          << "jymaster";
         QTest::newRow("a plain quality key") << QByteArray(R"({"code":200,"data":{"qualityKey":"lossless"}})") << "lossless";
-        QTest::newRow("a key that names none") << QByteArray(R"({"code":200,"data":{"qualityKey":"vinyl"}})") << "dolby";
+        QTest::newRow("a key that names none") << QByteArray(R"({"code":200,"data":{"qualityKey":"vinyl"}})") << "";
     }
     void theDefaultQualityAnswerNamesTheDefault() {
         QFETCH(QByteArray, reply);
@@ -339,18 +340,25 @@ private slots:
         NetEaseMineProvider provider(*s.mine, *s.player);
         QCoro::waitFor(provider.loadMineData());
         QVERIFY2(!provider.errorMessage(), qPrintable(provider.errorMessage().value_or(QString())));
-        QCOMPARE(NetEasePlaybackQuality::wireValue(provider.playbackQualityPreference()), shown);
+        const auto preference = provider.playbackQualityPreference();
+        QCOMPARE(preference ? NetEasePlaybackQuality::wireValue(*preference) : QString(), shown);
     }
 
     void qualityChoicesThatSendNothing() {
         MineStage s;
         QVERIFY(s.start());
+        s.fixture.player.setRoute("POST", u"/netease/music/quality"_qs,
+                                  FakeReply::json(R"({"code":200,"data":{"defaultQualityKey":"dolby"}})"));
         NetEaseMineProvider provider(*s.mine, *s.player);
+        QCoro::waitFor(provider.loadMineData());
+        // The quality already current, and one the player does not offer.
         QVERIFY(QCoro::waitFor(provider.setPlaybackQualityPreference(NetEasePlaybackQualityPreference::dolby)));
         QVERIFY(!QCoro::waitFor(provider.setPlaybackQualityPreference(NetEasePlaybackQualityPreference::hires)));
         QCOMPARE(s.fixture.player.requestCount(kQualitySet), 0);
     }
 
+    // Without the login the user's data fail; the player's own quality still shows, and a
+    // player that cannot say leaves it unknown rather than a quality of its own.
     void loadWithoutTheLoginKeepsWhatWasShown() {
         MineStage s;
         QVERIFY(s.start());
@@ -362,8 +370,14 @@ private slots:
         QVERIFY(provider.errorMessage()->contains(
             StreamingFailureText::message(Failure{OutcomeKind::NotSignedIn}, QLocale::system().name())));
         QCOMPARE(provider.profile(), NetEaseMineProfile());
-        QCOMPARE(provider.playbackQualityPreference(), NetEasePlaybackQualityPreference::dolby);
+        QCOMPARE(provider.playbackQualityPreference(), std::optional(NetEasePlaybackQualityPreference::jymaster));
         QVERIFY(s.openApi.requests().isEmpty());
+
+        NetEaseMineProvider silent(*s.mine, *s.player);
+        s.fixture.player.setRoute("POST", u"/netease/music/quality"_qs, FakeReply::withStatus(500, R"({"code":500})"));
+        QCoro::waitFor(silent.loadMineData());
+        QVERIFY(silent.errorMessage());
+        QVERIFY(!silent.playbackQualityPreference());
     }
 
     void loadFillsProfileCountsAndQuality() {
@@ -384,7 +398,7 @@ private slots:
         QCOMPARE(provider.profile().nickname, u"Lin"_qs);
         QCOMPARE(provider.profile().avatarUrl, u"https://img.example/a.jpg"_qs);
         QCOMPARE(provider.summary().likedSongCount, 8);
-        QCOMPARE(provider.playbackQualityPreference(), NetEasePlaybackQualityPreference::jymaster);
+        QCOMPARE(provider.playbackQualityPreference(), std::optional(NetEasePlaybackQualityPreference::jymaster));
         QCOMPARE(provider.supportedPlaybackQualities(),
                  (QList<NetEasePlaybackQualityPreference>{NetEasePlaybackQualityPreference::jymaster,
                                                           NetEasePlaybackQualityPreference::hires}));

@@ -130,8 +130,8 @@ private slots:
         if (tracks == 1) QCOMPARE(play.value(u"tracks").toArray().first().toObject().value(u"id").toString(), u"p9"_qs);
     }
 
-    // A hub song is a favourite: its sheet says so, offers no favourite entry, and
-    // still offers the artist (with no artist text) and the album.
+    // A hub song is a favourite: its sheet says so, offers the like entry (which takes the
+    // like back), and still offers the artist (with no artist text) and the album.
     void aHubSongsSheetKnowsItIsAFavourite() {
         DetailStage s;
         QVERIFY(s.start());
@@ -143,13 +143,15 @@ private slots:
         item.resourceType = FavoriteResourceType::song;
         item.title = u"Road"_qs;
         item.resourceRef.raw = QJsonObject{{u"id"_qs, u"s7"_qs}, {u"title"_qs, u"Road Song"_qs}};
-        QVERIFY(QCoro::waitFor(hub.openSongActions(item)).ok());
+        const Outcome<StreamingHubSongActionsEnd> end = QCoro::waitFor(hub.openSongActions(item));
+        QVERIFY(end.ok());
+        QVERIFY(!end->favourite);  // the artist was chosen: the like stands
         QCOMPARE(actions.sheets.size(), 1);
         const StreamingSongSheetRequest& sheet = actions.sheets.first();
         QCOMPARE(sheet.songId, u"s7"_qs);
         QCOMPARE(sheet.title, u"Road Song"_qs);
         QVERIFY(sheet.isFavorite);
-        QVERIFY(!sheet.showFavoriteAction);
+        QVERIFY(sheet.showFavoriteAction);
         QVERIFY(sheet.offersArtist && sheet.offersAlbum && !sheet.offersRemove);
         QCOMPARE(actions.artists.size(), 1);
         QCOMPARE(actions.artists.first().id, u"s7"_qs);

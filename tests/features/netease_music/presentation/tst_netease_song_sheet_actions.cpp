@@ -131,19 +131,44 @@ private slots:
         QCOMPARE(adds.first().value(u"card"_qs).toObject().value(u"id"_qs).toString(), u"9100"_qs);
     }
 
-    void aLikeAlwaysLikes() {
+    // The like entry likes a song, and takes a liked one's like back; the answer carries the new state.
+    void theLikeEntryFlipsTheSong_data() {
+        QTest::addColumn<bool>("liked");
+        QTest::addColumn<QString>("icon");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("toast");
+        const S en = lookupS(u"en"_qs);
+        QTest::newRow("not liked") << false << u"icon_heart.svg"_qs << en.neteaseAddToLikedMusic() << en.operationSuccess();
+        QTest::newRow("liked") << true << u"icon_heart_save.svg"_qs << en.unfavoriteAction() << en.favoriteRemoved();
+    }
+    void theLikeEntryFlipsTheSong() {
+        QFETCH(bool, liked);
+        QFETCH(QString, icon);
+        QFETCH(QString, label);
+        QFETCH(QString, toast);
         SongSheetStage s;
         QVERIFY(s.start());
         s.openApi.serveData(kLike, [](const QJsonObject&) { return QJsonObject(); });
         QSignalSpy toasts(&s.sheet, &NetEaseSongSheet::toastRequested);
         StreamingSongSheetRequest r = songSheetSong(u"9100"_qs);
-        r.isFavorite = true;  // only its icon changes
-        QVERIFY(s.open(r));
-        QVERIFY(s.sheet.options()->rows().at(1).cover.endsWith(u"icon_heart_save.svg"));
+        r.isFavorite = liked;
+        std::optional<Outcome<StreamingSongSheetAnswer>> answer;
+        Async::startDetached(
+            [](NetEaseSongSheetActions* a, StreamingSongSheetRequest r, std::optional<Outcome<StreamingSongSheetAnswer>>* out)
+                -> QCoro::Task<> { *out = co_await a->showSongSheet(r); }(&s.actions, r, &answer),
+            "test like entry");
+        QTRY_VERIFY(s.sheet.isVisible());
+        QVERIFY(s.sheet.options()->rows().at(1).cover.endsWith(icon));
+        QCOMPARE(s.sheet.options()->rows().at(1).title, label);
         s.sheet.choose(u"like"_qs);
-        QVERIFY(s.finished());
+        QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), 10'000);
+        QVERIFY(answer->ok());
+        QCOMPARE((*answer)->favourite, std::optional<bool>(!liked));
         QTRY_COMPARE(toasts.size(), 1);
-        QCOMPARE(s.openApi.bizContents(kLike).first().value(u"isLike"_qs).toBool(), true);
+        QCOMPARE(toasts.first().first().toString(), toast);
+        QCOMPARE(s.openApi.bizContents(kLike).size(), 1);
+        QCOMPARE(s.openApi.bizContents(kLike).first().value(u"isLike"_qs).toBool(), !liked);
+        QCOMPARE(s.openApi.bizContents(kLike).first().value(u"songId"_qs).toString(), u"9100"_qs);
     }
 
     void aSongGoesIntoAChosenPlaylist() {

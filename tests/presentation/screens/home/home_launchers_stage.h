@@ -24,8 +24,9 @@ struct HomeLaunchersStage {
     QQuickWindow* window = nullptr;
     int albums = 12;
     int artists = 3;
-    // The player's own music apps in place of the usual ones, when set.
+    // The player's own music apps, and the makers' apps, in place of the usual ones, when set.
     QByteArray musicApps;
+    QByteArray streamApps;
 
     HomeLaunchersStage() = default;
     // Over plug-ins of the test's own (a preference store on a disk of its own).
@@ -42,8 +43,9 @@ struct HomeLaunchersStage {
                                         R"("httpVuDisplayStylesV1":true}})"));
         player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
         FakeHomeShelves::installQuickApps(player);
-        if (!musicApps.isEmpty())
-            FakeDiscoverRoutes::installApps(player, FakeDiscoverRoutes::library(musicApps, "[]", "[]"));
+        if (!musicApps.isEmpty() || !streamApps.isEmpty())
+            FakeDiscoverRoutes::installApps(player, FakeDiscoverRoutes::library(musicApps.isEmpty() ? "[]" : musicApps,
+                                                                                streamApps.isEmpty() ? "[]" : streamApps, "[]"));
         FakeHomeShelves::installDisplay(player);
         player.setRouteHandler("GET", "/music/home_summary", [this](const RecordedRequest&) {
             return FakeReply::json(FakeHomeShelves::summary(library, 4, albums, artists));

@@ -1,4 +1,6 @@
 #include "home_launchers_stage.h"
+#include "app_localizations.h"
+#include "quick_items.h"
 #include "data/services/streaming/streaming_service_registry.h"
 #include "fake_streaming_service.h"
 #include "generated/l10n/qml_catalogue.h"
@@ -175,6 +177,30 @@ private slots:
         QVERIFY(!s.shot("home_quick_apps_services_" + suffix).isEmpty());
     }
 
+    // QQ Music listed by the player among the makers' apps is still offered once, among the
+    // streaming apps, with the one picture its pages draw.
+    void aServiceAmongTheAppsIsOfferedOnce_data() { QmlScreenStage::addDesktopSizes(); }
+    void aServiceAmongTheAppsIsOfferedOnce() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage s;
+        s.streamApps = R"([{"app_name":"QQ Music","install":"true"},{"app_name":"Tidal","install":"true"}])";
+        QVERIFY2(s.start(size), qPrintable(s.screen.errorString()));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("home-quick-app-0"), 10'000);
+        QVERIFY(s.press("home-quick-app-0"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("quick-app-toggle-apps:tidal"), 10'000);
+        QStringList qq;
+        std::function<void(QQuickItem*)> collect = [&](QQuickItem* at) {
+            if (const QString name = at->objectName(); name.startsWith(u"quick-app-toggle-") && name.contains(u"qq")) qq << name;
+            for (QQuickItem* child : at->childItems()) collect(child);
+        };
+        collect(s.window->contentItem());
+        QCOMPARE(qq, QStringList{"quick-app-toggle-streaming:qq音乐"});
+        QTest::mouseMove(s.window, QPoint(5, s.window->height() - 5));
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QVERIFY(!s.shot("home_quick_apps_management_qq_once_" + suffix).isEmpty());
+    }
+
     // Kugou opens its sign-in first; closing it opens nothing further.
     void kugouAsksForItsSignInFirst() {
         Stage s;
@@ -197,6 +223,23 @@ private slots:
         QTRY_VERIFY(s.settled());
         QVERIFY(s.item("home-screen"));
         QVERIFY(!s.page("KugouMusicPage"));
+    }
+
+    // The Kugou service listed by the player under its Chinese name is the one Quick App, under the
+    // one name the catalogue gives it (as in Discover, the search filter and the favourites tabs).
+    void kugouHasOneNameInQuickApps() {
+        Stage s;
+        s.musicApps = R"([{"app_name":"Apple Music","install":"true"},{"app_name":"酷狗音乐","install":"true"}])";
+        QVERIFY2(s.start(QSize(720, 900)), qPrintable(s.screen.errorString()));
+        QVERIFY(QTest::qWaitFor([&] { return s.item("home-quick-app-0") != nullptr; }, 10'000));
+        QVERIFY(s.press("home-quick-app-0"));
+        const QString toggle = QStringLiteral("quick-app-toggle-streaming:kugou_hifi");
+        QVERIFY(QTest::qWaitFor([&] { return s.item(toggle) != nullptr; }, 10'000));
+        QCOMPARE(s.item(toggle)->property("label").toString(), lookupS(QStringLiteral("en")).kugouServiceName());
+        QCOMPARE(s.item(toggle)->property("label").toString(), QStringLiteral("RODAZ OvAv"));
+        QVERIFY(!s.item(QStringLiteral("quick-app-toggle-streaming:酷狗音乐")));
+        QVERIFY(QuickItems::visibleTexts(s.window->contentItem(), QRegularExpression(QStringLiteral("Kugou Music"))).isEmpty());
+        QVERIFY(!s.shot("home_quick_apps_kugou_720x900").isEmpty());
     }
 
     // A registered service's quick app opens the page its entry names, with nothing launched on the player.

@@ -1,3 +1,4 @@
+#include "fake_current_device.h"
 #include "fake_player.h"
 #include "generated/l10n/message_catalogue.h"
 #include "my_app.h"
@@ -74,6 +75,7 @@ class TestScreenNowPlaying : public QObject {
 
     struct Stage {
         PluginRegistry registry;
+        FakeCurrentDevice device;  // outlives the app, whose transport reads it
         std::unique_ptr<MyApp> app;
         QQmlEngine engine;
         std::unique_ptr<QObject> window;
@@ -212,6 +214,10 @@ private slots:
         QFETCH(QString, size);
         Stage stage;
         QVERIFY(stage.load(width, height));
+        // The fake is the connected player, so a picture on its address and
+        // port is the player's own.
+        stage.app->api().setCurrentDeviceSource(&stage.device);
+        stage.device.setPlayer(QStringLiteral("Den"), m_player.host(), FakePlayer::kHttpPort, QStringLiteral("SN-NP"));
         QCOMPARE(stage.item("player-album-cover") != nullptr, true);
         QVERIFY(stage.text("player-no-playback").size() > 0);
 

@@ -119,6 +119,13 @@ private slots:
             SearchHitRules::itemKey(SearchSources::word(SearchSources::Netease), controller->songsOf(SearchSources::Netease).at(1));
         QQuickItem* row = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((row = find(page, "searchSongRow_" + key)), 10'000);
+        // The NetEase lane is headed by the service's own app picture, not a letter.
+        QQuickItem* lane = find(page, "searchResultsGroup" + QString::number(SearchSources::number(SearchSources::Netease)));
+        QVERIFY(lane);
+        QQuickItem* badge = find(lane, "searchResultsGroupBadge");
+        QVERIFY(badge);
+        QCOMPARE(badge->property("icon").toString(), QString("assets/images/third_party/app_icon_wangyicloud.svg"));
+        QTRY_COMPARE(find(badge, "sourceBadgePicture")->property("status").toInt(), 1);  // Image.Ready
         QVERIFY(QTest::qWaitFor([&] {
             if (!fakes.handOvers.netease.calls.isEmpty()) return true;
             if (QQuickItem* r = find(page, "searchSongRow_" + key)) click(window, r);

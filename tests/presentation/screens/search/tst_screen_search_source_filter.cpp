@@ -78,13 +78,20 @@ private slots:
         const QVariant first = QVariantList{0, 2, 4};
         QMetaObject::invokeMethod(root, "open", Q_ARG(QVariant, first), Q_ARG(QVariant, tiles));
         QTRY_VERIFY(findFilterItem(overlay, "searchSourceTile5"));
-        // Each tile's badge is drawn from the source's "<colour> <glyph>".
-        const QList<std::pair<QColor, QString>> badges{{QColor("#52C8FF"), u"\u266A"_qs}, {QColor("#FA2D48"), "A"},
-                                                       {QColor("#D81E06"), "N"}, {QColor("#1E88E5"), "R"},
-                                                       {QColor("#31C27C"), "Q"}, {QColor("#1DB954"), "S"}};
+        // The library's and Spotify's badges are drawn from their "<colour> <glyph>"; each of the
+        // four services draws its own app picture, the one its other places show.
+        const QList<std::pair<QColor, QString>> badges{{QColor("#52C8FF"), u"\u266A"_qs}, {}, {}, {}, {},
+                                                       {QColor("#1DB954"), "S"}};
         for (int i = 0; i < badges.size(); ++i) {
             QQuickItem* badge = findFilterItem(overlay, "searchSourceBadge" + QString::number(i));
             QVERIFY(badge);
+            if (badges.at(i).second.isEmpty()) {
+                QVERIFY2(badge->property("icon").toString().endsWith(u".svg"), qPrintable(badge->property("icon").toString()));
+                QQuickItem* picture = badge->findChild<QQuickItem*>("sourceBadgePicture");
+                QVERIFY(picture && picture->isVisible());
+                QTRY_COMPARE(picture->property("status").toInt(), 1);  // Image.Ready
+                continue;
+            }
             QCOMPARE(badge->property("color").value<QColor>(), badges.at(i).first);
             QCOMPARE(badge->childItems().value(0)->property("text").toString(), badges.at(i).second);
         }

@@ -11,6 +11,7 @@
 #include "presentation/screens/search/search_results_controller.h"
 #include "presentation/screens/search/search_tab_services.h"
 #include "presentation/widgets/app_clock.h"
+#include "data/models/streaming/third_party_music_info.h"
 #include "providers/music_provider.h"
 #include "providers/search_provider.h"
 #include "search_sources.h"
@@ -307,6 +308,83 @@ private slots:
             QVERIFY(s.controller.pendingKey().isEmpty());
             QCOMPARE(s.row(0, 1).value("state").toString(), QString("playing"));
         }
+    }
+
+    // A service's hit plays by the song id the player reports for that service: of the hits of one
+    // title, two a service, only the played one is marked, and a tapped hit's preparing mark ends
+    // with the player's report of it, not with another service's song of its title.
+    void aHitPlaysByTheSongItsServiceReports_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("package");
+        QTest::addColumn<QString>("played");
+        QTest::newRow("netease") << "NetEase" << "com.vessany.vsncloudmusic" << "n2";
+        QTest::newRow("kugou") << "Kugou" << "com.vessany.kugouhifi" << "kg2";
+        QTest::newRow("apple music") << "AppleMusic" << "com.vessany.vsnapplemusic" << "a2";
+    }
+    void aHitPlaysByTheSongItsServiceReports() {
+        QFETCH(QString, source);
+        QFETCH(QString, package);
+        QFETCH(QString, played);
+        Stage s;
+        s.device.songCount = 0;
+        s.netease.loginReply = QJsonObject{{"data", QJsonObject{{"accessToken", "x"}}}};
+        const auto track = [](const QString& id) {
+            StreamingSearchTrack t = FakeSearch::streamingTrack(id);
+            t.title = QStringLiteral("Same Song");
+            t.artist = QStringLiteral("Band");
+            return t;
+        };
+        KugouSearchService::Page page;
+        for (const QString id : {u"1"_qs, u"2"_qs}) {
+            QJsonObject card = FakeSearch::neteaseCard("n" + id);
+            card.insert("title", "Same Song");
+            card.insert("artistLine", "Band");
+            s.netease.cards.append(card);
+            page.songs.append(track("kg" + id));
+            s.apple.tracks.append(track("a" + id));
+        }
+        page.rawCount = page.total = int(page.songs.size());
+        s.kugou.answers = {Outcome<KugouSearchService::Page>::success(page)};
+        s.apple.token = "token";
+        s.controller.open("blue");
+        s.settle();
+        const QMap<QString, SearchMusicSource> sources{{"NetEase", SearchSources::Netease},
+                                                       {"Kugou", SearchSources::Kugou},
+                                                       {"AppleMusic", SearchSources::AppleMusic}};
+        const auto states = [&] {
+            QStringList out;
+            for (const SearchMusicSource& each : sources)
+                for (const MusicModel& song : s.controller.songsOf(each))
+                    out << song.musicId.value_or(QString()) + u'=' + s.controller.songRow(each, song).value("state").toString();
+            return out;
+        };
+        QCOMPARE(states().size(), 6);
+        const QString key = s.keyOf(sources.value(source), played);
+        QVERIFY(!key.isEmpty());
+        s.controller.playSong(key);  // the player takes the play and reports it later
+        s.settle();
+        QCOMPARE(s.controller.pendingKey(), key);
+
+        // Another service's song of the title plays: nothing is marked, the tap still prepares.
+        const QString other = package == u"com.vessany.kugouhifi" ? QStringLiteral("com.vessany.vsncloudmusic")
+                                                                   : QStringLiteral("com.vessany.kugouhifi");
+        const auto report = [&](const QString& pkg, const QString& id) {
+            s.music.apply([&](PlaybackRules& r) {
+                r.state().app.thirdPartyMusicInfo = ThirdPartyMusicInfo::fromJson(QJsonObject{
+                    {"metadata_key_source", pkg}, {"song_id", id}, {"title", "Same Song"}, {"artist", "Band"}});
+                r.state().track.isPlaying = true;
+            });
+            s.settle();
+        };
+        report(other, played);
+        QCOMPARE(s.controller.pendingKey(), key);
+        QVERIFY2(!states().join(u' ').contains(u"=playing"), qPrintable(states().join(u' ')));
+
+        report(package, played);
+        QVERIFY(s.controller.pendingKey().isEmpty());
+        QStringList expected;
+        for (const QString& each : states()) expected << each.section(u'=', 0, 0) + (each.startsWith(played + u'=') ? "=playing" : "=idle");
+        QCOMPARE(states(), expected);
     }
 
     void theGuardEndsAnAcceptedPlayAfterThirtySeconds() {

@@ -241,8 +241,10 @@ std::optional<MusicModel> NowPlayingSnapshot::toMusicModel(const StreamingPlayba
 std::optional<MusicModel> NowPlayingSnapshot::musicModelWith(const CurrentPlaylistItem* offsetsFrom,
                                                              const CurrentPlaylistItem* audioFrom) const {
     if (!hasActivePlayback || (title.isEmpty() && mediaId.isEmpty() && mediaIdentity.isEmpty())) return std::nullopt;
+    // An app that names its song by a path alone keeps that name: a title names no song.
     const QString mediaKey = !mediaId.isEmpty()         ? mediaId
                              : !mediaIdentity.isEmpty() ? mediaIdentity
+                             : !songPath.isEmpty()      ? songPath
                                                         : title + u'|' + artist;
     const QString path =
         sourceKind == u"local"

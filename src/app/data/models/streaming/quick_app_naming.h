@@ -20,6 +20,12 @@ public:
         Q_UNUSED(canonicalName);
         return false;
     }
+    // The canonical name of the service's own quick app that `canonicalName` is one
+    // spelling of ("QQ Music" for "qq音乐"); empty: no service's.
+    virtual QString serviceQuickApp(const QString& canonicalName) const {
+        Q_UNUSED(canonicalName);
+        return {};
+    }
     // The services' quick apps offered among the streaming ones although the
     // player lists none of them; `listed`: the canonical names the player lists.
     virtual QStringList alwaysOffered(const QStringList& listed) const {

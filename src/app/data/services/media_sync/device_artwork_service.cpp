@@ -76,11 +76,16 @@ bool DeviceArtworkService::isCached(const QString& url, quint64 endpointGenerati
 }
 
 bool DeviceArtworkService::isDeviceCoverUrl(const QString& url) const {
-    const QUrl cover(url);
-    if (!cover.isValid() || cover.path() != u"/music/cover") return false;
+    return QUrl(url).path() == u"/music/cover" && isDeviceEndpointUrl(url);
+}
+
+bool DeviceArtworkService::isDeviceEndpointUrl(const QString& url) const {
+    const QUrl picture(url);
+    if (!picture.isValid() || !picture.userInfo().isEmpty()) return false;
     const QUrl base(m_deps.baseUrl ? m_deps.baseUrl().trimmed() : QString());
-    if (!base.isValid() || base.authority().isEmpty()) return false;
-    return cover.host().compare(base.host(), Qt::CaseInsensitive) == 0 && portOrDefault(cover) == portOrDefault(base);
+    if (!base.isValid() || base.authority().isEmpty() || picture.scheme().compare(base.scheme(), Qt::CaseInsensitive) != 0)
+        return false;
+    return picture.host().compare(base.host(), Qt::CaseInsensitive) == 0 && portOrDefault(picture) == portOrDefault(base);
 }
 
 QCoro::Task<std::optional<QByteArray>> DeviceArtworkService::load(QString url, std::optional<quint64> generation,

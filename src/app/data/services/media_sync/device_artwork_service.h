@@ -53,6 +53,9 @@ public:
     QCoro::Task<std::optional<QByteArray>> load(QString url, std::optional<quint64> endpointGeneration = {},
                                                 std::optional<Headers> headers = {});
     bool isDeviceCoverUrl(const QString& url) const;
+    // Any picture the current player serves on its own address and port (an
+    // app's cover it hosts), which the public-host rule would refuse.
+    bool isDeviceEndpointUrl(const QString& url) const;
 
     int activeFetches() const { return m_activeFetches; }
     int queuedFetches() const { return int(m_queue.size()); }

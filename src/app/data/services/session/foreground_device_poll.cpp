@@ -211,7 +211,7 @@ QCoro::Task<> ForegroundDevicePoll::refreshPlaybackProgressViaHttp(std::optional
     }
     m_sink->prepareForAuthoritativeHttpPlaybackSource(v.artist, model, v.mediaId, v.sourcePackage, v.title);
     if (!m_sink->syncThirdPartyPlaybackSnapshotFromHttp(v.album, v.artist, model, v.duration, v.mediaId, v.mediaIdentity,
-                                                        v.sourcePackage, v.title))
+                                                        v.sourcePackage, v.title, clientRequestStartedAtElapsedMs))
         syncHttpCurrentMetadataIfSourceMatches(model, clientRequestStartedAtElapsedMs, v.sourcePackage, reason);
     const QString numbers = QStringLiteral("current=") + QString::number(v.position) + QStringLiteral("ms, duration=") +
                             QString::number(v.duration) + QStringLiteral("ms, isPlaying=") + foregroundPollFlagText(v.isPlaying);

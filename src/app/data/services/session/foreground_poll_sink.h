@@ -24,13 +24,15 @@ public:
                                                            const std::optional<QString>& sourcePackage,
                                                            const std::optional<QString>& title) = 0;
     // True when the package is a streaming-app source and the snapshot was applied.
+    // `clientRequestStartedAtElapsedMs`: when the answer's request left (0 unknown).
     virtual bool syncThirdPartyPlaybackSnapshotFromHttp(const std::optional<QString>& album,
                                                         const std::optional<QString>& artist,
                                                         const std::optional<MusicModel>& track, qint64 duration,
                                                         const std::optional<QString>& mediaId,
                                                         const std::optional<QString>& mediaIdentity,
                                                         const std::optional<QString>& sourcePackage,
-                                                        const std::optional<QString>& title) = 0;
+                                                        const std::optional<QString>& title,
+                                                        qint64 clientRequestStartedAtElapsedMs) = 0;
     virtual void syncCurrentPlayingMusicFromHttp(const MusicModel& model, qint64 clientRequestStartedAtElapsedMs) = 0;
     virtual bool isThirdPartyPlaybackPackage(const QString& package) const = 0;
     virtual std::optional<QString> activePlaybackPackageName() const = 0;

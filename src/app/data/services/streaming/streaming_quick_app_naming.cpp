@@ -31,6 +31,11 @@ bool StreamingQuickAppNaming::isService(const QString& canonicalName) const {
     });
 }
 
+QString StreamingQuickAppNaming::serviceQuickApp(const QString& canonicalName) const {
+    const StreamingEntry* entry = entryOfQuickApp(canonicalName);
+    return entry ? entry->quickAppName() : QString();
+}
+
 QStringList StreamingQuickAppNaming::alwaysOffered(const QStringList& listed) const {
     QStringList out;
     for (const StreamingEntry* entry : entries()) {

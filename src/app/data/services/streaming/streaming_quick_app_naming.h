@@ -14,6 +14,8 @@ public:
 
     QString canonicalName(const QString& key) const override;
     bool isService(const QString& canonicalName) const override;
+    // Any spelling of a service's quick app names the service's own.
+    QString serviceQuickApp(const QString& canonicalName) const override;
     // A service with a row of its own in Discover is offered on Home too.
     QStringList alwaysOffered(const QStringList& listed) const override;
     QString displayName(const QString& canonicalName, const QString& languageCode) const override;

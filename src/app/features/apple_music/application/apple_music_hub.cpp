@@ -46,7 +46,7 @@ QCoro::Task<Outcome<>> AppleMusicHub::play(FavoriteItem item, QList<FavoriteItem
     co_return Outcome<>::failure(OutcomeKind::Failed, message);
 }
 
-QCoro::Task<Outcome<>> AppleMusicHub::openSongActions(FavoriteItem item) {
+QCoro::Task<Outcome<StreamingHubSongActionsEnd>> AppleMusicHub::openSongActions(FavoriteItem item) {
     if (!m_actions || item.resourceType != FavoriteResourceType::song) co_return co_await StreamingHub::openSongActions(item);
     // A hub song is a favourite; Apple Music's sheet has no favourite entry, so the answer changes nothing here.
     const AppleMusicQueueTrack track = AppleMusicDeviceHandOver::queueTrackOf(trackOf(item));
@@ -58,7 +58,7 @@ QCoro::Task<Outcome<>> AppleMusicHub::openSongActions(FavoriteItem item) {
                            .record = track.recordWith()};
     const auto answer = co_await m_actions->openSongSheet(nullptr, row, {.offersFavourite = false});
     if (!answer.ok()) co_return answer.failure();
-    co_return Outcome<>();
+    co_return StreamingHubSongActionsEnd{};
 }
 
 std::optional<StreamingPageRequest> AppleMusicHub::collectionPage(const FavoriteItem& item) const {

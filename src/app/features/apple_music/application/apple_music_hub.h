@@ -21,7 +21,7 @@ public:
     void useSongActions(StreamingSongActions* actions) { m_actions = actions; }
 
     QCoro::Task<Outcome<>> play(FavoriteItem item, QList<FavoriteItem> queue) override;
-    QCoro::Task<Outcome<>> openSongActions(FavoriteItem item) override;
+    QCoro::Task<Outcome<StreamingHubSongActionsEnd>> openSongActions(FavoriteItem item) override;
     // An album, playlist or artist card opens the service's page of its record.
     std::optional<StreamingPageRequest> collectionPage(const FavoriteItem& item) const override;
     // The login lives on the player: the section's page tells the user where to grant it.

@@ -10,10 +10,9 @@ public:
     static inline const QString kFailed = QStringLiteral("Apple Music 播放失败");
     explicit AppleMusicQueuePlayer(AppleMusicDeviceControlService& control) : m_control(control) {}
 
-    QCoro::Task<Outcome<>> play(CurrentPlaylistItem entry, QList<CurrentPlaylistItem> window, int position) override;
+    QCoro::Task<Outcome<>> play(CurrentPlaylistItem entry, QString songId, QList<CurrentPlaylistItem> window,
+                                int position) override;
 
-    // The entry's catalogue song id: its source id, else the id its path carries.
-    static QString songIdOf(const CurrentPlaylistItem& entry);
     // Its place in the player's queue: the play order less one, else its place in the list.
     static int queueIndexOf(const CurrentPlaylistItem& entry, int position);
 

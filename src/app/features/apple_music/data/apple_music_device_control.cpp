@@ -1,4 +1,5 @@
 #include "features/apple_music/data/apple_music_device_control.h"
+#include "data/services/streaming/streaming_reply_words.h"
 #include "core/async/async_latch.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
@@ -165,10 +166,12 @@ bool AppleMusicDeviceControlService::isSuccess(const Reply& reply) {
 
 QString AppleMusicDeviceControlService::messageOf(const Reply& reply, const QString& fallback) {
     if (!reply) return fallback;
-    const QString message = AppleMusicRecordReader::safeString(reply->value(u"message")).trimmed();
+    // A bare "success" is no message of the player's: the caller's own text says it.
+    const QString message = StreamingReplyWords::shown(AppleMusicRecordReader::safeString(reply->value(u"message")));
     if (!message.isEmpty()) return message;
     const QJsonValue data = reply->value(u"data");
-    if (data.isString() && !data.toString().trimmed().isEmpty()) return data.toString().trimmed();
+    if (const QString said = data.isString() ? StreamingReplyWords::shown(data.toString()) : QString(); !said.isEmpty())
+        return said;
     return fallback;
 }
 

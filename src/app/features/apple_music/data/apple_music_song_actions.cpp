@@ -2,6 +2,7 @@
 #include "data/models/library/music_model.h"
 #include "data/models/library/music_model_display.h"
 #include "data/services/streaming/capabilities/streaming_song_actions.h"
+#include "data/services/streaming/streaming_reply_words.h"
 #include "data/services/streaming/streaming_unavailable.h"
 #include <QHash>
 #include <QRegularExpression>
@@ -162,7 +163,7 @@ QCoro::Task<QString> AppleSongSheetEntries::run(QPointer<QObject> page, AppleMus
             const QJsonValue code = body.value(QLatin1String("code"));
             const bool success = reply.ok() && ((code.isDouble() && (code.toInt() == 1 || code.toInt() == 200)) ||
                                                 body.value(QLatin1String("success")).toBool());
-            const QString message = jsonText(body, "message");
+            const QString message = StreamingReplyWords::shown(jsonText(body, "message"));
             co_return !message.isEmpty() ? message
                       : success          ? QStringLiteral("已添加到当前播放列表")
                                          : QStringLiteral("添加到当前播放列表失败");

@@ -18,6 +18,16 @@ AppleMusicPlaybackHooks::Text AppleMusicPlaybackHooks::controlSongPath(const Thi
     return StreamingSongReference::remoteSourceId(package(), AppleMusicTrackIdentity::songId(track));
 }
 
+QStringList AppleMusicPlaybackHooks::rowSongKeys(const QVariant& record) const {
+    const QVariantMap top = record.toMap();
+    QStringList keys;
+    for (const QVariantMap& m : {top, top.value(QStringLiteral("track")).toMap()})
+        for (const char* key : {"playableSongId", "songId", "id"})
+            if (const QString id = m.value(QLatin1String(key)).toString().trimmed(); !id.isEmpty() && !keys.contains(id))
+                keys << id;
+    return keys;
+}
+
 AppleMusicPlaybackHooks::Text AppleMusicPlaybackHooks::favoriteSongId(const QString& songPath, const QString&) const {
     const QString path = songPath.trimmed();
     return path.isEmpty() ? std::nullopt : StreamingSongIds::inValue(*this, path);

@@ -12,6 +12,11 @@ public:
 
     Text controlSongPath(const ThirdPartyMusicInfo& track) const override;
 
+    // --- list rows ---
+    // A row's record names its song by the id the player plays (a library entry's catalogue id)
+    // and its own id, at its top or under the queue track it carries.
+    QStringList rowSongKeys(const QVariant& record) const override;
+
     // --- realtime frames ---
     // Its app reports the staged play's state in a frame of its own.
     bool ownsFrameName(const QString& name) const override { return name == QLatin1String("appleMusicPlaybackState"); }

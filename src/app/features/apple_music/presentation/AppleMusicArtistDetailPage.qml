@@ -245,10 +245,11 @@ Item {
                             required property string subtitle
                             required property string cover
                             required property var record
+                            required property string rowId
                             objectName: "am-artist-song-" + index
-                            // The song the player plays now, by its title and artist.
+                            // The song the player plays now, by the id the player reports.
                             readonly property bool playing: MusicProvider.isPlaying && MusicProvider.listTrackRevision >= 0
-                                                            && AppleMusicScreens.isSongPlaying(subtitle, title)
+                                                            && AppleMusicScreens.isSongPlaying(rowId, record)
                             width: parent.width
                             height: 58
                             onClicked: controller.playAt(index)

@@ -236,10 +236,11 @@ Item {
             required property string subtitle
             required property string cover
             required property var record
+            required property string rowId
             objectName: "am-detail-row-" + index
-            // The song the player plays now, by its title and artist.
+            // The song the player plays now, by the id the player reports.
             readonly property bool playing: MusicProvider.isPlaying && MusicProvider.listTrackRevision >= 0
-                                            && AppleMusicScreens.isSongPlaying(record.artist, title)
+                                            && AppleMusicScreens.isSongPlaying(rowId, record)
             width: list.width
             height: page.kind === "playlist" ? 70 : 62
             onClicked: controller.playAt(index)

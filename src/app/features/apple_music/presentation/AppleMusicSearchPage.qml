@@ -290,9 +290,9 @@ Item {
                 required property var modelData
                 required property int index
                 objectName: "am-search-result-" + index
-                // A song the player plays now, by its title and artist.
+                // A song the player plays now, by the id the player reports.
                 readonly property bool playing: modelData.song && MusicProvider.isPlaying && MusicProvider.listTrackRevision >= 0
-                                                && AppleMusicScreens.isSongPlaying(modelData.artist, modelData.title)
+                                                && AppleMusicScreens.isSongPlaying(modelData.songId)
                 // Handed to the player and not yet playing there.
                 readonly property bool preparing: modelData.song && modelData.songId !== "" && controller.feedback !== null
                                                   && controller.feedback.pendingId === modelData.songId

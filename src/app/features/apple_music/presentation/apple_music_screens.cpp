@@ -8,7 +8,8 @@
 #include "features/apple_music/application/apple_music_recent_song_actions.h"
 #include "features/apple_music/data/apple_music_device_hand_over.h"
 #include "presentation/widgets/streaming/streaming_song_sheet_host.h"
-#include "features/apple_music/domain/apple_music_playing_match.h"
+#include "features/apple_music/domain/apple_music_playback_hooks.h"
+#include "presentation/widgets/streaming/streaming_row_marks.h"
 #include "presentation/widgets/device_cover_artwork_source.h"
 #include "providers/music_provider.h"
 #include <QJsonObject>
@@ -73,7 +74,11 @@ void AppleMusicScreens::openSongSheet(const StreamingRow& row) {
     Async::startDetached(amOpenRowSheet(*actions, this, row), "apple music song sheet");
 }
 
-bool AppleMusicScreens::isSongPlaying(const QString& artist, const QString& title) const {
-    return m_music && AppleMusicPlayingMatch::isPlaying(m_music->state(), artist, title);
+bool AppleMusicScreens::isSongPlaying(const QString& rowId, const QVariant& record) const {
+    static const AppleMusicPlaybackHooks hooks;
+    StreamingRow row;
+    row.id = rowId;
+    row.record = record;
+    return m_music && RegistryRowMarks::plays(*m_music, hooks, RegistryRowMarks::rowKeys(row, hooks));
 }
 #include "moc_apple_music_screens.cpp"

@@ -67,8 +67,9 @@ public:
     }
     CoverArtworkSource* artwork() const { return m_artwork; }
     MusicProvider* music() const { return m_music; }
-    // Whether a row's song (its artist text and title) is what the player plays now.
-    Q_INVOKABLE bool isSongPlaying(const QString& artist, const QString& title) const;
+    // Whether the player plays a row's song: by the row's id and the ids its record names (the
+    // registry's marks), never by its title.
+    Q_INVOKABLE bool isSongPlaying(const QString& rowId, const QVariant& record = {}) const;
     SearchPlayCommands* searchPlay() const { return m_searchPlay; }
     PreferencesPlugin* store() const { return m_store; }
     Clock* clock() const { return m_clock; }

@@ -137,9 +137,8 @@ QVariantList AppleMusicSearchPageController::results() const {
                                {"coverColor", coverColorOf(item.id)},
                                {"round", type == u"artists"},
                                {"song", type == u"songs"},
-                               {"songId", type == u"songs" ? item.resolvedSongId() : QString()},
                                // What the playing mark compares; other items are never marked.
-                               {"artist", item.subtitle}});
+                               {"songId", type == u"songs" ? item.resolvedSongId() : QString()}});
     }
     return out;
 }
@@ -242,8 +241,6 @@ QCoro::Task<> AppleMusicSearchPageController::play(AppleMusicItem item) {
     if (item.resolvedSongId().isEmpty()) co_return showSnack(false, kNoSongId);
     const QString requestId = QStringLiteral("search_apple_music_%1").arg(m_screens->clock()->wallMicros());
     // The row shows its play from the tap: the page's mini player may not show the song yet.
-    m_pendingArtist = item.subtitle;
-    m_pendingTitle = item.title;
     const quint64 token = m_feedback ? m_feedback->begin(item.resolvedSongId()) : 0;
     const SearchPlayResult result =
         searchPlay ? co_await searchPlay->playSearchSongKeepingQueue(playItemOf(item), requestId,
@@ -273,7 +270,7 @@ QCoro::Task<> AppleMusicSearchPageController::play(AppleMusicItem item) {
 
 void AppleMusicSearchPageController::followPlayer() {
     if (!m_feedback || m_feedback->pendingId().isEmpty() || !m_screens) return;
-    if (m_screens->isSongPlaying(m_pendingArtist, m_pendingTitle)) m_feedback->followPlayer(m_feedback->pendingId());
+    if (m_screens->isSongPlaying(m_feedback->pendingId())) m_feedback->followPlayer(m_feedback->pendingId());
 }
 
 void AppleMusicSearchPageController::showSnack(bool success, const QString& text) {

@@ -117,6 +117,4 @@ private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     StreamingPlayFeedback* m_feedback = nullptr;
     QString m_localeName;
-    // The pending song's artist and title, as the playing match reads them.
-    QString m_pendingArtist, m_pendingTitle;
 };

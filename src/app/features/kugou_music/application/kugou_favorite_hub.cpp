@@ -76,7 +76,7 @@ QCoro::Task<Outcome<>> KugouFavoriteHub::signIn() {
     co_return Failure{OutcomeKind::Refused, kSignInFirst};
 }
 
-QCoro::Task<Outcome<>> KugouFavoriteHub::openSongActions(FavoriteItem item) {
+QCoro::Task<Outcome<StreamingHubSongActionsEnd>> KugouFavoriteHub::openSongActions(FavoriteItem item) {
     using Keys = KugouRecentSongActions::RecordKeys;
     if (!m_actions || item.resourceType != FavoriteResourceType::song) co_return StreamingUnavailable::failure();
     const KugouDeviceTrack t = trackOf(item);
@@ -93,8 +93,10 @@ QCoro::Task<Outcome<>> KugouFavoriteHub::openSongActions(FavoriteItem item) {
     KugouRecentSongActions sheet(*m_actions);
     const auto answer = co_await sheet.openSongSheet(nullptr, row, {.offersFavourite = true});
     if (!answer.ok()) co_return answer.failure();
-    if (answer->chosen == StreamingSongSheetChoice::kArtist) co_return co_await m_actions->openSinger(t.id, t.title, t.artist);
-    if (answer->chosen == StreamingSongSheetChoice::kAlbum)
-        co_return co_await m_actions->openAlbum(t.id, t.title, t.album, t.artist);
-    co_return Outcome<>{};
+    Outcome<> opened;
+    if (answer->chosen == StreamingSongSheetChoice::kArtist) opened = co_await m_actions->openSinger(t.id, t.title, t.artist);
+    else if (answer->chosen == StreamingSongSheetChoice::kAlbum)
+        opened = co_await m_actions->openAlbum(t.id, t.title, t.album, t.artist);
+    if (!opened.ok()) co_return opened.failure();
+    co_return StreamingHubSongActionsEnd{answer->favourite};
 }

@@ -20,7 +20,7 @@ public:
     // An own or kept playlist, an album or a followed singer opens its page.
     std::optional<StreamingPageRequest> collectionPage(const FavoriteItem& item) const override;
     // A liked song's sheet; its singer and album rows open their pages (found by name).
-    QCoro::Task<Outcome<>> openSongActions(FavoriteItem item) override;
+    QCoro::Task<Outcome<StreamingHubSongActionsEnd>> openSongActions(FavoriteItem item) override;
     void useSongActions(KugouSongActions* actions) { m_actions = actions; }
 
     static KugouDeviceTrack trackOf(const FavoriteItem& song);

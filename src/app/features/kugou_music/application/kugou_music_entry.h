@@ -44,7 +44,9 @@ public:
     QString pageRoute() const override { return page().route; }
     QHash<QString, QString> sourceIcons() const override;
     QString sourceEntryName() const override { return QStringLiteral("kugouHifi"); }
-    QString sourceEntryLabel() const override { return QStringLiteral("RODAZ OvAv"); }
+    QString sourceEntryLabel() const override { return serviceName(); }
+    // The service's one name in a language (the system's when none is given), as the catalogue gives it.
+    static QString serviceName(const QString& languageCode = {});
 
 private:
     KugouAuthService* m_auth = nullptr;

@@ -1,11 +1,14 @@
 #include "features/kugou_music/application/kugou_music_search.h"
 #include "data/services/search/streaming_search_checks.h"
 #include "data/services/search/streaming_search_hits.h"
+#include "features/kugou_music/application/kugou_music_entry.h"
 #include "features/kugou_music/domain/kugou_search_rules.h"
 
 namespace {
 void laneLog(const QString& line) { StreamingSearchChecks::log(line); }
 }  // namespace
+
+QString KugouMusicSearch::sourceLabel(const QString& localeName) const { return KugouMusicEntry::serviceName(localeName); }
 
 KugouMusicSearch::KugouMusicSearch(KugouSearchService& client, StreamingSearchChecks& checks)
     : m_client(&client), m_checks(&checks) {}

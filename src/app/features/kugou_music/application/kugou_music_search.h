@@ -23,7 +23,7 @@ public:
     // A lane still waiting on the shared check queue when the service goes ends as unavailable.
     ~KugouMusicSearch() override { *m_alive = false; }
 
-    QString sourceLabel(const QString&) const override { return QStringLiteral("RODAZ OvAv"); }
+    QString sourceLabel(const QString& localeName) const override;
     QString sourceIcon() const override { return QStringLiteral("#1E88E5 R"); }
     int firstPage() const override { return 1; }
     bool pagesFurther() const override { return true; }

@@ -55,7 +55,7 @@ KugouDeviceTrack KugouQueuePlayer::trackOf(const CurrentPlaylistItem& e, const Q
     return t;
 }
 
-QCoro::Task<Outcome<>> KugouQueuePlayer::play(CurrentPlaylistItem entry, QList<CurrentPlaylistItem> window,
+QCoro::Task<Outcome<>> KugouQueuePlayer::play(CurrentPlaylistItem entry, QString, QList<CurrentPlaylistItem> window,
                                               int position) {
     Q_UNUSED(position);
     const QString songId = songIdOf(entry);

@@ -11,7 +11,8 @@ class APP_EXPORT KugouQueuePlayer final : public StreamingQueuePlayer {
 public:
     static inline const QString kPlayFailed = QStringLiteral("播放失败，请检查设备连接");
     explicit KugouQueuePlayer(KugouMusicDeviceControlService& device) : m_device(device) {}
-    QCoro::Task<Outcome<>> play(CurrentPlaylistItem entry, QList<CurrentPlaylistItem> window, int position) override;
+    QCoro::Task<Outcome<>> play(CurrentPlaylistItem entry, QString songId, QList<CurrentPlaylistItem> window,
+                                int position) override;
 
     // The entry's Kugou song id; empty when it names none.
     static QString songIdOf(const CurrentPlaylistItem& entry);

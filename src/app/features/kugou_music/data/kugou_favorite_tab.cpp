@@ -6,6 +6,7 @@ std::optional<StreamingFavoriteTab> KugouFavoriteTab::favoriteTab() const {
     const FavoriteSource source(sourceKind());
     StreamingFavoriteTab tab;
     tab.name = u"RODAZ OvAv"_qs;
+    tab.titleKey = u"kugouServiceName"_qs;
     tab.accent = u"#FFD2A6"_qs;
     tab.searchRoute = u"KugouSearchPage"_qs;
     tab.entryLogo = u"assets/images/svg/icon_player_source_kugou_hifi.svg"_qs;

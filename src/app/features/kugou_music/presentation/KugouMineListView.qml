@@ -157,7 +157,7 @@ Item {
                             width: qualityText.implicitWidth + 8; height: 15; radius: 3
                             color: "transparent"; border.width: 1; border.color: "#E6B07A"
                             anchors.verticalCenter: parent.verticalCenter
-                            Text { id: qualityText; anchors.centerIn: parent; text: rowItem.row.quality || ""; color: "#E6B07A"; font.pixelSize: 9 }
+                            Text { id: qualityText; objectName: "kugou-mine-row-quality"; anchors.centerIn: parent; text: view.ui(rowItem.row.quality || ""); color: "#E6B07A"; font.pixelSize: 9 }
                         }
                         Text {
                             objectName: "kugou-mine-row-subtitle"

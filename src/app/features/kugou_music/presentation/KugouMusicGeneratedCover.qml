@@ -17,6 +17,8 @@ Item {
     property real borderRadius: 10
     property real labelPadding: 10
     property bool showDisc: false
+    // Off where the card writes its own title over the art: the two would lie on each other.
+    property bool showsLabel: true
     property bool showGlow: false
     // The label's smallest size: list rows' small covers take a smaller one.
     property real minLabelSize: 18
@@ -89,6 +91,7 @@ Item {
             }
             Text {
                 objectName: "kugou-generated-label"
+                visible: cover.showsLabel
                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: cover.labelPadding }
                 text: ShellServices.uiText((cover.hasArtLabel ? cover.artLabel : cover.title).trim(), S.localeName)
                 textFormat: Text.PlainText

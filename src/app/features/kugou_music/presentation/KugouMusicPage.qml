@@ -195,7 +195,7 @@ Item {
                     }
                 }
             }
-            Component { id: recommendTab; KugouRecommendTab { section: page.controller; onOpen: (route, props) => page.open(route, props) } }
+            Component { id: recommendTab; KugouRecommendTab { section: page.controller; opener: page.open } }
             Component { id: categoryTab; KugouCategoryLibraryTab { section: page.controller; onOpen: (route, props) => page.open(route, props) } }
             Component { id: curatedTab; KugouSelectedAlbumsTab { section: page.controller; onOpen: (route, props) => page.open(route, props) } }
             Component { id: mineTab; KugouMineTab { sectionState: page.controller.sectionState; onLeaveSection: page.back() } }

@@ -25,6 +25,7 @@ AbstractButton {
             labelPadding: 16
             showDisc: true
             showGlow: true
+            showsLabel: false
         }
         Rectangle {
             anchors.fill: parent

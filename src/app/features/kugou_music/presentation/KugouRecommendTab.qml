@@ -11,6 +11,8 @@ Item {
     readonly property alias controller: controller
     readonly property color accent: "#E6B07A"
     signal open(string route, var properties)
+    // Opens a page and answers its route, or null when none opened; without it the tab only asks through open().
+    property var opener: null
 
     function ui(text) { return ShellServices.uiText(text, S.localeName) }
 
@@ -19,7 +21,10 @@ Item {
         objectName: "kugouRecommendTabController"
         section: tab.section
         music: MusicProvider
-        onOpenRoute: (route, properties) => tab.open(route, properties)
+        onOpenRoute: (route, properties) => {
+            if (!tab.opener) return tab.open(route, properties)
+            if (!tab.opener(route, properties)) controller.routeRefused(route)
+        }
         onMessage: text => ToastUtils.show(tab.ui(text), 2000)
         onCatalogueMessage: key => ToastUtils.show(S[key], 2000)
     }

@@ -3,6 +3,7 @@
 #include "features/kugou_music/data/kugou_device_control_service.h"
 #include "features/kugou_music/data/kugou_favorite_operations.h"
 #include "features/kugou_music/presentation/kugou_list_rows.h"
+#include "features/kugou_music/presentation/kugou_song_sheet_rules.h"
 #include "presentation/widgets/library/paged_list_model.h"
 
 QString KugouPageActions::failureText(const QString& message, const QString& fallback) {
@@ -81,10 +82,8 @@ QCoro::Task<QString> KugouPageActions::queueAlbum(KugouMusicDeviceControlService
     const KugouDeviceCard card = KugouDeviceCard::album(id, title.isEmpty() ? QStringLiteral("-") : title,
                                                         album.value("singer").toString(), album.value("cover").toString());
     const auto reply = co_await device->addCollectionToCurrentPlaylist(card, card.title, card.imageUrl, source);
-    if (!KugouMusicDeviceControlService::isSuccess(reply))
-        co_return KugouMusicDeviceControlService::messageOf(reply, QStringLiteral("添加到当前播放失败"));
-    const QString said = KugouMusicDeviceControlService::messageOf(reply, QStringLiteral("已添加到当前播放")).trimmed();
-    co_return said.isEmpty() || said.toLower() == u"success" ? QStringLiteral("已添加到当前播放") : said;
+    co_return KugouSongSheetRules::queueMessage(KugouMusicDeviceControlService::isSuccess(reply),
+                                                KugouMusicDeviceControlService::messageOf(reply, QString()));
 }
 
 QCoro::Task<QString> KugouPageActions::collectAlbum(KugouFavoriteOperations* favorites, QString albumId) {

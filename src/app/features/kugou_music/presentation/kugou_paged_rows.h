@@ -1,5 +1,7 @@
 #pragma once
+#include "features/kugou_music/domain/kugou_playback_hooks.h"
 #include "presentation/widgets/library/paged_list_model.h"
+#include "presentation/widgets/streaming/streaming_row_marks.h"
 #include "providers/music_provider.h"
 #include <functional>
 
@@ -13,13 +15,12 @@ public:
         setViewMayFetch(false);
     }
 
-    // Marks the row the player plays: its song id, title and singer match the playing track.
+    // Marks the row the player holds: the song id the player reports is the row's.
     void markPlaying(const MusicProvider* music) {
         if (!music) return;
-        const PlaybackReads reads = music->reads();
         for (int i = 0; i < rowCount(); ++i) {
             const QVariantMap row = rowAt(i);
-            const bool playing = isPlaying(reads, row);
+            const bool playing = isPlaying(*music, row);
             if (row.value("playing").toBool() != playing) setField(i, QStringLiteral("playing"), playing);
         }
     }
@@ -27,17 +28,16 @@ public:
     // track changes, so a page costs its own rows, not the whole list's.
     static void markPage(QList<QVariantMap>& rows, const MusicProvider* music) {
         if (!music) return;
-        const PlaybackReads reads = music->reads();
-        for (QVariantMap& row : rows) row.insert(QStringLiteral("playing"), isPlaying(reads, row));
+        for (QVariantMap& row : rows) row.insert(QStringLiteral("playing"), isPlaying(*music, row));
     }
 
 protected:
     void requestPage(int offset, int, quint64 generation) override { m_load(offset, generation); }
 
 private:
-    static bool isPlaying(const PlaybackReads& reads, const QVariantMap& row) {
-        const QString id = row.value("id").toString();
-        return !id.isEmpty() && reads.isCurrentSongMatch(row.value("singer").toString(), row.value("title").toString(), id);
+    static bool isPlaying(const MusicProvider& music, const QVariantMap& row) {
+        static const KugouPlaybackHooks hooks;
+        return RegistryRowMarks::holds(music, hooks, {row.value("id").toString()});
     }
     Loader m_load;
 };

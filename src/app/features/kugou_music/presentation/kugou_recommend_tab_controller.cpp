@@ -7,6 +7,7 @@
 #include "features/kugou_music/presentation/kugou_list_rows.h"
 #include "features/kugou_music/presentation/kugou_section_rules.h"
 #include "core/async/detached_task.h"
+#include "core/log/log_categories.h"
 #include "providers/music_provider.h"
 
 namespace {
@@ -268,6 +269,11 @@ void KugouRecommendTabController::playSong(const KugouCollectionItem& item, cons
                                 return d.playTrackList({track}, 0, KugouDeviceSource{QStringLiteral("recommend"), {}, QStringLiteral("推荐"), {}});
                             },
                             kPlayFailed, [this](const QString& text) { emit message(text); });
+}
+
+void KugouRecommendTabController::routeRefused(const QString& route) {
+    qCInfo(lcUi).noquote() << QStringLiteral("[KugouRecommendTab] page not opened: ") + route;
+    if (route == u"KugouActivityWebPage") emit catalogueMessage(QStringLiteral("kugouBannerOpenFailed"));
 }
 
 void KugouRecommendTabController::openBanner(int index) {

@@ -73,6 +73,8 @@ public:
     Q_INVOKABLE void playHighlight(int index);
     Q_INVOKABLE void openShowcase(int index);
     Q_INVOKABLE void openBanner(int index);
+    // The navigator did not take a page this tab asked for: a banner's web page says so.
+    Q_INVOKABLE void routeRefused(const QString& route);
     Q_INVOKABLE void refresh();
     // Retry of a failed home: the recommendations alone, read again.
     Q_INVOKABLE void retryHome();

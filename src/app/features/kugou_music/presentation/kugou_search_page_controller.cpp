@@ -425,9 +425,8 @@ StreamingRowMarks::Mark KugouSearchPageController::markOf(const QVariantMap& row
     if (const auto& info = music->state().app.thirdPartyMusicInfo; info && KugouTrackIdentity::ownsTrack(*info))
         current = KugouTrackIdentity::songId(*info).value_or(QString()).trimmed();
     const QString id = row.value("recordId").toString();
-    const QString name = row.value("name").toString().isEmpty() ? row.value("title").toString() : row.value("name").toString();
-    QString mark = Rules::markOf({id, !id.isEmpty() && reads.isCurrentSongMatch(row.value("singer").toString(), name, id),
-                                  awaiting, m_preparingSongId, current});
+    // The song id the player reports names the row; a title names no song.
+    QString mark = Rules::markOf({id, !id.isEmpty() && id == current, awaiting, m_preparingSongId, current});
     if (m_feedback && !id.isEmpty() && id == m_feedback->pendingId()) mark = QStringLiteral("preparing");
     return mark == u"playing"     ? StreamingRowMarks::Mark::Playing
            : mark == u"preparing" ? StreamingRowMarks::Mark::Preparing

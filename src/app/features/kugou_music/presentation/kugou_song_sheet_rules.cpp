@@ -1,4 +1,5 @@
 #include "features/kugou_music/presentation/kugou_song_sheet_rules.h"
+#include "data/services/streaming/streaming_reply_words.h"
 #include <QRegularExpression>
 #include <QSet>
 
@@ -87,9 +88,8 @@ qreal KugouSongSheetRules::pickerWidth(qreal anchorWidth, qreal availableWidth) 
 }
 
 QString KugouSongSheetRules::queueMessage(bool success, const QString& replyMessage) {
-    const QString text = replyMessage.trimmed();
-    if (!success) return text.isEmpty() ? kAddFailed : text;
-    if (text.isEmpty() || text.compare(QLatin1String("success"), Qt::CaseInsensitive) == 0) return kAdded;
+    const QString text = StreamingReplyWords::shown(replyMessage);
+    if (text.isEmpty()) return success ? kAdded : kAddFailed;
     return text;
 }
 

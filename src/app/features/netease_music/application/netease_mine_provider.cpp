@@ -25,7 +25,8 @@ QCoro::Task<> NetEaseMineProvider::loadMineData() {
     const auto quality = co_await std::move(qualityTask);
     // A newer load has the say.
     if (!self || load != m_loads) co_return;
-    // A player without the quality routes keeps the quality shown; only the user's data fail a load.
+    // Only the user's data fail a load; the player's quality stands on its own answer, and a
+    // player without the quality routes keeps the quality shown.
     if (!profile || !summary) {
         const Failure& failure = !profile ? profile.failure() : summary.failure();
         m_errorMessage = lookupS(QLocale::system())
@@ -33,11 +34,11 @@ QCoro::Task<> NetEaseMineProvider::loadMineData() {
     } else {
         m_profile = *profile;
         m_summary = *summary;
-        const QJsonObject raw = quality.ok() ? quality->raw : QJsonObject();
-        if (const auto current = defaultQualityOf(raw)) m_preference = *current;
-        if (const auto supported = NetEasePlaybackQuality::supportedFromResponse(raw); !supported.isEmpty())
-            m_supported = supported;
     }
+    const QJsonObject raw = quality.ok() ? quality->raw : QJsonObject();
+    if (const auto current = defaultQualityOf(raw)) m_preference = *current;
+    if (const auto supported = NetEasePlaybackQuality::supportedFromResponse(raw); !supported.isEmpty())
+        m_supported = supported;
     emit changed();
 }
 

@@ -10,8 +10,9 @@ class NeteaseMusicApi;
 
 // The state behind NetEase's mine tab: profile, counts and the player's
 // default NetEase quality, loaded together; a failed load keeps what was
-// shown and says why. A default quality counts as changed only when the
-// player confirms it ("1"/"200" naming that quality).
+// shown and says why. The quality is the player's answer alone: unknown until
+// the player names one, whatever the catalogue calls do. A default quality
+// counts as changed only when the player confirms it ("1"/"200" naming it).
 class APP_EXPORT NetEaseMineProvider final : public QObject {
     Q_OBJECT
 public:
@@ -25,7 +26,8 @@ public:
     const std::optional<QString>& errorMessage() const { return m_errorMessage; }
     const NetEaseMineProfile& profile() const { return m_profile; }
     const NetEaseMineSummary& summary() const { return m_summary; }
-    Preference playbackQualityPreference() const { return m_preference; }
+    // None until the player has named its default.
+    std::optional<Preference> playbackQualityPreference() const { return m_preference; }
     // The default quality a reply to a default-quality question names; none when it names none.
     static std::optional<Preference> defaultQualityOf(const QJsonObject& reply);
     const QList<Preference>& supportedPlaybackQualities() const { return m_supported; }
@@ -40,7 +42,7 @@ private:
     std::optional<QString> m_errorMessage;
     NetEaseMineProfile m_profile;
     NetEaseMineSummary m_summary;
-    Preference m_preference = Preference::dolby;
+    std::optional<Preference> m_preference;
     QList<Preference> m_supported{Preference::dolby, Preference::jymaster};
     bool m_saving = false;
     quint64 m_loads = 0;

@@ -50,22 +50,23 @@ QCoro::Task<Outcome<>> NetEaseMusicHub::play(FavoriteItem item, QList<FavoriteIt
     co_return co_await StreamingHub::play(std::move(item), std::move(queue));
 }
 
-QCoro::Task<Outcome<>> NetEaseMusicHub::openSongActions(FavoriteItem item) {
+QCoro::Task<Outcome<StreamingHubSongActionsEnd>> NetEaseMusicHub::openSongActions(FavoriteItem item) {
     if (item.resourceType != FavoriteResourceType::song) co_return co_await StreamingHub::openSongActions(std::move(item));
     const NetEaseQueueCard card = cardOf(item.resourceRef.raw);
     const QString artist = card.artistName.trimmed().isEmpty() ? card.subtitle.trimmed() : card.artistName.trimmed();
-    // A favourites-hub song is a favourite; its sheet offers no favourite entry but both pages.
+    // A favourites-hub song is a liked one: its sheet's like entry takes the like back; both pages are offered.
     const StreamingRow row{card.resolvedSongId(), card.title.trimmed().isEmpty() ? item.title : card.title,
                            artist.isEmpty() ? item.subtitle : artist,
                            card.coverUrl.trimmed().isEmpty() ? item.artworkUrl : card.coverUrl, {}, true,
                            NeteaseRecentSongActions::recordOfferingArtist()};
     NeteaseRecentSongActions sheet(m_actions);
-    const auto answer = co_await sheet.openSongSheet(nullptr, row, {.offersFavourite = false});
+    const auto answer = co_await sheet.openSongSheet(nullptr, row, {.offersFavourite = true});
     if (!answer.ok()) co_return answer.failure();
-    const Outcome<QString> chosen = QString(answer->chosen);
-    if (chosen.value() == StreamingSongSheetChoice::kArtist) co_return co_await m_actions.openArtist(card);
-    if (chosen.value() == StreamingSongSheetChoice::kAlbum) co_return co_await m_actions.openAlbum(card);
-    co_return Outcome<>();
+    Outcome<> opened;
+    if (answer->chosen == StreamingSongSheetChoice::kArtist) opened = co_await m_actions.openArtist(card);
+    else if (answer->chosen == StreamingSongSheetChoice::kAlbum) opened = co_await m_actions.openAlbum(card);
+    if (!opened.ok()) co_return opened.failure();
+    co_return StreamingHubSongActionsEnd{answer->favourite};
 }
 
 std::optional<StreamingPageRequest> NetEaseMusicHub::collectionPage(const FavoriteItem& item) const {
@@ -80,19 +81,69 @@ std::optional<bool> NetEaseMusicHub::isPlaybackSelection(const FavoriteItem& ite
     return std::nullopt;
 }
 
+namespace {
+// The first non-empty value of `keys` in a queue value ("…?songId=1&sourceId=2", "…#track=3"), decoded.
+QString queueValueOf(const QString& raw, const QStringList& keys) {
+    const QString value = QUrl::fromPercentEncoding(raw.trimmed().toUtf8()).trimmed();
+    if (value.isEmpty()) return {};
+    for (const QString& key : keys) {
+        const QRegularExpression re(u"(?:^|[?&#;])"_qs + QRegularExpression::escape(key) + u"=([^?&#;]+)"_qs,
+                                    QRegularExpression::CaseInsensitiveOption);
+        if (const auto m = re.match(value); m.hasMatch() && !m.captured(1).trimmed().isEmpty()) return m.captured(1).trimmed();
+    }
+    return {};
+}
+
+// The list a "<list>#track=<song>" value names: the id before the track key.
+QString trackPrefixSourceId(const QString& raw) {
+    static const QRegularExpression trackKey(u"[#?&](?:track|trackId|track_id)="_qs, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression bare(u"^[0-9A-Za-z_-]+$"_qs);
+    const QString value = QUrl::fromPercentEncoding(raw.trimmed().toUtf8()).trimmed();
+    const auto m = trackKey.match(value);
+    if (!m.hasMatch()) return {};
+    static const QRegularExpression separators(u"[:/]"_qs);
+    const QString head = value.left(m.capturedStart()).section(separators, -1).trimmed();
+    return bare.match(head).hasMatch() ? head : QString();
+}
+
+QString normalizedSingleSourceCategory(const QString& raw) {
+    const QString c = raw.trimmed().toLower();
+    if (c.isEmpty() || c == u"song") return {};
+    if (c == u"play_list" || c == u"songlist" || c == u"song_list") return u"playlist"_qs;
+    if (c == u"singer" || c == u"singerid") return u"artist"_qs;
+    if (c == u"rank" || c == u"ranking") return u"toplist"_qs;
+    for (const char16_t* kept : {u"playlist", u"album", u"artist", u"toplist", u"daily_recommend", u"favorite_music",
+                                 u"recently_played", u"hires", u"surround_sound", u"master_quality", u"high_def_audio"})
+        if (c == QStringView(kept)) return c;
+    return {};
+}
+
+bool hasSourceContext(const CurrentPlaylistItem& e) {
+    for (const QString* v : {&e.sourceCategory, &e.sourceTitle, &e.sourceSubtitle, &e.sourceCoverUrl})
+        if (!v->trimmed().isEmpty()) return true;
+    return false;
+}
+
+QString firstTrimmed(std::initializer_list<QString> values) {
+    for (const QString& v : values)
+        if (!v.trimmed().isEmpty()) return v.trimmed();
+    return {};
+}
+}  // namespace
+
 QString NetEaseQueuePlayer::songIdOf(const CurrentPlaylistItem& entry) {
     static const QStringList keys{u"songId"_qs, u"song_id"_qs, u"songid"_qs, u"extSongId"_qs, u"ext_song_id"_qs,
                                   u"mediaId"_qs, u"media_id"_qs, u"playingTrackId"_qs, u"playing_track_id"_qs, u"id"_qs};
+    static const QStringList trackKeys{u"track"_qs, u"trackId"_qs, u"track_id"_qs};
     static const QRegularExpression bare(u"^(?:[0-9]+|[0-9a-fA-F]{24,})$"_qs);
+    // With a list to play from, an id that is the list's own is not the song's.
+    const QString listId = hasSourceContext(entry) ? entry.sourceId.trimmed() : QString();
     for (const QString& raw : {entry.musicPath, entry.platformURL}) {
         const QString value = QUrl::fromPercentEncoding(raw.trimmed().toUtf8()).trimmed();
         if (value.isEmpty()) continue;
-        for (const QString& key : keys) {
-            const QRegularExpression re(u"(?:^|[?&#;])"_qs + QRegularExpression::escape(key) + u"=([^?&#;]+)"_qs,
-                                        QRegularExpression::CaseInsensitiveOption);
-            const auto m = re.match(value);
-            if (m.hasMatch() && !m.captured(1).trimmed().isEmpty()) return m.captured(1).trimmed();
-        }
+        if (const QString id = queueValueOf(value, keys); !id.isEmpty() && id != listId) return id;
+        if (const QString prefix = trackPrefixSourceId(value); !prefix.isEmpty())
+            if (const QString id = queueValueOf(value, trackKeys); !id.isEmpty() && id != prefix && id != listId) return id;
         // "netease://song/<id>", "netease:<id>" or a bare id: the last segment.
         static const QRegularExpression separators(u"[:/]"_qs);
         const QString tail = value.section(separators, -1).trimmed();
@@ -101,18 +152,53 @@ QString NetEaseQueuePlayer::songIdOf(const CurrentPlaylistItem& entry) {
     return {};
 }
 
-QCoro::Task<Outcome<>> NetEaseQueuePlayer::play(CurrentPlaylistItem entry, QList<CurrentPlaylistItem>, int) {
+QString NetEaseQueuePlayer::sourceCategoryOf(const CurrentPlaylistItem& entry) {
+    static const QStringList keys{u"sourceCategory"_qs, u"source_category"_qs, u"sourceResourceType"_qs,
+                                  u"source_resource_type"_qs, u"sourceType"_qs, u"source_type"_qs};
+    if (const QString c = normalizedSingleSourceCategory(entry.sourceCategory); !c.isEmpty()) return c;
+    for (const QString& raw : {entry.musicPath, entry.platformURL})
+        if (const QString c = normalizedSingleSourceCategory(queueValueOf(raw, keys)); !c.isEmpty()) return c;
+    return {};
+}
+
+QString NetEaseQueuePlayer::sourceIdOf(const CurrentPlaylistItem& entry, const QString& songId) {
+    static const QStringList keys{u"sourceId"_qs, u"source_id"_qs, u"sourceResourceId"_qs, u"source_resource_id"_qs,
+                                  u"resourceId"_qs, u"resource_id"_qs, u"playlistId"_qs, u"playlist_id"_qs,
+                                  u"albumId"_qs, u"album_id"_qs, u"artistId"_qs, u"artist_id"_qs,
+                                  u"toplistId"_qs, u"toplist_id"_qs};
+    if (const QString own = entry.sourceId.trimmed(); !own.isEmpty() && own != songId) return own;
+    for (const QString& raw : {entry.musicPath, entry.platformURL}) {
+        for (const QString& key : keys)
+            if (const QString id = queueValueOf(raw, {key}); !id.isEmpty() && id != songId) return id;
+        if (const QString id = trackPrefixSourceId(raw); !id.isEmpty() && id != songId) return id;
+    }
+    return {};
+}
+
+QCoro::Task<Outcome<>> NetEaseQueuePlayer::play(CurrentPlaylistItem entry, QString, QList<CurrentPlaylistItem>, int) {
     const QString songId = songIdOf(entry);
     if (songId.isEmpty()) co_return Failure{OutcomeKind::Failed, u"无法播放：缺少网易云歌曲ID"_qs};
+    const QString category = sourceCategoryOf(entry);
+    const QString sourceId = sourceIdOf(entry, songId);
+    // The list the entry came from goes with it, so the player's queue stays that list.
+    const bool fromSource = !category.isEmpty() && !sourceId.isEmpty();
     NetEaseQueueCard card;
     card.id = songId;
     card.songId = songId;
-    card.title = entry.title.trimmed().isEmpty() ? (entry.name.trimmed().isEmpty() ? songId : entry.name.trimmed())
-                                                 : entry.title.trimmed();
+    card.title = firstTrimmed({entry.displayTitle(), songId});
     card.subtitle = entry.artist.trimmed();
     card.artistName = entry.artist.trimmed();
     card.coverUrl = entry.coverArt.trimmed();
-    co_return co_await m_handOver.playSingleFromCard(card);
+    NetEaseDeviceControl::Source source;
+    if (fromSource) {
+        card.category = category;
+        source.id = sourceId;
+        source.category = category;
+        source.title = firstTrimmed({entry.sourceTitle, entry.album});
+        source.subtitle = entry.sourceSubtitle.trimmed();
+        source.coverUrl = firstTrimmed({entry.sourceCoverUrl, entry.coverArt});
+    }
+    co_return co_await m_control.playSingleFromSource(card, source, !fromSource);
 }
 
 NetEasePageRoutes::Page NetEasePageRoutes::album(const QJsonObject& card) {

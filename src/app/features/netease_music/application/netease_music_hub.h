@@ -21,7 +21,7 @@ public:
         : m_library(library), m_handOver(handOver), m_actions(actions) {}
     QCoro::Task<Outcome<>> play(FavoriteItem item, QList<FavoriteItem> queue) override;
     // A liked song's NetEase sheet; its artist and album entries open those pages.
-    QCoro::Task<Outcome<>> openSongActions(FavoriteItem item) override;
+    QCoro::Task<Outcome<StreamingHubSongActionsEnd>> openSongActions(FavoriteItem item) override;
     // A playlist, album or artist card opens the service's page of it.
     std::optional<StreamingPageRequest> collectionPage(const FavoriteItem& item) const override;
     // Signing in happens on the section's entry page.
@@ -39,14 +39,19 @@ private:
 
 class APP_EXPORT NetEaseQueuePlayer final : public StreamingQueuePlayer {
 public:
-    explicit NetEaseQueuePlayer(NetEaseQueueHandOver& handOver) : m_handOver(handOver) {}
-    QCoro::Task<Outcome<>> play(CurrentPlaylistItem entry, QList<CurrentPlaylistItem> window, int position) override;
+    explicit NetEaseQueuePlayer(NetEaseDeviceControl& control) : m_control(control) {}
+    QCoro::Task<Outcome<>> play(CurrentPlaylistItem entry, QString songId, QList<CurrentPlaylistItem> window,
+                                int position) override;
 
     // The NetEase song id an entry's path or platform URL carries; empty when none.
     static QString songIdOf(const CurrentPlaylistItem& entry);
+    // The kind of list the entry was queued from (its own field, else its path's or URL's keys); empty: none.
+    static QString sourceCategoryOf(const CurrentPlaylistItem& entry);
+    // That list's id, never the song's own; empty: none.
+    static QString sourceIdOf(const CurrentPlaylistItem& entry, const QString& songId);
 
 private:
-    NetEaseQueueHandOver& m_handOver;
+    NetEaseDeviceControl& m_control;
 };
 
 // The service's pages as the app's openers name them: the route and the

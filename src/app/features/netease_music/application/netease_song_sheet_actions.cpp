@@ -52,7 +52,7 @@ QCoro::Task<Outcome<StreamingSongSheetAnswer>> NetEaseSongSheetActions::showSong
     for (const auto& [key, icon] : optionKeys(request)) {
         QString label;
         if (key == kQueue) label = s.addToCurrentPlayQueue();
-        else if (key == kLike) label = s.neteaseAddToLikedMusic();
+        else if (key == kLike) label = request.isFavorite ? s.unfavoriteAction() : s.neteaseAddToLikedMusic();
         else if (key == kPlaylist) label = s.addToCustomPlaylist();
         else if (key == StreamingSongSheetChoice::kArtist) label = s.neteaseArtistLabel();
         else if (key == StreamingSongSheetChoice::kAlbum) label = s.neteaseAlbumLabel();
@@ -65,8 +65,9 @@ QCoro::Task<Outcome<StreamingSongSheetAnswer>> NetEaseSongSheetActions::showSong
     const QString songId = request.songId.trimmed();
     if (*chosen == kQueue) co_await addToQueue(request);
     else if (*chosen == kLike) {
-        // A refusal keeps the state the row had.
-        if (co_await addToLiked(songId)) co_return StreamingSongSheetAnswer{.favourite = true};
+        // A liked song's entry takes the like back; a refusal keeps the state the row had.
+        const bool wanted = !request.isFavorite;
+        if (co_await setLiked(songId, wanted)) co_return StreamingSongSheetAnswer{.favourite = wanted};
     } else if (*chosen == kPlaylist) co_await addToPlaylist(songId);
     else co_return StreamingSongSheetAnswer{.chosen = *chosen};
     co_return StreamingSongSheetAnswer{};
@@ -93,18 +94,18 @@ QCoro::Task<> NetEaseSongSheetActions::addToQueue(StreamingSongSheetRequest requ
     else sheet->toast(reply.ok() ? s.addedToPlaylist(request.title) : s.addToPlaylistFailed());
 }
 
-QCoro::Task<bool> NetEaseSongSheetActions::addToLiked(QString songId) {
+QCoro::Task<bool> NetEaseSongSheetActions::setLiked(QString songId, bool liked) {
     QPointer<NetEaseSongSheet> sheet = m_sheet;
     const S s = catalogue();
     if (songId.isEmpty()) {
         sheet->toast(s.favoriteOperationFailed());
         co_return false;
     }
-    const Outcome<> liked = co_await m_mine->addSongToLikedMusic(songId);
+    const Outcome<> changed = co_await m_mine->setSongLiked(songId, liked);
     if (sheet)
-        sheet->toast(liked.ok() ? s.operationSuccess()
-                                : s.favoriteOperationException(neteaseSheetError(liked.failure(), sheet)));
-    co_return liked.ok();
+        sheet->toast(changed.ok() ? (liked ? s.operationSuccess() : s.favoriteRemoved())
+                                  : s.favoriteOperationException(neteaseSheetError(changed.failure(), sheet)));
+    co_return changed.ok();
 }
 
 QCoro::Task<> NetEaseSongSheetActions::addToPlaylist(QString songId) {

@@ -34,7 +34,8 @@ public:
 private:
     QCoro::Task<> addToQueue(StreamingSongSheetRequest request);
     // Whether the song is liked now.
-    QCoro::Task<bool> addToLiked(QString songId);
+    // Likes the song, or takes its like back; true when the platform took it.
+    QCoro::Task<bool> setLiked(QString songId, bool liked);
     QCoro::Task<> addToPlaylist(QString songId);
     S catalogue() const;
 

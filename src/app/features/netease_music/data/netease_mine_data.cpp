@@ -316,12 +316,12 @@ QCoro::Task<Outcome<>> NetEaseMineData::collectSongToPlaylist(QString playlistId
                             u"collect song to playlist"_qs);
 }
 
-QCoro::Task<Outcome<>> NetEaseMineData::addSongToLikedMusic(QString songId) {
+QCoro::Task<Outcome<>> NetEaseMineData::setSongLiked(QString songId, bool liked) {
     const S s(m_catalogue);
     songId = songId.trimmed();
     if (songId.isEmpty()) co_return Failure{OutcomeKind::Failed, s.noSong()};
-    co_return co_await send(u"/openapi/music/basic/playlist/song/like/v2"_qs,
-                            {{u"songId"_qs, songId}, {u"isLike"_qs, true}}, u"add song to liked music"_qs);
+    co_return co_await send(u"/openapi/music/basic/playlist/song/like/v2"_qs, {{u"songId"_qs, songId}, {u"isLike"_qs, liked}},
+                            liked ? u"add song to liked music"_qs : u"take song from liked music"_qs);
 }
 
 // ---- the user's playlists --------------------------------------------------------

@@ -68,7 +68,9 @@ public:
     // The state read back after the change.
     QCoro::Task<Outcome<bool>> toggleDetailCollectedState(QString id, QString type, QString title);
     QCoro::Task<Outcome<>> collectSongToPlaylist(QString playlistId, QString songId);
-    QCoro::Task<Outcome<>> addSongToLikedMusic(QString songId);
+    QCoro::Task<Outcome<>> addSongToLikedMusic(QString songId) { return setSongLiked(std::move(songId), true); }
+    // The same route takes a like back with "isLike" false.
+    QCoro::Task<Outcome<>> setSongLiked(QString songId, bool liked);
 
     using PageLoader = std::function<QCoro::Task<NetEaseFavoriteLibrary::Cards>(int limit, int offset)>;
     // Pages through `loader` for the item: true on a match, false at a short page.

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Vessany
 
-// NetEase's search: recent keywords and the hot chart, then five result
+// NetEase's search: the recent keywords and the hot chart, then five result
 // tabs. The controller decides; this draws and forwards presses.
 Item {
     id: page
@@ -10,11 +10,15 @@ Item {
     property string screenName
     readonly property alias controller: controller
     readonly property QtObject chromeScope: ShellServices.bottomChromeScopeOf(page, page.parent)
+    readonly property color accent: "#E5484D"
+    // Room under the last row for the floating now-playing bar.
+    readonly property real bottomRoom: 110
 
     function handleBack() { if (!controller.back()) chromeScope.closePlayerStreamingOverlayOrPop(page) }
     function open(route, properties) {
         AppNavigator.push(page, route, { bottomBarBehavior: BottomBarBehavior.Fixed, properties: properties || {} })
     }
+    function submitField() { field.focus = false; controller.submit(field.text) }
 
     NetEaseSearchPageController {
         id: controller
@@ -26,150 +30,284 @@ Item {
     Component.onCompleted: controller.start()
     KeyboardOnArrival { page: page; target: field }
 
-    Rectangle { anchors.fill: parent; color: "black" }
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0; color: "#15181C" }
+            GradientStop { position: 1; color: "black" }
+        }
+    }
 
-    Row {
+    // ---- the header: back, the field, the search text ----
+    Item {
         id: header
-        anchors { left: parent.left; right: parent.right; top: parent.top; margins: 12 }
+        anchors { left: parent.left; right: parent.right; top: parent.top; leftMargin: 12; rightMargin: 16; topMargin: 8 }
         height: 44
-        spacing: 8
-        ToolButton {
+        NetEaseBackButton {
+            id: back
             objectName: "netease-search-back"
-            width: 44; height: 44
-            Accessible.name: S.back
+            anchors { left: parent.left; verticalCenter: parent.verticalCenter }
             onClicked: page.handleBack()
-            contentItem: Text { text: "\u2039"; color: "white"; font.pixelSize: 30; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
-            background: null
         }
         TextField {
             id: field
             objectName: "netease-search-field"
-            width: header.width - 44 - 44 - 2 * header.spacing
-            height: 44
-            placeholderText: S.searchInputHint
+            anchors { left: back.right; leftMargin: 8; right: submitText.left; rightMargin: 12; verticalCenter: parent.verticalCenter }
+            height: 34
+            placeholderText: S.neteaseSearchHintArtistsSongsLyrics
             color: "white"
-            placeholderTextColor: "#8E8E93"
+            placeholderTextColor: "#848B91"
+            font.pixelSize: 14
+            verticalAlignment: TextInput.AlignVCenter
             text: controller.keyword
             onTextEdited: controller.keyword = text
-            onAccepted: { field.focus = false; controller.submit(text) }
-            background: Rectangle { radius: 22; color: "#1C1C1E" }
-            leftPadding: 16
-            rightPadding: 40
+            onAccepted: page.submitField()
+            background: Rectangle { radius: height / 2; color: "#24282D" }
+            leftPadding: 14
+            rightPadding: 36
+            topPadding: 0
+            bottomPadding: 0
+            // One icon at the end: clear while there is text, else search.
             ToolButton {
                 objectName: "netease-search-clear"
-                visible: field.text.length > 0
-                anchors { right: parent.right; verticalCenter: parent.verticalCenter; rightMargin: 4 }
-                width: 36; height: 36
+                visible: field.text.trim().length > 0
+                anchors { right: parent.right; verticalCenter: parent.verticalCenter; rightMargin: 2 }
+                width: 32; height: 32
+                Accessible.name: S.clear
                 background: null
-                contentItem: Text { text: "\u00D7"; color: "#8E8E93"; font.pixelSize: 22; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+                contentItem: Text { text: "\u00D7"; color: "#848B91"; font.pixelSize: 20; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
                 onClicked: { controller.keyword = ""; field.forceActiveFocus() }
             }
-        }
-        ToolButton {
-            objectName: "netease-search-submit"
-            width: 44; height: 44
-            Accessible.name: S.search
-            onClicked: { field.focus = false; controller.submit(field.text) }
-            background: null
-            contentItem: Image {
-                source: "qrc:/Vessany/assets/images/svg/icon_music_library_search.svg"
-                sourceSize: Qt.size(22, 22)
-                fillMode: Image.Pad
+            ToolButton {
+                objectName: "netease-search-icon"
+                visible: field.text.trim().length === 0
+                anchors { right: parent.right; verticalCenter: parent.verticalCenter; rightMargin: 2 }
+                width: 32; height: 32
+                Accessible.name: S.search
+                background: null
+                contentItem: Image {
+                    source: "qrc:/Vessany/assets/images/svg/icon_music_library_search.svg"
+                    sourceSize: Qt.size(18, 18)
+                    fillMode: Image.Pad
+                }
+                onClicked: page.submitField()
             }
+        }
+        Label {
+            id: submitText
+            objectName: "netease-search-submit"
+            anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+            text: S.search
+            color: "white"
+            font.pixelSize: 15
+            font.weight: Font.Medium
+            Accessible.role: Accessible.Button
+            Accessible.name: text
+            TapHandler { onTapped: page.submitField() }
         }
     }
 
+    // ---- the start view: recent keywords and the hot chart ----
     Flickable {
         objectName: "netease-search-start"
         visible: !controller.resultsShown
-        anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: parent.bottom; margins: 16 }
-        contentHeight: startColumn.height
+        anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: parent.bottom; topMargin: 16 }
+        leftMargin: 16
+        rightMargin: 16
+        contentWidth: width - leftMargin - rightMargin
+        contentHeight: startColumn.height + page.bottomRoom
         clip: true
         Column {
             id: startColumn
             width: parent.width
             spacing: 14
             Item {
-                width: parent.width; height: 30
-                visible: controller.recentKeywords.length > 0
-                Label { text: S.searchHistoryTitle; color: "white"; font.pixelSize: 17; font.weight: Font.Medium; anchors.verticalCenter: parent.verticalCenter }
-                ToolButton {
+                width: parent.width
+                height: 28
+                Label {
+                    objectName: "netease-search-recent-title"
+                    anchors { left: parent.left; right: clearText.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
+                    text: S.neteaseRecentSearches
+                    elide: Text.ElideRight
+                    color: "white"
+                    font.pixelSize: 17
+                    font.weight: Font.Medium
+                }
+                Label {
+                    id: clearText
                     objectName: "netease-search-clear-history"
-                    anchors.right: parent.right
-                    text: S.clearHistory
-                    palette.buttonText: "#8E8E93"
-                    onClicked: controller.clearHistory()
+                    visible: controller.recentKeywords.length > 0
+                    anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                    text: S.clear
+                    color: "#848B91"
+                    font.pixelSize: 14
+                    Accessible.role: Accessible.Button
+                    Accessible.name: text
+                    TapHandler { onTapped: controller.clearHistory() }
                 }
             }
             Flow {
                 width: parent.width
-                spacing: 8
+                visible: controller.recentKeywords.length > 0
+                spacing: 10
                 Repeater {
                     model: controller.recentKeywords
-                    delegate: Button {
+                    delegate: AbstractButton {
                         objectName: "netease-search-recent-" + index
                         required property string modelData
                         required property int index
-                        text: modelData
-                        palette.buttonText: "white"
-                        background: Rectangle { radius: 16; color: "#2C2C2E" }
+                        implicitWidth: Math.min(chip.implicitWidth + 28, startColumn.width)
+                        implicitHeight: 32
                         onClicked: controller.submit(modelData)
+                        background: Rectangle { radius: height / 2; color: "#24282D" }
+                        contentItem: Label {
+                            id: chip
+                            text: modelData
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            color: "#DFEAF0"
+                            font.pixelSize: 13
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                        }
                     }
                 }
             }
-            AccentSpinner { visible: controller.hotLoading; running: visible; accent: "#E5484D" }
             Label {
-                objectName: "netease-search-no-hot"
-                visible: !controller.hotLoading && controller.hotEntries.count === 0
-                text: S.neteaseNoHotSearchKeywords
-                color: "#8E8E93"
+                objectName: "netease-search-hot-title"
+                width: parent.width
+                topPadding: 8
+                text: S.neteaseHotSearchChart
+                elide: Text.ElideRight
+                color: "white"
+                font.pixelSize: 17
+                font.weight: Font.Medium
             }
-            Repeater {
-                model: controller.hotEntries
-                delegate: ItemDelegate {
-                    objectName: "netease-search-hot-" + index
-                    required property string title
-                    required property var record
-                    required property int index
-                    width: startColumn.width
-                    height: 40
-                    onClicked: controller.submit(title)
-                    contentItem: Row {
-                        spacing: 12
-                        Label { text: record.rank; width: 24; color: record.hot ? "#E5484D" : "#8E8E93"; font.weight: Font.Bold; anchors.verticalCenter: parent.verticalCenter }
-                        Label { text: title; textFormat: Text.PlainText; color: "white"; anchors.verticalCenter: parent.verticalCenter }
+            Item {
+                width: parent.width
+                height: 72
+                visible: controller.hotLoading && controller.hotEntries.count === 0
+                AccentSpinner { anchors.centerIn: parent; width: 20; height: 20; visible: parent.visible; running: visible; accent: page.accent }
+            }
+            Item {
+                width: parent.width
+                height: 48
+                visible: !controller.hotLoading && controller.hotEntries.count === 0
+                Label {
+                    objectName: "netease-search-no-hot"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: S.neteaseNoHotSearchKeywords
+                    color: "#848B91"
+                    font.pixelSize: 14
+                }
+            }
+            Column {
+                width: parent.width
+                spacing: 20
+                Repeater {
+                    model: controller.hotEntries
+                    delegate: AbstractButton {
+                        id: hotRow
+                        objectName: "netease-search-hot-" + index
+                        required property string title
+                        required property var record
+                        required property int index
+                        width: startColumn.width
+                        height: 22
+                        onClicked: controller.submit(title)
+                        background: null
+                        contentItem: Item {
+                            Label {
+                                id: rank
+                                width: 22
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: hotRow.record.rank
+                                color: hotRow.record.rank <= 3 ? "#FF4B54" : "#848B91"
+                                font.pixelSize: 15
+                                font.weight: Font.Bold
+                            }
+                            Label {
+                                id: keyword
+                                anchors { left: rank.right; leftMargin: 6; verticalCenter: parent.verticalCenter }
+                                width: Math.min(implicitWidth, parent.width - rank.width - 6 - (badge.visible ? badge.width + 6 : 0))
+                                text: hotRow.title
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                color: "#DFEAF0"
+                                font.pixelSize: 15
+                            }
+                            Rectangle {
+                                id: badge
+                                objectName: "netease-search-hot-badge"
+                                visible: hotRow.record.hot === true
+                                anchors { left: keyword.right; leftMargin: 6; verticalCenter: parent.verticalCenter }
+                                width: badgeText.implicitWidth + 8
+                                height: 16
+                                radius: 4
+                                color: "#FF4B54"
+                                Label {
+                                    id: badgeText
+                                    anchors.centerIn: parent
+                                    text: S.uiHotBadge
+                                    color: "white"
+                                    font.pixelSize: 10
+                                    font.weight: Font.Bold
+                                }
+                            }
+                        }
                     }
-                    background: null
                 }
             }
         }
     }
 
+    // ---- the results: the tab strip over the current tab ----
     Item {
         objectName: "netease-search-results"
         visible: controller.resultsShown
-        anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: parent.bottom; topMargin: 8 }
+        anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: parent.bottom; topMargin: 12 }
 
         Flickable {
             id: tabStrip
-            anchors { left: parent.left; right: parent.right; top: parent.top; leftMargin: 12; rightMargin: 12 }
-            height: 40
+            anchors { left: parent.left; right: parent.right; top: parent.top; leftMargin: 16; rightMargin: 16 }
+            height: 30
             contentWidth: tabRow.width
+            flickableDirection: Flickable.HorizontalFlick
             clip: true
             Row {
                 id: tabRow
-                spacing: 6
+                spacing: 38
                 Repeater {
-                    model: [S.allTab, S.songsTab, S.neteaseArtistLabel, S.neteaseAlbumLabel, S.neteasePlaylistLabel]
-                    delegate: Button {
+                    model: [S.neteaseSearchTabAll, S.neteaseSearchTabSongs, S.neteaseSearchTabArtists,
+                            S.neteaseSearchTabAlbums, S.neteaseSearchTabPlaylists]
+                    delegate: AbstractButton {
+                        id: tab
                         objectName: "netease-search-tab-" + index
                         required property string modelData
                         required property int index
+                        readonly property bool selected: controller.currentTab === index
+                        implicitWidth: tabLabel.implicitWidth
+                        implicitHeight: 30
                         text: modelData
-                        height: 36
-                        palette.buttonText: controller.currentTab === index ? "white" : "#8E8E93"
-                        background: Rectangle { radius: 18; color: controller.currentTab === index ? "#E5484D" : "#1C1C1E" }
                         onClicked: controller.setTab(index)
+                        background: null
+                        contentItem: Item {
+                            Label {
+                                id: tabLabel
+                                text: tab.modelData
+                                color: tab.selected ? "#DFEAF0" : "#848B91"
+                                font.pixelSize: 15
+                                font.weight: tab.selected ? Font.DemiBold : Font.Normal
+                            }
+                            Rectangle {
+                                anchors { horizontalCenter: tabLabel.horizontalCenter; top: tabLabel.bottom; topMargin: 3 }
+                                height: 2
+                                radius: 1
+                                width: tab.selected ? 18 : 0
+                                color: "#FF3A3A"
+                                Behavior on width { NumberAnimation { duration: 180 } }
+                            }
+                        }
                     }
                 }
             }
@@ -179,77 +317,137 @@ Item {
             objectName: "netease-search-loading"
             visible: controller.loading
             running: visible
+            width: 22; height: 22
             anchors.centerIn: parent
-            accent: "#E5484D"
+            accent: page.accent
         }
         Label {
             objectName: "netease-search-error"
             visible: !controller.loading && controller.errorText !== ""
             anchors.centerIn: parent
             text: controller.errorText
-            color: "#8E8E93"
-            font.pixelSize: 16
+            color: "#848B91"
+            font.pixelSize: 15
+        }
+        Label {
+            objectName: "netease-search-empty"
+            visible: !controller.loading && controller.errorText === "" && controller.shownRows.count === 0
+            anchors.centerIn: parent
+            text: S.searchNoResults
+            color: "#848B91"
+            font.pixelSize: 15
         }
 
         ListView {
             id: list
             objectName: "netease-search-list"
             visible: !controller.loading && controller.errorText === ""
-            anchors { left: parent.left; right: parent.right; top: tabStrip.bottom; bottom: parent.bottom; topMargin: 8 }
+            anchors { left: parent.left; right: parent.right; top: tabStrip.bottom; bottom: parent.bottom; topMargin: 14 }
+            leftMargin: 16
+            rightMargin: 16
+            spacing: 16
             clip: true
             model: controller.shownRows
-            onAtYEndChanged: if (atYEnd && contentHeight > height) controller.loadMore()
-            delegate: ItemDelegate {
-                id: row
-                objectName: "netease-search-row-" + index
+            // Near the end a single-kind tab asks for its next page (the controller ignores the rest).
+            onContentYChanged: if (contentHeight - height - contentY + originY < 320) controller.loadMore()
+            delegate: Loader {
                 required property string title
                 required property string subtitle
                 required property string cover
                 required property var record
                 required property int index
-                width: list.width
-                height: 64
-                onClicked: controller.openRow(index)
-                background: null
-                contentItem: Item {
-                    NetEaseCardCover {
-                        id: rowCover
-                        x: 4
-                        width: 48; height: 48
-                        anchors.verticalCenter: parent.verticalCenter
-                        url: row.cover
-                        radius: 6
-                        round: row.record.kind === "artist"
-                    }
-                    Column {
-                        anchors { left: rowCover.right; leftMargin: 12; right: markSlot.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
-                        spacing: 4
-                        Label { width: parent.width; text: row.title; textFormat: Text.PlainText; color: "white"; font.pixelSize: 16; elide: Text.ElideRight }
-                        Label { width: parent.width; text: row.subtitle; textFormat: Text.PlainText; color: "#8E8E93"; font.pixelSize: 13; elide: Text.ElideRight }
-                    }
-                    // Where a row's playing or quality mark goes.
-                    Item {
-                        id: markSlot
-                        objectName: "netease-search-row-mark"
-                        anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
-                        width: 24; height: 24
-                    }
-                }
+                width: list.width - list.leftMargin - list.rightMargin
+                sourceComponent: record.kind === "section" ? sectionHeader : resultRow
             }
             footer: Item {
-                width: list.width
-                height: controller.loadingMore || controller.loadMoreErrorText !== "" ? 56 : 96
-                AccentSpinner { visible: controller.loadingMore; running: visible; anchors.centerIn: parent; accent: "#E5484D" }
-                ItemDelegate {
+                width: list.width - list.leftMargin - list.rightMargin
+                height: (controller.loadingMore || controller.loadMoreErrorText !== "" ? 48 : 0) + page.bottomRoom
+                AccentSpinner {
+                    visible: controller.loadingMore
+                    running: visible
+                    width: 20; height: 20
+                    anchors { horizontalCenter: parent.horizontalCenter; top: parent.top; topMargin: 14 }
+                    accent: page.accent
+                }
+                Button {
                     objectName: "netease-search-retry"
                     visible: !controller.loadingMore && controller.loadMoreErrorText !== ""
-                    // Clear of the floating button at the right edge.
-                    anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
-                    width: list.width - 96
-                    text: controller.loadMoreErrorText + "  " + S.retry
+                    anchors { horizontalCenter: parent.horizontalCenter; top: parent.top; topMargin: 4 }
+                    flat: true
+                    text: S.retry
+                    palette.buttonText: page.accent
                     onClicked: controller.loadMore()
-                    contentItem: Text { text: parent.text; color: "#E5E5EA"; font.pixelSize: 14; wrapMode: Text.Wrap; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
-                    background: Rectangle { radius: 18; color: "#1C1C1E" }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: sectionHeader
+        Item {
+            // The loader that holds the row's model values.
+            readonly property var slot: parent
+            objectName: slot ? "netease-search-section-" + slot.record.tab : ""
+            height: 24
+            Label {
+                anchors { left: parent.left; right: more.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
+                text: ShellServices.uiText(slot.title, S.localeName)
+                elide: Text.ElideRight
+                color: "#848B91"
+                font.pixelSize: 15
+            }
+            Row {
+                id: more
+                objectName: "netease-search-view-more"
+                anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                spacing: 2
+                Label { text: S.searchViewMore; color: "#848B91"; font.pixelSize: 13; anchors.verticalCenter: parent.verticalCenter }
+                Label { text: "\u203A"; color: "#848B91"; font.pixelSize: 17; anchors.verticalCenter: parent.verticalCenter }
+                TapHandler { onTapped: controller.openRow(slot.index) }
+            }
+        }
+    }
+
+    Component {
+        id: resultRow
+        AbstractButton {
+            id: row
+            readonly property var slot: parent
+            objectName: slot ? "netease-search-row-" + slot.index : ""
+            readonly property bool song: slot.record.kind === "song"
+            height: 56
+            onClicked: controller.openRow(slot.index)
+            background: null
+            contentItem: Item {
+                NetEaseCardCover {
+                    id: rowCover
+                    width: 54; height: 54
+                    anchors.verticalCenter: parent.verticalCenter
+                    url: row.slot.cover
+                    radius: 6
+                    iconSize: 18
+                    placeholderColor: "#2A2A2D"
+                    round: row.slot.record.kind === "artist"
+                }
+                Column {
+                    anchors { left: rowCover.right; leftMargin: 10; right: markSlot.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
+                    spacing: 4
+                    Label { width: parent.width; text: row.slot.title; textFormat: Text.PlainText; color: "#DFEAF0"; font.pixelSize: 15; font.weight: Font.Medium; elide: Text.ElideRight }
+                    Label { width: parent.width; text: row.slot.subtitle; textFormat: Text.PlainText; color: "#848B91"; font.pixelSize: 13; elide: Text.ElideRight }
+                }
+                // Where a row's playing or quality mark goes; a text row ends with its chevron.
+                Item {
+                    id: markSlot
+                    objectName: "netease-search-row-mark"
+                    anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                    width: 24; height: 24
+                    Label {
+                        visible: !row.song
+                        anchors.centerIn: parent
+                        text: "\u203A"
+                        color: "#848B91"
+                        font.pixelSize: 20
+                    }
                 }
             }
         }

@@ -138,11 +138,13 @@ QList<StreamingRow> NetEaseMineTabController::menuRows() const {
 }
 
 QString NetEaseMineTabController::qualityName() const {
-    return qualityName(m_provider ? m_provider->playbackQualityPreference() : Preference::dolby, m_localeName);
+    const std::optional<Preference> shown = m_provider ? m_provider->playbackQualityPreference() : std::nullopt;
+    return shown ? qualityName(*shown, m_localeName) : NetEaseMusicScreens::textsFor(m_localeName).unknown();
 }
 
 QString NetEaseMineTabController::qualityIcon() const {
-    return NetEasePlaybackQuality::wireValue(m_provider ? m_provider->playbackQualityPreference() : Preference::dolby);
+    const std::optional<Preference> shown = m_provider ? m_provider->playbackQualityPreference() : std::nullopt;
+    return shown ? NetEasePlaybackQuality::wireValue(*shown) : QString();
 }
 
 bool NetEaseMineTabController::updatingQuality() const { return m_provider && m_provider->isSavingPlaybackQuality(); }

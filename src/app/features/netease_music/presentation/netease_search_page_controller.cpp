@@ -179,10 +179,32 @@ QVariantList NetEaseSearchPageController::shownRowList() const {
     case NetEaseSearchPageRules::Playlist: return m_playlists;
     default: break;
     }
+    if (m_songs.isEmpty() && m_artists.isEmpty() && m_albums.isEmpty() && m_playlists.isEmpty()) return {};
+    // All four sections always stand, an empty one as its header alone.
+    const S s = NetEaseMusicScreens::textsFor(m_localeName);
+    const std::pair<int, const QVariantList*> sections[] = {{NetEaseSearchPageRules::Song, &m_songs},
+                                                            {NetEaseSearchPageRules::Artist, &m_artists},
+                                                            {NetEaseSearchPageRules::Album, &m_albums},
+                                                            {NetEaseSearchPageRules::Playlist, &m_playlists}};
     QVariantList rows;
-    for (const QVariantList* list : {&m_songs, &m_artists, &m_albums, &m_playlists})
+    for (const auto& [tab, list] : sections) {
+        rows.append(QVariantMap{{u"kind"_qs, u"section"_qs},
+                                {u"id"_qs, u"section-"_qs + QString::number(tab)},
+                                {u"tab"_qs, tab},
+                                {u"title"_qs, NetEaseSearchPageRules::tabLabel(s, tab)}});
         rows.append(list->mid(0, NetEaseSearchPageRules::kAllLimit));
+    }
     return rows;
+}
+
+QString NetEaseSearchPageRules::tabLabel(const S& s, int tab) {
+    switch (tab) {
+    case Song: return s.neteaseSearchTabSongs();
+    case Artist: return s.neteaseSearchTabArtists();
+    case Album: return s.neteaseSearchTabAlbums();
+    case Playlist: return s.neteaseSearchTabPlaylists();
+    default: return s.neteaseSearchTabAll();
+    }
 }
 
 bool NetEaseSearchPageController::canLoadMore() const {
@@ -402,7 +424,9 @@ void NetEaseSearchPageController::openRow(int index) {
     if (index < 0 || index >= rows.size()) return;
     const QVariantMap row = rows.at(index).toMap();
     const QString kind = row.value(u"kind"_qs).toString();
-    if (kind == u"song") {
+    if (kind == u"section") {
+        setTab(row.value(u"tab"_qs).toInt());
+    } else if (kind == u"song") {
         Async::startDetached(playSong(row), "NetEase search song play");
     } else if (kind == u"playlist") {
         if (row.value(u"id"_qs).toString().trimmed().isEmpty())

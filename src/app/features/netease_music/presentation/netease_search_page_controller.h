@@ -13,6 +13,7 @@
 #include <qqmlregistration.h>
 
 class NetEaseOpenApiSearch;
+class S;
 
 // One cached answer of a keyword's tab: the lists it holds (absent when it
 // holds none) and where its next page starts.
@@ -38,6 +39,8 @@ struct APP_EXPORT NetEaseSearchPageRules {
     static QVariantList textRows(const QList<QJsonObject>& cards, const QString& fallbackSubtitle);
     // The keyword first, its repeats gone, at most twelve.
     static QStringList withRecent(QStringList recent, const QString& keyword);
+    // A tab's label, and the title of its section on "all".
+    static QString tabLabel(const S& s, int tab);
 };
 
 // NetEase's search page: the recent keywords and hot chart before a search,
@@ -59,7 +62,9 @@ class APP_EXPORT NetEaseSearchPageController : public QObject {
     Q_PROPERTY(QStringList recentKeywords READ recentKeywords NOTIFY changed)
     // The hot chart: the keyword as title, its rank and whether it is one of the top three in the record.
     Q_PROPERTY(StreamingRowModel* hotEntries READ hotEntries CONSTANT)
-    // The rows the current tab draws: five of each kind on "all", its own list otherwise.
+    // The rows the current tab draws: its own list, or on "all" the four sections (songs, artists,
+    // albums, playlists), each a header row (kind "section", its tab in "tab") and up to five rows;
+    // empty when a search found nothing at all.
     Q_PROPERTY(StreamingRowModel* shownRows READ shownRows CONSTANT)
     Q_PROPERTY(bool canLoadMore READ canLoadMore NOTIFY changed)
 public:
@@ -93,7 +98,7 @@ public:
     // Leaves the results; false when the start view shows and the page should go.
     Q_INVOKABLE bool back();
     Q_INVOKABLE void clearHistory();
-    // A row of `shownRows`.
+    // A row of `shownRows`; a section's header shows that section's tab.
     Q_INVOKABLE void openRow(int index);
 
 signals:

@@ -75,7 +75,8 @@ std::optional<QqMusicItem> QqMusicHub::songOf(const CurrentPlaylistItem& entry) 
     return song;
 }
 
-QCoro::Task<Outcome<>> QqMusicHub::play(CurrentPlaylistItem entry, QList<CurrentPlaylistItem> window, int position) {
+QCoro::Task<Outcome<>> QqMusicHub::play(CurrentPlaylistItem entry, QString, QList<CurrentPlaylistItem> window,
+                                        int position) {
     if (position < 0 || position >= window.size()) {
         window = {entry};
         position = 0;
@@ -96,19 +97,19 @@ std::optional<bool> QqMusicHub::isPlaybackSelection(const FavoriteItem& item, co
     if (!QqMusicTrackIdentity::ownsTrack(current) || item.resourceType != FavoriteResourceType::song) return false;
     const QqMusicItem song = QqMusicItem::fromJson(item.resourceRef.raw);
     const auto nonEmpty = [](const QString& s) { return s.trimmed().isEmpty() ? std::nullopt : std::optional(s.trimmed()); };
-    if (QqMusicTrackIdentity::matchesSong(current, nonEmpty(song.songId), nonEmpty(song.songMid))) return true;
-    // Both name a song, and not the same one.
-    if (QqMusicTrackIdentity::songIdentity(current) && song.songIdentity()) return false;
-    return std::nullopt;
+    const QStringList reported = QqMusicTrackIdentity::songKeys(current);
+    for (const QString& key : QqMusicTrackIdentity::itemKeys(nonEmpty(song.songId), nonEmpty(song.songMid)))
+        if (reported.contains(key)) return true;
+    return false;
 }
 
-QCoro::Task<Outcome<>> QqMusicHub::openSongActions(FavoriteItem item) {
+QCoro::Task<Outcome<StreamingHubSongActionsEnd>> QqMusicHub::openSongActions(FavoriteItem item) {
     if (!m_actions) co_return StreamingUnavailable::failure();
     const StreamingRow row = QqMusicRecentSongActions::rowFor(item.resourceRef.raw,
                                                               item.membershipRole == FavoriteMembershipRole::liked);
     const Outcome<StreamingSongSheetAnswer> answer = co_await m_actions->openSongSheet(m_owner, row, {});
     if (!answer.ok()) co_return answer.failure();
-    co_return Outcome<>();
+    co_return StreamingHubSongActionsEnd{answer->favourite};
 }
 
 std::optional<StreamingPageRequest> QqMusicHub::collectionPage(const FavoriteItem& item) const {

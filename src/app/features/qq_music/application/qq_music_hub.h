@@ -27,11 +27,12 @@ public:
     void usePages(std::function<StreamingPageRoad*()> pages) { m_pages = std::move(pages); }
 
     QCoro::Task<Outcome<>> play(FavoriteItem item, QList<FavoriteItem> queue) override;
-    QCoro::Task<Outcome<>> play(CurrentPlaylistItem entry, QList<CurrentPlaylistItem> window, int position) override;
+    QCoro::Task<Outcome<>> play(CurrentPlaylistItem entry, QString songId, QList<CurrentPlaylistItem> window,
+                                int position) override;
     // The player's QQ track is the entry's song by identity; when either side has none, the title decides.
     std::optional<bool> isPlaybackSelection(const FavoriteItem& item, const ThirdPartyMusicInfo& current) const override;
     // The song's sheet; a liked song is known to be liked. Its album and singer entries open their pages.
-    QCoro::Task<Outcome<>> openSongActions(FavoriteItem item) override;
+    QCoro::Task<Outcome<StreamingHubSongActionsEnd>> openSongActions(FavoriteItem item) override;
     // A saved or own playlist and a saved album open their list (collected when saved), a followed singer its page.
     std::optional<StreamingPageRequest> collectionPage(const FavoriteItem& item) const override;
     bool waitsForPlaybackConfirmation() const override { return true; }

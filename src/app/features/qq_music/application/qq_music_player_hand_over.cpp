@@ -7,6 +7,7 @@
 #include "features/qq_music/domain/qq_music_track_identity.h"
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 std::optional<QString> qqHandOverNonEmpty(const QString& s) { return s.isEmpty() ? std::nullopt : std::optional(s); }
@@ -15,10 +16,10 @@ std::optional<QString> qqHandOverNonEmpty(const QString& s) { return s.isEmpty()
 QString QqMusicPlayerHandOver::visualState(const QqMusicItem& item, QqMusicPlaybackFeedback& feedback,
                                            const QqMusicNowPlaying* nowPlaying) {
     const std::optional<ThirdPartyMusicInfo> track = nowPlaying ? nowPlaying->track() : std::nullopt;
-    const bool nowMatches = track && QqMusicTrackIdentity::ownsTrack(*track) &&
-                            (QqMusicTrackIdentity::matchesSong(*track, qqHandOverNonEmpty(item.songId), qqHandOverNonEmpty(item.songMid)) ||
-                             // The player may name its song by the bare mid ("qqmusic:song:<mid>").
-                             (!item.songMid.isEmpty() && QqMusicTrackIdentity::extractMediaId(track->songPath) == item.songMid));
+    // By any identity the player names its song by (a bare mid or id among them), as the lists' marks read it.
+    const QStringList own = QqMusicTrackIdentity::itemKeys(qqHandOverNonEmpty(item.songId), qqHandOverNonEmpty(item.songMid));
+    const QStringList reported = track ? QqMusicTrackIdentity::songKeys(*track) : QStringList();
+    const bool nowMatches = std::any_of(own.cbegin(), own.cend(), [&reported](const QString& key) { return reported.contains(key); });
     const bool pending = feedback.matches(item);
     if (nowMatches && nowPlaying->isPlaying()) {
         if (pending) {

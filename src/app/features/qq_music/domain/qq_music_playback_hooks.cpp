@@ -10,13 +10,7 @@ QqMusicPlaybackHooks::Text QqMusicPlaybackHooks::songId(const ThirdPartyMusicInf
 }
 
 QStringList QqMusicPlaybackHooks::songKeys(const ThirdPartyMusicInfo& track) const {
-    if (!ownsTrack(track)) return {};
-    QStringList keys;
-    if (const Text own = QqMusicTrackIdentity::songIdentity(track)) keys << *own;
-    // "qqmusic:song:<mid>" names no identity of its own.
-    if (const Text byMid = QqMusicTrackIdentity::buildSongIdentity(std::nullopt, QqMusicTrackIdentity::extractMediaId(track.songPath)))
-        keys << *byMid;
-    return keys;
+    return QqMusicTrackIdentity::songKeys(track);
 }
 
 QStringList QqMusicPlaybackHooks::rowSongKeys(const QVariant& record) const {
@@ -25,10 +19,7 @@ QStringList QqMusicPlaybackHooks::rowSongKeys(const QVariant& record) const {
         const QString value = song.value(QLatin1String(key)).toString().trimmed();
         return value.isEmpty() ? std::nullopt : Text(value);
     };
-    QStringList keys;
-    if (const Text byMid = QqMusicTrackIdentity::buildSongIdentity(std::nullopt, text("songMid"))) keys << *byMid;
-    if (const Text byId = QqMusicTrackIdentity::buildSongIdentity(text("songId"), std::nullopt)) keys << *byId;
-    return keys;
+    return QqMusicTrackIdentity::itemKeys(text("songId"), text("songMid"));
 }
 
 namespace {

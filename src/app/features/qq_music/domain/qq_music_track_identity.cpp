@@ -3,6 +3,7 @@
 #include "domain/streaming/streaming_song_reference.h"
 #include "domain/streaming/streaming_track_identities.h"
 #include <QRegularExpression>
+#include <algorithm>
 #include <QUrl>
 
 namespace QqMusicTrackIdentity {
@@ -31,7 +32,8 @@ Text mediaId(const QString& raw, int depth) {
     if (const auto decoded = percentDecode(text); decoded && *decoded != text) text = decoded->trimmed();
     const QString lower = text.toLower();
     if (const qsizetype at = lower.lastIndexOf(QLatin1String("|id:")); at >= 0) return mediaId(text.mid(at + 4), depth + 1);
-    for (const char* prefix : {"external_com.vessany.qqmusic:", "qqmusic:song:", "qqmusic://song/", "qqmusic:", "mid:", "id:"})
+    for (const char* prefix :
+         {"external_com.vessany.qqmusic:", "qqmusic:song:", "qqmusic://song/", "qq://song/", "qqmusic:", "mid:", "id:"})
         if (const auto rest = afterPrefix(text, prefix)) return mediaId(*rest, depth + 1);
     const QUrl url(text, QUrl::TolerantMode);
     if (url.isValid() && url.hasQuery()) {
@@ -72,7 +74,7 @@ Text buildSongIdentity(const Text& songId, const Text& songMid) {
 bool ownsTrack(const ThirdPartyMusicInfo& t) {
     if (isOwnValue(t.actualSource()) || isOwnValue(t.metadataKeySource) || isOwnValue(t.source)) return true;
     if (t.songPath && t.songPath->trimmed().toLower() == u"external_com.vessany.qqmusic") return true;
-    return pathStartsWith(t.songPath, {"external_com.vessany.qqmusic:", "qqmusic:song:", "qqmusic://song/"});
+    return pathStartsWith(t.songPath, {"external_com.vessany.qqmusic:", "qqmusic:song:", "qqmusic://song/", "qq://song/"});
 }
 
 Text songIdentity(const ThirdPartyMusicInfo& t) { return ownsTrack(t) ? normalizeSongIdentity(t.songPath) : std::nullopt; }
@@ -83,6 +85,28 @@ bool matchesSong(const ThirdPartyMusicInfo& t, const Text& songId, const Text& s
     const Text byMid = buildSongIdentity(std::nullopt, songMid);
     const Text byId = buildSongIdentity(songId, std::nullopt);
     return (byMid && *byMid == *own) || (byId && *byId == *own);
+}
+
+QStringList songKeys(const ThirdPartyMusicInfo& t) {
+    if (!ownsTrack(t)) return {};
+    QStringList keys;
+    const auto add = [&keys](const Text& key) {
+        if (key && !keys.contains(*key)) keys << *key;
+    };
+    add(songIdentity(t));
+    const Text media = extractMediaId(t.songPath);
+    add(buildSongIdentity(std::nullopt, media));
+    // A bare number may be the song's numeric id as well as a mid.
+    if (media && !media->isEmpty() && std::all_of(media->cbegin(), media->cend(), [](QChar c) { return c.isDigit(); }))
+        add(numericIdentity(*media));
+    return keys;
+}
+
+QStringList itemKeys(const Text& songId, const Text& songMid) {
+    QStringList keys;
+    if (const Text byMid = buildSongIdentity(std::nullopt, songMid)) keys << *byMid;
+    if (const Text byId = buildSongIdentity(songId, std::nullopt)) keys << *byId;
+    return keys;
 }
 
 Text songPathFrom(const QList<Text>& references) {

@@ -152,6 +152,8 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 sc: page.sc
                 collected: controller.collected
+                collectedKnown: controller.collectedKnown
+                loading: controller.loading
                 busy: controller.favoriteBusy
                 shuffles: controller.shuffles
                 collectable: controller.collectable || controller.favoriteBusy

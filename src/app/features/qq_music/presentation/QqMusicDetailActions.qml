@@ -7,6 +7,10 @@ Row {
     id: actions
     property real sc: 1
     property bool collected: false
+    // False: nothing has said whether it is collected; the toggle shows neither state
+    // and, once the page is no longer loading, says so.
+    property bool collectedKnown: true
+    property bool loading: false
     property bool busy: false
     property bool shuffles: false
     // A collect toggle without an action shows its state and takes no press.
@@ -64,11 +68,13 @@ Row {
     ActionButton {
         objectName: "qq-detail-second"
         color: Qt.rgba(1, 1, 1, 0.14)
-        active: !actions.busy && (actions.shuffles || actions.collectable)
+        readonly property bool unknown: !actions.shuffles && !actions.collectedKnown
+        active: !actions.busy && (actions.shuffles || (actions.collectable && !unknown))
         glyph: actions.shuffles ? "qrc:/Vessany/assets/images/svg/qq_music_detail_shuffle.svg"
-             : actions.collected ? "qrc:/Vessany/assets/images/svg/qq_music_detail_favorite_on.svg"
+             : actions.collected && !unknown ? "qrc:/Vessany/assets/images/svg/qq_music_detail_favorite_on.svg"
              : "qrc:/Vessany/assets/images/svg/qq_music_detail_favorite_off.svg"
-        label: ShellServices.uiText(actions.shuffles ? "随机播放" : actions.collected ? "已收藏" : "收藏", S.localeName)
+        label: unknown && !actions.loading ? S.favoriteStateUnknown
+             : ShellServices.uiText(actions.shuffles ? "随机播放" : actions.collected ? "已收藏" : "收藏", S.localeName)
         onPressed_: actions.secondPressed()
     }
 }

@@ -38,7 +38,18 @@ Item {
         onFieldTextChanged: text => { if (field.text !== text) field.text = text; field.cursorPosition = text.length; field.focus = false }
         onListReset: { tabList.positionViewAtBeginning(); Qt.callLater(page.checkShortList) }
     }
-    Component.onCompleted: { ancestryProbe += 1; controller.start() }
+    // The first keystrokes go to the field, as on a desktop: once the page has come in
+    // (the navigator moves the focus while it slides the page in).
+    property Item pageRoute: null
+    readonly property bool shownInFront: pageRoute ? pageRoute.isCurrent && !pageRoute.opening : visible
+    onShownInFrontChanged: if (shownInFront) field.forceActiveFocus()
+    Component.onCompleted: {
+        ancestryProbe += 1
+        controller.start()
+        for (let at = page.parent; at; at = at.parent)
+            if (at.isAppPageRoute === true) { page.pageRoute = at; break }
+        if (shownInFront) field.forceActiveFocus()
+    }
     Component.onDestruction: controller.close()
     // A page of hits too short to scroll still asks for the next one.
     function checkShortList() {

@@ -216,6 +216,10 @@ bool QqMusicContentDetailController::collected() const {
     return m_initiallyCollected.value_or(false);
 }
 
+bool QqMusicContentDetailController::collectedKnown() const {
+    return m_collectedOverride || m_detail || m_initiallyCollected.value_or(false);
+}
+
 QString QqMusicContentDetailController::playlistFolderId() const {
     if (m_kind != Kind::playlist) return {};
     for (const QString& s : {m_detail ? m_detail->folderId : QString(), m_item.folderId, m_item.resourceId})
@@ -472,6 +476,8 @@ void QqMusicContentDetailController::pressSecond() {
 
 void QqMusicContentDetailController::toggleCollect() {
     if (m_favoriteBusy || (m_kind != Kind::playlist && m_kind != Kind::album)) return;
+    // Toggling a state nobody knows could only guess at what the user wants.
+    if (!collectedKnown()) return;
     if (m_kind == Kind::album && resolvedAlbumId().isEmpty())
         return say(audiobook() ? QStringLiteral("听书内容标识不可用") : QStringLiteral("专辑标识不可用"));
     if (m_kind == Kind::playlist && playlistFolderId().isEmpty()) return say(QStringLiteral("歌单标识不可用"));

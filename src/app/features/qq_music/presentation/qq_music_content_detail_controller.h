@@ -33,7 +33,8 @@ class APP_EXPORT QqMusicContentDetailController : public QObject {
     // The opened item's map and the list's kind: "playlist", "album", "daily", "personal" or "rank".
     Q_PROPERTY(QVariantMap item READ item WRITE setItem NOTIFY itemChanged)
     Q_PROPERTY(QString detailKind READ detailKind WRITE setDetailKind NOTIFY itemChanged)
-    // Known when opened (the user's collected lists say so); undefined counts as not collected.
+    // True when the opener knows it collected (the user's collected lists say so); false or
+    // undefined only says the opener does not know: the detail says.
     Q_PROPERTY(QVariant initiallyCollected READ initiallyCollected WRITE setInitiallyCollected NOTIFY changed)
     Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY changed)
     // Where the cover's colours come from; without it the page keeps its fallback colour.
@@ -56,6 +57,9 @@ class APP_EXPORT QqMusicContentDetailController : public QObject {
     // An album's singer shown as a link; empty: the description entry, if any.
     Q_PROPERTY(QString artistName READ artistName NOTIFY changed)
     Q_PROPERTY(bool collected READ collected NOTIFY changed)
+    // False while nothing has said whether the user collected it (no detail yet, none given):
+    // the toggle then shows neither state and takes no press.
+    Q_PROPERTY(bool collectedKnown READ collectedKnown NOTIFY changed)
     Q_PROPERTY(bool shuffles READ shuffles NOTIFY itemChanged)
     Q_PROPERTY(bool collectable READ collectable NOTIFY changed)
     Q_PROPERTY(bool showsMore READ showsMore NOTIFY itemChanged)
@@ -102,6 +106,7 @@ public:
     QString description() const;
     QString artistName() const;
     bool collected() const;
+    bool collectedKnown() const;
     bool shuffles() const { return m_kind == Kind::daily || m_kind == Kind::personal || m_kind == Kind::rank; }
     bool collectable() const { return !m_favoriteBusy && (m_kind == Kind::playlist || m_kind == Kind::album); }
     bool showsMore() const { return m_kind == Kind::playlist || m_kind == Kind::album; }

@@ -371,6 +371,8 @@ Item {
         allowLibraryActions: false
         offersPlayNext: false
         onRemoveRecentChosen: controller.removeRecent(page.actionSection, page.actionIndex)
+        // Un-liked here, the song leaves its section and the next play's queue.
+        onFavoriteChanged: controller.reloadSection(page.actionSection)
     }
     Menu {
         id: removeOnly

@@ -9,6 +9,9 @@
 #include "data/services/streaming/streaming_service_registry.h"
 #include "features/unified_favorites/application/favorite_source_set.h"
 #include "features/unified_favorites/data/device_favorite_availability_service.h"
+#include "domain/streaming/streaming_playback_hooks.h"
+#include "data/services/streaming/platform/streaming_page_source.h"
+#include "presentation/widgets/streaming/streaming_row_marks.h"
 #include "providers/music_provider.h"
 #include <QPointer>
 
@@ -67,12 +70,21 @@ QCoro::Task<Outcome<>> AppFavoriteHubServices::playStreaming(FavoriteItem item, 
 }
 
 bool AppFavoriteHubServices::isStreamingSelection(const FavoriteItem& item) const {
-    const ThirdPartyMusicInfo* current = currentStreamingTrack();
-    if (!current) return false;
-    const std::optional<bool> decided = m_s.streaming.hub(favoriteSourceName(item.source)).isPlaybackSelection(item, *current);
-    if (decided) return *decided;
-    // Neither side names the song: the playing title (and artist) decides.
-    return m_s.music.reads().isCurrentSongMatch(item.subtitle, item.title);
+    return isStreamingSelection(item, m_s.music, m_s.streaming);
+}
+
+bool AppFavoriteHubServices::isStreamingSelection(const FavoriteItem& item, const MusicProvider& music,
+                                                  const StreamingServiceRegistry& streaming) {
+    const std::optional<ThirdPartyMusicInfo>& current = music.state().app.thirdPartyMusicInfo;
+    if (!current || item.resourceType != FavoriteResourceType::song) return false;
+    const QString source = favoriteSourceName(item.source);
+    if (const std::optional<bool> decided = streaming.hub(source).isPlaybackSelection(item, *current)) return *decided;
+    // A title names no song: the entry is known by its id and what its service reads from its record.
+    const StreamingPlaybackHooks& hooks = streaming.playbackHooks(source);
+    StreamingRow row;
+    row.id = item.resourceRef.collectionId;
+    row.record = item.resourceRef.raw.toVariantMap();
+    return RegistryRowMarks::holds(music, hooks, RegistryRowMarks::rowKeys(row, hooks));
 }
 
 bool AppFavoriteHubServices::confirmsStreamingPlayback(const FavoriteItem& item) const {

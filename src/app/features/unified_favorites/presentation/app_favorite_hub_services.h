@@ -44,6 +44,10 @@ public:
     QCoro::Task<Outcome<>> playStreaming(FavoriteItem item, QList<FavoriteItem> queue) override;
     QString streamingName(const FavoriteSource& source) const override;
     bool isStreamingSelection(const FavoriteItem& item) const override;
+    // Whether the player's song is the streaming entry `item`: its service's hub decides, else the
+    // registry's marks by the entry's id and what the service reads from its record.
+    static bool isStreamingSelection(const FavoriteItem& item, const MusicProvider& music,
+                                     const StreamingServiceRegistry& streaming);
     bool confirmsStreamingPlayback(const FavoriteItem& item) const override;
     QCoro::Task<Outcome<>> playFavoriteSong(MusicModel track) override;
     QCoro::Task<Outcome<>> playRecentPlayed(MusicModel track, qint64 recordId) override;

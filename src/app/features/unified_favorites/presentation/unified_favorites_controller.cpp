@@ -506,12 +506,16 @@ void UnifiedFavoritesController::runStreamingAction(QCoro::Task<Outcome<>> actio
                             bool recheck) -> QCoro::Task<> {
         const Outcome<> done = co_await std::move(action);
         if (!self) co_return;
-        // A service without the action leaves the hub as it was; its own failure is shown.
-        const bool unavailable = done.kind() == OutcomeKind::Unsupported && done.message() == StreamingUnavailable::kMessage;
-        if (!done.ok() && !unavailable && !done.message().trimmed().isEmpty())
-            emit self->notice(favoriteUiMessage(UiTextContext::forLocale(QLocale(self->m_localeName)), done.message()));
+        if (!done.ok()) self->showStreamingFailure(done.failure());
         if (recheck) self->refresh();
     }(this, std::move(action), recheck), what);
+}
+
+void UnifiedFavoritesController::showStreamingFailure(const Failure& failure) {
+    // A service without the action leaves the hub as it was; its own failure is shown.
+    const bool unavailable = failure.kind == OutcomeKind::Unsupported && failure.message == StreamingUnavailable::kMessage;
+    if (!unavailable && !failure.message.trimmed().isEmpty())
+        emit notice(favoriteUiMessage(UiTextContext::forLocale(QLocale(m_localeName)), failure.message));
 }
 
 std::optional<FavoriteSectionDefinition> UnifiedFavoritesController::sectionOf(const QString& sectionId) const {
@@ -634,9 +638,22 @@ void UnifiedFavoritesController::openSongActions(const QString& sectionId, int i
         return;
     }
     if (ref.kind == FavoriteResourceRef::Kind::streamingSong) {
-        if (StreamingServiceRegistry* services = m_services ? m_services->streamingServices() : nullptr)
-            runStreamingAction(services->hub(favoriteSourceName(item->source)).openSongActions(*item), "favourite song actions",
-                               false);
+        StreamingServiceRegistry* services = m_services ? m_services->streamingServices() : nullptr;
+        if (!services) return;
+        Async::startDetached(
+            [](QPointer<UnifiedFavoritesController> self, QCoro::Task<Outcome<StreamingHubSongActionsEnd>> sheet,
+               FavoriteSourceSet* set, QString sectionId) -> QCoro::Task<> {
+                const Outcome<StreamingHubSongActionsEnd> end = co_await std::move(sheet);
+                if (!self) co_return;
+                if (!end.ok()) {
+                    self->showStreamingFailure(end.failure());
+                    co_return;
+                }
+                // A song liked or un-liked in its sheet: the section is read again, so its list and the queue a
+                // play takes from it follow.
+                if (end->favourite && self->m_sourceSet.get() == set) self->reloadSection(sectionId);
+            }(this, services->hub(favoriteSourceName(item->source)).openSongActions(*item), m_sourceSet.get(), sectionId),
+            "favourite song actions");
         return;
     }
     if (ref.kind != FavoriteResourceRef::Kind::recentSong || m_removingRecentKeys.contains(item->stableKey())) return;

@@ -168,6 +168,7 @@ private:
     void synchronizeEnvironment();
     // Runs a streaming service's hub action; a failure other than "not available" shows as a notice.
     void runStreamingAction(QCoro::Task<Outcome<>> action, const char* what, bool recheck);
+    void showStreamingFailure(const Failure& failure);
     QString ui(const QString& text) const;
     QVariantMap itemMap(const FavoriteItem& item) const;
     QVariantMap sectionMap(const FavoriteSectionDefinition& d, const FavoriteSectionState& s) const;

@@ -143,7 +143,8 @@ Rectangle {
         }
         Item {
             width: parent.width; height: 18
-            Text { objectName: "dacPlayerPosition"; text: controller.positionText; color: "#A0A1A5"; font.pixelSize: 12 }
+            // Anchored to its edge, not placed at x 0, so it mirrors with the duration and the slider.
+            Text { objectName: "dacPlayerPosition"; anchors.left: parent.left; text: controller.positionText; color: "#A0A1A5"; font.pixelSize: 12 }
             Text { anchors.right: parent.right; text: controller.durationText; color: "#A0A1A5"; font.pixelSize: 12 }
         }
         Row {

@@ -40,23 +40,28 @@ Item {
         height: 44
         readonly property real thumbLeft: width < 36 ? 0 : Math.max(0, Math.min(width - 36, bar.shown * (width - 36)))
         Rectangle { anchors.fill: parent; radius: height / 2; color: "#3C414C" }
+        // The bar fills from its leading edge: everything in it is anchored, so it mirrors as a whole.
         Rectangle {
+            anchors.left: parent.left
             height: parent.height; radius: height / 2
             width: track.thumbLeft + 18
             color: bar.accent
         }
-        Text { x: 8; anchors.verticalCenter: parent.verticalCenter; text: "\u2212"; color: track.thumbLeft < 28 ? bar.accent : "white"; font.pixelSize: 18 }
+        Text { anchors { left: parent.left; leftMargin: 8; verticalCenter: parent.verticalCenter } text: "\u2212"; color: track.thumbLeft < 28 ? bar.accent : "white"; font.pixelSize: 18 }
         Text { anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter } text: "+"; color: track.thumbLeft + 36 > track.width - 28 ? bar.accent : "white"; font.pixelSize: 18 }
         Rectangle {
             objectName: "dacVolumeThumb"
-            x: track.thumbLeft
-            anchors.verticalCenter: parent.verticalCenter
+            anchors { left: parent.left; leftMargin: track.thumbLeft; verticalCenter: parent.verticalCenter }
             width: 36; height: 36; radius: 18
             color: "white"
         }
         MouseArea {
             anchors.fill: parent
-            function valueAt(x) { return track.width > 0 ? Math.max(0, Math.min(1, x / track.width)) : -1 }
+            function valueAt(x) {
+                if (track.width <= 0) return -1
+                const along = track.LayoutMirroring.enabled ? track.width - x : x
+                return Math.max(0, Math.min(1, along / track.width))
+            }
             onPressed: mouse => { const v = valueAt(mouse.x); if (v >= 0) { bar.gestureValue = v; bar.moved(v) } }
             onPositionChanged: mouse => { const v = valueAt(mouse.x); if (v >= 0) { bar.gestureValue = v; bar.moved(v) } }
             function finish() {

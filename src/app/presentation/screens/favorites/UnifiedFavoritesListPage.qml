@@ -308,6 +308,7 @@ Item {
         rows: controller.rows
         allowLibraryActions: false
         offersPlayNext: false
+        onFavoriteChanged: controller.refresh()
     }
     Keys.onEscapePressed: page.handleBack()
 }

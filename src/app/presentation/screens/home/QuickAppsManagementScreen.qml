@@ -85,7 +85,8 @@ DevicesPageFrame {
                     required property var modelData
                     visible: modelData.list.length > 0
                     width: column.width
-                    Label { text: section.modelData.title; color: page.mutedColor; font.pixelSize: 14 }
+                    // Aligned to the leading edge by name: a set alignment mirrors, a text's own direction does not.
+                    Label { width: parent.width; horizontalAlignment: Text.AlignLeft; text: section.modelData.title; color: page.mutedColor; font.pixelSize: 14 }
                     Item { width: 1; height: 8 }
                     Rectangle { width: parent.width; height: 1; color: Qt.rgba(0.5, 0.5, 0.5, 0.25) }
                     Item { width: 1; height: 4 }
@@ -99,7 +100,8 @@ DevicesPageFrame {
                             height: 65
                             QuickAppIcon {
                                 id: picture
-                                anchors.verticalCenter: parent.verticalCenter
+                                // Anchored, not placed at x 0: it mirrors with the label and the switch.
+                                anchors { left: parent.left; verticalCenter: parent.verticalCenter }
                                 size: 48
                                 radius: 10
                                 asset: row.modelData.icon
@@ -109,6 +111,7 @@ DevicesPageFrame {
                                 anchors { left: picture.right; leftMargin: 16; right: toggle.left; rightMargin: 12; verticalCenter: parent.verticalCenter }
                                 text: row.name
                                 textFormat: Text.PlainText
+                                horizontalAlignment: Text.AlignLeft
                                 elide: Text.ElideRight
                                 maximumLineCount: 1
                                 color: page.textColor

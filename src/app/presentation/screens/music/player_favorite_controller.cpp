@@ -257,6 +257,8 @@ QCoro::Task<> PlayerFavoriteController::toggleExternalFavorite(ThirdPartyMusicIn
     request.title = info.title.value_or(QStringLiteral("未知歌曲"));
     request.songPath = songPath;
     request.package = *package;
+    // Answers the player's poll asked before this moment still show the old flag.
+    const qint64 startedAt = m_clock ? m_clock->clock().nowMs() : 0;
     std::optional<bool> result;
     bool threw = false;
     try {
@@ -273,10 +275,11 @@ QCoro::Task<> PlayerFavoriteController::toggleExternalFavorite(ThirdPartyMusicIn
         co_return;
     }
     if (!m_music) co_return;
-    if (!handOver) m_music->updateThirdPartyMusicFavoriteStatus(*result);
+    const std::optional<qint64> sentAt = m_clock ? std::optional<qint64>(startedAt) : std::nullopt;
+    if (!handOver) m_music->updateThirdPartyMusicFavoriteStatus(*result, sentAt);
     if (const auto& track = m_music->state().track.currentMusic) {
         if (resolveExternalSongIdBySource(m_music->playbackHooks(), *package, track->path) == songId)
-            m_music->updateCurrentMusicFavoriteStatus(*result);
+            m_music->updateCurrentMusicFavoriteStatus(*result, sentAt);
     }
 }
 
@@ -388,6 +391,6 @@ QCoro::Task<> PlayerFavoriteController::toggleLibraryFavorite(std::optional<Thir
     }
     if (!m_music || playbackIdentity() != identity) co_return;
     if (m_music->state().track.currentMusic) m_music->updateCurrentMusicFavoriteStatus(wanted, startedAt);
-    else m_music->updateThirdPartyMusicFavoriteStatus(wanted);
+    else m_music->updateThirdPartyMusicFavoriteStatus(wanted, startedAt);
 }
 #include "moc_player_favorite_controller.cpp"

@@ -26,7 +26,8 @@ FocusScope {
 
     SearchMoreResultsController {
         id: controller
-        results: page.results
+        // Opened without the results page's controller (an opener that lost it), the page is empty, not broken.
+        results: page.results ? page.results : null
         kind: page.kind
         source: page.source
         onSheetEntriesRequested: options => sheetMenu.show(page, page.actionRow, options)

@@ -296,6 +296,7 @@ FocusScope {
                     height: 44
                     SearchSourceIcon {
                         id: sourceIcon
+                        objectName: "searchResultsGroupBadge"
                         anchors.left: parent.left
                         anchors.leftMargin: 8
                         anchors.verticalCenter: parent.verticalCenter

@@ -15,6 +15,8 @@
 #include "presentation/screens/search/search_hand_over_policy.h"
 #include "presentation/screens/search/search_tab_services.h"
 #include "presentation/widgets/app_clock.h"
+#include "presentation/widgets/streaming/streaming_row_marks.h"
+#include "domain/streaming/streaming_playback_hooks.h"
 #include "providers/music_provider.h"
 #include "providers/search_provider.h"
 #include <QJsonObject>
@@ -261,8 +263,15 @@ QVariantMap SearchResultsController::songRow(SearchMusicSource source, const Mus
     return songRow(SongHit{source, song, songKey(source, song)});
 }
 
+bool SearchResultsController::holdsSong(SearchMusicSource source, const MusicModel& song) const {
+    if (!m_music) return false;
+    if (!source.isService() || !m_search) return m_music->reads().isMusicPlaying(song);
+    const StreamingPlaybackHooks& hooks = m_search->state().streamingServices().playbackHooks(source.sourceKind());
+    return RegistryRowMarks::holds(*m_music, hooks, {laneService(source).songIdOf(song)});
+}
+
 QVariantMap SearchResultsController::songRow(const SongHit& hit) const {
-    const bool current = m_music && m_music->reads().isMusicPlaying(hit.song);
+    const bool current = holdsSong(hit.source, hit.song);
     const bool playing = current && m_music->isPlaying();
     const bool pending = !m_pendingKey.isEmpty() && m_pendingKey == hit.key;
     const QString state = playing ? QStringLiteral("playing")
@@ -447,7 +456,9 @@ void SearchResultsController::confirmPreparing() {
         return;
     }
     if (!m_pendingSong || !m_music || !m_music->isPlaying()) return;
-    if (m_music->reads().isMusicPlaying(*m_pendingSong)) clearPreparing(m_pendingGeneration);
+    const std::optional<SongHit> hit = hitFor(m_pendingKey);
+    if (hit ? holdsSong(hit->source, hit->song) : m_music->reads().isMusicPlaying(*m_pendingSong))
+        clearPreparing(m_pendingGeneration);
 }
 
 bool SearchResultsController::deviceSwitched() {

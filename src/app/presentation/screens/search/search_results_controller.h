@@ -125,6 +125,8 @@ public:
     QVariantMap recordSongRow(SearchMusicSource source, const QJsonObject& item) const;
     // The service that answers for a source's hits; the shared "not available" one for the library and Spotify.
     StreamingSearch& laneService(SearchMusicSource source) const;
+    // A source's badge: the service's own app picture where it has one, else its "<colour> <glyph>".
+    QString sourceBadge(const SearchMusicSource& source) const;
 
     // The page opened, with its keyword (may be empty).
     Q_INVOKABLE void open(const QString& keyword);
@@ -196,6 +198,9 @@ private:
     bool isEnabled(SearchMusicSource source) const;
     QList<SongHit> songHits() const;
     std::optional<SongHit> hitFor(const QString& key) const;
+    // Whether the player holds the hit's song (playing or paused): a service's hit by the song id the
+    // player reports for that service, never by another service's song of the same title.
+    bool holdsSong(SearchMusicSource source, const MusicModel& song) const;
     QVariantMap songRow(const SongHit& hit) const;
     QList<QVariantMap> albumRows(SearchMusicSource source) const;
     QList<QVariantMap> recordSongRows(SearchMusicSource source) const;

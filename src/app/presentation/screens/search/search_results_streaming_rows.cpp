@@ -6,6 +6,7 @@
 #include "domain/search/search_hit_rules.h"
 #include "providers/search_provider.h"
 #include "data/services/streaming/streaming_service.h"
+#include "data/services/streaming/capabilities/streaming_entry.h"
 #include <QLocale>
 #include "presentation/screens/search/search_results_controller.h"
 #include <algorithm>
@@ -14,6 +15,18 @@ StreamingSearch& SearchResultsController::laneService(SearchMusicSource source) 
     static StreamingSearch none;
     if (!m_search || !source.isService()) return none;
     return m_search->state().streamingServices().search(source.sourceKind());
+}
+
+QString SearchResultsController::sourceBadge(const SearchMusicSource& source) const {
+    if (!source.isService()) return SearchMusicSourceRules::iconName(source);
+    // The picture Discover and Home draw for the service: its row's own, else its app's in the shared tables.
+    if (m_search) {
+        const StreamingEntry& entry = m_search->state().streamingServices().entry(source.sourceKind());
+        if (QString own = entry.rowIcon(); !own.isEmpty()) return own;
+        for (const StreamingAppMapper::Row& row : entry.appRows())
+            if (!row.icon.isEmpty()) return row.icon;
+    }
+    return laneService(source).sourceIcon();
 }
 
 QStringList SearchResultsController::serviceKinds() const {
@@ -61,7 +74,7 @@ QVariantMap SearchResultsController::group(int tab, const SearchMusicSource& sou
     const QString locale = QLocale().name();
     const bool service = source.isService();
     return {{"source", numberOf(source)},
-            {"icon", service ? lane.sourceIcon() : SearchMusicSourceRules::iconName(source)},
+            {"icon", sourceBadge(source)},
             {"label", service                                ? lane.groupLabel(sourceGroupKind(tab), locale)
                       : source == SearchMusicSource::Spotify ? QStringLiteral("Spotify")
                                                              : QString()},
@@ -84,7 +97,7 @@ QVariantList SearchResultsController::sourceTiles() const {
                                            : source == SearchMusicSource::Spotify ? QStringLiteral("Spotify")
                                                                                   : QString()},
                                  {"labelKey", service ? lane.groupLabelKey(StreamingSearchKind::Songs) : QString()},
-                                 {"icon", service ? lane.sourceIcon() : SearchMusicSourceRules::iconName(source)}});
+                                 {"icon", sourceBadge(source)}});
     }
     return tiles;
 }

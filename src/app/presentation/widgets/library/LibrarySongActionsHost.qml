@@ -16,6 +16,8 @@ Item {
     // A song left the library: the page reads its list again.
     signal songRemoved()
     signal removeRecentChosen()
+    // The player took a favourite change of the song.
+    signal favoriteChanged(var record, bool favorite)
 
     function openOptions(record) { controller.openOptions(record) }
     function toggleFavorite(record) { controller.toggleFavorite(record) }
@@ -43,6 +45,7 @@ Item {
         }
         onToastRequested: (key, args) => ToastUtils.show(S.message(key, args, S.localeName))
         onSongRemoved: host.songRemoved()
+        onFavoriteChanged: (song, favorite) => host.favoriteChanged(song, favorite)
         onRemoveRecentChosen: host.removeRecentChosen()
     }
     MusicOptionsBottomSheet {

@@ -264,6 +264,7 @@ QCoro::Task<> LibrarySongActionsController::runFavorite(MusicModel song) {
         actions->showFavorite(song, favorite);
         // Without rows of its own the list keeps its old mark: the toast tells.
         if (!m_rows) emit toastRequested(favorite ? QStringLiteral("favoriteAdded") : QStringLiteral("favoriteRemoved"), {});
+        emit favoriteChanged(song.toJson().toVariantMap(), favorite);
         co_return;
     }
     setRowFavorite(identity, before);

@@ -76,6 +76,8 @@ signals:
     void toastRequested(const QString& key, const QVariantList& args);
     // A song left the library: the list reads its first page again.
     void songRemoved();
+    // The player took a favourite change of `song` (its record): a list of favourites reads itself again.
+    void favoriteChanged(const QVariantMap& song, bool favorite);
     void confirmationAnswered();
     // "Remove from recent records" was chosen; the history's page removes the record.
     void removeRecentChosen();

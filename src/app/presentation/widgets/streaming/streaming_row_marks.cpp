@@ -58,9 +58,21 @@ std::optional<QString> RegistryRowMarks::playingSongId() const {
 }
 
 bool RegistryRowMarks::plays(const MusicProvider& music, const StreamingPlaybackHooks& hooks, const QString& key) {
-    const QString k = key.trimmed();
-    if (k.isEmpty() || !music.isPlaying() || music.reads().isHandOverAwaitingConfirmation()) return false;
-    return registryTrackKeys(music, hooks).contains(k);
+    return plays(music, hooks, QStringList{key});
+}
+
+bool RegistryRowMarks::plays(const MusicProvider& music, const StreamingPlaybackHooks& hooks, const QStringList& keys) {
+    if (!music.isPlaying() || music.reads().isHandOverAwaitingConfirmation()) return false;
+    return holds(music, hooks, keys);
+}
+
+bool RegistryRowMarks::holds(const MusicProvider& music, const StreamingPlaybackHooks& hooks, const QStringList& keys) {
+    const QStringList own = registryKeys(keys);
+    return !own.isEmpty() && registryMeet(own, registryTrackKeys(music, hooks));
+}
+
+QStringList RegistryRowMarks::rowKeys(const StreamingRow& row, const StreamingPlaybackHooks& hooks) {
+    return registryKeys(QStringList{row.id} + hooks.rowSongKeys(row.record));
 }
 
 void RegistryRowMarks::readPlayer() {
@@ -131,9 +143,7 @@ void RegistryRowMarks::setShowsPaused(bool shows) {
 }
 
 QStringList RegistryRowMarks::keysOf(const StreamingRow& row) const {
-    QStringList keys{row.id};
-    if (m_hooks) keys << m_hooks->rowSongKeys(row.record);
-    return registryKeys(keys);
+    return m_hooks ? rowKeys(row, *m_hooks) : registryKeys({row.id});
 }
 
 StreamingRowMarks::Mark RegistryRowMarks::markFor(const StreamingRow& row) const {

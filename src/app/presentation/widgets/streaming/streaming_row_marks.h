@@ -68,6 +68,13 @@ public:
     // Whether the player plays the song known by `key` among `hooks`' service's songs, with no
     // hand-over still waiting for the app's word.
     static bool plays(const MusicProvider& music, const StreamingPlaybackHooks& hooks, const QString& key);
+    // The keys a row goes by: its id and those its service reads from its record.
+    static QStringList rowKeys(const StreamingRow& row, const StreamingPlaybackHooks& hooks);
+    // Whether the player holds (playing or paused) the song known by any of `keys` among `hooks`'
+    // service's songs: a song is known by what the player reports of it, never by its title.
+    static bool holds(const MusicProvider& music, const StreamingPlaybackHooks& hooks, const QStringList& keys);
+    // As plays(), by any of `keys`.
+    static bool plays(const MusicProvider& music, const StreamingPlaybackHooks& hooks, const QStringList& keys);
 
 signals:
     // The player has the pending song (by `key`, as the reading says): the pending play is over

@@ -9,6 +9,12 @@
 
 struct ThirdPartyMusicInfo;
 
+// How a song's actions ended: its favourite state when the user changed it there (the hub then
+// reads the song's section again), none when it stands.
+struct APP_EXPORT StreamingHubSongActionsEnd {
+    std::optional<bool> favourite;
+};
+
 // What the favourites hub does with a service's entries: play a collection or
 // a song (its section is the queue), open a collection's page or a song's
 // actions, and the sign-in the hub's button asks for. Every method's default
@@ -27,13 +33,14 @@ public:
         Q_UNUSED(item);
         return std::nullopt;
     }
-    virtual QCoro::Task<Outcome<>> openSongActions(FavoriteItem item);
+    virtual QCoro::Task<Outcome<StreamingHubSongActionsEnd>> openSongActions(FavoriteItem item);
     // Leads the user through the service's sign-in; the hub checks again afterwards.
     virtual QCoro::Task<Outcome<>> signIn();
     // The page that takes the user through the sign-in instead (a route name); empty: signIn() runs.
     virtual QString signInPage() const { return {}; }
     // Whether `current`, the streaming track the player reports, is `item`: none
-    // when neither side names the song, and the playing title decides.
+    // leaves it to the registry's marks (the entry's id and what the service's
+    // hooks read from its record, against the player's song).
     virtual std::optional<bool> isPlaybackSelection(const FavoriteItem& item, const ThirdPartyMusicInfo& current) const;
     // A played song stays preparing until the player reports it (at most 5 s).
     virtual bool waitsForPlaybackConfirmation() const { return false; }

@@ -14,10 +14,13 @@ class APP_EXPORT StreamingQueuePlayer {
 public:
     virtual ~StreamingQueuePlayer() = default;
 
-    // `window` is the loaded stretch of the queue, `position` the entry's place in it: the
-    // service's control re-sends the queue context its app needs.
-    virtual QCoro::Task<Outcome<>> play(CurrentPlaylistItem entry, QList<CurrentPlaylistItem> window, int position) {
+    // `songId` is the service's song id in the entry's path or URL as the service's track identity
+    // reads it (empty when it has none); `window` is the loaded stretch of the queue, `position` the entry's
+    // place in it: the service's control re-sends the queue context its app needs.
+    virtual QCoro::Task<Outcome<>> play(CurrentPlaylistItem entry, QString songId, QList<CurrentPlaylistItem> window,
+                                        int position) {
         Q_UNUSED(entry);
+        Q_UNUSED(songId);
         Q_UNUSED(window);
         Q_UNUSED(position);
         co_return StreamingUnavailable::failure();

@@ -386,7 +386,8 @@ QCoro::Task<> PlayQueueSheetController::playEntry(CurrentPlaylistItem entry, int
     Outcome<> outcome;
     if (streaming) {
         if (!m_source) co_return;
-        outcome = co_await m_source->streamingPlayer(app).play(entry, m_window.items(), position);
+        const QString songId = PlayQueueWindow::songId(m_window.playbackHooks(), entry, app).value_or(QString());
+        outcome = co_await m_source->streamingPlayer(app).play(entry, songId, m_window.items(), position);
     } else if (m_commands) {
         PlayMusicOptions options;
         options.metadataKeySource = control;
@@ -402,6 +403,8 @@ QCoro::Task<> PlayQueueSheetController::playEntry(CurrentPlaylistItem entry, int
             emit feedback(Feedback::errorSnackBar, {}, {}, text);
         co_return;
     }
+    // A service's hand-over may give the player a queue of its own: the open sheet reads it again.
+    if (streaming && m_open) Async::startDetached(loadPage(true), "queue after hand-over");
     if (!m_music) co_return;
     m_music->setPlayingState(true);
     // A service's entry plays in the service's app, whose own report shows it.

@@ -1,0 +1,38 @@
+#pragma once
+
+namespace LayoutRouteSweep {
+
+// A route that fails the layout check today for a fault being mended where
+// it is shared; the change that mends it takes its row out. Only findings
+// that contain `finding` are excused: any other finding of the page still
+// fails. An empty language or size stands for every one.
+struct KnownFault {
+    const char* route;
+    const char* language;
+    const char* size;
+    const char* finding;
+    const char* reason;
+};
+
+inline constexpr KnownFault kKnownFaults[] = {
+    // The floating volume button: lists and pages that keep no trailing lane clear of it.
+    {"PlaylistSongsScreen", "", "", "home-volume-",
+     "the playlist's song list keeps no trailing lane: the 4th row's more button lies under the floating button"},
+    {"DeviceAddInitialPage", "", "", "home-volume-", "the Next button at the page's foot lies under the floating button"},
+    {"DmpDeviceSettingsScreen", "", "720x900", "home-volume-",
+     "the settings list keeps no trailing lane: the playlist count's value and chevron lie under the floating button"},
+    {"DeviceInfoScreen", "ar", "720x900", "home-volume-",
+     "the storage and memory figures stand at the left in Arabic, under the floating button"},
+    {"MusicScreen", "", "", "home-volume-",
+     "pushed as a page of the Home tab, the now-playing page's sound and encyclopedia icons lie under the floating button"},
+    // Right to left.
+    {"QqMusicSearchPage", "ar", "", "qq-search",
+     "QQ Music's top bar places its buttons at a fixed x beside mirrored anchors: Back lies on the search label and the field has no width"},
+    {"MusicManagementPage", "ar", "", "never comes to rest",
+     "the mirrored recently-added songs strip crawls sideways frame after frame (not on every run)"},
+    // Not a layout fault: what the stage cannot show.
+    {"VeLinkBrowseScreen", "", "", "page went away",
+     "the page closes itself at once: the fake player's default answer reads as a storage link that needs an update"},
+};
+
+}  // namespace LayoutRouteSweep

@@ -1,0 +1,254 @@
+#pragma once
+#include "fake_music_library.h"
+#include "fake_netease_catalogue.h"
+#include "fake_playlist_routes.h"
+#include "layout_check.h"
+#include "layout_known_faults.h"
+#include "layout_route_pages.h"
+#include "kugou_shell_stage.h"
+#include "netease_screen_stage.h"
+#include "presentation/navigation/app_navigator.h"
+#include "presentation/navigation/app_route_table.h"
+#include "qml_warning_guard.h"
+#include "quick_items.h"
+#include "screen_capture.h"
+#include <QPointer>
+#include <cstdio>
+#include <QSet>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <utility>
+
+// The layout check over every route of the route table: each page is pushed
+// on the connected shell, in its first state over the fake player's rows,
+// must come to rest within a bounded number of frames, and must then pass
+// LayoutRules. The routes are dealt to several programs so they run side by side.
+namespace LayoutRouteSweep {
+
+// The known fault that excuses `finding` of `route` in `language` at `size`, or null.
+inline const KnownFault* knownFault(const QString& route, const QString& language, const QString& size, const QString& finding) {
+    for (const KnownFault& k : kKnownFaults)
+        if (route == QLatin1String(k.route) && (!*k.language || language == QLatin1String(k.language)) &&
+            (!*k.size || size == QLatin1String(k.size)) && finding.contains(QLatin1String(k.finding)))
+            return &k;
+    return nullptr;
+}
+
+// The programs the routes are dealt to: each runs well under a minute.
+inline constexpr int kSlices = 12;
+
+// The routes of slice `slice` of `slices`; the window layers are loaded once, never pushed.
+inline QStringList routes(int slice, int slices) {
+    QStringList out;
+    int index = 0;
+    for (const QString& name : AppRouteTable::names()) {
+        if (name.endsWith(QLatin1String("WindowLayer"))) continue;
+        if (index++ % slices == slice) out << name;
+    }
+    return out;
+}
+
+// QML warnings while a page is open become findings of that page instead of
+// failing the whole sweep at once.
+class WarningsAsFindings {
+public:
+    WarningsAsFindings() { previous() = qInstallMessageHandler(&WarningsAsFindings::handle); }
+    ~WarningsAsFindings() { qInstallMessageHandler(previous()); }
+    WarningsAsFindings(const WarningsAsFindings&) = delete;
+    WarningsAsFindings& operator=(const WarningsAsFindings&) = delete;
+    QStringList take() { return std::exchange(caught(), {}); }
+
+private:
+    static QStringList& caught() {
+        static QStringList c;
+        return c;
+    }
+    static QtMessageHandler& previous() {
+        static QtMessageHandler h = nullptr;
+        return h;
+    }
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        // The sweep's own report lines quote the warnings again: they go out as they are.
+        if (text.startsWith(QLatin1String("[layout]"))) {
+            fprintf(stderr, "%s\n", qPrintable(text));
+            return;
+        }
+        if (QmlWarningGuard::fails(type, text)) {
+            caught() << QStringLiteral("QML warning: ") + text.left(200);
+            return;
+        }
+        previous()(type, context, text);
+    }
+};
+
+// The connected shell over the fake player's library, playlists, favourites
+// and recent plays, with NetEase's OpenAPI and Kugou's open platform behind
+// it, each with a small catalogue and a signed-in account.
+struct Stage : NetEaseScreenStage {
+    FakeMusicLibrary library{40};
+    FakePlaylistRoutes playlists;
+    FakeNetEaseCatalogue catalogue{openApi};
+    FakePlayerKugou kugou{player};
+    FakeKugouPlatform kugouPlatform;
+    ~Stage() { player.stop(); }
+
+    bool start(const QString& language, QSize size) {
+        useLanguage(language);
+        // The app's own window, mirrored or not, in every language.
+        shellQml = QmlScreenStage::mirroringShellWindow(0);
+        favorites.songs = 12;
+        favorites.albums = 6;
+        favorites.artists = 6;
+        favorites.recent = {{1, QStringLiteral("Blue in Green"), {}, QStringLiteral("Kind of Blue"), {}, {}, {}},
+                            {2, QStringLiteral("\u0644\u064a\u0644\u0629 \u0637\u0648\u064a\u0644\u0629"), {}, {}, {}, {}, {}},
+                            {3, QStringLiteral("So What"), {}, QStringLiteral("Kind of Blue"), {}, {}, {}},
+                            {4, QStringLiteral("Freddie Freeloader"), {}, QStringLiteral("Kind of Blue"), {}, {}, {}},
+                            {5, QStringLiteral("All Blues"), {}, QStringLiteral("Kind of Blue"), {}, {}, {}}};
+        library.install(player);
+        playlists.playlists = {{1, QStringLiteral("Late Night"), 12, {}}, {2, QStringLiteral("Road Trip"), 30, {}}};
+        playlists.install(player);
+        if (!kugouPlatform.start()) return false;
+        serveKugouCatalogue();
+        screen.app().preferenceStore().setValue(KugouMusicSettings::kApiHost, kugouPlatform.host());
+        auto* kugouService = screen.app().streamingServices().service<KugouMusicService>();
+        if (!kugouService) return false;
+        kugouService->useLoopbackTlsConfiguration(FakeTlsPlatform::clientConfiguration());
+        if (!NetEaseScreenStage::start()) return false;
+        catalogue.install();
+        catalogue.playlistSongs.insert(kNetEasePlaylistId, FakeNetEaseCatalogue::songs(QStringLiteral("p"), 12));
+        catalogue.playlistHeaders.insert(kNetEasePlaylistId,
+                                         FakeNetEaseCatalogue::playlistRecord(kNetEasePlaylistId, QStringLiteral("Morning List"), 12));
+        return resizeTo(size);
+    }
+
+    // A few rows on each of Kugou's lists and in the account.
+    void serveKugouCatalogue() {
+        using P = FakeKugouPlatform;
+        const QJsonObject songs{{"songs", P::songRecords(6)}, {"total", 6}};
+        const QJsonArray albums{P::albumRecord(kKugouAlbumId, QStringLiteral("Pop Album")), P::albumRecord("ka2", "Rain Album"),
+                                P::albumRecord("ka3", "أغاني الليل")};
+        const QJsonArray playlists{P::playlistRecord(kKugouPlaylistId, QStringLiteral("Road Trip")), P::playlistRecord("kp2", "Quiet Hours")};
+        kugouPlatform.answerData("/recommend/home", QJsonObject{{"playlists", playlists}});
+        kugouPlatform.answerData("/category/list", QJsonObject{{"list", QJsonArray{QJsonObject{{"id", kKugouCategoryId}, {"name", "Pop"}},
+                                                                                QJsonObject{{"id", "c2"}, {"name", "Jazz"}}}}});
+        kugouPlatform.answerData("/category/albums", QJsonObject{{"albums", albums}});
+        kugouPlatform.answerData("/category/songs", songs);
+        kugouPlatform.answerData("/album/songs", QJsonObject{{"album_name", "Pop Album"}, {"songs", P::songRecords(6)}});
+        kugouPlatform.answerData("/playlist/songs", songs);
+        kugouPlatform.answerData("/singer/songs", songs);
+        kugouPlatform.answerData("/singer/albums", QJsonObject{{"albums", albums}});
+        kugouPlatform.answerData("/user/info", QJsonObject{{"nickname", "Ann Lee"}});
+        kugouPlatform.answerData("/favorite/song", songs);
+        kugouPlatform.answerData("/favorite/self/list", KugouShellStage::ownPlaylists(playlists));
+        kugouPlatform.answerData("/favorite/other/list", QJsonObject{{"list", playlists}});
+        kugouPlatform.answerData("/favorite/singer/list", QJsonObject{{"singers", QJsonArray{}}, {"total", 0}});
+        kugouPlatform.answerData("/favorite/album/list", QJsonObject{{"albums", albums}, {"total", albums.size()}});
+        kugouPlatform.answerData("/playhistory/get_recent", QJsonObject{{"records", P::songRecords(4)}});
+        kugouPlatform.serve("/config/entry_content");
+    }
+
+    // What is wrong with `route`'s page or sheet; it is closed again afterwards.
+    QStringList check(const QString& route, WarningsAsFindings& warnings, const QString& shotName) {
+        // Opened from Home's page, as its openers open them: into the Home tab, under the shell's bottom bar.
+        QQuickItem* home = item(QStringLiteral("home-screen"));
+        if (!home) return {QStringLiteral("no Home page to open from")};
+        QStringList found = route.endsWith(QLatin1String("Sheet")) ? checkSheet(route, home, shotName)
+                                                                   : checkPage(route, home, shotName);
+        found << warnings.take();
+        found.removeDuplicates();
+        return found;
+    }
+
+    // The page at rest, judged, with its picture.
+    QStringList judge(QQuickItem* content, const QString& shotName, LayoutCheck::Covers covers) {
+        QStringList found;
+        const QStringList moved = LayoutCheck::restWithin(window, content);
+        if (!moved.isEmpty()) found << QStringLiteral("never comes to rest: ") + moved.mid(0, 3).join(QLatin1String("; "));
+        else found << LayoutRules::findings(LayoutCheck::read(window, content, covers));
+        // Already at rest: the picture needs no settling time of its own.
+        ScreenCapture::save(window, shotName, 0);
+        return found;
+    }
+
+    QStringList checkPage(const QString& route, QQuickItem* home, const QString& shotName) {
+        AppNavigator& navigator = screen.app().appNavigator();
+        const QVariantMap options{{QStringLiteral("properties"), pageProperties(route, library)}};
+        QPointer<QObject> pushed;
+        (void)QTest::qWaitFor([&] { return (pushed = navigator.push(home, route, options)) != nullptr; }, 5000);
+        QPointer<QQuickItem> page = qobject_cast<QQuickItem*>(pushed.data());
+        if (!page) return {QStringLiteral("push refused")};
+        QPointer<QQuickItem> stack = AppNavigator::nearestNavigator(page);
+        (void)QTest::qWaitFor([&] { return !page || !navigator.isTransitionLocked(stack); }, 5000);
+        const QString rows = rowsShownBy(route);
+        const bool shown = rows.isEmpty() ||
+                           QTest::qWaitFor([&] { return !page || QuickItems::findVisible(page, rows) != nullptr; }, 20'000);
+        QStringList found;
+        if (!page) found << QStringLiteral("page went away");
+        else if (!shown) found << QStringLiteral("rows never shown: ") + rows;
+        else found << judge(page, shotName, LayoutCheck::Covers::Shell);
+        if (page && stack) (void)navigator.dismissRouteExactly(stack, pushed.data());
+        if (!QTest::qWaitFor([&] { return !pushed && (!stack || !navigator.isTransitionLocked(stack)); }, 10'000))
+            found << QStringLiteral("does not close");
+        return found;
+    }
+
+    // A sheet is made and opened over the page that asks for it, as the
+    // now-playing page opens its quality sheet; it lies over the shell's bar.
+    QStringList checkSheet(const QString& route, QQuickItem* home, const QString& shotName) {
+        QQmlComponent component(&screen.engine(), AppRouteTable::pageUrl(route));
+        QPointer<QObject> sheet = component.create(qmlContext(home));
+        if (!sheet) return {QStringLiteral("sheet not built: ") + component.errorString().simplified()};
+        sheet->setParent(home);
+        sheet->setProperty("parent", QVariant::fromValue(home));
+        QMetaObject::invokeMethod(sheet, "open");
+        // The sheet itself, or the one inside the item that hosts it with its controller.
+        QObject* popup = sheet->inherits("QQuickPopup") ? sheet.data() : nullptr;
+        for (QObject* child : sheet->findChildren<QObject*>())
+            if (!popup && child->inherits("QQuickPopup")) popup = child;
+        QStringList found;
+        if (!popup || !QTest::qWaitFor([&] { return popup->property("opened").toBool(); }, 5000))
+            found << QStringLiteral("does not open");
+        else if (auto* content = popup->property("contentItem").value<QQuickItem*>())
+            found << judge(content, shotName, LayoutCheck::Covers::None);
+        QMetaObject::invokeMethod(sheet, "close");
+        (void)QTest::qWaitFor([&] { return !popup || !popup->property("visible").toBool(); }, 5000);
+        delete sheet.data();
+        return found;
+    }
+};
+
+// One slice over the language and size of the current data row.
+inline void run(int slice, int slices) {
+    QFETCH(QString, language);
+    QFETCH(QSize, size);
+    QFETCH(QString, suffix);
+    const QString sizeName = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+    Stage stage;
+    QVERIFY(stage.start(language, size));
+    WarningsAsFindings warnings;
+    QStringList unexpected;
+    for (const QString& route : routes(slice, slices)) {
+        const QStringList found = stage.check(route, warnings, QStringLiteral("layout_%1_%2").arg(route, suffix));
+        QStringList fresh;
+        QSet<const KnownFault*> seen;
+        for (const QString& f : found) {
+            const KnownFault* known = knownFault(route, language, sizeName, f);
+            if (known) seen.insert(known);
+            if (known) qInfo().noquote() << "[layout]" << route << language << sizeName << "known:" << f << "--" << known->reason;
+            else fresh << f;
+        }
+        for (const QString& f : fresh) qInfo().noquote() << "[layout]" << route << language << sizeName << "NEW:" << f;
+        for (const KnownFault& k : kKnownFaults)
+            if (route == QLatin1String(k.route) && (!*k.language || language == QLatin1String(k.language)) &&
+                (!*k.size || sizeName == QLatin1String(k.size)) && !seen.contains(&k))
+                qInfo().noquote() << "[layout]" << route << language << sizeName << "passes now, a known fault no longer seen:" << k.reason;
+        if (!fresh.isEmpty())
+            unexpected << QStringLiteral("%1 (%2 %3): %4").arg(route, language, sizeName, fresh.join(QLatin1String(" | ")));
+    }
+    QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(u'\n')));
+}
+
+}  // namespace LayoutRouteSweep

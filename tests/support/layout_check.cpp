@@ -1,0 +1,176 @@
+#include "layout_check.h"
+#include "layout_at_rest.h"
+#include "quick_items.h"
+#include <QDeadlineTimer>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+namespace LayoutCheck {
+namespace {
+
+bool inheritsAny(const QObject* o, std::initializer_list<const char*> classes) {
+    for (const char* c : classes)
+        if (o->inherits(c)) return true;
+    return false;
+}
+
+// What takes a press: the Controls' own kinds, and any other small item that
+// takes mouse buttons itself (a row's drawn buttons, a MouseArea on an icon).
+// A surface that takes presses for its background (a page, a pane, a scroll
+// bar, a MouseArea under a whole card) is no button of its own.
+bool isControl(const QQuickItem* item) {
+    if (inheritsAny(item, {"QQuickAbstractButton", "QQuickTextInput", "QQuickTextEdit", "QQuickSlider",
+                           "QQuickComboBox", "QQuickSpinBox", "QQuickRangeSlider"}))
+        return true;
+    constexpr qreal kButtonSide = 96;
+    return item->acceptedMouseButtons() != Qt::NoButton && item->isEnabled() && !item->inherits("QQuickControl") &&
+           !item->inherits("QQuickText") &&
+           !item->inherits("QQuickFlickable") && item->width() <= kButtonSide && item->height() <= kButtonSide;
+}
+
+QString nameOf(const QQuickItem* item) {
+    QString name;
+    for (const QQuickItem* at = item; at && name.isEmpty(); at = at->parentItem()) name = at->objectName();
+    QString text;
+    if (item->inherits("QQuickText")) text = item->property("text").toString().simplified().left(30);
+    return QStringLiteral("%1 in %2%3")
+        .arg(QString::fromLatin1(item->metaObject()->className()).section(u'_', 0, 0), name,
+             text.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(text));
+}
+
+// A list view's delegate: its parent is the view's content item.
+bool isRow(const QQuickItem* item) {
+    const QQuickItem* content = item->parentItem();
+    return content && content->parentItem() && content->parentItem()->inherits("QQuickItemView") &&
+           content == content->parentItem()->property("contentItem").value<QQuickItem*>();
+}
+
+struct Walk {
+    LayoutRules::Layout& out;
+    QList<int> parents;
+
+    void visit(QQuickItem* item, QRectF clip, int row) {
+        if (!item->isVisible() || item->opacity() < 0.01) return;
+        const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        if (isRow(item)) {
+            row = int(out.rows.size());
+            out.rows << box.intersected(clip);
+        }
+        int pushed = -1;
+        const bool text = item->inherits("QQuickText") && !item->property("text").toString().trimmed().isEmpty();
+        if (text || isControl(item)) {
+            // A text is judged where it draws its letters, which may run past its own box.
+            const QRectF drawn = text ? item->mapRectToScene(item->boundingRect()).intersected(clip) : box.intersected(clip);
+            if (!drawn.isEmpty() || (text && item->width() <= 0 && clip.intersects(box.adjusted(-1, -1, 1, 1)))) {
+                LayoutRules::Box b;
+                b.kind = text ? LayoutRules::Box::Text : LayoutRules::Box::Control;
+                b.name = nameOf(item);
+                b.box = drawn.isEmpty() ? box : drawn;
+                b.width = item->width();
+                b.row = row;
+                b.parents = parents;
+                pushed = int(out.boxes.size());
+                out.boxes << b;
+            }
+        }
+        // What a clipping item or a scrolling view leaves out is not shown.
+        if (item->clip() || item->inherits("QQuickFlickable")) clip = clip.intersected(box);
+        if (clip.isEmpty()) return;
+        if (pushed >= 0) parents << pushed;
+        for (QQuickItem* child : item->childItems()) visit(child, clip, row);
+        if (pushed >= 0) parents.removeLast();
+    }
+};
+
+// A cover counts where it shows: a collapsed pill clips its hidden buttons away.
+void addCover(LayoutRules::Layout& out, QQuickItem* item, const QRectF& clip, LayoutRules::Box::Kind kind) {
+    if (!item || !item->isVisible() || item->opacity() < 0.01 || item->width() <= 0 || item->height() <= 0) return;
+    const QRectF shown = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).intersected(clip);
+    if (shown.isEmpty()) return;
+    LayoutRules::Box b;
+    b.kind = kind;
+    b.name = nameOf(item);
+    b.box = shown;
+    b.width = item->width();
+    out.boxes << b;
+}
+
+void addFloatingControls(LayoutRules::Layout& out, QQuickItem* from, QRectF clip) {
+    if (from->clip()) clip = clip.intersected(from->mapRectToScene(QRectF(0, 0, from->width(), from->height())));
+    for (QQuickItem* child : from->childItems()) {
+        if (!child->isVisible() || child->opacity() < 0.01) continue;
+        if (isControl(child)) addCover(out, child, clip, LayoutRules::Box::Floating);
+        else addFloatingControls(out, child, clip);
+    }
+}
+
+}  // namespace
+
+LayoutRules::Layout read(QQuickWindow* window, QQuickItem* page, Covers covers) {
+    LayoutRules::Layout out;
+    out.window = QRectF(0, 0, window->width(), window->height());
+    Walk walk{out, {}};
+    walk.visit(page, out.window, -1);
+    if (covers == Covers::None) return out;
+    QQuickItem* root = window->contentItem();
+    addCover(out, QuickItems::findVisible(root, QStringLiteral("bottom-chrome-combined-shell")), out.window,
+             LayoutRules::Box::Cover);
+    if (QQuickItem* slot = QuickItems::findVisible(root, QStringLiteral("homeVolumeSlot")))
+        addFloatingControls(out, slot, out.window);
+    return out;
+}
+
+namespace {
+// The boxes rest is judged by: the texts and controls the rules read, as far
+// as they show. A spinner or a progress ring turns for as long as it waits,
+// a view's pages out of sight may still be laid out, an empty frame around
+// a row may still take its size: what a user reads and presses stays put.
+void collectJudged(QQuickItem* from, QRectF clip, QHash<QQuickItem*, QRectF>& out) {
+    for (QQuickItem* child : from->childItems()) {
+        if (!child->isVisible() || child->opacity() < 0.01) continue;
+        const QRectF box = child->mapRectToScene(QRectF(0, 0, child->width(), child->height()));
+        if (child->inherits("QQuickText") || isControl(child)) {
+            const QRectF shown = box.intersected(clip);
+            if (!shown.isEmpty()) out.insert(child, shown);
+        }
+        QRectF inner = clip;
+        if (child->clip() || child->inherits("QQuickFlickable")) inner = clip.intersected(box);
+        if (!inner.isEmpty()) collectJudged(child, inner, out);
+    }
+}
+}  // namespace
+
+QStringList restWithin(QQuickWindow* window, QQuickItem* page, int frames, int withinMs) {
+    LayoutAtRest::PolishLoopWatch loops;
+    const QPointer<QQuickItem> watched(page);
+    const QDeadlineTimer deadline(withinMs);
+    QHash<QQuickItem*, QRectF> before, after;
+    QStringList moved;
+    for (int frame = 0; frame <= frames && !deadline.hasExpired(); ++frame) {
+        if (!QuickItems::waitForFrame(window, int(qMax<qint64>(1, deadline.remainingTime()))))
+            return {QStringLiteral("no frame drawn within %1 ms").arg(withinMs)};
+        if (!watched) return {QStringLiteral("page went away")};
+        after.clear();
+        collectJudged(page, QRectF(0, 0, window->width(), window->height()), after);
+        if (frame > 0 && after == before) {
+            if (loops.count() > 0) return {QStringLiteral("polish loop reported %1 times").arg(loops.count())};
+            return {};
+        }
+        moved.clear();
+        for (auto it = after.cbegin(); it != after.cend() && moved.size() < 3; ++it)
+            if (before.value(it.key()) != it.value()) {
+                const QRectF a = before.value(it.key()), b = it.value();
+                moved << QStringLiteral("%1 (%2,%3 %4x%5 → %6,%7 %8x%9)")
+                             .arg(nameOf(it.key()))
+                             .arg(a.x()).arg(a.y()).arg(a.width()).arg(a.height())
+                             .arg(b.x()).arg(b.y()).arg(b.width()).arg(b.height());
+            }
+        before.swap(after);
+    }
+    moved.prepend(QStringLiteral("still moving after %1 frames").arg(frames));
+    if (loops.count() > 0) moved.prepend(QStringLiteral("polish loop reported %1 times").arg(loops.count()));
+    return moved;
+}
+
+}  // namespace LayoutCheck

@@ -1,0 +1,27 @@
+#pragma once
+#include "layout_rules.h"
+#include <QStringList>
+
+class QQuickItem;
+class QQuickWindow;
+
+// The layout check over a scene: reads the boxes below a page and the shell's
+// floating parts over it, then judges them with LayoutRules.
+namespace LayoutCheck {
+
+// What lies over the page: the shell's bottom bar and its floating volume
+// buttons, or nothing (a sheet or dialog drawn over the shell).
+enum class Covers { Shell, None };
+
+// The texts, controls and list rows below `page` as the window shows them,
+// with `covers` over them.
+LayoutRules::Layout read(QQuickWindow* window, QQuickItem* page, Covers covers = Covers::Shell);
+
+// Waits up to `frames` frames, and `withinMs` in all, for two frames in a row
+// that draw everything below `page` in the same place; empty once they do,
+// else what still moved (a layout that feeds on itself, a polish loop). A
+// slide or a fade ends within the frames; a page that never rests fails here
+// instead of holding the test.
+QStringList restWithin(QQuickWindow* window, QQuickItem* page, int frames = 90, int withinMs = 30'000);
+
+}  // namespace LayoutCheck

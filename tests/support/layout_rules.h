@@ -1,0 +1,39 @@
+#pragma once
+#include <QList>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+// The geometry a layout check judges, apart from any scene: boxes in window
+// coordinates, each already cut to what its clipping ancestors let show.
+namespace LayoutRules {
+
+struct Box {
+    // Cover: the bottom bar, which the page's lists end above. Floating: a
+    // button floating over the page, which rows run beneath and keep a lane clear of.
+    enum Kind { Text, Control, Cover, Floating };
+    Kind kind = Text;
+    QString name;        // class and nearest objectName, for the finding
+    QRectF box;          // where it draws, cut by its clipping ancestors
+    qreal width = 0;     // its own width before any cut: a text of width 0 shows nothing
+    int row = -1;        // index into Layout::rows of the list row it stands in; -1: none
+    QList<int> parents;  // indices of the boxes it lies inside in the tree: no overlap with them counts
+};
+
+struct Layout {
+    QRectF window;
+    QList<QRectF> rows;
+    QList<Box> boxes;
+};
+
+// Less than this much overlap in either direction is a shared edge, not an overlap.
+inline constexpr qreal kSlack = 1.0;
+
+// What is wrong, one line per fault: a text with content and no width, a text
+// outside the window or its row, a text over another text or a control, a
+// text under a floating button, a control under the bottom bar, a control a
+// floating button hides (its middle or a quarter of it: a row that only runs
+// beneath it with its own texts and buttons clear is no fault).
+QStringList findings(const Layout& layout);
+
+}  // namespace LayoutRules

@@ -1,0 +1,135 @@
+#include "layout_check.h"
+#include "quick_items.h"
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <memory>
+
+namespace {
+// A window of `body` under a page item named "page", mirrored when `mirrored`,
+// with `over` above the page as the shell's floating parts stand.
+QByteArray scene(const QByteArray& body, bool mirrored = false, const QByteArray& over = {}) {
+    return QByteArray(R"(
+        import QtQuick
+        import QtQuick.Controls
+        Window {
+            width: 720; height: 900; visible: true
+            Item {
+                objectName: "page"
+                anchors.fill: parent
+                LayoutMirroring.enabled: )") + (mirrored ? "true" : "false") + R"(
+                LayoutMirroring.childrenInherit: true
+                )" + body + R"(
+            }
+            )" + over + R"(
+        }
+    )";
+}
+
+// A list of one row: a cover, a title beside it and a more button at the far edge.
+const QByteArray kRow = R"(
+    ListView {
+        anchors.fill: parent
+        model: 1
+        delegate: Item {
+            width: ListView.view.width; height: 64
+            Rectangle { id: cover; COVER; width: 48; height: 48; anchors.verticalCenter: parent.verticalCenter }
+            Button { id: more; anchors.right: parent.right; width: 40; height: 40; anchors.verticalCenter: parent.verticalCenter }
+            Text { anchors { left: cover.right; leftMargin: 12; right: more.left; verticalCenter: parent.verticalCenter } text: "Blue in Green" }
+        }
+    }
+)";
+}  // namespace
+
+// The reading half of the layout check on small scenes as Qt Quick lays them
+// out: what it takes for a text, a control, a row and a cover, and when a
+// page counts as at rest.
+class TestScreenLayoutCheck : public QObject {
+    Q_OBJECT
+
+    QQmlEngine engine;
+    std::unique_ptr<QObject> window;
+
+    QQuickWindow* show(const QByteArray& qml) {
+        QQmlComponent component(&engine);
+        component.setData(qml, QUrl());
+        window.reset(component.create());
+        auto* w = qobject_cast<QQuickWindow*>(window.get());
+        if (!w) qWarning() << component.errorString();
+        return w && QTest::qWaitForWindowExposed(w) && QuickItems::waitForFrame(w) ? w : nullptr;
+    }
+    QQuickItem* page(QQuickWindow* w) { return QuickItems::findVisible(w->contentItem(), QStringLiteral("page")); }
+
+private slots:
+    void findings_data() {
+        QTest::addColumn<QByteArray>("qml");
+        QTest::addColumn<QString>("finding");  // the start of the one finding; empty: none
+
+        QByteArray anchored = kRow;
+        anchored.replace("COVER", "anchors.left: parent.left");
+        QByteArray placed = kRow;
+        placed.replace("COVER", "x: 16");
+        QTest::newRow("row in English") << scene(anchored) << QString();
+        QTest::newRow("mirrored row, anchored cover") << scene(anchored, true) << QString();
+        // At a fixed x the cover stays left while the button mirrors to the left too: the title has no room.
+        QTest::newRow("mirrored row, cover at a fixed x") << scene(placed, true) << "text has no width";
+        QTest::newRow("text below its row's foot")
+            << scene(R"(ListView { anchors.fill: parent; model: 1
+                        delegate: Item { width: 720; height: 40; Text { y: 44; text: "Kind of Blue" } } })")
+            << "text leaves its row";
+        QTest::newRow("text scrolled out of a clipped view is not read")
+            << scene(R"(Item { width: 720; height: 100; clip: true; Text { y: 150; text: "hidden" } }
+                        Item { y: 200; width: 100; height: 100; clip: true; Text { x: 150; text: "hidden" } })")
+            << QString();
+        QTest::newRow("button under the floating slot")
+            << scene(R"(Button { x: 660; y: 700; width: 40; height: 40 })", false,
+                     R"(Item { objectName: "homeVolumeSlot"; x: 640; y: 690; width: 60; height: 60
+                               Button { anchors.fill: parent } })")
+            << "control under";
+        // A collapsed pill clips its expanded buttons away: only what shows covers.
+        QTest::newRow("button beside a collapsed pill's clipped buttons")
+            << scene(R"(Button { x: 20; y: 700; width: 40; height: 40 })", false,
+                     R"(Item { objectName: "homeVolumeSlot"; y: 690; width: 720; height: 60
+                               Item { x: 640; width: 60; height: 60; clip: true
+                                      Button { x: -620; width: 40; height: 60 }
+                                      Button { width: 60; height: 60 } } })")
+            << QString();
+    }
+    void findings() {
+        QFETCH(QByteArray, qml);
+        QFETCH(QString, finding);
+        QQuickWindow* w = show(qml);
+        QVERIFY(w && page(w));
+        const QStringList found = LayoutRules::findings(LayoutCheck::read(w, page(w)));
+        if (finding.isEmpty()) {
+            QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+        } else {
+            QVERIFY2(found.size() == 1 && found.first().startsWith(finding), qPrintable(found.join(u'\n')));
+        }
+    }
+
+    void rest_data() {
+        QTest::addColumn<QByteArray>("qml");
+        QTest::addColumn<bool>("rests");
+        QTest::newRow("still page") << scene(R"(Text { text: "Late Night" })") << true;
+        // A spinner turns while it waits; what a user reads stays put.
+        QTest::newRow("turning spinner") << scene(R"(Text { text: "Loading" }
+            Rectangle { x: 300; width: 40; height: 10; RotationAnimator on rotation { from: 0; to: 360; duration: 800; loops: Animation.Infinite } })")
+                                         << true;
+        QTest::newRow("title that never stops moving")
+            << scene(R"(Text { text: "Crawling"; NumberAnimation on x { from: 0; to: 600; duration: 20000 } })") << false;
+    }
+    void rest() {
+        QFETCH(QByteArray, qml);
+        QFETCH(bool, rests);
+        QQuickWindow* w = show(qml);
+        QVERIFY(w && page(w));
+        const QStringList moved = LayoutCheck::restWithin(w, page(w), 30, 5000);
+        QCOMPARE(moved.isEmpty(), rests);
+    }
+};
+
+QTEST_MAIN(TestScreenLayoutCheck)
+#include "tst_screen_layout_check.moc"
